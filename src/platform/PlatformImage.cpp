@@ -1,0 +1,60 @@
+#include "platform/PlatformImage.h"
+
+#include "platform/ImageLimits.h"
+#include "platform/Numeric.h"
+
+#include <algorithm>
+
+namespace nilt {
+
+QSize PlatformImage::pixelSize() const
+{
+    if (hasBitmap())
+        return bitmap.size();
+    return pixelSizeForPoints(size).value_or(QSize());
+}
+
+std::optional<QSize> pixelSizeForPoints(QSizeF points)
+{
+    const auto width = checkedRounded<int>(points.width());
+    const auto height = checkedRounded<int>(points.height());
+    if (!width || !height)
+        return std::nullopt;
+    return QSize(std::max(*width, 1), std::max(*height, 1));
+}
+
+std::optional<QImage> makeWorkingBitmap(QSize pixels)
+{
+    if (!ImageLimits::allows(pixels.width(), pixels.height()))
+        return std::nullopt;
+    QImage image(pixels, workingFormat);
+    if (image.isNull())
+        return std::nullopt;
+    image.fill(Qt::transparent);
+    return image;
+}
+
+std::optional<QImage> makeWorkingBitmap(QSizeF points)
+{
+    const auto pixels = pixelSizeForPoints(points);
+    if (!pixels)
+        return std::nullopt;
+    return makeWorkingBitmap(*pixels);
+}
+
+std::optional<PlatformImage> makeWorkingImage(QSizeF points)
+{
+    auto bitmap = makeWorkingBitmap(points);
+    if (!bitmap)
+        return std::nullopt;
+    return PlatformImage(points, std::move(*bitmap));
+}
+
+QImage toWorkingFormat(const QImage& image)
+{
+    if (image.isNull() || image.format() == workingFormat)
+        return image;
+    return image.convertToFormat(workingFormat);
+}
+
+} // namespace nilt

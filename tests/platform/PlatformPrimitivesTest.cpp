@@ -1,0 +1,78 @@
+#include "platform/Numeric.h"
+#include "platform/PlatformImage.h"
+#include "platform/RectMath.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace nilt {
+namespace {
+
+TEST(PlatformImage, PixelSizeRoundsHalfAwayFromZeroAndIsAtLeastOne)
+{
+    struct Case { QSizeF points; QSize pixels; };
+    const Case cases[] = {
+        {{10.5, 2.49}, {11, 2}},
+        {{0.2, 0.5}, {1, 1}},
+        {{0, 0}, {1, 1}},
+        {{2.5, 3.5}, {3, 4}}, // qRound would agree here, nearbyint would not
+        {{-3, 4}, {1, 4}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pixelSizeForPoints(c.points), c.pixels) << c.points.width() << "x" << c.points.height();
+    EXPECT_FALSE(pixelSizeForPoints({std::numeric_limits<double>::quiet_NaN(), 1}));
+    EXPECT_FALSE(pixelSizeForPoints({1e12, 1}));
+}
+
+TEST(PlatformImage, WorkingBitmapIsClearPremultipliedAndRefusesOversize)
+{
+    const auto image = makeWorkingImage({3.4, 2.6});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size, QSizeF(3.4, 2.6));
+    EXPECT_EQ(image->bitmap.size(), QSize(3, 3));
+    EXPECT_EQ(image->bitmap.format(), QImage::Format_RGBA8888_Premultiplied);
+    EXPECT_EQ(image->bitmap.pixel(1, 1), 0u);
+    EXPECT_FALSE(makeWorkingBitmap(QSize(30001, 1)));
+    EXPECT_FALSE(makeWorkingBitmap(QSize(20000, 20000)));
+    EXPECT_FALSE(makeWorkingBitmap(QSizeF(std::numeric_limits<double>::infinity(), 4)));
+}
+
+TEST(PlatformImage, CopiesShareTheBitmap)
+{
+    PlatformImage a(*makeWorkingBitmap(QSize(4, 4)));
+    PlatformImage b = a;
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.bitmap.constBits(), b.bitmap.constBits());
+    b.bitmap.setPixel(0, 0, 0xffffffff);
+    EXPECT_NE(a, b);
+}
+
+TEST(Numeric, CheckedConversionsRefuseWhatCannotBeHeld)
+{
+    EXPECT_EQ(checkedIntegral<int>(-2.7), -2);
+    EXPECT_EQ(checkedRounded<int>(-2.5), -3);
+    EXPECT_EQ(checkedRounded<int>(2.5), 3);
+    EXPECT_FALSE(checkedIntegral<int>(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(checkedIntegral<int>(2147483648.0));
+    EXPECT_EQ(checkedIntegral<int>(2147483647.0), 2147483647);
+    EXPECT_FALSE(checkedIntegral<qint64>(9.3e18));
+    EXPECT_EQ(clampedIntegral<int>(1e300), std::numeric_limits<int>::max());
+}
+
+TEST(RectMath, FollowsTheDocumentRulesNotQRectF)
+{
+    const QRectF r(0, 0, 10, 10);
+    EXPECT_TRUE(RectMath::contains(r, {0, 0}));
+    EXPECT_FALSE(RectMath::contains(r, {10, 5}));
+    EXPECT_FALSE(RectMath::contains(r, {5, 10}));
+    EXPECT_EQ(RectMath::standardized(QRectF(10, 10, -4, -6)), QRectF(6, 4, 4, 6));
+    EXPECT_EQ(RectMath::integral(QRectF(0.5, 1.2, 2, 2)), QRectF(0, 1, 3, 3));
+    EXPECT_FALSE(RectMath::intersection(r, QRectF(11, 0, 5, 5)));
+    EXPECT_EQ(RectMath::intersection(r, QRectF(10, 0, 5, 5)), QRectF(10, 0, 0, 5));
+    EXPECT_FALSE(RectMath::intersects(r, QRectF(10, 0, 5, 5)));
+    EXPECT_EQ(RectMath::intersection(r, QRectF(5, 5, 10, 10)), QRectF(5, 5, 5, 5));
+}
+
+} // namespace
+} // namespace nilt
