@@ -17,9 +17,12 @@ using Argument = std::variant<qint64, double, QString>;
 QString string(const QString& key);
 
 // The localised format of `key` filled with `arguments` in the current
-// locale. Understands the printf-style specifiers of the string tables:
-// %@, %d, %i, %u, %ld, %lld, %f, %.Nf, %e, %g, %x, %X, %s, %c, %%, with
-// flags, widths and positional forms such as %2$@.
+// locale (QLocale's default): fractions take its decimal separator, and
+// otherwise print as printf prints them. Understands the printf-style
+// specifiers of the string tables: %@, %d, %i, %u, %ld, %lld, %f, %.Nf, %e,
+// %g, %x, %X, %s, %c, %%, with flags, widths and positional forms such as
+// %2$@. A specifier without a matching argument prints nothing; one it does
+// not understand stays as written.
 QString formatList(const QString& key, const std::vector<Argument>& arguments);
 
 // Fills an already looked-up format; exposed for tests and for texts that

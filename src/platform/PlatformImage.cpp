@@ -2,6 +2,7 @@
 
 #include "platform/ImageLimits.h"
 #include "platform/Numeric.h"
+#include "platform/StraightAlpha.h"
 
 #include <algorithm>
 
@@ -54,7 +55,9 @@ QImage toWorkingFormat(const QImage& image)
 {
     if (image.isNull() || image.format() == workingFormat)
         return image;
-    return image.convertToFormat(workingFormat);
+    // Straight sources go through our own premultiply so a later PNG round
+    // trip gives back the same bytes.
+    return toPremultipliedRgba8888(image);
 }
 
 } // namespace nilt

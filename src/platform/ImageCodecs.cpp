@@ -1,0 +1,284 @@
+#include "platform/ImageCodecs.h"
+
+#include "platform/HeifCodec.h"
+#include "platform/ImageFileIntegrity.h"
+#include "platform/ImageLimits.h"
+#include "platform/Numeric.h"
+#include "platform/PlatformImage.h"
+#include "platform/StraightAlpha.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+namespace nilt::ImageCodecs {
+namespace {
+
+constexpr int pointsPerMeter = 2835; // 72 / 0.0254, rounded
+
+QByteArray qtFormatName(ImageFileFormat format)
+{
+    switch (format) {
+    case ImageFileFormat::png: return QByteArrayLiteral("png");
+    case ImageFileFormat::jpeg: return QByteArrayLiteral("jpeg");
+    case ImageFileFormat::tiff: return QByteArrayLiteral("tiff");
+    case ImageFileFormat::webp: return QByteArrayLiteral("webp");
+    case ImageFileFormat::heic: return {};
+    }
+    return {};
+}
+
+// Qt's default allocation limit (256 MB) would refuse layers the image
+// limits allow. The pixel limits are checked from the header before Qt is
+// asked to read, so Qt's own limit only has to leave room for the widest
+// pixel format a reader may pick (four 32-bit floats a pixel).
+void raiseQtAllocationLimitOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        constexpr qint64 megabytes = ImageLimits::maximumPixelCount * 16 / (1024 * 1024);
+        QImageReader::setAllocationLimit(int(megabytes));
+    });
+}
+
+// A decoded image of any format, brought to the working format in sRGB.
+QImage toWorkingImage(QImage image)
+{
+    const QColorSpace space = image.colorSpace();
+    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb)) {
+        // Qt's colour transforms work on these formats (straight alpha).
+        const bool deep = image.depth() > 32;
+        const QImage::Format format = image.hasAlphaChannel()
+            ? (deep ? QImage::Format_RGBA64 : QImage::Format_ARGB32)
+            : (deep ? QImage::Format_RGBX64 : QImage::Format_RGB32);
+        image.convertTo(format);
+        image.convertToColorSpace(QColorSpace::SRgb);
+    }
+    // The source goes first, so the result is the only owner of its pixels
+    // and dropping the tag below cannot copy them.
+    QImage working = toPremultipliedRgba8888(std::exchange(image, QImage()));
+    if (!working.isNull())
+        working.setColorSpace(QColorSpace());
+    return working;
+}
+
+std::expected<QImage, ImageCodecError> decodeWithQt(QByteArrayView bytes, ImageFileFormat format)
+{
+    raiseQtAllocationLimitOnce();
+    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, qtFormatName(format));
+    reader.setAutoTransform(true);
+
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return std::unexpected(ImageCodecError::malformed(
+            format, QStringLiteral("the header gives no image size (%1)").arg(reader.errorString())));
+    if (!ImageLimits::allows(size.width(), size.height()))
+        return std::unexpected(ImageCodecError::tooLarge(format, size.width(), size.height()));
+
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return std::unexpected(ImageCodecError::malformed(format, reader.errorString()));
+    if (!ImageLimits::allows(image.width(), image.height()))
+        return std::unexpected(ImageCodecError::tooLarge(format, image.width(), image.height()));
+    return image;
+}
+
+bool isOpaque(const QImage& straight)
+{
+    for (int y = 0; y < straight.height(); ++y) {
+        const uchar* row = straight.constScanLine(y);
+        for (int x = 0; x < straight.width(); ++x) {
+            if (row[x * 4 + 3] != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Straight RGBA8888, or RGB888 when every pixel is opaque, so that the file
+// carries no alpha channel it does not need.
+QImage straightForWriting(const QImage& image)
+{
+    QImage straight = toStraightRgba8888(image);
+    if (!straight.isNull() && isOpaque(straight))
+        straight.convertTo(QImage::Format_RGB888);
+    return straight;
+}
+
+// Premultiplied colour is the colour composited over black; the alpha is
+// dropped.
+QImage overBlack(const QImage& image)
+{
+    const QImage working = toPremultipliedRgba8888(image);
+    QImage opaque(working.size(), QImage::Format_RGBX8888);
+    if (opaque.isNull())
+        return opaque;
+    for (int y = 0; y < working.height(); ++y) {
+        uchar* row = opaque.scanLine(y);
+        std::memcpy(row, working.constScanLine(y), size_t(working.width()) * 4);
+        for (int x = 0; x < working.width(); ++x)
+            row[x * 4 + 3] = 255;
+    }
+    return opaque;
+}
+
+// `image` must not share its pixels: tagging it would otherwise copy them.
+std::expected<QByteArray, ImageCodecError> encodeWithQt(QImage image, ImageFileFormat format, int quality,
+                                                        int compression)
+{
+    if (!canEncode(format))
+        return std::unexpected(ImageCodecError::unsupported(format, true));
+    image.setColorSpace(QColorSpace::SRgb);
+    // One pixel a point (72 per inch) whatever the source said, so equal
+    // pixels always give equal bytes: edits are detected by comparing them.
+    image.setDotsPerMeterX(pointsPerMeter);
+    image.setDotsPerMeterY(pointsPerMeter);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, qtFormatName(format));
+    if (quality >= 0)
+        writer.setQuality(quality);
+    if (compression >= 0)
+        writer.setCompression(compression);
+    if (!writer.write(image))
+        return std::unexpected(ImageCodecError::encodingFailed(format, writer.errorString()));
+    buffer.close();
+    return bytes;
+}
+
+bool qtSupports(const QList<QByteArray>& formats, ImageFileFormat format)
+{
+    return formats.contains(qtFormatName(format));
+}
+
+} // namespace
+
+std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
+{
+    const auto format = sniffImageFileFormat(bytes);
+    if (!format)
+        return std::unexpected(ImageCodecError::unrecognized());
+    if (const auto problem = ImageFileIntegrity::structuralProblem(*format, bytes))
+        return std::unexpected(ImageCodecError::malformed(*format, *problem));
+    if (!canDecode(*format))
+        return std::unexpected(ImageCodecError::unsupported(*format, false));
+    auto decoded = *format == ImageFileFormat::heic ? HeifCodec::decode(bytes) : decodeWithQt(bytes, *format);
+    if (!decoded)
+        return decoded;
+    QImage working = toWorkingImage(std::move(*decoded));
+    if (working.isNull())
+        return std::unexpected(ImageCodecError::malformed(*format, QStringLiteral("out of memory")));
+    return working;
+}
+
+std::expected<QImage, ImageCodecError> decodeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::unexpected(ImageCodecError::unreadable(path, file.errorString()));
+    if (!file.isSequential() && file.size() > ImageLimits::maximumEncodedFileSize)
+        return std::unexpected(ImageCodecError{
+            ImageCodecError::Kind::tooLarge, std::nullopt,
+            QStringLiteral("The file \u201c%1\u201d is %2 bytes, more than the %3 bytes an image file may have.")
+                .arg(path)
+                .arg(file.size())
+                .arg(ImageLimits::maximumEncodedFileSize)});
+    // Read in pieces so that a pipe or a file that grows cannot exceed the limit.
+    QByteArray bytes;
+    if (!file.isSequential())
+        bytes.reserve(file.size());
+    constexpr qint64 chunk = 16 * 1024 * 1024;
+    while (true) {
+        const QByteArray piece = file.read(chunk);
+        if (piece.isEmpty())
+            break;
+        if (bytes.size() + piece.size() > ImageLimits::maximumEncodedFileSize)
+            return std::unexpected(ImageCodecError{
+                ImageCodecError::Kind::tooLarge, std::nullopt,
+                QStringLiteral("The file \u201c%1\u201d is more than the %2 bytes an image file may have.")
+                    .arg(path)
+                    .arg(ImageLimits::maximumEncodedFileSize)});
+        bytes.append(piece);
+    }
+    if (file.error() != QFileDevice::NoError)
+        return std::unexpected(ImageCodecError::unreadable(path, file.errorString()));
+    return decode(bytes);
+}
+
+std::expected<QByteArray, ImageCodecError> encode(const QImage& image, ImageFileFormat format, double quality)
+{
+    if (image.isNull())
+        return std::unexpected(ImageCodecError::encodingFailed(format, QStringLiteral("the image is empty")));
+    if (!ImageLimits::allows(image.width(), image.height()))
+        return std::unexpected(ImageCodecError::tooLarge(format, image.width(), image.height()));
+    if (std::isnan(quality))
+        return std::unexpected(ImageCodecError::encodingFailed(format, QStringLiteral("the quality is not a number")));
+    const int percent = *checkedRounded<int>(std::clamp(quality, 0.0, 1.0) * 100);
+    const auto outOfMemory = [&] {
+        return std::unexpected(ImageCodecError::encodingFailed(format, QStringLiteral("out of memory")));
+    };
+
+    switch (format) {
+    case ImageFileFormat::png: {
+        QImage prepared = straightForWriting(image);
+        if (prepared.isNull())
+            return outOfMemory();
+        return encodeWithQt(std::move(prepared), format, -1, -1);
+    }
+    case ImageFileFormat::jpeg: {
+        QImage prepared = overBlack(image);
+        if (prepared.isNull())
+            return outOfMemory();
+        return encodeWithQt(std::move(prepared), format, percent, -1);
+    }
+    case ImageFileFormat::tiff: {
+        QImage prepared = straightForWriting(image);
+        if (prepared.isNull())
+            return outOfMemory();
+        return encodeWithQt(std::move(prepared), format, -1, 1); // 1: LZW
+    }
+    case ImageFileFormat::webp: {
+        QImage prepared = straightForWriting(image);
+        if (prepared.isNull())
+            return outOfMemory();
+        return encodeWithQt(std::move(prepared), format, percent, -1);
+    }
+    case ImageFileFormat::heic: {
+        const QImage prepared = straightForWriting(image);
+        if (prepared.isNull())
+            return outOfMemory();
+        return HeifCodec::encode(prepared, percent);
+    }
+    }
+    return std::unexpected(ImageCodecError::unsupported(format, true));
+}
+
+bool canDecode(ImageFileFormat format)
+{
+    if (format == ImageFileFormat::heic)
+        return HeifCodec::canDecode();
+    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    return qtSupports(formats, format);
+}
+
+bool canEncode(ImageFileFormat format)
+{
+    if (format == ImageFileFormat::heic)
+        return HeifCodec::canEncode();
+    static const QList<QByteArray> formats = QImageWriter::supportedImageFormats();
+    return qtSupports(formats, format);
+}
+
+} // namespace nilt::ImageCodecs

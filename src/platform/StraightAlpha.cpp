@@ -1,0 +1,130 @@
+#include "platform/StraightAlpha.h"
+
+#include "platform/PlatformImage.h"
+
+#include <array>
+
+namespace nilt {
+namespace {
+
+// 256 x 256 lookup tables indexed [alpha][component]: 64 KB each, built once.
+using AlphaTable = std::array<std::array<uchar, 256>, 256>;
+
+// straight = round(component × 255 / alpha), half away from zero; all terms
+// are non-negative, so adding half the divisor before the integer division
+// rounds the same way.
+const AlphaTable& unpremultiplyTable()
+{
+    static const AlphaTable table = [] {
+        AlphaTable t{};
+        for (int alpha = 1; alpha < 256; ++alpha) {
+            for (int value = 0; value < 256; ++value) {
+                const int straight = (value * 255 * 2 + alpha) / (alpha * 2);
+                t[alpha][value] = uchar(std::min(straight, 255));
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+// premultiplied = round(component × alpha / 255). The quotient is never
+// exactly half (2 × c × a is even, 255 × odd is odd), so +127 rounds right.
+const AlphaTable& premultiplyTable()
+{
+    static const AlphaTable table = [] {
+        AlphaTable t{};
+        for (int alpha = 0; alpha < 256; ++alpha) {
+            for (int value = 0; value < 256; ++value)
+                t[alpha][value] = uchar((value * alpha + 127) / 255);
+        }
+        return t;
+    }();
+    return table;
+}
+
+bool hasStraightAlpha(const QImage& image)
+{
+    return image.hasAlphaChannel()
+        && image.pixelFormat().premultiplied() == QPixelFormat::NotPremultiplied;
+}
+
+} // namespace
+
+void unpremultiplyRowRgba8(const uchar* source, uchar* destination, int width)
+{
+    const AlphaTable& table = unpremultiplyTable();
+    for (int x = 0; x < width; ++x, source += 4, destination += 4) {
+        const uchar alpha = source[3];
+        if (alpha == 255) {
+            destination[0] = source[0];
+            destination[1] = source[1];
+            destination[2] = source[2];
+            destination[3] = 255;
+        } else if (alpha == 0) {
+            destination[0] = destination[1] = destination[2] = destination[3] = 0;
+        } else {
+            const auto& row = table[alpha];
+            destination[0] = row[source[0]];
+            destination[1] = row[source[1]];
+            destination[2] = row[source[2]];
+            destination[3] = alpha;
+        }
+    }
+}
+
+void premultiplyRowRgba8(const uchar* source, uchar* destination, int width)
+{
+    const AlphaTable& table = premultiplyTable();
+    for (int x = 0; x < width; ++x, source += 4, destination += 4) {
+        const uchar alpha = source[3];
+        if (alpha == 255) {
+            destination[0] = source[0];
+            destination[1] = source[1];
+            destination[2] = source[2];
+            destination[3] = 255;
+        } else {
+            const auto& row = table[alpha];
+            destination[0] = row[source[0]];
+            destination[1] = row[source[1]];
+            destination[2] = row[source[2]];
+            destination[3] = alpha;
+        }
+    }
+}
+
+QImage toStraightRgba8888(const QImage& image)
+{
+    if (image.isNull())
+        return image;
+    if (!image.hasAlphaChannel() || hasStraightAlpha(image))
+        return image.convertToFormat(QImage::Format_RGBA8888);
+    const QImage premultiplied = image.convertToFormat(workingFormat);
+    QImage straight(premultiplied.size(), QImage::Format_RGBA8888);
+    if (straight.isNull())
+        return straight;
+    for (int y = 0; y < premultiplied.height(); ++y)
+        unpremultiplyRowRgba8(premultiplied.constScanLine(y), straight.scanLine(y), premultiplied.width());
+    straight.setDotsPerMeterX(image.dotsPerMeterX());
+    straight.setDotsPerMeterY(image.dotsPerMeterY());
+    return straight;
+}
+
+QImage toPremultipliedRgba8888(const QImage& image)
+{
+    if (image.isNull() || image.format() == workingFormat)
+        return image;
+    if (!hasStraightAlpha(image))
+        return image.convertToFormat(workingFormat);
+    const QImage straight = image.convertToFormat(QImage::Format_RGBA8888);
+    QImage premultiplied(straight.size(), workingFormat);
+    if (premultiplied.isNull())
+        return premultiplied;
+    for (int y = 0; y < straight.height(); ++y)
+        premultiplyRowRgba8(straight.constScanLine(y), premultiplied.scanLine(y), straight.width());
+    premultiplied.setDotsPerMeterX(image.dotsPerMeterX());
+    premultiplied.setDotsPerMeterY(image.dotsPerMeterY());
+    return premultiplied;
+}
+
+} // namespace nilt
