@@ -30,7 +30,10 @@ std::vector<KeyUse> literalKeys(const QString& source)
     static const QRegularExpression call(QStringLiteral(
         R"re(\bL10n\s*::\s*(?:string|format|formatList)\s*\(\s*)re"
         R"re((?:(?:QStringLiteral|QString|QLatin1String|QLatin1StringView|QString::fromUtf8)\s*\(\s*)?)re"
-        R"re((?:u8|u|L)?"((?:[^"\\\n]|\\.)*)")re"));
+        R"re((?:u8|u|L)?"((?:[^"\\\n]|\\.)*)")re"
+        // The literal must be the whole argument: a prefix joined to a
+        // run-time part ("imageEditor.blend." + name) is not a key.
+        R"re((?!(?:_s)?\s*\)?\s*\+))re"));
     std::vector<KeyUse> uses;
     for (auto it = call.globalMatch(source); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
@@ -53,6 +56,7 @@ TEST(L10nTable, ScannerFindsLiteralKeysInEveryCallForm)
         {"\n\nL10n::format(\n    u\"imageEditor.d\"_s,\n    count)", {{"imageEditor.d", 4}}},
         {R"(L10n::string(QLatin1String("e")); L10n::string(QString::fromUtf8("f")))", {{"e", 1}, {"f", 1}}},
         {R"(L10n::string(key); L10n::format(prefix + u"x"_s); L10n::stringList("g"); MyL10n::string("h"))", {}},
+        {R"(L10n::string(u"imageEditor.blend."_s + name); L10n::string(QStringLiteral("p.") + n))", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(literalKeys(QString::fromUtf8(c.source)), c.expected) << c.source;
