@@ -17,6 +17,11 @@ struct RGBAColor {
     static constexpr RGBAColor black() { return {0, 0, 0, 1}; }
     static constexpr RGBAColor white() { return {1, 1, 1, 1}; }
     static constexpr RGBAColor gray(double white, double alpha = 1) { return {white, white, white, alpha}; }
+    // The named accent colours that record defaults use (sRGB of the usual
+    // desktop palette).
+    static constexpr RGBAColor systemRed() { return {1.0, 59.0 / 255.0, 48.0 / 255.0, 1}; }
+    static constexpr RGBAColor systemYellow() { return {1.0, 204.0 / 255.0, 0.0, 1}; }
+    static constexpr RGBAColor systemCyan() { return {50.0 / 255.0, 173.0 / 255.0, 230.0 / 255.0, 1}; }
 
     [[nodiscard]] constexpr RGBAColor withAlpha(double newAlpha) const { return {red, green, blue, newAlpha}; }
 

@@ -70,4 +70,17 @@ bool isEmpty(const QRectF& rect)
     return rect.width() == 0 || rect.height() == 0;
 }
 
+bool equal(const QRectF& a, const QRectF& b)
+{
+    const QRectF r1 = standardized(a);
+    const QRectF r2 = standardized(b);
+    return r1.x() == r2.x() && r1.y() == r2.y() && r1.width() == r2.width() && r1.height() == r2.height();
+}
+
+bool isFinite(const QRectF& rect)
+{
+    return std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width())
+        && std::isfinite(rect.height());
+}
+
 } // namespace nilt::RectMath

@@ -37,4 +37,11 @@ QRectF united(const QRectF& a, const QRectF& b);
 // Zero width or height (after standardising).
 bool isEmpty(const QRectF& rect);
 
+// Same position and size once both are standardised, compared exactly
+// (QRectF's operator== is fuzzy). A NaN never compares equal.
+bool equal(const QRectF& a, const QRectF& b);
+
+// Every edge and size is a finite number.
+bool isFinite(const QRectF& rect);
+
 } // namespace nilt::RectMath

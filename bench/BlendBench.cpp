@@ -1,0 +1,393 @@
+// Compositing benchmarks: our blend kernels against pixman and QPainter on
+// the same 4096 x 4096 premultiplied RGBA buffers. Each benchmark times our
+// kernel and then, for the same number of rounds, the other two, and reports
+// their times divided by ours ("xPixman" 2 means we take half pixman's time).
+// The second argument is the thread count: 1, or every core. pixman and
+// QPainter are single-threaded, so with all cores they get the same row bands
+// on the same threads as ours. pixman is compared where it has the same
+// blend mode (its PDF separable and HSL modes, and OVER for normal); its ADD
+// is plain premultiplied addition, not linear dodge, so it is left out.
+
+#include "platform/ParallelRows.h"
+#include "render/ImageEditorImageBlend.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QThreadPool>
+
+#include <benchmark/benchmark.h>
+
+#ifdef NILT_HAVE_PIXMAN
+#include <pixman.h>
+#endif
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+using M = ImageEditorBlendMode;
+constexpr int side = 4096;
+
+uint32_t hash(uint32_t x, uint32_t y)
+{
+    uint32_t t = x * 374761393u + y * 668265263u;
+    t = (t ^ (t >> 13)) * 1274126177u;
+    return t ^ (t >> 16);
+}
+
+struct Layer {
+    QImage image;
+    QRect bounds;
+};
+
+// An opaque photo-like background: smooth gradients with a little noise.
+QImage backgroundImage(uint32_t seed)
+{
+    QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < side; ++y) {
+        uint8_t* p = image.scanLine(y);
+        for (int x = 0; x < side; ++x, p += 4) {
+            const uint32_t n = hash(uint32_t(x) + seed, uint32_t(y)) & 15;
+            p[0] = uint8_t((x / 17 + n) & 255);
+            p[1] = uint8_t((y / 19 + n * 3) & 255);
+            p[2] = uint8_t(((x + y) / 37 + n) & 255);
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
+// Realistic layer content: transparent around a few opaque shapes whose
+// edges fade out softly.
+Layer shapesLayer(std::mt19937& random)
+{
+    Layer layer{QImage(side, side, QImage::Format_RGBA8888_Premultiplied), {}};
+    layer.image.fill(Qt::transparent);
+    QPainter painter(&layer.image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    std::uniform_int_distribution<int> position(0, side - 1);
+    std::uniform_int_distribution<int> extent(200, 1400);
+    std::uniform_int_distribution<int> channel(0, 255);
+    for (int i = 0; i < 5; ++i) {
+        const QRect rect(position(random) - 400, position(random) - 400, extent(random), extent(random));
+        const QColor color(channel(random), channel(random), channel(random));
+        QRadialGradient gradient(rect.center(), std::max(rect.width(), rect.height()) / 2.0);
+        gradient.setColorAt(0, color);
+        gradient.setColorAt(0.85, color);
+        gradient.setColorAt(1, QColor(color.red(), color.green(), color.blue(), 0));
+        painter.setBrush(gradient);
+        if (i % 2)
+            painter.drawEllipse(rect);
+        else
+            painter.drawRoundedRect(rect, 40, 40);
+        layer.bounds |= rect;
+    }
+    layer.bounds &= layer.image.rect();
+    return layer;
+}
+
+// Every pixel semi-transparent (alpha 20...235), colours varying.
+Layer semiTransparentLayer(uint32_t seed)
+{
+    Layer layer{QImage(side, side, QImage::Format_RGBA8888_Premultiplied), QRect(0, 0, side, side)};
+    for (int y = 0; y < side; ++y) {
+        uint8_t* p = layer.image.scanLine(y);
+        for (int x = 0; x < side; ++x, p += 4) {
+            const uint32_t h = hash(uint32_t(x / 8) + seed, uint32_t(y / 8));
+            const int alpha = 20 + int(((x + y + int(seed)) / 16 + (h & 31)) % 216);
+            p[0] = uint8_t(((h >> 8) & 255) * alpha / 255);
+            p[1] = uint8_t(((x / 16) & 255) * alpha / 255);
+            p[2] = uint8_t(((y / 16) & 255) * alpha / 255);
+            p[3] = uint8_t(alpha);
+        }
+    }
+    return layer;
+}
+
+const std::vector<Layer>& realisticLayers()
+{
+    static const std::vector<Layer> layers = [] {
+        std::vector<Layer> result;
+        std::mt19937 random(7);
+        result.push_back({backgroundImage(1), QRect(0, 0, side, side)});
+        for (int i = 1; i < 10; ++i)
+            result.push_back(shapesLayer(random));
+        return result;
+    }();
+    return layers;
+}
+
+const std::vector<Layer>& semiTransparentLayers()
+{
+    static const std::vector<Layer> layers = [] {
+        std::vector<Layer> result;
+        for (uint32_t i = 0; i < 10; ++i)
+            result.push_back(semiTransparentLayer(i * 977));
+        return result;
+    }();
+    return layers;
+}
+
+// The pair of the per-mode benchmarks, as the compositor meets it: an opaque
+// backdrop, and a source that is opaque on three quarters of its pixels, with
+// transparent holes (12%) whose edges fade softly (11%).
+const std::pair<QImage, QImage>& modePair()
+{
+    static const std::pair<QImage, QImage> pair = [] {
+        QImage source = backgroundImage(99);
+        for (int y = 0; y < side; ++y) {
+            uint8_t* p = source.scanLine(y);
+            for (int x = 0; x < side; ++x, p += 4) {
+                const double cx = x % 512 - 256;
+                const double cy = y % 512 - 256;
+                const double r = std::sqrt(cx * cx + cy * cy);
+                if (r >= 140)
+                    continue;
+                const int alpha = r < 100 ? 0 : int((r - 100) / 40 * 255);
+                for (int c = 0; c < 3; ++c)
+                    p[c] = uint8_t(p[c] * alpha / 255);
+                p[3] = uint8_t(alpha);
+            }
+        }
+        return std::pair{backgroundImage(5), source};
+    }();
+    return pair;
+}
+
+class ThreadLimit {
+public:
+    explicit ThreadLimit(int threads) : m_saved(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    }
+    ~ThreadLimit() { QThreadPool::globalInstance()->setMaxThreadCount(m_saved); }
+
+private:
+    int m_saved;
+};
+
+int threadsFor(const benchmark::State& state)
+{
+    return state.range(1) == 0 ? QThread::idealThreadCount() : int(state.range(1));
+}
+
+// Row bands of a rect on the current thread count, for the single-threaded
+// libraries.
+template <typename Work>
+void bands(const QRect& rect, Work&& work)
+{
+    parallelRows(rect.height(), 64, [&](int first, int end) {
+        work(QRect(rect.left(), rect.top() + first, rect.width(), end - first));
+    });
+}
+
+#ifdef NILT_HAVE_PIXMAN
+pixman_image_t* pixmanView(const QImage& image)
+{
+    return pixman_image_create_bits(PIXMAN_a8b8g8r8, image.width(), image.height(),
+                                    reinterpret_cast<uint32_t*>(const_cast<uchar*>(image.constBits())),
+                                    int(image.bytesPerLine()));
+}
+
+void pixmanComposite(pixman_op_t op, const QImage& source, QImage& target, const QRect& rect)
+{
+    pixman_image_t* src = pixmanView(source);
+    pixman_image_t* dst = pixmanView(target);
+    bands(rect, [&](const QRect& band) {
+        pixman_image_composite32(op, src, nullptr, dst, band.x(), band.y(), 0, 0, band.x(), band.y(), band.width(),
+                                 band.height());
+    });
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+}
+
+std::optional<pixman_op_t> pixmanOperation(M mode)
+{
+    static const std::map<M, pixman_op_t> table{
+        {M::normal, PIXMAN_OP_OVER},          {M::multiply, PIXMAN_OP_MULTIPLY},
+        {M::screen, PIXMAN_OP_SCREEN},        {M::overlay, PIXMAN_OP_OVERLAY},
+        {M::darken, PIXMAN_OP_DARKEN},        {M::lighten, PIXMAN_OP_LIGHTEN},
+        {M::colorDodge, PIXMAN_OP_COLOR_DODGE}, {M::colorBurn, PIXMAN_OP_COLOR_BURN},
+        {M::hardLight, PIXMAN_OP_HARD_LIGHT}, {M::softLight, PIXMAN_OP_SOFT_LIGHT},
+        {M::difference, PIXMAN_OP_DIFFERENCE}, {M::exclusion, PIXMAN_OP_EXCLUSION},
+        {M::hue, PIXMAN_OP_HSL_HUE},          {M::saturation, PIXMAN_OP_HSL_SATURATION},
+        {M::color, PIXMAN_OP_HSL_COLOR},      {M::luminosity, PIXMAN_OP_HSL_LUMINOSITY},
+    };
+    const auto it = table.find(mode);
+    return it == table.end() ? std::nullopt : std::optional(it->second);
+}
+#endif
+
+std::optional<QPainter::CompositionMode> painterOperation(M mode)
+{
+    using C = QPainter::CompositionMode;
+    static const std::map<M, C> table{
+        {M::normal, C::CompositionMode_SourceOver}, {M::multiply, C::CompositionMode_Multiply},
+        {M::screen, C::CompositionMode_Screen},     {M::overlay, C::CompositionMode_Overlay},
+        {M::darken, C::CompositionMode_Darken},     {M::lighten, C::CompositionMode_Lighten},
+        {M::colorDodge, C::CompositionMode_ColorDodge}, {M::colorBurn, C::CompositionMode_ColorBurn},
+        {M::hardLight, C::CompositionMode_HardLight}, {M::softLight, C::CompositionMode_SoftLight},
+        {M::difference, C::CompositionMode_Difference}, {M::exclusion, C::CompositionMode_Exclusion},
+        {M::linearDodge, C::CompositionMode_Plus},
+    };
+    const auto it = table.find(mode);
+    return it == table.end() ? std::nullopt : std::optional(it->second);
+}
+
+void painterComposite(QPainter::CompositionMode operation, const QImage& source, QImage& target, const QRect& rect)
+{
+    uchar* bits = target.bits();
+    bands(rect, [&](const QRect& band) {
+        // A view of the band's rows, so each thread paints only its own.
+        QImage view(bits + band.y() * target.bytesPerLine(), target.width(), band.height(), target.bytesPerLine(),
+                    target.format());
+        QPainter painter(&view);
+        painter.setCompositionMode(operation);
+        painter.drawImage(QPoint(band.x(), 0), source, QRect(band.x(), band.y(), band.width(), band.height()));
+    });
+}
+
+using Contenders = std::vector<std::pair<std::string, std::function<void()>>>;
+
+double secondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs the benchmark loop on ours, then a few rounds of ours and every
+// contender in turn, and reports each contender's best round divided by our
+// best: rounds that alternate and keep the minimum stand up to a busy machine.
+void compare(benchmark::State& state, const std::function<void()>& ours, const Contenders& contenders)
+{
+    ours();
+    for (auto _ : state)
+        ours();
+    std::vector<double> best(contenders.size() + 1, 1e300);
+    for (int round = 0; round < 5; ++round) {
+        best[0] = std::min(best[0], secondsOf(ours));
+        for (size_t i = 0; i < contenders.size(); ++i)
+            best[i + 1] = std::min(best[i + 1], secondsOf(contenders[i].second));
+    }
+    state.counters["oursBestMs"] = best[0] * 1000;
+    for (size_t i = 0; i < contenders.size(); ++i)
+        state.counters[contenders[i].first] = best[i + 1] / best[0];
+}
+
+// pixman as it is, on one thread, whatever the thread count of the run.
+template <typename Work>
+std::function<void()> singleThreaded(Work work)
+{
+    return [work] {
+        const ThreadLimit limit(1);
+        work();
+    };
+}
+
+void stackComposite(benchmark::State& state, const std::vector<Layer>& layers)
+{
+    const ThreadLimit limit(threadsFor(state));
+    QImage canvas(side, side, QImage::Format_RGBA8888_Premultiplied);
+    const auto ours = [&] {
+        canvas.fill(Qt::transparent);
+        PlatformImage backdrop(QSizeF(side, side), canvas);
+        canvas = QImage(); // the backdrop's handle is the only one: blend in place
+        for (const Layer& layer : layers)
+            backdrop = *compositeImage(std::move(backdrop), PlatformImage(layer.image), M::normal, 1, layer.bounds);
+        canvas = backdrop.bitmap;
+        benchmark::DoNotOptimize(canvas.constBits());
+    };
+    Contenders contenders;
+#ifdef NILT_HAVE_PIXMAN
+    const auto pixman = [&] {
+        canvas.fill(Qt::transparent);
+        for (const Layer& layer : layers)
+            pixmanComposite(PIXMAN_OP_OVER, layer.image, canvas, layer.bounds);
+    };
+    contenders.emplace_back("xPixman", pixman);
+    if (state.range(1) != 1)
+        contenders.emplace_back("xPixman1T", singleThreaded(pixman));
+#endif
+    contenders.emplace_back("xQPainter", [&] {
+        canvas.fill(Qt::transparent);
+        for (const Layer& layer : layers)
+            painterComposite(QPainter::CompositionMode_SourceOver, layer.image, canvas, layer.bounds);
+    });
+    compare(state, ours, contenders);
+}
+
+void BM_NormalCompositeRealistic(benchmark::State& state) { stackComposite(state, realisticLayers()); }
+void BM_NormalCompositeSemiTransparent(benchmark::State& state) { stackComposite(state, semiTransparentLayers()); }
+
+void BM_BlendMode(benchmark::State& state)
+{
+    const M mode = M(state.range(0));
+    state.SetLabel(toString(mode).toStdString());
+    const ThreadLimit limit(threadsFor(state));
+    const auto& [backdropImage, sourceImage] = modePair();
+    const PlatformImage source(sourceImage);
+    const QRect whole(0, 0, side, side);
+    QImage target = backdropImage.copy();
+    // Each round blends into a fresh copy of the backdrop, for all three.
+    const auto reset = [&] { std::memcpy(target.bits(), backdropImage.constBits(), size_t(backdropImage.sizeInBytes())); };
+    const auto ours = [&] {
+        reset();
+        PlatformImage backdrop(QSizeF(side, side), target);
+        target = QImage();
+        target = compositeImage(std::move(backdrop), source, mode, 1)->bitmap;
+        benchmark::DoNotOptimize(target.constBits());
+    };
+    Contenders contenders;
+#ifdef NILT_HAVE_PIXMAN
+    if (const auto op = pixmanOperation(mode)) {
+        const auto pixman = [&, op = *op] {
+            reset();
+            pixmanComposite(op, sourceImage, target, whole);
+        };
+        contenders.emplace_back("xPixman", pixman);
+        if (state.range(1) != 1)
+            contenders.emplace_back("xPixman1T", singleThreaded(pixman));
+    }
+#endif
+    if (const auto op = painterOperation(mode)) {
+        contenders.emplace_back("xQPainter", [&, op = *op] {
+            reset();
+            painterComposite(op, sourceImage, target, whole);
+        });
+    }
+    compare(state, ours, contenders);
+}
+
+void threadArguments(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"", "threads"});
+    for (const int threads : {1, 0})
+        benchmark->Args({0, threads});
+}
+
+void modeArguments(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"mode", "threads"});
+    for (const int threads : {1, 0}) {
+        for (int mode = 0; mode < 28; ++mode)
+            benchmark->Args({mode, threads});
+    }
+}
+
+BENCHMARK(BM_NormalCompositeRealistic)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NormalCompositeSemiTransparent)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BlendMode)->Apply(modeArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace nilt

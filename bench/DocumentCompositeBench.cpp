@@ -1,0 +1,229 @@
+// The document composite through the real compositor: a 4096 x 4096
+// document of 10 pixel layers in `normal`, rendered by renderedImage, against
+// the same layers put together by pixman OVER on the same buffers. Layers are
+// cropped to their content, as the editor keeps them, and framed at their
+// place on the canvas. "xPixman" is pixman's time divided by ours (2 means
+// we take half its time); with all cores pixman gets the same row bands on
+// the same threads as ours, and "xPixman1T" is pixman on one thread.
+
+#include "document/ImageEditorDocument.h"
+#include "platform/ParallelRows.h"
+#include "render/ImageEditorDocumentCompositor.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+#include <QThread>
+#include <QThreadPool>
+
+#include <benchmark/benchmark.h>
+
+#ifdef NILT_HAVE_PIXMAN
+#include <pixman.h>
+#endif
+
+#include <chrono>
+#include <random>
+
+namespace nilt {
+namespace {
+
+constexpr int side = 4096;
+
+uint32_t noise(uint32_t x, uint32_t y)
+{
+    uint32_t t = x * 374761393u + y * 668265263u;
+    t = (t ^ (t >> 13)) * 1274126177u;
+    return t ^ (t >> 16);
+}
+
+ImageEditorLayer layerOf(const QImage& image, QPoint origin)
+{
+    ImageEditorLayer layer = ImageEditorLayer::make("layer", QSizeF(image.size()));
+    layer.image = PlatformImage(image);
+    layer.frame = QRectF(origin, QSizeF(image.size()));
+    return layer;
+}
+
+// An opaque photo-like background: smooth gradients with a little noise.
+ImageEditorLayer background()
+{
+    QImage image(side, side, workingFormat);
+    for (int y = 0; y < side; ++y) {
+        uint8_t* p = image.scanLine(y);
+        for (int x = 0; x < side; ++x, p += 4) {
+            const uint32_t n = noise(uint32_t(x), uint32_t(y)) & 15;
+            p[0] = uint8_t((x / 17 + n) & 255);
+            p[1] = uint8_t((y / 19 + n * 3) & 255);
+            p[2] = uint8_t(((x + y) / 37 + n) & 255);
+            p[3] = 255;
+        }
+    }
+    return layerOf(image, {0, 0});
+}
+
+// A few opaque shapes with soft edges, transparent around them, in an image
+// cropped to their bounds.
+ImageEditorLayer shapes(std::mt19937& random)
+{
+    std::uniform_int_distribution<int> position(0, side - 1600);
+    std::uniform_int_distribution<int> extent(300, 1400);
+    std::uniform_int_distribution<int> channel(0, 255);
+    const QPoint origin(position(random), position(random));
+    QImage image(1600, 1600, workingFormat);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    std::uniform_int_distribution<int> inner(0, 600);
+    for (int i = 0; i < 4; ++i) {
+        const QRect rect(inner(random), inner(random), extent(random) * 2 / 3, extent(random) * 2 / 3);
+        const QColor color(channel(random), channel(random), channel(random));
+        QRadialGradient gradient(rect.center(), std::max(rect.width(), rect.height()) / 2.0);
+        gradient.setColorAt(0, color);
+        gradient.setColorAt(0.85, color);
+        gradient.setColorAt(1, QColor(color.red(), color.green(), color.blue(), 0));
+        painter.setBrush(gradient);
+        if (i % 2)
+            painter.drawEllipse(rect);
+        else
+            painter.drawRoundedRect(rect, 40, 40);
+    }
+    painter.end();
+    return layerOf(image, origin);
+}
+
+// Every pixel semi-transparent (alpha 20...235), the whole canvas.
+ImageEditorLayer semiTransparent(uint32_t seed)
+{
+    QImage image(side, side, workingFormat);
+    for (int y = 0; y < side; ++y) {
+        uint8_t* p = image.scanLine(y);
+        for (int x = 0; x < side; ++x, p += 4) {
+            const uint32_t h = noise(uint32_t(x / 8) + seed, uint32_t(y / 8));
+            const int alpha = 20 + int(((x + y + int(seed)) / 16 + (h & 31)) % 216);
+            p[0] = uint8_t(((h >> 8) & 255) * alpha / 255);
+            p[1] = uint8_t(((x / 16) & 255) * alpha / 255);
+            p[2] = uint8_t(((y / 16) & 255) * alpha / 255);
+            p[3] = uint8_t(alpha);
+        }
+    }
+    return layerOf(image, {0, 0});
+}
+
+ImageEditorDocument documentOf(std::vector<ImageEditorLayer> layers)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(side, side);
+    document.layers = std::move(layers);
+    return document;
+}
+
+const ImageEditorDocument& realisticDocument()
+{
+    static const ImageEditorDocument document = [] {
+        std::mt19937 random(7);
+        std::vector<ImageEditorLayer> layers{background()};
+        for (int i = 1; i < 10; ++i)
+            layers.push_back(shapes(random));
+        return documentOf(std::move(layers));
+    }();
+    return document;
+}
+
+const ImageEditorDocument& semiTransparentDocument()
+{
+    static const ImageEditorDocument document = [] {
+        std::vector<ImageEditorLayer> layers;
+        for (uint32_t i = 0; i < 10; ++i)
+            layers.push_back(semiTransparent(i * 977));
+        return documentOf(std::move(layers));
+    }();
+    return document;
+}
+
+class ThreadLimit {
+public:
+    explicit ThreadLimit(int threads) : m_saved(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    }
+    ~ThreadLimit() { QThreadPool::globalInstance()->setMaxThreadCount(m_saved); }
+
+private:
+    int m_saved;
+};
+
+template <typename Work>
+double secondsPerRound(int rounds, Work&& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i)
+        work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+}
+
+#ifdef NILT_HAVE_PIXMAN
+// The document's layers over a cleared canvas with pixman OVER, each layer's
+// rows split into bands over the pool.
+void pixmanComposite(const ImageEditorDocument& document, QImage& canvas)
+{
+    canvas.fill(Qt::transparent);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, canvas.width(), canvas.height(),
+                                                   reinterpret_cast<uint32_t*>(canvas.bits()),
+                                                   int(canvas.bytesPerLine()));
+    for (const ImageEditorLayer& layer : document.layers) {
+        const QImage& image = layer.image.bitmap;
+        pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8b8g8r8, image.width(), image.height(),
+                                                       reinterpret_cast<uint32_t*>(const_cast<uchar*>(image.constBits())),
+                                                       int(image.bytesPerLine()));
+        const int x = int(layer.frame.x());
+        const int y = int(layer.frame.y());
+        parallelRows(image.height(), 64, [&](int first, int end) {
+            pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, first, 0, 0, x, y + first, image.width(),
+                                     end - first);
+        });
+        pixman_image_unref(src);
+    }
+    pixman_image_unref(dst);
+}
+#endif
+
+void documentComposite(benchmark::State& state, const ImageEditorDocument& document)
+{
+    const int threads = state.range(0) == 0 ? QThread::idealThreadCount() : int(state.range(0));
+    const ThreadLimit limit(threads);
+    benchmark::DoNotOptimize(renderedImage(document).bitmap.constBits());
+    int rounds = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const PlatformImage composite = renderedImage(document);
+        benchmark::DoNotOptimize(composite.bitmap.constBits());
+        ++rounds;
+    }
+    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+#ifdef NILT_HAVE_PIXMAN
+    QImage canvas(side, side, workingFormat);
+    state.counters["xPixman"] = secondsPerRound(std::max(rounds, 3), [&] { pixmanComposite(document, canvas); }) / ours;
+    if (threads != 1) {
+        const ThreadLimit one(1);
+        state.counters["xPixman1T"] =
+            secondsPerRound(std::max(rounds, 3), [&] { pixmanComposite(document, canvas); }) / ours;
+    }
+#endif
+}
+
+void BM_DocumentCompositeRealistic(benchmark::State& state) { documentComposite(state, realisticDocument()); }
+void BM_DocumentCompositeSemiTransparent(benchmark::State& state) { documentComposite(state, semiTransparentDocument()); }
+
+void threadArguments(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgName("threads");
+    benchmark->Arg(1);
+    benchmark->Arg(0); // every core
+}
+
+BENCHMARK(BM_DocumentCompositeRealistic)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DocumentCompositeSemiTransparent)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,177 @@
+#include "document/ImageEditorDocument.h"
+
+#include "app/L10n.h"
+#include "layers/BitmapBackedCopy.h"
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+// A layer that a clipping mask of group `groupID` may clip to.
+bool canBeClippingBase(const ImageEditorLayer& layer, const std::optional<QUuid>& groupID)
+{
+    return !layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer() && !layer.isClippingMask
+        && layer.groupID == groupID;
+}
+
+} // namespace
+
+ImageEditorDocument ImageEditorDocument::make(const QString& sourceName, const PlatformImage& image)
+{
+    const PlatformImage base = bitmapBackedCopy(image);
+    ImageEditorLayer edit = ImageEditorLayer::make(L10n::string(QStringLiteral("imageEditor.layer.edit")), base.size);
+    ImageEditorLayer background = ImageEditorLayer::background(base);
+
+    ImageEditorDocument document;
+    document.sourceName = sourceName;
+    document.canvasSize = base.size;
+    document.selectedLayerID = edit.id;
+    document.selectedLayerIDs = {edit.id};
+    document.layers = {std::move(background), std::move(edit)};
+    document.history = {ImageEditorHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.open")))};
+    return document;
+}
+
+std::optional<qsizetype> ImageEditorDocument::selectedLayerIndex() const
+{
+    if (!selectedLayerID)
+        return std::nullopt;
+    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
+        if (layers[std::size_t(i)].id == *selectedLayerID)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<ImageEditorLayer> ImageEditorDocument::selectedLayer() const
+{
+    if (const auto index = selectedLayerIndex())
+        return layers[std::size_t(*index)];
+    return std::nullopt;
+}
+
+const ImageEditorLayer* ImageEditorDocument::groupLayer(const std::optional<QUuid>& id) const
+{
+    if (!id)
+        return nullptr;
+    const auto found = std::ranges::find_if(layers, [&](const ImageEditorLayer& layer) {
+        return layer.id == *id && layer.isGroup();
+    });
+    return found == layers.end() ? nullptr : &*found;
+}
+
+std::optional<ImageEditorLayer> ImageEditorDocument::parentGroup(const ImageEditorLayer& layer) const
+{
+    if (const ImageEditorLayer* group = groupLayer(layer.groupID))
+        return *group;
+    return std::nullopt;
+}
+
+std::vector<qsizetype> ImageEditorDocument::enclosingGroupIndices(const ImageEditorLayer& layer,
+                                                                  const std::optional<QUuid>& stopGroupID) const
+{
+    std::vector<qsizetype> result;
+    // The visited ids are the ones already in `result`; a chain is rarely
+    // deeper than a few groups, so a linear look beats a set.
+    std::vector<QUuid> visited;
+    std::optional<QUuid> cursor = layer.groupID;
+    while (cursor) {
+        if (std::ranges::find(visited, *cursor) != visited.end())
+            break;
+        const ImageEditorLayer* group = groupLayer(cursor);
+        if (!group || (stopGroupID && group->id == *stopGroupID))
+            break;
+        visited.push_back(*cursor);
+        result.push_back(group - layers.data());
+        cursor = group->groupID;
+    }
+    return result;
+}
+
+std::vector<ImageEditorLayer> ImageEditorDocument::enclosingGroups(const ImageEditorLayer& layer,
+                                                                   const std::optional<QUuid>& stopGroupID) const
+{
+    std::vector<ImageEditorLayer> groups;
+    for (const qsizetype index : enclosingGroupIndices(layer, stopGroupID))
+        groups.push_back(layers[std::size_t(index)]);
+    return groups;
+}
+
+qsizetype ImageEditorDocument::nestingDepth(const ImageEditorLayer& layer) const
+{
+    return qsizetype(enclosingGroupIndices(layer).size());
+}
+
+bool ImageEditorDocument::isLayerVisibleInHierarchy(const ImageEditorLayer& layer) const
+{
+    if (!layer.isVisible)
+        return false;
+    return std::ranges::all_of(enclosingGroupIndices(layer),
+                               [&](qsizetype index) { return layers[std::size_t(index)].isVisible; });
+}
+
+bool ImageEditorDocument::isVisibleContentLayer(const ImageEditorLayer& layer) const
+{
+    return !layer.isGroup() && isLayerVisibleInHierarchy(layer);
+}
+
+namespace {
+
+template <typename Flag>
+bool anyInHierarchy(const ImageEditorDocument& document, const ImageEditorLayer& layer, Flag flag)
+{
+    if (flag(layer))
+        return true;
+    return std::ranges::any_of(document.enclosingGroupIndices(layer),
+                               [&](qsizetype index) { return flag(document.layers[std::size_t(index)]); });
+}
+
+} // namespace
+
+bool ImageEditorDocument::isLayerLockedInHierarchy(const ImageEditorLayer& layer) const
+{
+    return anyInHierarchy(*this, layer, [](const ImageEditorLayer& l) { return l.isLocked; });
+}
+
+bool ImageEditorDocument::arePixelsLockedInHierarchy(const ImageEditorLayer& layer) const
+{
+    return anyInHierarchy(*this, layer, [](const ImageEditorLayer& l) { return l.isLocked || l.locksPixels; });
+}
+
+bool ImageEditorDocument::isPositionLockedInHierarchy(const ImageEditorLayer& layer) const
+{
+    return anyInHierarchy(*this, layer, [](const ImageEditorLayer& l) { return l.isLocked || l.locksPosition; });
+}
+
+bool ImageEditorDocument::isTransparencyLockedInHierarchy(const ImageEditorLayer& layer) const
+{
+    return anyInHierarchy(*this, layer, [](const ImageEditorLayer& l) { return l.locksTransparentPixels; });
+}
+
+std::optional<qsizetype> ImageEditorDocument::clippingBaseIndex(qsizetype index) const
+{
+    if (index < 0 || index >= qsizetype(layers.size()))
+        return std::nullopt;
+    const ImageEditorLayer& clipping = layers[std::size_t(index)];
+    if (!clipping.isClippingMask)
+        return std::nullopt;
+    for (qsizetype i = index - 1; i >= 0; --i) {
+        if (canBeClippingBase(layers[std::size_t(i)], clipping.groupID))
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool ImageEditorDocument::hasClippingBaseBelow(qsizetype count, const std::optional<QUuid>& groupID) const
+{
+    // A count beyond the layers would read past the array; it means all.
+    const qsizetype end = std::min(count, qsizetype(layers.size()));
+    for (qsizetype i = 0; i < end; ++i) {
+        if (canBeClippingBase(layers[std::size_t(i)], groupID))
+            return true;
+    }
+    return false;
+}
+
+} // namespace nilt

@@ -1,0 +1,218 @@
+#include "document/ImageEditorLayerCompApplication.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayerComp.h"
+#include "layers/BitmapBackedCopy.h"
+#include "project/ImageEditorProjectRasterData.h"
+#include "project/ImageEditorProjectShapeContent.h"
+#include "styles/ImageEditorLayerStyle.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace nilt::ImageEditorLayerCompApplication {
+namespace {
+
+// Upper bound first, then lower.
+double clamped(double value, double lower, double upper)
+{
+    return std::max(std::min(value, upper), lower);
+}
+
+constexpr double maximumMaskFeather = 80;
+
+// Positions in the order, first occurrence winning when an id repeats.
+std::map<QUuid, std::size_t> orderPositions(const std::vector<QUuid>& layerOrder)
+{
+    std::map<QUuid, std::size_t> positions;
+    for (std::size_t i = 0; i < layerOrder.size(); ++i)
+        positions.emplace(layerOrder[i], i);
+    return positions;
+}
+
+// The permutation of `layers` that the order gives, as indices.
+std::vector<std::size_t> orderedIndices(const std::vector<QUuid>& layerOrder, const ImageEditorDocument& document)
+{
+    const std::size_t count = document.layers.size();
+    std::vector<std::size_t> indices(count);
+    for (std::size_t i = 0; i < count; ++i)
+        indices[i] = i;
+    if (layerOrder.empty())
+        return indices;
+    const std::map<QUuid, std::size_t> positions = orderPositions(layerOrder);
+    const auto position = [&](std::size_t index) -> std::optional<std::size_t> {
+        const auto it = positions.find(document.layers[index].id);
+        return it == positions.end() ? std::nullopt : std::optional(it->second);
+    };
+    // Listed layers by position, then the rest; stable keeps the relative
+    // order of the rest and of duplicate ids.
+    std::ranges::stable_sort(indices, [&](std::size_t a, std::size_t b) {
+        const auto pa = position(a);
+        const auto pb = position(b);
+        if (pa && pb)
+            return *pa < *pb;
+        return pa.has_value() && !pb.has_value();
+    });
+    return indices;
+}
+
+void restoreLayer(ImageEditorLayer& layer, const ImageEditorLayerCompLayerState& state, const ImageEditorLayerComp& comp,
+                  const std::set<QUuid>& layerIDs, const std::set<QUuid>& groupIDs)
+{
+    if (comp.capturesVisibility)
+        layer.isVisible = state.isVisible;
+    if (comp.capturesPosition)
+        layer.frame = state.frame;
+
+    layer.opacity = clamped(state.opacity, 0, 1);
+    layer.fillOpacity = clamped(state.fillOpacity, 0, 1);
+    layer.isMaskLinked = state.isMaskLinked;
+    layer.blendIfSourceBlack = clamped(state.blendIfSourceBlack, 0, 1);
+    layer.blendIfSourceWhite = std::max(layer.blendIfSourceBlack, std::min(state.blendIfSourceWhite, 1.0));
+    layer.blendIfUnderlyingBlack = clamped(state.blendIfUnderlyingBlack, 0, 1);
+    layer.blendIfUnderlyingWhite = std::max(layer.blendIfUnderlyingBlack, std::min(state.blendIfUnderlyingWhite, 1.0));
+    layer.isMaskEnabled = state.isMaskEnabled;
+    layer.maskDensity = clamped(state.maskDensity, 0, 1);
+    layer.maskFeather = clamped(state.maskFeather, 0, maximumMaskFeather);
+    // As stored: the mask sampling caps the scale where it is used.
+    layer.maskFeatherSamplingScale = state.maskFeatherSamplingScale;
+
+    // A stored mask that cannot be read is no reason to lose the layer's
+    // own: only a snapshot of "no mask" removes it.
+    if (state.hasMaskSnapshot) {
+        if (!state.maskData) {
+            layer.setMask(std::nullopt);
+        } else if (const auto decoded = ImageEditorProjectRasterData::image(*state.maskData)) {
+            layer.setMask(bitmapBackedCopy(*decoded));
+        }
+    }
+    // The cut-out mask follows the same rule.
+    if (state.hasPostFilterCutoutMaskSnapshot) {
+        if (!state.postFilterCutoutMaskData) {
+            layer.postFilterCutoutMask.reset();
+        } else if (auto decoded = ImageEditorProjectRasterData::image(*state.postFilterCutoutMaskData)) {
+            layer.postFilterCutoutMask = std::move(*decoded);
+        }
+    }
+
+    layer.isVectorMaskEnabled = state.isVectorMaskEnabled;
+    layer.isVectorMaskInverted = state.isVectorMaskInverted;
+
+    if (comp.capturesAppearance) {
+        layer.style = layerStyle(state.style);
+        layer.blendMode = state.blendMode;
+    }
+    if (state.kind)
+        layer.kind = layerKind(*state.kind);
+    if (state.smartFilters)
+        layer.smartFilters = *state.smartFilters;
+    if (state.adjustmentSettings)
+        layer.adjustmentSettings = normalized(*state.adjustmentSettings);
+    if (state.filterSettings)
+        layer.filterSettings = normalized(*state.filterSettings);
+    if (state.hasVectorMaskSnapshot) {
+        if (state.vectorMask)
+            layer.vectorMask = shapeContent(*state.vectorMask);
+        else
+            layer.vectorMask.reset();
+    }
+
+    layer.linkedLayerIDs.clear();
+    for (const QUuid& id : state.linkedLayerIDs) {
+        if (id != layer.id && layerIDs.contains(id))
+            layer.linkedLayerIDs.insert(id);
+    }
+    // Only membership in a layer that was a group before this application
+    // is kept. A comp may still describe a cycle of groups; the hierarchy
+    // walks stop at a group they have already seen.
+    if (state.groupID && *state.groupID != layer.id && groupIDs.contains(*state.groupID))
+        layer.groupID = state.groupID;
+    else
+        layer.groupID.reset();
+
+    layer.isLocked = state.isLocked;
+    layer.locksPixels = state.locksPixels;
+    layer.locksPosition = state.locksPosition;
+    layer.locksTransparentPixels = state.locksTransparentPixels;
+    layer.isGroupExpanded = state.isGroupExpanded;
+    layer.isClippingMask = state.isClippingMask;
+    layer.labelColor = state.labelColor;
+}
+
+void restoreSelection(const ImageEditorLayerComp& comp, ImageEditorDocument& document)
+{
+    std::set<QUuid> ids;
+    for (const ImageEditorLayer& layer : document.layers)
+        ids.insert(layer.id);
+
+    std::optional<QUuid> primary;
+    if (comp.selectedLayerID && ids.contains(*comp.selectedLayerID))
+        primary = comp.selectedLayerID;
+    else if (document.selectedLayerID && ids.contains(*document.selectedLayerID))
+        primary = document.selectedLayerID;
+    else if (!document.layers.empty())
+        primary = document.layers.back().id;
+
+    std::set<QUuid> selected;
+    for (const QUuid& id : comp.selectedLayerIDs) {
+        if (ids.contains(id))
+            selected.insert(id);
+    }
+    if (primary)
+        selected.insert(*primary);
+    document.selectedLayerID = primary;
+    document.selectedLayerIDs = std::move(selected);
+}
+
+} // namespace
+
+std::vector<QUuid> expectedLayerOrder(const std::vector<QUuid>& layerOrder, const ImageEditorDocument& document)
+{
+    std::vector<QUuid> ids;
+    ids.reserve(document.layers.size());
+    for (const std::size_t index : orderedIndices(layerOrder, document))
+        ids.push_back(document.layers[index].id);
+    return ids;
+}
+
+void applyLayerOrder(const std::vector<QUuid>& layerOrder, ImageEditorDocument& document)
+{
+    if (layerOrder.empty())
+        return;
+    std::vector<ImageEditorLayer> reordered;
+    reordered.reserve(document.layers.size());
+    for (const std::size_t index : orderedIndices(layerOrder, document))
+        reordered.push_back(std::move(document.layers[index]));
+    document.layers = std::move(reordered);
+}
+
+void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
+           const std::optional<QUuid>& selectedLayerCompID)
+{
+    // The first state of an id wins.
+    std::map<QUuid, const ImageEditorLayerCompLayerState*> states;
+    for (const ImageEditorLayerCompLayerState& state : comp.layerStates)
+        states.emplace(state.layerID, &state);
+
+    // Taken before any layer changes, so a kind restored on one layer does
+    // not decide the groups of the others.
+    std::set<QUuid> layerIDs;
+    std::set<QUuid> groupIDs;
+    for (const ImageEditorLayer& layer : document.layers) {
+        layerIDs.insert(layer.id);
+        if (layer.isGroup())
+            groupIDs.insert(layer.id);
+    }
+
+    for (ImageEditorLayer& layer : document.layers) {
+        const auto it = states.find(layer.id);
+        if (it != states.end())
+            restoreLayer(layer, *it->second, comp, layerIDs, groupIDs);
+    }
+    applyLayerOrder(comp.layerOrder, document);
+    restoreSelection(comp, document);
+    document.selectedLayerCompID = selectedLayerCompID;
+}
+
+} // namespace nilt::ImageEditorLayerCompApplication

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "adjustments/ImageEditorAdjustmentSettings.h"
+#include "document/ImageEditorLayerLabelColor.h"
+#include "filters/ImageEditorFilterSettings.h"
+#include "filters/ImageEditorSmartFilter.h"
+#include "platform/JsonFields.h"
+#include "project/ImageEditorProjectLayerKind.h"
+#include "project/ImageEditorProjectLayerStyle.h"
+#include "project/ImageEditorProjectShapeContent.h"
+#include "styles/ImageEditorBlendMode.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QRectF>
+#include <QUuid>
+
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace nilt {
+
+struct ImageEditorLayer;
+
+// How one layer stood when a layer comp was captured. It holds no images
+// and no editor colours: masks are PNG payloads, and the style, kind and
+// vector mask are their project-file records.
+//
+// The three snapshot flags say that the state carries the raster mask, the
+// post-filter cut-out mask and the vector mask, absent data then meaning
+// that the layer had none. A state without a flag leaves that mask of the
+// layer alone when applied.
+struct ImageEditorLayerCompLayerState {
+    QUuid layerID;
+    bool isVisible = true;
+    QRectF frame;
+    double opacity = 1;
+    double fillOpacity = 1;
+    bool isMaskLinked = true;
+    double blendIfSourceBlack = 0;
+    double blendIfSourceWhite = 1;
+    double blendIfUnderlyingBlack = 0;
+    double blendIfUnderlyingWhite = 1;
+    bool isMaskEnabled = true;
+    double maskDensity = 1;
+    double maskFeather = 0;
+    std::optional<double> maskFeatherSamplingScale;
+    bool hasMaskSnapshot = false;
+    std::optional<QByteArray> maskData;
+    bool hasPostFilterCutoutMaskSnapshot = false;
+    std::optional<QByteArray> postFilterCutoutMaskData;
+    bool isVectorMaskEnabled = true;
+    bool isVectorMaskInverted = false;
+    ImageEditorProjectLayerStyle style = defaultStyle();
+    ImageEditorBlendMode blendMode = ImageEditorBlendMode::normal;
+    std::optional<ImageEditorProjectLayerKind> kind;
+    std::optional<std::vector<ImageEditorSmartFilter>> smartFilters;
+    std::optional<ImageEditorAdjustmentSettings> adjustmentSettings;
+    std::optional<ImageEditorFilterSettings> filterSettings;
+    bool hasVectorMaskSnapshot = false;
+    std::optional<ImageEditorProjectShapeContent> vectorMask;
+    std::set<QUuid> linkedLayerIDs;
+    std::optional<QUuid> groupID;
+    bool isLocked = false;
+    bool locksPixels = false;
+    bool locksPosition = false;
+    bool locksTransparentPixels = false;
+    bool isGroupExpanded = true;
+    bool isClippingMask = false;
+    std::optional<ImageEditorLayerLabelColor> labelColor;
+
+    // The file form of the default layer style: what a stored state without
+    // a style holds.
+    static ImageEditorProjectLayerStyle defaultStyle();
+
+    // Captures a layer: every field copied, the style, kind and vector mask
+    // in their file forms, the masks as PNG payloads, every snapshot flag
+    // set. A mask whose PNG encoding fails is not snapshotted (its flag
+    // stays false) so that applying the state keeps the layer's mask rather
+    // than removing it.
+    static ImageEditorLayerCompLayerState make(const ImageEditorLayer& layer);
+
+    // All 37 fields; numbers exactly (NaN equals nothing), the frame by
+    // origin and size.
+    friend bool operator==(const ImageEditorLayerCompLayerState& a, const ImageEditorLayerCompLayerState& b);
+};
+
+// Every field in order, optional ones only when present.
+QJsonObject toJson(const ImageEditorLayerCompLayerState& state);
+// Requires layerID, isVisible, frame, opacity and blendMode; every other
+// key, when absent or null, takes the record's default. A present key of
+// the wrong form fails; unknown keys are ignored.
+template <>
+std::expected<ImageEditorLayerCompLayerState, QString> fromJson<ImageEditorLayerCompLayerState>(const QJsonValue& value);
+
+} // namespace nilt

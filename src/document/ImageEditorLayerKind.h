@@ -1,0 +1,89 @@
+#pragma once
+
+#include "adjustments/ImageEditorGradientFillContent.h"
+#include "adjustments/ImageEditorPatternFillContent.h"
+#include "adjustments/ImageEditorSolidColorFillContent.h"
+#include "document/ImageEditorAdjustment.h"
+#include "document/ImageEditorShapeContent.h"
+#include "document/ImageEditorSmartObjectContent.h"
+#include "document/ImageEditorTextContent.h"
+#include "filters/ImageEditorFilter.h"
+
+#include <variant>
+
+namespace nilt {
+
+// What a layer is. The cases carry their payloads; the settings of
+// adjustment and filter layers live in the layer's own settings fields.
+struct ImageEditorLayerKind {
+    struct Adjustment {
+        ImageEditorAdjustment adjustment = ImageEditorAdjustment::brightness;
+        double amount = 0;
+        friend bool operator==(const Adjustment&, const Adjustment&) = default;
+    };
+    struct Filter {
+        ImageEditorFilter filter = ImageEditorFilter::gaussianBlur;
+        double amount = 0;
+        friend bool operator==(const Filter&, const Filter&) = default;
+    };
+    struct SolidColorFill {
+        ImageEditorSolidColorFillContent content;
+        friend bool operator==(const SolidColorFill&, const SolidColorFill&) = default;
+    };
+    struct PatternFill {
+        ImageEditorPatternFillContent content;
+        friend bool operator==(const PatternFill&, const PatternFill&) = default;
+    };
+    struct GradientFill {
+        ImageEditorGradientFillContent content;
+        friend bool operator==(const GradientFill&, const GradientFill&) = default;
+    };
+    struct Text {
+        ImageEditorTextContent content;
+        friend bool operator==(const Text&, const Text&) = default;
+    };
+    struct Shape {
+        ImageEditorShapeContent content;
+        friend bool operator==(const Shape&, const Shape&) = default;
+    };
+    struct SmartObject {
+        ImageEditorSmartObjectContent content;
+        friend bool operator==(const SmartObject&, const SmartObject&) = default;
+    };
+    struct Pixel {
+        friend bool operator==(const Pixel&, const Pixel&) = default;
+    };
+    struct Group {
+        friend bool operator==(const Group&, const Group&) = default;
+    };
+
+    // In the order of `Value`'s alternatives.
+    enum class Case { adjustment, filter, solidColorFill, patternFill, gradientFill, text, shape, smartObject, pixel, group };
+
+    using Value = std::variant<Adjustment, Filter, SolidColorFill, PatternFill, GradientFill, Text, Shape, SmartObject,
+                               Pixel, Group>;
+
+    Value value = Pixel{};
+
+    static_assert(std::variant_size_v<Value> == 10 && std::is_same_v<std::variant_alternative_t<9, Value>, Group>);
+
+    ImageEditorLayerKind() = default;
+    template <typename Alternative>
+        requires std::is_constructible_v<Value, Alternative&&>
+    ImageEditorLayerKind(Alternative&& alternative) // NOLINT: a case converts to its kind
+        : value(std::forward<Alternative>(alternative))
+    {
+    }
+
+    [[nodiscard]] Case kindCase() const { return static_cast<Case>(value.index()); }
+    [[nodiscard]] bool isPixel() const { return std::holds_alternative<Pixel>(value); }
+
+    // The payload when the kind is that case, else nullptr. The pointer
+    // lives as long as this kind value.
+    template <typename Alternative>
+    [[nodiscard]] const Alternative* get() const { return std::get_if<Alternative>(&value); }
+
+    friend bool operator==(const ImageEditorLayerKind&, const ImageEditorLayerKind&) = default;
+};
+
+} // namespace nilt

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/JsonFields.h"
+
+#include <QJsonObject>
+#include <QSizeF>
+
+#include <cstdint>
+#include <vector>
+
+namespace nilt {
+
+// An 8-bit coverage raster: 0 not selected, 255 fully selected. Index =
+// row x width + column, top row first. Nothing enforces the shape at
+// construction (stored masks arrive as they are); readers of the bytes check
+// isWellFormed() first.
+struct ImageEditorSelectionMask {
+    qint64 width = 0;
+    qint64 height = 0;
+    std::vector<std::uint8_t> alpha;
+
+    // width >= 1, height >= 1, and width x height (without overflow) equals
+    // the byte count.
+    [[nodiscard]] bool isWellFormed() const;
+    [[nodiscard]] QSizeF size() const { return QSizeF(double(width), double(height)); }
+
+    friend bool operator==(const ImageEditorSelectionMask&, const ImageEditorSelectionMask&) = default;
+};
+
+// {"width", "height", "alpha": [bytes as integers]}, all required.
+QJsonObject toJson(const ImageEditorSelectionMask& mask);
+template <>
+std::expected<ImageEditorSelectionMask, QString> fromJson<ImageEditorSelectionMask>(const QJsonValue& value);
+
+} // namespace nilt

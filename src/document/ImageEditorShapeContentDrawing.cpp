@@ -1,0 +1,341 @@
+// Drawing of shape contents: the path of the anchors, the shape's bitmap and
+// the vector mask. Shape coordinates are top-left based, as our bitmaps are,
+// so the drawing needs no flip.
+#include "document/ImageEditorShapeContent.h"
+
+#include "adjustments/ImageEditorFillRendering.h"
+#include "render/ImageEditorImageProcessing.h"
+#include "vector/ImageEditorPathComponentMask.h"
+#include "vector/ImageEditorRoundedRectanglePath.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+// The most dashes one stroke may hold. A stored pattern of tiny lengths on
+// a long outline would otherwise make the stroker produce millions of
+// segments; past this count the pattern is stretched evenly, which at such
+// densities looks the same.
+constexpr double maximumDashRepetitions = 100000;
+
+// A record colour with its alpha replaced, as the shape's colour and opacity
+// fields combine; components out of range are clamped so the painter gets
+// a valid colour.
+QColor drawingColor(const RGBAColor& color, double alpha)
+{
+    const auto unit = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); };
+    return QColor::fromRgbF(float(unit(color.red)), float(unit(color.green)), float(unit(color.blue)), float(unit(alpha)));
+}
+
+Qt::PenCapStyle penCap(ImageEditorStrokeCap cap)
+{
+    switch (cap) {
+    case ImageEditorStrokeCap::butt: return Qt::FlatCap;
+    case ImageEditorStrokeCap::round: return Qt::RoundCap;
+    case ImageEditorStrokeCap::square: return Qt::SquareCap;
+    }
+    return Qt::FlatCap;
+}
+
+// Past the miter limit a join becomes a bevel, as in PostScript; Qt's plain
+// MiterJoin would clip the miter instead. Qt's limit is the same ratio.
+Qt::PenJoinStyle penJoin(ImageEditorStrokeJoin join)
+{
+    switch (join) {
+    case ImageEditorStrokeJoin::miter: return Qt::SvgMiterJoin;
+    case ImageEditorStrokeJoin::round: return Qt::RoundJoin;
+    case ImageEditorStrokeJoin::bevel: return Qt::BevelJoin;
+    }
+    return Qt::SvgMiterJoin;
+}
+
+// `rect` inset on every side; an inset past the middle leaves nothing, as a
+// null rectangle draws nothing.
+std::optional<QRectF> insetRect(const QRectF& rect, double inset)
+{
+    const QRectF result = rect.adjusted(inset, inset, -inset, -inset);
+    if (!(result.width() >= 0) || !(result.height() >= 0))
+        return std::nullopt;
+    return result;
+}
+
+// The stored dash pattern as QPen wants it: lengths and offset in pen widths
+// (the stored ones are in pixels), an even number of entries (an odd pattern
+// repeats, as PostScript's does) and a non-negative offset within one period.
+void applyDashPattern(QPen& pen, const std::vector<double>& pattern, double offset, double penWidth, double pathLength)
+{
+    if (pattern.empty() || !(penWidth > 0))
+        return;
+    std::vector<double> lengths(pattern.begin(), pattern.end());
+    if (lengths.size() % 2 != 0)
+        lengths.insert(lengths.end(), pattern.begin(), pattern.end());
+    double period = 0;
+    for (const double length : lengths)
+        period += length;
+    if (!(period > 0) || !std::isfinite(period))
+        return;
+    double stretch = 1;
+    if (std::isfinite(pathLength) && pathLength / period > maximumDashRepetitions)
+        stretch = pathLength / (period * maximumDashRepetitions);
+    QList<qreal> dashes;
+    for (const double length : lengths)
+        dashes.append(length * stretch / penWidth);
+    double phase = std::isfinite(offset) ? std::fmod(offset * stretch, period * stretch) : 0;
+    if (phase < 0)
+        phase += period * stretch;
+    pen.setDashPattern(dashes);
+    pen.setDashOffset(phase / penWidth);
+}
+
+// The gradient image of a shape's fill: the renderer's default colours and
+// opacity, centred where the shape says, top row first. It is drawn upright
+// on the bitmap, so the gradient lies where the shape's gradient handles
+// show it, whether or not the fill goes through a component mask.
+PlatformImage gradientImage(const ImageEditorShapeContent& s, QSizeF size)
+{
+    return renderImage(*s.fillGradient, size.width(), size.height(), ImageEditorGradientRenderDefaults::foregroundColor,
+                       ImageEditorGradientRenderDefaults::backgroundColor, s.fillGradientCenter, 1.0);
+}
+
+void drawGradient(QPainter& painter, const ImageEditorShapeContent& s, const QRectF& rect)
+{
+    const PlatformImage gradient = gradientImage(s, rect.size());
+    if (!gradient.hasBitmap())
+        return;
+    painter.save();
+    painter.setOpacity(s.fillOpacity);
+    painter.drawImage(rect, gradient.bitmap);
+    painter.restore();
+}
+
+PlatformImage clearImage(QSizeF size)
+{
+    if (size.width() > 0 && size.height() > 0) {
+        if (auto image = makeWorkingImage(size))
+            return *image;
+    }
+    return PlatformImage(size, QImage());
+}
+
+// Fill, stroke and end marks of a sanitised content in a bitmap rect.
+void drawShape(QPainter& painter, const ImageEditorShapeContent& s, const QRectF& rect, bool filledThroughMask)
+{
+    const double w = s.strokeWidth;
+    QPainterPath fillPath;
+    bool fills = true;
+    switch (s.kind) {
+    case ImageEditorShapeKind::path:
+        fillPath = s.bezierPath();
+        fills = s.isPathClosed;
+        break;
+    case ImageEditorShapeKind::ellipse:
+        if (const auto inset = insetRect(rect, w / 2))
+            fillPath.addEllipse(*inset);
+        break;
+    case ImageEditorShapeKind::rectangle:
+        if (const auto inset = insetRect(rect, w / 2))
+            fillPath = roundedRectanglePath(s, *inset);
+        break;
+    }
+
+    if (fills && !filledThroughMask) {
+        if (s.fillGradient) {
+            painter.save();
+            painter.setClipPath(fillPath, Qt::IntersectClip);
+            drawGradient(painter, s, rect);
+            painter.restore();
+        } else {
+            painter.fillPath(fillPath, drawingColor(s.fillColor, s.fillOpacity));
+        }
+    }
+
+    QPainterPath strokePath;
+    if (s.kind == ImageEditorShapeKind::path) {
+        strokePath = fillPath;
+    } else {
+        double inset = 0;
+        switch (s.strokePosition) {
+        case ImageEditorStrokePosition::outside: inset = -w / 2; break;
+        case ImageEditorStrokePosition::center: inset = 0; break;
+        case ImageEditorStrokePosition::inside: inset = w / 2; break;
+        }
+        if (const auto strokeRect = insetRect(rect, inset)) {
+            if (s.kind == ImageEditorShapeKind::ellipse)
+                strokePath.addEllipse(*strokeRect);
+            else
+                strokePath = roundedRectanglePath(s, *strokeRect);
+        }
+    }
+
+    QPen pen(drawingColor(s.strokeColor, s.strokeOpacity), w);
+    pen.setCapStyle(penCap(s.strokeCap));
+    pen.setJoinStyle(penJoin(s.strokeJoin));
+    pen.setMiterLimit(s.strokeMiterLimit);
+    applyDashPattern(pen, s.strokeDashPattern, s.strokeDashOffset, w, strokePath.length());
+    painter.strokePath(strokePath, pen);
+
+    if (s.kind != ImageEditorShapeKind::path || s.isPathClosed || !(s.strokeOpacity > 0))
+        return;
+    const RGBAColor markColor = s.strokeColor.withAlpha(s.strokeOpacity);
+    const auto unitVector = [](QPointF v) -> std::optional<QPointF> {
+        const double length = std::hypot(v.x(), v.y());
+        if (!(length > 0.0001))
+            return std::nullopt;
+        return v / length;
+    };
+    for (const auto& subpath : s.allSubpaths()) {
+        if (subpath.size() < 2)
+            continue;
+        const auto& first = subpath.front();
+        const auto& second = subpath[1];
+        const QPointF startReference = first.outControl.value_or(second.inControl.value_or(second.point));
+        if (const auto direction = unitVector(first.point - startReference))
+            ImageEditorShapeContent::drawStrokeDecoration(painter, s.strokeStartDecoration, markColor, first.point,
+                                                          *direction, s);
+        const auto& last = subpath.back();
+        const auto& beforeLast = subpath[subpath.size() - 2];
+        const QPointF endReference = last.inControl.value_or(beforeLast.outControl.value_or(beforeLast.point));
+        if (const auto direction = unitVector(last.point - endReference))
+            ImageEditorShapeContent::drawStrokeDecoration(painter, s.strokeEndDecoration, markColor, last.point,
+                                                          *direction, s);
+    }
+}
+
+} // namespace
+
+QPainterPath ImageEditorShapeContent::bezierPath() const
+{
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const auto& subpath : allSubpaths()) {
+        if (subpath.empty())
+            continue;
+        path.moveTo(subpath.front().point);
+        for (std::size_t i = 1; i < subpath.size(); ++i) {
+            const auto& previous = subpath[i - 1];
+            const auto& current = subpath[i];
+            if (!previous.outControl && !current.inControl)
+                path.lineTo(current.point);
+            else
+                path.cubicTo(previous.outControl.value_or(previous.point), current.inControl.value_or(current.point),
+                             current.point);
+        }
+        if (isPathClosed && subpath.size() >= 3) {
+            const auto& first = subpath.front();
+            const auto& last = subpath.back();
+            if (last.outControl || first.inControl)
+                path.cubicTo(last.outControl.value_or(last.point), first.inControl.value_or(first.point), first.point);
+            path.closeSubpath();
+        }
+    }
+    return path;
+}
+
+PlatformImage ImageEditorShapeContent::renderedImage(QSizeF size) const
+{
+    const ImageEditorShapeContent s = sanitized(size);
+    auto image = ImageEditorImageProcessing::renderedImage(size, [&](QPainter& painter, const QRectF& rect) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        bool filledThroughMask = false;
+        if (s.kind == ImageEditorShapeKind::path && s.isPathClosed && hasPathComponents(s)) {
+            if (const auto mask = pathComponentMaskImage(s, false, size.width(), size.height())) {
+                if (s.fillGradient)
+                    drawGradient(painter, s, rect);
+                else
+                    painter.fillRect(rect, drawingColor(s.fillColor, s.fillOpacity));
+                painter.save();
+                painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                painter.drawImage(rect, mask->bitmap);
+                painter.restore();
+                filledThroughMask = true;
+            }
+        }
+        ImageEditorImageProcessing::drawVerticallyFlipped(painter, rect.height(),
+                                                          [&] { drawShape(painter, s, rect, filledThroughMask); });
+    });
+    return image ? *image : clearImage(size);
+}
+
+std::optional<PlatformImage> ImageEditorShapeContent::vectorMaskImage(bool inverted, QSizeF size) const
+{
+    if (kind != ImageEditorShapeKind::path || !isPathClosed)
+        return std::nullopt;
+    if (resolvedPathAnchors().size() < 3 || !(size.width() > 0) || !(size.height() > 0))
+        return std::nullopt;
+    if (hasPathComponents(*this))
+        return pathComponentMaskImage(*this, inverted, size.width(), size.height());
+    return ImageEditorImageProcessing::renderedImage(size, [&](QPainter& painter, const QRectF& rect) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QPainterPath path = bezierPath();
+        if (inverted) {
+            QPainterPath outside;
+            outside.addRect(rect);
+            outside.addPath(path);
+            path = outside;
+        }
+        path.setFillRule(Qt::OddEvenFill);
+        painter.fillPath(path, Qt::white);
+    });
+}
+
+void ImageEditorShapeContent::drawStrokeDecoration(QPainter& painter, ImageEditorStrokeDecoration decoration,
+                                                   const RGBAColor& color, QPointF endPoint, QPointF direction,
+                                                   const ImageEditorShapeContent& content)
+{
+    if (decoration == ImageEditorStrokeDecoration::none)
+        return;
+    const double w = content.strokeWidth;
+    const double r = std::max(0.5 * w + 2.5, 2.5);  // half the mark's width
+    const double length = std::max(4 * w, 6.0);
+    const QPointF& t = endPoint;
+    const QPointF& d = direction;
+    const QPointF n(-d.y(), d.x());
+    const QPointF base = t - length * d;
+    const QColor markColor = drawingColor(color, color.alpha);
+
+    QPainterPath mark;
+    switch (decoration) {
+    case ImageEditorStrokeDecoration::none:
+        return;
+    case ImageEditorStrokeDecoration::openArrow: {
+        mark.moveTo(base + r * n);
+        mark.lineTo(t);
+        mark.lineTo(base - r * n);
+        QPen pen(markColor, std::max(w, 1.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.strokePath(mark, pen);
+        return;
+    }
+    case ImageEditorStrokeDecoration::filledArrow:
+        mark.moveTo(t);
+        mark.lineTo(base + r * n);
+        mark.lineTo(t - 0.72 * length * d);  // the notch
+        mark.lineTo(base - r * n);
+        mark.closeSubpath();
+        break;
+    case ImageEditorStrokeDecoration::filledTriangle:
+        mark.moveTo(t + r * n);
+        mark.lineTo(t - r * n);
+        mark.lineTo(base);
+        mark.closeSubpath();
+        break;
+    case ImageEditorStrokeDecoration::filledDiamond:
+        mark.moveTo(t);
+        mark.lineTo(t - (length / 2) * d + r * n);
+        mark.lineTo(base);
+        mark.lineTo(t - (length / 2) * d - r * n);
+        mark.closeSubpath();
+        break;
+    case ImageEditorStrokeDecoration::filledCircle:
+        mark.addEllipse(t - r * d, r, r);
+        break;
+    }
+    painter.fillPath(mark, markColor);
+}
+
+} // namespace nilt

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QUuid>
+
+#include <set>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+struct ImageEditorDocument;
+
+// Every layer of the document reachable from `layerID` through `groupID`
+// links at any depth, the layer itself left out. Each group is expanded once,
+// so a cycle of group links (a crafted file) ends the walk.
+[[nodiscard]] std::set<QUuid> layerAndDescendantIDs(const ImageEditorDocument& document, const QUuid& layerID);
+[[nodiscard]] std::set<QUuid> layerAndDescendantIDs(const ImageEditorViewModel& viewModel, const QUuid& layerID);
+
+} // namespace nilt

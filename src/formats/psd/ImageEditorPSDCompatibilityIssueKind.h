@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/EnumNames.h"
+
+namespace nilt {
+
+// What a PSD compatibility report found; the declaration order is the order
+// of a report's issues.
+enum class ImageEditorPSDCompatibilityIssueKind {
+    unsupportedVersion,
+    unsupportedBitDepth,
+    unsupportedColorMode,
+    unsupportedCompression,
+    additionalChannels,
+    textRasterized,
+    vectorRasterized,
+    smartObjectRasterized,
+    adjustmentLayerRasterized,
+    layerEffectsRasterized,
+    fillLayerRasterized,
+    colorProfileIgnored,
+    unknownBlendMode,
+    unknownLayerData,
+    flattenedFallback,
+};
+
+template <>
+struct EnumNames<ImageEditorPSDCompatibilityIssueKind> {
+    static constexpr std::array<std::string_view, 15> names{
+        "unsupportedVersion",        "unsupportedBitDepth",    "unsupportedColorMode",
+        "unsupportedCompression",    "additionalChannels",     "textRasterized",
+        "vectorRasterized",          "smartObjectRasterized",  "adjustmentLayerRasterized",
+        "layerEffectsRasterized",    "fillLayerRasterized",    "colorProfileIgnored",
+        "unknownBlendMode",          "unknownLayerData",       "flattenedFallback"};
+    static constexpr std::string_view titlePrefix = "imageEditor.psd.compatibility.issue.";
+};
+
+} // namespace nilt

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "formats/psd/ImageEditorPSDCompatibilityIssue.h"
+#include "formats/psd/ImageEditorPSDCompatibilityMetadataSource.h"
+#include "formats/psd/ImageEditorPSDCompression.h"
+
+#include <QtGlobal>
+
+#include <set>
+#include <vector>
+
+namespace nilt {
+
+// What a PSD file holds and what could not be kept when it was opened.
+// Header figures are as stored in the file.
+struct ImageEditorPSDCompatibilityReport {
+    qint64 width = 0;
+    qint64 height = 0;
+    qint64 bitDepth = 0;
+    qint64 colorMode = 0;
+    qint64 layerCount = 0;
+    qint64 groupCount = 0;
+    qint64 maskCount = 0;
+    std::set<ImageEditorPSDCompression> compressions;
+    std::vector<ImageEditorPSDCompatibilityIssue> issues; // in kind order, one per kind met
+    ImageEditorPSDCompatibilityMetadataSource metadataSource = ImageEditorPSDCompatibilityMetadataSource::sourceDocument;
+
+    // The report sheet opens by itself exactly when this is true.
+    [[nodiscard]] bool hasIssues() const { return !issues.empty(); }
+
+    friend bool operator==(const ImageEditorPSDCompatibilityReport&, const ImageEditorPSDCompatibilityReport&) = default;
+};
+
+} // namespace nilt

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/PlatformImage.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace nilt {
+
+// The PNG bytes of an image's bitmap, at the bitmap's pixel size; nothing
+// when the image has no bitmap or the encoder refuses it. Layer images,
+// masks, project files and change tests all encode through this one
+// function, so equal bitmaps give equal bytes.
+std::optional<QByteArray> pngData(const PlatformImage& image);
+
+} // namespace nilt

@@ -1,0 +1,45 @@
+#include "paint/ImageEditorBrushPresetUsagePreferences.h"
+
+#include "platform/StoredJsonRecord.h"
+
+namespace nilt {
+namespace {
+
+ImageEditorBrushPresetUsagePreferences fromLists(ImageEditorPresetUsageLists lists)
+{
+    return {std::move(lists.favoriteIDs), std::move(lists.recentIDs)};
+}
+
+} // namespace
+
+ImageEditorBrushPresetUsagePreferences ImageEditorBrushPresetUsagePreferences::make(
+    const std::vector<QString>& favoriteIDs, const std::vector<QString>& recentIDs)
+{
+    return fromLists(ImageEditorPresetUsagePolicy::normalized({favoriteIDs, recentIDs}));
+}
+
+ImageEditorBrushPresetUsagePreferences ImageEditorBrushPresetUsagePreferences::pruned(
+    const std::set<QString>& validIDs, const std::vector<QString>& favoriteIDs,
+    const std::vector<QString>& recentIDs)
+{
+    return fromLists(ImageEditorPresetUsagePolicy::retainingKnownIDs({favoriteIDs, recentIDs}, validIDs));
+}
+
+ImageEditorBrushPresetUsagePreferences ImageEditorBrushPresetUsagePreferences::load(const UserDefaults& defaults)
+{
+    const std::optional<QJsonObject> object = storedJsonObject(defaults, defaultsKey);
+    if (!object)
+        return {};
+    auto usage = ImageEditorPresetUsagePolicy::usageFromJson(*object);
+    if (!usage)
+        return {};
+    return fromLists(ImageEditorPresetUsagePolicy::normalized(*usage));
+}
+
+void ImageEditorBrushPresetUsagePreferences::save(UserDefaults& defaults, const std::vector<QString>& favoriteIDs,
+                                                  const std::vector<QString>& recentIDs)
+{
+    storeJsonRecord(defaults, defaultsKey, ImageEditorPresetUsagePolicy::toJson(make(favoriteIDs, recentIDs).lists()));
+}
+
+} // namespace nilt

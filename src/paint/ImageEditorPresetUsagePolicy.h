@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <cstddef>
+#include <expected>
+#include <set>
+#include <vector>
+
+namespace nilt {
+
+// The favourites and recents of one kind of preset (brushes or layer
+// styles): ids in the order marked, and ids newest first.
+struct ImageEditorPresetUsageLists {
+    std::vector<QString> favoriteIDs;
+    std::vector<QString> recentIDs;
+
+    friend bool operator==(const ImageEditorPresetUsageLists&, const ImageEditorPresetUsageLists&) = default;
+};
+
+// The cleaning shared by brush and layer style preset usage.
+namespace ImageEditorPresetUsagePolicy {
+
+inline constexpr std::size_t recentLimit = 8;
+
+// Each id trimmed of white space and line breaks at both ends; empty ids and
+// repeats (exact text, the first wins) dropped; order kept.
+std::vector<QString> normalizedIDs(const std::vector<QString>& ids);
+
+// Both lists normalised, then the recents cut to their first eight.
+// Favourites have no limit.
+ImageEditorPresetUsageLists normalized(const ImageEditorPresetUsageLists& usage);
+
+// Normalised as above (so the recents are cut before filtering), then only
+// the ids of existing presets kept, in their order.
+ImageEditorPresetUsageLists retainingKnownIDs(const ImageEditorPresetUsageLists& usage,
+                                              const std::set<QString>& knownIDs);
+
+// The stored form {"favoriteIDs": [...], "recentIDs": [...]}: both keys
+// written, both required, each an array of strings.
+QJsonObject toJson(const ImageEditorPresetUsageLists& usage);
+std::expected<ImageEditorPresetUsageLists, QString> usageFromJson(const QJsonValue& value);
+
+} // namespace ImageEditorPresetUsagePolicy
+
+} // namespace nilt

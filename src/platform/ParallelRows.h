@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+namespace nilt {
+
+// Runs `work(firstRow, endRow)` over [0, rowCount) in bands spread over the
+// global QThreadPool, the calling thread taking part. Small jobs (fewer than
+// `minimumRowsPerBand` × 2 rows, or a pool limited to one thread) run inline.
+// Bands are claimed from a shared counter, so a caller that is itself a pool
+// thread never waits on bands nobody runs. `work` must only touch its rows.
+void parallelRows(int rowCount, int minimumRowsPerBand, const std::function<void(int, int)>& work);
+
+} // namespace nilt

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/PlatformImage.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QJsonValue>
+#include <QString>
+
+#include <expected>
+#include <optional>
+
+// A raster payload is the complete bytes of an image file, PNG as this
+// system writes it; in JSON it is the Base64 text of those bytes.
+namespace nilt::ImageEditorProjectRasterData {
+
+// The image a payload holds: PNG, JPEG or TIFF, recognised by its leading
+// bytes, its pixel size checked against the image limits before any pixel
+// is decoded. Nothing for anything else, for a degenerate bitmap and for
+// bytes that do not decode. The point size is the pixel size: stored
+// resolutions are not honoured.
+std::optional<PlatformImage> image(QByteArrayView bytes);
+
+// Standard Base64 alphabet with padding, no line breaks.
+QJsonValue payloadToJson(const QByteArray& payload);
+// Strict: a string of whole padded Base64 quads and nothing else.
+std::expected<QByteArray, QString> payloadFromJson(const QJsonValue& value);
+
+} // namespace nilt::ImageEditorProjectRasterData

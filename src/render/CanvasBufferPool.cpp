@@ -1,0 +1,109 @@
+#include "render/CanvasBufferPool.h"
+
+#include "platform/ImageLimits.h"
+#include "platform/ParallelRows.h"
+#include "platform/PlatformImage.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace nilt::CanvasBufferPool {
+
+namespace {
+
+// Below this a fresh allocation is cheap enough.
+constexpr std::size_t smallestPooledBytes = std::size_t(4) << 20;
+// At most this many spare buffers, and this many bytes in all, are kept.
+constexpr std::size_t maximumSpareBuffers = 4;
+constexpr std::size_t maximumSpareBytes = std::size_t(1) << 30;
+
+struct Buffer {
+    void* data = nullptr;
+    std::size_t bytes = 0;
+};
+
+struct Pool {
+    std::mutex mutex;
+    std::vector<Buffer> spare;
+    std::size_t spareBytes = 0;
+
+    void* take(std::size_t bytes)
+    {
+        const std::lock_guard lock(mutex);
+        for (auto it = spare.begin(); it != spare.end(); ++it) {
+            if (it->bytes == bytes) {
+                void* data = it->data;
+                spareBytes -= bytes;
+                spare.erase(it);
+                return data;
+            }
+        }
+        return nullptr;
+    }
+
+    void give(Buffer buffer)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            if (spareBytes + buffer.bytes <= maximumSpareBytes) {
+                if (spare.size() == maximumSpareBuffers) {
+                    std::free(spare.front().data);
+                    spareBytes -= spare.front().bytes;
+                    spare.erase(spare.begin());
+                }
+                spare.push_back(buffer);
+                spareBytes += buffer.bytes;
+                return;
+            }
+        }
+        std::free(buffer.data);
+    }
+};
+
+Pool& pool()
+{
+    // Never destroyed: images may outlive static destruction order.
+    static Pool* instance = new Pool;
+    return *instance;
+}
+
+void returnToPool(void* info)
+{
+    auto* buffer = static_cast<Buffer*>(info);
+    pool().give(*buffer);
+    delete buffer;
+}
+
+} // namespace
+
+std::optional<QImage> clearedBitmap(QSize pixels)
+{
+    if (!ImageLimits::allows(pixels.width(), pixels.height()))
+        return std::nullopt;
+    const std::size_t bytes = std::size_t(pixels.width()) * std::size_t(pixels.height()) * 4;
+    if (bytes < smallestPooledBytes)
+        return makeWorkingBitmap(pixels);
+    void* data = pool().take(bytes);
+    if (!data)
+        data = std::malloc(bytes);
+    if (!data)
+        return std::nullopt;
+    // Cleared in bands: a large canvas is cleared faster by several cores.
+    const std::size_t rowBytes = std::size_t(pixels.width()) * 4;
+    parallelRows(pixels.height(), std::max(1, int((std::size_t(1) << 20) / rowBytes)), [&](int first, int end) {
+        std::memset(static_cast<uchar*>(data) + std::size_t(first) * rowBytes, 0, std::size_t(end - first) * rowBytes);
+    });
+    auto* buffer = new Buffer{data, bytes};
+    QImage image(static_cast<uchar*>(data), pixels.width(), pixels.height(), qsizetype(pixels.width()) * 4,
+                 workingFormat, returnToPool, buffer);
+    if (image.isNull()) {
+        returnToPool(buffer);
+        return std::nullopt;
+    }
+    return image;
+}
+
+} // namespace nilt::CanvasBufferPool

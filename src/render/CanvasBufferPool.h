@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+#include <optional>
+
+// Large working bitmaps whose memory is kept for the next one of the same
+// size. A composite returns a new canvas on every call; on systems where
+// fresh pages are slow to fault in, making one costs more than compositing
+// ten layers onto it, so the memory of canvases that are gone is reused.
+namespace nilt::CanvasBufferPool {
+
+// A cleared (transparent) working bitmap of `pixels`, or nothing beyond the
+// image limits or when memory runs out. Its memory returns to the pool when
+// the last image sharing it is gone; small bitmaps are not pooled.
+std::optional<QImage> clearedBitmap(QSize pixels);
+
+} // namespace nilt::CanvasBufferPool

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+
+#include <optional>
+
+namespace nilt {
+
+// A Gaussian blur of standard deviation `sigma` pixels over a premultiplied
+// RGBA bitmap, of the same size: the edges repeat outwards (clamped to the
+// extent) and the result is cropped back to the input. A sigma that is not
+// above 0 (or not a number) returns the input in the working format; a sigma
+// beyond the image's diagonal is taken as the diagonal, where the result is
+// already all but flat. Small sigmas use the exact sampled kernel; larger
+// ones the usual three box passes, whose cost does not grow with sigma.
+// Nothing when the input has no bitmap or no bitmap can be made.
+std::optional<QImage> gaussianBlurred(const QImage& image, double sigma);
+
+} // namespace nilt

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "styles/ImageEditorBlendMode.h"
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <memory>
+
+namespace nilt {
+
+// The per-pixel compositing of one blend call, prepared once for its mode and
+// opacity and then run row by row (from any number of threads). Rows are
+// premultiplied RGBA8; the source is put over the backdrop in place.
+//
+// Every mode is its own instantiation, so no pixel switches on the mode.
+// Transparent source pixels are skipped: in every mode they leave a valid
+// premultiplied backdrop pixel unchanged.
+class ImageEditorBlendRows {
+public:
+    // `opacity` must already be clamped to (0, 1]. `pixelCount` is how many
+    // pixels the call will visit; large calls precompute the opaque-over-opaque
+    // results of separable modes.
+    ImageEditorBlendRows(ImageEditorBlendMode mode, double opacity, qint64 pixelCount);
+
+    // `count` pixels starting at column x of row y (the dissolve pattern
+    // depends on the position).
+    void blendRow(uint8_t* backdrop, const uint8_t* source, int count, int x, int y) const
+    {
+        m_row(*this, backdrop, source, count, x, y);
+    }
+
+    using RowFunction = void (*)(const ImageEditorBlendRows&, uint8_t*, const uint8_t*, int, int, int);
+
+    double opacity() const { return m_opacity; }
+    // For separable modes on a large call: the channel byte of an opaque
+    // source byte s over an opaque backdrop byte b at [b × 256 + s].
+    const uint8_t* opaqueTable() const { return m_opaqueTable.get(); }
+
+private:
+    RowFunction m_row = nullptr;
+    double m_opacity = 1;
+    std::shared_ptr<uint8_t[]> m_opaqueTable;
+};
+
+} // namespace nilt

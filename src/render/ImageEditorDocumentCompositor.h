@@ -1,0 +1,84 @@
+#pragma once
+
+#include "document/ImageEditorColorSamplerOptions.h"
+#include "document/ImageEditorDocument.h"
+#include "platform/PlatformImage.h"
+
+#include <QUuid>
+
+#include <optional>
+#include <set>
+
+namespace nilt {
+
+// The layer stack of a document rendered into one image of `canvasSize`:
+// bottom layer first, isolated groups (any blend mode but passThrough) as a
+// unit on a canvas of their own, pass-through groups straight into the
+// backdrop, adjustment and filter layers changing the backdrop, content
+// layers placed with their group masks, clipping, background blur,
+// blend-if underlying range, blend mode and opacity. No state, no cache: every
+// call renders again. A canvas side that is not positive gives an image of
+// that size without a bitmap.
+//
+// An id set limits the layers that take part: a layer takes part when the
+// set holds its id or the id of a group enclosing it.
+
+using ImageEditorLayerIDs = std::set<QUuid>;
+
+[[nodiscard]] PlatformImage renderedImage(const ImageEditorDocument& document);
+[[nodiscard]] PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document,
+                                                   const ImageEditorLayerIDs& ids);
+// The content of the group `groupID` names, composited on a canvas of its own
+// and limited to the set (its own mask, opacity and blend mode not applied);
+// the limited composite when the id names no group.
+[[nodiscard]] PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document,
+                                                   const ImageEditorLayerIDs& ids,
+                                                   const std::optional<QUuid>& groupID);
+
+[[nodiscard]] PlatformImage compositeLayers(const ImageEditorDocument& document,
+                                            const std::optional<ImageEditorLayerIDs>& ids);
+[[nodiscard]] PlatformImage compositeGroup(const ImageEditorDocument& document, const ImageEditorLayer& group,
+                                           const std::optional<ImageEditorLayerIDs>& ids);
+// The backdrop after the layer at `index` (a valid index) is composited onto
+// it, counting the groups below `stopGroupID` only.
+[[nodiscard]] PlatformImage compositeLayer(const ImageEditorDocument& document, qsizetype index,
+                                           const PlatformImage& backdrop, const std::optional<QUuid>& stopGroupID);
+
+[[nodiscard]] bool rendersGroupInIsolation(const ImageEditorDocument& document, const ImageEditorLayer& layer,
+                                           const std::optional<ImageEditorLayerIDs>& ids);
+// The nearest enclosing group below the stop group that is visible in its
+// hierarchy and not passThrough, or nullptr.
+[[nodiscard]] const ImageEditorLayer* isolatingGroup(const ImageEditorDocument& document,
+                                                     const ImageEditorLayer& layer,
+                                                     const std::optional<QUuid>& stopGroupID);
+[[nodiscard]] bool rendersLayer(const ImageEditorDocument& document, const ImageEditorLayer& layer,
+                                const std::optional<ImageEditorLayerIDs>& ids);
+[[nodiscard]] bool isLayerIncluded(const ImageEditorDocument& document, const ImageEditorLayer& layer,
+                                   const ImageEditorLayerIDs& ids);
+
+// The masks of the enclosing groups below the stop group intersected on a
+// canvas-size white image; nothing when none of them has a mask.
+[[nodiscard]] std::optional<PlatformImage> enclosingGroupMaskImage(const ImageEditorDocument& document,
+                                                                   const ImageEditorLayer& layer,
+                                                                   const std::optional<QUuid>& stopGroupID);
+[[nodiscard]] double enclosingGroupsOpacity(const ImageEditorDocument& document, const ImageEditorLayer& layer);
+
+// Clipping. The index-based queries give nothing for an index out of range.
+[[nodiscard]] const ImageEditorLayer* clippingBaseLayer(const ImageEditorDocument& document, qsizetype index);
+[[nodiscard]] std::optional<PlatformImage> clippingBaseImage(const ImageEditorDocument& document, qsizetype index);
+[[nodiscard]] std::optional<PlatformImage> clippedLayerImage(const ImageEditorDocument& document, qsizetype index);
+[[nodiscard]] std::optional<PlatformImage> effectMaskImage(const ImageEditorDocument& document, qsizetype index,
+                                                           const std::optional<PlatformImage>& ownMask,
+                                                           const std::optional<PlatformImage>& groupMask);
+[[nodiscard]] std::optional<PlatformImage> clippedLayerMaskImage(const ImageEditorDocument& document,
+                                                                 qsizetype index);
+
+// The ids a sampling tool reads for a source, groups and adjustment layers
+// left out when asked; nothing when the source needs a selected layer and
+// there is none.
+[[nodiscard]] std::optional<ImageEditorLayerIDs> sampledLayerIDs(const ImageEditorDocument& document,
+                                                                 ImageEditorColorSamplerSource source,
+                                                                 bool leavesOutGroupsAndAdjustments);
+[[nodiscard]] std::optional<ImageEditorLayerIDs> currentAndBelowLayerIDs(const ImageEditorDocument& document);
+
+} // namespace nilt

@@ -1,0 +1,178 @@
+#include "render/ImageEditorLayerRendering.h"
+
+#include "adjustments/ImageEditorFillRendering.h"
+#include "document/ImageEditorLayerThumbnails.h"
+#include "figma/NiltFigmaImageFilterBaker.h"
+#include "figma/NiltFigmaNodeMaterializer.h"
+#include "filters/ImageEditorFilterDispatch.h"
+#include "layers/LayerContentImages.h"
+#include "render/ImageEditorBitmapMaskHelpers.h"
+#include "render/ImageEditorImageBlend.h"
+#include "render/ImageEditorImageProcessing.h"
+#include "selection/ImageEditorLayerUpsampling.h"
+#include "selection/ImageEditorMaskImageHelpers.h"
+#include "selection/ImageEditorSelectionMaskImages.h"
+#include "styles/ImageEditorLayerEffectRendering.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+
+namespace {
+
+// The kind's own pixels at the layer image's size.
+PlatformImage baseContent(const ImageEditorLayer& layer)
+{
+    const QSizeF size = layer.image.size;
+    if (const auto* fill = layer.kind.get<ImageEditorLayerKind::SolidColorFill>())
+        return renderImage(fill->content, size.width(), size.height());
+    if (const auto* fill = layer.kind.get<ImageEditorLayerKind::PatternFill>())
+        return renderImage(fill->content, false, size.width(), size.height());
+    if (const auto* fill = layer.kind.get<ImageEditorLayerKind::GradientFill>())
+        return renderImage(fill->content, size.width(), size.height());
+    if (const auto* text = layer.kind.get<ImageEditorLayerKind::Text>()) {
+        auto drawn = ImageEditorImageProcessing::renderedImage(
+            size, [&](QPainter& painter, const QRectF&) { drawTextContent(painter, text->content, layer); });
+        return drawn ? std::move(*drawn) : layer.image;
+    }
+    if (const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>())
+        return shape->content.renderedImage(size);
+    return layer.image;
+}
+
+// One layer-local smart filter on the content; the content itself when the
+// filter is skipped or yields nothing.
+PlatformImage withSmartFilter(const PlatformImage& content, const ImageEditorSmartFilter& filter)
+{
+    std::optional<PlatformImage> mask;
+    if (filter.isMaskEnabled && filter.mask) {
+        const ImageEditorSelectionMask& m = *filter.mask;
+        const auto fitted = grayscaleImageFitted(m.width, m.height, m.alpha, filter.isMaskInverted, content.size);
+        if (!fitted)
+            return content;
+        mask = adjustedMaskImage(filter.pixelSamplingScale, filter.clampedMaskDensity(), filter.clampedMaskFeather(),
+                                 *fitted);
+        // A mask that cannot be made skips the filter rather than applying
+        // it everywhere.
+        if (!mask)
+            return content;
+    }
+    auto result = applyBlended(content, filter.kind, filter.renderingSettings(), filter.clampedIntensity(),
+                               filter.clampedOpacity(), filter.effectiveBlendMode(), mask);
+    return result ? std::move(*result) : content;
+}
+
+PlatformImage maskedContent(const ImageEditorLayer& layer, bool mayUpsample)
+{
+    if (mayUpsample) {
+        if (auto upsampled = ImageEditorMaskSampling::upsampledLayer(layer)) {
+            PlatformImage finer = maskedContent(upsampled->layer, false);
+            finer.size = layer.image.size;
+            return finer;
+        }
+    }
+    PlatformImage image = contentImage(layer);
+    if (const auto mask = combinedMaskImage(layer)) {
+        auto masked = ImageEditorImageProcessing::renderedImage(
+            image.size, [&](QPainter& painter, const QRectF&) { drawMaskedByAlpha(painter, image, *mask); });
+        if (masked)
+            image = std::move(*masked);
+    }
+    if (layer.postFilterCutoutMask) {
+        if (auto cut = imageApplyingMask(image, *layer.postFilterCutoutMask))
+            image = std::move(*cut);
+    }
+    return image;
+}
+
+} // namespace
+
+std::optional<PlatformImage> combinedMaskImage(const ImageEditorLayer& layer)
+{
+    std::optional<PlatformImage> raster = layer.effectiveMaskImage();
+    std::optional<PlatformImage> vector;
+    if (layer.isVectorMaskEnabled && layer.vectorMask)
+        vector = layer.vectorMask->vectorMaskImage(layer.isVectorMaskInverted, layer.image.size);
+    if (raster && vector)
+        return imageMaskedByImage(*raster, *vector);
+    return raster ? raster : vector;
+}
+
+std::optional<PlatformImage> cutoutLimitedMaskImage(const ImageEditorLayer& layer)
+{
+    std::optional<PlatformImage> combined = combinedMaskImage(layer);
+    if (!layer.postFilterCutoutMask)
+        return combined;
+    const PlatformImage base = combined ? std::move(*combined) : makeWhiteImage(layer.image.size);
+    return imageMaskedByImage(base, *layer.postFilterCutoutMask);
+}
+
+PlatformImage contentImage(const ImageEditorLayer& layer)
+{
+    PlatformImage content = baseContent(layer);
+    if (layer.niltFigmaImageFill) {
+        if (layer.niltFigmaImageFillSourceImage)
+            content = NiltFigmaNodeMaterializer::renderImageFill(*layer.niltFigmaImageFillSourceImage,
+                                                                 *layer.niltFigmaImageFill, content.size.width(),
+                                                                 content.size.height());
+        if (layer.niltFigmaImageFillFiltersEnabled)
+            content = NiltFigmaImageFilterBaker::bake(layer.niltFigmaImageFill->filters, content);
+    }
+    for (const ImageEditorSmartFilter& filter : layer.smartFilters) {
+        if (filter.isEnabled && !filter.appliesToBackdrop)
+            content = withSmartFilter(content, filter);
+    }
+    return content;
+}
+
+PlatformImage maskedContentImage(const ImageEditorLayer& layer) { return maskedContent(layer, true); }
+
+PlatformImage styledImage(const ImageEditorLayer& layer, std::optional<double> globalLightAngle,
+                          const ImageEditorLayerStyle& style, std::optional<double> outset)
+{
+    const PlatformImage masked = maskedContentImage(layer);
+    auto blendIf = applyBlendIfSource(masked, layer.blendIfSourceBlack, layer.blendIfSourceWhite);
+    const PlatformImage r = blendIf ? std::move(*blendIf) : masked;
+    const double f = std::isnan(layer.fillOpacity) ? 1.0 : std::clamp(layer.fillOpacity, 0.0, 1.0);
+
+    if (hasVisibleEffect(style)) {
+        const double p = outset ? *outset : effectMargin(style, globalLightAngle);
+        const QSizeF canvas(r.size.width() + 2 * p, r.size.height() + 2 * p);
+        const QRectF contentRect(p, p, r.size.width(), r.size.height());
+        auto drawn = ImageEditorImageProcessing::renderedImage(canvas, [&](QPainter& painter, const QRectF&) {
+            drawEffects(painter, style, globalLightAngle, canvas, r, contentRect, f);
+        });
+        return drawn ? std::move(*drawn) : masked;
+    }
+    if (f < 1) {
+        auto faded = withOpacity(f, r);
+        return faded ? std::move(*faded) : r;
+    }
+    return r;
+}
+
+PlatformImage renderedImage(const ImageEditorLayer& layer, std::optional<double> globalLightAngle)
+{
+    const auto upsampled = ImageEditorMaskSampling::upsampledLayer(layer);
+    if (!upsampled)
+        return styledImage(layer, globalLightAngle, effectScaled(layer.style), std::nullopt);
+    const double p0 = effectMargin(layer.style, globalLightAngle);
+    PlatformImage image = styledImage(upsampled->layer, globalLightAngle, effectScaled(upsampled->layer.style),
+                                      p0 * upsampled->factor);
+    image.size = QSizeF(layer.image.size.width() + 2 * p0, layer.image.size.height() + 2 * p0);
+    return image;
+}
+
+QRectF renderedBounds(const ImageEditorLayer& layer, std::optional<double> globalLightAngle)
+{
+    if (!hasVisibleEffect(layer.style))
+        return layer.frame;
+    const double p = effectMargin(layer.style, globalLightAngle);
+    const QRectF& frame = layer.frame;
+    const double sx = frame.width() / std::max(1.0, layer.image.size.width());
+    const double sy = frame.height() / std::max(1.0, layer.image.size.height());
+    return {frame.x() - p * sx, frame.y() - p * sy, frame.width() + 2 * p * sx, frame.height() + 2 * p * sy};
+}
+
+} // namespace nilt

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "document/ImageEditorLayer.h"
+#include "platform/PlatformImage.h"
+#include "styles/ImageEditorLayerStyle.h"
+
+#include <QRectF>
+
+#include <optional>
+
+namespace nilt {
+
+// One layer rendered on its own, in its image's pixel space: content, smart
+// filters, masks, cutout, blend-if source range, fill opacity and effects.
+// Opacity, blend mode, group masks, clipping and the blend-if underlying
+// range belong to the document compositor. Nothing here fails: a step that
+// yields nothing leaves the image of the step before.
+
+// The raster mask (density and feather applied) and the vector mask drawn at
+// the image's size, combined; nothing when neither is enabled and present.
+[[nodiscard]] std::optional<PlatformImage> combinedMaskImage(const ImageEditorLayer& layer);
+
+// The combined mask (or a white image of the layer's size) further limited
+// by the post-filter cutout mask; the mask of adjustment and filter layers.
+[[nodiscard]] std::optional<PlatformImage> cutoutLimitedMaskImage(const ImageEditorLayer& layer);
+
+// The content pixels by kind, with the Figma image fill and the enabled
+// layer-local smart filters applied in order.
+[[nodiscard]] PlatformImage contentImage(const ImageEditorLayer& layer);
+
+// The content with the combined mask and then the cutout mask applied. A
+// mask finer than the image renders the content at the finer density (the
+// point size stays the image's).
+[[nodiscard]] PlatformImage maskedContentImage(const ImageEditorLayer& layer);
+
+// The masked content with blend-if source and fill opacity, drawn with its
+// effects on a canvas grown by the outset (or the style's effect margin)
+// when `style` (already scaled for rendering) has a visible effect.
+[[nodiscard]] PlatformImage styledImage(const ImageEditorLayer& layer, std::optional<double> globalLightAngle,
+                                        const ImageEditorLayerStyle& style, std::optional<double> outset);
+
+// The layer as the compositor places it, and the canvas rect it covers: the
+// frame, grown by the effect margin (converted to canvas units per axis)
+// when the style has a visible effect.
+[[nodiscard]] PlatformImage renderedImage(const ImageEditorLayer& layer,
+                                          std::optional<double> globalLightAngle = std::nullopt);
+[[nodiscard]] QRectF renderedBounds(const ImageEditorLayer& layer,
+                                    std::optional<double> globalLightAngle = std::nullopt);
+
+[[nodiscard]] inline bool hasSmartFilters(const ImageEditorLayer& layer) { return !layer.smartFilters.empty(); }
+[[nodiscard]] inline bool hasEnabledEffect(const ImageEditorLayer& layer) { return hasEnabledEffect(layer.style); }
+
+} // namespace nilt

@@ -1,0 +1,412 @@
+#include "render/ImageEditorNormalBlendKernel.h"
+
+#include "render/PixelMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define NILT_HAVE_AVX2_DISPATCH 1
+#endif
+
+namespace nilt::ImageEditorNormalBlendKernel {
+
+namespace {
+
+// The specified per-pixel formula, evaluated as written:
+//   a = opacity × αs
+//   channel = a × (αb × Cs + (1 − αb) × Cs) + (1 − a) × αb × Cb
+//   alpha = a + αb × (1 − a)
+inline void blendPixelExactly(uint8_t* b, const uint8_t* s, double opacity)
+{
+    const double* unit = PixelMath::unitTable().data();
+    const double* straight = PixelMath::straightTable();
+    const int sa = s[3];
+    const int ba = b[3];
+    const double alphaB = unit[ba];
+    const double a = opacity * unit[sa];
+    for (int c = 0; c < 3; ++c) {
+        const double cs = straight[sa * 256 + s[c]];
+        const double cb = straight[ba * 256 + b[c]];
+        b[c] = PixelMath::byteFromUnit(a * (alphaB * cs + (1 - alphaB) * cs) + (1 - a) * alphaB * cb);
+    }
+    b[3] = PixelMath::byteFromUnit(a + alphaB * (1 - a));
+}
+
+} // namespace
+
+// Why the fast paths are exact: with s' = min(s, As) and b' = min(b, Ab)
+// (the clamp of the straight values), the formula's value × 255 is, in exact
+// arithmetic, b' + opacity × (255 s' − As b') / 255, for the colour bytes and
+// (with s' = As, b' = Ab) for alpha. The double evaluation of the formula
+// stays within 1e-12 of that, so wherever the exact value is further from a
+// half than the fast evaluation's own error, both round to the same byte.
+// The rare pixels near a half (common with opacity 0.5) take the formula.
+namespace {
+
+// Scalar pixels, evaluated in doubles (error below 1e-12).
+inline void blendPixelFast(uint8_t* backdrop, const uint8_t* source, double opacity, bool full, double scale)
+{
+    constexpr double nearHalf = 1e-9;
+    const int sa = source[3];
+    if (sa == 0)
+        return;
+    const int ba = backdrop[3];
+    if (full && (sa == 255 || ba == 0)) {
+        backdrop[0] = uint8_t(std::min<int>(source[0], sa));
+        backdrop[1] = uint8_t(std::min<int>(source[1], sa));
+        backdrop[2] = uint8_t(std::min<int>(source[2], sa));
+        backdrop[3] = uint8_t(sa);
+        return;
+    }
+    uint8_t out[4];
+    bool tie = false;
+    for (int c = 0; c < 4; ++c) {
+        const int sc = c == 3 ? sa : std::min<int>(source[c], sa);
+        const int bc = c == 3 ? ba : std::min<int>(backdrop[c], ba);
+        const int k = 255 * sc - sa * bc;
+        const double shifted = bc + k * scale + 0.5;
+        const int rounded = int(shifted);
+        const double fraction = shifted - rounded;
+        tie |= fraction < nearHalf || fraction > 1 - nearHalf;
+        out[c] = uint8_t(std::clamp(rounded, 0, 255));
+    }
+    if (tie) [[unlikely]]
+        blendPixelExactly(backdrop, source, opacity);
+    else
+        std::memcpy(backdrop, out, 4);
+}
+
+#if defined(__SSE2__)
+// Broadcasts each pixel's alpha byte over its four bytes.
+inline __m128i alphaBytes(__m128i pixels)
+{
+    const __m128i alpha = _mm_srli_epi32(pixels, 24);
+    const __m128i twice = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
+    return _mm_or_si128(twice, _mm_slli_epi32(twice, 16));
+}
+
+// The four channels of one pixel as floats: b' + (255 s' − As b') × scale.
+// `pairs` interleaves s' and b' (16-bit), `weights` 255 and −As.
+inline __m128 pixelValues(__m128i pairs, __m128i weights, __m128i backdrop32, __m128 scale)
+{
+    const __m128i k = _mm_madd_epi16(pairs, weights);
+    return _mm_add_ps(_mm_cvtepi32_ps(backdrop32), _mm_mul_ps(_mm_cvtepi32_ps(k), scale));
+}
+
+// Lanes whose value lies within the float evaluation's error (below 1e-4 on
+// this 0...255 scale) of a half.
+inline __m128 nearHalf(__m128 values, __m128i rounded)
+{
+    const __m128 distance = _mm_andnot_ps(_mm_set1_ps(-0.0f), _mm_sub_ps(values, _mm_cvtepi32_ps(rounded)));
+    return _mm_cmpgt_ps(distance, _mm_set1_ps(0.5f - 4e-4f));
+}
+
+// At full opacity the exact value is s' + b' × (255 − As) / 255, for the
+// colour bytes and alpha alike: a whole number plus m / 255, never within
+// 1 / 510 of a half. So the byte is s' plus that quotient rounded, computed
+// exactly in 16-bit integers, eight channels at a time, with no check.
+int blendFourAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all255 = _mm_set1_epi32(255);
+    const __m128i ones = _mm_set1_epi8(char(0xFF));
+    const __m128i half = _mm_set1_epi16(128);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint8_t* b = backdrop + 4 * i;
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i));
+        const __m128i alphaS = _mm_srli_epi32(src, 24);
+        const __m128i transparent = _mm_cmpeq_epi32(alphaS, zero);
+        const int transparentMask = _mm_movemask_epi8(transparent);
+        if (transparentMask == 0xFFFF)
+            continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphaS, all255)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(b), src);
+            continue;
+        }
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        const __m128i sourceAlphas = alphaBytes(src);
+        const __m128i sClamped = _mm_min_epu8(src, sourceAlphas);
+        const __m128i bClamped = _mm_min_epu8(dst, alphaBytes(dst));
+        const __m128i remaining = _mm_xor_si128(sourceAlphas, ones); // 255 − As
+        // round(x / 255) for x ≤ 65025: (t + (t >> 8)) >> 8 with t = x + 128.
+        const auto quotient = [&](__m128i b16, __m128i r16) {
+            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(b16, r16), half);
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        };
+        const __m128i lo = quotient(_mm_unpacklo_epi8(bClamped, zero), _mm_unpacklo_epi8(remaining, zero));
+        const __m128i hi = quotient(_mm_unpackhi_epi8(bClamped, zero), _mm_unpackhi_epi8(remaining, zero));
+        const __m128i blended = _mm_add_epi8(sClamped, _mm_packus_epi16(lo, hi));
+        // Transparent source pixels keep the backdrop's bytes.
+        const __m128i result = _mm_or_si128(_mm_and_si128(transparent, dst), _mm_andnot_si128(transparent, blended));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b), result);
+    }
+    return i;
+}
+
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+// The same as blendFourAtFullOpacity, eight pixels at a time, for processors
+// with AVX2 (chosen at run time; the build targets baseline x86-64).
+// Macros rather than helpers: a lambda or function would not inherit the
+// target, and passing 256-bit vectors to one would change the ABI.
+#define NILT_BROADCAST_ALPHA_256(pixels) \
+    _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(pixels, 24), _mm256_slli_epi32(_mm256_srli_epi32(pixels, 24), 8)), \
+                    _mm256_slli_epi32(_mm256_or_si256(_mm256_srli_epi32(pixels, 24), \
+                                                      _mm256_slli_epi32(_mm256_srli_epi32(pixels, 24), 8)), 16))
+#define NILT_QUOTIENT_255_256(product) \
+    _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(product, half), \
+                                       _mm256_srli_epi16(_mm256_add_epi16(product, half), 8)), 8)
+
+__attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i all255 = _mm256_set1_epi32(255);
+    const __m256i ones = _mm256_set1_epi8(char(0xFF));
+    const __m256i half = _mm256_set1_epi16(128);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint8_t* b = backdrop + 4 * i;
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * i));
+        const __m256i alphaS = _mm256_srli_epi32(src, 24);
+        const __m256i transparent = _mm256_cmpeq_epi32(alphaS, zero);
+        if (uint32_t(_mm256_movemask_epi8(transparent)) == 0xFFFFFFFFu)
+            continue;
+        if (uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphaS, all255))) == 0xFFFFFFFFu) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), src);
+            continue;
+        }
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+        const __m256i sourceAlphas = NILT_BROADCAST_ALPHA_256(src);
+        const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
+        const __m256i bClamped = _mm256_min_epu8(dst, NILT_BROADCAST_ALPHA_256(dst));
+        const __m256i remaining = _mm256_xor_si256(sourceAlphas, ones);
+        // Unpacking and packing both work within 128-bit lanes, so the order
+        // comes back as it was.
+        const __m256i productLo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(bClamped, zero), _mm256_unpacklo_epi8(remaining, zero));
+        const __m256i productHi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(bClamped, zero), _mm256_unpackhi_epi8(remaining, zero));
+        const __m256i lo = NILT_QUOTIENT_255_256(productLo);
+        const __m256i hi = NILT_QUOTIENT_255_256(productHi);
+        const __m256i blended = _mm256_add_epi8(sClamped, _mm256_packus_epi16(lo, hi));
+        const __m256i result = _mm256_blendv_epi8(blended, dst, transparent);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), result);
+    }
+    return i;
+}
+#undef NILT_QUOTIENT_255_256
+
+// blendFourAtATime eight pixels at a time. Within each 128-bit lane the
+// unpacks give pixels (0, 4), (1, 5), (2, 6), (3, 7) in the four value
+// vectors, and the packs put them back in order.
+#define NILT_PIXEL_VALUES_256(pairs, weights, backdrop32) \
+    _mm256_add_ps(_mm256_cvtepi32_ps(backdrop32), _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, weights)), scale))
+#define NILT_NEAR_HALF_256(values, rounded) \
+    _mm256_movemask_ps(_mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), \
+                                                      _mm256_sub_ps(values, _mm256_cvtepi32_ps(rounded))), \
+                                     _mm256_set1_ps(0.5f - 4e-4f), _CMP_GT_OQ))
+
+__attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const uint8_t* source, int count,
+                                                      double opacity)
+{
+    const __m256 scale = _mm256_set1_ps(float(opacity / 255));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i weight255 = _mm256_set1_epi16(255);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint8_t* b = backdrop + 4 * i;
+        const uint8_t* s = source + 4 * i;
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        const __m256i transparent = _mm256_cmpeq_epi32(_mm256_srli_epi32(src, 24), zero);
+        if (uint32_t(_mm256_movemask_epi8(transparent)) == 0xFFFFFFFFu)
+            continue;
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+        const __m256i sourceAlphas = NILT_BROADCAST_ALPHA_256(src);
+        const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
+        const __m256i bClamped = _mm256_min_epu8(dst, NILT_BROADCAST_ALPHA_256(dst));
+
+        const __m256i s16lo = _mm256_unpacklo_epi8(sClamped, zero);
+        const __m256i s16hi = _mm256_unpackhi_epi8(sClamped, zero);
+        const __m256i b16lo = _mm256_unpacklo_epi8(bClamped, zero);
+        const __m256i b16hi = _mm256_unpackhi_epi8(bClamped, zero);
+        const __m256i negA16lo = _mm256_sub_epi16(zero, _mm256_unpacklo_epi8(sourceAlphas, zero));
+        const __m256i negA16hi = _mm256_sub_epi16(zero, _mm256_unpackhi_epi8(sourceAlphas, zero));
+
+        const __m256 v0 = NILT_PIXEL_VALUES_256(_mm256_unpacklo_epi16(s16lo, b16lo),
+                                                _mm256_unpacklo_epi16(weight255, negA16lo),
+                                                _mm256_unpacklo_epi16(b16lo, zero));
+        const __m256 v1 = NILT_PIXEL_VALUES_256(_mm256_unpackhi_epi16(s16lo, b16lo),
+                                                _mm256_unpackhi_epi16(weight255, negA16lo),
+                                                _mm256_unpackhi_epi16(b16lo, zero));
+        const __m256 v2 = NILT_PIXEL_VALUES_256(_mm256_unpacklo_epi16(s16hi, b16hi),
+                                                _mm256_unpacklo_epi16(weight255, negA16hi),
+                                                _mm256_unpacklo_epi16(b16hi, zero));
+        const __m256 v3 = NILT_PIXEL_VALUES_256(_mm256_unpackhi_epi16(s16hi, b16hi),
+                                                _mm256_unpackhi_epi16(weight255, negA16hi),
+                                                _mm256_unpackhi_epi16(b16hi, zero));
+        const __m256i r0 = _mm256_cvtps_epi32(v0);
+        const __m256i r1 = _mm256_cvtps_epi32(v1);
+        const __m256i r2 = _mm256_cvtps_epi32(v2);
+        const __m256i r3 = _mm256_cvtps_epi32(v3);
+        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(r0, r1), _mm256_packs_epi32(r2, r3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), _mm256_blendv_epi8(packed, dst, transparent));
+
+        const int n0 = NILT_NEAR_HALF_256(v0, r0);
+        const int n1 = NILT_NEAR_HALF_256(v1, r1);
+        const int n2 = NILT_NEAR_HALF_256(v2, r2);
+        const int n3 = NILT_NEAR_HALF_256(v3, r3);
+        if ((n0 | n1 | n2 | n3) != 0) [[unlikely]] {
+            // Bit p of `ties` is pixel p of the eight.
+            const int ties = (n0 & 15 ? 1 : 0) | (n1 & 15 ? 2 : 0) | (n2 & 15 ? 4 : 0) | (n3 & 15 ? 8 : 0)
+                | (n0 >> 4 ? 16 : 0) | (n1 >> 4 ? 32 : 0) | (n2 >> 4 ? 64 : 0) | (n3 >> 4 ? 128 : 0);
+            alignas(32) uint8_t original[32];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(original), dst);
+            for (int p = 0; p < 8; ++p) {
+                if ((ties >> p & 1) && s[4 * p + 3] != 0) {
+                    std::memcpy(b + 4 * p, original + 4 * p, 4);
+                    blendPixelExactly(b + 4 * p, s + 4 * p, opacity);
+                }
+            }
+        }
+    }
+    return i;
+}
+#undef NILT_PIXEL_VALUES_256
+#undef NILT_NEAR_HALF_256
+#undef NILT_BROADCAST_ALPHA_256
+
+bool hasAvx2()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+#endif
+
+// Four pixels at a time. Float is exact enough away from halves: the value
+// is at most 255 + 255, so each of its few roundings is below 3.1e-5.
+int blendFourAtATime(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+{
+    const __m128 scale = _mm_set1_ps(float(opacity / 255));
+    const bool full = opacity >= 1;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all255 = _mm_set1_epi32(255);
+    const __m128i weight255 = _mm_set1_epi16(255);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint8_t* b = backdrop + 4 * i;
+        const uint8_t* s = source + 4 * i;
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i alphaS = _mm_srli_epi32(src, 24);
+        const __m128i transparent = _mm_cmpeq_epi32(alphaS, zero);
+        const int transparentMask = _mm_movemask_epi8(transparent);
+        if (transparentMask == 0xFFFF)
+            continue;
+        if (full && _mm_movemask_epi8(_mm_cmpeq_epi32(alphaS, all255)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(b), src);
+            continue;
+        }
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        const __m128i sourceAlphas = alphaBytes(src);
+        const __m128i sClamped = _mm_min_epu8(src, sourceAlphas);
+        const __m128i bClamped = _mm_min_epu8(dst, alphaBytes(dst));
+
+        const __m128i s16lo = _mm_unpacklo_epi8(sClamped, zero);
+        const __m128i s16hi = _mm_unpackhi_epi8(sClamped, zero);
+        const __m128i b16lo = _mm_unpacklo_epi8(bClamped, zero);
+        const __m128i b16hi = _mm_unpackhi_epi8(bClamped, zero);
+        const __m128i negA16lo = _mm_sub_epi16(zero, _mm_unpacklo_epi8(sourceAlphas, zero));
+        const __m128i negA16hi = _mm_sub_epi16(zero, _mm_unpackhi_epi8(sourceAlphas, zero));
+
+        const __m128 v0 = pixelValues(_mm_unpacklo_epi16(s16lo, b16lo), _mm_unpacklo_epi16(weight255, negA16lo),
+                                      _mm_unpacklo_epi16(b16lo, zero), scale);
+        const __m128 v1 = pixelValues(_mm_unpackhi_epi16(s16lo, b16lo), _mm_unpackhi_epi16(weight255, negA16lo),
+                                      _mm_unpackhi_epi16(b16lo, zero), scale);
+        const __m128 v2 = pixelValues(_mm_unpacklo_epi16(s16hi, b16hi), _mm_unpacklo_epi16(weight255, negA16hi),
+                                      _mm_unpacklo_epi16(b16hi, zero), scale);
+        const __m128 v3 = pixelValues(_mm_unpackhi_epi16(s16hi, b16hi), _mm_unpackhi_epi16(weight255, negA16hi),
+                                      _mm_unpackhi_epi16(b16hi, zero), scale);
+        const __m128i r0 = _mm_cvtps_epi32(v0);
+        const __m128i r1 = _mm_cvtps_epi32(v1);
+        const __m128i r2 = _mm_cvtps_epi32(v2);
+        const __m128i r3 = _mm_cvtps_epi32(v3);
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3));
+        // Transparent source pixels keep the backdrop's bytes.
+        const __m128i result = _mm_or_si128(_mm_and_si128(transparent, dst), _mm_andnot_si128(transparent, packed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b), result);
+
+        const int ties = (_mm_movemask_ps(nearHalf(v0, r0)) ? 1 : 0) | (_mm_movemask_ps(nearHalf(v1, r1)) ? 2 : 0)
+            | (_mm_movemask_ps(nearHalf(v2, r2)) ? 4 : 0) | (_mm_movemask_ps(nearHalf(v3, r3)) ? 8 : 0);
+        if (ties) [[unlikely]] {
+            alignas(16) uint8_t original[16];
+            _mm_store_si128(reinterpret_cast<__m128i*>(original), dst);
+            for (int p = 0; p < 4; ++p) {
+                if ((ties >> p & 1) && s[4 * p + 3] != 0) {
+                    std::memcpy(b + 4 * p, original + 4 * p, 4);
+                    blendPixelExactly(b + 4 * p, s + 4 * p, opacity);
+                }
+            }
+        }
+    }
+    return i;
+}
+#endif
+
+} // namespace
+
+void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    if (opacity >= 1) {
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+        if (hasAvx2())
+            i = blendEightAtFullOpacity(backdrop, source, count);
+#endif
+        i += blendFourAtFullOpacity(backdrop + 4 * i, source + 4 * i, count - i);
+    } else {
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+        if (hasAvx2())
+            i = blendEightAtATime(backdrop, source, count, opacity);
+#endif
+        i += blendFourAtATime(backdrop + 4 * i, source + 4 * i, count - i, opacity);
+    }
+#endif
+    const bool full = opacity >= 1;
+    const double scale = opacity / 255;
+    for (; i < count; ++i)
+        blendPixelFast(backdrop + 4 * i, source + 4 * i, opacity, full, scale);
+}
+
+std::optional<QByteArray> blend(const QByteArray& backdrop, const QByteArray& source, double opacity)
+{
+    if (backdrop.isEmpty() || backdrop.size() != source.size() || backdrop.size() % 4 != 0 || !std::isfinite(opacity))
+        return std::nullopt;
+    const double clamped = std::clamp(opacity, 0.0, 1.0);
+    if (clamped == 0)
+        return backdrop;
+    QByteArray result = backdrop;
+    auto* out = reinterpret_cast<uint8_t*>(result.data());
+    const auto* in = reinterpret_cast<const uint8_t*>(source.constData());
+    const qsizetype pixels = result.size() / 4;
+    // A transparent source pixel copies the backdrop pixel with its colour
+    // bytes lowered to its alpha; the row kernel leaves such pixels alone.
+    for (qsizetype i = 0; i < pixels; ++i) {
+        if (in[4 * i + 3] == 0) {
+            uint8_t* p = out + 4 * i;
+            p[0] = std::min(p[0], p[3]);
+            p[1] = std::min(p[1], p[3]);
+            p[2] = std::min(p[2], p[3]);
+        }
+    }
+    for (qsizetype start = 0; start < pixels; start += 1 << 20) {
+        const int count = int(std::min<qsizetype>(pixels - start, 1 << 20));
+        blendRow(out + 4 * start, in + 4 * start, count, clamped);
+    }
+    return result;
+}
+
+} // namespace nilt::ImageEditorNormalBlendKernel

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace nilt::PixelMath {
+
+// The largest double below one half. Adding it and truncating rounds half
+// away from zero for every non-negative double (adding 0.5 would round
+// 0.49999999999999994 up); it is also what std::round does, without the
+// library call that baseline x86-64 needs for std::round.
+inline constexpr double justBelowHalf = 0.49999999999999994;
+
+// A value already scaled to 0...255 as a byte: rounded half away from zero
+// and clamped. Not-a-number gives 0.
+inline uint8_t byteFromScaled(double scaled)
+{
+    if (!(scaled >= 0.5))
+        return 0;
+    if (scaled >= 254.5)
+        return 255;
+    return uint8_t(int(scaled + justBelowHalf));
+}
+
+// A value in 0...1 as a byte: value × 255, rounded and clamped.
+inline uint8_t byteFromUnit(double value) { return byteFromScaled(value * 255); }
+
+// byte / 255 for every byte, the same double the division gives.
+inline const std::array<double, 256>& unitTable()
+{
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[i] = i / 255.0;
+        return t;
+    }();
+    return table;
+}
+
+// The straight value of a premultiplied colour byte: min(byte / 255 / α, 1)
+// with α = alpha / 255, and 0 when α is 0. Indexed by alpha × 256 + byte;
+// each entry is the double the formula gives, so lookups stay exact.
+inline const double* straightTable()
+{
+    static const std::array<double, 65536>* table = [] {
+        auto* t = new std::array<double, 65536>();
+        for (int alpha = 0; alpha < 256; ++alpha) {
+            const double a = alpha / 255.0;
+            for (int c = 0; c < 256; ++c)
+                (*t)[alpha * 256 + c] = alpha == 0 ? 0.0 : std::min(c / 255.0 / a, 1.0);
+        }
+        return t;
+    }();
+    return table->data();
+}
+
+inline double straightValue(uint8_t byte, uint8_t alpha) { return straightTable()[alpha * 256 + byte]; }
+
+} // namespace nilt::PixelMath

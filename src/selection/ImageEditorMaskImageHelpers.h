@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/PlatformImage.h"
+
+#include <QSizeF>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace nilt {
+
+// The image kept only where the mask is opaque: the image copied, then the
+// mask stretched over it with destination-in. Nothing for an empty image.
+std::optional<PlatformImage> imageApplyingMask(const PlatformImage& image, const PlatformImage& mask);
+
+// The image shifted by (dx, dy) within its own size, in the bottom-left
+// drawing space (y up); what leaves an edge is lost, the strip it uncovers
+// transparent. A caller moving by (dx, dy) canvas units passes (dx, −dy).
+std::optional<PlatformImage> offsetImage(const PlatformImage& image, double dx, double dy);
+
+// A mask's bytes as opaque gray (v, v, v, 255), `width` × `height` pixels at
+// `pointSize`; an empty image of the point size when the sides are not
+// positive, the byte count differs, or the bitmap cannot be made.
+PlatformImage opaqueGrayImage(qint64 width, qint64 height, std::span<const uint8_t> bytes, QSizeF pointSize);
+
+// A transparent w × h image with the image drawn centred (source-over) at its
+// size times min(w / max(1, width), h / max(1, height)); small images are
+// enlarged. An empty image of w × h when no bitmap can be made.
+PlatformImage aspectFitThumbnail(double width, double height, const PlatformImage& image);
+
+} // namespace nilt

@@ -1,0 +1,198 @@
+#include "CompositorFixtures.h"
+
+#include "render/ImageEditorLayerRendering.h"
+#include "selection/ImageEditorLayerUpsampling.h"
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using namespace fixtures;
+using ImageEditorMaskSampling::upsampledLayer;
+
+constexpr Pixel half{64, 32, 16, 128};
+
+ImageEditorSmartFilter blurFilter(bool appliesToBackdrop)
+{
+    ImageEditorFilterSettings settings;
+    settings.gaussianBlurRadius = 1;
+    return ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::gaussianBlur, 1, settings, true, 1,
+                                        ImageEditorBlendMode::normal, appliesToBackdrop);
+}
+
+// A closed path covering the left half of a w x h image.
+ImageEditorShapeContent leftHalfPath(double w, double h)
+{
+    ImageEditorShapeContent path;
+    path.kind = ImageEditorShapeKind::path;
+    path.isPathClosed = true;
+    path.pathPoints = {{0, 0}, {w / 2, 0}, {w / 2, h}, {0, h}};
+    return path;
+}
+
+TEST(LayerRender, APlainPixelLayerRendersToItsOwnImage)
+{
+    ImageEditorLayer layer = pixelLayer(imageOf(2, {red, half}));
+    const std::vector<ImageEditorLayer> variants = [&] {
+        std::vector<ImageEditorLayer> result{layer};
+        ImageEditorLayer disabledMask = layer;
+        disabledMask.setMask(maskOf(2, {0, 0}));
+        disabledMask.isMaskEnabled = false;
+        result.push_back(disabledMask);
+        ImageEditorLayer disabledVector = layer;
+        disabledVector.vectorMask = leftHalfPath(2, 1);
+        disabledVector.isVectorMaskEnabled = false;
+        result.push_back(disabledVector);
+        ImageEditorLayer switchedOff = layer;
+        switchedOff.style.colorOverlayEnabled = true;
+        switchedOff.style.effectsEnabled = false;
+        result.push_back(switchedOff);
+        ImageEditorLayer backdropOnly = layer;
+        backdropOnly.smartFilters.push_back(blurFilter(true));
+        result.push_back(backdropOnly);
+        return result;
+    }();
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        EXPECT_EQ(renderedImage(variants[i]), layer.image) << "variant " << i;
+        EXPECT_EQ(renderedBounds(variants[i]), layer.frame) << "variant " << i;
+    }
+}
+
+TEST(LayerRender, MasksCombineAndTheCutoutActsLast)
+{
+    ImageEditorLayer layer = pixelLayer(filled(4, 1, red));
+    layer.setMask(maskOf(4, {255, 255, 0, 255}));
+    layer.vectorMask = leftHalfPath(4, 1);
+    const PlatformImage masked = renderedImage(layer);
+    EXPECT_EQ(pixelsOf(masked), (std::vector<Pixel>{red, red, clear, clear}));
+
+    // A cutout alone limits the layer through a white mask of its size.
+    ImageEditorLayer cut = pixelLayer(filled(4, 1, red));
+    cut.postFilterCutoutMask = maskOf(4, {0, 255, 255, 0});
+    EXPECT_EQ(pixelsOf(renderedImage(cut)), (std::vector<Pixel>{clear, red, red, clear}));
+    const auto mask = cutoutLimitedMaskImage(cut);
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(pixelAt(*mask, 0, 0)[3], 0);
+    EXPECT_EQ(pixelAt(*mask, 1, 0)[3], 255);
+    EXPECT_FALSE(combinedMaskImage(cut));
+}
+
+TEST(LayerRender, SmartFiltersRunInOrderAndSkipWhatTheyCannotMask)
+{
+    ImageEditorLayer layer = pixelLayer(imageOf(5, {clear, clear, red, clear, clear}));
+    ImageEditorLayer filtered = layer;
+    filtered.smartFilters.push_back(blurFilter(false));
+    EXPECT_NE(pixelsOf(contentImage(filtered)), pixelsOf(layer.image));
+
+    // A mask whose bytes do not match its size cannot be made: the filter is
+    // skipped, not applied unmasked.
+    filtered.smartFilters[0].mask = ImageEditorSelectionMask{5, 1, {255, 255}};
+    EXPECT_EQ(contentImage(filtered), layer.image);
+    filtered.smartFilters[0].isEnabled = false;
+    filtered.smartFilters[0].mask.reset();
+    EXPECT_EQ(contentImage(filtered), layer.image);
+}
+
+TEST(LayerRender, FillOpacityAndEffects)
+{
+    ImageEditorLayer layer = pixelLayer(filled(2, 2, red));
+    layer.fillOpacity = 0;
+    EXPECT_EQ(pixelsOf(renderedImage(layer)), std::vector<Pixel>(4, clear));
+
+    layer.fillOpacity = 0.5;
+    EXPECT_EQ(pixelAt(renderedImage(layer), 0, 0), (Pixel{128, 0, 0, 128}));
+
+    // A visible effect grows the canvas by the effect margin on every side.
+    layer.fillOpacity = 1;
+    layer.style.colorOverlayEnabled = true;
+    const PlatformImage styled = renderedImage(layer);
+    EXPECT_EQ(styled.bitmap.size(), QSize(6, 6));
+    EXPECT_EQ(pixelAt(styled, 0, 0), clear);
+    EXPECT_EQ(pixelAt(styled, 2, 2), red);
+    EXPECT_EQ(renderedBounds(layer), QRectF(-2, -2, 6, 6));
+}
+
+TEST(LayerRender, BoundsConvertTheMarginToCanvasUnits)
+{
+    // An outside stroke of 8 needs a margin of 10; a frame twice the image's
+    // size grows by 20 on every side.
+    ImageEditorLayer layer = pixelLayer(filled(10, 10, red));
+    layer.frame = QRectF(100, 50, 20, 20);
+    layer.style.strokeEnabled = true;
+    layer.style.strokeWidth = 8;
+    layer.style.strokePosition = ImageEditorStrokePosition::outside;
+    EXPECT_EQ(renderedBounds(layer), QRectF(80, 30, 60, 60));
+
+    // The light angle matters only through light-dependent effects.
+    EXPECT_EQ(renderedBounds(layer, 0), renderedBounds(layer, 90));
+    layer.style.strokeEnabled = false;
+    layer.style.shadowEnabled = true;
+    layer.style.shadowDistance = 30;
+    layer.style.shadowUsesGlobalLight = true;
+    EXPECT_NE(renderedBounds(layer, 0), renderedBounds(layer, 45));
+}
+
+TEST(LayerRender, FineMasksRenderAtAFinerDensity)
+{
+    struct Case {
+        const char* name;
+        QSize mask;
+        bool maskEnabled;
+        std::optional<double> factor;
+    };
+    const Case cases[] = {
+        {"same size mask", {10, 10}, true, std::nullopt},
+        {"three times finer", {30, 30}, true, 3},
+        {"finer on one axis", {11, 10}, true, 2},
+        {"disabled fine mask", {30, 30}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ImageEditorLayer layer = pixelLayer(filled(10, 10, red));
+        layer.setMask(filled(c.mask.width(), c.mask.height(), white));
+        layer.isMaskEnabled = c.maskEnabled;
+        const auto upsampled = upsampledLayer(layer);
+        ASSERT_EQ(upsampled.has_value(), c.factor.has_value()) << c.name;
+        if (!upsampled)
+            continue;
+        EXPECT_EQ(upsampled->factor, *c.factor) << c.name;
+        EXPECT_TRUE(upsampled->layer.kind.isPixel()) << c.name;
+        const PlatformImage rendered = renderedImage(layer);
+        EXPECT_EQ(rendered.size, QSizeF(10, 10)) << c.name;
+        EXPECT_EQ(rendered.bitmap.size(), c.mask.expandedTo({10, 10})) << c.name;
+    }
+
+    // A vector mask is drawn at frame resolution: a 400-point frame over a
+    // 200-pixel image doubles the density, and the path moves with it.
+    ImageEditorLayer layer = pixelLayer(filled(200, 200, red));
+    layer.frame = QRectF(0, 0, 400, 400);
+    layer.vectorMask = leftHalfPath(200, 200);
+    layer.style.colorOverlayEnabled = true;
+    layer.style.strokeWidth = 4;
+    const auto upsampled = upsampledLayer(layer);
+    ASSERT_TRUE(upsampled);
+    EXPECT_EQ(upsampled->factor, 2);
+    EXPECT_EQ(upsampled->layer.image.size, QSizeF(400, 400));
+    EXPECT_EQ(upsampled->layer.vectorMask->pathPoints[2], QPointF(200, 400));
+    EXPECT_EQ(upsampled->layer.style.strokeWidth, 8);
+
+    // With effects, the finer render keeps the same points, margin included.
+    const PlatformImage rendered = renderedImage(layer);
+    EXPECT_EQ(rendered.size, QSizeF(204, 204));
+    EXPECT_EQ(rendered.bitmap.size(), QSize(408, 408));
+    EXPECT_EQ(pixelAt(rendered, 4 + 10, 200), red);
+    EXPECT_EQ(pixelAt(rendered, 4 + 300, 200), clear);
+}
+
+TEST(LayerRender, ContentByKind)
+{
+    ImageEditorLayer fill = ImageEditorLayer::solidColorFillLayer("fill", QSizeF(2, 1), 0, 0, 1);
+    EXPECT_EQ(pixelsOf(renderedImage(fill)), (std::vector<Pixel>{{0, 0, 255, 255}, {0, 0, 255, 255}}));
+
+    // Kinds without content of their own draw their image.
+    ImageEditorLayer smart = ImageEditorLayer::smartObjectLayer("smart", imageOf(1, {half}), "source.png");
+    EXPECT_EQ(pixelsOf(contentImage(smart)), (std::vector<Pixel>{half}));
+}
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,141 @@
+#include "styles/ImageEditorLayerEffectContour.h"
+#include "styles/ImageEditorLayerResizeHandle.h"
+#include "styles/ImageEditorLayerStyle.h"
+#include "styles/ImageEditorStrokePosition.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace nilt {
+namespace {
+
+using Style = ImageEditorLayerStyle;
+
+TEST(LayerStyle, EnabledAndVisibleEffects)
+{
+    Style style;
+    EXPECT_FALSE(hasEnabledEffect(style));
+    EXPECT_FALSE(hasVisibleEffect(style));
+    EXPECT_EQ(effectMargin(style, -45), 0);
+
+    for (bool Style::*flag : {&Style::strokeEnabled, &Style::shadowEnabled, &Style::innerShadowEnabled,
+                              &Style::outerGlowEnabled, &Style::innerGlowEnabled, &Style::colorOverlayEnabled,
+                              &Style::gradientOverlayEnabled, &Style::patternOverlayEnabled, &Style::satinEnabled,
+                              &Style::bevelEnabled}) {
+        Style one;
+        one.*flag = true;
+        EXPECT_TRUE(hasVisibleEffect(one));
+        one.effectsEnabled = false;
+        EXPECT_TRUE(hasEnabledEffect(one));
+        EXPECT_FALSE(hasVisibleEffect(one));
+        EXPECT_EQ(effectMargin(one, -45), 0);
+    }
+}
+
+TEST(LayerStyle, EffectMargins)
+{
+    struct Case { const char* label; void (*setUp)(Style&); std::optional<double> light; int margin; };
+    const Case cases[] = {
+        {"colour overlay only", [](Style& s) { s.colorOverlayEnabled = true; }, -45, 2},
+        {"shadow, global light", [](Style& s) { s.shadowEnabled = true; }, -45, 26},
+        {"shadow scaled by 2", [](Style& s) { s.shadowEnabled = true; s.effectScale = 2; }, -45, 49},
+        {"shadow own angle 0",
+         [](Style& s) { s.shadowEnabled = true; s.shadowAngle = 0; }, std::nullopt, 28},
+        {"shadow ignores own angle under global light",
+         [](Style& s) { s.shadowEnabled = true; s.shadowAngle = 0; }, -45, 26},
+        {"stroke outside", [](Style& s) { s.strokeEnabled = true; }, -45, 5},
+        {"stroke centre",
+         [](Style& s) { s.strokeEnabled = true; s.strokePosition = ImageEditorStrokePosition::center; }, -45, 4},
+        {"stroke inside",
+         [](Style& s) { s.strokeEnabled = true; s.strokePosition = ImageEditorStrokePosition::inside; }, -45, 2},
+        {"outer glow", [](Style& s) { s.outerGlowEnabled = true; }, -45, 25},
+        {"absurd blur is capped",
+         [](Style& s) { s.outerGlowEnabled = true; s.outerGlowBlur = 1e300; }, -45, 30000},
+        {"NaN blur adds nothing",
+         [](Style& s) { s.outerGlowEnabled = true; s.outerGlowBlur = std::numeric_limits<double>::quiet_NaN(); }, -45, 2},
+    };
+    for (const Case& c : cases) {
+        Style style;
+        c.setUp(style);
+        EXPECT_EQ(effectMargin(style, c.light), c.margin) << c.label;
+    }
+}
+
+TEST(LayerStyle, EffectScaledCopy)
+{
+    Style style;
+    style.effectScale = 2;
+    style.shadowOffset = QSizeF(7, -7);
+    style.shadowOpacity = 0.5;
+    style.shadowAngle = 30;
+    const Style scaled = effectScaled(style);
+    EXPECT_EQ(scaled.effectScale, 1);
+    EXPECT_EQ(scaled.strokeWidth, 6);
+    EXPECT_EQ(scaled.shadowOffset, QSizeF(14, -14));
+    EXPECT_EQ(scaled.bevelSoften, 0);
+    EXPECT_EQ(scaled.gradientOverlayScale, 2);
+    EXPECT_EQ(scaled.shadowOpacity, 0.5);
+    EXPECT_EQ(scaled.shadowAngle, 30);
+    EXPECT_EQ(effectScaled(scaled), scaled);
+
+    struct Case { double scale; double strokeWidth; };
+    for (const Case c : {Case{0, 0.03}, Case{25, 30}, Case{std::numeric_limits<double>::quiet_NaN(), 3}}) {
+        Style s;
+        s.effectScale = c.scale;
+        EXPECT_DOUBLE_EQ(effectScaled(s).strokeWidth, c.strokeWidth) << c.scale;
+    }
+    Style nearOne;
+    nearOne.effectScale = 1.00005;
+    EXPECT_EQ(effectScaled(nearOne).effectScale, 1.00005);
+}
+
+TEST(LayerStyle, AnglesAndVectors)
+{
+    Style style;
+    EXPECT_EQ(effectiveShadowAngle(style, std::nullopt), -45);
+    EXPECT_EQ(effectiveShadowAngle(style, 30), 30);
+    style.bevelUsesGlobalLight = false;
+    style.bevelAngle = 12;
+    EXPECT_EQ(effectiveBevelAngle(style, 30), 12);
+    EXPECT_EQ(effectiveInnerShadowAngle(style, 60), 60);
+
+    const QPointF v = shadowVector(style, 90);
+    EXPECT_NEAR(v.x(), 0, 1e-12);
+    EXPECT_DOUBLE_EQ(v.y(), 10);
+    const QPointF own = shadowVectorFromOwnAngle(style);
+    EXPECT_DOUBLE_EQ(Style::vectorLength(own.x(), own.y()), 10);
+    EXPECT_DOUBLE_EQ(Style::vectorAngleDegrees(own.x(), own.y()), -45);
+}
+
+TEST(LayerStyleEnums, ContourStrokeWidthsAndHandles)
+{
+    using C = ImageEditorLayerEffectContour;
+    EXPECT_NEAR(curveValue(C::soft, 0.5), 0.3078, 1e-4);
+    EXPECT_NEAR(curveValue(C::steep, 0.5), 0.6830, 1e-4);
+    EXPECT_NEAR(curveValue(C::cone, 1), 0, 1e-12);
+    EXPECT_DOUBLE_EQ(curveValue(C::ring, 0.25), 1);
+    EXPECT_EQ(curveValue(C::linear, -2), 0);
+    EXPECT_EQ(curveValue(C::steep, 3), 1);
+    EXPECT_EQ(curveValue(C::linear, std::numeric_limits<double>::quiet_NaN()), 0);
+
+    using P = ImageEditorStrokePosition;
+    struct Case { P position; int width; int outside; int inside; };
+    const Case cases[] = {
+        {P::center, 1, 1, 0}, {P::center, 4, 2, 2}, {P::center, 5, 3, 2},
+        {P::outside, 5, 5, 0}, {P::inside, 5, 0, 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(outsideWidth(c.position, c.width), c.outside) << c.width;
+        EXPECT_EQ(insideWidth(c.position, c.width), c.inside) << c.width;
+    }
+    EXPECT_EQ(outsideFraction(P::center), 0.5);
+
+    EXPECT_FALSE(changesWidth(ImageEditorLayerResizeHandle::top));
+    EXPECT_TRUE(changesHeight(ImageEditorLayerResizeHandle::topLeft));
+    EXPECT_FALSE(changesHeight(ImageEditorLayerResizeHandle::right));
+}
+
+} // namespace
+} // namespace nilt

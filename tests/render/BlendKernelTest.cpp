@@ -1,0 +1,214 @@
+#include "BlendReference.h"
+#include "TestImages.h"
+
+#include "render/ImageEditorBlendRows.h"
+#include "render/ImageEditorImageBlend.h"
+#include "render/ImageEditorNormalBlendKernel.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+using M = ImageEditorBlendMode;
+using reference::Pixel;
+using testimages::describe;
+
+// Colour bytes worth checking under an alpha: the ends, the middle, next to
+// the alpha, and an invalid byte above it.
+std::vector<int> edgeBytes(int alpha)
+{
+    const std::set<int> values{0, 1, alpha / 2, std::max(0, alpha - 1), alpha, std::min(255, alpha + 1), 255};
+    return {values.begin(), values.end()};
+}
+
+const int someAlphas[] = {0, 1, 2, 3, 64, 127, 128, 129, 200, 253, 254, 255};
+const double opacities[] = {1.0, 0.5, 0.3, 0.77, 1.0 / 3};
+
+// Runs the row kernel over pixel pairs and compares every result with the
+// reference.
+template <typename Kernel, typename Reference>
+void expectRowMatches(const std::vector<Pixel>& backdrop, const std::vector<Pixel>& source, Kernel&& kernel,
+                      Reference&& expected, const std::string& label)
+{
+    std::vector<Pixel> out = backdrop;
+    kernel(reinterpret_cast<uint8_t*>(out.data()), reinterpret_cast<const uint8_t*>(source.data()), int(out.size()), 0);
+    // Rows of seven pixels go through the narrower vector path and the
+    // scalar tail as well; they must agree with the long row.
+    std::vector<Pixel> chunked = backdrop;
+    for (size_t start = 0; start < chunked.size(); start += 7) {
+        kernel(reinterpret_cast<uint8_t*>(chunked.data() + start),
+               reinterpret_cast<const uint8_t*>(source.data() + start), int(std::min<size_t>(7, chunked.size() - start)),
+               int(start));
+    }
+    EXPECT_TRUE(chunked == out) << label << ": short rows differ from one long row";
+    int failures = 0;
+    for (size_t i = 0; i < out.size() && failures < 5; ++i) {
+        const Pixel want = expected(backdrop[i], source[i], int(i));
+        if (out[i] != want) {
+            ++failures;
+            ADD_FAILURE() << label << " backdrop " << describe(backdrop[i]) << " source " << describe(source[i])
+                          << " expected " << describe(want) << " got " << describe(out[i]);
+        }
+    }
+}
+
+TEST(NormalBlendKernel, IssueExampleRoundsTheFormulaNotTheIdealValue)
+{
+    const QByteArray backdrop("\xC8\x64\x32\xFF", 4);
+    const QByteArray red("\xFF\x00\x00\xFF", 4);
+    const auto result = ImageEditorNormalBlendKernel::blend(backdrop, red, 0.5);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, QByteArray("\xE3\x32\x19\xFF", 4)); // (227, 50, 25, 255)
+}
+
+TEST(NormalBlendKernel, RowMatchesFormulaOverEveryAlphaPairAtEdgeBytes)
+{
+    for (const double opacity : opacities) {
+        std::vector<Pixel> backdrop;
+        std::vector<Pixel> source;
+        for (int as = 0; as < 256; ++as) {
+            for (int ab = 0; ab < 256; ++ab) {
+                for (const int s : edgeBytes(as)) {
+                    for (const int b : edgeBytes(ab)) {
+                        if (as == 0 && b > ab)
+                            continue; // skipped pixels keep even invalid bytes
+                        backdrop.push_back({uint8_t(b), uint8_t(std::min(b, ab) / 2), uint8_t(ab), uint8_t(ab)});
+                        source.push_back({uint8_t(s), uint8_t(as / 3), uint8_t(std::min(s, as)), uint8_t(as)});
+                    }
+                }
+            }
+        }
+        expectRowMatches(
+            backdrop, source,
+            [&](uint8_t* b, const uint8_t* s, int n, int) { ImageEditorNormalBlendKernel::blendRow(b, s, n, opacity); },
+            [&](Pixel b, Pixel s, int) { return reference::normal(b, s, opacity); },
+            QStringLiteral("normal at %1").arg(opacity).toStdString());
+    }
+}
+
+TEST(NormalBlendKernel, RowMatchesFormulaOverEveryColourAtSomeAlphas)
+{
+    for (const double opacity : opacities) {
+        for (const int as : someAlphas) {
+            for (const int ab : someAlphas) {
+                std::vector<Pixel> backdrop;
+                std::vector<Pixel> source;
+                for (int s = 0; s < 256; ++s) {
+                    for (int b = 0; b <= ab; ++b) {
+                        backdrop.push_back({uint8_t(b), uint8_t(ab - b), uint8_t(b / 2), uint8_t(ab)});
+                        source.push_back({uint8_t(s), uint8_t(255 - s), uint8_t(std::min(s, as)), uint8_t(as)});
+                    }
+                }
+                expectRowMatches(
+                    backdrop, source,
+                    [&](uint8_t* b, const uint8_t* s, int n, int) { ImageEditorNormalBlendKernel::blendRow(b, s, n, opacity); },
+                    [&](Pixel b, Pixel s, int) { return reference::normal(b, s, opacity); },
+                    QStringLiteral("normal at %1").arg(opacity).toStdString());
+            }
+        }
+    }
+}
+
+TEST(NormalBlendKernel, BufferFailuresAndTheUntouchedBackdrop)
+{
+    const QByteArray four(4, '\x10');
+    EXPECT_FALSE(ImageEditorNormalBlendKernel::blend({}, {}, 1));
+    EXPECT_FALSE(ImageEditorNormalBlendKernel::blend(four, QByteArray(8, 0), 1));
+    EXPECT_FALSE(ImageEditorNormalBlendKernel::blend(QByteArray(3, 0), QByteArray(3, 0), 1));
+    EXPECT_FALSE(ImageEditorNormalBlendKernel::blend(four, four, std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(ImageEditorNormalBlendKernel::blend(four, four, std::numeric_limits<double>::infinity()));
+    const auto same = ImageEditorNormalBlendKernel::blend(four, four, -2);
+    ASSERT_TRUE(same);
+    EXPECT_TRUE(same->isSharedWith(four));
+    // A transparent source lowers colour bytes above alpha; an opaque one over
+    // a transparent backdrop at full opacity copies the source, lowered too.
+    const QByteArray invalid("\x90\x20\x10\x40" "\x00\x00\x00\x00", 8);
+    const QByteArray source("\x00\x00\x00\x00" "\xF0\x30\x80\x80", 8);
+    EXPECT_EQ(*ImageEditorNormalBlendKernel::blend(invalid, source, 1),
+              QByteArray("\x40\x20\x10\x40" "\x80\x30\x80\x80", 8));
+}
+
+void expectModeRowMatches(M mode, double opacity, qint64 pixelCountHint, const std::vector<Pixel>& backdrop,
+                          const std::vector<Pixel>& source)
+{
+    const ImageEditorBlendRows rows(mode, opacity, pixelCountHint);
+    expectRowMatches(
+        backdrop, source, [&](uint8_t* b, const uint8_t* s, int n, int x) { rows.blendRow(b, s, n, x, 0); },
+        [&](Pixel b, Pixel s, int i) {
+            return mode == M::normal ? reference::normal(b, s, opacity) : reference::composite(mode, b, s, opacity, i, 0);
+        },
+        QStringLiteral("%1 at %2%3").arg(toString(mode)).arg(opacity).arg(pixelCountHint > 1000 ? " (table)" : "").toStdString());
+}
+
+TEST(BlendRows, EveryModeMatchesFormulaOnSemiTransparentPixels)
+{
+    const int alphas[] = {0, 1, 64, 127, 128, 200, 254, 255};
+    std::vector<Pixel> backdrop;
+    std::vector<Pixel> source;
+    for (const int as : alphas) {
+        for (const int ab : alphas) {
+            for (int s = 0; s <= 255; s += 15) {
+                for (int b = 0; b <= ab; b += 15) {
+                    backdrop.push_back({uint8_t(b), uint8_t(ab - b), uint8_t(ab / 2), uint8_t(ab)});
+                    source.push_back({uint8_t(std::min(s, as)), uint8_t(as - std::min(s, as)), uint8_t(s), uint8_t(as)});
+                }
+            }
+        }
+    }
+    for (const M mode : allCases<M>()) {
+        for (const double opacity : {1.0, 0.5, 0.77})
+            expectModeRowMatches(mode, opacity, 1, backdrop, source);
+    }
+}
+
+TEST(BlendRows, EveryModeMatchesFormulaAtFullOpacityOverManyAlphaPairs)
+{
+    std::vector<Pixel> backdrop;
+    std::vector<Pixel> source;
+    for (int as = 1; as < 256; as += 2) {
+        for (int ab = 0; ab < 256; ab += 3) {
+            for (const int s : edgeBytes(as)) {
+                for (const int b : edgeBytes(ab)) {
+                    backdrop.push_back({uint8_t(b), uint8_t(std::min(b, ab) / 2), uint8_t(ab - std::min(b, ab)), uint8_t(ab)});
+                    source.push_back({uint8_t(s), uint8_t(as - std::min(s, as)), uint8_t(std::min(s, as) / 3), uint8_t(as)});
+                }
+            }
+        }
+    }
+    for (const M mode : allCases<M>()) {
+        if (mode != M::dissolve) {
+            expectModeRowMatches(mode, 1, 1, backdrop, source);
+            continue;
+        }
+        // A pixel dissolve leaves out keeps even invalid backdrop bytes.
+        std::vector<Pixel> valid = backdrop;
+        for (Pixel& p : valid)
+            p[0] = std::min(p[0], p[3]);
+        expectModeRowMatches(mode, 1, 1, valid, source);
+    }
+}
+
+TEST(BlendRows, EveryModeMatchesFormulaOnEveryOpaquePair)
+{
+    std::vector<Pixel> backdrop;
+    std::vector<Pixel> source;
+    for (int b = 0; b < 256; ++b) {
+        for (int s = 0; s < 256; ++s) {
+            backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b ^ 0x5A), 255});
+            source.push_back({uint8_t(s), uint8_t(s ^ 0xA5), uint8_t(255 - s), 255});
+        }
+    }
+    for (const M mode : allCases<M>()) {
+        for (const double opacity : {1.0, 0.6}) {
+            expectModeRowMatches(mode, opacity, 1, backdrop, source);
+            expectModeRowMatches(mode, opacity, qint64(1) << 20, backdrop, source);
+        }
+    }
+}
+
+} // namespace
+} // namespace nilt

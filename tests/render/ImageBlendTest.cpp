@@ -1,0 +1,195 @@
+#include "BlendReference.h"
+#include "TestImages.h"
+
+#include "render/ImageEditorImageBlend.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace nilt {
+namespace {
+
+using M = ImageEditorBlendMode;
+using reference::Pixel;
+using namespace testimages;
+
+TEST(CompositeImage, IssueExample)
+{
+    const auto result = compositeImage(filled(1, 1, {200, 100, 50, 255}), filled(1, 1, {255, 0, 0, 255}), M::normal, 0.5);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(pixelAt(*result, 0, 0), (Pixel{227, 50, 25, 255}));
+}
+
+TEST(CompositeImage, OpacityRules)
+{
+    const PlatformImage backdrop = filled(2, 2, {10, 20, 30, 255});
+    const PlatformImage source = filled(2, 2, {0, 0, 200, 200});
+    for (const double opacity : {0.0, -1.0}) {
+        const auto same = compositeImage(backdrop, source, M::multiply, opacity);
+        ASSERT_TRUE(same);
+        EXPECT_EQ(*same, backdrop) << "opacity " << opacity << " returns the very backdrop";
+    }
+    const auto over = compositeImage(backdrop, source, M::screen, 7);
+    const auto one = compositeImage(backdrop, source, M::screen, 1);
+    ASSERT_TRUE(over && one);
+    EXPECT_EQ(over->bitmap, one->bitmap);
+    EXPECT_FALSE(compositeImage(backdrop, source, M::normal, std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(compositeImage(PlatformImage(QSizeF(0, 2), QImage()), source, M::normal, 1));
+    EXPECT_FALSE(compositeImage(backdrop, PlatformImage(QSizeF(2, 2), QImage()), M::normal, 1));
+}
+
+TEST(CompositeImage, LeavesTheBackdropUntouchedAndBlendsInPlaceWhenMovedIn)
+{
+    PlatformImage backdrop = filled(3, 1, {10, 20, 30, 255});
+    const PlatformImage source = filled(3, 1, {255, 255, 255, 255});
+    const auto copy = compositeImage(backdrop, source, M::normal, 1);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(pixelAt(backdrop, 0, 0), (Pixel{10, 20, 30, 255}));
+    PlatformImage alone = filled(3, 1, {10, 20, 30, 255});
+    const uchar* aloneBits = alone.bitmap.constBits();
+    const auto inPlace = compositeImage(std::move(alone), source, M::normal, 1);
+    ASSERT_TRUE(inPlace);
+    EXPECT_EQ(inPlace->bitmap.constBits(), aloneBits);
+}
+
+TEST(CompositeImage, SourceIsStretchedToTheBackdropAndBoundsLimitTheVisit)
+{
+    const PlatformImage backdrop = filled(4, 2, {0, 0, 0, 255});
+    const PlatformImage small = imageOf(2, {{255, 0, 0, 255}, {0, 255, 0, 255}});
+    const auto stretched = compositeImage(backdrop, small, M::normal, 1);
+    ASSERT_TRUE(stretched);
+    EXPECT_EQ(stretched->size, QSizeF(4, 2));
+    EXPECT_EQ(pixelAt(*stretched, 1, 1), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(*stretched, 2, 0), (Pixel{0, 255, 0, 255}));
+
+    const auto limited = compositeImage(backdrop, filled(4, 2, {9, 9, 9, 255}), M::lighten, 1, QRect(1, 0, 2, 1));
+    ASSERT_TRUE(limited);
+    EXPECT_EQ(pixelAt(*limited, 0, 0), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(*limited, 1, 0), (Pixel{9, 9, 9, 255}));
+    EXPECT_EQ(pixelAt(*limited, 2, 1), (Pixel{0, 0, 0, 255}));
+}
+
+TEST(CompositeImage, NeutralSourcesKeepAnOpaqueBackdrop)
+{
+    const PlatformImage backdrop = imageOf(3, {{10, 200, 99, 255}, {255, 0, 128, 255}, {1, 2, 3, 255}});
+    for (const double opacity : {1.0, 0.5, 0.13}) {
+        const auto multiplied = compositeImage(backdrop, filled(3, 1, {255, 255, 255, 255}), M::multiply, opacity);
+        const auto screened = compositeImage(backdrop, filled(3, 1, {0, 0, 0, 255}), M::screen, opacity);
+        ASSERT_TRUE(multiplied && screened);
+        EXPECT_EQ(multiplied->bitmap, backdrop.bitmap) << opacity;
+        EXPECT_EQ(screened->bitmap, backdrop.bitmap) << opacity;
+    }
+}
+
+TEST(CompositeImage, DissolveFollowsThePositionPattern)
+{
+    const int side = 64;
+    const PlatformImage backdrop = filled(side, side, {0, 0, 255, 255});
+    const PlatformImage source = filled(side, side, {128, 0, 0, 128});
+    const auto full = compositeImage(backdrop, filled(side, side, {255, 0, 0, 255}), M::dissolve, 1);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->bitmap, filled(side, side, {255, 0, 0, 255}).bitmap);
+
+    const auto first = compositeImage(backdrop, source, M::dissolve, 1);
+    const auto second = compositeImage(backdrop, source, M::dissolve, 1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->bitmap, second->bitmap);
+    int shown = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const Pixel got = pixelAt(*first, x, y);
+            EXPECT_EQ(got, reference::composite(M::dissolve, {0, 0, 255, 255}, {128, 0, 0, 128}, 1, x, y));
+            shown += got == Pixel{255, 0, 0, 255};
+        }
+    }
+    EXPECT_GT(shown, side * side * 45 / 100);
+    EXPECT_LT(shown, side * side * 55 / 100);
+}
+
+TEST(CompositeImage, ManyRowsSplitOverThreadsGiveTheSameBytes)
+{
+    const int width = 300;
+    const int height = 700;
+    std::vector<Pixel> back(size_t(width) * height);
+    std::vector<Pixel> top(back.size());
+    for (size_t i = 0; i < back.size(); ++i) {
+        const uint8_t a = uint8_t(i * 7 % 256);
+        back[i] = {uint8_t(i % 256 * a / 255), uint8_t(a / 2), 0, a};
+        const uint8_t sa = uint8_t(i * 13 % 256);
+        top[i] = {uint8_t(sa), uint8_t(i % 200 * sa / 255), uint8_t(sa / 3), sa};
+    }
+    const PlatformImage backdrop = imageOf(width, back);
+    const PlatformImage source = imageOf(width, top);
+    for (const M mode : {M::normal, M::overlay, M::hue, M::dissolve}) {
+        const auto result = compositeImage(backdrop, source, mode, 0.8);
+        ASSERT_TRUE(result);
+        for (int y = 0; y < height; y += 37) {
+            for (int x = 0; x < width; x += 11) {
+                const Pixel b = back[size_t(y) * width + x];
+                const Pixel s = top[size_t(y) * width + x];
+                const Pixel want = mode == M::normal ? reference::normal(b, s, 0.8) : reference::composite(mode, b, s, 0.8, x, y);
+                ASSERT_EQ(pixelAt(*result, x, y), want) << toString(mode).toStdString() << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(BlendIf, RangesAsThresholds)
+{
+    // Lumas: black 0, grey 128 (about 0.502), white 1, a transparent pixel
+    // with stray colour bytes, and a dark red (luma 0.2126 × 0.4).
+    const PlatformImage layer = imageOf(5, {{0, 0, 0, 255}, {128, 128, 128, 255}, {255, 255, 255, 255},
+                                            {9, 9, 9, 0}, {51, 0, 0, 128}});
+    struct Case { double black; double white; std::vector<bool> kept; };
+    const Case cases[] = {
+        {0.5, 0.5, {false, true, true, true, false}},
+        {0.8, 0.2, {false, true, true, true, false}},
+        {0.0, 0.5, {true, false, false, true, true}},
+        {0.05, 1.0, {false, true, true, true, true}},
+        {0.5, 2.0, {false, true, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        const auto result = applyBlendIfSource(layer, c.black, c.white);
+        ASSERT_TRUE(result);
+        for (int x = 0; x < 5; ++x) {
+            const Pixel original = pixelAt(layer, x, 0);
+            EXPECT_EQ(pixelAt(*result, x, 0), (c.kept[size_t(x)] ? original : Pixel{0, 0, 0, 0}))
+                << "black " << c.black << " white " << c.white << " pixel " << x;
+        }
+    }
+    for (const auto& [black, white] : {std::pair{0.0, 1.0}, {-1.0, 3.0}})
+        EXPECT_EQ(*applyBlendIfSource(layer, black, white), layer);
+    EXPECT_FALSE(applyBlendIfSource(PlatformImage(QSizeF(0, 0), QImage()), 0.2, 0.8));
+}
+
+TEST(BlendIf, UnderlyingRemovesPixelsOverTransparentBackdrop)
+{
+    const PlatformImage layer = filled(3, 1, {100, 100, 100, 255});
+    const PlatformImage under = imageOf(3, {{0, 0, 0, 0}, {255, 255, 255, 255}, {20, 20, 20, 255}});
+    const auto result = applyBlendIfUnderlying(layer, under, 0.0, 0.99);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(pixelAt(*result, 0, 0), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(pixelAt(*result, 1, 0), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(pixelAt(*result, 2, 0), (Pixel{100, 100, 100, 255}));
+    EXPECT_EQ(*applyBlendIfUnderlying(layer, under, 0, 1), layer);
+}
+
+TEST(PremultipliedBytes, SharedWhenTheSizeFitsAndDrawnFromTheBottomOtherwise)
+{
+    const PlatformImage image = filled(2, 2, {50, 60, 70, 255});
+    const auto bitmap = premultipliedBitmap(image, QSize(2, 2), QSizeF(2, 2));
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->constBits(), image.bitmap.constBits());
+    // A draw size smaller than the buffer lands at the bottom left.
+    const auto bytes = premultipliedRGBABytes(image, 3, 3, 2, 2);
+    ASSERT_TRUE(bytes);
+    ASSERT_EQ(bytes->size(), 36);
+    EXPECT_EQ(bytes->mid(0, 12), QByteArray(12, 0));
+    EXPECT_EQ(bytes->mid(12, 4), QByteArray("\x32\x3C\x46\xFF", 4));
+    EXPECT_EQ(bytes->mid(20, 4), QByteArray(4, 0));
+    EXPECT_FALSE(premultipliedRGBABytes(PlatformImage(QSizeF(2, 2), QImage()), 2, 2, 2, 2));
+}
+
+} // namespace
+} // namespace nilt
