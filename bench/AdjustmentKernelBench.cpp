@@ -2,7 +2,9 @@
 // Gaussian blur of radius 10 (the platform blur's radius is its standard
 // deviation), and for scale a table-driven tone kernel (curves) and a
 // per-pixel colour kernel (hue/saturation). The second argument is the
-// thread count: 1, or every core (0).
+// thread count: 1, or every core (0). Every kernel returns a new image, so
+// the cost of making and first writing a 4096 x 4096 bitmap is measured
+// beside them (BM_NewBitmapFirstTouch): on some machines it dominates.
 
 #include "render/GaussianBlur.h"
 #include "render/ImageEditorAdjustmentKernels.h"
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace nilt {
 namespace {
@@ -67,6 +70,16 @@ void reportPixels(benchmark::State& state)
         benchmark::Counter::kIsRate);
 }
 
+void BM_NewBitmapFirstTouch(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
+        std::memset(image.bits(), 0, std::size_t(image.sizeInBytes()));
+        benchmark::DoNotOptimize(image.bits());
+    }
+    reportPixels(state);
+}
+
 void BM_GaussianBlurRadius10(benchmark::State& state)
 {
     const QImage& image = photo();
@@ -111,6 +124,7 @@ void threads(benchmark::internal::Benchmark* benchmark)
     benchmark->Arg(1)->Arg(0);
 }
 
+BENCHMARK(BM_NewBitmapFirstTouch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GaussianBlurRadius10)->Apply(threads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Adjustment, curves, ImageEditorAdjustment::curves, curves())
     ->Apply(threads)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -95,7 +95,8 @@ PlatformImage sRGBBitmapCopy(const PlatformImage& image)
         bitmap = bitmap.convertedToColorSpace(QColorSpace(QColorSpace::SRgb));
     bitmap = toWorkingFormat(bitmap);
     bitmap.setColorSpace(QColorSpace());
-    return PlatformImage(QSizeF(bitmap.size()), std::move(bitmap));
+    const QSizeF pointSize(bitmap.size());
+    return PlatformImage(pointSize, std::move(bitmap));
 }
 
 } // namespace nilt

@@ -13,7 +13,7 @@ namespace nilt {
 // RGBA8888_Premultiplied, top row first. QImage is implicitly shared, so
 // copying a PlatformImage never copies pixels.
 struct PlatformImage {
-    QSizeF size;
+    QSizeF size{0, 0}; // QSizeF() would be -1 by -1
     QImage bitmap;
 
     PlatformImage() = default;

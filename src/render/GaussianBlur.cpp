@@ -34,6 +34,14 @@ void addWeightedPairs(float* acc, const float* a, const float* b, float w, int n
         acc[i] += w * (a[i] + b[i]);
 }
 
+// The same straight from two source rows: the bytes are summed as integers
+// and converted once, so no float copy of the image is needed.
+void addWeightedPairs(float* acc, const uchar* a, const uchar* b, float w, int n)
+{
+    for (int i = 0; i < n; ++i)
+        acc[i] += w * float(int(a[i]) + int(b[i]));
+}
+
 std::vector<float> kernelWeights(double sigma, int radius)
 {
     std::vector<double> weights(std::size_t(radius) + 1);
@@ -55,41 +63,25 @@ void exactBlur(const QImage& source, QImage& target, double sigma)
     const int radius = std::max(1, int(std::ceil(3 * sigma)));
     const std::vector<float> weights = kernelWeights(sigma, radius);
     const int channels = width * 4;
-    const int window = 2 * radius + 1;
     uchar* targetBits = target.bits();
     const qsizetype targetStride = target.bytesPerLine();
 
     parallelRows(height, PixelMapping::bandRows(qint64(width) * radius), [&](int first, int end) {
-        // The rows around the current one, as floats, in a ring indexed by
-        // the virtual row (rows above the first or below the last repeat
-        // the edge row). Each source row is converted once per band.
-        std::vector<float> ring(std::size_t(window) * std::size_t(channels));
-        const auto slot = [&](int virtualRow) {
-            return ring.data() + std::size_t(((virtualRow % window) + window) % window) * std::size_t(channels);
-        };
-        const auto load = [&](int virtualRow) {
-            const uchar* s = source.constScanLine(std::clamp(virtualRow, 0, height - 1));
-            float* r = slot(virtualRow);
-            for (int i = 0; i < channels; ++i)
-                r[i] = float(s[i]);
-        };
-        for (int v = first - radius; v < first + radius; ++v)
-            load(v);
-        // The vertical sum of one row, padded by `radius` pixels each side
-        // with the edge pixels, then the horizontal sum of it.
+        // Two rows of floats per band and nothing more: the vertical sum of
+        // one row, padded by `radius` pixels each side with the edge pixels,
+        // then the horizontal sum of it. Rows above the first or below the
+        // last repeat the edge row.
         std::vector<float> vertical(std::size_t(channels + 8 * radius));
         std::vector<float> horizontal(static_cast<std::size_t>(channels));
+        const auto row = [&](int y) { return source.constScanLine(std::clamp(y, 0, height - 1)); };
+        const float w0 = weights[0];
         for (int y = first; y < end; ++y) {
-            load(y + radius);
             float* v = vertical.data() + 4 * radius;
-            const float* centre = slot(y);
-            const float w0 = weights[0];
+            const uchar* centre = row(y);
             for (int i = 0; i < channels; ++i)
-                v[i] = w0 * centre[i];
-            for (int k = 1; k <= radius; ++k) {
-                const float w = weights[std::size_t(k)];
-                addWeightedPairs(v, slot(y - k), slot(y + k), w, channels);
-            }
+                v[i] = w0 * float(centre[i]);
+            for (int k = 1; k <= radius; ++k)
+                addWeightedPairs(v, row(y - k), row(y + k), weights[std::size_t(k)], channels);
             for (int p = 1; p <= radius; ++p) {
                 for (int c = 0; c < 4; ++c) {
                     v[-4 * p + c] = v[c];
@@ -99,10 +91,8 @@ void exactBlur(const QImage& source, QImage& target, double sigma)
             float* h = horizontal.data();
             for (int i = 0; i < channels; ++i)
                 h[i] = w0 * v[i];
-            for (int k = 1; k <= radius; ++k) {
-                const float w = weights[std::size_t(k)];
-                addWeightedPairs(h, v - 4 * k, v + 4 * k, w, channels);
-            }
+            for (int k = 1; k <= radius; ++k)
+                addWeightedPairs(h, v - 4 * k, v + 4 * k, weights[std::size_t(k)], channels);
             uchar* t = targetBits + y * targetStride;
             for (int i = 0; i < channels; ++i)
                 t[i] = byteOf(h[i]);

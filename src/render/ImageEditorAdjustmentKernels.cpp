@@ -132,7 +132,7 @@ std::optional<QImage> adjustedBitmap(const QImage& bitmap, ImageEditorAdjustment
     const ImageEditorAdjustmentSettings& stored, double amount)
 {
     const double a = clampedAdjustmentAmount(amount);
-    // The Core Image kinds took their one parameter as a 32-bit float.
+    // The filter-driven kinds take their one parameter as a 32-bit float.
     const auto parameter = [](double value) { return double(float(value)); };
     using Kind = ImageEditorAdjustment;
     switch (kind) {

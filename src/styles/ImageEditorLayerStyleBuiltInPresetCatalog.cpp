@@ -121,9 +121,10 @@ ImageEditorLayerStyle sticker()
 ImageEditorLayerStylePreset builtIn(const char* catalogueName, const ImageEditorLayerStyle& style)
 {
     const QString name = QString::fromLatin1(catalogueName);
+    const QString titleKey = QStringLiteral("imageEditor.layerStylePreset.builtIn.") + name;
     return {
         ImageEditorLayerStylePreset::builtInIDPrefix + name,
-        L10n::string(QStringLiteral("imageEditor.layerStylePreset.builtIn.") + name),
+        L10n::string(titleKey),
         ImageEditorProjectLayerStyle::make(style),
     };
 }

@@ -1,0 +1,152 @@
+// The view model's shared machinery on a 20-layer 4096 x 4096 document: an
+// undo step after a change to one layer, undo and redo, the document change
+// handler, and repeated reads of the ready text and the cached composite.
+// "bytesPerStep" counts the bitmap bytes a step adds to everything undo and
+// history keep; with shared images it is one layer's bitmap (64 MiB here),
+// not the document's (1.25 GiB).
+
+#include "editor/ImageEditorViewModel.h"
+#include "platform/UserDefaults.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <set>
+
+namespace nilt {
+namespace {
+
+constexpr int side = 4096;
+constexpr int layerCount = 20;
+
+struct Editor {
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat)};
+    std::unique_ptr<ImageEditorViewModel> viewModel;
+
+    Editor()
+    {
+        QImage background(side, side, workingFormat);
+        background.fill(Qt::white);
+        viewModel = std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(background), defaults);
+        viewModel->document.modify([](ImageEditorDocument& document) {
+            for (int i = int(document.layers.size()); i < layerCount; ++i) {
+                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(side, side));
+                QImage pixels(side, side, workingFormat);
+                pixels.fill(QColor::fromHsv((i * 17) % 360, 180, 200, 128));
+                layer.image = PlatformImage(pixels);
+                document.layers.push_back(layer);
+            }
+        });
+    }
+
+    // A painted copy of one layer, as a brush stroke would store it.
+    QImage strokeOf(int index) const
+    {
+        QImage pixels = viewModel->document.get().layers[std::size_t(index)].image.bitmap.copy();
+        pixels.setPixelColor(index, index, Qt::black);
+        return pixels;
+    }
+
+    void commitStroke(int index, QImage pixels)
+    {
+        viewModel->recordUndoStep();
+        viewModel->document.modify([&](ImageEditorDocument& document) {
+            document.layers[std::size_t(index)].image = PlatformImage(std::move(pixels));
+        });
+        viewModel->appendHistoryEntry(QStringLiteral("Brush"));
+    }
+
+    // Bytes of the distinct bitmaps held by the document, the undo and redo
+    // stacks and the stored history documents.
+    qint64 keptBitmapBytes() const
+    {
+        std::set<const uchar*> seen;
+        qint64 bytes = 0;
+        const auto collect = [&](const ImageEditorDocument& document) {
+            for (const ImageEditorLayer& layer : document.layers) {
+                const QImage& bitmap = layer.image.bitmap;
+                if (seen.insert(bitmap.constBits()).second)
+                    bytes += bitmap.sizeInBytes();
+            }
+        };
+        collect(viewModel->document.get());
+        for (const ImageEditorDocument& document : viewModel->undoStack)
+            collect(document);
+        for (const ImageEditorDocument& document : viewModel->redoStack)
+            collect(document);
+        for (const auto& [id, document] : viewModel->historySnapshots)
+            collect(document);
+        return bytes;
+    }
+};
+
+void BM_UndoStepAfterOneLayerChange(benchmark::State& state)
+{
+    Editor editor;
+    const qint64 before = editor.keptBitmapBytes();
+    int steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QImage stroke = editor.strokeOf(7);
+        state.ResumeTiming();
+        editor.commitStroke(7, std::move(stroke));
+        ++steps;
+    }
+    state.counters["bytesPerStep"] = double(editor.keptBitmapBytes() - before) / steps;
+    state.counters["layerBytes"] = double(side) * side * 4;
+}
+// Every step keeps a new 64 MiB layer, so the count stays small.
+BENCHMARK(BM_UndoStepAfterOneLayerChange)->Iterations(8)->Unit(benchmark::kMicrosecond);
+
+void BM_UndoThenRedo(benchmark::State& state)
+{
+    Editor editor;
+    editor.commitStroke(3, editor.strokeOf(3));
+    editor.commitStroke(11, editor.strokeOf(11));
+    const qint64 before = editor.keptBitmapBytes();
+    for (auto _ : state) {
+        editor.viewModel->undo();
+        editor.viewModel->redo();
+    }
+    state.counters["bytesAdded"] = double(editor.keptBitmapBytes() - before);
+}
+BENCHMARK(BM_UndoThenRedo)->Unit(benchmark::kMicrosecond);
+
+void BM_DocumentChangeHandler(benchmark::State& state)
+{
+    Editor editor;
+    double opacity = 0;
+    for (auto _ : state) {
+        opacity = opacity > 0.9 ? 0 : opacity + 0.01;
+        editor.viewModel->document.modify(
+            [&](ImageEditorDocument& document) { document.layers[5].opacity = opacity; });
+    }
+}
+BENCHMARK(BM_DocumentChangeHandler)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadyTextRepeated(benchmark::State& state)
+{
+    Editor editor;
+    for (auto _ : state) {
+        editor.viewModel->resetStatusToReady();
+        benchmark::DoNotOptimize(editor.viewModel->workspace.statusText.get());
+    }
+}
+BENCHMARK(BM_ReadyTextRepeated);
+
+void BM_CachedCompositeRepeatedRead(benchmark::State& state)
+{
+    Editor editor;
+    editor.viewModel->document.modify([](ImageEditorDocument& document) { document.sourceName = QStringLiteral("x"); });
+    benchmark::DoNotOptimize(editor.viewModel->currentImage()); // the one render
+    for (auto _ : state)
+        benchmark::DoNotOptimize(editor.viewModel->currentImage());
+}
+BENCHMARK(BM_CachedCompositeRepeatedRead);
+
+} // namespace
+} // namespace nilt

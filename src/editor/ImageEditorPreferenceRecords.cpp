@@ -1,0 +1,188 @@
+#include "editor/ImageEditorPreferenceRecords.h"
+
+#include "editor/state/ImageEditorBrushSettingsState.h"
+#include "editor/state/ImageEditorSelectionSettingsState.h"
+#include "platform/UserDefaults.h"
+#include "styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
+#include "styles/ImageEditorLayerStylePresetPreferences.h"
+
+#include <set>
+
+namespace nilt {
+
+ImageEditorPreferenceRecords ImageEditorPreferenceRecords::load(const UserDefaults& defaults)
+{
+    ImageEditorPreferenceRecords records;
+    records.quickMask = ImageEditorQuickMaskPreferences::load(defaults);
+    records.brushDynamics = ImageEditorBrushDynamicsPreferences::load(defaults);
+    records.retouchDynamics = ImageEditorRetouchDynamicsPreferences::load(defaults);
+    records.brushPresets = ImageEditorBrushPresetPreferences::load(defaults);
+    records.brushPresetUsage = ImageEditorBrushPresetUsagePreferences::load(defaults);
+    records.layerStylePresets = ImageEditorLayerStylePresetPreferences::load(defaults);
+    records.layerStylePresetUsage = ImageEditorLayerStylePresetUsagePreferences::load(defaults);
+    return records;
+}
+
+void applyQuickMaskPreferences(ImageEditorSelectionSettingsState& state, const ImageEditorQuickMaskPreferences& record)
+{
+    state.quickMaskOverlayTarget = record.target;
+    state.quickMaskOverlayColor = record.color.color();
+    state.quickMaskOverlayOpacity = record.opacity;
+}
+
+void applyBrushDynamicsPreferences(ImageEditorBrushSettingsState& state,
+                                   const ImageEditorBrushDynamicsPreferences& record)
+{
+    state.brushSize = record.brushSize;
+    state.hardness = record.brushHardness;
+    state.brushFlow = record.brushFlow;
+    state.brushSpacing = record.brushSpacing;
+    state.brushPressureControlsSize = record.pressureControlsSize;
+    state.brushPressureControlsOpacity = record.pressureControlsOpacity;
+    state.brushPressureControlsFlow = record.pressureControlsFlow;
+    state.brushPressureSensitivity = record.pressureSensitivity;
+    state.brushSizeJitter = record.sizeJitter;
+    state.brushAngleJitter = record.angleJitter;
+    state.brushAngleFollowsStrokeDirection = record.angleFollowsStrokeDirection;
+    state.brushRoundnessJitter = record.roundnessJitter;
+    state.brushOpacityJitter = record.opacityJitter;
+    state.brushFlowJitter = record.flowJitter;
+    state.brushMinimumRoundness = record.minimumRoundness;
+    state.brushScatter = record.scatter;
+    state.brushScatterBothAxes = record.scatterBothAxes;
+    state.brushScatterCount = record.scatterCount;
+    state.brushScatterCountJitter = record.scatterCountJitter;
+    state.brushNoiseEnabled = record.noiseEnabled;
+    state.brushWetEdgesEnabled = record.wetEdgesEnabled;
+    state.brushMinimumDiameter = record.minimumDiameter;
+    state.brushMinimumOpacity = record.minimumOpacity;
+    state.brushMinimumFlow = record.minimumFlow;
+    state.brushTiltControlsShape = record.tiltControlsShape;
+    state.brushTipRoundness = record.tipRoundness;
+    state.brushTipAngleDegrees = record.tipAngleDegrees;
+    state.brushSmoothing = record.smoothing;
+    state.paintBlendMode = record.paintBlendMode;
+    state.paintAirbrushEnabled = record.paintAirbrushEnabled;
+    state.historyBrushBlendMode = record.historyBrushBlendMode;
+    state.pencilAutoEraseEnabled = record.pencilAutoEraseEnabled;
+}
+
+void applyRetouchDynamicsPreferences(ImageEditorBrushSettingsState& state,
+                                     const ImageEditorRetouchDynamicsPreferences& record)
+{
+    state.retouchPressureControlsSize = record.pressureControlsSize;
+    state.retouchPressureSensitivity = record.pressureSensitivity;
+}
+
+void applyPreferenceRecords(ImageEditorBrushSettingsState& state, const ImageEditorPreferenceRecords& records)
+{
+    applyBrushDynamicsPreferences(state, records.brushDynamics);
+    applyRetouchDynamicsPreferences(state, records.retouchDynamics);
+
+    state.customBrushPresets = records.brushPresets.presets;
+    state.selectedBrushPresetID = records.brushPresets.selectedPresetID;
+
+    // Usage may only name presets that exist: a favourite whose preset is
+    // gone is dropped here, though the stored record keeps it until the next
+    // write. The built-ins count, so they must never be missing.
+    std::set<QString> knownBrushIDs;
+    for (const ImageEditorBrushPreset& preset : ImageEditorBrushPreset::builtInPresets())
+        knownBrushIDs.insert(preset.id);
+    for (const ImageEditorBrushPreset& preset : state.customBrushPresets.get())
+        knownBrushIDs.insert(preset.id);
+    const ImageEditorPresetUsageLists brushUsage =
+        ImageEditorPresetUsagePolicy::retainingKnownIDs(records.brushPresetUsage.lists(), knownBrushIDs);
+    state.favoriteBrushPresetIDs = brushUsage.favoriteIDs;
+    state.recentBrushPresetIDs = brushUsage.recentIDs;
+
+    state.customLayerStylePresets = records.layerStylePresets;
+    std::set<QString> knownStyleIDs;
+    for (const ImageEditorLayerStylePreset& preset : ImageEditorLayerStyleBuiltInPresetCatalog::presets())
+        knownStyleIDs.insert(preset.id);
+    for (const ImageEditorLayerStylePreset& preset : state.customLayerStylePresets.get())
+        knownStyleIDs.insert(preset.id);
+    const ImageEditorPresetUsageLists styleUsage =
+        ImageEditorPresetUsagePolicy::retainingKnownIDs(records.layerStylePresetUsage.lists(), knownStyleIDs);
+    state.favoriteLayerStylePresetIDs = styleUsage.favoriteIDs;
+    state.recentLayerStylePresetIDs = styleUsage.recentIDs;
+}
+
+ImageEditorBrushDynamicsPreferences brushDynamicsPreferences(const ImageEditorBrushSettingsState& state)
+{
+    return {
+        .brushSize = state.brushSize,
+        .brushHardness = state.hardness,
+        .brushFlow = state.brushFlow,
+        .brushSpacing = state.brushSpacing,
+        .pressureControlsSize = state.brushPressureControlsSize,
+        .pressureControlsOpacity = state.brushPressureControlsOpacity,
+        .pressureControlsFlow = state.brushPressureControlsFlow,
+        .pressureSensitivity = state.brushPressureSensitivity,
+        .sizeJitter = state.brushSizeJitter,
+        .angleJitter = state.brushAngleJitter,
+        .angleFollowsStrokeDirection = state.brushAngleFollowsStrokeDirection,
+        .roundnessJitter = state.brushRoundnessJitter,
+        .opacityJitter = state.brushOpacityJitter,
+        .flowJitter = state.brushFlowJitter,
+        .minimumRoundness = state.brushMinimumRoundness,
+        .scatter = state.brushScatter,
+        .scatterBothAxes = state.brushScatterBothAxes,
+        .scatterCount = state.brushScatterCount,
+        .scatterCountJitter = state.brushScatterCountJitter,
+        .noiseEnabled = state.brushNoiseEnabled,
+        .wetEdgesEnabled = state.brushWetEdgesEnabled,
+        .minimumDiameter = state.brushMinimumDiameter,
+        .minimumOpacity = state.brushMinimumOpacity,
+        .minimumFlow = state.brushMinimumFlow,
+        .tiltControlsShape = state.brushTiltControlsShape,
+        .tipRoundness = state.brushTipRoundness,
+        .tipAngleDegrees = state.brushTipAngleDegrees,
+        .smoothing = state.brushSmoothing,
+        .paintBlendMode = state.paintBlendMode,
+        .paintAirbrushEnabled = state.paintAirbrushEnabled,
+        .historyBrushBlendMode = state.historyBrushBlendMode,
+        .pencilAutoEraseEnabled = state.pencilAutoEraseEnabled,
+    };
+}
+
+ImageEditorRetouchDynamicsPreferences retouchDynamicsPreferences(const ImageEditorBrushSettingsState& state)
+{
+    return {state.retouchPressureControlsSize, state.retouchPressureSensitivity};
+}
+
+void persistBrushDynamicsPreferences(const ImageEditorBrushSettingsState& state, UserDefaults& defaults)
+{
+    brushDynamicsPreferences(state).save(defaults);
+}
+
+void persistRetouchDynamicsPreferences(const ImageEditorBrushSettingsState& state, UserDefaults& defaults)
+{
+    retouchDynamicsPreferences(state).save(defaults);
+}
+
+void persistCustomBrushPresets(const ImageEditorBrushSettingsState& state, UserDefaults& defaults)
+{
+    ImageEditorBrushPresetPreferences record{state.customBrushPresets, std::nullopt};
+    const std::optional<QString>& selected = state.selectedBrushPresetID.get();
+    if (selected && std::ranges::any_of(record.presets, [&](const auto& preset) { return preset.id == *selected; }))
+        record.selectedPresetID = selected;
+    record.save(defaults);
+}
+
+void persistBrushPresetUsage(const ImageEditorBrushSettingsState& state, UserDefaults& defaults)
+{
+    ImageEditorBrushPresetUsagePreferences::save(defaults, state.favoriteBrushPresetIDs, state.recentBrushPresetIDs);
+}
+
+void persistCustomLayerStylePresets(const ImageEditorBrushSettingsState& state, UserDefaults& defaults)
+{
+    ImageEditorLayerStylePresetPreferences::save(state.customLayerStylePresets, defaults);
+}
+
+void persistLayerStylePresetUsage(const ImageEditorBrushSettingsState& state, UserDefaults& defaults)
+{
+    ImageEditorLayerStylePresetUsagePreferences::save(defaults, state.favoriteLayerStylePresetIDs,
+                                                      state.recentLayerStylePresetIDs);
+}
+
+} // namespace nilt

@@ -1,0 +1,245 @@
+#include "editor/ImageEditorViewModel.h"
+
+#include "app/L10n.h"
+#include "editor/ImageEditorPreferenceRecords.h"
+#include "import/ImageEditorResizeTargets.h"
+#include "layers/LayerContentImages.h"
+#include "panels/ImageEditorSampleCaches.h"
+#include "platform/Numeric.h"
+#include "platform/UserDefaults.h"
+#include "project/ImageEditorProjectSaveBaseline.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorImageProcessing.h"
+#include "selection/ImageEditorQuickMaskOverlay.h"
+#include "selection/ImageEditorSelectionEdgeGeometry.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+constexpr int documentGroup = groupIndex(ImageEditorStateGroup::document);
+
+// A whole number as the status line shows it. A value no integer can hold
+// (never a canvas side or zoom the editor lets through) still gives a text.
+QString wholeNumberText(double value)
+{
+    if (const std::optional<qint64> rounded = checkedRounded<qint64>(value))
+        return QString::number(*rounded);
+    return QString::number(value, 'f', 0);
+}
+
+template <typename Map>
+void emptyKeepingStorage(Map& map)
+{
+    if (!map.empty())
+        map.clear();
+}
+
+// Deletes on the object's own thread: at once there, posted there otherwise.
+void deleteOnOwnThread(ImageEditorViewModel* viewModel)
+{
+    if (!viewModel)
+        return;
+    if (QThread::currentThread() == viewModel->thread())
+        delete viewModel;
+    else
+        viewModel->deleteLater();
+}
+
+} // namespace
+
+ImageEditorViewModel::ImageEditorViewModel(const QString& sourceName, const PlatformImage& image,
+                                           UserDefaults& defaults, ApplyCallback onApply)
+    : document(this, documentGroup, ImageEditorDocument::make(sourceName, image))
+{
+    std::optional<PlatformImage> bottomLayerImage;
+    if (!document.get().layers.empty())
+        bottomLayerImage = document.get().layers.front().image;
+    setUp(defaults, std::move(onApply), std::move(bottomLayerImage));
+}
+
+ImageEditorViewModel::ImageEditorViewModel(ImageEditorDocument readyDocument, std::optional<PlatformImage> composite,
+                                           UserDefaults& defaults, ApplyCallback onApply)
+    : document(this, documentGroup, std::move(readyDocument))
+{
+    setUp(defaults, std::move(onApply), std::move(composite));
+}
+
+ImageEditorViewModel::~ImageEditorViewModel() = default;
+
+ImageEditorViewModel::Pointer ImageEditorViewModel::makeShared(const QString& sourceName, const PlatformImage& image,
+                                                               UserDefaults& defaults, ApplyCallback onApply)
+{
+    return Pointer(new ImageEditorViewModel(sourceName, image, defaults, std::move(onApply)), deleteOnOwnThread);
+}
+
+ImageEditorViewModel::Pointer ImageEditorViewModel::makeShared(ImageEditorDocument readyDocument,
+                                                               std::optional<PlatformImage> composite,
+                                                               UserDefaults& defaults, ApplyCallback onApply)
+{
+    return Pointer(new ImageEditorViewModel(std::move(readyDocument), std::move(composite), defaults,
+                                            std::move(onApply)),
+                   deleteOnOwnThread);
+}
+
+const QStringList& ImageEditorViewModel::niltFigmaImageFillScaleModes()
+{
+    static const QStringList modes = {QStringLiteral("FILL"), QStringLiteral("FIT"), QStringLiteral("CROP"),
+                                      QStringLiteral("TILE"), QStringLiteral("STRETCH")};
+    return modes;
+}
+
+void ImageEditorViewModel::setUp(UserDefaults& defaults, ApplyCallback onApply,
+                                 std::optional<PlatformImage> seededComposite)
+{
+    documentLevel.workspacePreferencesDefaults = &defaults;
+    if (onApply)
+        documentLevel.onApply = std::move(onApply);
+    document.setChangeHandler([this] { documentDidChange(); });
+    brush.setBrushDynamicsChangeHandler([this] {
+        if (documentLevel.isBrushWorkspacePersistenceEnabled && documentLevel.workspacePreferencesDefaults)
+            persistBrushDynamicsPreferences(brush, *documentLevel.workspacePreferencesDefaults);
+    });
+    colors.setHealingBrushAlignedCanvasOffsetReset(
+        [this] { documentLevel.healingBrushAlignedCanvasOffset = std::nullopt; });
+
+    // The records are read once, in their fixed order, and written into the
+    // settings while persistence is still off, so set-up writes nothing back.
+    const ImageEditorPreferenceRecords records = ImageEditorPreferenceRecords::load(defaults);
+    applyQuickMaskPreferences(selectionSettings, records.quickMask);
+    applyPreferenceRecords(brush, records);
+
+    cachedCurrentImage = std::move(seededComposite);
+    refreshSelectionEdgeGeometry();
+    syncResizeTargetsToCanvas(*this);
+    resetHistorySnapshots();
+    resetStatusToReady();
+    documentLevel.isBrushWorkspacePersistenceEnabled = true;
+    recordSavedBaseline(*this);
+}
+
+// --- document change handling ----------------------------------------------
+
+void ImageEditorViewModel::documentDidChange()
+{
+    const ImageEditorDocument& current = document.get();
+    if (const std::optional<QUuid> maskLayerID = readouts.previewedLayerMaskID.get()) {
+        const bool stillThere = std::ranges::any_of(current.layers, [&](const ImageEditorLayer& layer) {
+            return layer.id == *maskLayerID && layer.mask.has_value();
+        });
+        if (!stillThere)
+            clearLayerMaskPreview();
+    }
+    if (const std::optional<QUuid> filterID = readouts.previewedSmartFilterMaskID.get()) {
+        const std::optional<ImageEditorLayer> selected = current.selectedLayer();
+        const bool stillThere = selected && std::ranges::any_of(selected->smartFilters, [&](const auto& filter) {
+            return filter.id == *filterID && filter.mask.has_value();
+        });
+        if (!stillThere)
+            clearSmartFilterMaskPreview();
+    }
+    refreshSelectionEdgeGeometry();
+    refreshQuickMaskOverlay();
+    if (preservesRenderedImageCachesForNextDocumentMutation)
+        preservesRenderedImageCachesForNextDocumentMutation = false;
+    else
+        invalidateRenderedImageCaches();
+}
+
+void ImageEditorViewModel::clearLayerMaskPreview()
+{
+    readouts.previewedLayerMaskID = std::nullopt;
+    readouts.previewedLayerMaskMode = std::nullopt;
+}
+
+void ImageEditorViewModel::clearSmartFilterMaskPreview() { readouts.previewedSmartFilterMaskID = std::nullopt; }
+
+void ImageEditorViewModel::refreshSelectionEdgeGeometry()
+{
+    const ImageEditorDocument& current = document.get();
+    const QSizeF canvasSize = current.canvasSize;
+    std::optional<ImageEditorSelection>& source = documentLevel.selectionEdgeGeometrySource;
+    QSizeF& builtSize = documentLevel.selectionEdgeGeometryCanvasSize;
+    // Exact comparison: QSizeF's own operator== is fuzzy.
+    const bool sameSize = builtSize.width() == canvasSize.width() && builtSize.height() == canvasSize.height();
+    if (sameSize && source == current.selection)
+        return;
+    source = current.selection;
+    builtSize = canvasSize;
+    if (current.selection)
+        selectionSettings.selectionEdgeGeometry = ImageEditorSelectionEdgeGeometry::make(*current.selection, canvasSize);
+    else
+        selectionSettings.selectionEdgeGeometry = std::nullopt;
+}
+
+void ImageEditorViewModel::refreshQuickMaskOverlay()
+{
+    const ImageEditorDocument& current = document.get();
+    if (!selectionSettings.isQuickMaskMode.get() || !current.selection) {
+        selectionSettings.quickMaskOverlayImage = std::nullopt;
+        return;
+    }
+    selectionSettings.quickMaskOverlayImage = quickMaskOverlayImage(
+        selectionSettings.quickMaskOverlayColor, selectionSettings.quickMaskOverlayTarget, current.canvasSize.width(),
+        current.canvasSize.height(), selectionSettings.quickMaskOverlayOpacity, *current.selection);
+}
+
+void ImageEditorViewModel::invalidateRenderedImageCaches()
+{
+    cachedCurrentImage.reset();
+    invalidatePointerSampleCaches(*this);
+    cachedCloneStampOverlaySource.reset();
+    emptyKeepingStorage(cachedChannelPreviewImages);
+    emptyKeepingStorage(cachedAlphaChannelPreviewImages);
+    emptyKeepingStorage(cachedLayerMaskSoloPreviewImages);
+    emptyKeepingStorage(cachedLayerMaskRubylithOverlayImages);
+    emptyKeepingStorage(cachedSmartFilterMaskOverlayImages);
+    emptyKeepingStorage(cachedSmartFilterMaskSoloPreviewImages);
+    emptyKeepingStorage(cachedChannelThumbnailImages);
+    emptyKeepingStorage(cachedAlphaChannelThumbnailImages);
+    cachedHistogramSummary.reset();
+    cachedSelectedLayerHistogramSummary.reset();
+    cachedSelectionHistogramSummary.reset();
+    cachedLayerTransparencySelectionAvailability.reset();
+    emptyKeepingStorage(cachedLayerTransformContentFrames);
+    emptyKeepingStorage(cachedEmptyTransformLayerIDs);
+}
+
+// --- ready text and composite ------------------------------------------------
+
+void ImageEditorViewModel::resetStatusToReady()
+{
+    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.ready"), canvasSizeText(), zoomPercentText());
+}
+
+QString ImageEditorViewModel::canvasSizeText() const
+{
+    const QSizeF size = document.get().canvasSize;
+    return wholeNumberText(size.width()) + QStringLiteral(" x ") + wholeNumberText(size.height())
+        + QStringLiteral(" px");
+}
+
+QString ImageEditorViewModel::zoomPercentText() const
+{
+    return wholeNumberText(double(tool.zoom.get()) * 100.0) + QStringLiteral("%");
+}
+
+PlatformImage ImageEditorViewModel::currentImage()
+{
+    if (!cachedCurrentImage)
+        cachedCurrentImage = renderedImage(document.get());
+    return *cachedCurrentImage;
+}
+
+std::optional<PlatformImage> ImageEditorViewModel::renderImage(QSizeF size, const DrawingStep& draw)
+{
+    return ImageEditorImageProcessing::renderedImage(size, draw);
+}
+
+PlatformImage ImageEditorViewModel::makeClearImage(QSizeF size) { return nilt::makeClearImage(size); }
+
+} // namespace nilt

@@ -1,0 +1,342 @@
+#pragma once
+
+#include "document/ImageEditorAlphaChannel.h"
+#include "document/ImageEditorColorSamplerOptions.h"
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorHistorySnapshot.h"
+#include "document/ImageEditorSelectionMask.h"
+#include "editor/ImageEditorNiltThemeUndoState.h"
+#include "editor/ImageEditorStateGroup.h"
+#include "editor/ImageEditorUndoTransactionState.h"
+#include "editor/Published.h"
+#include "editor/state/ImageEditorAdjustmentControlsState.h"
+#include "editor/state/ImageEditorBrushSettingsState.h"
+#include "editor/state/ImageEditorColorState.h"
+#include "editor/state/ImageEditorDocumentLevelState.h"
+#include "editor/state/ImageEditorFillControlsState.h"
+#include "editor/state/ImageEditorFilterControlsState.h"
+#include "editor/state/ImageEditorLiveEditState.h"
+#include "editor/state/ImageEditorReadoutState.h"
+#include "editor/state/ImageEditorSelectionSettingsState.h"
+#include "editor/state/ImageEditorTextToolState.h"
+#include "editor/state/ImageEditorToolState.h"
+#include "editor/state/ImageEditorWorkspaceState.h"
+#include "export/ImageEditorPrintConfiguration.h"
+#include "layers/ImageEditorLayerPropertyTransactionState.h"
+#include "paint/ImageEditorCloneStampOverlaySourceCache.h"
+#include "panels/ImageEditorHistogramSummary.h"
+#include "platform/PlatformImage.h"
+#include "pointer/ImageEditorCanvasPointerCaptureState.h"
+#include "selection/ImageEditorPixelSelectionMoveTransaction.h"
+#include "styles/ImageEditorBlendMode.h"
+
+#include <QPainter>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+class QClipboard;
+class QMimeData;
+
+namespace nilt {
+
+class UserDefaults;
+struct NiltCanvasDraft;
+
+// The key a colour-sampler image was made for, with the image.
+struct ImageEditorLayerColorSamplerImageCache {
+    ImageEditorColorSamplerSource source = ImageEditorColorSamplerSource::composite;
+    std::optional<QUuid> layerID;
+    bool ignoresAdjustmentLayers = false;
+    PlatformImage image;
+};
+
+struct ImageEditorSelectedLayerHistogramCache {
+    QUuid layerID;
+    ImageEditorHistogramSummary summary;
+};
+
+struct ImageEditorSelectionHistogramCache {
+    ImageEditorSelection selection;
+    ImageEditorHistogramSummary summary;
+};
+
+// The whole editing state of one editor window, main thread only. The state
+// is grouped as views draw from it; every published value is written through
+// Published<T>, which announces, publishes, stores and then runs the
+// handler, in that order. The view model's own operations are the shared
+// ones every edit goes through (undo, history, the composite cache, the new
+// canvas); the operations of the editing subsystems are free functions over
+// this object in their own folders.
+class ImageEditorViewModel : public ObservableObject {
+    Q_OBJECT
+public:
+    using ApplyCallback = std::function<void(const PlatformImage&)>;
+    using Pointer = std::shared_ptr<ImageEditorViewModel>;
+
+    // A window opened on one image: the starter document made from it.
+    ImageEditorViewModel(const QString& sourceName, const PlatformImage& image, UserDefaults& defaults,
+                         ApplyCallback onApply = {});
+    // A window opened on a ready document, with its composite when the
+    // caller already has it (it only seeds the composite cache).
+    ImageEditorViewModel(ImageEditorDocument document, std::optional<PlatformImage> composite,
+                         UserDefaults& defaults, ApplyCallback onApply = {});
+    ~ImageEditorViewModel() override;
+
+    // A shared view model whose teardown always runs on the thread it lives
+    // on (the main thread): when the last reference goes elsewhere, the
+    // deletion is posted there.
+    static Pointer makeShared(const QString& sourceName, const PlatformImage& image, UserDefaults& defaults,
+                              ApplyCallback onApply = {});
+    static Pointer makeShared(ImageEditorDocument document, std::optional<PlatformImage> composite,
+                              UserDefaults& defaults, ApplyCallback onApply = {});
+
+    // The scale modes a Figma image fill kept on a layer may have.
+    static const QStringList& niltFigmaImageFillScaleModes();
+
+    // --- fixed collaborators and the document ------------------------------
+    const std::shared_ptr<ImageEditorCanvasPointerCaptureState> canvasPointerCaptureState =
+        std::make_shared<ImageEditorCanvasPointerCaptureState>();
+    const std::shared_ptr<ImageEditorPrintConfiguration> printConfiguration =
+        std::make_shared<ImageEditorPrintConfiguration>();
+    // One shot: the next write of `document` keeps the render caches. Set it
+    // immediately before that write, nothing in between.
+    bool preservesRenderedImageCachesForNextDocumentMutation = false;
+    std::optional<ImageEditorPixelSelectionMoveTransaction> pixelSelectionMoveTransaction;
+    Published<ImageEditorDocument> document;
+
+    // --- state by group ----------------------------------------------------
+    ImageEditorToolState tool{this};
+    ImageEditorBrushSettingsState brush{this};
+    ImageEditorSelectionSettingsState selectionSettings{this};
+    ImageEditorColorState colors{this};
+    ImageEditorWorkspaceState workspace{this};
+    ImageEditorTextToolState textTool{this};
+    ImageEditorAdjustmentControlsState adjustmentControls{this};
+    ImageEditorFillControlsState fillControls{this};
+    ImageEditorFilterControlsState filterControls{this, document};
+    ImageEditorReadoutState readouts{this};
+    ImageEditorDocumentLevelState documentLevel{this};
+    ImageEditorLiveEditState liveEdit{this};
+
+    // --- render caches: derived from the current document, filled lazily,
+    // dropped by every write of `document` unless the one-shot flag spares
+    // them --------------------------------------------------------------
+    std::optional<PlatformImage> cachedCurrentImage;
+    std::optional<PlatformImage> cachedPointerSampleImage;
+    std::vector<std::uint8_t> cachedPointerSamplePixels;
+    int cachedPointerSampleWidth = 0;
+    int cachedPointerSampleHeight = 0;
+    std::optional<ImageEditorLayerColorSamplerImageCache> cachedLayerColorSamplerImage;
+    std::optional<ImageEditorCloneStampOverlaySourceCache> cachedCloneStampOverlaySource;
+    std::map<QString, PlatformImage> cachedChannelPreviewImages;
+    std::map<QUuid, PlatformImage> cachedAlphaChannelPreviewImages;
+    std::map<QUuid, PlatformImage> cachedLayerMaskSoloPreviewImages;
+    std::map<QUuid, PlatformImage> cachedLayerMaskRubylithOverlayImages;
+    std::map<QUuid, PlatformImage> cachedSmartFilterMaskOverlayImages;
+    std::map<QUuid, PlatformImage> cachedSmartFilterMaskSoloPreviewImages;
+    std::map<QString, PlatformImage> cachedChannelThumbnailImages;
+    std::map<QUuid, PlatformImage> cachedAlphaChannelThumbnailImages;
+    std::optional<ImageEditorHistogramSummary> cachedHistogramSummary;
+    std::optional<ImageEditorSelectedLayerHistogramCache> cachedSelectedLayerHistogramSummary;
+    std::optional<ImageEditorSelectionHistogramCache> cachedSelectionHistogramSummary;
+    std::optional<bool> cachedLayerTransparencySelectionAvailability;
+    std::map<QUuid, QRectF> cachedLayerTransformContentFrames;
+    std::set<QUuid> cachedEmptyTransformLayerIDs;
+
+    // --- undo ------------------------------------------------------------
+    // Whole documents, oldest first; images inside are shared, so a step
+    // costs only what the edit after it replaces.
+    std::vector<ImageEditorDocument> undoStack;
+    std::vector<ImageEditorDocument> redoStack;
+    std::optional<std::map<QUuid, bool>> optionClickLayerIsolationSnapshot;
+    std::optional<QUuid> optionClickLayerIsolationTargetID;
+    ImageEditorUndoTransactionState undoTransactionState;
+    // The document right after each history entry was appended, by entry id.
+    std::map<QUuid, ImageEditorDocument> historySnapshots;
+    const std::shared_ptr<ImageEditorLayerPropertyTransactionState> layerPropertyTransactionState =
+        std::make_shared<ImageEditorLayerPropertyTransactionState>();
+    // The redo history parked by each kind of live edit while it is open.
+    std::vector<ImageEditorDocument> activePathAnchorMoveRedoStack;
+    std::vector<ImageEditorNiltThemeUndoState> activePathAnchorMoveRedoThemeStates;
+    bool isPathAnchorMoveUndoTransactionActive = false;
+    std::vector<ImageEditorDocument> activeShapeGradientRedoStack;
+    std::vector<ImageEditorNiltThemeUndoState> activeShapeGradientRedoThemeStates;
+    std::vector<ImageEditorDocument> activeGradientOverlayCenterRedoStack;
+    std::vector<ImageEditorNiltThemeUndoState> activeGradientOverlayCenterRedoThemeStates;
+    std::vector<ImageEditorDocument> activeGradientOverlayAxisRedoStack;
+    std::vector<ImageEditorNiltThemeUndoState> activeGradientOverlayAxisRedoThemeStates;
+    std::vector<ImageEditorDocument> activeGradientOverlayStopRedoStack;
+    std::vector<ImageEditorNiltThemeUndoState> activeGradientOverlayStopRedoThemeStates;
+    std::vector<ImageEditorDocument> activeGradientOverlayMidpointRedoStack;
+    std::vector<ImageEditorNiltThemeUndoState> activeGradientOverlayMidpointRedoThemeStates;
+
+    // === document change handling ========================================
+    // The change handler of `document`: runs after every write of it.
+    void documentDidChange();
+    void clearLayerMaskPreview();
+    void clearSmartFilterMaskPreview();
+    void refreshSelectionEdgeGeometry();
+    void refreshQuickMaskOverlay();
+    void invalidateRenderedImageCaches();
+
+    // === undo and redo ===================================================
+    void recordUndoStep();
+    void finishLiveTransactions();
+    void pushUndoState();
+    std::optional<ImageEditorDocument> popUndoState();
+    bool beginTransformUndoTransaction();
+    void endTransformUndoTransaction(bool commit);
+    [[nodiscard]] bool isTransformUndoTransactionOpen() const;
+    using ParkedDocuments = std::vector<ImageEditorDocument>;
+    using ParkedThemes = std::vector<ImageEditorNiltThemeUndoState>;
+    void beginLiveEditUndoTransaction(ParkedDocuments& parkedDocuments, ParkedThemes& parkedThemes);
+    void endLiveEditUndoTransaction(ParkedDocuments& parkedDocuments, ParkedThemes& parkedThemes, bool didChange);
+    void endLiveEditUndoTransactionRollingBack(ParkedDocuments& parkedDocuments, ParkedThemes& parkedThemes,
+                                               bool didChange);
+    bool rollBackLiveEditUndoTransaction(ParkedDocuments& parkedDocuments, ParkedThemes& parkedThemes);
+    void beginPathAnchorMoveUndoTransaction();
+    void endPathAnchorMoveUndoTransaction(bool didChange);
+    bool rollBackPathAnchorMoveUndoTransaction();
+    [[nodiscard]] bool hasPendingPenPathHistory() const;
+    [[nodiscard]] bool canUndoPendingPenPoint() const;
+    [[nodiscard]] bool canUndo() const;
+    [[nodiscard]] bool canRedo() const;
+    void undo();
+    void redo();
+    void applyHistoryDocumentKeepingViewOptions(const ImageEditorDocument& restored);
+    void reconcileSelectionAfterHistoryRestore();
+    void resetUndoHistory();
+    // The theme state recorded beside the current document.
+    [[nodiscard]] ImageEditorNiltThemeUndoState currentThemeUndoState() const;
+
+    // === history entries and named snapshots ===============================
+    void appendHistoryEntry(const QString& title);
+    void resetHistorySnapshots();
+    [[nodiscard]] QString historySummaryText() const;
+    [[nodiscard]] std::vector<ImageEditorHistoryEntry> filteredHistoryEntries() const;
+    [[nodiscard]] std::vector<ImageEditorHistorySnapshot> filteredHistorySnapshots() const;
+    void selectHistoryEntry(const QUuid& id);
+    void restoreHistoryEntry(const QUuid& id);
+    void truncateHistory(const QUuid& id);
+    void truncateHistoryAtSelectedEntry();
+    [[nodiscard]] bool canTruncateHistoryAtSelectedEntry() const;
+    void clearHistory();
+    void createHistorySnapshot();
+    [[nodiscard]] QString uniqueHistorySnapshotName(const QString& baseName,
+                                                    const std::optional<QUuid>& excludingID = std::nullopt) const;
+    void renameHistorySnapshot(const QUuid& id, const QString& newName);
+    void restoreHistorySnapshot(const QUuid& id);
+    void restoreSelectedHistorySnapshot();
+    void duplicateSelectedHistorySnapshot();
+    void deleteHistorySnapshot(const QUuid& id);
+    void deleteSelectedHistorySnapshot();
+    void withSelectedHistorySnapshot(const std::function<void(const QUuid&)>& operation);
+    void selectHistorySnapshot(const QUuid& id);
+    void selectPreviousHistorySnapshot();
+    void selectNextHistorySnapshot();
+    [[nodiscard]] std::optional<ImageEditorHistorySnapshot> selectedHistorySnapshot() const;
+    [[nodiscard]] std::optional<qsizetype> selectedHistorySnapshotIndex() const;
+    [[nodiscard]] bool canRestoreSelectedHistorySnapshot() const;
+    [[nodiscard]] bool canSelectPreviousHistorySnapshot() const;
+    [[nodiscard]] bool canSelectNextHistorySnapshot() const;
+    // Hands the freshly composited document to `onApply`, then runs the
+    // completion.
+    void applyRenderedImage(const std::function<void()>& completion);
+    void applyEditedImage(const std::function<void()>& completion) { applyRenderedImage(completion); }
+
+    // === new canvas and quick mask exit ===================================
+    void createCanvas(const NiltCanvasDraft& draft);
+    // Whether the clipboard holds an image, judged from its headers only.
+    [[nodiscard]] static bool canCreateCanvasFromClipboard();
+    [[nodiscard]] static bool canCreateCanvasFromMimeData(const QMimeData* mimeData);
+    void createCanvasFromClipboard(QClipboard* clipboard = nullptr);
+    void createCanvasFromMimeData(const QMimeData* mimeData);
+    void exitQuickMaskMode();
+
+    // === ready text and composite =========================================
+    void resetStatusToReady();
+    [[nodiscard]] QString canvasSizeText() const;
+    [[nodiscard]] QString zoomPercentText() const;
+    // The composite of the current document, rendered at most once per
+    // document change.
+    [[nodiscard]] PlatformImage currentImage();
+    using DrawingStep = std::function<void(QPainter&, const QRectF&)>;
+    [[nodiscard]] static std::optional<PlatformImage> renderImage(QSizeF size, const DrawingStep& draw);
+    [[nodiscard]] static PlatformImage makeClearImage(QSizeF size);
+
+    // === selected layer readouts and edit targets ==========================
+    [[nodiscard]] double selectedLayerOpacity() const;
+    [[nodiscard]] double selectedLayerFillOpacity() const;
+    [[nodiscard]] double selectedLayerBlendIfSourceBlack() const;
+    [[nodiscard]] double selectedLayerBlendIfSourceWhite() const;
+    [[nodiscard]] double selectedLayerBlendIfUnderlyingBlack() const;
+    [[nodiscard]] double selectedLayerBlendIfUnderlyingWhite() const;
+    [[nodiscard]] double selectedLayerMaskDensity() const;
+    [[nodiscard]] double selectedLayerMaskFeather() const;
+    [[nodiscard]] ImageEditorBlendMode selectedLayerBlendMode() const;
+    [[nodiscard]] QString selectedLayerName() const;
+    [[nodiscard]] std::vector<qsizetype> selectedLayerIndices() const;
+    [[nodiscard]] bool canEditSelectedLayerBlendIf() const;
+    [[nodiscard]] bool canEditSelectedLayerMask() const;
+    [[nodiscard]] std::vector<ImageEditorBlendMode> availableBlendModes() const;
+    [[nodiscard]] std::vector<qsizetype> opacityEditTargetIndices() const;
+    [[nodiscard]] std::vector<qsizetype> contentEditTargetIndices() const;
+    [[nodiscard]] std::vector<qsizetype> maskEditTargetIndices() const;
+    [[nodiscard]] std::vector<qsizetype> blendModeEditTargetIndices(ImageEditorBlendMode mode) const;
+
+    // === layer set queries ================================================
+    [[nodiscard]] std::vector<qsizetype> outermostLayerIndices(const std::set<QUuid>& ids) const;
+    [[nodiscard]] std::set<QUuid> layerIDsIncludingDescendants(const std::vector<ImageEditorLayer>& layers) const;
+    [[nodiscard]] std::set<QUuid> layerIDsExpandingGroups(const std::set<QUuid>& ids) const;
+    [[nodiscard]] std::set<QUuid> groupIDsWithNestedGroups(const std::set<QUuid>& ids) const;
+    [[nodiscard]] QRectF contentBounds(const std::set<QUuid>& ids) const;
+    [[nodiscard]] std::vector<qsizetype> makeUniqueCandidateIndices(const std::set<QUuid>& ids) const;
+    [[nodiscard]] std::set<QUuid> smartObjectSourceIDs(const std::set<QUuid>& ids) const;
+    struct SmartObjectTransformReset {
+        qsizetype index = 0;
+        QRectF frame;
+    };
+    [[nodiscard]] std::vector<SmartObjectTransformReset> smartObjectTransformResets(const std::set<QUuid>& ids) const;
+
+    // === image and mask operations ========================================
+    [[nodiscard]] std::optional<PlatformImage> selectionMaskImage(const ImageEditorSelection& selection,
+                                                                  const QRectF& rect, QSizeF size) const;
+    [[nodiscard]] std::optional<ImageEditorSelectionMask> clipMaskEditToSelection(
+        const ImageEditorSelectionMask& edited, const ImageEditorSelectionMask& previous,
+        const ImageEditorLayer& layer) const;
+    // Draws the layer at `index` (valid) with its blend mode and opacity into
+    // a canvas-size painter with a top-left origin.
+    void drawLayer(QPainter& painter, qsizetype index) const;
+    [[nodiscard]] PlatformImage alphaChannelPreviewImage(const ImageEditorAlphaChannel& channel);
+
+private:
+    // Everything both constructors share once `document` is in place.
+    void setUp(UserDefaults& defaults, ApplyCallback onApply, std::optional<PlatformImage> seededComposite);
+    // Returns every live-edit field to rest and drops the parked redo
+    // histories, without restoring anything: used when the whole document is
+    // replaced.
+    void discardOpenLiveEdits();
+};
+
+// An image's part inside a rectangle of its own coordinates, as a new image
+// of the clipped rectangle's size; nothing when they do not overlap.
+[[nodiscard]] std::optional<PlatformImage> croppedImage(const PlatformImage& image, const QRectF& rect);
+// The colour where the image is opaque, following its alpha; an empty image
+// of the image's size when no bitmap can be made.
+[[nodiscard]] PlatformImage tintedSilhouette(const PlatformImage& image, const RGBAColor& color);
+// The image redrawn to fill `size`; nothing for a side not above 0.
+[[nodiscard]] std::optional<PlatformImage> resizedImage(const PlatformImage& image, QSizeF size);
+
+} // namespace nilt

@@ -1,0 +1,164 @@
+// Replacing the whole document with a new canvas, and leaving quick mask mode.
+
+#include "editor/ImageEditorViewModel.h"
+
+#include "app/L10n.h"
+#include "app/NiltCanvasDraft.h"
+#include "import/ImageEditorPasteboardImage.h"
+#include "import/ImageEditorResizeTargets.h"
+#include "project/ImageEditorProjectSaveBaseline.h"
+#include "render/ImageEditorImageProcessing.h"
+#include "selection/ImageEditorSelectionMatching.h"
+#include "selection/ImageEditorSelectionRasterization.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace nilt {
+namespace {
+
+// What a canvas made from `image` needs besides the new document: a fresh
+// history, no project file, no report, no samplers, no previews of the old
+// document, and the view reset.
+void forgetPreviousDocument(ImageEditorViewModel& viewModel)
+{
+    viewModel.resetUndoHistory();
+    viewModel.historySnapshots.clear();
+    viewModel.documentLevel.namedHistorySnapshots = {};
+    viewModel.documentLevel.selectedHistorySnapshotID = std::nullopt;
+    viewModel.documentLevel.selectedHistoryEntryID = std::nullopt;
+    viewModel.tool.zoom = 1;
+    viewModel.tool.canvasOffset = QSizeF(0, 0);
+    syncResizeTargetsToCanvas(viewModel);
+    viewModel.resetHistorySnapshots();
+}
+
+void clearDocumentReports(ImageEditorViewModel& viewModel)
+{
+    viewModel.colors.colorSamplerPoints = {};
+    viewModel.documentLevel.psdCompatibilityReport = std::nullopt;
+    viewModel.documentLevel.psdCompatibilityFileName = QString();
+    viewModel.documentLevel.isPSDCompatibilityReportPresented = false;
+}
+
+void setExportScale(ImageEditorViewModel& viewModel, double scale)
+{
+    viewModel.documentLevel.exportSettings.modify([scale](ImageEditorExportSettings& settings) { settings.scale = scale; });
+}
+
+} // namespace
+
+void ImageEditorViewModel::createCanvas(const NiltCanvasDraft& draft)
+{
+    const QSizeF size = draft.clampedSize();
+    std::optional<PlatformImage> background = ImageEditorImageProcessing::canvasBackgroundImage(draft.background, size);
+    if (!background)
+        background = ImageEditorImageProcessing::filledImage(RGBAColor::clear(), size);
+    // A canvas without a bitmap could never be painted or saved: keep the
+    // document the window has rather than report a canvas that is not there.
+    if (!background || !background->hasBitmap()) {
+        workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    ImageEditorDocument canvas = ImageEditorDocument::make(L10n::string(QStringLiteral("nilt.newCanvas.untitledName")),
+                                                           *background);
+    canvas.isGridVisible = true;
+    canvas.isGridSnappingEnabled = true;
+    canvas.gridSpacing = NiltCanvasDraft::gridSpacing;
+    canvas.designCanvasMetadata = draft.makeDesignCanvasMetadata();
+
+    discardOpenLiveEdits();
+    exitQuickMaskMode();
+    documentLevel.currentProjectURL = std::nullopt;
+    document = std::move(canvas);
+    clearLayerMaskPreview();
+    clearDocumentReports(*this);
+    cachedCurrentImage = *background;
+    setExportScale(*this, double(draft.clampedExportScale()));
+    forgetPreviousDocument(*this);
+    workspace.statusText = L10n::format(QStringLiteral("nilt.newCanvas.createdStatus"), qint64(size.width()),
+                                        qint64(size.height()), draft.clampedExportScale());
+    recordSavedBaseline(*this);
+}
+
+bool ImageEditorViewModel::canCreateCanvasFromClipboard()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard && canCreateCanvasFromMimeData(clipboard->mimeData());
+}
+
+bool ImageEditorViewModel::canCreateCanvasFromMimeData(const QMimeData* mimeData)
+{
+    return pasteboardOffersImage(mimeData);
+}
+
+void ImageEditorViewModel::createCanvasFromClipboard(QClipboard* clipboard)
+{
+    if (!clipboard)
+        clipboard = QGuiApplication::clipboard();
+    createCanvasFromMimeData(clipboard ? clipboard->mimeData() : nullptr);
+}
+
+void ImageEditorViewModel::createCanvasFromMimeData(const QMimeData* mimeData)
+{
+    const std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasted = pasteboardImage(mimeData);
+    if (!pasted) {
+        workspace.statusText = L10n::string(pasted.error() == ImageEditorPasteboardImageFailure::tooLarge
+                                                ? QStringLiteral("imageEditor.status.layerImportFailed")
+                                                : QStringLiteral("imageEditor.status.clipboardImageMissing"));
+        return;
+    }
+    const PlatformImage image = sRGBBitmapCopy(*pasted);
+    if (!image.hasBitmap() || !(image.size.width() > 0) || !(image.size.height() > 0)) {
+        workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerImportFailed"));
+        return;
+    }
+
+    discardOpenLiveEdits();
+    exitQuickMaskMode();
+    documentLevel.currentProjectURL = std::nullopt;
+    document = ImageEditorDocument::make(L10n::string(QStringLiteral("source.clipboard")), image);
+    clearDocumentReports(*this);
+    cachedCurrentImage = image;
+    setExportScale(*this, 1);
+    tool.selectedTool = ImageEditorTool::move;
+    readouts.selectedChannelPreview = ImageEditorChannelPreview::composite;
+    readouts.previewedAlphaChannelID = std::nullopt;
+    clearLayerMaskPreview();
+    readouts.isEditingLayerMask = false;
+    readouts.editingSmartFilterMaskID = std::nullopt;
+    forgetPreviousDocument(*this);
+    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.clipboardCanvasCreated"),
+                                        qint64(image.size.width()), qint64(image.size.height()));
+    recordSavedBaseline(*this);
+}
+
+void ImageEditorViewModel::exitQuickMaskMode()
+{
+    std::optional<qint64>& originIndex = selectionSettings.quickMaskSelectionOriginUndoIndex;
+    if (originIndex && *originIndex >= 0 && *originIndex < qint64(undoStack.size()))
+        undoStack[std::size_t(*originIndex)].selection.reset();
+
+    const ImageEditorDocument& current = document.get();
+    bool dropsSelection = true;
+    if (current.selection && boundsInCanvas(*current.selection, current.canvasSize)) {
+        dropsSelection = originIndex
+            && selectionsMatch(current.selection, fullCanvasSelection(current.canvasSize), current.canvasSize);
+    }
+    if (dropsSelection)
+        document.modify([](ImageEditorDocument& changed) { changed.selection.reset(); });
+
+    originIndex.reset();
+    if (const std::optional<RGBAColor> foreground = selectionSettings.quickMaskOriginalForegroundColor)
+        colors.foregroundColor = *foreground;
+    if (const std::optional<RGBAColor> background = selectionSettings.quickMaskOriginalBackgroundColor)
+        colors.backgroundColor = *background;
+    selectionSettings.quickMaskOriginalForegroundColor.reset();
+    selectionSettings.quickMaskOriginalBackgroundColor.reset();
+    selectionSettings.isQuickMaskMode = false;
+    selectionSettings.quickMaskPreviewMode = ImageEditorQuickMaskPreviewMode::overlay;
+    selectionSettings.quickMaskOverlayImage = std::nullopt;
+}
+
+} // namespace nilt

@@ -1,0 +1,382 @@
+// The history list of committed edits with the document kept for each entry,
+// and the user's named snapshots.
+
+#include "editor/ImageEditorViewModel.h"
+
+#include "adjustments/ImageEditorAdjustmentControlLoading.h"
+#include "app/L10n.h"
+#include "export/ImageEditorSliceExportSync.h"
+#include "filters/ImageEditorFilterControlLoading.h"
+#include "panels/ImageEditorSampleCaches.h"
+#include "platform/TextRules.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "vector/ImageEditorSelectedLayerControlLoading.h"
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+// After another document was installed: a valid layer selection, and the
+// controls that mirror the selected layer.
+void reloadAfterRestore(ImageEditorViewModel& viewModel)
+{
+    viewModel.reconcileSelectionAfterHistoryRestore();
+    loadAdjustmentControlsFromSelectedLayer(viewModel);
+    loadFilterControlsFromSelectedLayer(viewModel);
+    loadTextControlsFromSelectedLayer(viewModel);
+    loadShapeControlsFromSelectedLayer(viewModel);
+}
+
+std::optional<qsizetype> entryIndex(const ImageEditorDocument& document, const QUuid& id)
+{
+    const auto it = std::ranges::find(document.history, id, &ImageEditorHistoryEntry::id);
+    if (it == document.history.end())
+        return std::nullopt;
+    return qsizetype(it - document.history.begin());
+}
+
+std::optional<qsizetype> snapshotIndex(const std::vector<ImageEditorHistorySnapshot>& snapshots, const QUuid& id)
+{
+    const auto it = std::ranges::find(snapshots, id, &ImageEditorHistorySnapshot::id);
+    if (it == snapshots.end())
+        return std::nullopt;
+    return qsizetype(it - snapshots.begin());
+}
+
+std::optional<QUuid> lastEntryID(const ImageEditorDocument& document)
+{
+    if (document.history.empty())
+        return std::nullopt;
+    return document.history.back().id;
+}
+
+// The trimmed query, or nothing when it is blank.
+std::optional<QString> historySearchText(const QString& query)
+{
+    QString trimmed = TextRules::trimmedWhitespaceAndNewlines(query);
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+} // namespace
+
+// --- history entries -----------------------------------------------------------
+
+void ImageEditorViewModel::appendHistoryEntry(const QString& title)
+{
+    const ImageEditorHistoryEntry entry(title);
+    // Only the history list changes: the composite and previews stay valid.
+    preservesRenderedImageCachesForNextDocumentMutation = true;
+    document.modify([&](ImageEditorDocument& current) { current.history.push_back(entry); });
+    historySnapshots.insert_or_assign(entry.id, document.get());
+    documentLevel.selectedHistoryEntryID = entry.id;
+    revalidateColorSamplerPoints(*this);
+    resetStatusToReady();
+}
+
+void ImageEditorViewModel::resetHistorySnapshots()
+{
+    const std::optional<QUuid> last = lastEntryID(document.get());
+    if (!last)
+        return;
+    historySnapshots.insert_or_assign(*last, document.get());
+    documentLevel.selectedHistoryEntryID = *last;
+}
+
+QString ImageEditorViewModel::historySummaryText() const
+{
+    return L10n::format(QStringLiteral("imageEditor.history.summary"), qint64(document.get().history.size()),
+                        qint64(undoStack.size()), qint64(redoStack.size()));
+}
+
+std::vector<ImageEditorHistoryEntry> ImageEditorViewModel::filteredHistoryEntries() const
+{
+    const std::vector<ImageEditorHistoryEntry>& history = document.get().history;
+    const std::optional<QString> query = historySearchText(workspace.historyQuery);
+    if (!query)
+        return history;
+    std::vector<ImageEditorHistoryEntry> matches;
+    std::ranges::copy_if(history, std::back_inserter(matches), [&](const ImageEditorHistoryEntry& entry) {
+        return entry.title.contains(*query, Qt::CaseInsensitive);
+    });
+    return matches;
+}
+
+std::vector<ImageEditorHistorySnapshot> ImageEditorViewModel::filteredHistorySnapshots() const
+{
+    const std::vector<ImageEditorHistorySnapshot>& snapshots = documentLevel.namedHistorySnapshots;
+    const std::optional<QString> query = historySearchText(workspace.historyQuery);
+    if (!query)
+        return snapshots;
+    std::vector<ImageEditorHistorySnapshot> matches;
+    std::ranges::copy_if(snapshots, std::back_inserter(matches), [&](const ImageEditorHistorySnapshot& snapshot) {
+        return snapshot.name.contains(*query, Qt::CaseInsensitive);
+    });
+    return matches;
+}
+
+void ImageEditorViewModel::selectHistoryEntry(const QUuid& id)
+{
+    const std::optional<qsizetype> index = entryIndex(document.get(), id);
+    if (!index)
+        return;
+    documentLevel.selectedHistoryEntryID = id;
+    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historyEntrySelected"),
+                                        document.get().history[std::size_t(*index)].title);
+}
+
+void ImageEditorViewModel::restoreHistoryEntry(const QUuid& id)
+{
+    const auto stored = historySnapshots.find(id);
+    if (stored == historySnapshots.end() || lastEntryID(document.get()) == id)
+        return;
+    const ImageEditorDocument target = stored->second;
+    recordUndoStep();
+    const std::vector<ImageEditorSlice> previousSlices = document.get().slices;
+    applyHistoryDocumentKeepingViewOptions(target);
+    syncExportSettingsAfterSlicesChange(*this, previousSlices);
+    reloadAfterRestore(*this);
+    appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.revert")));
+}
+
+void ImageEditorViewModel::truncateHistory(const QUuid& id)
+{
+    const std::optional<qsizetype> index = entryIndex(document.get(), id);
+    if (!index || *index == 0)
+        return;
+    const auto stored = historySnapshots.find(document.get().history[std::size_t(*index - 1)].id);
+    if (stored == historySnapshots.end())
+        return;
+    const ImageEditorDocument target = stored->second;
+    const auto entryCount = qsizetype(document.get().history.size());
+    recordUndoStep();
+    applyHistoryDocumentKeepingViewOptions(target);
+    documentLevel.selectedHistoryEntryID = lastEntryID(document.get());
+    reloadAfterRestore(*this);
+    revalidateColorSamplerPoints(*this);
+    resetStatusToReady();
+    workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.historyTruncated"), qint64(entryCount - *index));
+}
+
+void ImageEditorViewModel::truncateHistoryAtSelectedEntry()
+{
+    if (const std::optional<QUuid> selected = documentLevel.selectedHistoryEntryID.get())
+        truncateHistory(*selected);
+}
+
+bool ImageEditorViewModel::canTruncateHistoryAtSelectedEntry() const
+{
+    const std::optional<QUuid> selected = documentLevel.selectedHistoryEntryID.get();
+    if (!selected)
+        return false;
+    const std::optional<qsizetype> index = entryIndex(document.get(), *selected);
+    return index && *index > 0
+        && historySnapshots.contains(document.get().history[std::size_t(*index - 1)].id);
+}
+
+void ImageEditorViewModel::clearHistory()
+{
+    resetUndoHistory();
+    historySnapshots.clear();
+    document.modify([](ImageEditorDocument& current) {
+        current.history = {ImageEditorHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.currentState")))};
+    });
+    resetHistorySnapshots();
+    resetStatusToReady();
+    workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.historyCleared"));
+}
+
+// --- named snapshots -----------------------------------------------------------
+
+void ImageEditorViewModel::createHistorySnapshot()
+{
+    const auto count = qint64(documentLevel.namedHistorySnapshots.get().size());
+    const QString name =
+        uniqueHistorySnapshotName(L10n::format(QStringLiteral("imageEditor.history.snapshotName"), count + 1));
+    ImageEditorHistorySnapshot snapshot =
+        ImageEditorHistorySnapshot::make(QUuid::createUuid(), name, document.get(), currentImage());
+    const QUuid id = snapshot.id;
+    documentLevel.namedHistorySnapshots.modify(
+        [&](std::vector<ImageEditorHistorySnapshot>& snapshots) { snapshots.push_back(std::move(snapshot)); });
+    documentLevel.selectedHistorySnapshotID = id;
+    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historySnapshotCreated"), name);
+}
+
+QString ImageEditorViewModel::uniqueHistorySnapshotName(const QString& baseName,
+                                                        const std::optional<QUuid>& excludingID) const
+{
+    std::set<QString> taken;
+    for (const ImageEditorHistorySnapshot& snapshot : documentLevel.namedHistorySnapshots.get()) {
+        if (snapshot.id != excludingID)
+            taken.insert(snapshot.name);
+    }
+    if (!taken.contains(baseName))
+        return baseName;
+    // Each taken name rules out at most one suffix, so this ends by
+    // taken.size() + 2.
+    for (qsizetype n = 2;; ++n) {
+        QString candidate = baseName + QLatin1Char(' ') + QString::number(n);
+        if (!taken.contains(candidate))
+            return candidate;
+    }
+}
+
+void ImageEditorViewModel::renameHistorySnapshot(const QUuid& id, const QString& newName)
+{
+    const std::optional<qsizetype> index = snapshotIndex(documentLevel.namedHistorySnapshots, id);
+    if (!index)
+        return;
+    const QString trimmed = TextRules::trimmedWhitespaceAndNewlines(newName);
+    if (trimmed.isEmpty()) {
+        workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.historySnapshotNameInvalid"));
+        return;
+    }
+    if (trimmed == documentLevel.namedHistorySnapshots.get()[std::size_t(*index)].name)
+        return;
+    const QString name = uniqueHistorySnapshotName(trimmed, id);
+    documentLevel.namedHistorySnapshots.modify(
+        [&](std::vector<ImageEditorHistorySnapshot>& snapshots) { snapshots[std::size_t(*index)].name = name; });
+    documentLevel.selectedHistorySnapshotID = id;
+    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historySnapshotRenamed"), name);
+}
+
+void ImageEditorViewModel::restoreHistorySnapshot(const QUuid& id)
+{
+    const std::optional<qsizetype> index = snapshotIndex(documentLevel.namedHistorySnapshots, id);
+    if (!index)
+        return;
+    const ImageEditorHistorySnapshot snapshot = documentLevel.namedHistorySnapshots.get()[std::size_t(*index)];
+    recordUndoStep();
+    applyHistoryDocumentKeepingViewOptions(snapshot.document);
+    reloadAfterRestore(*this);
+    documentLevel.selectedHistorySnapshotID = id;
+    appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.snapshotRestore")));
+    // NOTE: the snapshot's composite is of its own document, whose view flags
+    // the restore replaced; flags never change the composite, so it holds.
+    cachedCurrentImage = snapshot.renderedImage;
+    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historySnapshotRestored"), snapshot.name);
+}
+
+void ImageEditorViewModel::restoreSelectedHistorySnapshot()
+{
+    withSelectedHistorySnapshot([this](const QUuid& id) { restoreHistorySnapshot(id); });
+}
+
+void ImageEditorViewModel::duplicateSelectedHistorySnapshot()
+{
+    const std::optional<ImageEditorHistorySnapshot> source = selectedHistorySnapshot();
+    if (!source)
+        return;
+    ImageEditorHistorySnapshot copy = *source;
+    copy.id = QUuid::createUuid();
+    copy.name = uniqueHistorySnapshotName(
+        L10n::format(QStringLiteral("imageEditor.history.snapshotCopyName"), source->name));
+    const QUuid id = copy.id;
+    const QString name = copy.name;
+    const std::optional<qsizetype> index = selectedHistorySnapshotIndex();
+    documentLevel.namedHistorySnapshots.modify([&](std::vector<ImageEditorHistorySnapshot>& snapshots) {
+        if (index)
+            snapshots.insert(snapshots.begin() + *index + 1, std::move(copy));
+        else
+            snapshots.push_back(std::move(copy));
+    });
+    documentLevel.selectedHistorySnapshotID = id;
+    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historySnapshotDuplicated"), name);
+}
+
+void ImageEditorViewModel::deleteHistorySnapshot(const QUuid& id)
+{
+    const std::optional<qsizetype> index = snapshotIndex(documentLevel.namedHistorySnapshots, id);
+    if (!index)
+        return;
+    const QString name = documentLevel.namedHistorySnapshots.get()[std::size_t(*index)].name;
+    documentLevel.namedHistorySnapshots.modify(
+        [&](std::vector<ImageEditorHistorySnapshot>& snapshots) { snapshots.erase(snapshots.begin() + *index); });
+    if (documentLevel.selectedHistorySnapshotID.get() == id) {
+        const std::vector<ImageEditorHistorySnapshot>& remaining = documentLevel.namedHistorySnapshots;
+        if (remaining.empty())
+            documentLevel.selectedHistorySnapshotID = std::nullopt;
+        else
+            documentLevel.selectedHistorySnapshotID =
+                remaining[std::size_t(std::min(*index, qsizetype(remaining.size()) - 1))].id;
+    }
+    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historySnapshotDeleted"), name);
+}
+
+void ImageEditorViewModel::deleteSelectedHistorySnapshot()
+{
+    withSelectedHistorySnapshot([this](const QUuid& id) { deleteHistorySnapshot(id); });
+}
+
+void ImageEditorViewModel::withSelectedHistorySnapshot(const std::function<void(const QUuid&)>& operation)
+{
+    if (const std::optional<ImageEditorHistorySnapshot> selected = selectedHistorySnapshot())
+        operation(selected->id);
+}
+
+void ImageEditorViewModel::selectHistorySnapshot(const QUuid& id)
+{
+    const std::optional<qsizetype> index = snapshotIndex(documentLevel.namedHistorySnapshots, id);
+    if (!index)
+        return;
+    const QString name = documentLevel.namedHistorySnapshots.get()[std::size_t(*index)].name;
+    documentLevel.selectedHistorySnapshotID = id;
+    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historySnapshotSelected"), name);
+}
+
+void ImageEditorViewModel::selectPreviousHistorySnapshot()
+{
+    if (!canSelectPreviousHistorySnapshot())
+        return;
+    selectHistorySnapshot(documentLevel.namedHistorySnapshots.get()[std::size_t(*selectedHistorySnapshotIndex() - 1)].id);
+}
+
+void ImageEditorViewModel::selectNextHistorySnapshot()
+{
+    if (!canSelectNextHistorySnapshot())
+        return;
+    selectHistorySnapshot(documentLevel.namedHistorySnapshots.get()[std::size_t(*selectedHistorySnapshotIndex() + 1)].id);
+}
+
+std::optional<ImageEditorHistorySnapshot> ImageEditorViewModel::selectedHistorySnapshot() const
+{
+    const std::optional<qsizetype> index = selectedHistorySnapshotIndex();
+    if (!index)
+        return std::nullopt;
+    return documentLevel.namedHistorySnapshots.get()[std::size_t(*index)];
+}
+
+std::optional<qsizetype> ImageEditorViewModel::selectedHistorySnapshotIndex() const
+{
+    const std::optional<QUuid> selected = documentLevel.selectedHistorySnapshotID.get();
+    if (!selected)
+        return std::nullopt;
+    return snapshotIndex(documentLevel.namedHistorySnapshots, *selected);
+}
+
+bool ImageEditorViewModel::canRestoreSelectedHistorySnapshot() const { return selectedHistorySnapshotIndex().has_value(); }
+
+bool ImageEditorViewModel::canSelectPreviousHistorySnapshot() const
+{
+    const std::optional<qsizetype> index = selectedHistorySnapshotIndex();
+    return index && *index > 0;
+}
+
+bool ImageEditorViewModel::canSelectNextHistorySnapshot() const
+{
+    const std::optional<qsizetype> index = selectedHistorySnapshotIndex();
+    return index && *index < qsizetype(documentLevel.namedHistorySnapshots.get().size()) - 1;
+}
+
+void ImageEditorViewModel::applyRenderedImage(const std::function<void()>& completion)
+{
+    if (documentLevel.onApply)
+        documentLevel.onApply(renderedImage(document.get()));
+    if (completion)
+        completion();
+}
+
+} // namespace nilt

@@ -1,0 +1,166 @@
+// Image and mask operations shared by painting, masking, filtering and the
+// previews: crops, silhouettes, resizes, the selection as a mask image, the
+// limiting of a mask edit to the selection, one layer drawn with its blend
+// mode, and the cached alpha-channel previews.
+
+#include "editor/ImageEditorViewModel.h"
+
+#include "platform/RectMath.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorImageProcessing.h"
+#include "render/ImageEditorLayerRendering.h"
+#include "selection/ImageEditorMaskImageHelpers.h"
+#include "selection/ImageEditorSelectionMaskImages.h"
+#include "selection/ImageEditorSelectionRasterization.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+// `rect`, in the image's points, as a rectangle of its bitmap's pixels.
+QRectF pixelRect(const PlatformImage& image, const QRectF& rect)
+{
+    if (image.size.isEmpty())
+        return {};
+    const double sx = image.bitmap.width() / image.size.width();
+    const double sy = image.bitmap.height() / image.size.height();
+    return {rect.x() * sx, rect.y() * sy, rect.width() * sx, rect.height() * sy};
+}
+
+// The part `source` (in the image's points) of the image drawn stretched
+// over a new transparent image of `size`, with the copy operation.
+std::optional<PlatformImage> redrawnFromRect(const PlatformImage& image, QSizeF size, const QRectF& source)
+{
+    if (!image.hasBitmap())
+        return std::nullopt;
+    return ImageEditorImageProcessing::renderedImage(size, [&](QPainter& painter, const QRectF& bounds) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(bounds, image.bitmap, pixelRect(image, source));
+    });
+}
+
+} // namespace
+
+std::optional<PlatformImage> croppedImage(const PlatformImage& image, const QRectF& rect)
+{
+    const std::optional<QRectF> inside = RectMath::intersection(rect, QRectF(QPointF(0, 0), image.size));
+    if (!inside || !(inside->width() > 0) || !(inside->height() > 0) || !image.hasBitmap())
+        return std::nullopt;
+    return ImageEditorImageProcessing::renderedImage(inside->size(), [&](QPainter& painter, const QRectF&) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QRectF(-inside->topLeft(), image.size), image.bitmap);
+    });
+}
+
+PlatformImage tintedSilhouette(const PlatformImage& image, const RGBAColor& color)
+{
+    return ImageEditorImageProcessing::colorSilhouetteOrBlank(color, image);
+}
+
+std::optional<PlatformImage> resizedImage(const PlatformImage& image, QSizeF size)
+{
+    if (!(size.width() > 0) || !(size.height() > 0))
+        return std::nullopt;
+    return ImageEditorImageProcessing::redrawnImage(image, size, size);
+}
+
+std::optional<PlatformImage> ImageEditorViewModel::selectionMaskImage(const ImageEditorSelection& selection,
+                                                                      const QRectF& rect, QSizeF size) const
+{
+    if (!(size.width() > 0) || !(size.height() > 0))
+        return std::nullopt;
+    const QSizeF canvasSize = document.get().canvasSize;
+    std::optional<PlatformImage> mask;
+    if (const std::optional<ImageEditorSelectionMask>& raster = selection.rasterMask)
+        mask = grayscaleImageFitted(raster->width, raster->height, raster->alpha, selection.isInverted, canvasSize);
+    if (!mask)
+        mask = ImageEditorImageProcessing::selectionMaskImage(selection, canvasSize, canvasSize.height());
+    if (!mask)
+        return std::nullopt;
+    if (const double feather = selectionSettings.feather; feather > 0) {
+        if (std::optional<PlatformImage> blurred = ImageEditorImageProcessing::gaussianBlurredImage(feather, *mask))
+            mask = std::move(blurred);
+    }
+    return redrawnFromRect(*mask, size, rect);
+}
+
+std::optional<ImageEditorSelectionMask> ImageEditorViewModel::clipMaskEditToSelection(
+    const ImageEditorSelectionMask& edited, const ImageEditorSelectionMask& previous,
+    const ImageEditorLayer& layer) const
+{
+    const ImageEditorDocument& current = document.get();
+    if (!current.selection)
+        return edited;
+    const std::optional<ImageEditorSelectionMask> selection = rasterizedMask(*current.selection, current.canvasSize);
+    if (!selection || !selection->isWellFormed())
+        return std::nullopt;
+    if (edited.width != previous.width || edited.height != previous.height
+        || edited.alpha.size() != previous.alpha.size() || !edited.isWellFormed())
+        return std::nullopt;
+    const QRectF frame = layer.frame;
+    const double canvasWidth = current.canvasSize.width();
+    const double canvasHeight = current.canvasSize.height();
+    if (!std::isfinite(frame.width()) || !std::isfinite(frame.height()) || !(frame.width() > 0)
+        || !(frame.height() > 0) || !(canvasWidth > 0) || !(canvasHeight > 0))
+        return std::nullopt;
+
+    ImageEditorSelectionMask result = edited;
+    const auto maskWidth = std::size_t(edited.width);
+    for (qint64 y = 0; y < edited.height; ++y) {
+        const double canvasY = frame.y() + frame.height() * (double(y) + 0.5) / double(edited.height);
+        if (!(canvasY >= 0 && canvasY < canvasHeight))
+            continue;
+        const qint64 selectionRow = std::min(qint64(canvasY / canvasHeight * double(selection->height)),
+                                             selection->height - 1);
+        const std::uint8_t* selectionBytes = selection->alpha.data() + std::size_t(selectionRow) * std::size_t(selection->width);
+        const std::size_t rowStart = std::size_t(y) * maskWidth;
+        for (qint64 x = 0; x < edited.width; ++x) {
+            const double canvasX = frame.x() + frame.width() * (double(x) + 0.5) / double(edited.width);
+            if (!(canvasX >= 0 && canvasX < canvasWidth))
+                continue;
+            const qint64 selectionColumn = std::min(qint64(canvasX / canvasWidth * double(selection->width)),
+                                                    selection->width - 1);
+            const int s = selectionBytes[selectionColumn];
+            const int e = edited.alpha[rowStart + std::size_t(x)];
+            const int p = previous.alpha[rowStart + std::size_t(x)];
+            result.alpha[rowStart + std::size_t(x)] = std::uint8_t((e * s + p * (255 - s) + 127) / 255);
+        }
+    }
+    return result;
+}
+
+void ImageEditorViewModel::drawLayer(QPainter& painter, qsizetype index) const
+{
+    const ImageEditorDocument& current = document.get();
+    const ImageEditorLayer& layer = current.layers[std::size_t(index)];
+    painter.save();
+    painter.setCompositionMode(compositingOperation(layer.blendMode));
+    painter.setOpacity(layer.opacity);
+    const QRectF canvasRect(QPointF(0, 0), current.canvasSize);
+    std::optional<PlatformImage> clipped;
+    if (layer.isClippingMask)
+        clipped = clippedLayerImage(current, index);
+    if (clipped && clipped->hasBitmap()) {
+        painter.drawImage(canvasRect, clipped->bitmap, pixelRect(*clipped, canvasRect));
+    } else {
+        const PlatformImage rendered = renderedImage(layer, current.globalLightAngle);
+        if (rendered.hasBitmap())
+            painter.drawImage(renderedBounds(layer, current.globalLightAngle), rendered.bitmap);
+    }
+    painter.restore();
+}
+
+PlatformImage ImageEditorViewModel::alphaChannelPreviewImage(const ImageEditorAlphaChannel& channel)
+{
+    if (const auto cached = cachedAlphaChannelPreviewImages.find(channel.id); cached != cachedAlphaChannelPreviewImages.end())
+        return cached->second;
+    PlatformImage preview =
+        opaqueGrayImage(channel.mask.width, channel.mask.height, channel.mask.alpha, document.get().canvasSize);
+    cachedAlphaChannelPreviewImages.insert_or_assign(channel.id, preview);
+    return preview;
+}
+
+} // namespace nilt

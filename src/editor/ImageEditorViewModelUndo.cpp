@@ -1,0 +1,370 @@
+// Undo and redo of whole documents, and the live-edit transactions that park
+// the redo history while an interactive edit is open.
+
+#include "editor/ImageEditorViewModel.h"
+
+#include "adjustments/ImageEditorAdjustmentControlLoading.h"
+#include "export/ImageEditorSliceExportSync.h"
+#include "filters/ImageEditorFilterControlLoading.h"
+#include "import/ImageEditorResizeTargets.h"
+#include "layers/ImageEditorLayerPropertyTransactions.h"
+#include "layers/ImageEditorLayerTransformGestures.h"
+#include "paint/ImageEditorGradientOverlayEdits.h"
+#include "panels/ImageEditorSampleCaches.h"
+#include "selection/ImageEditorPixelSelectionMove.h"
+#include "selection/ImageEditorSelectionMatching.h"
+#include "vector/ImageEditorPathAnchorMove.h"
+#include "vector/ImageEditorSelectedLayerControlLoading.h"
+#include "vector/ImageEditorShapeGradientEdit.h"
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+// The cancellations undo and redo offer an open live edit first; the first
+// that handles the command ends it.
+bool cancelOpenLiveEditBeforeStacks(ImageEditorViewModel& viewModel)
+{
+    return rollBackLayerPropertyTransaction(viewModel) || cancelPixelSelectionMove(viewModel)
+        || cancelGradientOverlayMidpointEdit(viewModel) || cancelGradientOverlayStopEdit(viewModel)
+        || cancelGradientOverlayAxisEdit(viewModel) || cancelGradientOverlayCenterEdit(viewModel)
+        || cancelPathAnchorMove(viewModel);
+}
+
+bool cancelTransformGesture(ImageEditorViewModel& viewModel)
+{
+    return cancelLayerMove(viewModel) || cancelLayerResizeOrRotate(viewModel);
+}
+
+enum class Direction { undo, redo };
+
+// One step of undo or redo: the document taken from one stack, the current
+// one pushed onto the other, with their theme states.
+void step(ImageEditorViewModel& viewModel, Direction direction)
+{
+    if (cancelOpenLiveEditBeforeStacks(viewModel))
+        return;
+    if (viewModel.hasPendingPenPathHistory()) {
+        if (direction == Direction::undo)
+            undoPendingPenPoint(viewModel);
+        else
+            redoPendingPenPoint(viewModel);
+        return;
+    }
+    if (cancelTransformGesture(viewModel))
+        return;
+
+    const bool undoing = direction == Direction::undo;
+    std::vector<ImageEditorDocument>& from = undoing ? viewModel.undoStack : viewModel.redoStack;
+    std::vector<ImageEditorDocument>& to = undoing ? viewModel.redoStack : viewModel.undoStack;
+    std::vector<ImageEditorNiltThemeUndoState>& fromThemes =
+        undoing ? viewModel.undoTransactionState.undoThemes : viewModel.undoTransactionState.redoThemes;
+    std::vector<ImageEditorNiltThemeUndoState>& toThemes =
+        undoing ? viewModel.undoTransactionState.redoThemes : viewModel.undoTransactionState.undoThemes;
+    if (from.empty())
+        return;
+    ImageEditorDocument restored = std::move(from.back());
+    from.pop_back();
+
+    viewModel.optionClickLayerIsolationSnapshot.reset();
+    viewModel.optionClickLayerIsolationTargetID.reset();
+    viewModel.documentLevel.lastDocumentLayerCompState = std::nullopt;
+    resetTransformReferencePoint(viewModel);
+    ImageEditorNiltThemeUndoState theme = viewModel.currentThemeUndoState();
+    if (!fromThemes.empty()) {
+        theme = std::move(fromThemes.back());
+        fromThemes.pop_back();
+    }
+    to.push_back(viewModel.document.get());
+    toThemes.push_back(viewModel.currentThemeUndoState());
+    const QSizeF previousCanvasSize = viewModel.document.get().canvasSize;
+    const std::vector<ImageEditorSlice> previousSlices = viewModel.document.get().slices;
+
+    viewModel.applyHistoryDocumentKeepingViewOptions(restored);
+    viewModel.workspace.niltComponentTheme = theme.theme;
+    viewModel.workspace.niltLocalThemeTokenSnapshot = theme.tokenSnapshot;
+    syncExportSettingsAfterSlicesChange(viewModel, previousSlices);
+    const QSizeF canvasSize = viewModel.document.get().canvasSize;
+    if (canvasSize.width() != previousCanvasSize.width() || canvasSize.height() != previousCanvasSize.height())
+        syncResizeTargetsToCanvas(viewModel);
+    const auto& history = viewModel.document.get().history;
+    viewModel.documentLevel.selectedHistoryEntryID =
+        history.empty() ? std::nullopt : std::optional<QUuid>(history.back().id);
+    viewModel.reconcileSelectionAfterHistoryRestore();
+    loadAdjustmentControlsFromSelectedLayer(viewModel);
+    loadFilterControlsFromSelectedLayer(viewModel);
+    loadTextControlsFromSelectedLayer(viewModel);
+    loadShapeControlsFromSelectedLayer(viewModel);
+    revalidateColorSamplerPoints(viewModel);
+    viewModel.resetStatusToReady();
+}
+
+} // namespace
+
+ImageEditorNiltThemeUndoState ImageEditorViewModel::currentThemeUndoState() const
+{
+    return {workspace.niltComponentTheme.get(), workspace.niltLocalThemeTokenSnapshot.get()};
+}
+
+void ImageEditorViewModel::recordUndoStep()
+{
+    finishLiveTransactions();
+    pushUndoState();
+}
+
+void ImageEditorViewModel::finishLiveTransactions()
+{
+    finishLayerPropertyTransactions(*this);
+    if (!liveEdit.rotatingLayerIDs.empty())
+        finishLayerRotate(*this);
+    else if (!liveEdit.resizingLayerIDs.empty())
+        finishLayerResize(*this);
+    if (isPathAnchorMoveUndoTransactionActive)
+        finishPathAnchorMove(*this);
+    commitShapeGradientEdit(*this);
+    commitGradientOverlayMidpointEdit(*this);
+    commitGradientOverlayStopEdit(*this);
+    commitGradientOverlayAxisEdit(*this);
+    commitGradientOverlayCenterEdit(*this);
+    commitPixelSelectionMove(*this);
+}
+
+void ImageEditorViewModel::pushUndoState()
+{
+    undoStack.push_back(document.get());
+    undoTransactionState.undoThemes.push_back(currentThemeUndoState());
+    redoStack.clear();
+    undoTransactionState.redoThemes.clear();
+}
+
+std::optional<ImageEditorDocument> ImageEditorViewModel::popUndoState()
+{
+    std::optional<ImageEditorDocument> popped;
+    if (!undoStack.empty()) {
+        popped = std::move(undoStack.back());
+        undoStack.pop_back();
+    }
+    if (!undoTransactionState.undoThemes.empty())
+        undoTransactionState.undoThemes.pop_back();
+    return popped;
+}
+
+bool ImageEditorViewModel::beginTransformUndoTransaction()
+{
+    if (undoTransactionState.transformRedo)
+        return false;
+    finishLiveTransactions();
+    undoTransactionState.transformRedo = ImageEditorTransformRedoSnapshot{redoStack, undoTransactionState.redoThemes};
+    pushUndoState();
+    return true;
+}
+
+void ImageEditorViewModel::endTransformUndoTransaction(bool commit)
+{
+    if (!undoTransactionState.transformRedo)
+        return;
+    if (!commit) {
+        if (std::optional<ImageEditorDocument> recorded = popUndoState())
+            document = std::move(*recorded);
+        redoStack = std::move(undoTransactionState.transformRedo->documents);
+        undoTransactionState.redoThemes = std::move(undoTransactionState.transformRedo->themes);
+    }
+    undoTransactionState.transformRedo.reset();
+}
+
+bool ImageEditorViewModel::isTransformUndoTransactionOpen() const
+{
+    return undoTransactionState.transformRedo.has_value();
+}
+
+void ImageEditorViewModel::beginLiveEditUndoTransaction(ParkedDocuments& parkedDocuments, ParkedThemes& parkedThemes)
+{
+    finishLiveTransactions();
+    parkedDocuments = redoStack;
+    parkedThemes = undoTransactionState.redoThemes;
+    recordUndoStep();
+}
+
+void ImageEditorViewModel::endLiveEditUndoTransaction(ParkedDocuments& parkedDocuments, ParkedThemes& parkedThemes,
+                                                      bool didChange)
+{
+    if (!didChange) {
+        popUndoState(); // the document still equals the dropped step
+        redoStack = std::move(parkedDocuments);
+        undoTransactionState.redoThemes = std::move(parkedThemes);
+    }
+    parkedDocuments.clear();
+    parkedThemes.clear();
+}
+
+void ImageEditorViewModel::endLiveEditUndoTransactionRollingBack(ParkedDocuments& parkedDocuments,
+                                                                 ParkedThemes& parkedThemes, bool didChange)
+{
+    if (didChange) {
+        parkedDocuments.clear();
+        parkedThemes.clear();
+    } else {
+        rollBackLiveEditUndoTransaction(parkedDocuments, parkedThemes);
+    }
+}
+
+bool ImageEditorViewModel::rollBackLiveEditUndoTransaction(ParkedDocuments& parkedDocuments,
+                                                           ParkedThemes& parkedThemes)
+{
+    std::optional<ImageEditorDocument> recorded = popUndoState();
+    if (!recorded)
+        return false;
+    document = std::move(*recorded);
+    redoStack = std::move(parkedDocuments);
+    undoTransactionState.redoThemes = std::move(parkedThemes);
+    parkedDocuments.clear();
+    parkedThemes.clear();
+    return true;
+}
+
+void ImageEditorViewModel::beginPathAnchorMoveUndoTransaction()
+{
+    if (isPathAnchorMoveUndoTransactionActive)
+        return;
+    beginLiveEditUndoTransaction(activePathAnchorMoveRedoStack, activePathAnchorMoveRedoThemeStates);
+    isPathAnchorMoveUndoTransactionActive = true;
+}
+
+void ImageEditorViewModel::endPathAnchorMoveUndoTransaction(bool didChange)
+{
+    if (!isPathAnchorMoveUndoTransactionActive)
+        return;
+    endLiveEditUndoTransaction(activePathAnchorMoveRedoStack, activePathAnchorMoveRedoThemeStates, didChange);
+    isPathAnchorMoveUndoTransactionActive = false;
+}
+
+bool ImageEditorViewModel::rollBackPathAnchorMoveUndoTransaction()
+{
+    if (!isPathAnchorMoveUndoTransactionActive)
+        return false;
+    if (!rollBackLiveEditUndoTransaction(activePathAnchorMoveRedoStack, activePathAnchorMoveRedoThemeStates))
+        return false;
+    isPathAnchorMoveUndoTransactionActive = false;
+    return true;
+}
+
+bool ImageEditorViewModel::hasPendingPenPathHistory() const
+{
+    return !readouts.pendingPenPathAnchors.get().empty() || !readouts.undonePendingPenPathAnchors.get().empty();
+}
+
+bool ImageEditorViewModel::canUndoPendingPenPoint() const
+{
+    return qint64(readouts.pendingPenPathAnchors.get().size()) > qint64(readouts.pendingPenContinuationInitialAnchorCount);
+}
+
+bool ImageEditorViewModel::canUndo() const
+{
+    if (pixelSelectionMoveTransaction)
+        return true;
+    if (hasPendingPenPathHistory())
+        return canUndoPendingPenPoint();
+    return !undoStack.empty();
+}
+
+bool ImageEditorViewModel::canRedo() const
+{
+    if (isLayerPropertyTransactionActive(*this) || pixelSelectionMoveTransaction || isTransformUndoTransactionOpen()
+        || isPathAnchorMoveUndoTransactionActive || isEditingGradientOverlayCenter(*this)
+        || isEditingGradientOverlayAxis(*this) || isEditingGradientOverlayStop(*this)
+        || isEditingGradientOverlayMidpoint(*this))
+        return true;
+    if (hasPendingPenPathHistory())
+        return !readouts.undonePendingPenPathAnchors.get().empty();
+    return !redoStack.empty();
+}
+
+void ImageEditorViewModel::undo() { step(*this, Direction::undo); }
+
+void ImageEditorViewModel::redo() { step(*this, Direction::redo); }
+
+void ImageEditorViewModel::applyHistoryDocumentKeepingViewOptions(const ImageEditorDocument& restored)
+{
+    // The view flags belong to the window, not to the document a step saved.
+    using Flag = bool ImageEditorDocument::*;
+    static constexpr Flag viewFlags[] = {
+        &ImageEditorDocument::areSelectionEdgesVisible, &ImageEditorDocument::areExtrasVisible,
+        &ImageEditorDocument::areGuidesVisible,         &ImageEditorDocument::areRulersVisible,
+        &ImageEditorDocument::isGuideSnappingEnabled,   &ImageEditorDocument::areTransformControlsVisible,
+        &ImageEditorDocument::isGridVisible,            &ImageEditorDocument::isGridSnappingEnabled,
+    };
+    bool kept[std::size(viewFlags)];
+    for (std::size_t i = 0; i < std::size(viewFlags); ++i)
+        kept[i] = document.get().*viewFlags[i];
+    document = restored;
+    for (std::size_t i = 0; i < std::size(viewFlags); ++i)
+        document.modify([&](ImageEditorDocument& current) { current.*viewFlags[i] = kept[i]; });
+}
+
+void ImageEditorViewModel::reconcileSelectionAfterHistoryRestore()
+{
+    std::set<QUuid> layerIDs;
+    for (const ImageEditorLayer& layer : document.get().layers)
+        layerIDs.insert(layer.id);
+    document.modify([&](ImageEditorDocument& current) {
+        std::erase_if(current.selectedLayerIDs, [&](const QUuid& id) { return !layerIDs.contains(id); });
+    });
+    if (const std::optional<QUuid> primary = document.get().selectedLayerID; primary && layerIDs.contains(*primary)) {
+        document.modify([&](ImageEditorDocument& current) { current.selectedLayerIDs.insert(*primary); });
+        const std::optional<ImageEditorLayer> selected = document.get().selectedLayer();
+        if (!selected || !selected->mask)
+            readouts.isEditingLayerMask = false;
+        return;
+    }
+    std::optional<QUuid> primary = topmostSelectedLayerID(*this);
+    if (!primary && !document.get().layers.empty())
+        primary = document.get().layers.back().id;
+    document.modify([&](ImageEditorDocument& current) { current.selectedLayerID = primary; });
+    document.modify([&](ImageEditorDocument& current) {
+        current.selectedLayerIDs.clear();
+        if (primary)
+            current.selectedLayerIDs.insert(*primary);
+    });
+    readouts.isEditingLayerMask = false;
+}
+
+void ImageEditorViewModel::resetUndoHistory()
+{
+    pixelSelectionMoveTransaction.reset();
+    resetLayerPropertyTransactions(*this);
+    discardLayerResizeAndRotateState(*this);
+    undoStack.clear();
+    redoStack.clear();
+    undoTransactionState.undoThemes.clear();
+    undoTransactionState.redoThemes.clear();
+    // The stacks every open live edit would roll back to are gone: leaving one
+    // open would let a later undo install a document of the old history.
+    discardOpenLiveEdits();
+    if (selectionSettings.quickMaskSelectionOriginUndoIndex) {
+        const ImageEditorDocument& current = document.get();
+        const bool wholeCanvas =
+            selectionsMatch(current.selection, fullCanvasSelection(current.canvasSize), current.canvasSize);
+        selectionSettings.quickMaskSelectionOriginUndoIndex =
+            wholeCanvas ? std::optional<qint64>(0) : std::optional<qint64>();
+    }
+}
+
+void ImageEditorViewModel::discardOpenLiveEdits()
+{
+    pixelSelectionMoveTransaction.reset();
+    resetLayerPropertyTransactions(*this);
+    undoTransactionState.transformRedo.reset();
+    for (auto* parked : {&activePathAnchorMoveRedoStack, &activeShapeGradientRedoStack,
+                         &activeGradientOverlayCenterRedoStack, &activeGradientOverlayAxisRedoStack,
+                         &activeGradientOverlayStopRedoStack, &activeGradientOverlayMidpointRedoStack})
+        parked->clear();
+    for (auto* parked : {&activePathAnchorMoveRedoThemeStates, &activeShapeGradientRedoThemeStates,
+                         &activeGradientOverlayCenterRedoThemeStates, &activeGradientOverlayAxisRedoThemeStates,
+                         &activeGradientOverlayStopRedoThemeStates, &activeGradientOverlayMidpointRedoThemeStates})
+        parked->clear();
+    isPathAnchorMoveUndoTransactionActive = false;
+    liveEdit.returnAllToRest();
+}
+
+} // namespace nilt

@@ -1,0 +1,31 @@
+#include "editor/Published.h"
+
+#include <QMetaObject>
+
+namespace nilt {
+
+ObservableObject::ObservableObject(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void ObservableObject::announceWillChange(int group)
+{
+    emit objectWillChange(group);
+    if (group >= 0 && group < 64)
+        pendingGroups_ |= PublishedGroups(1) << group;
+    if (!flushQueued_) {
+        flushQueued_ = true;
+        QMetaObject::invokeMethod(this, &ObservableObject::flushChangedGroups, Qt::QueuedConnection);
+    }
+}
+
+void ObservableObject::flushChangedGroups()
+{
+    flushQueued_ = false;
+    const PublishedGroups groups = std::exchange(pendingGroups_, 0);
+    if (groups)
+        emit groupsChanged(groups);
+}
+
+} // namespace nilt

@@ -1,0 +1,225 @@
+#pragma once
+
+#include "adjustments/ImageEditorCurveControlPoint.h"
+#include "adjustments/ImageEditorCurvesAnchor.h"
+#include "adjustments/ImageEditorLevelsChannel.h"
+#include "adjustments/ImageEditorSelectiveColorComponent.h"
+#include "adjustments/ImageEditorSelectiveColorMethod.h"
+#include "adjustments/ImageEditorSelectiveColorRange.h"
+#include "adjustments/ImageEditorSelectiveColorSettings.h"
+#include "document/ImageEditorAdjustment.h"
+#include "document/ImageEditorChannelMixerOutput.h"
+#include "document/ImageEditorColorLookupCube.h"
+#include "document/ImageEditorColorLookupPreset.h"
+#include "document/ImageEditorGradientMapPreset.h"
+#include "document/ImageEditorPhotoFilterPreset.h"
+#include "editor/ComputedProperty.h"
+#include "editor/ImageEditorStateGroup.h"
+#include "editor/Published.h"
+
+#include <vector>
+
+namespace nilt {
+
+// The adjustment panel's working values: the chosen kind and amount, and one
+// control per field of the adjustment settings record, with the record's
+// names (the photo filter, lookup and gradient map presets and the cube carry
+// a `selected` prefix). They are a scratch copy of one record, shared by every
+// kind: a control keeps its value while another kind is shown.
+//
+// The stored controls accept any value; ranges are enforced by the routed
+// channel properties at the end and by whoever builds a record from the
+// controls. Nothing here has a change handler.
+struct ImageEditorAdjustmentControlsState {
+    explicit ImageEditorAdjustmentControlsState(ObservableObject* owner) : owner_(owner) {}
+    ImageEditorAdjustmentControlsState(const ImageEditorAdjustmentControlsState&) = delete;
+    ImageEditorAdjustmentControlsState& operator=(const ImageEditorAdjustmentControlsState&) = delete;
+
+private:
+    // Declared first: the published members below are built with it.
+    ObservableObject* owner_;
+    static constexpr int group = groupIndex(ImageEditorStateGroup::adjustmentControls);
+
+public:
+    using CurvePoints = std::vector<ImageEditorCurveControlPoint>;
+
+    // --- kind and amount ---------------------------------------------------
+    Published<ImageEditorAdjustment> selectedAdjustment{owner_, group, ImageEditorAdjustment::brightness};
+    Published<double> adjustmentValue{owner_, group, 0};
+
+    // --- levels: composite, then red, green and blue ------------------------
+    // Black and white points are fractions of full scale, not 8-bit levels.
+    Published<double> levelsBlackPoint{owner_, group, 0};
+    Published<double> levelsGamma{owner_, group, 1};
+    Published<double> levelsWhitePoint{owner_, group, 1};
+    Published<double> levelsOutputBlackPoint{owner_, group, 0};
+    Published<double> levelsOutputWhitePoint{owner_, group, 1};
+    Published<double> levelsRedBlackPoint{owner_, group, 0};
+    Published<double> levelsRedGamma{owner_, group, 1};
+    Published<double> levelsRedWhitePoint{owner_, group, 1};
+    Published<double> levelsRedOutputBlackPoint{owner_, group, 0};
+    Published<double> levelsRedOutputWhitePoint{owner_, group, 1};
+    Published<double> levelsGreenBlackPoint{owner_, group, 0};
+    Published<double> levelsGreenGamma{owner_, group, 1};
+    Published<double> levelsGreenWhitePoint{owner_, group, 1};
+    Published<double> levelsGreenOutputBlackPoint{owner_, group, 0};
+    Published<double> levelsGreenOutputWhitePoint{owner_, group, 1};
+    Published<double> levelsBlueBlackPoint{owner_, group, 0};
+    Published<double> levelsBlueGamma{owner_, group, 1};
+    Published<double> levelsBlueWhitePoint{owner_, group, 1};
+    Published<double> levelsBlueOutputBlackPoint{owner_, group, 0};
+    Published<double> levelsBlueOutputWhitePoint{owner_, group, 1};
+    // The channel the levels editor shows; no settings field.
+    Published<ImageEditorLevelsChannel> levelsChannel{owner_, group, ImageEditorLevelsChannel::rgb};
+
+    // --- curves -------------------------------------------------------------
+    // Offsets of the fixed anchors; 0 is neutral.
+    Published<double> curvesShadows{owner_, group, 0};
+    Published<double> curvesMidtones{owner_, group, 0};
+    Published<double> curvesHighlights{owner_, group, 0};
+    Published<double> curvesRedShadows{owner_, group, 0};
+    Published<double> curvesRedMidtones{owner_, group, 0};
+    Published<double> curvesRedHighlights{owner_, group, 0};
+    Published<double> curvesGreenShadows{owner_, group, 0};
+    Published<double> curvesGreenMidtones{owner_, group, 0};
+    Published<double> curvesGreenHighlights{owner_, group, 0};
+    Published<double> curvesBlueShadows{owner_, group, 0};
+    Published<double> curvesBlueMidtones{owner_, group, 0};
+    Published<double> curvesBlueHighlights{owner_, group, 0};
+    Published<CurvePoints> curvesRGBControlPoints{owner_, group};
+    Published<CurvePoints> curvesRedControlPoints{owner_, group};
+    Published<CurvePoints> curvesGreenControlPoints{owner_, group};
+    Published<CurvePoints> curvesBlueControlPoints{owner_, group};
+    // The channel the curves editor shows; no settings field.
+    Published<ImageEditorLevelsChannel> curvesChannel{owner_, group, ImageEditorLevelsChannel::rgb};
+
+    // --- colour balance -----------------------------------------------------
+    Published<double> colorBalanceShadowsCyanRed{owner_, group, 0};
+    Published<double> colorBalanceShadowsMagentaGreen{owner_, group, 0};
+    Published<double> colorBalanceShadowsYellowBlue{owner_, group, 0};
+    Published<double> colorBalanceMidtonesCyanRed{owner_, group, 0};
+    Published<double> colorBalanceMidtonesMagentaGreen{owner_, group, 0};
+    Published<double> colorBalanceMidtonesYellowBlue{owner_, group, 0};
+    Published<double> colorBalanceHighlightsCyanRed{owner_, group, 0};
+    Published<double> colorBalanceHighlightsMagentaGreen{owner_, group, 0};
+    Published<double> colorBalanceHighlightsYellowBlue{owner_, group, 0};
+
+    // --- hue/saturation, brightness/contrast, exposure ----------------------
+    Published<double> hueSaturationHue{owner_, group, 0}; // degrees, not wrapped
+    Published<double> hueSaturationSaturation{owner_, group, 0};
+    Published<double> hueSaturationLightness{owner_, group, 0};
+    Published<bool> hueSaturationColorize{owner_, group, false};
+    Published<double> brightnessContrastBrightness{owner_, group, 0};
+    Published<double> brightnessContrastContrast{owner_, group, 0};
+    Published<double> exposureEV{owner_, group, 0};
+    Published<double> exposureOffset{owner_, group, 0};
+    Published<double> exposureGamma{owner_, group, 1};
+
+    // --- shadows/highlights, vibrance ---------------------------------------
+    Published<double> shadowsHighlightsShadows{owner_, group, 0};
+    Published<double> shadowsHighlightsHighlights{owner_, group, 0};
+    Published<double> vibranceAmount{owner_, group, 0};
+    Published<double> vibranceSaturation{owner_, group, 0};
+
+    // --- black & white: the weight of each hue range in the grey ------------
+    Published<double> blackWhiteReds{owner_, group, 0.4};
+    Published<double> blackWhiteYellows{owner_, group, 0.6};
+    Published<double> blackWhiteGreens{owner_, group, 0.4};
+    Published<double> blackWhiteCyans{owner_, group, 0.6};
+    Published<double> blackWhiteBlues{owner_, group, 0.2};
+    Published<double> blackWhiteMagentas{owner_, group, 0.8};
+
+    // --- channel mixer: the identity mix, with a monochrome mix ready -------
+    // The row the editor shows; no settings field. `monochrome` is reached
+    // only through `channelMixerMonochrome`.
+    Published<ImageEditorChannelMixerOutput> selectedChannelMixerOutput{owner_, group, ImageEditorChannelMixerOutput::red};
+    Published<double> channelMixerRedRed{owner_, group, 1};
+    Published<double> channelMixerRedGreen{owner_, group, 0};
+    Published<double> channelMixerRedBlue{owner_, group, 0};
+    Published<double> channelMixerRedConstant{owner_, group, 0};
+    Published<double> channelMixerGreenRed{owner_, group, 0};
+    Published<double> channelMixerGreenGreen{owner_, group, 1};
+    Published<double> channelMixerGreenBlue{owner_, group, 0};
+    Published<double> channelMixerGreenConstant{owner_, group, 0};
+    Published<double> channelMixerBlueRed{owner_, group, 0};
+    Published<double> channelMixerBlueGreen{owner_, group, 0};
+    Published<double> channelMixerBlueBlue{owner_, group, 1};
+    Published<double> channelMixerBlueConstant{owner_, group, 0};
+    Published<bool> channelMixerMonochrome{owner_, group, false};
+    Published<double> channelMixerMonoRed{owner_, group, 0.4};
+    Published<double> channelMixerMonoGreen{owner_, group, 0.4};
+    Published<double> channelMixerMonoBlue{owner_, group, 0.2};
+    Published<double> channelMixerMonoConstant{owner_, group, 0};
+
+    // --- photo filter -------------------------------------------------------
+    Published<ImageEditorPhotoFilterPreset> selectedPhotoFilterPreset{owner_, group, ImageEditorPhotoFilterPreset::warming85};
+    Published<double> photoFilterDensity{owner_, group, 0.25};
+    Published<bool> photoFilterPreserveLuminosity{owner_, group, true};
+    Published<double> photoFilterCustomRed{owner_, group, 1};
+    Published<double> photoFilterCustomGreen{owner_, group, 0.65};
+    Published<double> photoFilterCustomBlue{owner_, group, 0.3};
+
+    // --- colour lookup ------------------------------------------------------
+    Published<ImageEditorColorLookupPreset> selectedColorLookupPreset{owner_, group, ImageEditorColorLookupPreset::filmStock};
+    // The `customCube` table; the empty (invalid) cube until one is imported.
+    Published<ImageEditorColorLookupCube> selectedColorLookupCube{owner_, group, ImageEditorColorLookupCube::empty()};
+
+    // --- selective colour ---------------------------------------------------
+    // The range the editor shows; no settings field.
+    Published<ImageEditorSelectiveColorRange> selectedSelectiveColorRange{owner_, group, ImageEditorSelectiveColorRange::reds};
+    // Always written as a whole record: one announcement per edit.
+    Published<ImageEditorSelectiveColorSettings> selectiveColorSettings{owner_, group};
+    Published<ImageEditorSelectiveColorMethod> selectiveColorMethod{owner_, group, ImageEditorSelectiveColorMethod::relative};
+
+    // --- gradient map -------------------------------------------------------
+    Published<ImageEditorGradientMapPreset> selectedGradientMapPreset{owner_, group, ImageEditorGradientMapPreset::blackWhite};
+    Published<bool> gradientMapReverse{owner_, group, false};
+    Published<bool> gradientMapDither{owner_, group, false};
+    Published<double> gradientMapShadowRed{owner_, group, 0};
+    Published<double> gradientMapShadowGreen{owner_, group, 0};
+    Published<double> gradientMapShadowBlue{owner_, group, 0};
+    Published<double> gradientMapHighlightRed{owner_, group, 1};
+    Published<double> gradientMapHighlightGreen{owner_, group, 1};
+    Published<double> gradientMapHighlightBlue{owner_, group, 1};
+
+    // --- the levels and curves editors' view of the selected channel --------
+    // Each access reads `levelsChannel` or `curvesChannel` and then reads or
+    // writes exactly one stored control: the composite one for `rgb`, the one
+    // with the colour word otherwise. Writes clamp (NaN takes the upper end of
+    // the range); only the addressed control announces.
+
+    // 0...0.98
+    ComputedProperty<double> levelsChannelBlackPoint = routedLevels(LevelsValue::blackPoint);
+    // 0.1...4
+    ComputedProperty<double> levelsChannelGamma = routedLevels(LevelsValue::gamma);
+    // 0.02...1; not compared with the black point.
+    ComputedProperty<double> levelsChannelWhitePoint = routedLevels(LevelsValue::whitePoint);
+    // 0...1, then at most the same channel's output white point.
+    ComputedProperty<double> levelsChannelOutputBlackPoint = routedLevels(LevelsValue::outputBlackPoint);
+    // 0...1, then at least the same channel's output black point.
+    ComputedProperty<double> levelsChannelOutputWhitePoint = routedLevels(LevelsValue::outputWhitePoint);
+    // -1...1 each.
+    ComputedProperty<double> curvesChannelShadows = routedCurvesAnchor(ImageEditorCurvesAnchor::shadows);
+    ComputedProperty<double> curvesChannelMidtones = routedCurvesAnchor(ImageEditorCurvesAnchor::midtones);
+    ComputedProperty<double> curvesChannelHighlights = routedCurvesAnchor(ImageEditorCurvesAnchor::highlights);
+    // Stored normalised: finite points, sorted, clear of the anchors, at most 16.
+    ComputedProperty<CurvePoints> curvesChannelControlPoints = routedCurvesControlPoints();
+
+    // The selective colour editor's edit of one component of the selected
+    // range: the value clamped to -1...1 (NaN takes 1), the other eight
+    // ranges untouched, the record written back whole.
+    void setSelectiveColorComponent(ImageEditorSelectiveColorComponent component, double value);
+
+private:
+    enum class LevelsValue { blackPoint, gamma, whitePoint, outputBlackPoint, outputWhitePoint };
+
+    Published<double>& levelsControl(LevelsValue value, ImageEditorLevelsChannel channel);
+    Published<double>& curvesAnchorControl(ImageEditorCurvesAnchor anchor, ImageEditorLevelsChannel channel);
+    Published<CurvePoints>& curvesControlPoints(ImageEditorLevelsChannel channel);
+
+    ComputedProperty<double> routedLevels(LevelsValue value);
+    ComputedProperty<double> routedCurvesAnchor(ImageEditorCurvesAnchor anchor);
+    ComputedProperty<CurvePoints> routedCurvesControlPoints();
+};
+
+} // namespace nilt

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorNiltThemeUndoState.h"
+
+#include <QUuid>
+
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace nilt {
+
+// The layer properties a panel slider edits live.
+enum class ImageEditorLayerGestureProperty {
+    opacity,
+    fillOpacity,
+    sourceBlack,
+    sourceWhite,
+    underlyingBlack,
+    underlyingWhite,
+    maskDensity,
+    maskFeather,
+};
+
+// One slider gesture; a fresh id per gesture.
+struct ImageEditorLayerPropertyGesture {
+    QUuid id;
+    ImageEditorLayerGestureProperty property = ImageEditorLayerGestureProperty::opacity;
+
+    friend bool operator==(const ImageEditorLayerPropertyGesture&, const ImageEditorLayerPropertyGesture&) = default;
+};
+
+enum class ImageEditorLayerOpacityEditKind { opacity, fillOpacity };
+enum class ImageEditorLayerBlendIfEditKind { sourceBlack, sourceWhite, underlyingBlack, underlyingWhite };
+enum class ImageEditorLayerMaskPropertyEditKind { density, feather };
+
+// The open live edits of layer opacity, blend-if and mask properties: one
+// transaction per family, each with the layers it was opened on and the
+// redo history it parked when it recorded its undo step. A family is open
+// exactly while its edit kind is set. One per view model, never replaced.
+class ImageEditorLayerPropertyTransactionState {
+public:
+    std::optional<ImageEditorLayerPropertyGesture> activeGesture;
+
+    std::optional<ImageEditorLayerMaskPropertyEditKind> activeLayerMaskPropertyEdit;
+    std::set<QUuid> activeLayerMaskPropertyTargetIDs;
+    std::vector<ImageEditorDocument> activeLayerMaskPropertyRedoStack;
+    std::vector<ImageEditorNiltThemeUndoState> activeLayerMaskPropertyRedoThemeStates;
+
+    std::optional<ImageEditorLayerOpacityEditKind> activeLayerOpacityEdit;
+    std::set<QUuid> activeLayerOpacityTargetIDs;
+    std::vector<ImageEditorDocument> activeLayerOpacityRedoStack;
+    std::vector<ImageEditorNiltThemeUndoState> activeLayerOpacityRedoThemeStates;
+
+    std::optional<ImageEditorLayerBlendIfEditKind> activeLayerBlendIfEdit;
+    std::set<QUuid> activeLayerBlendIfTargetIDs;
+    std::vector<ImageEditorDocument> activeLayerBlendIfRedoStack;
+    std::vector<ImageEditorNiltThemeUndoState> activeLayerBlendIfRedoThemeStates;
+
+    [[nodiscard]] bool hasOpenTransaction() const
+    {
+        return activeLayerOpacityEdit || activeLayerBlendIfEdit || activeLayerMaskPropertyEdit;
+    }
+};
+
+} // namespace nilt

@@ -1,0 +1,195 @@
+// The document's change handling: previews that lose their mask, the
+// selection outline, the quick-mask overlay and the render caches.
+
+#include "EditorTestSupport.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using test::EditorFixture;
+
+void addMaskToSelectedLayer(ImageEditorViewModel& viewModel)
+{
+    viewModel.document.modify([](ImageEditorDocument& d) {
+        d.layers.back().setMask(test::solidImage(8, 6, Qt::white));
+    });
+}
+
+TEST(DocumentChange, EqualWriteAnnouncesPublishesAndDropsEveryCache)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    vm.cachedHistogramSummary = ImageEditorHistogramSummary{};
+    vm.cachedAlphaChannelPreviewImages[QUuid::createUuid()] = test::solidImage(1, 1);
+    vm.cachedEmptyTransformLayerIDs.insert(QUuid::createUuid());
+    vm.cachedLayerTransparencySelectionAvailability = true;
+    ASSERT_TRUE(vm.cachedCurrentImage);
+
+    QSignalSpy announced(&vm, &ObservableObject::objectWillChange);
+    int published = 0;
+    const PublishedSubscription subscription = vm.document.subscribe([&](const ImageEditorDocument&) { ++published; });
+    published = 0;
+    vm.document = ImageEditorDocument(f.doc());
+
+    EXPECT_GE(announced.count(), 1);
+    EXPECT_EQ(announced.first().first().toInt(), groupIndex(ImageEditorStateGroup::document));
+    EXPECT_EQ(published, 1);
+    EXPECT_FALSE(vm.cachedCurrentImage);
+    EXPECT_FALSE(vm.cachedHistogramSummary);
+    EXPECT_TRUE(vm.cachedAlphaChannelPreviewImages.empty());
+    EXPECT_TRUE(vm.cachedEmptyTransformLayerIDs.empty());
+    EXPECT_FALSE(vm.cachedLayerTransparencySelectionAvailability);
+}
+
+TEST(DocumentChange, OneShotFlagSparesTheCachesOfExactlyOneWrite)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    const PlatformImage composite = vm.currentImage();
+
+    vm.preservesRenderedImageCachesForNextDocumentMutation = true;
+    vm.document.modify([](ImageEditorDocument& d) { d.sourceName = QStringLiteral("renamed"); });
+    EXPECT_FALSE(vm.preservesRenderedImageCachesForNextDocumentMutation);
+    ASSERT_TRUE(vm.cachedCurrentImage);
+    EXPECT_EQ(*vm.cachedCurrentImage, composite);
+
+    vm.document.modify([](ImageEditorDocument& d) { d.sourceName = QStringLiteral("again"); });
+    EXPECT_FALSE(vm.cachedCurrentImage);
+}
+
+TEST(DocumentChange, InPlaceChangeRunsTheHandlerOnceAfterTheStore)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    // Outside quick mask mode every handler run writes the overlay once.
+    std::vector<QString> namesSeenByHandler;
+    const PublishedSubscription subscription = vm.selectionSettings.quickMaskOverlayImage.subscribe(
+        [&](const auto&) { namesSeenByHandler.push_back(vm.document.get().layers.back().name); });
+    namesSeenByHandler.clear();
+    vm.document.modify([](ImageEditorDocument& d) {
+        d.layers.back().name = QStringLiteral("x");
+        d.layers.back().opacity = 0.5;
+    });
+    EXPECT_EQ(namesSeenByHandler, std::vector<QString>{QStringLiteral("x")});
+}
+
+TEST(DocumentChange, RemovingThePreviewedMaskEndsThePreviewIdThenMode)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    addMaskToSelectedLayer(vm);
+    vm.readouts.previewedLayerMaskID = f.doc().layers.back().id;
+    vm.readouts.previewedLayerMaskMode = ImageEditorLayerMaskPreviewMode::rubylith;
+
+    // A disabled mask is still a mask: the preview stays.
+    vm.document.modify([](ImageEditorDocument& d) { d.layers.back().isMaskEnabled = false; });
+    EXPECT_TRUE(vm.readouts.previewedLayerMaskID.get());
+
+    std::vector<std::string> order;
+    const PublishedSubscription a = vm.readouts.previewedLayerMaskID.subscribe([&](const auto& v) {
+        if (!v)
+            order.push_back("id");
+    });
+    const PublishedSubscription b = vm.readouts.previewedLayerMaskMode.subscribe([&](const auto& v) {
+        if (!v)
+            order.push_back("mode");
+    });
+    order.clear();
+    vm.document.modify([](ImageEditorDocument& d) { d.layers.back().setMask(std::nullopt); });
+    EXPECT_EQ(order, (std::vector<std::string>{"id", "mode"}));
+}
+
+TEST(DocumentChange, SmartFilterMaskPreviewEndsWhenTheSelectedLayerLacksIt)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    ImageEditorSmartFilter filter;
+    filter.mask = ImageEditorSelectionMask{1, 1, {255}};
+    const QUuid filterID = filter.id;
+    vm.document.modify([&](ImageEditorDocument& d) { d.layers.back().smartFilters.push_back(filter); });
+    vm.readouts.previewedSmartFilterMaskID = filterID;
+    vm.document.modify([](ImageEditorDocument& d) { d.sourceName = QStringLiteral("kept"); });
+    EXPECT_EQ(vm.readouts.previewedSmartFilterMaskID.get(), filterID);
+
+    // The filter still exists, but on a layer that is no longer selected.
+    vm.document.modify([](ImageEditorDocument& d) {
+        d.selectedLayerID = d.layers.front().id;
+        d.selectedLayerIDs = {d.layers.front().id};
+    });
+    EXPECT_FALSE(vm.readouts.previewedSmartFilterMaskID.get());
+}
+
+TEST(DocumentChange, SelectionOutlineIsRebuiltOnlyForANewSelectionOrCanvasSize)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    int builds = 0;
+    const PublishedSubscription subscription =
+        vm.selectionSettings.selectionEdgeGeometry.subscribe([&](const auto&) { ++builds; });
+    builds = 0;
+
+    const ImageEditorSelection square = ImageEditorSelection::fromRect(QRectF(1, 1, 2, 2));
+    vm.document.modify([&](ImageEditorDocument& d) { d.selection = square; });
+    EXPECT_EQ(builds, 1);
+    ASSERT_TRUE(vm.selectionSettings.selectionEdgeGeometry.get());
+    EXPECT_EQ(vm.documentLevel.selectionEdgeGeometrySource, square);
+
+    vm.document.modify([](ImageEditorDocument& d) { d.sourceName = QStringLiteral("same selection"); });
+    EXPECT_EQ(builds, 1);
+
+    vm.document.modify([](ImageEditorDocument& d) { d.canvasSize = QSizeF(20, 10); });
+    EXPECT_EQ(builds, 2);
+
+    vm.document.modify([](ImageEditorDocument& d) { d.selection.reset(); });
+    EXPECT_EQ(builds, 3);
+    EXPECT_FALSE(vm.selectionSettings.selectionEdgeGeometry.get());
+    EXPECT_FALSE(vm.documentLevel.selectionEdgeGeometrySource);
+    EXPECT_EQ(vm.documentLevel.selectionEdgeGeometryCanvasSize, QSizeF(20, 10));
+
+    vm.document.modify([](ImageEditorDocument& d) { d.sourceName = QStringLiteral("still none"); });
+    EXPECT_EQ(builds, 3);
+}
+
+TEST(DocumentChange, QuickMaskOverlayFollowsModeAndSelection)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    int writes = 0;
+    const PublishedSubscription subscription =
+        vm.selectionSettings.quickMaskOverlayImage.subscribe([&](const auto&) { ++writes; });
+    writes = 0;
+    vm.document.modify([](ImageEditorDocument& d) { d.sourceName = QStringLiteral("a"); });
+    EXPECT_EQ(writes, 1); // written (as none) even outside quick mask mode
+    EXPECT_FALSE(vm.selectionSettings.quickMaskOverlayImage.get());
+
+    vm.selectionSettings.isQuickMaskMode = true;
+    vm.document.modify([](ImageEditorDocument& d) { d.selection.reset(); });
+    EXPECT_FALSE(vm.selectionSettings.quickMaskOverlayImage.get());
+
+    vm.document.modify([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 4, 6)); });
+    const std::optional<PlatformImage> overlay = vm.selectionSettings.quickMaskOverlayImage.get();
+    ASSERT_TRUE(overlay && overlay->hasBitmap());
+    EXPECT_EQ(overlay->size, QSizeF(8, 6));
+    // Masked areas are tinted (the default target): the right half, not the left.
+    EXPECT_EQ(qAlpha(overlay->bitmap.pixel(1, 3)), 0);
+    EXPECT_GT(qAlpha(overlay->bitmap.pixel(6, 3)), 0);
+}
+
+TEST(DocumentChange, CreationSeedsTheCompositeWithTheBottomLayerUntilTheFirstChange)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    ASSERT_TRUE(vm.cachedCurrentImage);
+    EXPECT_EQ(*vm.cachedCurrentImage, f.doc().layers.front().image);
+    vm.document.modify([](ImageEditorDocument& d) { d.sourceName = QStringLiteral("changed"); });
+    EXPECT_FALSE(vm.cachedCurrentImage);
+    const PlatformImage rendered = vm.currentImage();
+    EXPECT_EQ(rendered.size, QSizeF(8, 6));
+    EXPECT_EQ(vm.currentImage(), rendered); // the second read comes from the cache
+}
+
+} // namespace
+} // namespace nilt

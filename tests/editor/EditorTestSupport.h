@@ -1,0 +1,80 @@
+#pragma once
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/PlatformImage.h"
+#include "platform/UserDefaults.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <set>
+
+namespace nilt::test {
+
+// A preferences store in a folder of its own, never the user's.
+class ScratchDefaults {
+public:
+    ScratchDefaults()
+        : defaults_(std::make_unique<QSettings>(dir_.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat))
+    {
+    }
+    UserDefaults& get() { return defaults_; }
+
+private:
+    QTemporaryDir dir_;
+    UserDefaults defaults_;
+};
+
+inline PlatformImage solidImage(int width, int height, QColor color = Qt::white)
+{
+    QImage image(width, height, workingFormat);
+    image.fill(color);
+    return PlatformImage(image);
+}
+
+// A view model on a starter document of `width` x `height`, with its own
+// preferences store.
+struct EditorFixture {
+    ScratchDefaults defaults;
+    ImageEditorViewModel viewModel;
+
+    explicit EditorFixture(int width = 8, int height = 6)
+        : viewModel(QStringLiteral("fixture"), solidImage(width, height), defaults.get())
+    {
+    }
+
+    const ImageEditorDocument& doc() const { return viewModel.document.get(); }
+
+    // A committed edit as the editing operations make one: the step, the
+    // change, the history entry.
+    template <typename Change>
+    void edit(const QString& title, Change change)
+    {
+        viewModel.recordUndoStep();
+        viewModel.document.modify(change);
+        viewModel.appendHistoryEntry(title);
+    }
+
+    // Renames the selected layer: a small, visible change.
+    void rename(const QString& name)
+    {
+        edit(name, [&](ImageEditorDocument& d) {
+            for (ImageEditorLayer& layer : d.layers) {
+                if (layer.id == d.selectedLayerID)
+                    layer.name = name;
+            }
+        });
+    }
+};
+
+inline QString selectedName(const ImageEditorDocument& document)
+{
+    const std::optional<ImageEditorLayer> layer = document.selectedLayer();
+    return layer ? layer->name : QString();
+}
+
+} // namespace nilt::test

@@ -1,0 +1,450 @@
+// Undo and redo of whole documents, theme states beside them, and the live
+// edits that undo cancels and whose redo history is parked.
+
+#include "EditorTestSupport.h"
+
+#include "app/L10n.h"
+#include "app/NiltCanvasDraft.h"
+#include "layers/ImageEditorLayerPropertyTransactions.h"
+#include "layers/ImageEditorLayerTransformGestures.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace nilt {
+namespace {
+
+using test::EditorFixture;
+using test::selectedName;
+using Gesture = ImageEditorLiveEditState::Gesture;
+
+TEST(UndoRedo, RecordingAfterAnUndoEmptiesBothRedoStacks)
+{
+    EditorFixture f;
+    f.rename(QStringLiteral("a"));
+    f.rename(QStringLiteral("b"));
+    f.viewModel.undo();
+    ASSERT_EQ(f.viewModel.redoStack.size(), 1u);
+    ASSERT_EQ(f.viewModel.undoTransactionState.redoThemes.size(), 1u);
+    f.rename(QStringLiteral("c"));
+    EXPECT_TRUE(f.viewModel.redoStack.empty());
+    EXPECT_TRUE(f.viewModel.undoTransactionState.redoThemes.empty());
+    EXPECT_FALSE(f.viewModel.canRedo());
+}
+
+TEST(UndoRedo, UndoWithNothingToUndoChangesNothing)
+{
+    EditorFixture f;
+    f.viewModel.workspace.statusText = QStringLiteral("unchanged");
+    const ImageEditorDocument before = f.doc();
+    const auto selectedEntry = f.viewModel.documentLevel.selectedHistoryEntryID.get();
+    EXPECT_FALSE(f.viewModel.canUndo());
+    f.viewModel.undo();
+    f.viewModel.redo();
+    EXPECT_EQ(f.doc(), before);
+    EXPECT_EQ(f.viewModel.workspace.statusText.get(), QStringLiteral("unchanged"));
+    EXPECT_EQ(f.viewModel.documentLevel.selectedHistoryEntryID.get(), selectedEntry);
+}
+
+TEST(UndoRedo, UndoThenRedoRestoresTheDocumentAndTheHistoryItCarries)
+{
+    EditorFixture f;
+    const QString originalName = selectedName(f.doc());
+    f.rename(QStringLiteral("painted"));
+    const ImageEditorDocument edited = f.doc();
+    f.viewModel.undo();
+    EXPECT_EQ(selectedName(f.doc()), originalName);
+    EXPECT_EQ(f.doc().history.size(), 1u);
+    EXPECT_EQ(f.viewModel.documentLevel.selectedHistoryEntryID.get(), f.doc().history.back().id);
+    f.viewModel.redo();
+    EXPECT_EQ(f.doc(), edited);
+    EXPECT_EQ(f.viewModel.documentLevel.selectedHistoryEntryID.get(), edited.history.back().id);
+    EXPECT_EQ(f.viewModel.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.ready"),
+                                                                   f.viewModel.canvasSizeText(),
+                                                                   f.viewModel.zoomPercentText()));
+}
+
+TEST(UndoRedo, ViewFlagsStayWithTheWindowButGuideLockAndGridSpacingComeFromTheStep)
+{
+    EditorFixture f;
+    f.edit(QStringLiteral("guides"), [](ImageEditorDocument& d) {
+        d.areGuidesLocked = true;
+        d.gridSpacing = 50;
+    });
+    // The window's view flags change without an undo step.
+    f.viewModel.document.modify([](ImageEditorDocument& d) {
+        d.isGridVisible = true;
+        d.areRulersVisible = false;
+        d.areSelectionEdgesVisible = false;
+    });
+    f.viewModel.undo();
+    EXPECT_TRUE(f.doc().isGridVisible);
+    EXPECT_FALSE(f.doc().areRulersVisible);
+    EXPECT_FALSE(f.doc().areSelectionEdgesVisible);
+    EXPECT_FALSE(f.doc().areGuidesLocked);
+    EXPECT_EQ(f.doc().gridSpacing, 32);
+}
+
+TEST(UndoRedo, ThemeStateTravelsWithTheStepAndAMissingOneKeepsTheCurrentTheme)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    vm.workspace.niltComponentTheme = NiltComponentTheme::glassmorphism;
+    f.rename(QStringLiteral("a"));
+    vm.workspace.niltComponentTheme = NiltComponentTheme::denseAdmin;
+    vm.undo();
+    EXPECT_EQ(vm.workspace.niltComponentTheme.get(), NiltComponentTheme::glassmorphism);
+    vm.redo();
+    EXPECT_EQ(vm.workspace.niltComponentTheme.get(), NiltComponentTheme::denseAdmin);
+
+    vm.undoTransactionState.undoThemes.clear();
+    vm.undo();
+    EXPECT_EQ(vm.workspace.niltComponentTheme.get(), NiltComponentTheme::denseAdmin);
+}
+
+TEST(UndoRedo, PopUndoStateDropsTheStepButNotTheRedoHistory)
+{
+    EditorFixture f;
+    f.rename(QStringLiteral("a"));
+    f.viewModel.undo();
+    f.viewModel.recordUndoStep();
+    EXPECT_TRUE(f.viewModel.popUndoState());
+    EXPECT_TRUE(f.viewModel.redoStack.empty());
+    f.viewModel.undoStack.clear();
+    f.viewModel.undoTransactionState.undoThemes = {ImageEditorNiltThemeUndoState{}};
+    EXPECT_FALSE(f.viewModel.popUndoState());
+    EXPECT_TRUE(f.viewModel.undoTransactionState.undoThemes.empty());
+}
+
+TEST(UndoRedo, UndoDuringAGradientOverlayStopDragRollsItBackAndReturnsTheRedoHistory)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    f.rename(QStringLiteral("a"));
+    f.rename(QStringLiteral("b"));
+    vm.undo();
+    const ImageEditorDocument beforeDrag = f.doc();
+    const std::vector<ImageEditorDocument> redoBefore = vm.redoStack;
+    const std::size_t undoDepth = vm.undoStack.size();
+
+    // As the drag's start does: open the transaction, then mark the drag.
+    vm.beginLiveEditUndoTransaction(vm.activeGradientOverlayStopRedoStack, vm.activeGradientOverlayStopRedoThemeStates);
+    vm.liveEdit.editingGradientOverlayStopLayerID = f.doc().layers.back().id;
+    vm.document.modify([](ImageEditorDocument& d) { d.layers.back().opacity = 0.25; });
+    EXPECT_TRUE(vm.redoStack.empty());
+    EXPECT_TRUE(vm.canRedo());
+
+    vm.undo();
+    EXPECT_EQ(f.doc(), beforeDrag);
+    EXPECT_EQ(vm.redoStack, redoBefore);
+    EXPECT_EQ(vm.undoStack.size(), undoDepth);
+    EXPECT_TRUE(vm.activeGradientOverlayStopRedoStack.empty());
+    EXPECT_TRUE(vm.liveEdit.isAtRest());
+}
+
+TEST(UndoRedo, RedoDuringAnOpacitySliderGestureOnlyCancelsIt)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    f.rename(QStringLiteral("a"));
+    const ImageEditorDocument beforeGesture = f.doc();
+    // What opening an opacity transaction does: park, record, mark open.
+    ImageEditorLayerPropertyTransactionState& state = *vm.layerPropertyTransactionState;
+    state.activeLayerOpacityRedoStack = vm.redoStack;
+    vm.recordUndoStep();
+    state.activeLayerOpacityEdit = ImageEditorLayerOpacityEditKind::opacity;
+    state.activeLayerOpacityTargetIDs = {f.doc().layers.back().id};
+    vm.document.modify([](ImageEditorDocument& d) { d.layers.back().opacity = 0.5; });
+    ASSERT_TRUE(vm.canRedo());
+
+    vm.redo();
+    EXPECT_EQ(f.doc(), beforeGesture);
+    EXPECT_FALSE(isLayerPropertyTransactionActive(vm));
+    EXPECT_EQ(vm.undoStack.size(), 1u);
+    EXPECT_FALSE(vm.canRedo());
+}
+
+TEST(UndoRedo, SliderGestureThatChangedItsLayerKeepsOneStepAndOneEntry)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    ImageEditorLayerPropertyTransactionState& state = *vm.layerPropertyTransactionState;
+    vm.recordUndoStep();
+    state.activeLayerOpacityEdit = ImageEditorLayerOpacityEditKind::fillOpacity;
+    state.activeLayerOpacityTargetIDs = {f.doc().layers.back().id};
+    vm.document.modify([](ImageEditorDocument& d) { d.layers.back().fillOpacity = 0.5; });
+    finishLayerPropertyTransactions(vm);
+    EXPECT_EQ(vm.undoStack.size(), 1u);
+    EXPECT_EQ(f.doc().history.back().title, L10n::string(QStringLiteral("imageEditor.history.layerFillOpacity")));
+    EXPECT_FALSE(isLayerPropertyTransactionActive(vm));
+}
+
+// A transform gesture that ends without a real change leaves the undo stack
+// as it was and gives back the redo history parked at its start.
+TEST(UndoRedo, TransformGesturesBelowTheirToleranceAreCancelled)
+{
+    struct Case {
+        const char* name;
+        std::optional<double> degrees; // rotation; nothing for a resize
+        double frameShift;
+        bool commits;
+    };
+    const Case cases[] = {
+        {"rotation of 0.01 degrees", 0.01, 0, false},
+        {"rotation without a preview angle", std::nullopt, -1, false},
+        {"rotation of 0.02 degrees", 0.02, 0, true},
+        {"resize by 1e-9", std::nullopt, 1e-9, false},
+        {"resize by 1e-6", std::nullopt, 1e-6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorFixture f;
+        ImageEditorViewModel& vm = f.viewModel;
+        f.rename(QStringLiteral("a"));
+        vm.undo();
+        const std::vector<ImageEditorDocument> parked = vm.redoStack;
+        const QUuid id = f.doc().layers.back().id;
+        ASSERT_TRUE(vm.beginTransformUndoTransaction());
+        EXPECT_FALSE(vm.beginTransformUndoTransaction());
+        const bool rotating = c.degrees.has_value() || c.frameShift < 0;
+        if (rotating) {
+            vm.liveEdit.rotatingLayerIDs = {id};
+            vm.liveEdit.rotatingPreviewDegrees = c.degrees;
+        } else {
+            vm.liveEdit.resizingLayerIDs = {id};
+            vm.liveEdit.resizingOriginalFrames[id] = f.doc().layers.back().frame;
+            vm.document.modify([&](ImageEditorDocument& d) { d.layers.back().frame.translate(c.frameShift, 0); });
+        }
+        if (rotating)
+            finishLayerRotate(vm);
+        else
+            finishLayerResize(vm);
+        EXPECT_FALSE(vm.isTransformUndoTransactionOpen());
+        EXPECT_TRUE(vm.liveEdit.isAtRest());
+        EXPECT_EQ(vm.undoStack.size(), c.commits ? 1u : 0u);
+        EXPECT_EQ(vm.redoStack, c.commits ? std::vector<ImageEditorDocument>{} : parked);
+    }
+}
+
+TEST(UndoRedo, PendingPenPathTakesUndoAndRedoAwayFromTheDocuments)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    f.rename(QStringLiteral("a"));
+    vm.readouts.pendingPenPathAnchors = {ImageEditorPathAnchor{QPointF(1, 1), {}, {}}, ImageEditorPathAnchor{QPointF(2, 2), {}, {}}};
+    vm.readouts.pendingPenContinuationInitialAnchorCount = 2;
+    EXPECT_FALSE(vm.canUndo());
+    vm.undo();
+    EXPECT_EQ(vm.readouts.pendingPenPathAnchors.get().size(), 2u);
+    EXPECT_EQ(selectedName(f.doc()), QStringLiteral("a"));
+
+    vm.readouts.pendingPenContinuationInitialAnchorCount = 0;
+    ASSERT_TRUE(vm.canUndo());
+    vm.undo();
+    EXPECT_EQ(vm.readouts.pendingPenPathAnchors.get().size(), 1u);
+    EXPECT_TRUE(vm.canRedo());
+    vm.redo();
+    EXPECT_EQ(vm.readouts.pendingPenPathAnchors.get().size(), 2u);
+    EXPECT_EQ(selectedName(f.doc()), QStringLiteral("a"));
+}
+
+TEST(UndoRedo, RedoIsOfferedWhileAPathAnchorDragIsOpen)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    vm.beginPathAnchorMoveUndoTransaction();
+    vm.liveEdit.movingPathAnchorOriginalLayerID = f.doc().layers.back().id;
+    EXPECT_TRUE(vm.redoStack.empty());
+    EXPECT_TRUE(vm.canRedo());
+    vm.redo(); // cancels the drag, and nothing more
+    EXPECT_FALSE(vm.isPathAnchorMoveUndoTransactionActive);
+    EXPECT_TRUE(vm.undoStack.empty());
+    EXPECT_TRUE(vm.liveEdit.isAtRest());
+}
+
+// After a restore the selection names only layers that exist.
+TEST(UndoRedo, SelectionIsReconciledWithTheRestoredLayers)
+{
+    struct Case {
+        const char* name;
+        int primary;             // index into the added layers, -1 for none
+        std::set<int> selected;  // indices into the added layers
+        bool primaryHasMask;
+        int expectedPrimary;     // -1: the top layer of the document
+        std::set<int> expectedSelected;
+        bool expectedMaskEditing;
+    };
+    // Layers 0..2 are added above the starter layers; the step restored has
+    // layer 1 removed.
+    const Case cases[] = {
+        {"kept primary with a mask", 2, {0, 1, 2}, true, 2, {0, 2}, true},
+        {"kept primary without a mask", 2, {2}, false, 2, {2}, false},
+        {"removed primary, others selected", 1, {0, 1}, false, 0, {0}, false},
+        {"removed primary, none left", 1, {1}, false, -1, {-1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorFixture f;
+        ImageEditorViewModel& vm = f.viewModel;
+        std::vector<QUuid> ids;
+        vm.document.modify([&](ImageEditorDocument& d) {
+            for (int i = 0; i < 3; ++i) {
+                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(8, 6));
+                if (i == c.primary && c.primaryHasMask)
+                    layer.setMask(test::solidImage(8, 6));
+                ids.push_back(layer.id);
+                d.layers.push_back(layer);
+            }
+        });
+        ImageEditorDocument restored = f.doc();
+        std::erase_if(restored.layers, [&](const ImageEditorLayer& l) { return l.id == ids[1]; });
+        restored.selectedLayerID = c.primary < 0 ? std::nullopt : std::optional<QUuid>(ids[std::size_t(c.primary)]);
+        restored.selectedLayerIDs.clear();
+        for (int i : c.selected)
+            restored.selectedLayerIDs.insert(ids[std::size_t(i)]);
+        vm.readouts.isEditingLayerMask = true;
+        vm.applyHistoryDocumentKeepingViewOptions(restored);
+        vm.reconcileSelectionAfterHistoryRestore();
+
+        const QUuid top = f.doc().layers.back().id;
+        const QUuid expectedPrimary = c.expectedPrimary < 0 ? top : ids[std::size_t(c.expectedPrimary)];
+        EXPECT_EQ(f.doc().selectedLayerID, expectedPrimary);
+        std::set<QUuid> expected;
+        for (int i : c.expectedSelected)
+            expected.insert(i < 0 ? top : ids[std::size_t(i)]);
+        EXPECT_EQ(f.doc().selectedLayerIDs, expected);
+        EXPECT_EQ(vm.readouts.isEditingLayerMask.get(), c.expectedMaskEditing);
+    }
+}
+
+TEST(UndoRedo, ACanvasSizeChangeMovesTheResizeTargets)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    f.edit(QStringLiteral("grow"), [](ImageEditorDocument& d) { d.canvasSize = QSizeF(12.5, 7.4); });
+    vm.readouts.targetImageWidth = 99;
+    vm.undo();
+    EXPECT_EQ(vm.readouts.targetImageWidth.get(), 8);
+    vm.redo();
+    EXPECT_EQ(vm.readouts.targetImageWidth.get(), 13);
+    EXPECT_EQ(vm.readouts.targetCanvasHeight.get(), 7);
+}
+
+TEST(UndoRedo, ResettingTheHistoryKeepsTheQuickMaskOriginOnlyForAWholeCanvasSelection)
+{
+    for (const bool wholeCanvas : {true, false}) {
+        SCOPED_TRACE(wholeCanvas ? "whole canvas" : "part of the canvas");
+        EditorFixture f;
+        ImageEditorViewModel& vm = f.viewModel;
+        vm.document.modify([&](ImageEditorDocument& d) {
+            d.selection = ImageEditorSelection::fromRect(wholeCanvas ? QRectF(0, 0, 8, 6) : QRectF(0, 0, 4, 6));
+        });
+        vm.selectionSettings.quickMaskSelectionOriginUndoIndex = 3;
+        vm.resetUndoHistory();
+        EXPECT_EQ(vm.selectionSettings.quickMaskSelectionOriginUndoIndex,
+                  wholeCanvas ? std::optional<qint64>(0) : std::nullopt);
+    }
+}
+
+// Replacing the document while a live edit is open must not leave that edit
+// (or its parked redo history) around to restore the old document later.
+TEST(UndoRedo, ReplacingTheDocumentDropsOpenLiveEditsWithoutRestoringThem)
+{
+    struct Case {
+        const char* name;
+        void (*open)(ImageEditorViewModel&);
+    };
+    const Case cases[] = {
+        {"gradient overlay centre drag",
+         [](ImageEditorViewModel& vm) {
+             vm.beginLiveEditUndoTransaction(vm.activeGradientOverlayCenterRedoStack,
+                                             vm.activeGradientOverlayCenterRedoThemeStates);
+             vm.liveEdit.editingGradientOverlayCenterLayerID = vm.document.get().layers.back().id;
+         }},
+        {"path anchor drag",
+         [](ImageEditorViewModel& vm) {
+             vm.beginPathAnchorMoveUndoTransaction();
+             vm.liveEdit.movingPathAnchorOriginalLayerID = vm.document.get().layers.back().id;
+         }},
+        {"layer rotation",
+         [](ImageEditorViewModel& vm) {
+             vm.beginTransformUndoTransaction();
+             vm.liveEdit.rotatingLayerIDs = {vm.document.get().layers.back().id};
+             vm.liveEdit.rotatingPreviewDegrees = 30.0;
+         }},
+    };
+    const std::vector<std::pair<const char*, void (*)(ImageEditorViewModel&)>> replacements = {
+        {"new canvas", [](ImageEditorViewModel& vm) { vm.createCanvas(NiltCanvasDraft::make(NiltCanvasPreset::socialSquare, NiltCanvasBackground::white)); }},
+        {"clear history", [](ImageEditorViewModel& vm) { vm.clearHistory(); }},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [replacementName, replace] : replacements) {
+            SCOPED_TRACE(std::string(c.name) + " then " + replacementName);
+            EditorFixture f;
+            ImageEditorViewModel& vm = f.viewModel;
+            f.rename(QStringLiteral("old"));
+            vm.undo(); // something on the redo side to park
+            c.open(vm);
+            vm.document.modify([](ImageEditorDocument& d) { d.layers.back().name = QStringLiteral("dragged"); });
+            replace(vm);
+            const ImageEditorDocument replaced = f.doc();
+
+            EXPECT_TRUE(vm.liveEdit.isAtRest());
+            EXPECT_FALSE(vm.isPathAnchorMoveUndoTransactionActive);
+            EXPECT_FALSE(vm.isTransformUndoTransactionOpen());
+            EXPECT_TRUE(vm.activeGradientOverlayCenterRedoStack.empty());
+            EXPECT_TRUE(vm.activePathAnchorMoveRedoStack.empty());
+            EXPECT_FALSE(vm.canUndo());
+            EXPECT_FALSE(vm.canRedo());
+            vm.undo();
+            vm.redo();
+            EXPECT_EQ(f.doc(), replaced);
+        }
+    }
+}
+
+// Undo keeps whole documents, but every copy shares the bitmaps it did not
+// change: a step after painting one layer costs that layer's pixels only.
+TEST(UndoRedo, AStepAfterChangingOneLayerAddsOnlyThatLayersBitmap)
+{
+    EditorFixture f(64, 64);
+    ImageEditorViewModel& vm = f.viewModel;
+    vm.document.modify([](ImageEditorDocument& d) {
+        for (int i = 0; i < 6; ++i) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(64, 64));
+            layer.image = test::solidImage(64, 64, QColor::fromHsv(i * 40, 200, 200));
+            layer.setMask(test::solidImage(64, 64, Qt::white));
+            d.layers.push_back(layer);
+        }
+    });
+    const auto distinctBitmaps = [&] {
+        std::set<const uchar*> bitmaps;
+        const auto collect = [&](const ImageEditorDocument& d) {
+            for (const ImageEditorLayer& layer : d.layers) {
+                bitmaps.insert(std::as_const(layer.image.bitmap).constBits());
+                if (layer.mask)
+                    bitmaps.insert(std::as_const(layer.mask->bitmap).constBits());
+            }
+        };
+        collect(vm.document.get());
+        for (const ImageEditorDocument& d : vm.undoStack)
+            collect(d);
+        for (const auto& [id, d] : vm.historySnapshots)
+            collect(d);
+        return bitmaps.size();
+    };
+    const std::size_t before = distinctBitmaps();
+    for (int stroke = 1; stroke <= 3; ++stroke) {
+        f.edit(QStringLiteral("brush"), [&](ImageEditorDocument& d) {
+            d.layers[3].image = test::solidImage(64, 64, QColor(stroke * 60, 0, 0));
+        });
+        EXPECT_EQ(distinctBitmaps(), before + std::size_t(stroke));
+    }
+    vm.undo();
+    vm.redo();
+    EXPECT_EQ(distinctBitmaps(), before + 3);
+}
+
+} // namespace
+} // namespace nilt
