@@ -23,8 +23,8 @@
 namespace nilt {
 
 // The whole edited document as one value. Every edit builds a changed copy
-// and undo keeps whole copies; images are shared between copies, never
-// duplicated by a copy.
+// and undo keeps whole copies; images and mask bytes (selections, channels,
+// smart-filter masks) are shared between copies, never duplicated by a copy.
 //
 // Groups are not containers: `layers` holds every layer of every depth,
 // bottom first, and a layer belongs to a group only through its `groupID`.

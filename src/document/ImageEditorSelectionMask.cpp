@@ -2,6 +2,9 @@
 
 #include <QJsonArray>
 
+#include <cmath>
+#include <vector>
+
 namespace nilt {
 
 bool ImageEditorSelectionMask::isWellFormed() const
@@ -34,7 +37,7 @@ std::expected<ImageEditorSelectionMask, QString> fromJson<ImageEditorSelectionMa
     reader.required(QLatin1String("width"), mask.width);
     reader.required(QLatin1String("height"), mask.height);
     reader.requiredWith(QLatin1String("alpha"), mask.alpha,
-                        [](const QJsonValue& stored) -> std::expected<std::vector<std::uint8_t>, QString> {
+                        [](const QJsonValue& stored) -> std::expected<SharedBytes, QString> {
                             if (!stored.isArray())
                                 return std::unexpected(QStringLiteral("expected an array of bytes"));
                             const QJsonArray array = stored.toArray();
@@ -47,7 +50,7 @@ std::expected<ImageEditorSelectionMask, QString> fromJson<ImageEditorSelectionMa
                                     return std::unexpected(QStringLiteral("[%1]: expected an integer 0...255").arg(i));
                                 bytes.push_back(std::uint8_t(number));
                             }
-                            return bytes;
+                            return SharedBytes(std::move(bytes));
                         });
     if (reader.hasError())
         return std::unexpected(*reader.error());

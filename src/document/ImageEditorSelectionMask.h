@@ -1,23 +1,23 @@
 #pragma once
 
 #include "platform/JsonFields.h"
+#include "platform/SharedBytes.h"
 
 #include <QJsonObject>
 #include <QSizeF>
 
 #include <cstdint>
-#include <vector>
 
 namespace nilt {
 
 // An 8-bit coverage raster: 0 not selected, 255 fully selected. Index =
 // row x width + column, top row first. Nothing enforces the shape at
 // construction (stored masks arrive as they are); readers of the bytes check
-// isWellFormed() first.
+// isWellFormed() first. Copies share the bytes until one is written.
 struct ImageEditorSelectionMask {
     qint64 width = 0;
     qint64 height = 0;
-    std::vector<std::uint8_t> alpha;
+    SharedBytes alpha;
 
     // width >= 1, height >= 1, and width x height (without overflow) equals
     // the byte count.

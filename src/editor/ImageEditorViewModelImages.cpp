@@ -108,6 +108,7 @@ std::optional<ImageEditorSelectionMask> ImageEditorViewModel::clipMaskEditToSele
         return std::nullopt;
 
     ImageEditorSelectionMask result = edited;
+    std::uint8_t* resultBytes = result.alpha.mutableData();
     const auto maskWidth = std::size_t(edited.width);
     for (qint64 y = 0; y < edited.height; ++y) {
         const double canvasY = frame.y() + frame.height() * (double(y) + 0.5) / double(edited.height);
@@ -126,7 +127,7 @@ std::optional<ImageEditorSelectionMask> ImageEditorViewModel::clipMaskEditToSele
             const int s = selectionBytes[selectionColumn];
             const int e = edited.alpha[rowStart + std::size_t(x)];
             const int p = previous.alpha[rowStart + std::size_t(x)];
-            result.alpha[rowStart + std::size_t(x)] = std::uint8_t((e * s + p * (255 - s) + 127) / 255);
+            resultBytes[rowStart + std::size_t(x)] = std::uint8_t((e * s + p * (255 - s) + 127) / 255);
         }
     }
     return result;

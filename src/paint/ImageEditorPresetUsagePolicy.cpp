@@ -1,5 +1,6 @@
 #include "paint/ImageEditorPresetUsagePolicy.h"
 
+#include "platform/StoredJsonRecord.h"
 #include "platform/TextRules.h"
 
 #include <QJsonArray>
@@ -86,6 +87,22 @@ std::expected<ImageEditorPresetUsageLists, QString> usageFromJson(const QJsonVal
     if (!recents)
         return std::unexpected(recents.error());
     return ImageEditorPresetUsageLists{std::move(*favorites), std::move(*recents)};
+}
+
+ImageEditorPresetUsageLists load(const UserDefaults& defaults, QLatin1String key)
+{
+    const std::optional<QJsonObject> object = storedJsonObject(defaults, key);
+    if (!object)
+        return {};
+    const auto usage = usageFromJson(*object);
+    if (!usage)
+        return {};
+    return normalized(*usage);
+}
+
+void save(UserDefaults& defaults, QLatin1String key, const ImageEditorPresetUsageLists& usage)
+{
+    storeJsonRecord(defaults, key, toJson(normalized(usage)));
 }
 
 } // namespace nilt::ImageEditorPresetUsagePolicy

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QLatin1String>
 #include <QString>
 
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace nilt {
+
+class UserDefaults;
 
 // The favourites and recents of one kind of preset (brushes or layer
 // styles): ids in the order marked, and ids newest first.
@@ -41,6 +44,12 @@ ImageEditorPresetUsageLists retainingKnownIDs(const ImageEditorPresetUsageLists&
 // written, both required, each an array of strings.
 QJsonObject toJson(const ImageEditorPresetUsageLists& usage);
 std::expected<ImageEditorPresetUsageLists, QString> usageFromJson(const QJsonValue& value);
+
+// The record stored under `key`, normalised; two empty lists when nothing is
+// stored or it does not decode. Silent; the stored data stays.
+ImageEditorPresetUsageLists load(const UserDefaults& defaults, QLatin1String key);
+// Stores the lists normalised under `key`.
+void save(UserDefaults& defaults, QLatin1String key, const ImageEditorPresetUsageLists& usage);
 
 } // namespace ImageEditorPresetUsagePolicy
 

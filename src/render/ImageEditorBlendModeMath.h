@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/AdjustmentColorMath.h"
 #include "styles/ImageEditorBlendMode.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ inline double channel(double cb, double cs)
     }
 }
 
-inline double luma(const BlendRGB& c) { return 0.2126 * c.red + 0.7152 * c.green + 0.0722 * c.blue; }
+inline double luma(const BlendRGB& c) { return AdjustmentColorMath::luma(c.red, c.green, c.blue); }
 
 inline BlendHSL hsl(const BlendRGB& c)
 {
@@ -128,28 +129,17 @@ inline BlendHSL hsl(const BlendRGB& c)
     return {hue, saturation, lightness};
 }
 
-inline double hueComponent(double p, double q, double t)
-{
-    if (t < 0)
-        t += 1;
-    if (t > 1)
-        t -= 1;
-    if (t < 1.0 / 6)
-        return p + (q - p) * 6 * t;
-    if (t < 1.0 / 2)
-        return q;
-    if (t < 2.0 / 3)
-        return p + (q - p) * (2.0 / 3 - t) * 6;
-    return p;
-}
+// The conversion back is the adjustments' one: for the hues these modes
+// produce (within one turn of 0...1) both wrap t alike, and a grey needs the
+// shortcut below, which the adjustment kernels take before they call it.
+inline double hueComponent(double p, double q, double t) { return AdjustmentColorMath::hslChannel(p, q, t); }
 
 inline BlendRGB rgb(double hue, double saturation, double lightness)
 {
     if (saturation <= 0)
         return {lightness, lightness, lightness};
-    const double q = lightness < 0.5 ? lightness * (1 + saturation) : lightness + saturation - lightness * saturation;
-    const double p = 2 * lightness - q;
-    return {hueComponent(p, q, hue + 1.0 / 3), hueComponent(p, q, hue), hueComponent(p, q, hue - 1.0 / 3)};
+    const AdjustmentColorMath::Rgb c = AdjustmentColorMath::hslToRgb(hue, saturation, lightness);
+    return {c.red, c.green, c.blue};
 }
 
 template <ImageEditorBlendMode Mode>

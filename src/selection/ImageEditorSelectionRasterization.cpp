@@ -15,11 +15,13 @@ using ImageEditorSelectionMaskBounds::PixelBounds;
 ImageEditorSelectionMask alphaOf(const QImage& bitmap)
 {
     ImageEditorSelectionMask mask{bitmap.width(), bitmap.height(), {}};
-    mask.alpha.reserve(std::size_t(mask.width * mask.height));
+    mask.alpha.resize(std::size_t(mask.width) * std::size_t(mask.height));
+    std::uint8_t* bytes = mask.alpha.mutableData();
     for (int y = 0; y < bitmap.height(); ++y) {
         const uchar* row = bitmap.constScanLine(y);
+        std::uint8_t* out = bytes + std::size_t(y) * std::size_t(bitmap.width());
         for (int x = 0; x < bitmap.width(); ++x)
-            mask.alpha.push_back(row[4 * x + 3]);
+            out[x] = row[4 * x + 3];
     }
     return mask;
 }

@@ -1,7 +1,5 @@
 #include "styles/ImageEditorLayerStylePresetUsagePreferences.h"
 
-#include "platform/StoredJsonRecord.h"
-
 namespace nilt {
 namespace {
 
@@ -28,20 +26,14 @@ ImageEditorLayerStylePresetUsagePreferences ImageEditorLayerStylePresetUsagePref
 ImageEditorLayerStylePresetUsagePreferences
 ImageEditorLayerStylePresetUsagePreferences::load(const UserDefaults& defaults)
 {
-    const std::optional<QJsonObject> object = storedJsonObject(defaults, defaultsKey);
-    if (!object)
-        return {};
-    auto usage = ImageEditorPresetUsagePolicy::usageFromJson(*object);
-    if (!usage)
-        return {};
-    return fromLists(ImageEditorPresetUsagePolicy::normalized(*usage));
+    return fromLists(ImageEditorPresetUsagePolicy::load(defaults, defaultsKey));
 }
 
 void ImageEditorLayerStylePresetUsagePreferences::save(UserDefaults& defaults,
                                                        const std::vector<QString>& favoriteIDs,
                                                        const std::vector<QString>& recentIDs)
 {
-    storeJsonRecord(defaults, defaultsKey, ImageEditorPresetUsagePolicy::toJson(make(favoriteIDs, recentIDs).lists()));
+    ImageEditorPresetUsagePolicy::save(defaults, defaultsKey, {favoriteIDs, recentIDs});
 }
 
 } // namespace nilt
