@@ -1,5 +1,7 @@
 #include "app/NiltCanvasDraft.h"
 
+#include "app/L10n.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -51,6 +53,34 @@ QSizeF size(NiltCanvasPreset preset)
 double suggestedMargin(NiltCanvasPreset preset) { return metrics(preset).margin; }
 
 qint64 defaultExportScale(NiltCanvasPreset preset) { return metrics(preset).exportScale; }
+
+NiltCanvasPresetCategory category(NiltCanvasPreset preset)
+{
+    using P = NiltCanvasPreset;
+    using C = NiltCanvasPresetCategory;
+    switch (preset) {
+    case P::phonePortrait:
+    case P::phoneLandscape: return C::phone;
+    case P::tabletPortrait:
+    case P::tabletLandscape: return C::tablet;
+    case P::webDesktop:
+    case P::webLaptop:
+    case P::webWide: return C::web;
+    case P::desktopStandard:
+    case P::desktopWide: return C::desktop;
+    case P::socialSquare:
+    case P::socialPortrait:
+    case P::socialBanner: return C::social;
+    }
+    return C::desktop;
+}
+
+QString titleKey(NiltCanvasPreset preset)
+{
+    return QStringLiteral("nilt.canvasPreset.") + toString(preset) + QStringLiteral(".title");
+}
+
+QString title(NiltCanvasPreset preset) { return L10n::string(titleKey(preset)); }
 
 NiltCanvasDraft NiltCanvasDraft::make(NiltCanvasPreset preset, NiltCanvasBackground background)
 {

@@ -2,9 +2,11 @@
 
 #include "app/NiltCanvasBackground.h"
 #include "app/NiltCanvasPreset.h"
+#include "app/NiltCanvasPresetCategory.h"
 #include "app/NiltDesignCanvasMetadata.h"
 
 #include <QSizeF>
+#include <QString>
 
 namespace nilt {
 
@@ -12,6 +14,12 @@ namespace nilt {
 [[nodiscard]] QSizeF size(NiltCanvasPreset preset);
 [[nodiscard]] double suggestedMargin(NiltCanvasPreset preset);
 [[nodiscard]] qint64 defaultExportScale(NiltCanvasPreset preset);
+[[nodiscard]] NiltCanvasPresetCategory category(NiltCanvasPreset preset);
+
+// "nilt.canvasPreset.<case name>.title" and its localised text. Unlike the
+// enumerations with a title prefix, the key ends in ".title".
+[[nodiscard]] QString titleKey(NiltCanvasPreset preset);
+[[nodiscard]] QString title(NiltCanvasPreset preset);
 
 // A new-canvas choice while it is being made: sizes and the export scale as
 // asked, not yet rounded or clamped.

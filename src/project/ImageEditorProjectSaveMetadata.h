@@ -5,11 +5,15 @@
 #include "document/ImageEditorSelection.h"
 
 #include <QByteArray>
+#include <QString>
 
+#include <expected>
 #include <optional>
 #include <vector>
 
 namespace nilt {
+
+struct ImageEditorProjectDocument;
 
 // What the unsaved-changes check compares cheaply: the document's light
 // fields as compact JSON, with the parts that are compared as values kept
@@ -20,6 +24,12 @@ struct ImageEditorProjectSaveMetadata {
     std::optional<ImageEditorSelection> savedSelection;
     std::vector<ImageEditorAlphaChannel> alphaChannels;
     std::optional<std::vector<ImageEditorLayerComp>> layerComps;
+
+    // The metadata of a record: its selections, channels and comps kept as
+    // values, and `fields` the compact encoding of the rest with every
+    // bitmap payload left out, so that making it encodes no image. Fails
+    // with the encoder's error.
+    static std::expected<ImageEditorProjectSaveMetadata, QString> make(const ImageEditorProjectDocument& project);
 
     friend bool operator==(const ImageEditorProjectSaveMetadata&, const ImageEditorProjectSaveMetadata&) = default;
 };

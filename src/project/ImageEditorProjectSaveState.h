@@ -4,10 +4,22 @@
 #include "project/ImageEditorProjectSaveMetadata.h"
 
 #include <QByteArray>
+#include <QString>
 
+#include <expected>
 #include <optional>
 
 namespace nilt {
+
+struct ImageEditorProjectDocument;
+
+// What a content checkpoint says of a record: the same content, different
+// content, or no answer without comparing the full encoding.
+enum class ImageEditorProjectCheckpointComparison {
+    match,
+    differs,
+    undetermined,
+};
 
 // A window's saved baseline: the bytes of the document as last saved or
 // opened, with what the unsaved-changes check compares. `metadata` and
@@ -17,6 +29,22 @@ struct ImageEditorProjectSaveState {
     std::optional<QByteArray> data;
     std::optional<ImageEditorProjectSaveMetadata> metadata;
     std::optional<ImageEditorProjectContentCheckpoint> contentCheckpoint;
+
+    // Replaces the whole state; without data the other two are dropped, so
+    // a half baseline can never answer for a document that was not encoded.
+    void record(std::optional<QByteArray> newData, std::optional<ImageEditorProjectSaveMetadata> newMetadata,
+                std::optional<ImageEditorProjectContentCheckpoint> newCheckpoint);
+
+    // Both absent match; one absent differs; otherwise byte for byte.
+    [[nodiscard]] bool dataMatches(const std::optional<QByteArray>& encoded) const;
+
+    // False without stored metadata (nothing to tell); otherwise inequality.
+    [[nodiscard]] bool metadataDiffers(const ImageEditorProjectSaveMetadata& candidate) const;
+
+    // Undetermined without a checkpoint; otherwise the checkpoint's answer.
+    // Fails only when the record cannot be encoded.
+    [[nodiscard]] std::expected<ImageEditorProjectCheckpointComparison, QString>
+    checkpointComparison(const ImageEditorProjectDocument& project) const;
 };
 
 } // namespace nilt

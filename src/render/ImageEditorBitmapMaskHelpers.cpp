@@ -1,17 +1,15 @@
 #include "render/ImageEditorBitmapMaskHelpers.h"
 
+#include "render/ImageEditorDrawingSteps.h"
 #include "render/ImageEditorImageProcessing.h"
 #include "render/PixelMath.h"
 #include "selection/ImageEditorMaskImageHelpers.h"
 #include "selection/ImageEditorMaskSampling.h"
 #include "selection/ImageEditorSelectionMaskImages.h"
 
-#include <QPainterPath>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 namespace nilt {
 
@@ -56,10 +54,7 @@ std::optional<PlatformImage> imageMaskedByImage(const PlatformImage& image, cons
     if (const auto pixels = ImageEditorMaskSampling::pixelSize(width, height))
         canvas = QSizeF(*pixels);
     return ImageEditorImageProcessing::renderedImage(canvas, [&](QPainter& painter, const QRectF& rect) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        ImageEditorImageProcessing::drawImage(painter, rect.height(), image, rect);
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        ImageEditorImageProcessing::drawImage(painter, rect.height(), mask, rect);
+        ImageEditorDrawingSteps::drawImageMaskedByImage(painter, rect, image, mask);
     });
 }
 
@@ -108,21 +103,9 @@ std::optional<ImageAlphaBytes> alphaBytes(const PlatformImage& image)
 std::optional<PlatformImage> withOpacity(double opacity, const PlatformImage& image)
 {
     const double o = std::isnan(opacity) ? 1.0 : std::clamp(opacity, 0.0, 1.0);
-    auto rendered = ImageEditorImageProcessing::renderedImage(image.size, [&](QPainter& painter, const QRectF& rect) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        ImageEditorImageProcessing::drawImage(painter, rect.height(), image, rect);
+    return ImageEditorImageProcessing::renderedImage(image.size, [&](QPainter& painter, const QRectF& rect) {
+        ImageEditorDrawingSteps::drawImageAtOpacity(painter, rect, image, o);
     });
-    if (!rendered)
-        return std::nullopt;
-    // Drawn at fraction o: every premultiplied byte scaled by o.
-    std::array<uint8_t, 256> scaled;
-    for (int v = 0; v < 256; ++v)
-        scaled[size_t(v)] = scaledChannelByte(uint8_t(v), o);
-    forEachPixel(rendered->bitmap, [&](uint8_t* p, int, int) {
-        for (int c = 0; c < 4; ++c)
-            p[c] = scaled[p[c]];
-    });
-    return rendered;
 }
 
 std::optional<PlatformImage> opaqueGrayMaskImage(QSizeF pointSize, const PlatformImage& image)
@@ -223,80 +206,33 @@ std::optional<PlatformImage> colorizedAlphaExcess(const PlatformImage& image, co
     return PlatformImage(image.size, std::move(*out));
 }
 
-namespace {
-
-// The offset of step i in direction j of the 24 directions of a band.
-QPointF bandOffset(int i, int j)
-{
-    const double angle = 2 * std::numbers::pi * j / 24;
-    return {std::cos(angle) * i, std::sin(angle) * i};
-}
-
-// The fill drawn over the canvas, then cut to the band when there is one.
-std::optional<PlatformImage> fillCutToBand(const PlatformImage& fill, const std::optional<PlatformImage>& band,
-                                           QSizeF canvasSize)
-{
-    return ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
-        ImageEditorImageProcessing::drawImage(painter, rect.height(), fill, rect);
-        if (band) {
-            painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            ImageEditorImageProcessing::drawImage(painter, rect.height(), *band, rect, rect);
-        }
-    });
-}
-
-} // namespace
-
 std::optional<PlatformImage> outsideStrokeBand(const PlatformImage& content, const PlatformImage& fill, int width,
                                                const QRectF& contentRect, QSizeF canvasSize)
 {
+    using namespace ImageEditorDrawingSteps;
     const PlatformImage silhouette = ImageEditorImageProcessing::colorSilhouetteOrBlank(RGBAColor::white(), content);
-    const int steps = std::max(1, width);
     const auto ring = ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
-        const double height = rect.height();
-        ImageEditorImageProcessing::drawImage(painter, height, silhouette, contentRect);
-        for (int i = 1; i <= steps; ++i) {
-            for (int j = 0; j < 24; ++j)
-                ImageEditorImageProcessing::drawImage(painter, height, silhouette, contentRect.translated(bandOffset(i, j)));
-        }
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        ImageEditorImageProcessing::drawImage(painter, height, content, contentRect);
+        drawOutsideStrokeRing(painter, rect, silhouette, content, width, contentRect);
     });
-    return fillCutToBand(fill, ring, canvasSize);
+    return ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
+        drawFillThroughRing(painter, rect, fill, ring);
+    });
 }
 
 std::optional<PlatformImage> insideStrokeBand(const PlatformImage& content, const PlatformImage& fill, int width,
                                               const QRectF& contentRect, QSizeF canvasSize)
 {
+    using namespace ImageEditorDrawingSteps;
     const PlatformImage silhouette = ImageEditorImageProcessing::colorSilhouetteOrBlank(RGBAColor::white(), content);
-    const int steps = std::max(1, width);
-    // Pixels outside a moved copy's rect count as removed, so a shape that
-    // is opaque up to the edge of its rect still gets a band along that edge.
     const auto eroded = ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
-        const double height = rect.height();
-        ImageEditorImageProcessing::drawImage(painter, height, silhouette, contentRect);
-        QPainterPath canvas;
-        canvas.addRect(rect);
-        for (int i = 1; i <= steps; ++i) {
-            for (int j = 0; j < 24; ++j) {
-                const QRectF moved = contentRect.translated(bandOffset(i, j));
-                painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-                ImageEditorImageProcessing::drawImage(painter, height, silhouette, moved);
-                QPainterPath inside;
-                inside.addRect(QRectF(moved.x(), height - moved.y() - moved.height(), moved.width(), moved.height()));
-                painter.setCompositionMode(QPainter::CompositionMode_Clear);
-                painter.fillPath(canvas.subtracted(inside), Qt::transparent);
-            }
-        }
+        drawErodedSilhouette(painter, rect, silhouette, width, contentRect);
     });
-    const auto band = ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
-        ImageEditorImageProcessing::drawImage(painter, rect.height(), silhouette, contentRect);
-        if (eroded) {
-            painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-            ImageEditorImageProcessing::drawImage(painter, rect.height(), *eroded, rect);
-        }
+    const auto ring = ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
+        drawInsideStrokeRing(painter, rect, silhouette, eroded, contentRect);
     });
-    return fillCutToBand(fill, band, canvasSize);
+    return ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
+        drawFillThroughRing(painter, rect, fill, ring);
+    });
 }
 
 } // namespace nilt

@@ -1,0 +1,185 @@
+// Saving and opening a 20-layer 4096 x 4096 project, against a plain PNG
+// encode and decode of one layer's pixels. Bytes processed are the raw
+// RGBA pixel bytes (4 per pixel), so the MB/s figures compare directly:
+// the ratio of a project save to BM_PlainPNGEncode says how much the
+// record, the Base64 text and the JSON writer add, and how much encoding
+// the layers in parallel wins back.
+//
+// BM_ProjectEncodeJSON and BM_ProjectDecodeJSON time the project encoder
+// and reader alone on a record whose PNG payloads are already made.
+
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "import/ImagePNGData.h"
+#include "project/ImageEditorProjectDocument.h"
+#include "project/ImageEditorProjectDocumentReading.h"
+#include "project/ImageEditorProjectDocumentWriting.h"
+#include "project/ImageEditorProjectRasterData.h"
+
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace nilt {
+namespace {
+
+constexpr int side = 4096;
+constexpr int layerCount = 20;
+constexpr std::int64_t layerBytes = std::int64_t(side) * side * 4;
+
+uint32_t noise(uint32_t x, uint32_t y, uint32_t seed)
+{
+    uint32_t t = x * 374761393u + y * 668265263u + seed * 2246822519u;
+    t = (t ^ (t >> 13)) * 1274126177u;
+    return t ^ (t >> 16);
+}
+
+// Smooth gradients with a little noise and a transparent band: what a
+// painted layer compresses like, neither flat nor random.
+PlatformImage paintedLayer(uint32_t seed)
+{
+    QImage bitmap(side, side, workingFormat);
+    for (int y = 0; y < side; ++y) {
+        uint8_t* p = bitmap.scanLine(y);
+        for (int x = 0; x < side; ++x, p += 4) {
+            const uint32_t n = noise(uint32_t(x), uint32_t(y), seed) & 7;
+            const int alpha = y < 256 ? 0 : 255;
+            p[0] = uint8_t(((x / 17 + n + seed * 13) & 255) * alpha / 255);
+            p[1] = uint8_t(((y / 19 + n * 3) & 255) * alpha / 255);
+            p[2] = uint8_t((((x + y) / 37 + n) & 255) * alpha / 255);
+            p[3] = uint8_t(alpha);
+        }
+    }
+    return PlatformImage(bitmap);
+}
+
+// Four distinct bitmaps shared round the 20 layers keep memory in bounds;
+// the writer encodes every layer on its own all the same.
+const ImageEditorDocument& twentyLayerDocument()
+{
+    static const ImageEditorDocument document = [] {
+        std::vector<PlatformImage> images;
+        for (uint32_t seed = 0; seed < 4; ++seed)
+            images.push_back(paintedLayer(seed));
+        ImageEditorDocument result = ImageEditorDocument::make(QStringLiteral("Bench"), images.front());
+        result.layers.clear();
+        for (int i = 0; i < layerCount; ++i) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i + 1), QSizeF(side, side));
+            layer.image = images[std::size_t(i) % images.size()];
+            result.layers.push_back(std::move(layer));
+        }
+        result.selectedLayerID = result.layers.back().id;
+        result.selectedLayerIDs = {result.layers.back().id};
+        return result;
+    }();
+    return document;
+}
+
+std::expected<ImageEditorProjectDocument, ImageEditorProjectDocumentError> projectOf(const ImageEditorDocument& document)
+{
+    return makeProjectDocument(document, NiltComponentTheme::native, std::nullopt, {},
+                               ImageEditorColorSamplerReadoutMode::rgb, ImageEditorColorSamplerSampleSize::threeByThree,
+                               ImageEditorColorSamplerSource::composite, false);
+}
+
+const ImageEditorProjectDocument& savedProject()
+{
+    static const ImageEditorProjectDocument project = *projectOf(twentyLayerDocument());
+    return project;
+}
+
+const QByteArray& savedBytes()
+{
+    static const QByteArray bytes = *savedProject().encodedData();
+    return bytes;
+}
+
+void BM_ProjectSave(benchmark::State& state)
+{
+    const ImageEditorDocument& document = twentyLayerDocument();
+    for (auto _ : state) {
+        auto project = projectOf(document);
+        if (!project) {
+            state.SkipWithError("the writer failed");
+            return;
+        }
+        auto bytes = project->encodedData();
+        if (!bytes) {
+            state.SkipWithError("the encoder failed");
+            return;
+        }
+        benchmark::DoNotOptimize(bytes->data());
+    }
+    state.SetBytesProcessed(state.iterations() * layerBytes * layerCount);
+    state.counters["fileMB"] = double(savedBytes().size()) / 1e6;
+}
+BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_ProjectOpen(benchmark::State& state)
+{
+    const QByteArray& bytes = savedBytes();
+    for (auto _ : state) {
+        auto project = ImageEditorProjectDocument::decoded(bytes);
+        if (!project) {
+            state.SkipWithError("the reader failed");
+            return;
+        }
+        auto document = documentFromProject(*project);
+        if (!document) {
+            state.SkipWithError("the document could not be built");
+            return;
+        }
+        benchmark::DoNotOptimize(document->layers.data());
+    }
+    state.SetBytesProcessed(state.iterations() * layerBytes * layerCount);
+}
+BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_ProjectEncodeJSON(benchmark::State& state)
+{
+    const ImageEditorProjectDocument& project = savedProject();
+    for (auto _ : state) {
+        auto bytes = project.encodedData();
+        benchmark::DoNotOptimize(bytes->data());
+    }
+    state.SetBytesProcessed(state.iterations() * savedBytes().size());
+}
+BENCHMARK(BM_ProjectEncodeJSON)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_ProjectDecodeJSON(benchmark::State& state)
+{
+    const QByteArray& bytes = savedBytes();
+    for (auto _ : state) {
+        auto project = ImageEditorProjectDocument::decoded(bytes);
+        benchmark::DoNotOptimize(project->layers.data());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ProjectDecodeJSON)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_PlainPNGEncode(benchmark::State& state)
+{
+    const PlatformImage& image = twentyLayerDocument().layers.front().image;
+    for (auto _ : state) {
+        auto bytes = pngData(image);
+        benchmark::DoNotOptimize(bytes->data());
+    }
+    state.SetBytesProcessed(state.iterations() * layerBytes);
+}
+BENCHMARK(BM_PlainPNGEncode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_PlainPNGDecode(benchmark::State& state)
+{
+    const QByteArray bytes = *pngData(twentyLayerDocument().layers.front().image);
+    for (auto _ : state) {
+        auto image = ImageEditorProjectRasterData::image(bytes);
+        benchmark::DoNotOptimize(image->bitmap.constBits());
+    }
+    state.SetBytesProcessed(state.iterations() * layerBytes);
+}
+BENCHMARK(BM_PlainPNGDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+} // namespace nilt

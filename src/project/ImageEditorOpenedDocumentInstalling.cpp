@@ -1,0 +1,79 @@
+#include "project/ImageEditorOpenedDocumentInstalling.h"
+
+#include "app/L10n.h"
+#include "editor/ImageEditorViewModel.h"
+#include "project/ImageEditorProjectSaveBaseline.h"
+
+namespace nilt {
+namespace {
+
+void clearCompatibilityReport(ImageEditorViewModel& viewModel)
+{
+    viewModel.documentLevel.psdCompatibilityReport = std::nullopt;
+    viewModel.documentLevel.psdCompatibilityFileName = QString();
+    viewModel.documentLevel.isPSDCompatibilityReportPresented = false;
+}
+
+// The history entry goes in before the baseline is taken, so the window
+// opens unchanged.
+void finishInstall(ImageEditorViewModel& viewModel, const QString& historyKey, const QString& statusKey)
+{
+    resetForOpenedDocument(viewModel);
+    viewModel.appendHistoryEntry(L10n::string(historyKey));
+    viewModel.workspace.statusText = L10n::format(statusKey, viewModel.document.get().sourceName);
+    recordSavedBaseline(viewModel);
+}
+
+} // namespace
+
+void resetForOpenedDocumentKeepingProjectURL(ImageEditorViewModel& viewModel)
+{
+    viewModel.resetUndoHistory();
+    viewModel.historySnapshots.clear();
+    for (const ImageEditorHistoryEntry& entry : viewModel.document.get().history)
+        viewModel.historySnapshots.insert_or_assign(entry.id, viewModel.document.get());
+    viewModel.tool.selectedTool = ImageEditorTool::move;
+    viewModel.readouts.selectedChannelPreview = ImageEditorChannelPreview::composite;
+    viewModel.clearLayerMaskPreview();
+    viewModel.readouts.isEditingLayerMask = false;
+    viewModel.readouts.editingSmartFilterMaskID = std::nullopt;
+}
+
+void resetForOpenedDocument(ImageEditorViewModel& viewModel)
+{
+    viewModel.documentLevel.setCurrentProjectURL(std::nullopt);
+    resetForOpenedDocumentKeepingProjectURL(viewModel);
+}
+
+void installOpenedPSDDocument(ImageEditorViewModel& viewModel, ImageEditorDocument document, bool flattened,
+                              std::optional<ImageEditorPSDCompatibilityReport> report)
+{
+    viewModel.document = std::move(document);
+    const bool presentsReport = report && report->hasIssues();
+    viewModel.documentLevel.psdCompatibilityReport = std::move(report);
+    viewModel.documentLevel.psdCompatibilityFileName = viewModel.document.get().sourceName;
+    viewModel.documentLevel.isPSDCompatibilityReportPresented = presentsReport;
+    finishInstall(viewModel,
+                  flattened ? QStringLiteral("imageEditor.history.psdOpenFlattened")
+                            : QStringLiteral("imageEditor.history.psdOpen"),
+                  flattened ? QStringLiteral("imageEditor.status.psdOpenedFlattened")
+                            : QStringLiteral("imageEditor.status.psdOpened"));
+}
+
+void installOpenedImageDocument(ImageEditorViewModel& viewModel, ImageEditorDocument document)
+{
+    viewModel.document = std::move(document);
+    clearCompatibilityReport(viewModel);
+    finishInstall(viewModel, QStringLiteral("imageEditor.history.imageOpen"),
+                  QStringLiteral("imageEditor.status.imageOpened"));
+}
+
+void installOpenedEditableSVGDocument(ImageEditorViewModel& viewModel, ImageEditorDocument document)
+{
+    viewModel.document = std::move(document);
+    clearCompatibilityReport(viewModel);
+    finishInstall(viewModel, QStringLiteral("imageEditor.history.editableSVGOpen"),
+                  QStringLiteral("imageEditor.status.editableSVGOpened"));
+}
+
+} // namespace nilt

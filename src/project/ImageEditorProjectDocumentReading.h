@@ -1,0 +1,59 @@
+#pragma once
+
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorLayerComp.h"
+#include "platform/ImageLimits.h"
+#include "project/ImageEditorProjectDocument.h"
+#include "project/ImageEditorProjectDocumentError.h"
+#include "project/ImageEditorProjectLayer.h"
+
+#include <QByteArray>
+#include <QSizeF>
+#include <QUuid>
+
+#include <cmath>
+#include <expected>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace nilt {
+
+// The shared smart-object images of a project by source id.
+using ImageEditorProjectSourceTable = std::map<QUuid, QByteArray>;
+
+// Whether a stored canvas size may be opened: both sides finite and
+// positive, and a bitmap of its pixel size (each side rounded up) within
+// the image limits, since layers and composites are made at that size.
+inline bool isReadableProjectCanvasSize(QSizeF size)
+{
+    const double width = size.width();
+    const double height = size.height();
+    if (!std::isfinite(width) || !std::isfinite(height) || !(width > 0) || !(height > 0))
+        return false;
+    if (width > double(ImageLimits::maximumSide) || height > double(ImageLimits::maximumSide))
+        return false;
+    return ImageLimits::allows(qint64(std::ceil(width)), qint64(std::ceil(height)));
+}
+
+// The document a project record describes, with every default, limit and
+// repair applied: invalid selections fall back, values out of range are
+// limited, objects beyond the limits or outside the canvas are dropped and
+// repeated identifiers renewed. Fails with the first layer (bottom up)
+// whose image, mask or cutout mask does not read, or when there are no
+// layers. The editor settings the record carries (theme, samplers) are not
+// part of the document; the open operation applies them.
+std::expected<ImageEditorDocument, ImageEditorProjectDocumentError>
+documentFromProject(const ImageEditorProjectDocument& project);
+
+// One layer from its record, a smart object without its own image taking
+// the image of its source. The clipboard archive passes no sources.
+std::expected<ImageEditorLayer, ImageEditorProjectDocumentError>
+layerFromProject(const ImageEditorProjectLayer& projectLayer, const ImageEditorProjectSourceTable& sources = {});
+
+// A comp with every reference to a layer outside `validLayerIDs` pruned;
+// an order left empty is rebuilt from the kept states.
+[[nodiscard]] ImageEditorLayerComp sanitized(const ImageEditorLayerComp& comp, const std::set<QUuid>& validLayerIDs);
+
+} // namespace nilt

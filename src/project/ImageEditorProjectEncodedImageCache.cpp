@@ -1,0 +1,98 @@
+#include "project/ImageEditorProjectEncodedImageCache.h"
+
+#include "import/ImagePNGData.h"
+
+namespace nilt {
+
+ImageEditorProjectEncodedImageCache::ImageEditorProjectEncodedImageCache(Encoder encoder, qint64 byteBudget)
+    : encoder_(std::move(encoder)), byteBudget_(byteBudget)
+{
+}
+
+std::optional<QByteArray> ImageEditorProjectEncodedImageCache::encoded(const PlatformImage& image)
+{
+    if (!image.hasBitmap())
+        return std::nullopt;
+    // Hold the bitmap for the whole call: while this reference lives, its
+    // pixels cannot change under the key they are looked up by.
+    const QImage bitmap = image.bitmap;
+    if (std::optional<QByteArray> cached = lookUp(bitmap))
+        return cached;
+    // Encoding runs outside the lock so the writer's threads encode in
+    // parallel; two threads meeting the same new bitmap both encode it once.
+    std::optional<QByteArray> bytes = encoder_(bitmap);
+    if (bytes)
+        store(bitmap, *bytes);
+    return bytes;
+}
+
+std::optional<QByteArray> ImageEditorProjectEncodedImageCache::lookUp(const QImage& bitmap)
+{
+    const std::lock_guard lock(mutex_);
+    const auto found = index_.find(bitmap.cacheKey());
+    if (found == index_.end())
+        return std::nullopt;
+    const auto entry = found->second;
+    // The key alone identifies the pixels; the shape is checked as well so a
+    // foreign buffer wrapped without copying can never pass for another.
+    if (entry->pixelSize != bitmap.size() || entry->format != bitmap.format())
+        return std::nullopt;
+    entries_.splice(entries_.begin(), entries_, entry);
+    return entry->bytes;
+}
+
+void ImageEditorProjectEncodedImageCache::store(const QImage& bitmap, const QByteArray& bytes)
+{
+    const qint64 size = bytes.size();
+    if (size > byteBudget_)
+        return;
+    const std::lock_guard lock(mutex_);
+    const qint64 key = bitmap.cacheKey();
+    if (const auto found = index_.find(key); found != index_.end()) {
+        heldBytes_ -= found->second->bytes.size();
+        entries_.erase(found->second);
+        index_.erase(found);
+    }
+    entries_.push_front(Entry{key, bitmap.size(), bitmap.format(), bytes});
+    index_[key] = entries_.begin();
+    heldBytes_ += size;
+    while (heldBytes_ > byteBudget_ && !entries_.empty()) {
+        heldBytes_ -= entries_.back().bytes.size();
+        index_.erase(entries_.back().key);
+        entries_.pop_back();
+    }
+}
+
+qint64 ImageEditorProjectEncodedImageCache::heldBytes() const
+{
+    const std::lock_guard lock(mutex_);
+    return heldBytes_;
+}
+
+std::size_t ImageEditorProjectEncodedImageCache::entryCount() const
+{
+    const std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+void ImageEditorProjectEncodedImageCache::clear()
+{
+    const std::lock_guard lock(mutex_);
+    entries_.clear();
+    index_.clear();
+    heldBytes_ = 0;
+}
+
+ImageEditorProjectEncodedImageCache& ImageEditorProjectEncodedImageCache::sharedPNG()
+{
+    static ImageEditorProjectEncodedImageCache cache(
+        [](const QImage& bitmap) { return pngData(PlatformImage(bitmap)); });
+    return cache;
+}
+
+ImageEditorProjectImageEncoder cachedPNGImageEncoder()
+{
+    return [](const PlatformImage& image) { return ImageEditorProjectEncodedImageCache::sharedPNG().encoded(image); };
+}
+
+} // namespace nilt

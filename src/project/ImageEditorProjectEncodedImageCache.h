@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/PlatformImage.h"
+#include "project/ImageEditorProjectDocumentWriting.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+namespace nilt {
+
+// Encoded bitmaps remembered by the identity of their pixels
+// (QImage::cacheKey, which changes on every write to a bitmap and is never
+// shared by two different pixel buffers), so that the unsaved-changes check
+// and the baselines encode only the bitmaps that changed since the last
+// time. The least recently used entries go once the bytes held pass the
+// budget. Safe to use from the writer's encoding threads.
+class ImageEditorProjectEncodedImageCache {
+public:
+    using Encoder = std::function<std::optional<QByteArray>(const QImage&)>;
+
+    explicit ImageEditorProjectEncodedImageCache(Encoder encoder, qint64 byteBudget = qint64(256) << 20);
+
+    // The encoded bytes of the image's bitmap: from the cache when these
+    // pixels were encoded before, else encoded now and kept. Nothing when
+    // there is no bitmap or the encoder refuses it (failures are not kept).
+    std::optional<QByteArray> encoded(const PlatformImage& image);
+
+    [[nodiscard]] qint64 heldBytes() const;
+    [[nodiscard]] std::size_t entryCount() const;
+    void clear();
+
+    // The process's PNG cache behind cachedPNGImageEncoder.
+    static ImageEditorProjectEncodedImageCache& sharedPNG();
+
+private:
+    struct Entry {
+        qint64 key = 0;
+        QSize pixelSize;
+        QImage::Format format = QImage::Format_Invalid;
+        QByteArray bytes;
+    };
+
+    std::optional<QByteArray> lookUp(const QImage& bitmap);
+    void store(const QImage& bitmap, const QByteArray& bytes);
+
+    Encoder encoder_;
+    qint64 byteBudget_;
+    mutable std::mutex mutex_;
+    std::list<Entry> entries_; // most recently used first
+    std::unordered_map<qint64, std::list<Entry>::iterator> index_;
+    qint64 heldBytes_ = 0;
+};
+
+// PNG through the shared cache: the same bytes as the plain PNG encoder,
+// without re-encoding pixels it has seen. The default image encoder of the
+// saved baseline, the unsaved-changes check and the file operations.
+ImageEditorProjectImageEncoder cachedPNGImageEncoder();
+
+} // namespace nilt

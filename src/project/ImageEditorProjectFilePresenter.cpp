@@ -1,0 +1,20 @@
+#include "project/ImageEditorProjectFilePresenter.h"
+
+namespace nilt {
+namespace {
+
+ImageEditorProjectFilePresenter* sharedPresenter = nullptr;
+
+} // namespace
+
+ImageEditorProjectFilePresenter* ImageEditorProjectFilePresenter::shared()
+{
+    return sharedPresenter;
+}
+
+void ImageEditorProjectFilePresenter::setShared(ImageEditorProjectFilePresenter* presenter)
+{
+    sharedPresenter = presenter;
+}
+
+} // namespace nilt

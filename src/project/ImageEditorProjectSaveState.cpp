@@ -1,0 +1,46 @@
+#include "project/ImageEditorProjectSaveState.h"
+
+#include "project/ImageEditorProjectDocument.h"
+
+namespace nilt {
+
+void ImageEditorProjectSaveState::record(std::optional<QByteArray> newData,
+                                         std::optional<ImageEditorProjectSaveMetadata> newMetadata,
+                                         std::optional<ImageEditorProjectContentCheckpoint> newCheckpoint)
+{
+    data = std::move(newData);
+    if (data) {
+        metadata = std::move(newMetadata);
+        contentCheckpoint = std::move(newCheckpoint);
+    } else {
+        metadata.reset();
+        contentCheckpoint.reset();
+    }
+}
+
+bool ImageEditorProjectSaveState::dataMatches(const std::optional<QByteArray>& encoded) const
+{
+    if (!data || !encoded)
+        return !data && !encoded;
+    return *data == *encoded;
+}
+
+bool ImageEditorProjectSaveState::metadataDiffers(const ImageEditorProjectSaveMetadata& candidate) const
+{
+    return metadata && !(*metadata == candidate);
+}
+
+std::expected<ImageEditorProjectCheckpointComparison, QString>
+ImageEditorProjectSaveState::checkpointComparison(const ImageEditorProjectDocument& project) const
+{
+    if (!contentCheckpoint)
+        return ImageEditorProjectCheckpointComparison::undetermined;
+    const auto matches = contentCheckpoint->matches(project);
+    if (!matches)
+        return std::unexpected(matches.error());
+    if (!*matches)
+        return ImageEditorProjectCheckpointComparison::undetermined;
+    return **matches ? ImageEditorProjectCheckpointComparison::match : ImageEditorProjectCheckpointComparison::differs;
+}
+
+} // namespace nilt

@@ -1,0 +1,105 @@
+#include "ProjectFilesTestSupport.h"
+
+#include "app/L10n.h"
+#include "project/ImageEditorOpenedDocumentInstalling.h"
+#include "project/ImageEditorProjectUnsavedChanges.h"
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+ImageEditorDocument openedDocument(const QString& sourceName)
+{
+    ImageEditorDocument document = ImageEditorDocument::make(sourceName, test::solidImage(5, 3, Qt::blue));
+    return document;
+}
+
+ImageEditorPSDCompatibilityReport reportWithIssues(bool issues)
+{
+    ImageEditorPSDCompatibilityReport report;
+    report.width = 5;
+    report.height = 3;
+    if (issues)
+        report = report.addingFlattenedFallbackIssue();
+    return report;
+}
+
+TEST(OpenedDocumentInstalling, EachKindNotesItsEntryAndStatusAndOpensUnchanged)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorViewModel&, ImageEditorDocument)> install;
+        QString historyKey;
+        QString statusKey;
+    };
+    const std::vector<Case> cases{
+        {"psd", [](ImageEditorViewModel& vm, ImageEditorDocument d) {
+             installOpenedPSDDocument(vm, std::move(d), false, reportWithIssues(false));
+         }, QStringLiteral("imageEditor.history.psdOpen"), QStringLiteral("imageEditor.status.psdOpened")},
+        {"flattened psd", [](ImageEditorViewModel& vm, ImageEditorDocument d) {
+             installOpenedPSDDocument(vm, std::move(d), true, std::nullopt);
+         }, QStringLiteral("imageEditor.history.psdOpenFlattened"), QStringLiteral("imageEditor.status.psdOpenedFlattened")},
+        {"image", [](ImageEditorViewModel& vm, ImageEditorDocument d) { installOpenedImageDocument(vm, std::move(d)); },
+         QStringLiteral("imageEditor.history.imageOpen"), QStringLiteral("imageEditor.status.imageOpened")},
+        {"svg", [](ImageEditorViewModel& vm, ImageEditorDocument d) {
+             installOpenedEditableSVGDocument(vm, std::move(d));
+         }, QStringLiteral("imageEditor.history.editableSVGOpen"), QStringLiteral("imageEditor.status.editableSVGOpened")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ProjectFixture fixture;
+        fixture.renameSelectedLayer(QStringLiteral("edited"));
+        fixture.viewModel.documentLevel.setCurrentProjectURL(fixture.fileURL(QStringLiteral("old.niltproject")));
+        fixture.viewModel.tool.selectedTool = ImageEditorTool::brush;
+        fixture.viewModel.readouts.isEditingLayerMask = true;
+        const ImageEditorDocument opened = openedDocument(QStringLiteral("file.ext"));
+
+        c.install(fixture.viewModel, opened);
+        const ImageEditorDocument& document = fixture.doc();
+        ASSERT_EQ(document.history.size(), opened.history.size() + 1);
+        EXPECT_EQ(document.history.back().title, L10n::string(c.historyKey));
+        EXPECT_EQ(fixture.status(), L10n::format(c.statusKey, QStringLiteral("file.ext")));
+        EXPECT_FALSE(fixture.viewModel.documentLevel.currentProjectURL.get());
+        EXPECT_TRUE(fixture.viewModel.undoStack.empty());
+        EXPECT_TRUE(fixture.viewModel.redoStack.empty());
+        EXPECT_EQ(fixture.viewModel.historySnapshots.size(), document.history.size());
+        for (const ImageEditorHistoryEntry& entry : document.history)
+            EXPECT_TRUE(fixture.viewModel.historySnapshots.contains(entry.id));
+        EXPECT_EQ(fixture.viewModel.tool.selectedTool.get(), ImageEditorTool::move);
+        EXPECT_FALSE(fixture.viewModel.readouts.isEditingLayerMask.get());
+        EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
+    }
+}
+
+TEST(OpenedDocumentInstalling, TheReportOpensByItselfOnlyWithIssuesAndLaterKindsClearIt)
+{
+    test::ProjectFixture fixture;
+    installOpenedPSDDocument(fixture.viewModel, openedDocument(QStringLiteral("clean.psd")), false,
+                             reportWithIssues(false));
+    EXPECT_FALSE(fixture.viewModel.documentLevel.isPSDCompatibilityReportPresented.get());
+    EXPECT_TRUE(fixture.viewModel.documentLevel.psdCompatibilityReport.get().has_value());
+    EXPECT_EQ(fixture.viewModel.documentLevel.psdCompatibilityFileName.get(), QStringLiteral("clean.psd"));
+
+    installOpenedPSDDocument(fixture.viewModel, openedDocument(QStringLiteral("odd.psd")), true,
+                             reportWithIssues(true));
+    EXPECT_TRUE(fixture.viewModel.documentLevel.isPSDCompatibilityReportPresented.get());
+
+    installOpenedImageDocument(fixture.viewModel, openedDocument(QStringLiteral("pic.png")));
+    EXPECT_FALSE(fixture.viewModel.documentLevel.psdCompatibilityReport.get().has_value());
+    EXPECT_TRUE(fixture.viewModel.documentLevel.psdCompatibilityFileName.get().isEmpty());
+    EXPECT_FALSE(fixture.viewModel.documentLevel.isPSDCompatibilityReportPresented.get());
+}
+
+TEST(OpenedDocumentInstalling, KeepsTheThemeAndSamplerSettings)
+{
+    test::ProjectFixture fixture;
+    fixture.viewModel.readouts.selectedColorSamplerReadoutMode = ImageEditorColorSamplerReadoutMode::hsb;
+    const NiltComponentTheme theme = fixture.viewModel.workspace.niltComponentTheme.get();
+    installOpenedEditableSVGDocument(fixture.viewModel, openedDocument(QStringLiteral("v.svg")));
+    EXPECT_EQ(fixture.viewModel.readouts.selectedColorSamplerReadoutMode.get(), ImageEditorColorSamplerReadoutMode::hsb);
+    EXPECT_EQ(fixture.viewModel.workspace.niltComponentTheme.get(), theme);
+}
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,113 @@
+#include "project/ImageEditorProjectEncoding.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace nilt {
+namespace {
+
+using ImageEditorProjectEncoding::decodeObject;
+using ImageEditorProjectEncoding::encode;
+using ImageEditorProjectEncoding::Layout;
+
+QByteArray encoded(const QJsonValue& value, Layout layout = Layout::pretty)
+{
+    const auto bytes = encode(value, layout);
+    EXPECT_TRUE(bytes.has_value()) << (bytes ? "" : bytes.error().toStdString());
+    return bytes.value_or(QByteArray());
+}
+
+TEST(ProjectEncoding, prettyAndCompactLayoutsSortKeysAtEveryLevel)
+{
+    const QJsonObject object{
+        {QStringLiteral("zeta"), QJsonArray{1, QJsonObject{{QStringLiteral("b"), true}, {QStringLiteral("a"), false}}}},
+        {QStringLiteral("alpha"), QStringLiteral("x")},
+        {QStringLiteral("empty"), QJsonArray{}},
+        {QStringLiteral("none"), QJsonObject{}},
+    };
+    EXPECT_EQ(encoded(object),
+              QByteArray("{\n"
+                         "  \"alpha\" : \"x\",\n"
+                         "  \"empty\" : [],\n"
+                         "  \"none\" : {},\n"
+                         "  \"zeta\" : [\n"
+                         "    1,\n"
+                         "    {\n"
+                         "      \"a\" : false,\n"
+                         "      \"b\" : true\n"
+                         "    }\n"
+                         "  ]\n"
+                         "}"));
+    EXPECT_EQ(encoded(object, Layout::compact),
+              QByteArray(R"({"alpha":"x","empty":[],"none":{},"zeta":[1,{"a":false,"b":true}]})"));
+}
+
+TEST(ProjectEncoding, stringsEscapeSlashQuotesAndControlCharacters)
+{
+    const QString text = QStringLiteral("a/b\"c\\d\n\t\u0001é✓");
+    EXPECT_EQ(encoded(text), QByteArray("\"a\\/b\\\"c\\\\d\\n\\t\\u0001") + QStringLiteral("é✓").toUtf8() + '"');
+    const QJsonObject object{{QStringLiteral("k"), text}};
+    const auto back = decodeObject(encoded(object));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->value(QStringLiteral("k")).toString(), text);
+}
+
+// Whole numbers carry no fraction; every double reads back bit for bit.
+TEST(ProjectEncoding, numbersAreShortestAndReadBackExactly)
+{
+    struct Case {
+        QJsonValue value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QJsonValue(32.0), "32"},
+        {QJsonValue(-45.0), "-45"},
+        {QJsonValue(11), "11"},
+        {QJsonValue(0.1), "0.1"},
+        {QJsonValue(qint64(1) << 60), "1152921504606846976"},
+        {QJsonValue(1e300), "1e+300"},
+        {QJsonValue(2.5e-8), "2.5e-08"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray bytes = encoded(QJsonArray{c.value}, Layout::compact);
+        EXPECT_EQ(bytes, QByteArray("[") + c.text + "]");
+        const auto back = decodeObject("{\"n\":" + bytes + "}");
+        ASSERT_TRUE(back.has_value()) << c.text;
+        const double original = c.value.toDouble();
+        const double read = back->value(QStringLiteral("n")).toArray().at(0).toDouble();
+        EXPECT_EQ(std::signbit(read), std::signbit(original)) << c.text;
+        EXPECT_EQ(read, original) << c.text;
+    }
+}
+
+// A file holding null in place of a number could not be opened again, so
+// the encoder refuses instead, naming where.
+TEST(ProjectEncoding, nonFiniteNumbersAndNullFailWithTheirPath)
+{
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    for (const double value : values) {
+        const QJsonObject object{
+            {QStringLiteral("layers"), QJsonArray{QJsonObject{}, QJsonObject{{QStringLiteral("opacity"), value}}}}};
+        const auto bytes = encode(object);
+        ASSERT_FALSE(bytes.has_value());
+        EXPECT_EQ(bytes.error(), QStringLiteral("layers[1].opacity: number is not finite"));
+        EXPECT_FALSE(encode(object, Layout::compact).has_value());
+    }
+    EXPECT_FALSE(encode(QJsonObject{{QStringLiteral("k"), QJsonValue()}}).has_value());
+}
+
+TEST(ProjectEncoding, decodingAcceptsOnlyOneWholeObject)
+{
+    EXPECT_TRUE(decodeObject(R"({"a":1})").has_value());
+    for (const char* bytes : {"", "[1]", "{\"a\":1} x", "{\"a\":", "\"text\"", "{\"a\":\"\xff\"}"})
+        EXPECT_FALSE(decodeObject(bytes).has_value()) << bytes;
+}
+
+} // namespace
+} // namespace nilt

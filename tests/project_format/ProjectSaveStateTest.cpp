@@ -1,0 +1,186 @@
+#include "project/ImageEditorProjectContentCheckpoint.h"
+#include "project/ImageEditorProjectDocument.h"
+#include "project/ImageEditorProjectEncoding.h"
+#include "project/ImageEditorProjectSaveMetadata.h"
+#include "project/ImageEditorProjectSaveState.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace nilt {
+namespace {
+
+ImageEditorProjectDocument projectWithPayloads()
+{
+    ImageEditorProjectDocument document;
+    document.appVersion = QStringLiteral("1.0");
+    document.sourceName = QStringLiteral("Poster");
+    document.canvasSize = QSizeF(8, 8);
+    ImageEditorProjectLayer layer;
+    layer.id = QUuid::createUuid();
+    layer.name = QStringLiteral("Paint");
+    layer.frame = QRectF(0, 0, 8, 8);
+    layer.imageData = QByteArray("image one");
+    layer.maskData = QByteArray("mask one");
+    layer.postFilterCutoutMaskData = QByteArray("cutout one");
+    layer.niltFigmaImageFillSourceImageData = QByteArray("fill one");
+    document.layers = {layer};
+    document.smartObjectSources = std::vector<ImageEditorProjectSmartObjectSource>{{QUuid::createUuid(), "source one"}};
+    document.historyTitles = {QStringLiteral("Open")};
+    return document;
+}
+
+ImageEditorProjectSaveMetadata metadataOf(const ImageEditorProjectDocument& document)
+{
+    auto metadata = ImageEditorProjectSaveMetadata::make(document);
+    EXPECT_TRUE(metadata.has_value());
+    return metadata.value_or(ImageEditorProjectSaveMetadata());
+}
+
+// A brush stroke or a new smart-object image changes no metadata: bitmaps
+// are left out so the cheap pass encodes no pixels.
+TEST(ProjectSaveMetadata, leavesEveryBitmapPayloadOut)
+{
+    const ImageEditorProjectDocument original = projectWithPayloads();
+    const ImageEditorProjectSaveMetadata metadata = metadataOf(original);
+    EXPECT_FALSE(metadata.fields.contains('\n'));
+    EXPECT_FALSE(metadata.fields.contains(' '));
+    const QJsonObject layer = ImageEditorProjectEncoding::decodeObject(metadata.fields)
+                                  ->value(QStringLiteral("layers")).toArray().at(0).toObject();
+    EXPECT_EQ(layer.value(QStringLiteral("name")), QStringLiteral("Paint"));
+    for (const char* key : {"imageData", "maskData", "postFilterCutoutMaskData", "niltFigmaImageFillSourceImageData"})
+        EXPECT_FALSE(layer.contains(QLatin1String(key))) << key;
+    EXPECT_TRUE(metadata.fields.contains("\"smartObjectSources\":[{\"imageData\":\"\",\"sourceID\""));
+
+    ImageEditorProjectDocument repainted = original;
+    repainted.layers[0].imageData = QByteArray("image two");
+    repainted.layers[0].maskData.reset();
+    repainted.layers[0].postFilterCutoutMaskData = QByteArray("cutout two");
+    repainted.layers[0].niltFigmaImageFillSourceImageData = QByteArray("fill two");
+    (*repainted.smartObjectSources)[0].imageData = QByteArray("source two");
+    EXPECT_EQ(metadataOf(repainted), metadata);
+
+    ImageEditorProjectDocument renamed = original;
+    renamed.layers[0].name = QStringLiteral("Ink");
+    EXPECT_NE(metadataOf(renamed), metadata);
+}
+
+// Selections, channels and comps travel beside the JSON, compared as values.
+TEST(ProjectSaveMetadata, comparesSelectionsChannelsAndCompsAsValues)
+{
+    const ImageEditorProjectDocument original = projectWithPayloads();
+    const ImageEditorProjectSaveMetadata metadata = metadataOf(original);
+
+    ImageEditorProjectDocument selected = original;
+    selected.selection = ImageEditorSelection::fromRect(QRectF(1, 1, 2, 2));
+    const ImageEditorProjectSaveMetadata selectedMetadata = metadataOf(selected);
+    EXPECT_EQ(selectedMetadata.fields, metadata.fields);
+    EXPECT_EQ(selectedMetadata.selection, selected.selection);
+    EXPECT_NE(selectedMetadata, metadata);
+
+    ImageEditorProjectDocument saved = original;
+    saved.savedSelection = ImageEditorSelection::fromRect(QRectF(1, 1, 2, 2));
+    EXPECT_NE(metadataOf(saved), metadata);
+
+    ImageEditorProjectDocument channelled = original;
+    channelled.alphaChannels.push_back(ImageEditorAlphaChannel{});
+    EXPECT_EQ(metadataOf(channelled).fields, metadata.fields);
+    EXPECT_NE(metadataOf(channelled), metadata);
+
+    // No comps and an empty comp list are different documents.
+    ImageEditorProjectDocument comped = original;
+    comped.layerComps = std::vector<ImageEditorLayerComp>{};
+    EXPECT_EQ(metadataOf(comped).fields, metadata.fields);
+    EXPECT_NE(metadataOf(comped), metadata);
+}
+
+TEST(ProjectSaveMetadata, failsOnANonFiniteNumber)
+{
+    ImageEditorProjectDocument document = projectWithPayloads();
+    document.globalLightAngle = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(ImageEditorProjectSaveMetadata::make(document).has_value());
+}
+
+TEST(ProjectSaveState, recordKeepsMetadataAndCheckpointOnlyWithData)
+{
+    ImageEditorProjectSaveState state;
+    EXPECT_FALSE(state.data || state.metadata || state.contentCheckpoint);
+
+    const ImageEditorProjectSaveMetadata metadata = metadataOf(projectWithPayloads());
+    state.record(QByteArray("bytes"), metadata, ImageEditorProjectContentCheckpoint{});
+    EXPECT_EQ(state.data, QByteArray("bytes"));
+    EXPECT_TRUE(state.metadata && state.contentCheckpoint);
+
+    state.record(std::nullopt, metadata, ImageEditorProjectContentCheckpoint{});
+    EXPECT_FALSE(state.data || state.metadata || state.contentCheckpoint);
+
+    state.record(QByteArray("bytes"), std::nullopt, std::nullopt);
+    EXPECT_TRUE(state.data);
+    EXPECT_FALSE(state.metadata || state.contentCheckpoint);
+}
+
+TEST(ProjectSaveState, dataMatchesComparesBytesExactly)
+{
+    struct Case {
+        std::optional<QByteArray> stored;
+        std::optional<QByteArray> given;
+        bool matches;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, true},
+        {std::nullopt, QByteArray("a"), false},
+        {QByteArray("a"), std::nullopt, false},
+        {QByteArray("a"), QByteArray("a"), true},
+        {QByteArray("a"), QByteArray("a "), false},
+        {QByteArray(""), QByteArray(""), true},
+    };
+    for (const Case& c : cases) {
+        ImageEditorProjectSaveState state;
+        state.record(c.stored, std::nullopt, std::nullopt);
+        EXPECT_EQ(state.dataMatches(c.given), c.matches);
+    }
+}
+
+TEST(ProjectSaveState, metadataDiffersOnlyAgainstStoredMetadata)
+{
+    const ImageEditorProjectDocument original = projectWithPayloads();
+    ImageEditorProjectDocument renamed = original;
+    renamed.sourceName = QStringLiteral("Flyer");
+
+    ImageEditorProjectSaveState state;
+    EXPECT_FALSE(state.metadataDiffers(metadataOf(renamed)));
+    state.record(QByteArray("bytes"), metadataOf(original), std::nullopt);
+    EXPECT_FALSE(state.metadataDiffers(metadataOf(original)));
+    EXPECT_TRUE(state.metadataDiffers(metadataOf(renamed)));
+}
+
+TEST(ProjectSaveState, checkpointComparisonFollowsTheCheckpoint)
+{
+    const ImageEditorProjectDocument original = projectWithPayloads();
+    ImageEditorProjectSaveState state;
+    EXPECT_EQ(state.checkpointComparison(original), ImageEditorProjectCheckpointComparison::undetermined);
+
+    const auto checkpoint = ImageEditorProjectContentCheckpoint::make(original);
+    ASSERT_TRUE(checkpoint.has_value());
+    state.record(original.encodedData().value_or(QByteArray()), std::nullopt, *checkpoint);
+    EXPECT_EQ(state.checkpointComparison(original), ImageEditorProjectCheckpointComparison::match);
+
+    ImageEditorProjectDocument repainted = original;
+    repainted.layers[0].imageData = QByteArray("image two");
+    EXPECT_EQ(state.checkpointComparison(repainted), ImageEditorProjectCheckpointComparison::differs);
+
+    ImageEditorProjectDocument selected = original;
+    selected.selection = ImageEditorSelection::fromRect(QRectF(1, 1, 2, 2));
+    EXPECT_EQ(state.checkpointComparison(selected), ImageEditorProjectCheckpointComparison::undetermined);
+
+    ImageEditorProjectDocument broken = original;
+    broken.layers[0].opacity = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(state.checkpointComparison(broken).has_value());
+}
+
+} // namespace
+} // namespace nilt
