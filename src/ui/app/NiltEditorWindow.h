@@ -4,12 +4,27 @@
 
 namespace nilt {
 
-// One document window of the editor scene. The workspace it hosts grows
-// with the application shell; for now it is an empty, dark workbench.
+class ImageEditorViewModel;
+class NiltEditorWorkspaceView;
+class UserDefaults;
+
+// One document window of the editor scene ("nilt-editor-window"): its
+// content is a workspace with its own view model. Closing the window
+// destroys it, its workspace and its document.
 class NiltEditorWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit NiltEditorWindow(QWidget* parent = nullptr);
+    // Tests hand in a preference store of their own.
+    explicit NiltEditorWindow(UserDefaults& defaults, QWidget* parent = nullptr);
+
+    [[nodiscard]] NiltEditorWorkspaceView& workspace() const { return *workspace_; }
+    [[nodiscard]] ImageEditorViewModel& viewModel() const;
+
+private:
+    void buildMenus();
+
+    NiltEditorWorkspaceView* workspace_;
 };
 
 } // namespace nilt

@@ -1,0 +1,35 @@
+#include "app/NiltUnsavedDocumentActions.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "project/ImageEditorProjectFileOperations.h"
+#include "project/ImageEditorProjectUnsavedChanges.h"
+
+namespace nilt {
+
+NiltUnsavedDocumentActions NiltUnsavedDocumentActions::defaults()
+{
+    NiltUnsavedDocumentActions actions;
+    actions.hasUnsavedChanges = [](const ImageEditorViewModel& viewModel) {
+        return nilt::hasUnsavedChanges(viewModel);
+    };
+    actions.saveProject = [](ImageEditorViewModel& viewModel, SaveCompletion completion) {
+        nilt::saveProject(viewModel, [completion](bool written) {
+            if (completion)
+                completion(written);
+        });
+    };
+    actions.presentConfirmation = [](QObject*, ImageEditorViewModel&, const QString&,
+                                     ConfirmationCompletion completion) {
+        if (completion)
+            completion(false);
+    };
+    return actions;
+}
+
+NiltUnsavedDocumentActions& NiltUnsavedDocumentActions::shared()
+{
+    static NiltUnsavedDocumentActions actions = defaults();
+    return actions;
+}
+
+} // namespace nilt

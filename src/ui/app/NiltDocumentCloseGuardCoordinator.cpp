@@ -1,0 +1,167 @@
+#include "ui/app/NiltDocumentCloseGuardCoordinator.h"
+
+#include "app/NiltDocumentWindowRegistry.h"
+#include "app/NiltUnsavedDocumentActions.h"
+#include "editor/ImageEditorViewModel.h"
+#include "ui/app/NiltDocumentWindowMetadataWindow.h"
+
+#include <QCloseEvent>
+#include <QWidget>
+
+namespace nilt {
+
+NiltDocumentCloseGuardCoordinator::NiltDocumentCloseGuardCoordinator(std::shared_ptr<ImageEditorViewModel> viewModel,
+                                                                     QObject* parent)
+    : QObject(parent)
+    , viewModel_(std::move(viewModel))
+{
+}
+
+NiltDocumentCloseGuardCoordinator::~NiltDocumentCloseGuardCoordinator()
+{
+    detach();
+}
+
+void NiltDocumentCloseGuardCoordinator::setViewModel(std::shared_ptr<ImageEditorViewModel> viewModel)
+{
+    const bool changed = viewModel != viewModel_;
+    viewModel_ = std::move(viewModel);
+    if (!changed || !window_ || !viewModel_)
+        return;
+    NiltDocumentWindowRegistry::shared().registerWindow(window_, *viewModel_);
+    startObservingPersistentState();
+    synchronizeWindowMetadata();
+}
+
+void NiltDocumentCloseGuardCoordinator::attach(QWidget* window)
+{
+    if (window_) {
+        if (!window) {
+            detach();
+            return;
+        }
+        if (window == window_)
+            return;
+    } else if (!window) {
+        return;
+    }
+    detach();
+    window_ = window;
+    previousWindowMetadata_ = windowMetadata(*window);
+    window->installEventFilter(this);
+    if (viewModel_)
+        NiltDocumentWindowRegistry::shared().registerWindow(window, *viewModel_);
+    startObservingPersistentState();
+    synchronizeWindowMetadata();
+}
+
+void NiltDocumentCloseGuardCoordinator::detach()
+{
+    if (QWidget* window = window_.data()) {
+        NiltDocumentWindowRegistry::shared().unregisterWindow(window);
+        window->removeEventFilter(this);
+        if (previousWindowMetadata_)
+            applyWindowMetadata(*previousWindowMetadata_, *window);
+    }
+    window_ = nullptr;
+    previousWindowMetadata_.reset();
+    persistentStateSubscriptions_.clear();
+    isMetadataSynchronizationScheduled_ = false;
+    isPresentingConfirmation_ = false;
+    gate_.allowsNextClose = false;
+}
+
+bool NiltDocumentCloseGuardCoordinator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && watched == window_.data()) {
+        if (!windowShouldClose(window_.data())) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool NiltDocumentCloseGuardCoordinator::windowShouldClose(QWidget* window)
+{
+    const bool dirty = viewModel_ && NiltUnsavedDocumentActions::shared().hasUnsavedChanges(*viewModel_);
+    switch (gate_.consult(dirty)) {
+    case NiltDocumentCloseGateAction::allow:
+        return true;
+    case NiltDocumentCloseGateAction::requestConfirmation:
+        presentCloseConfirmation(window);
+        return false;
+    }
+    return false;
+}
+
+void NiltDocumentCloseGuardCoordinator::presentCloseConfirmation(QWidget* window)
+{
+    if (isPresentingConfirmation_ || !viewModel_)
+        return;
+    isPresentingConfirmation_ = true;
+    QPointer<NiltDocumentCloseGuardCoordinator> self(this);
+    QPointer<QWidget> weakWindow(window);
+    NiltUnsavedDocumentActions::shared().presentConfirmation(
+        window, *viewModel_, QStringLiteral("imageEditor.confirmation.unsavedCloseTitle"),
+        [self, weakWindow](bool proceed) {
+            if (!self)
+                return;
+            self->isPresentingConfirmation_ = false;
+            if (proceed && weakWindow) {
+                self->gate_.allowsNextClose = true;
+                weakWindow->close();
+            } else {
+                self->gate_.allowsNextClose = false;
+            }
+        });
+}
+
+void NiltDocumentCloseGuardCoordinator::startObservingPersistentState()
+{
+    persistentStateSubscriptions_.clear();
+    if (!viewModel_)
+        return;
+    ImageEditorViewModel& model = *viewModel_;
+    // Everything the project file records, besides its location: any of
+    // them can change whether the document differs from its saved form.
+    auto schedule = [self = QPointer<NiltDocumentCloseGuardCoordinator>(this)](const auto&) {
+        if (self)
+            self->scheduleMetadataSynchronization();
+    };
+    auto& subscriptions = persistentStateSubscriptions_;
+    subscriptions.push_back(model.document.subscribe(schedule));
+    subscriptions.push_back(model.documentLevel.currentProjectURL.subscribe(schedule));
+    subscriptions.push_back(model.workspace.niltComponentTheme.subscribe(schedule));
+    subscriptions.push_back(model.workspace.niltLocalThemeTokenSnapshot.subscribe(schedule));
+    subscriptions.push_back(model.colors.colorSamplerPoints.subscribe(schedule));
+    subscriptions.push_back(model.readouts.selectedColorSamplerReadoutMode.subscribe(schedule));
+    subscriptions.push_back(model.readouts.selectedColorSamplerSampleSize.subscribe(schedule));
+    subscriptions.push_back(model.readouts.selectedColorSamplerSource.subscribe(schedule));
+    subscriptions.push_back(model.readouts.colorSamplerIgnoresAdjustmentLayers.subscribe(schedule));
+}
+
+void NiltDocumentCloseGuardCoordinator::scheduleMetadataSynchronization()
+{
+    if (isMetadataSynchronizationScheduled_)
+        return;
+    isMetadataSynchronizationScheduled_ = true;
+    // Published values announce a change before storing it: the refresh must
+    // run on a later turn, and one refresh covers a whole burst.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            isMetadataSynchronizationScheduled_ = false;
+            synchronizeWindowMetadata();
+        },
+        Qt::QueuedConnection);
+}
+
+void NiltDocumentCloseGuardCoordinator::synchronizeWindowMetadata()
+{
+    if (!window_ || !viewModel_)
+        return;
+    applyWindowMetadata(NiltDocumentWindowMetadata::fromViewModel(*viewModel_), *window_);
+}
+
+} // namespace nilt

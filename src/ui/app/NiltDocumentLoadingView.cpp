@@ -1,0 +1,216 @@
+#include "ui/app/NiltDocumentLoadingView.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace nilt {
+
+namespace {
+
+constexpr double capsuleSpacing = 10;
+constexpr double capsuleHorizontalPadding = 18;
+constexpr double capsuleVerticalPadding = 11;
+constexpr double capsuleBottomMargin = 24;
+constexpr double spinnerDiameter = 16; // the small control size
+constexpr int spinnerTickCount = 12;
+constexpr int spinnerIntervalMs = 80;
+
+QColor white(double opacity)
+{
+    return QColor::fromRgbF(1, 1, 1, float(opacity));
+}
+
+QColor black(double opacity)
+{
+    return QColor::fromRgbF(0, 0, 0, float(opacity));
+}
+
+} // namespace
+
+NiltDocumentLoadingView::NiltDocumentLoadingView(NiltDocumentLoadingPresentation presentation, QWidget* parent)
+    : QWidget(parent)
+    , presentation_(std::move(presentation))
+{
+    setObjectName(QStringLiteral("nilt.documentLoading"));
+    setMinimumSize(minimumContentWidth, minimumContentHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+
+    stageAnimation_.setDuration(stageAnimationMs);
+    stageAnimation_.setEasingCurve(QEasingCurve::InOutQuad);
+    stageAnimation_.setStartValue(0.0);
+    stageAnimation_.setEndValue(1.0);
+    connect(&stageAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        transition_ = value.toDouble();
+        update();
+    });
+
+    spinnerTimer_.setInterval(spinnerIntervalMs);
+    connect(&spinnerTimer_, &QTimer::timeout, this, [this] {
+        spinnerPhase_ = (spinnerPhase_ + 1) % spinnerTickCount;
+        update(capsuleRect(presentation_.message()).toAlignedRect().adjusted(-2, -2, 2, 2));
+    });
+    updateAccessibility();
+}
+
+// The spinner turns only while the view is on screen.
+void NiltDocumentLoadingView::showEvent(QShowEvent* event)
+{
+    spinnerTimer_.start();
+    QWidget::showEvent(event);
+}
+
+void NiltDocumentLoadingView::hideEvent(QHideEvent* event)
+{
+    spinnerTimer_.stop();
+    QWidget::hideEvent(event);
+}
+
+void NiltDocumentLoadingView::setPresentation(const NiltDocumentLoadingPresentation& presentation)
+{
+    if (presentation == presentation_)
+        return;
+    const bool stageChanged = presentation.stage != presentation_.stage;
+    previousMessage_ = presentation_.message();
+    presentation_ = presentation;
+    updateAccessibility();
+    if (stageChanged) {
+        transition_ = 0;
+        stageAnimation_.stop();
+        stageAnimation_.start();
+    }
+    update();
+}
+
+void NiltDocumentLoadingView::updateAccessibility()
+{
+    // One element: the spinner and the text read as one label; the
+    // artwork is painted, so it is not announced.
+    setAccessibleName(presentation_.message());
+}
+
+QSize NiltDocumentLoadingView::minimumSizeHint() const
+{
+    return {minimumContentWidth, minimumContentHeight};
+}
+
+QSize NiltDocumentLoadingView::sizeHint() const
+{
+    return minimumSizeHint();
+}
+
+const QImage& NiltDocumentLoadingView::startupArtwork()
+{
+    static const QImage artwork(QStringLiteral(":/assets/StartupArtwork.png"));
+    return artwork;
+}
+
+QFont NiltDocumentLoadingView::statusFont() const
+{
+    QFont font = this->font();
+    font.setPixelSize(13);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+QString NiltDocumentLoadingView::displayedText(int availableWidth) const
+{
+    const QFontMetricsF metrics(statusFont());
+    QString line = presentation_.message();
+    line.replace(u'\n', u' ');
+    return metrics.elidedText(line, Qt::ElideMiddle, availableWidth);
+}
+
+QRectF NiltDocumentLoadingView::capsuleRect(const QString& text) const
+{
+    const QFontMetricsF metrics(statusFont());
+    const double maximumTextWidth =
+        std::max(0.0, width() - 2 * capsuleBottomMargin - 2 * capsuleHorizontalPadding - spinnerDiameter - capsuleSpacing);
+    const QString shown = metrics.elidedText(QString(text).replace(u'\n', u' '), Qt::ElideMiddle, maximumTextWidth);
+    const double textWidth = std::min(metrics.horizontalAdvance(shown), maximumTextWidth);
+    const double contentHeight = std::max(spinnerDiameter, metrics.height());
+    const double capsuleWidth = capsuleHorizontalPadding * 2 + spinnerDiameter + capsuleSpacing + textWidth;
+    const double capsuleHeight = capsuleVerticalPadding * 2 + contentHeight;
+    return {(width() - capsuleWidth) / 2.0, height() - capsuleBottomMargin - capsuleHeight, capsuleWidth,
+            capsuleHeight};
+}
+
+void NiltDocumentLoadingView::paintSpinner(QPainter& painter, QPointF center, double opacity) const
+{
+    painter.save();
+    painter.translate(center);
+    const double outer = spinnerDiameter / 2.0;
+    const double inner = outer * 0.45;
+    for (int tick = 0; tick < spinnerTickCount; ++tick) {
+        // The leading tick is brightest; the trail fades behind it.
+        const int age = (spinnerPhase_ - tick + spinnerTickCount) % spinnerTickCount;
+        const double tickOpacity = 0.9 * opacity * (1.0 - 0.75 * age / double(spinnerTickCount - 1));
+        painter.setPen(QPen(white(tickOpacity), 1.6, Qt::SolidLine, Qt::RoundCap));
+        const double angle = tick * 2.0 * M_PI / spinnerTickCount;
+        const QPointF direction(std::sin(angle), -std::cos(angle));
+        painter.drawLine(direction * inner, direction * outer);
+    }
+    painter.restore();
+}
+
+void NiltDocumentLoadingView::paintCapsule(QPainter& painter, const QString& text, double opacity) const
+{
+    if (opacity <= 0)
+        return;
+    const QRectF capsule = capsuleRect(text);
+    const double radius = capsule.height() / 2.0;
+    QPainterPath outline;
+    outline.addRoundedRect(capsule, radius, radius);
+    painter.fillPath(outline, black(0.32 * opacity));
+    painter.setPen(QPen(white(0.12 * opacity), 1));
+    painter.drawPath(outline);
+
+    const QRectF content = capsule.adjusted(capsuleHorizontalPadding, capsuleVerticalPadding,
+                                            -capsuleHorizontalPadding, -capsuleVerticalPadding);
+    paintSpinner(painter, QPointF(content.left() + spinnerDiameter / 2.0, content.center().y()), opacity);
+    const QRectF textRect(content.left() + spinnerDiameter + capsuleSpacing, content.top(),
+                          content.width() - spinnerDiameter - capsuleSpacing, content.height());
+    painter.setFont(statusFont());
+    painter.setPen(white(0.9 * opacity));
+    const QFontMetricsF metrics(statusFont());
+    const QString shown =
+        metrics.elidedText(QString(text).replace(u'\n', u' '), Qt::ElideMiddle, textRect.width() + 0.5);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+void NiltDocumentLoadingView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF bounds = rect();
+    painter.setClipRect(bounds);
+    painter.fillRect(bounds, Qt::black);
+
+    // The artwork fills the view keeping its aspect ratio; what overflows
+    // is cut off at the edges.
+    const QImage& artwork = startupArtwork();
+    if (!artwork.isNull() && artwork.width() > 0 && artwork.height() > 0) {
+        const double scale = std::max(bounds.width() / artwork.width(), bounds.height() / artwork.height());
+        const QSizeF drawn(artwork.width() * scale, artwork.height() * scale);
+        const QRectF target(bounds.center().x() - drawn.width() / 2.0, bounds.center().y() - drawn.height() / 2.0,
+                            drawn.width(), drawn.height());
+        painter.drawImage(target, artwork);
+    }
+
+    QLinearGradient shade(QPointF(0, bounds.center().y()), QPointF(0, bounds.bottom()));
+    shade.setColorAt(0.0, black(0));
+    shade.setColorAt(0.5, black(0.08));
+    shade.setColorAt(1.0, black(0.68));
+    painter.fillRect(QRectF(0, bounds.center().y(), bounds.width(), bounds.height() / 2.0), shade);
+
+    if (transition_ < 1.0 && !previousMessage_.isEmpty())
+        paintCapsule(painter, previousMessage_, 1.0 - transition_);
+    paintCapsule(painter, presentation_.message(), transition_);
+}
+
+} // namespace nilt

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "project/ImageEditorProjectFilePresenter.h"
+
+namespace nilt {
+
+// The project file operations' panels and revert question as Qt dialogs:
+// open and save panels as file dialogs on the active window, the revert
+// question as a window-modal message box.
+class NiltProjectFilePanels : public ImageEditorProjectFilePresenter {
+public:
+    // Makes the process's one presenter and hands it to the file operations.
+    static void install();
+
+    void presentOpenPanel(const ImageEditorProjectOpenPanelOptions& options,
+                          std::function<void(std::optional<QUrl>)> completion) override;
+    void presentSavePanel(const ImageEditorProjectSavePanelOptions& options,
+                          std::function<void(std::optional<QUrl>)> completion) override;
+    void presentRevertConfirmation(const ImageEditorProjectRevertConfirmation& confirmation,
+                                   std::function<void(bool confirmed)> completion) override;
+};
+
+} // namespace nilt

@@ -1,0 +1,154 @@
+#include "ui/app/glentorApp.h"
+
+#include "app/BraskUpdateController.h"
+#include "app/NiltDocumentReplacementCoordinator.h"
+#include "app/NiltDocumentWindowRegistry.h"
+// Before the open coordinator, whose header needs the complete type.
+#include "editor/ImageEditorViewModel.h"
+
+#include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "app/NiltSingleInstance.h"
+#include "app/NiltUnsavedDocumentActions.h"
+#include "ui/app/BraskUpdateCommands.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltProjectFilePanels.h"
+#include "ui/app/NiltUnsavedDocumentCloseAlert.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace nilt {
+namespace {
+
+glentorApp* currentApp = nullptr;
+
+QWidget* windowWidget(QObject* window)
+{
+    return qobject_cast<QWidget*>(window);
+}
+
+} // namespace
+
+glentorApp::glentorApp(Terminator terminator, QObject* parent)
+    : QObject(parent)
+    , terminator_(std::move(terminator))
+{
+    currentApp = this;
+    NiltUnsavedDocumentActions::shared().presentConfirmation =
+        [](QObject* window, ImageEditorViewModel& viewModel, const QString& titleKey,
+           std::function<void(bool)> completion) {
+            NiltUnsavedDocumentCloseAlert::present(windowWidget(window), viewModel, titleKey, std::move(completion));
+        };
+    NiltProjectFilePanels::install();
+
+    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
+    opener.setReplacementRequester([](ImageEditorViewModel& viewModel, std::function<void()> proceed) {
+        NiltDocumentReplacementCoordinator::shared().requestReplacement(viewModel, std::move(proceed));
+    });
+    opener.setOpenedDocumentWindowActivator([this] { bringForward(); });
+
+    // Results of update checks are told over the active window; the notifier
+    // lives as long as the application.
+    BraskUpdateCommands::installNotifier(nullptr)->setParent(this);
+    BraskUpdateController::shared().startIfNeeded();
+
+    // The opener goes in on a later turn, never while the first window is
+    // being made.
+    QTimer::singleShot(0, this, [this] {
+        NiltExternalDocumentOpenCoordinator::shared().installEditorWindowOpener([this] { openEditorWindow(); });
+    });
+    qApp->installEventFilter(this);
+}
+
+glentorApp::~glentorApp()
+{
+    qApp->removeEventFilter(this);
+    NiltExternalDocumentOpenCoordinator::shared().installEditorWindowOpener({});
+    if (currentApp == this)
+        currentApp = nullptr;
+}
+
+glentorApp* glentorApp::instance()
+{
+    return currentApp;
+}
+
+NiltEditorWindow* glentorApp::openEditorWindow()
+{
+    auto* window = new NiltEditorWindow();
+    window->show();
+    return window;
+}
+
+void glentorApp::openURLs(const QList<QUrl>& urls)
+{
+    delegate_.openURLs(urls);
+}
+
+void glentorApp::receiveHandOvers(NiltSingleInstance& instance)
+{
+    connect(&instance, &NiltSingleInstance::openRequested, this, [this](const QList<QUrl>& urls) {
+        if (urls.isEmpty()) {
+            // Started again without files: show the running program.
+            bringForward();
+            return;
+        }
+        openURLs(urls);
+    });
+}
+
+void glentorApp::requestQuit()
+{
+    QPointer<glentorApp> self(this);
+    const NiltTerminateReply reply = delegate_.applicationShouldTerminate([self](bool terminate) {
+        if (self && terminate)
+            self->terminate();
+    });
+    if (reply == NiltTerminateReply::terminateNow)
+        terminate();
+}
+
+void glentorApp::terminate()
+{
+    delegate_.applicationWillTerminate();
+    if (terminator_)
+        terminator_();
+    else
+        QCoreApplication::exit(0);
+}
+
+void glentorApp::bringForward()
+{
+    QWidget* target = nullptr;
+    if (ImageEditorViewModel* viewModel = NiltExternalDocumentOpenCoordinator::shared().attachedViewModel())
+        target = windowWidget(NiltDocumentWindowRegistry::shared().window(*viewModel));
+    if (!target) {
+        const auto entries = NiltDocumentWindowRegistry::shared().liveEntries();
+        if (!entries.empty())
+            target = windowWidget(entries.front().window);
+    }
+    if (!target) {
+        openEditorWindow();
+        return;
+    }
+    target->show();
+    target->raise();
+    target->activateWindow();
+}
+
+bool glentorApp::eventFilter(QObject* watched, QEvent* event)
+{
+    // A quit asked of Qt (the last window closed, the session) goes through
+    // the same questions as the Quit command instead of closing every
+    // window at once.
+    if (watched == qApp && event->type() == QEvent::Quit) {
+        event->ignore();
+        QTimer::singleShot(0, this, &glentorApp::requestQuit);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace nilt

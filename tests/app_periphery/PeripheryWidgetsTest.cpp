@@ -1,0 +1,292 @@
+// The loading view, window chrome and canvas wiring, the About window and
+// the update menu item, driven as widgets.
+#include "app/L10n.h"
+#include "ui/app/AboutView.h"
+#include "ui/app/AboutWindowPresenter.h"
+#include "ui/app/BraskUpdateCommands.h"
+#include "ui/app/NiltDocumentLoadingView.h"
+#include "ui/app/WindowChrome.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHoverEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+TEST(NiltDocumentLoadingView, IsOneNamedElementOfAtLeastTheStartUpSize)
+{
+    NiltDocumentLoadingView view({QStringLiteral("poster.psd"), NiltDocumentLoadingStage::reading});
+    EXPECT_EQ(view.objectName(), "nilt.documentLoading");
+    EXPECT_EQ(view.minimumSize(), QSize(1160, 720));
+    EXPECT_EQ(view.accessibleName(), view.presentation().message());
+    EXPECT_FALSE(NiltDocumentLoadingView::startupArtwork().isNull());
+
+    view.resize(1400, 900);
+    view.setPresentation({QStringLiteral("poster.psd"), NiltDocumentLoadingStage::rendering});
+    EXPECT_EQ(view.accessibleName(), L10n::string(QStringLiteral("startup.loading.rendering")));
+    EXPECT_FALSE(view.accessibleName().contains(QStringLiteral("poster")));
+    QTest::qWait(NiltDocumentLoadingView::stageAnimationMs + 100);
+    const QImage shot = view.grab().toImage();
+    shot.save(QStringLiteral("/tmp/hs2-loading-view.png"));
+    // The artwork covers the black fill edge to edge.
+    EXPECT_NE(shot.pixel(shot.width() / 2, shot.height() / 2), qRgb(0, 0, 0));
+    EXPECT_NE(shot.pixel(0, 0), qRgb(0, 0, 0));
+}
+
+TEST(NiltDocumentLoadingView, LongFileNamesLoseTheMiddleOnOneLine)
+{
+    const QString name = QStringLiteral("holiday-") + QString(200, u'x') + QStringLiteral("-final.niltproject");
+    NiltDocumentLoadingView view({name, NiltDocumentLoadingStage::preparing});
+    const QString shown = view.displayedText(400);
+    EXPECT_LT(shown.size(), view.presentation().message().size());
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_TRUE(shown.endsWith(view.presentation().message().right(6))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(view.presentation().message().left(3))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(u'\n'));
+}
+
+TEST(WindowChrome, GivesALightWindowWhateverTheDesktopScheme)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, Qt::black);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QWidget window;
+    window.setPalette(dark);
+    WindowChrome::configure(&window);
+    const QColor background = window.palette().color(QPalette::Window);
+    EXPECT_NEAR(background.redF(), 0.91, 1e-3);
+    EXPECT_NEAR(background.greenF(), 0.97, 1e-3);
+    EXPECT_NEAR(background.blueF(), 0.98, 1e-3);
+    EXPECT_LT(window.palette().color(QPalette::WindowText).lightnessF(), 0.3);
+}
+
+TEST(WindowChrome, SharedHelpersChangeOnlyFocusAndBackground)
+{
+    QPushButton button;
+    disableFocusEffectWhenAvailable(&button);
+    EXPECT_EQ(button.focusPolicy(), Qt::TabFocus);
+    QTextEdit edit;
+    hideScrollContentBackground(&edit);
+    EXPECT_EQ(edit.viewport()->palette().color(QPalette::Base).alpha(), 0);
+    EXPECT_FALSE(edit.viewport()->autoFillBackground());
+}
+
+struct CanvasLog {
+    std::vector<QStringList> strings;
+    std::vector<QList<QUrl>> urls;
+    int richLinks = 0;
+    std::optional<QByteArray> html;
+    std::optional<QByteArray> rtf;
+    QPointF richLocation;
+    std::vector<std::pair<std::optional<QPointF>, double>> magnify;
+    int magnifyEnded = 0;
+    std::vector<std::pair<bool, std::optional<QPointF>>> hover;
+};
+
+CanvasInteractionHandlers handlersFor(CanvasLog& log, bool takeStrings = false)
+{
+    CanvasInteractionHandlers handlers;
+    handlers.onDropStrings = [&log, takeStrings](const QStringList& s, QPointF) {
+        log.strings.push_back(s);
+        return takeStrings;
+    };
+    handlers.onDropURLs = [&log](const QList<QUrl>& u, QPointF) {
+        log.urls.push_back(u);
+        return true;
+    };
+    handlers.onDropRichLink = [&log](std::optional<QByteArray> html, std::optional<QByteArray> rtf, QPointF at) {
+        ++log.richLinks;
+        log.html = std::move(html);
+        log.rtf = std::move(rtf);
+        log.richLocation = at;
+    };
+    handlers.onMagnifyChanged = [&log](std::optional<QPointF> anchor, double m) { log.magnify.push_back({anchor, m}); };
+    handlers.onMagnifyEnded = [&log] { ++log.magnifyEnded; };
+    handlers.onHoverChanged = [&log](bool inside, std::optional<QPointF> at) { log.hover.push_back({inside, at}); };
+    return handlers;
+}
+
+// QApplication delivers drops only from a running drag, so the test hands
+// the event to the canvas's filter as delivery would.
+bool drop(QObject* helper, QWidget& canvas, QMimeData& data, QPointF at)
+{
+    QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    event.ignore();
+    helper->eventFilter(&canvas, &event);
+    return event.isAccepted();
+}
+
+TEST(CanvasInteractionHandlers, RichTextDropsReachTheRichLinkHandlerWithTheDropLocation)
+{
+    QWidget canvas;
+    CanvasLog log;
+    QObject* helper = installCanvasInteractionHandlers(&canvas, handlersFor(log));
+    EXPECT_TRUE(canvas.acceptDrops());
+
+    QMimeData rtfOnly;
+    rtfOnly.setData("text/rtf", "{\\rtf1 link}");
+    EXPECT_TRUE(drop(helper, canvas, rtfOnly, {12, 34}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.richLinks == 1; }, 5000));
+    EXPECT_EQ(log.html, std::nullopt);
+    EXPECT_EQ(log.rtf, QByteArray("{\\rtf1 link}"));
+    EXPECT_EQ(log.richLocation, QPointF(12, 34));
+
+    QMimeData nothingUseful;
+    nothingUseful.setData("application/x-other", "x");
+    EXPECT_FALSE(drop(helper, canvas, nothingUseful, {1, 1}));
+}
+
+TEST(CanvasInteractionHandlers, StringsThenUrlsThenRichText)
+{
+    QWidget canvas;
+    CanvasLog log;
+    QObject* helper = installCanvasInteractionHandlers(&canvas, handlersFor(log, /*takeStrings=*/true));
+    QMimeData text;
+    text.setText(QStringLiteral("hello"));
+    text.setHtml(QStringLiteral("<b>hello</b>"));
+    EXPECT_TRUE(drop(helper, canvas, text, {1, 2}));
+    ASSERT_EQ(log.strings.size(), 1u);
+    EXPECT_EQ(log.strings[0], QStringList{"hello"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.richLinks, 0);
+
+    // URLs travel as text too: the string target is asked first and, when
+    // it declines, the URL target gets them.
+    QWidget declining;
+    CanvasLog urlLog;
+    QObject* urlHelper = installCanvasInteractionHandlers(&declining, handlersFor(urlLog, /*takeStrings=*/false));
+    QMimeData urls;
+    urls.setUrls({QUrl(QStringLiteral("file:///tmp/a.png"))});
+    EXPECT_TRUE(drop(urlHelper, declining, urls, {1, 2}));
+    ASSERT_EQ(urlLog.urls.size(), 1u);
+    EXPECT_EQ(urlLog.urls[0], QList<QUrl>{QUrl(QStringLiteral("file:///tmp/a.png"))});
+}
+
+TEST(CanvasInteractionHandlers, PinchReportsItsAnchorAndOnlyChangesOfAtLeastOnePercent)
+{
+    QWidget canvas;
+    CanvasLog log;
+    installCanvasInteractionHandlers(&canvas, handlersFor(log));
+    const QPointingDevice* device = QPointingDevice::primaryPointingDevice();
+    auto send = [&](Qt::NativeGestureType type, QPointF at, double value) {
+        QNativeGestureEvent event(type, device, 2, at, at, canvas.mapToGlobal(at), value, QPointF());
+        QApplication::sendEvent(&canvas, &event);
+    };
+    send(Qt::BeginNativeGesture, {40, 50}, 0);
+    send(Qt::ZoomNativeGesture, {60, 70}, 0.1);
+    send(Qt::ZoomNativeGesture, {60, 70}, 0.005);
+    send(Qt::ZoomNativeGesture, {60, 70}, 0.1);
+    send(Qt::EndNativeGesture, {60, 70}, 0);
+    ASSERT_EQ(log.magnify.size(), 2u);
+    EXPECT_EQ(log.magnify[0].first, QPointF(40, 50));
+    EXPECT_NEAR(log.magnify[0].second, 1.1, 1e-12);
+    EXPECT_NEAR(log.magnify[1].second, 1.1 * 1.005 * 1.1, 1e-12);
+    EXPECT_EQ(log.magnifyEnded, 1);
+}
+
+TEST(CanvasInteractionHandlers, HoverReportsLocationsInsideAndNoneOnLeaving)
+{
+    QWidget canvas;
+    CanvasLog log;
+    installCanvasInteractionHandlers(&canvas, handlersFor(log));
+    QHoverEvent move(QEvent::HoverMove, QPointF(5, 6), QPointF(5, 6), QPointF(4, 6));
+    QApplication::sendEvent(&canvas, &move);
+    QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), QPointF(5, 6));
+    QApplication::sendEvent(&canvas, &leave);
+    ASSERT_EQ(log.hover.size(), 2u);
+    EXPECT_EQ(log.hover[0], (std::pair<bool, std::optional<QPointF>>{true, QPointF(5, 6)}));
+    EXPECT_EQ(log.hover[1], (std::pair<bool, std::optional<QPointF>>{false, std::nullopt}));
+}
+
+TEST(AboutWindow, OneWindowWhoseContentIsRenewedAndWhichKeepsItsPlace)
+{
+    AboutWindowPresenter& presenter = AboutWindowPresenter::shared();
+    // Null until the first show of the process (this test may be repeated).
+    QWidget* const existing = presenter.window();
+    presenter.show();
+    QWidget* window = presenter.window();
+    ASSERT_NE(window, nullptr);
+    if (existing) {
+        EXPECT_EQ(window, existing);
+    }
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), L10n::format(QStringLiteral("about.windowTitle"), L10n::string("app.name")));
+    EXPECT_EQ(window->size(), AboutView::contentSize);
+    QPointer<AboutView> firstContent = presenter.contentView();
+
+    window->move(window->pos() + QPoint(37, 21));
+    const QPoint moved = window->pos();
+    presenter.show();
+    EXPECT_EQ(presenter.window(), window);
+    EXPECT_NE(presenter.contentView(), firstContent.data());
+    EXPECT_EQ(window->pos(), moved);
+
+    const QImage shot = window->grab().toImage();
+    shot.save(QStringLiteral("/tmp/hs2-about-window.png"));
+    EXPECT_EQ(shot.size(), AboutView::contentSize * window->devicePixelRatioF());
+
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    presenter.show();
+    EXPECT_EQ(presenter.window(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pos(), moved);
+
+    // Done closes the key window: this one.
+    auto* done = presenter.contentView()->findChild<QPushButton*>(QStringLiteral("nilt.about.done"));
+    ASSERT_NE(done, nullptr);
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    done->click();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST(AboutWindow, TextsComeFromTheTableAndAMissingVersionSaysSo)
+{
+    const QString saved = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QString());
+    EXPECT_EQ(AboutView::versionLine(),
+              L10n::format(QStringLiteral("about.versionFormat"), L10n::string(QStringLiteral("about.unknownVersion"))));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.12.0"));
+    AboutView view;
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("nilt.about.version"))->text(),
+              L10n::format(QStringLiteral("about.versionFormat"), QStringLiteral("2.12.0")));
+    EXPECT_TRUE(AboutView::copyrightLine().contains(QString::number(QDate::currentDate().year())));
+    EXPECT_EQ(AboutView::authorHomepageURL().scheme(), "https");
+    EXPECT_EQ(AboutView::productPageURL().scheme(), "https");
+    QCoreApplication::setApplicationVersion(saved);
+}
+
+TEST(BraskUpdateCommands, MenuItemAndMessages)
+{
+    EXPECT_EQ(BraskUpdateCommands::checkForUpdatesTitle(), QString::fromUtf8("Check for Updates\u2026"));
+    QObject owner;
+    QAction* action = BraskUpdateCommands::makeCheckForUpdatesAction(&owner);
+    EXPECT_TRUE(action->isEnabled());
+
+    using Outcome = BraskUpdateCheckResult::Outcome;
+    BraskUpdateCheckResult result;
+    result.outcome = Outcome::updateAvailable;
+    result.offer = {QStringLiteral("9.0"), QUrl(QStringLiteral("https://example.com/9"))};
+    ASSERT_TRUE(BraskUpdateCommands::messageText(result));
+    EXPECT_TRUE(BraskUpdateCommands::messageText(result)->contains(QStringLiteral("9.0")));
+    for (Outcome quiet : {Outcome::upToDate, Outcome::notConfigured, Outcome::failed}) {
+        result.outcome = quiet;
+        result.userInitiated = false;
+        EXPECT_EQ(BraskUpdateCommands::messageText(result), std::nullopt);
+        result.userInitiated = true;
+        EXPECT_TRUE(BraskUpdateCommands::messageText(result).has_value());
+    }
+}
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,359 @@
+// The shell driven as a user would drive it: real windows, real sheets,
+// buttons clicked with QTest.
+#include "ShellTestSupport.h"
+
+#include "app/L10n.h"
+#include "app/NiltDocumentWindowRegistry.h"
+// Before the open coordinator, whose header needs the complete type.
+#include "editor/ImageEditorViewModel.h"
+
+#include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "ui/app/NiltDocumentCloseGuard.h"
+#include "ui/app/NiltDocumentCloseGuardCoordinator.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/app/NiltUnsavedDocumentCloseAlert.h"
+#include "ui/app/glentorApp.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using shelltest::settle;
+
+QMessageBox* sheetOn(QWidget* window)
+{
+    return window ? window->findChild<QMessageBox*>(NiltUnsavedDocumentCloseAlert::objectName) : nullptr;
+}
+
+void click(QMessageBox* sheet, const QString& buttonName)
+{
+    ASSERT_NE(sheet, nullptr);
+    auto* button = sheet->findChild<QPushButton*>(buttonName);
+    ASSERT_NE(button, nullptr) << buttonName.toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+}
+
+class ShellWindowsTest : public ::testing::Test {
+protected:
+    ShellWindowsTest()
+        : app([this] { ++terminations; })
+    {
+    }
+    ~ShellWindowsTest() override
+    {
+        for (const QPointer<NiltEditorWindow>& window : windows)
+            delete window.data();
+        settle();
+    }
+
+    NiltEditorWindow* openWindow()
+    {
+        auto* window = new NiltEditorWindow(shelltest::testDefaults());
+        window->show();
+        settle();
+        windows.push_back(window);
+        return window;
+    }
+
+    shelltest::UnsavedDocumentsStandIn documents;
+    int terminations = 0;
+    glentorApp app;
+    std::vector<QPointer<NiltEditorWindow>> windows;
+};
+
+TEST_F(ShellWindowsTest, TheFirstWindowShowsTheStarterDocument)
+{
+    NiltEditorWindow* window = openWindow();
+    ImageEditorViewModel& viewModel = window->viewModel();
+    const QString starter = L10n::string(QStringLiteral("imageEditor.developmentSampleName"));
+    EXPECT_EQ(viewModel.document.get().sourceName, starter);
+    EXPECT_EQ(viewModel.document.get().canvasSize, QSizeF(1440, 900));
+    EXPECT_FALSE(viewModel.documentLevel.currentProjectURL.get());
+    EXPECT_EQ(window->windowTitle(), starter + QStringLiteral("[*]"));
+    EXPECT_TRUE(window->windowFilePath().isEmpty());
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(NiltDocumentWindowRegistry::shared().window(viewModel), window);
+    EXPECT_NE(window->workspace().editorView(), nullptr);
+}
+
+TEST_F(ShellWindowsTest, TheWindowShownLastReceivesExternalOpens)
+{
+    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
+    NiltEditorWindow* first = openWindow();
+    EXPECT_EQ(opener.attachedViewModel(), &first->viewModel());
+    NiltEditorWindow* second = openWindow();
+    EXPECT_EQ(opener.attachedViewModel(), &second->viewModel());
+    EXPECT_NE(&first->viewModel(), &second->viewModel());
+    second->close();
+    settle();
+    // No hand-back to the older window.
+    EXPECT_EQ(opener.attachedViewModel(), nullptr);
+    first->hide();
+    first->show();
+    settle();
+    EXPECT_EQ(opener.attachedViewModel(), &first->viewModel());
+}
+
+TEST_F(ShellWindowsTest, WhileADocumentLoadsTheWindowShowsTheLoadingView)
+{
+    NiltEditorWindow* window = openWindow();
+    ImageEditorViewModel* viewModel = &window->viewModel();
+    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
+    opener.presentation = NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading};
+    settle();
+    ASSERT_NE(window->workspace().loadingView(), nullptr);
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("nilt.documentLoading")), window->workspace().loadingView());
+    EXPECT_EQ(window->workspace().editorView(), nullptr);
+    // The guard stays bound while the editor is away.
+    documents.dirty.insert(viewModel);
+    window->close();
+    settle();
+    ASSERT_NE(sheetOn(window), nullptr);
+    click(sheetOn(window), NiltUnsavedDocumentCloseAlert::cancelButtonName);
+
+    opener.presentation = std::nullopt;
+    settle();
+    EXPECT_EQ(window->workspace().loadingView(), nullptr);
+    ASSERT_NE(window->workspace().editorView(), nullptr);
+    EXPECT_EQ(window->workspace().editorView()->viewModel().get(), viewModel);
+}
+
+TEST_F(ShellWindowsTest, ClosingACleanWindowClosesItAtOnce)
+{
+    QPointer<NiltEditorWindow> window = openWindow();
+    window->close();
+    settle();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(ShellWindowsTest, ClosingAModifiedWindowAsksFirst)
+{
+    QPointer<NiltEditorWindow> window = openWindow();
+    documents.dirty.insert(&window->viewModel());
+    window->workspace().closeGuard()->coordinator().synchronizeWindowMetadata();
+    EXPECT_TRUE(window->isWindowModified());
+
+    window->close();
+    settle();
+    ASSERT_FALSE(window.isNull());
+    QMessageBox* sheet = sheetOn(window);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(sheet->informativeText().contains(window->viewModel().document.get().sourceName));
+    // Closing again while the sheet shows asks nothing more.
+    window->close();
+    settle();
+    EXPECT_EQ(window->findChildren<QMessageBox*>().size(), 1);
+
+    click(sheet, NiltUnsavedDocumentCloseAlert::cancelButtonName);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(sheetOn(window), nullptr);
+
+    window->close();
+    settle();
+    click(sheetOn(window), NiltUnsavedDocumentCloseAlert::discardButtonName);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(documents.saved.empty());
+}
+
+TEST_F(ShellWindowsTest, SaveClosesOnlyWhenTheProjectWasWritten)
+{
+    QPointer<NiltEditorWindow> window = openWindow();
+    ImageEditorViewModel* viewModel = &window->viewModel();
+    documents.dirty.insert(viewModel);
+    documents.saveSucceeds = false; // the save panel was cancelled, or writing failed
+    window->close();
+    settle();
+    click(sheetOn(window), NiltUnsavedDocumentCloseAlert::saveButtonName);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(documents.saved, std::vector<const ImageEditorViewModel*>{viewModel});
+
+    documents.saveSucceeds = true;
+    window->close();
+    settle();
+    click(sheetOn(window), NiltUnsavedDocumentCloseAlert::saveButtonName);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(ShellWindowsTest, QuitWithTwoModifiedWindowsAsksTwice)
+{
+    QPointer<NiltEditorWindow> first = openWindow();
+    QPointer<NiltEditorWindow> second = openWindow();
+    documents.dirty.insert(&first->viewModel());
+    documents.dirty.insert(&second->viewModel());
+
+    app.requestQuit();
+    settle();
+    // One sheet at a time, on one of the two windows.
+    std::vector<QWidget*> asked;
+    for (int question = 0; question < 2; ++question) {
+        QWidget* shownOn = sheetOn(first) ? static_cast<QWidget*>(first) : static_cast<QWidget*>(second);
+        ASSERT_NE(sheetOn(shownOn), nullptr) << "question " << question;
+        EXPECT_EQ(sheetOn(first) != nullptr && sheetOn(second) != nullptr, false);
+        EXPECT_EQ(terminations, 0);
+        asked.push_back(shownOn);
+        click(sheetOn(shownOn), NiltUnsavedDocumentCloseAlert::discardButtonName);
+    }
+    EXPECT_NE(asked[0], asked[1]);
+    EXPECT_EQ(terminations, 1);
+    // Don't Save during a quit lets the quit go on without closing windows.
+    EXPECT_FALSE(first.isNull());
+    EXPECT_FALSE(second.isNull());
+}
+
+TEST_F(ShellWindowsTest, CancelDuringQuitKeepsTheApplicationRunning)
+{
+    QPointer<NiltEditorWindow> first = openWindow();
+    QPointer<NiltEditorWindow> second = openWindow();
+    documents.dirty.insert(&first->viewModel());
+    documents.dirty.insert(&second->viewModel());
+
+    app.requestQuit();
+    settle();
+    QWidget* shownOn = sheetOn(first) ? static_cast<QWidget*>(first) : static_cast<QWidget*>(second);
+    click(sheetOn(shownOn), NiltUnsavedDocumentCloseAlert::cancelButtonName);
+    EXPECT_EQ(sheetOn(first), nullptr);
+    EXPECT_EQ(sheetOn(second), nullptr);
+    EXPECT_EQ(terminations, 0);
+
+    // Without unsaved work the quit goes ahead at once.
+    documents.dirty.clear();
+    app.requestQuit();
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(ShellWindowsTest, TheTitleBarFollowsTheDocumentWithinOneTurn)
+{
+    NiltEditorWindow* window = openWindow();
+    ImageEditorViewModel& viewModel = window->viewModel();
+    NiltDocumentCloseGuardCoordinator& guard = window->workspace().closeGuard()->coordinator();
+
+    const QUrl poster = QUrl::fromLocalFile(QStringLiteral("/tmp/shell-test/Poster.niltproject"));
+    documents.dirty.insert(&viewModel);
+    viewModel.documentLevel.setCurrentProjectURL(poster);
+    viewModel.colors.colorSamplerPoints = {};
+    // A burst of changes asks for one refresh, after the changes are stored.
+    EXPECT_TRUE(guard.isMetadataSynchronizationScheduled());
+    EXPECT_NE(window->windowTitle(), QStringLiteral("Poster.niltproject[*]"));
+    settle();
+    EXPECT_FALSE(guard.isMetadataSynchronizationScheduled());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Poster.niltproject[*]"));
+    EXPECT_EQ(window->windowFilePath(), poster.toLocalFile());
+    EXPECT_TRUE(window->isWindowModified());
+
+    documents.dirty.erase(&viewModel);
+    viewModel.documentLevel.setCurrentProjectURL(std::nullopt);
+    settle();
+    EXPECT_TRUE(window->windowFilePath().isEmpty());
+    EXPECT_FALSE(window->isWindowModified());
+}
+
+TEST_F(ShellWindowsTest, RemovingTheGuardPutsTheWindowBackAsItWas)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Before[*]"));
+    window.setWindowFilePath(QStringLiteral("/tmp/before.png"));
+    window.show();
+    auto viewModel = shelltest::makeViewModel(QStringLiteral("Guarded"));
+    documents.dirty.insert(viewModel.get());
+    auto* guard = new NiltDocumentCloseGuard(viewModel, &window);
+    guard->show();
+    settle();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Guarded[*]"));
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_EQ(NiltDocumentWindowRegistry::shared().window(*viewModel), &window);
+    // It never takes a click.
+    EXPECT_TRUE(guard->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(guard->size(), QSize(0, 0));
+
+    delete guard;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Before[*]"));
+    EXPECT_EQ(window.windowFilePath(), QStringLiteral("/tmp/before.png"));
+    EXPECT_FALSE(window.isWindowModified());
+    EXPECT_EQ(NiltDocumentWindowRegistry::shared().window(*viewModel), nullptr);
+    window.close(); // no guard any more: closes without a question
+    settle();
+    EXPECT_EQ(window.findChild<QMessageBox*>(), nullptr);
+}
+
+TEST_F(ShellWindowsTest, ALiteralPlaceholderInAFileNameSurvivesTheTitleBar)
+{
+    NiltEditorWindow* window = openWindow();
+    window->viewModel().documentLevel.setCurrentProjectURL(
+        QUrl::fromLocalFile(QStringLiteral("/tmp/odd [*] name.niltproject")));
+    settle();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("odd [*][*] name.niltproject[*]"));
+}
+
+} // namespace
+} // namespace nilt
+
+namespace nilt {
+namespace {
+
+// With the project file operations themselves judging unsaved work.
+TEST(ShellWithProjectFiles, AnEditMarksTheWindowAndClosingItAsks)
+{
+    glentorApp app([] {});
+    QPointer<NiltEditorWindow> window = new NiltEditorWindow(shelltest::testDefaults());
+    window->show();
+    settle();
+    EXPECT_FALSE(window->isWindowModified()) << "a fresh starter document counts as saved";
+
+    // The project file records this setting, so it is unsaved work.
+    window->viewModel().readouts.colorSamplerIgnoresAdjustmentLayers = true;
+    settle();
+    EXPECT_TRUE(window->isWindowModified());
+    window->close();
+    settle();
+    ASSERT_NE(sheetOn(window), nullptr);
+    click(sheetOn(window), NiltUnsavedDocumentCloseAlert::discardButtonName);
+    EXPECT_TRUE(window.isNull());
+}
+
+} // namespace
+} // namespace nilt
+
+#include <QTemporaryDir>
+
+namespace nilt {
+namespace {
+
+// A file handed over while no editor can take it opens a window for it.
+TEST(ShellOpenRequests, AFileWithoutAWindowOpensOneForIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Swatch.png"));
+    QImage swatch(6, 4, QImage::Format_RGBA8888);
+    swatch.fill(QColor(200, 40, 40));
+    ASSERT_TRUE(swatch.save(path));
+
+    glentorApp app([] {});
+    settle(); // the opener is installed on a later turn
+    const auto windowsBefore = NiltDocumentWindowRegistry::shared().liveEntries().size();
+    app.openURLs({QUrl::fromLocalFile(dir.filePath(QStringLiteral("notes.txt"))), QUrl::fromLocalFile(path)});
+
+    NiltEditorWindow* opened = nullptr;
+    ASSERT_TRUE(shelltest::waitUntil([&] {
+        for (const auto& entry : NiltDocumentWindowRegistry::shared().liveEntries()) {
+            if (entry.viewModel->document.get().canvasSize == QSizeF(6, 4))
+                opened = qobject_cast<NiltEditorWindow*>(entry.window);
+        }
+        return opened != nullptr;
+    }));
+    EXPECT_EQ(NiltDocumentWindowRegistry::shared().liveEntries().size(), windowsBefore + 1);
+    delete opened;
+    settle();
+}
+
+} // namespace
+} // namespace nilt
