@@ -28,6 +28,19 @@ struct ImageEditorPSDCompatibilityReport {
     // The report sheet opens by itself exactly when this is true.
     [[nodiscard]] bool hasIssues() const { return !issues.empty(); }
 
+    // The report of the same file opened from its flattened composite: one
+    // flattenedFallback issue (the last kind, so the order holds), never two.
+    [[nodiscard]] ImageEditorPSDCompatibilityReport addingFlattenedFallbackIssue() const
+    {
+        ImageEditorPSDCompatibilityReport report = *this;
+        for (const ImageEditorPSDCompatibilityIssue& issue : report.issues) {
+            if (issue.kind == ImageEditorPSDCompatibilityIssueKind::flattenedFallback)
+                return report;
+        }
+        report.issues.push_back({ImageEditorPSDCompatibilityIssueKind::flattenedFallback, 1});
+        return report;
+    }
+
     friend bool operator==(const ImageEditorPSDCompatibilityReport&, const ImageEditorPSDCompatibilityReport&) = default;
 };
 

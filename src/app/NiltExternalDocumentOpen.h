@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/NiltDocumentLoadingPresentation.h"
+#include "platform/EnumNames.h"
+
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <chrono>
+#include <optional>
+
+namespace nilt {
+
+// What an openable file is, by its extension.
+enum class NiltExternalDocumentKind { nativeProject, photoshop, image, editableSVG };
+
+template <>
+struct EnumNames<NiltExternalDocumentKind> {
+    static constexpr std::array<std::string_view, 4> names{"nativeProject", "photoshop", "image", "editableSVG"};
+};
+
+// The constants and pure rules of opening files that come from outside.
+namespace NiltExternalDocumentOpenPolicy {
+
+// Files at least this large show the loading view at once.
+inline constexpr qint64 largeDocumentByteThreshold = 12'582'912;
+// Smaller files show it only when their open still runs after this delay,
+// so quick opens never flash it.
+inline constexpr std::chrono::milliseconds loadingPresentationDelay{180};
+
+// The kind of a URL from its lower-cased path extension; nothing for an
+// extension outside the table.
+std::optional<NiltExternalDocumentKind> kind(const QUrl& url);
+bool supports(const QUrl& url);
+// A file URL whose extension is "webloc" in any case.
+bool isWebLocationFile(const QUrl& url);
+bool presentsLoadingImmediately(std::optional<qint64> fileSize);
+
+} // namespace NiltExternalDocumentOpenPolicy
+
+// The one error of the open road itself; every other failure carries the
+// description of the reader or decoder that failed.
+enum class NiltExternalDocumentOpenError { unsupportedEditableSVG };
+
+QString localizedDescription(NiltExternalDocumentOpenError error);
+
+// A Figma link import the editor is to start.
+struct NiltExternalFigmaLinkImportRequest {
+    QUuid id;
+    QString canonicalURL;
+
+    friend bool operator==(const NiltExternalFigmaLinkImportRequest&, const NiltExternalFigmaLinkImportRequest&) = default;
+};
+
+} // namespace nilt

@@ -1,0 +1,551 @@
+#include "app/NiltExternalDocumentOpenCoordinator.h"
+
+#include "app/L10n.h"
+#include "app/NiltDocumentReplacementCoordinator.h"
+#include "app/NiltRecentDocuments.h"
+#include "editor/ImageEditorViewModel.h"
+#include "formats/psd/ImageEditorPSDCodec.h"
+#include "formats/svg/NiltEditableSVGImporter.h"
+#include "platform/ImageCodecs.h"
+#include "platform/ImageLimits.h"
+#include "project/ImageEditorOpenedDocumentInstalling.h"
+#include "project/ImageEditorProjectFileIO.h"
+#include "project/ImageEditorProjectFileOperations.h"
+
+#include <QFileInfo>
+#include <QFuture>
+#include <QGuiApplication>
+#include <QThreadPool>
+#include <QWindow>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace nilt {
+
+// The cancellation flag of one load. Workers never see it: a superseded
+// load's late results are dropped on the main thread.
+struct NiltExternalDocumentOpenCoordinator::LoadTask {
+    bool cancelled = false;
+};
+
+// What one load carries from step to step.
+struct NiltExternalDocumentOpenCoordinator::LoadContext {
+    QUrl url;
+    QString fileName;
+    NiltExternalDocumentKind kind = NiltExternalDocumentKind::image;
+    QUuid requestID;
+    std::shared_ptr<LoadTask> task;
+    QPointer<ImageEditorViewModel> viewModel;
+
+    QByteArray bytes;
+    std::optional<PlatformImage> image;
+    std::optional<ImageEditorDocument> document;
+    std::optional<ImageEditorPSDCompatibilityReport> report;
+    bool isFlattened = false;
+};
+
+namespace {
+
+// The most bytes read for a file of each kind, before anything is read.
+qint64 maximumFileSize(NiltExternalDocumentKind kind)
+{
+    switch (kind) {
+    case NiltExternalDocumentKind::nativeProject:
+        return ImageEditorProjectFileIO::maximumProjectFileSize;
+    case NiltExternalDocumentKind::editableSVG:
+        return NiltEditableSVGImporter::maximumInputByteCount;
+    case NiltExternalDocumentKind::photoshop:
+    case NiltExternalDocumentKind::image:
+        return ImageLimits::maximumEncodedFileSize;
+    }
+    return 0;
+}
+
+} // namespace
+
+NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinator::Services::defaults()
+{
+    Services services;
+    services.readFile = [](const QString& path, NiltExternalDocumentKind kind) {
+        return ImageEditorProjectFileIO::readFile(QUrl::fromLocalFile(path), maximumFileSize(kind));
+    };
+    services.decodeImage = [](const QByteArray& bytes) -> std::expected<PlatformImage, OpenFailure> {
+        // The codecs check the header's pixel size against the image limits
+        // before they allocate anything.
+        std::expected<QImage, ImageCodecError> decoded = ImageCodecs::decode(bytes);
+        if (!decoded) {
+            if (decoded.error().kind == ImageCodecError::Kind::tooLarge)
+                return std::unexpected(decoded.error().description);
+            return std::unexpected(L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile")));
+        }
+        return PlatformImage(std::move(*decoded));
+    };
+    services.importSVG = NiltExternalSVGDocumentFactory::defaultImporter();
+    services.psdCompatibilityReport = [](const QByteArray& bytes) {
+        return ImageEditorPSDCodec::compatibilityReport(bytes);
+    };
+    // Layered PSD reading is not built yet: every PSD opens flattened.
+    services.decodeFlattenedPSD = [](const QByteArray& bytes) { return ImageEditorPSDCodec::compositeImage(bytes); };
+    services.openProjectData = [](ImageEditorViewModel& viewModel, const QByteArray& data, const QUrl& url) {
+        return openProjectFile(viewModel, data, url);
+    };
+    services.installPSDDocument = [](ImageEditorViewModel& viewModel, ImageEditorDocument document, bool flattened,
+                                     std::optional<ImageEditorPSDCompatibilityReport> report) {
+        installOpenedPSDDocument(viewModel, std::move(document), flattened, std::move(report));
+    };
+    services.installImageDocument = [](ImageEditorViewModel& viewModel, ImageEditorDocument document) {
+        installOpenedImageDocument(viewModel, std::move(document));
+    };
+    services.installEditableSVGDocument = [](ImageEditorViewModel& viewModel, ImageEditorDocument document) {
+        installOpenedEditableSVGDocument(viewModel, std::move(document));
+    };
+    return services;
+}
+
+NiltExternalDocumentOpenCoordinator::NiltExternalDocumentOpenCoordinator(
+    ReplacementRequester replacementRequester, RecentDocumentRegistrar recentDocumentRegistrar,
+    WindowActivator openedDocumentWindowActivator, Services services, QObject* parent)
+    : ObservableObject(parent)
+    , replacementRequester_(std::move(replacementRequester))
+    , recentDocumentRegistrar_(std::move(recentDocumentRegistrar))
+    , activator_(std::move(openedDocumentWindowActivator))
+    , services_(std::move(services))
+{
+    delayedPresentationTimer_.setSingleShot(true);
+    delayedPresentationTimer_.setInterval(NiltExternalDocumentOpenPolicy::loadingPresentationDelay);
+    connect(&delayedPresentationTimer_, &QTimer::timeout, this, [this] {
+        if (activeRequestID_ && *activeRequestID_ == delayedPresentationRequestID_)
+            presentation = NiltDocumentLoadingPresentation{activeFileName_, activeStage_};
+    });
+}
+
+NiltExternalDocumentOpenCoordinator::~NiltExternalDocumentOpenCoordinator()
+{
+    if (loadTask_)
+        loadTask_->cancelled = true;
+}
+
+NiltExternalDocumentOpenCoordinator& NiltExternalDocumentOpenCoordinator::shared()
+{
+    // Lives as long as the application, like the windows it serves.
+    static NiltExternalDocumentOpenCoordinator* coordinator = new NiltExternalDocumentOpenCoordinator(
+        [](ImageEditorViewModel& viewModel, std::function<void()> proceed) {
+            NiltDocumentReplacementCoordinator::shared().requestReplacement(viewModel, std::move(proceed));
+        },
+        [](const QUrl& url) { NiltRecentDocumentStore::shared().note(url); },
+        [] {
+            if (QWindow* window = QGuiApplication::focusWindow()) {
+                window->raise();
+                window->requestActivate();
+            }
+        });
+    return *coordinator;
+}
+
+// --- requests --------------------------------------------------------------
+
+void NiltExternalDocumentOpenCoordinator::enqueue(const QList<QUrl>& urls)
+{
+    if (urls.isEmpty())
+        return;
+    for (const QUrl& url : urls) {
+        if (NiltExternalDocumentOpenPolicy::supports(url)) {
+            open(url);
+            return;
+        }
+    }
+    if (urls.size() == 1 && NiltExternalDocumentOpenPolicy::isWebLocationFile(urls.front()))
+        open(urls.front());
+}
+
+void NiltExternalDocumentOpenCoordinator::open(const QUrl& url)
+{
+    if (NiltExternalDocumentOpenPolicy::isWebLocationFile(url)) {
+        std::optional<QString> link;
+        if (services_.figmaLink)
+            link = services_.figmaLink(url);
+        if (link)
+            requestFigmaLinkImport(*link);
+        return;
+    }
+    if (!NiltExternalDocumentOpenPolicy::supports(url))
+        return;
+    ImageEditorViewModel* viewModel = viewModel_.data();
+    if (!viewModel || !replacementRequester_) {
+        beginLoad(url);
+        return;
+    }
+    QPointer<NiltExternalDocumentOpenCoordinator> self(this);
+    replacementRequester_(*viewModel, [self, url] {
+        if (self)
+            self->beginLoad(url);
+    });
+}
+
+void NiltExternalDocumentOpenCoordinator::requestFigmaLinkImport(const QString& canonicalURL)
+{
+    cancelRunningWork();
+    pendingURL_.reset();
+    activeRequestID_.reset();
+    presentation = std::nullopt;
+    editorKeyboardFocusRequestID = std::nullopt;
+    figmaLinkImportRequest = NiltExternalFigmaLinkImportRequest{QUuid::createUuid(), canonicalURL};
+    if (activator_)
+        activator_();
+}
+
+void NiltExternalDocumentOpenCoordinator::cancelRunningWork()
+{
+    if (loadTask_) {
+        loadTask_->cancelled = true;
+        loadTask_.reset();
+    }
+    loadTarget_ = nullptr;
+    delayedPresentationTimer_.stop();
+}
+
+void NiltExternalDocumentOpenCoordinator::beginLoad(const QUrl& url)
+{
+    cancelRunningWork();
+    pendingURL_ = url;
+    editorKeyboardFocusRequestID = std::nullopt;
+    figmaLinkImportRequest = std::nullopt;
+    activeRequestID_.reset();
+    activeFileName_ = QFileInfo(url.path(QUrl::FullyDecoded)).fileName();
+    activeStage_ = NiltDocumentLoadingStage::preparing;
+
+    std::optional<qint64> fileSize;
+    if (url.isLocalFile()) {
+        const QFileInfo info(url.toLocalFile());
+        if (info.exists())
+            fileSize = info.size();
+    }
+    if (NiltExternalDocumentOpenPolicy::presentsLoadingImmediately(fileSize))
+        presentation = NiltDocumentLoadingPresentation{activeFileName_, activeStage_};
+    else
+        presentation = std::nullopt;
+    startLoadingIfPossible();
+}
+
+void NiltExternalDocumentOpenCoordinator::startLoadingIfPossible()
+{
+    if (loadTask_ || !viewModel_ || !pendingURL_)
+        return;
+    const QUrl url = *std::exchange(pendingURL_, std::nullopt);
+    const QUuid requestID = QUuid::createUuid();
+    activeRequestID_ = requestID;
+    schedulePresentation(requestID);
+
+    auto load = std::make_shared<LoadContext>();
+    load->url = url;
+    load->fileName = QFileInfo(url.path(QUrl::FullyDecoded)).fileName();
+    load->requestID = requestID;
+    load->task = std::make_shared<LoadTask>();
+    load->viewModel = viewModel_;
+    loadTask_ = load->task;
+    loadTarget_ = viewModel_.data();
+    // The load starts on a later turn, like a task does; a window gone by
+    // then ends the request rather than leaving it running forever.
+    QTimer::singleShot(0, this, [this, load] {
+        if (load->task->cancelled)
+            return;
+        if (!load->viewModel)
+            return finishRequest(load->requestID);
+        loadDocument(load);
+    });
+}
+
+void NiltExternalDocumentOpenCoordinator::schedulePresentation(const QUuid& requestID)
+{
+    if (presentation.get())
+        return;
+    delayedPresentationRequestID_ = requestID;
+    delayedPresentationTimer_.start();
+}
+
+void NiltExternalDocumentOpenCoordinator::updateStage(NiltDocumentLoadingStage stage, const QUuid& requestID)
+{
+    if (activeRequestID_ != requestID)
+        return;
+    activeStage_ = stage;
+    if (presentation.get())
+        presentation = NiltDocumentLoadingPresentation{activeFileName_, stage};
+}
+
+void NiltExternalDocumentOpenCoordinator::finishRequest(const QUuid& requestID)
+{
+    if (activeRequestID_ != requestID)
+        return;
+    delayedPresentationTimer_.stop();
+    presentation = std::nullopt;
+    activeRequestID_.reset();
+    loadTask_.reset();
+    loadTarget_ = nullptr;
+    startLoadingIfPossible();
+}
+
+void NiltExternalDocumentOpenCoordinator::completeOpen(const QUrl& url, const QUuid& requestID)
+{
+    if (recentDocumentRegistrar_)
+        recentDocumentRegistrar_(url);
+    if (activator_)
+        activator_();
+    finishRequest(requestID);
+    if (!activeRequestID_)
+        editorKeyboardFocusRequestID = QUuid::createUuid();
+}
+
+// --- windows ---------------------------------------------------------------
+
+void NiltExternalDocumentOpenCoordinator::attach(ImageEditorViewModel& viewModel)
+{
+    viewModel_ = &viewModel;
+    isOpeningEditorWindow_ = false;
+    startLoadingIfPossible();
+}
+
+void NiltExternalDocumentOpenCoordinator::detach(ImageEditorViewModel& viewModel)
+{
+    if (viewModel_.data() == &viewModel)
+        viewModel_.clear();
+    // A load into a window that has left the screen must not install into
+    // it, write its status or note the file: it ends as if cancelled.
+    if (loadTask_ && activeRequestID_ && loadTarget_ == &viewModel) {
+        loadTask_->cancelled = true;
+        finishRequest(*activeRequestID_);
+    }
+}
+
+ImageEditorViewModel* NiltExternalDocumentOpenCoordinator::attachedViewModel() const
+{
+    return viewModel_.data();
+}
+
+void NiltExternalDocumentOpenCoordinator::installEditorWindowOpener(EditorWindowOpener opener)
+{
+    editorWindowOpener_ = std::move(opener);
+    if (pendingURL_ || figmaLinkImportRequest.get())
+        openEditorWindowIfNeeded();
+}
+
+void NiltExternalDocumentOpenCoordinator::openEditorWindowIfNeeded()
+{
+    if (viewModel_ || (!pendingURL_ && !figmaLinkImportRequest.get()) || isOpeningEditorWindow_
+        || !editorWindowOpener_)
+        return;
+    isOpeningEditorWindow_ = true;
+    editorWindowOpener_();
+}
+
+void NiltExternalDocumentOpenCoordinator::consumeEditorKeyboardFocusRequest(const QUuid& id)
+{
+    if (editorKeyboardFocusRequestID.get() == id)
+        editorKeyboardFocusRequestID = std::nullopt;
+}
+
+void NiltExternalDocumentOpenCoordinator::consumeFigmaLinkImportRequest(const QUuid& id)
+{
+    if (figmaLinkImportRequest.get() && figmaLinkImportRequest.get()->id == id)
+        figmaLinkImportRequest = std::nullopt;
+}
+
+// --- one load --------------------------------------------------------------
+
+template <typename Work, typename Done>
+void NiltExternalDocumentOpenCoordinator::runInBackground(Work work, Done done)
+{
+    using Result = std::invoke_result_t<Work>;
+    QFuture<Result> future = QtConcurrent::run(QThreadPool::globalInstance(), std::move(work));
+    // The continuation runs on this object's thread, and not at all once
+    // the coordinator is gone.
+    future.then(this, std::move(done));
+}
+
+bool NiltExternalDocumentOpenCoordinator::isCurrent(const LoadContext& load) const
+{
+    return !load.task->cancelled && activeRequestID_ == load.requestID && load.viewModel;
+}
+
+void NiltExternalDocumentOpenCoordinator::loadDocument(const std::shared_ptr<LoadContext>& load)
+{
+    const std::optional<NiltExternalDocumentKind> kind = NiltExternalDocumentOpenPolicy::kind(load->url);
+    if (!kind) {
+        finishRequest(load->requestID);
+        return;
+    }
+    load->kind = *kind;
+    updateStage(NiltDocumentLoadingStage::reading, load->requestID);
+    if (!load->url.isLocalFile() || !services_.readFile) {
+        fail(load, L10n::format(QStringLiteral("imageEditor.open.fileReadFailed"), load->fileName));
+        return;
+    }
+    runInBackground([read = services_.readFile, path = load->url.toLocalFile(), kind = *kind] { return read(path, kind); },
+                    [this, load](std::expected<QByteArray, OpenFailure> bytes) { afterRead(load, std::move(bytes)); });
+}
+
+void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadContext>& load,
+                                                    std::expected<QByteArray, OpenFailure> bytes)
+{
+    // A superseded load ends here whatever its read gave.
+    if (!isCurrent(*load)) {
+        fail(load, std::nullopt);
+        return;
+    }
+    if (!bytes) {
+        fail(load, bytes.error());
+        return;
+    }
+    load->bytes = std::move(*bytes);
+
+    switch (load->kind) {
+    case NiltExternalDocumentKind::nativeProject:
+        finishDecoding(load);
+        return;
+    case NiltExternalDocumentKind::image:
+        updateStage(NiltDocumentLoadingStage::decodingImage, load->requestID);
+        runInBackground(
+            [decode = services_.decodeImage, bytes = load->bytes]() -> std::expected<PlatformImage, OpenFailure> {
+                if (!decode)
+                    return std::unexpected(OpenFailure());
+                return decode(bytes);
+            },
+            [this, load](std::expected<PlatformImage, OpenFailure> image) {
+                if (!isCurrent(*load))
+                    return fail(load, std::nullopt);
+                if (!image)
+                    return fail(load, image.error().isEmpty()
+                                          ? L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile"))
+                                          : image.error());
+                load->image = std::move(*image);
+                finishDecoding(load);
+            });
+        return;
+    case NiltExternalDocumentKind::editableSVG:
+        updateStage(NiltDocumentLoadingStage::decodingVector, load->requestID);
+        runInBackground(
+            [import = services_.importSVG, bytes = load->bytes]() -> std::optional<NiltEditableSVGImport> {
+                if (!import)
+                    return std::nullopt;
+                return import(bytes);
+            },
+            [this, load](std::optional<NiltEditableSVGImport> imported) {
+                if (!isCurrent(*load))
+                    return fail(load, std::nullopt);
+                if (imported)
+                    load->document = NiltExternalSVGDocumentFactory::makeDocument(load->fileName, *imported);
+                if (!load->document)
+                    return fail(load, localizedDescription(NiltExternalDocumentOpenError::unsupportedEditableSVG));
+                finishDecoding(load);
+            });
+        return;
+    case NiltExternalDocumentKind::photoshop:
+        decodePhotoshop(load);
+        return;
+    }
+}
+
+void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<LoadContext>& load)
+{
+    struct Parsed {
+        std::optional<ImageEditorPSDCompatibilityReport> report;
+        std::expected<ImageEditorDocument, OpenFailure> layered;
+    };
+    updateStage(NiltDocumentLoadingStage::decoding, load->requestID);
+    runInBackground(
+        [reportOf = services_.psdCompatibilityReport, openLayered = services_.openPSDDocument, bytes = load->bytes,
+         fileName = load->fileName]() -> Parsed {
+            Parsed parsed{std::nullopt, std::unexpected(OpenFailure())};
+            if (reportOf)
+                parsed.report = reportOf(bytes);
+            if (openLayered)
+                parsed.layered = openLayered(bytes, fileName);
+            return parsed;
+        },
+        [this, load](Parsed parsed) {
+            if (!isCurrent(*load))
+                return fail(load, std::nullopt);
+            load->report = parsed.report;
+            if (parsed.layered) {
+                updateStage(NiltDocumentLoadingStage::rendering, load->requestID);
+                load->document = std::move(*parsed.layered);
+                load->isFlattened = false;
+                finishDecoding(load);
+                return;
+            }
+            // The layers could not be read: open the flattened composite
+            // instead, or fail with the layered reader's error.
+            const OpenFailure layeredError = parsed.layered.error().isEmpty()
+                ? L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile"))
+                : parsed.layered.error();
+            runInBackground(
+                [decode = services_.decodeFlattenedPSD,
+                 bytes = load->bytes]() -> std::expected<PlatformImage, OpenFailure> {
+                    if (!decode)
+                        return std::unexpected(OpenFailure());
+                    return decode(bytes);
+                },
+                [this, load, layeredError](std::expected<PlatformImage, OpenFailure> composite) {
+                    if (!isCurrent(*load))
+                        return fail(load, std::nullopt);
+                    if (!composite)
+                        return fail(load, layeredError);
+                    load->document = NiltExternalImageDocumentFactory::makeDocument(load->fileName, *composite);
+                    load->report = NiltExternalPSDDocumentFactory::flattenedFallbackReport(load->report, *composite);
+                    load->isFlattened = true;
+                    finishDecoding(load);
+                });
+        });
+}
+
+void NiltExternalDocumentOpenCoordinator::finishDecoding(const std::shared_ptr<LoadContext>& load)
+{
+    updateStage(NiltDocumentLoadingStage::finishing, load->requestID);
+    // One turn of the event loop, so the loading view can draw the last
+    // stage before the main thread is busy installing.
+    QTimer::singleShot(0, this, [this, load] { install(load); });
+}
+
+void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadContext>& load)
+{
+    if (!isCurrent(*load)) {
+        fail(load, std::nullopt);
+        return;
+    }
+    ImageEditorViewModel& viewModel = *load->viewModel;
+    switch (load->kind) {
+    case NiltExternalDocumentKind::nativeProject: {
+        const bool opened = services_.openProjectData && services_.openProjectData(viewModel, load->bytes, load->url);
+        if (opened)
+            completeOpen(load->url, load->requestID);
+        else
+            finishRequest(load->requestID);
+        return;
+    }
+    case NiltExternalDocumentKind::image:
+        if (services_.installImageDocument)
+            services_.installImageDocument(
+                viewModel, NiltExternalImageDocumentFactory::makeDocument(load->fileName, *load->image));
+        break;
+    case NiltExternalDocumentKind::editableSVG:
+        if (services_.installEditableSVGDocument)
+            services_.installEditableSVGDocument(viewModel, std::move(*load->document));
+        break;
+    case NiltExternalDocumentKind::photoshop:
+        if (services_.installPSDDocument)
+            services_.installPSDDocument(viewModel, std::move(*load->document), load->isFlattened, load->report);
+        break;
+    }
+    completeOpen(load->url, load->requestID);
+}
+
+void NiltExternalDocumentOpenCoordinator::fail(const std::shared_ptr<LoadContext>& load,
+                                               std::optional<OpenFailure> failure)
+{
+    // Only the open that is still wanted reports: a superseded, cancelled
+    // or detached one ends without a word.
+    if (failure && isCurrent(*load))
+        load->viewModel->workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"), *failure);
+    finishRequest(load->requestID);
+}
+
+} // namespace nilt

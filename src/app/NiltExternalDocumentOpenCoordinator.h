@@ -1,0 +1,151 @@
+#pragma once
+
+#include "app/NiltExternalDocumentFactories.h"
+#include "app/NiltExternalDocumentOpen.h"
+#include "document/ImageEditorDocument.h"
+#include "editor/Published.h"
+#include "formats/psd/ImageEditorPSDCompatibilityReport.h"
+#include "platform/PlatformImage.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+
+#include <atomic>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// Carries a file from outside the editor (the command line, a second start,
+// a drop, the Open panel, the automation tool) into an editor window: picks
+// the file, asks before an edited document is replaced, opens a window when
+// none is attached, reads and decodes off the main thread, installs the
+// result, and shows the loading view for slow opens. One per application;
+// main thread only. It holds windows and view models only weakly.
+class NiltExternalDocumentOpenCoordinator : public ObservableObject {
+    Q_OBJECT
+public:
+    using ReplacementRequester = std::function<void(ImageEditorViewModel&, std::function<void()> proceed)>;
+    using RecentDocumentRegistrar = std::function<void(const QUrl&)>;
+    using WindowActivator = std::function<void()>;
+    using EditorWindowOpener = std::function<void()>;
+
+    // An error of one open: the text the failure status is filled with.
+    using OpenFailure = QString;
+
+    // How files are read, decoded and installed. The readers and decoders
+    // run on a worker thread and must be pure; the rest runs on the main
+    // thread. Tests replace single members; an empty member counts as
+    // "cannot" (a read or decode failure, no Figma link, no report).
+    struct Services {
+        // Worker thread.
+        std::function<std::expected<QByteArray, OpenFailure>(const QString& path, NiltExternalDocumentKind)> readFile;
+        std::function<std::expected<PlatformImage, OpenFailure>(const QByteArray&)> decodeImage;
+        NiltEditableSVGDocumentImporter importSVG;
+        std::function<std::optional<ImageEditorPSDCompatibilityReport>(const QByteArray&)> psdCompatibilityReport;
+        std::function<std::expected<ImageEditorDocument, OpenFailure>(const QByteArray&, const QString& fileName)>
+            openPSDDocument;
+        // The flattened composite, when the layers cannot be read.
+        std::function<std::expected<PlatformImage, OpenFailure>(const QByteArray&)> decodeFlattenedPSD;
+        // Main thread.
+        std::function<std::optional<QString>(const QUrl&)> figmaLink;
+        std::function<bool(ImageEditorViewModel&, const QByteArray&, const QUrl&)> openProjectData;
+        std::function<void(ImageEditorViewModel&, ImageEditorDocument, bool flattened,
+                           std::optional<ImageEditorPSDCompatibilityReport>)>
+            installPSDDocument;
+        std::function<void(ImageEditorViewModel&, ImageEditorDocument)> installImageDocument;
+        std::function<void(ImageEditorViewModel&, ImageEditorDocument)> installEditableSVGDocument;
+
+        static Services defaults();
+    };
+
+    NiltExternalDocumentOpenCoordinator(ReplacementRequester replacementRequester,
+                                        RecentDocumentRegistrar recentDocumentRegistrar,
+                                        WindowActivator openedDocumentWindowActivator,
+                                        Services services = Services::defaults(), QObject* parent = nullptr);
+    ~NiltExternalDocumentOpenCoordinator() override;
+
+    static NiltExternalDocumentOpenCoordinator& shared();
+
+    // While set, the window's workspace shows the loading view.
+    Published<std::optional<NiltDocumentLoadingPresentation>> presentation{this, 0};
+    // A fresh value asks the editor to take keyboard focus after an open.
+    Published<std::optional<QUuid>> editorKeyboardFocusRequestID{this, 0};
+    // A Figma link import waiting for the editor.
+    Published<std::optional<NiltExternalFigmaLinkImportRequest>> figmaLinkImportRequest{this, 0};
+
+    // The application installs the real replacement question here.
+    void setReplacementRequester(ReplacementRequester requester) { replacementRequester_ = std::move(requester); }
+    void setRecentDocumentRegistrar(RecentDocumentRegistrar registrar) { recentDocumentRegistrar_ = std::move(registrar); }
+    void setOpenedDocumentWindowActivator(WindowActivator activator) { activator_ = std::move(activator); }
+
+    // The files of one open request: the first of a supported kind opens.
+    void enqueue(const QList<QUrl>& urls);
+    void open(const QUrl& url);
+    void attach(ImageEditorViewModel& viewModel);
+    void detach(ImageEditorViewModel& viewModel);
+    void installEditorWindowOpener(EditorWindowOpener opener);
+    void openEditorWindowIfNeeded();
+    void consumeEditorKeyboardFocusRequest(const QUuid& id);
+    void consumeFigmaLinkImportRequest(const QUuid& id);
+
+    // For the workspace and tests.
+    [[nodiscard]] ImageEditorViewModel* attachedViewModel() const;
+    [[nodiscard]] bool isOpeningEditorWindow() const { return isOpeningEditorWindow_; }
+    [[nodiscard]] std::optional<QUrl> pendingURL() const { return pendingURL_; }
+    [[nodiscard]] bool isLoading() const { return loadTask_ != nullptr; }
+    [[nodiscard]] NiltDocumentLoadingStage activeStage() const { return activeStage_; }
+
+private:
+    struct LoadTask;
+    struct LoadContext;
+
+    void requestFigmaLinkImport(const QString& canonicalURL);
+    void beginLoad(const QUrl& url);
+    void startLoadingIfPossible();
+    void schedulePresentation(const QUuid& requestID);
+    void loadDocument(const std::shared_ptr<LoadContext>& load);
+    void updateStage(NiltDocumentLoadingStage stage, const QUuid& requestID);
+    void finishRequest(const QUuid& requestID);
+    void completeOpen(const QUrl& url, const QUuid& requestID);
+    void cancelRunningWork();
+
+    // Steps of one load; each first checks that the load is still wanted.
+    void afterRead(const std::shared_ptr<LoadContext>& load, std::expected<QByteArray, OpenFailure> bytes);
+    void decodePhotoshop(const std::shared_ptr<LoadContext>& load);
+    void finishDecoding(const std::shared_ptr<LoadContext>& load);
+    void install(const std::shared_ptr<LoadContext>& load);
+    void fail(const std::shared_ptr<LoadContext>& load, std::optional<OpenFailure> failure);
+    [[nodiscard]] bool isCurrent(const LoadContext& load) const;
+
+    // Runs `work` on a worker thread and `done` with its result back here.
+    template <typename Work, typename Done>
+    void runInBackground(Work work, Done done);
+
+    ReplacementRequester replacementRequester_;
+    RecentDocumentRegistrar recentDocumentRegistrar_;
+    WindowActivator activator_;
+    Services services_;
+    EditorWindowOpener editorWindowOpener_;
+    QPointer<ImageEditorViewModel> viewModel_;
+    bool isOpeningEditorWindow_ = false;
+    std::optional<QUrl> pendingURL_;
+    std::optional<QUuid> activeRequestID_;
+    QString activeFileName_;
+    NiltDocumentLoadingStage activeStage_ = NiltDocumentLoadingStage::preparing;
+    std::shared_ptr<LoadTask> loadTask_;
+    // The window the running load installs into; compared, never used.
+    const ImageEditorViewModel* loadTarget_ = nullptr;
+    QTimer delayedPresentationTimer_;
+    QUuid delayedPresentationRequestID_;
+};
+
+} // namespace nilt

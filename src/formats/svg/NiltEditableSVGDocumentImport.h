@@ -1,0 +1,24 @@
+#pragma once
+
+#include "formats/svg/NiltEditableSVGImport.h"
+
+#include <QByteArrayView>
+#include <QStringView>
+
+#include <optional>
+
+namespace nilt::NiltEditableSVGImporter {
+
+// A whole-text decimal number (sign, digits, fraction, exponent), finite.
+std::optional<double> parseNumber(QStringView text);
+// A number with an optional "px" suffix in any case; no other unit.
+std::optional<double> parseLength(QStringView text);
+
+// One editable shape from the bytes of a small, plain SVG file, or nothing.
+// Everything the shape model cannot hold refuses the whole file: scripts,
+// animation, foreign objects, document type and entity declarations, style
+// sheets, transforms, clipping, masks, filters, more than one drawable
+// element, and a viewport that does not scale uniformly. Pure; any thread.
+std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data);
+
+} // namespace nilt::NiltEditableSVGImporter

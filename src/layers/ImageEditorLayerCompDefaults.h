@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/EnumNames.h"
+
+#include <QUuid>
+
+namespace nilt {
+
+class UserDefaults;
+
+// What the layer comps search looks in.
+enum class ImageEditorLayerCompSearchScope { all, name, comment };
+
+template <>
+struct EnumNames<ImageEditorLayerCompSearchScope> {
+    static constexpr std::array<std::string_view, 3> names{"all", "name", "comment"};
+};
+
+enum class ImageEditorLayerCompDropPlacement { above, below };
+
+template <>
+struct EnumNames<ImageEditorLayerCompDropPlacement> {
+    static constexpr std::array<std::string_view, 2> names{"above", "below"};
+};
+
+// Where a layer comp drag would drop in the comps panel.
+struct ImageEditorLayerCompDropTarget {
+    QUuid layerCompID;
+    ImageEditorLayerCompDropPlacement placement = ImageEditorLayerCompDropPlacement::above;
+
+    friend bool operator==(const ImageEditorLayerCompDropTarget&, const ImageEditorLayerCompDropTarget&) = default;
+};
+
+// What a new layer comp captures by default. Shared by every window and kept
+// across launches in the user defaults; an absent key reads as true.
+namespace ImageEditorLayerCompCaptureDefaults {
+
+inline constexpr const char* capturesVisibilityKey = "nilt.imageEditor.layerComp.defaultCapturesVisibility";
+inline constexpr const char* capturesPositionKey = "nilt.imageEditor.layerComp.defaultCapturesPosition";
+inline constexpr const char* capturesAppearanceKey = "nilt.imageEditor.layerComp.defaultCapturesAppearance";
+
+bool capturesVisibility(const UserDefaults& defaults);
+bool capturesPosition(const UserDefaults& defaults);
+bool capturesAppearance(const UserDefaults& defaults);
+void setCapturesVisibility(UserDefaults& defaults, bool value);
+void setCapturesPosition(UserDefaults& defaults, bool value);
+void setCapturesAppearance(UserDefaults& defaults, bool value);
+
+} // namespace ImageEditorLayerCompCaptureDefaults
+
+} // namespace nilt

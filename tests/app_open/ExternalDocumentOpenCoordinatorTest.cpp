@@ -1,0 +1,533 @@
+#include "app/L10n.h"
+#include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSemaphore>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include <map>
+#include <mutex>
+#include <set>
+
+namespace nilt {
+namespace {
+
+using Coordinator = NiltExternalDocumentOpenCoordinator;
+using Stage = NiltDocumentLoadingStage;
+
+QUrl file(const QString& path) { return QUrl::fromLocalFile(path); }
+
+PlatformImage opaque(int width, int height)
+{
+    QImage image(width, height, workingFormat);
+    image.fill(Qt::blue);
+    return PlatformImage(image);
+}
+
+// Holds chosen reads on the worker thread until the test lets them go.
+class ReadGate {
+public:
+    void hold(const QString& path)
+    {
+        std::lock_guard lock(mutex_);
+        held_[path] = std::make_shared<QSemaphore>(0);
+    }
+    void release(const QString& path)
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = held_.find(path); it != held_.end())
+            it->second->release(1);
+    }
+    void waitIfHeld(const QString& path)
+    {
+        std::shared_ptr<QSemaphore> semaphore;
+        {
+            std::lock_guard lock(mutex_);
+            if (auto it = held_.find(path); it != held_.end())
+                semaphore = it->second;
+        }
+        if (semaphore)
+            semaphore->acquire(1);
+    }
+    void releaseAll()
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& entry : held_)
+            entry.second->release(1);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<QString, std::shared_ptr<QSemaphore>> held_;
+};
+
+struct Installed {
+    QString operation;
+    ImageEditorViewModel* viewModel = nullptr;
+    QString sourceName;
+    bool flattened = false;
+    std::optional<ImageEditorPSDCompatibilityReport> report;
+};
+
+Installed made(const QString& operation, ImageEditorViewModel& viewModel, const QString& sourceName)
+{
+    Installed installed;
+    installed.operation = operation;
+    installed.viewModel = &viewModel;
+    installed.sourceName = sourceName;
+    return installed;
+}
+
+struct OpenFixture {
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
+    ImageEditorViewModel viewModel{QStringLiteral("before"), opaque(4, 4), defaults};
+    std::shared_ptr<ReadGate> gate = std::make_shared<ReadGate>();
+
+    // Files by path: the bytes a read gives ("!" reads fail).
+    std::shared_ptr<std::map<QString, QByteArray>> files = std::make_shared<std::map<QString, QByteArray>>();
+    std::vector<Installed> installed;
+    std::vector<QUrl> noted;
+    int activations = 0;
+    int windowsOpened = 0;
+    std::vector<std::function<void()>> pendingQuestions;
+    bool asksQuestion = false;
+    std::optional<QString> figmaLink;
+
+    std::unique_ptr<Coordinator> coordinator;
+
+    OpenFixture()
+    {
+        Coordinator::Services services;
+        services.readFile = [gate = gate, files = files](const QString& path,
+                                                         NiltExternalDocumentKind) -> std::expected<QByteArray, QString> {
+            gate->waitIfHeld(path);
+            const auto it = files->find(path);
+            if (it == files->end() || it->second == "!")
+                return std::unexpected(QStringLiteral("cannot read %1").arg(path));
+            return it->second;
+        };
+        // "WxH" decodes to a bitmap of that size; anything else is corrupt.
+        services.decodeImage = [](const QByteArray& bytes) -> std::expected<PlatformImage, QString> {
+            const QList<QByteArray> parts = bytes.split('x');
+            if (parts.size() != 2)
+                return std::unexpected(QString());
+            return opaque(parts[0].toInt(), parts[1].toInt());
+        };
+        services.importSVG = [](QByteArrayView bytes) -> std::optional<NiltEditableSVGImport> {
+            if (bytes != QByteArrayView("<svg ok/>"))
+                return std::nullopt;
+            NiltEditableSVGImport imported;
+            imported.size = QSizeF(120, 80);
+            return imported;
+        };
+        services.psdCompatibilityReport = [](const QByteArray& bytes) -> std::optional<ImageEditorPSDCompatibilityReport> {
+            if (!bytes.startsWith("report"))
+                return std::nullopt;
+            ImageEditorPSDCompatibilityReport report;
+            report.width = 9;
+            report.height = 7;
+            return report;
+        };
+        services.openPSDDocument = [](const QByteArray& bytes,
+                                      const QString& fileName) -> std::expected<ImageEditorDocument, QString> {
+            if (bytes.endsWith("layered"))
+                return ImageEditorDocument::make(fileName, opaque(9, 7));
+            return std::unexpected(QStringLiteral("layers unreadable"));
+        };
+        services.decodeFlattenedPSD = [](const QByteArray& bytes) -> std::expected<PlatformImage, QString> {
+            if (bytes.contains("composite"))
+                return opaque(9, 7);
+            return std::unexpected(QStringLiteral("no composite"));
+        };
+        services.figmaLink = [this](const QUrl&) { return figmaLink; };
+        services.openProjectData = [this](ImageEditorViewModel& vm, const QByteArray& bytes, const QUrl& url) {
+            if (bytes != "project") {
+                vm.workspace.statusText = QStringLiteral("project failed");
+                return false;
+            }
+            installed.push_back(made(QStringLiteral("project"), vm, url.fileName()));
+            return true;
+        };
+        services.installPSDDocument = [this](ImageEditorViewModel& vm, ImageEditorDocument document, bool flattened,
+                                             std::optional<ImageEditorPSDCompatibilityReport> report) {
+            Installed psd = made(QStringLiteral("psd"), vm, document.sourceName);
+            psd.flattened = flattened;
+            psd.report = report;
+            installed.push_back(psd);
+        };
+        services.installImageDocument = [this](ImageEditorViewModel& vm, ImageEditorDocument document) {
+            installed.push_back(made(QStringLiteral("image"), vm, document.sourceName));
+        };
+        services.installEditableSVGDocument = [this](ImageEditorViewModel& vm, ImageEditorDocument document) {
+            installed.push_back(made(QStringLiteral("svg"), vm, document.sourceName));
+        };
+        coordinator = std::make_unique<Coordinator>(
+            [this](ImageEditorViewModel&, std::function<void()> proceed) {
+                if (asksQuestion)
+                    pendingQuestions.push_back(std::move(proceed));
+                else
+                    proceed();
+            },
+            [this](const QUrl& url) { noted.push_back(url); }, [this] { ++activations; }, services);
+        coordinator->installEditorWindowOpener([this] { ++windowsOpened; });
+    }
+
+    ~OpenFixture()
+    {
+        gate->releaseAll();
+        coordinator.reset();
+        // Let held workers finish before the fixture's state goes.
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    QUrl add(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        (*files)[path] = bytes;
+        return file(path);
+    }
+
+    bool waitUntilIdle(int timeout = 5000)
+    {
+        return QTest::qWaitFor([&] { return !coordinator->isLoading() && !coordinator->pendingURL(); }, timeout);
+    }
+};
+
+QString failureStatus(const QString& reason)
+{
+    return L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"), reason);
+}
+
+TEST(ExternalDocumentOpenCoordinator, OnlyTheFirstSupportedFileOfARequestOpens)
+{
+    OpenFixture f;
+    f.coordinator->attach(f.viewModel);
+    const QUrl text = f.add(QStringLiteral("notes.txt"), "text");
+    const QUrl png = f.add(QStringLiteral("A.PNG"), "3x2");
+    const QUrl psd = f.add(QStringLiteral("b.psd"), "report layered");
+    f.coordinator->enqueue({text, png, psd});
+    ASSERT_TRUE(f.waitUntilIdle());
+
+    ASSERT_EQ(f.installed.size(), 1u);
+    EXPECT_EQ(f.installed[0].operation, QStringLiteral("image"));
+    EXPECT_EQ(f.installed[0].sourceName, QStringLiteral("A.PNG"));
+    EXPECT_EQ(f.installed[0].viewModel, &f.viewModel);
+    EXPECT_EQ(f.noted, std::vector<QUrl>{png});
+    EXPECT_EQ(f.activations, 1);
+    EXPECT_FALSE(f.coordinator->presentation.get());
+
+    const std::optional<QUuid> focus = f.coordinator->editorKeyboardFocusRequestID.get();
+    ASSERT_TRUE(focus);
+    f.coordinator->consumeEditorKeyboardFocusRequest(QUuid::createUuid());
+    EXPECT_EQ(f.coordinator->editorKeyboardFocusRequestID.get(), focus);
+    f.coordinator->consumeEditorKeyboardFocusRequest(*focus);
+    EXPECT_FALSE(f.coordinator->editorKeyboardFocusRequestID.get());
+}
+
+TEST(ExternalDocumentOpenCoordinator, EachKindInstallsThroughItsOwnOperation)
+{
+    OpenFixture f;
+    f.coordinator->attach(f.viewModel);
+    const QUrl project = f.add(QStringLiteral("work.json"), "project");
+    const QUrl svg = f.add(QStringLiteral("Badge.svg"), "<svg ok/>");
+    const QUrl layered = f.add(QStringLiteral("layered.psd"), "report layered");
+    const QUrl flattened = f.add(QStringLiteral("flat.psd"), "report composite");
+    const QUrl flattenedNoReport = f.add(QStringLiteral("flat2.psd"), "composite");
+    for (const QUrl& url : {project, svg, layered, flattened, flattenedNoReport}) {
+        f.coordinator->open(url);
+        ASSERT_TRUE(f.waitUntilIdle()) << url.toString().toStdString();
+    }
+    ASSERT_EQ(f.installed.size(), 5u);
+    EXPECT_EQ(f.installed[0].operation, QStringLiteral("project"));
+    EXPECT_EQ(f.installed[1].operation, QStringLiteral("svg"));
+    EXPECT_EQ(f.installed[1].sourceName, QStringLiteral("Badge.svg"));
+
+    EXPECT_EQ(f.installed[2].operation, QStringLiteral("psd"));
+    EXPECT_FALSE(f.installed[2].flattened);
+    ASSERT_TRUE(f.installed[2].report);
+    EXPECT_TRUE(f.installed[2].report->issues.empty());
+
+    EXPECT_TRUE(f.installed[3].flattened);
+    ASSERT_TRUE(f.installed[3].report);
+    EXPECT_EQ(f.installed[3].report->width, 9);
+    ASSERT_EQ(f.installed[3].report->issues.size(), 1u);
+    EXPECT_EQ(f.installed[3].report->issues[0].kind, ImageEditorPSDCompatibilityIssueKind::flattenedFallback);
+
+    EXPECT_TRUE(f.installed[4].flattened);
+    ASSERT_TRUE(f.installed[4].report);
+    EXPECT_EQ(f.installed[4].report->metadataSource, ImageEditorPSDCompatibilityMetadataSource::flattenedWorkingCopy);
+    EXPECT_EQ(f.noted, (std::vector<QUrl>{project, svg, layered, flattened, flattenedNoReport}));
+}
+
+TEST(ExternalDocumentOpenCoordinator, FailuresWriteTheStatusAndLeaveTheDocument)
+{
+    OpenFixture f;
+    f.coordinator->attach(f.viewModel);
+    const ImageEditorDocument before = f.viewModel.document.get();
+    const QString corrupt = L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile"));
+    const struct {
+        QString name;
+        QByteArray bytes;
+        QString status;
+    } cases[] = {
+        {QStringLiteral("bad.png"), "garbage", failureStatus(corrupt)},
+        {QStringLiteral("unreadable.png"), "!", QString()}, // status names the path; checked below
+        {QStringLiteral("script.svg"), "<svg><script/></svg>",
+         failureStatus(L10n::string(QStringLiteral("imageEditor.status.editableSVGImportFailed")))},
+        {QStringLiteral("broken.psd"), "nothing", failureStatus(QStringLiteral("layers unreadable"))},
+        {QStringLiteral("notaproject.json"), "{}", QStringLiteral("project failed")},
+    };
+    for (const auto& c : cases) {
+        f.viewModel.workspace.statusText = QString();
+        const QUrl url = f.add(c.name, c.bytes);
+        f.coordinator->open(url);
+        ASSERT_TRUE(f.waitUntilIdle()) << c.name.toStdString();
+        if (c.status.isEmpty())
+            EXPECT_EQ(f.viewModel.workspace.statusText.get(), failureStatus(QStringLiteral("cannot read %1").arg(url.toLocalFile())));
+        else
+            EXPECT_EQ(f.viewModel.workspace.statusText.get(), c.status) << c.name.toStdString();
+        EXPECT_FALSE(f.coordinator->presentation.get());
+    }
+    EXPECT_TRUE(f.installed.empty());
+    EXPECT_TRUE(f.noted.empty());
+    EXPECT_EQ(f.activations, 0);
+    EXPECT_FALSE(f.coordinator->editorKeyboardFocusRequestID.get());
+    EXPECT_EQ(f.viewModel.document.get().sourceName, before.sourceName);
+}
+
+TEST(ExternalDocumentOpenCoordinator, AFileWithoutAWindowWaitsAndOpensOneWindow)
+{
+    OpenFixture f;
+    const QUrl png = f.add(QStringLiteral("a.png"), "2x2");
+    f.asksQuestion = true; // no window yet, so no question may be asked
+    f.coordinator->enqueue({png});
+    f.coordinator->openEditorWindowIfNeeded();
+    f.coordinator->openEditorWindowIfNeeded();
+    EXPECT_EQ(f.windowsOpened, 1);
+    EXPECT_TRUE(f.coordinator->isOpeningEditorWindow());
+    EXPECT_EQ(f.coordinator->pendingURL(), png);
+
+    f.coordinator->attach(f.viewModel);
+    EXPECT_FALSE(f.coordinator->isOpeningEditorWindow());
+    ASSERT_TRUE(f.waitUntilIdle());
+    EXPECT_TRUE(f.pendingQuestions.empty());
+    ASSERT_EQ(f.installed.size(), 1u);
+    EXPECT_EQ(f.installed[0].sourceName, QStringLiteral("a.png"));
+}
+
+TEST(ExternalDocumentOpenCoordinator, TheWindowOpenerInstalledLateAsksForAWindowOnlyWhileAFileWaits)
+{
+    OpenFixture f;
+    f.coordinator->installEditorWindowOpener({});
+    const QUrl first = f.add(QStringLiteral("first.png"), "1x1");
+    const QUrl second = f.add(QStringLiteral("second.png"), "2x2");
+    f.coordinator->enqueue({first});
+    f.coordinator->openEditorWindowIfNeeded();
+    f.coordinator->enqueue({second});
+    EXPECT_EQ(f.coordinator->pendingURL(), second);
+
+    int opened = 0;
+    f.coordinator->installEditorWindowOpener([&] { ++opened; });
+    EXPECT_EQ(opened, 1);
+
+    f.coordinator->attach(f.viewModel);
+    ASSERT_TRUE(f.waitUntilIdle());
+    ASSERT_EQ(f.installed.size(), 1u);
+    EXPECT_EQ(f.installed[0].sourceName, QStringLiteral("second.png"));
+
+    f.coordinator->installEditorWindowOpener([&] { ++opened; });
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(ExternalDocumentOpenCoordinator, NothingChangesUntilTheReplacementQuestionIsAnswered)
+{
+    OpenFixture f;
+    f.coordinator->attach(f.viewModel);
+    f.asksQuestion = true;
+    const QUrl png = f.add(QStringLiteral("a.png"), "2x2");
+    f.coordinator->open(png);
+    ASSERT_EQ(f.pendingQuestions.size(), 1u);
+    EXPECT_FALSE(f.coordinator->pendingURL());
+    EXPECT_FALSE(f.coordinator->isLoading());
+    QTest::qWait(20);
+    EXPECT_TRUE(f.installed.empty());
+
+    // Cancel: the continuation never runs.
+    f.pendingQuestions.clear();
+    QTest::qWait(20);
+    EXPECT_TRUE(f.installed.empty());
+
+    f.coordinator->open(png);
+    ASSERT_EQ(f.pendingQuestions.size(), 1u);
+    f.pendingQuestions[0]();
+    ASSERT_TRUE(f.waitUntilIdle());
+    EXPECT_EQ(f.installed.size(), 1u);
+}
+
+TEST(ExternalDocumentOpenCoordinator, ASupersededOpenInstallsAndReportsNothing)
+{
+    OpenFixture f;
+    f.coordinator->attach(f.viewModel);
+    const QUrl first = f.add(QStringLiteral("first.png"), "1x1");
+    const QUrl failing = f.add(QStringLiteral("failing.png"), "!");
+    const QUrl second = f.add(QStringLiteral("second.png"), "2x2");
+    f.gate->hold(first.toLocalFile());
+    f.gate->hold(failing.toLocalFile());
+    f.gate->hold(second.toLocalFile());
+
+    f.coordinator->open(first);
+    QTest::qWait(20);
+    f.coordinator->open(failing);
+    QTest::qWait(20);
+    f.coordinator->open(second);
+    QTest::qWait(20);
+    f.gate->release(second.toLocalFile());
+    ASSERT_TRUE(f.waitUntilIdle());
+    // The superseded reads end late, one of them with an error.
+    f.gate->release(first.toLocalFile());
+    f.gate->release(failing.toLocalFile());
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(20);
+
+    ASSERT_EQ(f.installed.size(), 1u);
+    EXPECT_EQ(f.installed[0].sourceName, QStringLiteral("second.png"));
+    EXPECT_EQ(f.noted, std::vector<QUrl>{second});
+    EXPECT_FALSE(f.viewModel.workspace.statusText.get().contains(QStringLiteral("failing")));
+}
+
+TEST(ExternalDocumentOpenCoordinator, AnOpenWhoseWindowLeavesDoesNothing)
+{
+    OpenFixture f;
+    f.coordinator->attach(f.viewModel);
+    const QUrl png = f.add(QStringLiteral("a.png"), "garbage");
+    f.gate->hold(png.toLocalFile());
+    f.coordinator->open(png);
+    QTest::qWait(20);
+    ASSERT_TRUE(f.coordinator->isLoading());
+    f.viewModel.workspace.statusText = QStringLiteral("untouched");
+
+    f.coordinator->detach(f.viewModel);
+    EXPECT_FALSE(f.coordinator->isLoading());
+    f.gate->release(png.toLocalFile());
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(20);
+    EXPECT_TRUE(f.installed.empty());
+    EXPECT_TRUE(f.noted.empty());
+    EXPECT_EQ(f.viewModel.workspace.statusText.get(), QStringLiteral("untouched"));
+    EXPECT_FALSE(f.coordinator->attachedViewModel());
+}
+
+TEST(ExternalDocumentOpenCoordinator, TheLoadingViewWaitsForSlowOpensAndFollowsTheStages)
+{
+    OpenFixture f;
+    f.coordinator->attach(f.viewModel);
+    std::vector<std::optional<NiltDocumentLoadingPresentation>> shown;
+    const PublishedSubscription subscription =
+        f.coordinator->presentation.subscribe([&](const auto& value) { shown.push_back(value); });
+    shown.clear();
+
+    // A quick open never shows it.
+    f.coordinator->open(f.add(QStringLiteral("quick.png"), "1x1"));
+    ASSERT_TRUE(f.waitUntilIdle());
+    for (const auto& value : shown)
+        EXPECT_FALSE(value);
+
+    // A slow one shows it after the delay, with the stage it has reached.
+    const QUrl slow = f.add(QStringLiteral("slow.png"), "1x1");
+    f.gate->hold(slow.toLocalFile());
+    f.coordinator->open(slow);
+    QTest::qWait(10);
+    EXPECT_FALSE(f.coordinator->presentation.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.coordinator->presentation.get().has_value(); }, 2000));
+    EXPECT_EQ(*f.coordinator->presentation.get(),
+              (NiltDocumentLoadingPresentation{QStringLiteral("slow.png"), Stage::reading}));
+    f.gate->release(slow.toLocalFile());
+    ASSERT_TRUE(f.waitUntilIdle());
+    EXPECT_FALSE(f.coordinator->presentation.get());
+    EXPECT_EQ(f.installed.size(), 2u);
+}
+
+TEST(ExternalDocumentOpenCoordinator, ALargeFileShowsTheLoadingViewAtOnce)
+{
+    OpenFixture f;
+    f.coordinator->attach(f.viewModel);
+    const struct {
+        QString name;
+        qint64 size;
+        bool atOnce;
+    } cases[] = {{QStringLiteral("large.png"), 12'582'912, true}, {QStringLiteral("small.png"), 12'582'911, false}};
+    for (const auto& c : cases) {
+        const QUrl url = f.add(c.name, "1x1");
+        QFile sparse(url.toLocalFile());
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(c.size));
+        sparse.close();
+
+        std::vector<Stage> stages;
+        const PublishedSubscription subscription = f.coordinator->presentation.subscribe([&](const auto& value) {
+            if (value && (stages.empty() || stages.back() != value->stage))
+                stages.push_back(value->stage);
+        });
+        f.coordinator->open(url);
+        if (c.atOnce) {
+            ASSERT_TRUE(f.coordinator->presentation.get());
+            EXPECT_EQ(*f.coordinator->presentation.get(), (NiltDocumentLoadingPresentation{c.name, Stage::preparing}));
+        } else {
+            EXPECT_FALSE(f.coordinator->presentation.get());
+        }
+        ASSERT_TRUE(f.waitUntilIdle());
+        if (c.atOnce)
+            EXPECT_EQ(stages, (std::vector<Stage>{Stage::preparing, Stage::reading, Stage::decodingImage, Stage::finishing}));
+        else
+            EXPECT_TRUE(stages.empty());
+    }
+}
+
+TEST(ExternalDocumentOpenCoordinator, AWebLocationFileBecomesAFigmaRequestOnlyWhenAlone)
+{
+    OpenFixture f;
+    f.coordinator->attach(f.viewModel);
+    const QUrl link = f.add(QStringLiteral("Design.WEBLOC"), "plist");
+    const QUrl text = f.add(QStringLiteral("notes.txt"), "text");
+    f.figmaLink = QStringLiteral("https://www.figma.com/design/abc/Name");
+
+    f.coordinator->enqueue({link, text});
+    EXPECT_FALSE(f.coordinator->figmaLinkImportRequest.get());
+
+    const QUrl slow = f.add(QStringLiteral("slow.png"), "1x1");
+    f.gate->hold(slow.toLocalFile());
+    f.coordinator->open(slow);
+    QTest::qWait(20);
+    f.coordinator->enqueue({link});
+    const auto request = f.coordinator->figmaLinkImportRequest.get();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->canonicalURL, *f.figmaLink);
+    EXPECT_FALSE(request->id.isNull());
+    EXPECT_FALSE(f.coordinator->isLoading());
+    EXPECT_EQ(f.activations, 1);
+    f.gate->release(slow.toLocalFile());
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(20);
+    EXPECT_TRUE(f.installed.empty());
+
+    f.coordinator->consumeFigmaLinkImportRequest(QUuid::createUuid());
+    EXPECT_TRUE(f.coordinator->figmaLinkImportRequest.get());
+    f.coordinator->consumeFigmaLinkImportRequest(request->id);
+    EXPECT_FALSE(f.coordinator->figmaLinkImportRequest.get());
+
+    f.figmaLink.reset();
+    f.coordinator->enqueue({link});
+    EXPECT_FALSE(f.coordinator->figmaLinkImportRequest.get());
+    EXPECT_EQ(f.activations, 1);
+}
+
+} // namespace
+} // namespace nilt

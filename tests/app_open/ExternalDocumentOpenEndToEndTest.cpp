@@ -1,0 +1,142 @@
+#include "app/L10n.h"
+#include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/ImageCodecs.h"
+#include "platform/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <QtEndian>
+
+#include <sys/stat.h>
+#include <zlib.h>
+
+namespace nilt {
+namespace {
+
+// The real readers, decoders and installing, into a real view model.
+struct RealOpen {
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
+    ImageEditorViewModel viewModel{QStringLiteral("before.png"), PlatformImage(QImage(3, 3, workingFormat)), defaults};
+    std::vector<QUrl> noted;
+    NiltExternalDocumentOpenCoordinator coordinator{
+        [](ImageEditorViewModel&, std::function<void()> proceed) { proceed(); },
+        [this](const QUrl& url) { noted.push_back(url); }, [] {}};
+
+    RealOpen() { coordinator.attach(viewModel); }
+    ~RealOpen() { QThreadPool::globalInstance()->waitForDone(); }
+
+    QUrl write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return QUrl::fromLocalFile(file.fileName());
+    }
+
+    void openAndWait(const QUrl& url)
+    {
+        coordinator.open(url);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isLoading() && !coordinator.pendingURL(); }, 10000));
+    }
+};
+
+TEST(ExternalDocumentOpenEndToEnd, APNGFileOpensAsAnEditableLayerInTheWindow)
+{
+    RealOpen f;
+    QImage image(7, 5, workingFormat);
+    image.fill(QColor(10, 200, 30));
+    const auto png = ImageCodecs::encode(image, ImageFileFormat::png);
+    ASSERT_TRUE(png);
+    const QUrl url = f.write(QStringLiteral("Poster.final.png"), *png);
+
+    f.openAndWait(url);
+    const ImageEditorDocument& document = f.viewModel.document.get();
+    EXPECT_EQ(document.sourceName, QStringLiteral("Poster.final.png"));
+    EXPECT_EQ(document.canvasSize, QSizeF(7, 5));
+    ASSERT_EQ(document.layers.size(), 2u);
+    EXPECT_EQ(document.layers[1].name, QStringLiteral("Poster.final"));
+    EXPECT_EQ(document.layers[1].image.bitmap.pixelColor(6, 4), QColor(10, 200, 30));
+    EXPECT_EQ(f.viewModel.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.imageOpened"), QStringLiteral("Poster.final.png")));
+    EXPECT_EQ(f.noted, std::vector<QUrl>{url});
+    EXPECT_TRUE(f.coordinator.editorKeyboardFocusRequestID.get());
+}
+
+TEST(ExternalDocumentOpenEndToEnd, AnSVGFileOpensAsAShapeLayer)
+{
+    RealOpen f;
+    const QUrl url = f.write(QStringLiteral("Badge.svg"), "<svg><rect width='120' height='80' fill='teal'/></svg>");
+    f.openAndWait(url);
+    const ImageEditorDocument& document = f.viewModel.document.get();
+    EXPECT_EQ(document.canvasSize, QSizeF(120, 80));
+    ASSERT_EQ(document.layers.size(), 2u);
+    EXPECT_TRUE(document.layers[1].shapeContent());
+    EXPECT_EQ(f.noted, std::vector<QUrl>{url});
+}
+
+TEST(ExternalDocumentOpenEndToEnd, APSDFileOpensFlattenedWithItsReport)
+{
+    RealOpen f;
+    QByteArray psd("8BPS\x00\x01\x00\x00\x00\x00\x00\x00"
+                   "\x00\x03" "\x00\x00\x00\x01" "\x00\x00\x00\x02" "\x00\x08" "\x00\x03"
+                   "\x00\x00\x00\x00" "\x00\x00\x00\x00" "\x00\x00\x00\x00"
+                   "\x00\x00" "\x10\x20" "\x30\x40" "\x50\x60",
+                   26 + 12 + 2 + 6);
+    const QUrl url = f.write(QStringLiteral("Layout.psd"), psd);
+    f.openAndWait(url);
+    const ImageEditorDocument& document = f.viewModel.document.get();
+    EXPECT_EQ(document.canvasSize, QSizeF(2, 1));
+    ASSERT_EQ(document.layers.size(), 2u);
+    EXPECT_EQ(document.layers[1].image.bitmap.pixelColor(1, 0), QColor(0x20, 0x40, 0x60));
+    ASSERT_TRUE(f.viewModel.documentLevel.psdCompatibilityReport.get());
+    EXPECT_EQ(f.viewModel.documentLevel.psdCompatibilityReport.get()->issues.back().kind,
+              ImageEditorPSDCompatibilityIssueKind::flattenedFallback);
+    EXPECT_EQ(f.noted, std::vector<QUrl>{url});
+}
+
+TEST(ExternalDocumentOpenEndToEnd, UnopenableFilesLeaveTheDocumentAndSayWhy)
+{
+    RealOpen f;
+    const QString before = f.viewModel.document.get().sourceName;
+
+    // A PNG whose header claims more pixels than the limits allow is
+    // refused from the header, before any pixel is allocated.
+    QByteArray huge = *ImageCodecs::encode(QImage(1, 1, workingFormat), ImageFileFormat::png);
+    qToBigEndian<quint32>(40000, huge.data() + 16);
+    qToBigEndian<quint32>(40000, huge.data() + 20);
+    // A valid chunk checksum, so the size itself is what is refused.
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(huge.constData() + 12), 17)),
+                          huge.data() + 29);
+    const QUrl tooLarge = f.write(QStringLiteral("huge.png"), huge);
+
+    const QUrl corrupt = f.write(QStringLiteral("corrupt.jpg"), "not a jpeg at all");
+    const QUrl script = f.write(QStringLiteral("script.svg"),
+                                "<svg><script>alert(1)</script><rect width='1' height='1'/></svg>");
+    const QUrl hugeSVG = f.write(QStringLiteral("huge.svg"), "<svg><rect width='40000' height='10'/></svg>");
+    const QUrl missing = QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("missing.png")));
+    const QString fifoPath = f.dir.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifoPath).constData(), 0600), 0);
+    const QUrl fifo = QUrl::fromLocalFile(fifoPath);
+
+    const QString failurePrefix =
+        L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"), QString()).trimmed();
+    for (const QUrl& url : {tooLarge, corrupt, script, hugeSVG, missing, fifo}) {
+        f.viewModel.workspace.statusText = QString();
+        f.openAndWait(url);
+        const QString status = f.viewModel.workspace.statusText.get();
+        EXPECT_FALSE(status.isEmpty()) << url.fileName().toStdString();
+        EXPECT_TRUE(status.startsWith(failurePrefix.left(8))) << status.toStdString();
+        EXPECT_EQ(f.viewModel.document.get().sourceName, before);
+    }
+    EXPECT_TRUE(f.noted.empty());
+}
+
+} // namespace
+} // namespace nilt
