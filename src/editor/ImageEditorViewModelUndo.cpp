@@ -8,6 +8,7 @@
 #include "filters/ImageEditorFilterControlLoading.h"
 #include "import/ImageEditorResizeTargets.h"
 #include "layers/ImageEditorLayerPropertyTransactions.h"
+#include "layers/ImageEditorLayerRotation.h"
 #include "layers/ImageEditorLayerTransformGestures.h"
 #include "paint/ImageEditorGradientOverlayEdits.h"
 #include "panels/ImageEditorSampleCaches.h"
@@ -117,7 +118,7 @@ void ImageEditorViewModel::finishLiveTransactions()
 {
     finishLayerPropertyTransactions(*this);
     if (!liveEdit.rotatingLayerIDs.empty())
-        finishLayerRotate(*this);
+        finishLayerRotation(*this);
     else if (!liveEdit.resizingLayerIDs.empty())
         finishLayerResize(*this);
     if (isPathAnchorMoveUndoTransactionActive)

@@ -123,7 +123,7 @@ TEST_F(ShellWindowsTest, WhileADocumentLoadsTheWindowShowsTheLoadingView)
     settle();
     EXPECT_EQ(window->workspace().loadingView(), nullptr);
     ASSERT_NE(window->workspace().editorView(), nullptr);
-    EXPECT_EQ(window->workspace().editorView()->viewModel().get(), viewModel);
+    EXPECT_EQ(&window->workspace().editorView()->viewModel(), viewModel);
 }
 
 TEST_F(ShellWindowsTest, ClosingACleanWindowClosesItAtOnce)

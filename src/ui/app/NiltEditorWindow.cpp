@@ -2,9 +2,12 @@
 
 #include "app/L10n.h"
 #include "app/NiltEditorWindowScene.h"
+#include "app/NiltDocumentReplacementCoordinator.h"
+#include "editor/ImageEditorViewModel.h"
 #include "platform/UserDefaults.h"
-#include "ui/app/AboutWindowPresenter.h"
+#include "project/ImageEditorProjectFileOperations.h"
 #include "ui/app/BraskUpdateCommands.h"
+#include "ui/app/NiltSupportCommands.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/app/glentorApp.h"
 
@@ -36,24 +39,38 @@ ImageEditorViewModel& NiltEditorWindow::viewModel() const
 
 void NiltEditorWindow::buildMenus()
 {
-    // The least of the File menu until the command groups arrive: the window
-    // and the application can be closed from the keyboard, through the same
-    // guards as the title bar.
+    // The least of the File menu until the command groups arrive: a canvas
+    // can be made, a file opened and saved, and the window and the
+    // application closed from the keyboard, through the same guards as the
+    // title bar.
     QMenu* file = menuBar()->addMenu(L10n::string(QStringLiteral("shell.menu.file")));
-    QAction* newWindow = file->addAction(L10n::string(QStringLiteral("shell.menu.newWindow")));
-    newWindow->setObjectName(QStringLiteral("shell.menu.newWindow"));
-    connect(newWindow, &QAction::triggered, this, [] {
-        if (glentorApp* app = glentorApp::instance())
-            app->openEditorWindow();
+    const auto addItem = [file](const char* key, const QKeySequence& shortcut) {
+        QAction* action = file->addAction(L10n::string(QString::fromLatin1(key)));
+        action->setObjectName(QString::fromLatin1(key));
+        action->setShortcut(shortcut);
+        return action;
+    };
+    connect(addItem("shell.menu.newCanvas", QKeySequence::New), &QAction::triggered, this,
+            [this] { viewModel().documentLevel.isNewCanvasSheetPresented = true; });
+    connect(addItem("shell.menu.newWindow", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)), &QAction::triggered,
+            this, [] {
+                if (glentorApp* app = glentorApp::instance())
+                    app->openEditorWindow();
+            });
+    connect(addItem("shell.menu.open", QKeySequence::Open), &QAction::triggered, this, [this] {
+        ImageEditorViewModel& model = viewModel();
+        presentOpenProjectPanel(model, [&model](std::function<void()> perform) {
+            NiltDocumentReplacementCoordinator::shared().requestReplacement(model, std::move(perform));
+        });
     });
     file->addSeparator();
-    QAction* close = file->addAction(L10n::string(QStringLiteral("shell.menu.closeWindow")));
-    close->setObjectName(QStringLiteral("shell.menu.closeWindow"));
-    close->setShortcut(QKeySequence::Close);
-    connect(close, &QAction::triggered, this, &QWidget::close);
-    QAction* quit = file->addAction(L10n::string(QStringLiteral("shell.menu.quit")));
-    quit->setObjectName(QStringLiteral("shell.menu.quit"));
-    quit->setShortcut(QKeySequence::Quit);
+    connect(addItem("shell.menu.closeWindow", QKeySequence::Close), &QAction::triggered, this, &QWidget::close);
+    connect(addItem("shell.menu.save", QKeySequence::Save), &QAction::triggered, this,
+            [this] { saveProject(viewModel()); });
+    connect(addItem("shell.menu.saveAs", QKeySequence::SaveAs), &QAction::triggered, this,
+            [this] { saveProjectAs(viewModel()); });
+    file->addSeparator();
+    QAction* quit = addItem("shell.menu.quit", QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, [] {
         if (glentorApp* app = glentorApp::instance())
@@ -61,10 +78,7 @@ void NiltEditorWindow::buildMenus()
     });
 
     QMenu* help = menuBar()->addMenu(L10n::string(QStringLiteral("shell.menu.help")));
-    QAction* about = help->addAction(L10n::string(QStringLiteral("shell.menu.about")));
-    about->setObjectName(QStringLiteral("shell.menu.about"));
-    about->setMenuRole(QAction::AboutRole);
-    connect(about, &QAction::triggered, this, [] { AboutWindowPresenter::shared().show(); });
+    NiltSupportCommands::populateHelpMenu(help);
     help->addAction(BraskUpdateCommands::makeCheckForUpdatesAction(help));
 }
 

@@ -52,6 +52,7 @@ NiltEditorWorkspaceView::NiltEditorWorkspaceView(QWidget* parent)
 
 NiltEditorWorkspaceView::NiltEditorWorkspaceView(UserDefaults& defaults, QWidget* parent)
     : QWidget(parent)
+    , defaults_(defaults)
     , viewModel_(makeStarterViewModel(defaults))
 {
     setObjectName(QStringLiteral("nilt.editorWorkspace"));
@@ -62,7 +63,7 @@ NiltEditorWorkspaceView::NiltEditorWorkspaceView(UserDefaults& defaults, QWidget
     closeGuard_ = new NiltDocumentCloseGuard(viewModel_, this);
     closeGuard_->lower();
 
-    editorView_ = new ImageEditorView(viewModel_, this);
+    editorView_ = new ImageEditorView(viewModel_, defaults_, this);
     stack_->addWidget(editorView_);
     presentationSubscription_ = NiltExternalDocumentOpenCoordinator::shared().presentation.subscribe(
         [this](const std::optional<NiltDocumentLoadingPresentation>& presentation) { showPresentation(presentation); });
@@ -104,7 +105,7 @@ void NiltEditorWorkspaceView::showPresentation(const std::optional<NiltDocumentL
         return;
     }
     if (!editorView_) {
-        editorView_ = new ImageEditorView(viewModel_, this);
+        editorView_ = new ImageEditorView(viewModel_, defaults_, this);
         stack_->addWidget(editorView_);
         stack_->setCurrentWidget(editorView_);
         fadeIn(editorView_);

@@ -49,6 +49,7 @@ protected:
 private:
     void showPresentation(const std::optional<NiltDocumentLoadingPresentation>& presentation);
 
+    UserDefaults& defaults_;
     std::shared_ptr<ImageEditorViewModel> viewModel_;
     QStackedLayout* stack_ = nullptr;
     QPointer<ImageEditorView> editorView_;

@@ -1,86 +1,610 @@
 #include "ui/workspace/ImageEditorView.h"
 
 #include "app/ImageEditorTheme.h"
+#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
-#include "platform/UserDefaults.h"
 
+#include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "app/NiltRecentDocuments.h"
+#include "figma/ImageEditorSelectedLayerFigmaQueries.h"
+#include "filters/ImageEditorSmartFilterEditDiscarding.h"
+#include "import/ImageEditorCropGeometry.h"
+#include "import/ImageEditorResizeTargets.h"
+#include "input/ImageEditorKeyboardShortcutAction.h"
+#include "layers/ImageEditorLayerCompDefaults.h"
+#include "paint/ImageEditorBrushPresetRenaming.h"
+#include "paint/ImageEditorStylusToolOverride.h"
+#include "panels/ImageEditorColorCommands.h"
+#include "panels/ImageEditorZoomOperations.h"
+#include "platform/UserDefaults.h"
+#include "selection/ImageEditorLayerMaskRubylithAvailability.h"
+#include "ui/app/NiltNewCanvasSheet.h"
+#include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorViewSheets.h"
+#include "workspace/ImageEditorWorkspaceHooks.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace nilt {
 namespace {
 
-constexpr double workbenchMargin = 32;
-constexpr int checkerCell = 8;
+namespace Hooks = ImageEditorWorkspaceHooks;
 
-QPixmap checkerTile()
+// Whether the application's key window has a text field or text view as its
+// focused widget (no key window counts as none).
+bool isTextInputFirstResponder()
 {
-    QPixmap tile(checkerCell * 2, checkerCell * 2);
-    tile.fill(QColor(0xFF, 0xFF, 0xFF));
-    QPainter painter(&tile);
-    const QColor grey(0xCC, 0xCC, 0xCC);
-    painter.fillRect(0, 0, checkerCell, checkerCell, grey);
-    painter.fillRect(checkerCell, checkerCell, checkerCell, checkerCell, grey);
-    return tile;
+    const QWidget* window = QApplication::activeWindow();
+    const QWidget* focused = window ? window->focusWidget() : nullptr;
+    if (!focused)
+        return false;
+    if (qobject_cast<const QLineEdit*>(focused) || qobject_cast<const QAbstractSpinBox*>(focused))
+        return true;
+    if (const auto* text = qobject_cast<const QTextEdit*>(focused))
+        return !text->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(focused))
+        return !text->isReadOnly();
+    return false;
 }
 
 } // namespace
 
 ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel, QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(std::move(viewModel))
+    : ImageEditorView(std::move(viewModel), UserDefaults::standard(), parent)
 {
-    observe();
 }
 
-ImageEditorView::ImageEditorView(const QString& sourceName, const PlatformImage& image,
-                                 std::function<void(const PlatformImage&)> onApply, QWidget* parent)
+ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel, UserDefaults& defaults,
+                                 QWidget* parent)
     : QWidget(parent)
-    , viewModel_(ImageEditorViewModel::makeShared(sourceName, image, UserDefaults::standard(), std::move(onApply)))
+    , viewModel_(std::move(viewModel))
+    , defaults_(defaults)
 {
-    observe();
+    Q_ASSERT(viewModel_);
+    setObjectName(QStringLiteral("image-editor-view"));
+    setMinimumSize(minimumWidth, minimumHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, ImageEditorTheme::qColor(ImageEditorTheme::primaryText()));
+    setPalette(palette);
+
+    // The watched values start as they are: a handler runs on a change only.
+    const ImageEditorDocument& document = viewModel_->document.get();
+    lastSelectedLayerIDs_ = document.selectedLayerIDs;
+    lastSelectedLayerName_ = viewModel_->selectedLayerName();
+    lastFigmaComponentProperties_ = selectedLayerNiltFigmaComponentProperties(*viewModel_);
+    lastFigmaSizeConstraints_ = selectedLayerNiltFigmaSizeConstraints(*viewModel_);
+    lastPathAnchorTransactionActive_ = viewModel_->isPathAnchorMoveUndoTransactionActive;
+    lastFilterPanelPresentationRequest_ = viewModel_->filterControls.filterPanelPresentationRequest.get();
+    lastSelectedTool_ = viewModel_->tool.selectedTool.get();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    rootLayout_ = new ImageEditorRootLayout(*this, this);
+    column->addWidget(rootLayout_);
+
+    keyboardMonitor_ = new ImageEditorKeyboardShortcutMonitor(this);
+    installKeyboardMonitorHooks();
+    sheets_ = new ImageEditorViewSheets(*this);
+    NiltNewCanvasSheet::bindToFlag(this, *viewModel_);
+
+    rightDockMountTimer_.setSingleShot(true);
+    rightDockMountTimer_.setInterval(rightDockMountDelayMs);
+    connect(&rightDockMountTimer_, &QTimer::timeout, this,
+            [this] { updateState([](ImageEditorViewState& state) { state.isRightDockMounted = true; }); });
+
+    observeViewModel();
+    observeCoordinator();
+    // Hover and drags write the state on every pointer move; the areas are
+    // brought up to date once per event-loop turn.
+    connect(this, &ImageEditorView::stateChanged, this, &ImageEditorView::scheduleRefresh);
+    refresh();
 }
 
 ImageEditorView::~ImageEditorView() = default;
 
-void ImageEditorView::observe()
+NiltRecentDocumentStore& ImageEditorView::recentDocumentStore() const
 {
-    setObjectName(QStringLiteral("image-editor-view"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    if (viewModel_) {
-        // The view model batches its changes per event-loop turn.
-        connect(viewModel_.get(), &ObservableObject::groupsChanged, this, [this] { update(); });
+    return NiltRecentDocumentStore::shared();
+}
+
+NiltExternalDocumentOpenCoordinator& ImageEditorView::externalOpenCoordinator() const
+{
+    return NiltExternalDocumentOpenCoordinator::shared();
+}
+
+void ImageEditorView::notifyStateChanged()
+{
+    emit stateChanged();
+}
+
+// --- layer comp capture defaults ---------------------------------------------
+
+bool ImageEditorView::defaultLayerCompCapturesVisibility() const
+{
+    return ImageEditorLayerCompCaptureDefaults::capturesVisibility(defaults_);
+}
+
+bool ImageEditorView::defaultLayerCompCapturesPosition() const
+{
+    return ImageEditorLayerCompCaptureDefaults::capturesPosition(defaults_);
+}
+
+bool ImageEditorView::defaultLayerCompCapturesAppearance() const
+{
+    return ImageEditorLayerCompCaptureDefaults::capturesAppearance(defaults_);
+}
+
+void ImageEditorView::setDefaultLayerCompCapturesVisibility(bool value)
+{
+    ImageEditorLayerCompCaptureDefaults::setCapturesVisibility(defaults_, value);
+    notifyStateChanged();
+}
+
+void ImageEditorView::setDefaultLayerCompCapturesPosition(bool value)
+{
+    ImageEditorLayerCompCaptureDefaults::setCapturesPosition(defaults_, value);
+    notifyStateChanged();
+}
+
+void ImageEditorView::setDefaultLayerCompCapturesAppearance(bool value)
+{
+    ImageEditorLayerCompCaptureDefaults::setCapturesAppearance(defaults_, value);
+    notifyStateChanged();
+}
+
+// --- observation ---------------------------------------------------------------
+
+void ImageEditorView::observeViewModel()
+{
+    // Once per event-loop turn, after that turn's writes: the change
+    // handlers compare with what they saw last and run in their fixed order.
+    connect(viewModel_.get(), &ObservableObject::groupsChanged, this, [this] {
+        runChangeHandlers();
+        refresh();
+    });
+}
+
+void ImageEditorView::observeCoordinator()
+{
+    NiltExternalDocumentOpenCoordinator& coordinator = externalOpenCoordinator();
+    // A subscriber hears the new value before it is stored, so the handlers
+    // run on the next turn, when the coordinator holds it.
+    subscriptions_.push_back(coordinator.editorKeyboardFocusRequestID.subscribe([this](const std::optional<QUuid>&) {
+        QMetaObject::invokeMethod(this, [this] { takeEditorKeyboardFocusRequest(); }, Qt::QueuedConnection);
+    }));
+    subscriptions_.push_back(coordinator.figmaLinkImportRequest.subscribe(
+        [this](const std::optional<NiltExternalFigmaLinkImportRequest>& request) {
+            const std::optional<QUuid> id = request ? std::optional<QUuid>(request->id) : std::nullopt;
+            if (id == lastFigmaLinkImportRequestID_)
+                return;
+            lastFigmaLinkImportRequestID_ = id;
+            QMetaObject::invokeMethod(this, [this] { takePendingFigmaLinkImportRequest(); }, Qt::QueuedConnection);
+        }));
+}
+
+void ImageEditorView::runChangeHandlers()
+{
+    ImageEditorViewModel& viewModel = *viewModel_;
+    const ImageEditorDocument& document = viewModel.document.get();
+
+    if (document.selectedLayerIDs != lastSelectedLayerIDs_) {
+        lastSelectedLayerIDs_ = document.selectedLayerIDs;
+        updateState([&](ImageEditorViewState& state) { Hooks::handleSelectedLayerIDsChange(state, viewModel, locale()); });
+        refreshKeyboardFocusAfterLayerSelection(!lastSelectedLayerIDs_.empty());
+    }
+    NiltFigmaComponentProperties properties = selectedLayerNiltFigmaComponentProperties(viewModel);
+    if (properties != lastFigmaComponentProperties_) {
+        lastFigmaComponentProperties_ = std::move(properties);
+        refreshFigmaComponentPropertyDrafts();
+    }
+    if (viewModel.isPathAnchorMoveUndoTransactionActive != lastPathAnchorTransactionActive_) {
+        lastPathAnchorTransactionActive_ = viewModel.isPathAnchorMoveUndoTransactionActive;
+        updateState([&](ImageEditorViewState& state) {
+            Hooks::handlePathAnchorMoveTransactionChange(state, lastPathAnchorTransactionActive_);
+        });
+    }
+    std::optional<NiltFigmaSizeConstraints> constraints = selectedLayerNiltFigmaSizeConstraints(viewModel);
+    if (constraints != lastFigmaSizeConstraints_) {
+        lastFigmaSizeConstraints_ = constraints;
+        refreshFigmaSizeConstraintDrafts();
+    }
+    QString name = viewModel.selectedLayerName();
+    if (name != lastSelectedLayerName_) {
+        lastSelectedLayerName_ = name;
+        updateState([&](ImageEditorViewState& state) { state.layerNameDraft = name; });
+    }
+    const std::int64_t filterRequest = viewModel.filterControls.filterPanelPresentationRequest.get();
+    if (filterRequest != lastFilterPanelPresentationRequest_) {
+        lastFilterPanelPresentationRequest_ = filterRequest;
+        updateState([](ImageEditorViewState& state) { Hooks::handleFilterPanelPresentationRequest(state); });
+    }
+    const ImageEditorTool tool = viewModel.tool.selectedTool.get();
+    if (tool != lastSelectedTool_) {
+        lastSelectedTool_ = tool;
+        updateState([tool](ImageEditorViewState& state) { Hooks::resetForToolChange(state, tool); });
     }
 }
 
-QRectF ImageEditorView::canvasRect() const
+void ImageEditorView::scheduleRefresh()
 {
-    if (!viewModel_)
-        return {};
-    const QSizeF canvas = viewModel_->document.get().canvasSize;
-    const QRectF area = QRectF(rect()).adjusted(workbenchMargin, workbenchMargin, -workbenchMargin, -workbenchMargin);
-    if (canvas.width() <= 0 || canvas.height() <= 0 || area.width() <= 0 || area.height() <= 0)
-        return {};
-    const double scale = std::min({1.0, area.width() / canvas.width(), area.height() / canvas.height()});
-    const QSizeF shown = canvas * scale;
-    return QRectF(area.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
+    if (isRefreshQueued_)
+        return;
+    isRefreshQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        isRefreshQueued_ = false;
+        refresh();
+    }, Qt::QueuedConnection);
+}
+
+void ImageEditorView::refresh()
+{
+    if (isRefreshing_)
+        return;
+    isRefreshing_ = true;
+    refreshKeyboardMonitor();
+    rootLayout_->refresh();
+    sheets_->refresh();
+    isRefreshing_ = false;
+}
+
+void ImageEditorView::refreshKeyboardMonitor()
+{
+    const ImageEditorViewModel& viewModel = *viewModel_;
+    keyboardMonitor_->activeTool = activeCanvasTool(viewModel);
+    keyboardMonitor_->hasPendingCrop = state_.pendingCropRect.has_value();
+    keyboardMonitor_->canCycleCropGuide = state_.pendingCropRect.has_value();
+    keyboardMonitor_->canToggleQuickMaskGrayscalePreview = viewModel.selectionSettings.isQuickMaskMode.get();
+    keyboardMonitor_->canToggleLayerMaskRubylith = canToggleLayerMaskRubylith(viewModel);
+}
+
+void ImageEditorView::installKeyboardMonitorHooks()
+{
+    ImageEditorKeyboardShortcutMonitor& monitor = *keyboardMonitor_;
+    monitor.perform = [this](const ImageEditorKeyboardShortcutAction& action) { performKeyboardShortcutAction(action); };
+    monitor.nudgePendingCrop = [this](QSizeF offset) { return nudgePendingCrop(offset); };
+    monitor.nudgeSelected = [this](QSizeF offset) { nudgeSelection(offset); };
+    monitor.selectNextCanvasHandle = [this](bool reverse) { return selectNextCanvasHandle(reverse); };
+    monitor.moveSelectedCanvasHandleToBoundary = [this](double fraction) {
+        return moveSelectedCanvasHandleToBoundary(fraction);
+    };
+    monitor.deleteSelectedObject = [this](const std::optional<ImageEditorKeyboardShortcutEventSignature>& signature) {
+        return deleteSelectedObject(signature);
+    };
+    monitor.confirmPendingCrop = [this] { return confirmPendingCrop(); };
+    monitor.cancelPendingCrop = [this] { return cancelPendingCrop(); };
+    monitor.finishPendingPenPath = [this] { return finishPendingPenPath(); };
+    monitor.enterSelectedGroup = [this] { return enterSelectedGroup(); };
+    monitor.cancelSelectedObject = [this] { return cancelSelectedObject(); };
+    monitor.discardPendingSmartFilterChanges = [this] { return discardPendingSmartFilterChanges(); };
+    monitor.deleteSelectedHistory = [this] { return deleteSelectedHistory(); };
+    monitor.canBeginSpacebarPanning = [this] { return canBeginSpacebarPanning(); };
+    monitor.setSpacebarPanning = [this](bool value) { setSpacebarPanning(value); };
+    monitor.setCanvasModifierFlags = [this](Qt::KeyboardModifiers flags) { setCanvasModifierFlags(flags); };
+    monitor.resetColors = [this] { return resetColorsToDefault(); };
+    monitor.swapColors = [this] { return swapColors(); };
+    monitor.clearColorSamplers = [this] { return clearColorSamplers(); };
+}
+
+// --- lifecycle -------------------------------------------------------------------
+
+void ImageEditorView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        prepareOnAppear();
+}
+
+void ImageEditorView::prepareOnAppear()
+{
+    updateState([this](ImageEditorViewState& state) { state.layerNameDraft = viewModel_->selectedLayerName(); });
+    refreshFigmaComponentPropertyDrafts();
+    refreshFigmaSizeConstraintDrafts();
+    syncResizeTargetsToCanvas(*viewModel_);
+    takePendingFigmaLinkImportRequest();
+    takeEditorKeyboardFocusRequest();
+    // The dock is built once, a moment after the first showing, and stays.
+    if (state_.isRightDockMounted || rightDockMountTimer_.isActive())
+        return;
+    rightDockMountTimer_.start();
+}
+
+void ImageEditorView::takePendingFigmaLinkImportRequest()
+{
+    if (state_.isFigmaLinkImportPresented)
+        return;
+    NiltExternalDocumentOpenCoordinator& coordinator = externalOpenCoordinator();
+    const std::optional<NiltExternalFigmaLinkImportRequest> request = coordinator.figmaLinkImportRequest.get();
+    if (!request)
+        return;
+    presentFigmaLinkImport(request->canonicalURL, viewportCenterCanvasPoint(*viewModel_));
+    coordinator.consumeFigmaLinkImportRequest(request->id);
+}
+
+void ImageEditorView::takeEditorKeyboardFocusRequest()
+{
+    NiltExternalDocumentOpenCoordinator& coordinator = externalOpenCoordinator();
+    const std::optional<QUuid> id = coordinator.editorKeyboardFocusRequestID.get();
+    if (!id)
+        return;
+    QWidget* keyWindow = QApplication::activeWindow();
+    if (!keyWindow)
+        keyWindow = window();
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive && keyWindow && keyWindow->isVisible()) {
+        keyWindow->raise();
+        keyWindow->activateWindow();
+        if (keyWindow == window())
+            setFocus(Qt::OtherFocusReason);
+    }
+    coordinator.consumeEditorKeyboardFocusRequest(*id);
+}
+
+void ImageEditorView::refreshFigmaComponentPropertyDrafts()
+{
+    updateState([this](ImageEditorViewState& state) { Hooks::refreshFigmaComponentPropertyDrafts(state, *viewModel_); });
+}
+
+void ImageEditorView::refreshFigmaSizeConstraintDrafts()
+{
+    updateState(
+        [this](ImageEditorViewState& state) { Hooks::refreshFigmaSizeConstraintDrafts(state, *viewModel_, locale()); });
+}
+
+void ImageEditorView::refreshKeyboardFocusAfterLayerSelection(bool hasSelection)
+{
+    // A rename field of a layer that is no longer selected gives the keys
+    // back to the editor.
+    if (hasSelection || !state_.renamingLayerID)
+        return;
+    updateState([](ImageEditorViewState& state) {
+        state.renamingLayerID.reset();
+        state.focusedInlineLayerNameID.reset();
+    });
+}
+
+void ImageEditorView::presentFigmaLinkImport(const QString& linkText, std::optional<QPointF> placementCenter)
+{
+    updateState([&](ImageEditorViewState& state) {
+        state.pendingFigmaLinkImportInput = linkText;
+        state.pendingFigmaLinkImportPlacementCenter = placementCenter;
+        state.isFigmaLinkImportPresented = true;
+    });
+}
+
+void ImageEditorView::requestBrushPresetRename()
+{
+    const std::optional<ImageEditorBrushPreset> preset = selectedCustomBrushPreset(*viewModel_);
+    if (!preset) {
+        viewModel_->workspace.statusText =
+            L10n::string(QStringLiteral("imageEditor.status.brushPresetRenameUnavailable"));
+        return;
+    }
+    updateState([&](ImageEditorViewState& state) {
+        state.brushPresetNameDraft = preset->displayName();
+        state.isBrushPresetRenamePresented = true;
+    });
+}
+
+// --- keyboard monitor hooks ----------------------------------------------------------
+
+void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardShortcutAction& action)
+{
+    using Case = ImageEditorKeyboardShortcutActionCase;
+    ImageEditorViewModel& viewModel = *viewModel_;
+    switch (action.kind) {
+    case Case::zoomIn:
+        zoomIn(viewModel);
+        return;
+    case Case::zoomOut:
+        zoomOut(viewModel);
+        return;
+    case Case::actualPixels:
+        zoomToActualPixels(viewModel);
+        return;
+    case Case::fitOnScreen:
+        zoomToFitOnScreen(viewModel);
+        return;
+    case Case::undo:
+        viewModel.undo();
+        return;
+    case Case::redo:
+        viewModel.redo();
+        return;
+    default:
+        // The other commands are performed here as their areas arrive.
+        return;
+    }
+}
+
+bool ImageEditorView::nudgePendingCrop(QSizeF offset)
+{
+    if (!state_.pendingCropRect)
+        return false;
+    const QRectF box = *state_.pendingCropRect;
+    const QSizeF canvasSize = viewModel_->document.get().canvasSize;
+    const QRectF moved = ImageEditorCropGeometry::rectMovedToOrigin(box, box.x() + offset.width(),
+                                                                     box.y() + offset.height(), canvasSize);
+    updateState([&](ImageEditorViewState& state) { state.pendingCropRect = moved; });
+    return true;
+}
+
+void ImageEditorView::nudgeSelection(QSizeF)
+{
+    // While a Gradient Overlay handle is dragged, an arrow ends the drag
+    // instead. Moving layers and selections by arrows arrives with them.
+    updateState([this](ImageEditorViewState& state) { Hooks::cancelGradientOverlayDrags(state, *viewModel_); });
+}
+
+bool ImageEditorView::selectNextCanvasHandle(bool)
+{
+    bool cancelled = false;
+    updateState([&](ImageEditorViewState& state) { cancelled = Hooks::cancelGradientOverlayDrags(state, *viewModel_); });
+    // Stepping through the Gradient Overlay's handles arrives with its
+    // on-canvas editor.
+    return cancelled;
+}
+
+bool ImageEditorView::moveSelectedCanvasHandleToBoundary(double)
+{
+    bool cancelled = false;
+    updateState([&](ImageEditorViewState& state) { cancelled = Hooks::cancelGradientOverlayDrags(state, *viewModel_); });
+    return cancelled;
+}
+
+bool ImageEditorView::deleteSelectedObject(const std::optional<ImageEditorKeyboardShortcutEventSignature>& signature)
+{
+    return deleteSelectedCanvasObject(signature);
+}
+
+bool ImageEditorView::confirmPendingCrop()
+{
+    bool handled = false;
+    updateState([&](ImageEditorViewState& state) { handled = Hooks::confirmPendingCrop(state, *viewModel_); });
+    return handled;
+}
+
+bool ImageEditorView::cancelPendingCrop()
+{
+    bool handled = false;
+    updateState([&](ImageEditorViewState& state) { handled = Hooks::cancelPendingCrop(state); });
+    return handled;
+}
+
+bool ImageEditorView::finishPendingPenPath()
+{
+    bool handled = false;
+    updateState([&](ImageEditorViewState& state) { handled = Hooks::finishPendingPenPath(state, *viewModel_); });
+    return handled;
+}
+
+bool ImageEditorView::enterSelectedGroup()
+{
+    return Hooks::enterSelectedGroup(state_, *viewModel_);
+}
+
+bool ImageEditorView::cancelSelectedObject()
+{
+    return cancelCanvasInteraction();
+}
+
+bool ImageEditorView::discardPendingSmartFilterChanges()
+{
+    return nilt::discardPendingSmartFilterChanges(*viewModel_);
+}
+
+bool ImageEditorView::deleteSelectedHistory()
+{
+    return Hooks::deleteSelectedHistory(state_, *viewModel_);
+}
+
+bool ImageEditorView::canBeginSpacebarPanning() const
+{
+    return Hooks::canBeginSpacebarPanning(*viewModel_, state_);
+}
+
+void ImageEditorView::setSpacebarPanning(bool value)
+{
+    updateState([value](ImageEditorViewState& state) { state.isSpacebarPanning = value; });
+}
+
+void ImageEditorView::setCanvasModifierFlags(Qt::KeyboardModifiers flags)
+{
+    const Qt::KeyboardModifiers masked = Hooks::canvasModifierFlags(flags);
+    if (masked == state_.canvasModifierFlags)
+        return;
+    updateState([masked](ImageEditorViewState& state) { state.canvasModifierFlags = masked; });
+}
+
+bool ImageEditorView::runGuardedHiddenShortcut(const std::function<void()>& operation)
+{
+    if (!Hooks::canRunHiddenShortcut(*viewModel_, isTextInputFirstResponder()))
+        return false;
+    operation();
+    return true;
+}
+
+bool ImageEditorView::resetColorsToDefault()
+{
+    return runGuardedHiddenShortcut([this] { nilt::resetColorsToDefault(*viewModel_); });
+}
+
+bool ImageEditorView::swapColors()
+{
+    return runGuardedHiddenShortcut([this] { nilt::swapColors(*viewModel_); });
+}
+
+bool ImageEditorView::clearColorSamplers()
+{
+    return runGuardedHiddenShortcut([this] { nilt::clearColorSamplers(*viewModel_); });
+}
+
+// --- operations of the canvas and input areas ----------------------------------------
+
+bool ImageEditorView::cancelGradientOverlayMidpointDrag()
+{
+    bool cancelled = false;
+    updateState([&](ImageEditorViewState& state) {
+        cancelled = Hooks::cancelGradientOverlayMidpointDrag(state, *viewModel_);
+    });
+    return cancelled;
+}
+
+bool ImageEditorView::cancelGradientOverlayStopDrag()
+{
+    bool cancelled = false;
+    updateState([&](ImageEditorViewState& state) { cancelled = Hooks::cancelGradientOverlayStopDrag(state, *viewModel_); });
+    return cancelled;
+}
+
+bool ImageEditorView::cancelGradientOverlayAxisDrag()
+{
+    bool cancelled = false;
+    updateState([&](ImageEditorViewState& state) { cancelled = Hooks::cancelGradientOverlayAxisDrag(state, *viewModel_); });
+    return cancelled;
+}
+
+bool ImageEditorView::cancelGradientOverlayCenterDrag()
+{
+    bool cancelled = false;
+    updateState(
+        [&](ImageEditorViewState& state) { cancelled = Hooks::cancelGradientOverlayCenterDrag(state, *viewModel_); });
+    return cancelled;
+}
+
+bool ImageEditorView::deleteSelectedCanvasObject(const std::optional<ImageEditorKeyboardShortcutEventSignature>&)
+{
+    // Deleting anchors, pixels, slices, hotspots and layers from the canvas
+    // arrives with those tools; until then the key goes on to the history.
+    return false;
+}
+
+bool ImageEditorView::cancelCanvasInteraction()
+{
+    // Escape ends a running Gradient Overlay drag; the other canvas gestures
+    // join as they arrive.
+    bool cancelled = false;
+    updateState([&](ImageEditorViewState& state) { cancelled = Hooks::cancelGradientOverlayDrags(state, *viewModel_); });
+    return cancelled;
+}
+
+void ImageEditorView::endPenAnchorConversionGesture()
+{
+    updateState([](ImageEditorViewState& state) { Hooks::endPenAnchorConversionGesture(state); });
 }
 
 void ImageEditorView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), ImageEditorTheme::qColor(ImageEditorTheme::canvasBackground()));
-    const QRectF canvas = canvasRect();
-    if (canvas.isEmpty())
-        return;
-    static const QPixmap tile = checkerTile();
-    painter.fillRect(canvas, QBrush(tile));
-    const PlatformImage composite = viewModel_->currentImage();
-    if (!composite.bitmap.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(canvas, composite.bitmap);
-    }
-    painter.setPen(ImageEditorTheme::qColor(ImageEditorTheme::border()));
-    painter.drawRect(canvas.adjusted(-0.5, -0.5, 0.5, 0.5));
 }
 
 } // namespace nilt

@@ -1,40 +1,169 @@
 #pragma once
 
-#include "platform/PlatformImage.h"
+#include "editor/Published.h"
+#include "figma/NiltFigmaComponentProperty.h"
+#include "figma/NiltFigmaSizeConstraints.h"
+#include "workspace/ImageEditorViewState.h"
 
+#include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace nilt {
 
+class ImageEditorKeyboardShortcutMonitor;
+class ImageEditorRootLayout;
 class ImageEditorViewModel;
+class ImageEditorViewSheets;
+class NiltExternalDocumentOpenCoordinator;
+class NiltRecentDocumentStore;
+class UserDefaults;
+struct ImageEditorKeyboardShortcutAction;
+struct ImageEditorKeyboardShortcutEventSignature;
 
-// The editor's root view inside a window. For now it shows the document's
-// composite, fitted into the workbench over a transparency checkerboard;
-// the canvas, panels and bars grow into it.
+// The root view of an editor window. It holds the window's view model and
+// the window's own interface state (gesture progress, drafts, dock sections,
+// its sheets), lays out the workspace around the canvas, watches the editor
+// state and the external-open coordinator, and carries the keyboard hooks.
+// Panels, gestures and overlays of the other areas read and write the view
+// state through it.
 class ImageEditorView : public QWidget {
     Q_OBJECT
 public:
-    // Shares the workspace's view model.
+    static constexpr int minimumWidth = 1160;
+    static constexpr int minimumHeight = 720;
+    // The right dock is built this long after the view is first shown.
+    static constexpr int rightDockMountDelayMs = 120;
+
+    // Shares the workspace's view model; never makes one of its own.
     explicit ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel, QWidget* parent = nullptr);
-    // Makes its own view model on a starter document made from `image`.
-    ImageEditorView(const QString& sourceName, const PlatformImage& image,
-                    std::function<void(const PlatformImage&)> onApply, QWidget* parent = nullptr);
+    // Tests hand in a preference store of their own for the shared defaults.
+    ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel, UserDefaults& defaults, QWidget* parent = nullptr);
     ~ImageEditorView() override;
 
-    [[nodiscard]] const std::shared_ptr<ImageEditorViewModel>& viewModel() const { return viewModel_; }
-    // Where the canvas is drawn, in widget coordinates.
-    [[nodiscard]] QRectF canvasRect() const;
+    [[nodiscard]] ImageEditorViewModel& viewModel() const { return *viewModel_; }
+    [[nodiscard]] const std::shared_ptr<ImageEditorViewModel>& sharedViewModel() const { return viewModel_; }
+    [[nodiscard]] NiltRecentDocumentStore& recentDocumentStore() const;
+    [[nodiscard]] NiltExternalDocumentOpenCoordinator& externalOpenCoordinator() const;
+
+    // --- view state --------------------------------------------------------
+    [[nodiscard]] const ImageEditorViewState& state() const { return state_; }
+    // Writing through this reference does not announce the change; call
+    // notifyStateChanged() after, or use updateState.
+    [[nodiscard]] ImageEditorViewState& state() { return state_; }
+    // Runs `change` on the state, then emits stateChanged once.
+    template <typename Change>
+    void updateState(Change&& change)
+    {
+        std::forward<Change>(change)(state_);
+        notifyStateChanged();
+    }
+    void notifyStateChanged();
+
+    // The three layer comp capture defaults: shared by every window and kept
+    // in the user defaults; read and written there at once.
+    [[nodiscard]] bool defaultLayerCompCapturesVisibility() const;
+    [[nodiscard]] bool defaultLayerCompCapturesPosition() const;
+    [[nodiscard]] bool defaultLayerCompCapturesAppearance() const;
+    void setDefaultLayerCompCapturesVisibility(bool value);
+    void setDefaultLayerCompCapturesPosition(bool value);
+    void setDefaultLayerCompCapturesAppearance(bool value);
+
+    // --- lifecycle ---------------------------------------------------------
+    // Runs each time the view is shown: drafts, resize targets, pending
+    // external requests, and the delayed right dock.
+    void prepareOnAppear();
+    void takePendingFigmaLinkImportRequest();
+    void takeEditorKeyboardFocusRequest();
+    void refreshFigmaComponentPropertyDrafts();
+    void refreshFigmaSizeConstraintDrafts();
+    void refreshKeyboardFocusAfterLayerSelection(bool hasSelection);
+    void presentFigmaLinkImport(const QString& linkText, std::optional<QPointF> placementCenter);
+    // The brush preset options' rename control.
+    void requestBrushPresetRename();
+
+    // --- keyboard monitor hooks (each answers whether the key was used) ----
+    void performKeyboardShortcutAction(const ImageEditorKeyboardShortcutAction& action);
+    bool nudgePendingCrop(QSizeF offset);
+    void nudgeSelection(QSizeF offset);
+    bool selectNextCanvasHandle(bool reverse);
+    bool moveSelectedCanvasHandleToBoundary(double fraction);
+    bool deleteSelectedObject(const std::optional<ImageEditorKeyboardShortcutEventSignature>& signature);
+    bool confirmPendingCrop();
+    bool cancelPendingCrop();
+    bool finishPendingPenPath();
+    bool enterSelectedGroup();
+    bool cancelSelectedObject();
+    bool discardPendingSmartFilterChanges();
+    bool deleteSelectedHistory();
+    [[nodiscard]] bool canBeginSpacebarPanning() const;
+    void setSpacebarPanning(bool value);
+    void setCanvasModifierFlags(Qt::KeyboardModifiers flags);
+    // The hidden D, X and Option-X buttons; false when their guard held them back.
+    bool resetColorsToDefault();
+    bool swapColors();
+    bool clearColorSamplers();
+
+    // --- operations other areas call on the view ---------------------------
+    bool cancelGradientOverlayMidpointDrag();
+    bool cancelGradientOverlayStopDrag();
+    bool cancelGradientOverlayAxisDrag();
+    bool cancelGradientOverlayCenterDrag();
+    bool deleteSelectedCanvasObject(const std::optional<ImageEditorKeyboardShortcutEventSignature>& signature);
+    bool cancelCanvasInteraction();
+    void endPenAnchorConversionGesture();
+
+    // --- parts of the window ------------------------------------------------
+    [[nodiscard]] ImageEditorRootLayout* rootLayout() const { return rootLayout_; }
+    [[nodiscard]] ImageEditorKeyboardShortcutMonitor* keyboardMonitor() const { return keyboardMonitor_; }
+
+signals:
+    // Any write of the view state.
+    void stateChanged();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void observe();
+    void observeViewModel();
+    void observeCoordinator();
+    void installKeyboardMonitorHooks();
+    // The change handlers, in their fixed order, for what changed since
+    // they last looked.
+    void runChangeHandlers();
+    // Areas, keyboard monitor values and sheets from the current state.
+    void refresh();
+    void scheduleRefresh();
+    void refreshKeyboardMonitor();
+    bool runGuardedHiddenShortcut(const std::function<void()>& operation);
 
     std::shared_ptr<ImageEditorViewModel> viewModel_;
+    UserDefaults& defaults_;
+    ImageEditorViewState state_;
+    ImageEditorRootLayout* rootLayout_ = nullptr;
+    ImageEditorKeyboardShortcutMonitor* keyboardMonitor_ = nullptr;
+    ImageEditorViewSheets* sheets_ = nullptr;
+    std::vector<PublishedSubscription> subscriptions_;
+    bool isRefreshing_ = false;
+    bool isRefreshQueued_ = false;
+    // The watched values as last seen.
+    std::set<QUuid> lastSelectedLayerIDs_;
+    QString lastSelectedLayerName_;
+    NiltFigmaComponentProperties lastFigmaComponentProperties_;
+    std::optional<NiltFigmaSizeConstraints> lastFigmaSizeConstraints_;
+    bool lastPathAnchorTransactionActive_ = false;
+    std::int64_t lastFilterPanelPresentationRequest_ = 0;
+    ImageEditorTool lastSelectedTool_ = ImageEditorTool::move;
+    std::optional<QUuid> lastFigmaLinkImportRequestID_;
+    QTimer rightDockMountTimer_;
 };
 
 } // namespace nilt

@@ -1,0 +1,72 @@
+#include "canvas/ImageEditorCanvasTextOverlaysGeometry.h"
+
+#include "canvas/ImageEditorCanvasGeometry.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/RectMath.h"
+#include "workspace/ImageEditorViewState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+// max() that lets the minimum win over a NaN product.
+double atLeast(double value, double minimum)
+{
+    return std::isnan(value) ? minimum : std::max(value, minimum);
+}
+
+} // namespace
+
+double ImageEditorCanvasTextOverlaysGeometry::displayScale(const QRectF& canvasRect, QSizeF canvasSize)
+{
+    return canvasRect.width() / std::max(canvasSize.width(), 1.0);
+}
+
+QSizeF ImageEditorCanvasTextOverlaysGeometry::editorBoxSize(double scale, const std::optional<QRectF>& editingFrame,
+                                                            const std::optional<QRectF>& layerFrame,
+                                                            double textBoxWidth)
+{
+    if (editingFrame) {
+        const QRectF f = RectMath::standardized(*editingFrame);
+        return QSizeF(atLeast(f.width() * scale, 24), atLeast(f.height() * scale, 24));
+    }
+    if (layerFrame) {
+        const QRectF f = RectMath::standardized(*layerFrame);
+        return QSizeF(atLeast(f.width() * scale, 160), atLeast(f.height() * scale, 64));
+    }
+    return QSizeF(atLeast(atLeast(textBoxWidth, 240) * scale, 160), atLeast(72 * scale, 64));
+}
+
+std::optional<ImageEditorCanvasTextEditorPlacement>
+ImageEditorCanvasTextOverlaysGeometry::editorPlacement(const ImageEditorViewModel& viewModel,
+                                                       const ImageEditorViewState& state, const QRectF& canvasRect)
+{
+    if (!state.canvasTextEditingOrigin)
+        return std::nullopt;
+    const ImageEditorDocument& document = viewModel.document.get();
+    ImageEditorCanvasTextEditorPlacement placement;
+    placement.displayScale = displayScale(canvasRect, document.canvasSize);
+    std::optional<QRectF> layerFrame;
+    if (state.canvasTextEditingLayerID) {
+        const auto layer = std::ranges::find(document.layers, *state.canvasTextEditingLayerID, &ImageEditorLayer::id);
+        if (layer != document.layers.end())
+            layerFrame = layer->frame;
+    }
+    placement.boxSize = editorBoxSize(placement.displayScale, state.canvasTextEditingFrame, layerFrame,
+                                      viewModel.textTool.textBoxWidth.get());
+    placement.viewOrigin =
+        ImageEditorCanvasGeometry::viewPoint(*state.canvasTextEditingOrigin, canvasRect, document.canvasSize);
+    placement.stackCenter =
+        placement.viewOrigin + QPointF(placement.boxSize.width() / 2, placement.boxSize.height() / 2);
+    return placement;
+}
+
+QPointF ImageEditorCanvasTextOverlaysGeometry::overflowMarkerCenter(const QRectF& screenBox)
+{
+    const QRectF b = screenBox.normalized();
+    return QPointF(b.right() - markerInset, b.bottom() - markerInset);
+}
+
+} // namespace nilt

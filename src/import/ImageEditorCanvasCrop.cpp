@@ -1,0 +1,108 @@
+#include "import/ImageEditorCanvasCrop.h"
+
+#include "app/L10n.h"
+#include "document/ImageEditorSliceTransforms.h"
+#include "editor/ImageEditorViewModel.h"
+#include "export/ImageEditorSliceExportSync.h"
+#include "import/ImageEditorCropGeometry.h"
+#include "import/ImageEditorResizeTargets.h"
+#include "render/ImageEditorImageProcessing.h"
+
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+void reportInvalid(ImageEditorViewModel& viewModel)
+{
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.cropInvalid"));
+}
+
+bool isCanvasSized(QSizeF size, QSizeF canvas)
+{
+    return std::abs(size.width() - canvas.width()) <= 0.5 && std::abs(size.height() - canvas.height()) <= 0.5;
+}
+
+} // namespace
+
+void cropCanvas(ImageEditorViewModel& viewModel, const QRectF& rect)
+{
+    const ImageEditorDocument& current = viewModel.document.get();
+    const QSizeF oldSize = current.canvasSize;
+    const std::optional<QRectF> cut = ImageEditorCropGeometry::normalizedCropRect(rect, oldSize);
+    if (!cut || cut->width() < 1 || cut->height() < 1) {
+        reportInvalid(viewModel);
+        return;
+    }
+    if (cut->width() >= oldSize.width() && cut->height() >= oldSize.height()) {
+        reportInvalid(viewModel);
+        return;
+    }
+    const QSizeF newSize = cut->size();
+    const double dx = -cut->x();
+    const double dy = -cut->y();
+
+    // The selected id names a slice or a hotspot; it goes when its item does.
+    std::optional<QUuid> selectedHotspotID = viewModel.workspace.selectedHotspotID.get();
+    std::vector<ImageEditorSlice> slices;
+    for (const ImageEditorSlice& slice : current.slices) {
+        auto moved = resizedForCanvas(slice, dx, dy, oldSize, newSize);
+        if (!moved) {
+            reportInvalid(viewModel);
+            return;
+        }
+        if (*moved)
+            slices.push_back(**moved);
+        else if (selectedHotspotID == slice.id)
+            selectedHotspotID.reset();
+    }
+    std::vector<ImageEditorHotspot> hotspots;
+    for (const ImageEditorHotspot& hotspot : current.hotspots) {
+        auto moved = resizedForCanvas(hotspot, dx, dy, newSize);
+        if (!moved) {
+            reportInvalid(viewModel);
+            return;
+        }
+        if (*moved)
+            hotspots.push_back(**moved);
+        else if (selectedHotspotID == hotspot.id)
+            selectedHotspotID.reset();
+    }
+
+    ImageEditorDocument cropped = current;
+    for (ImageEditorLayer& layer : cropped.layers) {
+        layer.frame.translate(dx, dy);
+        // Canvas-sized masks move with their layer; the rect is in the new
+        // bitmap's bottom-left coordinates.
+        if (layer.mask && isCanvasSized(layer.mask->size, oldSize)) {
+            const QRectF placement(dx, newSize.height() - oldSize.height() - dy, oldSize.width(), oldSize.height());
+            if (auto placed = ImageEditorImageProcessing::placedImage(*layer.mask, newSize, placement))
+                layer.mask = std::move(*placed);
+        }
+    }
+    std::vector<ImageEditorGuide> guides;
+    for (ImageEditorGuide guide : current.guides) {
+        const bool vertical = guide.orientation == ImageEditorGuideOrientation::vertical;
+        const double moved = guide.position + (vertical ? dx : dy);
+        const double extent = vertical ? newSize.width() : newSize.height();
+        if (!(moved >= 0 && moved <= extent))
+            continue;
+        guide.position = std::round(moved);
+        guides.push_back(guide);
+    }
+
+    viewModel.recordUndoStep();
+    cropped.canvasSize = newSize;
+    cropped.guides = std::move(guides);
+    cropped.slices = std::move(slices);
+    cropped.hotspots = std::move(hotspots);
+    cropped.selection = ImageEditorSelection::fromRect(QRectF(QPointF(0, 0), newSize));
+    viewModel.document = std::move(cropped);
+    syncExportSettingsWithSelectedSlice(viewModel);
+    viewModel.workspace.selectedHotspotID = selectedHotspotID;
+    viewModel.tool.canvasOffset = QSizeF(0, 0);
+    syncResizeTargetsToCanvas(viewModel);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.crop")));
+}
+
+} // namespace nilt

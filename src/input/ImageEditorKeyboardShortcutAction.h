@@ -1,0 +1,140 @@
+#pragma once
+
+#include "document/ImageEditorTool.h"
+#include "paint/ImageEditorSpongeMode.h"
+#include "paint/ImageEditorToneRange.h"
+
+#include <QString>
+#include <Qt>
+
+#include <optional>
+#include <variant>
+
+namespace nilt {
+
+// Moving the layer selection up or down the stack from the keyboard.
+struct ImageEditorLayerSelectionNavigation {
+    enum class Direction { above, below, top, bottom };
+    Direction direction = Direction::above;
+    // Only for above and below: add to the selection instead of replacing it.
+    bool extendingSelection = false;
+    friend bool operator==(const ImageEditorLayerSelectionNavigation&,
+                           const ImageEditorLayerSelectionNavigation&) = default;
+};
+
+// The commands the keyboard can reach, as the key table resolves them. The
+// first three carry a value.
+enum class ImageEditorKeyboardShortcutActionCase {
+    toneRange,
+    spongeMode,
+    navigateLayerSelection,
+    newCanvas,
+    openProject,
+    saveProject,
+    exportDocument, // "export" is a keyword here
+    openFigmaLinkImport,
+    cutSelectionClipboard,
+    copySelectionClipboard,
+    copyMergedClipboard,
+    copySelectedLayersClipboard,
+    pasteClipboardLayer,
+    pasteClipboardIntoSelection,
+    pasteClipboardInPlaceLayer,
+    toggleTransformControls,
+    openSelectionFill,
+    fillSelection,
+    fillSelectionPreservingTransparency,
+    fillSelectionBackground,
+    fillSelectionBackgroundPreservingTransparency,
+    fillSelectionHistory,
+    fillSelectionHistoryPreservingTransparency,
+    clearSelectionPixels,
+    resizeImage,
+    resizeCanvas,
+    levels,
+    curves,
+    colorBalance,
+    hueSaturation,
+    desaturate,
+    invertPixels,
+    autoLevels,
+    autoContrast,
+    autoColor,
+    newLayer,
+    duplicateSelectionOrLayer,
+    cutSelectionToLayer,
+    groupSelectedLayer,
+    ungroupSelectedLayers,
+    mergeDown,
+    stampVisible,
+    mergeVisible,
+    layerTop,
+    layerUp,
+    layerDown,
+    layerBottom,
+    selectAllLayers,
+    selectAll,
+    clearSelection,
+    reselectSelection,
+    invertSelection,
+    featherSelection,
+    toggleQuickMask,
+    toggleQuickMaskGrayscalePreview,
+    toggleLayerMaskRubylith,
+    applyLastFilter,
+    toggleRulers,
+    toggleGuides,
+    toggleGuideSnapping,
+    toggleGuidesLocked,
+    toggleGrid,
+    toggleCroppedAreaVisibility,
+    swapCropOrientation,
+    cycleCropGuide,
+    zoomIn,
+    zoomOut,
+    actualPixels,
+    fitOnScreen,
+    toggleWorkspaceChrome,
+    toggleRightDock,
+    showInfoSummary,
+    showColorSummary,
+    showBrushSummary,
+    showLayersPanel,
+    undo,
+    redo,
+};
+
+struct ImageEditorKeyboardShortcutAction {
+    using Case = ImageEditorKeyboardShortcutActionCase;
+    using Payload = std::variant<std::monostate, ImageEditorToneRange, ImageEditorSpongeMode,
+                                 ImageEditorLayerSelectionNavigation>;
+
+    Case kind = Case::undo;
+    Payload payload;
+
+    friend bool operator==(const ImageEditorKeyboardShortcutAction&, const ImageEditorKeyboardShortcutAction&) = default;
+
+    // The key binding table for one key-down event. `characters` is what the
+    // key types without modifiers; `modifiers` are Qt's, read with Command as
+    // Ctrl, Option as Alt and Control as Meta. The flags say what the window
+    // can do right now. An unbound key gives nothing.
+    //
+    // NOTE: only the zoom and undo rows are bound so far; the rest of the
+    // table arrives with the input handling, in this function.
+    [[nodiscard]] static std::optional<ImageEditorKeyboardShortcutAction>
+    resolve(const QString& characters, Qt::KeyboardModifiers modifiers, std::optional<int> key,
+            std::optional<ImageEditorTool> activeTool, bool hasPendingCrop, bool canCycleCropGuide,
+            bool canToggleQuickMaskGrayscalePreview, bool canToggleLayerMaskRubylith);
+
+    // Whether a focused text field or text view gets the key instead.
+    [[nodiscard]] bool yieldsToTextInput() const;
+};
+
+// What a key types when its modifiers are ignored, lower-cased: the
+// character of a printable key, else nothing.
+[[nodiscard]] QString charactersIgnoringModifiers(int qtKey);
+// The exact set the key table compares: Shift, Command (Ctrl), Option (Alt)
+// and Control (Meta); keypad and group bits are dropped.
+[[nodiscard]] Qt::KeyboardModifiers shortcutModifierSet(Qt::KeyboardModifiers modifiers);
+
+} // namespace nilt

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "styles/ImageEditorLayerResizeHandle.h"
+
+#include <QPointF>
+#include <QRectF>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// The rectangle a handle drag asks the layers to fill, from the frame at the
+// drag's start (never the previous step, so nothing drifts). Handles are
+// named with y growing upwards here: `top…` moves the maximum-y edge; the
+// canvas swaps the rows before it calls. Sides never drop below 4.
+namespace ImageEditorLayerResizeGeometry {
+
+inline constexpr double minimumSide = 4;
+
+QRectF resizedRect(const QRectF& frame, ImageEditorLayerResizeHandle handle, QPointF point, bool preservesAspectRatio,
+                   bool fromCenter);
+
+} // namespace ImageEditorLayerResizeGeometry
+
+// The on-canvas resize of the selected layers: one undo step per drag, each
+// step scaling the frames the layers had at the start into the new box.
+// Begin refuses with "layerLocked" when the layers cannot be transformed.
+void beginLayerResize(ImageEditorViewModel& viewModel);
+void updateLayerResize(ImageEditorViewModel& viewModel, ImageEditorLayerResizeHandle handle, QPointF point,
+                       bool preservesAspectRatio, bool fromCenter);
+
+// The handle the view model is given for a handle on screen: y grows
+// downwards on the canvas, so the rows swap.
+ImageEditorLayerResizeHandle verticallyMirrored(ImageEditorLayerResizeHandle handle);
+
+} // namespace nilt

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "document/ImageEditorLayer.h"
+
+#include <QPointF>
+#include <QUuid>
+
+#include <map>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// Rotation of the selected layers about the transform pivot by dragging the
+// knob above their box: one undo step per drag, every step rotating the
+// layers as they were when the drag began, so the angle never accumulates
+// and rounding never builds up. Angles are degrees measured in image
+// coordinates (y down), so a positive angle turns clockwise on screen.
+
+// Opens the rotation at an image point. Refuses with "layerLocked" when a
+// rotation is already open or the layers cannot be transformed.
+void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point);
+// Rotates by the angle swept from the start point, within -180...180; in
+// 15-degree steps with `snaps`. Nothing when no rotation is open.
+void updateLayerRotation(ImageEditorViewModel& viewModel, QPointF point, bool snaps);
+// Keeps a rotation of more than 0.01 degree as one history entry and rolls
+// anything smaller back. A pivot the user placed stays at its image point.
+void finishLayerRotation(ImageEditorViewModel& viewModel);
+
+// The swept angle from the start angle, brought into -180...180, snapped to
+// 15-degree steps (halves away from zero) with `snaps`.
+[[nodiscard]] double layerRotationDelta(double angleDegrees, double startAngleDegrees, bool snaps);
+
+// Writes every layer of `layers` rotated by `degrees` about `pivot`, all or
+// nothing. False, with "operationFailed" for a layer that cannot be
+// rotated, or silently for a non-finite angle or pivot.
+bool applyLayerRotation(ImageEditorViewModel& viewModel, const std::map<QUuid, ImageEditorLayer>& layers,
+                        double degrees, QPointF pivot);
+
+} // namespace nilt

@@ -1,0 +1,49 @@
+#include "paint/ImageEditorAirbrushPreview.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+constexpr double startOpacity = 0.035;
+
+// Limits to 0...1; NaN counts as 0.
+double unit(double value)
+{
+    return value > 0 ? std::min(value, 1.0) : 0.0;
+}
+
+} // namespace
+
+int ImageEditorAirbrushPreviewTiming::pulseCount(double elapsed)
+{
+    if (!std::isfinite(elapsed) || !(elapsed > 0))
+        return 0;
+    const double pulses = std::trunc(elapsed / pulseInterval);
+    return int(std::min(pulses, double(maximumPulses)));
+}
+
+double ImageEditorPaintAirbrushPreview::buildUpOpacity(double elapsed) const
+{
+    const int n = ImageEditorAirbrushPreviewTiming::pulseCount(elapsed);
+    if (n == 0)
+        return startOpacity;
+    const double coverage = 1 - std::pow(1 - unit(flow), n);
+    return std::min(startOpacity + 0.285 * std::min(coverage, unit(opacity)), 0.32);
+}
+
+double ImageEditorPaintAirbrushPreview::clampedRoundness() const
+{
+    return std::isfinite(roundness) ? std::clamp(roundness, 0.1, 1.0) : 1.0;
+}
+
+double ImageEditorToneAirbrushPreview::buildUpOpacity(double elapsed) const
+{
+    const int n = ImageEditorAirbrushPreviewTiming::pulseCount(elapsed);
+    if (n < 1)
+        return startOpacity;
+    return std::min(startOpacity + 0.205 * (1 - std::pow(1 - 0.18 * unit(exposure), n)), 0.24);
+}
+
+} // namespace nilt

@@ -1,0 +1,184 @@
+#include "paint/ImageEditorCloneStampOverlayPreview.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/RectMath.h"
+#include "render/ImageEditorDocumentCompositor.h"
+
+#include <QTransform>
+
+#include <cmath>
+#include <numbers>
+
+namespace nilt {
+namespace {
+
+bool samePoint(QPointF a, QPointF b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+bool isClonedLayerKind(const ImageEditorLayer& layer)
+{
+    return !layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer() && !layer.isSolidColorFillLayer()
+        && !layer.isPatternFillLayer() && !layer.isGradientFillLayer() && !layer.isTextLayer()
+        && !layer.isShapeLayer();
+}
+
+} // namespace
+
+QPointF ImageEditorCloneStampOverlayGeometry::overlayPoint(QPointF sourceCanvasPoint) const
+{
+    const double fx = flipsHorizontally ? -1 : 1;
+    const double fy = flipsVertically ? -1 : 1;
+    const double theta = rotationDegrees * std::numbers::pi / 180;
+    const QPointF p(sourceCanvasPoint.x() - canvasOffset.width(), sourceCanvasPoint.y() - canvasOffset.height());
+    const QPointF q = p - destinationReference;
+    const QPointF scaled(fx * horizontalScale * q.x(), fy * verticalScale * q.y());
+    const QPointF rotated(scaled.x() * std::cos(theta) - scaled.y() * std::sin(theta),
+                          scaled.x() * std::sin(theta) + scaled.y() * std::cos(theta));
+    return destinationReference + rotated;
+}
+
+QTransform ImageEditorCloneStampOverlayGeometry::placementTransform() const
+{
+    const double fx = flipsHorizontally ? -1 : 1;
+    const double fy = flipsVertically ? -1 : 1;
+    // QTransform composes right to left in the order written: translate to
+    // the reference, rotate, scale, translate back.
+    QTransform transform;
+    transform.translate(destinationReference.x(), destinationReference.y());
+    transform.rotateRadians(rotationDegrees * std::numbers::pi / 180);
+    transform.scale(fx * horizontalScale, fy * verticalScale);
+    transform.translate(-destinationReference.x(), -destinationReference.y());
+    return transform;
+}
+
+bool operator==(const ImageEditorCloneStampOverlayGeometry& a, const ImageEditorCloneStampOverlayGeometry& b)
+{
+    return a.canvasOffset.width() == b.canvasOffset.width() && a.canvasOffset.height() == b.canvasOffset.height()
+        && samePoint(a.destinationReference, b.destinationReference) && RectMath::equal(a.targetFrame, b.targetFrame)
+        && a.horizontalScale == b.horizontalScale && a.verticalScale == b.verticalScale
+        && a.flipsHorizontally == b.flipsHorizontally && a.flipsVertically == b.flipsVertically
+        && a.rotationDegrees == b.rotationDegrees;
+}
+
+QPainter::CompositionMode compositingBlendMode(ImageEditorCloneStampOverlayBlendMode mode)
+{
+    switch (mode) {
+    case ImageEditorCloneStampOverlayBlendMode::darken:
+        return QPainter::CompositionMode_Darken;
+    case ImageEditorCloneStampOverlayBlendMode::lighten:
+        return QPainter::CompositionMode_Lighten;
+    case ImageEditorCloneStampOverlayBlendMode::difference:
+        return QPainter::CompositionMode_Difference;
+    case ImageEditorCloneStampOverlayBlendMode::normal:
+        break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+QRectF ImageEditorCloneStampOverlayPreview::BrushClip::rect() const
+{
+    const double side = std::isfinite(diameter) ? std::max(diameter, 1.0) : 1.0;
+    return {center.x() - side / 2, center.y() - side / 2, side, side};
+}
+
+std::optional<PlatformImage> cloneStampOverlaySourceImage(ImageEditorViewModel& viewModel,
+                                                          const ImageEditorLayer& layer)
+{
+    const ImageEditorCloneSampleSource source = viewModel.colors.cloneStampSampleSource.get();
+    const bool ignoresAdjustments = viewModel.colors.cloneStampIgnoresAdjustmentLayers.get();
+    if (const auto& cache = viewModel.cachedCloneStampOverlaySource;
+        cache && cache->sampleSource == source && cache->layerID == layer.id
+        && cache->ignoresAdjustmentLayers == ignoresAdjustments)
+        return cache->image;
+
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::optional<PlatformImage> image;
+    if (source == ImageEditorCloneSampleSource::currentLayer) {
+        // The layer's own pixels only: no mask, effects or opacity, as a
+        // stroke on that layer samples them.
+        image = ImageEditorViewModel::renderImage(document.canvasSize, [&](QPainter& painter, const QRectF&) {
+            if (!layer.image.hasBitmap())
+                return;
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(layer.frame, layer.image.bitmap);
+        });
+    } else {
+        const auto ids = sampledLayerIDs(document,
+                                         source == ImageEditorCloneSampleSource::allVisible
+                                             ? ImageEditorColorSamplerSource::composite
+                                             : ImageEditorColorSamplerSource::currentAndBelow,
+                                         ignoresAdjustments);
+        if (!ids || ids->empty())
+            return std::nullopt;
+        image = renderedImageLimitedTo(document, *ids);
+    }
+    if (!image || !image->hasBitmap())
+        return std::nullopt;
+    viewModel.cachedCloneStampOverlaySource = ImageEditorCloneStampOverlaySourceCache{source, layer.id,
+                                                                                      ignoresAdjustments, *image};
+    return image;
+}
+
+std::optional<ImageEditorCloneStampOverlayPreview> cloneStampOverlayPreview(ImageEditorViewModel& viewModel,
+                                                                            bool isPainting,
+                                                                            std::optional<QPointF> brushCenter,
+                                                                            std::optional<double> brushDiameter,
+                                                                            QPointF destinationReference)
+{
+    const ImageEditorColorState& colors = viewModel.colors;
+    if (!colors.cloneStampShowsOverlay.get())
+        return std::nullopt;
+    if (colors.cloneStampOverlayAutoHidesWhilePainting.get() && isPainting)
+        return std::nullopt;
+    if (viewModel.readouts.isEditingLayerMask.get())
+        return std::nullopt;
+    const std::optional<QPointF> sourcePoint = colors.cloneSourcePoint();
+    if (!sourcePoint)
+        return std::nullopt;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const auto selectedIndex = document.selectedLayerIndex();
+    if (!selectedIndex)
+        return std::nullopt;
+    const ImageEditorLayer layer = document.layers[std::size_t(*selectedIndex)];
+    if (!isClonedLayerKind(layer) || document.arePixelsLockedInHierarchy(layer))
+        return std::nullopt;
+    const auto sourceCanvas = cloneStampOverlaySourceImage(viewModel, layer);
+    if (!sourceCanvas)
+        return std::nullopt;
+    const auto targetFrame =
+        RectMath::intersection(layer.frame, QRectF(QPointF(0, 0), viewModel.document.get().canvasSize));
+    if (!targetFrame || RectMath::isEmpty(*targetFrame))
+        return std::nullopt;
+
+    const ImageEditorCloneSourceSlotState slot = [&] {
+        const auto& slotStates = colors.cloneSourceSlots.get();
+        const qint64 index = colors.activeCloneSourceSlotIndex.get();
+        return index >= 0 && index < qint64(slotStates.size()) ? slotStates[std::size_t(index)]
+                                                          : ImageEditorCloneSourceSlotState{};
+    }();
+    ImageEditorCloneStampOverlayPreview preview;
+    preview.sourceCanvas = *sourceCanvas;
+    if (colors.isCloneStampAligned.get() && slot.alignedCanvasOffset)
+        preview.geometry.canvasOffset = *slot.alignedCanvasOffset;
+    else
+        preview.geometry.canvasOffset = QSizeF(sourcePoint->x() - destinationReference.x(),
+                                               sourcePoint->y() - destinationReference.y());
+    preview.geometry.destinationReference = destinationReference;
+    preview.geometry.targetFrame = *targetFrame;
+    preview.geometry.horizontalScale = slot.horizontalScalePercent / 100;
+    preview.geometry.verticalScale = slot.verticalScalePercent / 100;
+    preview.geometry.flipsHorizontally = slot.flipsHorizontally;
+    preview.geometry.flipsVertically = slot.flipsVertically;
+    preview.geometry.rotationDegrees = slot.rotationDegrees;
+    preview.opacity = colors.cloneStampOverlayOpacityPercent.get() / 100;
+    preview.invertsColors = colors.cloneStampOverlayInvertsColors.get();
+    preview.blendMode = colors.cloneStampOverlayBlendMode.get();
+    if (colors.cloneStampOverlayClipsToBrush.get() && brushCenter && brushDiameter)
+        preview.brushClip = ImageEditorCloneStampOverlayPreview::BrushClip{*brushCenter, *brushDiameter};
+    return preview;
+}
+
+} // namespace nilt

@@ -1,0 +1,29 @@
+#include "panels/ImageEditorColorCommands.h"
+
+#include "app/L10n.h"
+#include "editor/ImageEditorViewModel.h"
+
+namespace nilt {
+
+void clearColorSamplers(ImageEditorViewModel& viewModel)
+{
+    viewModel.colors.colorSamplerPoints = {};
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorSamplerCleared"));
+}
+
+void resetColorsToDefault(ImageEditorViewModel& viewModel)
+{
+    viewModel.colors.foregroundColor = RGBAColor::black();
+    viewModel.colors.backgroundColor = RGBAColor::white();
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorDefaultForegroundBackground"));
+}
+
+void swapColors(ImageEditorViewModel& viewModel)
+{
+    const RGBAColor foreground = viewModel.colors.foregroundColor;
+    viewModel.colors.foregroundColor = viewModel.colors.backgroundColor.get();
+    viewModel.colors.backgroundColor = foreground;
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorSwapForegroundBackground"));
+}
+
+} // namespace nilt

@@ -1,0 +1,33 @@
+#include "panels/ImageEditorWorkspaceCommands.h"
+
+#include "components/NiltLeftSidebarTab.h"
+#include "editor/ImageEditorViewModel.h"
+#include "panels/NiltWorkspaceInputMode.h"
+#include "pointer/ImageEditorSelectedComponentBounds.h"
+
+namespace nilt {
+
+void selectTool(ImageEditorViewModel& viewModel, ImageEditorTool tool)
+{
+    // NOTE: finishing the outgoing tool's pending work joins here as the
+    // tools that keep pending work arrive; the root view's tool-change
+    // handler already drops the view's own gesture state.
+    viewModel.tool.selectedTool = tool;
+}
+
+bool isRightDockVisible(const ImageEditorViewModel& viewModel)
+{
+    const auto& workspace = viewModel.workspace;
+    return workspace.isNavigatorPanelVisible || workspace.isHistoryPanelVisible || workspace.isLayersPanelVisible
+        || workspace.isPropertiesPanelVisible || workspace.isHotspotsPanelVisible || workspace.isSlicesPanelVisible;
+}
+
+NiltWorkspaceInputMode workspaceInputMode(const ImageEditorViewModel& viewModel)
+{
+    if (viewModel.workspace.selectedLeftSidebarTab.get() == NiltLeftSidebarTab::components)
+        return {NiltWorkspaceInputMode::Case::componentLibrary, viewModel.tool.selectedTool.get(),
+                selectedComponentKind(viewModel)};
+    return {NiltWorkspaceInputMode::Case::tool, viewModel.tool.selectedTool.get(), std::nullopt};
+}
+
+} // namespace nilt

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "canvas/ImageEditorCanvasDisplayImageCache.h"
+#include "ui/canvas/ImageEditorCanvasOverlay.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QUuid>
+
+#include <optional>
+
+namespace nilt {
+
+// The items of the canvas layer stack below and between the overlays of the
+// editing tools: what shows the document itself, its guides and markers.
+
+// The workspace grey behind everything.
+class ImageEditorCanvasBackdropLayer final : public ImageEditorCanvasOverlay {
+public:
+    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
+};
+
+// 12-point squares over the displayed rect, keeping their size at every zoom.
+// One tiled brush: the cost follows the on-screen size, not the document's.
+class ImageEditorCanvasCheckerboardLayer final : public ImageEditorCanvasOverlay {
+public:
+    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
+
+private:
+    QPixmap tile_;
+    qreal tileRatio_ = 0;
+};
+
+// The canvas display image stretched into the displayed rect, with its drop
+// shadow. Only the image pixels that land in the view are drawn, from a copy
+// halved as often as the zoom allows.
+class ImageEditorCanvasDocumentImageLayer final : public ImageEditorCanvasOverlay {
+public:
+    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
+
+    // The cache, for tests and benchmarks.
+    [[nodiscard]] ImageEditorCanvasDisplayImageCache& cache() { return cache_; }
+
+private:
+    void paintShadow(QPainter& painter, const QRectF& rect, const QRectF& view);
+
+    ImageEditorCanvasDisplayImageCache cache_;
+    QImage shadowTile_;
+};
+
+// The patch tool's live result, only while the patch tool is effective.
+class ImageEditorCanvasPatchPreviewLayer final : public ImageEditorCanvasOverlay {
+public:
+    [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
+    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
+};
+
+// The document grid over the displayed canvas, with extras and the grid on.
+class ImageEditorCanvasGridLayer final : public ImageEditorCanvasOverlay {
+public:
+    [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
+    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
+};
+
+// The document guides, the guide being dragged, the smart alignment guides
+// and the spacing segments of a move.
+class ImageEditorCanvasGuidesLayer final : public ImageEditorCanvasOverlay {
+public:
+    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
+};
+
+// A draggable strip over each document guide while guides are shown and
+// unlocked. The guide follows the pointer as the dragged guide and lands
+// where the drag ends, at a whole pixel inside the canvas.
+class ImageEditorCanvasGuideHandlesLayer final : public ImageEditorCanvasOverlay {
+public:
+    [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
+    void paint(QPainter&, const ImageEditorCanvasOverlayContext&) override {}
+    bool pointerPressed(const ImageEditorCanvasPointerEvent& event,
+                        const ImageEditorCanvasOverlayContext& context) override;
+    void pointerDragged(const ImageEditorCanvasPointerEvent& event,
+                        const ImageEditorCanvasOverlayContext& context) override;
+    void pointerReleased(const ImageEditorCanvasPointerEvent& event,
+                         const ImageEditorCanvasOverlayContext& context) override;
+    void pointerCancelled(const ImageEditorCanvasOverlayContext& context) override;
+    [[nodiscard]] std::optional<QCursor> cursorAt(QPointF viewPoint,
+                                                  const ImageEditorCanvasOverlayContext& context) const override;
+
+    // Half the strip's width on each side of the guide line, in view points.
+    static constexpr double halfStripWidth = 3;
+
+private:
+    std::optional<QUuid> draggedGuideID_;
+};
+
+// With the move tool, a click on a slice or hotspot selects it (hotspots,
+// drawn above the slices, win where both lie). Draws nothing.
+class ImageEditorCanvasDeliveryObjectTapTargetsLayer final : public ImageEditorCanvasOverlay {
+public:
+    [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
+    void paint(QPainter&, const ImageEditorCanvasOverlayContext&) override {}
+    bool pointerTapped(const ImageEditorCanvasPointerEvent& event,
+                       const ImageEditorCanvasOverlayContext& context) override;
+};
+
+// One numbered marker per colour sampler point.
+class ImageEditorCanvasColorSamplerMarkersLayer final : public ImageEditorCanvasOverlay {
+public:
+    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
+};
+
+// The eyedropper's ring: the sampled colour beside the one it would replace.
+class ImageEditorCanvasSamplingRingLayer final : public ImageEditorCanvasOverlay {
+public:
+    [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
+    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
+};
+
+} // namespace nilt

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "canvas/ImageEditorCanvasGeometry.h"
+#include "document/ImageEditorTool.h"
+
+#include <QCursor>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <Qt>
+
+#include <optional>
+
+class QPainter;
+class QWidget;
+
+namespace nilt {
+
+class ImageEditorView;
+class ImageEditorViewModel;
+struct ImageEditorViewState;
+
+// What every item of the canvas layer stack is given on a redraw. All
+// geometry is in view points of the canvas view ("image-editor-canvas-space":
+// origin at its top-left corner, y down). The displayed canvas rect is
+// computed once per redraw from the document's canvas size, the view size,
+// the zoom and the pan offset, so overlays need not recompute it.
+struct ImageEditorCanvasOverlayContext {
+    ImageEditorView& editorView;
+    ImageEditorViewModel& viewModel;
+    const ImageEditorViewState& state;
+    // The widget the stack is drawn into; overlays that need a real child
+    // widget (a text editor) parent it here.
+    QWidget& surface;
+    QSizeF viewSize;
+    QSizeF canvasSize;
+    QRectF canvasRect;
+    ImageEditorTool effectiveTool = ImageEditorTool::move;
+    // The frame's wall-clock time in seconds since 2001-01-01 00:00 UTC, for
+    // overlays whose look follows the clock (dash phases).
+    double frameTime = 0;
+
+    [[nodiscard]] QPointF viewPoint(QPointF imagePoint) const
+    {
+        return ImageEditorCanvasGeometry::viewPoint(imagePoint, canvasRect, canvasSize);
+    }
+    [[nodiscard]] QRectF viewRect(const QRectF& imageRect) const
+    {
+        return ImageEditorCanvasGeometry::viewRect(imageRect, canvasRect, canvasSize);
+    }
+    [[nodiscard]] QPointF imagePoint(QPointF viewPoint) const
+    {
+        return ImageEditorCanvasGeometry::imagePoint(viewPoint, canvasRect, canvasSize);
+    }
+    [[nodiscard]] QPointF clampedImagePoint(QPointF viewPoint) const
+    {
+        return ImageEditorCanvasGeometry::clampedImagePoint(viewPoint, canvasRect, canvasSize);
+    }
+    [[nodiscard]] std::optional<QPointF> imagePointInside(QPointF viewPoint) const
+    {
+        return ImageEditorCanvasGeometry::imagePointInside(viewPoint, canvasRect, canvasSize);
+    }
+};
+
+// A primary-button pointer event routed to an overlay's handle.
+struct ImageEditorCanvasPointerEvent {
+    QPointF viewPoint;      // canvas view coordinates
+    QPointF startViewPoint; // where the press happened
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    int clickCount = 1;
+
+    [[nodiscard]] QSizeF translation() const
+    {
+        return {viewPoint.x() - startViewPoint.x(), viewPoint.y() - startViewPoint.y()};
+    }
+};
+
+// One item of the canvas layer stack. Items are stateless views of the view
+// model and the window's view state: they are asked to draw on every redraw
+// and may keep only caches of geometry derived from that state (keyed by
+// what it is derived from), never state of their own that the editor reads.
+class ImageEditorCanvasOverlay {
+public:
+    virtual ~ImageEditorCanvasOverlay() = default;
+
+    // Whether the item is in the stack for this redraw.
+    [[nodiscard]] virtual bool isPresent(const ImageEditorCanvasOverlayContext&) const { return true; }
+
+    // Draws in view coordinates. The painter arrives with no clip beyond the
+    // view, antialiasing on, and is restored after each item.
+    virtual void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) = 0;
+
+    // An animated item answers the shortest interval between its redraws in
+    // seconds while present (0.05 for the selection ants); a still item
+    // answers nothing and is redrawn only when the state it reads changes.
+    [[nodiscard]] virtual std::optional<double> animationInterval(const ImageEditorCanvasOverlayContext&) const
+    {
+        return std::nullopt;
+    }
+
+    // Handles. A primary-button press is offered to the present items from
+    // the top of the stack down, before any tool gesture sees it; the item
+    // that answers true owns the drag (a high-priority gesture) and gets its
+    // moves and its release, or a cancel when the canvas is interrupted.
+    // Items that take no part in hit testing keep the defaults.
+    virtual bool pointerPressed(const ImageEditorCanvasPointerEvent&, const ImageEditorCanvasOverlayContext&)
+    {
+        return false;
+    }
+    virtual void pointerDragged(const ImageEditorCanvasPointerEvent&, const ImageEditorCanvasOverlayContext&) {}
+    virtual void pointerReleased(const ImageEditorCanvasPointerEvent&, const ImageEditorCanvasOverlayContext&) {}
+    virtual void pointerCancelled(const ImageEditorCanvasOverlayContext&) {}
+
+    // Taps. A primary-button click that did not turn into a drag (it moved
+    // at most 3 points) is also offered to the present items from the top
+    // down, beside whatever gesture had the press: tap targets see it
+    // without keeping the canvas drag from the tools. Answer true to take it.
+    virtual bool pointerTapped(const ImageEditorCanvasPointerEvent&, const ImageEditorCanvasOverlayContext&)
+    {
+        return false;
+    }
+
+    // Over a handle: the cursor and the help text to show there.
+    [[nodiscard]] virtual std::optional<QCursor> cursorAt(QPointF /*viewPoint*/,
+                                                          const ImageEditorCanvasOverlayContext&) const
+    {
+        return std::nullopt;
+    }
+    [[nodiscard]] virtual QString helpTextAt(QPointF /*viewPoint*/, const ImageEditorCanvasOverlayContext&) const
+    {
+        return {};
+    }
+};
+
+} // namespace nilt

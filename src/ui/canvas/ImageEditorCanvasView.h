@@ -1,0 +1,140 @@
+#pragma once
+
+#include "document/ImageEditorTool.h"
+#include "paint/ImageEditorStylusProximity.h"
+#include "pointer/ImageEditorCanvasPointerCaptureState.h"
+#include "ui/canvas/ImageEditorCanvasLayerStack.h"
+#include "ui/canvas/ImageEditorCanvasOverlay.h"
+
+#include <QList>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QDropEvent;
+class QMouseEvent;
+class QNativeGestureEvent;
+class QTabletEvent;
+class QTimer;
+class QWheelEvent;
+
+namespace nilt {
+
+class ImageEditorView;
+class ImageEditorZoomBar;
+
+// A primary-button drag on the canvas that no handle took, in view points.
+struct ImageEditorCanvasToolDrag {
+    ImageEditorPrimaryToolPointerCaptureKind captureKind = ImageEditorPrimaryToolPointerCaptureKind::none;
+    ImageEditorTool tool = ImageEditorTool::move;
+    QPointF startViewPoint;
+    QPointF viewPoint;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    int clickCount = 1;
+};
+
+// Where the editing tools plug into the canvas input. A drag goes to the
+// captured tool drag when the effective tool's capture kind is not none,
+// else to the canvas drag gesture; the tool code sets these.
+struct ImageEditorCanvasInputHooks {
+    std::function<void(const ImageEditorCanvasToolDrag&)> toolDragBegan;
+    std::function<void(const ImageEditorCanvasToolDrag&)> toolDragChanged;
+    std::function<void(const ImageEditorCanvasToolDrag&)> toolDragEnded;
+    std::function<void(const ImageEditorCanvasToolDrag&)> toolDragCancelled;
+    // Local files and plain text dropped at a view point.
+    std::function<void(const QList<QUrl>&, QPointF)> urlsDropped;
+    std::function<void(const QString&, QPointF)> textDropped;
+};
+
+// The canvas column of an editor window: the zoom bar row on top and, below
+// it, the canvas surface that draws the layer stack and takes every pointer
+// input for editing. The surface is the canvas coordinate space
+// ("image-editor-canvas-space"): its size is the view size every overlay and
+// mapping uses. The column clips its content to its bounds.
+class ImageEditorCanvasView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageEditorCanvasView(ImageEditorView& editorView, QWidget* parent = nullptr);
+    ~ImageEditorCanvasView() override;
+
+    [[nodiscard]] ImageEditorView& editorView() const { return editorView_; }
+    // The widget the canvas is drawn in ("image-editor-canvas").
+    [[nodiscard]] QWidget* surface() const;
+    [[nodiscard]] QSizeF viewSize() const;
+    // The displayed canvas rect in surface coordinates.
+    [[nodiscard]] QRectF displayedCanvasRect() const;
+    [[nodiscard]] ImageEditorZoomBar* zoomBar() const { return zoomBar_; }
+    [[nodiscard]] ImageEditorCanvasLayerStack& layerStack() { return layerStack_; }
+    [[nodiscard]] ImageEditorCanvasInputHooks& inputHooks() { return hooks_; }
+
+    // The tool the canvas works with now (the stylus eraser wins while near).
+    [[nodiscard]] ImageEditorTool effectiveTool() const;
+    // The accessibility value: canvas size, zoom percent and tool.
+    [[nodiscard]] QString accessibilityValue() const;
+
+    // The context the layer stack is drawn with for the current state.
+    [[nodiscard]] ImageEditorCanvasOverlayContext overlayContext() const;
+    // Draws one frame of the canvas surface into `painter` (origin at the
+    // surface's top-left corner), as a repaint would.
+    void renderCanvas(QPainter& painter);
+
+private:
+    class Surface;
+    friend class Surface;
+
+    // Surface events.
+    void paintSurface(QPainter& painter);
+    void surfaceResized();
+    void surfaceShown();
+    void surfaceHidden();
+    void pointerPressed(QMouseEvent* event);
+    void pointerMoved(QMouseEvent* event);
+    void pointerReleased(QMouseEvent* event);
+    void pointerLeft();
+    void wheelTurned(QWheelEvent* event);
+    bool nativeGesture(QNativeGestureEvent* event);
+    void tabletMoved(QTabletEvent* event);
+    void dropped(QDropEvent* event);
+    // The window or the application stopped being active mid-gesture.
+    void interrupted();
+    void setStylusProximity(ImageEditorStylusProximity proximity);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+
+    void stateDidChange();
+    void modelDidChange();
+    void refreshCursor(std::optional<QPointF> viewPoint);
+    void updateHover(QPointF viewPoint, Qt::KeyboardModifiers modifiers);
+    void reportViewportSize();
+    void cancelPointerSequence();
+    [[nodiscard]] bool canBeginMiddleMousePan() const;
+
+    enum class DragOwner { none, overlay, pan, tool };
+
+    ImageEditorView& editorView_;
+    ImageEditorCanvasLayerStack layerStack_;
+    ImageEditorCanvasInputHooks hooks_;
+    ImageEditorZoomBar* zoomBar_ = nullptr;
+    Surface* surface_ = nullptr;
+    QTimer* animationTimer_ = nullptr;
+
+    DragOwner dragOwner_ = DragOwner::none;
+    ImageEditorCanvasOverlay* pressedOverlay_ = nullptr;
+    ImageEditorCanvasPointerEvent pressEvent_;
+    ImageEditorCanvasToolDrag toolDrag_;
+    bool isMiddleButtonPan_ = false;
+    std::optional<QPointF> lastPanPoint_;
+    double pinchScale_ = 1;
+
+    // The values whose changes the canvas reacts to, as last seen.
+    ImageEditorTool lastSelectedTool_ = ImageEditorTool::move;
+    int lastSidebarTab_ = 0;
+    bool lastShowsSamplingRing = true;
+};
+
+} // namespace nilt

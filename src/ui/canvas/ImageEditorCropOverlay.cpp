@@ -1,0 +1,62 @@
+#include "ui/canvas/ImageEditorCropOverlay.h"
+
+#include "app/ImageEditorTheme.h"
+#include "canvas/ImageEditorCropOverlayPlan.h"
+#include "workspace/ImageEditorViewState.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace nilt {
+
+bool ImageEditorCropOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
+{
+    return context.state.pendingCropRect.has_value();
+}
+
+void ImageEditorCropOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+{
+    const QRectF cropView = context.viewRect(*context.state.pendingCropRect);
+    const std::optional<ImageEditorCropOverlayPlan> plan =
+        ImageEditorCropOverlayPlan::make(context.state, context.canvasRect, cropView);
+    if (!plan)
+        return;
+    const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
+
+    if (!plan->shieldRects.empty()) {
+        QPainterPath shield;
+        shield.setFillRule(Qt::WindingFill);
+        for (const QRectF& rect : plan->shieldRects)
+            shield.addRect(rect);
+        painter.fillPath(shield, plan->shieldColor.toQColor());
+    }
+
+    painter.fillRect(plan->box, ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.1));
+    QPen outline(accent, 1.5);
+    // Qt measures dashes in line widths: 6 on, 4 off in points.
+    outline.setDashPattern({6 / 1.5, 4 / 1.5});
+    outline.setDashOffset(0);
+    outline.setCapStyle(Qt::FlatCap);
+    outline.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(outline);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(plan->box);
+
+    if (!plan->guides.empty()) {
+        QPainterPath guides;
+        for (const ImageEditorCropGuideSegment& segment : plan->guides) {
+            guides.moveTo(segment.start);
+            guides.lineTo(segment.end);
+        }
+        QPen pen(QColor::fromRgbF(1, 1, 1, 0.72f), 1);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.strokePath(guides, pen);
+    }
+
+    painter.setPen(QPen(accent, 1));
+    painter.setBrush(QColor::fromRgbF(0.96f, 0.96f, 0.96f, 1));
+    for (const auto& [handle, rect] : plan->handles)
+        painter.drawRoundedRect(rect, 1.5, 1.5);
+}
+
+} // namespace nilt

@@ -1,0 +1,88 @@
+#include "ui/canvas/overlays/ImageEditorAirbrushPreviewOverlays.h"
+
+#include "canvas/ImageEditorAirbrushPreviewsContent.h"
+#include "ui/canvas/overlays/ImageEditorOverlayPalette.h"
+
+#include <QPainter>
+
+namespace nilt {
+namespace {
+
+QPen outlinePen()
+{
+    QPen pen(ImageEditorOverlayPalette::standardGray().withAlpha(0.68).toQColor(), 1, Qt::CustomDashLine);
+    pen.setDashPattern({3, 3});
+    return pen;
+}
+
+void drawDisc(QPainter& painter, const QRectF& ellipse, const QColor& fill)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(ellipse);
+    painter.setPen(outlinePen());
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(ellipse);
+}
+
+} // namespace
+
+void drawPaintAirbrushPreview(QPainter& painter, const ImageEditorPaintAirbrushPreview& preview, double time)
+{
+    const double width = preview.diameter;
+    const double height = preview.clampedRoundness() * preview.diameter;
+    painter.save();
+    painter.translate(preview.point);
+    painter.rotate(preview.angleDegrees);
+    drawDisc(painter, QRectF(-width / 2, -height / 2, width, height),
+             preview.color.withAlpha(preview.buildUpOpacity(time - preview.dwellBeganAt)).toQColor());
+    painter.restore();
+}
+
+void drawToneAirbrushPreview(QPainter& painter, const ImageEditorToneAirbrushPreview& preview, double time)
+{
+    const double d = preview.diameter;
+    const RGBAColor tone = preview.isBurn ? RGBAColor::black() : RGBAColor::white();
+    drawDisc(painter, QRectF(preview.point.x() - d / 2, preview.point.y() - d / 2, d, d),
+             tone.withAlpha(preview.buildUpOpacity(time - preview.dwellBeganAt)).toQColor());
+}
+
+bool ImageEditorPaintAirbrushPreviewOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
+{
+    return paintAirbrushPreview(context.viewModel, context.state, context.effectiveTool, context.viewSize)
+        .has_value();
+}
+
+void ImageEditorPaintAirbrushPreviewOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+{
+    if (const auto preview =
+            paintAirbrushPreview(context.viewModel, context.state, context.effectiveTool, context.viewSize))
+        drawPaintAirbrushPreview(painter, *preview, context.frameTime);
+}
+
+std::optional<double> ImageEditorPaintAirbrushPreviewOverlay::animationInterval(
+    const ImageEditorCanvasOverlayContext&) const
+{
+    return ImageEditorAirbrushPreviewTiming::redrawInterval;
+}
+
+bool ImageEditorToneAirbrushPreviewOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
+{
+    return toneAirbrushPreview(context.viewModel, context.state, context.effectiveTool, context.viewSize)
+        .has_value();
+}
+
+void ImageEditorToneAirbrushPreviewOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+{
+    if (const auto preview =
+            toneAirbrushPreview(context.viewModel, context.state, context.effectiveTool, context.viewSize))
+        drawToneAirbrushPreview(painter, *preview, context.frameTime);
+}
+
+std::optional<double> ImageEditorToneAirbrushPreviewOverlay::animationInterval(
+    const ImageEditorCanvasOverlayContext&) const
+{
+    return ImageEditorAirbrushPreviewTiming::redrawInterval;
+}
+
+} // namespace nilt

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "document/ImageEditorTextContent.h"
+#include "ui/canvas/ImageEditorCanvasOverlay.h"
+#include "ui/input/ImageEditorCanvasTextEditor.h"
+
+#include <QPointer>
+
+#include <optional>
+#include <utility>
+
+namespace nilt {
+
+// The small orange mark at the lower right corner of the transform box when
+// the selected paragraph text does not fit its box.
+class ImageEditorTextOverflowMarkerOverlay final : public ImageEditorCanvasOverlay {
+public:
+    [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
+    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
+
+    // The marker's centre for this redraw, or nothing.
+    [[nodiscard]] std::optional<QPointF> markerCenter(const ImageEditorCanvasOverlayContext& context) const;
+
+private:
+    [[nodiscard]] bool isOverflowing(const ImageEditorCanvasOverlayContext& context) const;
+
+    // Laying text out is the one costly step, so its answer is kept for the
+    // text content it was measured for.
+    mutable std::optional<std::pair<ImageEditorTextContent, bool>> measured_;
+};
+
+// The in-canvas text editor, a real text field laid over the canvas at the
+// editing origin while a text edit is open, above every other overlay.
+class ImageEditorCanvasTextEditorOverlay final : public ImageEditorCanvasOverlay {
+public:
+    ~ImageEditorCanvasTextEditorOverlay() override;
+
+    [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
+    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
+
+    // The field, once a text edit has been opened on this canvas.
+    [[nodiscard]] ImageEditorCanvasTextEditor* editor() const { return editor_; }
+
+private:
+    // The field is a child widget: it is moved and shown after the redraw,
+    // not during it.
+    mutable QPointer<ImageEditorCanvasTextEditor> editor_;
+};
+
+} // namespace nilt

@@ -1,0 +1,128 @@
+#include "ui/canvas/overlays/ImageEditorDocumentItemCanvasLayer.h"
+
+#include "canvas/ImageEditorDocumentItemLayersContent.h"
+#include "editor/ImageEditorViewModel.h"
+#include "export/ImageEditorDeliveryObjects.h"
+#include "ui/canvas/overlays/ImageEditorOverlayPalette.h"
+#include "vector/ImageEditorCanvasSavedPaths.h"
+#include "workspace/ImageEditorDeliveryDrag.h"
+#include "workspace/ImageEditorViewState.h"
+
+#include <QPainter>
+
+namespace nilt {
+namespace {
+
+using namespace ImageEditorDocumentItemLayersGeometry;
+
+QColor withOpacity(const RGBAColor& color, double opacity)
+{
+    return color.withAlpha(color.alpha * opacity).toQColor();
+}
+
+QPen dashedPen(const QColor& color, double width, double dash, double gap)
+{
+    QPen pen(color, width, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setDashPattern({dash / width, gap / width}); // Qt measures dashes in pen widths
+    return pen;
+}
+
+struct DeliveryLook {
+    RGBAColor color;
+    double fill;
+    double strokeOpacity;
+    double width;
+    double dash;
+    double gap;
+};
+
+void drawDeliveryRect(QPainter& painter, const QRectF& viewRect, const DeliveryLook& look)
+{
+    painter.fillRect(viewRect, withOpacity(look.color, look.fill));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(dashedPen(withOpacity(look.color, look.strokeOpacity), look.width, look.dash, look.gap));
+    painter.drawRect(viewRect);
+}
+
+} // namespace
+
+void drawSavedPaths(QPainter& painter, const std::vector<ImageEditorSavedPath>& paths,
+                    const ImageEditorCanvasOverlayContext& context)
+{
+    const auto toView = [&](QPointF point) { return context.viewPoint(point); };
+    const auto selectedID = context.viewModel.document.get().selectedSavedPathID;
+    const RGBAColor black = RGBAColor::black();
+    const RGBAColor gray = ImageEditorOverlayPalette::standardGray();
+    painter.setBrush(Qt::NoBrush);
+    for (const ImageEditorSavedPath& path : paths) {
+        const QPainterPath viewPath = savedPathViewPath(path, toView);
+        const bool isSelected = path.id == selectedID;
+        painter.setPen(QPen(withOpacity(black, isSelected ? 0.62 : 0.48), 2.4));
+        painter.drawPath(viewPath);
+        painter.setPen(QPen(withOpacity(gray, isSelected ? 0.9 : 0.72), 1));
+        painter.drawPath(viewPath);
+    }
+    for (const ImageEditorSavedPathAnchorOverlayItem& item : savedPathAnchorOverlayItems(context.viewModel)) {
+        const QPointF anchor = toView(item.point);
+        for (const auto& control : {item.inControl, item.outControl}) {
+            if (!control)
+                continue;
+            const QPointF handle = toView(*control);
+            painter.setPen(dashedPen(withOpacity(gray, 0.58), 1, 3, 2));
+            painter.drawLine(anchor, handle);
+            const QRectF square(handle.x() - 3, handle.y() - 3, 6, 6);
+            painter.fillRect(square, withOpacity(black, 0.72));
+            painter.setPen(QPen(withOpacity(gray, 0.9), 1));
+            painter.drawRect(square);
+        }
+        const QRectF square(anchor.x() - 3.5, anchor.y() - 3.5, 7, 7);
+        painter.fillRect(square, withOpacity(gray, 0.92));
+        painter.setPen(QPen(withOpacity(black, 0.7), 1));
+        painter.drawRect(square);
+    }
+}
+
+void drawSlices(QPainter& painter, const std::vector<ImageEditorSlice>& slices,
+                const ImageEditorCanvasOverlayContext& context)
+{
+    const RGBAColor cyan = RGBAColor::systemCyan();
+    for (const ImageEditorSlice& slice : slices) {
+        const QRectF frame =
+            displayedFrame(ImageEditorDeliveryObjectReference::slice(slice.id), slice.frame, context.state.deliveryDrag);
+        const bool isSelected = isSliceSelected(context.viewModel, slice.id);
+        drawDeliveryRect(painter, context.viewRect(frame),
+                         isSelected ? DeliveryLook{cyan, 0.12, 0.95, 1.8, 4, 4} : DeliveryLook{cyan, 0.04, 0.62, 1, 4, 4});
+    }
+}
+
+void drawHotspots(QPainter& painter, const std::vector<ImageEditorHotspot>& hotspots,
+                  const ImageEditorCanvasOverlayContext& context)
+{
+    const RGBAColor orange = ImageEditorOverlayPalette::systemOrange();
+    for (const ImageEditorHotspot& hotspot : hotspots) {
+        const QRectF frame = displayedFrame(ImageEditorDeliveryObjectReference::hotspot(hotspot.id), hotspot.frame,
+                                            context.state.deliveryDrag);
+        const bool isSelected = isHotspotSelected(context.viewModel, hotspot.id);
+        drawDeliveryRect(painter, context.viewRect(frame),
+                         isSelected ? DeliveryLook{orange, 0.16, 1, 2, 6, 4} : DeliveryLook{orange, 0.08, 0.9, 1.4, 6, 4});
+    }
+}
+
+ImageEditorSavedPathsCanvasLayer::ImageEditorSavedPathsCanvasLayer()
+    : ImageEditorDocumentItemCanvasLayer(canvasSavedPaths, drawSavedPaths)
+{
+}
+
+ImageEditorSlicesCanvasLayer::ImageEditorSlicesCanvasLayer()
+    : ImageEditorDocumentItemCanvasLayer(
+          [](const ImageEditorViewModel& viewModel) { return documentSlices(viewModel); }, drawSlices)
+{
+}
+
+ImageEditorHotspotsCanvasLayer::ImageEditorHotspotsCanvasLayer()
+    : ImageEditorDocumentItemCanvasLayer(
+          [](const ImageEditorViewModel& viewModel) { return hotspots(viewModel); }, drawHotspots)
+{
+}
+
+} // namespace nilt

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/canvas/ImageEditorCanvasOverlay.h"
+
+namespace nilt {
+
+// The tinted mask image over the rendered document: a smart filter's mask
+// over its layer while it is edited, else the layer-mask rubylith or the
+// quick-mask overlay over the canvas. Mask pixels stay hard blocks at any
+// zoom. Takes no pointer events.
+class ImageEditorMaskPreviewOverlay : public ImageEditorCanvasOverlay {
+public:
+    [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
+    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
+};
+
+} // namespace nilt

@@ -1,0 +1,48 @@
+#include "ui/canvas/overlays/ImageEditorObjectBoxSelectionOverlay.h"
+
+#include "app/ImageEditorTheme.h"
+#include "canvas/ImageEditorMoveToolOverlaysContent.h"
+#include "ui/canvas/overlays/ImageEditorOverlayPalette.h"
+
+#include <QPainter>
+
+namespace nilt {
+namespace {
+
+QColor targetColor(ImageEditorObjectBoxSelectionOverlayContent::TargetColor color)
+{
+    switch (color) {
+    case ImageEditorObjectBoxSelectionOverlayContent::TargetColor::red:
+        return RGBAColor::systemRed().toQColor();
+    case ImageEditorObjectBoxSelectionOverlayContent::TargetColor::purple:
+        return ImageEditorOverlayPalette::systemPurple().toQColor();
+    case ImageEditorObjectBoxSelectionOverlayContent::TargetColor::accent:
+        break;
+    }
+    return ImageEditorTheme::qColor(ImageEditorTheme::accent());
+}
+
+} // namespace
+
+bool ImageEditorObjectBoxSelectionOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
+{
+    return ImageEditorObjectBoxSelectionOverlayContent::make(context.viewModel, context.state, context.viewSize)
+        .has_value();
+}
+
+void ImageEditorObjectBoxSelectionOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+{
+    const auto content =
+        ImageEditorObjectBoxSelectionOverlayContent::make(context.viewModel, context.state, context.viewSize);
+    if (!content)
+        return;
+    painter.fillRect(content->boxRect, ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.12));
+    painter.setPen(QPen(ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.96), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(content->boxRect);
+    painter.setPen(QPen(targetColor(content->targetColor), 1.5));
+    for (const QRectF& rect : content->targetRects)
+        painter.drawRect(rect);
+}
+
+} // namespace nilt

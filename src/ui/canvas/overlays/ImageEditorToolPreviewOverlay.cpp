@@ -1,0 +1,49 @@
+#include "ui/canvas/overlays/ImageEditorToolPreviewOverlay.h"
+
+#include "app/ImageEditorTheme.h"
+#include "canvas/ImageEditorToolPreviewOverlayContent.h"
+#include "editor/ImageEditorViewModel.h"
+#include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
+#include "ui/canvas/overlays/ImageEditorToolPreviewRenderers.h"
+#include "workspace/ImageEditorViewState.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+namespace nilt {
+
+void ImageEditorToolPreviewOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+{
+    const ImageEditorToolPreviewOverlayContent content = ImageEditorToolPreviewOverlayGeometry::content(
+        context.viewModel, context.state, context.effectiveTool, context.canvasRect,
+        QGuiApplication::queryKeyboardModifiers());
+
+    if (content.penPath) {
+        drawPenPathPreview(painter, content.penPath->anchors, content.penPath->placement,
+                           content.penPath->rubberBandEnd);
+    }
+    if (content.anchorConversion) {
+        drawPenAnchorConversionPreview(painter, content.anchorConversion->inControl,
+                                       content.anchorConversion->outControl, content.anchorConversion->anchor);
+    }
+    if (!content.pathShapeSubpaths.empty()) {
+        const ImageEditorReadoutState& readouts = context.viewModel.readouts;
+        drawSelectedPathShapeOutline(painter, content.pathShapeSubpaths,
+                                     {readouts.selectedPathSubpathIndex.get(), readouts.selectedPathAnchorIndex.get(),
+                                      readouts.selectedPathControlRole.get()});
+    }
+    if (content.dragLine)
+        drawDragLinePreview(painter, content.dragLine->viewStart, content.dragLine->viewEnd);
+    if (content.dragRect) {
+        namespace S = ImageEditorCanvasStrokes;
+        const QRectF& rect = content.dragRect->viewRect;
+        painter.setPen(S::dashed(ImageEditorTheme::qColor(ImageEditorTheme::accent()), 1.5, 6, 4));
+        painter.setBrush(ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.12));
+        if (content.dragRect->isElliptical)
+            painter.drawEllipse(rect);
+        else
+            painter.drawRect(rect);
+    }
+}
+
+} // namespace nilt

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "canvas/ImageEditorLayerRotationHandle.h"
+#include "canvas/ImageEditorTransformBoxOverlayContent.h"
+#include "ui/canvas/ImageEditorCanvasOverlay.h"
+
+#include <optional>
+
+namespace nilt {
+
+// The selected layers' transform box: the dashed box (or the selected
+// component's outline), the readout of a running move, resize or rotation,
+// the resize handles, the pivot marker and the rotation knob. The grips
+// take their drags before any tool does.
+class ImageEditorTransformBoxOverlay final : public ImageEditorCanvasOverlay {
+public:
+    [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
+    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
+    [[nodiscard]] std::optional<double> animationInterval(const ImageEditorCanvasOverlayContext& context) const override;
+
+    bool pointerPressed(const ImageEditorCanvasPointerEvent& event, const ImageEditorCanvasOverlayContext& context) override;
+    void pointerDragged(const ImageEditorCanvasPointerEvent& event, const ImageEditorCanvasOverlayContext& context) override;
+    void pointerReleased(const ImageEditorCanvasPointerEvent& event, const ImageEditorCanvasOverlayContext& context) override;
+    void pointerCancelled(const ImageEditorCanvasOverlayContext& context) override;
+
+    [[nodiscard]] std::optional<QCursor> cursorAt(QPointF viewPoint,
+                                                  const ImageEditorCanvasOverlayContext& context) const override;
+    [[nodiscard]] QString helpTextAt(QPointF viewPoint, const ImageEditorCanvasOverlayContext& context) const override;
+
+    // The rotation knob as the owner wires it for this redraw: its closures
+    // gate the drag, map view points to the image and drive the view
+    // model's rotation.
+    static ImageEditorLayerRotationHandle rotationHandle(const QRectF& screenBox,
+                                                         const ImageEditorCanvasOverlayContext& context);
+
+private:
+    enum class Grip { rotation, referencePoint, resize };
+    struct Hit {
+        Grip grip;
+        std::optional<ImageEditorLayerResizeHandle> resizeHandle;
+        bool isDoubleClick = false;
+    };
+
+    [[nodiscard]] static std::optional<ImageEditorTransformBoxOverlayContent>
+    content(const ImageEditorCanvasOverlayContext& context);
+    [[nodiscard]] static std::optional<Hit> hitTest(QPointF viewPoint, const ImageEditorTransformBoxOverlayContent& content,
+                                                    const ImageEditorCanvasOverlayContext& context);
+    static void resizeChanged(ImageEditorLayerResizeHandle handle, QPointF location,
+                              const ImageEditorCanvasOverlayContext& context);
+    static void referencePointChanged(QPointF location, const ImageEditorCanvasOverlayContext& context);
+    void dragChanged(const ImageEditorCanvasPointerEvent& event, const ImageEditorCanvasOverlayContext& context);
+
+    // Which grip owns the pointer from press to release; nothing between
+    // drags. The gestures' own progress lives in the view state.
+    std::optional<Hit> drag_;
+};
+
+} // namespace nilt

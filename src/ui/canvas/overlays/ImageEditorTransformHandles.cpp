@@ -1,0 +1,161 @@
+#include "ui/canvas/overlays/ImageEditorTransformHandles.h"
+
+#include "app/ImageEditorTheme.h"
+#include "canvas/ImageEditorRotationHandleHitRegion.h"
+#include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
+#include "ui/icons/NiltSymbolIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+namespace S = ImageEditorCanvasStrokes;
+
+QColor accent(double opacity = 1) { return ImageEditorTheme::qColor(ImageEditorTheme::accent(), opacity); }
+
+QRectF centredSquare(QPointF center, double side)
+{
+    return QRectF(center.x() - side / 2, center.y() - side / 2, side, side);
+}
+
+QPainterPath componentShape(NiltComponentKind kind, const QRectF& frame)
+{
+    QPainterPath path;
+    switch (kind) {
+    case NiltComponentKind::toggle:
+    case NiltComponentKind::tag: {
+        const double radius = std::min(frame.width(), frame.height()) / 2;
+        path.addRoundedRect(frame, radius, radius);
+        break;
+    }
+    case NiltComponentKind::badge:
+    case NiltComponentKind::avatar: {
+        const double side = std::min(frame.width(), frame.height());
+        path.addEllipse(QRectF(frame.center() - QPointF(side / 2, side / 2), QSizeF(side, side)));
+        break;
+    }
+    default:
+        path.addRoundedRect(frame, 5, 5);
+        break;
+    }
+    return path;
+}
+
+// Runs from 0 to 9 points once every 0.72 s; 0 for a clock that is not a
+// number.
+double travellingDashPhase(double time)
+{
+    if (!std::isfinite(time))
+        return 0;
+    double p = std::fmod(time, 0.72);
+    if (p < 0)
+        p += 0.72;
+    return p / 0.72 * 9;
+}
+
+// A soft glow of `color` around `path`, standing in for a drop shadow
+// without an offset.
+void drawGlow(QPainter& painter, const QPainterPath& path, const QColor& color, double radius)
+{
+    const int steps = 3;
+    for (int i = steps; i >= 1; --i) {
+        QColor ring = color;
+        ring.setAlphaF(float(color.alphaF() / steps));
+        painter.strokePath(path, S::solid(ring, 2 * radius * i / steps));
+    }
+}
+
+} // namespace
+
+void drawLayerResizeHandle(QPainter& painter, QPointF center)
+{
+    painter.save();
+    painter.setPen(S::solid(accent(), 1.5));
+    painter.setBrush(S::white(0.95));
+    painter.drawRoundedRect(centredSquare(center, layerResizeHandleSide), 2, 2);
+    painter.restore();
+}
+
+void drawTransformReferencePoint(QPainter& painter, QPointF center)
+{
+    painter.save();
+    const QRectF frame = centredSquare(center, transformReferencePointSide);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgbF(0.23f, 0.23f, 0.23f, 0.88f));
+    painter.drawEllipse(frame);
+    painter.setPen(S::solid(S::white(0.92), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(frame);
+    painter.setPen(S::solid(accent(), 1.25));
+    painter.drawLine(frame.topLeft() + QPointF(2, 7), frame.topLeft() + QPointF(12, 7));
+    painter.drawLine(frame.topLeft() + QPointF(7, 2), frame.topLeft() + QPointF(7, 12));
+    painter.restore();
+}
+
+void drawComponentBoundsOutline(QPainter& painter, NiltComponentKind kind, bool isMoving, const QRectF& box,
+                                double frameTime)
+{
+    const QRectF b = box.normalized();
+    const QSizeF size(std::max(b.width(), 1.0), std::max(b.height(), 1.0));
+    const QRectF frame(b.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    const QPainterPath shape = componentShape(kind, frame);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    if (isMoving) {
+        drawGlow(painter, shape, accent(0.10), 2);
+        painter.fillPath(shape, accent(0.08));
+        painter.strokePath(shape, S::dashed(S::gray(0.82), 1.5, 6, 4, travellingDashPhase(frameTime)));
+    } else {
+        drawGlow(painter, shape, accent(0.24), 5);
+        painter.fillPath(shape, accent(0.055));
+        painter.strokePath(shape, S::dashed(S::gray(0.72), 1.25, 6, 4));
+    }
+    painter.restore();
+}
+
+void drawLayerRotationHandle(QPainter& painter, const QRectF& box)
+{
+    const QRectF b = box.normalized();
+    const QPointF center = ImageEditorRotationHandleHitRegion::handleCenter(b);
+    painter.save();
+    painter.setPen(S::solid(accent(0.75), 1.4));
+    painter.drawLine(QPointF(b.center().x(), b.top()), center);
+    const QRectF knob = centredSquare(center, ImageEditorRotationHandleHitRegion::knobDiameter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(S::white(0.96));
+    painter.drawEllipse(knob);
+    painter.setPen(QPen(accent(), 1.6));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(knob);
+    // The symbol at the size of an 8-point bold glyph, rendered once per
+    // device pixel ratio rather than on every redraw.
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // An image, not a pixmap: it outlives the application at exit.
+    static QImage symbol;
+    static double symbolRatio = 0;
+    if (symbolRatio != dpr) {
+        symbol = niltSymbolPixmap(u"arrow.clockwise", QSize(9, 9), accent(), dpr).toImage();
+        symbolRatio = dpr;
+    }
+    if (!symbol.isNull())
+        painter.drawImage(centredSquare(center, 9), symbol, QRectF(QPointF(0, 0), symbol.size()));
+    painter.restore();
+}
+
+bool layerResizeHandleHits(QPointF handlePoint, QPointF point)
+{
+    const double half = layerResizeHandleSide / 2 + layerResizeHandleHitOutset;
+    return std::abs(point.x() - handlePoint.x()) <= half && std::abs(point.y() - handlePoint.y()) <= half;
+}
+
+bool transformReferencePointHits(QPointF center, QPointF point)
+{
+    return std::hypot(point.x() - center.x(), point.y() - center.y())
+        <= transformReferencePointSide / 2 + transformReferencePointHitOutset;
+}
+
+} // namespace nilt

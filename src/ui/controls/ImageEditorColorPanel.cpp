@@ -1,0 +1,106 @@
+#include "ui/controls/ImageEditorColorPanel.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
+
+namespace nilt {
+
+ImageEditorColorPanel& ImageEditorColorPanel::shared()
+{
+    // Made on first use and kept for the rest of the process, with its
+    // dialog: tearing a dialog down while the application object is itself
+    // being destroyed crashes, so neither is ever deleted.
+    static ImageEditorColorPanel* const panel = new ImageEditorColorPanel();
+    return *panel;
+}
+
+ImageEditorColorPanel::ImageEditorColorPanel()
+{
+    dialog_ = new QColorDialog();
+    dialog_->setObjectName(QStringLiteral("image-editor-color-panel"));
+    dialog_->setOptions(QColorDialog::NoButtons | QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog);
+    dialog_->setModal(false);
+    dialog_->setWindowModality(Qt::NonModal);
+    dialog_->installEventFilter(this);
+    connect(dialog_, &QColorDialog::currentColorChanged, this, [this](const QColor& color) {
+        if (!isSettingColor_)
+            userDidPickColor(color);
+    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            emit applicationDidResignActive();
+    });
+    // Any menu, in any window, counts as a menu beginning to track.
+    qApp->installEventFilter(this);
+}
+
+void ImageEditorColorPanel::setTarget(QObject* target, std::function<void(ImageEditorColorPanel&)> action)
+{
+    target_ = target;
+    action_ = std::move(action);
+}
+
+void ImageEditorColorPanel::setColor(const QColor& color)
+{
+    isSettingColor_ = true;
+    dialog_->setCurrentColor(color);
+    isSettingColor_ = false;
+}
+
+QColor ImageEditorColorPanel::color() const
+{
+    return dialog_->currentColor();
+}
+
+void ImageEditorColorPanel::makeKeyAndOrderFront()
+{
+    dialog_->show();
+    dialog_->raise();
+    dialog_->activateWindow();
+}
+
+bool ImageEditorColorPanel::isVisible() const
+{
+    return dialog_->isVisible();
+}
+
+void ImageEditorColorPanel::close()
+{
+    dialog_->close();
+}
+
+void ImageEditorColorPanel::userDidPickColor(const QColor& color)
+{
+    if (!isSettingColor_ && dialog_->currentColor() != color) {
+        isSettingColor_ = true;
+        dialog_->setCurrentColor(color);
+        isSettingColor_ = false;
+    }
+    if (target_ && action_)
+        action_(*this);
+}
+
+bool ImageEditorColorPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == dialog_) {
+        switch (event->type()) {
+        case QEvent::WindowDeactivate:
+            emit didResignKey();
+            break;
+        case QEvent::Hide:
+            // Closing only hides the panel.
+            emit willClose();
+            break;
+        default:
+            break;
+        }
+    } else if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched)) {
+        emit menuDidBeginTracking();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace nilt

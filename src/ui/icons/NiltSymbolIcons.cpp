@@ -1,0 +1,192 @@
+#include "ui/icons/NiltSymbolIcons.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QtDebug>
+
+#include <algorithm>
+#include <array>
+
+namespace nilt {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Sorted by symbol, so lookups can bisect. Theme names are the freedesktop /
+// Adwaita symbolic names shipped by Debian; where no theme icon means the
+// same thing the theme name is empty and only the bundled shape is used.
+constexpr std::array<NiltSymbolIconEntry, 39> table{{
+    {u"arrow.clockwise", u"object-rotate-right-symbolic", u"arrow.clockwise.svg"},
+    {u"arrow.counterclockwise", u"object-rotate-left-symbolic", u"arrow.counterclockwise.svg"},
+    {u"arrow.left.arrow.right", u"", u"arrow.left.arrow.right.svg"},
+    {u"arrow.up.left.and.arrow.down.right", u"zoom-fit-best-symbolic", u"arrow.up.left.and.arrow.down.right.svg"},
+    {u"aspectratio", u"", u"aspectratio.svg"},
+    {u"camera.filters", u"", u"camera.filters.svg"},
+    {u"checkmark", u"object-select-symbolic", u"checkmark.svg"},
+    {u"chevron.down", u"pan-down-symbolic", u"chevron.down.svg"},
+    {u"chevron.left", u"pan-start-symbolic", u"chevron.left.svg"},
+    {u"chevron.right", u"pan-end-symbolic", u"chevron.right.svg"},
+    {u"chevron.up", u"pan-up-symbolic", u"chevron.up.svg"},
+    {u"circle.dashed", u"", u"circle.dashed.svg"},
+    {u"circle.lefthalf.filled", u"", u"circle.lefthalf.filled.svg"},
+    {u"clock", u"document-open-recent-symbolic", u"clock.svg"},
+    {u"doc.badge.plus", u"document-new-symbolic", u"doc.badge.plus.svg"},
+    {u"eye", u"view-reveal-symbolic", u"eye.svg"},
+    {u"eye.slash", u"view-conceal-symbolic", u"eye.slash.svg"},
+    {u"eye.square", u"", u"eye.square.svg"},
+    {u"eyedropper", u"color-select-symbolic", u"eyedropper.svg"},
+    {u"f.square", u"", u"f.square.svg"},
+    {u"link", u"insert-link-symbolic", u"link.svg"},
+    {u"link.slash", u"", u"link.slash.svg"},
+    {u"magnifyingglass", u"edit-find-symbolic", u"magnifyingglass.svg"},
+    {u"minus", u"list-remove-symbolic", u"minus.svg"},
+    {u"minus.magnifyingglass", u"zoom-out-symbolic", u"minus.magnifyingglass.svg"},
+    {u"oval", u"", u"oval.svg"},
+    {u"pencil", u"document-edit-symbolic", u"pencil.svg"},
+    {u"photo", u"image-x-generic-symbolic", u"photo.svg"},
+    {u"plus", u"list-add-symbolic", u"plus.svg"},
+    {u"plus.magnifyingglass", u"zoom-in-symbolic", u"plus.magnifyingglass.svg"},
+    {u"rectangle.dashed", u"", u"rectangle.dashed.svg"},
+    {u"scope", u"find-location-symbolic", u"scope.svg"},
+    {u"slider.horizontal.3", u"", u"slider.horizontal.3.svg"},
+    {u"square.3.layers.3d", u"", u"square.3.layers.3d.svg"},
+    {u"square.and.arrow.up", u"send-to-symbolic", u"square.and.arrow.up.svg"},
+    {u"square.dashed", u"", u"square.dashed.svg"},
+    {u"square.grid.2x2", u"view-app-grid-symbolic", u"square.grid.2x2.svg"},
+    {u"trash", u"user-trash-symbolic", u"trash.svg"},
+    {u"xmark", u"window-close-symbolic", u"xmark.svg"},
+}};
+
+bool symbolLess(const NiltSymbolIconEntry& entry, QStringView symbol)
+{
+    return QStringView(entry.symbol).compare(symbol) < 0;
+}
+
+QString bundledPath(const NiltSymbolIconEntry& entry)
+{
+    return u":/assets/icons/"_s + entry.bundledFile.toString();
+}
+
+std::optional<NiltSymbolIconEntry> knownEntry(QStringView symbol)
+{
+    auto entry = niltSymbolIconEntry(symbol);
+    if (!entry)
+        qWarning() << "unknown symbol name" << symbol.toString();
+    return entry;
+}
+
+QPixmap tinted(const QPixmap& shape, const QColor& color)
+{
+    if (shape.isNull())
+        return shape;
+    QPixmap result = shape;
+    QPainter painter(&result);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(result.size())), color);
+    return result;
+}
+
+// Draws the symbol's shape in one colour at any size the icon is asked for.
+class TintedSymbolIconEngine final : public QIconEngine {
+public:
+    TintedSymbolIconEngine(QIcon shape, QColor color) : shape_(std::move(shape)), color_(color) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmapAt((QSizeF(rect.size()) * dpr).toSize(), mode, state, dpr));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return pixmapAt(size, mode, state, 1.0);
+    }
+
+    // QIcon hands over the size in device pixels already, with the scale it
+    // will be shown at.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return pixmapAt(size, mode, state, scale);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new TintedSymbolIconEngine(shape_, color_); }
+    QString key() const override { return u"NiltTintedSymbol"_s; }
+    bool isNull() override { return shape_.isNull(); }
+
+private:
+    QPixmap pixmapAt(const QSize& device, QIcon::Mode mode, QIcon::State state, qreal dpr)
+    {
+        QColor color = color_;
+        if (mode == QIcon::Disabled)
+            color.setAlphaF(color.alphaF() * 0.4f);
+        const QString cacheKey = u"nilt-symbol-%1-%2x%3-%4-%5"_s.arg(shape_.cacheKey())
+                                     .arg(device.width())
+                                     .arg(device.height())
+                                     .arg(color.rgba(), 8, 16)
+                                     .arg(int(state));
+        QPixmap pm;
+        if (QPixmapCache::find(cacheKey, &pm))
+            return pm;
+        pm = tinted(shape_.pixmap(device, QIcon::Normal, state), color);
+        pm.setDevicePixelRatio(dpr);
+        QPixmapCache::insert(cacheKey, pm);
+        return pm;
+    }
+
+    QIcon shape_;
+    QColor color_;
+};
+
+} // namespace
+
+std::span<const NiltSymbolIconEntry> niltSymbolIconTable()
+{
+    return table;
+}
+
+std::optional<NiltSymbolIconEntry> niltSymbolIconEntry(QStringView symbol)
+{
+    const auto it = std::lower_bound(table.begin(), table.end(), symbol, symbolLess);
+    if (it == table.end() || QStringView(it->symbol) != symbol)
+        return std::nullopt;
+    return *it;
+}
+
+QIcon niltBundledSymbolIcon(QStringView symbol)
+{
+    const auto entry = knownEntry(symbol);
+    if (!entry)
+        return {};
+    return QIcon(bundledPath(*entry));
+}
+
+QIcon niltSymbolIcon(QStringView symbol)
+{
+    const auto entry = knownEntry(symbol);
+    if (!entry)
+        return {};
+    QIcon bundled(bundledPath(*entry));
+    if (entry->themeName.isEmpty())
+        return bundled;
+    return QIcon::fromTheme(entry->themeName.toString(), bundled);
+}
+
+QIcon niltSymbolIcon(QStringView symbol, const QColor& color)
+{
+    QIcon shape = niltSymbolIcon(symbol);
+    if (shape.isNull())
+        return {};
+    return QIcon(new TintedSymbolIconEngine(std::move(shape), color));
+}
+
+QPixmap niltSymbolPixmap(QStringView symbol, QSize logicalSize, const QColor& color, qreal devicePixelRatio)
+{
+    const QIcon icon = niltSymbolIcon(symbol, color);
+    if (icon.isNull())
+        return {};
+    return icon.pixmap(logicalSize, devicePixelRatio);
+}
+
+} // namespace nilt

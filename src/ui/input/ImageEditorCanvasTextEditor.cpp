@@ -1,0 +1,133 @@
+#include "ui/input/ImageEditorCanvasTextEditor.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "ui/icons/NiltSymbolIcons.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "vector/ImageEditorTextLayerEdits.h"
+#include "workspace/ImageEditorViewState.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+constexpr double minimumFontSize = 6;
+
+void clearTextEditing(ImageEditorView& view)
+{
+    view.updateState([](ImageEditorViewState& state) {
+        state.canvasTextEditingOrigin.reset();
+        state.canvasTextEditingLayerID.reset();
+        state.canvasTextEditingFrame.reset();
+        state.isCanvasTextEditorFocused = false;
+    });
+}
+
+} // namespace
+
+void cancelCanvasTextEditing(ImageEditorView& view)
+{
+    clearTextEditing(view);
+}
+
+void commitCanvasTextEditing(ImageEditorView& view)
+{
+    const ImageEditorViewState& state = view.state();
+    if (state.canvasTextEditingLayerID)
+        updateTextLayers(view.viewModel(), *state.canvasTextEditingLayerID);
+    else if (state.canvasTextEditingOrigin)
+        addTextLayer(view.viewModel(), *state.canvasTextEditingOrigin);
+    clearTextEditing(view);
+}
+
+ImageEditorCanvasTextEditor::ImageEditorCanvasTextEditor(ImageEditorView& view, QWidget* parent)
+    : QWidget(parent)
+    , view_(view)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(int(rowSpacing));
+
+    field_ = new QPlainTextEdit(this);
+    field_->setObjectName(QStringLiteral("image-editor-canvas-text-editor"));
+    field_->setFrameShape(QFrame::NoFrame);
+    field_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    field_->document()->setDocumentMargin(2);
+    field_->installEventFilter(this);
+    field_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgba(74, 74, 74, 41);"
+                                         " border: 1px dashed rgba(128, 128, 128, 199); }"));
+    column->addWidget(field_);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(int(rowSpacing));
+    row->addStretch();
+    const auto makeButton = [this, row](QStringView symbol) {
+        auto* button = new QToolButton(this);
+        button->setIcon(niltSymbolIcon(symbol, palette().color(QPalette::ButtonText)));
+        button->setIconSize(QSize(10, 10));
+        button->setFixedSize(22, 18);
+        button->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(button);
+        return button;
+    };
+    cancel_ = makeButton(u"xmark");
+    commit_ = makeButton(u"checkmark");
+    row->addStretch();
+    column->addLayout(row);
+
+    connect(cancel_, &QToolButton::clicked, this, [this] { cancelCanvasTextEditing(view_); });
+    connect(commit_, &QToolButton::clicked, this, [this] { commitCanvasTextEditing(view_); });
+    auto* commitShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    commitShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(commitShortcut, &QShortcut::activated, this, [this] { commitCanvasTextEditing(view_); });
+
+    connect(field_, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = field_->toPlainText();
+        if (view_.viewModel().textTool.textValue.get() != text)
+            view_.viewModel().textTool.textValue = text;
+    });
+}
+
+void ImageEditorCanvasTextEditor::configure(double displayScale, QSizeF boxSize)
+{
+    const ImageEditorViewModel& viewModel = view_.viewModel();
+    if (field_->toPlainText() != viewModel.textTool.textValue.get())
+        field_->setPlainText(viewModel.textTool.textValue.get());
+    QFont font(viewModel.textTool.selectedFontFamilyName.get());
+    font.setPointSizeF(std::max(viewModel.textTool.textSize.get() * displayScale, minimumFontSize));
+    if (field_->font() != font)
+        field_->setFont(font);
+    QPalette palette = field_->palette();
+    const QColor textColor = viewModel.colors.foregroundColor.get().toQColor();
+    if (palette.color(QPalette::Text) != textColor) {
+        palette.setColor(QPalette::Text, textColor);
+        field_->setPalette(palette);
+    }
+    field_->setFixedSize(QSize(int(std::ceil(boxSize.width())), int(std::ceil(boxSize.height()))));
+    if (view_.state().isCanvasTextEditorFocused && !field_->hasFocus())
+        field_->setFocus(Qt::OtherFocusReason);
+}
+
+bool ImageEditorCanvasTextEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == field_) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            cancelCanvasTextEditing(view_);
+            return true;
+        }
+        if (event->type() == QEvent::FocusIn && !view_.state().isCanvasTextEditorFocused)
+            view_.updateState([](ImageEditorViewState& state) { state.isCanvasTextEditorFocused = true; });
+        else if (event->type() == QEvent::FocusOut && view_.state().isCanvasTextEditorFocused)
+            view_.updateState([](ImageEditorViewState& state) { state.isCanvasTextEditorFocused = false; });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace nilt

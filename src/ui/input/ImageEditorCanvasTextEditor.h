@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class QToolButton;
+
+namespace nilt {
+
+class ImageEditorView;
+
+// Closing the in-canvas text edit. Cancel leaves the document alone (the
+// typed text stays in the text tool until the next new edit); commit adds a
+// text layer at the editing origin, or re-texts the layer being edited, and
+// closes the edit either way.
+void cancelCanvasTextEditing(ImageEditorView& view);
+void commitCanvasTextEditing(ImageEditorView& view);
+
+// The text editor placed on the canvas at the editing origin: a multi-line
+// field bound to the text tool's text, drawn at the canvas's scale, with a
+// cancel and a commit button below it. Escape cancels, Ctrl+Return commits.
+class ImageEditorCanvasTextEditor : public QWidget {
+public:
+    ImageEditorCanvasTextEditor(ImageEditorView& view, QWidget* parent = nullptr);
+
+    // Sizes the field and its font for the display scale (view points per
+    // document pixel) and re-reads the bound values; a value the field
+    // already shows is not written, so typing and the cursor survive.
+    void configure(double displayScale, QSizeF boxSize);
+
+    [[nodiscard]] QPlainTextEdit* textField() const { return field_; }
+    [[nodiscard]] QToolButton* cancelButton() const { return cancel_; }
+    [[nodiscard]] QToolButton* commitButton() const { return commit_; }
+
+    static constexpr double rowSpacing = 4;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ImageEditorView& view_;
+    QPlainTextEdit* field_ = nullptr;
+    QToolButton* cancel_ = nullptr;
+    QToolButton* commit_ = nullptr;
+};
+
+} // namespace nilt

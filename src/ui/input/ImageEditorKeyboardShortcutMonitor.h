@@ -1,0 +1,78 @@
+#pragma once
+
+#include "document/ImageEditorTool.h"
+#include "input/ImageEditorKeyboardShortcutAction.h"
+#include "input/ImageEditorKeyboardShortcutEventSignature.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+
+#include <functional>
+#include <optional>
+
+class QKeyEvent;
+class QWidget;
+
+namespace nilt {
+
+// The key monitor of one editor window: it sees every key event bound for
+// its window before the focused widget does and runs, in a fixed order,
+// space-bar panning, the canvas handle keys, Escape, Return, deletion,
+// arrow nudges and the shortcut table. The root view fills the values and
+// hooks; a hook answers whether it used the key, and a used key goes no
+// further.
+class ImageEditorKeyboardShortcutMonitor : public QObject {
+    Q_OBJECT
+public:
+    // Watches key events of `host`'s window.
+    explicit ImageEditorKeyboardShortcutMonitor(QWidget* host);
+    ~ImageEditorKeyboardShortcutMonitor() override;
+
+    std::function<void(const ImageEditorKeyboardShortcutAction&)> perform;
+    std::optional<ImageEditorTool> activeTool;
+    bool hasPendingCrop = false;
+    bool canCycleCropGuide = false;
+    bool canToggleQuickMaskGrayscalePreview = false;
+    bool canToggleLayerMaskRubylith = false;
+    std::function<bool(QSizeF)> nudgePendingCrop;
+    std::function<void(QSizeF)> nudgeSelected;
+    std::function<bool(bool reverse)> selectNextCanvasHandle;
+    std::function<bool(double)> moveSelectedCanvasHandleToBoundary;
+    std::function<bool(const std::optional<ImageEditorKeyboardShortcutEventSignature>&)> deleteSelectedObject;
+    std::function<bool()> confirmPendingCrop;
+    std::function<bool()> cancelPendingCrop;
+    std::function<bool()> finishPendingPenPath;
+    std::function<bool()> enterSelectedGroup;
+    std::function<bool()> cancelSelectedObject;
+    std::function<bool()> discardPendingSmartFilterChanges;
+    std::function<bool()> deleteSelectedHistory;
+    std::function<bool()> canBeginSpacebarPanning;
+    std::function<void(bool)> setSpacebarPanning;
+    std::function<void(Qt::KeyboardModifiers)> setCanvasModifierFlags;
+    // The hidden buttons of the body, realised as keys of the monitor: D, X
+    // and Option-X (each answers whether it ran).
+    std::function<bool()> resetColors;
+    std::function<bool()> swapColors;
+    std::function<bool()> clearColorSamplers;
+
+    // One key event of the window; true when it was used. Public for tests.
+    bool handleKeyEvent(QKeyEvent* event);
+    [[nodiscard]] bool isSpacebarPanning() const { return isSpacebarPanning_; }
+
+    // Whether a text field or text view of the window has keyboard focus.
+    [[nodiscard]] bool isTextInputFocused() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    [[nodiscard]] bool belongsToHostWindow(QObject* watched) const;
+    bool routeSpacebar(QKeyEvent* event, bool textFocused);
+    void reportModifiers(QKeyEvent* event);
+
+    QPointer<QWidget> host_;
+    bool isSpacebarPanning_ = false;
+};
+
+} // namespace nilt

@@ -1,0 +1,102 @@
+#include "ui/workspace/ImageEditorRightDockColumn.h"
+
+#include "app/L10n.h"
+#include "editor/ImageEditorViewModel.h"
+#include "ui/workspace/EditorDockDisclosure.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QVBoxLayout>
+
+namespace nilt {
+namespace {
+
+using Section = ImageEditorRightDockColumn::Section;
+
+struct SectionSpec {
+    Section section;
+    const char* titleKey;
+    const char* symbol;
+    bool ImageEditorViewState::*isExpanded;
+};
+
+constexpr SectionSpec sectionSpecs[] = {
+    {Section::layers, "imageEditor.panel.layersChannels", "square.3.layers.3d", &ImageEditorViewState::isLayersDockExpanded},
+    {Section::navigator, "imageEditor.panel.navigator", "scope", &ImageEditorViewState::isNavigatorDockExpanded},
+    {Section::history, "imageEditor.panel.history", "clock", &ImageEditorViewState::isHistoryDockExpanded},
+    {Section::filters, "imageEditor.properties.filter", "camera.filters", &ImageEditorViewState::isFiltersDockExpanded},
+    {Section::properties, "imageEditor.panel.properties", "slider.horizontal.3",
+     &ImageEditorViewState::isPropertiesDockExpanded},
+    {Section::hotspots, "imageEditor.panel.hotspots", "scope", &ImageEditorViewState::isHotspotsDockExpanded},
+    {Section::slices, "imageEditor.panel.slices", "rectangle.dashed", &ImageEditorViewState::isSlicesDockExpanded},
+};
+
+bool isPanelVisible(const ImageEditorViewModel& viewModel, Section section)
+{
+    const auto& workspace = viewModel.workspace;
+    switch (section) {
+    case Section::layers:
+        return workspace.isLayersPanelVisible.get();
+    case Section::navigator:
+        return workspace.isNavigatorPanelVisible.get();
+    case Section::history:
+        return workspace.isHistoryPanelVisible.get();
+    case Section::filters:
+    case Section::properties:
+        return workspace.isPropertiesPanelVisible.get();
+    case Section::hotspots:
+        return workspace.isHotspotsPanelVisible.get();
+    case Section::slices:
+        return workspace.isSlicesPanelVisible.get();
+    }
+    return false;
+}
+
+} // namespace
+
+ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorView, QWidget* parent)
+    : QWidget(parent)
+    , editorView_(editorView)
+{
+    setObjectName(QStringLiteral("image-editor-right-dock-column"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    for (const SectionSpec& spec : sectionSpecs) {
+        // Empty until the panel of the section fills it.
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("image-editor-dock-content-") + QLatin1String(spec.symbol));
+        content->setMinimumHeight(24);
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(10, 8, 10, 8);
+        const auto member = spec.isExpanded;
+        auto* section = new EditorDockDisclosure(
+            L10n::string(QLatin1String(spec.titleKey)), QLatin1String(spec.symbol),
+            [this, member] { return editorView_.state().*member; },
+            [this, member](bool expanded) { editorView_.updateState([&](ImageEditorViewState& state) { state.*member = expanded; }); },
+            content, this);
+        sections_.push_back(section);
+        column->addWidget(section);
+    }
+    column->addStretch(1);
+    refresh();
+}
+
+void ImageEditorRightDockColumn::refresh()
+{
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        sections_[i]->setVisible(isPanelVisible(editorView_.viewModel(), sectionSpecs[i].section));
+        sections_[i]->sync();
+    }
+}
+
+EditorDockDisclosure* ImageEditorRightDockColumn::section(Section section) const
+{
+    return sections_[std::size_t(section)];
+}
+
+QWidget* ImageEditorRightDockColumn::sectionContent(Section section) const
+{
+    return this->section(section)->content();
+}
+
+} // namespace nilt

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+namespace nilt {
+
+class EditorDockDisclosure;
+class ImageEditorView;
+
+// The sections of the right dock, top to bottom: layers and channels,
+// navigator, history, filters, properties, hotspots and slices. Each shows
+// while its panel is shown (filters with properties) and opens and closes
+// through the window's dock expansion flags.
+class ImageEditorRightDockColumn : public QWidget {
+    Q_OBJECT
+public:
+    enum class Section { layers, navigator, history, filters, properties, hotspots, slices };
+
+    explicit ImageEditorRightDockColumn(ImageEditorView& editorView, QWidget* parent = nullptr);
+
+    // Shows the sections of the visible panels, opened as the flags say.
+    void refresh();
+    [[nodiscard]] EditorDockDisclosure* section(Section section) const;
+    // Where a panel puts its content.
+    [[nodiscard]] QWidget* sectionContent(Section section) const;
+
+private:
+    ImageEditorView& editorView_;
+    std::vector<EditorDockDisclosure*> sections_;
+};
+
+} // namespace nilt

@@ -1,0 +1,97 @@
+#include "vector/ImageEditorPenPointGeometry.h"
+
+#include "editor/ImageEditorViewModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace nilt {
+namespace {
+
+constexpr double epsilon = 0.000001;
+
+QPointF toCanvas(QPointF p, const QRectF& frame, QSizeF imageSize)
+{
+    return QPointF(frame.x() + frame.width() * p.x() / std::max(1.0, imageSize.width()),
+                   frame.y() + frame.height() * p.y() / std::max(1.0, imageSize.height()));
+}
+
+} // namespace
+
+std::vector<ImageEditorPathAnchor> ImageEditorPenPointGeometry::canvasAnchors(
+    const std::vector<ImageEditorPathAnchor>& subpath, const ImageEditorLayer& layer)
+{
+    const QSizeF imageSize = layer.image.pixelSize();
+    std::vector<ImageEditorPathAnchor> anchors;
+    anchors.reserve(subpath.size());
+    for (const ImageEditorPathAnchor& anchor : subpath) {
+        ImageEditorPathAnchor mapped{toCanvas(anchor.point, layer.frame, imageSize), std::nullopt, std::nullopt};
+        if (anchor.inControl)
+            mapped.inControl = toCanvas(*anchor.inControl, layer.frame, imageSize);
+        if (anchor.outControl)
+            mapped.outControl = toCanvas(*anchor.outControl, layer.frame, imageSize);
+        anchors.push_back(mapped);
+    }
+    return anchors;
+}
+
+QPointF ImageEditorPenPointGeometry::constrainedPoint(QPointF last, QPointF point, QSizeF canvasSize)
+{
+    const double dx = point.x() - last.x();
+    const double dy = point.y() - last.y();
+    double length = std::hypot(dx, dy);
+    if (length <= epsilon)
+        return last;
+    const double step = std::numbers::pi / 4;
+    const double angle = std::round(std::atan2(dy, dx) / step) * step;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    double bound = std::numeric_limits<double>::infinity();
+    if (std::abs(c) > epsilon)
+        bound = std::min(bound, c > 0 ? std::max(canvasSize.width() - last.x(), 0.0) / c : std::max(last.x(), 0.0) / -c);
+    if (std::abs(s) > epsilon)
+        bound = std::min(bound, s > 0 ? std::max(canvasSize.height() - last.y(), 0.0) / s : std::max(last.y(), 0.0) / -s);
+    length = std::min(length, bound);
+    return QPointF(std::clamp(last.x() + length * c, 0.0, std::max(canvasSize.width(), 0.0)),
+                   std::clamp(last.y() + length * s, 0.0, std::max(canvasSize.height(), 0.0)));
+}
+
+std::optional<std::pair<QPointF, QPointF>> ImageEditorPenPointGeometry::symmetricControlPoints(QPointF anchor,
+                                                                                               QSizeF drag,
+                                                                                               QSizeF canvasSize)
+{
+    // NOTE: the negated test also refuses a NaN drag.
+    if (!(std::hypot(drag.width(), drag.height()) > epsilon))
+        return std::nullopt;
+    double scale = 1;
+    if (const double w = std::abs(drag.width()); w > epsilon)
+        scale = std::min({scale, anchor.x() / w, std::max(canvasSize.width() - anchor.x(), 0.0) / w});
+    if (const double h = std::abs(drag.height()); h > epsilon)
+        scale = std::min({scale, anchor.y() / h, std::max(canvasSize.height() - anchor.y(), 0.0) / h});
+    const QPointF offset(scale * drag.width(), scale * drag.height());
+    return std::pair{anchor - offset, anchor + offset};
+}
+
+double penClosingDistance(const ImageEditorViewModel& viewModel)
+{
+    return std::clamp(viewModel.brush.brushSize.get() / 2, 8.0, 24.0);
+}
+
+std::optional<QPointF> penPreviewTargetPoint(const ImageEditorViewModel& viewModel, std::optional<QPointF> point,
+                                             bool shift)
+{
+    const std::vector<ImageEditorPathAnchor>& anchors = viewModel.readouts.pendingPenPathAnchors.get();
+    if (!point || anchors.empty())
+        return std::nullopt;
+    const QPointF first = anchors.front().point;
+    if (anchors.size() >= 3 && std::hypot(point->x() - first.x(), point->y() - first.y()) <= penClosingDistance(viewModel))
+        return first;
+    if (shift)
+        return ImageEditorPenPointGeometry::constrainedPoint(anchors.back().point, *point,
+                                                             viewModel.document.get().canvasSize);
+    return point;
+}
+
+} // namespace nilt

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorPathAnchor.h"
+
+#include <QPointF>
+#include <QSizeF>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// Small pure geometry the pen and the path tools share, in canvas pixels
+// unless named otherwise.
+namespace ImageEditorPenPointGeometry {
+
+// A subpath stored in a layer's image space placed on the canvas by the
+// layer's frame; an image side below 1 counts as 1.
+std::vector<ImageEditorPathAnchor> canvasAnchors(const std::vector<ImageEditorPathAnchor>& subpath,
+                                                 const ImageEditorLayer& layer);
+// The point on the 45-degree ray from `last` nearest to `point`, shortened
+// so it stays on the canvas.
+QPointF constrainedPoint(QPointF last, QPointF point, QSizeF canvasSize);
+// The in and out controls a drag pulls out of an anchor, pointing along the
+// drag and scaled down together until both lie on the canvas. Nothing for a
+// drag of (almost) no length.
+std::optional<std::pair<QPointF, QPointF>> symmetricControlPoints(QPointF anchor, QSizeF drag, QSizeF canvasSize);
+
+} // namespace ImageEditorPenPointGeometry
+
+// How near the first anchor a click closes the pending path: half the
+// brush size, within 8...24 pixels.
+[[nodiscard]] double penClosingDistance(const ImageEditorViewModel& viewModel);
+// Where the pen's next segment would end for a pointer at `point`: the first
+// anchor when the pointer is close enough to close a path of three or more
+// anchors, else the point on the 45-degree ray with Shift, else the point.
+// Nothing without a point or without pending anchors.
+[[nodiscard]] std::optional<QPointF> penPreviewTargetPoint(const ImageEditorViewModel& viewModel,
+                                                           std::optional<QPointF> point, bool shift);
+
+} // namespace nilt

@@ -1,0 +1,111 @@
+#include "vector/ImageEditorShapeGradientGeometry.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "platform/RectMath.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace nilt {
+namespace {
+
+std::optional<ImageEditorGradientFillContent> availableGradient(const ImageEditorShapeContent& shape,
+                                                                ImageEditorGradientFillStyle style, QSizeF imageSize,
+                                                                const QRectF& frame)
+{
+    if (!shape.fillGradient || !(imageSize.width() > 0) || !(imageSize.height() > 0) || !(frame.width() > 0)
+        || !(frame.height() > 0))
+        return std::nullopt;
+    ImageEditorGradientFillContent gradient = normalized(*shape.fillGradient);
+    if (gradient.style != style)
+        return std::nullopt;
+    return gradient;
+}
+
+QPointF toCanvas(QPointF p, QSizeF imageSize, const QRectF& frame)
+{
+    return QPointF(frame.x() + frame.width() * p.x() / imageSize.width(),
+                   frame.y() + frame.height() * p.y() / imageSize.height());
+}
+
+// The single selected shape layer with its standardised frame.
+const ImageEditorLayer* singleSelectedShape(const ImageEditorViewModel& viewModel)
+{
+    if (viewModel.readouts.isEditingLayerMask.get())
+        return nullptr;
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (document.selectedLayerIDs.size() != 1)
+        return nullptr;
+    const auto layer = std::ranges::find(document.layers, *document.selectedLayerIDs.begin(), &ImageEditorLayer::id);
+    if (layer == document.layers.end() || !layer->isShapeLayer())
+        return nullptr;
+    return &*layer;
+}
+
+} // namespace
+
+std::pair<QPointF, QPointF> ImageEditorShapeGradientGeometry::linearLayerEndpoints(
+    const ImageEditorGradientFillContent& gradient, QPointF center, double width, double height)
+{
+    const double a = gradient.angle * std::numbers::pi / 180;
+    const double extent = width * std::abs(std::cos(a)) + height * std::abs(std::sin(a));
+    const double length = std::max(extent, 1.0) * gradient.scale;
+    const QPointF c(center.x() * width, center.y() * height);
+    const QPointF half(std::cos(a) * length / 2, std::sin(a) * length / 2);
+    return {c - half, c + half};
+}
+
+std::optional<ImageEditorShapeGradientHandlePoints>
+ImageEditorShapeGradientGeometry::linearHandlePoints(const ImageEditorShapeContent& shape, QSizeF imageSize,
+                                                     const QRectF& frame)
+{
+    const QRectF f = RectMath::standardized(frame);
+    const auto gradient = availableGradient(shape, ImageEditorGradientFillStyle::linear, imageSize, f);
+    if (!gradient)
+        return std::nullopt;
+    const auto [start, end] =
+        linearLayerEndpoints(*gradient, shape.fillGradientCenter, imageSize.width(), imageSize.height());
+    return ImageEditorShapeGradientHandlePoints{toCanvas(start, imageSize, f), toCanvas(end, imageSize, f)};
+}
+
+std::optional<ImageEditorShapeRadialGradientCanvasGeometry>
+ImageEditorShapeGradientGeometry::radialCanvasGeometry(const ImageEditorShapeContent& shape, QSizeF imageSize,
+                                                       const QRectF& frame)
+{
+    const QRectF f = RectMath::standardized(frame);
+    const auto gradient = availableGradient(shape, ImageEditorGradientFillStyle::radial, imageSize, f);
+    if (!gradient)
+        return std::nullopt;
+    const double w = imageSize.width();
+    const double h = imageSize.height();
+    const double r = std::max(std::hypot(w / 2, h / 2), 1.0) * gradient->scale;
+    const QPointF c(shape.fillGradientCenter.x() * w, shape.fillGradientCenter.y() * h);
+    ImageEditorShapeRadialGradientCanvasGeometry geometry;
+    geometry.center = toCanvas(c, imageSize, f);
+    geometry.radius = toCanvas(QPointF(c.x() + r, c.y()), imageSize, f);
+    const QPointF below = toCanvas(QPointF(c.x(), c.y() + r), imageSize, f);
+    const QSizeF extent(std::abs(geometry.radius.x() - geometry.center.x()), std::abs(below.y() - geometry.center.y()));
+    geometry.boundaryRect = QRectF(geometry.center - QPointF(extent.width(), extent.height()), extent * 2);
+    return geometry;
+}
+
+std::optional<ImageEditorShapeGradientHandlePoints> shapeGradientHandlePoints(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorLayer* layer = singleSelectedShape(viewModel);
+    if (!layer)
+        return std::nullopt;
+    return ImageEditorShapeGradientGeometry::linearHandlePoints(*layer->shapeContent(), layer->image.pixelSize(),
+                                                                layer->frame);
+}
+
+std::optional<ImageEditorShapeRadialGradientCanvasGeometry>
+shapeRadialGradientCanvasGeometry(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorLayer* layer = singleSelectedShape(viewModel);
+    if (!layer)
+        return std::nullopt;
+    return ImageEditorShapeGradientGeometry::radialCanvasGeometry(*layer->shapeContent(), layer->image.pixelSize(),
+                                                                  layer->frame);
+}
+
+} // namespace nilt

@@ -1,0 +1,192 @@
+#include "canvas/ImageEditorCanvasDisplayGeometry.h"
+#include "canvas/ImageEditorCanvasDisplayImageCache.h"
+#include "canvas/ImageEditorCanvasGeometry.h"
+#include "canvas/ImageEditorCropOverlayPlan.h"
+#include "canvas/ImageEditorRulerTicks.h"
+#include "pointer/ImageEditorPrimaryToolPointerCapture.h"
+#include "workspace/ImageEditorViewState.h"
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using namespace ImageEditorCanvasDisplayGeometry;
+
+// Drawing only the visible pixels must land them exactly where a draw of
+// the whole image into the displayed rect would.
+TEST(CanvasDisplay, VisiblePartMatchesTheFullDraw)
+{
+    struct Case {
+        const char* name;
+        QRectF displayed;
+        QSize image;
+        QRect source; // expected
+    };
+    const QSizeF view(1000, 800);
+    const Case cases[] = {
+        {"whole canvas inside", {100, 100, 400, 300}, {800, 600}, {0, 0, 800, 600}},
+        {"zoomed in past the view", {-1000, -500, 4000, 2000}, {1000, 500}, {250, 125, 250, 200}},
+        {"fraction of a pixel cut on the left", {-10, 0, 1000, 800}, {100, 80}, {1, 0, 99, 80}},
+        {"hanging off the bottom right", {900, 700, 400, 400}, {4, 4}, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const auto part = visiblePart(c.displayed, view, c.image);
+        ASSERT_TRUE(part) << c.name;
+        EXPECT_EQ(part->source, c.source) << c.name;
+        const double sx = c.displayed.width() / c.image.width();
+        const double sy = c.displayed.height() / c.image.height();
+        EXPECT_DOUBLE_EQ(part->target.x(), c.displayed.x() + c.source.x() * sx) << c.name;
+        EXPECT_DOUBLE_EQ(part->target.y(), c.displayed.y() + c.source.y() * sy) << c.name;
+        EXPECT_DOUBLE_EQ(part->target.width(), c.source.width() * sx) << c.name;
+        EXPECT_DOUBLE_EQ(part->target.height(), c.source.height() * sy) << c.name;
+    }
+    EXPECT_FALSE(visiblePart({1200, 0, 100, 100}, view, {10, 10})) << "right of the view";
+    EXPECT_FALSE(visiblePart({0, 0, 0, 100}, view, {10, 10})) << "no width";
+    EXPECT_FALSE(visiblePart({0, 0, 100, 100}, view, {0, 10})) << "no image";
+}
+
+TEST(CanvasDisplay, ReductionKeepsAtLeastOneImagePixelPerDevicePixel)
+{
+    EXPECT_EQ(reductionLevel(8), 0);
+    EXPECT_EQ(reductionLevel(0.5), 0);
+    EXPECT_EQ(reductionLevel(0.49), 1);
+    EXPECT_EQ(reductionLevel(0.125), 2);
+    EXPECT_EQ(reductionLevel(0.1), 3);
+    EXPECT_EQ(reductionLevel(0), 0);
+    EXPECT_EQ(reductionLevel(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+TEST(CanvasDisplay, AccessibilityValueCarriesSizeZoomAndTool)
+{
+    const QString value = accessibilityValue({1440, 900}, 0.5, ImageEditorTool::eraser);
+    EXPECT_TRUE(value.contains(QStringLiteral("1440"))) << value.toStdString();
+    EXPECT_TRUE(value.contains(QStringLiteral("900"))) << value.toStdString();
+    EXPECT_TRUE(value.contains(QStringLiteral("50"))) << value.toStdString();
+    EXPECT_TRUE(value.contains(title(ImageEditorTool::eraser))) << value.toStdString();
+    // 12.5 % rounds away from zero.
+    EXPECT_TRUE(accessibilityValue({10, 10}, 0.125, ImageEditorTool::move).contains(QStringLiteral("13")));
+}
+
+TEST(CanvasDisplayImageCache, HalvesByAveragingAndRebuildsOnlyForANewImage)
+{
+    QImage image(3, 2, QImage::Format_ARGB32_Premultiplied);
+    const QRgb pixels[2][3] = {
+        {qRgba(0, 0, 0, 255), qRgba(255, 255, 255, 255), qRgba(100, 0, 0, 255)},
+        {qRgba(0, 0, 0, 255), qRgba(255, 255, 255, 255), qRgba(0, 0, 0, 0)},
+    };
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            image.setPixel(x, y, pixels[y][x]);
+    const QImage half = ImageEditorCanvasDisplayImageCache::halved(image);
+    ASSERT_EQ(half.size(), QSize(2, 1));
+    // (0 + 255 + 0 + 255) / 4, rounded.
+    EXPECT_EQ(half.pixel(0, 0), qRgba(128, 128, 128, 255));
+    // The odd column averages with itself: (100 + 100 + 0 + 0) / 4.
+    EXPECT_EQ(qRed(half.pixel(1, 0)), 50);
+    EXPECT_EQ(qAlpha(half.pixel(1, 0)), 128);
+    // Byte by byte: the working format halves to the same colours.
+    const QImage working = ImageEditorCanvasDisplayImageCache::halved(image.convertToFormat(QImage::Format_RGBA8888_Premultiplied));
+    EXPECT_EQ(working.format(), QImage::Format_RGBA8888_Premultiplied);
+    EXPECT_EQ(working.convertToFormat(QImage::Format_ARGB32_Premultiplied), half);
+
+    ImageEditorCanvasDisplayImageCache cache;
+    QImage source(64, 32, QImage::Format_RGBA8888_Premultiplied);
+    source.fill(Qt::red);
+    const QImage& level2 = cache.image(source, 2);
+    EXPECT_EQ(level2.size(), QSize(16, 8));
+    EXPECT_EQ(level2.format(), QImage::Format_ARGB32_Premultiplied);
+    const qint64 kept = level2.cacheKey();
+    EXPECT_EQ(cache.image(source, 2).cacheKey(), kept) << "same image: no rebuild";
+    EXPECT_EQ(cache.image(source, 30).size(), QSize(1, 1)) << "levels stop at one pixel";
+    source.setPixel(0, 0, qRgba(0, 0, 255, 255)); // a new cache key
+    EXPECT_NE(cache.image(source, 2).cacheKey(), kept);
+}
+
+TEST(RulerTicks, StepsStayReadableAndFollowTheCanvas)
+{
+    using namespace ImageEditorRulerTicks;
+    EXPECT_EQ(majorStep(1), 100);   // 100 px at 1 pt/px: 100 pt apart
+    EXPECT_EQ(majorStep(0.1), 1000);
+    EXPECT_EQ(majorStep(10), 10);
+    EXPECT_EQ(majorStep(64), 1);
+    EXPECT_EQ(majorStep(0), 0);
+
+    // A 1000 px canvas shown 500 pt wide from x = 100: labels every 200 px.
+    const auto marks = ticks(100, 500, 1000, 0, 700);
+    ASSERT_FALSE(marks.empty());
+    for (const Tick& tick : marks) {
+        EXPECT_DOUBLE_EQ(tick.viewPosition, 100 + tick.value * 0.5);
+        EXPECT_EQ(tick.isMajor, std::fmod(tick.value, 200) == 0) << tick.value;
+    }
+    EXPECT_LT(marks.front().value, 0) << "marks continue left of the canvas";
+    // Panning moves every mark with the canvas.
+    const auto panned = ticks(130, 500, 1000, 0, 700);
+    const auto at = [](const std::vector<Tick>& list, double value) {
+        for (const Tick& tick : list)
+            if (tick.value == value)
+                return tick.viewPosition;
+        return -1.0;
+    };
+    EXPECT_DOUBLE_EQ(at(panned, 400) - at(marks, 400), 30);
+}
+
+TEST(CropOverlayPlan, ShieldOpacityGuidesAndHandles)
+{
+    ImageEditorViewState state;
+    const QRectF canvas(100, 100, 800, 500);
+    EXPECT_FALSE(ImageEditorCropOverlayPlan::make(state, canvas, canvas)) << "no crop pending";
+
+    state.pendingCropRect = QRectF(0, 0, 10, 10);
+    state.cropShieldOpacity = 0.5;
+    const QRectF box(300, 200, 200, 100);
+    auto plan = ImageEditorCropOverlayPlan::make(state, canvas, box);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->shieldRects.size(), 4u);
+    EXPECT_DOUBLE_EQ(plan->shieldColor.alpha, 0.5);
+    EXPECT_EQ(plan->guides.size(), 4u) << "rule of thirds";
+    ASSERT_EQ(plan->handles.size(), 8u);
+    EXPECT_EQ(plan->handles.front().first, ImageEditorCropHandle::topLeft);
+    EXPECT_EQ(plan->handles.front().second, QRectF(296, 196, 8, 8));
+    for (const auto& [handle, rect] : plan->handles)
+        EXPECT_EQ(rect.size(), QSizeF(8, 8));
+
+    state.activeCropHandle = ImageEditorCropHandle::right;
+    EXPECT_DOUBLE_EQ(ImageEditorCropOverlayPlan::make(state, canvas, box)->shieldColor.alpha, 0.18);
+    state.cropShieldOpacity = 0.1;
+    EXPECT_DOUBLE_EQ(ImageEditorCropOverlayPlan::make(state, canvas, box)->shieldColor.alpha, 0.1);
+
+    state.cropGuideVisibility = ImageEditorCropGuideVisibility::whileAdjusting;
+    EXPECT_FALSE(ImageEditorCropOverlayPlan::make(state, canvas, box)->guides.empty());
+    state.activeCropHandle.reset();
+    EXPECT_TRUE(ImageEditorCropOverlayPlan::make(state, canvas, box)->guides.empty());
+    state.cropGuideVisibility = ImageEditorCropGuideVisibility::always;
+    state.cropGuideKind = ImageEditorCropGuideKind::none;
+    EXPECT_TRUE(ImageEditorCropOverlayPlan::make(state, canvas, box)->guides.empty());
+
+    state.showsCroppedArea = false;
+    plan = ImageEditorCropOverlayPlan::make(state, canvas, box);
+    EXPECT_EQ(plan->shieldColor, RGBAColor::gray(0.11)) << "opaque workspace grey";
+
+    EXPECT_TRUE(ImageEditorCropOverlayPlan::make(state, canvas, canvas)->shieldRects.empty()) << "box = canvas";
+    const auto outside = ImageEditorCropOverlayPlan::make(state, canvas, QRectF(950, 0, 10, 10));
+    ASSERT_EQ(outside->shieldRects.size(), 1u);
+    EXPECT_EQ(outside->shieldRects.front(), canvas);
+}
+
+TEST(PointerCapture, KindFollowsTabToolAndTextEditing)
+{
+    using Kind = ImageEditorPrimaryToolPointerCaptureKind;
+    using ImageEditorPrimaryToolPointerCapture::kind;
+    const auto tools = NiltLeftSidebarTab::tools;
+    EXPECT_EQ(kind(tools, ImageEditorTool::brush, false), Kind::primaryTool);
+    EXPECT_EQ(kind(tools, ImageEditorTool::ellipse, false), Kind::primaryTool);
+    EXPECT_EQ(kind(tools, ImageEditorTool::marquee, false), Kind::rangeTool);
+    EXPECT_EQ(kind(tools, ImageEditorTool::gradient, false), Kind::rangeTool);
+    EXPECT_EQ(kind(tools, ImageEditorTool::move, false), Kind::none);
+    EXPECT_EQ(kind(tools, ImageEditorTool::brush, true), Kind::none) << "text being edited";
+    EXPECT_EQ(kind(NiltLeftSidebarTab::components, ImageEditorTool::brush, false), Kind::none);
+}
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,457 @@
+#include "CanvasTestSupport.h"
+
+#include "canvas/ImageEditorCanvasGeometry.h"
+#include "ui/canvas/ImageEditorCanvasBaseLayers.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/canvas/ImageEditorCropOptionsBar.h"
+#include "ui/canvas/ImageEditorRulersOverlay.h"
+#include "ui/canvas/ImageEditorZoomBar.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/ImageEditorViewState.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTest>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+// One editor view and a canvas column of a fixed size on it: the surface is
+// 1000 × 700 points under the 42-point zoom bar.
+class CanvasViewTest : public ::testing::Test {
+protected:
+    explicit CanvasViewTest(int width = 400, int height = 300, QColor color = Qt::red)
+        : fixture(width, height, color)
+        , editorView(fixture.viewModel, fixture.defaults())
+        , canvas(editorView)
+    {
+        // The transform box of the selected layer would cover the pixels and
+        // presses these tests look at.
+        viewModel().document.modify([](ImageEditorDocument& document) { document.areTransformControlsVisible = false; });
+        canvas.resize(1000, 700 + ImageEditorZoomBar::height);
+        canvas.show();
+        settle();
+    }
+
+    static void settle()
+    {
+        // Published changes are announced once per event-loop turn.
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+
+    ImageEditorViewModel& viewModel() { return *fixture.viewModel; }
+    QWidget* surface() { return canvas.surface(); }
+    QImage frame()
+    {
+        settle();
+        return surface()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+    template <typename T>
+    T* child(const char* name)
+    {
+        return canvas.findChild<T*>(QString::fromLatin1(name));
+    }
+    void setState(const std::function<void(ImageEditorViewState&)>& change)
+    {
+        editorView.updateState(change);
+        settle();
+    }
+    void send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF at,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, at, surface()->mapToGlobal(at), button, buttons, modifiers);
+        QApplication::sendEvent(surface(), &event);
+    }
+
+    test::CanvasViewModelFixture fixture;
+    ImageEditorView editorView;
+    ImageEditorCanvasView canvas;
+};
+
+QRgb grey(double white)
+{
+    const int v = int(std::lround(white * 255));
+    return qRgb(v, v, v);
+}
+
+TEST_F(CanvasViewTest, ShowsTheDocumentInTheDisplayedRectOverTheBackdrop)
+{
+    EXPECT_EQ(canvas.viewSize(), QSizeF(1000, 700));
+    EXPECT_EQ(viewModel().tool.canvasViewportSize.get(), QSizeF(1000, 700)) << "the canvas reports its size";
+    const QRectF rect = canvas.displayedCanvasRect();
+    EXPECT_EQ(rect, ImageEditorCanvasGeometry::canvasRect({400, 300}, {1000, 700}, 1, {0, 0}));
+
+    const QImage shot = frame();
+    EXPECT_EQ(shot.pixel(rect.center().toPoint()), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(rect.topLeft().toPoint() + QPoint(3, 3)), qRgb(255, 0, 0));
+    // Off the canvas, away from the rulers and the shadow: the backdrop.
+    EXPECT_EQ(shot.pixel(990, 40), grey(0.11));
+    // The shadow darkens below the canvas more than above it.
+    const int x = int(rect.center().x());
+    EXPECT_EQ(shot.pixel(x, int(rect.top()) - 10), grey(0.11));
+    EXPECT_LT(qRed(shot.pixel(x, int(rect.bottom()) + 6)), qRed(grey(0.11)));
+}
+
+TEST_F(CanvasViewTest, ZoomAndPanMoveTheDocument)
+{
+    viewModel().tool.zoom = 1.3;
+    viewModel().tool.canvasOffset = QSizeF(60, 20);
+    const QRectF rect = ImageEditorCanvasGeometry::canvasRect({400, 300}, {1000, 700}, 1.3, {60, 20});
+    EXPECT_EQ(canvas.displayedCanvasRect(), rect);
+    const QImage shot = frame();
+    EXPECT_EQ(shot.pixel(rect.topLeft().toPoint() + QPoint(4, 4)), qRgb(255, 0, 0));
+    EXPECT_NE(shot.pixel(rect.topLeft().toPoint() - QPoint(30, 30)), qRgb(255, 0, 0));
+}
+
+class TransparentCanvasViewTest : public CanvasViewTest {
+protected:
+    TransparentCanvasViewTest() : CanvasViewTest(400, 300, Qt::transparent) {}
+};
+
+TEST_F(TransparentCanvasViewTest, CheckerboardSquaresKeepTwelvePointsAtEveryZoom)
+{
+    for (const double zoom : {1.0, 1.2}) {
+        viewModel().tool.zoom = zoom;
+        const QImage shot = frame();
+        const QPointF origin = canvas.displayedCanvasRect().topLeft();
+        const auto at = [&](double dx, double dy) { return shot.pixel((origin + QPointF(dx, dy)).toPoint()); };
+        EXPECT_EQ(at(30 + 6, 30 + 6), grey(0.94)) << zoom;  // column 3 + row 3 is even
+        EXPECT_EQ(at(30 + 18, 30 + 6), grey(0.72)) << zoom; // column 4 + row 3 is odd
+        EXPECT_EQ(at(30 + 18, 30 + 18), grey(0.94)) << zoom;
+    }
+}
+
+TEST_F(CanvasViewTest, ZoomBarSliderAndButtonsDriveTheZoomWithoutTakingFocus)
+{
+    ImageEditorZoomBar* bar = canvas.zoomBar();
+    QSlider* slider = bar->slider();
+    slider->setValue(0);
+    EXPECT_DOUBLE_EQ(viewModel().tool.zoom.get(), 0.08);
+    slider->setValue(ImageEditorZoomBar::sliderSteps / 2);
+    EXPECT_NEAR(viewModel().tool.zoom.get(), 0.8, 1e-12);
+    slider->setValue(ImageEditorZoomBar::sliderSteps);
+    EXPECT_NEAR(viewModel().tool.zoom.get(), 8, 1e-12);
+
+    viewModel().tool.zoom = 1;
+    settle();
+    EXPECT_EQ(slider->value(), int(std::lround(std::log(12.5) / std::log(100) * ImageEditorZoomBar::sliderSteps)));
+    auto* zoomIn = child<QAbstractButton>("image-editor-zoom-in");
+    auto* zoomOut = child<QAbstractButton>("image-editor-zoom-out");
+    auto* fit = child<QAbstractButton>("image-editor-zoom-fit");
+    ASSERT_TRUE(zoomIn && zoomOut && fit);
+    zoomIn->click();
+    settle();
+    EXPECT_DOUBLE_EQ(viewModel().tool.zoom.get(), 1.2);
+    EXPECT_EQ(bar->percentLabel()->text(), QStringLiteral("120%"));
+    viewModel().tool.canvasOffset = QSizeF(30, 30);
+    fit->click();
+    EXPECT_EQ(viewModel().tool.zoom.get(), 1);
+    EXPECT_EQ(viewModel().tool.canvasOffset.get(), QSizeF(0, 0));
+    for (QWidget* control : std::initializer_list<QWidget*>{zoomIn, zoomOut, fit, slider})
+        EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << control->objectName().toStdString();
+}
+
+TEST_F(CanvasViewTest, LongDocumentNamesAreShortenedInTheMiddle)
+{
+    const QString name = QStringLiteral("a-very-long-document-name-that-goes-on-") + QString(200, u'x')
+                       + QStringLiteral("-and-ends-here.png");
+    viewModel().document.modify([&](ImageEditorDocument& document) { document.sourceName = name; });
+    settle();
+    const QString shown = canvas.zoomBar()->shownDocumentName();
+    EXPECT_LT(shown.size(), name.size());
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("a-very"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("here.png"))) << shown.toStdString();
+}
+
+TEST_F(CanvasViewTest, CropOptionsShowOnlyWhileACropIsPendingBetweenNameAndZoomControls)
+{
+    ImageEditorZoomBar* bar = canvas.zoomBar();
+    auto* zoomOut = child<QAbstractButton>("image-editor-zoom-out");
+    const int zoomOutX = zoomOut->x();
+    EXPECT_FALSE(bar->cropOptionsContainer()->isVisible());
+
+    setState([](ImageEditorViewState& state) { state.pendingCropRect = QRectF(10, 20, 200, 100); });
+    QWidget* options = bar->cropOptionsContainer();
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_GT(options->x(), bar->documentNameLabel()->geometry().right());
+    EXPECT_LT(options->geometry().right(), zoomOut->x());
+    EXPECT_EQ(zoomOut->x(), zoomOutX) << "the zoom controls stay at the right edge";
+    EXPECT_EQ(child<QLineEdit>("image-editor-crop-width")->text(), QStringLiteral("200"));
+
+    child<QAbstractButton>("image-editor-crop-cancel")->click();
+    settle();
+    EXPECT_FALSE(editorView.state().pendingCropRect);
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_EQ(zoomOut->x(), zoomOutX);
+}
+
+TEST_F(CanvasViewTest, ConfirmCropsAFlippedBoxToItsPartOnTheCanvas)
+{
+    // Dragged from the bottom right up past the canvas's top-left corner.
+    setState([](ImageEditorViewState& state) { state.pendingCropRect = QRectF(250, 200, -300, -250); });
+    EXPECT_EQ(child<QLineEdit>("image-editor-crop-origin-x")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLineEdit>("image-editor-crop-width")->text(), QStringLiteral("250"));
+    child<QAbstractButton>("image-editor-crop-confirm")->click();
+    settle();
+    EXPECT_EQ(viewModel().document.get().canvasSize, QSizeF(250, 200));
+    EXPECT_FALSE(editorView.state().pendingCropRect);
+    EXPECT_FALSE(canvas.zoomBar()->cropOptionsContainer()->isVisible());
+}
+
+TEST_F(CanvasViewTest, TypedCropValuesCommitOnReturnAndShowTheRepairedBox)
+{
+    setState([](ImageEditorViewState& state) { state.pendingCropRect = QRectF(100, 50, 200, 100); });
+    auto* x = child<QLineEdit>("image-editor-crop-origin-x");
+    x->setFocus();
+    x->selectAll();
+    QTest::keyClicks(x, QStringLiteral("-20"));
+    QTest::keyClick(x, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(editorView.state().pendingCropRect);
+    EXPECT_EQ(editorView.state().pendingCropRect->x(), 0);
+    EXPECT_EQ(x->text(), QStringLiteral("0"));
+}
+
+TEST_F(CanvasViewTest, ModifiedWheelZoomsAboutThePointerAndTheMiddleButtonPans)
+{
+    const QPointF anchor(700, 400);
+    const QPointF imageBefore =
+        ImageEditorCanvasGeometry::imagePoint(anchor, canvas.displayedCanvasRect(), {400, 300});
+    const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(anchor, surface()->mapToGlobal(anchor), QPoint(), QPoint(0, 120), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(surface(), &event);
+    };
+    wheel(Qt::NoModifier);
+    EXPECT_EQ(viewModel().tool.zoom.get(), 1) << "plain scrolling does not zoom";
+    wheel(Qt::ControlModifier);
+    EXPECT_NEAR(viewModel().tool.zoom.get(), std::exp(0.06), 1e-12);
+    const QPointF imageAfter =
+        ImageEditorCanvasGeometry::imagePoint(anchor, canvas.displayedCanvasRect(), {400, 300});
+    EXPECT_NEAR(imageAfter.x(), imageBefore.x(), 1e-9);
+    EXPECT_NEAR(imageAfter.y(), imageBefore.y(), 1e-9);
+
+    const QSizeF offset = viewModel().tool.canvasOffset.get();
+    send(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, {500, 300});
+    EXPECT_TRUE(editorView.state().isCanvasPanGestureActive);
+    send(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, {530, 290});
+    send(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, {530, 290});
+    EXPECT_EQ(viewModel().tool.canvasOffset.get(), offset + QSizeF(30, -10));
+    EXPECT_FALSE(editorView.state().isCanvasPanGestureActive);
+}
+
+TEST_F(CanvasViewTest, HoverTracksThePointerAndClearsWhenItLeaves)
+{
+    const QRectF rect = canvas.displayedCanvasRect();
+    const QPointF inside = rect.topLeft() + QPointF(rect.width() / 4, rect.height() / 2);
+    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, inside, Qt::AltModifier);
+    settle();
+    EXPECT_TRUE(editorView.state().isPointerInsideCanvas);
+    EXPECT_EQ(editorView.state().hoverViewPoint, inside);
+    EXPECT_EQ(editorView.state().canvasModifierFlags, Qt::AltModifier);
+    const QPointF image = ImageEditorCanvasGeometry::imagePoint(inside, rect, {400, 300});
+    EXPECT_EQ(viewModel().workspace.pointerCanvasPoint.get(), QPointF(std::floor(image.x()), std::floor(image.y())));
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(surface(), &leave);
+    settle();
+    EXPECT_FALSE(editorView.state().isPointerInsideCanvas);
+    EXPECT_FALSE(editorView.state().hoverViewPoint);
+    EXPECT_FALSE(viewModel().workspace.pointerCanvasPoint.get());
+}
+
+TEST_F(CanvasViewTest, DragsGoToTheCapturedToolOrTheCanvasGestureByTool)
+{
+    std::vector<ImageEditorCanvasToolDrag> began;
+    std::vector<ImageEditorCanvasToolDrag> ended;
+    canvas.inputHooks().toolDragBegan = [&](const ImageEditorCanvasToolDrag& drag) { began.push_back(drag); };
+    canvas.inputHooks().toolDragEnded = [&](const ImageEditorCanvasToolDrag& drag) { ended.push_back(drag); };
+    viewModel().document.modify([](ImageEditorDocument& document) { document.areRulersVisible = false; });
+    settle();
+    const auto drag = [&] {
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {500, 350});
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {520, 360});
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {520, 360});
+    };
+    viewModel().tool.selectedTool = ImageEditorTool::brush;
+    drag();
+    viewModel().tool.selectedTool = ImageEditorTool::move;
+    drag();
+    viewModel().tool.selectedTool = ImageEditorTool::hand;
+    const QSizeF offset = viewModel().tool.canvasOffset.get();
+    drag();
+    ASSERT_EQ(began.size(), 2u) << "the hand tool pans instead";
+    EXPECT_EQ(began[0].captureKind, ImageEditorPrimaryToolPointerCaptureKind::primaryTool);
+    EXPECT_EQ(began[1].captureKind, ImageEditorPrimaryToolPointerCaptureKind::none);
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended[0].viewPoint, QPointF(520, 360));
+    EXPECT_EQ(viewModel().tool.canvasOffset.get(), offset + QSizeF(20, 10));
+}
+
+TEST_F(CanvasViewTest, RulersFollowTheirOwnFlagAndMakeGuidesByDragging)
+{
+    auto* rulers = canvas.layerStack().find<ImageEditorRulersOverlay>();
+    ASSERT_TRUE(rulers);
+    viewModel().document.modify([](ImageEditorDocument& document) {
+        document.areExtrasVisible = false;
+        document.areRulersVisible = true;
+    });
+    settle();
+    EXPECT_TRUE(rulers->isPresent(canvas.overlayContext())) << "extras do not hide the rulers";
+    EXPECT_NE(frame().pixel(990, 8), grey(0.11));
+
+    const QRectF rect = canvas.displayedCanvasRect();
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {rect.center().x(), 8});
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, rect.center());
+    settle();
+    ASSERT_TRUE(editorView.state().activeGuideDrag) << "the new guide follows the pointer";
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, rect.center());
+    settle();
+    const auto& guides = viewModel().document.get().guides;
+    ASSERT_EQ(guides.size(), 1u);
+    EXPECT_EQ(guides.front().orientation, ImageEditorGuideOrientation::horizontal);
+    EXPECT_EQ(guides.front().position, 150);
+    EXPECT_TRUE(viewModel().document.get().areExtrasVisible) << "a new guide shows the extras";
+    EXPECT_FALSE(editorView.state().activeGuideDrag);
+
+    viewModel().document.modify([](ImageEditorDocument& document) { document.areRulersVisible = false; });
+    settle();
+    EXPECT_FALSE(rulers->isPresent(canvas.overlayContext()));
+}
+
+TEST_F(CanvasViewTest, GuideHandlesMoveUnlockedGuidesOnly)
+{
+    viewModel().document.modify([](ImageEditorDocument& document) {
+        document.areRulersVisible = false;
+        document.guides = {{QUuid::createUuid(), ImageEditorGuideOrientation::vertical, 100}};
+    });
+    settle();
+    const QRectF rect = canvas.displayedCanvasRect();
+    const auto viewX = [&](double imageX) { return rect.left() + imageX * rect.width() / 400; };
+    const auto dragGuide = [&](double toImageX) {
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {viewX(100) + 1, rect.center().y()});
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {viewX(toImageX), rect.center().y()});
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {viewX(toImageX), rect.center().y()});
+        settle();
+    };
+    viewModel().document.modify([](ImageEditorDocument& document) { document.areGuidesLocked = true; });
+    settle();
+    dragGuide(250);
+    EXPECT_EQ(viewModel().document.get().guides.front().position, 100) << "locked";
+    viewModel().document.modify([](ImageEditorDocument& document) { document.areGuidesLocked = false; });
+    settle();
+    dragGuide(250);
+    EXPECT_EQ(viewModel().document.get().guides.front().position, 250);
+    viewModel().undo();
+    EXPECT_EQ(viewModel().document.get().guides.front().position, 100);
+}
+
+TEST_F(CanvasViewTest, AccessibilityValueFollowsZoomAndTheEffectiveTool)
+{
+    viewModel().tool.zoom = 0.5;
+    viewModel().tool.selectedTool = ImageEditorTool::brush;
+    // The eraser end of a stylus comes near the tablet.
+    const QPointingDevice stylus(QStringLiteral("stylus"), 1, QInputDevice::DeviceType::Stylus,
+                                 QPointingDevice::PointerType::Eraser, QInputDevice::Capability::Position, 1, 1);
+    QTabletEvent near(QEvent::TabletEnterProximity, &stylus, QPointF(), QPointF(), 0, 0, 0, 0, 0, 0, Qt::NoModifier,
+                      Qt::NoButton, Qt::NoButton);
+    QApplication::sendEvent(qApp, &near);
+    settle();
+    EXPECT_EQ(editorView.state().stylusProximity, ImageEditorStylusProximity::eraser);
+    const QString value = surface()->accessibleDescription();
+    EXPECT_TRUE(value.contains(QStringLiteral("400"))) << value.toStdString();
+    EXPECT_TRUE(value.contains(QStringLiteral("50"))) << value.toStdString();
+    EXPECT_TRUE(value.contains(title(ImageEditorTool::eraser))) << "the stylus eraser end wins";
+    EXPECT_EQ(canvas.effectiveTool(), ImageEditorTool::eraser);
+    EXPECT_EQ(surface()->objectName(), QStringLiteral("image-editor-canvas"));
+}
+
+TEST_F(CanvasViewTest, LayersShowOnlyUnderTheirConditions)
+{
+    auto* grid = canvas.layerStack().find<ImageEditorCanvasGridLayer>();
+    auto* handles = canvas.layerStack().find<ImageEditorCanvasGuideHandlesLayer>();
+    auto* patch = canvas.layerStack().find<ImageEditorCanvasPatchPreviewLayer>();
+    ASSERT_TRUE(grid && handles && patch);
+    struct Case {
+        const char* name;
+        bool extras, grid, locked;
+        ImageEditorTool tool;
+        bool showsGrid, showsHandles, showsPatch;
+    };
+    const Case cases[] = {
+        {"grid on, extras on", true, true, false, ImageEditorTool::move, true, true, false},
+        {"grid on, extras off", false, true, false, ImageEditorTool::move, false, false, false},
+        {"guides locked", true, false, true, ImageEditorTool::move, false, false, false},
+        {"patch tool", true, false, false, ImageEditorTool::patchTool, false, true, true},
+    };
+    for (const Case& c : cases) {
+        viewModel().document.modify([&](ImageEditorDocument& document) {
+            document.areExtrasVisible = c.extras;
+            document.isGridVisible = c.grid;
+            document.areGuidesLocked = c.locked;
+        });
+        viewModel().tool.selectedTool = c.tool;
+        settle();
+        // A tool change ends the last tool's previews.
+        setState([](ImageEditorViewState& state) { state.patchPreviewImage = PlatformImage(QImage(4, 4, workingFormat)); });
+        const ImageEditorCanvasOverlayContext context = canvas.overlayContext();
+        EXPECT_EQ(grid->isPresent(context), c.showsGrid) << c.name;
+        EXPECT_EQ(handles->isPresent(context), c.showsHandles) << c.name;
+        EXPECT_EQ(patch->isPresent(context), c.showsPatch) << c.name;
+    }
+}
+
+TEST_F(CanvasViewTest, MoveToolClicksSelectSlicesAndHotspots)
+{
+    ImageEditorSlice slice;
+    slice.frame = QRectF(0, 0, 200, 150);
+    ImageEditorHotspot hotspot;
+    hotspot.frame = QRectF(50, 50, 40, 40);
+    viewModel().document.modify([&](ImageEditorDocument& document) {
+        document.areRulersVisible = false;
+        document.slices = {slice};
+        document.hotspots = {hotspot};
+    });
+    settle();
+    const QRectF rect = canvas.displayedCanvasRect();
+    const auto click = [&](QPointF image) {
+        const QPointF at = ImageEditorCanvasGeometry::viewPoint(image, rect, {400, 300});
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+        settle();
+    };
+    click({70, 70});
+    EXPECT_EQ(viewModel().workspace.selectedHotspotID.get(), hotspot.id) << "the hotspot lies above the slice";
+    click({150, 100});
+    EXPECT_EQ(viewModel().workspace.selectedHotspotID.get(), slice.id);
+    viewModel().workspace.selectedHotspotID = std::nullopt;
+    viewModel().tool.selectedTool = ImageEditorTool::brush;
+    settle();
+    click({150, 100});
+    EXPECT_FALSE(viewModel().workspace.selectedHotspotID.get()) << "only the move tool selects them";
+}
+
+TEST_F(CanvasViewTest, TurningTheSamplingRingOffRemovesItAtOnce)
+{
+    setState([](ImageEditorViewState& state) {
+        state.eyedropperSamplingRing = ImageEditorEyedropperSamplingRingState{
+            RGBAColor::white(), RGBAColor::black(), QPointF(10, 10), ImageEditorColorSampleTarget::foreground};
+    });
+    viewModel().colors.eyedropperShowsSamplingRing = false;
+    settle();
+    EXPECT_FALSE(editorView.state().eyedropperSamplingRing);
+}
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,255 @@
+// The new-canvas sheet, driven with the mouse and keyboard.
+#include "ui_app/ShellTestSupport.h"
+
+#include "app/L10n.h"
+#include "editor/ImageEditorViewModel.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltNewCanvasSheet.h"
+#include "ui/app/NiltUnsavedDocumentCloseAlert.h"
+#include "ui/app/glentorApp.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using shelltest::settle;
+using shelltest::waitUntil;
+
+QSizeF canvasSize(const ImageEditorViewModel& viewModel)
+{
+    return viewModel.document.get().canvasSize;
+}
+
+void typeInto(QLineEdit* field, const QString& text)
+{
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+QString summary(qint64 margin)
+{
+    return L10n::format(QStringLiteral("nilt.newCanvas.gridSummary"), qint64(8), margin);
+}
+
+class NewCanvasSheetTest : public ::testing::Test {
+protected:
+    shelltest::UnsavedDocumentsStandIn documents;
+    std::shared_ptr<ImageEditorViewModel> viewModel = shelltest::makeViewModel();
+};
+
+TEST_F(NewCanvasSheetTest, StartsFromDesktopWideAndAPresetReplacesSizeAndScaleButNotTheBackground)
+{
+    NiltNewCanvasSheet sheet(*viewModel);
+    EXPECT_EQ(sheet.objectName(), QStringLiteral("nilt-new-canvas-sheet"));
+    EXPECT_EQ(sheet.widthField()->text(), QLocale().toString(1440.0, 'f', 0));
+    EXPECT_EQ(sheet.heightField()->text(), QLocale().toString(900.0, 'f', 0));
+    EXPECT_EQ(sheet.backgroundPicker()->currentText(), title(NiltCanvasBackground::white));
+    EXPECT_EQ(sheet.exportScaleLabel()->text(), L10n::format(QStringLiteral("nilt.newCanvas.exportScale"), qint64(1)));
+    EXPECT_EQ(sheet.gridSummaryLabel()->text(), summary(48));
+    for (NiltCanvasPreset preset : allCases<NiltCanvasPreset>())
+        EXPECT_EQ(sheet.tile(preset)->isSelectedTile(), preset == NiltCanvasPreset::desktopWide) << toString(preset).toStdString();
+
+    sheet.backgroundPicker()->setCurrentIndex(1);
+    emit sheet.backgroundPicker()->activated(1);
+    QTest::mouseClick(sheet.tile(NiltCanvasPreset::phonePortrait), Qt::LeftButton);
+    EXPECT_EQ(sheet.draft().width, 390);
+    EXPECT_EQ(sheet.draft().height, 844);
+    EXPECT_EQ(sheet.draft().exportScale, 3);
+    EXPECT_EQ(sheet.draft().background, NiltCanvasBackground::transparent);
+    EXPECT_EQ(sheet.widthField()->text(), QLocale().toString(390.0, 'f', 0));
+    EXPECT_EQ(sheet.gridSummaryLabel()->text(), summary(20));
+    EXPECT_FALSE(sheet.exportScaleIncrement()->isEnabled()) << "3 is the largest scale";
+    QTest::mouseClick(sheet.exportScaleDecrement(), Qt::LeftButton);
+    EXPECT_EQ(sheet.draft().exportScale, 2);
+}
+
+TEST_F(NewCanvasSheetTest, TypedSizesAreCorrectedOnlyByTheNewCanvas)
+{
+    const struct {
+        const char* typed;
+        double draftWidth;
+        double canvasWidth;
+    } cases[] = {{"0", 0, 16}, {"10000", 10000, 8192}, {"99.5", 99.5, 100}};
+    for (const auto& c : cases) {
+        NiltNewCanvasSheet sheet(*viewModel);
+        sheet.show();
+        typeInto(sheet.widthField(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(sheet.draft().width, c.draftWidth) << c.typed << ": the sheet keeps what was typed";
+        QTest::mouseClick(sheet.createButton(), Qt::LeftButton);
+        EXPECT_EQ(canvasSize(*viewModel), QSizeF(c.canvasWidth, 900)) << c.typed;
+    }
+}
+
+TEST_F(NewCanvasSheetTest, ATypedSizeKeepsTheChosenTileButDropsThePresetFromTheCanvas)
+{
+    NiltNewCanvasSheet sheet(*viewModel);
+    sheet.show();
+    QTest::mouseClick(sheet.tile(NiltCanvasPreset::webLaptop), Qt::LeftButton);
+    EXPECT_TRUE(sheet.tile(NiltCanvasPreset::webLaptop)->isSelectedTile());
+    EXPECT_FALSE(sheet.tile(NiltCanvasPreset::desktopStandard)->isSelectedTile()) << "same size, another tile";
+    typeInto(sheet.heightField(), QStringLiteral("801"));
+    EXPECT_TRUE(sheet.tile(NiltCanvasPreset::webLaptop)->isSelectedTile());
+    EXPECT_EQ(sheet.gridSummaryLabel()->text(), summary(48));
+
+    QTest::keyClick(&sheet, Qt::Key_Return); // the default action
+    EXPECT_EQ(canvasSize(*viewModel), QSizeF(1280, 801));
+    const auto metadata = viewModel->document.get().designCanvasMetadata;
+    ASSERT_TRUE(metadata.has_value());
+    EXPECT_FALSE(metadata->preset.has_value());
+    EXPECT_EQ(metadata->suggestedMargin, 48);
+}
+
+TEST_F(NewCanvasSheetTest, EscapeCancelsAndChangesNothing)
+{
+    const ImageEditorDocument before = viewModel->document.get();
+    NiltNewCanvasSheet sheet(*viewModel);
+    sheet.show();
+    QTest::mouseClick(sheet.tile(NiltCanvasPreset::socialBanner), Qt::LeftButton);
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(sheet.result(), QDialog::Rejected);
+    EXPECT_EQ(viewModel->document.get(), before);
+}
+
+// A canvas created from a preset through the sheet the window shows for its
+// view model's flag.
+TEST_F(NewCanvasSheetTest, TheFlagShowsTheSheetAndAPresetBecomesTheNewCanvas)
+{
+    QWidget window;
+    window.resize(800, 700);
+    NiltNewCanvasSheet::bindToFlag(&window, *viewModel);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    viewModel->documentLevel.isNewCanvasSheetPresented = true;
+    QPointer<NiltNewCanvasSheet> sheet;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = window.findChild<NiltNewCanvasSheet*>();
+        return sheet && sheet->isVisible();
+    }));
+    QTest::mouseClick(sheet->tile(NiltCanvasPreset::phoneLandscape), Qt::LeftButton);
+    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sheet.isNull(); })) << "the sheet closes once the canvas is in place";
+    EXPECT_EQ(canvasSize(*viewModel), QSizeF(844, 390));
+    EXPECT_EQ(viewModel->document.get().sourceName, L10n::string(QStringLiteral("nilt.newCanvas.untitledName")));
+    EXPECT_FALSE(viewModel->documentLevel.isNewCanvasSheetPresented.get());
+    EXPECT_EQ(viewModel->documentLevel.exportSettings.get().scale, 3);
+
+    // Shown again, it starts from the default once more.
+    viewModel->documentLevel.isNewCanvasSheetPresented = true;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = window.findChild<NiltNewCanvasSheet*>();
+        return sheet && sheet->isVisible();
+    }));
+    EXPECT_TRUE(sheet->tile(NiltCanvasPreset::desktopWide)->isSelectedTile());
+    viewModel->documentLevel.isNewCanvasSheetPresented = false;
+    EXPECT_TRUE(waitUntil([&] { return sheet.isNull(); })) << "clearing the flag closes the sheet";
+}
+
+// The sheet replaces the window's document, so unsaved work gets the same
+// Save / Don't Save / Cancel question as opening a file.
+class NewCanvasOverUnsavedWorkTest : public ::testing::Test {
+protected:
+    NewCanvasOverUnsavedWorkTest()
+    {
+        window = new NiltEditorWindow(shelltest::testDefaults());
+        window->show();
+        settle();
+        documents.dirty.insert(&window->viewModel());
+    }
+    ~NewCanvasOverUnsavedWorkTest() override
+    {
+        delete window.data();
+        settle();
+    }
+
+    QMessageBox* question() const
+    {
+        return window->findChild<QMessageBox*>(NiltUnsavedDocumentCloseAlert::objectName);
+    }
+    void answer(const QString& buttonName)
+    {
+        QMessageBox* box = question();
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box->findChild<QPushButton*>(buttonName), Qt::LeftButton);
+        settle();
+    }
+
+    shelltest::UnsavedDocumentsStandIn documents;
+    glentorApp app{[] {}};
+    QPointer<NiltEditorWindow> window;
+};
+
+// Opened the way the menus open it: through the window's flag.
+TEST_F(NewCanvasOverUnsavedWorkTest, CancelKeepsTheDocumentAndTheSheetAndDontSaveCreatesTheCanvas)
+{
+    const ImageEditorDocument before = window->viewModel().document.get();
+    window->viewModel().documentLevel.isNewCanvasSheetPresented = true;
+    QPointer<NiltNewCanvasSheet> sheet;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = window->findChild<NiltNewCanvasSheet*>();
+        return sheet && sheet->isVisible();
+    }));
+    QTest::mouseClick(sheet->tile(NiltCanvasPreset::socialSquare), Qt::LeftButton);
+    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(question(), nullptr) << "asked before anything is replaced";
+    EXPECT_EQ(window->viewModel().document.get(), before);
+
+    answer(NiltUnsavedDocumentCloseAlert::cancelButtonName);
+    EXPECT_EQ(window->viewModel().document.get(), before);
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_TRUE(sheet->isVisible()) << "the user can still change the draft or cancel";
+
+    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+    settle();
+    answer(NiltUnsavedDocumentCloseAlert::discardButtonName);
+    EXPECT_EQ(canvasSize(window->viewModel()), QSizeF(1080, 1080));
+    EXPECT_TRUE(waitUntil([&] { return sheet.isNull(); }));
+    EXPECT_FALSE(window->viewModel().documentLevel.isNewCanvasSheetPresented.get());
+}
+
+TEST_F(NewCanvasOverUnsavedWorkTest, SaveCreatesTheCanvasOnlyOnceTheProjectWasWritten)
+{
+    const ImageEditorDocument before = window->viewModel().document.get();
+    QPointer<NiltNewCanvasSheet> sheet = NiltNewCanvasSheet::present(window, window->viewModel());
+    settle();
+    documents.saveSucceeds = false;
+    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+    settle();
+    answer(NiltUnsavedDocumentCloseAlert::saveButtonName);
+    EXPECT_EQ(window->viewModel().document.get(), before);
+
+    documents.saveSucceeds = true;
+    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+    settle();
+    answer(NiltUnsavedDocumentCloseAlert::saveButtonName);
+    EXPECT_EQ(canvasSize(window->viewModel()), QSizeF(1440, 900));
+    EXPECT_EQ(window->viewModel().document.get().sourceName, L10n::string(QStringLiteral("nilt.newCanvas.untitledName")));
+}
+
+TEST_F(NewCanvasOverUnsavedWorkTest, ASheetCancelledWhileTheQuestionIsUpCreatesNothing)
+{
+    const ImageEditorDocument before = window->viewModel().document.get();
+    QPointer<NiltNewCanvasSheet> sheet = NiltNewCanvasSheet::present(window, window->viewModel());
+    settle();
+    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(question(), nullptr);
+    sheet->cancel();
+    answer(NiltUnsavedDocumentCloseAlert::discardButtonName);
+    EXPECT_EQ(window->viewModel().document.get(), before);
+}
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,346 @@
+// The root view of an editor window: its state, areas, keys and sheets,
+// driven through the view as the window would.
+#include "WorkspaceTestSupport.h"
+
+#include "editor/ImageEditorViewModel.h"
+
+#include "app/L10n.h"
+#include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "layers/ImageEditorLayerCompDefaults.h"
+#include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
+#include "ui/workspace/EditorDockDisclosure.h"
+#include "ui/workspace/ImageEditorRightDockColumn.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/ImageEditorViewSheets.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+using workspacetest::settle;
+using workspacetest::waitUntil;
+
+// One editor view in a window of its own.
+struct ViewFixture {
+    std::shared_ptr<ImageEditorViewModel> viewModel = workspacetest::makeViewModel(QSizeF(400, 300));
+    std::unique_ptr<ImageEditorView> view =
+        std::make_unique<ImageEditorView>(viewModel, workspacetest::testDefaults());
+
+    ViewFixture()
+    {
+        view->resize(1400, 900);
+        view->show();
+        settle();
+    }
+    ImageEditorRootLayout& layout() const { return *view->rootLayout(); }
+};
+
+void keyClick(ImageEditorView& view, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = view.window()->focusWidget() ? view.window()->focusWidget() : &view;
+    QTest::keyClick(target, key, modifiers);
+    settle();
+}
+
+TEST(EditorView, ANewWindowStartsWithTheFixedDockSectionsWhateverOtherWindowsShow)
+{
+    ViewFixture first;
+    first.view->updateState([](ImageEditorViewState& state) {
+        state.isLayersDockExpanded = false;
+        state.isHistoryDockExpanded = true;
+        state.layerSearchQuery = QStringLiteral("sky");
+    });
+    ViewFixture second;
+    const ImageEditorViewState& state = second.view->state();
+    EXPECT_TRUE(state.isLayersDockExpanded && state.isHotspotsDockExpanded && state.isSlicesDockExpanded);
+    EXPECT_FALSE(state.isNavigatorDockExpanded || state.isHistoryDockExpanded || state.isFiltersDockExpanded
+                 || state.isPropertiesDockExpanded);
+    EXPECT_TRUE(state.layerSearchQuery.isEmpty());
+    EXPECT_EQ(&second.view->viewModel(), second.viewModel.get());
+}
+
+TEST(EditorView, TheCompCaptureDefaultsAreSharedByEveryWindowAndReadTrueWhenAbsent)
+{
+    UserDefaults& defaults = workspacetest::testDefaults();
+    defaults.remove(QString::fromLatin1(ImageEditorLayerCompCaptureDefaults::capturesPositionKey));
+    ViewFixture first;
+    ViewFixture second;
+    EXPECT_TRUE(second.view->defaultLayerCompCapturesPosition());
+    first.view->setDefaultLayerCompCapturesPosition(false);
+    EXPECT_FALSE(second.view->defaultLayerCompCapturesPosition());
+    EXPECT_FALSE(ImageEditorLayerCompCaptureDefaults::capturesPosition(defaults));
+    first.view->setDefaultLayerCompCapturesPosition(true);
+}
+
+TEST(EditorView, TheRightDockIsBuiltAMomentAfterTheFirstShowingAndStays)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ViewFixture f;
+    if (clock.elapsed() < ImageEditorView::rightDockMountDelayMs) {
+        EXPECT_FALSE(f.view->state().isRightDockMounted);
+        EXPECT_EQ(f.layout().rightDock(), nullptr);
+    }
+    ASSERT_TRUE(waitUntil([&] { return f.view->state().isRightDockMounted; }));
+    ASSERT_NE(f.layout().rightDock(), nullptr);
+    EXPECT_TRUE(f.layout().rightDock()->isVisible());
+    EXPECT_EQ(f.layout().rightDock()->width(), 384);
+    EXPECT_EQ(f.layout().rightDock()->objectName(), QStringLiteral("image-editor-right-dock"));
+
+    // Hiding every panel removes the dock and its divider; one panel back
+    // brings it back at once.
+    auto& workspace = f.viewModel->workspace;
+    for (Published<bool>* flag : {&workspace.isNavigatorPanelVisible, &workspace.isHistoryPanelVisible,
+                                  &workspace.isLayersPanelVisible, &workspace.isPropertiesPanelVisible,
+                                  &workspace.isHotspotsPanelVisible, &workspace.isSlicesPanelVisible})
+        flag->set(false);
+    settle();
+    EXPECT_FALSE(f.layout().rightDock()->isVisible());
+    EXPECT_FALSE(f.layout().rightDockDivider()->isVisible());
+    workspace.isHistoryPanelVisible = true;
+    settle();
+    EXPECT_TRUE(f.layout().rightDock()->isVisible());
+    EXPECT_TRUE(f.view->state().isRightDockMounted);
+    // The section opens through the view's flag.
+    EditorDockDisclosure* history = f.layout().rightDockColumn()->section(ImageEditorRightDockColumn::Section::history);
+    EXPECT_TRUE(history->isVisible());
+    QTest::mouseClick(history->header(), Qt::LeftButton);
+    EXPECT_TRUE(f.view->state().isHistoryDockExpanded);
+}
+
+TEST(EditorView, WithEveryOptionalAreaHiddenOnlyTheTopBarAndCanvasColumnRemain)
+{
+    ViewFixture f;
+    auto& workspace = f.viewModel->workspace;
+    workspace.isOptionsBarVisible = false;
+    workspace.areToolsPanelVisible = false;
+    workspace.isStatusBarVisible = false;
+    for (Published<bool>* flag : {&workspace.isNavigatorPanelVisible, &workspace.isHistoryPanelVisible,
+                                  &workspace.isLayersPanelVisible, &workspace.isPropertiesPanelVisible,
+                                  &workspace.isHotspotsPanelVisible, &workspace.isSlicesPanelVisible})
+        flag->set(false);
+    settle();
+    ImageEditorRootLayout& layout = f.layout();
+    EXPECT_TRUE(layout.topBar()->isVisible());
+    EXPECT_TRUE(layout.canvasColumn()->isVisible());
+    for (QWidget* area : {layout.optionsBar(), layout.optionsBarDivider(), layout.leftSidebar(),
+                          layout.leftSidebarDivider(), layout.rightDockDivider(), layout.statusBar()})
+        EXPECT_FALSE(area->isVisible()) << area->objectName().toStdString();
+    EXPECT_EQ(layout.canvasColumn()->width(), f.view->width());
+}
+
+TEST(EditorView, TheComponentsTabWidensTheSidebarAndHidesTheMarqueeMenuUntilTheToolsTabIsBack)
+{
+    ViewFixture f;
+    f.view->updateState([](ImageEditorViewState& state) { state.isMarqueeShapeMenuPresented = true; });
+    settle();
+    QWidget* menu = f.view->findChild<QWidget*>(QStringLiteral("image-editor-marquee-shape-menu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), QPoint(88, 50));
+    EXPECT_EQ(f.layout().leftSidebar()->width(), 84);
+
+    f.viewModel->workspace.selectedLeftSidebarTab = NiltLeftSidebarTab::components;
+    settle();
+    EXPECT_EQ(f.layout().leftSidebar()->width(), 220);
+    EXPECT_FALSE(menu->isVisible());
+    f.viewModel->workspace.selectedLeftSidebarTab = NiltLeftSidebarTab::tools;
+    settle();
+    EXPECT_TRUE(menu->isVisible());
+
+    // Another tool closes it for good.
+    f.viewModel->tool.selectedTool = ImageEditorTool::brush;
+    settle();
+    EXPECT_FALSE(f.view->state().isMarqueeShapeMenuPresented);
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST(EditorView, AtTheMinimumWidthTheCanvasColumnGivesWayToBothSideAreas)
+{
+    ViewFixture f;
+    ASSERT_TRUE(waitUntil([&] { return f.view->state().isRightDockMounted; }));
+    f.view->resize(ImageEditorView::minimumWidth, ImageEditorView::minimumHeight);
+    settle();
+    ImageEditorRootLayout& layout = f.layout();
+    EXPECT_EQ(layout.leftSidebar()->width(), 84);
+    EXPECT_EQ(layout.rightDock()->width(), 384);
+    EXPECT_EQ(layout.canvasColumn()->width(), ImageEditorView::minimumWidth - 84 - 384 - 2);
+    // The window cannot be made smaller.
+    f.view->resize(800, 500);
+    EXPECT_EQ(f.view->size(), QSize(ImageEditorView::minimumWidth, ImageEditorView::minimumHeight));
+}
+
+TEST(EditorView, ColourKeysRunUnlessATextFieldHasTheFocusOrLayersAreDragged)
+{
+    ViewFixture f;
+    auto& colors = f.viewModel->colors;
+    colors.foregroundColor = RGBAColor{1, 0, 0, 1};
+    colors.backgroundColor = RGBAColor{0, 0, 1, 1};
+    f.view->activateWindow();
+
+    auto* field = new QLineEdit(f.view.get());
+    field->show();
+    field->setFocus();
+    settle();
+    keyClick(*f.view, Qt::Key_X);
+    EXPECT_EQ(colors.foregroundColor.get(), (RGBAColor{1, 0, 0, 1}));
+    EXPECT_EQ(field->text(), QStringLiteral("x")); // the key went to the field
+    delete field;
+    f.view->setFocus();
+    settle();
+
+    f.viewModel->liveEdit.movingLayerIDs = {QUuid::createUuid()};
+    keyClick(*f.view, Qt::Key_X);
+    EXPECT_EQ(colors.foregroundColor.get(), (RGBAColor{1, 0, 0, 1}));
+    f.viewModel->liveEdit.movingLayerIDs.clear();
+
+    keyClick(*f.view, Qt::Key_X);
+    EXPECT_EQ(colors.foregroundColor.get(), (RGBAColor{0, 0, 1, 1}));
+    EXPECT_EQ(f.viewModel->workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.colorSwapForegroundBackground")));
+    keyClick(*f.view, Qt::Key_D);
+    EXPECT_EQ(colors.foregroundColor.get(), RGBAColor::black());
+    EXPECT_EQ(colors.backgroundColor.get(), RGBAColor::white());
+}
+
+TEST(EditorView, EscapeDropsAPendingCropAndReturnWithTheCropToolAppliesIt)
+{
+    ViewFixture f;
+    f.viewModel->tool.selectedTool = ImageEditorTool::crop;
+    settle();
+    f.view->updateState([](ImageEditorViewState& state) { state.pendingCropRect = QRectF(10, 10, 100, 50); });
+    keyClick(*f.view, Qt::Key_Escape);
+    EXPECT_FALSE(f.view->state().pendingCropRect);
+    EXPECT_EQ(f.viewModel->tool.selectedTool.get(), ImageEditorTool::crop);
+
+    f.view->updateState([](ImageEditorViewState& state) { state.pendingCropRect = QRectF(10, 10, 100, 50); });
+    keyClick(*f.view, Qt::Key_Return);
+    EXPECT_FALSE(f.view->state().pendingCropRect);
+    EXPECT_EQ(f.viewModel->document.get().canvasSize, QSizeF(100, 50));
+
+    // A crop pending when another tool is chosen is dropped.
+    f.view->updateState([](ImageEditorViewState& state) { state.pendingCropRect = QRectF(0, 0, 20, 20); });
+    f.viewModel->tool.selectedTool = ImageEditorTool::move;
+    settle();
+    EXPECT_FALSE(f.view->state().pendingCropRect);
+    EXPECT_EQ(f.viewModel->document.get().canvasSize, QSizeF(100, 50));
+}
+
+TEST(EditorView, ModifierKeysAreRecordedWithoutControl)
+{
+    ViewFixture f;
+    QTest::keyPress(f.view.get(), Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(f.view->state().canvasModifierFlags, Qt::AltModifier);
+    QTest::keyRelease(f.view.get(), Qt::Key_Alt);
+    QTest::keyPress(f.view.get(), Qt::Key_Meta, Qt::MetaModifier);
+    EXPECT_EQ(f.view->state().canvasModifierFlags, Qt::NoModifier);
+    QTest::keyRelease(f.view.get(), Qt::Key_Meta);
+}
+
+TEST(EditorView, AFiltersRequestOpensTheFiltersSectionAndANewSelectionRefillsTheNameDraft)
+{
+    ViewFixture f;
+    f.viewModel->filterControls.filterPanelPresentationRequest = 1;
+    settle();
+    EXPECT_TRUE(f.view->state().isFiltersDockExpanded);
+
+    ImageEditorDocument document = f.viewModel->document.get();
+    const ImageEditorLayer& background = document.layers.front();
+    document.selectedLayerID = background.id;
+    document.selectedLayerIDs = {background.id};
+    f.viewModel->document = document;
+    settle();
+    EXPECT_EQ(f.view->state().layerNameDraft, background.name);
+}
+
+TEST(EditorView, RaisingASheetFlagOpensTheSheetAndClosingItLowersTheFlag)
+{
+    ViewFixture f;
+    f.viewModel->documentLevel.isExportSheetPresented = true;
+    f.viewModel->documentLevel.isPreviewSheetPresented = true;
+    settle();
+    auto* sheet = f.view->window()->findChild<QDialog*>(QStringLiteral("image-editor-export-sheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->reject();
+    settle();
+    EXPECT_FALSE(f.viewModel->documentLevel.isExportSheetPresented.get());
+    // The one waiting shows next.
+    auto* preview = f.view->window()->findChild<QDialog*>(QStringLiteral("image-editor-preview-sheet"));
+    ASSERT_NE(preview, nullptr);
+    // Lowered elsewhere: the sheet goes.
+    f.viewModel->documentLevel.isPreviewSheetPresented = false;
+    settle();
+    EXPECT_TRUE(waitUntil([&] {
+        return f.view->window()->findChild<QDialog*>(QStringLiteral("image-editor-preview-sheet")) == nullptr;
+    }));
+    // The new canvas flag opens the new canvas sheet in this window.
+    f.viewModel->documentLevel.isNewCanvasSheetPresented = true;
+    EXPECT_TRUE(waitUntil(
+        [&] { return f.view->window()->findChild<QDialog*>(QStringLiteral("nilt-new-canvas-sheet")) != nullptr; }));
+}
+
+TEST(EditorView, AFigmaLinkArrivingWhileItsSheetIsUpWaitsUntilTheSheetCloses)
+{
+    ViewFixture f;
+    auto& coordinator = NiltExternalDocumentOpenCoordinator::shared();
+    const NiltExternalFigmaLinkImportRequest first{QUuid::createUuid(), QStringLiteral("https://www.figma.com/file/A")};
+    coordinator.figmaLinkImportRequest = first;
+    settle();
+    EXPECT_TRUE(f.view->state().isFigmaLinkImportPresented);
+    EXPECT_EQ(f.view->state().pendingFigmaLinkImportInput, first.canonicalURL);
+    EXPECT_FALSE(coordinator.figmaLinkImportRequest.get());
+
+    const NiltExternalFigmaLinkImportRequest second{QUuid::createUuid(), QStringLiteral("https://www.figma.com/file/B")};
+    coordinator.figmaLinkImportRequest = second;
+    settle();
+    EXPECT_EQ(f.view->state().pendingFigmaLinkImportInput, first.canonicalURL);
+    auto* sheet = f.view->window()->findChild<QDialog*>(QStringLiteral("nilt-figma-link-import-sheet"));
+    ASSERT_NE(sheet, nullptr);
+    sheet->reject();
+    settle();
+    EXPECT_TRUE(f.view->state().isFigmaLinkImportPresented);
+    EXPECT_EQ(f.view->state().pendingFigmaLinkImportInput, second.canonicalURL);
+    coordinator.figmaLinkImportRequest = std::nullopt;
+}
+
+TEST(EditorView, ABlankPresetNameKeepsTheRenameButtonDisabled)
+{
+    ViewFixture f;
+    ImageEditorBrushPreset preset;
+    preset.id = QStringLiteral("custom-1");
+    preset.name = QStringLiteral("Soft");
+    f.viewModel->brush.customBrushPresets = {preset};
+    f.viewModel->brush.selectedBrushPresetID = preset.id;
+    f.view->requestBrushPresetRename();
+    settle();
+    auto* alert = f.view->window()->findChild<QDialog*>(QStringLiteral("image-editor-brush-preset-rename-alert"));
+    ASSERT_NE(alert, nullptr);
+    auto* field = alert->findChild<QLineEdit*>(QStringLiteral("image-editor-brush-preset-name-field"));
+    auto* rename = alert->findChild<QPushButton*>(QStringLiteral("image-editor-brush-preset-rename-confirm"));
+    ASSERT_TRUE(field && rename);
+    EXPECT_EQ(field->text(), QStringLiteral("Soft"));
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("  \t "));
+    EXPECT_FALSE(rename->isEnabled());
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral(" Hard "));
+    ASSERT_TRUE(rename->isEnabled());
+    QTest::mouseClick(rename, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(f.view->state().isBrushPresetRenamePresented);
+    EXPECT_EQ(f.viewModel->brush.customBrushPresets.get().front().name, QStringLiteral("Hard"));
+}
+
+} // namespace
+} // namespace nilt
