@@ -4,6 +4,7 @@
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "app/NiltRecentDocuments.h"
 #include "editor/ImageEditorViewModel.h"
+#include "figma/NiltFigmaWebLocationPolicy.h"
 #include "formats/psd/ImageEditorPSDCodec.h"
 #include "formats/svg/NiltEditableSVGImporter.h"
 #include "platform/ImageCodecs.h"
@@ -85,6 +86,7 @@ NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinato
     };
     // Layered PSD reading is not built yet: every PSD opens flattened.
     services.decodeFlattenedPSD = [](const QByteArray& bytes) { return ImageEditorPSDCodec::compositeImage(bytes); };
+    services.figmaLink = [](const QUrl& url) { return NiltFigmaWebLocationPolicy::figmaLinkFromFile(url); };
     services.openProjectData = [](ImageEditorViewModel& viewModel, const QByteArray& data, const QUrl& url) {
         return openProjectFile(viewModel, data, url);
     };

@@ -1,0 +1,514 @@
+#include "figma/NiltFigmaLinkParser.h"
+
+#include "platform/TextRules.h"
+
+#include <QChar>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace nilt::NiltFigmaLinkParser {
+namespace {
+
+using Error = NiltFigmaLinkParserError;
+
+constexpr qsizetype maximumKeyLength = 128;
+constexpr qsizetype minimumKeyLength = 6;
+constexpr qsizetype maximumFileNameLength = 200;
+constexpr qsizetype maximumNodeIDLength = 128;
+constexpr qsizetype maximumVersionIDLength = 128;
+
+const QString nodeIDName = QStringLiteral("node-id");
+const QString startingPointNodeIDName = QStringLiteral("starting-point-node-id");
+const QString versionIDName = QStringLiteral("version-id");
+
+std::unexpected<Error> fail(Error error) { return std::unexpected(error); }
+
+bool isASCIILetterOrDigit(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); }
+
+bool isControlCharacter(char32_t scalar) { return scalar < 0x20 || scalar == 0x7F; }
+
+// Whether the text has more than `limit` characters. Stops counting at the
+// limit, so a huge paste costs no more than the limit's worth of work.
+bool hasMoreCharactersThan(QStringView text, qsizetype limit)
+{
+    // A character takes at least one UTF-16 unit.
+    if (text.size() <= limit)
+        return false;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype count = 0;
+    while (finder.toNextBoundary() >= 0) {
+        if (++count > limit)
+            return true;
+    }
+    return false;
+}
+
+bool hasCharacterCountWithin(QStringView text, qsizetype minimum, qsizetype maximum)
+{
+    if (hasMoreCharactersThan(text, maximum))
+        return false;
+    return TextRules::characterCount(text) >= minimum;
+}
+
+bool isValidKey(QStringView key)
+{
+    return hasCharacterCountWithin(key, minimumKeyLength, maximumKeyLength) && !hasInvalidKeyCharacter(key);
+}
+
+bool isValidVersionID(QStringView version)
+{
+    return hasCharacterCountWithin(version, 1, maximumVersionIDLength) && !hasInvalidKeyCharacter(version);
+}
+
+bool isTrustedHost(const QString& lowerCaseHost)
+{
+    return std::ranges::find(trustedHosts, lowerCaseHost) != trustedHosts.end();
+}
+
+template <typename Predicate>
+bool anyScalar(QStringView text, Predicate predicate)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t scalar = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            scalar = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (predicate(scalar))
+            return true;
+    }
+    return false;
+}
+
+QString withHyphens(QString nodeID) { return nodeID.replace(u':', u'-'); }
+
+// The URL of exactly this text, or nothing when the text does not survive
+// the round trip through QUrl unchanged.
+std::expected<QUrl, Error> urlOf(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || absoluteText(url) != text)
+        return fail(Error::malformedURL);
+    return url;
+}
+
+// The canonical query: a node path's ";" is escaped, so that it reads as
+// part of the value everywhere.
+std::optional<QString> canonicalQuery(const FigmaSelectors& selectors)
+{
+    const std::vector<URLComponents::QueryItem> items = canonicalQueryItems(selectors);
+    if (items.empty())
+        return std::nullopt;
+    return percentEncodedQuery(items).replace(u';', QStringLiteral("%3B"));
+}
+
+std::expected<FigmaSelectors, Error> normalizedSelectors(const std::optional<QString>& nodeID,
+                                                         const std::optional<QString>& startingPointNodeID,
+                                                         const std::optional<QString>& versionID,
+                                                         qint64 discardedCount)
+{
+    FigmaSelectors selectors;
+    selectors.discardedCount = discardedCount;
+    if (nodeID) {
+        std::expected<QString, Error> normalized = normalizedNodeID(*nodeID);
+        if (!normalized)
+            return fail(normalized.error());
+        selectors.nodeID = std::move(*normalized);
+    }
+    if (startingPointNodeID) {
+        std::expected<QString, Error> normalized = normalizedNodeID(*startingPointNodeID);
+        if (!normalized)
+            return fail(normalized.error());
+        selectors.startingPointNodeID = std::move(*normalized);
+    }
+    if (versionID) {
+        if (!isValidVersionID(*versionID))
+            return fail(Error::invalidVersionID);
+        selectors.versionID = *versionID;
+    }
+    return selectors;
+}
+
+// Stores a selector's value; false when the selector was given before.
+bool takeSelector(std::optional<QString>& slot, const URLComponents::QueryItem& item)
+{
+    if (slot)
+        return false;
+    slot = item.value.value_or(QString());
+    return true;
+}
+
+} // namespace
+
+bool isEmbeddable(NiltFigmaResourceType type)
+{
+    return std::ranges::find(embeddableResourceTypes, type) != embeddableResourceTypes.end();
+}
+
+std::expected<NiltFigmaLinkPreview, NiltFigmaLinkParserError> parse(QStringView text)
+{
+    const QString trimmed = TextRules::trimmedWhitespaceAndNewlines(text);
+    if (trimmed.isEmpty())
+        return fail(Error::emptyInput);
+    // Length and control characters come before any URL parsing, so an
+    // oversized paste is refused without further work.
+    if (hasMoreCharactersThan(trimmed, maximumInputLength))
+        return fail(Error::inputTooLong);
+    if (anyScalar(trimmed, isControlCharacter))
+        return fail(Error::malformedURL);
+
+    const std::optional<URLComponents> components = URLComponents::parse(trimmed);
+    if (!components)
+        return fail(Error::malformedURL);
+    if (!components->scheme || components->scheme->toLower() != u"https")
+        return fail(Error::insecureScheme);
+    if (!components->host || !isTrustedHost(components->host->toLower()))
+        return fail(Error::untrustedHost);
+    if (components->user || components->password)
+        return fail(Error::credentialsNotAllowed);
+    if (components->port)
+        return fail(Error::customPortNotAllowed);
+    if (components->percentEncodedFragment)
+        return fail(Error::fragmentNotAllowed);
+    if (isEmbedLink(*components))
+        return parseEmbedLink(*components);
+
+    std::expected<FigmaIdentity, Error> identity = parseIdentity(components->percentEncodedPath);
+    if (!identity)
+        return fail(identity.error());
+    if (std::expected<void, Error> embed = validateEmbedHost(*components->host, *identity); !embed)
+        return fail(embed.error());
+    const std::optional<std::vector<URLComponents::QueryItem>> items = components->queryItems();
+    if (!items)
+        return fail(Error::malformedURL);
+    std::expected<FigmaSelectors, Error> selectors = parseSelectors(*items);
+    if (!selectors)
+        return fail(selectors.error());
+    std::expected<QUrl, Error> url = canonicalURL(*identity, *selectors);
+    if (!url)
+        return fail(url.error());
+
+    NiltFigmaLinkPreview preview;
+    preview.resourceType = identity->resourceType;
+    preview.fileKey = std::move(identity->fileKey);
+    preview.fileSlug = std::move(identity->fileSlug);
+    preview.nodeID = std::move(selectors->nodeID);
+    preview.startingPointNodeID = std::move(selectors->startingPointNodeID);
+    preview.versionID = std::move(selectors->versionID);
+    preview.canonicalURL = std::move(*url);
+    preview.discardedQueryItemCount = selectors->discardedCount;
+    return preview;
+}
+
+std::expected<FigmaIdentity, NiltFigmaLinkParserError> parseIdentity(QStringView percentEncodedPath)
+{
+    const QList<QStringView> segments = percentEncodedPath.split(u'/', Qt::KeepEmptyParts);
+    if (!segments.front().isEmpty())
+        return fail(Error::malformedURL);
+
+    FigmaIdentity identity;
+    QStringView keySegment;
+    std::optional<QStringView> nameSegment;
+    switch (segments.size()) {
+    case 6: {
+        if (segments[1] != u"design" || segments[3] != u"branch")
+            return fail(Error::unsupportedResourceType);
+        std::optional<QString> mainKey = percentDecoded(segments[2]);
+        if (!mainKey || !isValidKey(*mainKey))
+            return fail(Error::invalidFileKey);
+        identity.resourceType = NiltFigmaResourceType::design;
+        identity.mainFileKey = std::move(*mainKey);
+        keySegment = segments[4];
+        nameSegment = segments[5];
+        break;
+    }
+    case 5:
+        if (segments[1] != u"community" || segments[2] != u"file")
+            return fail(Error::unsupportedResourceType);
+        identity.resourceType = NiltFigmaResourceType::communityFile;
+        keySegment = segments[3];
+        nameSegment = segments[4];
+        break;
+    case 3:
+    case 4: {
+        const std::optional<QString> typeText = percentDecoded(segments[1]);
+        const std::optional<NiltFigmaResourceType> type
+            = typeText ? resourceTypeFromRawValue(*typeText) : std::nullopt;
+        if (!type)
+            return fail(Error::unsupportedResourceType);
+        // A missing file name is judged before the key is looked at.
+        if (segments.size() == 3 && !isEmbeddable(*type))
+            return fail(Error::invalidFileName);
+        identity.resourceType = *type;
+        keySegment = segments[2];
+        if (segments.size() == 4)
+            nameSegment = segments[3];
+        break;
+    }
+    default:
+        return fail(Error::unsupportedResourceType);
+    }
+
+    std::optional<QString> key = percentDecoded(keySegment);
+    if (!key)
+        return fail(Error::malformedURL);
+    std::optional<QString> name = nameSegment ? percentDecoded(*nameSegment) : std::optional<QString>(QString());
+    if (!name)
+        return fail(Error::malformedURL);
+    if (!isValidKey(*key))
+        return fail(Error::invalidFileKey);
+    if (!name->isEmpty() && !isValidFileName(*name))
+        return fail(Error::invalidFileName);
+    identity.fileKey = std::move(*key);
+    identity.fileSlug = std::move(*name);
+    return identity;
+}
+
+std::expected<void, NiltFigmaLinkParserError> validateEmbedHost(QStringView host, const FigmaIdentity& identity)
+{
+    if (host.toString().toLower() != embedHost)
+        return {};
+    if (identity.mainFileKey || !isEmbeddable(identity.resourceType))
+        return fail(Error::unsupportedResourceType);
+    return {};
+}
+
+std::expected<FigmaSelectors, NiltFigmaLinkParserError>
+parseSelectors(const std::vector<URLComponents::QueryItem>& items)
+{
+    std::optional<QString> nodeID;
+    std::optional<QString> startingPointNodeID;
+    std::optional<QString> versionID;
+    qint64 discarded = 0;
+    for (const URLComponents::QueryItem& item : items) {
+        std::optional<QString>* slot = nullptr;
+        if (item.name == nodeIDName)
+            slot = &nodeID;
+        else if (item.name == startingPointNodeIDName)
+            slot = &startingPointNodeID;
+        else if (item.name == versionIDName)
+            slot = &versionID;
+        if (!slot) {
+            ++discarded;
+            continue;
+        }
+        // A repeat is refused before either value is looked at.
+        if (!takeSelector(*slot, item))
+            return fail(Error::duplicateSelector);
+    }
+    return normalizedSelectors(nodeID, startingPointNodeID, versionID, discarded);
+}
+
+std::expected<QString, NiltFigmaLinkParserError> normalizedNodeID(QStringView value)
+{
+    QString nodeID = value.toString();
+    nodeID.replace(u'-', u':');
+    if (nodeID.isEmpty() || hasMoreCharactersThan(nodeID, maximumNodeIDLength))
+        return fail(Error::invalidNodeID);
+    if (!anyScalar(nodeID, [](char32_t scalar) { return QChar::isNumber(scalar); }))
+        return fail(Error::invalidNodeID);
+    for (QStringView part : QStringView(nodeID).split(u';', Qt::KeepEmptyParts)) {
+        const QList<QStringView> pieces = part.split(u':', Qt::KeepEmptyParts);
+        if (pieces.size() > 2)
+            return fail(Error::invalidNodeID);
+        for (QStringView piece : pieces) {
+            if (!isValidNodeIDPiece(piece))
+                return fail(Error::invalidNodeID);
+        }
+    }
+    return nodeID;
+}
+
+bool isEmbedLink(const URLComponents& components)
+{
+    return components.host && components.host->toLower() == webHost && components.percentEncodedPath == u"/embed";
+}
+
+std::expected<NiltFigmaLinkPreview, NiltFigmaLinkParserError> parseEmbedLink(const URLComponents& components)
+{
+    const std::optional<std::vector<URLComponents::QueryItem>> items = components.queryItems();
+    if (!items)
+        return fail(Error::malformedURL);
+
+    std::optional<QString> innerText;
+    std::optional<QString> nodeID;
+    std::optional<QString> startingPointNodeID;
+    std::optional<QString> versionID;
+    qint64 discarded = 0;
+    for (const URLComponents::QueryItem& item : *items) {
+        if (item.name == u"url") {
+            if (innerText || !item.value || item.value->isEmpty())
+                return fail(Error::duplicateSelector);
+            innerText = *item.value;
+            continue;
+        }
+        std::optional<QString>* slot = nullptr;
+        if (item.name == nodeIDName || item.name == u"node_id")
+            slot = &nodeID;
+        else if (item.name == startingPointNodeIDName || item.name == u"starting_point_node_id")
+            slot = &startingPointNodeID;
+        else if (item.name == versionIDName || item.name == u"version_id")
+            slot = &versionID;
+        if (!slot) {
+            ++discarded;
+            continue;
+        }
+        if (!takeSelector(*slot, item))
+            return fail(Error::duplicateSelector);
+    }
+    if (!innerText)
+        return fail(Error::malformedURL);
+
+    // An embed link inside an embed link is refused, so this recursion ends
+    // after one level.
+    const std::optional<URLComponents> innerComponents = URLComponents::parse(*innerText);
+    if (!innerComponents || isEmbedLink(*innerComponents))
+        return fail(Error::malformedURL);
+    std::expected<NiltFigmaLinkPreview, Error> inner = parse(*innerText);
+    if (!inner)
+        return inner;
+    if (!isEmbeddable(inner->resourceType))
+        return fail(Error::unsupportedResourceType);
+
+    std::expected<FigmaSelectors, Error> outer = normalizedSelectors(nodeID, startingPointNodeID, versionID, discarded);
+    if (!outer)
+        return fail(outer.error());
+    std::expected<FigmaSelectors, Error> merged = mergeSelectors(*inner, *outer);
+    if (!merged)
+        return fail(merged.error());
+    std::expected<QUrl, Error> url = replacingSelectors(inner->canonicalURL, *merged);
+    if (!url)
+        return fail(url.error());
+
+    NiltFigmaLinkPreview preview = std::move(*inner);
+    preview.nodeID = std::move(merged->nodeID);
+    preview.startingPointNodeID = std::move(merged->startingPointNodeID);
+    preview.versionID = std::move(merged->versionID);
+    preview.canonicalURL = std::move(*url);
+    preview.discardedQueryItemCount = merged->discardedCount;
+    return preview;
+}
+
+std::expected<FigmaSelectors, NiltFigmaLinkParserError> mergeSelectors(const NiltFigmaLinkPreview& inner,
+                                                                       const FigmaSelectors& outer)
+{
+    const auto merge = [](const std::optional<QString>& innerValue, const std::optional<QString>& outerValue,
+                          std::optional<QString>& result) {
+        if (innerValue && outerValue && *innerValue != *outerValue)
+            return false;
+        result = innerValue ? innerValue : outerValue;
+        return true;
+    };
+    FigmaSelectors merged;
+    if (!merge(inner.nodeID, outer.nodeID, merged.nodeID)
+        || !merge(inner.startingPointNodeID, outer.startingPointNodeID, merged.startingPointNodeID)
+        || !merge(inner.versionID, outer.versionID, merged.versionID))
+        return fail(Error::duplicateSelector);
+    merged.discardedCount = inner.discardedQueryItemCount + outer.discardedCount;
+    return merged;
+}
+
+std::expected<QUrl, NiltFigmaLinkParserError> canonicalURL(const FigmaIdentity& identity,
+                                                           const FigmaSelectors& selectors)
+{
+    QString path;
+    if (identity.mainFileKey) {
+        // The last "/" stays even when the branch has no file name.
+        path = QStringLiteral("/design/") + percentEncodedPathSegment(*identity.mainFileKey)
+            + QStringLiteral("/branch/") + percentEncodedPathSegment(identity.fileKey) + u'/'
+            + percentEncodedPathSegment(identity.fileSlug);
+    } else {
+        path = u'/' + rawValue(identity.resourceType) + u'/' + percentEncodedPathSegment(identity.fileKey);
+        if (!identity.fileSlug.isEmpty())
+            path += u'/' + percentEncodedPathSegment(identity.fileSlug);
+        else if (!isEmbeddable(identity.resourceType))
+            // Without its "/" a key-only path of such a type would be
+            // refused when the canonical link is parsed again.
+            path += u'/';
+    }
+    QString text = QStringLiteral("https://") + webHost + path;
+    if (const std::optional<QString> query = canonicalQuery(selectors))
+        text += u'?' + *query;
+    return urlOf(text);
+}
+
+std::vector<URLComponents::QueryItem> canonicalQueryItems(const FigmaSelectors& selectors)
+{
+    std::vector<URLComponents::QueryItem> items;
+    if (selectors.nodeID)
+        items.push_back({nodeIDName, withHyphens(*selectors.nodeID)});
+    if (selectors.startingPointNodeID)
+        items.push_back({startingPointNodeIDName, withHyphens(*selectors.startingPointNodeID)});
+    if (selectors.versionID)
+        items.push_back({versionIDName, *selectors.versionID});
+    return items;
+}
+
+std::expected<QUrl, NiltFigmaLinkParserError> replacingSelectors(const QUrl& url, const FigmaSelectors& selectors)
+{
+    std::optional<URLComponents> components = URLComponents::parse(absoluteText(url));
+    if (!components)
+        return fail(Error::malformedURL);
+    components->percentEncodedQuery = canonicalQuery(selectors);
+    return urlOf(components->string());
+}
+
+std::optional<QUrl> linkSelectingNode(const std::optional<QUrl>& url, const std::optional<QString>& nodeID)
+{
+    if (!url)
+        return std::nullopt;
+    const std::expected<NiltFigmaLinkPreview, Error> preview = parse(absoluteText(*url));
+    if (!preview)
+        return std::nullopt;
+    if (!nodeID)
+        return preview->canonicalURL;
+
+    std::optional<URLComponents> components = URLComponents::parse(absoluteText(preview->canonicalURL));
+    if (!components)
+        return std::nullopt;
+    std::optional<std::vector<URLComponents::QueryItem>> items = components->queryItems();
+    if (!items)
+        return std::nullopt;
+    std::erase_if(*items, [](const URLComponents::QueryItem& item) { return item.name == nodeIDName; });
+    items->push_back({nodeIDName, withHyphens(*nodeID)});
+    components->percentEncodedQuery = percentEncodedQuery(*items);
+
+    const std::expected<NiltFigmaLinkPreview, Error> selecting = parse(components->string());
+    if (!selecting)
+        return std::nullopt;
+    return selecting->canonicalURL;
+}
+
+bool hasInvalidKeyCharacter(QStringView text)
+{
+    return std::ranges::any_of(text, [](QChar c) {
+        const char16_t u = c.unicode();
+        return !isASCIILetterOrDigit(u) && u != u'-' && u != u'_';
+    });
+}
+
+bool hasInvalidFileNameCharacter(QStringView text)
+{
+    return anyScalar(text, [](char32_t scalar) { return isControlCharacter(scalar) || scalar == U'/' || scalar == U'\\'; });
+}
+
+bool isValidFileName(QStringView text)
+{
+    if (!hasCharacterCountWithin(text, 1, maximumFileNameLength))
+        return false;
+    if (text == u"." || text == u"..")
+        return false;
+    if (TextRules::trimmedWhitespaceAndNewlines(text) != text)
+        return false;
+    return !hasInvalidFileNameCharacter(text);
+}
+
+bool isValidNodeIDPiece(QStringView piece)
+{
+    return !piece.isEmpty() && std::ranges::all_of(piece, [](QChar c) {
+        return isASCIILetterOrDigit(c.unicode()) || c.unicode() == u'_';
+    });
+}
+
+} // namespace nilt::NiltFigmaLinkParser
