@@ -7,10 +7,13 @@
 //
 // BM_ProjectEncodeJSON and BM_ProjectDecodeJSON time the project encoder
 // and reader alone on a record whose PNG payloads are already made.
+// BM_PNGEncodeLevel shows what the zlib level costs and saves on one layer;
+// projects write at the level pngData uses, exports at the default 6.
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "import/ImagePNGData.h"
+#include "platform/ImageCodecs.h"
 #include "project/ImageEditorProjectDocument.h"
 #include "project/ImageEditorProjectDocumentReading.h"
 #include "project/ImageEditorProjectDocumentWriting.h"
@@ -57,23 +60,26 @@ PlatformImage paintedLayer(uint32_t seed)
 
 // Four distinct bitmaps shared round the 20 layers keep memory in bounds;
 // the writer encodes every layer on its own all the same.
+ImageEditorDocument makeTwentyLayerDocument()
+{
+    std::vector<PlatformImage> images;
+    for (uint32_t seed = 0; seed < 4; ++seed)
+        images.push_back(paintedLayer(seed));
+    ImageEditorDocument result = ImageEditorDocument::make(QStringLiteral("Bench"), images.front());
+    result.layers.clear();
+    for (int i = 0; i < layerCount; ++i) {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i + 1), QSizeF(side, side));
+        layer.image = images[std::size_t(i) % images.size()];
+        result.layers.push_back(std::move(layer));
+    }
+    result.selectedLayerID = result.layers.back().id;
+    result.selectedLayerIDs = {result.layers.back().id};
+    return result;
+}
+
 const ImageEditorDocument& twentyLayerDocument()
 {
-    static const ImageEditorDocument document = [] {
-        std::vector<PlatformImage> images;
-        for (uint32_t seed = 0; seed < 4; ++seed)
-            images.push_back(paintedLayer(seed));
-        ImageEditorDocument result = ImageEditorDocument::make(QStringLiteral("Bench"), images.front());
-        result.layers.clear();
-        for (int i = 0; i < layerCount; ++i) {
-            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i + 1), QSizeF(side, side));
-            layer.image = images[std::size_t(i) % images.size()];
-            result.layers.push_back(std::move(layer));
-        }
-        result.selectedLayerID = result.layers.back().id;
-        result.selectedLayerIDs = {result.layers.back().id};
-        return result;
-    }();
+    static const ImageEditorDocument document = makeTwentyLayerDocument();
     return document;
 }
 
@@ -90,15 +96,19 @@ const ImageEditorProjectDocument& savedProject()
     return project;
 }
 
+// The file alone, as opening holds it: the document and record it was made
+// from are gone, so that a run of the open cases alone shows in its peak
+// memory what opening needs.
 const QByteArray& savedBytes()
 {
-    static const QByteArray bytes = *savedProject().encodedData();
+    static const QByteArray bytes = *projectOf(makeTwentyLayerDocument())->encodedData();
     return bytes;
 }
 
 void BM_ProjectSave(benchmark::State& state)
 {
     const ImageEditorDocument& document = twentyLayerDocument();
+    qsizetype fileSize = 0;
     for (auto _ : state) {
         auto project = projectOf(document);
         if (!project) {
@@ -110,10 +120,11 @@ void BM_ProjectSave(benchmark::State& state)
             state.SkipWithError("the encoder failed");
             return;
         }
+        fileSize = bytes->size();
         benchmark::DoNotOptimize(bytes->data());
     }
     state.SetBytesProcessed(state.iterations() * layerBytes * layerCount);
-    state.counters["fileMB"] = double(savedBytes().size()) / 1e6;
+    state.counters["fileMB"] = double(fileSize) / 1e6;
 }
 BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
@@ -126,7 +137,8 @@ void BM_ProjectOpen(benchmark::State& state)
             state.SkipWithError("the reader failed");
             return;
         }
-        auto document = documentFromProject(*project);
+        // As opening a file does: payloads go once their bitmaps are made.
+        auto document = documentFromProjectReleasingPayloads(*project);
         if (!document) {
             state.SkipWithError("the document could not be built");
             return;
@@ -169,6 +181,27 @@ void BM_PlainPNGEncode(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * layerBytes);
 }
 BENCHMARK(BM_PlainPNGEncode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_PNGEncodeLevel(benchmark::State& state)
+{
+    const QImage& bitmap = twentyLayerDocument().layers.front().image.bitmap;
+    qsizetype size = 0;
+    for (auto _ : state) {
+        auto bytes = ImageCodecs::encodePNG(bitmap, int(state.range(0)));
+        size = bytes->size();
+        benchmark::DoNotOptimize(bytes->data());
+    }
+    state.SetBytesProcessed(state.iterations() * layerBytes);
+    state.counters["pngMB"] = double(size) / 1e6;
+}
+BENCHMARK(BM_PNGEncodeLevel)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 void BM_PlainPNGDecode(benchmark::State& state)
 {

@@ -1,8 +1,15 @@
 // The unsaved-changes check on a window with eight 2048 x 2048 noisy layers:
 // unchanged since its baseline (every bitmap found in the encoded-image
-// cache), after one layer was painted (that layer encoded once), and, for
-// scale, the same check with the plain PNG encoder, which encodes every
-// bitmap on every check.
+// cache); one layer renamed (found by the metadata pass); one layer painted,
+// both the first check after the stroke and the checks that follow while it
+// stays painted (the painted bitmap is compared with the baseline's, never
+// encoded), also on a 4096 x 4096 window; painted back to the saved pixels
+// in a new bitmap; a selection that differs from the saved one only in the
+// sign of a zero, which the checkpoint leaves undecided and the full
+// comparison answers; and, for scale, the first check after painting when
+// only the cache stands between the check and the encoder (the painted
+// layer is encoded), and the check with the plain PNG encoder, which
+// encodes every bitmap on every check.
 
 #include "editor/ImageEditorViewModel.h"
 #include "import/ImagePNGData.h"
@@ -18,14 +25,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace nilt {
 namespace {
 
-constexpr int side = 2048;
-constexpr int layerCount = 8;
-
-QImage noiseImage(uint32_t seed)
+QImage noiseImage(int side, uint32_t seed)
 {
     QImage image(side, side, workingFormat);
     for (int y = 0; y < side; ++y) {
@@ -44,27 +49,46 @@ QImage noiseImage(uint32_t seed)
 }
 
 struct Window {
+    int side;
     QTemporaryDir dir;
     UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat)};
     std::unique_ptr<ImageEditorViewModel> viewModel;
 
-    Window()
+    explicit Window(int sideLength = 2048, int layerCount = 8)
+        : side(sideLength)
     {
-        viewModel = std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(noiseImage(0)),
-                                                           defaults);
-        viewModel->document.modify([](ImageEditorDocument& document) {
+        viewModel = std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"),
+                                                           PlatformImage(noiseImage(side, 0)), defaults);
+        viewModel->document.modify([this, layerCount](ImageEditorDocument& document) {
             for (int i = 1; i < layerCount; ++i) {
                 ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(side, side));
-                layer.image = PlatformImage(noiseImage(uint32_t(i)));
+                layer.image = PlatformImage(noiseImage(side, uint32_t(i)));
                 document.layers.push_back(layer);
             }
         });
         recordSavedBaseline(*viewModel);
     }
 
+    void renameOneLayer(int number)
+    {
+        viewModel->document.modify([number](ImageEditorDocument& document) {
+            document.layers.back().name = QStringLiteral("Renamed %1").arg(number);
+        });
+    }
+
+    // 0 and -0 differ bit for bit but are written alike.
+    void selectFromCorner(double cornerX)
+    {
+        viewModel->document.modify([cornerX](ImageEditorDocument& document) {
+            ImageEditorSelection selection = ImageEditorSelection::fromRect(QRectF(0, 0, 64, 64));
+            selection.points[0].setX(cornerX);
+            document.selection = selection;
+        });
+    }
+
     void paintOneLayer(uint8_t value)
     {
-        viewModel->document.modify([value](ImageEditorDocument& document) {
+        viewModel->document.modify([this, value](ImageEditorDocument& document) {
             QImage bitmap = document.layers.back().image.bitmap;
             bitmap.scanLine(side / 2)[0] = value; // detaches: a new bitmap
             document.layers.back().image.bitmap = bitmap;
@@ -80,18 +104,96 @@ void BM_UnsavedChangesUnchanged(benchmark::State& state)
 }
 BENCHMARK(BM_UnsavedChangesUnchanged)->Unit(benchmark::kMillisecond);
 
-void BM_UnsavedChangesAfterPaintingOneLayer(benchmark::State& state)
+void BM_UnsavedChangesOneLayerRenamed(benchmark::State& state)
 {
     Window window;
+    int number = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.renameOneLayer(++number);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(hasUnsavedChanges(*window.viewModel));
+    }
+}
+BENCHMARK(BM_UnsavedChangesOneLayerRenamed)->Unit(benchmark::kMillisecond);
+
+void BM_UnsavedChangesOneLayerPaintedCheckedAgain(benchmark::State& state)
+{
+    Window window;
+    window.paintOneLayer(1);
+    benchmark::DoNotOptimize(hasUnsavedChanges(*window.viewModel));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hasUnsavedChanges(*window.viewModel));
+}
+BENCHMARK(BM_UnsavedChangesOneLayerPaintedCheckedAgain)->Unit(benchmark::kMillisecond);
+
+void BM_UnsavedChangesSelectionZeroSignFlipped(benchmark::State& state)
+{
+    Window window;
+    window.selectFromCorner(0.0);
+    recordSavedBaseline(*window.viewModel);
+    window.selectFromCorner(-0.0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hasUnsavedChanges(*window.viewModel));
+}
+BENCHMARK(BM_UnsavedChangesSelectionZeroSignFlipped)->Unit(benchmark::kMillisecond);
+
+// With `encoder`, the check as it was before the baseline kept its bitmaps:
+// the cache alone stands between it and the encoder.
+void firstCheckAfterPainting(benchmark::State& state, Window& window,
+                             const std::optional<ImageEditorProjectImageEncoder>& encoder = std::nullopt)
+{
     uint8_t value = 0;
     for (auto _ : state) {
         state.PauseTiming();
         window.paintOneLayer(++value);
         state.ResumeTiming();
+        benchmark::DoNotOptimize(encoder ? hasUnsavedChanges(*window.viewModel, *encoder)
+                                         : hasUnsavedChanges(*window.viewModel));
+    }
+}
+
+void BM_UnsavedChangesAfterPaintingOneLayer(benchmark::State& state)
+{
+    Window window;
+    firstCheckAfterPainting(state, window);
+}
+BENCHMARK(BM_UnsavedChangesAfterPaintingOneLayer)->Unit(benchmark::kMillisecond);
+
+void BM_UnsavedChangesAfterPaintingOneLayer4096(benchmark::State& state)
+{
+    Window window(4096, 2);
+    firstCheckAfterPainting(state, window);
+}
+BENCHMARK(BM_UnsavedChangesAfterPaintingOneLayer4096)->Unit(benchmark::kMillisecond);
+
+void BM_UnsavedChangesPaintedBackToSavedPixels(benchmark::State& state)
+{
+    Window window;
+    const uint8_t saved = window.viewModel->document.get().layers.back().image.bitmap.constScanLine(window.side / 2)[0];
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.paintOneLayer(uint8_t(saved + 1));
+        window.paintOneLayer(saved);
+        state.ResumeTiming();
         benchmark::DoNotOptimize(hasUnsavedChanges(*window.viewModel));
     }
 }
-BENCHMARK(BM_UnsavedChangesAfterPaintingOneLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnsavedChangesPaintedBackToSavedPixels)->Unit(benchmark::kMillisecond);
+
+void BM_UnsavedChangesAfterPaintingOneLayerCacheOnly(benchmark::State& state)
+{
+    Window window;
+    firstCheckAfterPainting(state, window, cachedPNGImageEncoder());
+}
+BENCHMARK(BM_UnsavedChangesAfterPaintingOneLayerCacheOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_UnsavedChangesAfterPaintingOneLayer4096CacheOnly(benchmark::State& state)
+{
+    Window window(4096, 2);
+    firstCheckAfterPainting(state, window, cachedPNGImageEncoder());
+}
+BENCHMARK(BM_UnsavedChangesAfterPaintingOneLayer4096CacheOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_UnsavedChangesUncachedPNG(benchmark::State& state)
 {

@@ -2,7 +2,6 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "panels/ImageEditorSampleCaches.h"
-#include "platform/RectMath.h"
 
 #include <set>
 
@@ -23,6 +22,12 @@ bool isColorSamplerSourceAvailable(const ImageEditorDocument& document, ImageEdi
     return false;
 }
 
+ImageEditorColorSamplerSource effectiveColorSamplerSource(const ImageEditorDocument& document,
+                                                          ImageEditorColorSamplerSource source)
+{
+    return isColorSamplerSourceAvailable(document, source) ? source : ImageEditorColorSamplerSource::composite;
+}
+
 void restoreColorSamplers(ImageEditorViewModel& viewModel,
                           const std::vector<ImageEditorProjectColorSamplerPoint>& points,
                           ImageEditorColorSamplerReadoutMode readoutMode,
@@ -32,27 +37,27 @@ void restoreColorSamplers(ImageEditorViewModel& viewModel,
     const ImageEditorDocument& document = viewModel.document.get();
     viewModel.readouts.selectedColorSamplerReadoutMode = readoutMode;
     viewModel.readouts.selectedColorSamplerSampleSize = sampleSize;
-    viewModel.readouts.selectedColorSamplerSource =
-        isColorSamplerSourceAvailable(document, source) ? source : ImageEditorColorSamplerSource::composite;
+    viewModel.readouts.selectedColorSamplerSource = effectiveColorSamplerSource(document, source);
     viewModel.readouts.colorSamplerIgnoresAdjustmentLayers = ignoresAdjustmentLayers;
 
-    const QRectF canvas(QPointF(0, 0), document.canvasSize);
     std::vector<ImageEditorColorSamplerPoint> restored;
     std::set<QUuid> usedIDs;
     for (const ImageEditorProjectColorSamplerPoint& saved : points) {
         if (restored.size() >= std::size_t(ImageEditorColorSamplerPoint::maximumCount))
             break;
-        if (!RectMath::contains(canvas, saved.point))
+        // Read with the settings just stored. A point outside the canvas or
+        // without a colour is skipped and leaves its place to a later one.
+        const std::optional<RGBAColor> color = colorSamplerColor(viewModel, saved.point);
+        if (!color)
             continue;
         ImageEditorColorSamplerPoint point;
         point.id = usedIDs.contains(saved.id) ? QUuid::createUuid() : saved.id;
         point.point = saved.point;
+        point.color = *color;
         usedIDs.insert(point.id);
         restored.push_back(point);
     }
     viewModel.colors.colorSamplerPoints = std::move(restored);
-    // Reads each restored point's colour with the settings just stored.
-    revalidateColorSamplerPoints(viewModel);
 }
 
 } // namespace nilt

@@ -17,10 +17,16 @@ struct ImageEditorDocument;
 [[nodiscard]] bool isColorSamplerSourceAvailable(const ImageEditorDocument& document,
                                                  ImageEditorColorSamplerSource source);
 
+// The source the colour samplers read: `source` when it is available in
+// this document, else the composite.
+[[nodiscard]] ImageEditorColorSamplerSource effectiveColorSamplerSource(const ImageEditorDocument& document,
+                                                                        ImageEditorColorSamplerSource source);
+
 // Puts back the colour samplers and their settings a project saved: the
 // settings first (an unavailable source falls back to the composite), then
-// at most four of the saved points, in order, skipping those outside the
-// canvas; a repeated id gets a new one. Sets no status.
+// the first four saved points, in order, that lie inside the canvas and
+// give a colour with those settings; the others are skipped. A repeated id
+// gets a new one. Sets no status.
 void restoreColorSamplers(ImageEditorViewModel& viewModel,
                           const std::vector<ImageEditorProjectColorSamplerPoint>& points,
                           ImageEditorColorSamplerReadoutMode readoutMode,

@@ -1,6 +1,8 @@
 #include "panels/ImageEditorSampleCaches.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "panels/ImageEditorColorSamplerRestore.h"
+#include "platform/RectMath.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <algorithm>
@@ -9,11 +11,12 @@
 namespace nilt {
 namespace {
 
-// The image the samplers read for the current source, from the cache when it
-// was made for the same key.
+// The image the samplers read for the source in force, from the cache when
+// it was made for the same key.
 std::optional<PlatformImage> samplerImage(ImageEditorViewModel& viewModel)
 {
-    const ImageEditorColorSamplerSource source = viewModel.readouts.selectedColorSamplerSource;
+    const ImageEditorColorSamplerSource source =
+        effectiveColorSamplerSource(viewModel.document.get(), viewModel.readouts.selectedColorSamplerSource);
     const bool ignoresAdjustments = viewModel.readouts.colorSamplerIgnoresAdjustmentLayers;
     if (source == ImageEditorColorSamplerSource::composite && !ignoresAdjustments)
         return viewModel.currentImage();
@@ -65,6 +68,16 @@ std::optional<RGBAColor> averagedColor(const PlatformImage& image, QPointF point
     return RGBAColor{sums[0] / sums[3], sums[1] / sums[3], sums[2] / sums[3], alpha / 255.0};
 }
 
+// A sampler's colour in the image it reads: nothing off the canvas.
+std::optional<RGBAColor> colorAt(const ImageEditorViewModel& viewModel, const std::optional<PlatformImage>& image,
+                                 QPointF point)
+{
+    const QRectF canvas(QPointF(0, 0), viewModel.document.get().canvasSize);
+    if (!image || !RectMath::contains(canvas, point))
+        return std::nullopt;
+    return averagedColor(*image, point, sideLength(viewModel.readouts.selectedColorSamplerSampleSize));
+}
+
 } // namespace
 
 void invalidatePointerSampleCaches(ImageEditorViewModel& viewModel)
@@ -77,16 +90,23 @@ void invalidatePointerSampleCaches(ImageEditorViewModel& viewModel)
     viewModel.cachedLayerColorSamplerImage.reset();
 }
 
+std::optional<RGBAColor> colorSamplerColor(ImageEditorViewModel& viewModel, QPointF point)
+{
+    return colorAt(viewModel, samplerImage(viewModel), point);
+}
+
 void revalidateColorSamplerPoints(ImageEditorViewModel& viewModel)
 {
     if (viewModel.colors.colorSamplerPoints.get().empty())
         return;
     const std::optional<PlatformImage> image = samplerImage(viewModel);
-    const int side = sideLength(viewModel.readouts.selectedColorSamplerSampleSize);
-    std::vector<ImageEditorColorSamplerPoint> points = viewModel.colors.colorSamplerPoints;
-    for (ImageEditorColorSamplerPoint& point : points) {
-        if (const std::optional<RGBAColor> color = image ? averagedColor(*image, point.point, side) : std::nullopt)
+    std::vector<ImageEditorColorSamplerPoint> points;
+    for (ImageEditorColorSamplerPoint point : viewModel.colors.colorSamplerPoints.get()) {
+        // A sampler that can no longer read a colour would show a stale one.
+        if (const std::optional<RGBAColor> color = colorAt(viewModel, image, point.point)) {
             point.color = *color;
+            points.push_back(point);
+        }
     }
     viewModel.colors.colorSamplerPoints = std::move(points);
 }

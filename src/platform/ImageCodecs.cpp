@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace nilt::ImageCodecs {
@@ -158,6 +159,26 @@ std::expected<QByteArray, ImageCodecError> encodeWithQt(QImage image, ImageFileF
     return bytes;
 }
 
+std::optional<ImageCodecError> unencodable(const QImage& image, ImageFileFormat format)
+{
+    if (image.isNull())
+        return ImageCodecError::encodingFailed(format, QStringLiteral("the image is empty"));
+    if (!ImageLimits::allows(image.width(), image.height()))
+        return ImageCodecError::tooLarge(format, image.width(), image.height());
+    return std::nullopt;
+}
+
+// Qt's PNG writer takes a "compression" of 0...100 and uses (c * 9) / 91 of
+// it as the zlib level; this is the smallest c giving `zlibLevel`.
+std::expected<QByteArray, ImageCodecError> encodePNGWithQt(const QImage& image, int zlibLevel)
+{
+    QImage prepared = straightForWriting(image);
+    if (prepared.isNull())
+        return std::unexpected(ImageCodecError::encodingFailed(ImageFileFormat::png, QStringLiteral("out of memory")));
+    const int compression = zlibLevel < 0 ? -1 : (std::clamp(zlibLevel, 0, 9) * 91 + 8) / 9;
+    return encodeWithQt(std::move(prepared), ImageFileFormat::png, -1, compression);
+}
+
 bool qtSupports(const QList<QByteArray>& formats, ImageFileFormat format)
 {
     return formats.contains(qtFormatName(format));
@@ -219,10 +240,8 @@ std::expected<QImage, ImageCodecError> decodeFile(const QString& path)
 
 std::expected<QByteArray, ImageCodecError> encode(const QImage& image, ImageFileFormat format, double quality)
 {
-    if (image.isNull())
-        return std::unexpected(ImageCodecError::encodingFailed(format, QStringLiteral("the image is empty")));
-    if (!ImageLimits::allows(image.width(), image.height()))
-        return std::unexpected(ImageCodecError::tooLarge(format, image.width(), image.height()));
+    if (auto problem = unencodable(image, format))
+        return std::unexpected(std::move(*problem));
     if (std::isnan(quality))
         return std::unexpected(ImageCodecError::encodingFailed(format, QStringLiteral("the quality is not a number")));
     const int percent = *checkedRounded<int>(std::clamp(quality, 0.0, 1.0) * 100);
@@ -231,12 +250,7 @@ std::expected<QByteArray, ImageCodecError> encode(const QImage& image, ImageFile
     };
 
     switch (format) {
-    case ImageFileFormat::png: {
-        QImage prepared = straightForWriting(image);
-        if (prepared.isNull())
-            return outOfMemory();
-        return encodeWithQt(std::move(prepared), format, -1, -1);
-    }
+    case ImageFileFormat::png: return encodePNGWithQt(image, -1);
     case ImageFileFormat::jpeg: {
         QImage prepared = overBlack(image);
         if (prepared.isNull())
@@ -263,6 +277,13 @@ std::expected<QByteArray, ImageCodecError> encode(const QImage& image, ImageFile
     }
     }
     return std::unexpected(ImageCodecError::unsupported(format, true));
+}
+
+std::expected<QByteArray, ImageCodecError> encodePNG(const QImage& image, int zlibLevel)
+{
+    if (auto problem = unencodable(image, ImageFileFormat::png))
+        return std::unexpected(std::move(*problem));
+    return encodePNGWithQt(image, std::clamp(zlibLevel, 0, 9));
 }
 
 bool canDecode(ImageFileFormat format)

@@ -31,6 +31,11 @@ inline constexpr double defaultQuality = 0.9;
 std::expected<QByteArray, ImageCodecError> encode(const QImage& image, ImageFileFormat format,
                                                   double quality = defaultQuality);
 
+// PNG at a chosen zlib level, 0 (fastest, stored) to 9 (smallest); `encode`
+// writes PNG at the library's default level, 6. The pixels written are the
+// same at every level.
+std::expected<QByteArray, ImageCodecError> encodePNG(const QImage& image, int zlibLevel);
+
 // Whether this system can read or write the format.
 bool canDecode(ImageFileFormat format);
 bool canEncode(ImageFileFormat format);

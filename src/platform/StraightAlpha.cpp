@@ -3,6 +3,7 @@
 #include "platform/PlatformImage.h"
 
 #include <array>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -91,6 +92,27 @@ void premultiplyRowRgba8(const uchar* source, uchar* destination, int width)
             destination[3] = alpha;
         }
     }
+}
+
+QImage toPremultipliedRgba8888(QImage&& image)
+{
+    QImage owned = std::move(image);
+    if (owned.isNull() || owned.format() == workingFormat)
+        return owned;
+    if (!hasStraightAlpha(owned)) {
+        owned.convertTo(workingFormat);
+        return owned;
+    }
+    // Qt re-lays ARGB32 as RGBA8888 in its own buffer.
+    owned.convertTo(QImage::Format_RGBA8888);
+    if (owned.isNull())
+        return owned;
+    for (int y = 0; y < owned.height(); ++y) {
+        uchar* row = owned.scanLine(y);
+        premultiplyRowRgba8(row, row, owned.width());
+    }
+    owned.reinterpretAsFormat(workingFormat);
+    return owned;
 }
 
 QImage toStraightRgba8888(const QImage& image)

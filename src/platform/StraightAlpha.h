@@ -29,5 +29,8 @@ void premultiplyRowRgba8(const uchar* source, uchar* destination, int width);
 // through premultiplyRowRgba8; premultiplied and opaque ones are only
 // re-laid by Qt.
 [[nodiscard]] QImage toPremultipliedRgba8888(const QImage& image);
+// The same, converting in place when nothing else shares the pixels: a
+// decoder's fresh image becomes the working image without a second buffer.
+[[nodiscard]] QImage toPremultipliedRgba8888(QImage&& image);
 
 } // namespace nilt

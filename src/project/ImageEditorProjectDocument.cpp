@@ -180,12 +180,18 @@ std::expected<ImageEditorProjectDocument, QString> fromJson<ImageEditorProjectDo
 
 std::expected<QByteArray, QString> ImageEditorProjectDocument::encodedData() const
 {
-    return ImageEditorProjectEncoding::encode(toJson(*this), ImageEditorProjectEncoding::Layout::pretty);
+    // Payloads go into the text straight from their bytes.
+    ImageEditorProjectEncoding::PayloadTable payloads;
+    const QJsonObject tree = toJson(*this);
+    return ImageEditorProjectEncoding::encode(tree, ImageEditorProjectEncoding::Layout::pretty, &payloads);
 }
 
 std::expected<ImageEditorProjectDocument, QString> ImageEditorProjectDocument::decoded(const QByteArray& bytes)
 {
-    const auto object = ImageEditorProjectEncoding::decodeObject(bytes);
+    // Payloads come out of the text straight into their bytes.
+    ImageEditorProjectEncoding::PayloadTable payloads;
+    const auto object =
+        ImageEditorProjectEncoding::decodeObject(bytes, ImageEditorProjectRasterData::payloadKeys(), payloads);
     if (!object)
         return std::unexpected(object.error());
     return fromJson<ImageEditorProjectDocument>(QJsonValue(*object));

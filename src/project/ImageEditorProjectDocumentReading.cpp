@@ -221,8 +221,20 @@ layerFromProject(const ImageEditorProjectLayer& projectLayer, const ImageEditorP
     return assembleLayer(projectLayer, std::move(*decoded));
 }
 
+namespace {
+
+void releasePayloads(ImageEditorProjectLayer& layer)
+{
+    layer.imageData.reset();
+    layer.maskData.reset();
+    layer.postFilterCutoutMaskData.reset();
+    layer.niltFigmaImageFillSourceImageData.reset();
+}
+
+// `releasing`, when given, is `project` itself, whose payloads go as soon
+// as they are decoded.
 std::expected<ImageEditorDocument, ImageEditorProjectDocumentError>
-documentFromProject(const ImageEditorProjectDocument& project)
+documentFrom(const ImageEditorProjectDocument& project, ImageEditorProjectDocument* releasing)
 {
     // A record with a repeated source id is never written; the first one
     // counts.
@@ -236,9 +248,19 @@ documentFromProject(const ImageEditorProjectDocument& project)
     std::vector<std::optional<std::expected<DecodedLayerImages, ImageEditorProjectDocumentError>>> decoded(
         projectLayers.size());
     parallelRows(int(projectLayers.size()), 1, [&](int first, int end) {
-        for (int index = first; index < end; ++index)
+        for (int index = first; index < end; ++index) {
             decoded[std::size_t(index)] = decodeLayerImages(projectLayers[std::size_t(index)], sources);
+            if (releasing)
+                releasePayloads(releasing->layers[std::size_t(index)]);
+        }
     });
+    if (releasing) {
+        sources.clear();
+        if (releasing->smartObjectSources) {
+            for (ImageEditorProjectSmartObjectSource& source : *releasing->smartObjectSources)
+                source.imageData = QByteArray();
+        }
+    }
 
     ImageEditorDocument document;
     document.layers.reserve(projectLayers.size());
@@ -327,6 +349,20 @@ documentFromProject(const ImageEditorProjectDocument& project)
             document.history.emplace_back(title);
     }
     return document;
+}
+
+} // namespace
+
+std::expected<ImageEditorDocument, ImageEditorProjectDocumentError>
+documentFromProject(const ImageEditorProjectDocument& project)
+{
+    return documentFrom(project, nullptr);
+}
+
+std::expected<ImageEditorDocument, ImageEditorProjectDocumentError>
+documentFromProjectReleasingPayloads(ImageEditorProjectDocument& project)
+{
+    return documentFrom(project, &project);
 }
 
 ImageEditorLayerComp sanitized(const ImageEditorLayerComp& comp, const std::set<QUuid>& validLayerIDs)

@@ -47,6 +47,13 @@ inline bool isReadableProjectCanvasSize(QSizeF size)
 std::expected<ImageEditorDocument, ImageEditorProjectDocumentError>
 documentFromProject(const ImageEditorProjectDocument& project);
 
+// The same, taking each payload out of `project` (its image, mask and
+// source bytes) as soon as its bitmap is decoded, also when opening fails,
+// so that a large document is not held encoded and decoded at once. Every
+// other field of the record stays for the caller.
+std::expected<ImageEditorDocument, ImageEditorProjectDocumentError>
+documentFromProjectReleasingPayloads(ImageEditorProjectDocument& project);
+
 // One layer from its record, a smart object without its own image taking
 // the image of its source. The clipboard archive passes no sources.
 std::expected<ImageEditorLayer, ImageEditorProjectDocumentError>

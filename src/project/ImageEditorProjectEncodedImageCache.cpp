@@ -2,11 +2,57 @@
 
 #include "import/ImagePNGData.h"
 
+#include <QCoreApplication>
+
+#include <atomic>
+
 namespace nilt {
+namespace {
+
+std::uint64_t nextCacheID()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+} // namespace
 
 ImageEditorProjectEncodedImageCache::ImageEditorProjectEncodedImageCache(Encoder encoder, qint64 byteBudget)
-    : encoder_(std::move(encoder)), byteBudget_(byteBudget)
+    : encoder_(std::move(encoder)), byteBudget_(byteBudget), id_(nextCacheID())
 {
+    // One thread: the bytes are wanted by the next save, not now, and the
+    // cores are better left to the window and to the writer.
+    warmers_.setMaxThreadCount(1);
+}
+
+void ImageEditorProjectEncodedImageCache::warm(const QImage& bitmap)
+{
+    if (bitmap.isNull())
+        return;
+    warmers_.start([this, bitmap] { (void)encoded(PlatformImage(bitmap)); });
+}
+
+void ImageEditorProjectEncodedImageCache::waitForWarming()
+{
+    warmers_.waitForDone();
+}
+
+void ImageEditorProjectEncodedImageCache::stopWarming()
+{
+    warmers_.clear();
+    warmers_.waitForDone();
+}
+
+std::optional<QByteArray> ImageEditorProjectEncodedImageCache::cached(const PlatformImage& image)
+{
+    if (!image.hasBitmap())
+        return std::nullopt;
+    return lookUp(image.bitmap);
+}
+
+ImageEditorProjectImageEncoder ImageEditorProjectEncodedImageCache::encoder()
+{
+    return [this](const PlatformImage& image) { return encoded(image); };
 }
 
 std::optional<QByteArray> ImageEditorProjectEncodedImageCache::encoded(const PlatformImage& image)
@@ -87,12 +133,20 @@ ImageEditorProjectEncodedImageCache& ImageEditorProjectEncodedImageCache::shared
 {
     static ImageEditorProjectEncodedImageCache cache(
         [](const QImage& bitmap) { return pngData(PlatformImage(bitmap)); });
+    // The shared cache outlives the application object, but a running
+    // encode converts images on Qt's global pool, which goes with it: stop
+    // warming while that pool is still there.
+    static const bool stopsWithTheApplication = [] {
+        qAddPostRoutine([] { sharedPNG().stopWarming(); });
+        return true;
+    }();
+    (void)stopsWithTheApplication;
     return cache;
 }
 
 ImageEditorProjectImageEncoder cachedPNGImageEncoder()
 {
-    return [](const PlatformImage& image) { return ImageEditorProjectEncodedImageCache::sharedPNG().encoded(image); };
+    return ImageEditorProjectEncodedImageCache::sharedPNG().encoder();
 }
 
 } // namespace nilt

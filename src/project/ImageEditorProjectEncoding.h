@@ -3,9 +3,13 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QLatin1String>
 #include <QString>
+#include <QStringView>
 
 #include <expected>
+#include <span>
+#include <vector>
 
 // The one JSON writer of project data. Every project file, saved baseline
 // and content checkpoint goes through it, so that equal records always give
@@ -22,13 +26,55 @@ enum class Layout {
     compact,
 };
 
+// Byte strings that a value tree carries by reference instead of as their
+// Base64 text. A project's raster payloads run to hundreds of megabytes:
+// as Base64 QStrings they would be copied several times over, twice their
+// size each time, on every save and open. While a table lives it is the
+// current one of its thread, and the raster payload conversions put a short
+// stand-in string into the tree in place of each payload's text (writing)
+// or take the bytes a stand-in names (reading). Stand-ins carry a random
+// key of their table, so no text read from a file can pass for one.
+class PayloadTable {
+public:
+    PayloadTable();
+    ~PayloadTable();
+    PayloadTable(const PayloadTable&) = delete;
+    PayloadTable& operator=(const PayloadTable&) = delete;
+
+    // The innermost living table of the calling thread, or none.
+    static PayloadTable* current();
+
+    // Keeps the bytes (shared, not copied) and returns their stand-in.
+    QString standIn(QByteArray bytes);
+    // The bytes `text` stands for; none when it is not a stand-in of this
+    // table.
+    [[nodiscard]] const QByteArray* bytes(QStringView text) const;
+    [[nodiscard]] std::size_t size() const { return m_bytes.size(); }
+
+private:
+    QString m_prefix;
+    std::vector<QByteArray> m_bytes;
+    PayloadTable* m_previous = nullptr;
+};
+
 // The error names the path of the offending value, e.g.
-// "layers[2].opacity: number is not finite".
-std::expected<QByteArray, QString> encode(const QJsonValue& value, Layout layout = Layout::pretty);
+// "layers[2].opacity: number is not finite". Strings that are stand-ins of
+// `payloads` are written as the Base64 text of their bytes, the same bytes
+// a tree holding the text itself would give.
+std::expected<QByteArray, QString> encode(const QJsonValue& value, Layout layout = Layout::pretty,
+                                          const PayloadTable* payloads = nullptr);
 
 // Strict reading of one JSON object: anything but a whole, well-formed
 // object (trailing bytes, a top-level array, bad UTF-8) fails with the
 // parser's message.
 std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes);
+
+// The same, but a string value of one of `base64Keys` that is strict Base64
+// (escaped only as this writer escapes it) is decoded straight from `bytes`
+// into `payloads` and stands in the object as its stand-in. Any other value
+// of those keys is left to the general reader as it is, so what this
+// accepts and refuses, and every error, is that of decodeObject.
+std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes, std::span<const QLatin1String> base64Keys,
+                                                 PayloadTable& payloads);
 
 } // namespace nilt::ImageEditorProjectEncoding

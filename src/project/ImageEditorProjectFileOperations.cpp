@@ -8,6 +8,7 @@
 #include "panels/ImageEditorColorSamplerRestore.h"
 #include "platform/FileManagerReveal.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
+#include "project/ImageEditorProjectBaselineBitmaps.h"
 #include "project/ImageEditorProjectDocument.h"
 #include "project/ImageEditorProjectDocumentReading.h"
 #include "project/ImageEditorProjectDocumentTypes.h"
@@ -98,7 +99,9 @@ std::expected<void, QString> openProject(ImageEditorViewModel& viewModel, const 
     std::expected<ImageEditorProjectDocument, QString> project = ImageEditorProjectDocument::decoded(data);
     if (!project)
         return std::unexpected(project.error());
-    std::expected<ImageEditorDocument, ImageEditorProjectDocumentError> document = documentFromProject(*project);
+    // Only the settings below are read from the record afterwards.
+    std::expected<ImageEditorDocument, ImageEditorProjectDocumentError> document =
+        documentFromProjectReleasingPayloads(*project);
     if (!document)
         return std::unexpected(document.error().errorDescription());
 
@@ -245,20 +248,22 @@ bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorP
         setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectSaveFailedWithReason"), reason));
         return false;
     };
-    const auto project = makeProjectDocument(viewModel, cachedPNGImageEncoder());
+    ImageEditorProjectBaselineBitmapRecorder recorder(ImageEditorProjectEncodedImageCache::sharedPNG());
+    const auto project = makeProjectDocument(viewModel, recorder.encoder());
     if (!project)
         return fail(project.error().errorDescription());
     auto data = project->encodedData();
     if (!data)
         return fail(data.error());
-    ImageEditorProjectBaselineParts parts = makeBaselineParts(*project);
+    ImageEditorProjectBaselineParts parts = makeBaselineParts(*project, *data);
+    ImageEditorProjectBaselineBitmaps bitmaps = recorder.bitmaps(viewModel.document.get());
     const QUrl destination = standardizedFileURL(url);
     if (const auto written = writerOrDefault(std::move(writer))(*data, destination); !written)
         return fail(written.error());
 
     viewModel.documentLevel.setCurrentProjectURL(destination);
     viewModel.documentLevel.projectSaveState.record(std::move(*data), std::move(parts.metadata),
-                                                    std::move(parts.contentCheckpoint));
+                                                    std::move(parts.contentCheckpoint), std::move(bitmaps));
     registrarOrDefault(std::move(registrar))(destination);
     setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectSaved"), destination.fileName()));
     return true;

@@ -2,6 +2,9 @@
 
 #include "platform/ImageCodecs.h"
 #include "platform/ImageFileFormat.h"
+#include "project/ImageEditorProjectEncoding.h"
+
+#include <array>
 
 namespace nilt::ImageEditorProjectRasterData {
 namespace {
@@ -36,8 +39,18 @@ std::optional<PlatformImage> image(QByteArrayView bytes)
     return PlatformImage(*decoded);
 }
 
+std::span<const QLatin1String> payloadKeys()
+{
+    static constexpr std::array keys{QLatin1String("imageData"), QLatin1String("maskData"),
+                                     QLatin1String("postFilterCutoutMaskData"),
+                                     QLatin1String("niltFigmaImageFillSourceImageData")};
+    return keys;
+}
+
 QJsonValue payloadToJson(const QByteArray& payload)
 {
+    if (ImageEditorProjectEncoding::PayloadTable* table = ImageEditorProjectEncoding::PayloadTable::current())
+        return table->standIn(payload);
     return QString::fromLatin1(payload.toBase64());
 }
 
@@ -45,9 +58,14 @@ std::expected<QByteArray, QString> payloadFromJson(const QJsonValue& value)
 {
     if (!value.isString())
         return std::unexpected(QStringLiteral("expected Base64 data"));
-    const QByteArray text = value.toString().toLatin1();
+    const QString string = value.toString();
+    if (const ImageEditorProjectEncoding::PayloadTable* table = ImageEditorProjectEncoding::PayloadTable::current()) {
+        if (const QByteArray* bytes = table->bytes(string))
+            return *bytes;
+    }
+    const QByteArray text = string.toLatin1();
     const qsizetype length = text.size();
-    bool valid = value.toString().size() == length && length % 4 == 0;
+    bool valid = string.size() == length && length % 4 == 0;
     for (qsizetype i = 0; valid && i < length; ++i) {
         const char c = text[i];
         // Padding only in the last two places, and only at the end.

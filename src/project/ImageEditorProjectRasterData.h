@@ -5,10 +5,12 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonValue>
+#include <QLatin1String>
 #include <QString>
 
 #include <expected>
 #include <optional>
+#include <span>
 
 // A raster payload is the complete bytes of an image file, PNG as this
 // system writes it; in JSON it is the Base64 text of those bytes.
@@ -21,9 +23,14 @@ namespace nilt::ImageEditorProjectRasterData {
 // resolutions are not honoured.
 std::optional<PlatformImage> image(QByteArrayView bytes);
 
-// Standard Base64 alphabet with padding, no line breaks.
+// Every key under which a record stores a payload.
+std::span<const QLatin1String> payloadKeys();
+
+// Standard Base64 alphabet with padding, no line breaks; a stand-in while a
+// payload table is current (ImageEditorProjectEncoding::PayloadTable).
 QJsonValue payloadToJson(const QByteArray& payload);
-// Strict: a string of whole padded Base64 quads and nothing else.
+// Strict: a string of whole padded Base64 quads and nothing else, or a
+// stand-in of the current payload table.
 std::expected<QByteArray, QString> payloadFromJson(const QJsonValue& value);
 
 } // namespace nilt::ImageEditorProjectRasterData

@@ -1,26 +1,28 @@
 #include "project/ImageEditorProjectSaveBaseline.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "project/ImageEditorProjectBaselineBitmaps.h"
 #include "project/ImageEditorProjectEncodedImageCache.h"
 
 namespace nilt {
 
-ImageEditorProjectBaselineParts makeBaselineParts(const ImageEditorProjectDocument& project)
+ImageEditorProjectBaselineParts makeBaselineParts(const ImageEditorProjectDocument& project,
+                                                  const QByteArray& encodedData)
 {
     ImageEditorProjectBaselineParts parts;
     if (auto metadata = ImageEditorProjectSaveMetadata::make(project))
         parts.metadata = std::move(*metadata);
-    if (auto checkpoint = ImageEditorProjectContentCheckpoint::make(project))
+    if (auto checkpoint = ImageEditorProjectContentCheckpoint::make(project, encodedData))
         parts.contentCheckpoint = std::move(*checkpoint);
     return parts;
 }
 
-void recordSavedBaseline(ImageEditorViewModel& viewModel)
-{
-    recordSavedBaseline(viewModel, cachedPNGImageEncoder());
-}
+namespace {
 
-void recordSavedBaseline(ImageEditorViewModel& viewModel, const ImageEditorProjectImageEncoder& imageEncoder)
+// `bitmaps` gives the baseline's bitmaps once the document is built, or
+// nothing when the encoder keeps no record of them.
+void recordBaseline(ImageEditorViewModel& viewModel, const ImageEditorProjectImageEncoder& imageEncoder,
+                    const std::function<std::optional<ImageEditorProjectBaselineBitmaps>()>& bitmaps)
 {
     ImageEditorProjectSaveState& state = viewModel.documentLevel.projectSaveState;
     const auto project = makeProjectDocument(viewModel, imageEncoder);
@@ -33,8 +35,29 @@ void recordSavedBaseline(ImageEditorViewModel& viewModel, const ImageEditorProje
         state = ImageEditorProjectSaveState();
         return;
     }
-    ImageEditorProjectBaselineParts parts = makeBaselineParts(*project);
-    state.record(std::move(*data), std::move(parts.metadata), std::move(parts.contentCheckpoint));
+    ImageEditorProjectBaselineParts parts = makeBaselineParts(*project, *data);
+    state.record(std::move(*data), std::move(parts.metadata), std::move(parts.contentCheckpoint), bitmaps());
+}
+
+} // namespace
+
+void recordSavedBaseline(ImageEditorViewModel& viewModel)
+{
+    recordSavedBaseline(viewModel, ImageEditorProjectEncodedImageCache::sharedPNG());
+}
+
+void recordSavedBaseline(ImageEditorViewModel& viewModel, ImageEditorProjectEncodedImageCache& pngCache)
+{
+    // Opening a large image must not wait for its PNG: what the cache does
+    // not hold is recorded pending and encoded in the background, and the
+    // check compares such bitmaps by their pixels.
+    ImageEditorProjectBaselineBitmapRecorder recorder(pngCache, viewModel.document.get());
+    recordBaseline(viewModel, recorder.encoder(), [&] { return recorder.bitmaps(viewModel.document.get()); });
+}
+
+void recordSavedBaseline(ImageEditorViewModel& viewModel, const ImageEditorProjectImageEncoder& imageEncoder)
+{
+    recordBaseline(viewModel, imageEncoder, [] { return std::optional<ImageEditorProjectBaselineBitmaps>(); });
 }
 
 } // namespace nilt

@@ -6,15 +6,18 @@ namespace nilt {
 
 void ImageEditorProjectSaveState::record(std::optional<QByteArray> newData,
                                          std::optional<ImageEditorProjectSaveMetadata> newMetadata,
-                                         std::optional<ImageEditorProjectContentCheckpoint> newCheckpoint)
+                                         std::optional<ImageEditorProjectContentCheckpoint> newCheckpoint,
+                                         std::optional<ImageEditorProjectBaselineBitmaps> newBitmaps)
 {
     data = std::move(newData);
     if (data) {
         metadata = std::move(newMetadata);
         contentCheckpoint = std::move(newCheckpoint);
+        bitmaps = std::move(newBitmaps);
     } else {
         metadata.reset();
         contentCheckpoint.reset();
+        bitmaps.reset();
     }
 }
 
@@ -23,6 +26,20 @@ bool ImageEditorProjectSaveState::dataMatches(const std::optional<QByteArray>& e
     if (!data || !encoded)
         return !data && !encoded;
     return *data == *encoded;
+}
+
+std::expected<bool, QString>
+ImageEditorProjectSaveState::recordMatchesData(const ImageEditorProjectDocument& project) const
+{
+    // Encoding could only fail or give bytes, and neither matches nothing.
+    if (!data)
+        return false;
+    if (contentCheckpoint && !data->isEmpty() && contentCheckpoint->encodedData.isSharedWith(*data))
+        return contentCheckpoint->encodesAsSaved(project);
+    const auto encoded = project.encodedData();
+    if (!encoded)
+        return std::unexpected(encoded.error());
+    return *encoded == *data;
 }
 
 bool ImageEditorProjectSaveState::metadataDiffers(const ImageEditorProjectSaveMetadata& candidate) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/ImageEditorProjectBaselineBitmaps.h"
 #include "project/ImageEditorProjectContentCheckpoint.h"
 #include "project/ImageEditorProjectSaveMetadata.h"
 
@@ -22,21 +23,32 @@ enum class ImageEditorProjectCheckpointComparison {
 };
 
 // A window's saved baseline: the bytes of the document as last saved or
-// opened, with what the unsaved-changes check compares. `metadata` and
-// `contentCheckpoint` are present only with `data`; the empty state (the
-// default) has none of the three.
+// opened, with what the unsaved-changes check compares. The bytes may hold
+// pending payloads (see pendingPayload), so they are never written out. `metadata`,
+// `contentCheckpoint` and `bitmaps` are present only with `data`; the empty
+// state (the default) has none of them.
 struct ImageEditorProjectSaveState {
     std::optional<QByteArray> data;
     std::optional<ImageEditorProjectSaveMetadata> metadata;
     std::optional<ImageEditorProjectContentCheckpoint> contentCheckpoint;
+    // The bitmaps the baseline was encoded from, with their payloads, when
+    // it was encoded through an encoded-image cache. Memory only.
+    std::optional<ImageEditorProjectBaselineBitmaps> bitmaps;
 
-    // Replaces the whole state; without data the other two are dropped, so
-    // a half baseline can never answer for a document that was not encoded.
+    // Replaces the whole state; without data the others are dropped, so a
+    // half baseline can never answer for a document that was not encoded.
     void record(std::optional<QByteArray> newData, std::optional<ImageEditorProjectSaveMetadata> newMetadata,
-                std::optional<ImageEditorProjectContentCheckpoint> newCheckpoint);
+                std::optional<ImageEditorProjectContentCheckpoint> newCheckpoint,
+                std::optional<ImageEditorProjectBaselineBitmaps> newBitmaps = std::nullopt);
 
     // Both absent match; one absent differs; otherwise byte for byte.
     [[nodiscard]] bool dataMatches(const std::optional<QByteArray>& encoded) const;
+
+    // Whether the record's project encoding equals the stored bytes; fails
+    // when the record cannot be encoded. Without stored bytes nothing
+    // matches. When the checkpoint was made beside these very bytes it
+    // answers without encoding the record; otherwise the record is encoded.
+    [[nodiscard]] std::expected<bool, QString> recordMatchesData(const ImageEditorProjectDocument& project) const;
 
     // False without stored metadata (nothing to tell); otherwise inequality.
     [[nodiscard]] bool metadataDiffers(const ImageEditorProjectSaveMetadata& candidate) const;

@@ -1,16 +1,188 @@
 #include "project/ImageEditorProjectUnsavedChanges.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "project/ImageEditorProjectBaselineBitmaps.h"
 #include "project/ImageEditorProjectEncodedImageCache.h"
 
-namespace nilt {
+#include <memory>
+#include <unordered_map>
 
-bool hasUnsavedChanges(const ImageEditorViewModel& viewModel)
+namespace nilt {
+namespace {
+
+// Stands in for the payload of a bitmap that is known to encode apart from
+// the baseline's payload in its place. It is not a PNG (those begin with
+// their signature), and it is only ever put where the baseline's payload is
+// other bytes, so the record it goes into differs from the baseline exactly
+// where the encoded record would.
+const QByteArray& changedBitmapMarker()
 {
-    return hasUnsavedChanges(viewModel, cachedPNGImageEncoder());
+    static const QByteArray marker = QByteArrayLiteral("nilt: changed bitmap, left unencoded");
+    return marker;
 }
 
-bool hasUnsavedChanges(const ImageEditorViewModel& viewModel, const ImageEditorProjectImageEncoder& imageEncoder)
+struct BitmapPosition {
+    std::size_t layerIndex = 0;
+    ImageEditorProjectBitmapSlot slot = ImageEditorProjectBitmapSlot::image;
+};
+
+// Slots whose payload the writer requires: a layer that gains such a bitmap
+// either gains a payload or fails to build, and both answer "changed".
+bool isRequiredSlot(ImageEditorProjectBitmapSlot slot)
+{
+    return slot == ImageEditorProjectBitmapSlot::mask || slot == ImageEditorProjectBitmapSlot::postFilterCutoutMask;
+}
+
+// The image encoder of the check: it answers from what is known and encodes
+// only what is not. Called from the writer's threads; it only reads, apart
+// from the cache, which guards itself.
+//
+// Why the marker keeps the answer. The check compares the record built here
+// with the baseline, payload by payload in place (the checkpoint) or as
+// whole encodings (the fallback); a record that differs in one payload
+// differs either way. Suppose the encoded record matched the baseline. Then
+// every layer would sit where it sat, with its kind, and so would the
+// smart-object sources, so each payload would be where the writer put the
+// payload of the baseline's bitmap in the same layer and slot, and would
+// equal it. PNG is lossless: bytes equal to that payload decode to that
+// bitmap's pixels. The marker goes only where the pixels provably decode
+// otherwise, or where the baseline's layer had no such bitmap at all, so the
+// encoded record cannot match the baseline, and with the marker it does not
+// either: the answer is "changed" both ways.
+//
+// Pending payloads. The baseline holds one in place of the bytes of a bitmap
+// it left to the background, and no real payload equals it. So the check
+// puts the same one wherever encoding would give that bitmap's bytes: in the
+// bitmap's own place when the pixels there are the same (or, when the
+// pixels cannot tell, encode alike), and for the very same pixels where the
+// place is not known. Everywhere else it gives real bytes or the marker,
+// which differ from the pending payload as the encodings would differ.
+class CheckImageEncoder {
+public:
+    // With `cache`, the baseline's real payloads answer too when they are
+    // that cache's; with `cache` null, `encode` alone turns bitmaps into bytes.
+    CheckImageEncoder(const ImageEditorDocument& document, const ImageEditorProjectSaveState& state,
+                      ImageEditorProjectEncodedImageCache* cache, ImageEditorProjectImageEncoder encode)
+        : cache_(cache), encode_(std::move(encode))
+    {
+        if (state.bitmaps) {
+            baseline_ = &*state.bitmaps;
+            sameEncoder_ = cache && state.bitmaps->encoderID == cache->id();
+        }
+        // The writer is handed these very images, so their addresses tell
+        // where each payload goes; an image it copied first is simply not
+        // found here and gets no marker.
+        for (std::size_t index = 0; index < document.layers.size(); ++index) {
+            for (std::size_t slot = 0; slot < imageEditorProjectBitmapSlotCount; ++slot) {
+                const auto bitmapSlot = ImageEditorProjectBitmapSlot(slot);
+                if (const PlatformImage* image = layerBitmap(document.layers[index], bitmapSlot))
+                    positions_.emplace(image, BitmapPosition{index, bitmapSlot});
+            }
+        }
+    }
+
+    std::optional<QByteArray> operator()(const PlatformImage& image) const
+    {
+        if (!image.hasBitmap())
+            return encode_(image); // nothing, as encoding would give
+        // A plain encoder is not known to take every bitmap, and a refusal
+        // must still answer "changed": it is asked first.
+        std::optional<QByteArray> encodedHere;
+        if (!cache_) {
+            encodedHere = encode_(image);
+            if (!encodedHere)
+                return encodedHere;
+        }
+        const ImageEditorProjectBaselineBitmap* compared = nullptr;
+        std::optional<BitmapPosition> place;
+        if (baseline_) {
+            if (const auto position = positions_.find(&image); position != positions_.end()) {
+                place = position->second;
+                compared = baseline_->find(place->layerIndex, place->slot);
+            }
+            if (compared && compared->payload && isPendingPayload(*compared->payload))
+                return againstPending(image, *compared, std::move(encodedHere));
+            if (!compared || !compared->payload) {
+                if (std::optional<QByteArray> pending = baseline_->pendingPayloadOf(image.bitmap))
+                    return pending;
+            }
+        }
+        if (cache_) {
+            if (std::optional<QByteArray> bytes = cache_->cached(image))
+                return bytes;
+        }
+        if (sameEncoder_) {
+            if (compared && compared->payload) {
+                switch (comparePayloadsOfBitmaps(image.bitmap, compared->bitmap)) {
+                case ImageEditorProjectPayloadComparison::same: return compared->payload;
+                case ImageEditorProjectPayloadComparison::different:
+                    if (*compared->payload != changedBitmapMarker())
+                        return changedBitmapMarker();
+                    break;
+                case ImageEditorProjectPayloadComparison::unknown: break;
+                }
+            } else if (place && !compared && isRequiredSlot(place->slot)
+                       && baseline_->lacks(place->layerIndex, place->slot)) {
+                return changedBitmapMarker();
+            }
+            // The same pixels elsewhere in the baseline give the same bytes.
+            // Comparing stops at the first differing row, far below the
+            // cost of the encoding it may save.
+            if (std::optional<QByteArray> bytes = payloadOfSamePixels(image.bitmap, compared))
+                return bytes;
+        }
+        return encodedHere ? encodedHere : encode_(image);
+    }
+
+private:
+    // The bytes for `image` in the place of a baseline bitmap whose payload
+    // is pending.
+    std::optional<QByteArray> againstPending(const PlatformImage& image, const ImageEditorProjectBaselineBitmap& saved,
+                                             std::optional<QByteArray> bytes) const
+    {
+        switch (comparePayloadsOfBitmaps(image.bitmap, saved.bitmap)) {
+        case ImageEditorProjectPayloadComparison::same: return saved.payload;
+        case ImageEditorProjectPayloadComparison::different:
+            // Only a PNG encoder makes different pixels encode apart.
+            if (cache_)
+                return changedBitmapMarker();
+            break;
+        case ImageEditorProjectPayloadComparison::unknown: break;
+        }
+        // Undecided by the pixels: both are encoded (the saved bitmap mostly
+        // comes from the cache, warmed since the baseline was taken).
+        if (!bytes)
+            bytes = encode_(image);
+        if (!bytes)
+            return bytes;
+        const std::optional<QByteArray> savedBytes = encode_(PlatformImage(saved.bitmap));
+        if (savedBytes && *savedBytes == *bytes)
+            return saved.payload;
+        return bytes;
+    }
+
+    // Real payloads only: a pending one stands for its own place.
+    std::optional<QByteArray> payloadOfSamePixels(const QImage& bitmap,
+                                                  const ImageEditorProjectBaselineBitmap* skipped) const
+    {
+        for (const ImageEditorProjectBaselineBitmaps::LayerBitmaps& layer : baseline_->layers) {
+            for (const std::optional<ImageEditorProjectBaselineBitmap>& saved : layer) {
+                if (saved && saved->payload && &*saved != skipped && !isPendingPayload(*saved->payload)
+                    && comparePayloadsOfBitmaps(bitmap, saved->bitmap) == ImageEditorProjectPayloadComparison::same)
+                    return saved->payload;
+            }
+        }
+        return std::nullopt;
+    }
+
+    ImageEditorProjectEncodedImageCache* cache_ = nullptr;
+    ImageEditorProjectImageEncoder encode_;
+    const ImageEditorProjectBaselineBitmaps* baseline_ = nullptr;
+    bool sameEncoder_ = false;
+    std::unordered_map<const PlatformImage*, BitmapPosition> positions_;
+};
+
+bool decide(const ImageEditorViewModel& viewModel, const std::function<ImageEditorProjectImageEncoder()>& imageEncoder)
 {
     const ImageEditorProjectSaveState& state = viewModel.documentLevel.projectSaveState;
 
@@ -20,11 +192,12 @@ bool hasUnsavedChanges(const ImageEditorViewModel& viewModel, const ImageEditorP
         return std::optional<QByteArray>(QByteArray());
     };
     if (const auto light = makeProjectDocument(viewModel, noImages)) {
-        if (const auto metadata = ImageEditorProjectSaveMetadata::make(*light); metadata && state.metadataDiffers(*metadata))
+        const auto metadata = ImageEditorProjectSaveMetadata::make(*light);
+        if (metadata && state.metadataDiffers(*metadata))
             return true;
     }
 
-    const auto project = makeProjectDocument(viewModel, imageEncoder);
+    const auto project = makeProjectDocument(viewModel, imageEncoder());
     if (!project)
         return true;
     if (state.contentCheckpoint) {
@@ -36,10 +209,39 @@ bool hasUnsavedChanges(const ImageEditorViewModel& viewModel, const ImageEditorP
         if (*comparison == ImageEditorProjectCheckpointComparison::differs)
             return true;
     }
-    const auto data = project->encodedData();
-    if (!data)
-        return true;
-    return !state.dataMatches(*data);
+    // Undecided, or no checkpoint: the whole record against the saved bytes.
+    const auto matchesData = state.recordMatchesData(*project);
+    return !matchesData || !*matchesData;
+}
+
+} // namespace
+
+bool hasUnsavedChanges(const ImageEditorViewModel& viewModel)
+{
+    return hasUnsavedChanges(viewModel, ImageEditorProjectEncodedImageCache::sharedPNG());
+}
+
+bool hasUnsavedChanges(const ImageEditorViewModel& viewModel, ImageEditorProjectEncodedImageCache& pngCache)
+{
+    // Made only once the metadata pass has not answered, which it mostly does.
+    return decide(viewModel, [&]() -> ImageEditorProjectImageEncoder {
+        auto encoder = std::make_shared<const CheckImageEncoder>(
+            viewModel.document.get(), viewModel.documentLevel.projectSaveState, &pngCache, pngCache.encoder());
+        return [encoder](const PlatformImage& image) { return (*encoder)(image); };
+    });
+}
+
+bool hasUnsavedChanges(const ImageEditorViewModel& viewModel, const ImageEditorProjectImageEncoder& imageEncoder)
+{
+    return decide(viewModel, [&]() -> ImageEditorProjectImageEncoder {
+        // Without pending payloads in the baseline there is nothing to stand
+        // in for, and every bitmap goes straight to the encoder.
+        if (!viewModel.documentLevel.projectSaveState.bitmaps)
+            return imageEncoder;
+        auto encoder = std::make_shared<const CheckImageEncoder>(
+            viewModel.document.get(), viewModel.documentLevel.projectSaveState, nullptr, imageEncoder);
+        return [encoder](const PlatformImage& image) { return (*encoder)(image); };
+    });
 }
 
 } // namespace nilt

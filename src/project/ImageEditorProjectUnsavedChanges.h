@@ -4,6 +4,7 @@
 
 namespace nilt {
 
+class ImageEditorProjectEncodedImageCache;
 class ImageEditorViewModel;
 
 // Whether the editor state differs from its saved baseline, by content: a
@@ -11,9 +12,23 @@ class ImageEditorViewModel;
 // failure on the way answers true, so a document is never taken for saved
 // when the comparison cannot be made. The light fields and the selections,
 // channels and comps are compared first without encoding any bitmap; only
-// when they agree are the bitmaps encoded, through the cache by default, so
-// that only bitmaps changed since they were last encoded cost a PNG encode.
+// when they agree are the bitmaps looked at.
+//
+// The window asks after every burst of edits, so the plain form encodes no
+// bitmap that the baseline or the shared PNG cache can answer for: a bitmap
+// seen before gives its cached bytes, one with the pixels of the baseline's
+// bitmap gives that bitmap's bytes, and one that provably encodes apart
+// from the baseline's bitmap in its place makes the answer "changed"
+// without being encoded. Only what none of these decides is encoded.
 [[nodiscard]] bool hasUnsavedChanges(const ImageEditorViewModel& viewModel);
+// The same through another cache, whose encoder must write PNG as the
+// shared one does; it decides with the baseline's bitmaps only when the
+// baseline was recorded through this cache.
+[[nodiscard]] bool hasUnsavedChanges(const ImageEditorViewModel& viewModel,
+                                     ImageEditorProjectEncodedImageCache& pngCache);
+// The check with every bitmap turned into bytes by `imageEncoder`, apart
+// from those whose payload the baseline left pending: they get that
+// payload wherever encoding would give their bytes.
 [[nodiscard]] bool hasUnsavedChanges(const ImageEditorViewModel& viewModel,
                                      const ImageEditorProjectImageEncoder& imageEncoder);
 

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -128,6 +129,27 @@ TEST(ImageCodecs, PngKeepsEveryPremultipliedByte)
     QImage otherResolution = premultiplied.copy();
     otherResolution.setDotsPerMeterX(5000);
     EXPECT_EQ(encoded(otherResolution, ImageFileFormat::png), bytes);
+}
+
+// Projects write PNG at a lower zlib level than exports; only the size may
+// differ, never a pixel.
+TEST(ImageCodecs, PngKeepsItsPixelsAtEveryCompressionLevel)
+{
+    const QImage image = sampleImage(64, 48, true);
+    const QByteArray defaultLevel = encoded(image, ImageFileFormat::png);
+    std::vector<qsizetype> sizes;
+    for (int level = 0; level <= 9; ++level) {
+        const auto bytes = ImageCodecs::encodePNG(image, level);
+        ASSERT_TRUE(bytes) << level;
+        const auto decoded = ImageCodecs::decode(*bytes);
+        ASSERT_TRUE(decoded) << level;
+        EXPECT_EQ(differenceOf(*decoded, image).maximum, 0) << level;
+        sizes.push_back(bytes->size());
+    }
+    EXPECT_GT(sizes.front(), sizes.back()) << "level 0 stores, level 9 compresses";
+    EXPECT_EQ(ImageCodecs::encodePNG(image, 6).value(), defaultLevel);
+    EXPECT_EQ(ImageCodecs::encodePNG(image, 42).value(), ImageCodecs::encodePNG(image, 9).value());
+    EXPECT_FALSE(ImageCodecs::encodePNG(QImage(), 3).has_value());
 }
 
 TEST(ImageCodecs, RoundTripsThroughEveryFormat)

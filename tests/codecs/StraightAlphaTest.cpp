@@ -64,5 +64,40 @@ TEST(StraightAlpha, StraightToPremultipliedRoundsEveryPairAndClampsInvalidInput)
     EXPECT_EQ(out[3], 100);
 }
 
+// Decoders hand over fresh images, converted in their own buffers; the
+// bytes must be those of the copying conversion, and an image whose pixels
+// are shared must be left as it was.
+TEST(StraightAlpha, ConvertingInPlaceGivesTheCopyingConversionsBytes)
+{
+    QImage straight(256, 256, QImage::Format_RGBA8888);
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        uchar* row = straight.scanLine(alpha);
+        for (int value = 0; value < 256; ++value) {
+            row[value * 4 + 0] = uchar(value);
+            row[value * 4 + 1] = uchar(255 - value);
+            row[value * 4 + 2] = uchar(value / 3);
+            row[value * 4 + 3] = uchar(alpha);
+        }
+    }
+    for (const QImage::Format format : {QImage::Format_RGBA8888, QImage::Format_ARGB32, QImage::Format_RGB32,
+                                        QImage::Format_RGB888, QImage::Format_ARGB32_Premultiplied}) {
+        const QImage source = straight.convertToFormat(format);
+        const QImage expected = toPremultipliedRgba8888(source);
+
+        QImage shared = source;
+        const QImage fromShared = toPremultipliedRgba8888(std::move(shared));
+        EXPECT_EQ(fromShared, expected) << format;
+        EXPECT_EQ(source, straight.convertToFormat(format)) << format << ": the shared pixels changed";
+
+        QImage owned = source.copy();
+        const uchar* const bits = owned.constBits();
+        const QImage fromOwned = toPremultipliedRgba8888(std::move(owned));
+        ASSERT_EQ(fromOwned.format(), QImage::Format_RGBA8888_Premultiplied) << format;
+        EXPECT_EQ(fromOwned, expected) << format;
+        if (format == QImage::Format_RGBA8888 || format == QImage::Format_ARGB32)
+            EXPECT_EQ(fromOwned.constBits(), bits) << format << ": converted into a new buffer";
+    }
+}
+
 } // namespace
 } // namespace nilt

@@ -2,6 +2,7 @@
 
 #include "app/L10n.h"
 #include "project/ImageEditorProjectDocumentReading.h"
+#include "project/ImageEditorProjectEncoding.h"
 #include "styles/ImageEditorLayerStyle.h"
 
 #include <QJsonObject>
@@ -156,6 +157,39 @@ TEST(ProjectReading, ImageErrorsComeInLayerOrderAndNameTheLayer)
     document = documentFromProject(project);
     ASSERT_TRUE(document.has_value());
     EXPECT_FALSE(document->layers[0].niltFigmaImageFillSourceImage.has_value());
+}
+
+// Opening a large file hands the payloads over as their bitmaps are made;
+// the document is the same and the record keeps everything else.
+TEST(ProjectReading, ReleasingPayloadsOpensTheSameDocument)
+{
+    const QUuid sourceID = QUuid::createUuid();
+    ImageEditorLayer masked = pixelLayer(QStringLiteral("Paper"), patternedImage(4, 3));
+    masked.setMask(filledImage(4, 3, Qt::gray));
+    const ImageEditorProjectDocument project =
+        *projectOf(documentOf({masked, smartObjectLayer(QStringLiteral("Placed"), patternedImage(4, 3), sourceID),
+                               smartObjectLayer(QStringLiteral("Again"), filledImage(4, 3, Qt::red), sourceID)}));
+    const auto expected = documentFromProject(project);
+    ASSERT_TRUE(expected.has_value());
+
+    ImageEditorProjectDocument released = project;
+    const auto actual = documentFromProjectReleasingPayloads(released);
+    ASSERT_TRUE(actual.has_value());
+    // Layers hold identities besides their values; their records compare.
+    EXPECT_EQ(ImageEditorProjectEncoding::encode(toJson(*projectOf(*actual))),
+              ImageEditorProjectEncoding::encode(toJson(*projectOf(*expected))));
+    for (const ImageEditorProjectLayer& layer : released.layers)
+        EXPECT_FALSE(layer.imageData || layer.maskData) << layer.name.toStdString();
+    EXPECT_TRUE(released.smartObjectSources->front().imageData.isEmpty());
+    ASSERT_TRUE(project.layers[0].maskData.has_value()) << "the copy shared, never changed, the original";
+
+    for (std::size_t index = 0; index < released.layers.size(); ++index) {
+        released.layers[index].imageData = project.layers[index].imageData;
+        released.layers[index].maskData = project.layers[index].maskData;
+    }
+    released.smartObjectSources->front().imageData = project.smartObjectSources->front().imageData;
+    EXPECT_EQ(ImageEditorProjectEncoding::encode(toJson(released)), ImageEditorProjectEncoding::encode(toJson(project)))
+        << "nothing but payloads was taken";
 }
 
 TEST(ProjectReading, MaskSamplingScaleNeverOutlivesTheMask)

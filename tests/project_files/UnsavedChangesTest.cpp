@@ -1,13 +1,17 @@
 #include "ProjectFilesTestSupport.h"
 
 #include "import/ImagePNGData.h"
+#include "project/ImageEditorProjectBaselineBitmaps.h"
 #include "project/ImageEditorProjectEncodedImageCache.h"
+#include "project/ImageEditorProjectFileOperations.h"
 #include "project/ImageEditorProjectSaveBaseline.h"
 #include "project/ImageEditorProjectUnsavedChanges.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <functional>
 #include <limits>
 
 namespace nilt {
@@ -62,6 +66,27 @@ TEST(UnsavedChanges, AreJudgedByContentNotByACounter)
     EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel)) << "back to the baseline";
 }
 
+// The checkpoint tells -0 from 0 in a selection and leaves the answer to
+// the full comparison, where both are written 0: no change.
+TEST(UnsavedChanges, ASelectionThatIsWrittenAlikeIsNoChange)
+{
+    test::ProjectFixture fixture;
+    const auto setFirstX = [&](double x) {
+        fixture.viewModel.document.modify([x](ImageEditorDocument& document) {
+            ImageEditorSelection selection = ImageEditorSelection::fromRect(QRectF(0, 0, 2, 2));
+            selection.points[0].setX(x);
+            document.selection = selection;
+        });
+    };
+    setFirstX(0.0);
+    recordSavedBaseline(fixture.viewModel);
+    EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
+    setFirstX(-0.0);
+    EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
+    setFirstX(0.5);
+    EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel));
+}
+
 TEST(UnsavedChanges, APaintedPixelIsFoundPastTheMetadataPass)
 {
     test::ProjectFixture fixture;
@@ -111,6 +136,225 @@ TEST(UnsavedChanges, EncodeOnlyTheBitmapsThatChanged)
     EXPECT_EQ(*counting.encodes, afterBaseline + 1) << "only the painted layer";
     EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel, counting.encoder()));
     EXPECT_EQ(*counting.encodes, afterBaseline + 1) << "and only once";
+}
+
+// Raw premultiplied bytes at (0, 0) of the first layer, in a new bitmap.
+void setRawPixel(ImageEditorViewModel& viewModel, std::array<uchar, 4> rgba)
+{
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        QImage bitmap = document.layers.front().image.bitmap;
+        std::copy(rgba.begin(), rgba.end(), bitmap.scanLine(0));
+        document.layers.front().image.bitmap = bitmap;
+    });
+}
+
+void setMask(ImageEditorViewModel& viewModel, const PlatformImage& mask)
+{
+    viewModel.document.modify([&](ImageEditorDocument& document) { document.layers.front().setMask(mask); });
+}
+
+// The check through a cache with the baseline's bitmaps must give the
+// answer of the check that encodes everything, while encoding only what
+// the pixels cannot decide: against a baseline whose payloads are pending
+// (nothing cached when it was taken, as after opening a file) and against
+// one whose payloads are real.
+TEST(UnsavedChangesWithBaselineBitmaps, AnswerAsEncodingWouldWithoutEncodingStrokes)
+{
+    using Step = std::function<void(ImageEditorViewModel&)>;
+    const Step none = [](ImageEditorViewModel&) {};
+    const Step stroke = [](ImageEditorViewModel& viewModel) { paintPixel(viewModel, Qt::red); };
+    const PlatformImage whiteMask = test::solidImage(6, 4);
+    struct Case {
+        const char* name;
+        Step beforeBaseline;
+        Step edit;
+        bool changed;
+        int encodes;
+    };
+    const Case cases[] = {
+        {"nothing", none, none, false, 0},
+        {"a stroke", none, stroke, true, 0},
+        {"a stroke undone", none,
+         [&](ImageEditorViewModel& viewModel) {
+             viewModel.recordUndoStep();
+             stroke(viewModel);
+             viewModel.undo();
+         },
+         false, 0},
+        {"the saved pixels in a new bitmap", none,
+         [&](ImageEditorViewModel& viewModel) {
+             stroke(viewModel);
+             paintPixel(viewModel, Qt::white);
+         },
+         false, 0},
+        // The checkpoint leaves it to the full comparison, which sees the
+        // stroke as well.
+        {"a stroke and a selection", none,
+         [&](ImageEditorViewModel& viewModel) {
+             stroke(viewModel);
+             viewModel.document.modify([](ImageEditorDocument& document) {
+                 document.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 2, 2));
+             });
+         },
+         true, 0},
+        {"a mask added", none, [&](ImageEditorViewModel& viewModel) { setMask(viewModel, whiteMask); }, true, 0},
+        {"a mask painted", [&](ImageEditorViewModel& viewModel) { setMask(viewModel, whiteMask); },
+         [&](ImageEditorViewModel& viewModel) {
+             PlatformImage painted = whiteMask;
+             painted.bitmap.setPixelColor(1, 1, Qt::black);
+             setMask(viewModel, painted);
+         },
+         true, 0},
+        // Pixels that are not valid premultiplied can be written alike, so
+        // they prove nothing: the bitmap is encoded, and here it encodes as
+        // saved ((200, 0, 0, 100) and (210, 0, 0, 100) both store as
+        // (255, 0, 0, 100)).
+        {"invalid pixels written alike",
+         [](ImageEditorViewModel& viewModel) { setRawPixel(viewModel, {200, 0, 0, 100}); },
+         [](ImageEditorViewModel& viewModel) { setRawPixel(viewModel, {210, 0, 0, 100}); }, false, 1},
+        {"invalid pixels written apart",
+         [](ImageEditorViewModel& viewModel) { setRawPixel(viewModel, {200, 0, 0, 100}); },
+         [](ImageEditorViewModel& viewModel) { setRawPixel(viewModel, {0, 0, 0, 100}); }, true, 1},
+    };
+    const ImageEditorProjectImageEncoder plainPNG = [](const PlatformImage& image) { return pngData(image); };
+    for (const bool pending : {true, false})
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(pending ? "pending payloads" : "real payloads");
+        test::ProjectFixture fixture;
+        c.beforeBaseline(fixture.viewModel);
+        const CountingEncoder counting;
+        if (!pending) {
+            recordSavedBaseline(fixture.viewModel, *counting.cache);
+            counting.cache->waitForWarming();
+        }
+        recordSavedBaseline(fixture.viewModel, *counting.cache);
+        const auto& bitmaps = fixture.viewModel.documentLevel.projectSaveState.bitmaps;
+        ASSERT_TRUE(bitmaps.has_value());
+        const ImageEditorProjectBaselineBitmap* image = bitmaps->find(0, ImageEditorProjectBitmapSlot::image);
+        ASSERT_TRUE(image && image->payload);
+        ASSERT_EQ(isPendingPayload(*image->payload), pending);
+        // Once warmed, the cache holds the real bytes of the baseline's
+        // bitmaps, which must not be taken for their pending payloads.
+        counting.cache->waitForWarming();
+        const int afterBaseline = *counting.encodes;
+
+        c.edit(fixture.viewModel);
+        EXPECT_EQ(hasUnsavedChanges(fixture.viewModel, *counting.cache), c.changed);
+        EXPECT_EQ(*counting.encodes - afterBaseline, c.encodes);
+        EXPECT_EQ(hasUnsavedChanges(fixture.viewModel, plainPNG), c.changed) << "the answer of full encoding";
+    }
+}
+
+// Payloads one cache made stand for that cache's encoder only.
+TEST(UnsavedChangesWithBaselineBitmaps, ABaselineOfAnotherCacheIsEncodedAgain)
+{
+    test::ProjectFixture fixture;
+    const CountingEncoder baselineCache;
+    recordSavedBaseline(fixture.viewModel, *baselineCache.cache);
+    // Again once warmed, so that the payloads are real ones.
+    baselineCache.cache->waitForWarming();
+    recordSavedBaseline(fixture.viewModel, *baselineCache.cache);
+    const CountingEncoder checkCache;
+    paintPixel(fixture.viewModel, Qt::red);
+    EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel, *checkCache.cache));
+    EXPECT_EQ(*checkCache.encodes, *baselineCache.encodes) << "every bitmap, as in a cache of its own";
+}
+
+TEST(UnsavedChangesWithBaselineBitmaps, AnOpenedOrSavedFileIsJudgedWithoutEncodingStrokes)
+{
+    test::ProjectFixture source;
+    paintPixel(source.viewModel, Qt::green);
+    const auto data = projectData(source.viewModel, defaultProjectImageEncoder());
+    ASSERT_TRUE(data);
+
+    test::ProjectFixture fixture;
+    ASSERT_TRUE(openProjectFile(fixture.viewModel, *data, fixture.fileURL(QStringLiteral("opened.niltproject"))));
+    EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
+    // The default check encodes through the shared cache, so anything it
+    // encoded would be kept there.
+    ImageEditorProjectEncodedImageCache& shared = ImageEditorProjectEncodedImageCache::sharedPNG();
+    shared.waitForWarming(); // what the open left to the background
+    const std::size_t entries = shared.entryCount();
+    fixture.viewModel.recordUndoStep();
+    paintPixel(fixture.viewModel, Qt::red);
+    EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel));
+    EXPECT_EQ(shared.entryCount(), entries) << "the stroke is not encoded";
+    fixture.viewModel.undo();
+    EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
+
+    paintPixel(fixture.viewModel, Qt::blue);
+    ASSERT_TRUE(writeProject(fixture.viewModel, fixture.fileURL(QStringLiteral("saved.niltproject")), {},
+                             [](const QUrl&) {}));
+    EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
+    const std::size_t afterSave = shared.entryCount();
+    paintPixel(fixture.viewModel, Qt::black);
+    EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel));
+    EXPECT_EQ(shared.entryCount(), afterSave) << "nor is a stroke after a save";
+}
+
+// The baseline of an opened file leaves its bitmaps unencoded; whatever is
+// written right after must still be the real project bytes.
+TEST(UnsavedChangesWithBaselineBitmaps, ASaveRightAfterOpeningWritesEncodedPayloads)
+{
+    test::ProjectFixture fixture;
+    paintPixel(fixture.viewModel, Qt::green); // pixels no cache has seen
+    recordSavedBaseline(fixture.viewModel);
+    const auto& state = fixture.viewModel.documentLevel.projectSaveState;
+    ASSERT_TRUE(state.bitmaps && state.bitmaps->find(0, ImageEditorProjectBitmapSlot::image));
+    ASSERT_TRUE(isPendingPayload(*state.bitmaps->find(0, ImageEditorProjectBitmapSlot::image)->payload));
+    EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
+    const auto expected = projectData(fixture.viewModel, defaultProjectImageEncoder());
+    ASSERT_TRUE(expected);
+
+    QByteArray written;
+    const ImageEditorProjectDataWriter capture = [&written](const QByteArray& data,
+                                                            const QUrl&) -> std::expected<void, QString> {
+        written = data;
+        return {};
+    };
+    ASSERT_TRUE(writeProjectCopy(fixture.viewModel, fixture.fileURL(QStringLiteral("copy.niltproject")), capture));
+    EXPECT_EQ(written, *expected) << "a copy";
+    ASSERT_TRUE(writeProject(fixture.viewModel, fixture.fileURL(QStringLiteral("saved.niltproject")), capture,
+                             [](const QUrl&) {}));
+    EXPECT_EQ(written, *expected) << "a save";
+    EXPECT_FALSE(written.contains(pendingPayload(fixture.doc().layers.front().image.bitmap)));
+    EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
+    EXPECT_FALSE(isPendingPayload(*state.bitmaps->find(0, ImageEditorProjectBitmapSlot::image)->payload));
+}
+
+TEST(BaselineBitmaps, PayloadsAreComparedByWhatTheirPixelsDecodeTo)
+{
+    const auto working = [](int width, std::array<uchar, 4> first) {
+        QImage image(width, 2, workingFormat);
+        image.fill(Qt::transparent);
+        std::copy(first.begin(), first.end(), image.scanLine(0));
+        return image;
+    };
+    const QImage base = working(3, {10, 20, 30, 40});
+    QImage other = base;
+    other.convertTo(QImage::Format_ARGB32_Premultiplied);
+    using Result = ImageEditorProjectPayloadComparison;
+    struct Case {
+        const char* name;
+        QImage a;
+        QImage b;
+        Result expected;
+    };
+    const Case cases[] = {
+        {"one bitmap", base, base, Result::same},
+        {"equal pixels in two bitmaps", base, working(3, {10, 20, 30, 40}), Result::same},
+        {"a valid pixel apart", base, working(3, {10, 20, 31, 40}), Result::different},
+        {"another size", base, working(4, {10, 20, 30, 40}), Result::different},
+        {"apart only where not valid premultiplied", working(3, {50, 0, 0, 40}), working(3, {60, 0, 0, 40}),
+         Result::unknown},
+        {"another format", base, other, Result::unknown},
+        {"no bitmap", base, QImage(), Result::unknown},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(comparePayloadsOfBitmaps(c.a, c.b), c.expected) << c.name;
+        EXPECT_EQ(comparePayloadsOfBitmaps(c.b, c.a), c.expected) << c.name << ", swapped";
+    }
 }
 
 TEST(EncodedImageCache, KeysByPixelsNotByObject)

@@ -111,16 +111,17 @@ TEST(ProjectSaveState, recordKeepsMetadataAndCheckpointOnlyWithData)
     EXPECT_FALSE(state.data || state.metadata || state.contentCheckpoint);
 
     const ImageEditorProjectSaveMetadata metadata = metadataOf(projectWithPayloads());
-    state.record(QByteArray("bytes"), metadata, ImageEditorProjectContentCheckpoint{});
+    state.record(QByteArray("bytes"), metadata, ImageEditorProjectContentCheckpoint{},
+                 ImageEditorProjectBaselineBitmaps{});
     EXPECT_EQ(state.data, QByteArray("bytes"));
-    EXPECT_TRUE(state.metadata && state.contentCheckpoint);
+    EXPECT_TRUE(state.metadata && state.contentCheckpoint && state.bitmaps);
 
-    state.record(std::nullopt, metadata, ImageEditorProjectContentCheckpoint{});
-    EXPECT_FALSE(state.data || state.metadata || state.contentCheckpoint);
+    state.record(std::nullopt, metadata, ImageEditorProjectContentCheckpoint{}, ImageEditorProjectBaselineBitmaps{});
+    EXPECT_FALSE(state.data || state.metadata || state.contentCheckpoint || state.bitmaps);
 
     state.record(QByteArray("bytes"), std::nullopt, std::nullopt);
     EXPECT_TRUE(state.data);
-    EXPECT_FALSE(state.metadata || state.contentCheckpoint);
+    EXPECT_FALSE(state.metadata || state.contentCheckpoint || state.bitmaps);
 }
 
 TEST(ProjectSaveState, dataMatchesComparesBytesExactly)
@@ -180,6 +181,42 @@ TEST(ProjectSaveState, checkpointComparisonFollowsTheCheckpoint)
     ImageEditorProjectDocument broken = original;
     broken.layers[0].opacity = std::numeric_limits<double>::quiet_NaN();
     EXPECT_FALSE(state.checkpointComparison(broken).has_value());
+}
+
+// A checkpoint made beside the stored bytes answers the full comparison
+// without encoding; it must say what encoding would, and one made apart
+// from them (other bytes, or none) must not be trusted for them.
+TEST(ProjectSaveState, recordMatchesDataAsEncodingWould)
+{
+    const ImageEditorProjectDocument original = projectWithPayloads();
+    const QByteArray bytes = original.encodedData().value();
+    ImageEditorProjectSaveState bound;
+    bound.record(bytes, std::nullopt, ImageEditorProjectContentCheckpoint::make(original, bytes).value());
+    ImageEditorProjectSaveState unbound;
+    unbound.record(bytes, std::nullopt, ImageEditorProjectContentCheckpoint::make(original).value());
+
+    ImageEditorProjectDocument selected = original;
+    selected.selection = ImageEditorSelection::fromRect(QRectF(1, 1, 2, 2));
+    ImageEditorProjectDocument repainted = original;
+    repainted.layers[0].imageData = QByteArray("image two");
+    ImageEditorProjectDocument broken = original;
+    broken.selection = ImageEditorSelection::fromRect(QRectF(0, 0, std::numeric_limits<double>::infinity(), 1));
+    for (const ImageEditorProjectDocument* project :
+         std::initializer_list<const ImageEditorProjectDocument*>{&original, &selected, &repainted, &broken}) {
+        const auto encoded = project->encodedData();
+        const auto expected = encoded ? std::expected<bool, QString>(*encoded == bytes)
+                                      : std::expected<bool, QString>(std::unexpect, encoded.error());
+        EXPECT_EQ(bound.recordMatchesData(*project).has_value(), expected.has_value());
+        EXPECT_EQ(bound.recordMatchesData(*project).value_or(false), expected.value_or(false));
+        EXPECT_EQ(unbound.recordMatchesData(*project).value_or(false), expected.value_or(false));
+    }
+
+    // Stored bytes of another record: the checkpoint does not speak for them.
+    ImageEditorProjectSaveState mismatched;
+    mismatched.record(selected.encodedData().value(), std::nullopt,
+                      ImageEditorProjectContentCheckpoint::make(original, bytes).value());
+    EXPECT_TRUE(mismatched.recordMatchesData(selected).value_or(false));
+    EXPECT_FALSE(ImageEditorProjectSaveState().recordMatchesData(original).value_or(true));
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+// Base64 of raster payloads as it stands between the quotes of a project
+// JSON string: the standard alphabet with padding, no line breaks, and every
+// '/' written as "\/". Payloads are hundreds of megabytes in a large
+// project, so these go from bytes to JSON text and back in one pass each,
+// without a QString or an unescaped copy in between.
+namespace nilt::ProjectPayloadBase64 {
+
+// The length of the escaped text of `bytes`.
+qsizetype escapedLength(QByteArrayView bytes);
+
+// Writes the escaped text of `bytes` to `out`, which has room for
+// escapedLength(bytes) characters, and returns the end of what it wrote.
+// A payload split at multiples of 3 bytes gives the same text piece by
+// piece, so pieces can be written on different threads.
+char* writeEscaped(QByteArrayView bytes, char* out);
+
+// The bytes that a JSON string body (the text between its quotes) holds,
+// when it is nothing but strict Base64 - whole quads, padding only at the
+// end - with "\/" as its only escape. Nothing for anything else, including
+// text that is valid JSON but spelled with other escapes: the caller leaves
+// that to the general reader.
+std::optional<QByteArray> decodeEscaped(QByteArrayView body);
+
+} // namespace nilt::ProjectPayloadBase64
