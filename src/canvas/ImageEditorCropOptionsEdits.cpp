@@ -8,19 +8,19 @@
 namespace nilt::ImageEditorCropOptionsEdits {
 namespace {
 
-void endCropDrag(ImageEditorViewState& state)
-{
-    state.activeCropHandle.reset();
-    state.cropInteractionStartPoint.reset();
-    state.cropInteractionOriginalRect.reset();
-}
-
 bool sameRect(const QRectF& a, const QRectF& b)
 {
     return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
 }
 
 } // namespace
+
+void endCropDrag(ImageEditorViewState& state)
+{
+    state.activeCropHandle.reset();
+    state.cropInteractionStartPoint.reset();
+    state.cropInteractionOriginalRect.reset();
+}
 
 std::optional<QRectF> displayedBox(const ImageEditorViewState& state, QSizeF canvasSize)
 {

@@ -18,6 +18,10 @@ struct ImageEditorViewState;
 // whole pixels, held inside the canvas), never refused.
 namespace ImageEditorCropOptionsEdits {
 
+// Forgets a canvas crop drag in progress: its handle, start point and
+// original box. The pending box stays.
+void endCropDrag(ImageEditorViewState& state);
+
 // The box the bar shows: the pending box standardised, cut to the canvas
 // and made integral; nothing when it does not meet the canvas.
 std::optional<QRectF> displayedBox(const ImageEditorViewState& state, QSizeF canvasSize);

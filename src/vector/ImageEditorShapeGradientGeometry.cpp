@@ -9,17 +9,26 @@
 namespace nilt {
 namespace {
 
-std::optional<ImageEditorGradientFillContent> availableGradient(const ImageEditorShapeContent& shape,
-                                                                ImageEditorGradientFillStyle style, QSizeF imageSize,
-                                                                const QRectF& frame)
+// A shape's normalised gradient with the standardised frame it reaches the
+// canvas through.
+struct PlacedGradient {
+    ImageEditorGradientFillContent gradient;
+    QRectF frame;
+};
+
+// Nothing for another style, or an empty image or frame.
+std::optional<PlacedGradient> availableGradient(const ImageEditorShapeContent& shape,
+                                                ImageEditorGradientFillStyle style, QSizeF imageSize,
+                                                const QRectF& frame)
 {
-    if (!shape.fillGradient || !(imageSize.width() > 0) || !(imageSize.height() > 0) || !(frame.width() > 0)
-        || !(frame.height() > 0))
+    const QRectF f = RectMath::standardized(frame);
+    if (!shape.fillGradient || !(imageSize.width() > 0) || !(imageSize.height() > 0) || !(f.width() > 0)
+        || !(f.height() > 0))
         return std::nullopt;
     ImageEditorGradientFillContent gradient = normalized(*shape.fillGradient);
     if (gradient.style != style)
         return std::nullopt;
-    return gradient;
+    return PlacedGradient{gradient, f};
 }
 
 QPointF toCanvas(QPointF p, QSizeF imageSize, const QRectF& frame)
@@ -42,6 +51,18 @@ const ImageEditorLayer* singleSelectedShape(const ImageEditorViewModel& viewMode
     return &*layer;
 }
 
+// `geometry` of the single selected shape layer.
+template <typename Geometry>
+std::optional<Geometry> ofSingleSelectedShape(const ImageEditorViewModel& viewModel,
+                                              std::optional<Geometry> (*geometry)(const ImageEditorShapeContent&,
+                                                                                  QSizeF, const QRectF&))
+{
+    const ImageEditorLayer* layer = singleSelectedShape(viewModel);
+    if (!layer)
+        return std::nullopt;
+    return geometry(*layer->shapeContent(), layer->image.pixelSize(), layer->frame);
+}
+
 } // namespace
 
 std::pair<QPointF, QPointF> ImageEditorShapeGradientGeometry::linearLayerEndpoints(
@@ -59,12 +80,12 @@ std::optional<ImageEditorShapeGradientHandlePoints>
 ImageEditorShapeGradientGeometry::linearHandlePoints(const ImageEditorShapeContent& shape, QSizeF imageSize,
                                                      const QRectF& frame)
 {
-    const QRectF f = RectMath::standardized(frame);
-    const auto gradient = availableGradient(shape, ImageEditorGradientFillStyle::linear, imageSize, f);
-    if (!gradient)
+    const auto placed = availableGradient(shape, ImageEditorGradientFillStyle::linear, imageSize, frame);
+    if (!placed)
         return std::nullopt;
+    const QRectF& f = placed->frame;
     const auto [start, end] =
-        linearLayerEndpoints(*gradient, shape.fillGradientCenter, imageSize.width(), imageSize.height());
+        linearLayerEndpoints(placed->gradient, shape.fillGradientCenter, imageSize.width(), imageSize.height());
     return ImageEditorShapeGradientHandlePoints{toCanvas(start, imageSize, f), toCanvas(end, imageSize, f)};
 }
 
@@ -72,13 +93,13 @@ std::optional<ImageEditorShapeRadialGradientCanvasGeometry>
 ImageEditorShapeGradientGeometry::radialCanvasGeometry(const ImageEditorShapeContent& shape, QSizeF imageSize,
                                                        const QRectF& frame)
 {
-    const QRectF f = RectMath::standardized(frame);
-    const auto gradient = availableGradient(shape, ImageEditorGradientFillStyle::radial, imageSize, f);
-    if (!gradient)
+    const auto placed = availableGradient(shape, ImageEditorGradientFillStyle::radial, imageSize, frame);
+    if (!placed)
         return std::nullopt;
+    const QRectF& f = placed->frame;
     const double w = imageSize.width();
     const double h = imageSize.height();
-    const double r = std::max(std::hypot(w / 2, h / 2), 1.0) * gradient->scale;
+    const double r = std::max(std::hypot(w / 2, h / 2), 1.0) * placed->gradient.scale;
     const QPointF c(shape.fillGradientCenter.x() * w, shape.fillGradientCenter.y() * h);
     ImageEditorShapeRadialGradientCanvasGeometry geometry;
     geometry.center = toCanvas(c, imageSize, f);
@@ -91,21 +112,13 @@ ImageEditorShapeGradientGeometry::radialCanvasGeometry(const ImageEditorShapeCon
 
 std::optional<ImageEditorShapeGradientHandlePoints> shapeGradientHandlePoints(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorLayer* layer = singleSelectedShape(viewModel);
-    if (!layer)
-        return std::nullopt;
-    return ImageEditorShapeGradientGeometry::linearHandlePoints(*layer->shapeContent(), layer->image.pixelSize(),
-                                                                layer->frame);
+    return ofSingleSelectedShape(viewModel, ImageEditorShapeGradientGeometry::linearHandlePoints);
 }
 
 std::optional<ImageEditorShapeRadialGradientCanvasGeometry>
 shapeRadialGradientCanvasGeometry(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorLayer* layer = singleSelectedShape(viewModel);
-    if (!layer)
-        return std::nullopt;
-    return ImageEditorShapeGradientGeometry::radialCanvasGeometry(*layer->shapeContent(), layer->image.pixelSize(),
-                                                                  layer->frame);
+    return ofSingleSelectedShape(viewModel, ImageEditorShapeGradientGeometry::radialCanvasGeometry);
 }
 
 } // namespace nilt

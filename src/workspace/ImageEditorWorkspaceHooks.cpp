@@ -1,5 +1,6 @@
 #include "workspace/ImageEditorWorkspaceHooks.h"
 
+#include "canvas/ImageEditorCropOptionsEdits.h"
 #include "components/NiltLeftSidebarTab.h"
 #include "editor/ImageEditorHistoryEntryDeletion.h"
 #include "editor/ImageEditorViewModel.h"
@@ -16,32 +17,47 @@
 #include "vector/ImageEditorPenPathFinishing.h"
 #include "workspace/ImageEditorViewState.h"
 
+#include <utility>
+
 namespace nilt::ImageEditorWorkspaceHooks {
 namespace {
 
 void clearCropInteraction(ImageEditorViewState& state)
 {
     state.pendingCropRect.reset();
-    state.activeCropHandle.reset();
-    state.cropInteractionStartPoint.reset();
-    state.cropInteractionOriginalRect.reset();
+    ImageEditorCropOptionsEdits::endCropDrag(state);
 }
 
-// One Gradient Overlay drag of the view: whether it runs, where it began,
-// and where a cancelled one began.
+// Where one kind of Gradient Overlay drag keeps its start and the start of
+// a cancelled one, and what cancels its edit.
 struct GradientOverlayDrag {
-    bool isActive;
-    std::optional<QPointF>& startLocation;
-    std::optional<QPointF>& cancelledStartLocation;
+    std::optional<QPointF> ImageEditorViewState::*startLocation;
+    std::optional<QPointF> ImageEditorViewState::*cancelledStartLocation;
+    bool (*cancelEdit)(ImageEditorViewModel&);
 };
 
-bool cancelDrag(GradientOverlayDrag drag, bool (*cancelEdit)(ImageEditorViewModel&), ImageEditorViewModel& viewModel)
+constexpr GradientOverlayDrag midpointDrag{&ImageEditorViewState::gradientOverlayMidpointDragStartLocation,
+                                           &ImageEditorViewState::cancelledGradientOverlayMidpointDragStartLocation,
+                                           cancelGradientOverlayMidpointEdit};
+constexpr GradientOverlayDrag stopDrag{&ImageEditorViewState::gradientOverlayStopDragStartLocation,
+                                       &ImageEditorViewState::cancelledGradientOverlayStopDragStartLocation,
+                                       cancelGradientOverlayStopEdit};
+constexpr GradientOverlayDrag axisDrag{&ImageEditorViewState::gradientOverlayAxisDragStartLocation,
+                                       &ImageEditorViewState::cancelledGradientOverlayAxisDragStartLocation,
+                                       cancelGradientOverlayAxisEdit};
+constexpr GradientOverlayDrag centerDrag{&ImageEditorViewState::gradientOverlayCenterDragStartLocation,
+                                         &ImageEditorViewState::cancelledGradientOverlayCenterDragStartLocation,
+                                         cancelGradientOverlayCenterEdit};
+
+// `wasActive`: the drag ran until its marker was just cleared.
+bool cancelDrag(bool wasActive, const GradientOverlayDrag& drag, ImageEditorViewState& state,
+                ImageEditorViewModel& viewModel)
 {
-    if (!drag.isActive)
+    if (!wasActive)
         return false;
-    cancelEdit(viewModel);
-    drag.cancelledStartLocation = drag.startLocation;
-    drag.startLocation.reset();
+    drag.cancelEdit(viewModel);
+    state.*drag.cancelledStartLocation = state.*drag.startLocation;
+    (state.*drag.startLocation).reset();
     return true;
 }
 
@@ -107,43 +123,29 @@ Qt::KeyboardModifiers canvasModifierFlags(Qt::KeyboardModifiers flags)
 
 bool cancelGradientOverlayMidpointDrag(ImageEditorViewState& state, ImageEditorViewModel& viewModel)
 {
-    const bool wasActive = state.activeGradientOverlayMidpointIndex.has_value();
-    state.activeGradientOverlayMidpointIndex.reset();
-    return cancelDrag({wasActive, state.gradientOverlayMidpointDragStartLocation,
-                       state.cancelledGradientOverlayMidpointDragStartLocation},
-                      cancelGradientOverlayMidpointEdit, viewModel);
+    const bool wasActive = std::exchange(state.activeGradientOverlayMidpointIndex, std::nullopt).has_value();
+    return cancelDrag(wasActive, midpointDrag, state, viewModel);
 }
 
 bool cancelGradientOverlayStopDrag(ImageEditorViewState& state, ImageEditorViewModel& viewModel)
 {
-    const bool wasActive = state.activeGradientOverlayStopIndex.has_value();
-    state.activeGradientOverlayStopIndex.reset();
+    const bool wasActive = std::exchange(state.activeGradientOverlayStopIndex, std::nullopt).has_value();
     if (wasActive) {
         state.gradientOverlayStopDragDuplicates = false;
         state.isGradientOverlayStopDuplicateDragBlocked = false;
         state.isGradientOverlayStopDragRemovalPreview = false;
     }
-    return cancelDrag(
-        {wasActive, state.gradientOverlayStopDragStartLocation, state.cancelledGradientOverlayStopDragStartLocation},
-        cancelGradientOverlayStopEdit, viewModel);
+    return cancelDrag(wasActive, stopDrag, state, viewModel);
 }
 
 bool cancelGradientOverlayAxisDrag(ImageEditorViewState& state, ImageEditorViewModel& viewModel)
 {
-    const bool wasActive = state.isGradientOverlayAxisDragActive;
-    state.isGradientOverlayAxisDragActive = false;
-    return cancelDrag(
-        {wasActive, state.gradientOverlayAxisDragStartLocation, state.cancelledGradientOverlayAxisDragStartLocation},
-        cancelGradientOverlayAxisEdit, viewModel);
+    return cancelDrag(std::exchange(state.isGradientOverlayAxisDragActive, false), axisDrag, state, viewModel);
 }
 
 bool cancelGradientOverlayCenterDrag(ImageEditorViewState& state, ImageEditorViewModel& viewModel)
 {
-    const bool wasActive = state.isGradientOverlayCenterDragActive;
-    state.isGradientOverlayCenterDragActive = false;
-    return cancelDrag({wasActive, state.gradientOverlayCenterDragStartLocation,
-                       state.cancelledGradientOverlayCenterDragStartLocation},
-                      cancelGradientOverlayCenterEdit, viewModel);
+    return cancelDrag(std::exchange(state.isGradientOverlayCenterDragActive, false), centerDrag, state, viewModel);
 }
 
 bool cancelGradientOverlayDrags(ImageEditorViewState& state, ImageEditorViewModel& viewModel)

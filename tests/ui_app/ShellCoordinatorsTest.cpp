@@ -1,6 +1,8 @@
 // The shell's decisions without windows: the registry, the title-bar
 // record, the close gate, and the replacement and quit questions.
-#include "ShellTestSupport.h"
+#include "support/EventLoopSupport.h"
+#include "support/UnsavedDocumentsStandIn.h"
+#include "support/ViewModelTestSupport.h"
 
 #include "app/NiltApplicationTerminationCoordinator.h"
 #include "app/NiltDocumentCloseGate.h"
@@ -16,7 +18,7 @@
 namespace nilt {
 namespace {
 
-using shelltest::makeViewModel;
+using test::makeViewModel;
 
 TEST(DocumentWindowRegistry, KeepsOneEntryPerWindowAndForgetsTheDead)
 {
@@ -45,7 +47,7 @@ TEST(DocumentWindowRegistry, KeepsOneEntryPerWindowAndForgetsTheDead)
         auto gone = makeViewModel();
         registry.registerWindow(&other, *gone);
     }
-    shelltest::settle(); // the view model is deleted on its thread's loop
+    test::settle(); // the view model is deleted on its thread's loop
     EXPECT_EQ(registry.liveEntries().size(), 1u);
 
     registry.unregisterWindow(&window);
@@ -54,7 +56,7 @@ TEST(DocumentWindowRegistry, KeepsOneEntryPerWindowAndForgetsTheDead)
 
 TEST(DocumentWindowMetadata, PrefersTheProjectFileName)
 {
-    shelltest::UnsavedDocumentsStandIn documents;
+    test::UnsavedDocumentsStandIn documents;
     auto viewModel = makeViewModel(QStringLiteral("Starter"));
     EXPECT_EQ(NiltDocumentWindowMetadata::fromViewModel(*viewModel),
               (NiltDocumentWindowMetadata{QStringLiteral("Starter"), std::nullopt, false}));
@@ -102,7 +104,7 @@ struct PendingQuestions {
 
 class ReplacementTest : public ::testing::Test {
 protected:
-    shelltest::UnsavedDocumentsStandIn documents;
+    test::UnsavedDocumentsStandIn documents;
     PendingQuestions questions;
     QObject window;
     std::shared_ptr<ImageEditorViewModel> viewModel = makeViewModel();
@@ -152,7 +154,7 @@ TEST_F(ReplacementTest, WithoutAWindowOrADocumentNothingIsReplaced)
     coordinator.requestReplacement(*viewModel, perform);
     documents.dirty.erase(viewModel.get());
     viewModel.reset();
-    shelltest::settle();
+    test::settle();
     questions.answer(true); // the window's document went away meanwhile
     EXPECT_EQ(performed, 0);
 }
@@ -191,7 +193,7 @@ protected:
         return list;
     }
 
-    shelltest::UnsavedDocumentsStandIn documents;
+    test::UnsavedDocumentsStandIn documents;
     std::vector<std::unique_ptr<QObject>> windows;
     std::vector<std::shared_ptr<ImageEditorViewModel>> viewModels;
     PendingQuestions questions;

@@ -1,6 +1,8 @@
 // The shell driven as a user would drive it: real windows, real sheets,
 // buttons clicked with QTest.
-#include "ShellTestSupport.h"
+#include "support/EventLoopSupport.h"
+#include "support/UnsavedDocumentsStandIn.h"
+#include "support/ViewModelTestSupport.h"
 
 #include "app/L10n.h"
 #include "app/NiltDocumentWindowRegistry.h"
@@ -22,10 +24,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace nilt {
 namespace {
 
-using shelltest::settle;
+using test::settle;
 
 QMessageBox* sheetOn(QWidget* window)
 {
@@ -56,14 +60,26 @@ protected:
 
     NiltEditorWindow* openWindow()
     {
-        auto* window = new NiltEditorWindow(shelltest::testDefaults());
+        auto* window = new NiltEditorWindow(test::testDefaults());
         window->show();
         settle();
         windows.push_back(window);
         return window;
     }
 
-    shelltest::UnsavedDocumentsStandIn documents;
+    // Two windows holding unsaved work, and a quit asked for.
+    std::pair<QPointer<NiltEditorWindow>, QPointer<NiltEditorWindow>> quitWithTwoModifiedWindows()
+    {
+        QPointer<NiltEditorWindow> first = openWindow();
+        QPointer<NiltEditorWindow> second = openWindow();
+        documents.dirty.insert(&first->viewModel());
+        documents.dirty.insert(&second->viewModel());
+        app.requestQuit();
+        settle();
+        return {first, second};
+    }
+
+    test::UnsavedDocumentsStandIn documents;
     int terminations = 0;
     glentorApp app;
     std::vector<QPointer<NiltEditorWindow>> windows;
@@ -186,13 +202,7 @@ TEST_F(ShellWindowsTest, SaveClosesOnlyWhenTheProjectWasWritten)
 
 TEST_F(ShellWindowsTest, QuitWithTwoModifiedWindowsAsksTwice)
 {
-    QPointer<NiltEditorWindow> first = openWindow();
-    QPointer<NiltEditorWindow> second = openWindow();
-    documents.dirty.insert(&first->viewModel());
-    documents.dirty.insert(&second->viewModel());
-
-    app.requestQuit();
-    settle();
+    const auto [first, second] = quitWithTwoModifiedWindows();
     // One sheet at a time, on one of the two windows.
     std::vector<QWidget*> asked;
     for (int question = 0; question < 2; ++question) {
@@ -212,13 +222,7 @@ TEST_F(ShellWindowsTest, QuitWithTwoModifiedWindowsAsksTwice)
 
 TEST_F(ShellWindowsTest, CancelDuringQuitKeepsTheApplicationRunning)
 {
-    QPointer<NiltEditorWindow> first = openWindow();
-    QPointer<NiltEditorWindow> second = openWindow();
-    documents.dirty.insert(&first->viewModel());
-    documents.dirty.insert(&second->viewModel());
-
-    app.requestQuit();
-    settle();
+    const auto [first, second] = quitWithTwoModifiedWindows();
     QWidget* shownOn = sheetOn(first) ? static_cast<QWidget*>(first) : static_cast<QWidget*>(second);
     click(sheetOn(shownOn), NiltUnsavedDocumentCloseAlert::cancelButtonName);
     EXPECT_EQ(sheetOn(first), nullptr);
@@ -263,7 +267,7 @@ TEST_F(ShellWindowsTest, RemovingTheGuardPutsTheWindowBackAsItWas)
     window.setWindowTitle(QStringLiteral("Before[*]"));
     window.setWindowFilePath(QStringLiteral("/tmp/before.png"));
     window.show();
-    auto viewModel = shelltest::makeViewModel(QStringLiteral("Guarded"));
+    auto viewModel = test::makeViewModel(QStringLiteral("Guarded"));
     documents.dirty.insert(viewModel.get());
     auto* guard = new NiltDocumentCloseGuard(viewModel, &window);
     guard->show();
@@ -304,7 +308,7 @@ namespace {
 TEST(ShellWithProjectFiles, AnEditMarksTheWindowAndClosingItAsks)
 {
     glentorApp app([] {});
-    QPointer<NiltEditorWindow> window = new NiltEditorWindow(shelltest::testDefaults());
+    QPointer<NiltEditorWindow> window = new NiltEditorWindow(test::testDefaults());
     window->show();
     settle();
     EXPECT_FALSE(window->isWindowModified()) << "a fresh starter document counts as saved";
@@ -343,7 +347,7 @@ TEST(ShellOpenRequests, AFileWithoutAWindowOpensOneForIt)
     app.openURLs({QUrl::fromLocalFile(dir.filePath(QStringLiteral("notes.txt"))), QUrl::fromLocalFile(path)});
 
     NiltEditorWindow* opened = nullptr;
-    ASSERT_TRUE(shelltest::waitUntil([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         for (const auto& entry : NiltDocumentWindowRegistry::shared().liveEntries()) {
             if (entry.viewModel->document.get().canvasSize == QSizeF(6, 4))
                 opened = qobject_cast<NiltEditorWindow*>(entry.window);

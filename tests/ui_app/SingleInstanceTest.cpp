@@ -1,5 +1,5 @@
 // A second start hands its files to the running one over a private socket.
-#include "ShellTestSupport.h"
+#include "support/EventLoopSupport.h"
 
 #include "app/NiltOpenRequestArguments.h"
 #include "app/NiltSingleInstance.h"
@@ -71,7 +71,7 @@ TEST(SingleInstance, ALaterStartHandsItsFilesToTheRunningOne)
     const QList<QUrl> files{QUrl::fromLocalFile(QStringLiteral("/tmp/Poster.niltproject"))};
     // The later start blocks on its socket, so it runs beside this loop.
     auto later = std::async(std::launch::async, [&] { return NiltSingleInstance(path).forwardToRunningInstance(files); });
-    ASSERT_TRUE(shelltest::waitUntil([&] { return received.count() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return received.count() == 1; }));
     EXPECT_EQ(received.front().front().value<QList<QUrl>>(), files);
     EXPECT_TRUE(later.get());
 }
@@ -110,7 +110,7 @@ TEST(SingleInstance, TheProgramForwardsItsFileAndExits)
     second.setProcessEnvironment(environment);
     second.setWorkingDirectory(QStringLiteral("/tmp"));
     second.start(program, {QStringLiteral("Poster.niltproject")});
-    ASSERT_TRUE(shelltest::waitUntil([&] { return received.count() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return received.count() == 1; }));
     EXPECT_EQ(received.front().front().value<QList<QUrl>>(),
               QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/Poster.niltproject"))});
     // It may have ended already while this loop waited for its message.

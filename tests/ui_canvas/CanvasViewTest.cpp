@@ -1,4 +1,4 @@
-#include "CanvasTestSupport.h"
+#include "support/CanvasViewHarness.h"
 
 #include "canvas/ImageEditorCanvasGeometry.h"
 #include "ui/canvas/ImageEditorCanvasBaseLayers.h"
@@ -31,32 +31,16 @@ namespace {
 class CanvasViewTest : public ::testing::Test {
 protected:
     explicit CanvasViewTest(int width = 400, int height = 300, QColor color = Qt::red)
-        : fixture(width, height, color)
-        , editorView(fixture.viewModel, fixture.defaults())
-        , canvas(editorView)
+        : fixture(QStringLiteral("canvas.png"), width, height, color)
+        , harness(fixture, test::CanvasViewHarness::TransformControls::hidden)
     {
-        // The transform box of the selected layer would cover the pixels and
-        // presses these tests look at.
-        viewModel().document.modify([](ImageEditorDocument& document) { document.areTransformControlsVisible = false; });
-        canvas.resize(1000, 700 + ImageEditorZoomBar::height);
-        canvas.show();
-        settle();
     }
 
-    static void settle()
-    {
-        // Published changes are announced once per event-loop turn.
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
+    static void settle() { test::settlePublishedChanges(); }
 
     ImageEditorViewModel& viewModel() { return *fixture.viewModel; }
-    QWidget* surface() { return canvas.surface(); }
-    QImage frame()
-    {
-        settle();
-        return surface()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    }
+    QWidget* surface() { return harness.surface(); }
+    QImage frame() { return harness.frame(); }
     template <typename T>
     T* child(const char* name)
     {
@@ -74,9 +58,10 @@ protected:
         QApplication::sendEvent(surface(), &event);
     }
 
-    test::CanvasViewModelFixture fixture;
-    ImageEditorView editorView;
-    ImageEditorCanvasView canvas;
+    test::ViewModelFixture fixture;
+    test::CanvasViewHarness harness;
+    ImageEditorView& editorView = harness.editorView;
+    ImageEditorCanvasView& canvas = harness.canvas;
 };
 
 QRgb grey(double white)

@@ -1,4 +1,4 @@
-#include "CanvasTestSupport.h"
+#include "support/ViewModelTestSupport.h"
 
 #include "app/L10n.h"
 #include "canvas/ImageEditorCropOptionsEdits.h"
@@ -45,7 +45,7 @@ TEST(CropConfirm, CropsToTheBoxIntersectionWithTheCanvas)
         {"covers the whole canvas", {-10, -10, 2000, 2000}, std::nullopt},
     };
     for (const Case& c : cases) {
-        test::CanvasViewModelFixture fixture(1440, 900);
+        test::ViewModelFixture fixture(QStringLiteral("canvas.png"), 1440, 900);
         ImageEditorViewModel& viewModel = *fixture.viewModel;
         // A red pixel marks where the crop's origin falls in the layer.
         ImageEditorDocument before = viewModel.document.get();
@@ -75,7 +75,7 @@ TEST(CropConfirm, CropsToTheBoxIntersectionWithTheCanvas)
 
 TEST(CropConfirm, CarriesGuidesAndResetsThePan)
 {
-    test::CanvasViewModelFixture fixture(200, 100);
+    test::ViewModelFixture fixture(QStringLiteral("canvas.png"), 200, 100);
     ImageEditorViewModel& viewModel = *fixture.viewModel;
     viewModel.document.modify([](ImageEditorDocument& document) {
         document.guides = {

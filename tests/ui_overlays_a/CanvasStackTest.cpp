@@ -1,6 +1,7 @@
 // The overlays as the real canvas draws them: in the layer stack, in order,
 // with the ants animating.
 #include "OverlaysATestSupport.h"
+#include "support/CanvasViewHarness.h"
 
 #include "document/ImageEditorSelection.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
@@ -16,23 +17,8 @@ namespace {
 
 class CanvasStackTest : public ::testing::Test {
 protected:
-    CanvasStackTest() : editorView(fixture.viewModel, fixture.defaults()), canvas(editorView)
-    {
-        fixture.editDocument([](ImageEditorDocument& d) { d.areTransformControlsVisible = false; });
-        canvas.resize(1000, 700 + ImageEditorZoomBar::height);
-        canvas.show();
-        settle();
-    }
-    static void settle()
-    {
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
-    QImage frame()
-    {
-        settle();
-        return canvas.surface()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    }
+    static void settle() { test::settlePublishedChanges(); }
+    QImage frame() { return harness.frame(); }
     template <typename T>
     int indexOf()
     {
@@ -44,8 +30,8 @@ protected:
     }
 
     test::OverlayFixture fixture;
-    ImageEditorView editorView;
-    ImageEditorCanvasView canvas;
+    test::CanvasViewHarness harness{fixture, test::CanvasViewHarness::TransformControls::hidden};
+    ImageEditorCanvasView& canvas = harness.canvas;
 };
 
 TEST_F(CanvasStackTest, OverlaysSitInTheirPlacesOfTheStack)

@@ -1,61 +1,30 @@
 #pragma once
 
+#include "support/ViewModelTestSupport.h"
+
 #include "canvas/ImageEditorCanvasMapping.h"
-#include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorStylusToolOverride.h"
-#include "platform/UserDefaults.h"
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorViewState.h"
 
 #include <QApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <cmath>
-#include <functional>
-#include <memory>
+#include <set>
 
 namespace nilt::test {
 
 // A view model on a plain 1000 × 500 white image (preferences in a folder of
 // its own) and a window view state. In a 1000 × 1000 view at zoom 1 the
 // canvas shows at (130, 315, 740, 370): 0.74 view points per pixel.
-class OverlayFixture {
+class OverlayFixture : public ViewModelFixture {
 public:
     explicit OverlayFixture(int width = 1000, int height = 500)
-        : defaults_(std::make_unique<QSettings>(folder_.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat))
-        , viewModel(ImageEditorViewModel::makeShared(QStringLiteral("overlays.png"), image(width, height), defaults_))
+        : ViewModelFixture(QStringLiteral("overlays.png"), width, height)
     {
     }
 
-    static PlatformImage image(int width, int height, QColor color = Qt::white)
-    {
-        QImage bitmap(width, height, workingFormat);
-        bitmap.fill(color);
-        return PlatformImage(bitmap);
-    }
-
-    ImageEditorViewModel& model() { return *viewModel; }
-    UserDefaults& defaults() { return defaults_; }
-
-    void editDocument(const std::function<void(ImageEditorDocument&)>& change)
-    {
-        ImageEditorDocument document = viewModel->document.get();
-        change(document);
-        viewModel->document = std::move(document);
-    }
-    // A layer on top, selected alone.
-    QUuid addSelectedLayer(ImageEditorLayer layer)
-    {
-        const QUuid id = layer.id;
-        editDocument([&](ImageEditorDocument& d) {
-            d.layers.push_back(std::move(layer));
-            d.selectedLayerID = id;
-            d.selectedLayerIDs = {id};
-        });
-        return id;
-    }
     // A pixel layer of `frame`'s size, filled with `color`.
     static ImageEditorLayer filledLayer(const QString& name, const QRectF& frame, QColor color = Qt::red)
     {
@@ -80,13 +49,6 @@ public:
 
     QSizeF viewSize{1000, 1000};
     ImageEditorViewState state;
-
-private:
-    QTemporaryDir folder_;
-    UserDefaults defaults_;
-
-public:
-    ImageEditorViewModel::Pointer viewModel;
 };
 
 // A root view over the fixture's view model, so overlays can be painted

@@ -1,5 +1,6 @@
 // The overlays on a live canvas: drawn, hit and driven through the pointer.
 #include "OverlaysTestSupport.h"
+#include "support/CanvasViewHarness.h"
 
 #include "app/L10n.h"
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
@@ -21,17 +22,13 @@ namespace {
 class CanvasOverlaysWidgetTest : public ::testing::Test {
 protected:
     CanvasOverlaysWidgetTest()
-        : editorView(fixture.viewModel, fixture.defaults())
-        , canvas(editorView)
     {
-        canvas.resize(1000, 700 + ImageEditorZoomBar::height);
-        canvas.show();
         fixture.setSelectedFrame(QRectF(100, 100, 400, 200));
         settle();
     }
 
     static void settle() { test::OverlaysFixture::settle(); }
-    QWidget* surface() { return canvas.surface(); }
+    QWidget* surface() { return harness.surface(); }
     ImageEditorCanvasOverlayContext context() { return canvas.overlayContext(); }
     QRectF screenBox() { return context().viewRect(QRectF(100, 100, 400, 200)); }
 
@@ -42,15 +39,12 @@ protected:
         QApplication::sendEvent(surface(), &event);
         settle();
     }
-    QImage frame()
-    {
-        settle();
-        return surface()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    }
+    QImage frame() { return harness.frame(); }
 
     test::OverlaysFixture fixture;
-    ImageEditorView editorView;
-    ImageEditorCanvasView canvas;
+    test::CanvasViewHarness harness{fixture, test::CanvasViewHarness::TransformControls::shown};
+    ImageEditorView& editorView = harness.editorView;
+    ImageEditorCanvasView& canvas = harness.canvas;
 };
 
 TEST_F(CanvasOverlaysWidgetTest, TheKnobIsDrawnAboveTheBoxAndRotatesTheLayerByDrag)

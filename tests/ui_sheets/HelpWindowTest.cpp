@@ -1,4 +1,6 @@
 // The help window and the Help menu items, used as a person would.
+#include "support/EventLoopSupport.h"
+
 #include "app/NiltHelpContent.h"
 #include "ui/app/NiltHelpView.h"
 #include "ui/app/NiltHelpWindowPresenter.h"
@@ -17,13 +19,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+using test::settle;
 
 QString chipText(const NiltHelpView& view, const QString& group, const QString& row)
 {

@@ -1,5 +1,7 @@
 // The new-canvas sheet, driven with the mouse and keyboard.
-#include "ui_app/ShellTestSupport.h"
+#include "support/EventLoopSupport.h"
+#include "support/UnsavedDocumentsStandIn.h"
+#include "support/ViewModelTestSupport.h"
 
 #include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
@@ -22,8 +24,8 @@
 namespace nilt {
 namespace {
 
-using shelltest::settle;
-using shelltest::waitUntil;
+using test::settle;
+using test::waitUntil;
 
 QSizeF canvasSize(const ImageEditorViewModel& viewModel)
 {
@@ -43,8 +45,8 @@ QString summary(qint64 margin)
 
 class NewCanvasSheetTest : public ::testing::Test {
 protected:
-    shelltest::UnsavedDocumentsStandIn documents;
-    std::shared_ptr<ImageEditorViewModel> viewModel = shelltest::makeViewModel();
+    test::UnsavedDocumentsStandIn documents;
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel();
 };
 
 TEST_F(NewCanvasSheetTest, StartsFromDesktopWideAndAPresetReplacesSizeAndScaleButNotTheBackground)
@@ -162,7 +164,7 @@ class NewCanvasOverUnsavedWorkTest : public ::testing::Test {
 protected:
     NewCanvasOverUnsavedWorkTest()
     {
-        window = new NiltEditorWindow(shelltest::testDefaults());
+        window = new NiltEditorWindow(test::testDefaults());
         window->show();
         settle();
         documents.dirty.insert(&window->viewModel());
@@ -185,7 +187,7 @@ protected:
         settle();
     }
 
-    shelltest::UnsavedDocumentsStandIn documents;
+    test::UnsavedDocumentsStandIn documents;
     glentorApp app{[] {}};
     QPointer<NiltEditorWindow> window;
 };

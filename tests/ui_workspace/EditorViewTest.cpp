@@ -1,6 +1,7 @@
 // The root view of an editor window: its state, areas, keys and sheets,
 // driven through the view as the window would.
-#include "WorkspaceTestSupport.h"
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
 
@@ -27,14 +28,14 @@
 namespace nilt {
 namespace {
 
-using workspacetest::settle;
-using workspacetest::waitUntil;
+using test::settle;
+using test::waitUntil;
 
 // One editor view in a window of its own.
 struct ViewFixture {
-    std::shared_ptr<ImageEditorViewModel> viewModel = workspacetest::makeViewModel(QSizeF(400, 300));
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
     std::unique_ptr<ImageEditorView> view =
-        std::make_unique<ImageEditorView>(viewModel, workspacetest::testDefaults());
+        std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
 
     ViewFixture()
     {
@@ -71,7 +72,7 @@ TEST(EditorView, ANewWindowStartsWithTheFixedDockSectionsWhateverOtherWindowsSho
 
 TEST(EditorView, TheCompCaptureDefaultsAreSharedByEveryWindowAndReadTrueWhenAbsent)
 {
-    UserDefaults& defaults = workspacetest::testDefaults();
+    UserDefaults& defaults = test::testDefaults();
     defaults.remove(QString::fromLatin1(ImageEditorLayerCompCaptureDefaults::capturesPositionKey));
     ViewFixture first;
     ViewFixture second;

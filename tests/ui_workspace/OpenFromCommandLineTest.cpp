@@ -1,6 +1,7 @@
 // A person starts the editor with a PNG on the command line, sees it on the
 // canvas and zooms in and out from the keyboard (Command is Ctrl here).
-#include "WorkspaceTestSupport.h"
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
 
@@ -25,8 +26,8 @@
 namespace nilt {
 namespace {
 
-using workspacetest::settle;
-using workspacetest::waitUntil;
+using test::settle;
+using test::waitUntil;
 
 constexpr QRgb posterColor = 0xFFC82896; // opaque (200, 40, 150)
 
@@ -35,7 +36,7 @@ protected:
     OpenFromCommandLineTest()
         : app([] {})
     {
-        window = new NiltEditorWindow(workspacetest::testDefaults());
+        window = new NiltEditorWindow(test::testDefaults());
         window->resize(1400, 900);
         window->show();
         window->activateWindow();

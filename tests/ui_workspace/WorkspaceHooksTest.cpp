@@ -1,6 +1,6 @@
 // The keyboard hooks and change handlers of the root view, over a real view
 // model and a bare view state.
-#include "WorkspaceTestSupport.h"
+#include "support/ViewModelTestSupport.h"
 
 #include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
@@ -67,7 +67,7 @@ TEST(WorkspaceHooks, AToolChangeClearsGestureStateAndKeepsACropOnlyForTheCropToo
 
 TEST(WorkspaceHooks, ConfirmingAFlippedBoxPartlyOffTheCanvasCropsToItsIntersection)
 {
-    auto viewModel = workspacetest::makeViewModel(QSizeF(40, 30));
+    auto viewModel = test::makeViewModel(QSizeF(40, 30));
     ImageEditorViewState state;
     // Dragged up and to the left from (30, 20), past the canvas's top-left.
     state.pendingCropRect = QRectF(30, 20, -40, -25);
@@ -82,7 +82,7 @@ TEST(WorkspaceHooks, ConfirmingAFlippedBoxPartlyOffTheCanvasCropsToItsIntersecti
 
 TEST(WorkspaceHooks, CropHooksWithoutAPendingBoxAreNotHandledAndChangeNothing)
 {
-    auto viewModel = workspacetest::makeViewModel();
+    auto viewModel = test::makeViewModel(QSizeF(40, 30));
     const ImageEditorDocument before = viewModel->document.get();
     ImageEditorViewState state;
     state.activeCropHandle = ImageEditorCropHandle::left; // a stray handle is not a pending crop
@@ -108,7 +108,7 @@ TEST(WorkspaceHooks, CanvasModifierFlagsKeepShiftOptionAndCommandOnly)
 
 TEST(WorkspaceHooks, DeletingHistoryNeedsTheHistorySectionOpen)
 {
-    auto viewModel = workspacetest::makeViewModel();
+    auto viewModel = test::makeViewModel(QSizeF(40, 30));
     viewModel->appendHistoryEntry(QStringLiteral("Step"));
     const auto& entries = viewModel->document.get().history;
     ASSERT_GE(entries.size(), 2u);
@@ -127,7 +127,7 @@ TEST(WorkspaceHooks, DeletingHistoryNeedsTheHistorySectionOpen)
 
 TEST(WorkspaceHooks, HandleKeysCancelEveryRunningGradientOverlayDragFirst)
 {
-    auto viewModel = workspacetest::makeViewModel();
+    auto viewModel = test::makeViewModel(QSizeF(40, 30));
     ImageEditorViewState state;
     EXPECT_FALSE(Hooks::cancelGradientOverlayDrags(state, *viewModel));
 
@@ -146,7 +146,7 @@ TEST(WorkspaceHooks, HandleKeysCancelEveryRunningGradientOverlayDragFirst)
 
 TEST(WorkspaceHooks, HiddenColourKeysWaitForTextInputAndLayerDrags)
 {
-    auto viewModel = workspacetest::makeViewModel();
+    auto viewModel = test::makeViewModel(QSizeF(40, 30));
     EXPECT_TRUE(Hooks::canRunHiddenShortcut(*viewModel, false));
     EXPECT_FALSE(Hooks::canRunHiddenShortcut(*viewModel, true));
     viewModel->liveEdit.movingLayerIDs = {QUuid::createUuid()};
@@ -158,7 +158,7 @@ TEST(WorkspaceHooks, HiddenColourKeysWaitForTextInputAndLayerDrags)
 
 TEST(WorkspaceHooks, ReturnEntersTheSelectedGroupOnlyWithTheMoveToolAndNoGesture)
 {
-    auto viewModel = workspacetest::makeViewModel();
+    auto viewModel = test::makeViewModel(QSizeF(40, 30));
     ImageEditorDocument document = viewModel->document.get();
     const ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), document.canvasSize);
     ImageEditorLayer hidden = ImageEditorLayer::make(QStringLiteral("Hidden"), document.canvasSize);
@@ -192,7 +192,7 @@ TEST(WorkspaceHooks, ReturnEntersTheSelectedGroupOnlyWithTheMoveToolAndNoGesture
 
 TEST(WorkspaceHooks, SizeConstraintDraftsAreWrittenForEveryFieldAndClearedWithoutAValue)
 {
-    auto viewModel = workspacetest::makeViewModel();
+    auto viewModel = test::makeViewModel(QSizeF(40, 30));
     ImageEditorDocument document = viewModel->document.get();
     NiltFigmaSizeConstraints constraints;
     constraints.minWidth = 12.5;

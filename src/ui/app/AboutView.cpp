@@ -1,6 +1,7 @@
 #include "ui/app/AboutView.h"
 
 #include "app/L10n.h"
+#include "ui/app/AuxiliaryWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,40 +35,6 @@ QFont sizedFont(const QFont& base, int pixelSize, QFont::Weight weight = QFont::
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     return font;
-}
-
-// The running application's icon, or the start-up artwork when the
-// application has none, clipped to a rounded square.
-QPixmap applicationIcon(qreal devicePixelRatio)
-{
-    const int pixels = int(std::round(iconSize * devicePixelRatio));
-    QImage source = QApplication::windowIcon().pixmap(QSize(pixels, pixels)).toImage();
-    if (source.isNull()) {
-        const QImage artwork(QStringLiteral(":/assets/StartupArtwork.png"));
-        if (!artwork.isNull()) {
-            const int side = std::min(artwork.width(), artwork.height());
-            source = artwork.copy((artwork.width() - side) / 2, (artwork.height() - side) / 2, side, side);
-        }
-    }
-    QImage icon(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    icon.fill(Qt::transparent);
-    if (!source.isNull()) {
-        QPainter painter(&icon);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath clip;
-        const double radius = iconCornerRadius * devicePixelRatio;
-        clip.addRoundedRect(QRectF(0, 0, pixels, pixels), radius, radius);
-        painter.setClipPath(clip);
-        // Fitted: the whole icon shows, centred, keeping its aspect ratio.
-        const QSizeF fitted = QSizeF(source.size()).scaled(QSizeF(pixels, pixels), Qt::KeepAspectRatio);
-        painter.drawImage(QRectF((pixels - fitted.width()) / 2, (pixels - fitted.height()) / 2, fitted.width(),
-                                 fitted.height()),
-                          source);
-    }
-    QPixmap pixmap = QPixmap::fromImage(icon);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    return pixmap;
 }
 
 QLabel* linkLabel(const QString& title, const QUrl& url, const QFont& font, QWidget* parent)
@@ -177,7 +143,7 @@ AboutView::AboutView(QWidget* parent)
     auto* icon = new QLabel(upper);
     icon->setObjectName(QStringLiteral("nilt.about.icon"));
     icon->setFixedSize(iconSize, iconSize);
-    icon->setPixmap(applicationIcon(devicePixelRatioF()));
+    icon->setPixmap(roundedApplicationIcon(iconSize, iconCornerRadius, devicePixelRatioF()));
     auto* shadow = new QGraphicsDropShadowEffect(icon);
     shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.12f));
     shadow->setBlurRadius(16);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPointer>
+#include "ui/app/AuxiliaryWindow.h"
+
 #include <QWidget>
 
 namespace nilt {
@@ -17,13 +18,13 @@ public:
     void show();
 
     // Null until the first show.
-    QWidget* window() const { return window_; }
+    QWidget* window() const { return slot_.window(); }
     AboutView* contentView() const;
 
 private:
     AboutWindowPresenter() = default;
 
-    QPointer<QWidget> window_;
+    AuxiliaryWindowSlot slot_;
 };
 
 } // namespace nilt

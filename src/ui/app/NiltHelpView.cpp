@@ -2,10 +2,10 @@
 
 #include "app/ImageEditorTheme.h"
 #include "app/L10n.h"
+#include "ui/app/AuxiliaryWindow.h"
 #include "ui/controls/ControlTextStyles.h"
 #include "ui/icons/NiltSymbolIcons.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -36,38 +36,6 @@ QLabel* textLabel(const QString& text, const QFont& font, bool secondary, QWidge
         label->setPalette(palette);
     }
     return label;
-}
-
-// The running application's icon fitted into 52 x 52 and clipped to a
-// rounded square; the start-up artwork when the application has no icon.
-QPixmap applicationIcon(qreal dpr)
-{
-    const int pixels = int(std::round(iconSide * dpr));
-    QImage source = QApplication::windowIcon().pixmap(QSize(pixels, pixels)).toImage();
-    if (source.isNull()) {
-        const QImage artwork(u":/assets/StartupArtwork.png"_s);
-        if (!artwork.isNull()) {
-            const int side = std::min(artwork.width(), artwork.height());
-            source = artwork.copy((artwork.width() - side) / 2, (artwork.height() - side) / 2, side, side);
-        }
-    }
-    QImage icon(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    icon.fill(Qt::transparent);
-    if (!source.isNull()) {
-        QPainter painter(&icon);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(0, 0, pixels, pixels), iconCornerRadius * dpr, iconCornerRadius * dpr);
-        painter.setClipPath(clip);
-        const QSizeF fitted = QSizeF(source.size()).scaled(QSizeF(pixels, pixels), Qt::KeepAspectRatio);
-        painter.drawImage(
-            QRectF((pixels - fitted.width()) / 2, (pixels - fitted.height()) / 2, fitted.width(), fitted.height()),
-            source);
-    }
-    QPixmap pixmap = QPixmap::fromImage(icon);
-    pixmap.setDevicePixelRatio(dpr);
-    return pixmap;
 }
 
 // A rounded panel on the control background colour.
@@ -197,7 +165,7 @@ NiltHelpView::NiltHelpView(NiltHelpSection section, std::function<void()> dismis
     auto* icon = new QLabel(this);
     icon->setObjectName(u"nilt-help-app-icon"_s);
     icon->setFixedSize(iconSide, iconSide);
-    icon->setPixmap(applicationIcon(devicePixelRatioF()));
+    icon->setPixmap(roundedApplicationIcon(iconSide, iconCornerRadius, devicePixelRatioF()));
     header->addWidget(icon);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);

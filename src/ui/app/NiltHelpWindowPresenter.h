@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/NiltHelpContent.h"
+#include "ui/app/AuxiliaryWindow.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QWidget>
 
 namespace nilt {
@@ -22,13 +22,13 @@ public:
     void show(NiltHelpSection section);
 
     // Null until the first show.
-    [[nodiscard]] QWidget* window() const { return window_; }
+    [[nodiscard]] QWidget* window() const { return slot_.window(); }
     [[nodiscard]] NiltHelpView* contentView() const;
 
 private:
     NiltHelpWindowPresenter() = default;
 
-    QPointer<QWidget> window_;
+    AuxiliaryWindowSlot slot_;
 };
 
 } // namespace nilt

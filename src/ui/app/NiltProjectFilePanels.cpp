@@ -6,6 +6,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <memory>
+#include <utility>
+
 namespace nilt {
 namespace {
 
@@ -26,6 +29,31 @@ QUrl withAllowedExtension(const QString& path, const QStringList& extensions)
     return QUrl::fromLocalFile(path + u'.' + extensions.front());
 }
 
+// A file panel over the active window. Its completion runs once, with the
+// chosen file made a URL by `toURL`, or with nothing when cancelled.
+QFileDialog* makeFilePanel(QFileDialog::AcceptMode acceptMode, QFileDialog::FileMode fileMode,
+                           const QStringList& nameFilters, std::function<QUrl(const QString&)> toURL,
+                           std::function<void(std::optional<QUrl>)> completion)
+{
+    auto* dialog = new QFileDialog(activeWindow());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(acceptMode);
+    dialog->setFileMode(fileMode);
+    dialog->setNameFilters(nameFilters);
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QFileDialog::finished, dialog,
+                     [dialog, toURL = std::move(toURL), completion = std::move(completion), done](int result) {
+                         if (std::exchange(*done, true))
+                             return;
+                         const QStringList files = dialog->selectedFiles();
+                         if (result == QDialog::Accepted && !files.isEmpty())
+                             completion(toURL(files.front()));
+                         else
+                             completion(std::nullopt);
+                     });
+    return dialog;
+}
+
 } // namespace
 
 void NiltProjectFilePanels::install()
@@ -37,47 +65,22 @@ void NiltProjectFilePanels::install()
 void NiltProjectFilePanels::presentOpenPanel(const ImageEditorProjectOpenPanelOptions& options,
                                              std::function<void(std::optional<QUrl>)> completion)
 {
-    auto* dialog = new QFileDialog(activeWindow());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters(options.nameFilters);
+    QFileDialog* dialog = makeFilePanel(QFileDialog::AcceptOpen, QFileDialog::ExistingFile, options.nameFilters,
+                                        QUrl::fromLocalFile, std::move(completion));
     if (!options.prompt.isEmpty())
         dialog->setLabelText(QFileDialog::Accept, options.prompt);
-    auto done = std::make_shared<bool>(false);
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion, done](int result) {
-        if (std::exchange(*done, true))
-            return;
-        const QStringList files = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !files.isEmpty())
-            completion(QUrl::fromLocalFile(files.front()));
-        else
-            completion(std::nullopt);
-    });
     dialog->open();
 }
 
 void NiltProjectFilePanels::presentSavePanel(const ImageEditorProjectSavePanelOptions& options,
                                              std::function<void(std::optional<QUrl>)> completion)
 {
-    auto* dialog = new QFileDialog(activeWindow());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters(options.nameFilters);
+    const QStringList extensions = options.allowedFileExtensions;
+    QFileDialog* dialog = makeFilePanel(
+        QFileDialog::AcceptSave, QFileDialog::AnyFile, options.nameFilters,
+        [extensions](const QString& path) { return withAllowedExtension(path, extensions); }, std::move(completion));
     dialog->setOption(QFileDialog::ReadOnly, !options.canCreateDirectories);
     dialog->selectFile(options.proposedFileName);
-    const QStringList extensions = options.allowedFileExtensions;
-    auto done = std::make_shared<bool>(false);
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion, extensions, done](int result) {
-        if (std::exchange(*done, true))
-            return;
-        const QStringList files = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !files.isEmpty())
-            completion(withAllowedExtension(files.front(), extensions));
-        else
-            completion(std::nullopt);
-    });
     dialog->open();
 }
 

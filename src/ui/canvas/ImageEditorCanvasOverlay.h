@@ -133,4 +133,26 @@ public:
     }
 };
 
+// An item drawn from content looked up afresh on every redraw: it is in the
+// stack exactly while the lookup finds some, and draws what it found. The
+// content type must be complete wherever a subclass is made.
+template <typename Content>
+class ImageEditorContentCanvasOverlay : public ImageEditorCanvasOverlay {
+public:
+    [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override
+    {
+        return findContent(context).has_value();
+    }
+    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override
+    {
+        if (const std::optional<Content> content = findContent(context))
+            paintContent(painter, *content, context);
+    }
+
+protected:
+    [[nodiscard]] virtual std::optional<Content> findContent(const ImageEditorCanvasOverlayContext& context) const = 0;
+    virtual void paintContent(QPainter& painter, const Content& content,
+                              const ImageEditorCanvasOverlayContext& context) = 0;
+};
+
 } // namespace nilt

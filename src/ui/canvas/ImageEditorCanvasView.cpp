@@ -39,6 +39,16 @@ double frameTimeNow()
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - referenceDateOffset;
 }
 
+// The press carried on to where the pointer is now, with the keys held now.
+ImageEditorCanvasPointerEvent pressMovedTo(const ImageEditorCanvasPointerEvent& press, QPointF point,
+                                           Qt::KeyboardModifiers modifiers)
+{
+    ImageEditorCanvasPointerEvent moved = press;
+    moved.viewPoint = point;
+    moved.modifiers = modifiers;
+    return moved;
+}
+
 // Pen pressure and tilt only matter to the painting and retouch tools.
 bool usesStylusDynamics(ImageEditorTool tool)
 {
@@ -428,12 +438,8 @@ void ImageEditorCanvasView::pointerMoved(QMouseEvent* event)
     }
     switch (dragOwner_) {
     case DragOwner::overlay:
-        if (pressedOverlay_) {
-            ImageEditorCanvasPointerEvent moved = pressEvent_;
-            moved.viewPoint = point;
-            moved.modifiers = event->modifiers();
-            pressedOverlay_->pointerDragged(moved, overlayContext());
-        }
+        if (pressedOverlay_)
+            pressedOverlay_->pointerDragged(pressMovedTo(pressEvent_, point, event->modifiers()), overlayContext());
         break;
     case DragOwner::tool:
         toolDrag_.viewPoint = point;
@@ -464,20 +470,12 @@ void ImageEditorCanvasView::pointerReleased(QMouseEvent* event)
     const DragOwner owner = std::exchange(dragOwner_, DragOwner::none);
     // A click that stayed put is a tap as well, beside the gesture that had it.
     const QPointF moved = point - pressEvent_.startViewPoint;
-    if (owner == DragOwner::tool && std::hypot(moved.x(), moved.y()) <= 3) {
-        ImageEditorCanvasPointerEvent tapped = pressEvent_;
-        tapped.viewPoint = point;
-        tapped.modifiers = event->modifiers();
-        layerStack_.tap(tapped, overlayContext());
-    }
+    if (owner == DragOwner::tool && std::hypot(moved.x(), moved.y()) <= 3)
+        layerStack_.tap(pressMovedTo(pressEvent_, point, event->modifiers()), overlayContext());
     switch (owner) {
     case DragOwner::overlay:
-        if (ImageEditorCanvasOverlay* overlay = std::exchange(pressedOverlay_, nullptr)) {
-            ImageEditorCanvasPointerEvent released = pressEvent_;
-            released.viewPoint = point;
-            released.modifiers = event->modifiers();
-            overlay->pointerReleased(released, overlayContext());
-        }
+        if (ImageEditorCanvasOverlay* overlay = std::exchange(pressedOverlay_, nullptr))
+            overlay->pointerReleased(pressMovedTo(pressEvent_, point, event->modifiers()), overlayContext());
         break;
     case DragOwner::pan:
         lastPanPoint_.reset();

@@ -27,7 +27,16 @@ QColor themeGrey(double white)
     return ImageEditorTheme::qColor(RGBAColor::gray(white));
 }
 
-// A row on the pill grey, clipped to a rounded rectangle of radius 5.
+// The pill grey in a rounded rectangle of radius 5 over `widget`.
+void fillPill(QPainter& painter, const QWidget& widget)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(widget.rect()), 5, 5);
+    painter.fillPath(shape, themeGrey(0.29));
+}
+
+// A row on the pill.
 class Pill final : public QWidget {
 public:
     using QWidget::QWidget;
@@ -36,10 +45,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 5, 5);
-        painter.fillPath(shape, themeGrey(0.29));
+        fillPill(painter, *this);
     }
 };
 
@@ -100,10 +106,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 5, 5);
-        painter.fillPath(shape, themeGrey(0.29));
+        fillPill(painter, *this);
         const QColor text = themeGrey(0.92);
         const QPixmap icon =
             niltSymbolPixmap(u"photo", QSize(int(iconSide), int(iconSide)), text, devicePixelRatioF());

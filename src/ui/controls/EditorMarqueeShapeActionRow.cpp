@@ -2,11 +2,10 @@
 
 #include "app/ImageEditorTheme.h"
 #include "app/L10n.h"
+#include "ui/controls/AccessibleInterfaces.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorFonts.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,9 +28,11 @@ QColor lightText()
     return ImageEditorTheme::qColor(ImageEditorTheme::primaryText());
 }
 
-class RowAccessible final : public QAccessibleWidget {
+class RowAccessible final
+    : public PressableAccessible<EditorMarqueeShapeActionRow, &EditorMarqueeShapeActionRow::performAction,
+                                 QAccessible::Button> {
 public:
-    explicit RowAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+    using PressableAccessible::PressableAccessible;
 
     QString text(QAccessible::Text t) const override
     {
@@ -42,20 +43,7 @@ public:
             return row->accessibilityValue();
         return QAccessibleWidget::text(t);
     }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction())
-            static_cast<EditorMarqueeShapeActionRow*>(widget())->performAction();
-    }
 };
-
-QAccessibleInterface* rowAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("nilt::EditorMarqueeShapeActionRow") && object && object->isWidgetType())
-        return new RowAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
 
 } // namespace
 
@@ -66,11 +54,7 @@ EditorMarqueeShapeActionRow::EditorMarqueeShapeActionRow(ImageEditorMarqueeShape
     , isSelected_(isSelected)
     , action_(std::move(action))
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(rowAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installAccessibleInterface<EditorMarqueeShapeActionRow, RowAccessible>();
     setObjectName(u"image-editor-marquee-shape-"_s + toString(shape));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);

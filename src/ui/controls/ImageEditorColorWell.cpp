@@ -1,9 +1,8 @@
 #include "ui/controls/ImageEditorColorWell.h"
 
+#include "ui/controls/AccessibleInterfaces.h"
 #include "ui/controls/ImageEditorColorPanel.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,35 +16,16 @@ QPointer<ImageEditorColorWellControl>& activeControl()
     return control;
 }
 
-class ColorWellAccessible final : public QAccessibleWidget {
-public:
-    explicit ColorWellAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::ColorChooser) {}
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction())
-            static_cast<ImageEditorColorWellControl*>(widget())->accessibilityPerformPress();
-    }
-};
-
-QAccessibleInterface* colorWellAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("nilt::ImageEditorColorWellControl") && object && object->isWidgetType())
-        return new ColorWellAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
+using ColorWellAccessible = PressableAccessible<ImageEditorColorWellControl,
+                                                &ImageEditorColorWellControl::accessibilityPerformPress,
+                                                QAccessible::ColorChooser>;
 
 } // namespace
 
 ImageEditorColorWellControl::ImageEditorColorWellControl(QWidget* parent)
     : QWidget(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(colorWellAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installAccessibleInterface<ImageEditorColorWellControl, ColorWellAccessible>();
     setFocusPolicy(Qt::NoFocus);
     resize(26, 26);
 

@@ -6,6 +6,9 @@
 
 #include <QMenu>
 
+#include <optional>
+#include <utility>
+
 namespace nilt {
 
 using namespace Qt::StringLiterals;
@@ -38,6 +41,47 @@ typename Picker::Coordinator* findCoordinator(const ImageEditorFilterPickerHost&
     return static_cast<typename Picker::Coordinator*>(host.findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
 }
 
+// A new host with a coordinator for `picker` (found again by `name`) that
+// hears every choice of the host's pop-up; `update` fills the pop-up.
+template <typename Picker, typename Update>
+ImageEditorFilterPickerHost* makePickerHost(const Picker& picker, const QString& name, QWidget* parent,
+                                            const Update& update)
+{
+    auto* host = new ImageEditorFilterPickerHost(parent);
+    auto* target = new typename Picker::Coordinator(picker.selection);
+    target->setObjectName(name);
+    target->setParent(host);
+    ImageEditorFilterPopUpButton* popUp = host->picker();
+    QObject::connect(popUp, &ImageEditorFilterPopUpButton::itemChosen, target,
+                     [target, popUp] { target->selectionChanged(popUp); });
+    update(*popUp, *target);
+    return host;
+}
+
+// Points the host's coordinator at `picker`'s binding and refills the pop-up.
+template <typename Picker, typename Update>
+void updatePickerHost(const Picker& picker, ImageEditorFilterPickerHost& host, const Update& update)
+{
+    typename Picker::Coordinator* target = Picker::coordinator(host);
+    if (!target)
+        return;
+    target->selection = picker.selection;
+    update(*host.picker(), *target);
+}
+
+// The pop-up `sender` with the index it chose, when that index is one of a
+// coordinator's `count` values.
+std::optional<std::pair<ImageEditorFilterPopUpButton*, size_t>> chosenItem(QObject* sender, size_t count)
+{
+    auto* popUp = qobject_cast<ImageEditorFilterPopUpButton*>(sender);
+    if (!popUp)
+        return std::nullopt;
+    const int i = popUp->indexOfSelectedItem();
+    if (i < 0 || i >= int(count))
+        return std::nullopt;
+    return std::pair{popUp, size_t(i)};
+}
+
 } // namespace
 
 // --- filter picker ------------------------------------------------------------
@@ -51,14 +95,11 @@ ImageEditorDarkFilterPicker::Coordinator::Coordinator(ControlBinding<ImageEditor
 
 void ImageEditorDarkFilterPicker::Coordinator::selectionChanged(QObject* sender)
 {
-    auto* popUp = qobject_cast<ImageEditorFilterPopUpButton*>(sender);
-    if (!popUp)
+    const auto chosen = chosenItem(sender, filters.size());
+    if (!chosen)
         return;
-    const int i = popUp->indexOfSelectedItem();
-    if (i < 0 || i >= int(filters.size()))
-        return;
-    selection.write(filters[size_t(i)]);
-    popUp->applySelectedItemTitle();
+    selection.write(filters[chosen->second]);
+    chosen->first->applySelectedItemTitle();
 }
 
 ImageEditorDarkFilterPicker::Coordinator* ImageEditorDarkFilterPicker::coordinator(const ImageEditorFilterPickerHost& host)
@@ -68,24 +109,15 @@ ImageEditorDarkFilterPicker::Coordinator* ImageEditorDarkFilterPicker::coordinat
 
 ImageEditorFilterPickerHost* ImageEditorDarkFilterPicker::makeView(QWidget* parent) const
 {
-    auto* host = new ImageEditorFilterPickerHost(parent);
-    auto* target = new Coordinator(selection);
-    target->setObjectName(filterCoordinatorName);
-    target->setParent(host);
-    ImageEditorFilterPopUpButton* popUp = host->picker();
-    QObject::connect(popUp, &ImageEditorFilterPopUpButton::itemChosen, target,
-                     [target, popUp] { target->selectionChanged(popUp); });
-    updatePicker(*popUp, *target, selection.value());
-    return host;
+    return makePickerHost(*this, filterCoordinatorName, parent, [this](auto& popUp, auto& target) {
+        updatePicker(popUp, target, selection.value());
+    });
 }
 
 void ImageEditorDarkFilterPicker::updateView(ImageEditorFilterPickerHost& host) const
 {
-    Coordinator* target = coordinator(host);
-    if (!target)
-        return;
-    target->selection = selection;
-    updatePicker(*host.picker(), *target, selection.value());
+    updatePickerHost(*this, host,
+                     [this](auto& popUp, auto& target) { updatePicker(popUp, target, selection.value()); });
 }
 
 void ImageEditorDarkFilterPicker::updatePicker(ImageEditorFilterPopUpButton& popUp, Coordinator& coordinator,
@@ -131,17 +163,14 @@ ImageEditorDarkSmartFilterBlendPicker::Coordinator::Coordinator(ControlBinding<I
 
 void ImageEditorDarkSmartFilterBlendPicker::Coordinator::selectionChanged(QObject* sender)
 {
-    auto* popUp = qobject_cast<ImageEditorFilterPopUpButton*>(sender);
-    if (!popUp)
+    const auto chosen = chosenItem(sender, blendModes.size());
+    if (!chosen)
         return;
-    const int i = popUp->indexOfSelectedItem();
-    if (i < 0 || i >= int(blendModes.size()))
-        return;
-    const std::optional<ImageEditorBlendMode> mode = blendModes[size_t(i)];
+    const std::optional<ImageEditorBlendMode> mode = blendModes[chosen->second];
     if (!mode)
         return;
     selection.write(*mode);
-    popUp->applySelectedItemTitle();
+    chosen->first->applySelectedItemTitle();
 }
 
 ImageEditorDarkSmartFilterBlendPicker::Coordinator*
@@ -152,24 +181,15 @@ ImageEditorDarkSmartFilterBlendPicker::coordinator(const ImageEditorFilterPicker
 
 ImageEditorFilterPickerHost* ImageEditorDarkSmartFilterBlendPicker::makeView(QWidget* parent) const
 {
-    auto* host = new ImageEditorFilterPickerHost(parent);
-    auto* target = new Coordinator(selection);
-    target->setObjectName(blendCoordinatorName);
-    target->setParent(host);
-    ImageEditorFilterPopUpButton* popUp = host->picker();
-    QObject::connect(popUp, &ImageEditorFilterPopUpButton::itemChosen, target,
-                     [target, popUp] { target->selectionChanged(popUp); });
-    updatePicker(*popUp, *target, selection.value(), isMixed);
-    return host;
+    return makePickerHost(*this, blendCoordinatorName, parent, [this](auto& popUp, auto& target) {
+        updatePicker(popUp, target, selection.value(), isMixed);
+    });
 }
 
 void ImageEditorDarkSmartFilterBlendPicker::updateView(ImageEditorFilterPickerHost& host) const
 {
-    Coordinator* target = coordinator(host);
-    if (!target)
-        return;
-    target->selection = selection;
-    updatePicker(*host.picker(), *target, selection.value(), isMixed);
+    updatePickerHost(*this, host,
+                     [this](auto& popUp, auto& target) { updatePicker(popUp, target, selection.value(), isMixed); });
 }
 
 void ImageEditorDarkSmartFilterBlendPicker::updatePicker(ImageEditorFilterPopUpButton& popUp, Coordinator& coordinator,

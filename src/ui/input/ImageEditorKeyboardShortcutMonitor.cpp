@@ -9,9 +9,8 @@
 #include <QWidget>
 
 namespace nilt {
-namespace {
 
-bool isTextInput(const QWidget* widget)
+bool isTextInputWidget(const QWidget* widget)
 {
     if (!widget)
         return false;
@@ -23,6 +22,8 @@ bool isTextInput(const QWidget* widget)
         return !text->isReadOnly();
     return false;
 }
+
+namespace {
 
 bool isDeletionKey(int key)
 {
@@ -81,7 +82,7 @@ bool ImageEditorKeyboardShortcutMonitor::isTextInputFocused() const
 {
     if (!host_)
         return false;
-    return isTextInput(host_->window()->focusWidget());
+    return isTextInputWidget(host_->window()->focusWidget());
 }
 
 bool ImageEditorKeyboardShortcutMonitor::eventFilter(QObject* watched, QEvent* event)

@@ -16,6 +16,10 @@ class QWidget;
 
 namespace nilt {
 
+// Whether `widget` takes typed text: a line edit, a spin box, or a text view
+// that is not read-only. Keys such a widget has focus for are its own.
+[[nodiscard]] bool isTextInputWidget(const QWidget* widget);
+
 // The key monitor of one editor window: it sees every key event bound for
 // its window before the focused widget does and runs, in a fixed order,
 // space-bar panning, the canvas handle keys, Escape, Return, deletion,

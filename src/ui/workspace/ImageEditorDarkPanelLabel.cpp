@@ -1,11 +1,10 @@
 #include "ui/workspace/ImageEditorDarkPanelLabel.h"
 
+#include "ui/controls/AccessibleInterfaces.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorDarkPanelControlAppearance.h"
 #include "workspace/ImageEditorDarkPanelLabelGeometry.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QPainter>
 
 #include <cmath>
@@ -14,12 +13,10 @@ namespace nilt {
 namespace {
 
 // Screen readers read the label as static text, named by its title.
-QAccessibleInterface* staticTextAccessible(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("nilt::ImageEditorDarkPanelNativeLabel") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
-    return nullptr;
-}
+class StaticTextAccessible final : public QAccessibleWidget {
+public:
+    explicit StaticTextAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
+};
 
 } // namespace
 
@@ -27,11 +24,7 @@ ImageEditorDarkPanelNativeLabel::ImageEditorDarkPanelNativeLabel(QWidget* parent
     : QWidget(parent)
     , font_(editorSystemFont(12, QFont::Medium))
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(staticTextAccessible);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleInterface<ImageEditorDarkPanelNativeLabel, StaticTextAccessible>();
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);

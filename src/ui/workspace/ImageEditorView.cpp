@@ -24,13 +24,9 @@
 #include "ui/workspace/ImageEditorViewSheets.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QLineEdit>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QShowEvent>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace nilt {
@@ -43,16 +39,14 @@ namespace Hooks = ImageEditorWorkspaceHooks;
 bool isTextInputFirstResponder()
 {
     const QWidget* window = QApplication::activeWindow();
-    const QWidget* focused = window ? window->focusWidget() : nullptr;
-    if (!focused)
-        return false;
-    if (qobject_cast<const QLineEdit*>(focused) || qobject_cast<const QAbstractSpinBox*>(focused))
-        return true;
-    if (const auto* text = qobject_cast<const QTextEdit*>(focused))
-        return !text->isReadOnly();
-    if (const auto* text = qobject_cast<const QPlainTextEdit*>(focused))
-        return !text->isReadOnly();
-    return false;
+    return isTextInputWidget(window ? window->focusWidget() : nullptr);
+}
+
+// Runs `hook` on the window's state and editor, announcing the state once;
+// answers what the hook answers.
+bool runStateHook(ImageEditorView& view, bool (*hook)(ImageEditorViewState&, ImageEditorViewModel&))
+{
+    return view.updateState([&](ImageEditorViewState& state) { return hook(state, view.viewModel()); });
 }
 
 } // namespace
@@ -441,23 +435,19 @@ void ImageEditorView::nudgeSelection(QSizeF)
 {
     // While a Gradient Overlay handle is dragged, an arrow ends the drag
     // instead. Moving layers and selections by arrows arrives with them.
-    updateState([this](ImageEditorViewState& state) { Hooks::cancelGradientOverlayDrags(state, *viewModel_); });
+    runStateHook(*this, Hooks::cancelGradientOverlayDrags);
 }
 
 bool ImageEditorView::selectNextCanvasHandle(bool)
 {
-    bool cancelled = false;
-    updateState([&](ImageEditorViewState& state) { cancelled = Hooks::cancelGradientOverlayDrags(state, *viewModel_); });
     // Stepping through the Gradient Overlay's handles arrives with its
     // on-canvas editor.
-    return cancelled;
+    return runStateHook(*this, Hooks::cancelGradientOverlayDrags);
 }
 
 bool ImageEditorView::moveSelectedCanvasHandleToBoundary(double)
 {
-    bool cancelled = false;
-    updateState([&](ImageEditorViewState& state) { cancelled = Hooks::cancelGradientOverlayDrags(state, *viewModel_); });
-    return cancelled;
+    return runStateHook(*this, Hooks::cancelGradientOverlayDrags);
 }
 
 bool ImageEditorView::deleteSelectedObject(const std::optional<ImageEditorKeyboardShortcutEventSignature>& signature)
@@ -467,23 +457,17 @@ bool ImageEditorView::deleteSelectedObject(const std::optional<ImageEditorKeyboa
 
 bool ImageEditorView::confirmPendingCrop()
 {
-    bool handled = false;
-    updateState([&](ImageEditorViewState& state) { handled = Hooks::confirmPendingCrop(state, *viewModel_); });
-    return handled;
+    return runStateHook(*this, Hooks::confirmPendingCrop);
 }
 
 bool ImageEditorView::cancelPendingCrop()
 {
-    bool handled = false;
-    updateState([&](ImageEditorViewState& state) { handled = Hooks::cancelPendingCrop(state); });
-    return handled;
+    return updateState([](ImageEditorViewState& state) { return Hooks::cancelPendingCrop(state); });
 }
 
 bool ImageEditorView::finishPendingPenPath()
 {
-    bool handled = false;
-    updateState([&](ImageEditorViewState& state) { handled = Hooks::finishPendingPenPath(state, *viewModel_); });
-    return handled;
+    return runStateHook(*this, Hooks::finishPendingPenPath);
 }
 
 bool ImageEditorView::enterSelectedGroup()
@@ -551,33 +535,22 @@ bool ImageEditorView::clearColorSamplers()
 
 bool ImageEditorView::cancelGradientOverlayMidpointDrag()
 {
-    bool cancelled = false;
-    updateState([&](ImageEditorViewState& state) {
-        cancelled = Hooks::cancelGradientOverlayMidpointDrag(state, *viewModel_);
-    });
-    return cancelled;
+    return runStateHook(*this, Hooks::cancelGradientOverlayMidpointDrag);
 }
 
 bool ImageEditorView::cancelGradientOverlayStopDrag()
 {
-    bool cancelled = false;
-    updateState([&](ImageEditorViewState& state) { cancelled = Hooks::cancelGradientOverlayStopDrag(state, *viewModel_); });
-    return cancelled;
+    return runStateHook(*this, Hooks::cancelGradientOverlayStopDrag);
 }
 
 bool ImageEditorView::cancelGradientOverlayAxisDrag()
 {
-    bool cancelled = false;
-    updateState([&](ImageEditorViewState& state) { cancelled = Hooks::cancelGradientOverlayAxisDrag(state, *viewModel_); });
-    return cancelled;
+    return runStateHook(*this, Hooks::cancelGradientOverlayAxisDrag);
 }
 
 bool ImageEditorView::cancelGradientOverlayCenterDrag()
 {
-    bool cancelled = false;
-    updateState(
-        [&](ImageEditorViewState& state) { cancelled = Hooks::cancelGradientOverlayCenterDrag(state, *viewModel_); });
-    return cancelled;
+    return runStateHook(*this, Hooks::cancelGradientOverlayCenterDrag);
 }
 
 bool ImageEditorView::deleteSelectedCanvasObject(const std::optional<ImageEditorKeyboardShortcutEventSignature>&)
@@ -591,9 +564,7 @@ bool ImageEditorView::cancelCanvasInteraction()
 {
     // Escape ends a running Gradient Overlay drag; the other canvas gestures
     // join as they arrive.
-    bool cancelled = false;
-    updateState([&](ImageEditorViewState& state) { cancelled = Hooks::cancelGradientOverlayDrags(state, *viewModel_); });
-    return cancelled;
+    return runStateHook(*this, Hooks::cancelGradientOverlayDrags);
 }
 
 void ImageEditorView::endPenAnchorConversionGesture()

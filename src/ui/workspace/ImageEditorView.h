@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -58,12 +59,19 @@ public:
     // Writing through this reference does not announce the change; call
     // notifyStateChanged() after, or use updateState.
     [[nodiscard]] ImageEditorViewState& state() { return state_; }
-    // Runs `change` on the state, then emits stateChanged once.
+    // Runs `change` on the state, then emits stateChanged once; answers
+    // what `change` answers.
     template <typename Change>
-    void updateState(Change&& change)
+    decltype(auto) updateState(Change&& change)
     {
-        std::forward<Change>(change)(state_);
-        notifyStateChanged();
+        if constexpr (std::is_void_v<std::invoke_result_t<Change, ImageEditorViewState&>>) {
+            std::forward<Change>(change)(state_);
+            notifyStateChanged();
+        } else {
+            auto answer = std::forward<Change>(change)(state_);
+            notifyStateChanged();
+            return answer;
+        }
     }
     void notifyStateChanged();
 

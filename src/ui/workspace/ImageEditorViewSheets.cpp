@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace nilt {
@@ -22,37 +23,38 @@ namespace {
 
 using Sheet = ImageEditorViewSheets::Sheet;
 
-constexpr Sheet sheetOrder[] = {
-    Sheet::exportPanel,        Sheet::preview,
-    Sheet::colorRange,         Sheet::selectionFill,
-    Sheet::newCanvas,          Sheet::brushPresetManager,
-    Sheet::layerStylePresetManager, Sheet::psdCompatibilityReport,
-    Sheet::figmaLinkImport,
+// One sheet: the name its dialog goes by and, except for the Figma link
+// import (whose flag the window's view state holds), its view model flag.
+struct SheetEntry {
+    Sheet sheet;
+    const char* identifier;
+    Published<bool>& (*flag)(ImageEditorViewModel&);
 };
 
-QString sheetIdentifier(Sheet sheet)
+// In the order waiting sheets are shown.
+constexpr SheetEntry sheetEntries[] = {
+    {Sheet::exportPanel, "image-editor-export-sheet",
+     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isExportSheetPresented; }},
+    {Sheet::preview, "image-editor-preview-sheet",
+     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isPreviewSheetPresented; }},
+    {Sheet::colorRange, "image-editor-color-range-sheet",
+     [](ImageEditorViewModel& m) -> Published<bool>& { return m.selectionSettings.isColorRangeSheetPresented; }},
+    {Sheet::selectionFill, "image-editor-selection-fill-sheet",
+     [](ImageEditorViewModel& m) -> Published<bool>& { return m.selectionSettings.isSelectionFillSheetPresented; }},
+    {Sheet::newCanvas, "nilt-new-canvas-sheet",
+     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isNewCanvasSheetPresented; }},
+    {Sheet::brushPresetManager, "image-editor-brush-preset-manager-sheet",
+     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isBrushPresetManagerPresented; }},
+    {Sheet::layerStylePresetManager, "image-editor-layer-style-preset-manager-sheet",
+     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isLayerStylePresetManagerPresented; }},
+    {Sheet::psdCompatibilityReport, "image-editor-psd-compatibility-sheet",
+     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isPSDCompatibilityReportPresented; }},
+    {Sheet::figmaLinkImport, "nilt-figma-link-import-sheet", nullptr},
+};
+
+const SheetEntry& entry(Sheet sheet)
 {
-    switch (sheet) {
-    case Sheet::exportPanel:
-        return QStringLiteral("image-editor-export-sheet");
-    case Sheet::preview:
-        return QStringLiteral("image-editor-preview-sheet");
-    case Sheet::colorRange:
-        return QStringLiteral("image-editor-color-range-sheet");
-    case Sheet::selectionFill:
-        return QStringLiteral("image-editor-selection-fill-sheet");
-    case Sheet::newCanvas:
-        return QStringLiteral("nilt-new-canvas-sheet");
-    case Sheet::brushPresetManager:
-        return QStringLiteral("image-editor-brush-preset-manager-sheet");
-    case Sheet::layerStylePresetManager:
-        return QStringLiteral("image-editor-layer-style-preset-manager-sheet");
-    case Sheet::psdCompatibilityReport:
-        return QStringLiteral("image-editor-psd-compatibility-sheet");
-    case Sheet::figmaLinkImport:
-        return QStringLiteral("nilt-figma-link-import-sheet");
-    }
-    return {};
+    return *std::ranges::find(sheetEntries, sheet, &SheetEntry::sheet);
 }
 
 std::map<Sheet, ImageEditorViewSheets::ContentFactory>& contentFactories()
@@ -89,69 +91,25 @@ ImageEditorViewSheets::~ImageEditorViewSheets()
 
 bool ImageEditorViewSheets::isFlagUp(Sheet sheet) const
 {
-    const ImageEditorViewModel& viewModel = editorView_.viewModel();
-    switch (sheet) {
-    case Sheet::exportPanel:
-        return viewModel.documentLevel.isExportSheetPresented.get();
-    case Sheet::preview:
-        return viewModel.documentLevel.isPreviewSheetPresented.get();
-    case Sheet::colorRange:
-        return viewModel.selectionSettings.isColorRangeSheetPresented.get();
-    case Sheet::selectionFill:
-        return viewModel.selectionSettings.isSelectionFillSheetPresented.get();
-    case Sheet::newCanvas:
-        return viewModel.documentLevel.isNewCanvasSheetPresented.get();
-    case Sheet::brushPresetManager:
-        return viewModel.documentLevel.isBrushPresetManagerPresented.get();
-    case Sheet::layerStylePresetManager:
-        return viewModel.documentLevel.isLayerStylePresetManagerPresented.get();
-    case Sheet::psdCompatibilityReport:
-        return viewModel.documentLevel.isPSDCompatibilityReportPresented.get();
-    case Sheet::figmaLinkImport:
-        return editorView_.state().isFigmaLinkImportPresented;
-    }
-    return false;
+    if (const auto flag = entry(sheet).flag)
+        return flag(editorView_.viewModel()).get();
+    return editorView_.state().isFigmaLinkImportPresented;
 }
 
 void ImageEditorViewSheets::lowerFlag(Sheet sheet)
 {
-    ImageEditorViewModel& viewModel = editorView_.viewModel();
-    switch (sheet) {
-    case Sheet::exportPanel:
-        viewModel.documentLevel.isExportSheetPresented = false;
-        return;
-    case Sheet::preview:
-        viewModel.documentLevel.isPreviewSheetPresented = false;
-        return;
-    case Sheet::colorRange:
-        viewModel.selectionSettings.isColorRangeSheetPresented = false;
-        return;
-    case Sheet::selectionFill:
-        viewModel.selectionSettings.isSelectionFillSheetPresented = false;
-        return;
-    case Sheet::newCanvas:
-        viewModel.documentLevel.isNewCanvasSheetPresented = false;
-        return;
-    case Sheet::brushPresetManager:
-        viewModel.documentLevel.isBrushPresetManagerPresented = false;
-        return;
-    case Sheet::layerStylePresetManager:
-        viewModel.documentLevel.isLayerStylePresetManagerPresented = false;
-        return;
-    case Sheet::psdCompatibilityReport:
-        viewModel.documentLevel.isPSDCompatibilityReportPresented = false;
-        return;
-    case Sheet::figmaLinkImport:
-        // The one sheet with a dismiss action: a request that arrived while
-        // it was up is shown next.
-        editorView_.updateState([](ImageEditorViewState& state) {
-            state.isFigmaLinkImportPresented = false;
-            state.pendingFigmaLinkImportInput.reset();
-            state.pendingFigmaLinkImportPlacementCenter.reset();
-        });
-        editorView_.takePendingFigmaLinkImportRequest();
+    if (const auto flag = entry(sheet).flag) {
+        flag(editorView_.viewModel()) = false;
         return;
     }
+    // The Figma link import is the one sheet with a dismiss action: a
+    // request that arrived while it was up is shown next.
+    editorView_.updateState([](ImageEditorViewState& state) {
+        state.isFigmaLinkImportPresented = false;
+        state.pendingFigmaLinkImportInput.reset();
+        state.pendingFigmaLinkImportPlacementCenter.reset();
+    });
+    editorView_.takePendingFigmaLinkImportRequest();
 }
 
 void ImageEditorViewSheets::refresh()
@@ -167,10 +125,10 @@ void ImageEditorViewSheets::refresh()
         presented_.reset();
     }
     if (!presented_) {
-        for (const Sheet sheet : sheetOrder) {
+        for (const SheetEntry& candidate : sheetEntries) {
             // The new canvas sheet binds itself to its flag.
-            if (sheet != Sheet::newCanvas && isFlagUp(sheet)) {
-                present(sheet);
+            if (candidate.sheet != Sheet::newCanvas && isFlagUp(candidate.sheet)) {
+                present(candidate.sheet);
                 break;
             }
         }
@@ -188,7 +146,7 @@ void ImageEditorViewSheets::refresh()
 void ImageEditorViewSheets::present(Sheet sheet)
 {
     auto* dialog = new QDialog(editorView_.window());
-    dialog->setObjectName(sheetIdentifier(sheet));
+    dialog->setObjectName(QString::fromLatin1(entry(sheet).identifier));
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(dialog);

@@ -1,6 +1,5 @@
 #include "ui/canvas/overlays/ImageEditorAirbrushPreviewOverlays.h"
 
-#include "canvas/ImageEditorAirbrushPreviewsContent.h"
 #include "ui/canvas/overlays/ImageEditorOverlayPalette.h"
 
 #include <QPainter>
@@ -45,44 +44,6 @@ void drawToneAirbrushPreview(QPainter& painter, const ImageEditorToneAirbrushPre
     const RGBAColor tone = preview.isBurn ? RGBAColor::black() : RGBAColor::white();
     drawDisc(painter, QRectF(preview.point.x() - d / 2, preview.point.y() - d / 2, d, d),
              tone.withAlpha(preview.buildUpOpacity(time - preview.dwellBeganAt)).toQColor());
-}
-
-bool ImageEditorPaintAirbrushPreviewOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
-{
-    return paintAirbrushPreview(context.viewModel, context.state, context.effectiveTool, context.viewSize)
-        .has_value();
-}
-
-void ImageEditorPaintAirbrushPreviewOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
-{
-    if (const auto preview =
-            paintAirbrushPreview(context.viewModel, context.state, context.effectiveTool, context.viewSize))
-        drawPaintAirbrushPreview(painter, *preview, context.frameTime);
-}
-
-std::optional<double> ImageEditorPaintAirbrushPreviewOverlay::animationInterval(
-    const ImageEditorCanvasOverlayContext&) const
-{
-    return ImageEditorAirbrushPreviewTiming::redrawInterval;
-}
-
-bool ImageEditorToneAirbrushPreviewOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
-{
-    return toneAirbrushPreview(context.viewModel, context.state, context.effectiveTool, context.viewSize)
-        .has_value();
-}
-
-void ImageEditorToneAirbrushPreviewOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
-{
-    if (const auto preview =
-            toneAirbrushPreview(context.viewModel, context.state, context.effectiveTool, context.viewSize))
-        drawToneAirbrushPreview(painter, *preview, context.frameTime);
-}
-
-std::optional<double> ImageEditorToneAirbrushPreviewOverlay::animationInterval(
-    const ImageEditorCanvasOverlayContext&) const
-{
-    return ImageEditorAirbrushPreviewTiming::redrawInterval;
 }
 
 } // namespace nilt

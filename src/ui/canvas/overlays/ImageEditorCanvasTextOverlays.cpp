@@ -67,15 +67,10 @@ std::optional<QPointF> ImageEditorTextOverflowMarkerOverlay::markerCenter(
     return Geometry::overflowMarkerCenter(context.viewRect(*bounds));
 }
 
-bool ImageEditorTextOverflowMarkerOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
+void ImageEditorTextOverflowMarkerOverlay::paintContent(QPainter& painter, const QPointF& center,
+                                                        const ImageEditorCanvasOverlayContext&)
 {
-    return markerCenter(context).has_value();
-}
-
-void ImageEditorTextOverflowMarkerOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
-{
-    if (const std::optional<QPointF> center = markerCenter(context))
-        drawTextOverflowMarker(painter, *center);
+    drawTextOverflowMarker(painter, center);
 }
 
 ImageEditorCanvasTextEditorOverlay::~ImageEditorCanvasTextEditorOverlay()

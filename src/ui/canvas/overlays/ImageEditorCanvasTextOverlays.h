@@ -13,13 +13,18 @@ namespace nilt {
 
 // The small orange mark at the lower right corner of the transform box when
 // the selected paragraph text does not fit its box.
-class ImageEditorTextOverflowMarkerOverlay final : public ImageEditorCanvasOverlay {
+class ImageEditorTextOverflowMarkerOverlay final : public ImageEditorContentCanvasOverlay<QPointF> {
 public:
-    [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
-    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
-
     // The marker's centre for this redraw, or nothing.
     [[nodiscard]] std::optional<QPointF> markerCenter(const ImageEditorCanvasOverlayContext& context) const;
+
+protected:
+    [[nodiscard]] std::optional<QPointF> findContent(const ImageEditorCanvasOverlayContext& context) const override
+    {
+        return markerCenter(context);
+    }
+    void paintContent(QPainter& painter, const QPointF& center,
+                      const ImageEditorCanvasOverlayContext& context) override;
 
 private:
     [[nodiscard]] bool isOverflowing(const ImageEditorCanvasOverlayContext& context) const;

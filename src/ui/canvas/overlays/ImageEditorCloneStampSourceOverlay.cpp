@@ -1,6 +1,6 @@
 #include "ui/canvas/overlays/ImageEditorCloneStampSourceOverlay.h"
 
-#include "canvas/ImageEditorSampledBrushOverlaysContent.h"
+#include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/canvas/overlays/ImageEditorOverlayDrawing.h"
 
 #include <QPainter>
@@ -16,14 +16,6 @@ QImage invertedColors(const QImage& image)
     QImage straight = image.convertToFormat(QImage::Format_RGBA8888);
     straight.invertPixels(QImage::InvertRgb);
     return straight;
-}
-
-QPen dashedPen(const QColor& color, double width)
-{
-    QPen pen(color, width, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(10);
-    pen.setDashPattern({5 / width, 4 / width}); // Qt measures dashes in pen widths
-    return pen;
 }
 
 // The footprint, tick and crosshair. `grow` widens every stroke and fill by
@@ -50,70 +42,68 @@ void drawIndicatorShapes(QPainter& painter, const ImageEditorSampledBrushSourceI
 
 void drawConnector(QPainter& painter, const ImageEditorSampledBrushOverlayGeometry::Connector& connector)
 {
-    painter.setPen(dashedPen(QColor::fromRgbF(0, 0, 0, 0.72f), 3));
+    painter.setPen(ImageEditorCanvasStrokes::dashed(ImageEditorCanvasStrokes::black(0.72), 3, 5, 4));
     painter.drawLine(connector.start, connector.end);
-    painter.setPen(dashedPen(QColor::fromRgbF(1, 1, 1, 0.9f), 1));
+    painter.setPen(ImageEditorCanvasStrokes::dashed(ImageEditorCanvasStrokes::white(0.9), 1, 5, 4));
     painter.drawLine(connector.start, connector.end);
 }
 
 } // namespace
 
-bool ImageEditorCloneStampSourceOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
+std::optional<ImageEditorCloneStampSourceOverlayContent>
+ImageEditorCloneStampSourceOverlay::findContent(const ImageEditorCanvasOverlayContext& context) const
 {
     return ImageEditorCloneStampSourceOverlayContent::make(context.viewModel, context.state, context.effectiveTool,
-                                                           context.viewSize)
-        .has_value();
+                                                           context.viewSize);
 }
 
-void ImageEditorCloneStampSourceOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+void ImageEditorCloneStampSourceOverlay::paintContent(QPainter& painter,
+                                                      const ImageEditorCloneStampSourceOverlayContent& content,
+                                                      const ImageEditorCanvasOverlayContext& context)
 {
-    const auto content = ImageEditorCloneStampSourceOverlayContent::make(context.viewModel, context.state,
-                                                                         context.effectiveTool, context.viewSize);
-    if (!content || !content->preview.sourceCanvas.hasBitmap())
+    if (!content.preview.sourceCanvas.hasBitmap())
         return;
-    painter.setClipRect(content->clipRect, Qt::IntersectClip);
-    if (content->brushClipRect) {
+    painter.setClipRect(content.clipRect, Qt::IntersectClip);
+    if (content.brushClipRect) {
         QPainterPath circle;
-        circle.addEllipse(*content->brushClipRect);
+        circle.addEllipse(*content.brushClipRect);
         painter.setClipPath(circle, Qt::IntersectClip);
     }
-    painter.setOpacity(content->preview.opacity);
-    painter.setCompositionMode(compositingBlendMode(content->preview.blendMode));
-    const QImage& source = content->preview.sourceCanvas.bitmap;
-    if (content->preview.invertsColors && invertedSourceKey_ != source.cacheKey()) {
+    painter.setOpacity(content.preview.opacity);
+    painter.setCompositionMode(compositingBlendMode(content.preview.blendMode));
+    const QImage& source = content.preview.sourceCanvas.bitmap;
+    if (content.preview.invertsColors && invertedSourceKey_ != source.cacheKey()) {
         invertedSource_ = invertedColors(source);
         invertedSourceKey_ = source.cacheKey();
     }
-    const QImage& shown = content->preview.invertsColors ? invertedSource_ : source;
-    const QTransform transform = content->transform();
+    const QImage& shown = content.preview.invertsColors ? invertedSource_ : source;
+    const QTransform transform = content.transform();
     if (transform.isIdentity()) {
-        drawStretchedImageVisiblePart(painter, content->imageRect, shown,
-                                      content->clipRect.intersected(QRectF(QPointF(0, 0), context.viewSize)));
+        drawStretchedImageVisiblePart(painter, content.imageRect, shown,
+                                      content.clipRect.intersected(QRectF(QPointF(0, 0), context.viewSize)));
         return;
     }
     painter.setTransform(transform, true);
-    painter.drawImage(content->imageRect, shown);
+    painter.drawImage(content.imageRect, shown);
 }
 
-bool ImageEditorSampledBrushSourceIndicator::isPresent(const ImageEditorCanvasOverlayContext& context) const
+std::optional<ImageEditorSampledBrushSourceIndicatorContent>
+ImageEditorSampledBrushSourceIndicator::findContent(const ImageEditorCanvasOverlayContext& context) const
 {
     return ImageEditorSampledBrushSourceIndicatorContent::make(context.viewModel, context.state,
-                                                               context.effectiveTool, context.viewSize)
-        .has_value();
+                                                               context.effectiveTool, context.viewSize);
 }
 
-void ImageEditorSampledBrushSourceIndicator::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+void ImageEditorSampledBrushSourceIndicator::paintContent(QPainter& painter,
+                                                          const ImageEditorSampledBrushSourceIndicatorContent& content,
+                                                          const ImageEditorCanvasOverlayContext&)
 {
-    const auto content = ImageEditorSampledBrushSourceIndicatorContent::make(context.viewModel, context.state,
-                                                                             context.effectiveTool, context.viewSize);
-    if (!content)
-        return;
     // A tight dark shadow under the white marks keeps them readable on any
     // image: the same shapes a point wider, in black at 0.85.
-    if (content->connector)
-        drawConnector(painter, *content->connector);
-    drawIndicatorShapes(painter, *content, QColor::fromRgbF(0, 0, 0, 0.85f), 0.75);
-    drawIndicatorShapes(painter, *content, QColor::fromRgbF(1, 1, 1, 0.92f), 0);
+    if (content.connector)
+        drawConnector(painter, *content.connector);
+    drawIndicatorShapes(painter, content, QColor::fromRgbF(0, 0, 0, 0.85f), 0.75);
+    drawIndicatorShapes(painter, content, QColor::fromRgbF(1, 1, 1, 0.92f), 0);
 }
 
 } // namespace nilt

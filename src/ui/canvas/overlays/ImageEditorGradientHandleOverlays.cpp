@@ -1,6 +1,5 @@
 #include "ui/canvas/overlays/ImageEditorGradientHandleOverlays.h"
 
-#include "canvas/ImageEditorGradientHandleOverlaysContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorGradientOverlayCanvasGeometry.h"
 #include "ui/canvas/overlays/ImageEditorGradientCanvasHandles.h"
@@ -34,46 +33,42 @@ bool isSelectedLayerEditable(const ImageEditorViewModel& viewModel)
 
 } // namespace
 
-bool ImageEditorShapeGradientHandlesOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
+std::optional<ImageEditorShapeGradientHandlesContent>
+ImageEditorShapeGradientHandlesOverlay::findContent(const ImageEditorCanvasOverlayContext& context) const
 {
     return ImageEditorGradientHandleOverlaysGeometry::shapeGradientHandles(context.viewModel, context.effectiveTool,
-                                                                          context.canvasRect)
-        .has_value();
+                                                                          context.canvasRect);
 }
 
-void ImageEditorShapeGradientHandlesOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+void ImageEditorShapeGradientHandlesOverlay::paintContent(QPainter& painter,
+                                                          const ImageEditorShapeGradientHandlesContent& content,
+                                                          const ImageEditorCanvasOverlayContext& context)
 {
-    const auto content = ImageEditorGradientHandleOverlaysGeometry::shapeGradientHandles(
-        context.viewModel, context.effectiveTool, context.canvasRect);
-    if (!content)
-        return;
     const auto [first, last] = shapeGradientHandleColors(context.viewModel);
     const bool editable = isSelectedLayerEditable(context.viewModel);
-    if (content->linear)
-        drawShapeLinearGradientHandles(painter, content->linear->start, content->linear->end, first, last, editable);
-    if (content->radial) {
-        drawShapeRadialGradientHandles(painter, content->radial->boundary, content->radial->center,
-                                       content->radial->radius, first, last, editable);
+    if (content.linear)
+        drawShapeLinearGradientHandles(painter, content.linear->start, content.linear->end, first, last, editable);
+    if (content.radial) {
+        drawShapeRadialGradientHandles(painter, content.radial->boundary, content.radial->center,
+                                       content.radial->radius, first, last, editable);
     }
 }
 
-bool ImageEditorGradientOverlayHandlesOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
+std::optional<ImageEditorGradientOverlayHandlesContent>
+ImageEditorGradientOverlayHandlesOverlay::findContent(const ImageEditorCanvasOverlayContext& context) const
 {
     return ImageEditorGradientHandleOverlaysGeometry::gradientOverlayHandles(context.viewModel, context.effectiveTool,
-                                                                            context.canvasRect)
-        .has_value();
+                                                                            context.canvasRect);
 }
 
-void ImageEditorGradientOverlayHandlesOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+void ImageEditorGradientOverlayHandlesOverlay::paintContent(QPainter& painter,
+                                                            const ImageEditorGradientOverlayHandlesContent& content,
+                                                            const ImageEditorCanvasOverlayContext& context)
 {
-    const auto content = ImageEditorGradientHandleOverlaysGeometry::gradientOverlayHandles(
-        context.viewModel, context.effectiveTool, context.canvasRect);
-    if (!content)
-        return;
     const ImageEditorDocument& document = context.viewModel.document.get();
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(context.viewModel);
     const bool editable = target && !document.isLayerLockedInHierarchy(*target);
-    drawGradientOverlayCanvasHandles(painter, content->axisStart, content->axisEnd, content->center, editable);
+    drawGradientOverlayCanvasHandles(painter, content.axisStart, content.axisEnd, content.center, editable);
 }
 
 } // namespace nilt

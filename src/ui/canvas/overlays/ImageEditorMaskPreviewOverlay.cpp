@@ -1,25 +1,24 @@
 #include "ui/canvas/overlays/ImageEditorMaskPreviewOverlay.h"
 
-#include "canvas/ImageEditorMaskPreviewOverlayContent.h"
-
 #include "ui/canvas/overlays/ImageEditorOverlayDrawing.h"
 
 #include <QPainter>
 
 namespace nilt {
 
-bool ImageEditorMaskPreviewOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
+std::optional<ImageEditorMaskPreviewOverlayContent>
+ImageEditorMaskPreviewOverlay::findContent(const ImageEditorCanvasOverlayContext& context) const
 {
-    return ImageEditorMaskPreviewOverlayContent::make(context.viewModel, context.viewSize).has_value();
+    return ImageEditorMaskPreviewOverlayContent::make(context.viewModel, context.viewSize);
 }
 
-void ImageEditorMaskPreviewOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+void ImageEditorMaskPreviewOverlay::paintContent(QPainter& painter, const ImageEditorMaskPreviewOverlayContent& content,
+                                                 const ImageEditorCanvasOverlayContext& context)
 {
-    const auto content = ImageEditorMaskPreviewOverlayContent::make(context.viewModel, context.viewSize);
-    if (!content || !content->image.hasBitmap())
+    if (!content.image.hasBitmap())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    drawStretchedImageVisiblePart(painter, content->viewRect, content->image.bitmap,
+    drawStretchedImageVisiblePart(painter, content.viewRect, content.image.bitmap,
                                   QRectF(QPointF(0, 0), context.viewSize));
 }
 

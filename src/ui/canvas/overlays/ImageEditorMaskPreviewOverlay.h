@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/ImageEditorMaskPreviewOverlayContent.h"
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
 
 namespace nilt {
@@ -8,10 +9,12 @@ namespace nilt {
 // over its layer while it is edited, else the layer-mask rubylith or the
 // quick-mask overlay over the canvas. Mask pixels stay hard blocks at any
 // zoom. Takes no pointer events.
-class ImageEditorMaskPreviewOverlay : public ImageEditorCanvasOverlay {
-public:
-    [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
-    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
+class ImageEditorMaskPreviewOverlay : public ImageEditorContentCanvasOverlay<ImageEditorMaskPreviewOverlayContent> {
+protected:
+    [[nodiscard]] std::optional<ImageEditorMaskPreviewOverlayContent>
+    findContent(const ImageEditorCanvasOverlayContext& context) const override;
+    void paintContent(QPainter& painter, const ImageEditorMaskPreviewOverlayContent& content,
+                      const ImageEditorCanvasOverlayContext& context) override;
 };
 
 } // namespace nilt

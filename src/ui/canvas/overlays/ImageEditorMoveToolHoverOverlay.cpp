@@ -1,7 +1,6 @@
 #include "ui/canvas/overlays/ImageEditorMoveToolHoverOverlay.h"
 
 #include "app/ImageEditorTheme.h"
-#include "canvas/ImageEditorMoveToolOverlaysContent.h"
 #include "ui/icons/NiltSymbolIcons.h"
 
 #include <QFont>
@@ -75,30 +74,28 @@ void drawNameTag(QPainter& painter, const ImageEditorMoveToolHoverOverlayContent
 
 } // namespace
 
-bool ImageEditorMoveToolHoverOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
+std::optional<ImageEditorMoveToolHoverOverlayContent>
+ImageEditorMoveToolHoverOverlay::findContent(const ImageEditorCanvasOverlayContext& context) const
 {
-    return ImageEditorMoveToolHoverOverlayContent::make(context.viewModel, context.state, context.viewSize)
-        .has_value();
+    return ImageEditorMoveToolHoverOverlayContent::make(context.viewModel, context.state, context.viewSize);
 }
 
-void ImageEditorMoveToolHoverOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+void ImageEditorMoveToolHoverOverlay::paintContent(QPainter& painter,
+                                                   const ImageEditorMoveToolHoverOverlayContent& content,
+                                                   const ImageEditorCanvasOverlayContext&)
 {
-    const auto content = ImageEditorMoveToolHoverOverlayContent::make(context.viewModel, context.state,
-                                                                      context.viewSize);
-    if (!content)
-        return;
-    const QColor color = content->isRed ? RGBAColor::systemRed().toQColor()
-                                        : ImageEditorTheme::qColor(ImageEditorTheme::accent());
+    const QColor color = content.isRed ? RGBAColor::systemRed().toQColor()
+                                       : ImageEditorTheme::qColor(ImageEditorTheme::accent());
     QColor stroke = color;
-    stroke.setAlphaF(content->isBlocked ? 0.9f : 0.82f);
+    stroke.setAlphaF(content.isBlocked ? 0.9f : 0.82f);
     QPen pen(stroke, 1);
-    if (content->isBlocked)
+    if (content.isBlocked)
         pen.setDashPattern({4, 3});
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(content->outlineRect);
-    if (!content->name.isEmpty())
-        drawNameTag(painter, *content, color);
+    painter.drawRect(content.outlineRect);
+    if (!content.name.isEmpty())
+        drawNameTag(painter, content, color);
 }
 
 } // namespace nilt

@@ -1,7 +1,6 @@
 #include "ui/canvas/overlays/ImageEditorObjectBoxSelectionOverlay.h"
 
 #include "app/ImageEditorTheme.h"
-#include "canvas/ImageEditorMoveToolOverlaysContent.h"
 #include "ui/canvas/overlays/ImageEditorOverlayPalette.h"
 
 #include <QPainter>
@@ -24,24 +23,22 @@ QColor targetColor(ImageEditorObjectBoxSelectionOverlayContent::TargetColor colo
 
 } // namespace
 
-bool ImageEditorObjectBoxSelectionOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
+std::optional<ImageEditorObjectBoxSelectionOverlayContent>
+ImageEditorObjectBoxSelectionOverlay::findContent(const ImageEditorCanvasOverlayContext& context) const
 {
-    return ImageEditorObjectBoxSelectionOverlayContent::make(context.viewModel, context.state, context.viewSize)
-        .has_value();
+    return ImageEditorObjectBoxSelectionOverlayContent::make(context.viewModel, context.state, context.viewSize);
 }
 
-void ImageEditorObjectBoxSelectionOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+void ImageEditorObjectBoxSelectionOverlay::paintContent(QPainter& painter,
+                                                        const ImageEditorObjectBoxSelectionOverlayContent& content,
+                                                        const ImageEditorCanvasOverlayContext&)
 {
-    const auto content =
-        ImageEditorObjectBoxSelectionOverlayContent::make(context.viewModel, context.state, context.viewSize);
-    if (!content)
-        return;
-    painter.fillRect(content->boxRect, ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.12));
+    painter.fillRect(content.boxRect, ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.12));
     painter.setPen(QPen(ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.96), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(content->boxRect);
-    painter.setPen(QPen(targetColor(content->targetColor), 1.5));
-    for (const QRectF& rect : content->targetRects)
+    painter.drawRect(content.boxRect);
+    painter.setPen(QPen(targetColor(content.targetColor), 1.5));
+    for (const QRectF& rect : content.targetRects)
         painter.drawRect(rect);
 }
 

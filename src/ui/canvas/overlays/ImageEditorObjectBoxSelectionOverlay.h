@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/ImageEditorMoveToolOverlaysContent.h"
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
 
 namespace nilt {
@@ -7,10 +8,13 @@ namespace nilt {
 // The move tool's rubber-band box (always accent blue) and, in the colour
 // of its mode, the objects it would act on if released now. Takes no
 // pointer events.
-class ImageEditorObjectBoxSelectionOverlay : public ImageEditorCanvasOverlay {
-public:
-    [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
-    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
+class ImageEditorObjectBoxSelectionOverlay
+    : public ImageEditorContentCanvasOverlay<ImageEditorObjectBoxSelectionOverlayContent> {
+protected:
+    [[nodiscard]] std::optional<ImageEditorObjectBoxSelectionOverlayContent>
+    findContent(const ImageEditorCanvasOverlayContext& context) const override;
+    void paintContent(QPainter& painter, const ImageEditorObjectBoxSelectionOverlayContent& content,
+                      const ImageEditorCanvasOverlayContext& context) override;
 };
 
 } // namespace nilt

@@ -1,7 +1,6 @@
 #include "ui/canvas/overlays/ImageEditorPatchDragOverlay.h"
 
 #include "app/ImageEditorTheme.h"
-#include "canvas/ImageEditorPatchDragOverlayContent.h"
 #include "ui/canvas/overlays/ImageEditorCanvasReadoutLabel.h"
 
 #include <QPainter>
@@ -55,21 +54,18 @@ void drawPatchTransferGuide(QPainter& painter, const ImageEditorPatchTransferGui
     painter.drawPath(path);
 }
 
-bool ImageEditorPatchDragOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
+std::optional<ImageEditorPatchDragOverlayContent>
+ImageEditorPatchDragOverlay::findContent(const ImageEditorCanvasOverlayContext& context) const
 {
     return ImageEditorPatchDragOverlayContent::make(context.viewModel, context.state, context.effectiveTool,
-                                                    context.viewSize)
-        .has_value();
+                                                    context.viewSize);
 }
 
-void ImageEditorPatchDragOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+void ImageEditorPatchDragOverlay::paintContent(QPainter& painter, const ImageEditorPatchDragOverlayContent& content,
+                                               const ImageEditorCanvasOverlayContext& context)
 {
-    const auto content = ImageEditorPatchDragOverlayContent::make(context.viewModel, context.state,
-                                                                  context.effectiveTool, context.viewSize);
-    if (!content)
-        return;
-    drawPatchTransferGuide(painter, content->guide, context);
-    drawCanvasReadoutLabel(painter, content->readoutText, content->readoutCenter, content->readoutSize);
+    drawPatchTransferGuide(painter, content.guide, context);
+    drawCanvasReadoutLabel(painter, content.readoutText, content.readoutCenter, content.readoutSize);
 }
 
 } // namespace nilt

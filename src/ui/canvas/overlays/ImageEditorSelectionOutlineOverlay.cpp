@@ -1,7 +1,6 @@
 #include "ui/canvas/overlays/ImageEditorSelectionOutlineOverlay.h"
 
 #include "app/ImageEditorTheme.h"
-#include "canvas/ImageEditorSelectionOutlineOverlayContent.h"
 #include "workspace/ImageEditorViewState.h"
 
 #include <QGuiApplication>
@@ -9,18 +8,6 @@
 
 namespace nilt {
 namespace {
-
-std::optional<ImageEditorSelectionOutlineOverlayContent> contentFor(const ImageEditorCanvasOverlayContext& context)
-{
-    // Shift is read live while a selection is moved, so pressing it mid-drag
-    // snaps the selection to one axis without waiting for a pointer move.
-    // Asking the window system costs a round trip, so only then.
-    const bool isMovingSelection =
-        context.state.marqueeDragIntent == ImageEditorMarqueeDragIntent::moveExistingSelection;
-    return ImageEditorSelectionOutlineOverlayContent::make(
-        context.viewModel, context.state, context.effectiveTool,
-        isMovingSelection ? QGuiApplication::queryKeyboardModifiers() : Qt::KeyboardModifiers());
-}
 
 bool sameContours(const std::vector<std::vector<QPointF>>& a, const std::vector<std::vector<QPointF>>& b)
 {
@@ -54,9 +41,17 @@ void drawMarchingAnts(QPainter& painter, const std::vector<std::vector<QPointF>>
     strokeDashes(painter, ImageEditorMarchingAnts::dashes(viewPolylines, phase + 4.5));
 }
 
-bool ImageEditorSelectionOutlineOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
+std::optional<ImageEditorSelectionOutlineOverlayContent>
+ImageEditorSelectionOutlineOverlay::findContent(const ImageEditorCanvasOverlayContext& context) const
 {
-    return contentFor(context).has_value();
+    // Shift is read live while a selection is moved, so pressing it mid-drag
+    // snaps the selection to one axis without waiting for a pointer move.
+    // Asking the window system costs a round trip, so only then.
+    const bool isMovingSelection =
+        context.state.marqueeDragIntent == ImageEditorMarqueeDragIntent::moveExistingSelection;
+    return ImageEditorSelectionOutlineOverlayContent::make(
+        context.viewModel, context.state, context.effectiveTool,
+        isMovingSelection ? QGuiApplication::queryKeyboardModifiers() : Qt::KeyboardModifiers());
 }
 
 std::optional<double> ImageEditorSelectionOutlineOverlay::animationInterval(const ImageEditorCanvasOverlayContext&) const
@@ -82,12 +77,11 @@ const std::vector<std::vector<QPointF>>& ImageEditorSelectionOutlineOverlay::vie
     return cachedPolylines_;
 }
 
-void ImageEditorSelectionOutlineOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+void ImageEditorSelectionOutlineOverlay::paintContent(QPainter& painter,
+                                                      const ImageEditorSelectionOutlineOverlayContent& content,
+                                                      const ImageEditorCanvasOverlayContext& context)
 {
-    const auto content = contentFor(context);
-    if (!content)
-        return;
-    drawMarchingAnts(painter, viewPolylines(content->contours, context),
+    drawMarchingAnts(painter, viewPolylines(content.contours, context),
                      ImageEditorMarchingAnts::phase(context.frameTime));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/ImageEditorSelectionOutlineOverlayContent.h"
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
 
 #include <QPointF>
@@ -11,11 +12,16 @@ namespace nilt {
 // Marching ants along the selection's outline, or along the lasso being
 // drawn, redrawn at most 20 times a second with a phase taken from the wall
 // clock. Takes no pointer events.
-class ImageEditorSelectionOutlineOverlay : public ImageEditorCanvasOverlay {
+class ImageEditorSelectionOutlineOverlay
+    : public ImageEditorContentCanvasOverlay<ImageEditorSelectionOutlineOverlayContent> {
 public:
-    [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
-    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
     [[nodiscard]] std::optional<double> animationInterval(const ImageEditorCanvasOverlayContext& context) const override;
+
+protected:
+    [[nodiscard]] std::optional<ImageEditorSelectionOutlineOverlayContent>
+    findContent(const ImageEditorCanvasOverlayContext& context) const override;
+    void paintContent(QPainter& painter, const ImageEditorSelectionOutlineOverlayContent& content,
+                      const ImageEditorCanvasOverlayContext& context) override;
 
 private:
     // The outline mapped to the view, kept while neither the contours nor the

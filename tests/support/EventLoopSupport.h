@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace nilt::test {
+
+// Runs queued work, including deferred deletes: closed windows, and view
+// models released on their thread's loop.
+inline void settle()
+{
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Published changes are announced once per event-loop turn: two turns see
+// a change and the redraw it asks for.
+inline void settlePublishedChanges()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// Runs the event loop until `condition` holds; false when it never did.
+// (QTRY_* report to QTest, which a GoogleTest run never hears from.)
+template <typename Condition>
+bool waitUntil(Condition condition, int timeoutMs = 10000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        settle();
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+} // namespace nilt::test
