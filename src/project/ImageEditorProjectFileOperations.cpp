@@ -224,7 +224,12 @@ void saveProjectAs(ImageEditorViewModel& viewModel)
     presentSaveProjectPanel(viewModel);
 }
 
-void presentSaveProjectPanel(ImageEditorViewModel& viewModel, ImageEditorSaveCompletion completion)
+namespace {
+
+// Asks for a destination and writes there; the window may be gone by the
+// time the panel answers.
+void presentSavePanelWriting(ImageEditorViewModel& viewModel, const QString& defaultName,
+                             bool (*write)(ImageEditorViewModel&, const QUrl&), ImageEditorSaveCompletion completion)
 {
     ImageEditorProjectFilePresenter* presenter = ImageEditorProjectFilePresenter::shared();
     if (!presenter) {
@@ -233,12 +238,22 @@ void presentSaveProjectPanel(ImageEditorViewModel& viewModel, ImageEditorSaveCom
         return;
     }
     const ViewModelPointer weak(&viewModel);
-    presenter->presentSavePanel(savePanelOptions(defaultProjectFileName(viewModel)),
-                                [weak, completion = std::move(completion)](std::optional<QUrl> url) {
-                                    const bool written = weak && url && writeProject(*weak, *url);
+    presenter->presentSavePanel(savePanelOptions(defaultName),
+                                [weak, write, completion = std::move(completion)](std::optional<QUrl> url) {
+                                    const bool written = weak && url && write(*weak, *url);
                                     if (completion)
                                         completion(written);
                                 });
+}
+
+} // namespace
+
+void presentSaveProjectPanel(ImageEditorViewModel& viewModel, ImageEditorSaveCompletion completion)
+{
+    presentSavePanelWriting(
+        viewModel, defaultProjectFileName(viewModel),
+        [](ImageEditorViewModel& target, const QUrl& url) { return writeProject(target, url); },
+        std::move(completion));
 }
 
 bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorProjectDataWriter writer,
@@ -276,19 +291,10 @@ void saveProjectCopy(ImageEditorViewModel& viewModel)
 
 void presentSaveProjectCopyPanel(ImageEditorViewModel& viewModel, ImageEditorSaveCompletion completion)
 {
-    ImageEditorProjectFilePresenter* presenter = ImageEditorProjectFilePresenter::shared();
-    if (!presenter) {
-        if (completion)
-            completion(false);
-        return;
-    }
-    const ViewModelPointer weak(&viewModel);
-    presenter->presentSavePanel(savePanelOptions(defaultProjectCopyFileName(viewModel)),
-                                [weak, completion = std::move(completion)](std::optional<QUrl> url) {
-                                    const bool written = weak && url && writeProjectCopy(*weak, *url);
-                                    if (completion)
-                                        completion(written);
-                                });
+    presentSavePanelWriting(
+        viewModel, defaultProjectCopyFileName(viewModel),
+        [](ImageEditorViewModel& target, const QUrl& url) { return writeProjectCopy(target, url); },
+        std::move(completion));
 }
 
 bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorProjectDataWriter writer)
