@@ -9,6 +9,9 @@ template <typename... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+// Aggregate deduction (P1816) is in g++ but not yet in clang 16.
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Every way a fill leaves or enters the file goes through its normaliser; a
 // solid colour through the constructor that clamps its components.

@@ -1,0 +1,39 @@
+// Layers pasted from the clipboard's layer archive: each layer in its file
+// form (the record a project stores, every bitmap a PNG payload of its own,
+// since the archive has no shared sources) read from JSON and built into a
+// layer. The input is one layer record or an array of them.
+
+#include "FuzzSupport.h"
+
+#include "platform/JsonFields.h"
+#include "project/ImageEditorProjectDocumentReading.h"
+#include "project/ImageEditorProjectLayer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Text layers measure their fonts.
+    nilt::fuzz::startGuiApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace nilt;
+    const QJsonDocument json = QJsonDocument::fromJson(fuzz::bytesOf(data, size));
+    const QJsonArray records = json.isArray() ? json.array() : QJsonArray{json.object()};
+    for (const QJsonValue& value : records) {
+        const std::expected<ImageEditorProjectLayer, QString> record = fromJson<ImageEditorProjectLayer>(value);
+        if (!record)
+            continue;
+        (void)toJson(*record);
+        (void)layerFromProject(*record);
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+// Image files as every import reads them: the format sniffed from the
+// leading bytes, the container structure walked, the size checked against
+// the limits from the header, then PNG, JPEG, TIFF and WebP decoded by Qt's
+// readers and HEIC by libheif.
+
+#include "FuzzSupport.h"
+
+#include "platform/ImageCodecs.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Qt finds its image format plugins and colour spaces through the GUI
+    // application.
+    nilt::fuzz::startGuiApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    (void)nilt::ImageCodecs::decode(QByteArrayView(data, qsizetype(size)));
+    return 0;
+}

@@ -1,0 +1,17 @@
+// The software-update feed as fetched: the appcast read for the newest offer
+// for this platform and that offer compared with the running version.
+
+#include "app/AppVersion.h"
+#include "app/BraskUpdater.h"
+
+#include "FuzzSupport.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace nilt;
+    (void)BraskUpdater::evaluate(fuzz::bytesOf(data, size), AppVersion::current(), true);
+    return 0;
+}
