@@ -6,6 +6,41 @@
 
 #include <zlib.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// The largest single allocation while a check runs, to show that a reader
+// sizes its buffers from the bytes it has, not from what a header claims.
+std::atomic<bool> tracksAllocations{false};
+std::atomic<std::size_t> largestAllocation{0};
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (tracksAllocations.load(std::memory_order_relaxed)) {
+        std::size_t largest = largestAllocation.load(std::memory_order_relaxed);
+        while (size > largest && !largestAllocation.compare_exchange_weak(largest, size)) {
+        }
+    }
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
 namespace nilt {
 namespace {
 
@@ -116,11 +151,46 @@ TEST(PSDComposite, DamagedOrOversizedFilesAreRefusedBeforeAllocating)
                                    sectionPastEnd, sixteenBit})
         EXPECT_FALSE(ImageEditorPSDCodec::compositeImage(file));
 
+    // RGB needs three colour planes; fewer must not be read as three.
+    for (quint16 channels : {1, 2}) {
+        QByteArray tooFewChannels = header(2, 1, channels);
+        put16(tooFewChannels, 0);
+        tooFewChannels += planes.left(2 * channels);
+        EXPECT_FALSE(ImageEditorPSDCodec::compositeImage(tooFewChannels)) << channels << " channels";
+    }
+
     const auto report = ImageEditorPSDCodec::compatibilityReport(sixteenBit);
     ASSERT_TRUE(report);
     ASSERT_EQ(report->issues.size(), 1u);
     EXPECT_EQ(report->issues[0].kind, ImageEditorPSDCompatibilityIssueKind::unsupportedBitDepth);
     EXPECT_FALSE(ImageEditorPSDCodec::compatibilityReport(QByteArrayView("GIF89a")));
+}
+
+TEST(PSDComposite, APlanesSizeClaimedWithoutTheBytesAllocatesNothingLarge)
+{
+    // 16384 x 16384 x 4 planes would be a gigabyte; each file holds a few bytes.
+    QByteArray raw = header(16384, 16384, 4);
+    put16(raw, 0);
+    raw += planes;
+
+    QByteArray zip = header(16384, 16384, 4);
+    put16(zip, 2);
+    zip += QByteArray(32, '\x78');
+
+    QByteArray packBits = header(16384, 1, 4);
+    put16(packBits, 1);
+    for (int channel = 0; channel < 4; ++channel)
+        put16(packBits, 2); // two bytes can never fill a row of 16384
+    packBits += QByteArray(8, '\xFF');
+
+    for (const QByteArray& file : {raw, zip, packBits}) {
+        largestAllocation = 0;
+        tracksAllocations = true;
+        const auto image = ImageEditorPSDCodec::compositeImage(file);
+        tracksAllocations = false;
+        EXPECT_FALSE(image);
+        EXPECT_LT(largestAllocation.load(), std::size_t(1) << 20) << "file of " << file.size() << " bytes";
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorViewState.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 
 #include <cmath>

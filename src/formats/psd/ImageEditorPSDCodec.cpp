@@ -192,45 +192,70 @@ std::expected<PlatformImage, QString> compositeImage(QByteArrayView bytes)
         return std::unexpected(L10n::format(QStringLiteral("imageEditor.open.imageTooLarge"), width, height));
     const qint64 planeSize = width * height;
     const qint64 colorPlanes = header->mode == 3 ? 3 : 1;
+    const qint64 channels = header->channels;
+    // An RGB file without its three colour channels has nothing to draw.
+    if (channels < colorPlanes)
+        return std::unexpected(invalidFile());
     // Only the colour planes and the transparency plane are drawn; further
     // alpha channels are not decoded.
-    const qint64 planes = std::min<qint64>(header->channels, colorPlanes + 1);
-    const qint64 channels = header->channels;
+    const qint64 planes = std::min<qint64>(channels, colorPlanes + 1);
+    const qint64 decodedSize = planeSize * planes;
 
     const auto compression = cursor.read(2);
     if (!compression)
         return std::unexpected(invalidFile());
-    std::vector<uchar> data(size_t(planeSize * planes), 0);
+
+    // Every size is checked against the bytes that are really there before
+    // the planes are allocated: a few header bytes must not cost a gigabyte.
+    std::vector<quint32> rowCounts;
     switch (*compression) {
     case 0:
-        for (qint64 plane = 0; plane < planes; ++plane) {
-            if (cursor.remaining() < planeSize)
-                return std::unexpected(invalidFile());
-            const QByteArrayView source = cursor.take(planeSize);
-            std::memcpy(data.data() + plane * planeSize, source.data(), size_t(planeSize));
-        }
+        if (cursor.remaining() < decodedSize)
+            return std::unexpected(invalidFile());
         break;
     case 1: {
         // PSB files count each row's bytes in four bytes.
         const int countWidth = header->version == 2 ? 4 : 2;
         if (cursor.remaining() < channels * height * countWidth)
             return std::unexpected(invalidFile());
-        std::vector<quint32> counts(size_t(channels * height));
-        for (quint32& count : counts)
+        rowCounts.resize(size_t(channels * height));
+        for (quint32& count : rowCounts)
             count = *cursor.read(countWidth);
-        for (qint64 plane = 0; plane < planes; ++plane) {
-            for (qint64 row = 0; row < height; ++row) {
-                const qint64 count = counts[size_t(plane * height + row)];
-                if (count > cursor.remaining())
-                    return std::unexpected(invalidFile());
-                if (!unpackBits(cursor.take(count), data.data() + plane * planeSize + row * width, width))
-                    return std::unexpected(invalidFile());
-            }
+        qint64 packedSize = 0;
+        for (qint64 row = 0; row < planes * height; ++row) {
+            const qint64 count = rowCounts[size_t(row)];
+            // A PackBits byte pair expands to at most 128 bytes.
+            if (count * 64 < width)
+                return std::unexpected(invalidFile());
+            packedSize += count;
         }
+        if (packedSize > cursor.remaining())
+            return std::unexpected(invalidFile());
         break;
     }
     case 2:
-    case 3: {
+    case 3:
+        // Deflate expands by at most 1032 to 1.
+        if (cursor.remaining() * 1032 < decodedSize)
+            return std::unexpected(invalidFile());
+        break;
+    default:
+        return std::unexpected(invalidFile());
+    }
+
+    std::vector<uchar> data(size_t(decodedSize), 0);
+    switch (*compression) {
+    case 0:
+        std::memcpy(data.data(), cursor.take(decodedSize).data(), size_t(decodedSize));
+        break;
+    case 1:
+        for (qint64 row = 0; row < planes * height; ++row) {
+            const QByteArrayView packed = cursor.take(rowCounts[size_t(row)]);
+            if (!unpackBits(packed, data.data() + row * width, width))
+                return std::unexpected(invalidFile());
+        }
+        break;
+    default: {
         // The whole rest inflates to every channel's plane; only as many
         // bytes as the planes drawn are kept.
         const QByteArrayView packed = cursor.rest();
@@ -255,8 +280,6 @@ std::expected<PlatformImage, QString> compositeImage(QByteArrayView bytes)
         }
         break;
     }
-    default:
-        return std::unexpected(invalidFile());
     }
 
     QImage image(int(width), int(height), QImage::Format_RGBA8888);

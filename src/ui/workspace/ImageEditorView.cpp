@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -104,7 +105,19 @@ ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel
     refresh();
 }
 
-ImageEditorView::~ImageEditorView() = default;
+ImageEditorView::~ImageEditorView()
+{
+    // The child views call back into this view while they hide and go (the
+    // canvas drops its hover and drags as it leaves the screen), so they go
+    // first, while the view is still whole, rather than in QWidget's
+    // destructor after this one has run.
+    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    std::vector<QPointer<QWidget>> guarded(children.begin(), children.end());
+    for (const QPointer<QWidget>& child : guarded)
+        delete child.data();
+    delete sheets_;
+    sheets_ = nullptr;
+}
 
 NiltRecentDocumentStore& ImageEditorView::recentDocumentStore() const
 {
