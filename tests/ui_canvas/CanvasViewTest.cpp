@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace nilt {
 namespace {
@@ -254,6 +255,34 @@ TEST_F(CanvasViewTest, HoverTracksThePointerAndClearsWhenItLeaves)
     EXPECT_FALSE(editorView.state().isPointerInsideCanvas);
     EXPECT_FALSE(editorView.state().hoverViewPoint);
     EXPECT_FALSE(viewModel().workspace.pointerCanvasPoint.get());
+}
+
+// The editor view outlives a canvas column it had: what the pointer left in
+// it (hover, a pan under way) is cleared as the column goes, by the column
+// while it is still whole.
+TEST(CanvasViewTeardownTest, GoingAwayClearsWhatThePointerLeftInTheEditorView)
+{
+    test::ViewModelFixture fixture(QStringLiteral("canvas.png"), 400, 300, Qt::red);
+    ImageEditorView editorView(fixture.viewModel, fixture.defaults());
+    auto canvas = std::make_unique<ImageEditorCanvasView>(editorView);
+    canvas->resize(1000, 700 + ImageEditorZoomBar::height);
+    canvas->show();
+    test::settlePublishedChanges();
+    QWidget* surface = canvas->surface();
+    const QPointF at(500, 300);
+    QMouseEvent move(QEvent::MouseMove, at, surface->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::MiddleButton, Qt::MiddleButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(surface, &press);
+    test::settlePublishedChanges();
+    ASSERT_TRUE(editorView.state().isPointerInsideCanvas);
+    ASSERT_TRUE(editorView.state().isCanvasPanGestureActive);
+
+    canvas.reset();
+    EXPECT_FALSE(editorView.state().isPointerInsideCanvas);
+    EXPECT_FALSE(editorView.state().hoverViewPoint);
+    EXPECT_FALSE(editorView.state().isCanvasPanGestureActive);
 }
 
 TEST_F(CanvasViewTest, DragsGoToTheCapturedToolOrTheCanvasGestureByTool)

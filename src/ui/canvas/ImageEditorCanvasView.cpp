@@ -196,7 +196,15 @@ ImageEditorCanvasView::ImageEditorCanvasView(ImageEditorView& editorView, QWidge
     qApp->installEventFilter(this);
 }
 
-ImageEditorCanvasView::~ImageEditorCanvasView() = default;
+ImageEditorCanvasView::~ImageEditorCanvasView()
+{
+    // The surface reports leaving the screen (and the pointer leaving it) to
+    // this view, so it hides and goes while this view is whole, not from
+    // QWidget's destructor after this one has run.
+    surface_->hide();
+    delete surface_;
+    surface_ = nullptr;
+}
 
 QWidget* ImageEditorCanvasView::surface() const
 {
