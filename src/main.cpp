@@ -1,31 +1,72 @@
-#include "app/NiltOpenRequestArguments.h"
+#include "app/NiltApplicationIdentity.h"
+#include "app/NiltCommandLine.h"
 #include "app/NiltSingleInstance.h"
+#include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/glentorApp.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// Prints an answer of the command line and gives the exit status, or
+// nothing when the editor is to start.
+std::optional<int> answer(const nilt::NiltCommandLine::Request& request)
+{
+    using Action = nilt::NiltCommandLine::Request::Action;
+    switch (request.action) {
+    case Action::openFiles:
+        return std::nullopt;
+    case Action::showHelp:
+    case Action::showVersion:
+        std::fputs(request.text.toLocal8Bit().constData(), stdout);
+        return 0;
+    case Action::fail:
+        std::fputs(request.text.toLocal8Bit().constData(), stderr);
+        return nilt::NiltCommandLine::usageErrorExitCode;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Nilt"));
-    QApplication::setOrganizationName(QStringLiteral("Nilt"));
-    QApplication::setDesktopFileName(QStringLiteral("nilt"));
+    // --help and --version are answered before any window system is asked
+    // for, so they work without a display.
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments.append(QString::fromLocal8Bit(argv[i]));
+    const nilt::NiltCommandLine::Request early = nilt::NiltCommandLine::parse(rawArguments, QDir::currentPath());
+    if (early.action == nilt::NiltCommandLine::Request::Action::showHelp
+        || early.action == nilt::NiltCommandLine::Request::Action::showVersion)
+        return *answer(early);
 
-    // Every argument names a file, as the system's open requests would.
-    const QList<QUrl> files =
-        nilt::NiltOpenRequestArguments::parse(QApplication::arguments().mid(1), QDir::currentPath());
+    QApplication application(argc, argv);
+    nilt::NiltApplicationIdentity::configure();
+    nilt::NiltApplicationAppearance::apply();
+
+    // Qt has taken its own options (-platform, -style...) out by now; what
+    // is left are ours and the files to open.
+    const nilt::NiltCommandLine::Request request =
+        nilt::NiltCommandLine::parse(QApplication::arguments(), QDir::currentPath());
+    if (const std::optional<int> status = answer(request))
+        return *status;
 
     // One program per user: a later start hands its files over and ends.
     nilt::NiltSingleInstance instance;
-    if (instance.forwardToRunningInstance(files))
+    if (instance.forwardToRunningInstance(request.files))
         return 0;
     instance.listen();
 
     nilt::glentorApp app;
     app.receiveHandOvers(instance);
     app.openEditorWindow();
-    if (!files.isEmpty())
-        app.openURLs(files);
+    if (!request.files.isEmpty())
+        app.openURLs(request.files);
     return QApplication::exec();
 }

@@ -8,4 +8,8 @@ namespace nilt::AppVersion {
 // automation server. The About window shows the bundle version instead.
 QString current();
 
+// The version the build records (the project's version in CMakeLists.txt):
+// the application's version, shown by About and `nilt --version`.
+QString bundleVersion();
+
 } // namespace nilt::AppVersion

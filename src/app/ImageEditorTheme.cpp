@@ -79,4 +79,41 @@ QColor qColor(const RGBAColor& color, double opacity)
     return color.withAlpha(color.alpha * opacity).toQColor();
 }
 
+QPalette applicationPalette()
+{
+    const QColor window = qColor(panelBackground());
+    const QColor text = qColor(primaryText());
+    const QColor secondary = qColor(secondaryText());
+    const QColor control = qColor(controlBackground());
+    const QColor edge = qColor(border());
+    QPalette palette(qColor(controlBackground()), window);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, window);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Base, qColor(canvasBackground()));
+        palette.setColor(group, QPalette::AlternateBase, qColor(sidebarBackground()));
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::Button, control);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::BrightText, Qt::white);
+        // The bevel shades styles derive edges from, kept within the greys.
+        palette.setColor(group, QPalette::Light, edge);
+        palette.setColor(group, QPalette::Midlight, qColor(RGBAColor::gray(0.33)));
+        palette.setColor(group, QPalette::Mid, control);
+        palette.setColor(group, QPalette::Dark, qColor(canvasBackground()));
+        palette.setColor(group, QPalette::Shadow, Qt::black);
+        palette.setColor(group, QPalette::Highlight, qColor(accent()));
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+        palette.setColor(group, QPalette::Link, qColor(brightAccent()));
+        palette.setColor(group, QPalette::LinkVisited, qColor(brightAccent()));
+        palette.setColor(group, QPalette::ToolTipBase, control);
+        palette.setColor(group, QPalette::ToolTipText, text);
+        palette.setColor(group, QPalette::PlaceholderText, secondary);
+    }
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, qColor(secondaryText(), 0.6));
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, control);
+    return palette;
+}
+
 } // namespace nilt::ImageEditorTheme

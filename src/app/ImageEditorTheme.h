@@ -3,6 +3,7 @@
 #include "platform/RGBAColor.h"
 
 #include <QColor>
+#include <QPalette>
 
 namespace nilt::ImageEditorTheme {
 
@@ -29,5 +30,10 @@ const RGBAColor& brightAccentBorder();
 
 // A palette colour at the widget edge, with the place of use's opacity.
 QColor qColor(const RGBAColor& color, double opacity = 1.0);
+
+// The whole application's palette made of the constants above, so menus,
+// dialogs, sheets and the auxiliary windows look like the editor: panel
+// grey windows, dark fields, light text, the accent for selection.
+QPalette applicationPalette();
 
 } // namespace nilt::ImageEditorTheme

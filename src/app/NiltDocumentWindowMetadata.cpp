@@ -9,12 +9,16 @@ NiltDocumentWindowMetadata NiltDocumentWindowMetadata::fromViewModel(const Image
 {
     NiltDocumentWindowMetadata metadata;
     metadata.representedURL = viewModel.documentLevel.currentProjectURL.get();
-    if (metadata.representedURL)
-        metadata.title = metadata.representedURL->fileName();
-    else
-        metadata.title = viewModel.document.get().sourceName;
+    metadata.title = titleOf(viewModel);
     metadata.isDocumentEdited = NiltUnsavedDocumentActions::shared().hasUnsavedChanges(viewModel);
     return metadata;
+}
+
+QString NiltDocumentWindowMetadata::titleOf(const ImageEditorViewModel& viewModel)
+{
+    if (const std::optional<QUrl>& url = viewModel.documentLevel.currentProjectURL.get())
+        return url->fileName();
+    return viewModel.document.get().sourceName;
 }
 
 } // namespace nilt

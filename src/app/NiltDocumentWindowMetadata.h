@@ -22,6 +22,9 @@ struct NiltDocumentWindowMetadata {
     // shows that name), otherwise the document's source name; the edited
     // mark is whether the document differs from its saved baseline.
     [[nodiscard]] static NiltDocumentWindowMetadata fromViewModel(const ImageEditorViewModel& viewModel);
+    // The title alone, by the same rule; the document chip above the canvas
+    // shows it too, so the two names never differ.
+    [[nodiscard]] static QString titleOf(const ImageEditorViewModel& viewModel);
 };
 
 } // namespace nilt

@@ -52,6 +52,39 @@ bool presentsLoadingImmediately(std::optional<qint64> fileSize)
     return fileSize && *fileSize >= largeDocumentByteThreshold;
 }
 
+QString failureStatusText(std::optional<NiltExternalDocumentKind> kind, const QString& reason)
+{
+    if (!kind)
+        return L10n::format(QStringLiteral("imageEditor.status.fileOpenFailedWithReason"), reason);
+    switch (*kind) {
+    case NiltExternalDocumentKind::nativeProject:
+        return L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"), reason);
+    case NiltExternalDocumentKind::photoshop:
+        return L10n::format(QStringLiteral("imageEditor.status.psdOpenFailedWithReason"), reason);
+    case NiltExternalDocumentKind::image:
+        return L10n::format(QStringLiteral("imageEditor.status.imageOpenFailedWithReason"), reason);
+    case NiltExternalDocumentKind::editableSVG:
+        return L10n::format(QStringLiteral("imageEditor.status.editableSVGOpenFailedWithReason"), reason);
+    }
+    return {};
+}
+
+QString namedFailureReason(const QString& fileName, const QString& reason)
+{
+    return L10n::format(QStringLiteral("imageEditor.open.namedReason"), fileName, reason);
+}
+
+QString unsupportedFileReason(const QUrl& url)
+{
+    const QFileInfo info(url.toLocalFile());
+    const QString name = info.fileName().isEmpty() ? url.toDisplayString() : info.fileName();
+    if (url.isLocalFile() && info.isDir())
+        return L10n::format(QStringLiteral("imageEditor.error.fileIsFolder"), name);
+    if (url.isLocalFile() && !info.exists())
+        return L10n::format(QStringLiteral("imageEditor.open.fileMissing"), name);
+    return L10n::format(QStringLiteral("imageEditor.open.unsupportedKind"), name);
+}
+
 } // namespace NiltExternalDocumentOpenPolicy
 
 QString localizedDescription(NiltExternalDocumentOpenError error)

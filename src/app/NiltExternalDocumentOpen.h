@@ -37,6 +37,17 @@ bool supports(const QUrl& url);
 bool isWebLocationFile(const QUrl& url);
 bool presentsLoadingImmediately(std::optional<qint64> fileSize);
 
+// The status line of a failed open, in the words of the file's kind ("Could
+// not open the image: ..."); without a kind, of a file the editor does not
+// open. `reason` names the file (see namedFailureReason).
+QString failureStatusText(std::optional<NiltExternalDocumentKind> kind, const QString& reason);
+// A reason of a decoder or importer, which knows no file name, prefixed
+// with the name so the user learns which file failed.
+QString namedFailureReason(const QString& fileName, const QString& reason);
+// Why a local file of no openable kind is not opened: it is a folder, it
+// does not exist, or its kind is not one the editor opens.
+QString unsupportedFileReason(const QUrl& url);
+
 } // namespace NiltExternalDocumentOpenPolicy
 
 // The one error of the open road itself; every other failure carries the

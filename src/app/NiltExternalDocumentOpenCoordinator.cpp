@@ -12,6 +12,7 @@
 #include "project/ImageEditorOpenedDocumentInstalling.h"
 #include "project/ImageEditorProjectFileIO.h"
 #include "project/ImageEditorProjectFileOperations.h"
+#include "project/ImageEditorProjectFilePresenter.h"
 
 #include <QFileInfo>
 #include <QFuture>
@@ -76,7 +77,7 @@ NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinato
         if (!decoded) {
             if (decoded.error().kind == ImageCodecError::Kind::tooLarge)
                 return std::unexpected(decoded.error().description);
-            return std::unexpected(L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile")));
+            return std::unexpected(OpenFailure());
         }
         return PlatformImage(std::move(*decoded));
     };
@@ -99,6 +100,10 @@ NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinato
     };
     services.installEditableSVGDocument = [](ImageEditorViewModel& viewModel, ImageEditorDocument document) {
         installOpenedEditableSVGDocument(viewModel, std::move(document));
+    };
+    services.reportOpenFailure = [](ImageEditorViewModel& viewModel, const QString& message) {
+        if (ImageEditorProjectFilePresenter* presenter = ImageEditorProjectFilePresenter::shared())
+            presenter->presentOpenFailure(viewModel, message);
     };
     return services;
 }
@@ -155,8 +160,13 @@ void NiltExternalDocumentOpenCoordinator::enqueue(const QList<QUrl>& urls)
             return;
         }
     }
-    if (urls.size() == 1 && NiltExternalDocumentOpenPolicy::isWebLocationFile(urls.front()))
+    if (urls.size() == 1 && NiltExternalDocumentOpenPolicy::isWebLocationFile(urls.front())) {
         open(urls.front());
+        return;
+    }
+    // Nothing here can be opened; saying so about the first file beats
+    // showing nothing at all.
+    reportUnopenable(urls.front());
 }
 
 void NiltExternalDocumentOpenCoordinator::open(const QUrl& url)
@@ -169,8 +179,10 @@ void NiltExternalDocumentOpenCoordinator::open(const QUrl& url)
             requestFigmaLinkImport(*link);
         return;
     }
-    if (!NiltExternalDocumentOpenPolicy::supports(url))
+    if (!NiltExternalDocumentOpenPolicy::supports(url)) {
+        reportUnopenable(url);
         return;
+    }
     ImageEditorViewModel* viewModel = viewModel_.data();
     if (!viewModel || !replacementRequester_) {
         beginLoad(url);
@@ -302,6 +314,8 @@ void NiltExternalDocumentOpenCoordinator::attach(ImageEditorViewModel& viewModel
 {
     viewModel_ = &viewModel;
     isOpeningEditorWindow_ = false;
+    if (pendingFailureStatus_)
+        reportFailure(viewModel, *std::exchange(pendingFailureStatus_, std::nullopt));
     startLoadingIfPossible();
 }
 
@@ -414,9 +428,11 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
                 if (!isCurrent(*load))
                     return fail(load, std::nullopt);
                 if (!image)
-                    return fail(load, image.error().isEmpty()
-                                          ? L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile"))
-                                          : image.error());
+                    return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
+                                          load->fileName,
+                                          image.error().isEmpty()
+                                              ? L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile"))
+                                              : image.error()));
                 load->image = std::move(*image);
                 finishDecoding(load);
             });
@@ -435,7 +451,9 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
                 if (imported)
                     load->document = NiltExternalSVGDocumentFactory::makeDocument(load->fileName, *imported);
                 if (!load->document)
-                    return fail(load, localizedDescription(NiltExternalDocumentOpenError::unsupportedEditableSVG));
+                    return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
+                                          load->fileName,
+                                          localizedDescription(NiltExternalDocumentOpenError::unsupportedEditableSVG)));
                 finishDecoding(load);
             });
         return;
@@ -489,7 +507,8 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
                     if (!isCurrent(*load))
                         return fail(load, std::nullopt);
                     if (!composite)
-                        return fail(load, layeredError);
+                        return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(load->fileName,
+                                                                                            layeredError));
                     load->document = NiltExternalImageDocumentFactory::makeDocument(load->fileName, *composite);
                     load->report = NiltExternalPSDDocumentFactory::flattenedFallbackReport(load->report, *composite);
                     load->isFlattened = true;
@@ -516,10 +535,15 @@ void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadCont
     switch (load->kind) {
     case NiltExternalDocumentKind::nativeProject: {
         const bool opened = services_.openProjectData && services_.openProjectData(viewModel, load->bytes, load->url);
-        if (opened)
+        if (opened) {
             completeOpen(load->url, load->requestID);
-        else
-            finishRequest(load->requestID);
+            return;
+        }
+        // The view model has written its own failure status; the alert
+        // repeats it over the window.
+        if (services_.reportOpenFailure)
+            services_.reportOpenFailure(viewModel, viewModel.workspace.statusText.get());
+        finishRequest(load->requestID);
         return;
     }
     case NiltExternalDocumentKind::image:
@@ -545,9 +569,26 @@ void NiltExternalDocumentOpenCoordinator::fail(const std::shared_ptr<LoadContext
     // Only the open that is still wanted reports: a superseded, cancelled
     // or detached one ends without a word.
     if (failure && isCurrent(*load))
-        load->viewModel->workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"), *failure);
+        reportFailure(*load->viewModel, NiltExternalDocumentOpenPolicy::failureStatusText(load->kind, *failure));
     finishRequest(load->requestID);
+}
+
+void NiltExternalDocumentOpenCoordinator::reportUnopenable(const QUrl& url)
+{
+    const QString status =
+        NiltExternalDocumentOpenPolicy::failureStatusText(std::nullopt,
+                                                          NiltExternalDocumentOpenPolicy::unsupportedFileReason(url));
+    if (ImageEditorViewModel* viewModel = viewModel_.data())
+        reportFailure(*viewModel, status);
+    else
+        pendingFailureStatus_ = status;
+}
+
+void NiltExternalDocumentOpenCoordinator::reportFailure(ImageEditorViewModel& viewModel, const QString& status)
+{
+    viewModel.workspace.statusText = status;
+    if (services_.reportOpenFailure)
+        services_.reportOpenFailure(viewModel, status);
 }
 
 } // namespace nilt

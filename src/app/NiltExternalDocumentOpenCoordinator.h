@@ -63,6 +63,9 @@ public:
             installPSDDocument;
         std::function<void(ImageEditorViewModel&, ImageEditorDocument)> installImageDocument;
         std::function<void(ImageEditorViewModel&, ImageEditorDocument)> installEditableSVGDocument;
+        // Tells the user over the window that an open failed, after the
+        // status line says so; the message is the status text.
+        std::function<void(ImageEditorViewModel&, const QString& message)> reportOpenFailure;
 
         static Services defaults();
     };
@@ -124,6 +127,10 @@ private:
     void finishDecoding(const std::shared_ptr<LoadContext>& load);
     void install(const std::shared_ptr<LoadContext>& load);
     void fail(const std::shared_ptr<LoadContext>& load, std::optional<OpenFailure> failure);
+    // A file asked for that is of no kind the editor opens (a folder, a
+    // missing file, a text file) is reported rather than dropped in silence.
+    void reportUnopenable(const QUrl& url);
+    void reportFailure(ImageEditorViewModel& viewModel, const QString& status);
     [[nodiscard]] bool isCurrent(const LoadContext& load) const;
 
     // Runs `work` on a worker thread and `done` with its result back here.
@@ -138,6 +145,8 @@ private:
     QPointer<ImageEditorViewModel> viewModel_;
     bool isOpeningEditorWindow_ = false;
     std::optional<QUrl> pendingURL_;
+    // A failure found before any window was attached, told to the first.
+    std::optional<QString> pendingFailureStatus_;
     std::optional<QUuid> activeRequestID_;
     QString activeFileName_;
     NiltDocumentLoadingStage activeStage_ = NiltDocumentLoadingStage::preparing;

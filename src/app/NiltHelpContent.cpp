@@ -1,5 +1,9 @@
 #include "app/NiltHelpContent.h"
 
+#include "input/ShortcutKeyText.h"
+
+#include <QKeySequence>
+
 namespace nilt::NiltHelpContent {
 
 using namespace Qt::StringLiterals;
@@ -23,43 +27,46 @@ NiltHelpGuideTopic topic(const QString& symbol, const QString& name)
 
 const std::vector<NiltHelpShortcutGroup>& shortcutGroups()
 {
-    // The key texts use the command (U+2318), shift (U+21E7), option (U+2325)
-    // and delete (U+232B) signs; zoom out uses the minus sign U+2212, not a
-    // hyphen, so it lines up with the plus in the chip font.
+    // The chips read as the menus do on this desktop (Ctrl+O, Ctrl+Alt+Shift+S):
+    // every combination goes through the program's one key-text function.
+    const auto keys = [](QKeyCombination combination) { return shortcutKeyText(QKeySequence(combination)); };
     static const std::vector<NiltHelpShortcutGroup> groups{
         group(u"file"_s,
               {
-                  {u"open"_s, u"imageEditor.action.projectOpen"_s, u"\u2318O"_s},
-                  {u"save"_s, u"imageEditor.action.projectSave"_s, u"\u2318S"_s},
+                  {u"open"_s, u"imageEditor.action.projectOpen"_s, keys(Qt::CTRL | Qt::Key_O)},
+                  {u"save"_s, u"imageEditor.action.projectSave"_s, keys(Qt::CTRL | Qt::Key_S)},
                   {u"import"_s, u"imageEditor.action.fileImport"_s, u"File"_s},
-                  {u"export"_s, u"imageEditor.action.export"_s, u"\u2325\u21E7\u2318S"_s},
+                  {u"export"_s, u"imageEditor.action.export"_s, keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_S)},
               }),
         group(u"edit"_s,
               {
-                  {u"undo"_s, u"imageEditor.action.undo"_s, u"\u2318Z"_s},
-                  {u"redo"_s, u"imageEditor.action.redo"_s, u"\u21E7\u2318Z"_s},
-                  {u"copy"_s, u"imageEditor.action.copySelectionClipboard"_s, u"\u2318C"_s},
-                  {u"paste"_s, u"imageEditor.action.pasteClipboardLayer"_s, u"\u2318V"_s},
-                  {u"transform"_s, u"imageEditor.action.freeTransform"_s, u"\u2318T"_s},
-                  {u"delete"_s, u"imageEditor.action.deleteSelectedObject"_s, u"\u232B"_s},
+                  {u"undo"_s, u"imageEditor.action.undo"_s, keys(Qt::CTRL | Qt::Key_Z)},
+                  {u"redo"_s, u"imageEditor.action.redo"_s, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                  {u"copy"_s, u"imageEditor.action.copySelectionClipboard"_s, keys(Qt::CTRL | Qt::Key_C)},
+                  {u"paste"_s, u"imageEditor.action.pasteClipboardLayer"_s, keys(Qt::CTRL | Qt::Key_V)},
+                  {u"transform"_s, u"imageEditor.action.freeTransform"_s, keys(Qt::CTRL | Qt::Key_T)},
+                  // The key monitor takes Delete and Backspace alike; Delete
+                  // is the one this desktop's menus name.
+                  {u"delete"_s, u"imageEditor.action.deleteSelectedObject"_s, keys(QKeyCombination(Qt::Key_Delete))},
               }),
         group(u"tools"_s,
               {
-                  {u"move"_s, u"imageEditor.tool.move"_s, u"V"_s},
-                  {u"crop"_s, u"imageEditor.tool.crop"_s, u"C"_s},
-                  {u"brush"_s, u"imageEditor.tool.brush"_s, u"B"_s},
-                  {u"eraser"_s, u"imageEditor.tool.eraser"_s, u"E"_s},
-                  {u"pen"_s, u"imageEditor.tool.pen"_s, u"P"_s},
-                  {u"text"_s, u"imageEditor.tool.text"_s, u"T"_s},
-                  {u"hand"_s, u"imageEditor.tool.hand"_s, u"H / Space"_s},
-                  {u"zoom"_s, u"imageEditor.tool.zoom"_s, u"Z"_s},
+                  {u"move"_s, u"imageEditor.tool.move"_s, keys(QKeyCombination(Qt::Key_V))},
+                  {u"crop"_s, u"imageEditor.tool.crop"_s, keys(QKeyCombination(Qt::Key_C))},
+                  {u"brush"_s, u"imageEditor.tool.brush"_s, keys(QKeyCombination(Qt::Key_B))},
+                  {u"eraser"_s, u"imageEditor.tool.eraser"_s, keys(QKeyCombination(Qt::Key_E))},
+                  {u"pen"_s, u"imageEditor.tool.pen"_s, keys(QKeyCombination(Qt::Key_P))},
+                  {u"text"_s, u"imageEditor.tool.text"_s, keys(QKeyCombination(Qt::Key_T))},
+                  {u"hand"_s, u"imageEditor.tool.hand"_s,
+                   keys(QKeyCombination(Qt::Key_H)) + u" / "_s + keys(QKeyCombination(Qt::Key_Space))},
+                  {u"zoom"_s, u"imageEditor.tool.zoom"_s, keys(QKeyCombination(Qt::Key_Z))},
               }),
         group(u"view"_s,
               {
-                  {u"actualPixels"_s, u"imageEditor.menu.view.actualPixels"_s, u"\u23181"_s},
-                  {u"fit"_s, u"imageEditor.menu.view.fit"_s, u"\u23180"_s},
-                  {u"zoomIn"_s, u"imageEditor.menu.view.zoomIn"_s, u"\u2318+"_s},
-                  {u"zoomOut"_s, u"imageEditor.menu.view.zoomOut"_s, u"\u2318\u2212"_s},
+                  {u"actualPixels"_s, u"imageEditor.menu.view.actualPixels"_s, keys(Qt::CTRL | Qt::Key_1)},
+                  {u"fit"_s, u"imageEditor.menu.view.fit"_s, keys(Qt::CTRL | Qt::Key_0)},
+                  {u"zoomIn"_s, u"imageEditor.menu.view.zoomIn"_s, keys(Qt::CTRL | Qt::Key_Plus)},
+                  {u"zoomOut"_s, u"imageEditor.menu.view.zoomOut"_s, keys(Qt::CTRL | Qt::Key_Minus)},
               }),
     };
     return groups;

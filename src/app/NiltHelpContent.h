@@ -20,8 +20,8 @@ struct EnumNames<NiltHelpSection> {
     static constexpr std::string_view titlePrefix = "nilt.help.";
 };
 
-// One row of the shortcut reference. `keys` is display text, shown as it
-// stands and never looked up.
+// One row of the shortcut reference. `keys` is display text, written by
+// shortcutKeyText, shown as it stands and never looked up.
 struct NiltHelpShortcut {
     QString id;
     QString titleKey;

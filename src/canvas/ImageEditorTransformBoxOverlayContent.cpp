@@ -3,11 +3,14 @@
 #include "canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorTransformTargets.h"
+#include "layers/ImageEditorTurnedTransformBox.h"
 #include "platform/EnumNames.h"
+#include "platform/RectMath.h"
 #include "pointer/ImageEditorSelectedComponentBounds.h"
 #include "workspace/ImageEditorViewGeometry.h"
 
 #include <algorithm>
+#include <map>
 
 namespace nilt {
 namespace {
@@ -66,6 +69,14 @@ ImageEditorTransformBoxOverlayInputs ImageEditorTransformBoxOverlayInputs::read(
     // Rotation is enabled by the same test as the other transforms.
     in.canTransformSelectedLayers = selection.canTransform;
     in.canRotateSelectedLayers = selection.canTransform;
+    if (!in.movingObjectPreviewFrame && !in.selectedComponentKind) {
+        std::map<QUuid, QRectF> frames;
+        for (const qsizetype index : selection.targets) {
+            const ImageEditorLayer& layer = document.layers[std::size_t(index)];
+            frames.emplace(layer.id, RectMath::standardized(layer.frame));
+        }
+        in.turnedOutline = ImageEditorTurnedTransformBoxes::outline(viewModel, frames);
+    }
     return in;
 }
 
@@ -91,6 +102,12 @@ ImageEditorTransformBoxOverlayGeometry::content(const ImageEditorTransformBoxOve
     content.isComponentMoving = in.movingObjectPreviewFrame.has_value();
     const QSizeF frame(std::max(v.width(), 1.0), std::max(v.height(), 1.0));
     content.outlineFrame = QRectF(v.center() - QPointF(frame.width() / 2, frame.height() / 2), frame);
+    if (in.turnedOutline && !component && !in.movingObjectPreviewFrame) {
+        QPolygonF outline;
+        for (const QPointF& corner : *in.turnedOutline)
+            outline.append(ImageEditorCanvasGeometry::viewPoint(corner, canvasRect, canvasSize));
+        content.turnedOutline = std::move(outline);
+    }
 
     if (const std::optional<ImageEditorTransformHUDMode> mode = readoutMode(in)) {
         ImageEditorTransformBoxReadout readout{*mode, ImageEditorTransformHUD::text(*mode, *canvasBox), {}, {}};

@@ -6,6 +6,7 @@
 #include "styles/ImageEditorLayerResizeHandle.h"
 
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -32,6 +33,8 @@ struct ImageEditorTransformBoxOverlayInputs {
     std::optional<QSizeF> moveDelta;
     bool canTransformSelectedLayers = false;
     bool canRotateSelectedLayers = false;
+    // The turned frame of layers a rotation turned, in image coordinates.
+    std::optional<QPolygonF> turnedOutline;
 
     // Reads only what the visibility tests let through, so a redraw with
     // another tool costs next to nothing.
@@ -57,6 +60,9 @@ struct ImageEditorTransformBoxOverlayContent {
     std::optional<NiltComponentKind> componentKind;
     bool isComponentMoving = false;
     QRectF outlineFrame; // at least 1 x 1, centred on the screen box
+    // Drawn in place of the frame when the layers were turned: the box then
+    // follows the turned layers instead of standing upright around them.
+    std::optional<QPolygonF> turnedOutline;
     // 2.
     std::optional<ImageEditorTransformBoxReadout> readout;
     // 3. In case order.

@@ -5,6 +5,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerTransformGestures.h"
 #include "layers/ImageEditorTransformTargets.h"
+#include "layers/ImageEditorTurnedTransformBox.h"
 #include "platform/RectMath.h"
 
 #include <QTransform>
@@ -128,6 +129,11 @@ void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point)
     const bool wasCustom = hasCustomTransformReferencePoint(viewModel);
     const QPointF pivot = transformReferencePoint(viewModel).value_or(RectMath::standardized(*bounds).center());
     const std::set<QUuid> ids = layerIDsToTranslate(viewModel, targets);
+    std::map<QUuid, QRectF> targetFrames;
+    for (const qsizetype index : targets) {
+        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        targetFrames.emplace(layer.id, RectMath::standardized(layer.frame));
+    }
     if (!viewModel.beginTransformUndoTransaction())
         return;
     for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
@@ -137,6 +143,7 @@ void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point)
         }
     }
     live.rotatingOriginalTransformFrame = bounds;
+    ImageEditorTurnedTransformBoxes::beginRotation(viewModel, targetFrames, *bounds);
     live.rotatingReferenceWasCustom = wasCustom;
     live.rotatingReferencePoint = pivot;
     live.rotatingStartAngleDegrees = angleDegrees(point, pivot);
@@ -155,6 +162,7 @@ void updateLayerRotation(ImageEditorViewModel& viewModel, QPointF point, bool sn
     const double delta = layerRotationDelta(angleDegrees(point, pivot), live.rotatingStartAngleDegrees, snaps);
     if (!applyLayerRotation(viewModel, live.rotatingOriginalLayers, delta, pivot))
         return;
+    ImageEditorTurnedTransformBoxes::updateRotation(viewModel, delta, pivot);
     live.rotatingPreviewDegrees = delta;
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerRotated"));
 }

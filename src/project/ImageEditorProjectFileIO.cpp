@@ -47,6 +47,10 @@ std::expected<QByteArray, QString> readFile(const QUrl& url, qint64 maximumSize)
         ::close(descriptor);
         return std::unexpected(readFailure(path, reason));
     }
+    if (S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
+        return std::unexpected(L10n::format(QStringLiteral("imageEditor.error.fileIsFolder"), displayName(path)));
+    }
     if (!S_ISREG(status.st_mode)) {
         ::close(descriptor);
         return std::unexpected(L10n::format(QStringLiteral("imageEditor.error.fileNotRegular"), displayName(path)));

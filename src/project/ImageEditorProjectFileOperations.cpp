@@ -17,7 +17,10 @@
 #include "project/ImageEditorProjectFilePresenter.h"
 #include "project/ImageEditorProjectSaveBaseline.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
 
 namespace nilt {
 namespace {
@@ -64,9 +67,11 @@ QString nameFilter(const QStringList& extensions)
     return patterns.join(QLatin1Char(' '));
 }
 
-ImageEditorProjectSavePanelOptions savePanelOptions(const QString& proposedFileName)
+ImageEditorProjectSavePanelOptions savePanelOptions(const ImageEditorViewModel& viewModel,
+                                                    const QString& proposedFileName)
 {
     ImageEditorProjectSavePanelOptions options;
+    options.directory = projectPanelDirectory(viewModel);
     options.allowedFileExtensions =
         ImageEditorProjectDocumentTypes::fileExtensions({ImageEditorProjectDocumentTypes::projectContentType()});
     options.nameFilters = QStringList{nameFilter(options.allowedFileExtensions)};
@@ -75,9 +80,10 @@ ImageEditorProjectSavePanelOptions savePanelOptions(const QString& proposedFileN
     return options;
 }
 
-ImageEditorProjectOpenPanelOptions openPanelOptions()
+ImageEditorProjectOpenPanelOptions openPanelOptions(const ImageEditorViewModel& viewModel)
 {
     ImageEditorProjectOpenPanelOptions options;
+    options.directory = projectPanelDirectory(viewModel);
     options.allowedFileExtensions =
         ImageEditorProjectDocumentTypes::fileExtensions(ImageEditorProjectDocumentTypes::readableContentTypes());
     options.nameFilters = QStringList{nameFilter(options.allowedFileExtensions)};
@@ -88,6 +94,14 @@ ImageEditorProjectOpenPanelOptions openPanelOptions()
 void setStatus(ImageEditorViewModel& viewModel, const QString& text)
 {
     viewModel.workspace.statusText = text;
+}
+
+// An open the user asked for that failed is told over the window as well,
+// in the words of the status line.
+void presentOpenFailure(ImageEditorViewModel& viewModel)
+{
+    if (ImageEditorProjectFilePresenter* presenter = ImageEditorProjectFilePresenter::shared())
+        presenter->presentOpenFailure(viewModel, viewModel.workspace.statusText.get());
 }
 
 } // namespace
@@ -132,8 +146,10 @@ std::expected<void, QString> openProject(ImageEditorViewModel& viewModel, const 
 bool openProjectFile(ImageEditorViewModel& viewModel, const QByteArray& data, const QUrl& fileURL)
 {
     if (const auto opened = openProject(viewModel, data); !opened) {
+        // The decoder knows no file name; the status says which file it was.
         setStatus(viewModel,
-                  L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"), opened.error()));
+                  L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"),
+                               NiltExternalDocumentOpenPolicy::namedFailureReason(fileURL.fileName(), opened.error())));
         return false;
     }
     viewModel.documentLevel.setCurrentProjectURL(fileURL);
@@ -155,7 +171,7 @@ void presentOpenProjectPanel(ImageEditorViewModel& viewModel, ImageEditorReplace
     if (!presenter)
         return;
     const ViewModelPointer weak(&viewModel);
-    presenter->presentOpenPanel(openPanelOptions(), [weak, requester = std::move(requester)](std::optional<QUrl> url) {
+    presenter->presentOpenPanel(openPanelOptions(viewModel), [weak, requester = std::move(requester)](std::optional<QUrl> url) {
         if (!weak || !url)
             return;
         if (routesToExternalDocumentOpen(*url)) {
@@ -188,10 +204,13 @@ void openRecentDocument(ImageEditorViewModel& viewModel, const QUrl& url, std::f
         if (!data) {
             setStatus(target,
                       L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"), data.error()));
+            presentOpenFailure(target);
             return;
         }
         if (openProjectFile(target, *data, url))
             registrar(url);
+        else
+            presentOpenFailure(target);
     };
     if (reader) {
         finish(viewModel, reader(url));
@@ -238,7 +257,7 @@ void presentSavePanelWriting(ImageEditorViewModel& viewModel, const QString& def
         return;
     }
     const ViewModelPointer weak(&viewModel);
-    presenter->presentSavePanel(savePanelOptions(defaultName),
+    presenter->presentSavePanel(savePanelOptions(viewModel, defaultName),
                                 [weak, write, completion = std::move(completion)](std::optional<QUrl> url) {
                                     const bool written = weak && url && write(*weak, *url);
                                     if (completion)
@@ -402,6 +421,21 @@ QString deletingPathExtension(const QString& name)
     // extension.
     const QString base = dot > separator + 1 ? name.left(dot) : name;
     return base.trimmed();
+}
+
+QString projectPanelDirectory(const ImageEditorViewModel& viewModel)
+{
+    if (const std::optional<QUrl>& url = viewModel.documentLevel.currentProjectURL.get(); url && url->isLocalFile()) {
+        const QFileInfo file(url->toLocalFile());
+        if (file.absoluteDir().exists())
+            return file.absolutePath();
+    }
+    // Never the process's working folder, which for a program started from
+    // a menu is wherever the desktop happened to be.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
 }
 
 QString defaultProjectFileName(const ImageEditorViewModel& viewModel)

@@ -12,6 +12,10 @@ ImageEditorProjectFilePresenter* ImageEditorProjectFilePresenter::shared()
     return sharedPresenter;
 }
 
+void ImageEditorProjectFilePresenter::presentOpenFailure(ImageEditorViewModel&, const QString&)
+{
+}
+
 void ImageEditorProjectFilePresenter::setShared(ImageEditorProjectFilePresenter* presenter)
 {
     sharedPresenter = presenter;

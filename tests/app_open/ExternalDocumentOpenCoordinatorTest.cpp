@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSemaphore>
 #include <QSettings>
@@ -95,6 +96,8 @@ struct OpenFixture {
     std::shared_ptr<std::map<QString, QByteArray>> files = std::make_shared<std::map<QString, QByteArray>>();
     std::vector<Installed> installed;
     std::vector<QUrl> noted;
+    // The messages told over the window, one per failed open.
+    std::vector<QString> alerts;
     int activations = 0;
     int windowsOpened = 0;
     std::vector<std::function<void()>> pendingQuestions;
@@ -169,6 +172,10 @@ struct OpenFixture {
         services.installEditableSVGDocument = [this](ImageEditorViewModel& vm, ImageEditorDocument document) {
             installed.push_back(made(QStringLiteral("svg"), vm, document.sourceName));
         };
+        services.reportOpenFailure = [this](ImageEditorViewModel& vm, const QString& message) {
+            EXPECT_EQ(&vm, &viewModel);
+            alerts.push_back(message);
+        };
         coordinator = std::make_unique<Coordinator>(
             [this](ImageEditorViewModel&, std::function<void()> proceed) {
                 if (asksQuestion)
@@ -201,9 +208,14 @@ struct OpenFixture {
     }
 };
 
-QString failureStatus(const QString& reason)
+QString failureStatus(const QString& key, const QString& reason)
 {
-    return L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"), reason);
+    return L10n::format(key, reason);
+}
+
+QString named(const QString& fileName, const QString& reason)
+{
+    return L10n::format(QStringLiteral("imageEditor.open.namedReason"), fileName, reason);
 }
 
 TEST(ExternalDocumentOpenCoordinator, OnlyTheFirstSupportedFileOfARequestOpens)
@@ -267,22 +279,31 @@ TEST(ExternalDocumentOpenCoordinator, EachKindInstallsThroughItsOwnOperation)
     EXPECT_EQ(f.noted, (std::vector<QUrl>{project, svg, layered, flattened, flattenedNoReport}));
 }
 
-TEST(ExternalDocumentOpenCoordinator, FailuresWriteTheStatusAndLeaveTheDocument)
+TEST(ExternalDocumentOpenCoordinator, FailuresSayWhichFileAndWhyInTheWordsOfItsKind)
 {
     OpenFixture f;
     f.coordinator->attach(f.viewModel);
     const ImageEditorDocument before = f.viewModel.document.get();
     const QString corrupt = L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile"));
+    const QString image = QStringLiteral("imageEditor.status.imageOpenFailedWithReason");
+    const QString unreadablePath = f.dir.filePath(QStringLiteral("unreadable.png"));
     const struct {
         QString name;
         QByteArray bytes;
         QString status;
     } cases[] = {
-        {QStringLiteral("bad.png"), "garbage", failureStatus(corrupt)},
-        {QStringLiteral("unreadable.png"), "!", QString()}, // status names the path; checked below
+        // Decoders know no file name: the status names it.
+        {QStringLiteral("bad.png"), "garbage", failureStatus(image, named(QStringLiteral("bad.png"), corrupt))},
+        // The reader's text names the file itself.
+        {QStringLiteral("unreadable.png"), "!", failureStatus(image, QStringLiteral("cannot read ") + unreadablePath)},
         {QStringLiteral("script.svg"), "<svg><script/></svg>",
-         failureStatus(L10n::string(QStringLiteral("imageEditor.status.editableSVGImportFailed")))},
-        {QStringLiteral("broken.psd"), "nothing", failureStatus(QStringLiteral("layers unreadable"))},
+         failureStatus(QStringLiteral("imageEditor.status.editableSVGOpenFailedWithReason"),
+                       named(QStringLiteral("script.svg"),
+                             L10n::string(QStringLiteral("imageEditor.status.editableSVGImportFailed"))))},
+        {QStringLiteral("broken.psd"), "nothing",
+         failureStatus(QStringLiteral("imageEditor.status.psdOpenFailedWithReason"),
+                       named(QStringLiteral("broken.psd"), QStringLiteral("layers unreadable")))},
+        // A project's own open writes its status; the alert repeats it.
         {QStringLiteral("notaproject.json"), "{}", QStringLiteral("project failed")},
     };
     for (const auto& c : cases) {
@@ -290,17 +311,56 @@ TEST(ExternalDocumentOpenCoordinator, FailuresWriteTheStatusAndLeaveTheDocument)
         const QUrl url = f.add(c.name, c.bytes);
         f.coordinator->open(url);
         ASSERT_TRUE(f.waitUntilIdle()) << c.name.toStdString();
-        if (c.status.isEmpty())
-            EXPECT_EQ(f.viewModel.workspace.statusText.get(), failureStatus(QStringLiteral("cannot read %1").arg(url.toLocalFile())));
-        else
-            EXPECT_EQ(f.viewModel.workspace.statusText.get(), c.status) << c.name.toStdString();
+        EXPECT_EQ(f.viewModel.workspace.statusText.get(), c.status) << c.name.toStdString();
+        ASSERT_FALSE(f.alerts.empty()) << c.name.toStdString();
+        EXPECT_EQ(f.alerts.back(), c.status) << c.name.toStdString();
         EXPECT_FALSE(f.coordinator->presentation.get());
     }
+    EXPECT_EQ(f.alerts.size(), std::size(cases));
     EXPECT_TRUE(f.installed.empty());
     EXPECT_TRUE(f.noted.empty());
     EXPECT_EQ(f.activations, 0);
     EXPECT_FALSE(f.coordinator->editorKeyboardFocusRequestID.get());
     EXPECT_EQ(f.viewModel.document.get().sourceName, before.sourceName);
+}
+
+TEST(ExternalDocumentOpenCoordinator, AFileOfNoKindIsReportedNotDropped)
+{
+    OpenFixture f;
+    ASSERT_TRUE(QDir(f.dir.path()).mkdir(QStringLiteral("Holiday Photos")));
+    const QUrl folder = file(f.dir.filePath(QStringLiteral("Holiday Photos")));
+    const QUrl text = file(f.dir.filePath(QStringLiteral("notes.txt")));
+    QFile notes(text.toLocalFile());
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    const QUrl missing = file(f.dir.filePath(QStringLiteral("gone")));
+    const QString unopenable = QStringLiteral("imageEditor.status.fileOpenFailedWithReason");
+
+    // Found before any window: told to the first one that attaches.
+    f.coordinator->enqueue({folder});
+    EXPECT_TRUE(f.alerts.empty());
+    f.coordinator->attach(f.viewModel);
+    const QString folderStatus = failureStatus(
+        unopenable, L10n::format(QStringLiteral("imageEditor.error.fileIsFolder"), QStringLiteral("Holiday Photos")));
+    EXPECT_EQ(f.viewModel.workspace.statusText.get(), folderStatus);
+    EXPECT_EQ(f.alerts, std::vector<QString>{folderStatus});
+
+    f.coordinator->enqueue({text});
+    EXPECT_EQ(f.viewModel.workspace.statusText.get(),
+              failureStatus(unopenable,
+                            L10n::format(QStringLiteral("imageEditor.open.unsupportedKind"), QStringLiteral("notes.txt"))));
+    f.coordinator->open(missing);
+    EXPECT_EQ(f.viewModel.workspace.statusText.get(),
+              failureStatus(unopenable, L10n::format(QStringLiteral("imageEditor.open.fileMissing"), QStringLiteral("gone"))));
+    EXPECT_EQ(f.alerts.size(), 3u);
+
+    // Beside a file that opens, the others are passed over without a word.
+    const QUrl png = f.add(QStringLiteral("a.png"), "2x2");
+    f.coordinator->enqueue({folder, png});
+    ASSERT_TRUE(f.waitUntilIdle());
+    ASSERT_EQ(f.installed.size(), 1u);
+    EXPECT_EQ(f.installed[0].sourceName, QStringLiteral("a.png"));
+    EXPECT_EQ(f.alerts.size(), 3u);
 }
 
 TEST(ExternalDocumentOpenCoordinator, AFileWithoutAWindowWaitsAndOpensOneWindow)

@@ -1,20 +1,29 @@
 // The loading view, window chrome and canvas wiring, the About window and
 // the update menu item, driven as widgets.
+#include "app/ImageEditorTheme.h"
 #include "app/L10n.h"
+#include "app/NiltApplicationIdentity.h"
 #include "ui/app/AboutView.h"
 #include "ui/app/AboutWindowPresenter.h"
 #include "ui/app/BraskUpdateCommands.h"
+#include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/NiltDocumentLoadingView.h"
 #include "ui/app/WindowChrome.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QHoverEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -54,19 +63,53 @@ TEST(NiltDocumentLoadingView, LongFileNamesLoseTheMiddleOnOneLine)
     EXPECT_FALSE(shown.contains(u'\n'));
 }
 
-TEST(WindowChrome, GivesALightWindowWhateverTheDesktopScheme)
+// The auxiliary windows wear the editor's dark palette, whatever the
+// desktop's scheme.
+TEST(WindowChrome, GivesTheEditorsDarkLookWhateverTheDesktopScheme)
 {
-    QPalette dark;
-    dark.setColor(QPalette::Window, Qt::black);
-    dark.setColor(QPalette::WindowText, Qt::white);
+    QPalette light;
+    light.setColor(QPalette::Window, Qt::white);
+    light.setColor(QPalette::WindowText, Qt::black);
     QWidget window;
-    window.setPalette(dark);
+    window.setPalette(light);
     WindowChrome::configure(&window);
-    const QColor background = window.palette().color(QPalette::Window);
-    EXPECT_NEAR(background.redF(), 0.91, 1e-3);
-    EXPECT_NEAR(background.greenF(), 0.97, 1e-3);
-    EXPECT_NEAR(background.blueF(), 0.98, 1e-3);
-    EXPECT_LT(window.palette().color(QPalette::WindowText).lightnessF(), 0.3);
+    EXPECT_EQ(window.palette().color(QPalette::Window), ImageEditorTheme::qColor(ImageEditorTheme::panelBackground()));
+    EXPECT_GT(window.palette().color(QPalette::WindowText).lightnessF(), 0.8);
+    EXPECT_TRUE(window.autoFillBackground());
+}
+
+// The theme reaches everything the application shows, not only the editor:
+// a menu and a message box made afterwards are drawn dark.
+TEST(ApplicationAppearance, MenusAndDialogsMatchTheEditor)
+{
+    const QPalette savedPalette = QApplication::palette();
+    const QString savedStyle = QApplication::style()->name();
+    NiltApplicationAppearance::apply();
+    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+
+    const QColor panel = ImageEditorTheme::qColor(ImageEditorTheme::panelBackground());
+    QMenu menu;
+    menu.addAction(QStringLiteral("Open…"));
+    menu.addAction(QStringLiteral("Save"));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Title"), QStringLiteral("Something went wrong."));
+    for (QWidget* widget : std::initializer_list<QWidget*>{&menu, &box}) {
+        EXPECT_EQ(widget->palette().color(QPalette::Window), panel) << widget->metaObject()->className();
+        EXPECT_GT(widget->palette().color(QPalette::WindowText).lightnessF(), 0.8);
+        // What is drawn, not only what is set: mostly dark, with light text.
+        widget->ensurePolished();
+        widget->resize(widget->sizeHint());
+        const QImage shot = widget->grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        double lightness = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                lightness += QColor(shot.pixel(x, y)).lightnessF();
+        }
+        EXPECT_LT(lightness / (double(shot.width()) * shot.height()), 0.4) << widget->metaObject()->className();
+    }
+
+    QApplication::setPalette(savedPalette);
+    QApplication::setStyle(QStyleFactory::create(savedStyle));
 }
 
 TEST(WindowChrome, SharedHelpersChangeOnlyFocusAndBackground)
@@ -250,16 +293,35 @@ TEST(AboutWindow, OneWindowWhoseContentIsRenewedAndWhichKeepsItsPlace)
     EXPECT_FALSE(window->isVisible());
 }
 
+// The version the project file records, as a reader of CMakeLists.txt sees it.
+QString projectVersion()
+{
+    QFile file(QStringLiteral(NILT_SOURCE_DIR "/CMakeLists.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression line(QStringLiteral(R"(project\(\s*Nilt\s+VERSION\s+([0-9.]+))"));
+    return line.match(QString::fromUtf8(file.readAll())).captured(1);
+}
+
+TEST(AboutWindow, ShowsTheVersionTheBuildRecords)
+{
+    const QString saved = QCoreApplication::applicationVersion();
+    NiltApplicationIdentity::configure();
+    const QString version = projectVersion();
+    ASSERT_FALSE(version.isEmpty());
+    EXPECT_EQ(QCoreApplication::applicationVersion(), version);
+    AboutView view;
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("nilt.about.version"))->text(),
+              L10n::format(QStringLiteral("about.versionFormat"), version));
+    QCoreApplication::setApplicationVersion(saved);
+}
+
 TEST(AboutWindow, TextsComeFromTheTableAndAMissingVersionSaysSo)
 {
     const QString saved = QCoreApplication::applicationVersion();
     QCoreApplication::setApplicationVersion(QString());
     EXPECT_EQ(AboutView::versionLine(),
               L10n::format(QStringLiteral("about.versionFormat"), L10n::string(QStringLiteral("about.unknownVersion"))));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.12.0"));
-    AboutView view;
-    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("nilt.about.version"))->text(),
-              L10n::format(QStringLiteral("about.versionFormat"), QStringLiteral("2.12.0")));
     EXPECT_TRUE(AboutView::copyrightLine().contains(QString::number(QDate::currentDate().year())));
     EXPECT_EQ(AboutView::authorHomepageURL().scheme(), "https");
     EXPECT_EQ(AboutView::productPageURL().scheme(), "https");

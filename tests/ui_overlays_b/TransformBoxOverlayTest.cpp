@@ -5,11 +5,15 @@
 #include "canvas/ImageEditorLayerRotationHandle.h"
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "canvas/ImageEditorTransformBoxOverlayContent.h"
+#include "layers/ImageEditorLayerRotation.h"
 
 #include <gtest/gtest.h>
 
+#include <QLineF>
+
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace nilt {
 namespace {
@@ -139,6 +143,45 @@ TEST(TransformBoxOverlay, InputsFromTheViewModelPassTheVisibilityTestsInOrder)
     EXPECT_TRUE(in.canTransformSelectedLayers);
     in = Inputs::read(fixture.model(), ImageEditorTool::brush);
     EXPECT_FALSE(contentOf(in));
+}
+
+// A layer as large as the canvas turned 40 degrees: its upright box lies
+// far outside the canvas, so the box follows the turned frame instead.
+TEST(TransformBoxOverlay, ATurnedLayerIsFramedByItsTurnedFrame)
+{
+    test::OverlaysFixture fixture; // the selected layer covers the 1000 x 800 canvas
+    ImageEditorViewModel& vm = fixture.model();
+    const QPointF centre(500, 400);
+    const double radians = 40 * std::numbers::pi / 180;
+    beginLayerRotation(vm, centre + QPointF(300, 0));
+    updateLayerRotation(vm, centre + 300 * QPointF(std::cos(radians), std::sin(radians)), false);
+    finishLayerRotation(vm);
+
+    const auto content = contentOf(Inputs::read(vm, ImageEditorTool::move));
+    ASSERT_TRUE(content && content->turnedOutline);
+    EXPECT_GT(content->screenBox.height(), 1000) << "the upright box runs past the canvas";
+    const QPolygonF outline = *content->turnedOutline;
+    ASSERT_EQ(outline.size(), 4);
+    // The layer's own sides and centre, the top edge turned 40 degrees
+    // clockwise on screen (QLineF counts angles the other way).
+    EXPECT_NEAR(QLineF(outline[0], outline[1]).length(), 1000, 1e-6);
+    EXPECT_NEAR(QLineF(outline[1], outline[2]).length(), 800, 1e-6);
+    EXPECT_NEAR(QLineF(outline[0], outline[1]).angle(), 320, 1e-6);
+    EXPECT_NEAR(((outline[0] + outline[2]) / 2 - centre).manhattanLength(), 0, 1e-6);
+
+    // A move carries the turned frame along.
+    fixture.editDocument([](ImageEditorDocument& d) {
+        for (ImageEditorLayer& layer : d.layers)
+            if (d.selectedLayerIDs.contains(layer.id))
+                layer.frame.translate(30, -20);
+    });
+    const std::optional<QPolygonF> moved = Inputs::read(vm, ImageEditorTool::move).turnedOutline;
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(((moved->at(0) + moved->at(2)) / 2 - (centre + QPointF(30, -20))).manhattanLength(), 0, 1e-6);
+
+    // Undone, the layer stands upright and so does its box.
+    vm.undo();
+    EXPECT_FALSE(Inputs::read(vm, ImageEditorTool::move).turnedOutline);
 }
 
 TEST(RotationHandleHitRegion, KnobSitsAboveTheBoxAndHitsWithinNinePoints)

@@ -1,7 +1,10 @@
 // The help window and the Help menu items, used as a person would.
 #include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
 
 #include "app/NiltHelpContent.h"
+#include "input/ShortcutKeyText.h"
+#include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltHelpView.h"
 #include "ui/app/NiltHelpWindowPresenter.h"
 #include "ui/app/NiltSupportCommands.h"
@@ -13,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace nilt {
 namespace {
@@ -39,7 +44,7 @@ TEST(HelpContent, TheReferenceListsFourGroupsWithTheirRowsInOrder)
     }
     EXPECT_EQ(ids, (std::vector<QString>{"file", "edit", "tools", "view"}));
     EXPECT_EQ(counts, (std::vector<size_t>{4, 6, 8, 4}));
-    EXPECT_EQ(groups[0].shortcuts[3], (NiltHelpShortcut{"export", "imageEditor.action.export", u"\u2325\u21E7\u2318S"_s}));
+    EXPECT_EQ(groups[0].shortcuts[3], (NiltHelpShortcut{"export", "imageEditor.action.export", u"Ctrl+Alt+Shift+S"_s}));
     EXPECT_EQ(&groups, &NiltHelpContent::shortcutGroups()) << "built once";
     EXPECT_EQ(fromString<NiltHelpSection>(u"shortcuts"), NiltHelpSection::shortcuts);
     EXPECT_FALSE(fromString<NiltHelpSection>(u"Shortcuts").has_value());
@@ -58,10 +63,10 @@ TEST(HelpWindow, OneWindowFollowsTheRequestedTabAndComesBackWhereItWasLeft)
     EXPECT_TRUE(presenter.contentView()->findChild<QWidget*>(QStringLiteral("nilt-help-shortcuts")));
 
     // The chips read verbatim: the import row names its menu, hand has two
-    // keys, and zoom out uses the minus sign, not a hyphen.
+    // keys, and zoom out is the key a Linux menu would name.
     EXPECT_EQ(chipText(*presenter.contentView(), "file", "import"), QStringLiteral("File"));
     EXPECT_EQ(chipText(*presenter.contentView(), "tools", "hand"), QStringLiteral("H / Space"));
-    EXPECT_EQ(chipText(*presenter.contentView(), "view", "zoomOut"), u"\u2318\u2212"_s);
+    EXPECT_EQ(chipText(*presenter.contentView(), "view", "zoomOut"), QStringLiteral("Ctrl+-"));
 
     presenter.show(NiltHelpSection::guide);
     settle();
@@ -87,6 +92,41 @@ TEST(HelpWindow, OneWindowFollowsTheRequestedTabAndComesBackWhereItWasLeft)
     EXPECT_EQ(window->pos(), leftAt) << "not centred again";
     EXPECT_EQ(presenter.contentView()->section(), NiltHelpSection::guide) << "a fresh view at the asked tab";
     window->close();
+}
+
+TEST(HelpContent, KeysReadAsThisDesktopsMenusDoNotAsAnotherPlatformsGlyphs)
+{
+    // No chip may show the command, option, shift, control or delete signs.
+    for (const NiltHelpShortcutGroup& group : NiltHelpContent::shortcutGroups()) {
+        for (const NiltHelpShortcut& row : group.shortcuts) {
+            for (const char16_t glyph : {u'\u2318', u'\u2325', u'\u21E7', u'\u2303', u'\u232B', u'\u2212'})
+                EXPECT_FALSE(row.keys.contains(QChar(glyph))) << row.id.toStdString() << ": " << row.keys.toStdString();
+        }
+    }
+
+    // A chip and the menu item of the same command say the same thing.
+    NiltEditorWindow window(test::testDefaults());
+    const struct {
+        const char* group;
+        const char* row;
+        const char* menuItem;
+        const char* expected;
+    } pairs[] = {
+        {"file", "open", "shell.menu.open", "Ctrl+O"},
+        {"file", "save", "shell.menu.save", "Ctrl+S"},
+    };
+    const std::vector<NiltHelpShortcutGroup>& groups = NiltHelpContent::shortcutGroups();
+    for (const auto& pair : pairs) {
+        auto* action = window.findChild<QAction*>(QString::fromLatin1(pair.menuItem));
+        ASSERT_NE(action, nullptr) << pair.menuItem;
+        const auto group = std::ranges::find(groups, QString::fromLatin1(pair.group), &NiltHelpShortcutGroup::id);
+        ASSERT_NE(group, groups.end());
+        const auto row = std::ranges::find(group->shortcuts, QString::fromLatin1(pair.row), &NiltHelpShortcut::id);
+        ASSERT_NE(row, group->shortcuts.end());
+        EXPECT_EQ(row->keys, QString::fromLatin1(pair.expected)) << pair.row;
+        EXPECT_EQ(row->keys, shortcutKeyText(action->shortcut())) << pair.menuItem;
+    }
+    EXPECT_EQ(shortcutKeyText(QKeySequence(Qt::CTRL | Qt::Key_Question)), QStringLiteral("Ctrl+?"));
 }
 
 TEST(SupportCommands, TheHelpMenuOpensEitherTabAndTheAboutWindow)

@@ -17,6 +17,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -121,6 +123,34 @@ TEST_F(NewCanvasSheetTest, EscapeCancelsAndChangesNothing)
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(sheet.result(), QDialog::Rejected);
     EXPECT_EQ(viewModel->document.get(), before);
+}
+
+TEST_F(NewCanvasSheetTest, TheScaleArrowsSitBesideTheirLabelAndTheListOpensAtItsTop)
+{
+    NiltNewCanvasSheet sheet(*viewModel);
+    sheet.show();
+    settle();
+    const QLabel* label = sheet.exportScaleLabel();
+    const auto* up = sheet.findChild<QToolButton*>(QStringLiteral("nilt-new-canvas-export-scale-increment"));
+    ASSERT_NE(up, nullptr);
+    const int labelRight = label->mapTo(&sheet, QPoint(label->width(), 0)).x();
+    const int arrowsLeft = up->mapTo(&sheet, QPoint(0, 0)).x();
+    EXPECT_GE(arrowsLeft, labelRight);
+    EXPECT_LE(arrowsLeft - labelRight, 8) << "the arrows belong to the label, not to the far edge";
+
+    const auto* presets = sheet.findChild<QScrollArea*>(QStringLiteral("nilt-new-canvas-presets"));
+    ASSERT_NE(presets, nullptr);
+    QScrollBar* bar = presets->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), bar->minimum()) << "twelve presets do not fit without scrolling";
+    EXPECT_EQ(bar->value(), bar->minimum());
+    EXPECT_EQ(presets->widget()->mapTo(presets->viewport(), QPoint(0, 0)).y(), 0);
+    // And it looks so: the thumb, at the top, stands out from the track left
+    // below it.
+    const QImage drawn = bar->grab().toImage();
+    const auto lightness = [&](double y) {
+        return QColor(drawn.pixel(drawn.width() / 2, int(y * (drawn.height() - 1)))).lightnessF();
+    };
+    EXPECT_GT(lightness(0.05), lightness(0.98) + 0.1);
 }
 
 // A canvas created from a preset through the sheet the window shows for its

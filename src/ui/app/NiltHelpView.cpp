@@ -135,8 +135,9 @@ QFrame* divider(QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     line->setFixedHeight(1);
+    // The theme's outline colour at the opacity dividers use.
     QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 0, 40));
+    palette.setColor(QPalette::WindowText, ImageEditorTheme::qColor(ImageEditorTheme::border(), 0.65));
     line->setPalette(palette);
     return line;
 }

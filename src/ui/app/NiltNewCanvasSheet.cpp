@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -193,6 +194,17 @@ QWidget* NiltNewCanvasSheet::makePresetGrid()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A thumb that stands out on a track that does not: on the dark sheet
+    // the style's own track and thumb differ so little that the short track
+    // left below the thumb read as the thumb, at the bottom of a list shown
+    // from its top.
+    const QColor thumb = ImageEditorTheme::qColor(ImageEditorTheme::secondaryText(), 0.55);
+    scroll->verticalScrollBar()->setStyleSheet(
+        u"QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
+        u"QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 28px; margin: 1px; }"
+        u"QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        u"QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"_s.arg(
+            thumb.name(QColor::HexArgb)));
 
     auto* content = new QWidget;
     auto* sections = new QVBoxLayout(content);
@@ -300,7 +312,9 @@ QWidget* NiltNewCanvasSheet::makeSettingsRow()
     backgroundLine->addWidget(backgroundPicker_, 1);
     line->addWidget(background);
 
-    // The stepper: a label naming the scale and two arrows, 118 wide in all.
+    // The stepper: a label naming the scale with its two arrows right after
+    // it, 118 wide in all; the room left over stays at the end, so the
+    // arrows read as belonging to the label.
     auto* stepper = new QWidget(row);
     stepper->setObjectName(u"nilt-new-canvas-export-scale"_s);
     stepper->setFixedWidth(118);
@@ -308,7 +322,8 @@ QWidget* NiltNewCanvasSheet::makeSettingsRow()
     stepperLine->setContentsMargins(0, 0, 0, 0);
     stepperLine->setSpacing(4);
     exportScaleLabel_ = new QLabel(stepper);
-    stepperLine->addWidget(exportScaleLabel_, 1);
+    exportScaleLabel_->setObjectName(u"nilt-new-canvas-export-scale-label"_s);
+    stepperLine->addWidget(exportScaleLabel_);
     auto* arrows = new QVBoxLayout;
     arrows->setSpacing(0);
     increment_ = new QToolButton(stepper);
@@ -322,6 +337,7 @@ QWidget* NiltNewCanvasSheet::makeSettingsRow()
     arrows->addWidget(increment_);
     arrows->addWidget(decrement_);
     stepperLine->addLayout(arrows);
+    stepperLine->addStretch(1);
     connect(increment_, &QToolButton::clicked, this, [this] {
         draft_.exportScale = std::min<qint64>(draft_.clampedExportScale() + 1, 3);
         refresh();

@@ -1,5 +1,7 @@
 #include "ui/app/NiltProjectFilePanels.h"
 
+#include "app/NiltDocumentWindowRegistry.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -69,6 +71,8 @@ void NiltProjectFilePanels::presentOpenPanel(const ImageEditorProjectOpenPanelOp
                                         QUrl::fromLocalFile, std::move(completion));
     if (!options.prompt.isEmpty())
         dialog->setLabelText(QFileDialog::Accept, options.prompt);
+    if (!options.directory.isEmpty())
+        dialog->setDirectory(options.directory);
     dialog->open();
 }
 
@@ -80,6 +84,8 @@ void NiltProjectFilePanels::presentSavePanel(const ImageEditorProjectSavePanelOp
         QFileDialog::AcceptSave, QFileDialog::AnyFile, options.nameFilters,
         [extensions](const QString& path) { return withAllowedExtension(path, extensions); }, std::move(completion));
     dialog->setOption(QFileDialog::ReadOnly, !options.canCreateDirectories);
+    if (!options.directory.isEmpty())
+        dialog->setDirectory(options.directory);
     dialog->selectFile(options.proposedFileName);
     dialog->open();
 }
@@ -100,6 +106,21 @@ void NiltProjectFilePanels::presentRevertConfirmation(const ImageEditorProjectRe
     box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     QObject::connect(box, &QMessageBox::finished, box,
                      [box, confirm, completion](int) { completion(box->clickedButton() == confirm); });
+    box->open();
+}
+
+void NiltProjectFilePanels::presentOpenFailure(ImageEditorViewModel& viewModel, const QString& message)
+{
+    QWidget* window = qobject_cast<QWidget*>(NiltDocumentWindowRegistry::shared().window(viewModel));
+    if (!window)
+        window = activeWindow();
+    auto* box = new QMessageBox(window);
+    box->setObjectName(openFailureAlertName);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Warning);
+    box->setText(message);
+    box->setStandardButtons(QMessageBox::Ok);
+    box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     box->open();
 }
 

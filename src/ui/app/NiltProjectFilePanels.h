@@ -6,9 +6,12 @@ namespace nilt {
 
 // The project file operations' panels and revert question as Qt dialogs:
 // open and save panels as file dialogs on the active window, the revert
-// question as a window-modal message box.
+// question and failed opens as window-modal message boxes.
 class NiltProjectFilePanels : public ImageEditorProjectFilePresenter {
 public:
+    // The object name of the message that an open failed.
+    static inline const QString openFailureAlertName = QStringLiteral("nilt.openFailureAlert");
+
     // Makes the process's one presenter and hands it to the file operations.
     static void install();
 
@@ -18,6 +21,8 @@ public:
                           std::function<void(std::optional<QUrl>)> completion) override;
     void presentRevertConfirmation(const ImageEditorProjectRevertConfirmation& confirmation,
                                    std::function<void(bool confirmed)> completion) override;
+    // A window-modal warning over the document's window.
+    void presentOpenFailure(ImageEditorViewModel& viewModel, const QString& message) override;
 };
 
 } // namespace nilt

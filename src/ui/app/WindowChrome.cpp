@@ -1,5 +1,6 @@
 #include "ui/app/WindowChrome.h"
 
+#include "app/ImageEditorTheme.h"
 #include "app/NiltCanvasRichLinkDropLoader.h"
 
 #include <QAbstractScrollArea>
@@ -26,25 +27,10 @@ void configure(QWidget* window)
 {
     if (!window)
         return;
-    const QColor background = backgroundColor.toQColor();
-    // A palette of our own, not the desktop's, so a dark colour scheme
-    // still gives a light window.
-    QPalette palette(QColor(240, 240, 240), background);
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::AlternateBase, QColor(245, 245, 245));
-    palette.setColor(QPalette::Button, QColor(250, 250, 250));
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, QColor(0x1d, 0x1d, 0x1f));
-    palette.setColor(QPalette::PlaceholderText, QColor(0x86, 0x86, 0x8b));
-    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, QColor(0x06, 0x6c, 0xd2));
-    palette.setColor(QPalette::LinkVisited, QColor(0x06, 0x6c, 0xd2));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x86, 0x86, 0x8b));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x86, 0x86, 0x8b));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x86, 0x86, 0x8b));
-    window->setPalette(palette);
+    // The editor's palette, as every window of the application has it, set
+    // on the window itself so a later desktop palette change cannot make
+    // it light again.
+    window->setPalette(ImageEditorTheme::applicationPalette());
     window->setAutoFillBackground(true);
 }
 

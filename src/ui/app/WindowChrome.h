@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/RGBAColor.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QPixmap>
@@ -24,12 +22,9 @@ namespace nilt {
 // platform events to the handlers their caller gives.
 namespace WindowChrome {
 
-// The light background every auxiliary window gets.
-inline constexpr RGBAColor backgroundColor{0.91, 0.97, 0.98, 1.0};
-
-// Gives `window` a light look whatever the desktop's colour scheme, and the
-// light background. Callers set title, flags, size and contents before and
-// centre the window after.
+// Gives `window` the editor's dark look (the theme palette, its panel grey
+// behind everything) whatever the desktop's colour scheme. Callers set
+// title, flags, size and contents before and centre the window after.
 void configure(QWidget* window);
 
 } // namespace WindowChrome

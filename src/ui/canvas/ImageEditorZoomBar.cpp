@@ -2,6 +2,7 @@
 
 #include "app/ImageEditorTheme.h"
 #include "app/L10n.h"
+#include "app/NiltDocumentWindowMetadata.h"
 #include "editor/ImageEditorViewModel.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "ui/canvas/ImageEditorCropOptionsBar.h"
@@ -214,7 +215,9 @@ QString ImageEditorZoomBar::shownDocumentName() const
 void ImageEditorZoomBar::sync()
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
-    nameLabel_->setName(viewModel.document.get().sourceName);
+    // The window title's name: a document saved as or opened from a project
+    // is known by that file's name.
+    nameLabel_->setName(NiltDocumentWindowMetadata::titleOf(viewModel));
     const double zoom = viewModel.tool.zoom.get();
     const int position = int(std::lround(ImageEditorToolState::zoomSliderPosition(zoom) * sliderSteps));
     if (!slider_->isSliderDown() && slider_->value() != position) {

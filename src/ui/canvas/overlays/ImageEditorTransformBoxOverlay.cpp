@@ -85,7 +85,10 @@ void ImageEditorTransformBoxOverlay::paint(QPainter& painter, const ImageEditorC
     } else {
         painter.setPen(S::dashed(ImageEditorTheme::qColor(ImageEditorTheme::accent()), 1.25, 6, 4));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(box->outlineFrame);
+        if (box->turnedOutline)
+            painter.drawPolygon(*box->turnedOutline);
+        else
+            painter.drawRect(box->outlineFrame);
     }
     if (box->readout)
         drawCanvasReadoutLabel(painter, box->readout->text, box->readout->center, box->readout->size);

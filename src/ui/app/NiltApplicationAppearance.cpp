@@ -1,0 +1,18 @@
+#include "ui/app/NiltApplicationAppearance.h"
+
+#include "app/ImageEditorTheme.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace nilt::NiltApplicationAppearance {
+
+void apply()
+{
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    QApplication::setPalette(ImageEditorTheme::applicationPalette());
+}
+
+} // namespace nilt::NiltApplicationAppearance
