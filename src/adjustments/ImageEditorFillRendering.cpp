@@ -1,9 +1,9 @@
 #include "adjustments/ImageEditorFillRendering.h"
 
 #include "layers/LayerContentImages.h"
+#include "pixels/PixelMath.h"
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
-#include "render/PixelMath.h"
 #include "styles/ImageEditorPatternTile.h"
 
 #include <QTransform>

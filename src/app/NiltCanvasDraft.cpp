@@ -1,6 +1,6 @@
 #include "app/NiltCanvasDraft.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 
 #include <algorithm>
 #include <cmath>

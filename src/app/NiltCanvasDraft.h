@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/NiltCanvasBackground.h"
 #include "app/NiltCanvasPreset.h"
 #include "app/NiltCanvasPresetCategory.h"
 #include "app/NiltDesignCanvasMetadata.h"
+#include "pixels/NiltCanvasBackground.h"
 
 #include <QSizeF>
 #include <QString>

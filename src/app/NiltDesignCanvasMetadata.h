@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/NiltCanvasBackground.h"
 #include "app/NiltCanvasPreset.h"
+#include "pixels/NiltCanvasBackground.h"
 #include "platform/JsonFields.h"
 
 #include <QJsonObject>

@@ -1,6 +1,5 @@
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 
-#include "app/L10n.h"
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "app/NiltRecentDocuments.h"
 #include "editor/ImageEditorViewModel.h"
@@ -9,6 +8,7 @@
 #include "formats/svg/NiltEditableSVGImporter.h"
 #include "platform/ImageCodecs.h"
 #include "platform/ImageLimits.h"
+#include "platform/L10n.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
 #include "project/ImageEditorProjectFileIO.h"
 #include "project/ImageEditorProjectFileOperations.h"

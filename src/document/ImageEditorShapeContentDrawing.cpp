@@ -4,7 +4,7 @@
 #include "document/ImageEditorShapeContent.h"
 
 #include "adjustments/ImageEditorFillRendering.h"
-#include "render/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorImageProcessing.h"
 #include "vector/ImageEditorPathComponentMask.h"
 #include "vector/ImageEditorRoundedRectanglePath.h"
 

@@ -1,15 +1,15 @@
 #include "editor/ImageEditorViewModel.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorPreferenceRecords.h"
 #include "import/ImageEditorResizeTargets.h"
 #include "layers/LayerContentImages.h"
 #include "panels/ImageEditorSampleCaches.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "platform/L10n.h"
 #include "platform/Numeric.h"
 #include "platform/UserDefaults.h"
 #include "project/ImageEditorProjectSaveBaseline.h"
 #include "render/ImageEditorDocumentCompositor.h"
-#include "render/ImageEditorImageProcessing.h"
 #include "selection/ImageEditorQuickMaskOverlay.h"
 #include "selection/ImageEditorSelectionEdgeGeometry.h"
 

@@ -2,12 +2,12 @@
 
 #include "editor/ImageEditorViewModel.h"
 
-#include "app/L10n.h"
 #include "app/NiltCanvasDraft.h"
 #include "import/ImageEditorPasteboardImage.h"
 #include "import/ImageEditorResizeTargets.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "platform/L10n.h"
 #include "project/ImageEditorProjectSaveBaseline.h"
-#include "render/ImageEditorImageProcessing.h"
 #include "selection/ImageEditorSelectionMatching.h"
 #include "selection/ImageEditorSelectionRasterization.h"
 

@@ -4,10 +4,10 @@
 #include "editor/ImageEditorViewModel.h"
 
 #include "adjustments/ImageEditorAdjustmentControlLoading.h"
-#include "app/L10n.h"
 #include "export/ImageEditorSliceExportSync.h"
 #include "filters/ImageEditorFilterControlLoading.h"
 #include "panels/ImageEditorSampleCaches.h"
+#include "platform/L10n.h"
 #include "platform/TextRules.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "vector/ImageEditorSelectedLayerControlLoading.h"

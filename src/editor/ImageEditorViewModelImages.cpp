@@ -5,12 +5,12 @@
 
 #include "editor/ImageEditorViewModel.h"
 
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
+#include "pixels/ImageEditorSelectionMaskImages.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorDocumentCompositor.h"
-#include "render/ImageEditorImageProcessing.h"
 #include "render/ImageEditorLayerRendering.h"
-#include "selection/ImageEditorMaskImageHelpers.h"
-#include "selection/ImageEditorSelectionMaskImages.h"
 #include "selection/ImageEditorSelectionRasterization.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "editor/ImageEditorTextLayerNames.h"
 #include "layers/LayerContentImages.h"
+#include "pixels/ImageEditorImageProcessing.h"
 #include "platform/TextRules.h"
-#include "render/ImageEditorImageProcessing.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "figma/NiltFigmaImageFilterBaker.h"
 
+#include "pixels/PixelMath.h"
 #include "platform/ParallelRows.h"
-#include "render/PixelMath.h"
 
 #include <algorithm>
 #include <cmath>

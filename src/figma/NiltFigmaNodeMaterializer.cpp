@@ -1,7 +1,7 @@
 #include "figma/NiltFigmaNodeMaterializer.h"
 
 #include "layers/LayerContentImages.h"
-#include "render/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorImageProcessing.h"
 
 #include <QBrush>
 #include <QPainter>

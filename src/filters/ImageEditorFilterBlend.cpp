@@ -1,10 +1,10 @@
 #include "filters/ImageEditorFilterBlend.h"
 
+#include "pixels/PixelMath.h"
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorBlendModeMath.h"
 #include "render/ImageEditorDissolvePattern.h"
 #include "render/ImageEditorImageBlend.h"
-#include "render/PixelMath.h"
 
 #include <array>
 

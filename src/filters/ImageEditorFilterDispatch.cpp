@@ -1,7 +1,7 @@
 #include "filters/ImageEditorFilterDispatch.h"
 
 #include "filters/ImageEditorFilterBlend.h"
-#include "render/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorImageProcessing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
-#include "render/ImageEditorBitmapMaskHelpers.h"
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
+#include "pixels/ImageEditorSelectionMaskImages.h"
 #include "selection/ImageEditorQuickMaskOverlay.h"
-#include "selection/ImageEditorSelectionMaskImages.h"
 
 namespace nilt {
 

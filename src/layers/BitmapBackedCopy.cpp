@@ -1,6 +1,6 @@
 #include "layers/BitmapBackedCopy.h"
 
-#include "render/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorImageProcessing.h"
 
 namespace nilt {
 

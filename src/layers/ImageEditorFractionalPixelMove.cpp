@@ -1,8 +1,8 @@
 #include "layers/ImageEditorFractionalPixelMove.h"
 
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorMaskSampling.h"
 #include "platform/RectMath.h"
-#include "render/ImageEditorImageProcessing.h"
-#include "selection/ImageEditorMaskSampling.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "layers/ImageEditorLayerResize.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorTransformTargets.h"
+#include "platform/L10n.h"
 #include "platform/RectMath.h"
 #include "pointer/ImageEditorSelectedComponentBounds.h"
 

@@ -1,10 +1,10 @@
 #include "layers/ImageEditorLayerRotation.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorTransformCommitPolicy.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerTransformGestures.h"
 #include "layers/ImageEditorTransformTargets.h"
+#include "platform/L10n.h"
 #include "platform/RectMath.h"
 
 #include <QTransform>

@@ -1,8 +1,8 @@
 #include "layers/ImageEditorLayerTransformGestures.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorTransformCommitPolicy.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "layers/LayerContentImages.h"
 
-#include "render/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorImageProcessing.h"
 
 namespace nilt {
 

@@ -1,6 +1,6 @@
 #include "paint/ImageEditorBrushPreset.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "platform/Numeric.h"
 #include "platform/TextRules.h"
 

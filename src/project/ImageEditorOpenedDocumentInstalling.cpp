@@ -1,7 +1,7 @@
 #include "project/ImageEditorOpenedDocumentInstalling.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 #include "project/ImageEditorProjectSaveBaseline.h"
 
 namespace nilt {

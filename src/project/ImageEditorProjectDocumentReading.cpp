@@ -1,8 +1,8 @@
 #include "project/ImageEditorProjectDocumentReading.h"
 
 #include "adjustments/ImageEditorAdjustmentSettings.h"
-#include "app/L10n.h"
 #include "filters/ImageEditorFilterSettings.h"
+#include "platform/L10n.h"
 #include "platform/ParallelRows.h"
 #include "project/ImageEditorProjectLayerKind.h"
 #include "project/ImageEditorProjectLayerStyle.h"

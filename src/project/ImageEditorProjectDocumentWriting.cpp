@@ -1,8 +1,8 @@
 #include "project/ImageEditorProjectDocumentWriting.h"
 
-#include "app/AppVersion.h"
 #include "editor/ImageEditorViewModel.h"
 #include "import/ImagePNGData.h"
+#include "platform/AppVersion.h"
 #include "platform/ParallelRows.h"
 #include "project/ImageEditorProjectLayerKind.h"
 #include "project/ImageEditorProjectLayerStyle.h"

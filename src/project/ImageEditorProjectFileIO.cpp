@@ -1,6 +1,6 @@
 #include "project/ImageEditorProjectFileIO.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "project/ImageEditorProjectFileOperations.h"
 
-#include "app/L10n.h"
 #include "app/NiltExternalDocumentOpen.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "app/NiltRecentDocuments.h"
 #include "editor/ImageEditorViewModel.h"
 #include "panels/ImageEditorColorSamplerRestore.h"
 #include "platform/FileManagerReveal.h"
+#include "platform/L10n.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
 #include "project/ImageEditorProjectBaselineBitmaps.h"
 #include "project/ImageEditorProjectDocument.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/AdjustmentColorMath.h"
+#include "pixels/AdjustmentColorMath.h"
 #include "styles/ImageEditorBlendMode.h"
 
 #include <algorithm>

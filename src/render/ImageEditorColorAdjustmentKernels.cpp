@@ -3,8 +3,8 @@
 #include "adjustments/ImageEditorSelectiveColorMethod.h"
 #include "adjustments/ImageEditorSelectiveColorSettings.h"
 #include "document/ImageEditorPhotoFilterPreset.h"
-#include "render/AdjustmentColorMath.h"
-#include "render/PixelMapping.h"
+#include "pixels/AdjustmentColorMath.h"
+#include "pixels/PixelMapping.h"
 
 #include <array>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "document/ImageEditorColorLookupCube.h"
 #include "document/ImageEditorColorLookupPreset.h"
 #include "document/ImageEditorGradientMapPreset.h"
-#include "render/AdjustmentColorMath.h"
-#include "render/PixelMapping.h"
+#include "pixels/AdjustmentColorMath.h"
+#include "pixels/PixelMapping.h"
 
 #include <cmath>
 #include <cstring>

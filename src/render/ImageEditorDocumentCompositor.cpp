@@ -2,6 +2,7 @@
 
 #include "filters/ImageEditorFilterDispatch.h"
 #include "layers/LayerContentImages.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
 #include "platform/RectMath.h"
@@ -10,7 +11,6 @@
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorLayerRendering.h"
-#include "selection/ImageEditorMaskImageHelpers.h"
 
 #include <QPainter>
 

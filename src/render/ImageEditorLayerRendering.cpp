@@ -6,12 +6,12 @@
 #include "figma/NiltFigmaNodeMaterializer.h"
 #include "filters/ImageEditorFilterDispatch.h"
 #include "layers/LayerContentImages.h"
-#include "render/ImageEditorBitmapMaskHelpers.h"
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
+#include "pixels/ImageEditorSelectionMaskImages.h"
 #include "render/ImageEditorImageBlend.h"
-#include "render/ImageEditorImageProcessing.h"
 #include "selection/ImageEditorLayerUpsampling.h"
-#include "selection/ImageEditorMaskImageHelpers.h"
-#include "selection/ImageEditorSelectionMaskImages.h"
 #include "styles/ImageEditorLayerEffectRendering.h"
 
 #include <algorithm>

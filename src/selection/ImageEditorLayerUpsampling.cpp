@@ -2,10 +2,10 @@
 
 #include "import/ImageEditorLayerStyleScaling.h"
 #include "layers/ImageEditorFractionalPixelMove.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorMaskSampling.h"
 #include "platform/RectMath.h"
-#include "render/ImageEditorImageProcessing.h"
 #include "render/ImageEditorLayerRendering.h"
-#include "selection/ImageEditorMaskSampling.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
-#include "render/ImageEditorBitmapMaskHelpers.h"
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "selection/ImageEditorQuickMaskOverlay.h"
 
 namespace nilt {

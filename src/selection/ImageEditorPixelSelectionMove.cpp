@@ -1,7 +1,7 @@
 #include "selection/ImageEditorPixelSelectionMove.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 #include "platform/RectMath.h"
 
 #include <algorithm>

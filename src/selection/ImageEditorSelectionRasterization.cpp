@@ -1,9 +1,9 @@
 #include "selection/ImageEditorSelectionRasterization.h"
 
+#include "pixels/ImageEditorSelectionMaskImages.h"
 #include "platform/PlatformImage.h"
 #include "platform/RectMath.h"
 #include "selection/ImageEditorSelectionMaskBounds.h"
-#include "selection/ImageEditorSelectionMaskImages.h"
 
 #include <QPainter>
 

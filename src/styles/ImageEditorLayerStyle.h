@@ -2,12 +2,12 @@
 
 #include "adjustments/ImageEditorGradientColorStop.h"
 #include "adjustments/ImageEditorGradientFillStyle.h"
+#include "pixels/ImageEditorLayerEffectContour.h"
 #include "platform/RGBAColor.h"
 #include "styles/ImageEditorBevelDirection.h"
 #include "styles/ImageEditorBlendMode.h"
 #include "styles/ImageEditorGlowTechnique.h"
 #include "styles/ImageEditorInnerGlowSource.h"
-#include "styles/ImageEditorLayerEffectContour.h"
 #include "styles/ImageEditorPatternOverlayKind.h"
 #include "styles/ImageEditorStrokeFillType.h"
 #include "styles/ImageEditorStrokePosition.h"

@@ -1,6 +1,6 @@
 #include "styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "styles/ImageEditorLayerStyle.h"
 
 namespace nilt::ImageEditorLayerStyleBuiltInPresetCatalog {

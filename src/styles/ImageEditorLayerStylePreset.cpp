@@ -1,6 +1,6 @@
 #include "styles/ImageEditorLayerStylePreset.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "platform/TextRules.h"
 #include "styles/ImageEditorLayerStyle.h"
 

@@ -1,8 +1,8 @@
 #include "vector/ImageEditorPathAnchorMove.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorUndoComparison.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 
 namespace nilt {
 namespace {

@@ -1,6 +1,6 @@
 #include "vector/ImageEditorPathComponentMask.h"
 
-#include "render/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorImageProcessing.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #include "vector/ImageEditorSavedPath.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 
 #include <QJsonArray>
 #include <QTextBoundaryFinder>

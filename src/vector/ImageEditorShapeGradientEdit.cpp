@@ -1,8 +1,8 @@
 #include "vector/ImageEditorShapeGradientEdit.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorUndoComparison.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 
 namespace nilt {
 

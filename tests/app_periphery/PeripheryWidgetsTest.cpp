@@ -1,6 +1,6 @@
 // The loading view, window chrome and canvas wiring, the About window and
 // the update menu item, driven as widgets.
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "ui/app/AboutView.h"
 #include "ui/app/AboutWindowPresenter.h"
 #include "ui/app/BraskUpdateCommands.h"

@@ -4,9 +4,9 @@
 #include "CompositorFixtures.h"
 
 #include "filters/ImageEditorFilterDispatch.h"
+#include "pixels/PixelMath.h"
 #include "render/ImageEditorAdjustmentKernels.h"
 #include "render/ImageEditorAdjustmentLayers.h"
-#include "render/PixelMath.h"
 
 #include <gtest/gtest.h>
 

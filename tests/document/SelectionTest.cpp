@@ -1,11 +1,11 @@
 #include "DocumentTestSupport.h"
 #include "document/ImageEditorAlphaChannel.h"
-#include "document/ImageEditorPatchMode.h"
 #include "document/ImageEditorPSDSpotColor.h"
+#include "document/ImageEditorPatchMode.h"
 #include "document/ImageEditorSelection.h"
 #include "document/ImageEditorSelectionMode.h"
+#include "pixels/ImageEditorSelectionMaskImages.h"
 #include "selection/ImageEditorSelectionMaskBounds.h"
-#include "selection/ImageEditorSelectionMaskImages.h"
 #include "selection/ImageEditorSelectionRasterization.h"
 
 #include <QJsonDocument>

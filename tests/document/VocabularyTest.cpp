@@ -1,5 +1,4 @@
 #include "DocumentTestSupport.h"
-#include "app/NiltCanvasBackground.h"
 #include "app/NiltDesignCanvasMetadata.h"
 #include "document/ImageEditorColorSamplerOptions.h"
 #include "document/ImageEditorColorSamplerReading.h"
@@ -11,6 +10,7 @@
 #include "document/ImageEditorToolShortcutGroup.h"
 #include "export/ImageEditorExportFormat.h"
 #include "export/ImageEditorExportSettings.h"
+#include "pixels/NiltCanvasBackground.h"
 
 #include <gtest/gtest.h>
 

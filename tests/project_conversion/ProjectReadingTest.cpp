@@ -1,6 +1,6 @@
 #include "ProjectConversionSupport.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "project/ImageEditorProjectDocumentReading.h"
 #include "project/ImageEditorProjectEncoding.h"
 #include "styles/ImageEditorLayerStyle.h"

@@ -1,4 +1,4 @@
-#include "styles/ImageEditorLayerEffectContour.h"
+#include "pixels/ImageEditorLayerEffectContour.h"
 #include "styles/ImageEditorLayerResizeHandle.h"
 #include "styles/ImageEditorLayerStyle.h"
 #include "styles/ImageEditorStrokePosition.h"

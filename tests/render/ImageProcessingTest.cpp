@@ -1,9 +1,9 @@
 #include "TestImages.h"
 
 #include "document/ImageEditorSelection.h"
-#include "render/ImageEditorImageProcessing.h"
-#include "selection/ImageEditorMaskImageHelpers.h"
-#include "selection/ImageEditorMaskSampling.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
+#include "pixels/ImageEditorMaskSampling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "support/ViewModelTestSupport.h"
 
-#include "app/L10n.h"
 #include "canvas/ImageEditorCropOptionsEdits.h"
 #include "import/ImageEditorCanvasCrop.h"
+#include "platform/L10n.h"
 #include "workspace/ImageEditorViewState.h"
 
 #include <gtest/gtest.h>

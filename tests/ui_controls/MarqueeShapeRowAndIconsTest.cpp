@@ -3,7 +3,7 @@
 #include "ui/icons/NiltSymbolIcons.h"
 
 #include "app/ImageEditorTheme.h"
-#include "app/L10n.h"
+#include "platform/L10n.h"
 
 #include <QAccessible>
 #include <QApplication>

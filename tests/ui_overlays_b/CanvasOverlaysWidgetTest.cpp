@@ -2,8 +2,8 @@
 #include "OverlaysTestSupport.h"
 #include "support/CanvasViewHarness.h"
 
-#include "app/L10n.h"
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
+#include "platform/L10n.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/canvas/ImageEditorZoomBar.h"
 #include "ui/canvas/overlays/ImageEditorCanvasTextOverlays.h"

@@ -2,8 +2,8 @@
 // model and a bare view state.
 #include "support/ViewModelTestSupport.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 #include "pointer/ImageEditorGroupEntry.h"
 #include "workspace/ImageEditorViewState.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"

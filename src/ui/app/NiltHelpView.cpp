@@ -1,7 +1,7 @@
 #include "ui/app/NiltHelpView.h"
 
 #include "app/ImageEditorTheme.h"
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "ui/app/AuxiliaryWindow.h"
 #include "ui/controls/ControlTextStyles.h"
 #include "ui/icons/NiltSymbolIcons.h"

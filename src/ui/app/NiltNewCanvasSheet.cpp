@@ -1,9 +1,9 @@
 #include "ui/app/NiltNewCanvasSheet.h"
 
 #include "app/ImageEditorTheme.h"
-#include "app/L10n.h"
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 #include "ui/controls/ControlTextStyles.h"
 
 #include <QComboBox>

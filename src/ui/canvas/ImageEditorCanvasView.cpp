@@ -1,6 +1,5 @@
 #include "ui/canvas/ImageEditorCanvasView.h"
 
-#include "app/L10n.h"
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
 #include "canvas/ImageEditorCanvasGeometry.h"
 #include "canvas/ImageEditorCanvasMapping.h"
@@ -8,6 +7,7 @@
 #include "input/ImageEditorCanvasGestureState.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "panels/ImageEditorZoomOperations.h"
+#include "platform/L10n.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
 #include "ui/canvas/ImageEditorZoomBar.h"
 #include "ui/workspace/ImageEditorView.h"

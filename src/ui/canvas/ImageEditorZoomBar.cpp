@@ -1,9 +1,9 @@
 #include "ui/canvas/ImageEditorZoomBar.h"
 
 #include "app/ImageEditorTheme.h"
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
 #include "panels/ImageEditorZoomOperations.h"
+#include "platform/L10n.h"
 #include "ui/canvas/ImageEditorCropOptionsBar.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorButtonSurface.h"

@@ -1,7 +1,7 @@
 #include "ui/workspace/EditorDockDisclosure.h"
 
 #include "app/ImageEditorTheme.h"
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorDockDisclosureLabel.h"

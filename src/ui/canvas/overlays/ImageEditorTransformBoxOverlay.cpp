@@ -1,12 +1,12 @@
 #include "ui/canvas/overlays/ImageEditorTransformBoxOverlay.h"
 
 #include "app/ImageEditorTheme.h"
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerResize.h"
 #include "layers/ImageEditorLayerRotation.h"
 #include "layers/ImageEditorLayerTransformGestures.h"
 #include "layers/ImageEditorTransformTargets.h"
+#include "platform/L10n.h"
 #include "ui/canvas/overlays/ImageEditorCanvasReadoutLabel.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/canvas/overlays/ImageEditorTransformHandles.h"

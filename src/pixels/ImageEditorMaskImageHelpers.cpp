@@ -1,7 +1,7 @@
-#include "selection/ImageEditorMaskImageHelpers.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
 
+#include "pixels/ImageEditorImageProcessing.h"
 #include "platform/ImageLimits.h"
-#include "render/ImageEditorImageProcessing.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "selection/ImageEditorMaskSampling.h"
+#include "pixels/ImageEditorMaskSampling.h"
 
 #include "platform/RectMath.h"
 

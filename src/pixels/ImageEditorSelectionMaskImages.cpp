@@ -1,4 +1,4 @@
-#include "selection/ImageEditorSelectionMaskImages.h"
+#include "pixels/ImageEditorSelectionMaskImages.h"
 
 #include "platform/ImageLimits.h"
 

@@ -1,4 +1,4 @@
-#include "styles/ImageEditorLayerEffectContour.h"
+#include "pixels/ImageEditorLayerEffectContour.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "render/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorImageProcessing.h"
 
 #include "document/ImageEditorSelection.h"
-#include "render/GaussianBlur.h"
+#include "pixels/GaussianBlur.h"
 
 #include <cmath>
 #include <numbers>

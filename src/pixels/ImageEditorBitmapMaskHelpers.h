@@ -1,8 +1,8 @@
 #pragma once
 
+#include "pixels/ImageEditorLayerEffectContour.h"
 #include "platform/PlatformImage.h"
 #include "platform/RGBAColor.h"
-#include "styles/ImageEditorLayerEffectContour.h"
 
 #include <QRectF>
 #include <QSizeF>

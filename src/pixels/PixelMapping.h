@@ -1,9 +1,9 @@
 #pragma once
 
+#include "pixels/AdjustmentColorMath.h"
+#include "pixels/PixelMath.h"
 #include "platform/ParallelRows.h"
 #include "platform/PlatformImage.h"
-#include "render/AdjustmentColorMath.h"
-#include "render/PixelMath.h"
 
 #include <QImage>
 

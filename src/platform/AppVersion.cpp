@@ -1,4 +1,4 @@
-#include "app/AppVersion.h"
+#include "platform/AppVersion.h"
 
 namespace nilt::AppVersion {
 

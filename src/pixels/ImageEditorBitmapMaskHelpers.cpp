@@ -1,11 +1,11 @@
-#include "render/ImageEditorBitmapMaskHelpers.h"
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
 
-#include "render/ImageEditorDrawingSteps.h"
-#include "render/ImageEditorImageProcessing.h"
-#include "render/PixelMath.h"
-#include "selection/ImageEditorMaskImageHelpers.h"
-#include "selection/ImageEditorMaskSampling.h"
-#include "selection/ImageEditorSelectionMaskImages.h"
+#include "pixels/ImageEditorDrawingSteps.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
+#include "pixels/ImageEditorMaskSampling.h"
+#include "pixels/ImageEditorSelectionMaskImages.h"
+#include "pixels/PixelMath.h"
 
 #include <algorithm>
 #include <array>

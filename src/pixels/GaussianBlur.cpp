@@ -1,8 +1,8 @@
-#include "render/GaussianBlur.h"
+#include "pixels/GaussianBlur.h"
 
+#include "pixels/PixelMapping.h"
 #include "platform/ParallelRows.h"
 #include "platform/PlatformImage.h"
-#include "render/PixelMapping.h"
 
 #include <algorithm>
 #include <array>

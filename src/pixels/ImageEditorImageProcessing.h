@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/NiltCanvasBackground.h"
+#include "pixels/NiltCanvasBackground.h"
 #include "platform/PlatformImage.h"
 #include "platform/RGBAColor.h"
 

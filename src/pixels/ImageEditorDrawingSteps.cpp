@@ -1,7 +1,7 @@
-#include "render/ImageEditorDrawingSteps.h"
+#include "pixels/ImageEditorDrawingSteps.h"
 
-#include "render/ImageEditorImageProcessing.h"
-#include "render/PixelMath.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/PixelMath.h"
 
 #include <QPainterPath>
 
