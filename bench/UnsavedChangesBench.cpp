@@ -11,8 +11,8 @@
 // layer is encoded), and the check with the plain PNG encoder, which
 // encodes every bitmap on every check.
 
+#include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorViewModel.h"
-#include "import/ImagePNGData.h"
 #include "platform/UserDefaults.h"
 #include "project/ImageEditorProjectEncodedImageCache.h"
 #include "project/ImageEditorProjectSaveBaseline.h"

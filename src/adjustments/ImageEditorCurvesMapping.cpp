@@ -1,6 +1,6 @@
 #include "adjustments/ImageEditorCurvesMapping.h"
 
-#include "adjustments/ImageEditorCurveControlPointRules.h"
+#include "document/adjustments/ImageEditorCurveControlPointRules.h"
 
 #include <algorithm>
 #include <cmath>

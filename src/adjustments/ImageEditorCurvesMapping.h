@@ -1,7 +1,7 @@
 #pragma once
 
-#include "adjustments/ImageEditorCurveControlPoint.h"
 #include "adjustments/ImageEditorCurvesAnchor.h"
+#include "document/adjustments/ImageEditorCurveControlPoint.h"
 
 #include <QUuid>
 

@@ -1,9 +1,9 @@
 #include "app/NiltExternalDocumentFactories.h"
 
+#include "document/layers/BitmapBackedCopy.h"
+#include "document/layers/LayerContentImages.h"
 #include "formats/svg/NiltEditableSVGDocumentImport.h"
 #include "import/ImageEditorPasteboardImage.h"
-#include "layers/BitmapBackedCopy.h"
-#include "layers/LayerContentImages.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 

@@ -1,6 +1,6 @@
 #include "document/ImageEditorDocument.h"
 
-#include "layers/BitmapBackedCopy.h"
+#include "document/layers/BitmapBackedCopy.h"
 #include "platform/L10n.h"
 
 #include <algorithm>

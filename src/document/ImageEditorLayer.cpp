@@ -1,7 +1,7 @@
 #include "document/ImageEditorLayer.h"
 
-#include "layers/BitmapBackedCopy.h"
-#include "layers/LayerContentImages.h"
+#include "document/layers/BitmapBackedCopy.h"
+#include "document/layers/LayerContentImages.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "platform/L10n.h"
 

@@ -1,8 +1,8 @@
 #include "document/ImageEditorLayerComp.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/project/ProjectRecordFields.h"
 #include "platform/JsonDate.h"
-#include "project/ProjectRecordFields.h"
 
 #include <QJsonArray>
 

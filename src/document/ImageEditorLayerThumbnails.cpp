@@ -1,6 +1,6 @@
 #include "document/ImageEditorLayerThumbnails.h"
 
-#include "adjustments/ImageEditorFillRendering.h"
+#include "document/adjustments/ImageEditorFillRendering.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"

@@ -1,8 +1,8 @@
 #include "document/ImageEditorSelection.h"
 
+#include "document/selection/ImageEditorSelectionRasterization.h"
 #include "platform/JsonGeometry.h"
 #include "platform/RectMath.h"
-#include "selection/ImageEditorSelectionRasterization.h"
 
 #include <QJsonArray>
 

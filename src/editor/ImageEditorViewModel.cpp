@@ -1,8 +1,8 @@
 #include "editor/ImageEditorViewModel.h"
 
+#include "document/layers/LayerContentImages.h"
 #include "editor/ImageEditorPreferenceRecords.h"
 #include "import/ImageEditorResizeTargets.h"
-#include "layers/LayerContentImages.h"
 #include "panels/ImageEditorSampleCaches.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/L10n.h"

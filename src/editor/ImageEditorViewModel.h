@@ -5,6 +5,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorHistorySnapshot.h"
 #include "document/ImageEditorSelectionMask.h"
+#include "document/styles/ImageEditorBlendMode.h"
 #include "editor/ImageEditorNiltThemeUndoState.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/ImageEditorUndoTransactionState.h"
@@ -28,7 +29,6 @@
 #include "platform/PlatformImage.h"
 #include "pointer/ImageEditorCanvasPointerCaptureState.h"
 #include "selection/ImageEditorPixelSelectionMoveTransaction.h"
-#include "styles/ImageEditorBlendMode.h"
 
 #include <QPainter>
 #include <QRectF>

@@ -2,14 +2,14 @@
 
 #include "editor/ImageEditorViewModel.h"
 
-#include "app/NiltCanvasDraft.h"
+#include "document/NiltCanvasDraft.h"
+#include "document/selection/ImageEditorSelectionRasterization.h"
 #include "import/ImageEditorPasteboardImage.h"
 #include "import/ImageEditorResizeTargets.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/L10n.h"
 #include "project/ImageEditorProjectSaveBaseline.h"
 #include "selection/ImageEditorSelectionMatching.h"
-#include "selection/ImageEditorSelectionRasterization.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

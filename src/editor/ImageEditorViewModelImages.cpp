@@ -5,13 +5,13 @@
 
 #include "editor/ImageEditorViewModel.h"
 
+#include "document/selection/ImageEditorSelectionRasterization.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorLayerRendering.h"
-#include "selection/ImageEditorSelectionRasterization.h"
 
 #include <algorithm>
 #include <cmath>

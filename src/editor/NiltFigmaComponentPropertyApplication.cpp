@@ -1,7 +1,7 @@
 #include "editor/NiltFigmaComponentPropertyApplication.h"
 
+#include "document/layers/LayerContentImages.h"
 #include "editor/ImageEditorTextLayerNames.h"
-#include "layers/LayerContentImages.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/TextRules.h"
 

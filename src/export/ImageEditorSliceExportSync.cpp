@@ -1,7 +1,7 @@
 #include "export/ImageEditorSliceExportSync.h"
 
+#include "document/export/ImageEditorExportScope.h"
 #include "editor/ImageEditorViewModel.h"
-#include "export/ImageEditorExportScope.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figma/NiltFigmaPlanImageFilters.h"
+#include "document/figma/NiltFigmaPlanImageFilters.h"
 #include "platform/PlatformImage.h"
 
 // The seven image adjustments a Figma image fill can carry, baked into the

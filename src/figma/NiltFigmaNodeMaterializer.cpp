@@ -1,6 +1,6 @@
 #include "figma/NiltFigmaNodeMaterializer.h"
 
-#include "layers/LayerContentImages.h"
+#include "document/layers/LayerContentImages.h"
 #include "pixels/ImageEditorImageProcessing.h"
 
 #include <QBrush>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "figma/NiltFigmaImageFillMetadata.h"
-#include "figma/NiltFigmaPlanTransform.h"
+#include "document/figma/NiltFigmaImageFillMetadata.h"
+#include "document/figma/NiltFigmaPlanTransform.h"
 #include "platform/PlatformImage.h"
 
 #include <QRectF>

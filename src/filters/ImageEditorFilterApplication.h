@@ -1,7 +1,7 @@
 #pragma once
 
-#include "filters/ImageEditorFilter.h"
-#include "filters/ImageEditorFilterSettings.h"
+#include "document/filters/ImageEditorFilter.h"
+#include "document/filters/ImageEditorFilterSettings.h"
 
 namespace nilt {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "filters/ImageEditorFilter.h"
-#include "filters/ImageEditorFilterSettings.h"
+#include "document/filters/ImageEditorFilter.h"
+#include "document/filters/ImageEditorFilterSettings.h"
+#include "document/styles/ImageEditorBlendMode.h"
 #include "platform/PlatformImage.h"
-#include "styles/ImageEditorBlendMode.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "styles/ImageEditorLayerStyle.h"
+#include "document/styles/ImageEditorLayerStyle.h"
 
 namespace nilt {
 

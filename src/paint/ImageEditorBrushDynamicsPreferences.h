@@ -1,7 +1,7 @@
 #pragma once
 
+#include "document/styles/ImageEditorBlendMode.h"
 #include "platform/JsonFields.h"
-#include "styles/ImageEditorBlendMode.h"
 
 #include <QJsonObject>
 #include <QLatin1String>

@@ -1,7 +1,7 @@
 #include "project/ImageEditorProjectContentCheckpoint.h"
 
+#include "document/project/ImageEditorProjectEncoding.h"
 #include "project/ImageEditorProjectDocument.h"
-#include "project/ImageEditorProjectEncoding.h"
 
 #include <bit>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "project/ImageEditorProjectDocument.h"
 
+#include "document/project/ImageEditorProjectEncoding.h"
+#include "document/project/ImageEditorProjectRasterData.h"
+#include "document/project/ProjectRecordFields.h"
 #include "platform/JsonGeometry.h"
 #include "project/ImageEditorProjectDocumentReading.h"
-#include "project/ImageEditorProjectEncoding.h"
-#include "project/ImageEditorProjectRasterData.h"
-#include "project/ProjectRecordFields.h"
 
 #include <QJsonArray>
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "app/NiltDesignCanvasMetadata.h"
-#include "components/NiltComponentTheme.h"
-#include "components/NiltComponentThemeTokenSnapshot.h"
 #include "document/ImageEditorAlphaChannel.h"
 #include "document/ImageEditorColorSamplerOptions.h"
 #include "document/ImageEditorGuide.h"
@@ -10,10 +7,13 @@
 #include "document/ImageEditorLayerComp.h"
 #include "document/ImageEditorSelection.h"
 #include "document/ImageEditorSlice.h"
+#include "document/NiltDesignCanvasMetadata.h"
+#include "document/components/NiltComponentTheme.h"
+#include "document/components/NiltComponentThemeTokenSnapshot.h"
+#include "document/vector/ImageEditorSavedPath.h"
 #include "platform/JsonFields.h"
 #include "project/ImageEditorProjectColorSamplerPoint.h"
 #include "project/ImageEditorProjectLayer.h"
-#include "vector/ImageEditorSavedPath.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,13 +1,13 @@
 #include "project/ImageEditorProjectDocumentReading.h"
 
-#include "adjustments/ImageEditorAdjustmentSettings.h"
-#include "filters/ImageEditorFilterSettings.h"
+#include "document/adjustments/ImageEditorAdjustmentSettings.h"
+#include "document/filters/ImageEditorFilterSettings.h"
+#include "document/project/ImageEditorProjectLayerKind.h"
+#include "document/project/ImageEditorProjectLayerStyle.h"
+#include "document/project/ImageEditorProjectRasterData.h"
+#include "document/project/ImageEditorProjectShapeContent.h"
 #include "platform/L10n.h"
 #include "platform/ParallelRows.h"
-#include "project/ImageEditorProjectLayerKind.h"
-#include "project/ImageEditorProjectLayerStyle.h"
-#include "project/ImageEditorProjectRasterData.h"
-#include "project/ImageEditorProjectShapeContent.h"
 
 #include <algorithm>
 #include <cmath>

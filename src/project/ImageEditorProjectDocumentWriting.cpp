@@ -1,12 +1,12 @@
 #include "project/ImageEditorProjectDocumentWriting.h"
 
+#include "document/import/ImagePNGData.h"
+#include "document/project/ImageEditorProjectLayerKind.h"
+#include "document/project/ImageEditorProjectLayerStyle.h"
+#include "document/project/ImageEditorProjectShapeContent.h"
 #include "editor/ImageEditorViewModel.h"
-#include "import/ImagePNGData.h"
 #include "platform/AppVersion.h"
 #include "platform/ParallelRows.h"
-#include "project/ImageEditorProjectLayerKind.h"
-#include "project/ImageEditorProjectLayerStyle.h"
-#include "project/ImageEditorProjectShapeContent.h"
 
 #include <cstddef>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "components/NiltComponentTheme.h"
-#include "components/NiltComponentThemeTokenSnapshot.h"
 #include "document/ImageEditorColorSamplerOptions.h"
 #include "document/ImageEditorColorSamplerPoint.h"
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
+#include "document/components/NiltComponentTheme.h"
+#include "document/components/NiltComponentThemeTokenSnapshot.h"
 #include "platform/PlatformImage.h"
 #include "project/ImageEditorProjectColorSamplerPoint.h"
 #include "project/ImageEditorProjectDocument.h"

@@ -1,6 +1,6 @@
 #include "project/ImageEditorProjectEncodedImageCache.h"
 
-#include "import/ImagePNGData.h"
+#include "document/import/ImagePNGData.h"
 
 #include <QCoreApplication>
 

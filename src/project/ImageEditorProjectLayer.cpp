@@ -1,8 +1,8 @@
 #include "project/ImageEditorProjectLayer.h"
 
+#include "document/project/ImageEditorProjectRasterData.h"
+#include "document/project/ProjectRecordFields.h"
 #include "platform/JsonGeometry.h"
-#include "project/ImageEditorProjectRasterData.h"
-#include "project/ProjectRecordFields.h"
 
 #include <QJsonArray>
 

@@ -1,8 +1,8 @@
 #include "render/ImageEditorColorAdjustmentKernels.h"
 
-#include "adjustments/ImageEditorSelectiveColorMethod.h"
-#include "adjustments/ImageEditorSelectiveColorSettings.h"
 #include "document/ImageEditorPhotoFilterPreset.h"
+#include "document/adjustments/ImageEditorSelectiveColorMethod.h"
+#include "document/adjustments/ImageEditorSelectiveColorSettings.h"
 #include "pixels/AdjustmentColorMath.h"
 #include "pixels/PixelMapping.h"
 

@@ -1,9 +1,9 @@
 #include "render/ImageEditorColorLookupKernels.h"
 
-#include "adjustments/ImageEditorGradientFillContent.h"
 #include "document/ImageEditorColorLookupCube.h"
 #include "document/ImageEditorColorLookupPreset.h"
 #include "document/ImageEditorGradientMapPreset.h"
+#include "document/adjustments/ImageEditorGradientFillContent.h"
 #include "pixels/AdjustmentColorMath.h"
 #include "pixels/PixelMapping.h"
 

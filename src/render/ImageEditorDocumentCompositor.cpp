@@ -1,7 +1,7 @@
 #include "render/ImageEditorDocumentCompositor.h"
 
+#include "document/layers/LayerContentImages.h"
 #include "filters/ImageEditorFilterDispatch.h"
-#include "layers/LayerContentImages.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"

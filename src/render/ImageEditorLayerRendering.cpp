@@ -1,11 +1,11 @@
 #include "render/ImageEditorLayerRendering.h"
 
-#include "adjustments/ImageEditorFillRendering.h"
 #include "document/ImageEditorLayerThumbnails.h"
+#include "document/adjustments/ImageEditorFillRendering.h"
+#include "document/layers/LayerContentImages.h"
 #include "figma/NiltFigmaImageFilterBaker.h"
 #include "figma/NiltFigmaNodeMaterializer.h"
 #include "filters/ImageEditorFilterDispatch.h"
-#include "layers/LayerContentImages.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"

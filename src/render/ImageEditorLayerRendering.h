@@ -1,8 +1,8 @@
 #pragma once
 
 #include "document/ImageEditorLayer.h"
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "platform/PlatformImage.h"
-#include "styles/ImageEditorLayerStyle.h"
 
 #include <QRectF>
 

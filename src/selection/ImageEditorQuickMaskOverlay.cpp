@@ -1,7 +1,7 @@
 #include "selection/ImageEditorQuickMaskOverlay.h"
 
+#include "document/selection/ImageEditorSelectionRasterization.h"
 #include "platform/StraightAlpha.h"
-#include "selection/ImageEditorSelectionRasterization.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "document/project/ImageEditorProjectColor.h"
 #include "platform/JsonFields.h"
-#include "project/ImageEditorProjectColor.h"
 #include "selection/ImageEditorQuickMaskOverlayTarget.h"
 
 #include <QJsonObject>

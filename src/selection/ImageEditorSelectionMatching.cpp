@@ -1,6 +1,6 @@
 #include "selection/ImageEditorSelectionMatching.h"
 
-#include "selection/ImageEditorSelectionRasterization.h"
+#include "document/selection/ImageEditorSelectionRasterization.h"
 
 namespace nilt {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "platform/PlatformImage.h"
-#include "styles/ImageEditorLayerStyle.h"
 
 #include <QRectF>
 #include <QSizeF>

@@ -1,7 +1,7 @@
 #include "styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
 
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "platform/L10n.h"
-#include "styles/ImageEditorLayerStyle.h"
 
 namespace nilt::ImageEditorLayerStyleBuiltInPresetCatalog {
 namespace {

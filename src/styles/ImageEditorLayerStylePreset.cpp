@@ -1,8 +1,8 @@
 #include "styles/ImageEditorLayerStylePreset.h"
 
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "platform/L10n.h"
 #include "platform/TextRules.h"
-#include "styles/ImageEditorLayerStyle.h"
 
 #include <QUuid>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "document/project/ImageEditorProjectLayerStyle.h"
 #include "platform/JsonFields.h"
-#include "project/ImageEditorProjectLayerStyle.h"
 
 #include <QJsonObject>
 #include <QLatin1String>

@@ -4,9 +4,9 @@
 #include "document/ImageEditorPatchMode.h"
 #include "document/ImageEditorSelection.h"
 #include "document/ImageEditorSelectionMode.h"
+#include "document/selection/ImageEditorSelectionMaskBounds.h"
+#include "document/selection/ImageEditorSelectionRasterization.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
-#include "selection/ImageEditorSelectionMaskBounds.h"
-#include "selection/ImageEditorSelectionRasterization.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

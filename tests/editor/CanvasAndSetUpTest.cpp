@@ -3,7 +3,7 @@
 
 #include "EditorTestSupport.h"
 
-#include "app/NiltCanvasDraft.h"
+#include "document/NiltCanvasDraft.h"
 #include "platform/L10n.h"
 
 #include <QBuffer>

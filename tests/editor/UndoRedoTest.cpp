@@ -3,7 +3,7 @@
 
 #include "EditorTestSupport.h"
 
-#include "app/NiltCanvasDraft.h"
+#include "document/NiltCanvasDraft.h"
 #include "layers/ImageEditorLayerPropertyTransactions.h"
 #include "layers/ImageEditorLayerTransformGestures.h"
 #include "platform/L10n.h"

@@ -1,3 +1,4 @@
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "paint/ImageEditorBrushDynamicsPreferences.h"
 #include "paint/ImageEditorBrushPresetPreferences.h"
 #include "paint/ImageEditorBrushPresetUsagePreferences.h"
@@ -5,7 +6,6 @@
 #include "platform/StoredJsonRecord.h"
 #include "platform/UserDefaults.h"
 #include "selection/ImageEditorQuickMaskPreferences.h"
-#include "styles/ImageEditorLayerStyle.h"
 #include "styles/ImageEditorLayerStylePresetPreferences.h"
 #include "styles/ImageEditorLayerStylePresetUsagePreferences.h"
 

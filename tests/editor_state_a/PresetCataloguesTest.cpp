@@ -1,6 +1,6 @@
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "paint/ImageEditorBrushDynamicsPreferences.h"
 #include "paint/ImageEditorBrushDynamicsPresets.h"
-#include "styles/ImageEditorLayerStyle.h"
 #include "styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
 
 #include <gtest/gtest.h>

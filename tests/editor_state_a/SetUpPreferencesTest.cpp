@@ -1,8 +1,8 @@
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "editor/ImageEditorPreferenceRecords.h"
 #include "editor/state/ImageEditorBrushSettingsState.h"
 #include "editor/state/ImageEditorSelectionSettingsState.h"
 #include "platform/UserDefaults.h"
-#include "styles/ImageEditorLayerStyle.h"
 #include "styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
 #include "styles/ImageEditorLayerStylePresetPreferences.h"
 

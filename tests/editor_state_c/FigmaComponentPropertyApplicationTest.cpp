@@ -1,6 +1,6 @@
+#include "document/layers/LayerContentImages.h"
 #include "editor/ImageEditorTextLayerNames.h"
 #include "editor/NiltFigmaComponentPropertyApplication.h"
-#include "layers/LayerContentImages.h"
 #include "platform/L10n.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "document/ImageEditorAlphaChannel.h"
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
-#include "import/ImagePNGData.h"
+#include "document/import/ImagePNGData.h"
 #include "platform/PlatformImage.h"
 #include "project/ImageEditorProjectDocument.h"
 #include "project/ImageEditorProjectDocumentWriting.h"

@@ -1,6 +1,6 @@
 #include "ProjectFilesTestSupport.h"
 
-#include "import/ImagePNGData.h"
+#include "document/import/ImagePNGData.h"
 #include "project/ImageEditorProjectBaselineBitmaps.h"
 #include "project/ImageEditorProjectEncodedImageCache.h"
 #include "project/ImageEditorProjectFileOperations.h"

@@ -1,6 +1,6 @@
+#include "document/project/ImageEditorProjectEncoding.h"
 #include "project/ImageEditorProjectDocument.h"
 #include "project/ImageEditorProjectDocumentError.h"
-#include "project/ImageEditorProjectEncoding.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

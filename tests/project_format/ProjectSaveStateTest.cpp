@@ -1,6 +1,6 @@
+#include "document/project/ImageEditorProjectEncoding.h"
 #include "project/ImageEditorProjectContentCheckpoint.h"
 #include "project/ImageEditorProjectDocument.h"
-#include "project/ImageEditorProjectEncoding.h"
 #include "project/ImageEditorProjectSaveMetadata.h"
 #include "project/ImageEditorProjectSaveState.h"
 

@@ -1,6 +1,6 @@
+#include "document/filters/ImageEditorFilterSettings.h"
+#include "document/filters/ImageEditorSmartFilter.h"
 #include "filters/ImageEditorFilterApplication.h"
-#include "filters/ImageEditorFilterSettings.h"
-#include "filters/ImageEditorSmartFilter.h"
 
 #include <gtest/gtest.h>
 

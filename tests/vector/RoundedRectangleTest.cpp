@@ -1,5 +1,5 @@
 #include "document/ImageEditorShapeContent.h"
-#include "vector/ImageEditorRoundedRectanglePath.h"
+#include "document/vector/ImageEditorRoundedRectanglePath.h"
 
 #include "platform/L10n.h"
 

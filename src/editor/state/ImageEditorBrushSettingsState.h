@@ -1,11 +1,11 @@
 #pragma once
 
+#include "document/styles/ImageEditorBlendMode.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
 #include "paint/ImageEditorBrushPreset.h"
 #include "paint/ImageEditorSpongeMode.h"
 #include "paint/ImageEditorToneRange.h"
-#include "styles/ImageEditorBlendMode.h"
 #include "styles/ImageEditorLayerStylePreset.h"
 
 #include <QString>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "adjustments/ImageEditorGradientColorStop.h"
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorPathAnchor.h"
 #include "document/ImageEditorShapeContent.h"
 #include "document/ImageEditorTextContent.h"
+#include "document/adjustments/ImageEditorGradientColorStop.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
 #include "pointer/ImageEditorAlignmentGuide.h"

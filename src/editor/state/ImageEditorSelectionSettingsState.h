@@ -1,8 +1,9 @@
 #pragma once
 
-#include "adjustments/ImageEditorPatternFillContent.h"
 #include "document/ImageEditorPatchMode.h"
 #include "document/ImageEditorSelectionMode.h"
+#include "document/adjustments/ImageEditorPatternFillContent.h"
+#include "document/styles/ImageEditorBlendMode.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
 #include "paint/ImageEditorCloneSampleSource.h"
@@ -13,7 +14,6 @@
 #include "selection/ImageEditorQuickMaskPreviewMode.h"
 #include "selection/ImageEditorSelectionEdgeGeometry.h"
 #include "selection/ImageEditorSelectionFillContents.h"
-#include "styles/ImageEditorBlendMode.h"
 
 #include <optional>
 #include <vector>
