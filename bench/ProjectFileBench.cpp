@@ -14,9 +14,9 @@
 #include "document/ImageEditorLayer.h"
 #include "document/import/ImagePNGData.h"
 #include "document/project/ImageEditorProjectRasterData.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "platform/ImageCodecs.h"
-#include "project/ImageEditorProjectDocument.h"
-#include "project/ImageEditorProjectDocumentReading.h"
 #include "project/ImageEditorProjectDocumentWriting.h"
 
 #include <QImage>

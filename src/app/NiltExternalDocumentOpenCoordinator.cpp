@@ -4,13 +4,13 @@
 #include "app/NiltRecentDocuments.h"
 #include "editor/ImageEditorViewModel.h"
 #include "figma/NiltFigmaWebLocationPolicy.h"
+#include "formats/project/ImageEditorProjectFileIO.h"
 #include "formats/psd/ImageEditorPSDCodec.h"
 #include "formats/svg/NiltEditableSVGImporter.h"
 #include "platform/ImageCodecs.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
-#include "project/ImageEditorProjectFileIO.h"
 #include "project/ImageEditorProjectFileOperations.h"
 
 #include <QFileInfo>

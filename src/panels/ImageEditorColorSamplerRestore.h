@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorColorSamplerOptions.h"
-#include "project/ImageEditorProjectColorSamplerPoint.h"
+#include "formats/project/ImageEditorProjectColorSamplerPoint.h"
 
 #include <vector>
 

@@ -6,11 +6,11 @@
 #include "document/ImageEditorLayer.h"
 #include "document/components/NiltComponentTheme.h"
 #include "document/components/NiltComponentThemeTokenSnapshot.h"
+#include "formats/project/ImageEditorProjectColorSamplerPoint.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentError.h"
+#include "formats/project/ImageEditorProjectLayer.h"
 #include "platform/PlatformImage.h"
-#include "project/ImageEditorProjectColorSamplerPoint.h"
-#include "project/ImageEditorProjectDocument.h"
-#include "project/ImageEditorProjectDocumentError.h"
-#include "project/ImageEditorProjectLayer.h"
 
 #include <QByteArray>
 #include <QUuid>

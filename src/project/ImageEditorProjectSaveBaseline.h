@@ -1,8 +1,8 @@
 #pragma once
 
-#include "project/ImageEditorProjectContentCheckpoint.h"
+#include "formats/project/ImageEditorProjectContentCheckpoint.h"
+#include "formats/project/ImageEditorProjectSaveMetadata.h"
 #include "project/ImageEditorProjectDocumentWriting.h"
-#include "project/ImageEditorProjectSaveMetadata.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "project/ImageEditorProjectSaveState.h"
 
-#include "project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocument.h"
 
 namespace nilt {
 

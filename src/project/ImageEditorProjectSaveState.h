@@ -1,8 +1,8 @@
 #pragma once
 
+#include "formats/project/ImageEditorProjectContentCheckpoint.h"
+#include "formats/project/ImageEditorProjectSaveMetadata.h"
 #include "project/ImageEditorProjectBaselineBitmaps.h"
-#include "project/ImageEditorProjectContentCheckpoint.h"
-#include "project/ImageEditorProjectSaveMetadata.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,6 @@
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include "document/layers/LayerContentImages.h"
-#include "filters/ImageEditorFilterDispatch.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
@@ -11,6 +10,7 @@
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorLayerRendering.h"
+#include "render/filters/ImageEditorFilterDispatch.h"
 
 #include <QPainter>
 

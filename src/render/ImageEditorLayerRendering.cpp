@@ -3,16 +3,16 @@
 #include "document/ImageEditorLayerThumbnails.h"
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "document/layers/LayerContentImages.h"
-#include "figma/NiltFigmaImageFilterBaker.h"
-#include "figma/NiltFigmaNodeMaterializer.h"
-#include "filters/ImageEditorFilterDispatch.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "render/ImageEditorImageBlend.h"
-#include "selection/ImageEditorLayerUpsampling.h"
-#include "styles/ImageEditorLayerEffectRendering.h"
+#include "render/figma/NiltFigmaImageFilterBaker.h"
+#include "render/figma/NiltFigmaNodeMaterializer.h"
+#include "render/filters/ImageEditorFilterDispatch.h"
+#include "render/selection/ImageEditorLayerUpsampling.h"
+#include "render/styles/ImageEditorLayerEffectRendering.h"
 
 #include <algorithm>
 #include <cmath>

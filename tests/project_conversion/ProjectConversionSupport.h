@@ -4,8 +4,8 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "document/import/ImagePNGData.h"
+#include "formats/project/ImageEditorProjectDocument.h"
 #include "platform/PlatformImage.h"
-#include "project/ImageEditorProjectDocument.h"
 #include "project/ImageEditorProjectDocumentWriting.h"
 
 #include <QColor>

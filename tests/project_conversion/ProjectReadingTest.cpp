@@ -2,8 +2,8 @@
 
 #include "document/project/ImageEditorProjectEncoding.h"
 #include "document/styles/ImageEditorLayerStyle.h"
+#include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "platform/L10n.h"
-#include "project/ImageEditorProjectDocumentReading.h"
 
 #include <QJsonObject>
 

@@ -1,8 +1,8 @@
 #include "ProjectConversionSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "platform/UserDefaults.h"
-#include "project/ImageEditorProjectDocumentReading.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "ProjectFilesTestSupport.h"
 
+#include "formats/project/ImageEditorProjectFileIO.h"
 #include "platform/L10n.h"
-#include "project/ImageEditorProjectFileIO.h"
 #include "project/ImageEditorProjectFileOperations.h"
 #include "project/ImageEditorProjectUnsavedChanges.h"
 

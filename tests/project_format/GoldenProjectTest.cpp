@@ -4,8 +4,8 @@
 
 #include "document/project/ImageEditorProjectEncoding.h"
 #include "document/project/ImageEditorProjectRasterData.h"
-#include "project/ImageEditorProjectDocument.h"
-#include "project/ImageEditorProjectDocumentReading.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "project/ImageEditorProjectDocumentWriting.h"
 
 #include <QFile>

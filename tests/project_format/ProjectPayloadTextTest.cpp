@@ -7,7 +7,7 @@
 #include "document/project/ImageEditorProjectEncoding.h"
 #include "document/project/ImageEditorProjectRasterData.h"
 #include "document/project/ProjectPayloadBase64.h"
-#include "project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocument.h"
 
 #include <QFile>
 #include <QJsonArray>

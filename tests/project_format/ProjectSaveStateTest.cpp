@@ -1,7 +1,7 @@
 #include "document/project/ImageEditorProjectEncoding.h"
-#include "project/ImageEditorProjectContentCheckpoint.h"
-#include "project/ImageEditorProjectDocument.h"
-#include "project/ImageEditorProjectSaveMetadata.h"
+#include "formats/project/ImageEditorProjectContentCheckpoint.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectSaveMetadata.h"
 #include "project/ImageEditorProjectSaveState.h"
 
 #include <QJsonArray>

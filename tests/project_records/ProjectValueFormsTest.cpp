@@ -20,9 +20,9 @@
 #include "document/styles/ImageEditorPatternOverlayKind.h"
 #include "document/styles/ImageEditorStrokeFillType.h"
 #include "document/styles/ImageEditorStrokePosition.h"
+#include "formats/project/ImageEditorProjectColorSamplerPoint.h"
 #include "pixels/ImageEditorLayerEffectContour.h"
 #include "platform/JsonDate.h"
-#include "project/ImageEditorProjectColorSamplerPoint.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

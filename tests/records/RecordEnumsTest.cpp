@@ -1,4 +1,3 @@
-#include "adjustments/ImageEditorCurvesAnchor.h"
 #include "adjustments/ImageEditorLevelsChannel.h"
 #include "adjustments/ImageEditorSelectiveColorComponent.h"
 #include "document/ImageEditorAdjustment.h"
@@ -21,6 +20,7 @@
 #include "document/styles/ImageEditorStrokeFillType.h"
 #include "document/styles/ImageEditorStrokePosition.h"
 #include "pixels/ImageEditorLayerEffectContour.h"
+#include "render/adjustments/ImageEditorCurvesAnchor.h"
 #include "styles/ImageEditorLayerResizeHandle.h"
 
 #include <gtest/gtest.h>

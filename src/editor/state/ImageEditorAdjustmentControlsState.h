@@ -1,6 +1,5 @@
 #pragma once
 
-#include "adjustments/ImageEditorCurvesAnchor.h"
 #include "adjustments/ImageEditorLevelsChannel.h"
 #include "adjustments/ImageEditorSelectiveColorComponent.h"
 #include "document/ImageEditorAdjustment.h"
@@ -16,6 +15,7 @@
 #include "editor/ComputedProperty.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
+#include "render/adjustments/ImageEditorCurvesAnchor.h"
 
 #include <vector>
 

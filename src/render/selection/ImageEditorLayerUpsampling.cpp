@@ -1,11 +1,11 @@
-#include "selection/ImageEditorLayerUpsampling.h"
+#include "render/selection/ImageEditorLayerUpsampling.h"
 
-#include "import/ImageEditorLayerStyleScaling.h"
-#include "layers/ImageEditorFractionalPixelMove.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskSampling.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorLayerRendering.h"
+#include "render/import/ImageEditorLayerStyleScaling.h"
+#include "render/layers/ImageEditorFractionalPixelMove.h"
 
 #include <algorithm>
 #include <cmath>

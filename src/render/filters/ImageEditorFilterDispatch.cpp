@@ -1,7 +1,7 @@
-#include "filters/ImageEditorFilterDispatch.h"
+#include "render/filters/ImageEditorFilterDispatch.h"
 
-#include "filters/ImageEditorFilterBlend.h"
 #include "pixels/ImageEditorImageProcessing.h"
+#include "render/filters/ImageEditorFilterBlend.h"
 
 #include <algorithm>
 #include <cmath>

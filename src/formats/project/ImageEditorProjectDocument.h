@@ -11,9 +11,9 @@
 #include "document/components/NiltComponentTheme.h"
 #include "document/components/NiltComponentThemeTokenSnapshot.h"
 #include "document/vector/ImageEditorSavedPath.h"
+#include "formats/project/ImageEditorProjectColorSamplerPoint.h"
+#include "formats/project/ImageEditorProjectLayer.h"
 #include "platform/JsonFields.h"
-#include "project/ImageEditorProjectColorSamplerPoint.h"
-#include "project/ImageEditorProjectLayer.h"
 
 #include <QByteArray>
 #include <QJsonObject>

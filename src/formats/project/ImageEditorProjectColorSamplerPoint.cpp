@@ -1,4 +1,4 @@
-#include "project/ImageEditorProjectColorSamplerPoint.h"
+#include "formats/project/ImageEditorProjectColorSamplerPoint.h"
 
 #include "platform/JsonGeometry.h"
 

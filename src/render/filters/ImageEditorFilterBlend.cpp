@@ -1,4 +1,4 @@
-#include "filters/ImageEditorFilterBlend.h"
+#include "render/filters/ImageEditorFilterBlend.h"
 
 #include "pixels/PixelMath.h"
 #include "platform/ParallelRows.h"

@@ -1,4 +1,4 @@
-#include "project/ImageEditorProjectDocumentReading.h"
+#include "formats/project/ImageEditorProjectDocumentReading.h"
 
 #include "document/adjustments/ImageEditorAdjustmentSettings.h"
 #include "document/filters/ImageEditorFilterSettings.h"

@@ -1,4 +1,4 @@
-#include "project/ImageEditorProjectFilePresenter.h"
+#include "formats/project/ImageEditorProjectFilePresenter.h"
 
 namespace nilt {
 namespace {

@@ -1,7 +1,7 @@
-#include "project/ImageEditorProjectSaveMetadata.h"
+#include "formats/project/ImageEditorProjectSaveMetadata.h"
 
 #include "document/project/ImageEditorProjectEncoding.h"
-#include "project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocument.h"
 
 namespace nilt {
 

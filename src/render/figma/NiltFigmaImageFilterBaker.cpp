@@ -1,4 +1,4 @@
-#include "figma/NiltFigmaImageFilterBaker.h"
+#include "render/figma/NiltFigmaImageFilterBaker.h"
 
 #include "pixels/PixelMath.h"
 #include "platform/ParallelRows.h"

@@ -1,4 +1,4 @@
-#include "project/ImageEditorProjectLayer.h"
+#include "formats/project/ImageEditorProjectLayer.h"
 
 #include "document/project/ImageEditorProjectRasterData.h"
 #include "document/project/ProjectRecordFields.h"

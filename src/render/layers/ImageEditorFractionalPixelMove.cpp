@@ -1,4 +1,4 @@
-#include "layers/ImageEditorFractionalPixelMove.h"
+#include "render/layers/ImageEditorFractionalPixelMove.h"
 
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskSampling.h"

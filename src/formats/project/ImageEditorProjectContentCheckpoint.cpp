@@ -1,7 +1,7 @@
-#include "project/ImageEditorProjectContentCheckpoint.h"
+#include "formats/project/ImageEditorProjectContentCheckpoint.h"
 
 #include "document/project/ImageEditorProjectEncoding.h"
-#include "project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocument.h"
 
 #include <bit>
 #include <cmath>

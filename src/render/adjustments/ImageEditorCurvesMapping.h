@@ -1,7 +1,7 @@
 #pragma once
 
-#include "adjustments/ImageEditorCurvesAnchor.h"
 #include "document/adjustments/ImageEditorCurveControlPoint.h"
+#include "render/adjustments/ImageEditorCurvesAnchor.h"
 
 #include <QUuid>
 

@@ -1,4 +1,4 @@
-#include "project/ImageEditorProjectDocumentError.h"
+#include "formats/project/ImageEditorProjectDocumentError.h"
 
 #include "platform/L10n.h"
 

@@ -1,4 +1,4 @@
-#include "import/ImageEditorLayerStyleScaling.h"
+#include "render/import/ImageEditorLayerStyleScaling.h"
 
 namespace nilt {
 

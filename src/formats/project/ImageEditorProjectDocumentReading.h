@@ -3,10 +3,10 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorLayerComp.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentError.h"
+#include "formats/project/ImageEditorProjectLayer.h"
 #include "platform/ImageLimits.h"
-#include "project/ImageEditorProjectDocument.h"
-#include "project/ImageEditorProjectDocumentError.h"
-#include "project/ImageEditorProjectLayer.h"
 
 #include <QByteArray>
 #include <QSizeF>

@@ -1,6 +1,6 @@
-#include "project/ImageEditorProjectDocumentTypes.h"
+#include "formats/project/ImageEditorProjectDocumentTypes.h"
 
-#include "project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocument.h"
 
 #include <QMimeDatabase>
 #include <QMimeType>

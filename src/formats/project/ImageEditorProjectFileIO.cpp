@@ -1,4 +1,4 @@
-#include "project/ImageEditorProjectFileIO.h"
+#include "formats/project/ImageEditorProjectFileIO.h"
 
 #include "platform/L10n.h"
 

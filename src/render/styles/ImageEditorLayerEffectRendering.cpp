@@ -1,4 +1,4 @@
-#include "styles/ImageEditorLayerEffectRendering.h"
+#include "render/styles/ImageEditorLayerEffectRendering.h"
 
 #include <QPainter>
 

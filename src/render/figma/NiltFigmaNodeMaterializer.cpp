@@ -1,4 +1,4 @@
-#include "figma/NiltFigmaNodeMaterializer.h"
+#include "render/figma/NiltFigmaNodeMaterializer.h"
 
 #include "document/layers/LayerContentImages.h"
 #include "pixels/ImageEditorImageProcessing.h"

@@ -1,10 +1,10 @@
-#include "project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocument.h"
 
 #include "document/project/ImageEditorProjectEncoding.h"
 #include "document/project/ImageEditorProjectRasterData.h"
 #include "document/project/ProjectRecordFields.h"
+#include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "platform/JsonGeometry.h"
-#include "project/ImageEditorProjectDocumentReading.h"
 
 #include <QJsonArray>
 
