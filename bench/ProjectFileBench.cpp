@@ -14,10 +14,10 @@
 #include "document/ImageEditorLayer.h"
 #include "document/import/ImagePNGData.h"
 #include "document/project/ImageEditorProjectRasterData.h"
+#include "editor/project/ImageEditorProjectDocumentWriting.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "platform/ImageCodecs.h"
-#include "project/ImageEditorProjectDocumentWriting.h"
 
 #include <QImage>
 

@@ -13,9 +13,9 @@
 
 #include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/project/ImageEditorProjectEncodedImageCache.h"
+#include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "platform/UserDefaults.h"
-#include "project/ImageEditorProjectEncodedImageCache.h"
-#include "project/ImageEditorProjectSaveBaseline.h"
 #include "project/ImageEditorProjectUnsavedChanges.h"
 
 #include <QSettings>

@@ -2,8 +2,8 @@
 
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/layers/LayerContentImages.h"
+#include "editor/import/ImageEditorPasteboardImage.h"
 #include "formats/svg/NiltEditableSVGDocumentImport.h"
-#include "import/ImageEditorPasteboardImage.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 

@@ -1,7 +1,7 @@
 #include "canvas/ImageEditorCanvasTextOverlaysGeometry.h"
 
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/RectMath.h"
 #include "workspace/ImageEditorViewState.h"
 

@@ -1,7 +1,7 @@
 #include "canvas/ImageEditorToolPreviewOverlayContent.h"
 
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "input/ImageEditorShiftConstrainedDrag.h"
 #include "platform/RectMath.h"
 #include "selection/ImageEditorMarqueeRect.h"

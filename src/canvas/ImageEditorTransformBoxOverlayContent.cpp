@@ -1,10 +1,10 @@
 #include "canvas/ImageEditorTransformBoxOverlayContent.h"
 
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
-#include "layers/ImageEditorTransformTargets.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "editor/layers/ImageEditorTransformTargets.h"
+#include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "platform/EnumNames.h"
-#include "pointer/ImageEditorSelectedComponentBounds.h"
 #include "workspace/ImageEditorViewGeometry.h"
 
 #include <algorithm>

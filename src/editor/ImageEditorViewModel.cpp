@@ -2,16 +2,16 @@
 
 #include "document/layers/LayerContentImages.h"
 #include "editor/ImageEditorPreferenceRecords.h"
-#include "import/ImageEditorResizeTargets.h"
-#include "panels/ImageEditorSampleCaches.h"
+#include "editor/import/ImageEditorResizeTargets.h"
+#include "editor/panels/ImageEditorSampleCaches.h"
+#include "editor/project/ImageEditorProjectSaveBaseline.h"
+#include "editor/selection/ImageEditorQuickMaskOverlay.h"
+#include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/L10n.h"
 #include "platform/Numeric.h"
 #include "platform/UserDefaults.h"
-#include "project/ImageEditorProjectSaveBaseline.h"
 #include "render/ImageEditorDocumentCompositor.h"
-#include "selection/ImageEditorQuickMaskOverlay.h"
-#include "selection/ImageEditorSelectionEdgeGeometry.h"
 
 #include <QThread>
 

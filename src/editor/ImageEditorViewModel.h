@@ -10,6 +10,12 @@
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/ImageEditorUndoTransactionState.h"
 #include "editor/Published.h"
+#include "editor/export/ImageEditorPrintConfiguration.h"
+#include "editor/layers/ImageEditorLayerPropertyTransactionState.h"
+#include "editor/paint/ImageEditorCloneStampOverlaySourceCache.h"
+#include "editor/panels/ImageEditorHistogramSummary.h"
+#include "editor/pointer/ImageEditorCanvasPointerCaptureState.h"
+#include "editor/selection/ImageEditorPixelSelectionMoveTransaction.h"
 #include "editor/state/ImageEditorAdjustmentControlsState.h"
 #include "editor/state/ImageEditorBrushSettingsState.h"
 #include "editor/state/ImageEditorColorState.h"
@@ -22,13 +28,7 @@
 #include "editor/state/ImageEditorTextToolState.h"
 #include "editor/state/ImageEditorToolState.h"
 #include "editor/state/ImageEditorWorkspaceState.h"
-#include "export/ImageEditorPrintConfiguration.h"
-#include "layers/ImageEditorLayerPropertyTransactionState.h"
-#include "paint/ImageEditorCloneStampOverlaySourceCache.h"
-#include "panels/ImageEditorHistogramSummary.h"
 #include "platform/PlatformImage.h"
-#include "pointer/ImageEditorCanvasPointerCaptureState.h"
-#include "selection/ImageEditorPixelSelectionMoveTransaction.h"
 
 #include <QPainter>
 #include <QRectF>

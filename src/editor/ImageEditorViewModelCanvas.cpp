@@ -4,12 +4,12 @@
 
 #include "document/NiltCanvasDraft.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
-#include "import/ImageEditorPasteboardImage.h"
-#include "import/ImageEditorResizeTargets.h"
+#include "editor/import/ImageEditorPasteboardImage.h"
+#include "editor/import/ImageEditorResizeTargets.h"
+#include "editor/project/ImageEditorProjectSaveBaseline.h"
+#include "editor/selection/ImageEditorSelectionMatching.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/L10n.h"
-#include "project/ImageEditorProjectSaveBaseline.h"
-#include "selection/ImageEditorSelectionMatching.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

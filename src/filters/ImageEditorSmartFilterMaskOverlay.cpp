@@ -2,9 +2,9 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
-#include "selection/ImageEditorQuickMaskOverlay.h"
 
 namespace nilt {
 

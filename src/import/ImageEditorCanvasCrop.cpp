@@ -2,9 +2,9 @@
 
 #include "document/ImageEditorSliceTransforms.h"
 #include "editor/ImageEditorViewModel.h"
-#include "export/ImageEditorSliceExportSync.h"
+#include "editor/export/ImageEditorSliceExportSync.h"
+#include "editor/import/ImageEditorResizeTargets.h"
 #include "import/ImageEditorCropGeometry.h"
-#include "import/ImageEditorResizeTargets.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/L10n.h"
 

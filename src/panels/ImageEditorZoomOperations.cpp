@@ -1,7 +1,7 @@
 #include "panels/ImageEditorZoomOperations.h"
 
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/L10n.h"
 
 #include <algorithm>

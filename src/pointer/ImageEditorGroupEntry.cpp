@@ -1,7 +1,7 @@
 #include "pointer/ImageEditorGroupEntry.h"
 
-#include "components/NiltLeftSidebarTab.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/components/NiltLeftSidebarTab.h"
 #include "platform/L10n.h"
 
 namespace nilt {

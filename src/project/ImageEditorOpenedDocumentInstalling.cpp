@@ -1,8 +1,8 @@
 #include "project/ImageEditorOpenedDocumentInstalling.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "platform/L10n.h"
-#include "project/ImageEditorProjectSaveBaseline.h"
 
 namespace nilt {
 namespace {

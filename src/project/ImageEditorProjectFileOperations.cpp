@@ -4,18 +4,18 @@
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "app/NiltRecentDocuments.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/panels/ImageEditorColorSamplerRestore.h"
+#include "editor/project/ImageEditorProjectBaselineBitmaps.h"
+#include "editor/project/ImageEditorProjectEncodedImageCache.h"
+#include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "formats/project/ImageEditorProjectDocumentTypes.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
 #include "formats/project/ImageEditorProjectFilePresenter.h"
-#include "panels/ImageEditorColorSamplerRestore.h"
 #include "platform/FileManagerReveal.h"
 #include "platform/L10n.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
-#include "project/ImageEditorProjectBaselineBitmaps.h"
-#include "project/ImageEditorProjectEncodedImageCache.h"
-#include "project/ImageEditorProjectSaveBaseline.h"
 
 #include <QPointer>
 

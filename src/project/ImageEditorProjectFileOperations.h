@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/ImageEditorProjectDocumentWriting.h"
+#include "editor/project/ImageEditorProjectDocumentWriting.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
-#include "selection/ImageEditorQuickMaskOverlay.h"
 
 namespace nilt {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pointer/ImageEditorObjectBoxSelectionInclusion.h"
+#include "editor/pointer/ImageEditorObjectBoxSelectionInclusion.h"
 #include "pointer/ImageEditorObjectBoxSelectionMode.h"
 #include "pointer/ImageEditorObjectBoxSelectionScope.h"
 

@@ -1,7 +1,7 @@
 #include "workspace/ImageEditorRootLayoutPolicy.h"
 
-#include "components/NiltLeftSidebarTab.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/components/NiltLeftSidebarTab.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "workspace/ImageEditorViewState.h"
 

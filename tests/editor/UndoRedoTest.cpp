@@ -4,8 +4,8 @@
 #include "EditorTestSupport.h"
 
 #include "document/NiltCanvasDraft.h"
-#include "layers/ImageEditorLayerPropertyTransactions.h"
-#include "layers/ImageEditorLayerTransformGestures.h"
+#include "editor/layers/ImageEditorLayerPropertyTransactions.h"
+#include "editor/layers/ImageEditorLayerTransformGestures.h"
 #include "platform/L10n.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "document/import/ImagePNGData.h"
+#include "editor/project/ImageEditorProjectDocumentWriting.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "platform/PlatformImage.h"
-#include "project/ImageEditorProjectDocumentWriting.h"
 
 #include <QColor>
 #include <QImage>

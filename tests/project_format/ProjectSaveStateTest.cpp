@@ -1,8 +1,8 @@
 #include "document/project/ImageEditorProjectEncoding.h"
+#include "editor/project/ImageEditorProjectSaveState.h"
 #include "formats/project/ImageEditorProjectContentCheckpoint.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectSaveMetadata.h"
-#include "project/ImageEditorProjectSaveState.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

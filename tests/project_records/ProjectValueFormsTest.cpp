@@ -1,4 +1,3 @@
-#include "adjustments/ImageEditorSelectiveColorComponent.h"
 #include "document/ImageEditorAdjustment.h"
 #include "document/ImageEditorChannelMixerOutput.h"
 #include "document/ImageEditorColorSamplerOptions.h"
@@ -20,6 +19,7 @@
 #include "document/styles/ImageEditorPatternOverlayKind.h"
 #include "document/styles/ImageEditorStrokeFillType.h"
 #include "document/styles/ImageEditorStrokePosition.h"
+#include "editor/adjustments/ImageEditorSelectiveColorComponent.h"
 #include "formats/project/ImageEditorProjectColorSamplerPoint.h"
 #include "pixels/ImageEditorLayerEffectContour.h"
 #include "platform/JsonDate.h"

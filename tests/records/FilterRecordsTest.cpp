@@ -1,6 +1,6 @@
 #include "document/filters/ImageEditorFilterSettings.h"
 #include "document/filters/ImageEditorSmartFilter.h"
-#include "filters/ImageEditorFilterApplication.h"
+#include "editor/filters/ImageEditorFilterApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/CanvasViewHarness.h"
 
-#include "canvas/ImageEditorCanvasGeometry.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "ui/canvas/ImageEditorCanvasBaseLayers.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/canvas/ImageEditorCropOptionsBar.h"

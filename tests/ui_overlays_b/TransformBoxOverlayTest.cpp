@@ -1,10 +1,10 @@
 // The transform box's members and the rotation knob's drag protocol.
 #include "OverlaysTestSupport.h"
 
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "canvas/ImageEditorLayerRotationHandle.h"
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "canvas/ImageEditorTransformBoxOverlayContent.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 
 #include <gtest/gtest.h>
 

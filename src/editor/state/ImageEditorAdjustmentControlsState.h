@@ -1,7 +1,5 @@
 #pragma once
 
-#include "adjustments/ImageEditorLevelsChannel.h"
-#include "adjustments/ImageEditorSelectiveColorComponent.h"
 #include "document/ImageEditorAdjustment.h"
 #include "document/ImageEditorChannelMixerOutput.h"
 #include "document/ImageEditorColorLookupCube.h"
@@ -15,6 +13,8 @@
 #include "editor/ComputedProperty.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
+#include "editor/adjustments/ImageEditorLevelsChannel.h"
+#include "editor/adjustments/ImageEditorSelectiveColorComponent.h"
 #include "render/adjustments/ImageEditorCurvesAnchor.h"
 
 #include <vector>

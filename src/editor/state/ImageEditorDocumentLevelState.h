@@ -7,12 +7,12 @@
 #include "document/styles/ImageEditorLayerStyle.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
-#include "export/ImageEditorPreviewBackdrop.h"
-#include "export/ImageEditorPreviewZoomMode.h"
+#include "editor/export/ImageEditorPreviewBackdrop.h"
+#include "editor/export/ImageEditorPreviewZoomMode.h"
+#include "editor/project/ImageEditorProjectSaveState.h"
+#include "editor/selection/ImageEditorHistoryFillSource.h"
 #include "formats/psd/ImageEditorPSDCompatibilityReport.h"
 #include "platform/PlatformImage.h"
-#include "project/ImageEditorProjectSaveState.h"
-#include "selection/ImageEditorHistoryFillSource.h"
 
 #include <QSizeF>
 #include <QString>

@@ -7,7 +7,7 @@
 #include "editor/ComputedProperty.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
-#include "filters/ImageEditorFilterApplication.h"
+#include "editor/filters/ImageEditorFilterApplication.h"
 
 #include <QUuid>
 

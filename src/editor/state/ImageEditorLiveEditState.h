@@ -7,8 +7,8 @@
 #include "document/adjustments/ImageEditorGradientColorStop.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
-#include "pointer/ImageEditorAlignmentGuide.h"
-#include "pointer/ImageEditorSpacingGuide.h"
+#include "editor/pointer/ImageEditorAlignmentGuide.h"
+#include "editor/pointer/ImageEditorSpacingGuide.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -3,7 +3,7 @@
 #include "app/ImageEditorTheme.h"
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
 #include "editor/ImageEditorViewModel.h"
-#include "export/ImageEditorSliceExportSync.h"
+#include "editor/export/ImageEditorSliceExportSync.h"
 #include "pixels/GaussianBlur.h"
 #include "pointer/ImageEditorRulerGuides.h"
 #include "selection/ImageEditorCanvasDisplayImage.h"

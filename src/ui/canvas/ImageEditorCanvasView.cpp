@@ -1,9 +1,9 @@
 #include "ui/canvas/ImageEditorCanvasView.h"
 
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "panels/ImageEditorZoomOperations.h"

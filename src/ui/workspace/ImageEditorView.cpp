@@ -6,10 +6,10 @@
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "app/NiltRecentDocuments.h"
+#include "editor/import/ImageEditorResizeTargets.h"
 #include "figma/ImageEditorSelectedLayerFigmaQueries.h"
 #include "filters/ImageEditorSmartFilterEditDiscarding.h"
 #include "import/ImageEditorCropGeometry.h"
-#include "import/ImageEditorResizeTargets.h"
 #include "input/ImageEditorKeyboardShortcutAction.h"
 #include "layers/ImageEditorLayerCompDefaults.h"
 #include "paint/ImageEditorBrushPresetRenaming.h"

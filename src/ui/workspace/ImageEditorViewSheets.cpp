@@ -1,7 +1,7 @@
 #include "ui/workspace/ImageEditorViewSheets.h"
 
 #include "editor/ImageEditorViewModel.h"
-#include "paint/ImageEditorBrushPreset.h"
+#include "editor/paint/ImageEditorBrushPreset.h"
 #include "paint/ImageEditorBrushPresetRenaming.h"
 #include "platform/L10n.h"
 #include "ui/workspace/ImageEditorDarkPanelControlAppearance.h"

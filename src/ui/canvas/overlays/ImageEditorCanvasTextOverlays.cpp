@@ -2,7 +2,7 @@
 
 #include "canvas/ImageEditorCanvasTextOverlaysGeometry.h"
 #include "editor/ImageEditorViewModel.h"
-#include "layers/ImageEditorTransformTargets.h"
+#include "editor/layers/ImageEditorTransformTargets.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/input/ImageEditorCanvasTextEditor.h"

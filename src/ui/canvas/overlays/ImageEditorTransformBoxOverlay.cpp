@@ -2,10 +2,10 @@
 
 #include "app/ImageEditorTheme.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerRotation.h"
+#include "editor/layers/ImageEditorLayerTransformGestures.h"
+#include "editor/layers/ImageEditorTransformTargets.h"
 #include "layers/ImageEditorLayerResize.h"
-#include "layers/ImageEditorLayerRotation.h"
-#include "layers/ImageEditorLayerTransformGestures.h"
-#include "layers/ImageEditorTransformTargets.h"
 #include "platform/L10n.h"
 #include "ui/canvas/overlays/ImageEditorCanvasReadoutLabel.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
