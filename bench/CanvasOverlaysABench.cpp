@@ -13,7 +13,7 @@
 #include "ui/canvas/overlays/ImageEditorMaskPreviewOverlay.h"
 #include "ui/canvas/overlays/ImageEditorSelectionOutlineOverlay.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QPainter>
 #include <QSettings>

@@ -1,5 +1,6 @@
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 
+#include "app/ImageEditorProjectFileOperations.h"
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "app/NiltRecentDocuments.h"
 #include "editor/ImageEditorViewModel.h"
@@ -11,7 +12,6 @@
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
-#include "project/ImageEditorProjectFileOperations.h"
 
 #include <QFileInfo>
 #include <QFuture>

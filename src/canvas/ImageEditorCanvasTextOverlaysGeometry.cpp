@@ -3,7 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/RectMath.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <algorithm>
 #include <cmath>

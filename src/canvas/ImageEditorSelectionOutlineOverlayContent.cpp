@@ -5,7 +5,7 @@
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 #include "selection/ImageEditorSelectionDragOffset.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "platform/RectMath.h"
 #include "selection/ImageEditorMarqueeRect.h"
 #include "vector/ImageEditorPenPointGeometry.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <cmath>
 

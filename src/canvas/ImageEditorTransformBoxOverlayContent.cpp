@@ -5,7 +5,7 @@
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "platform/EnumNames.h"
-#include "workspace/ImageEditorViewGeometry.h"
+#include "workspace/state/ImageEditorViewGeometry.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 namespace nilt::ImageEditorRootLayoutPolicy {
 

@@ -15,7 +15,7 @@
 #include "platform/EnumNames.h"
 #include "pointer/ImageEditorGroupEntry.h"
 #include "vector/ImageEditorPenPathFinishing.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
 #include "ProjectFilesTestSupport.h"
 
+#include "app/ImageEditorProjectFileOperations.h"
 #include "document/import/ImagePNGData.h"
 #include "editor/project/ImageEditorProjectBaselineBitmaps.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
-#include "project/ImageEditorProjectFileOperations.h"
 #include "project/ImageEditorProjectUnsavedChanges.h"
 
 #include <gtest/gtest.h>

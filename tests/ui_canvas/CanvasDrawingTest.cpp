@@ -4,7 +4,7 @@
 #include "canvas/ImageEditorRulerTicks.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "ui/canvas/ImageEditorRulersOverlay.h"
 #include "ui/canvas/ImageEditorZoomBar.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QAbstractButton>
 #include <QApplication>

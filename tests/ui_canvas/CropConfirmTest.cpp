@@ -3,7 +3,7 @@
 #include "canvas/ImageEditorCropOptionsEdits.h"
 #include "import/ImageEditorCanvasCrop.h"
 #include "platform/L10n.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <gtest/gtest.h>
 

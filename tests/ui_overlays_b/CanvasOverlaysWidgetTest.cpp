@@ -9,7 +9,7 @@
 #include "ui/canvas/overlays/ImageEditorCanvasTextOverlays.h"
 #include "ui/canvas/overlays/ImageEditorTransformBoxOverlay.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QMouseEvent>
 #include <QPlainTextEdit>

@@ -5,8 +5,8 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "pointer/ImageEditorGroupEntry.h"
-#include "workspace/ImageEditorViewState.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "ui/app/NiltEditorWindow.h"
 
+#include "app/ImageEditorProjectFileOperations.h"
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "app/NiltEditorWindowScene.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
-#include "project/ImageEditorProjectFileOperations.h"
 #include "ui/app/BraskUpdateCommands.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/app/NiltSupportCommands.h"

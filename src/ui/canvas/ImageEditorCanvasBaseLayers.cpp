@@ -1,6 +1,5 @@
 #include "ui/canvas/ImageEditorCanvasBaseLayers.h"
 
-#include "app/ImageEditorTheme.h"
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
@@ -8,8 +7,9 @@
 #include "pointer/ImageEditorRulerGuides.h"
 #include "selection/ImageEditorCanvasDisplayImage.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "workspace/ImageEditorViewGeometry.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/ImageEditorTheme.h"
+#include "workspace/state/ImageEditorViewGeometry.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QLocale>
 #include <QPainter>

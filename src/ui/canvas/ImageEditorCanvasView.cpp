@@ -11,7 +11,7 @@
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
 #include "ui/canvas/ImageEditorZoomBar.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QApplication>
 #include <QDateTime>

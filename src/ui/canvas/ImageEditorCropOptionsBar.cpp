@@ -1,6 +1,5 @@
 #include "ui/canvas/ImageEditorCropOptionsBar.h"
 
-#include "app/ImageEditorTheme.h"
 #include "canvas/ImageEditorCropOptionsEdits.h"
 #include "editor/ImageEditorViewModel.h"
 #include "import/ImageEditorCropAspectPreset.h"
@@ -12,7 +11,8 @@
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/ImageEditorTheme.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QAction>
 #include <QColorDialog>

@@ -1,6 +1,5 @@
 #include "ui/canvas/ImageEditorZoomBar.h"
 
-#include "app/ImageEditorTheme.h"
 #include "editor/ImageEditorViewModel.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
@@ -9,6 +8,7 @@
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

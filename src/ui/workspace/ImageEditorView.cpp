@@ -1,8 +1,8 @@
 #include "ui/workspace/ImageEditorView.h"
 
-#include "app/ImageEditorTheme.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "app/NiltRecentDocuments.h"

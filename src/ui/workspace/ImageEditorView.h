@@ -3,7 +3,7 @@
 #include "document/figma/NiltFigmaComponentProperty.h"
 #include "document/figma/NiltFigmaSizeConstraints.h"
 #include "editor/Published.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -7,7 +7,7 @@
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/input/ImageEditorCanvasTextEditor.h"
 #include "vector/ImageEditorTextBoxOverflow.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QMetaObject>
 #include <QPainter>

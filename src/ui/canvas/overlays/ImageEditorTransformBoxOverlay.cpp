@@ -1,6 +1,5 @@
 #include "ui/canvas/overlays/ImageEditorTransformBoxOverlay.h"
 
-#include "app/ImageEditorTheme.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
@@ -12,7 +11,8 @@
 #include "ui/canvas/overlays/ImageEditorTransformHandles.h"
 #include "ui/input/ImageEditorTransformRotateCursor.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/ImageEditorTheme.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "workspace/ImageEditorViewGeometry.h"
+#include "workspace/state/ImageEditorViewGeometry.h"
 
 #include <algorithm>
 

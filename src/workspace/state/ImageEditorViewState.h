@@ -24,11 +24,11 @@
 #include "styles/ImageEditorLayerResizeHandle.h"
 #include "vector/ImageEditorPenGestureTypes.h"
 #include "vector/ImageEditorShapeGradientHandle.h"
-#include "workspace/ImageEditorColorSamplerDrag.h"
-#include "workspace/ImageEditorDeliveryDrag.h"
-#include "workspace/ImageEditorEyedropperSamplingRingState.h"
-#include "workspace/ImageEditorGuideDrag.h"
-#include "workspace/ImageEditorObjectSelectionBoxDrag.h"
+#include "workspace/state/ImageEditorColorSamplerDrag.h"
+#include "workspace/state/ImageEditorDeliveryDrag.h"
+#include "workspace/state/ImageEditorEyedropperSamplingRingState.h"
+#include "workspace/state/ImageEditorGuideDrag.h"
+#include "workspace/state/ImageEditorObjectSelectionBoxDrag.h"
 
 #include <QPointF>
 #include <QRectF>

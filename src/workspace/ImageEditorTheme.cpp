@@ -1,4 +1,4 @@
-#include "app/ImageEditorTheme.h"
+#include "workspace/ImageEditorTheme.h"
 
 namespace nilt::ImageEditorTheme {
 

@@ -1,4 +1,4 @@
-#include "project/ImageEditorProjectFileOperations.h"
+#include "app/ImageEditorProjectFileOperations.h"
 
 #include "app/NiltExternalDocumentOpen.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"

@@ -1,4 +1,4 @@
-#include "workspace/ImageEditorDeliveryDrag.h"
+#include "workspace/state/ImageEditorDeliveryDrag.h"
 
 #include "platform/RectMath.h"
 
