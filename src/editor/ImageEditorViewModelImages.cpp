@@ -5,6 +5,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 
+#include "document/selection/ImageEditorSelectionMaskImage.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"

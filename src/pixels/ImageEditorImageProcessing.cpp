@@ -1,6 +1,5 @@
 #include "pixels/ImageEditorImageProcessing.h"
 
-#include "document/ImageEditorSelection.h"
 #include "pixels/GaussianBlur.h"
 
 #include <cmath>
@@ -226,27 +225,6 @@ std::optional<PlatformImage> flippedImage(FlipDirection direction, const Platfor
         }
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         drawInDrawingSpace(painter, image, rectAtOrigin(image.size));
-    });
-}
-
-std::optional<PlatformImage> selectionMaskImage(const ImageEditorSelection& selection, QSizeF canvasSize,
-                                                double flipHeight)
-{
-    return renderedInDrawingSpace(canvasSize, [&](QPainter& painter) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path = selection.path();
-        path.setFillRule(Qt::WindingFill);
-        if (selection.isInverted)
-            painter.fillRect(rectAtOrigin(canvasSize), Qt::white);
-        // The outline is in document coordinates (y down).
-        painter.translate(0, flipHeight);
-        painter.scale(1, -1);
-        if (selection.isInverted) {
-            painter.setCompositionMode(QPainter::CompositionMode_Clear);
-            painter.fillPath(path, Qt::transparent);
-        } else {
-            painter.fillPath(path, Qt::white);
-        }
     });
 }
 

@@ -13,8 +13,6 @@
 
 namespace nilt {
 
-struct ImageEditorSelection;
-
 // Helpers that make new working images by drawing. Each one is renderedImage
 // with a fixed drawing step.
 //
@@ -71,13 +69,6 @@ std::optional<PlatformImage> imageRotatedAboutCenter(const PlatformImage& image,
 
 enum class FlipDirection { horizontal, vertical };
 std::optional<PlatformImage> flippedImage(FlipDirection direction, const PlatformImage& image, QSizeF canvasSize);
-
-// White (opaque, anti-aliased, non-zero winding) where the selection's
-// outline is, transparent elsewhere; the reverse when it is inverted. The
-// outline is in document coordinates (top left, y down), flipped by
-// `flipHeight` into the drawing space. A raster mask is not drawn here.
-std::optional<PlatformImage> selectionMaskImage(const ImageEditorSelection& selection, QSizeF canvasSize,
-                                                double flipHeight);
 
 // colorSilhouette at the image's own size, or an empty image of that size.
 PlatformImage colorSilhouetteOrBlank(const RGBAColor& color, const PlatformImage& image);

@@ -1,6 +1,7 @@
 #include "TestImages.h"
 
 #include "document/ImageEditorSelection.h"
+#include "document/selection/ImageEditorSelectionMaskImage.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "pixels/ImageEditorMaskSampling.h"

@@ -100,4 +100,19 @@ std::optional<QRectF> canvasBounds(const ImageEditorSelectionMask& mask, QSizeF 
     return scaledToCanvas(*box, mask.width, mask.height, canvasSize);
 }
 
+// A member of the selection, defined here because it measures the selection
+// through its rasterised bounds, and the selection's own file must not
+// depend on the rasterisation that depends on it.
+bool ImageEditorSelection::intersectsRect(const QRectF& rect, QSizeF canvasSize, double margin) const
+{
+    if (rasterMask && !rasterMask->isWellFormed())
+        return true;
+    const auto bounds = boundsInCanvas(*this, canvasSize);
+    if (!bounds)
+        return false;
+    const double grow = margin > 0 ? margin : 0;
+    const QRectF grown = RectMath::standardized(*bounds).adjusted(-grow, -grow, grow, grow);
+    return RectMath::intersects(grown, RectMath::standardized(rect));
+}
+
 } // namespace nilt

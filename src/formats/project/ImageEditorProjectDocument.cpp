@@ -3,7 +3,6 @@
 #include "document/project/ImageEditorProjectEncoding.h"
 #include "document/project/ImageEditorProjectRasterData.h"
 #include "document/project/ProjectRecordFields.h"
-#include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "platform/JsonGeometry.h"
 
 #include <QJsonArray>

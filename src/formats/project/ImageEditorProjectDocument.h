@@ -13,6 +13,7 @@
 #include "document/vector/ImageEditorSavedPath.h"
 #include "formats/project/ImageEditorProjectColorSamplerPoint.h"
 #include "formats/project/ImageEditorProjectLayer.h"
+#include "platform/ImageLimits.h"
 #include "platform/JsonFields.h"
 
 #include <QByteArray>
@@ -21,6 +22,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <cmath>
 #include <expected>
 #include <optional>
 #include <set>
@@ -42,6 +44,20 @@ QJsonObject toJson(const ImageEditorProjectSmartObjectSource& source);
 template <>
 std::expected<ImageEditorProjectSmartObjectSource, QString>
 fromJson<ImageEditorProjectSmartObjectSource>(const QJsonValue& value);
+
+// Whether a stored canvas size may be opened: both sides finite and
+// positive, and a bitmap of its pixel size (each side rounded up) within
+// the image limits, since layers and composites are made at that size.
+inline bool isReadableProjectCanvasSize(QSizeF size)
+{
+    const double width = size.width();
+    const double height = size.height();
+    if (!std::isfinite(width) || !std::isfinite(height) || !(width > 0) || !(height > 0))
+        return false;
+    if (width > double(ImageLimits::maximumSide) || height > double(ImageLimits::maximumSide))
+        return false;
+    return ImageLimits::allows(qint64(std::ceil(width)), qint64(std::ceil(height)));
+}
 
 // The file form of one whole document with the editor settings that travel
 // with it. Fields are kept exactly as read: an optional key that was absent

@@ -6,13 +6,10 @@
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentError.h"
 #include "formats/project/ImageEditorProjectLayer.h"
-#include "platform/ImageLimits.h"
 
 #include <QByteArray>
-#include <QSizeF>
 #include <QUuid>
 
-#include <cmath>
 #include <expected>
 #include <map>
 #include <set>
@@ -22,20 +19,6 @@ namespace nilt {
 
 // The shared smart-object images of a project by source id.
 using ImageEditorProjectSourceTable = std::map<QUuid, QByteArray>;
-
-// Whether a stored canvas size may be opened: both sides finite and
-// positive, and a bitmap of its pixel size (each side rounded up) within
-// the image limits, since layers and composites are made at that size.
-inline bool isReadableProjectCanvasSize(QSizeF size)
-{
-    const double width = size.width();
-    const double height = size.height();
-    if (!std::isfinite(width) || !std::isfinite(height) || !(width > 0) || !(height > 0))
-        return false;
-    if (width > double(ImageLimits::maximumSide) || height > double(ImageLimits::maximumSide))
-        return false;
-    return ImageLimits::allows(qint64(std::ceil(width)), qint64(std::ceil(height)));
-}
 
 // The document a project record describes, with every default, limit and
 // repair applied: invalid selections fall back, values out of range are

@@ -3,7 +3,7 @@
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskSampling.h"
 #include "platform/RectMath.h"
-#include "render/ImageEditorLayerRendering.h"
+#include "render/ImageEditorLayerContent.h"
 #include "render/import/ImageEditorLayerStyleScaling.h"
 #include "render/layers/ImageEditorFractionalPixelMove.h"
 
