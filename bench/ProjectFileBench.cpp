@@ -14,9 +14,9 @@
 #include "document/ImageEditorLayer.h"
 #include "document/import/ImagePNGData.h"
 #include "document/project/ImageEditorProjectRasterData.h"
-#include "editor/project/ImageEditorProjectDocumentWriting.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "platform/ImageCodecs.h"
 
 #include <QImage>

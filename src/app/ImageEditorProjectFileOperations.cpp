@@ -1,11 +1,11 @@
 #include "app/ImageEditorProjectFileOperations.h"
 
 #include "app/NiltExternalDocumentOpen.h"
-#include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "app/NiltRecentDocuments.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/panels/ImageEditorColorSamplerRestore.h"
 #include "editor/project/ImageEditorProjectBaselineBitmaps.h"
+#include "editor/project/ImageEditorProjectDocumentFromEditor.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "formats/project/ImageEditorProjectDocument.h"
@@ -159,7 +159,7 @@ void presentOpenProjectPanel(ImageEditorViewModel& viewModel, ImageEditorReplace
         if (!weak || !url)
             return;
         if (routesToExternalDocumentOpen(*url)) {
-            NiltExternalDocumentOpenCoordinator::shared().open(*url);
+            openWithExternalDocumentCoordinator(*url);
             return;
         }
         const auto open = [weak, url = *url] {
@@ -180,7 +180,7 @@ void openRecentDocument(ImageEditorViewModel& viewModel, const QUrl& url, std::f
         if (handler)
             handler(url);
         else
-            NiltExternalDocumentOpenCoordinator::shared().open(url);
+            openWithExternalDocumentCoordinator(url);
         return;
     }
     const auto finish = [url, registrar = registrarOrDefault(std::move(registrar))](

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/project/ImageEditorProjectDocumentWriting.h"
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
 
 #include <QByteArray>
 #include <QList>

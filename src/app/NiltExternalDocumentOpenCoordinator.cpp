@@ -126,6 +126,11 @@ NiltExternalDocumentOpenCoordinator::~NiltExternalDocumentOpenCoordinator()
         loadTask_->cancelled = true;
 }
 
+void openWithExternalDocumentCoordinator(const QUrl& url)
+{
+    NiltExternalDocumentOpenCoordinator::shared().open(url);
+}
+
 NiltExternalDocumentOpenCoordinator& NiltExternalDocumentOpenCoordinator::shared()
 {
     // Lives as long as the application, like the windows it serves.

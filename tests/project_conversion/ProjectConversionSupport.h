@@ -4,8 +4,8 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "document/import/ImagePNGData.h"
-#include "editor/project/ImageEditorProjectDocumentWriting.h"
 #include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "platform/PlatformImage.h"
 
 #include <QColor>

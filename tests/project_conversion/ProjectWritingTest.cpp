@@ -1,6 +1,7 @@
 #include "ProjectConversionSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/project/ImageEditorProjectDocumentFromEditor.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "platform/UserDefaults.h"
 

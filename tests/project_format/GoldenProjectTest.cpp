@@ -4,9 +4,9 @@
 
 #include "document/project/ImageEditorProjectEncoding.h"
 #include "document/project/ImageEditorProjectRasterData.h"
-#include "editor/project/ImageEditorProjectDocumentWriting.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -7,27 +7,6 @@
 
 namespace nilt {
 
-bool isColorSamplerSourceAvailable(const ImageEditorDocument& document, ImageEditorColorSamplerSource source)
-{
-    switch (source) {
-    case ImageEditorColorSamplerSource::composite:
-        return true;
-    case ImageEditorColorSamplerSource::selectedLayer: {
-        const std::optional<ImageEditorLayer> layer = document.selectedLayer();
-        return layer && !layer->isAdjustmentLayer() && !layer->isFilterLayer();
-    }
-    case ImageEditorColorSamplerSource::currentAndBelow:
-        return document.selectedLayer().has_value();
-    }
-    return false;
-}
-
-ImageEditorColorSamplerSource effectiveColorSamplerSource(const ImageEditorDocument& document,
-                                                          ImageEditorColorSamplerSource source)
-{
-    return isColorSamplerSourceAvailable(document, source) ? source : ImageEditorColorSamplerSource::composite;
-}
-
 void restoreColorSamplers(ImageEditorViewModel& viewModel,
                           const std::vector<ImageEditorProjectColorSamplerPoint>& points,
                           ImageEditorColorSamplerReadoutMode readoutMode,

@@ -8,19 +8,6 @@
 namespace nilt {
 
 class ImageEditorViewModel;
-struct ImageEditorDocument;
-
-// Whether the colour samplers can read `source` in this document: the
-// composite always; the selected layer when there is one that is neither an
-// adjustment nor a filter layer (a group counts); the layer and those below
-// it when any layer is selected.
-[[nodiscard]] bool isColorSamplerSourceAvailable(const ImageEditorDocument& document,
-                                                 ImageEditorColorSamplerSource source);
-
-// The source the colour samplers read: `source` when it is available in
-// this document, else the composite.
-[[nodiscard]] ImageEditorColorSamplerSource effectiveColorSamplerSource(const ImageEditorDocument& document,
-                                                                        ImageEditorColorSamplerSource source);
 
 // Puts back the colour samplers and their settings a project saved: the
 // settings first (an unavailable source falls back to the composite), then

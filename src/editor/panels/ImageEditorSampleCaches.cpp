@@ -1,7 +1,6 @@
 #include "editor/panels/ImageEditorSampleCaches.h"
 
 #include "editor/ImageEditorViewModel.h"
-#include "editor/panels/ImageEditorColorSamplerRestore.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
@@ -79,6 +78,27 @@ std::optional<RGBAColor> colorAt(const ImageEditorViewModel& viewModel, const st
 }
 
 } // namespace
+
+bool isColorSamplerSourceAvailable(const ImageEditorDocument& document, ImageEditorColorSamplerSource source)
+{
+    switch (source) {
+    case ImageEditorColorSamplerSource::composite:
+        return true;
+    case ImageEditorColorSamplerSource::selectedLayer: {
+        const std::optional<ImageEditorLayer> layer = document.selectedLayer();
+        return layer && !layer->isAdjustmentLayer() && !layer->isFilterLayer();
+    }
+    case ImageEditorColorSamplerSource::currentAndBelow:
+        return document.selectedLayer().has_value();
+    }
+    return false;
+}
+
+ImageEditorColorSamplerSource effectiveColorSamplerSource(const ImageEditorDocument& document,
+                                                          ImageEditorColorSamplerSource source)
+{
+    return isColorSamplerSourceAvailable(document, source) ? source : ImageEditorColorSamplerSource::composite;
+}
 
 void invalidatePointerSampleCaches(ImageEditorViewModel& viewModel)
 {

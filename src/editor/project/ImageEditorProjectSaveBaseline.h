@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/project/ImageEditorProjectDocumentWriting.h"
 #include "formats/project/ImageEditorProjectContentCheckpoint.h"
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "formats/project/ImageEditorProjectSaveMetadata.h"
 
 #include <optional>

@@ -23,8 +23,6 @@
 
 namespace nilt {
 
-class ImageEditorViewModel;
-
 // Turns an image into the bytes a project stores, or nothing when it cannot.
 // The writer may call it from several threads at once (bitmaps are encoded
 // in parallel), so an encoder that keeps a cache must guard it.
@@ -33,16 +31,10 @@ using ImageEditorProjectImageEncoder = std::function<std::optional<QByteArray>(c
 // PNG, the encoder of every file and baseline.
 ImageEditorProjectImageEncoder defaultProjectImageEncoder();
 
-// The project record of the view model's document together with the editor
-// settings that travel with it: component theme, local token snapshot and
-// colour samplers. Reads the view model only.
-std::expected<ImageEditorProjectDocument, ImageEditorProjectDocumentError>
-makeProjectDocument(const ImageEditorViewModel& viewModel,
-                    const ImageEditorProjectImageEncoder& imageEncoder = defaultProjectImageEncoder());
-
-// The same from plain values. Each bitmap is encoded once: a smart-object
-// image shared by several layers is stored once, as a source, and those
-// layers carry no image of their own. Fails with the name of the first
+// The project record of a document together with the editor settings that
+// travel with it: component theme, local token snapshot and colour samplers.
+// Each bitmap is encoded once: a smart-object image shared by several layers
+// is stored once, as a source, and those layers carry no image of their own. Fails with the name of the first
 // layer (sources first, then layers bottom up) whose image or mask does not
 // encode.
 std::expected<ImageEditorProjectDocument, ImageEditorProjectDocumentError>

@@ -1,10 +1,9 @@
-#include "editor/project/ImageEditorProjectDocumentWriting.h"
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
 
 #include "document/import/ImagePNGData.h"
 #include "document/project/ImageEditorProjectLayerKind.h"
 #include "document/project/ImageEditorProjectLayerStyle.h"
 #include "document/project/ImageEditorProjectShapeContent.h"
-#include "editor/ImageEditorViewModel.h"
 #include "platform/AppVersion.h"
 #include "platform/ParallelRows.h"
 
@@ -190,18 +189,6 @@ assembleSources(const std::vector<ImageEditorLayer>& layers, const std::vector<S
 ImageEditorProjectImageEncoder defaultProjectImageEncoder()
 {
     return [](const PlatformImage& image) { return pngData(image); };
-}
-
-std::expected<ImageEditorProjectDocument, ImageEditorProjectDocumentError>
-makeProjectDocument(const ImageEditorViewModel& viewModel, const ImageEditorProjectImageEncoder& imageEncoder)
-{
-    return makeProjectDocument(viewModel.document.get(), viewModel.workspace.niltComponentTheme.get(),
-                               viewModel.workspace.niltLocalThemeTokenSnapshot.get(),
-                               viewModel.colors.colorSamplerPoints.get(),
-                               viewModel.readouts.selectedColorSamplerReadoutMode.get(),
-                               viewModel.readouts.selectedColorSamplerSampleSize.get(),
-                               viewModel.readouts.selectedColorSamplerSource.get(),
-                               viewModel.readouts.colorSamplerIgnoresAdjustmentLayers.get(), imageEncoder);
 }
 
 std::expected<ImageEditorProjectDocument, ImageEditorProjectDocumentError>
