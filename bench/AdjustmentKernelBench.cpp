@@ -6,7 +6,7 @@
 // the cost of making and first writing a 4096 x 4096 bitmap is measured
 // beside them (BM_NewBitmapFirstTouch): on some machines it dominates.
 
-#include "render/GaussianBlur.h"
+#include "pixels/GaussianBlur.h"
 #include "render/ImageEditorAdjustmentKernels.h"
 
 #include <QImage>

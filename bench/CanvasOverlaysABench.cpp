@@ -6,14 +6,14 @@
 #include "canvas/ImageEditorMoveToolOverlaysContent.h"
 #include "document/ImageEditorSelection.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "platform/UserDefaults.h"
-#include "selection/ImageEditorQuickMaskOverlay.h"
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
 #include "ui/canvas/overlays/ImageEditorMaskPreviewOverlay.h"
 #include "ui/canvas/overlays/ImageEditorSelectionOutlineOverlay.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QPainter>
 #include <QSettings>

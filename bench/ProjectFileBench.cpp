@@ -12,12 +12,12 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
-#include "import/ImagePNGData.h"
+#include "document/import/ImagePNGData.h"
+#include "document/project/ImageEditorProjectRasterData.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentReading.h"
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "platform/ImageCodecs.h"
-#include "project/ImageEditorProjectDocument.h"
-#include "project/ImageEditorProjectDocumentReading.h"
-#include "project/ImageEditorProjectDocumentWriting.h"
-#include "project/ImageEditorProjectRasterData.h"
 
 #include <QImage>
 

@@ -4,9 +4,9 @@
 // square, with a disc and a ring-shaped hole, so the tracer takes every turn
 // kind; the argument is the mask side.
 
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "document/ImageEditorSelection.h"
-#include "selection/ImageEditorSelectionEdgeGeometry.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 // a tenth of them are groups of the selection, so the target closure walks
 // group members on every call.
 
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "canvas/ImageEditorTransformBoxOverlayContent.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/UserDefaults.h"
 
 #include <QSettings>

@@ -11,11 +11,11 @@
 // layer is encoded), and the check with the plain PNG encoder, which
 // encodes every bitmap on every check.
 
+#include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorViewModel.h"
-#include "import/ImagePNGData.h"
+#include "editor/project/ImageEditorProjectEncodedImageCache.h"
+#include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "platform/UserDefaults.h"
-#include "project/ImageEditorProjectEncodedImageCache.h"
-#include "project/ImageEditorProjectSaveBaseline.h"
 #include "project/ImageEditorProjectUnsavedChanges.h"
 
 #include <QSettings>

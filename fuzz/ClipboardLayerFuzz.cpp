@@ -5,9 +5,9 @@
 
 #include "FuzzSupport.h"
 
+#include "formats/project/ImageEditorProjectDocumentReading.h"
+#include "formats/project/ImageEditorProjectLayer.h"
 #include "platform/JsonFields.h"
-#include "project/ImageEditorProjectDocumentReading.h"
-#include "project/ImageEditorProjectLayer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 // A `.cube` colour table as loaded: the text read into a table, and a table
 // that reads applied to a few pixels, which indexes its lattice.
 
-#include "adjustments/ImageEditorAdjustmentSettings.h"
 #include "document/ImageEditorColorLookupCube.h"
+#include "document/adjustments/ImageEditorAdjustmentSettings.h"
 #include "render/ImageEditorColorLookupKernels.h"
 
 #include <QImage>

@@ -12,11 +12,11 @@
 #include "document/ImageEditorGuide.h"
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorSelection.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
+#include "formats/project/ImageEditorProjectLayer.h"
 #include "platform/ImageCodecs.h"
 #include "platform/PlatformImage.h"
-#include "project/ImageEditorProjectDocument.h"
-#include "project/ImageEditorProjectDocumentWriting.h"
-#include "project/ImageEditorProjectLayer.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 
 #include "FuzzSupport.h"
 
-#include "project/ImageEditorProjectDocument.h"
-#include "project/ImageEditorProjectDocumentReading.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentReading.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The software-update feed as fetched: the appcast read for the newest offer
 // for this platform and that offer compared with the running version.
 
-#include "app/AppVersion.h"
 #include "app/BraskUpdater.h"
+#include "platform/AppVersion.h"
 
 #include "FuzzSupport.h"
 

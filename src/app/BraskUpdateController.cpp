@@ -1,7 +1,7 @@
 #include "app/BraskUpdateController.h"
 
-#include "app/AppVersion.h"
 #include "app/BraskUpdateConfiguration.h"
+#include "platform/AppVersion.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "app/NiltApplicationIdentity.h"
 
-#include "app/AppVersion.h"
+#include "platform/AppVersion.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

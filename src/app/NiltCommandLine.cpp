@@ -1,8 +1,8 @@
 #include "app/NiltCommandLine.h"
 
-#include "app/AppVersion.h"
-#include "app/L10n.h"
 #include "app/NiltOpenRequestArguments.h"
+#include "platform/AppVersion.h"
+#include "platform/L10n.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

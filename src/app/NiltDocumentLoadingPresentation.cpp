@@ -1,6 +1,6 @@
 #include "app/NiltDocumentLoadingPresentation.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 
 namespace nilt {
 

@@ -1,11 +1,11 @@
 #include "app/NiltExternalDocumentFactories.h"
 
-#include "app/L10n.h"
+#include "document/layers/BitmapBackedCopy.h"
+#include "document/layers/LayerContentImages.h"
+#include "editor/import/ImageEditorPasteboardImage.h"
 #include "formats/svg/NiltEditableSVGDocumentImport.h"
-#include "import/ImageEditorPasteboardImage.h"
-#include "layers/BitmapBackedCopy.h"
-#include "layers/LayerContentImages.h"
 #include "platform/ImageLimits.h"
+#include "platform/L10n.h"
 
 #include <cmath>
 

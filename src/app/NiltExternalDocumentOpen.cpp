@@ -1,6 +1,6 @@
 #include "app/NiltExternalDocumentOpen.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 
 #include <QFileInfo>
 

@@ -64,4 +64,10 @@ struct NiltExternalFigmaLinkImportRequest {
     friend bool operator==(const NiltExternalFigmaLinkImportRequest&, const NiltExternalFigmaLinkImportRequest&) = default;
 };
 
+// Hands a file to the application's external-open coordinator, as
+// NiltExternalDocumentOpenCoordinator::shared().open(url) does. Declared
+// here so that the project file commands, which the coordinator calls, can
+// route a file to it without including it; the coordinator's file defines it.
+void openWithExternalDocumentCoordinator(const QUrl& url);
+
 } // namespace nilt

@@ -1,18 +1,18 @@
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 
-#include "app/L10n.h"
+#include "app/ImageEditorProjectFileOperations.h"
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "app/NiltRecentDocuments.h"
 #include "editor/ImageEditorViewModel.h"
 #include "figma/NiltFigmaWebLocationPolicy.h"
+#include "formats/project/ImageEditorProjectFileIO.h"
+#include "formats/project/ImageEditorProjectFilePresenter.h"
 #include "formats/psd/ImageEditorPSDCodec.h"
 #include "formats/svg/NiltEditableSVGImporter.h"
 #include "platform/ImageCodecs.h"
 #include "platform/ImageLimits.h"
+#include "platform/L10n.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
-#include "project/ImageEditorProjectFileIO.h"
-#include "project/ImageEditorProjectFileOperations.h"
-#include "project/ImageEditorProjectFilePresenter.h"
 
 #include <QFileInfo>
 #include <QFuture>
@@ -129,6 +129,11 @@ NiltExternalDocumentOpenCoordinator::~NiltExternalDocumentOpenCoordinator()
 {
     if (loadTask_)
         loadTask_->cancelled = true;
+}
+
+void openWithExternalDocumentCoordinator(const QUrl& url)
+{
+    NiltExternalDocumentOpenCoordinator::shared().open(url);
 }
 
 NiltExternalDocumentOpenCoordinator& NiltExternalDocumentOpenCoordinator::shared()

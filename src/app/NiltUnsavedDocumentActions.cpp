@@ -1,7 +1,7 @@
 #include "app/NiltUnsavedDocumentActions.h"
 
+#include "app/ImageEditorProjectFileOperations.h"
 #include "editor/ImageEditorViewModel.h"
-#include "project/ImageEditorProjectFileOperations.h"
 #include "project/ImageEditorProjectUnsavedChanges.h"
 
 namespace nilt {

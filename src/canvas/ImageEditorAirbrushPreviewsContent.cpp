@@ -3,7 +3,7 @@
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorBrushStrokeKernel.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <algorithm>
 

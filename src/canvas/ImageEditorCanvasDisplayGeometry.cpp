@@ -1,7 +1,7 @@
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
 
-#include "app/L10n.h"
 #include "platform/EnumNames.h"
+#include "platform/L10n.h"
 
 #include <algorithm>
 #include <cmath>

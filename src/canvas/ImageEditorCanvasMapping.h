@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/ImageEditorCanvasGeometry.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,9 +1,9 @@
 #include "canvas/ImageEditorCanvasTextOverlaysGeometry.h"
 
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/RectMath.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "import/ImageEditorCanvasCrop.h"
 #include "import/ImageEditorCropGeometry.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 namespace nilt::ImageEditorCropOptionsEdits {
 namespace {

@@ -3,7 +3,7 @@
 #include "import/ImageEditorCropGeometry.h"
 #include "import/ImageEditorCropGuideVisibility.h"
 #include "import/ImageEditorCropShieldOpacity.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 namespace nilt {
 

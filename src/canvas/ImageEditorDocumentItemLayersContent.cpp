@@ -1,7 +1,7 @@
 #include "canvas/ImageEditorDocumentItemLayersContent.h"
 
 #include "editor/ImageEditorViewModel.h"
-#include "workspace/ImageEditorDeliveryDrag.h"
+#include "workspace/state/ImageEditorDeliveryDrag.h"
 
 namespace nilt::ImageEditorDocumentItemLayersGeometry {
 

@@ -1,7 +1,7 @@
 #include "canvas/ImageEditorGradientHandleOverlaysContent.h"
 
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "paint/ImageEditorGradientOverlayCanvasGeometry.h"
 #include "vector/ImageEditorShapeGradientGeometry.h"
 

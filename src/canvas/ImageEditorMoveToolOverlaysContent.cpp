@@ -5,7 +5,7 @@
 #include "input/ImageEditorCanvasGestureState.h"
 #include "pointer/ImageEditorObjectBoxSelectionPolicy.h"
 #include "pointer/ImageEditorObjectPicking.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <algorithm>
 

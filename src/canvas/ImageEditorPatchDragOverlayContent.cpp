@@ -3,7 +3,7 @@
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorTransformHUD.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <algorithm>
 #include <cmath>

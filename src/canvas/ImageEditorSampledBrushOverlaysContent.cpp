@@ -4,7 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "paint/ImageEditorBrushStrokeKernel.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QTransform>
 

@@ -1,11 +1,11 @@
 #include "canvas/ImageEditorSelectionOutlineOverlayContent.h"
 
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "document/ImageEditorSelection.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 #include "selection/ImageEditorSelectionDragOffset.h"
-#include "selection/ImageEditorSelectionEdgeGeometry.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "canvas/ImageEditorToolPreviewOverlayContent.h"
 
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "input/ImageEditorShiftConstrainedDrag.h"
 #include "platform/RectMath.h"
 #include "selection/ImageEditorMarqueeRect.h"
 #include "vector/ImageEditorPenPointGeometry.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
 #include "canvas/ImageEditorTransformBoxOverlayContent.h"
 
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
-#include "layers/ImageEditorTransformTargets.h"
-#include "layers/ImageEditorTurnedTransformBox.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "editor/layers/ImageEditorTransformTargets.h"
+#include "editor/layers/ImageEditorTurnedTransformBox.h"
+#include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "platform/EnumNames.h"
 #include "platform/RectMath.h"
-#include "pointer/ImageEditorSelectedComponentBounds.h"
-#include "workspace/ImageEditorViewGeometry.h"
+#include "workspace/state/ImageEditorViewGeometry.h"
 
 #include <algorithm>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "components/NiltComponentKind.h"
 #include "document/ImageEditorTool.h"
+#include "document/components/NiltComponentKind.h"
 #include "layers/ImageEditorTransformHUD.h"
 #include "styles/ImageEditorLayerResizeHandle.h"
 

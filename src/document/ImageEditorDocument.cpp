@@ -1,7 +1,7 @@
 #include "document/ImageEditorDocument.h"
 
-#include "app/L10n.h"
-#include "layers/BitmapBackedCopy.h"
+#include "document/layers/BitmapBackedCopy.h"
+#include "platform/L10n.h"
 
 #include <algorithm>
 

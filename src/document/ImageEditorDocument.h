@@ -1,16 +1,16 @@
 #pragma once
 
-#include "app/NiltDesignCanvasMetadata.h"
 #include "document/ImageEditorAlphaChannel.h"
 #include "document/ImageEditorGuide.h"
 #include "document/ImageEditorHistoryEntry.h"
 #include "document/ImageEditorHotspot.h"
-#include "document/ImageEditorLayerComp.h"
 #include "document/ImageEditorLayer.h"
+#include "document/ImageEditorLayerComp.h"
 #include "document/ImageEditorSelection.h"
 #include "document/ImageEditorSlice.h"
+#include "document/NiltDesignCanvasMetadata.h"
+#include "document/vector/ImageEditorSavedPath.h"
 #include "platform/PlatformImage.h"
-#include "vector/ImageEditorSavedPath.h"
 
 #include <QSizeF>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "document/ImageEditorLayer.h"
 
-#include "app/L10n.h"
-#include "layers/BitmapBackedCopy.h"
-#include "layers/LayerContentImages.h"
-#include "render/ImageEditorBitmapMaskHelpers.h"
+#include "document/layers/BitmapBackedCopy.h"
+#include "document/layers/LayerContentImages.h"
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
+#include "platform/L10n.h"
 
 #include <cmath>
 

@@ -1,40 +1,12 @@
 #include "document/ImageEditorLayerComp.h"
 
-#include "document/ImageEditorDocument.h"
+#include "document/project/ProjectRecordFields.h"
 #include "platform/JsonDate.h"
-#include "project/ProjectRecordFields.h"
 
 #include <QJsonArray>
 
 
 namespace nilt {
-
-ImageEditorLayerComp ImageEditorLayerComp::make(const QString& name, const ImageEditorDocument& document)
-{
-    ImageEditorLayerComp comp;
-    comp.name = name;
-    comp.layerOrder.reserve(document.layers.size());
-    comp.layerStates.reserve(document.layers.size());
-    for (const ImageEditorLayer& layer : document.layers) {
-        comp.layerOrder.push_back(layer.id);
-        comp.layerStates.push_back(ImageEditorLayerCompLayerState::make(layer));
-    }
-    comp.selectedLayerID = document.selectedLayerID;
-    comp.selectedLayerIDs = document.selectedLayerIDs;
-    return comp;
-}
-
-std::set<QUuid> ImageEditorLayerComp::missingLayerIDs(const ImageEditorDocument& document) const
-{
-    std::set<QUuid> missing;
-    for (const ImageEditorLayerCompLayerState& state : layerStates) {
-        if (!acknowledgedMissingLayerIDs.contains(state.layerID))
-            missing.insert(state.layerID);
-    }
-    for (const ImageEditorLayer& layer : document.layers)
-        missing.erase(layer.id);
-    return missing;
-}
 
 QJsonObject toJson(const ImageEditorLayerComp& comp)
 {

@@ -37,6 +37,8 @@ struct ImageEditorLayerComp {
     std::set<QUuid> selectedLayerIDs;
     QDateTime createdAt = QDateTime::currentDateTimeUtc();
 
+    // These two read the document, so they are defined apart, in
+    // ImageEditorLayerCompCapture.cpp.
     // A comp of the document as it is now, named `name`: one state per
     // layer in layer order, the selection, a new id, every flag on.
     static ImageEditorLayerComp make(const QString& name, const ImageEditorDocument& document);

@@ -2,10 +2,10 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayerComp.h"
-#include "layers/BitmapBackedCopy.h"
-#include "project/ImageEditorProjectRasterData.h"
-#include "project/ImageEditorProjectShapeContent.h"
-#include "styles/ImageEditorLayerStyle.h"
+#include "document/layers/BitmapBackedCopy.h"
+#include "document/project/ImageEditorProjectRasterData.h"
+#include "document/project/ImageEditorProjectShapeContent.h"
+#include "document/styles/ImageEditorLayerStyle.h"
 
 #include <algorithm>
 #include <map>

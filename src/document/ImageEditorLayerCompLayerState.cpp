@@ -1,11 +1,11 @@
 #include "document/ImageEditorLayerCompLayerState.h"
 
 #include "document/ImageEditorLayer.h"
-#include "import/ImagePNGData.h"
+#include "document/import/ImagePNGData.h"
+#include "document/project/ImageEditorProjectRasterData.h"
+#include "document/project/ProjectRecordFields.h"
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "platform/JsonGeometry.h"
-#include "project/ImageEditorProjectRasterData.h"
-#include "project/ProjectRecordFields.h"
-#include "styles/ImageEditorLayerStyle.h"
 
 #include <QJsonArray>
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "adjustments/ImageEditorAdjustmentSettings.h"
 #include "document/ImageEditorLayerLabelColor.h"
-#include "filters/ImageEditorFilterSettings.h"
-#include "filters/ImageEditorSmartFilter.h"
+#include "document/adjustments/ImageEditorAdjustmentSettings.h"
+#include "document/filters/ImageEditorFilterSettings.h"
+#include "document/filters/ImageEditorSmartFilter.h"
+#include "document/project/ImageEditorProjectLayerKind.h"
+#include "document/project/ImageEditorProjectLayerStyle.h"
+#include "document/project/ImageEditorProjectShapeContent.h"
+#include "document/styles/ImageEditorBlendMode.h"
 #include "platform/JsonFields.h"
-#include "project/ImageEditorProjectLayerKind.h"
-#include "project/ImageEditorProjectLayerStyle.h"
-#include "project/ImageEditorProjectShapeContent.h"
-#include "styles/ImageEditorBlendMode.h"
 
 #include <QByteArray>
 #include <QJsonObject>

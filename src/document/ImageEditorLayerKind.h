@@ -1,13 +1,13 @@
 #pragma once
 
-#include "adjustments/ImageEditorGradientFillContent.h"
-#include "adjustments/ImageEditorPatternFillContent.h"
-#include "adjustments/ImageEditorSolidColorFillContent.h"
 #include "document/ImageEditorAdjustment.h"
 #include "document/ImageEditorShapeContent.h"
 #include "document/ImageEditorSmartObjectContent.h"
 #include "document/ImageEditorTextContent.h"
-#include "filters/ImageEditorFilter.h"
+#include "document/adjustments/ImageEditorGradientFillContent.h"
+#include "document/adjustments/ImageEditorPatternFillContent.h"
+#include "document/adjustments/ImageEditorSolidColorFillContent.h"
+#include "document/filters/ImageEditorFilter.h"
 
 #include <variant>
 

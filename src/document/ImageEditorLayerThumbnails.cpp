@@ -1,9 +1,9 @@
 #include "document/ImageEditorLayerThumbnails.h"
 
-#include "adjustments/ImageEditorFillRendering.h"
-#include "render/ImageEditorBitmapMaskHelpers.h"
-#include "render/ImageEditorImageProcessing.h"
-#include "selection/ImageEditorMaskImageHelpers.h"
+#include "document/adjustments/ImageEditorFillRendering.h"
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -2,7 +2,6 @@
 
 #include "platform/JsonGeometry.h"
 #include "platform/RectMath.h"
-#include "selection/ImageEditorSelectionRasterization.h"
 
 #include <QJsonArray>
 
@@ -129,18 +128,6 @@ bool ImageEditorSelection::contains(QPointF point, QSizeF canvasSize) const
     if (isPolygon)
         return path().contains(point) != isInverted;
     return RectMath::contains(polygonBounds(), point) != isInverted;
-}
-
-bool ImageEditorSelection::intersectsRect(const QRectF& rect, QSizeF canvasSize, double margin) const
-{
-    if (rasterMask && !rasterMask->isWellFormed())
-        return true;
-    const auto bounds = boundsInCanvas(*this, canvasSize);
-    if (!bounds)
-        return false;
-    const double grow = margin > 0 ? margin : 0;
-    const QRectF grown = RectMath::standardized(*bounds).adjusted(-grow, -grow, grow, grow);
-    return RectMath::intersects(grown, RectMath::standardized(rect));
 }
 
 bool operator==(const ImageEditorSelection& a, const ImageEditorSelection& b)

@@ -46,6 +46,7 @@ struct ImageEditorSelection {
     [[nodiscard]] bool contains(QPointF point, QSizeF canvasSize) const;
     // Whether the rectangle may touch the selected area (grown by `margin`);
     // true for a malformed raster mask, so callers never skip work wrongly.
+    // Defined with the rasterisation, in ImageEditorSelectionRasterization.cpp.
     [[nodiscard]] bool intersectsRect(const QRectF& rect, QSizeF canvasSize, double margin) const;
 
     // Points compare exactly, coordinate by coordinate (QPointF's own

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "adjustments/ImageEditorGradientFillContent.h"
 #include "document/ImageEditorPathAnchor.h"
 #include "document/ImageEditorPathComponentOperation.h"
 #include "document/ImageEditorShapeKind.h"
 #include "document/ImageEditorStrokeCap.h"
 #include "document/ImageEditorStrokeDecoration.h"
 #include "document/ImageEditorStrokeJoin.h"
+#include "document/adjustments/ImageEditorGradientFillContent.h"
+#include "document/styles/ImageEditorStrokePosition.h"
+#include "document/vector/ImageEditorRectangleCornerRadii.h"
 #include "platform/PlatformImage.h"
 #include "platform/RGBAColor.h"
-#include "styles/ImageEditorStrokePosition.h"
-#include "vector/ImageEditorRectangleCornerRadii.h"
 
 #include <QPainterPath>
 #include <QPointF>

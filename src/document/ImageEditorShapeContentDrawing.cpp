@@ -3,10 +3,10 @@
 // so the drawing needs no flip.
 #include "document/ImageEditorShapeContent.h"
 
-#include "adjustments/ImageEditorFillRendering.h"
-#include "render/ImageEditorImageProcessing.h"
-#include "vector/ImageEditorPathComponentMask.h"
-#include "vector/ImageEditorRoundedRectanglePath.h"
+#include "document/adjustments/ImageEditorFillRendering.h"
+#include "document/vector/ImageEditorPathComponentMask.h"
+#include "document/vector/ImageEditorRoundedRectanglePath.h"
+#include "pixels/ImageEditorImageProcessing.h"
 
 #include <QPainter>
 #include <QPainterPath>

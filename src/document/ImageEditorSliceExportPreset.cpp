@@ -1,6 +1,6 @@
 #include "document/ImageEditorSliceExportPreset.h"
 
-#include "export/ImageEditorExportSettings.h"
+#include "document/export/ImageEditorExportSettings.h"
 #include "platform/Numeric.h"
 #include "platform/RectMath.h"
 #include "platform/TextRules.h"

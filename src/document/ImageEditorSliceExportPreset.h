@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/ImageEditorExportFormat.h"
+#include "document/export/ImageEditorExportFormat.h"
 #include "platform/EnumNames.h"
 #include "platform/JsonFields.h"
 

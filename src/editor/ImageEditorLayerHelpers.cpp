@@ -1,8 +1,8 @@
 #include "editor/ImageEditorLayerHelpers.h"
 
 #include "document/ImageEditorLayer.h"
+#include "pixels/ImageEditorImageProcessing.h"
 #include "render/ImageEditorImageBlend.h"
-#include "render/ImageEditorImageProcessing.h"
 
 #include <algorithm>
 

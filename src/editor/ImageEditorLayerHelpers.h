@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorLayerKindFilter.h"
-#include "paint/ImageEditorBrushStrokeSample.h"
+#include "editor/paint/ImageEditorBrushStrokeSample.h"
 #include "platform/PlatformImage.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "components/NiltComponentTheme.h"
-#include "components/NiltComponentThemeTokenSnapshot.h"
+#include "document/components/NiltComponentTheme.h"
+#include "document/components/NiltComponentThemeTokenSnapshot.h"
 
 #include <optional>
 

@@ -2,9 +2,9 @@
 
 #include "editor/state/ImageEditorBrushSettingsState.h"
 #include "editor/state/ImageEditorSelectionSettingsState.h"
+#include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
+#include "editor/styles/ImageEditorLayerStylePresetPreferences.h"
 #include "platform/UserDefaults.h"
-#include "styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
-#include "styles/ImageEditorLayerStylePresetPreferences.h"
 
 #include <set>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "paint/ImageEditorBrushDynamicsPreferences.h"
-#include "paint/ImageEditorBrushPresetPreferences.h"
-#include "paint/ImageEditorBrushPresetUsagePreferences.h"
-#include "paint/ImageEditorRetouchDynamicsPreferences.h"
-#include "selection/ImageEditorQuickMaskPreferences.h"
-#include "styles/ImageEditorLayerStylePreset.h"
-#include "styles/ImageEditorLayerStylePresetUsagePreferences.h"
+#include "editor/paint/ImageEditorBrushDynamicsPreferences.h"
+#include "editor/paint/ImageEditorBrushPresetPreferences.h"
+#include "editor/paint/ImageEditorBrushPresetUsagePreferences.h"
+#include "editor/paint/ImageEditorRetouchDynamicsPreferences.h"
+#include "editor/selection/ImageEditorQuickMaskPreferences.h"
+#include "editor/styles/ImageEditorLayerStylePreset.h"
+#include "editor/styles/ImageEditorLayerStylePresetUsagePreferences.h"
 
 #include <vector>
 

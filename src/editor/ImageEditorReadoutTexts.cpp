@@ -1,6 +1,6 @@
 #include "editor/ImageEditorReadoutTexts.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "platform/Numeric.h"
 
 namespace nilt {

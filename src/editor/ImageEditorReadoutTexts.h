@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/ImageEditorHistogramSummary.h"
+#include "editor/panels/ImageEditorHistogramSummary.h"
 #include "platform/RGBAColor.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "editor/ImageEditorTextLayerNames.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "platform/TextRules.h"
 
 namespace nilt {

@@ -1,17 +1,13 @@
 #include "editor/ImageEditorViewModel.h"
 
-#include "app/L10n.h"
-#include "editor/ImageEditorPreferenceRecords.h"
-#include "import/ImageEditorResizeTargets.h"
-#include "layers/LayerContentImages.h"
-#include "panels/ImageEditorSampleCaches.h"
+#include "document/layers/LayerContentImages.h"
+#include "editor/selection/ImageEditorQuickMaskOverlay.h"
+#include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "platform/L10n.h"
 #include "platform/Numeric.h"
 #include "platform/UserDefaults.h"
-#include "project/ImageEditorProjectSaveBaseline.h"
 #include "render/ImageEditorDocumentCompositor.h"
-#include "render/ImageEditorImageProcessing.h"
-#include "selection/ImageEditorQuickMaskOverlay.h"
-#include "selection/ImageEditorSelectionEdgeGeometry.h"
 
 #include <QThread>
 
@@ -30,13 +26,6 @@ QString wholeNumberText(double value)
     if (const std::optional<qint64> rounded = checkedRounded<qint64>(value))
         return QString::number(*rounded);
     return QString::number(value, 'f', 0);
-}
-
-template <typename Map>
-void emptyKeepingStorage(Map& map)
-{
-    if (!map.empty())
-        map.clear();
 }
 
 // Deletes on the object's own thread: at once there, posted there otherwise.
@@ -91,35 +80,6 @@ const QStringList& ImageEditorViewModel::niltFigmaImageFillScaleModes()
     static const QStringList modes = {QStringLiteral("FILL"), QStringLiteral("FIT"), QStringLiteral("CROP"),
                                       QStringLiteral("TILE"), QStringLiteral("STRETCH")};
     return modes;
-}
-
-void ImageEditorViewModel::setUp(UserDefaults& defaults, ApplyCallback onApply,
-                                 std::optional<PlatformImage> seededComposite)
-{
-    documentLevel.workspacePreferencesDefaults = &defaults;
-    if (onApply)
-        documentLevel.onApply = std::move(onApply);
-    document.setChangeHandler([this] { documentDidChange(); });
-    brush.setBrushDynamicsChangeHandler([this] {
-        if (documentLevel.isBrushWorkspacePersistenceEnabled && documentLevel.workspacePreferencesDefaults)
-            persistBrushDynamicsPreferences(brush, *documentLevel.workspacePreferencesDefaults);
-    });
-    colors.setHealingBrushAlignedCanvasOffsetReset(
-        [this] { documentLevel.healingBrushAlignedCanvasOffset = std::nullopt; });
-
-    // The records are read once, in their fixed order, and written into the
-    // settings while persistence is still off, so set-up writes nothing back.
-    const ImageEditorPreferenceRecords records = ImageEditorPreferenceRecords::load(defaults);
-    applyQuickMaskPreferences(selectionSettings, records.quickMask);
-    applyPreferenceRecords(brush, records);
-
-    cachedCurrentImage = std::move(seededComposite);
-    refreshSelectionEdgeGeometry();
-    syncResizeTargetsToCanvas(*this);
-    resetHistorySnapshots();
-    resetStatusToReady();
-    documentLevel.isBrushWorkspacePersistenceEnabled = true;
-    recordSavedBaseline(*this);
 }
 
 // --- document change handling ----------------------------------------------
@@ -186,27 +146,6 @@ void ImageEditorViewModel::refreshQuickMaskOverlay()
     selectionSettings.quickMaskOverlayImage = quickMaskOverlayImage(
         selectionSettings.quickMaskOverlayColor, selectionSettings.quickMaskOverlayTarget, current.canvasSize.width(),
         current.canvasSize.height(), selectionSettings.quickMaskOverlayOpacity, *current.selection);
-}
-
-void ImageEditorViewModel::invalidateRenderedImageCaches()
-{
-    cachedCurrentImage.reset();
-    invalidatePointerSampleCaches(*this);
-    cachedCloneStampOverlaySource.reset();
-    emptyKeepingStorage(cachedChannelPreviewImages);
-    emptyKeepingStorage(cachedAlphaChannelPreviewImages);
-    emptyKeepingStorage(cachedLayerMaskSoloPreviewImages);
-    emptyKeepingStorage(cachedLayerMaskRubylithOverlayImages);
-    emptyKeepingStorage(cachedSmartFilterMaskOverlayImages);
-    emptyKeepingStorage(cachedSmartFilterMaskSoloPreviewImages);
-    emptyKeepingStorage(cachedChannelThumbnailImages);
-    emptyKeepingStorage(cachedAlphaChannelThumbnailImages);
-    cachedHistogramSummary.reset();
-    cachedSelectedLayerHistogramSummary.reset();
-    cachedSelectionHistogramSummary.reset();
-    cachedLayerTransparencySelectionAvailability.reset();
-    emptyKeepingStorage(cachedLayerTransformContentFrames);
-    emptyKeepingStorage(cachedEmptyTransformLayerIDs);
 }
 
 // --- ready text and composite ------------------------------------------------

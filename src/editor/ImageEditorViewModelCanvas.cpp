@@ -2,14 +2,14 @@
 
 #include "editor/ImageEditorViewModel.h"
 
-#include "app/L10n.h"
-#include "app/NiltCanvasDraft.h"
-#include "import/ImageEditorPasteboardImage.h"
-#include "import/ImageEditorResizeTargets.h"
-#include "project/ImageEditorProjectSaveBaseline.h"
-#include "render/ImageEditorImageProcessing.h"
-#include "selection/ImageEditorSelectionMatching.h"
-#include "selection/ImageEditorSelectionRasterization.h"
+#include "document/NiltCanvasDraft.h"
+#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/import/ImageEditorPasteboardImage.h"
+#include "editor/import/ImageEditorResizeTargets.h"
+#include "editor/project/ImageEditorProjectSaveBaseline.h"
+#include "editor/selection/ImageEditorSelectionMatching.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "platform/L10n.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,14 +3,14 @@
 
 #include "editor/ImageEditorViewModel.h"
 
-#include "adjustments/ImageEditorAdjustmentControlLoading.h"
-#include "app/L10n.h"
-#include "export/ImageEditorSliceExportSync.h"
-#include "filters/ImageEditorFilterControlLoading.h"
-#include "panels/ImageEditorSampleCaches.h"
+#include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
+#include "editor/export/ImageEditorSliceExportSync.h"
+#include "editor/filters/ImageEditorFilterControlLoading.h"
+#include "editor/panels/ImageEditorSampleCaches.h"
+#include "editor/vector/ImageEditorSelectedLayerControlLoading.h"
+#include "platform/L10n.h"
 #include "platform/TextRules.h"
 #include "render/ImageEditorDocumentCompositor.h"
-#include "vector/ImageEditorSelectedLayerControlLoading.h"
 
 #include <algorithm>
 

@@ -1,23 +1,32 @@
 // Image and mask operations shared by painting, masking, filtering and the
 // previews: crops, silhouettes, resizes, the selection as a mask image, the
 // limiting of a mask edit to the selection, one layer drawn with its blend
-// mode, and the cached alpha-channel previews.
+// mode, the cached alpha-channel previews, and dropping the rendered caches.
 
 #include "editor/ImageEditorViewModel.h"
 
+#include "document/selection/ImageEditorSelectionMaskImage.h"
+#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/panels/ImageEditorSampleCaches.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
+#include "pixels/ImageEditorSelectionMaskImages.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorDocumentCompositor.h"
-#include "render/ImageEditorImageProcessing.h"
 #include "render/ImageEditorLayerRendering.h"
-#include "selection/ImageEditorMaskImageHelpers.h"
-#include "selection/ImageEditorSelectionMaskImages.h"
-#include "selection/ImageEditorSelectionRasterization.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace nilt {
 namespace {
+
+template <typename Map>
+void emptyKeepingStorage(Map& map)
+{
+    if (!map.empty())
+        map.clear();
+}
 
 // `rect`, in the image's points, as a rectangle of its bitmap's pixels.
 QRectF pixelRect(const PlatformImage& image, const QRectF& rect)
@@ -162,6 +171,29 @@ PlatformImage ImageEditorViewModel::alphaChannelPreviewImage(const ImageEditorAl
         opaqueGrayImage(channel.mask.width, channel.mask.height, channel.mask.alpha, document.get().canvasSize);
     cachedAlphaChannelPreviewImages.insert_or_assign(channel.id, preview);
     return preview;
+}
+
+// The rendered images, previews and readout caches that any change of the
+// document or its composite makes stale; the maps keep their storage.
+void ImageEditorViewModel::invalidateRenderedImageCaches()
+{
+    cachedCurrentImage.reset();
+    invalidatePointerSampleCaches(*this);
+    cachedCloneStampOverlaySource.reset();
+    emptyKeepingStorage(cachedChannelPreviewImages);
+    emptyKeepingStorage(cachedAlphaChannelPreviewImages);
+    emptyKeepingStorage(cachedLayerMaskSoloPreviewImages);
+    emptyKeepingStorage(cachedLayerMaskRubylithOverlayImages);
+    emptyKeepingStorage(cachedSmartFilterMaskOverlayImages);
+    emptyKeepingStorage(cachedSmartFilterMaskSoloPreviewImages);
+    emptyKeepingStorage(cachedChannelThumbnailImages);
+    emptyKeepingStorage(cachedAlphaChannelThumbnailImages);
+    cachedHistogramSummary.reset();
+    cachedSelectedLayerHistogramSummary.reset();
+    cachedSelectionHistogramSummary.reset();
+    cachedLayerTransparencySelectionAvailability.reset();
+    emptyKeepingStorage(cachedLayerTransformContentFrames);
+    emptyKeepingStorage(cachedEmptyTransformLayerIDs);
 }
 
 } // namespace nilt

@@ -4,8 +4,8 @@
 
 #include "editor/ImageEditorViewModel.h"
 
-#include "figma/ImageEditorLayerDescendants.h"
-#include "layers/ImageEditorGroupQueries.h"
+#include "editor/figma/ImageEditorLayerDescendants.h"
+#include "editor/layers/ImageEditorGroupQueries.h"
 #include "platform/EnumNames.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorLayerRendering.h"

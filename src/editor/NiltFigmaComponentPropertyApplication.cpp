@@ -1,9 +1,9 @@
 #include "editor/NiltFigmaComponentPropertyApplication.h"
 
+#include "document/layers/LayerContentImages.h"
 #include "editor/ImageEditorTextLayerNames.h"
-#include "layers/LayerContentImages.h"
+#include "pixels/ImageEditorImageProcessing.h"
 #include "platform/TextRules.h"
-#include "render/ImageEditorImageProcessing.h"
 
 #include <algorithm>
 

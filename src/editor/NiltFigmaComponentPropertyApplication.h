@@ -2,7 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
-#include "figma/NiltFigmaComponentProperty.h"
+#include "document/figma/NiltFigmaComponentProperty.h"
 
 #include <QString>
 #include <QUuid>

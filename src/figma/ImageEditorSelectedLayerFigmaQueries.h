@@ -1,7 +1,7 @@
 #pragma once
 
-#include "figma/NiltFigmaComponentProperty.h"
-#include "figma/NiltFigmaSizeConstraints.h"
+#include "document/figma/NiltFigmaComponentProperty.h"
+#include "document/figma/NiltFigmaSizeConstraints.h"
 
 #include <optional>
 

@@ -2,9 +2,9 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
-#include "render/ImageEditorBitmapMaskHelpers.h"
-#include "selection/ImageEditorQuickMaskOverlay.h"
-#include "selection/ImageEditorSelectionMaskImages.h"
+#include "editor/selection/ImageEditorQuickMaskOverlay.h"
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
+#include "pixels/ImageEditorSelectionMaskImages.h"
 
 namespace nilt {
 

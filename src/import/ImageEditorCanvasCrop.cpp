@@ -1,12 +1,12 @@
 #include "import/ImageEditorCanvasCrop.h"
 
-#include "app/L10n.h"
 #include "document/ImageEditorSliceTransforms.h"
 #include "editor/ImageEditorViewModel.h"
-#include "export/ImageEditorSliceExportSync.h"
+#include "editor/export/ImageEditorSliceExportSync.h"
+#include "editor/import/ImageEditorResizeTargets.h"
 #include "import/ImageEditorCropGeometry.h"
-#include "import/ImageEditorResizeTargets.h"
-#include "render/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "platform/L10n.h"
 
 #include <cmath>
 

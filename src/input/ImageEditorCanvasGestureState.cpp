@@ -1,7 +1,7 @@
 #include "input/ImageEditorCanvasGestureState.h"
 
 #include "editor/ImageEditorViewModel.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 namespace nilt {
 

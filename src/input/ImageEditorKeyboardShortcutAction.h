@@ -1,8 +1,8 @@
 #pragma once
 
 #include "document/ImageEditorTool.h"
-#include "paint/ImageEditorSpongeMode.h"
-#include "paint/ImageEditorToneRange.h"
+#include "editor/paint/ImageEditorSpongeMode.h"
+#include "editor/paint/ImageEditorToneRange.h"
 
 #include <QString>
 #include <Qt>

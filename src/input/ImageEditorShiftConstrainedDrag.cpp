@@ -1,6 +1,6 @@
 #include "input/ImageEditorShiftConstrainedDrag.h"
 
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,10 +1,10 @@
 #include "layers/ImageEditorLayerResize.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
-#include "layers/ImageEditorTransformTargets.h"
+#include "editor/layers/ImageEditorTransformTargets.h"
+#include "editor/pointer/ImageEditorSelectedComponentBounds.h"
+#include "platform/L10n.h"
 #include "platform/RectMath.h"
-#include "pointer/ImageEditorSelectedComponentBounds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "paint/ImageEditorBrushPresetRenaming.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorPreferenceRecords.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "paint/ImageEditorBrushPreset.h"
+#include "editor/paint/ImageEditorBrushPreset.h"
 
 #include <QString>
 

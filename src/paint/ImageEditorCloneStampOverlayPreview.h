@@ -1,6 +1,6 @@
 #pragma once
 
-#include "paint/ImageEditorCloneStampOverlayBlendMode.h"
+#include "editor/paint/ImageEditorCloneStampOverlayBlendMode.h"
 #include "platform/PlatformImage.h"
 
 #include <QPainter>

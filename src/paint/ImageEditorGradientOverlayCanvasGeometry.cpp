@@ -1,7 +1,7 @@
 #include "paint/ImageEditorGradientOverlayCanvasGeometry.h"
 
+#include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
 #include "editor/ImageEditorViewModel.h"
-#include "paint/ImageEditorGradientOverlayCenterGeometry.h"
 #include "platform/RectMath.h"
 
 #include <cmath>

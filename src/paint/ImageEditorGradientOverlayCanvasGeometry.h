@@ -1,7 +1,7 @@
 #pragma once
 
-#include "adjustments/ImageEditorGradientFillStyle.h"
 #include "document/ImageEditorLayer.h"
+#include "document/adjustments/ImageEditorGradientFillStyle.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "paint/ImageEditorBrushStrokeSample.h"
+#include "editor/paint/ImageEditorBrushStrokeSample.h"
 
 #include <QPointF>
 

@@ -1,9 +1,9 @@
 #include "panels/ImageEditorWorkspaceCommands.h"
 
-#include "components/NiltLeftSidebarTab.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/components/NiltLeftSidebarTab.h"
+#include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "panels/NiltWorkspaceInputMode.h"
-#include "pointer/ImageEditorSelectedComponentBounds.h"
 
 namespace nilt {
 

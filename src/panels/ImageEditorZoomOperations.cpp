@@ -1,8 +1,8 @@
 #include "panels/ImageEditorZoomOperations.h"
 
-#include "app/L10n.h"
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "platform/L10n.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "components/NiltComponentKind.h"
 #include "document/ImageEditorTool.h"
+#include "document/components/NiltComponentKind.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 
 #include <QString>
 #include <QStringView>

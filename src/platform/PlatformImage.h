@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WorkingFormat.h"
+
 #include <QImage>
 #include <QSize>
 #include <QSizeF>
@@ -51,7 +53,5 @@ std::optional<PlatformImage> makeWorkingImage(QSizeF points);
 
 // The bitmap converted to the working format (a no-op when it already is).
 QImage toWorkingFormat(const QImage& image);
-
-inline constexpr QImage::Format workingFormat = QImage::Format_RGBA8888_Premultiplied;
 
 } // namespace nilt

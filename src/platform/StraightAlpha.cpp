@@ -1,6 +1,6 @@
 #include "platform/StraightAlpha.h"
 
-#include "platform/PlatformImage.h"
+#include "platform/WorkingFormat.h"
 
 #include <array>
 #include <utility>

@@ -1,8 +1,8 @@
 #include "pointer/ImageEditorGroupEntry.h"
 
-#include "app/L10n.h"
-#include "components/NiltLeftSidebarTab.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/components/NiltLeftSidebarTab.h"
+#include "platform/L10n.h"
 
 namespace nilt {
 namespace {

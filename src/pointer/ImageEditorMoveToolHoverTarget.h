@@ -1,7 +1,7 @@
 #pragma once
 
-#include "components/NiltLeftSidebarTab.h"
 #include "document/ImageEditorTool.h"
+#include "editor/components/NiltLeftSidebarTab.h"
 #include "platform/EnumNames.h"
 
 #include <QRectF>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "components/NiltLeftSidebarTab.h"
-#include "pointer/ImageEditorObjectBoxSelectionInclusion.h"
+#include "editor/components/NiltLeftSidebarTab.h"
+#include "editor/pointer/ImageEditorObjectBoxSelectionInclusion.h"
 #include "pointer/ImageEditorObjectBoxSelectionMode.h"
 #include "pointer/ImageEditorObjectBoxSelectionScope.h"
 

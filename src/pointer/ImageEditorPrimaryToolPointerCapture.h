@@ -1,8 +1,8 @@
 #pragma once
 
-#include "components/NiltLeftSidebarTab.h"
 #include "document/ImageEditorTool.h"
-#include "pointer/ImageEditorCanvasPointerCaptureState.h"
+#include "editor/components/NiltLeftSidebarTab.h"
+#include "editor/pointer/ImageEditorCanvasPointerCaptureState.h"
 
 namespace nilt {
 

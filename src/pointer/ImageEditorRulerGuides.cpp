@@ -1,7 +1,7 @@
 #include "pointer/ImageEditorRulerGuides.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "project/ImageEditorOpenedDocumentInstalling.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
-#include "project/ImageEditorProjectSaveBaseline.h"
+#include "editor/project/ImageEditorProjectSaveBaseline.h"
+#include "platform/L10n.h"
 
 namespace nilt {
 namespace {

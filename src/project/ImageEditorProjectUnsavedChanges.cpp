@@ -1,8 +1,9 @@
 #include "project/ImageEditorProjectUnsavedChanges.h"
 
 #include "editor/ImageEditorViewModel.h"
-#include "project/ImageEditorProjectBaselineBitmaps.h"
-#include "project/ImageEditorProjectEncodedImageCache.h"
+#include "editor/project/ImageEditorProjectBaselineBitmaps.h"
+#include "editor/project/ImageEditorProjectDocumentFromEditor.h"
+#include "editor/project/ImageEditorProjectEncodedImageCache.h"
 
 #include <memory>
 #include <unordered_map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/ImageEditorProjectDocumentWriting.h"
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
 
 namespace nilt {
 

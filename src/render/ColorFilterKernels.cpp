@@ -1,9 +1,9 @@
 #include "render/ColorFilterKernels.h"
 
+#include "pixels/AdjustmentColorMath.h"
+#include "pixels/GaussianBlur.h"
+#include "pixels/PixelMapping.h"
 #include "platform/PlatformImage.h"
-#include "render/AdjustmentColorMath.h"
-#include "render/GaussianBlur.h"
-#include "render/PixelMapping.h"
 
 #include <array>
 #include <cmath>

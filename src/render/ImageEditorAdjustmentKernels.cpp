@@ -1,12 +1,12 @@
 #include "render/ImageEditorAdjustmentKernels.h"
 
-#include "adjustments/ImageEditorCurvesMapping.h"
-#include "render/AdjustmentColorMath.h"
+#include "pixels/AdjustmentColorMath.h"
+#include "pixels/GaussianBlur.h"
+#include "pixels/PixelMapping.h"
 #include "render/ColorFilterKernels.h"
-#include "render/GaussianBlur.h"
 #include "render/ImageEditorColorAdjustmentKernels.h"
 #include "render/ImageEditorColorLookupKernels.h"
-#include "render/PixelMapping.h"
+#include "render/adjustments/ImageEditorCurvesMapping.h"
 
 #include <array>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "render/ImageEditorAdjustmentLayers.h"
 
-#include "filters/ImageEditorFilterBlend.h"
+#include "pixels/PixelMath.h"
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorAdjustmentKernels.h"
 #include "render/ImageEditorImageBlend.h"
-#include "render/PixelMath.h"
+#include "render/filters/ImageEditorFilterBlend.h"
 
 #include <algorithm>
 #include <cmath>

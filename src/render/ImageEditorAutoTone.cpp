@@ -1,9 +1,9 @@
 #include "render/ImageEditorAutoTone.h"
 
+#include "pixels/AdjustmentColorMath.h"
+#include "pixels/PixelMapping.h"
+#include "pixels/PixelMath.h"
 #include "platform/ParallelRows.h"
-#include "render/AdjustmentColorMath.h"
-#include "render/PixelMapping.h"
-#include "render/PixelMath.h"
 
 #include <QMutex>
 #include <QMutexLocker>

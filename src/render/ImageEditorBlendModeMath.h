@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/AdjustmentColorMath.h"
-#include "styles/ImageEditorBlendMode.h"
+#include "document/styles/ImageEditorBlendMode.h"
+#include "pixels/AdjustmentColorMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "render/ImageEditorBlendRows.h"
 
+#include "pixels/PixelMath.h"
 #include "render/ImageEditorBlendModeMath.h"
 #include "render/ImageEditorDissolvePattern.h"
 #include "render/ImageEditorNormalBlendKernel.h"
-#include "render/PixelMath.h"
 
 #include <cstring>
 

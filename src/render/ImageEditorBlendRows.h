@@ -1,6 +1,6 @@
 #pragma once
 
-#include "styles/ImageEditorBlendMode.h"
+#include "document/styles/ImageEditorBlendMode.h"
 
 #include <QtGlobal>
 

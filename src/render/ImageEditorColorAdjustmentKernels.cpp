@@ -1,10 +1,10 @@
 #include "render/ImageEditorColorAdjustmentKernels.h"
 
-#include "adjustments/ImageEditorSelectiveColorMethod.h"
-#include "adjustments/ImageEditorSelectiveColorSettings.h"
 #include "document/ImageEditorPhotoFilterPreset.h"
-#include "render/AdjustmentColorMath.h"
-#include "render/PixelMapping.h"
+#include "document/adjustments/ImageEditorSelectiveColorMethod.h"
+#include "document/adjustments/ImageEditorSelectiveColorSettings.h"
+#include "pixels/AdjustmentColorMath.h"
+#include "pixels/PixelMapping.h"
 
 #include <array>
 #include <cmath>

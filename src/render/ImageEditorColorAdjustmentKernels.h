@@ -1,7 +1,7 @@
 #pragma once
 
-#include "adjustments/ImageEditorAdjustmentSettings.h"
 #include "document/ImageEditorAdjustment.h"
+#include "document/adjustments/ImageEditorAdjustmentSettings.h"
 
 #include <QImage>
 

@@ -1,11 +1,11 @@
 #include "render/ImageEditorColorLookupKernels.h"
 
-#include "adjustments/ImageEditorGradientFillContent.h"
 #include "document/ImageEditorColorLookupCube.h"
 #include "document/ImageEditorColorLookupPreset.h"
 #include "document/ImageEditorGradientMapPreset.h"
-#include "render/AdjustmentColorMath.h"
-#include "render/PixelMapping.h"
+#include "document/adjustments/ImageEditorGradientFillContent.h"
+#include "pixels/AdjustmentColorMath.h"
+#include "pixels/PixelMapping.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "adjustments/ImageEditorAdjustmentSettings.h"
+#include "document/adjustments/ImageEditorAdjustmentSettings.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "render/ImageEditorDocumentCompositor.h"
 
-#include "filters/ImageEditorFilterDispatch.h"
-#include "layers/LayerContentImages.h"
+#include "document/layers/LayerContentImages.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
 #include "platform/RectMath.h"
@@ -10,7 +10,7 @@
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorLayerRendering.h"
-#include "selection/ImageEditorMaskImageHelpers.h"
+#include "render/filters/ImageEditorFilterDispatch.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "render/ImageEditorImageBlend.h"
 
+#include "pixels/PixelMath.h"
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorBlendRows.h"
-#include "render/PixelMath.h"
 
 #include <QPainter>
 

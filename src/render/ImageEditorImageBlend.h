@@ -1,7 +1,7 @@
 #pragma once
 
+#include "document/styles/ImageEditorBlendMode.h"
 #include "platform/PlatformImage.h"
-#include "styles/ImageEditorBlendMode.h"
 
 #include <QByteArray>
 #include <QRect>

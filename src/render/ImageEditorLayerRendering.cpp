@@ -1,18 +1,14 @@
 #include "render/ImageEditorLayerRendering.h"
 
-#include "adjustments/ImageEditorFillRendering.h"
 #include "document/ImageEditorLayerThumbnails.h"
-#include "figma/NiltFigmaImageFilterBaker.h"
-#include "figma/NiltFigmaNodeMaterializer.h"
-#include "filters/ImageEditorFilterDispatch.h"
-#include "layers/LayerContentImages.h"
-#include "render/ImageEditorBitmapMaskHelpers.h"
+#include "document/layers/LayerContentImages.h"
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
 #include "render/ImageEditorImageBlend.h"
-#include "render/ImageEditorImageProcessing.h"
-#include "selection/ImageEditorLayerUpsampling.h"
-#include "selection/ImageEditorMaskImageHelpers.h"
-#include "selection/ImageEditorSelectionMaskImages.h"
-#include "styles/ImageEditorLayerEffectRendering.h"
+#include "render/ImageEditorLayerContent.h"
+#include "render/selection/ImageEditorLayerUpsampling.h"
+#include "render/styles/ImageEditorLayerEffectRendering.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,48 +16,6 @@
 namespace nilt {
 
 namespace {
-
-// The kind's own pixels at the layer image's size.
-PlatformImage baseContent(const ImageEditorLayer& layer)
-{
-    const QSizeF size = layer.image.size;
-    if (const auto* fill = layer.kind.get<ImageEditorLayerKind::SolidColorFill>())
-        return renderImage(fill->content, size.width(), size.height());
-    if (const auto* fill = layer.kind.get<ImageEditorLayerKind::PatternFill>())
-        return renderImage(fill->content, false, size.width(), size.height());
-    if (const auto* fill = layer.kind.get<ImageEditorLayerKind::GradientFill>())
-        return renderImage(fill->content, size.width(), size.height());
-    if (const auto* text = layer.kind.get<ImageEditorLayerKind::Text>()) {
-        auto drawn = ImageEditorImageProcessing::renderedImage(
-            size, [&](QPainter& painter, const QRectF&) { drawTextContent(painter, text->content, layer); });
-        return drawn ? std::move(*drawn) : layer.image;
-    }
-    if (const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>())
-        return shape->content.renderedImage(size);
-    return layer.image;
-}
-
-// One layer-local smart filter on the content; the content itself when the
-// filter is skipped or yields nothing.
-PlatformImage withSmartFilter(const PlatformImage& content, const ImageEditorSmartFilter& filter)
-{
-    std::optional<PlatformImage> mask;
-    if (filter.isMaskEnabled && filter.mask) {
-        const ImageEditorSelectionMask& m = *filter.mask;
-        const auto fitted = grayscaleImageFitted(m.width, m.height, m.alpha, filter.isMaskInverted, content.size);
-        if (!fitted)
-            return content;
-        mask = adjustedMaskImage(filter.pixelSamplingScale, filter.clampedMaskDensity(), filter.clampedMaskFeather(),
-                                 *fitted);
-        // A mask that cannot be made skips the filter rather than applying
-        // it everywhere.
-        if (!mask)
-            return content;
-    }
-    auto result = applyBlended(content, filter.kind, filter.renderingSettings(), filter.clampedIntensity(),
-                               filter.clampedOpacity(), filter.effectiveBlendMode(), mask);
-    return result ? std::move(*result) : content;
-}
 
 PlatformImage maskedContent(const ImageEditorLayer& layer, bool mayUpsample)
 {
@@ -106,24 +60,6 @@ std::optional<PlatformImage> cutoutLimitedMaskImage(const ImageEditorLayer& laye
         return combined;
     const PlatformImage base = combined ? std::move(*combined) : makeWhiteImage(layer.image.size);
     return imageMaskedByImage(base, *layer.postFilterCutoutMask);
-}
-
-PlatformImage contentImage(const ImageEditorLayer& layer)
-{
-    PlatformImage content = baseContent(layer);
-    if (layer.niltFigmaImageFill) {
-        if (layer.niltFigmaImageFillSourceImage)
-            content = NiltFigmaNodeMaterializer::renderImageFill(*layer.niltFigmaImageFillSourceImage,
-                                                                 *layer.niltFigmaImageFill, content.size.width(),
-                                                                 content.size.height());
-        if (layer.niltFigmaImageFillFiltersEnabled)
-            content = NiltFigmaImageFilterBaker::bake(layer.niltFigmaImageFill->filters, content);
-    }
-    for (const ImageEditorSmartFilter& filter : layer.smartFilters) {
-        if (filter.isEnabled && !filter.appliesToBackdrop)
-            content = withSmartFilter(content, filter);
-    }
-    return content;
 }
 
 PlatformImage maskedContentImage(const ImageEditorLayer& layer) { return maskedContent(layer, true); }

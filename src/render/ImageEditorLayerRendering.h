@@ -1,8 +1,9 @@
 #pragma once
 
 #include "document/ImageEditorLayer.h"
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "platform/PlatformImage.h"
-#include "styles/ImageEditorLayerStyle.h"
+#include "render/ImageEditorLayerContent.h"
 
 #include <QRectF>
 
@@ -23,10 +24,6 @@ namespace nilt {
 // The combined mask (or a white image of the layer's size) further limited
 // by the post-filter cutout mask; the mask of adjustment and filter layers.
 [[nodiscard]] std::optional<PlatformImage> cutoutLimitedMaskImage(const ImageEditorLayer& layer);
-
-// The content pixels by kind, with the Figma image fill and the enabled
-// layer-local smart filters applied in order.
-[[nodiscard]] PlatformImage contentImage(const ImageEditorLayer& layer);
 
 // The content with the combined mask and then the cutout mask applied. A
 // mask finer than the image renders the content at the finer density (the

@@ -1,6 +1,6 @@
 #include "render/ImageEditorNormalBlendKernel.h"
 
-#include "render/PixelMath.h"
+#include "pixels/PixelMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "selection/ImageEditorLayerMaskRubylithAvailability.h"
 
-#include "components/NiltLeftSidebarTab.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/components/NiltLeftSidebarTab.h"
 
 namespace nilt {
 

@@ -1,7 +1,7 @@
 #include "selection/ImageEditorMarqueeRect.h"
 
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/RectMath.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
-#include "render/ImageEditorBitmapMaskHelpers.h"
-#include "selection/ImageEditorQuickMaskOverlay.h"
+#include "editor/selection/ImageEditorQuickMaskOverlay.h"
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
 
 namespace nilt {
 namespace {

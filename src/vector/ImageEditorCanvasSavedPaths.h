@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vector/ImageEditorSavedPath.h"
+#include "document/vector/ImageEditorSavedPath.h"
 
 #include <QPointF>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "adjustments/ImageEditorGradientFillStyle.h"
+#include "document/adjustments/ImageEditorGradientFillStyle.h"
 #include "platform/EnumNames.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "adjustments/ImageEditorGradientFillContent.h"
 #include "document/ImageEditorShapeContent.h"
+#include "document/adjustments/ImageEditorGradientFillContent.h"
 
 #include <QPointF>
 #include <QRectF>

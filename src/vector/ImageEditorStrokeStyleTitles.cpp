@@ -1,6 +1,6 @@
 #include "vector/ImageEditorStrokeStyleTitles.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 
 namespace nilt {
 

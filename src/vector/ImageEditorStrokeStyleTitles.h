@@ -3,7 +3,7 @@
 #include "document/ImageEditorStrokeCap.h"
 #include "document/ImageEditorStrokeDecoration.h"
 #include "document/ImageEditorStrokeJoin.h"
-#include "styles/ImageEditorStrokePosition.h"
+#include "document/styles/ImageEditorStrokePosition.h"
 
 #include <QString>
 

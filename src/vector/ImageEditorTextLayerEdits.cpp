@@ -1,8 +1,8 @@
 #include "vector/ImageEditorTextLayerEdits.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorTextLayerNames.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 #include "platform/RectMath.h"
 
 namespace nilt {

@@ -1,6 +1,6 @@
 #include "workspace/EditorButtonStyle.h"
 
-#include "app/ImageEditorTheme.h"
+#include "workspace/ImageEditorTheme.h"
 
 namespace nilt::EditorButtonStyles {
 namespace {

@@ -1,9 +1,9 @@
 #include "workspace/ImageEditorRootLayoutPolicy.h"
 
-#include "components/NiltLeftSidebarTab.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/components/NiltLeftSidebarTab.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 namespace nilt::ImageEditorRootLayoutPolicy {
 

@@ -1,21 +1,21 @@
 #include "workspace/ImageEditorWorkspaceHooks.h"
 
 #include "canvas/ImageEditorCropOptionsEdits.h"
-#include "components/NiltLeftSidebarTab.h"
 #include "editor/ImageEditorHistoryEntryDeletion.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/components/NiltLeftSidebarTab.h"
+#include "editor/layers/ImageEditorLayerTransformGestures.h"
+#include "editor/layers/ImageEditorTransformTargets.h"
+#include "editor/paint/ImageEditorGradientOverlayEdits.h"
 #include "figma/ImageEditorSelectedLayerFigmaQueries.h"
 #include "import/ImageEditorCanvasCrop.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "layers/ImageEditorLayerEditingState.h"
-#include "layers/ImageEditorLayerTransformGestures.h"
-#include "layers/ImageEditorTransformTargets.h"
-#include "paint/ImageEditorGradientOverlayEdits.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "platform/EnumNames.h"
 #include "pointer/ImageEditorGroupEntry.h"
 #include "vector/ImageEditorPenPathFinishing.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <utility>
 

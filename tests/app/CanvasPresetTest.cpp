@@ -1,11 +1,11 @@
 // The new-canvas vocabulary: presets, drafts and their clamping, the design
 // canvas metadata a draft leaves, and the application's version text.
-#include "app/AppVersion.h"
-#include "app/L10n.h"
-#include "app/NiltCanvasDraft.h"
-#include "app/NiltCanvasPreset.h"
-#include "app/NiltCanvasPresetCategory.h"
-#include "app/NiltDesignCanvasMetadata.h"
+#include "document/NiltCanvasDraft.h"
+#include "document/NiltCanvasPreset.h"
+#include "document/NiltCanvasPresetCategory.h"
+#include "document/NiltDesignCanvasMetadata.h"
+#include "platform/AppVersion.h"
+#include "platform/L10n.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The English table and the keys the code asks it for.
-#include "app/L10n.h"
+#include "platform/L10n.h"
 
 #include <QDir>
 #include <QDirIterator>

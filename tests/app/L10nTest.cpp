@@ -1,4 +1,4 @@
-#include "app/L10n.h"
+#include "platform/L10n.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/L10n.h"
 #include "app/NiltExternalDocumentFactories.h"
+#include "platform/L10n.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/L10n.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 #include "platform/UserDefaults.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "app/L10n.h"
 #include "app/NiltDocumentLoadingPresentation.h"
 #include "app/NiltExternalDocumentOpen.h"
+#include "platform/L10n.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The editor palette and the component templates' role colours.
-#include "app/ImageEditorTheme.h"
 #include "components/NiltComponentDefaultColors.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The loading view, window chrome and canvas wiring, the About window and
 // the update menu item, driven as widgets.
-#include "app/ImageEditorTheme.h"
-#include "app/L10n.h"
 #include "app/NiltApplicationIdentity.h"
+#include "platform/L10n.h"
 #include "ui/app/AboutView.h"
 #include "ui/app/AboutWindowPresenter.h"
 #include "ui/app/BraskUpdateCommands.h"
 #include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/NiltDocumentLoadingView.h"
 #include "ui/app/WindowChrome.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "canvas/ImageEditorCanvasGeometry.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 
 #include <gtest/gtest.h>
 

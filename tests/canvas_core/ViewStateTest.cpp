@@ -1,6 +1,6 @@
 #include "layers/ImageEditorLayerCompDefaults.h"
 #include "platform/UserDefaults.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

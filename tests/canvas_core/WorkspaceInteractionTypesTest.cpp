@@ -1,10 +1,10 @@
 #include "workspace/ImageEditorCanvasInteractionMode.h"
-#include "workspace/ImageEditorColorSamplerDrag.h"
-#include "workspace/ImageEditorDeliveryDrag.h"
 #include "workspace/ImageEditorLayerTransformCursorTarget.h"
-#include "workspace/ImageEditorObjectSelectionBoxDrag.h"
 #include "workspace/ImageEditorSelectionCursorMode.h"
-#include "workspace/ImageEditorViewGeometry.h"
+#include "workspace/state/ImageEditorColorSamplerDrag.h"
+#include "workspace/state/ImageEditorDeliveryDrag.h"
+#include "workspace/state/ImageEditorObjectSelectionBoxDrag.h"
+#include "workspace/state/ImageEditorViewGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
 #include "panels/ImageEditorZoomOperations.h"
+#include "platform/L10n.h"
 #include "platform/UserDefaults.h"
 
 #include <QSettings>

@@ -3,9 +3,9 @@
 
 #include "CompositorFixtures.h"
 
-#include "figma/NiltFigmaImageFilterBaker.h"
-#include "figma/NiltFigmaNodeMaterializer.h"
-#include "layers/ImageEditorFractionalPixelMove.h"
+#include "render/figma/NiltFigmaImageFilterBaker.h"
+#include "render/figma/NiltFigmaNodeMaterializer.h"
+#include "render/layers/ImageEditorFractionalPixelMove.h"
 
 #include <gtest/gtest.h>
 

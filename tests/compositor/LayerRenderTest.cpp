@@ -1,7 +1,7 @@
 #include "CompositorFixtures.h"
 
 #include "render/ImageEditorLayerRendering.h"
-#include "selection/ImageEditorLayerUpsampling.h"
+#include "render/selection/ImageEditorLayerUpsampling.h"
 
 #include <gtest/gtest.h>
 

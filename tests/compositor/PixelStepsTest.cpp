@@ -3,10 +3,10 @@
 
 #include "CompositorFixtures.h"
 
-#include "filters/ImageEditorFilterDispatch.h"
+#include "pixels/PixelMath.h"
 #include "render/ImageEditorAdjustmentKernels.h"
 #include "render/ImageEditorAdjustmentLayers.h"
-#include "render/PixelMath.h"
+#include "render/filters/ImageEditorFilterDispatch.h"
 
 #include <gtest/gtest.h>
 

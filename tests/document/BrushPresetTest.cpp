@@ -1,5 +1,5 @@
 #include "DocumentTestSupport.h"
-#include "paint/ImageEditorBrushPreset.h"
+#include "editor/paint/ImageEditorBrushPreset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "DocumentTestSupport.h"
 #include "document/ImageEditorAlphaChannel.h"
-#include "document/ImageEditorPatchMode.h"
 #include "document/ImageEditorPSDSpotColor.h"
+#include "document/ImageEditorPatchMode.h"
 #include "document/ImageEditorSelection.h"
 #include "document/ImageEditorSelectionMode.h"
-#include "selection/ImageEditorSelectionMaskBounds.h"
-#include "selection/ImageEditorSelectionMaskImages.h"
-#include "selection/ImageEditorSelectionRasterization.h"
+#include "document/selection/ImageEditorSelectionMaskBounds.h"
+#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "pixels/ImageEditorSelectionMaskImages.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

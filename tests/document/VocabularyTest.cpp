@@ -1,6 +1,4 @@
 #include "DocumentTestSupport.h"
-#include "app/NiltCanvasBackground.h"
-#include "app/NiltDesignCanvasMetadata.h"
 #include "document/ImageEditorColorSamplerOptions.h"
 #include "document/ImageEditorColorSamplerReading.h"
 #include "document/ImageEditorColorSwatch.h"
@@ -9,8 +7,10 @@
 #include "document/ImageEditorMarqueeShape.h"
 #include "document/ImageEditorTool.h"
 #include "document/ImageEditorToolShortcutGroup.h"
-#include "export/ImageEditorExportFormat.h"
-#include "export/ImageEditorExportSettings.h"
+#include "document/NiltDesignCanvasMetadata.h"
+#include "document/export/ImageEditorExportFormat.h"
+#include "document/export/ImageEditorExportSettings.h"
+#include "pixels/NiltCanvasBackground.h"
 
 #include <gtest/gtest.h>
 

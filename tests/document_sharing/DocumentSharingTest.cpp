@@ -7,7 +7,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorSelection.h"
 #include "document/ImageEditorSelectionMask.h"
-#include "filters/ImageEditorSmartFilter.h"
+#include "document/filters/ImageEditorSmartFilter.h"
 #include "platform/SharedBytes.h"
 
 #include <QJsonArray>

@@ -3,8 +3,8 @@
 
 #include "EditorTestSupport.h"
 
-#include "app/L10n.h"
-#include "app/NiltCanvasDraft.h"
+#include "document/NiltCanvasDraft.h"
+#include "platform/L10n.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

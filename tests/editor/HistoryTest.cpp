@@ -2,7 +2,7 @@
 
 #include "EditorTestSupport.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 
 #include <gtest/gtest.h>
 

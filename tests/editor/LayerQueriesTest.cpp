@@ -4,7 +4,7 @@
 #include "EditorTestSupport.h"
 
 #include "editor/ImageEditorLayerHelpers.h"
-#include "figma/ImageEditorLayerDescendants.h"
+#include "editor/figma/ImageEditorLayerDescendants.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include "EditorTestSupport.h"
 
-#include "app/L10n.h"
-#include "app/NiltCanvasDraft.h"
-#include "layers/ImageEditorLayerPropertyTransactions.h"
-#include "layers/ImageEditorLayerTransformGestures.h"
+#include "document/NiltCanvasDraft.h"
+#include "editor/layers/ImageEditorLayerPropertyTransactions.h"
+#include "editor/layers/ImageEditorLayerTransformGestures.h"
+#include "platform/L10n.h"
 
 #include <gtest/gtest.h>
 

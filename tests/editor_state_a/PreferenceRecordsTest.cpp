@@ -1,13 +1,13 @@
-#include "paint/ImageEditorBrushDynamicsPreferences.h"
-#include "paint/ImageEditorBrushPresetPreferences.h"
-#include "paint/ImageEditorBrushPresetUsagePreferences.h"
-#include "paint/ImageEditorRetouchDynamicsPreferences.h"
+#include "document/styles/ImageEditorLayerStyle.h"
+#include "editor/paint/ImageEditorBrushDynamicsPreferences.h"
+#include "editor/paint/ImageEditorBrushPresetPreferences.h"
+#include "editor/paint/ImageEditorBrushPresetUsagePreferences.h"
+#include "editor/paint/ImageEditorRetouchDynamicsPreferences.h"
+#include "editor/selection/ImageEditorQuickMaskPreferences.h"
+#include "editor/styles/ImageEditorLayerStylePresetPreferences.h"
+#include "editor/styles/ImageEditorLayerStylePresetUsagePreferences.h"
 #include "platform/StoredJsonRecord.h"
 #include "platform/UserDefaults.h"
-#include "selection/ImageEditorQuickMaskPreferences.h"
-#include "styles/ImageEditorLayerStyle.h"
-#include "styles/ImageEditorLayerStylePresetPreferences.h"
-#include "styles/ImageEditorLayerStylePresetUsagePreferences.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

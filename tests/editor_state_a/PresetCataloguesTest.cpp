@@ -1,7 +1,7 @@
-#include "paint/ImageEditorBrushDynamicsPreferences.h"
+#include "document/styles/ImageEditorLayerStyle.h"
+#include "editor/paint/ImageEditorBrushDynamicsPreferences.h"
+#include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
 #include "paint/ImageEditorBrushDynamicsPresets.h"
-#include "styles/ImageEditorLayerStyle.h"
-#include "styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
 
 #include <gtest/gtest.h>
 

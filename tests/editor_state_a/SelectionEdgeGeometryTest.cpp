@@ -1,5 +1,5 @@
 #include "document/ImageEditorSelection.h"
-#include "selection/ImageEditorSelectionEdgeGeometry.h"
+#include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 
 #include <gtest/gtest.h>
 

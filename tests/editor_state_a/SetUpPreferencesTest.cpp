@@ -1,10 +1,10 @@
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "editor/ImageEditorPreferenceRecords.h"
 #include "editor/state/ImageEditorBrushSettingsState.h"
 #include "editor/state/ImageEditorSelectionSettingsState.h"
+#include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
+#include "editor/styles/ImageEditorLayerStylePresetPreferences.h"
 #include "platform/UserDefaults.h"
-#include "styles/ImageEditorLayerStyle.h"
-#include "styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
-#include "styles/ImageEditorLayerStylePresetPreferences.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

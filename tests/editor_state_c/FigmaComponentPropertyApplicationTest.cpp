@@ -1,7 +1,7 @@
-#include "app/L10n.h"
+#include "document/layers/LayerContentImages.h"
 #include "editor/ImageEditorTextLayerNames.h"
 #include "editor/NiltFigmaComponentPropertyApplication.h"
-#include "layers/LayerContentImages.h"
+#include "platform/L10n.h"
 
 #include <gtest/gtest.h>
 

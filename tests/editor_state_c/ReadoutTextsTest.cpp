@@ -1,5 +1,5 @@
-#include "app/L10n.h"
 #include "editor/ImageEditorReadoutTexts.h"
+#include "platform/L10n.h"
 
 #include <gtest/gtest.h>
 

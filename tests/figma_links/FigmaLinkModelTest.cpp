@@ -1,7 +1,7 @@
-#include "app/L10n.h"
 #include "figma/NiltFigmaLinkImportDraft.h"
 #include "figma/NiltFigmaLinkParser.h"
 #include "figma/NiltFigmaResourceType.h"
+#include "platform/L10n.h"
 #include "platform/LinkDetector.h"
 #include "platform/URLComponents.h"
 

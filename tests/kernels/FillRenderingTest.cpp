@@ -1,7 +1,7 @@
 #include "KernelTestSupport.h"
 
-#include "adjustments/ImageEditorFillRendering.h"
-#include "styles/ImageEditorPatternTile.h"
+#include "document/adjustments/ImageEditorFillRendering.h"
+#include "document/styles/ImageEditorPatternTile.h"
 
 #include <gtest/gtest.h>
 

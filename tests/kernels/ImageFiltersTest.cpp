@@ -1,7 +1,7 @@
 #include "KernelTestSupport.h"
 
+#include "pixels/GaussianBlur.h"
 #include "render/ColorFilterKernels.h"
-#include "render/GaussianBlur.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "components/ImageEditorStackChildLayout.h"
-#include "components/ImageEditorStackLayout.h"
-#include "components/NiltComponentInstance.h"
+#include "document/components/ImageEditorStackChildLayout.h"
+#include "document/components/ImageEditorStackLayout.h"
+#include "document/components/NiltComponentInstance.h"
 
 #include <QJsonDocument>
 

@@ -1,5 +1,5 @@
-#include "app/L10n.h"
 #include "document/ImageEditorDocument.h"
+#include "platform/L10n.h"
 
 #include <gtest/gtest.h>
 

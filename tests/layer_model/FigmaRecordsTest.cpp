@@ -1,8 +1,8 @@
-#include "figma/NiltFigmaComponentProperty.h"
-#include "figma/NiltFigmaComponentRole.h"
-#include "figma/NiltFigmaImageFillMetadata.h"
-#include "figma/NiltFigmaSizeConstraints.h"
-#include "figma/NiltFigmaVariableBinding.h"
+#include "document/figma/NiltFigmaComponentProperty.h"
+#include "document/figma/NiltFigmaComponentRole.h"
+#include "document/figma/NiltFigmaImageFillMetadata.h"
+#include "document/figma/NiltFigmaSizeConstraints.h"
+#include "document/figma/NiltFigmaVariableBinding.h"
 
 #include <QJsonDocument>
 

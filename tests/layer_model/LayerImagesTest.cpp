@@ -1,6 +1,6 @@
 #include "document/ImageEditorHistorySnapshot.h"
-#include "layers/BitmapBackedCopy.h"
-#include "layers/LayerContentImages.h"
+#include "document/layers/BitmapBackedCopy.h"
+#include "document/layers/LayerContentImages.h"
 
 #include <gtest/gtest.h>
 

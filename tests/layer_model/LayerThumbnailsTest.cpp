@@ -1,5 +1,5 @@
 #include "document/ImageEditorLayerThumbnails.h"
-#include "render/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorImageProcessing.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "ProjectConversionSupport.h"
 
-#include "project/ImageEditorProjectContentCheckpoint.h"
+#include "formats/project/ImageEditorProjectContentCheckpoint.h"
 
 #include <cmath>
 #include <limits>

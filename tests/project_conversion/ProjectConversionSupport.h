@@ -3,10 +3,10 @@
 #include "document/ImageEditorAlphaChannel.h"
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
-#include "import/ImagePNGData.h"
+#include "document/import/ImagePNGData.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "platform/PlatformImage.h"
-#include "project/ImageEditorProjectDocument.h"
-#include "project/ImageEditorProjectDocumentWriting.h"
 
 #include <QColor>
 #include <QImage>

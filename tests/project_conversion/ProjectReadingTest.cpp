@@ -1,9 +1,9 @@
 #include "ProjectConversionSupport.h"
 
-#include "app/L10n.h"
-#include "project/ImageEditorProjectDocumentReading.h"
-#include "project/ImageEditorProjectEncoding.h"
-#include "styles/ImageEditorLayerStyle.h"
+#include "document/project/ImageEditorProjectEncoding.h"
+#include "document/styles/ImageEditorLayerStyle.h"
+#include "formats/project/ImageEditorProjectDocumentReading.h"
+#include "platform/L10n.h"
 
 #include <QJsonObject>
 

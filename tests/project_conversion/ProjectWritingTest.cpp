@@ -1,8 +1,9 @@
 #include "ProjectConversionSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/project/ImageEditorProjectDocumentFromEditor.h"
+#include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "platform/UserDefaults.h"
-#include "project/ImageEditorProjectDocumentReading.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "ProjectFilesTestSupport.h"
 
-#include "panels/ImageEditorColorSamplerRestore.h"
-#include "panels/ImageEditorSampleCaches.h"
+#include "editor/panels/ImageEditorColorSamplerRestore.h"
+#include "editor/panels/ImageEditorSampleCaches.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ProjectFilesTestSupport.h"
 
-#include "app/L10n.h"
-#include "project/ImageEditorProjectFileIO.h"
-#include "project/ImageEditorProjectFileOperations.h"
+#include "app/ImageEditorProjectFileOperations.h"
+#include "formats/project/ImageEditorProjectFileIO.h"
+#include "platform/L10n.h"
 #include "project/ImageEditorProjectUnsavedChanges.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "ProjectFilesTestSupport.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
 #include "project/ImageEditorProjectUnsavedChanges.h"
 

@@ -2,9 +2,9 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
+#include "formats/project/ImageEditorProjectFilePresenter.h"
 #include "platform/PlatformImage.h"
 #include "platform/UserDefaults.h"
-#include "project/ImageEditorProjectFilePresenter.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,10 +1,10 @@
 #include "ProjectFilesTestSupport.h"
 
-#include "import/ImagePNGData.h"
-#include "project/ImageEditorProjectBaselineBitmaps.h"
-#include "project/ImageEditorProjectEncodedImageCache.h"
-#include "project/ImageEditorProjectFileOperations.h"
-#include "project/ImageEditorProjectSaveBaseline.h"
+#include "app/ImageEditorProjectFileOperations.h"
+#include "document/import/ImagePNGData.h"
+#include "editor/project/ImageEditorProjectBaselineBitmaps.h"
+#include "editor/project/ImageEditorProjectEncodedImageCache.h"
+#include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "project/ImageEditorProjectUnsavedChanges.h"
 
 #include <gtest/gtest.h>

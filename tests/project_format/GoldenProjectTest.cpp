@@ -2,11 +2,11 @@
 // field set to a value other than its default. Opening and saving it must
 // give back every value, both as a record and through the editor's document.
 
-#include "project/ImageEditorProjectDocument.h"
-#include "project/ImageEditorProjectDocumentReading.h"
-#include "project/ImageEditorProjectDocumentWriting.h"
-#include "project/ImageEditorProjectEncoding.h"
-#include "project/ImageEditorProjectRasterData.h"
+#include "document/project/ImageEditorProjectEncoding.h"
+#include "document/project/ImageEditorProjectRasterData.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentReading.h"
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
 
 #include <QFile>
 #include <QJsonArray>

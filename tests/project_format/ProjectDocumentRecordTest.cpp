@@ -1,6 +1,6 @@
-#include "project/ImageEditorProjectDocument.h"
-#include "project/ImageEditorProjectDocumentError.h"
-#include "project/ImageEditorProjectEncoding.h"
+#include "document/project/ImageEditorProjectEncoding.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentError.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

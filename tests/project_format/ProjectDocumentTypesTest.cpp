@@ -1,5 +1,5 @@
-#include "project/ImageEditorProjectDocument.h"
-#include "project/ImageEditorProjectDocumentTypes.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "project/ImageEditorProjectEncoding.h"
+#include "document/project/ImageEditorProjectEncoding.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

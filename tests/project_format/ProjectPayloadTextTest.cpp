@@ -4,10 +4,10 @@
 // bytes written, the same record read, and every file the general reader
 // refuses refused with the same error.
 
-#include "project/ImageEditorProjectDocument.h"
-#include "project/ImageEditorProjectEncoding.h"
-#include "project/ImageEditorProjectRasterData.h"
-#include "project/ProjectPayloadBase64.h"
+#include "document/project/ImageEditorProjectEncoding.h"
+#include "document/project/ImageEditorProjectRasterData.h"
+#include "document/project/ProjectPayloadBase64.h"
+#include "formats/project/ImageEditorProjectDocument.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
-#include "project/ImageEditorProjectContentCheckpoint.h"
-#include "project/ImageEditorProjectDocument.h"
-#include "project/ImageEditorProjectEncoding.h"
-#include "project/ImageEditorProjectSaveMetadata.h"
-#include "project/ImageEditorProjectSaveState.h"
+#include "document/project/ImageEditorProjectEncoding.h"
+#include "editor/project/ImageEditorProjectSaveState.h"
+#include "formats/project/ImageEditorProjectContentCheckpoint.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectSaveMetadata.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

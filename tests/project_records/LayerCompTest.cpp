@@ -1,7 +1,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayerComp.h"
 #include "document/ImageEditorLayerCompApplication.h"
-#include "import/ImagePNGData.h"
+#include "document/import/ImagePNGData.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

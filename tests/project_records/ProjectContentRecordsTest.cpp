@@ -1,7 +1,7 @@
 #include "document/ImageEditorShapeContent.h"
 #include "document/ImageEditorTextContent.h"
-#include "project/ImageEditorProjectShapeContent.h"
-#include "project/ImageEditorProjectTextContent.h"
+#include "document/project/ImageEditorProjectShapeContent.h"
+#include "document/project/ImageEditorProjectTextContent.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,5 +1,5 @@
 #include "document/ImageEditorLayerKind.h"
-#include "project/ImageEditorProjectLayerKind.h"
+#include "document/project/ImageEditorProjectLayerKind.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

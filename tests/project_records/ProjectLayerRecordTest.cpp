@@ -1,4 +1,4 @@
-#include "project/ImageEditorProjectLayer.h"
+#include "formats/project/ImageEditorProjectLayer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
+#include "document/project/ImageEditorProjectLayerStyle.h"
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "platform/ImageLimits.h"
-#include "project/ImageEditorProjectLayerStyle.h"
-#include "styles/ImageEditorLayerStyle.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,5 +1,5 @@
-#include "import/ImagePNGData.h"
-#include "project/ImageEditorProjectRasterData.h"
+#include "document/import/ImagePNGData.h"
+#include "document/project/ImageEditorProjectRasterData.h"
 
 #include <QBuffer>
 #include <QImageWriter>

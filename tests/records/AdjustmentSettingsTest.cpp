@@ -1,5 +1,5 @@
-#include "adjustments/ImageEditorAdjustmentSettings.h"
-#include "adjustments/ImageEditorCurveControlPointRules.h"
+#include "document/adjustments/ImageEditorAdjustmentSettings.h"
+#include "document/adjustments/ImageEditorCurveControlPointRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "adjustments/ImageEditorCurvesMapping.h"
+#include "render/adjustments/ImageEditorCurvesMapping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "adjustments/ImageEditorGradientFillContent.h"
-#include "adjustments/ImageEditorPatternFillContent.h"
-#include "adjustments/ImageEditorSolidColorFillContent.h"
+#include "document/adjustments/ImageEditorGradientFillContent.h"
+#include "document/adjustments/ImageEditorPatternFillContent.h"
+#include "document/adjustments/ImageEditorSolidColorFillContent.h"
 
 #include <gtest/gtest.h>
 

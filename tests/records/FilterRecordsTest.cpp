@@ -1,6 +1,6 @@
-#include "filters/ImageEditorFilterApplication.h"
-#include "filters/ImageEditorFilterSettings.h"
-#include "filters/ImageEditorSmartFilter.h"
+#include "document/filters/ImageEditorFilterSettings.h"
+#include "document/filters/ImageEditorSmartFilter.h"
+#include "editor/filters/ImageEditorFilterApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "styles/ImageEditorLayerEffectContour.h"
+#include "document/styles/ImageEditorLayerStyle.h"
+#include "document/styles/ImageEditorStrokePosition.h"
+#include "pixels/ImageEditorLayerEffectContour.h"
 #include "styles/ImageEditorLayerResizeHandle.h"
-#include "styles/ImageEditorLayerStyle.h"
-#include "styles/ImageEditorStrokePosition.h"
 
 #include <gtest/gtest.h>
 

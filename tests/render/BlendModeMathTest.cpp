@@ -1,4 +1,4 @@
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "render/ImageEditorBlendModeMath.h"
 
 #include <gtest/gtest.h>

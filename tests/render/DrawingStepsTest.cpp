@@ -2,8 +2,8 @@
 // of drawing at an opacity, each run on a fresh canvas as renderedImage does.
 #include "TestImages.h"
 
-#include "render/ImageEditorDrawingSteps.h"
-#include "render/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorDrawingSteps.h"
+#include "pixels/ImageEditorImageProcessing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TestImages.h"
 
-#include "filters/ImageEditorFilterBlend.h"
 #include "render/ImageEditorBlendModeMath.h"
+#include "render/filters/ImageEditorFilterBlend.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 #include "TestImages.h"
 
 #include "document/ImageEditorSelection.h"
-#include "render/ImageEditorImageProcessing.h"
-#include "selection/ImageEditorMaskImageHelpers.h"
-#include "selection/ImageEditorMaskSampling.h"
+#include "document/selection/ImageEditorSelectionMaskImage.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
+#include "pixels/ImageEditorMaskSampling.h"
 
 #include <gtest/gtest.h>
 

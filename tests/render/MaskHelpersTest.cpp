@@ -1,6 +1,6 @@
 #include "TestImages.h"
 
-#include "render/ImageEditorBitmapMaskHelpers.h"
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The command line as a Linux user types it: help and version are answered
 // and the program ends; anything else names files.
-#include "app/L10n.h"
 #include "app/NiltCommandLine.h"
+#include "platform/L10n.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 // Before the open coordinator, whose header needs the complete type.
 #include "editor/ImageEditorViewModel.h"
 

@@ -4,8 +4,8 @@
 #include "support/UnsavedDocumentsStandIn.h"
 #include "support/ViewModelTestSupport.h"
 
-#include "app/L10n.h"
 #include "app/NiltDocumentWindowRegistry.h"
+#include "platform/L10n.h"
 // Before the open coordinator, whose header needs the complete type.
 #include "editor/ImageEditorViewModel.h"
 

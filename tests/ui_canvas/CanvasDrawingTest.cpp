@@ -1,10 +1,10 @@
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "canvas/ImageEditorCropOverlayPlan.h"
 #include "canvas/ImageEditorRulerTicks.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <gtest/gtest.h>
 

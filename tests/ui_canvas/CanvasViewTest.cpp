@@ -1,13 +1,13 @@
 #include "support/CanvasViewHarness.h"
 
-#include "canvas/ImageEditorCanvasGeometry.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "ui/canvas/ImageEditorCanvasBaseLayers.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/canvas/ImageEditorCropOptionsBar.h"
 #include "ui/canvas/ImageEditorRulersOverlay.h"
 #include "ui/canvas/ImageEditorZoomBar.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "support/ViewModelTestSupport.h"
 
-#include "app/L10n.h"
 #include "canvas/ImageEditorCropOptionsEdits.h"
 #include "import/ImageEditorCanvasCrop.h"
-#include "workspace/ImageEditorViewState.h"
+#include "platform/L10n.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "ui/controls/EditorMarqueeShapeActionRow.h"
 #include "ui/icons/NiltSymbolIcons.h"
 
-#include "app/ImageEditorTheme.h"
-#include "app/L10n.h"
+#include "platform/L10n.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QAccessible>
 #include <QApplication>

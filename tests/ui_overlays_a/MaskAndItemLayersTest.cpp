@@ -4,7 +4,7 @@
 #include "canvas/ImageEditorDocumentItemLayersContent.h"
 #include "canvas/ImageEditorMaskPreviewOverlayContent.h"
 #include "document/ImageEditorSelection.h"
-#include "filters/ImageEditorSmartFilter.h"
+#include "document/filters/ImageEditorSmartFilter.h"
 #include "ui/canvas/overlays/ImageEditorDocumentItemCanvasLayer.h"
 #include "ui/canvas/overlays/ImageEditorMaskPreviewOverlay.h"
 #include "vector/ImageEditorCanvasSavedPaths.h"

@@ -6,7 +6,7 @@
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <gtest/gtest.h>
 

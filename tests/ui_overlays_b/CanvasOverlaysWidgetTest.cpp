@@ -2,14 +2,14 @@
 #include "OverlaysTestSupport.h"
 #include "support/CanvasViewHarness.h"
 
-#include "app/L10n.h"
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
+#include "platform/L10n.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/canvas/ImageEditorZoomBar.h"
 #include "ui/canvas/overlays/ImageEditorCanvasTextOverlays.h"
 #include "ui/canvas/overlays/ImageEditorTransformBoxOverlay.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QMouseEvent>
 #include <QPlainTextEdit>

@@ -6,7 +6,7 @@
 #include "paint/ImageEditorGradientOverlayCanvasGeometry.h"
 #include "vector/ImageEditorShapeGradientGeometry.h"
 #include "vector/ImageEditorTextBoxOverflow.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <gtest/gtest.h>
 

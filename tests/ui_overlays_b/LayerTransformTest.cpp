@@ -1,11 +1,11 @@
 // Transform targets, pivot, rotation and resize of the selected layers.
 #include "OverlaysTestSupport.h"
 
-#include "app/L10n.h"
+#include "editor/layers/ImageEditorLayerRotation.h"
+#include "editor/layers/ImageEditorLayerTransformGestures.h"
+#include "editor/layers/ImageEditorTransformTargets.h"
 #include "layers/ImageEditorLayerResize.h"
-#include "layers/ImageEditorLayerRotation.h"
-#include "layers/ImageEditorLayerTransformGestures.h"
-#include "layers/ImageEditorTransformTargets.h"
+#include "platform/L10n.h"
 
 #include <gtest/gtest.h>
 

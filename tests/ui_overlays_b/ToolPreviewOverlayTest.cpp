@@ -5,7 +5,7 @@
 #include "input/ImageEditorShiftConstrainedDrag.h"
 #include "selection/ImageEditorMarqueeRect.h"
 #include "vector/ImageEditorPenPointGeometry.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <gtest/gtest.h>
 

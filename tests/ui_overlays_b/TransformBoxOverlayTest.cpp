@@ -1,11 +1,11 @@
 // The transform box's members and the rotation knob's drag protocol.
 #include "OverlaysTestSupport.h"
 
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "canvas/ImageEditorLayerRotationHandle.h"
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "canvas/ImageEditorTransformBoxOverlayContent.h"
-#include "layers/ImageEditorLayerRotation.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "editor/layers/ImageEditorLayerRotation.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "support/UnsavedDocumentsStandIn.h"
 #include "support/ViewModelTestSupport.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltNewCanvasSheet.h"
 #include "ui/app/NiltUnsavedDocumentCloseAlert.h"

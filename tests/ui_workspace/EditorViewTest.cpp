@@ -5,9 +5,9 @@
 
 #include "editor/ImageEditorViewModel.h"
 
-#include "app/L10n.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "layers/ImageEditorLayerCompDefaults.h"
+#include "platform/L10n.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/ImageEditorRightDockColumn.h"

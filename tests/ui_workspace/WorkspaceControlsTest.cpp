@@ -1,6 +1,5 @@
 // The dark workspace's building blocks: button surfaces, dock sections,
 // panels and the panel labels.
-#include "app/ImageEditorTheme.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/EditorFonts.h"
@@ -9,6 +8,7 @@
 #include "ui/workspace/ImageEditorDockDisclosureLabel.h"
 #include "workspace/EditorButtonStyle.h"
 #include "workspace/ImageEditorDarkPanelLabelGeometry.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QLabel>
 #include <QMouseEvent>

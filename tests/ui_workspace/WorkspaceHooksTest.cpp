@@ -2,11 +2,11 @@
 // model and a bare view state.
 #include "support/ViewModelTestSupport.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 #include "pointer/ImageEditorGroupEntry.h"
-#include "workspace/ImageEditorViewState.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vector/ImageEditorPathComponentMask.h"
+#include "document/vector/ImageEditorPathComponentMask.h"
 
 #include "VectorTestSupport.h"
 

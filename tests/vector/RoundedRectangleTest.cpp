@@ -1,7 +1,7 @@
 #include "document/ImageEditorShapeContent.h"
-#include "vector/ImageEditorRoundedRectanglePath.h"
+#include "document/vector/ImageEditorRoundedRectanglePath.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "vector/ImageEditorSavedPath.h"
+#include "document/vector/ImageEditorSavedPath.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "document/ImageEditorShapeContent.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "vector/ImageEditorStrokeDashPreset.h"
 #include "vector/ImageEditorStrokeStyleTitles.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "document/ImageEditorTextContent.h"
 
 #include "VectorTestSupport.h"
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "platform/PlatformImage.h"
 
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "editor/state/ImageEditorAdjustmentControlsState.h"
 
-#include "adjustments/ImageEditorCurveControlPointRules.h"
+#include "document/adjustments/ImageEditorCurveControlPointRules.h"
 
 #include <algorithm>
 

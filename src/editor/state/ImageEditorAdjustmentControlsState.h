@@ -1,21 +1,21 @@
 #pragma once
 
-#include "adjustments/ImageEditorCurveControlPoint.h"
-#include "adjustments/ImageEditorCurvesAnchor.h"
-#include "adjustments/ImageEditorLevelsChannel.h"
-#include "adjustments/ImageEditorSelectiveColorComponent.h"
-#include "adjustments/ImageEditorSelectiveColorMethod.h"
-#include "adjustments/ImageEditorSelectiveColorRange.h"
-#include "adjustments/ImageEditorSelectiveColorSettings.h"
 #include "document/ImageEditorAdjustment.h"
 #include "document/ImageEditorChannelMixerOutput.h"
 #include "document/ImageEditorColorLookupCube.h"
 #include "document/ImageEditorColorLookupPreset.h"
 #include "document/ImageEditorGradientMapPreset.h"
 #include "document/ImageEditorPhotoFilterPreset.h"
+#include "document/adjustments/ImageEditorCurveControlPoint.h"
+#include "document/adjustments/ImageEditorSelectiveColorMethod.h"
+#include "document/adjustments/ImageEditorSelectiveColorRange.h"
+#include "document/adjustments/ImageEditorSelectiveColorSettings.h"
 #include "editor/ComputedProperty.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
+#include "editor/adjustments/ImageEditorLevelsChannel.h"
+#include "editor/adjustments/ImageEditorSelectiveColorComponent.h"
+#include "render/adjustments/ImageEditorCurvesAnchor.h"
 
 #include <vector>
 

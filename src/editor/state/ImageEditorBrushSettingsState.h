@@ -1,12 +1,12 @@
 #pragma once
 
+#include "document/styles/ImageEditorBlendMode.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
-#include "paint/ImageEditorBrushPreset.h"
-#include "paint/ImageEditorSpongeMode.h"
-#include "paint/ImageEditorToneRange.h"
-#include "styles/ImageEditorBlendMode.h"
-#include "styles/ImageEditorLayerStylePreset.h"
+#include "editor/paint/ImageEditorBrushPreset.h"
+#include "editor/paint/ImageEditorSpongeMode.h"
+#include "editor/paint/ImageEditorToneRange.h"
+#include "editor/styles/ImageEditorLayerStylePreset.h"
 
 #include <QString>
 

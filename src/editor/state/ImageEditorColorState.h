@@ -4,10 +4,10 @@
 #include "document/ImageEditorSelection.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
-#include "paint/ImageEditorCloneSampleSource.h"
-#include "paint/ImageEditorCloneSourceSlotState.h"
-#include "paint/ImageEditorCloneStampOverlayBlendMode.h"
-#include "paint/ImageEditorHealingBrushMode.h"
+#include "editor/paint/ImageEditorCloneSampleSource.h"
+#include "editor/paint/ImageEditorCloneSourceSlotState.h"
+#include "editor/paint/ImageEditorCloneStampOverlayBlendMode.h"
+#include "editor/paint/ImageEditorHealingBrushMode.h"
 #include "platform/RGBAColor.h"
 
 #include <QObject>

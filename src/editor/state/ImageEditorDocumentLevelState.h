@@ -3,16 +3,16 @@
 #include "document/ImageEditorHistorySnapshot.h"
 #include "document/ImageEditorLayerComp.h"
 #include "document/ImageEditorSelection.h"
+#include "document/export/ImageEditorExportSettings.h"
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
-#include "export/ImageEditorExportSettings.h"
-#include "export/ImageEditorPreviewBackdrop.h"
-#include "export/ImageEditorPreviewZoomMode.h"
+#include "editor/export/ImageEditorPreviewBackdrop.h"
+#include "editor/export/ImageEditorPreviewZoomMode.h"
+#include "editor/project/ImageEditorProjectSaveState.h"
+#include "editor/selection/ImageEditorHistoryFillSource.h"
 #include "formats/psd/ImageEditorPSDCompatibilityReport.h"
 #include "platform/PlatformImage.h"
-#include "project/ImageEditorProjectSaveState.h"
-#include "selection/ImageEditorHistoryFillSource.h"
-#include "styles/ImageEditorLayerStyle.h"
 
 #include <QSizeF>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "editor/state/ImageEditorFillControlsState.h"
 
-#include "adjustments/ImageEditorGradientFillContent.h"
+#include "document/adjustments/ImageEditorGradientFillContent.h"
 #include "platform/RGBAColor.h"
 
 namespace nilt {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "adjustments/ImageEditorGradientColorStop.h"
-#include "adjustments/ImageEditorGradientFillPreset.h"
-#include "adjustments/ImageEditorGradientFillStyle.h"
+#include "document/adjustments/ImageEditorGradientColorStop.h"
+#include "document/adjustments/ImageEditorGradientFillPreset.h"
+#include "document/adjustments/ImageEditorGradientFillStyle.h"
+#include "document/styles/ImageEditorPatternOverlayKind.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
-#include "styles/ImageEditorPatternOverlayKind.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "document/ImageEditorDocument.h"
+#include "document/filters/ImageEditorAddNoiseDistribution.h"
+#include "document/filters/ImageEditorFilter.h"
+#include "document/filters/ImageEditorOffsetUndefinedAreaMode.h"
 #include "editor/ComputedProperty.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
-#include "filters/ImageEditorAddNoiseDistribution.h"
-#include "filters/ImageEditorFilter.h"
-#include "filters/ImageEditorFilterApplication.h"
-#include "filters/ImageEditorOffsetUndefinedAreaMode.h"
+#include "editor/filters/ImageEditorFilterApplication.h"
 
 #include <QUuid>
 

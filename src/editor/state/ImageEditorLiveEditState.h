@@ -1,14 +1,14 @@
 #pragma once
 
-#include "adjustments/ImageEditorGradientColorStop.h"
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorPathAnchor.h"
 #include "document/ImageEditorShapeContent.h"
 #include "document/ImageEditorTextContent.h"
+#include "document/adjustments/ImageEditorGradientColorStop.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
-#include "pointer/ImageEditorAlignmentGuide.h"
-#include "pointer/ImageEditorSpacingGuide.h"
+#include "editor/pointer/ImageEditorAlignmentGuide.h"
+#include "editor/pointer/ImageEditorSpacingGuide.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -6,11 +6,11 @@
 #include "editor/ComputedProperty.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
-#include "import/ImageEditorCanvasAnchor.h"
-#include "panels/ImageEditorHistogramChannel.h"
-#include "panels/ImageEditorHistogramSource.h"
-#include "selection/ImageEditorChannelPreview.h"
-#include "selection/ImageEditorLayerMaskPreviewMode.h"
+#include "editor/import/ImageEditorCanvasAnchor.h"
+#include "editor/panels/ImageEditorHistogramChannel.h"
+#include "editor/panels/ImageEditorHistogramSource.h"
+#include "editor/selection/ImageEditorChannelPreview.h"
+#include "editor/selection/ImageEditorLayerMaskPreviewMode.h"
 
 #include <QPointF>
 #include <QUuid>

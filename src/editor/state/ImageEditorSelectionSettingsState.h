@@ -1,19 +1,19 @@
 #pragma once
 
-#include "adjustments/ImageEditorPatternFillContent.h"
 #include "document/ImageEditorPatchMode.h"
 #include "document/ImageEditorSelectionMode.h"
+#include "document/adjustments/ImageEditorPatternFillContent.h"
+#include "document/styles/ImageEditorBlendMode.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
-#include "paint/ImageEditorCloneSampleSource.h"
+#include "editor/paint/ImageEditorCloneSampleSource.h"
+#include "editor/selection/ImageEditorColorRangeSampleMode.h"
+#include "editor/selection/ImageEditorQuickMaskOverlayTarget.h"
+#include "editor/selection/ImageEditorQuickMaskPreviewMode.h"
+#include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
+#include "editor/selection/ImageEditorSelectionFillContents.h"
 #include "platform/PlatformImage.h"
 #include "platform/RGBAColor.h"
-#include "selection/ImageEditorColorRangeSampleMode.h"
-#include "selection/ImageEditorQuickMaskOverlayTarget.h"
-#include "selection/ImageEditorQuickMaskPreviewMode.h"
-#include "selection/ImageEditorSelectionEdgeGeometry.h"
-#include "selection/ImageEditorSelectionFillContents.h"
-#include "styles/ImageEditorBlendMode.h"
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "editor/state/ImageEditorTextToolState.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 
 #include <QCollator>
 #include <QFontDatabase>

@@ -4,9 +4,9 @@
 #include "document/ImageEditorTool.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
-#include "layers/ImageEditorMoveAlignmentTarget.h"
-#include "pointer/ImageEditorMoveAutoSelectTarget.h"
-#include "pointer/ImageEditorObjectBoxSelectionInclusion.h"
+#include "editor/layers/ImageEditorMoveAlignmentTarget.h"
+#include "editor/pointer/ImageEditorMoveAutoSelectTarget.h"
+#include "editor/pointer/ImageEditorObjectBoxSelectionInclusion.h"
 
 #include <QSizeF>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "components/NiltComponentTheme.h"
-#include "components/NiltComponentThemeTokenSnapshot.h"
-#include "components/NiltLeftSidebarTab.h"
+#include "document/components/NiltComponentTheme.h"
+#include "document/components/NiltComponentThemeTokenSnapshot.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
+#include "editor/components/NiltLeftSidebarTab.h"
 
 #include <QPointF>
 #include <QString>

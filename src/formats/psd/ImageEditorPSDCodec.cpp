@@ -1,7 +1,7 @@
 #include "formats/psd/ImageEditorPSDCodec.h"
 
-#include "app/L10n.h"
 #include "platform/ImageLimits.h"
+#include "platform/L10n.h"
 
 #include <QImage>
 #include <QtEndian>

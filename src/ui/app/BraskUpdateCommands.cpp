@@ -1,7 +1,7 @@
 #include "ui/app/BraskUpdateCommands.h"
 
 #include "app/BraskUpdateController.h"
-#include "app/L10n.h"
+#include "platform/L10n.h"
 
 #include <QAction>
 #include <QCoreApplication>

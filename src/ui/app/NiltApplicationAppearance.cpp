@@ -1,6 +1,6 @@
 #include "ui/app/NiltApplicationAppearance.h"
 
-#include "app/ImageEditorTheme.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QApplication>
 #include <QStyle>

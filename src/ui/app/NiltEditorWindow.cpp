@@ -1,15 +1,15 @@
 #include "ui/app/NiltEditorWindow.h"
 
-#include "app/L10n.h"
-#include "app/NiltEditorWindowScene.h"
+#include "app/ImageEditorProjectFileOperations.h"
 #include "app/NiltDocumentReplacementCoordinator.h"
+#include "app/NiltEditorWindowScene.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 #include "platform/UserDefaults.h"
-#include "project/ImageEditorProjectFileOperations.h"
 #include "ui/app/BraskUpdateCommands.h"
-#include "ui/app/NiltSupportCommands.h"
+#include "ui/app/NiltApplicationCommands.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
-#include "ui/app/glentorApp.h"
+#include "ui/app/NiltSupportCommands.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -53,10 +53,7 @@ void NiltEditorWindow::buildMenus()
     connect(addItem("shell.menu.newCanvas", QKeySequence::New), &QAction::triggered, this,
             [this] { viewModel().documentLevel.isNewCanvasSheetPresented = true; });
     connect(addItem("shell.menu.newWindow", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)), &QAction::triggered,
-            this, [] {
-                if (glentorApp* app = glentorApp::instance())
-                    app->openEditorWindow();
-            });
+            this, [] { openNewEditorWindow(); });
     connect(addItem("shell.menu.open", QKeySequence::Open), &QAction::triggered, this, [this] {
         ImageEditorViewModel& model = viewModel();
         presentOpenProjectPanel(model, [&model](std::function<void()> perform) {
@@ -72,10 +69,7 @@ void NiltEditorWindow::buildMenus()
     file->addSeparator();
     QAction* quit = addItem("shell.menu.quit", QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, this, [] {
-        if (glentorApp* app = glentorApp::instance())
-            app->requestQuit();
-    });
+    connect(quit, &QAction::triggered, this, [] { requestApplicationQuit(); });
 
     QMenu* help = menuBar()->addMenu(L10n::string(QStringLiteral("shell.menu.help")));
     NiltSupportCommands::populateHelpMenu(help);

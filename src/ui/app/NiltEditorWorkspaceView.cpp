@@ -1,6 +1,6 @@
 #include "ui/app/NiltEditorWorkspaceView.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 // Before the open coordinator, whose header needs the complete type.
 #include "editor/ImageEditorViewModel.h"
 

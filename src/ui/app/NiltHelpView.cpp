@@ -1,10 +1,10 @@
 #include "ui/app/NiltHelpView.h"
 
-#include "app/ImageEditorTheme.h"
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "ui/app/AuxiliaryWindow.h"
 #include "ui/controls/ControlTextStyles.h"
 #include "ui/icons/NiltSymbolIcons.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QButtonGroup>
 #include <QFrame>

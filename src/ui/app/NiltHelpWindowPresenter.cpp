@@ -1,6 +1,6 @@
 #include "ui/app/NiltHelpWindowPresenter.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "ui/app/NiltHelpView.h"
 
 #include <QLayout>

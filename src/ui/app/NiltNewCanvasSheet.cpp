@@ -1,10 +1,10 @@
 #include "ui/app/NiltNewCanvasSheet.h"
 
-#include "app/ImageEditorTheme.h"
-#include "app/L10n.h"
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 #include "ui/controls/ControlTextStyles.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QComboBox>
 #include <QFrame>

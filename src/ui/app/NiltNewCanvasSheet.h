@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/NiltCanvasDraft.h"
+#include "document/NiltCanvasDraft.h"
 
 #include <QAbstractButton>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/ImageEditorProjectFilePresenter.h"
+#include "formats/project/ImageEditorProjectFilePresenter.h"
 
 namespace nilt {
 

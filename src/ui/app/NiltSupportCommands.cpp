@@ -1,6 +1,6 @@
 #include "ui/app/NiltSupportCommands.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "ui/app/AboutWindowPresenter.h"
 #include "ui/app/NiltHelpWindowPresenter.h"
 

@@ -1,8 +1,8 @@
 #include "ui/app/NiltUnsavedDocumentCloseAlert.h"
 
-#include "app/L10n.h"
 #include "app/NiltUnsavedDocumentActions.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 
 #include <QMessageBox>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "ui/app/WindowChrome.h"
 
-#include "app/ImageEditorTheme.h"
 #include "app/NiltCanvasRichLinkDropLoader.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

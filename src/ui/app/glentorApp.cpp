@@ -10,6 +10,7 @@
 #include "app/NiltSingleInstance.h"
 #include "app/NiltUnsavedDocumentActions.h"
 #include "ui/app/BraskUpdateCommands.h"
+#include "ui/app/NiltApplicationCommands.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltProjectFilePanels.h"
 #include "ui/app/NiltUnsavedDocumentCloseAlert.h"
@@ -73,6 +74,18 @@ glentorApp::~glentorApp()
 glentorApp* glentorApp::instance()
 {
     return currentApp;
+}
+
+void openNewEditorWindow()
+{
+    if (glentorApp* app = glentorApp::instance())
+        app->openEditorWindow();
+}
+
+void requestApplicationQuit()
+{
+    if (glentorApp* app = glentorApp::instance())
+        app->requestQuit();
 }
 
 NiltEditorWindow* glentorApp::openEditorWindow()

@@ -1,15 +1,15 @@
 #include "ui/canvas/ImageEditorCanvasBaseLayers.h"
 
-#include "app/ImageEditorTheme.h"
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
 #include "editor/ImageEditorViewModel.h"
-#include "export/ImageEditorSliceExportSync.h"
+#include "editor/export/ImageEditorSliceExportSync.h"
+#include "pixels/GaussianBlur.h"
 #include "pointer/ImageEditorRulerGuides.h"
-#include "render/GaussianBlur.h"
 #include "selection/ImageEditorCanvasDisplayImage.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "workspace/ImageEditorViewGeometry.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/ImageEditorTheme.h"
+#include "workspace/state/ImageEditorViewGeometry.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QLocale>
 #include <QPainter>

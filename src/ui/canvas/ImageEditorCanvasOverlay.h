@@ -1,7 +1,7 @@
 #pragma once
 
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "document/ImageEditorTool.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 
 #include <QCursor>
 #include <QPointF>

@@ -1,17 +1,17 @@
 #include "ui/canvas/ImageEditorCanvasView.h"
 
-#include "app/L10n.h"
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
-#include "canvas/ImageEditorCanvasGeometry.h"
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "panels/ImageEditorZoomOperations.h"
+#include "platform/L10n.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
 #include "ui/canvas/ImageEditorZoomBar.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QApplication>
 #include <QDateTime>

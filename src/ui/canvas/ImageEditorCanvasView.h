@@ -1,8 +1,8 @@
 #pragma once
 
 #include "document/ImageEditorTool.h"
+#include "editor/pointer/ImageEditorCanvasPointerCaptureState.h"
 #include "paint/ImageEditorStylusProximity.h"
-#include "pointer/ImageEditorCanvasPointerCaptureState.h"
 #include "ui/canvas/ImageEditorCanvasLayerStack.h"
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
 

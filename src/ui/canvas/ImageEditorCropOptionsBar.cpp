@@ -1,18 +1,18 @@
 #include "ui/canvas/ImageEditorCropOptionsBar.h"
 
-#include "app/ImageEditorTheme.h"
-#include "app/L10n.h"
 #include "canvas/ImageEditorCropOptionsEdits.h"
 #include "editor/ImageEditorViewModel.h"
 #include "import/ImageEditorCropAspectPreset.h"
 #include "import/ImageEditorCropGuideKind.h"
 #include "import/ImageEditorCropGuideVisibility.h"
 #include "import/ImageEditorCropShieldOpacity.h"
+#include "platform/L10n.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/ImageEditorTheme.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QAction>
 #include <QColorDialog>

@@ -1,8 +1,8 @@
 #include "ui/canvas/ImageEditorCropOverlay.h"
 
-#include "app/ImageEditorTheme.h"
 #include "canvas/ImageEditorCropOverlayPlan.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/ImageEditorTheme.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QPainter>
 #include <QPainterPath>

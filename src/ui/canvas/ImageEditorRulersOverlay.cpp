@@ -1,11 +1,11 @@
 #include "ui/canvas/ImageEditorRulersOverlay.h"
 
-#include "app/ImageEditorTheme.h"
 #include "canvas/ImageEditorRulerTicks.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pointer/ImageEditorRulerGuides.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/ImageEditorTheme.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QLocale>
 #include <QPainter>

@@ -1,15 +1,15 @@
 #include "ui/canvas/ImageEditorZoomBar.h"
 
-#include "app/ImageEditorTheme.h"
-#include "app/L10n.h"
 #include "app/NiltDocumentWindowMetadata.h"
 #include "editor/ImageEditorViewModel.h"
 #include "panels/ImageEditorZoomOperations.h"
+#include "platform/L10n.h"
 #include "ui/canvas/ImageEditorCropOptionsBar.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "ui/commands/ImageEditorTopBar.h"
 
-#include "app/ImageEditorTheme.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QPainter>
 

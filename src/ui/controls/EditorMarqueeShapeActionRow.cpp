@@ -1,10 +1,10 @@
 #include "ui/controls/EditorMarqueeShapeActionRow.h"
 
-#include "app/ImageEditorTheme.h"
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "ui/controls/AccessibleInterfaces.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorFonts.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

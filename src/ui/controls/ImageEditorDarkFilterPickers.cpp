@@ -1,6 +1,6 @@
 #include "ui/controls/ImageEditorDarkFilterPickers.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "ui/controls/ImageEditorFilterPopUpButton.h"
 #include "ui/workspace/ImageEditorDarkPanelControlAppearance.h"
 

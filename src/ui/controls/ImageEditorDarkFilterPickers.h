@@ -1,7 +1,7 @@
 #pragma once
 
-#include "filters/ImageEditorFilter.h"
-#include "styles/ImageEditorBlendMode.h"
+#include "document/filters/ImageEditorFilter.h"
+#include "document/styles/ImageEditorBlendMode.h"
 #include "ui/controls/ControlBinding.h"
 
 #include <QObject>

@@ -1,10 +1,10 @@
 #include "ui/controls/ImageEditorFilterPopUpButton.h"
 
-#include "app/ImageEditorTheme.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorDarkPanelControlAppearance.h"
 #include "workspace/ImageEditorDarkPanelTextRole.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QKeyEvent>
 #include <QMenu>

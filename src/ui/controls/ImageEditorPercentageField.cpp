@@ -1,6 +1,6 @@
 #include "ui/controls/ImageEditorPercentageField.h"
 
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "ui/workspace/EditorFonts.h"
 #include "workspace/ImageEditorPercentageDraft.h"
 

@@ -4,7 +4,7 @@
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "vector/ImageEditorTextLayerEdits.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 #include "ui/panels/ImageEditorToolOptionsContent.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorFonts.h"

@@ -1,7 +1,7 @@
 #include "ui/workspace/EditorButtonSurface.h"
 
-#include "app/ImageEditorTheme.h"
 #include "ui/workspace/EditorFonts.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QEnterEvent>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "ui/workspace/EditorDivider.h"
 
-#include "app/ImageEditorTheme.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QPainter>
 

@@ -1,10 +1,10 @@
 #include "ui/workspace/EditorDockDisclosure.h"
 
-#include "app/ImageEditorTheme.h"
-#include "app/L10n.h"
+#include "platform/L10n.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorDockDisclosureLabel.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

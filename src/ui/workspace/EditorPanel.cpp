@@ -1,7 +1,7 @@
 #include "ui/workspace/EditorPanel.h"
 
-#include "app/ImageEditorTheme.h"
 #include "ui/workspace/EditorFonts.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "ui/workspace/ImageEditorDarkPanelControlAppearance.h"
 
-#include "app/ImageEditorTheme.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QPalette>
 #include <QWidget>

@@ -1,12 +1,12 @@
 #include "ui/workspace/ImageEditorMarqueeShapeMenu.h"
 
-#include "app/ImageEditorTheme.h"
 #include "editor/ImageEditorViewModel.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "platform/EnumNames.h"
 #include "ui/controls/EditorMarqueeShapeActionRow.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorRootLayoutPolicy.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "ui/workspace/ImageEditorRightDockColumn.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/ImageEditorView.h"
 

@@ -1,6 +1,5 @@
 #include "ui/workspace/ImageEditorRootLayout.h"
 
-#include "app/ImageEditorTheme.h"
 #include "editor/ImageEditorViewModel.h"
 #include "panels/NiltWorkspaceInputMode.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
@@ -15,6 +14,7 @@
 #include "ui/workspace/ImageEditorRightDockColumn.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorRootLayoutPolicy.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

@@ -1,15 +1,15 @@
 #include "ui/workspace/ImageEditorView.h"
 
-#include "app/ImageEditorTheme.h"
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "app/NiltRecentDocuments.h"
+#include "editor/import/ImageEditorResizeTargets.h"
 #include "figma/ImageEditorSelectedLayerFigmaQueries.h"
 #include "filters/ImageEditorSmartFilterEditDiscarding.h"
 #include "import/ImageEditorCropGeometry.h"
-#include "import/ImageEditorResizeTargets.h"
 #include "input/ImageEditorKeyboardShortcutAction.h"
 #include "layers/ImageEditorLayerCompDefaults.h"
 #include "paint/ImageEditorBrushPresetRenaming.h"
@@ -18,17 +18,13 @@
 #include "panels/ImageEditorZoomOperations.h"
 #include "platform/UserDefaults.h"
 #include "selection/ImageEditorLayerMaskRubylithAvailability.h"
-#include "ui/app/NiltNewCanvasSheet.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
-#include "ui/workspace/ImageEditorViewSheets.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 namespace nilt {
 namespace {
@@ -55,54 +51,6 @@ bool runStateHook(ImageEditorView& view, bool (*hook)(ImageEditorViewState&, Ima
 ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel, QWidget* parent)
     : ImageEditorView(std::move(viewModel), UserDefaults::standard(), parent)
 {
-}
-
-ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel, UserDefaults& defaults,
-                                 QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(std::move(viewModel))
-    , defaults_(defaults)
-{
-    Q_ASSERT(viewModel_);
-    setObjectName(QStringLiteral("image-editor-view"));
-    setMinimumSize(minimumWidth, minimumHeight);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, ImageEditorTheme::qColor(ImageEditorTheme::primaryText()));
-    setPalette(palette);
-
-    // The watched values start as they are: a handler runs on a change only.
-    const ImageEditorDocument& document = viewModel_->document.get();
-    lastSelectedLayerIDs_ = document.selectedLayerIDs;
-    lastSelectedLayerName_ = viewModel_->selectedLayerName();
-    lastFigmaComponentProperties_ = selectedLayerNiltFigmaComponentProperties(*viewModel_);
-    lastFigmaSizeConstraints_ = selectedLayerNiltFigmaSizeConstraints(*viewModel_);
-    lastPathAnchorTransactionActive_ = viewModel_->isPathAnchorMoveUndoTransactionActive;
-    lastFilterPanelPresentationRequest_ = viewModel_->filterControls.filterPanelPresentationRequest.get();
-    lastSelectedTool_ = viewModel_->tool.selectedTool.get();
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    rootLayout_ = new ImageEditorRootLayout(*this, this);
-    column->addWidget(rootLayout_);
-
-    keyboardMonitor_ = new ImageEditorKeyboardShortcutMonitor(this);
-    installKeyboardMonitorHooks();
-    sheets_ = new ImageEditorViewSheets(*this);
-    NiltNewCanvasSheet::bindToFlag(this, *viewModel_);
-
-    rightDockMountTimer_.setSingleShot(true);
-    rightDockMountTimer_.setInterval(rightDockMountDelayMs);
-    connect(&rightDockMountTimer_, &QTimer::timeout, this,
-            [this] { updateState([](ImageEditorViewState& state) { state.isRightDockMounted = true; }); });
-
-    observeViewModel();
-    observeCoordinator();
-    // Hover and drags write the state on every pointer move; the areas are
-    // brought up to date once per event-loop turn.
-    connect(this, &ImageEditorView::stateChanged, this, &ImageEditorView::scheduleRefresh);
-    refresh();
 }
 
 ImageEditorView::~ImageEditorView()
@@ -251,17 +199,6 @@ void ImageEditorView::scheduleRefresh()
         isRefreshQueued_ = false;
         refresh();
     }, Qt::QueuedConnection);
-}
-
-void ImageEditorView::refresh()
-{
-    if (isRefreshing_)
-        return;
-    isRefreshing_ = true;
-    refreshKeyboardMonitor();
-    rootLayout_->refresh();
-    sheets_->refresh();
-    isRefreshing_ = false;
 }
 
 void ImageEditorView::refreshKeyboardMonitor()

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "document/figma/NiltFigmaComponentProperty.h"
+#include "document/figma/NiltFigmaSizeConstraints.h"
 #include "editor/Published.h"
-#include "figma/NiltFigmaComponentProperty.h"
-#include "figma/NiltFigmaSizeConstraints.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "ui/workspace/ImageEditorViewSheets.h"
 
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
-#include "paint/ImageEditorBrushPreset.h"
+#include "editor/paint/ImageEditorBrushPreset.h"
 #include "paint/ImageEditorBrushPresetRenaming.h"
+#include "platform/L10n.h"
 #include "ui/workspace/ImageEditorDarkPanelControlAppearance.h"
 #include "ui/workspace/ImageEditorView.h"
 

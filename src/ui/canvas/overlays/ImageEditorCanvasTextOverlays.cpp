@@ -2,12 +2,12 @@
 
 #include "canvas/ImageEditorCanvasTextOverlaysGeometry.h"
 #include "editor/ImageEditorViewModel.h"
-#include "layers/ImageEditorTransformTargets.h"
+#include "editor/layers/ImageEditorTransformTargets.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/input/ImageEditorCanvasTextEditor.h"
 #include "vector/ImageEditorTextBoxOverflow.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QMetaObject>
 #include <QPainter>

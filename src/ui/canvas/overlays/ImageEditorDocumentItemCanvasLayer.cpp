@@ -5,8 +5,8 @@
 #include "export/ImageEditorDeliveryObjects.h"
 #include "ui/canvas/overlays/ImageEditorOverlayPalette.h"
 #include "vector/ImageEditorCanvasSavedPaths.h"
-#include "workspace/ImageEditorDeliveryDrag.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/state/ImageEditorDeliveryDrag.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QPainter>
 

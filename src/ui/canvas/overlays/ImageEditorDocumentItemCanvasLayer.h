@@ -2,8 +2,8 @@
 
 #include "document/ImageEditorHotspot.h"
 #include "document/ImageEditorSlice.h"
+#include "document/vector/ImageEditorSavedPath.h"
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
-#include "vector/ImageEditorSavedPath.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "ui/canvas/overlays/ImageEditorMoveToolHoverOverlay.h"
 
-#include "app/ImageEditorTheme.h"
 #include "ui/icons/NiltSymbolIcons.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QFont>
 #include <QFontMetricsF>

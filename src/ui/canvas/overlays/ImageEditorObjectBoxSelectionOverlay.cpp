@@ -1,7 +1,7 @@
 #include "ui/canvas/overlays/ImageEditorObjectBoxSelectionOverlay.h"
 
-#include "app/ImageEditorTheme.h"
 #include "ui/canvas/overlays/ImageEditorOverlayPalette.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QPainter>
 

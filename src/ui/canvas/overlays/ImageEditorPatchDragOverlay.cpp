@@ -1,7 +1,7 @@
 #include "ui/canvas/overlays/ImageEditorPatchDragOverlay.h"
 
-#include "app/ImageEditorTheme.h"
 #include "ui/canvas/overlays/ImageEditorCanvasReadoutLabel.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 #include "ui/canvas/overlays/ImageEditorSelectionOutlineOverlay.h"
 
-#include "app/ImageEditorTheme.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/ImageEditorTheme.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QGuiApplication>
 #include <QPainter>

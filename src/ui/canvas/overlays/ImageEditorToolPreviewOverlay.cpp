@@ -1,11 +1,11 @@
 #include "ui/canvas/overlays/ImageEditorToolPreviewOverlay.h"
 
-#include "app/ImageEditorTheme.h"
 #include "canvas/ImageEditorToolPreviewOverlayContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/canvas/overlays/ImageEditorToolPreviewRenderers.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/ImageEditorTheme.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "ui/canvas/overlays/ImageEditorToolPreviewRenderers.h"
 
-#include "app/ImageEditorTheme.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,18 +1,18 @@
 #include "ui/canvas/overlays/ImageEditorTransformBoxOverlay.h"
 
-#include "app/ImageEditorTheme.h"
-#include "app/L10n.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerRotation.h"
+#include "editor/layers/ImageEditorLayerTransformGestures.h"
+#include "editor/layers/ImageEditorTransformTargets.h"
 #include "layers/ImageEditorLayerResize.h"
-#include "layers/ImageEditorLayerRotation.h"
-#include "layers/ImageEditorLayerTransformGestures.h"
-#include "layers/ImageEditorTransformTargets.h"
+#include "platform/L10n.h"
 #include "ui/canvas/overlays/ImageEditorCanvasReadoutLabel.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/canvas/overlays/ImageEditorTransformHandles.h"
 #include "ui/input/ImageEditorTransformRotateCursor.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "workspace/ImageEditorViewState.h"
+#include "workspace/ImageEditorTheme.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QGuiApplication>
 #include <QPainter>

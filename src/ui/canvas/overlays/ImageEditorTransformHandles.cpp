@@ -1,9 +1,9 @@
 #include "ui/canvas/overlays/ImageEditorTransformHandles.h"
 
-#include "app/ImageEditorTheme.h"
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/icons/NiltSymbolIcons.h"
+#include "workspace/ImageEditorTheme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/NiltComponentKind.h"
+#include "document/components/NiltComponentKind.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,0 +1,466 @@
+#include "app/ImageEditorProjectFileOperations.h"
+
+#include "app/NiltExternalDocumentOpen.h"
+#include "app/NiltRecentDocuments.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/panels/ImageEditorColorSamplerRestore.h"
+#include "editor/project/ImageEditorProjectBaselineBitmaps.h"
+#include "editor/project/ImageEditorProjectDocumentFromEditor.h"
+#include "editor/project/ImageEditorProjectEncodedImageCache.h"
+#include "editor/project/ImageEditorProjectSaveBaseline.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentReading.h"
+#include "formats/project/ImageEditorProjectDocumentTypes.h"
+#include "formats/project/ImageEditorProjectFileIO.h"
+#include "formats/project/ImageEditorProjectFilePresenter.h"
+#include "platform/FileManagerReveal.h"
+#include "platform/L10n.h"
+#include "project/ImageEditorOpenedDocumentInstalling.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace nilt {
+namespace {
+
+using ViewModelPointer = QPointer<ImageEditorViewModel>;
+
+ImageEditorProjectDataWriter writerOrDefault(ImageEditorProjectDataWriter writer)
+{
+    return writer ? std::move(writer) : ImageEditorProjectDataWriter(&ImageEditorProjectFileIO::writeFileAtomically);
+}
+
+ImageEditorProjectDataReader readerOrDefault(ImageEditorProjectDataReader reader)
+{
+    if (reader)
+        return reader;
+    return [](const QUrl& url) { return ImageEditorProjectFileIO::readFile(url); };
+}
+
+ImageEditorRecentDocumentRegistrar registrarOrDefault(ImageEditorRecentDocumentRegistrar registrar)
+{
+    if (registrar)
+        return registrar;
+    return [](const QUrl& url) { NiltRecentDocumentStore::shared().note(url); };
+}
+
+QString withProjectExtension(const QString& base)
+{
+    return base + QLatin1Char('.') + QLatin1String(ImageEditorProjectDocument::fileExtension);
+}
+
+// A base name for a proposed file: extension removed, trimmed, never empty.
+QString proposedBaseName(const QString& name)
+{
+    const QString base = deletingPathExtension(name);
+    return base.isEmpty() ? QStringLiteral("image") : base;
+}
+
+// "*.a *.b": the one file-dialog filter of a list of extensions.
+QString nameFilter(const QStringList& extensions)
+{
+    QStringList patterns;
+    for (const QString& extension : extensions)
+        patterns.append(QStringLiteral("*.") + extension);
+    return patterns.join(QLatin1Char(' '));
+}
+
+ImageEditorProjectSavePanelOptions savePanelOptions(const ImageEditorViewModel& viewModel,
+                                                    const QString& proposedFileName)
+{
+    ImageEditorProjectSavePanelOptions options;
+    options.directory = projectPanelDirectory(viewModel);
+    options.allowedFileExtensions =
+        ImageEditorProjectDocumentTypes::fileExtensions({ImageEditorProjectDocumentTypes::projectContentType()});
+    options.nameFilters = QStringList{nameFilter(options.allowedFileExtensions)};
+    options.proposedFileName = proposedFileName;
+    options.canCreateDirectories = true;
+    return options;
+}
+
+ImageEditorProjectOpenPanelOptions openPanelOptions(const ImageEditorViewModel& viewModel)
+{
+    ImageEditorProjectOpenPanelOptions options;
+    options.directory = projectPanelDirectory(viewModel);
+    options.allowedFileExtensions =
+        ImageEditorProjectDocumentTypes::fileExtensions(ImageEditorProjectDocumentTypes::readableContentTypes());
+    options.nameFilters = QStringList{nameFilter(options.allowedFileExtensions)};
+    options.prompt = L10n::string(QStringLiteral("imageEditor.action.fileOpenConfirm"));
+    return options;
+}
+
+void setStatus(ImageEditorViewModel& viewModel, const QString& text)
+{
+    viewModel.workspace.statusText = text;
+}
+
+// An open the user asked for that failed is told over the window as well,
+// in the words of the status line.
+void presentOpenFailure(ImageEditorViewModel& viewModel)
+{
+    if (ImageEditorProjectFilePresenter* presenter = ImageEditorProjectFilePresenter::shared())
+        presenter->presentOpenFailure(viewModel, viewModel.workspace.statusText.get());
+}
+
+} // namespace
+
+// --- opening ------------------------------------------------------------------
+
+std::expected<void, QString> openProject(ImageEditorViewModel& viewModel, const QByteArray& data)
+{
+    std::expected<ImageEditorProjectDocument, QString> project = ImageEditorProjectDocument::decoded(data);
+    if (!project)
+        return std::unexpected(project.error());
+    // Only the settings below are read from the record afterwards.
+    std::expected<ImageEditorDocument, ImageEditorProjectDocumentError> document =
+        documentFromProjectReleasingPayloads(*project);
+    if (!document)
+        return std::unexpected(document.error().errorDescription());
+
+    viewModel.documentLevel.setCurrentProjectURL(std::nullopt);
+    viewModel.document = std::move(*document);
+    viewModel.documentLevel.psdCompatibilityReport = std::nullopt;
+    viewModel.documentLevel.psdCompatibilityFileName = QString();
+    viewModel.documentLevel.isPSDCompatibilityReportPresented = false;
+    viewModel.workspace.niltComponentTheme = project->niltComponentTheme.value_or(NiltComponentTheme::native);
+    viewModel.workspace.niltLocalThemeTokenSnapshot = project->niltLocalThemeTokenSnapshot;
+    if (const std::optional<NiltDesignCanvasMetadata>& metadata = viewModel.document.get().designCanvasMetadata) {
+        const double scale = double(metadata->exportScale);
+        viewModel.documentLevel.exportSettings.modify(
+            [scale](ImageEditorExportSettings& settings) { settings.scale = scale; });
+    }
+    restoreColorSamplers(viewModel, project->colorSamplerPoints.value_or(std::vector<ImageEditorProjectColorSamplerPoint>()),
+                         project->colorSamplerReadoutMode.value_or(ImageEditorColorSamplerReadoutMode::rgb),
+                         project->colorSamplerSampleSize.value_or(ImageEditorColorSamplerSampleSize::threeByThree),
+                         project->colorSamplerSource.value_or(ImageEditorColorSamplerSource::composite),
+                         project->colorSamplerIgnoresAdjustmentLayers.value_or(false));
+    resetForOpenedDocumentKeepingProjectURL(viewModel);
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectOpened"),
+                                      viewModel.document.get().sourceName));
+    recordSavedBaseline(viewModel);
+    return {};
+}
+
+bool openProjectFile(ImageEditorViewModel& viewModel, const QByteArray& data, const QUrl& fileURL)
+{
+    if (const auto opened = openProject(viewModel, data); !opened) {
+        // The decoder knows no file name; the status says which file it was.
+        setStatus(viewModel,
+                  L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"),
+                               NiltExternalDocumentOpenPolicy::namedFailureReason(fileURL.fileName(), opened.error())));
+        return false;
+    }
+    viewModel.documentLevel.setCurrentProjectURL(fileURL);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.projectOpen")));
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectOpened"), fileURL.fileName()));
+    // Again, so that the baseline holds the entry just appended.
+    recordSavedBaseline(viewModel);
+    return true;
+}
+
+bool routesToExternalDocumentOpen(const QUrl& url)
+{
+    return NiltExternalDocumentOpenPolicy::supports(url);
+}
+
+void presentOpenProjectPanel(ImageEditorViewModel& viewModel, ImageEditorReplacementRequester requester)
+{
+    ImageEditorProjectFilePresenter* presenter = ImageEditorProjectFilePresenter::shared();
+    if (!presenter)
+        return;
+    const ViewModelPointer weak(&viewModel);
+    presenter->presentOpenPanel(openPanelOptions(viewModel), [weak, requester = std::move(requester)](std::optional<QUrl> url) {
+        if (!weak || !url)
+            return;
+        if (routesToExternalDocumentOpen(*url)) {
+            openWithExternalDocumentCoordinator(*url);
+            return;
+        }
+        const auto open = [weak, url = *url] {
+            if (weak)
+                openRecentDocument(*weak, url);
+        };
+        if (requester)
+            requester(open);
+        else
+            open();
+    });
+}
+
+void openRecentDocument(ImageEditorViewModel& viewModel, const QUrl& url, std::function<void(const QUrl&)> handler,
+                        ImageEditorRecentDocumentRegistrar registrar, ImageEditorProjectDataReader reader)
+{
+    if (routesToExternalDocumentOpen(url)) {
+        if (handler)
+            handler(url);
+        else
+            openWithExternalDocumentCoordinator(url);
+        return;
+    }
+    const auto finish = [url, registrar = registrarOrDefault(std::move(registrar))](
+                            ImageEditorViewModel& target, const std::expected<QByteArray, QString>& data) {
+        if (!data) {
+            setStatus(target,
+                      L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"), data.error()));
+            presentOpenFailure(target);
+            return;
+        }
+        if (openProjectFile(target, *data, url))
+            registrar(url);
+        else
+            presentOpenFailure(target);
+    };
+    if (reader) {
+        finish(viewModel, reader(url));
+        return;
+    }
+    const ViewModelPointer weak(&viewModel);
+    ImageEditorProjectFileIO::readFileInBackground(url, &viewModel,
+                                                   [weak, finish](std::expected<QByteArray, QString> data) {
+                                                       if (weak)
+                                                           finish(*weak, data);
+                                                   });
+}
+
+// --- saving -------------------------------------------------------------------
+
+void saveProject(ImageEditorViewModel& viewModel, ImageEditorSaveCompletion completion,
+                 ImageEditorProjectDataWriter writer, ImageEditorRecentDocumentRegistrar registrar)
+{
+    if (const std::optional<QUrl> url = viewModel.documentLevel.currentProjectURL.get()) {
+        const bool written = writeProject(viewModel, *url, std::move(writer), std::move(registrar));
+        if (completion)
+            completion(written);
+        return;
+    }
+    presentSaveProjectPanel(viewModel, std::move(completion));
+}
+
+void saveProjectAs(ImageEditorViewModel& viewModel)
+{
+    presentSaveProjectPanel(viewModel);
+}
+
+namespace {
+
+// Asks for a destination and writes there; the window may be gone by the
+// time the panel answers.
+void presentSavePanelWriting(ImageEditorViewModel& viewModel, const QString& defaultName,
+                             bool (*write)(ImageEditorViewModel&, const QUrl&), ImageEditorSaveCompletion completion)
+{
+    ImageEditorProjectFilePresenter* presenter = ImageEditorProjectFilePresenter::shared();
+    if (!presenter) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    const ViewModelPointer weak(&viewModel);
+    presenter->presentSavePanel(savePanelOptions(viewModel, defaultName),
+                                [weak, write, completion = std::move(completion)](std::optional<QUrl> url) {
+                                    const bool written = weak && url && write(*weak, *url);
+                                    if (completion)
+                                        completion(written);
+                                });
+}
+
+} // namespace
+
+void presentSaveProjectPanel(ImageEditorViewModel& viewModel, ImageEditorSaveCompletion completion)
+{
+    presentSavePanelWriting(
+        viewModel, defaultProjectFileName(viewModel),
+        [](ImageEditorViewModel& target, const QUrl& url) { return writeProject(target, url); },
+        std::move(completion));
+}
+
+bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorProjectDataWriter writer,
+                  ImageEditorRecentDocumentRegistrar registrar)
+{
+    const auto fail = [&viewModel](const QString& reason) {
+        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectSaveFailedWithReason"), reason));
+        return false;
+    };
+    ImageEditorProjectBaselineBitmapRecorder recorder(ImageEditorProjectEncodedImageCache::sharedPNG());
+    const auto project = makeProjectDocument(viewModel, recorder.encoder());
+    if (!project)
+        return fail(project.error().errorDescription());
+    auto data = project->encodedData();
+    if (!data)
+        return fail(data.error());
+    ImageEditorProjectBaselineParts parts = makeBaselineParts(*project, *data);
+    ImageEditorProjectBaselineBitmaps bitmaps = recorder.bitmaps(viewModel.document.get());
+    const QUrl destination = standardizedFileURL(url);
+    if (const auto written = writerOrDefault(std::move(writer))(*data, destination); !written)
+        return fail(written.error());
+
+    viewModel.documentLevel.setCurrentProjectURL(destination);
+    viewModel.documentLevel.projectSaveState.record(std::move(*data), std::move(parts.metadata),
+                                                    std::move(parts.contentCheckpoint), std::move(bitmaps));
+    registrarOrDefault(std::move(registrar))(destination);
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectSaved"), destination.fileName()));
+    return true;
+}
+
+void saveProjectCopy(ImageEditorViewModel& viewModel)
+{
+    presentSaveProjectCopyPanel(viewModel);
+}
+
+void presentSaveProjectCopyPanel(ImageEditorViewModel& viewModel, ImageEditorSaveCompletion completion)
+{
+    presentSavePanelWriting(
+        viewModel, defaultProjectCopyFileName(viewModel),
+        [](ImageEditorViewModel& target, const QUrl& url) { return writeProjectCopy(target, url); },
+        std::move(completion));
+}
+
+bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorProjectDataWriter writer)
+{
+    const QUrl destination = standardizedFileURL(url);
+    if (viewModel.documentLevel.currentProjectURL.get() == destination) {
+        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.projectCopySameDestination")));
+        return false;
+    }
+    const auto fail = [&viewModel](const QString& reason) {
+        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectCopyFailedWithReason"), reason));
+        return false;
+    };
+    const auto data = projectData(viewModel, cachedPNGImageEncoder());
+    if (!data)
+        return fail(data.error());
+    if (const auto written = writerOrDefault(std::move(writer))(*data, destination); !written)
+        return fail(written.error());
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectCopySaved"), destination.fileName()));
+    return true;
+}
+
+// --- revert and reveal --------------------------------------------------------
+
+void revertProject(ImageEditorViewModel& viewModel)
+{
+    if (!viewModel.documentLevel.currentProjectURL.get()) {
+        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.projectRevertUnavailable")));
+        return;
+    }
+    ImageEditorProjectFilePresenter* presenter = ImageEditorProjectFilePresenter::shared();
+    if (!presenter)
+        return;
+    const ImageEditorProjectRevertConfirmation confirmation{
+        L10n::string(QStringLiteral("imageEditor.confirmation.projectRevertTitle")),
+        L10n::string(QStringLiteral("imageEditor.confirmation.projectRevertMessage")),
+        L10n::string(QStringLiteral("imageEditor.action.projectRevertConfirm")),
+        L10n::string(QStringLiteral("button.cancel")),
+    };
+    const ViewModelPointer weak(&viewModel);
+    presenter->presentRevertConfirmation(confirmation, [weak](bool confirmed) {
+        if (!confirmed || !weak)
+            return;
+        const std::optional<QUrl> url = weak->documentLevel.currentProjectURL.get();
+        if (!url) {
+            reloadProjectFromFile(*weak); // reports that there is nothing to revert to
+            return;
+        }
+        // Read off the main thread; the reload then goes ahead only if the
+        // window still has the same file.
+        ImageEditorProjectFileIO::readFileInBackground(
+            *url, weak.data(), [weak, url = *url](std::expected<QByteArray, QString> data) {
+                if (!weak || weak->documentLevel.currentProjectURL.get() != url)
+                    return;
+                reloadProjectFromFile(*weak, [&data](const QUrl&) { return data; });
+            });
+    });
+}
+
+bool reloadProjectFromFile(ImageEditorViewModel& viewModel, ImageEditorProjectDataReader reader)
+{
+    const std::optional<QUrl> url = viewModel.documentLevel.currentProjectURL.get();
+    if (!url) {
+        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.projectRevertUnavailable")));
+        return false;
+    }
+    const auto fail = [&viewModel](const QString& reason) {
+        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectRevertFailedWithReason"), reason));
+        return false;
+    };
+    const auto data = readerOrDefault(std::move(reader))(*url);
+    if (!data)
+        return fail(data.error());
+    if (const auto opened = openProject(viewModel, *data); !opened)
+        return fail(opened.error());
+    viewModel.documentLevel.setCurrentProjectURL(*url);
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectReverted"), url->fileName()));
+    return true;
+}
+
+bool revealProjectInFinder(const ImageEditorViewModel& viewModel, ImageEditorFileRevealer revealer)
+{
+    const std::optional<QUrl> url = viewModel.documentLevel.currentProjectURL.get();
+    if (!url)
+        return false;
+    if (revealer)
+        revealer(QList<QUrl>{*url});
+    else
+        revealFilesInFileManager(QList<QUrl>{*url});
+    return true;
+}
+
+bool hasProjectFileURL(const ImageEditorViewModel& viewModel)
+{
+    return viewModel.documentLevel.currentProjectURL.get().has_value();
+}
+
+// --- names and data -----------------------------------------------------------
+
+QString deletingPathExtension(const QString& name)
+{
+    const qsizetype separator = name.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    // A dot that starts the last component names a hidden file, not an
+    // extension.
+    const QString base = dot > separator + 1 ? name.left(dot) : name;
+    return base.trimmed();
+}
+
+QString projectPanelDirectory(const ImageEditorViewModel& viewModel)
+{
+    if (const std::optional<QUrl>& url = viewModel.documentLevel.currentProjectURL.get(); url && url->isLocalFile()) {
+        const QFileInfo file(url->toLocalFile());
+        if (file.absoluteDir().exists())
+            return file.absolutePath();
+    }
+    // Never the process's working folder, which for a program started from
+    // a menu is wherever the desktop happened to be.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
+}
+
+QString defaultProjectFileName(const ImageEditorViewModel& viewModel)
+{
+    return withProjectExtension(proposedBaseName(viewModel.document.get().sourceName));
+}
+
+QString defaultProjectCopyFileName(const ImageEditorViewModel& viewModel,
+                                   const std::function<QString(const QString&)>& copyNameFormatter)
+{
+    const std::optional<QUrl>& url = viewModel.documentLevel.currentProjectURL.get();
+    const QString base = proposedBaseName(url ? url->fileName() : defaultProjectFileName(viewModel));
+    const QString copyName = copyNameFormatter
+                                 ? copyNameFormatter(base)
+                                 : L10n::format(QStringLiteral("imageEditor.project.copyFilename"), base);
+    return withProjectExtension(copyName);
+}
+
+std::expected<QByteArray, QString> projectData(const ImageEditorViewModel& viewModel,
+                                               const ImageEditorProjectImageEncoder& imageEncoder)
+{
+    const auto project = makeProjectDocument(viewModel, imageEncoder);
+    if (!project)
+        return std::unexpected(project.error().errorDescription());
+    return project->encodedData();
+}
+
+} // namespace nilt

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <expected>
+#include <functional>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// The operations of one editor window on its project file: open, save, save
+// as, save a copy, revert and reveal. Main thread only. Every outcome is
+// reported in the window's status line; failures leave the window's file,
+// document and saved baseline as they were. The collaborators below can be
+// replaced (tests do); an empty one means the default.
+
+// Writes the bytes to the URL; the default replaces the file atomically.
+using ImageEditorProjectDataWriter = std::function<std::expected<void, QString>(const QByteArray&, const QUrl&)>;
+// Reads a whole file; the default reads regular files only, up to a size cap.
+using ImageEditorProjectDataReader = std::function<std::expected<QByteArray, QString>(const QUrl&)>;
+// Notes a file among the recent documents.
+using ImageEditorRecentDocumentRegistrar = std::function<void(const QUrl&)>;
+// Shows files in the file manager.
+using ImageEditorFileRevealer = std::function<void(const QList<QUrl>&)>;
+// Runs the continuation once the window's document may be replaced (the
+// editor view asks about unsaved changes first); the default runs it at once.
+using ImageEditorReplacementRequester = std::function<void(std::function<void()>)>;
+using ImageEditorSaveCompletion = std::function<void(bool)>;
+
+// --- opening ----------------------------------------------------------------
+
+// Replaces the window's document by the project the data holds, with its
+// theme, export scale and colour samplers, and records the saved baseline.
+// Fails with the reading error's description and changes nothing then.
+std::expected<void, QString> openProject(ImageEditorViewModel& viewModel, const QByteArray& data);
+// openProject for a file: the window then has that file, and one history
+// entry notes the open. Reports failure in the status line.
+bool openProjectFile(ImageEditorViewModel& viewModel, const QByteArray& data, const QUrl& fileURL);
+void presentOpenProjectPanel(ImageEditorViewModel& viewModel, ImageEditorReplacementRequester requester = {});
+// A kind the external-open coordinator knows goes to it (or to `handler`,
+// when given); any other file is read (off the main thread, unless a
+// `reader` is given) and opened as a project, then noted as recent.
+void openRecentDocument(ImageEditorViewModel& viewModel, const QUrl& url,
+                        std::function<void(const QUrl&)> handler = {},
+                        ImageEditorRecentDocumentRegistrar registrar = {}, ImageEditorProjectDataReader reader = {});
+[[nodiscard]] bool routesToExternalDocumentOpen(const QUrl& url);
+
+// --- saving -----------------------------------------------------------------
+
+// Writes to the window's file, or asks for one when it has none.
+void saveProject(ImageEditorViewModel& viewModel, ImageEditorSaveCompletion completion = {},
+                 ImageEditorProjectDataWriter writer = {}, ImageEditorRecentDocumentRegistrar registrar = {});
+void saveProjectAs(ImageEditorViewModel& viewModel);
+void presentSaveProjectPanel(ImageEditorViewModel& viewModel, ImageEditorSaveCompletion completion = {});
+// Encodes the editor state and writes it; only once the bytes are written
+// does the window take the file and the bytes become the saved baseline.
+bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorProjectDataWriter writer = {},
+                  ImageEditorRecentDocumentRegistrar registrar = {});
+void saveProjectCopy(ImageEditorViewModel& viewModel);
+void presentSaveProjectCopyPanel(ImageEditorViewModel& viewModel, ImageEditorSaveCompletion completion = {});
+// Writes the editor state to another file, leaving the window's file, its
+// baseline and the recent documents alone; refuses the window's own file.
+bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorProjectDataWriter writer = {});
+
+// --- revert and reveal ------------------------------------------------------
+
+// Asks, then reloads the window's file (read off the main thread).
+void revertProject(ImageEditorViewModel& viewModel);
+bool reloadProjectFromFile(ImageEditorViewModel& viewModel, ImageEditorProjectDataReader reader = {});
+bool revealProjectInFinder(const ImageEditorViewModel& viewModel, ImageEditorFileRevealer revealer = {});
+[[nodiscard]] bool hasProjectFileURL(const ImageEditorViewModel& viewModel);
+
+// --- names and data ---------------------------------------------------------
+
+// The folder the open and save panels start in: the folder of the window's
+// project file, else the user's Pictures folder, else the home folder.
+[[nodiscard]] QString projectPanelDirectory(const ImageEditorViewModel& viewModel);
+// The source name without its extension, trimmed ("image" when nothing is
+// left), with the project extension.
+[[nodiscard]] QString defaultProjectFileName(const ImageEditorViewModel& viewModel);
+// The copy-name format applied to the window's file name (or the default
+// project name) without its extension, with the project extension.
+[[nodiscard]] QString defaultProjectCopyFileName(const ImageEditorViewModel& viewModel,
+                                                 const std::function<QString(const QString&)>& copyNameFormatter = {});
+// The project bytes of the editor state, as a save would write them.
+std::expected<QByteArray, QString> projectData(const ImageEditorViewModel& viewModel,
+                                               const ImageEditorProjectImageEncoder& imageEncoder);
+
+// A file name's base: the last extension removed (a leading dot is not an
+// extension), then trimmed.
+[[nodiscard]] QString deletingPathExtension(const QString& name);
+
+} // namespace nilt

@@ -1,0 +1,29 @@
+#include "document/import/ImagePNGData.h"
+
+#include "platform/ImageCodecs.h"
+
+namespace nilt {
+namespace {
+
+// Saving a project is mostly deflating its layers. On large painted or
+// photographic layers zlib level 3 takes a third of the time of the
+// default level 6 for files about an eighth larger; flat artwork grows more
+// in proportion but stays small, and decoding is as fast either way.
+constexpr int projectPNGLevel = 3;
+
+} // namespace
+
+std::optional<QByteArray> pngData(const PlatformImage& image)
+{
+    if (!image.hasBitmap())
+        return std::nullopt;
+    // The codec writes one pixel a point and straight alpha that decodes
+    // back to the same premultiplied bytes, so equal bitmaps give equal
+    // bytes and a round trip is exact.
+    auto encoded = ImageCodecs::encodePNG(image.bitmap, projectPNGLevel);
+    if (!encoded)
+        return std::nullopt;
+    return std::move(*encoded);
+}
+
+} // namespace nilt

@@ -1,0 +1,474 @@
+#include "document/project/ImageEditorProjectEncoding.h"
+
+#include "document/project/ProjectPayloadBase64.h"
+#include "platform/ParallelRows.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <optional>
+
+namespace nilt::ImageEditorProjectEncoding {
+namespace {
+
+// Integers up to 2^53 are written without a fraction or exponent, the form
+// readers expect of counts and versions; beyond it the shortest form that
+// reads back to the same double.
+bool appendNumber(QByteArray& out, const QJsonValue& value)
+{
+    const double number = value.toDouble();
+    if (!std::isfinite(number))
+        return false;
+    std::array<char, 32> buffer{};
+    constexpr double exactLimit = 9007199254740992.0; // 2^53
+    std::to_chars_result result{};
+    if (number == std::trunc(number) && std::fabs(number) <= exactLimit) {
+        if (number == 0 && std::signbit(number)) {
+            out.append("-0");
+            return true;
+        }
+        // A value stored as a 64-bit integer keeps its exact digits.
+        const qint64 whole = value.toInteger(qint64(number));
+        result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole);
+    } else {
+        const qint64 sentinel = std::numeric_limits<qint64>::min();
+        const qint64 whole = value.toInteger(sentinel);
+        if (whole != sentinel && double(whole) == number)
+            result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole);
+        else
+            result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
+    }
+    out.append(buffer.data(), result.ptr - buffer.data());
+    return true;
+}
+
+bool needsEscape(unsigned char byte)
+{
+    return byte < 0x20 || byte == '"' || byte == '\\' || byte == '/';
+}
+
+void appendString(QByteArray& out, const QString& text)
+{
+    out.append('"');
+    const QByteArray utf8 = text.toUtf8();
+    const char* const data = utf8.constData();
+    const qsizetype size = utf8.size();
+    // Payloads are long Base64 runs: copy clean runs whole, not byte by byte.
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        if (!needsEscape(byte))
+            continue;
+        out.append(data + runStart, i - runStart);
+        runStart = i + 1;
+        switch (byte) {
+        case '"': out.append("\\\""); break;
+        case '\\': out.append("\\\\"); break;
+        case '/': out.append("\\/"); break;
+        case '\b': out.append("\\b"); break;
+        case '\f': out.append("\\f"); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
+        default: {
+            static constexpr char hex[] = "0123456789abcdef";
+            out.append("\\u00");
+            out.append(hex[byte >> 4]);
+            out.append(hex[byte & 15]);
+        }
+        }
+    }
+    out.append(data + runStart, size - runStart);
+    out.append('"');
+}
+
+thread_local PayloadTable* currentPayloadTable = nullptr;
+
+// Below this many payload bytes handing work to other threads costs more
+// than it saves.
+constexpr qsizetype parallelPayloadBytes = qsizetype(1) << 20;
+
+// `work(index)` for every index below `count`, on the pool's threads when
+// `parallel`.
+void forEachIndex(std::size_t count, bool parallel, const std::function<void(std::size_t)>& work)
+{
+    if (!parallel) {
+        for (std::size_t index = 0; index < count; ++index)
+            work(index);
+        return;
+    }
+    parallelRows(int(count), 1, [&work](int first, int end) {
+        for (int index = first; index < end; ++index)
+            work(std::size_t(index));
+    });
+}
+
+// Where the Base64 text of a payload goes: right after the opening quote at
+// `offset` in the text written without it.
+struct PayloadSlot {
+    qsizetype offset = 0;
+    const QByteArray* bytes = nullptr;
+};
+
+// The written text with every payload's Base64 put into its slot. The text
+// is sized exactly before it is filled, and long payloads are split into
+// pieces that are measured and written in parallel.
+QByteArray withPayloads(const QByteArray& skeleton, const std::vector<PayloadSlot>& payloads)
+{
+    if (payloads.empty())
+        return skeleton;
+    // A multiple of 3 bytes, so that every piece but the last of a payload
+    // is whole Base64 quads.
+    constexpr qsizetype pieceBytes = qsizetype(3) << 20;
+    struct Piece {
+        std::size_t slot = 0;
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        qsizetype length = 0;
+        qsizetype offset = 0;
+    };
+    std::vector<Piece> pieces;
+    qsizetype payloadBytes = 0;
+    for (std::size_t slot = 0; slot < payloads.size(); ++slot) {
+        const qsizetype size = payloads[slot].bytes->size();
+        payloadBytes += size;
+        for (qsizetype begin = 0; begin < size; begin += pieceBytes)
+            pieces.push_back({slot, begin, std::min(size, begin + pieceBytes)});
+    }
+    const bool parallel = payloadBytes >= parallelPayloadBytes;
+    const auto pieceBytesOf = [&payloads](const Piece& piece) {
+        return QByteArrayView(*payloads[piece.slot].bytes).sliced(piece.begin, piece.end - piece.begin);
+    };
+    forEachIndex(pieces.size(), parallel, [&](std::size_t index) {
+        pieces[index].length = ProjectPayloadBase64::escapedLength(pieceBytesOf(pieces[index]));
+    });
+
+    qsizetype total = skeleton.size();
+    for (const Piece& piece : pieces)
+        total += piece.length;
+    QByteArray out(total, Qt::Uninitialized);
+    char* const base = out.data();
+    qsizetype from = 0;
+    qsizetype to = 0;
+    std::size_t next = 0;
+    for (std::size_t slot = 0; slot < payloads.size(); ++slot) {
+        const qsizetype length = payloads[slot].offset - from;
+        std::memcpy(base + to, skeleton.constData() + from, std::size_t(length));
+        to += length;
+        from = payloads[slot].offset;
+        for (; next < pieces.size() && pieces[next].slot == slot; ++next) {
+            pieces[next].offset = to;
+            to += pieces[next].length;
+        }
+    }
+    std::memcpy(base + to, skeleton.constData() + from, std::size_t(skeleton.size() - from));
+    forEachIndex(pieces.size(), parallel, [&](std::size_t index) {
+        ProjectPayloadBase64::writeEscaped(pieceBytesOf(pieces[index]), base + pieces[index].offset);
+    });
+    return out;
+}
+
+class Writer {
+public:
+    Writer(Layout layout, const PayloadTable* payloads) : m_pretty(layout == Layout::pretty), m_payloads(payloads) { }
+
+    bool write(const QJsonValue& value, int depth, const QString& path)
+    {
+        switch (value.type()) {
+        case QJsonValue::Null:
+        case QJsonValue::Undefined:
+            // Absent optionals are left out by the records; a null that
+            // reaches the writer is one the reader would not accept back.
+            return fail(path, QStringLiteral("null value"));
+        case QJsonValue::Bool:
+            m_out.append(value.toBool() ? "true" : "false");
+            return true;
+        case QJsonValue::Double:
+            if (!appendNumber(m_out, value))
+                return fail(path, QStringLiteral("number is not finite"));
+            return true;
+        case QJsonValue::String: {
+            const QString text = value.toString();
+            if (const QByteArray* bytes = m_payloads ? m_payloads->bytes(text) : nullptr) {
+                m_out.append('"');
+                m_payloadSlots.push_back({m_out.size(), bytes});
+                m_out.append('"');
+                return true;
+            }
+            appendString(m_out, text);
+            return true;
+        }
+        case QJsonValue::Array:
+            return writeArray(value.toArray(), depth, path);
+        case QJsonValue::Object:
+            return writeObject(value.toObject(), depth, path);
+        }
+        return fail(path, QStringLiteral("unknown value"));
+    }
+
+    QByteArray take() { return withPayloads(m_out, m_payloadSlots); }
+    const QString& error() const { return m_error; }
+
+private:
+    bool writeArray(const QJsonArray& array, int depth, const QString& path)
+    {
+        if (array.isEmpty()) {
+            m_out.append("[]");
+            return true;
+        }
+        m_out.append('[');
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            if (i > 0)
+                m_out.append(',');
+            newline(depth + 1);
+            if (!write(array.at(i), depth + 1, path + u'[' + QString::number(i) + u']'))
+                return false;
+        }
+        newline(depth);
+        m_out.append(']');
+        return true;
+    }
+
+    bool writeObject(const QJsonObject& object, int depth, const QString& path)
+    {
+        if (object.isEmpty()) {
+            m_out.append("{}");
+            return true;
+        }
+        QStringList keys = object.keys();
+        std::sort(keys.begin(), keys.end());
+        m_out.append('{');
+        bool first = true;
+        for (const QString& key : keys) {
+            if (!first)
+                m_out.append(',');
+            first = false;
+            newline(depth + 1);
+            appendString(m_out, key);
+            m_out.append(m_pretty ? " : " : ":");
+            if (!write(object.value(key), depth + 1, path.isEmpty() ? key : path + u'.' + key))
+                return false;
+        }
+        newline(depth);
+        m_out.append('}');
+        return true;
+    }
+
+    void newline(int depth)
+    {
+        if (!m_pretty)
+            return;
+        m_out.append('\n');
+        m_out.append(QByteArray(qsizetype(depth) * 2, ' '));
+    }
+
+    bool fail(const QString& path, const QString& message)
+    {
+        m_error = path.isEmpty() ? message : path + QStringLiteral(": ") + message;
+        return false;
+    }
+
+    bool m_pretty;
+    const PayloadTable* m_payloads;
+    QByteArray m_out;
+    std::vector<PayloadSlot> m_payloadSlots;
+    QString m_error;
+};
+
+// The index of the closing quote of the JSON string opening at `open`, or
+// -1 when it does not close. A quote closes the string unless an odd run of
+// backslashes comes before it; memchr finds the candidates, so long
+// payloads are passed over at memory speed.
+qsizetype stringEnd(const char* data, qsizetype size, qsizetype open)
+{
+    qsizetype from = open + 1;
+    for (;;) {
+        const auto* found = static_cast<const char*>(std::memchr(data + from, '"', std::size_t(size - from)));
+        if (!found)
+            return -1;
+        const qsizetype quote = found - data;
+        qsizetype backslashes = 0;
+        while (quote - 1 - backslashes > open && data[quote - 1 - backslashes] == '\\')
+            ++backslashes;
+        if (backslashes % 2 == 0)
+            return quote;
+        from = quote + 1;
+    }
+}
+
+qsizetype skipWhiteSpace(const char* data, qsizetype size, qsizetype at)
+{
+    while (at < size && (data[at] == ' ' || data[at] == '\n' || data[at] == '\r' || data[at] == '\t'))
+        ++at;
+    return at;
+}
+
+// The body (between the quotes) of a string value of one of `keys`.
+struct Base64Value {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    std::optional<QByteArray> bytes;
+};
+
+// Finds the string values of `keys` by a scan that knows only where strings
+// start and end and which are keys (a string followed by a colon). On text
+// that is not JSON it may find too much or too little; that is harmless,
+// since only whole string bodies are replaced by other string bodies and
+// the parser still judges the rest.
+std::vector<Base64Value> findBase64Values(const QByteArray& bytes, std::span<const QLatin1String> keys)
+{
+    std::vector<Base64Value> values;
+    const char* const data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    while (at < size) {
+        const auto* found = static_cast<const char*>(std::memchr(data + at, '"', std::size_t(size - at)));
+        if (!found)
+            break;
+        const qsizetype open = found - data;
+        const qsizetype close = stringEnd(data, size, open);
+        if (close < 0)
+            break;
+        at = close + 1;
+        const qsizetype colon = skipWhiteSpace(data, size, at);
+        if (colon >= size || data[colon] != ':')
+            continue;
+        at = colon + 1;
+        const QLatin1String key(data + open + 1, close - open - 1);
+        if (std::ranges::find(keys, key) == keys.end())
+            continue;
+        const qsizetype valueOpen = skipWhiteSpace(data, size, at);
+        if (valueOpen >= size || data[valueOpen] != '"')
+            continue;
+        const qsizetype valueClose = stringEnd(data, size, valueOpen);
+        if (valueClose < 0)
+            break;
+        values.push_back({valueOpen + 1, valueClose, std::nullopt});
+        at = valueClose + 1;
+    }
+    return values;
+}
+
+std::expected<QJsonObject, QString> parseObject(const QByteArray& bytes, const auto& fileOffset)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::unexpected(
+            QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(fileOffset(qsizetype(error.offset))));
+    if (!document.isObject())
+        return std::unexpected(QStringLiteral("the file holds no JSON object"));
+    return document.object();
+}
+
+} // namespace
+
+PayloadTable::PayloadTable()
+    : m_prefix(QChar(u'\u0001') + QString::number(QRandomGenerator::global()->generate64(), 16) + u':'),
+      m_previous(currentPayloadTable)
+{
+    currentPayloadTable = this;
+}
+
+PayloadTable::~PayloadTable()
+{
+    currentPayloadTable = m_previous;
+}
+
+PayloadTable* PayloadTable::current()
+{
+    return currentPayloadTable;
+}
+
+QString PayloadTable::standIn(QByteArray bytes)
+{
+    m_bytes.push_back(std::move(bytes));
+    return m_prefix + QString::number(m_bytes.size() - 1);
+}
+
+const QByteArray* PayloadTable::bytes(QStringView text) const
+{
+    if (text.size() <= m_prefix.size() || !text.startsWith(m_prefix))
+        return nullptr;
+    std::size_t index = 0;
+    for (const QChar c : text.sliced(m_prefix.size())) {
+        if (c < u'0' || c > u'9' || index > m_bytes.size())
+            return nullptr;
+        index = index * 10 + std::size_t(c.unicode() - u'0');
+    }
+    return index < m_bytes.size() ? &m_bytes[index] : nullptr;
+}
+
+std::expected<QByteArray, QString> encode(const QJsonValue& value, Layout layout, const PayloadTable* payloads)
+{
+    Writer writer(layout, payloads);
+    if (!writer.write(value, 0, QString()))
+        return std::unexpected(writer.error());
+    return writer.take();
+}
+
+std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes)
+{
+    return parseObject(bytes, [](qsizetype offset) { return offset; });
+}
+
+std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes, std::span<const QLatin1String> base64Keys,
+                                                 PayloadTable& payloads)
+{
+    std::vector<Base64Value> values = findBase64Values(bytes, base64Keys);
+    qsizetype payloadBytes = 0;
+    for (const Base64Value& value : values)
+        payloadBytes += value.end - value.begin;
+    forEachIndex(values.size(), payloadBytes >= parallelPayloadBytes, [&](std::size_t index) {
+        Base64Value& value = values[index];
+        value.bytes =
+            ProjectPayloadBase64::decodeEscaped(QByteArrayView(bytes).sliced(value.begin, value.end - value.begin));
+    });
+    std::erase_if(values, [](const Base64Value& value) { return !value.bytes; });
+    if (values.empty())
+        return decodeObject(bytes);
+
+    // The parser reads the file with each decoded payload's text replaced
+    // by a stand-in of a few characters. Offsets in its errors are mapped
+    // back to the file's.
+    struct Shift {
+        qsizetype skeletonEnd = 0;
+        qsizetype fileEnd = 0;
+    };
+    std::vector<Shift> shifts;
+    shifts.reserve(values.size());
+    QByteArray skeleton;
+    qsizetype from = 0;
+    for (Base64Value& value : values) {
+        skeleton.append(bytes.constData() + from, value.begin - from);
+        // The stand-in's leading U+0001 is escaped, as JSON text needs.
+        const QString standIn = payloads.standIn(std::move(*value.bytes));
+        skeleton.append("\\u0001");
+        skeleton.append(QStringView(standIn).sliced(1).toLatin1());
+        from = value.end;
+        shifts.push_back({skeleton.size(), from});
+    }
+    skeleton.append(bytes.constData() + from, bytes.size() - from);
+    values.clear();
+
+    return parseObject(skeleton, [&shifts](qsizetype offset) {
+        const auto after = std::ranges::upper_bound(shifts, offset, {}, &Shift::skeletonEnd);
+        if (after == shifts.begin())
+            return offset;
+        const Shift& shift = *std::prev(after);
+        return shift.fileEnd + (offset - shift.skeletonEnd);
+    });
+}
+
+} // namespace nilt::ImageEditorProjectEncoding

@@ -1,0 +1,118 @@
+#include "document/selection/ImageEditorSelectionRasterization.h"
+
+#include "document/selection/ImageEditorSelectionMaskBounds.h"
+#include "pixels/ImageEditorSelectionMaskImages.h"
+#include "platform/PlatformImage.h"
+#include "platform/RectMath.h"
+
+#include <QPainter>
+
+namespace nilt {
+namespace {
+
+using ImageEditorSelectionMaskBounds::PixelBounds;
+
+ImageEditorSelectionMask alphaOf(const QImage& bitmap)
+{
+    ImageEditorSelectionMask mask{bitmap.width(), bitmap.height(), {}};
+    mask.alpha.resize(std::size_t(mask.width) * std::size_t(mask.height));
+    std::uint8_t* bytes = mask.alpha.mutableData();
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const uchar* row = bitmap.constScanLine(y);
+        std::uint8_t* out = bytes + std::size_t(y) * std::size_t(bitmap.width());
+        for (int x = 0; x < bitmap.width(); ++x)
+            out[x] = row[4 * x + 3];
+    }
+    return mask;
+}
+
+QRectF scaledToCanvas(const PixelBounds& box, qint64 maskWidth, qint64 maskHeight, QSizeF canvasSize)
+{
+    const double sx = canvasSize.width() / double(maskWidth);
+    const double sy = canvasSize.height() / double(maskHeight);
+    return QRectF(double(box.minX) * sx, double(box.minY) * sy, double(box.maxX - box.minX + 1) * sx,
+                  double(box.maxY - box.minY + 1) * sy);
+}
+
+} // namespace
+
+std::optional<ImageEditorSelectionMask> rasterizedMask(const ImageEditorSelection& selection, QSizeF canvasSize)
+{
+    const auto pixels = pixelSizeForPoints(canvasSize);
+    if (!pixels)
+        return std::nullopt;
+    auto bitmap = makeWorkingBitmap(*pixels);
+    if (!bitmap)
+        return std::nullopt;
+
+    if (const auto& mask = selection.rasterMask) {
+        // The coverage image comes at the target size already, redrawn when
+        // the mask has another resolution.
+        const auto coverage = grayscaleImageFitted(mask->width, mask->height, mask->alpha, selection.isInverted,
+                                                   QSizeF(*pixels));
+        if (coverage && coverage->bitmap.size() == *pixels)
+            return alphaOf(coverage->bitmap);
+        // A malformed mask: the outline decides, as in the hit test.
+    }
+
+    QPainter painter(&*bitmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    if (selection.isInverted) {
+        painter.fillRect(QRectF(QPointF(0, 0), QSizeF(*pixels)), Qt::white);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    }
+    painter.setBrush(Qt::white);
+    painter.drawPath(selection.path());
+    painter.end();
+    return alphaOf(*bitmap);
+}
+
+std::optional<QRectF> boundsInCanvas(const ImageEditorSelection& selection, QSizeF canvasSize)
+{
+    if (!(canvasSize.width() > 0) || !(canvasSize.height() > 0))
+        return std::nullopt;
+    if (const auto& mask = selection.rasterMask) {
+        const auto box = ImageEditorSelectionMaskBounds::pixelBounds(mask->alpha, mask->width, mask->height,
+                                                                     selection.isInverted);
+        if (!box)
+            return std::nullopt;
+        return scaledToCanvas(*box, mask->width, mask->height, canvasSize);
+    }
+    if (selection.isInverted) {
+        const auto mask = rasterizedMask(selection, canvasSize);
+        if (!mask)
+            return std::nullopt;
+        return canvasBounds(*mask, canvasSize);
+    }
+    const auto clipped = RectMath::intersection(RectMath::standardized(selection.polygonBounds()),
+                                                QRectF(QPointF(0, 0), canvasSize));
+    if (!clipped || !(clipped->width() > 0) || !(clipped->height() > 0))
+        return std::nullopt;
+    return clipped;
+}
+
+std::optional<QRectF> canvasBounds(const ImageEditorSelectionMask& mask, QSizeF canvasSize)
+{
+    const auto box = ImageEditorSelectionMaskBounds::pixelBounds(mask.alpha, mask.width, mask.height, false);
+    if (!box)
+        return std::nullopt;
+    return scaledToCanvas(*box, mask.width, mask.height, canvasSize);
+}
+
+// A member of the selection, defined here because it measures the selection
+// through its rasterised bounds, and the selection's own file must not
+// depend on the rasterisation that depends on it.
+bool ImageEditorSelection::intersectsRect(const QRectF& rect, QSizeF canvasSize, double margin) const
+{
+    if (rasterMask && !rasterMask->isWellFormed())
+        return true;
+    const auto bounds = boundsInCanvas(*this, canvasSize);
+    if (!bounds)
+        return false;
+    const double grow = margin > 0 ? margin : 0;
+    const QRectF grown = RectMath::standardized(*bounds).adjusted(-grow, -grow, grow, grow);
+    return RectMath::intersects(grown, RectMath::standardized(rect));
+}
+
+} // namespace nilt

@@ -1,0 +1,138 @@
+#include "document/styles/ImageEditorLayerStyle.h"
+
+#include "platform/ImageLimits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace nilt {
+
+namespace {
+
+double radians(double degrees) { return degrees * std::numbers::pi / 180; }
+
+double effectiveAngle(bool usesGlobalLight, double ownAngle, std::optional<double> globalLightAngle)
+{
+    return usesGlobalLight && globalLightAngle ? *globalLightAngle : ownAngle;
+}
+
+// A reach that is not a number adds nothing rather than poisoning the maximum.
+double finiteOrZero(double value) { return std::isnan(value) ? 0.0 : value; }
+
+} // namespace
+
+bool hasEnabledEffect(const ImageEditorLayerStyle& s)
+{
+    return s.strokeEnabled || s.shadowEnabled || s.innerShadowEnabled || s.outerGlowEnabled || s.innerGlowEnabled
+        || s.colorOverlayEnabled || s.gradientOverlayEnabled || s.patternOverlayEnabled || s.satinEnabled
+        || s.bevelEnabled;
+}
+
+bool hasVisibleEffect(const ImageEditorLayerStyle& style)
+{
+    return style.effectsEnabled && hasEnabledEffect(style);
+}
+
+ImageEditorLayerStyle effectScaled(const ImageEditorLayerStyle& style)
+{
+    double s = style.effectScale;
+    // A scale that is not a number would turn every size into NaN; it acts as 1.
+    if (std::isnan(s))
+        return style;
+    if (s < ImageEditorLayerStyle::minimumEffectScale)
+        s = ImageEditorLayerStyle::minimumEffectScale;
+    if (s >= ImageEditorLayerStyle::maximumEffectScale)
+        s = ImageEditorLayerStyle::maximumEffectScale;
+    if (std::abs(s - 1) <= 0.0001)
+        return style;
+
+    ImageEditorLayerStyle r = style;
+    for (double* size : {&r.strokeWidth, &r.strokePatternScale, &r.shadowBlur, &r.shadowSpread, &r.shadowDistance,
+                         &r.innerShadowBlur, &r.innerShadowChoke, &r.innerShadowDistance, &r.outerGlowBlur,
+                         &r.outerGlowSpread, &r.innerGlowBlur, &r.innerGlowChoke, &r.gradientOverlayScale,
+                         &r.patternOverlayScale, &r.satinDistance, &r.satinSize, &r.bevelSize, &r.bevelSoften})
+        *size *= s;
+    for (QSizeF* offset : {&r.strokePatternOffset, &r.shadowOffset, &r.patternOverlayOffset})
+        *offset = QSizeF(offset->width() * s, offset->height() * s);
+    r.effectScale = 1;
+    return r;
+}
+
+int effectMargin(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle)
+{
+    if (!style.effectsEnabled || !hasEnabledEffect(style))
+        return 0;
+    const ImageEditorLayerStyle s = effectScaled(style);
+
+    double strokeReach = 0;
+    if (s.strokeEnabled) {
+        switch (s.strokePosition) {
+        case ImageEditorStrokePosition::outside: strokeReach = std::ceil(s.strokeWidth); break;
+        case ImageEditorStrokePosition::center: strokeReach = std::ceil(s.strokeWidth / 2); break;
+        case ImageEditorStrokePosition::inside: strokeReach = 0; break;
+        }
+    }
+    double shadowReach = 0;
+    if (s.shadowEnabled) {
+        const QPointF offset = shadowVector(s, globalLightAngle);
+        shadowReach = s.shadowSpread + 2 * s.shadowBlur + std::max(std::abs(offset.x()), std::abs(offset.y()));
+    }
+    double glowReach = 0;
+    if (s.outerGlowEnabled)
+        glowReach = s.outerGlowSpread + 2 * s.outerGlowBlur;
+
+    const double reach = std::max({0.0, finiteOrZero(strokeReach), finiteOrZero(shadowReach), finiteOrZero(glowReach)});
+    // No canvas grown further than an image side can be made; the cap keeps
+    // the conversion defined for absurd stored sizes.
+    const double margin = std::min(std::ceil(reach + 2), double(ImageLimits::maximumSide));
+    return int(margin);
+}
+
+int effectMarginIgnoringGlobalLight(const ImageEditorLayerStyle& style)
+{
+    return effectMargin(style, std::nullopt);
+}
+
+double effectiveShadowAngle(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle)
+{
+    return effectiveAngle(style.shadowUsesGlobalLight, style.shadowAngle, globalLightAngle);
+}
+
+double effectiveInnerShadowAngle(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle)
+{
+    return effectiveAngle(style.innerShadowUsesGlobalLight, style.innerShadowAngle, globalLightAngle);
+}
+
+double effectiveBevelAngle(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle)
+{
+    return effectiveAngle(style.bevelUsesGlobalLight, style.bevelAngle, globalLightAngle);
+}
+
+QPointF shadowVector(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle)
+{
+    return ImageEditorLayerStyle::polarOffset(style.shadowDistance, effectiveShadowAngle(style, globalLightAngle));
+}
+
+QPointF shadowVectorFromOwnAngle(const ImageEditorLayerStyle& style)
+{
+    return ImageEditorLayerStyle::polarOffset(style.shadowDistance, style.shadowAngle);
+}
+
+QPointF ImageEditorLayerStyle::polarOffset(double distance, double angleDegrees)
+{
+    const double a = radians(angleDegrees);
+    return {distance * std::cos(a), distance * std::sin(a)};
+}
+
+double ImageEditorLayerStyle::vectorLength(double dx, double dy)
+{
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+double ImageEditorLayerStyle::vectorAngleDegrees(double dx, double dy)
+{
+    return std::atan2(dy, dx) * 180 / std::numbers::pi;
+}
+
+} // namespace nilt

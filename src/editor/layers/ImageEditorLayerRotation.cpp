@@ -1,0 +1,182 @@
+#include "editor/layers/ImageEditorLayerRotation.h"
+
+#include "editor/ImageEditorTransformCommitPolicy.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerTransformGestures.h"
+#include "editor/layers/ImageEditorTransformTargets.h"
+#include "editor/layers/ImageEditorTurnedTransformBox.h"
+#include "platform/L10n.h"
+#include "platform/RectMath.h"
+
+#include <QTransform>
+
+#include <cmath>
+#include <numbers>
+
+namespace nilt {
+namespace {
+
+constexpr double snapStepDegrees = 15;
+
+double angleDegrees(QPointF point, QPointF pivot)
+{
+    return std::atan2(point.y() - pivot.y(), point.x() - pivot.x()) * 180 / std::numbers::pi;
+}
+
+// `image` drawn into a frame of `frameSize` and turned by `degrees` about the
+// frame's centre, on a transparent bitmap of the turned frame's bounding box.
+std::optional<PlatformImage> rotatedImage(const PlatformImage& image, QSizeF frameSize, double degrees)
+{
+    const QRectF frame(QPointF(-frameSize.width() / 2, -frameSize.height() / 2), frameSize);
+    QTransform rotation;
+    rotation.rotate(degrees);
+    const QRectF turned = rotation.mapRect(frame);
+    std::optional<PlatformImage> result = makeWorkingImage(turned.size());
+    if (!result || !result->hasBitmap())
+        return std::nullopt;
+    if (!image.hasBitmap())
+        return result;
+    QPainter painter(&result->bitmap);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QSize pixels = result->bitmap.size();
+    painter.scale(pixels.width() / turned.width(), pixels.height() / turned.height());
+    painter.translate(turned.width() / 2, turned.height() / 2);
+    painter.rotate(degrees);
+    painter.drawImage(frame, image.bitmap);
+    painter.end();
+    return result;
+}
+
+std::optional<ImageEditorLayer> rotatedLayer(const ImageEditorLayer& layer, double degrees, QPointF pivot)
+{
+    if (std::abs(degrees) <= ImageEditorTransformCommitPolicy::minimumRotationDegrees)
+        return layer;
+    const QRectF frame = RectMath::standardized(layer.frame);
+    const double radians = degrees * std::numbers::pi / 180;
+    const QPointF c = frame.center() - pivot;
+    const QPointF center(pivot.x() + c.x() * std::cos(radians) - c.y() * std::sin(radians),
+                         pivot.y() + c.x() * std::sin(radians) + c.y() * std::cos(radians));
+    QTransform rotation;
+    rotation.rotate(degrees);
+    QSizeF size = rotation.mapRect(QRectF(QPointF(0, 0), frame.size())).size();
+    ImageEditorLayer result = layer;
+    if (!layer.isGroup()) {
+        std::optional<PlatformImage> image = rotatedImage(layer.image, frame.size(), degrees);
+        if (!image)
+            return std::nullopt;
+        size = image->size;
+        result.image = std::move(*image);
+        if (layer.mask && layer.isMaskLinked) {
+            std::optional<PlatformImage> mask = rotatedImage(*layer.mask, frame.size(), degrees);
+            if (!mask)
+                return std::nullopt;
+            result.setMask(std::move(*mask));
+        }
+    }
+    result.frame = QRectF(center.x() - size.width() / 2, center.y() - size.height() / 2, size.width(), size.height());
+    return result;
+}
+
+} // namespace
+
+double layerRotationDelta(double angle, double startAngle, bool snaps)
+{
+    double delta = std::fmod(angle - startAngle, 360.0);
+    if (delta > 180)
+        delta -= 360;
+    else if (delta < -180)
+        delta += 360;
+    if (snaps)
+        delta = snapStepDegrees * std::round(delta / snapStepDegrees);
+    return delta;
+}
+
+bool applyLayerRotation(ImageEditorViewModel& viewModel, const std::map<QUuid, ImageEditorLayer>& layers,
+                        double degrees, QPointF pivot)
+{
+    if (!std::isfinite(degrees) || !std::isfinite(pivot.x()) || !std::isfinite(pivot.y()))
+        return false;
+    std::map<QUuid, ImageEditorLayer> rotated;
+    for (const auto& [id, layer] : layers) {
+        std::optional<ImageEditorLayer> turned = rotatedLayer(layer, degrees, pivot);
+        if (!turned) {
+            viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+            return false;
+        }
+        rotated.emplace(id, std::move(*turned));
+    }
+    ImageEditorDocument document = viewModel.document.get();
+    for (ImageEditorLayer& layer : document.layers) {
+        if (const auto found = rotated.find(layer.id); found != rotated.end())
+            layer = found->second;
+    }
+    viewModel.document = std::move(document);
+    return true;
+}
+
+void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::vector<qsizetype> targets = movableTransformTargetIndices(viewModel, document.selectedLayerIDs);
+    const std::optional<QRectF> bounds = targets.empty() ? std::nullopt : transformBounds(viewModel, targets);
+    if (!live.rotatingLayerIDs.empty() || !canTransformSelectedLayers(viewModel) || !bounds) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
+        return;
+    }
+    // Read before the transaction: opening it may finish other live edits.
+    const bool wasCustom = hasCustomTransformReferencePoint(viewModel);
+    const QPointF pivot = transformReferencePoint(viewModel).value_or(RectMath::standardized(*bounds).center());
+    const std::set<QUuid> ids = layerIDsToTranslate(viewModel, targets);
+    std::map<QUuid, QRectF> targetFrames;
+    for (const qsizetype index : targets) {
+        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        targetFrames.emplace(layer.id, RectMath::standardized(layer.frame));
+    }
+    if (!viewModel.beginTransformUndoTransaction())
+        return;
+    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
+        if (ids.contains(layer.id)) {
+            live.rotatingOriginalLayers.emplace(layer.id, layer);
+            live.rotatingLayerIDs.insert(layer.id);
+        }
+    }
+    live.rotatingOriginalTransformFrame = bounds;
+    ImageEditorTurnedTransformBoxes::beginRotation(viewModel, targetFrames, *bounds);
+    live.rotatingReferenceWasCustom = wasCustom;
+    live.rotatingReferencePoint = pivot;
+    live.rotatingStartAngleDegrees = angleDegrees(point, pivot);
+    live.rotatingPreviewDegrees = 0.0;
+    live.activeAlignmentGuides = {};
+    live.activeSpacingGuides = {};
+}
+
+void updateLayerRotation(ImageEditorViewModel& viewModel, QPointF point, bool snaps)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if (live.rotatingLayerIDs.empty() || !live.rotatingOriginalTransformFrame)
+        return;
+    const QPointF pivot =
+        live.rotatingReferencePoint.value_or(RectMath::standardized(*live.rotatingOriginalTransformFrame).center());
+    const double delta = layerRotationDelta(angleDegrees(point, pivot), live.rotatingStartAngleDegrees, snaps);
+    if (!applyLayerRotation(viewModel, live.rotatingOriginalLayers, delta, pivot))
+        return;
+    ImageEditorTurnedTransformBoxes::updateRotation(viewModel, delta, pivot);
+    live.rotatingPreviewDegrees = delta;
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerRotated"));
+}
+
+void finishLayerRotation(ImageEditorViewModel& viewModel)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if (live.rotatingLayerIDs.empty())
+        return;
+    const std::optional<QPointF> pivot = live.rotatingReferencePoint;
+    const bool wasCustom = live.rotatingReferenceWasCustom;
+    finishLayerRotate(viewModel);
+    if (wasCustom && pivot)
+        setTransformReferencePoint(viewModel, *pivot);
+}
+
+} // namespace nilt

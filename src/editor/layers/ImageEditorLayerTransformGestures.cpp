@@ -1,0 +1,116 @@
+#include "editor/layers/ImageEditorLayerTransformGestures.h"
+
+#include "editor/ImageEditorTransformCommitPolicy.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+using Gesture = ImageEditorLiveEditState::Gesture;
+
+bool frameMoved(const QRectF& now, const QRectF& before)
+{
+    const double tolerance = ImageEditorTransformCommitPolicy::frameChangeTolerance;
+    const QRectF a = now.normalized();
+    const QRectF b = before.normalized();
+    return std::abs(a.x() - b.x()) > tolerance || std::abs(a.y() - b.y()) > tolerance
+        || std::abs(a.width() - b.width()) > tolerance || std::abs(a.height() - b.height()) > tolerance;
+}
+
+} // namespace
+
+void finishLayerRotate(ImageEditorViewModel& viewModel)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if (live.rotatingLayerIDs.empty())
+        return;
+    const double degrees = live.rotatingPreviewDegrees.get().value_or(0);
+    // NOTE: a NaN angle fails the comparison and counts as no rotation.
+    if (std::abs(degrees) > ImageEditorTransformCommitPolicy::minimumRotationDegrees) {
+        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerRotate")));
+        viewModel.endTransformUndoTransaction(true);
+    } else {
+        viewModel.resetStatusToReady();
+        viewModel.endTransformUndoTransaction(false);
+    }
+    live.returnToRest(Gesture::layerRotation);
+}
+
+void finishLayerResize(ImageEditorViewModel& viewModel)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if (live.resizingLayerIDs.empty())
+        return;
+    bool changed = false;
+    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
+        if (!live.resizingLayerIDs.contains(layer.id))
+            continue;
+        const auto original = live.resizingOriginalFrames.find(layer.id);
+        if (original != live.resizingOriginalFrames.end() && frameMoved(layer.frame, original->second)) {
+            changed = true;
+            break;
+        }
+    }
+    if (changed) {
+        viewModel.appendHistoryEntry(L10n::string(live.resizingOriginalParagraphTextContents.empty()
+                                                      ? QStringLiteral("imageEditor.history.layerResize")
+                                                      : QStringLiteral("imageEditor.history.textBoxResize")));
+    } else {
+        viewModel.resetStatusToReady();
+    }
+    viewModel.endTransformUndoTransaction(changed);
+    live.returnToRest(Gesture::layerResize);
+}
+
+bool cancelLayerMove(ImageEditorViewModel& viewModel)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if (live.movingLayerIDs.empty())
+        return false;
+    const bool duplicated = live.movingLayerWasDuplicated;
+    if (std::optional<ImageEditorDocument> recorded = viewModel.popUndoState(); recorded && duplicated)
+        viewModel.document = std::move(*recorded);
+    live.returnToRest(Gesture::layerMove);
+    viewModel.resetStatusToReady();
+    return true;
+}
+
+bool cancelLayerResizeOrRotate(ImageEditorViewModel& viewModel)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if ((live.resizingLayerIDs.empty() && live.rotatingLayerIDs.empty()) || viewModel.undoStack.empty())
+        return false;
+    viewModel.endTransformUndoTransaction(false);
+    live.returnToRest(Gesture::layerResize);
+    live.returnToRest(Gesture::layerRotation);
+    viewModel.resetStatusToReady();
+    return true;
+}
+
+void discardLayerResizeAndRotateState(ImageEditorViewModel& viewModel)
+{
+    viewModel.undoTransactionState.transformRedo.reset();
+    viewModel.liveEdit.returnToRest(Gesture::layerResize);
+    viewModel.liveEdit.returnToRest(Gesture::layerRotation);
+}
+
+void resetTransformReferencePoint(ImageEditorViewModel& viewModel)
+{
+    viewModel.liveEdit.clearTransformReferencePoint();
+}
+
+std::optional<QUuid> topmostSelectedLayerID(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
+        if (document.selectedLayerIDs.contains(it->id))
+            return it->id;
+    }
+    return std::nullopt;
+}
+
+} // namespace nilt

@@ -1,0 +1,291 @@
+#include "editor/layers/ImageEditorTransformTargets.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "editor/pointer/ImageEditorSelectedComponentBounds.h"
+#include "platform/RectMath.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+// Which layers are in the ids' closure: the ids, the members of the groups
+// among them and everything linked to them, followed until nothing new
+// comes. One walk over both relations, by layer index, so large documents
+// stay cheap (ordering QUuids is slow).
+std::vector<bool> selectionClosure(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
+{
+    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
+    QMultiHash<QUuid, std::size_t> indicesOf;
+    QHash<QUuid, std::vector<std::size_t>> childrenOf;
+    indicesOf.reserve(qsizetype(layers.size()));
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        indicesOf.insert(layers[i].id, i);
+        if (layers[i].groupID)
+            childrenOf[*layers[i].groupID].push_back(i);
+    }
+    std::vector<bool> inClosure(layers.size(), false);
+    std::vector<std::size_t> pending;
+    const auto reach = [&](const QUuid& id) {
+        for (auto it = indicesOf.constFind(id); it != indicesOf.constEnd() && it.key() == id; ++it) {
+            if (!inClosure[*it]) {
+                inClosure[*it] = true;
+                pending.push_back(*it);
+            }
+        }
+    };
+    for (const QUuid& id : ids)
+        reach(id);
+    while (!pending.empty()) {
+        const ImageEditorLayer& layer = layers[pending.back()];
+        pending.pop_back();
+        if (layer.isGroup()) {
+            if (const auto children = childrenOf.constFind(layer.id); children != childrenOf.constEnd()) {
+                for (const std::size_t child : *children) {
+                    if (!inClosure[child]) {
+                        inClosure[child] = true;
+                        pending.push_back(child);
+                    }
+                }
+            }
+        }
+        for (const QUuid& linked : layer.linkedLayerIDs)
+            reach(linked);
+    }
+    return inClosure;
+}
+
+bool isTarget(const ImageEditorLayer& layer)
+{
+    return !layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer();
+}
+
+std::set<QUuid> idsOf(const ImageEditorDocument& document, const std::vector<qsizetype>& indices)
+{
+    std::set<QUuid> ids;
+    for (const qsizetype index : indices)
+        ids.insert(document.layers[std::size_t(index)].id);
+    return ids;
+}
+
+// The box the pivot is measured in.
+std::optional<QRectF> pivotBox(const ImageEditorViewModel& viewModel)
+{
+    if (const std::optional<QRectF>& moving = viewModel.liveEdit.movingObjectPreviewFrame.get())
+        return *moving;
+    return selectedLayersTransformBounds(viewModel);
+}
+
+std::set<QUuid> currentTargetIDs(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return idsOf(document, transformTargetLayerIndices(viewModel, document.selectedLayerIDs));
+}
+
+} // namespace
+
+std::vector<qsizetype> transformTargetLayerIndices(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
+{
+    const std::vector<bool> closure = selectionClosure(viewModel, ids);
+    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
+    std::vector<qsizetype> indices;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (closure[i] && isTarget(layers[i]))
+            indices.push_back(qsizetype(i));
+    }
+    return indices;
+}
+
+std::vector<qsizetype> movableTransformTargetIndices(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
+{
+    std::vector<qsizetype> indices = transformTargetLayerIndices(viewModel, ids);
+    const ImageEditorDocument& document = viewModel.document.get();
+    for (const qsizetype index : indices) {
+        if (document.isPositionLockedInHierarchy(document.layers[std::size_t(index)]))
+            return {};
+    }
+    return indices;
+}
+
+std::set<QUuid> layerIDsToTranslate(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targetIndices)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::set<QUuid> ids = idsOf(document, targetIndices);
+    const std::vector<bool> closure = selectionClosure(viewModel, document.selectedLayerIDs);
+    for (std::size_t i = 0; i < document.layers.size(); ++i) {
+        const ImageEditorLayer& layer = document.layers[i];
+        if (layer.isGroup() && closure[i] && !document.isPositionLockedInHierarchy(layer))
+            ids.insert(layer.id);
+    }
+    return ids;
+}
+
+std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targetIndices)
+{
+    // NOTE: frames stand in for the visible-pixel content frames until
+    // content frames are measured; a frame holds its content, so the box is
+    // never too small.
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::optional<QRectF> bounds;
+    for (const qsizetype index : targetIndices) {
+        const QRectF frame = RectMath::standardized(document.layers[std::size_t(index)].frame);
+        bounds = bounds ? RectMath::united(*bounds, frame) : frame;
+    }
+    return bounds;
+}
+
+ImageEditorSelectedTransformState selectedTransformState(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    ImageEditorSelectedTransformState result;
+    result.targets = transformTargetLayerIndices(viewModel, document.selectedLayerIDs);
+    if (viewModel.readouts.isEditingLayerMask.get())
+        result.bounds = std::nullopt;
+    else if (selectedComponentKind(viewModel))
+        result.bounds = selectedLayersBounds(viewModel);
+    else
+        result.bounds = transformBounds(viewModel, result.targets);
+    if (result.targets.empty() || !result.bounds)
+        return result;
+    // Targets share their groups, so each group's chain is walked once:
+    // position and pixel locks of a group and everything enclosing it.
+    QHash<QUuid, const ImageEditorLayer*> groups;
+    for (const ImageEditorLayer& layer : document.layers) {
+        if (layer.isGroup() && !groups.contains(layer.id))
+            groups.insert(layer.id, &layer);
+    }
+    QHash<QUuid, std::pair<bool, bool>> groupLocks;
+    const auto locksOfGroup = [&](const QUuid& id) -> std::pair<bool, bool> {
+        if (const auto known = groupLocks.constFind(id); known != groupLocks.constEnd())
+            return *known;
+        const ImageEditorLayer* group = groups.value(id);
+        const std::pair<bool, bool> locks = group
+            ? std::pair{document.isPositionLockedInHierarchy(*group), document.arePixelsLockedInHierarchy(*group)}
+            : std::pair{false, false};
+        groupLocks.insert(id, locks);
+        return locks;
+    };
+    bool positionLocked = false;
+    bool pixelsLocked = false;
+    for (const qsizetype index : result.targets) {
+        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        const auto [groupPosition, groupPixels] = layer.groupID ? locksOfGroup(*layer.groupID) : std::pair{false, false};
+        positionLocked |= layer.isLocked || layer.locksPosition || groupPosition;
+        pixelsLocked |= layer.isLocked || layer.locksPixels || groupPixels;
+    }
+    result.canMove = !positionLocked;
+    result.canTransform = !positionLocked && !pixelsLocked;
+    return result;
+}
+
+std::optional<QRectF> selectedLayersTransformBounds(const ImageEditorViewModel& viewModel)
+{
+    if (viewModel.readouts.isEditingLayerMask.get())
+        return std::nullopt;
+    if (selectedComponentKind(viewModel))
+        return selectedLayersBounds(viewModel);
+    const ImageEditorDocument& document = viewModel.document.get();
+    return transformBounds(viewModel, transformTargetLayerIndices(viewModel, document.selectedLayerIDs));
+}
+
+bool canMoveSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return selectedTransformState(viewModel).canMove;
+}
+
+bool canTransformSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return selectedTransformState(viewModel).canTransform;
+}
+
+bool canRotateSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return canTransformSelectedLayers(viewModel);
+}
+
+std::optional<QPointF> transformReferencePoint(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<QRectF> box = pivotBox(viewModel);
+    if (!box)
+        return std::nullopt;
+    const ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if (!live.rotatingLayerIDs.empty() && live.rotatingReferencePoint)
+        return live.rotatingReferencePoint;
+    const QRectF b = RectMath::standardized(*box);
+    if (const std::optional<QPointF>& unit = live.transformReferenceUnitPoint.get();
+        unit && currentTargetIDs(viewModel) == live.transformReferenceLayerIDs) {
+        return QPointF(b.left() + b.width() * unit->x(), b.top() + b.height() * unit->y());
+    }
+    return b.center();
+}
+
+bool hasCustomTransformReferencePoint(const ImageEditorViewModel& viewModel)
+{
+    const std::set<QUuid> ids = currentTargetIDs(viewModel);
+    return !ids.empty() && ids == viewModel.liveEdit.transformReferenceLayerIDs
+        && viewModel.liveEdit.transformReferenceUnitPoint.get().has_value();
+}
+
+void setTransformReferencePoint(ImageEditorViewModel& viewModel, QPointF point)
+{
+    const std::optional<QRectF> box = pivotBox(viewModel);
+    if (!box)
+        return;
+    const QRectF b = RectMath::standardized(*box);
+    // NOTE: also refuses NaN sides, which fail both comparisons.
+    if (!(b.width() > 0.1 && b.height() > 0.1))
+        return;
+    viewModel.liveEdit.transformReferenceLayerIDs = currentTargetIDs(viewModel);
+    viewModel.liveEdit.transformReferenceUnitPoint.set(
+        QPointF((point.x() - b.left()) / b.width(), (point.y() - b.top()) / b.height()));
+}
+
+void beginTransformReferencePointDrag(ImageEditorViewModel& viewModel)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if (live.isTransformReferencePointDragActive)
+        return;
+    live.isTransformReferencePointDragActive = true;
+    live.transformReferenceDragOriginalUnitPoint = live.transformReferenceUnitPoint.get();
+    live.transformReferenceDragOriginalLayerIDs = live.transformReferenceLayerIDs;
+}
+
+void endTransformReferencePointDrag(ImageEditorViewModel& viewModel)
+{
+    viewModel.liveEdit.returnToRest(ImageEditorLiveEditState::Gesture::transformReferencePointDrag);
+}
+
+bool cancelTransformReferencePointDrag(ImageEditorViewModel& viewModel)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if (!live.isTransformReferencePointDragActive)
+        return false;
+    live.transformReferenceLayerIDs = live.transformReferenceDragOriginalLayerIDs;
+    live.transformReferenceUnitPoint = live.transformReferenceDragOriginalUnitPoint;
+    live.returnToRest(ImageEditorLiveEditState::Gesture::transformReferencePointDrag);
+    return true;
+}
+
+std::optional<QSizeF> transformHUDMoveDelta(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<QRectF>& start = viewModel.liveEdit.movingOriginalTransformFrame;
+    const std::optional<QRectF>& live = viewModel.liveEdit.movingObjectPreviewFrame.get();
+    if (!start || !live || !RectMath::isFinite(*start) || !RectMath::isFinite(*live))
+        return std::nullopt;
+    const QRectF a = RectMath::standardized(*start);
+    const QRectF b = RectMath::standardized(*live);
+    return QSizeF(b.left() - a.left(), b.top() - a.top());
+}
+
+std::optional<QSizeF> transformHUDResizeScalePercent(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<QRectF>& start = viewModel.liveEdit.resizingOriginalTransformFrame;
+    const std::optional<QRectF> bounds = selectedLayersTransformBounds(viewModel);
+    if (!start || !bounds || !(start->width() > 0) || !(start->height() > 0))
+        return std::nullopt;
+    return QSizeF(bounds->width() / start->width() * 100, bounds->height() / start->height() * 100);
+}
+
+} // namespace nilt

@@ -1,0 +1,115 @@
+#include "editor/paint/ImageEditorGradientOverlayEdits.h"
+
+#include "editor/ImageEditorUndoComparison.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+
+namespace nilt {
+namespace {
+
+using Gesture = ImageEditorLiveEditState::Gesture;
+
+struct Drag {
+    Gesture gesture;
+    std::optional<QUuid> ImageEditorLiveEditState::*layerID;
+    std::vector<ImageEditorDocument> ImageEditorViewModel::*parkedDocuments;
+    std::vector<ImageEditorNiltThemeUndoState> ImageEditorViewModel::*parkedThemes;
+};
+
+constexpr Drag centerDrag{Gesture::gradientOverlayCenterEdit, &ImageEditorLiveEditState::editingGradientOverlayCenterLayerID,
+                          &ImageEditorViewModel::activeGradientOverlayCenterRedoStack,
+                          &ImageEditorViewModel::activeGradientOverlayCenterRedoThemeStates};
+constexpr Drag axisDrag{Gesture::gradientOverlayAxisEdit, &ImageEditorLiveEditState::editingGradientOverlayAxisLayerID,
+                        &ImageEditorViewModel::activeGradientOverlayAxisRedoStack,
+                        &ImageEditorViewModel::activeGradientOverlayAxisRedoThemeStates};
+constexpr Drag stopDrag{Gesture::gradientOverlayStopEdit, &ImageEditorLiveEditState::editingGradientOverlayStopLayerID,
+                        &ImageEditorViewModel::activeGradientOverlayStopRedoStack,
+                        &ImageEditorViewModel::activeGradientOverlayStopRedoThemeStates};
+constexpr Drag midpointDrag{Gesture::gradientOverlayMidpointEdit,
+                            &ImageEditorLiveEditState::editingGradientOverlayMidpointLayerID,
+                            &ImageEditorViewModel::activeGradientOverlayMidpointRedoStack,
+                            &ImageEditorViewModel::activeGradientOverlayMidpointRedoThemeStates};
+
+bool isOpen(const ImageEditorViewModel& viewModel, const Drag& drag)
+{
+    return (viewModel.liveEdit.*drag.layerID).has_value();
+}
+
+// An unchanged drag drops its step and gives back the parked redo history;
+// the axis, stop and midpoint drags also store the step's document again,
+// since a drag can pass through changes and end where it began.
+void commit(ImageEditorViewModel& viewModel, const Drag& drag, const QString& titleKey, bool rollsBackUnchanged)
+{
+    if (!isOpen(viewModel, drag))
+        return;
+    const bool changed = layerChangedSinceNewestUndoStep(viewModel, viewModel.liveEdit.*drag.layerID);
+    auto& documents = viewModel.*drag.parkedDocuments;
+    auto& themes = viewModel.*drag.parkedThemes;
+    if (rollsBackUnchanged)
+        viewModel.endLiveEditUndoTransactionRollingBack(documents, themes, changed);
+    else
+        viewModel.endLiveEditUndoTransaction(documents, themes, changed);
+    viewModel.liveEdit.returnToRest(drag.gesture);
+    if (changed)
+        viewModel.appendHistoryEntry(L10n::string(titleKey));
+    else
+        viewModel.resetStatusToReady();
+}
+
+bool cancel(ImageEditorViewModel& viewModel, const Drag& drag)
+{
+    if (!isOpen(viewModel, drag))
+        return false;
+    viewModel.rollBackLiveEditUndoTransaction(viewModel.*drag.parkedDocuments, viewModel.*drag.parkedThemes);
+    viewModel.liveEdit.returnToRest(drag.gesture);
+    viewModel.resetStatusToReady();
+    return true;
+}
+
+QString stopTitleKey(const ImageEditorLiveEditState& live)
+{
+    if (live.editingGradientOverlayStopWasRemoved)
+        return QStringLiteral("imageEditor.history.gradientOverlayStopRemoved");
+    if (live.editingGradientOverlayStopWasDuplicated)
+        return QStringLiteral("imageEditor.history.gradientOverlayStopDuplicated");
+    if (live.editingGradientOverlayStopColorWasEdited)
+        return QStringLiteral("imageEditor.history.gradientOverlayStopColor");
+    return QStringLiteral("imageEditor.history.gradientOverlayStop");
+}
+
+} // namespace
+
+bool isEditingGradientOverlayCenter(const ImageEditorViewModel& viewModel) { return isOpen(viewModel, centerDrag); }
+bool isEditingGradientOverlayAxis(const ImageEditorViewModel& viewModel) { return isOpen(viewModel, axisDrag); }
+bool isEditingGradientOverlayStop(const ImageEditorViewModel& viewModel) { return isOpen(viewModel, stopDrag); }
+bool isEditingGradientOverlayMidpoint(const ImageEditorViewModel& viewModel)
+{
+    return isOpen(viewModel, midpointDrag);
+}
+
+void commitGradientOverlayCenterEdit(ImageEditorViewModel& viewModel)
+{
+    commit(viewModel, centerDrag, QStringLiteral("imageEditor.history.gradientOverlayCenter"), false);
+}
+
+void commitGradientOverlayAxisEdit(ImageEditorViewModel& viewModel)
+{
+    commit(viewModel, axisDrag, QStringLiteral("imageEditor.history.gradientOverlayAxis"), true);
+}
+
+void commitGradientOverlayStopEdit(ImageEditorViewModel& viewModel)
+{
+    commit(viewModel, stopDrag, stopTitleKey(viewModel.liveEdit), true);
+}
+
+void commitGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel)
+{
+    commit(viewModel, midpointDrag, QStringLiteral("imageEditor.history.gradientOverlayMidpoint"), true);
+}
+
+bool cancelGradientOverlayCenterEdit(ImageEditorViewModel& viewModel) { return cancel(viewModel, centerDrag); }
+bool cancelGradientOverlayAxisEdit(ImageEditorViewModel& viewModel) { return cancel(viewModel, axisDrag); }
+bool cancelGradientOverlayStopEdit(ImageEditorViewModel& viewModel) { return cancel(viewModel, stopDrag); }
+bool cancelGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel) { return cancel(viewModel, midpointDrag); }
+
+} // namespace nilt

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorProjectEncodedImageCache;
+struct ImageEditorDocument;
+struct ImageEditorLayer;
+struct PlatformImage;
+
+// The bitmaps of a layer that the project writer turns into payloads.
+enum class ImageEditorProjectBitmapSlot {
+    image,
+    mask,
+    postFilterCutoutMask,
+    figmaImageFillSource,
+};
+inline constexpr std::size_t imageEditorProjectBitmapSlotCount = 4;
+
+// The image a layer holds in a slot, or null when the layer has none there.
+[[nodiscard]] const PlatformImage* layerBitmap(const ImageEditorLayer& layer, ImageEditorProjectBitmapSlot slot);
+
+// Stands in a baseline for the payload of a bitmap whose encoding was left
+// to the background: unique to the pixels' identity (QImage::cacheKey) and
+// never a PNG, so it equals no real payload and no other bitmap's stand-in.
+// It exists only in memory, where baselines are compared; what is written
+// to a file is always encoded.
+[[nodiscard]] QByteArray pendingPayload(const QImage& bitmap);
+[[nodiscard]] bool isPendingPayload(const QByteArray& payload);
+
+// A bitmap of a saved baseline with the payload it was encoded to.
+struct ImageEditorProjectBaselineBitmap {
+    QImage bitmap;
+    // Nothing when the encoder refused it or was never asked for it (a smart
+    // object whose image a lower layer stores once for all of them). May be
+    // a pending payload.
+    std::optional<QByteArray> payload;
+};
+
+// The bitmaps of the document a baseline was recorded from, held as shared
+// QImages: while the document still shows them they cost no memory, and a
+// bitmap painted since then is compared with the one it replaced instead of
+// being encoded. The payloads are those of one encoded-image cache's
+// encoder (`encoderID`) and stand for that encoder only.
+struct ImageEditorProjectBaselineBitmaps {
+    std::uint64_t encoderID = 0;
+    // Per layer, bottom up; per slot, the bitmap the layer had there, or
+    // nothing when it had none.
+    using LayerBitmaps = std::array<std::optional<ImageEditorProjectBaselineBitmap>, imageEditorProjectBitmapSlotCount>;
+    std::vector<LayerBitmaps> layers;
+
+    [[nodiscard]] const ImageEditorProjectBaselineBitmap* find(std::size_t layerIndex,
+                                                               ImageEditorProjectBitmapSlot slot) const;
+    // Whether layer `layerIndex` exists here and had no bitmap in `slot`.
+    [[nodiscard]] bool lacks(std::size_t layerIndex, ImageEditorProjectBitmapSlot slot) const;
+    // The pending payload the baseline gave these very pixels, if any.
+    [[nodiscard]] std::optional<QByteArray> pendingPayloadOf(const QImage& bitmap) const;
+};
+
+// Notes what a cache's encoder gives for each bitmap while a baseline is
+// built, then pairs the document's bitmaps with those payloads. The encoder
+// may be called from the writer's threads.
+class ImageEditorProjectBaselineBitmapRecorder {
+public:
+    // Every payload encoded: what a save writes.
+    explicit ImageEditorProjectBaselineBitmapRecorder(ImageEditorProjectEncodedImageCache& cache);
+    // For a baseline only: a bitmap of `document`'s layers that the cache
+    // does not hold gets a pending payload, and is encoded in the background
+    // for the next save. Every use of one bitmap gets the same payload.
+    ImageEditorProjectBaselineBitmapRecorder(ImageEditorProjectEncodedImageCache& cache,
+                                             const ImageEditorDocument& deferredDocument);
+    ImageEditorProjectBaselineBitmapRecorder(const ImageEditorProjectBaselineBitmapRecorder&) = delete;
+    ImageEditorProjectBaselineBitmapRecorder& operator=(const ImageEditorProjectBaselineBitmapRecorder&) = delete;
+
+    // The cache's encoder; valid while the recorder lives.
+    [[nodiscard]] ImageEditorProjectImageEncoder encoder();
+    // The bitmaps of `document`, which must be the document the project was
+    // built from, with what the encoder gave for each.
+    [[nodiscard]] ImageEditorProjectBaselineBitmaps bitmaps(const ImageEditorDocument& document) const;
+
+private:
+    ImageEditorProjectEncodedImageCache& cache_;
+    std::unordered_set<qint64> deferrable_; // by QImage::cacheKey
+    mutable std::mutex mutex_;
+    std::unordered_map<qint64, QByteArray> payloads_; // by QImage::cacheKey
+};
+
+// What can be told of the PNG payloads of two bitmaps without encoding
+// either. Payloads are a function of the pixels, so identical pixels give
+// identical payloads; PNG is lossless, so pixels that decode differently give
+// different payloads. Only working-format bitmaps are compared pixel by
+// pixel: other formats reach the writer with metadata of their own.
+enum class ImageEditorProjectPayloadComparison {
+    same,
+    different,
+    unknown,
+};
+[[nodiscard]] ImageEditorProjectPayloadComparison comparePayloadsOfBitmaps(const QImage& a, const QImage& b);
+
+} // namespace nilt

@@ -1,0 +1,152 @@
+#include "editor/project/ImageEditorProjectEncodedImageCache.h"
+
+#include "document/import/ImagePNGData.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+
+namespace nilt {
+namespace {
+
+std::uint64_t nextCacheID()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+} // namespace
+
+ImageEditorProjectEncodedImageCache::ImageEditorProjectEncodedImageCache(Encoder encoder, qint64 byteBudget)
+    : encoder_(std::move(encoder)), byteBudget_(byteBudget), id_(nextCacheID())
+{
+    // One thread: the bytes are wanted by the next save, not now, and the
+    // cores are better left to the window and to the writer.
+    warmers_.setMaxThreadCount(1);
+}
+
+void ImageEditorProjectEncodedImageCache::warm(const QImage& bitmap)
+{
+    if (bitmap.isNull())
+        return;
+    warmers_.start([this, bitmap] { (void)encoded(PlatformImage(bitmap)); });
+}
+
+void ImageEditorProjectEncodedImageCache::waitForWarming()
+{
+    warmers_.waitForDone();
+}
+
+void ImageEditorProjectEncodedImageCache::stopWarming()
+{
+    warmers_.clear();
+    warmers_.waitForDone();
+}
+
+std::optional<QByteArray> ImageEditorProjectEncodedImageCache::cached(const PlatformImage& image)
+{
+    if (!image.hasBitmap())
+        return std::nullopt;
+    return lookUp(image.bitmap);
+}
+
+ImageEditorProjectImageEncoder ImageEditorProjectEncodedImageCache::encoder()
+{
+    return [this](const PlatformImage& image) { return encoded(image); };
+}
+
+std::optional<QByteArray> ImageEditorProjectEncodedImageCache::encoded(const PlatformImage& image)
+{
+    if (!image.hasBitmap())
+        return std::nullopt;
+    // Hold the bitmap for the whole call: while this reference lives, its
+    // pixels cannot change under the key they are looked up by.
+    const QImage bitmap = image.bitmap;
+    if (std::optional<QByteArray> cached = lookUp(bitmap))
+        return cached;
+    // Encoding runs outside the lock so the writer's threads encode in
+    // parallel; two threads meeting the same new bitmap both encode it once.
+    std::optional<QByteArray> bytes = encoder_(bitmap);
+    if (bytes)
+        store(bitmap, *bytes);
+    return bytes;
+}
+
+std::optional<QByteArray> ImageEditorProjectEncodedImageCache::lookUp(const QImage& bitmap)
+{
+    const std::lock_guard lock(mutex_);
+    const auto found = index_.find(bitmap.cacheKey());
+    if (found == index_.end())
+        return std::nullopt;
+    const auto entry = found->second;
+    // The key alone identifies the pixels; the shape is checked as well so a
+    // foreign buffer wrapped without copying can never pass for another.
+    if (entry->pixelSize != bitmap.size() || entry->format != bitmap.format())
+        return std::nullopt;
+    entries_.splice(entries_.begin(), entries_, entry);
+    return entry->bytes;
+}
+
+void ImageEditorProjectEncodedImageCache::store(const QImage& bitmap, const QByteArray& bytes)
+{
+    const qint64 size = bytes.size();
+    if (size > byteBudget_)
+        return;
+    const std::lock_guard lock(mutex_);
+    const qint64 key = bitmap.cacheKey();
+    if (const auto found = index_.find(key); found != index_.end()) {
+        heldBytes_ -= found->second->bytes.size();
+        entries_.erase(found->second);
+        index_.erase(found);
+    }
+    entries_.push_front(Entry{key, bitmap.size(), bitmap.format(), bytes});
+    index_[key] = entries_.begin();
+    heldBytes_ += size;
+    while (heldBytes_ > byteBudget_ && !entries_.empty()) {
+        heldBytes_ -= entries_.back().bytes.size();
+        index_.erase(entries_.back().key);
+        entries_.pop_back();
+    }
+}
+
+qint64 ImageEditorProjectEncodedImageCache::heldBytes() const
+{
+    const std::lock_guard lock(mutex_);
+    return heldBytes_;
+}
+
+std::size_t ImageEditorProjectEncodedImageCache::entryCount() const
+{
+    const std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+void ImageEditorProjectEncodedImageCache::clear()
+{
+    const std::lock_guard lock(mutex_);
+    entries_.clear();
+    index_.clear();
+    heldBytes_ = 0;
+}
+
+ImageEditorProjectEncodedImageCache& ImageEditorProjectEncodedImageCache::sharedPNG()
+{
+    static ImageEditorProjectEncodedImageCache cache(
+        [](const QImage& bitmap) { return pngData(PlatformImage(bitmap)); });
+    // The shared cache outlives the application object, but a running
+    // encode converts images on Qt's global pool, which goes with it: stop
+    // warming while that pool is still there.
+    static const bool stopsWithTheApplication = [] {
+        qAddPostRoutine([] { sharedPNG().stopWarming(); });
+        return true;
+    }();
+    (void)stopsWithTheApplication;
+    return cache;
+}
+
+ImageEditorProjectImageEncoder cachedPNGImageEncoder()
+{
+    return ImageEditorProjectEncodedImageCache::sharedPNG().encoder();
+}
+
+} // namespace nilt

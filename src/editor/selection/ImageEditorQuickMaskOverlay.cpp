@@ -1,0 +1,60 @@
+#include "editor/selection/ImageEditorQuickMaskOverlay.h"
+
+#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "platform/StraightAlpha.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+int colorByte(double component)
+{
+    if (!std::isfinite(component))
+        return 0;
+    return int(std::clamp(std::round(component * 255.0), 0.0, 255.0));
+}
+
+} // namespace
+
+std::optional<PlatformImage> quickMaskOverlayImage(const RGBAColor& color, ImageEditorQuickMaskOverlayTarget target,
+                                                   double canvasWidth, double canvasHeight, double opacity,
+                                                   const ImageEditorSelection& selection)
+{
+    const QSizeF canvasSize(canvasWidth, canvasHeight);
+    const std::optional<ImageEditorSelectionMask> mask = rasterizedMask(selection, canvasSize);
+    if (!mask || !mask->isWellFormed())
+        return std::nullopt;
+    const double clampedOpacity = opacity < 1 ? std::max(opacity, 0.0) : 1.0; // NaN gives 1
+    // One alpha per mask byte value, so the row loop is a lookup.
+    std::array<uchar, 256> alphaFor{};
+    for (int value = 0; value < 256; ++value) {
+        const int coverage = target == ImageEditorQuickMaskOverlayTarget::selectedAreas ? value : 255 - value;
+        alphaFor[value] = uchar(std::round(coverage * clampedOpacity));
+    }
+    const uchar red = uchar(colorByte(color.red));
+    const uchar green = uchar(colorByte(color.green));
+    const uchar blue = uchar(colorByte(color.blue));
+    const int width = int(mask->width);
+    const int height = int(mask->height);
+    QImage bitmap(width, height, workingFormat);
+    if (bitmap.isNull())
+        return std::nullopt;
+    std::vector<uchar> straightRow(std::size_t(width) * 4);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* maskRow = mask->alpha.data() + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width; ++x) {
+            uchar* pixel = straightRow.data() + std::size_t(x) * 4;
+            pixel[0] = red;
+            pixel[1] = green;
+            pixel[2] = blue;
+            pixel[3] = alphaFor[maskRow[x]];
+        }
+        premultiplyRowRgba8(straightRow.data(), bitmap.scanLine(y), width);
+    }
+    return PlatformImage(canvasSize, std::move(bitmap));
+}
+
+} // namespace nilt

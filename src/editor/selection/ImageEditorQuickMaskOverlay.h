@@ -1,0 +1,21 @@
+#pragma once
+
+#include "document/ImageEditorSelection.h"
+#include "editor/selection/ImageEditorQuickMaskOverlayTarget.h"
+#include "platform/PlatformImage.h"
+#include "platform/RGBAColor.h"
+
+#include <optional>
+
+namespace nilt {
+
+// The quick-mask overlay of a selection at the canvas size: the colour, with
+// the opacity (clamped to 0...1) times the mask coverage of the target areas
+// as its alpha. Nothing when the selection cannot be rasterised there.
+[[nodiscard]] std::optional<PlatformImage> quickMaskOverlayImage(const RGBAColor& color,
+                                                                 ImageEditorQuickMaskOverlayTarget target,
+                                                                 double canvasWidth, double canvasHeight,
+                                                                 double opacity,
+                                                                 const ImageEditorSelection& selection);
+
+} // namespace nilt

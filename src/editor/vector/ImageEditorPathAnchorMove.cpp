@@ -1,0 +1,70 @@
+#include "editor/vector/ImageEditorPathAnchorMove.h"
+
+#include "editor/ImageEditorUndoComparison.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+
+namespace nilt {
+namespace {
+
+using Gesture = ImageEditorLiveEditState::Gesture;
+
+void setPenStatus(ImageEditorViewModel& viewModel)
+{
+    const auto count = qint64(viewModel.readouts.pendingPenPathAnchors.get().size());
+    viewModel.workspace.statusText = count > 0
+        ? L10n::format(QStringLiteral("imageEditor.status.penPointAdded"), count)
+        : L10n::string(QStringLiteral("imageEditor.status.penReady"));
+}
+
+} // namespace
+
+void finishPathAnchorMove(ImageEditorViewModel& viewModel)
+{
+    if (!viewModel.isPathAnchorMoveUndoTransactionActive
+        && !viewModel.liveEdit.isUnderWay(Gesture::pathAnchorMove))
+        return;
+    const bool changed =
+        layerChangedSinceNewestUndoStep(viewModel, viewModel.liveEdit.movingPathAnchorOriginalLayerID);
+    viewModel.endPathAnchorMoveUndoTransaction(changed);
+    viewModel.liveEdit.returnToRest(Gesture::pathAnchorMove);
+    if (changed)
+        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathAnchorMove")));
+    else
+        viewModel.resetStatusToReady();
+}
+
+bool cancelPathAnchorMove(ImageEditorViewModel& viewModel)
+{
+    if (!viewModel.liveEdit.isUnderWay(Gesture::pathAnchorMove))
+        return false;
+    viewModel.rollBackPathAnchorMoveUndoTransaction();
+    viewModel.liveEdit.returnToRest(Gesture::pathAnchorMove);
+    viewModel.resetStatusToReady();
+    return true;
+}
+
+void undoPendingPenPoint(ImageEditorViewModel& viewModel)
+{
+    ImageEditorReadoutState& readouts = viewModel.readouts;
+    const auto initialCount = qsizetype(readouts.pendingPenContinuationInitialAnchorCount);
+    if (qsizetype(readouts.pendingPenPathAnchors.get().size()) <= std::max<qsizetype>(initialCount, 0))
+        return;
+    const ImageEditorPathAnchor last = readouts.pendingPenPathAnchors.get().back();
+    readouts.pendingPenPathAnchors.modify([](auto& anchors) { anchors.pop_back(); });
+    readouts.undonePendingPenPathAnchors.modify([&last](auto& anchors) { anchors.push_back(last); });
+    setPenStatus(viewModel);
+}
+
+void redoPendingPenPoint(ImageEditorViewModel& viewModel)
+{
+    ImageEditorReadoutState& readouts = viewModel.readouts;
+    if (readouts.undonePendingPenPathAnchors.get().empty())
+        return;
+    const ImageEditorPathAnchor last = readouts.undonePendingPenPathAnchors.get().back();
+    readouts.undonePendingPenPathAnchors.modify([](auto& anchors) { anchors.pop_back(); });
+    readouts.pendingPenPathAnchors.modify([&last](auto& anchors) { anchors.push_back(last); });
+    setPenStatus(viewModel);
+}
+
+} // namespace nilt

@@ -1,0 +1,199 @@
+#include "formats/project/ImageEditorProjectDocument.h"
+
+#include "document/project/ImageEditorProjectEncoding.h"
+#include "document/project/ImageEditorProjectRasterData.h"
+#include "document/project/ProjectRecordFields.h"
+#include "platform/JsonGeometry.h"
+
+#include <QJsonArray>
+
+namespace nilt {
+namespace {
+
+template <typename T>
+QJsonArray recordsToJson(const std::vector<T>& records)
+{
+    QJsonArray array;
+    for (const T& record : records)
+        array.append(toJson(record));
+    return array;
+}
+
+template <typename T>
+std::expected<std::vector<T>, QString> recordsFromJson(const QJsonValue& value)
+{
+    return decodeArray<T>(value, [](const QJsonValue& element) { return fromJson<T>(element); });
+}
+
+std::expected<std::vector<QString>, QString> textsFromJson(const QJsonValue& value)
+{
+    return decodeArray<QString>(value, textFromJson);
+}
+
+} // namespace
+
+QJsonObject toJson(const ImageEditorProjectSmartObjectSource& source)
+{
+    return QJsonObject{
+        {QStringLiteral("sourceID"), uuidToJson(source.sourceID)},
+        {QStringLiteral("imageData"), ImageEditorProjectRasterData::payloadToJson(source.imageData)},
+    };
+}
+
+template <>
+std::expected<ImageEditorProjectSmartObjectSource, QString>
+fromJson<ImageEditorProjectSmartObjectSource>(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::unexpected(QStringLiteral("expected an object"));
+    ImageEditorProjectSmartObjectSource source;
+    JsonFieldReader reader(value.toObject());
+    reader.requiredWith(QLatin1String("sourceID"), source.sourceID, idFromJson);
+    reader.requiredWith(QLatin1String("imageData"), source.imageData, ImageEditorProjectRasterData::payloadFromJson);
+    if (reader.hasError())
+        return std::unexpected(*reader.error());
+    return source;
+}
+
+QJsonObject toJson(const ImageEditorProjectDocument& document)
+{
+    QJsonArray historyTitles;
+    for (const QString& title : document.historyTitles)
+        historyTitles.append(title);
+    QJsonObject object{
+        {QStringLiteral("formatVersion"), document.formatVersion},
+        {QStringLiteral("appVersion"), document.appVersion},
+        {QStringLiteral("sourceName"), document.sourceName},
+        {QStringLiteral("canvasSize"), sizeToJson(document.canvasSize)},
+        {QStringLiteral("layers"), recordsToJson(document.layers)},
+        {QStringLiteral("selectedLayerIDs"), idsToJson(document.selectedLayerIDs)},
+        {QStringLiteral("alphaChannels"), recordsToJson(document.alphaChannels)},
+        {QStringLiteral("historyTitles"), historyTitles},
+    };
+
+    const auto insert = [&object](const char* key, const auto& field, const auto& convert) {
+        if (field)
+            object.insert(QLatin1String(key), convert(*field));
+    };
+    const auto plain = [](const auto& value) { return QJsonValue(value); };
+    const auto record = [](const auto& value) { return QJsonValue(toJson(value)); };
+    const auto records = [](const auto& values) { return QJsonValue(recordsToJson(values)); };
+    const auto name = [](const auto& value) { return QJsonValue(toString(value)); };
+    const auto id = [](const QUuid& value) { return uuidToJson(value); };
+
+    insert("smartObjectSources", document.smartObjectSources, records);
+    insert("selectedLayerID", document.selectedLayerID, id);
+    insert("selection", document.selection, record);
+    insert("savedSelection", document.savedSelection, record);
+    insert("layerComps", document.layerComps, records);
+    insert("selectedLayerCompID", document.selectedLayerCompID, id);
+    insert("savedPaths", document.savedPaths, records);
+    insert("selectedSavedPathID", document.selectedSavedPathID, id);
+    insert("guides", document.guides, records);
+    insert("slices", document.slices, records);
+    insert("hotspots", document.hotspots, records);
+    insert("areExtrasVisible", document.areExtrasVisible, plain);
+    insert("areGuidesVisible", document.areGuidesVisible, plain);
+    insert("areGuidesLocked", document.areGuidesLocked, plain);
+    insert("areRulersVisible", document.areRulersVisible, plain);
+    insert("isGuideSnappingEnabled", document.isGuideSnappingEnabled, plain);
+    insert("areSelectionEdgesVisible", document.areSelectionEdgesVisible, plain);
+    insert("areTransformControlsVisible", document.areTransformControlsVisible, plain);
+    insert("isGridVisible", document.isGridVisible, plain);
+    insert("isGridSnappingEnabled", document.isGridSnappingEnabled, plain);
+    insert("gridSpacing", document.gridSpacing, plain);
+    insert("designCanvasMetadata", document.designCanvasMetadata, record);
+    insert("niltComponentTheme", document.niltComponentTheme, name);
+    insert("niltLocalThemeTokenSnapshot", document.niltLocalThemeTokenSnapshot, record);
+    insert("globalLightAngle", document.globalLightAngle, plain);
+    insert("colorSamplerPoints", document.colorSamplerPoints, records);
+    insert("colorSamplerReadoutMode", document.colorSamplerReadoutMode, name);
+    insert("colorSamplerSampleSize", document.colorSamplerSampleSize, name);
+    insert("colorSamplerSource", document.colorSamplerSource, name);
+    insert("colorSamplerIgnoresAdjustmentLayers", document.colorSamplerIgnoresAdjustmentLayers, plain);
+    return object;
+}
+
+template <>
+std::expected<ImageEditorProjectDocument, QString> fromJson<ImageEditorProjectDocument>(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::unexpected(QStringLiteral("expected an object"));
+    ImageEditorProjectDocument document;
+    JsonFieldReader reader(value.toObject());
+    const auto key = [](const char* text) { return QLatin1String(text); };
+
+    reader.required(key("formatVersion"), document.formatVersion);
+    reader.required(key("appVersion"), document.appVersion);
+    reader.required(key("sourceName"), document.sourceName);
+    reader.requiredWith(key("canvasSize"), document.canvasSize, sizeFromJson);
+    // A canvas no bitmap can be made for is refused as a malformed value,
+    // before any layer is read.
+    if (!reader.hasError() && !isReadableProjectCanvasSize(document.canvasSize)) {
+        reader.fail(QStringLiteral("canvasSize: out of range %1 x %2")
+                        .arg(document.canvasSize.width())
+                        .arg(document.canvasSize.height()));
+    }
+    reader.requiredWith(key("layers"), document.layers, recordsFromJson<ImageEditorProjectLayer>);
+    reader.optionalWith(key("smartObjectSources"), document.smartObjectSources,
+                        recordsFromJson<ImageEditorProjectSmartObjectSource>);
+    reader.optionalWith(key("selectedLayerID"), document.selectedLayerID, idFromJson);
+    reader.requiredWith(key("selectedLayerIDs"), document.selectedLayerIDs, idSetFromJson);
+    reader.optionalWith(key("selection"), document.selection, fromJson<ImageEditorSelection>);
+    reader.optionalWith(key("savedSelection"), document.savedSelection, fromJson<ImageEditorSelection>);
+    reader.requiredWith(key("alphaChannels"), document.alphaChannels, recordsFromJson<ImageEditorAlphaChannel>);
+    reader.optionalWith(key("layerComps"), document.layerComps, recordsFromJson<ImageEditorLayerComp>);
+    reader.optionalWith(key("selectedLayerCompID"), document.selectedLayerCompID, idFromJson);
+    reader.optionalWith(key("savedPaths"), document.savedPaths, recordsFromJson<ImageEditorSavedPath>);
+    reader.optionalWith(key("selectedSavedPathID"), document.selectedSavedPathID, idFromJson);
+    reader.optionalWith(key("guides"), document.guides, recordsFromJson<ImageEditorGuide>);
+    reader.optionalWith(key("slices"), document.slices, recordsFromJson<ImageEditorSlice>);
+    reader.optionalWith(key("hotspots"), document.hotspots, recordsFromJson<ImageEditorHotspot>);
+    reader.optional(key("areExtrasVisible"), document.areExtrasVisible);
+    reader.optional(key("areGuidesVisible"), document.areGuidesVisible);
+    reader.optional(key("areGuidesLocked"), document.areGuidesLocked);
+    reader.optional(key("areRulersVisible"), document.areRulersVisible);
+    reader.optional(key("isGuideSnappingEnabled"), document.isGuideSnappingEnabled);
+    reader.optional(key("areSelectionEdgesVisible"), document.areSelectionEdgesVisible);
+    reader.optional(key("areTransformControlsVisible"), document.areTransformControlsVisible);
+    reader.optional(key("isGridVisible"), document.isGridVisible);
+    reader.optional(key("isGridSnappingEnabled"), document.isGridSnappingEnabled);
+    reader.optional(key("gridSpacing"), document.gridSpacing);
+    reader.optionalWith(key("designCanvasMetadata"), document.designCanvasMetadata,
+                        fromJson<NiltDesignCanvasMetadata>);
+    reader.optional(key("niltComponentTheme"), document.niltComponentTheme);
+    reader.optionalWith(key("niltLocalThemeTokenSnapshot"), document.niltLocalThemeTokenSnapshot,
+                        fromJson<NiltComponentThemeTokenSnapshot>);
+    reader.optional(key("globalLightAngle"), document.globalLightAngle);
+    reader.optionalWith(key("colorSamplerPoints"), document.colorSamplerPoints,
+                        recordsFromJson<ImageEditorProjectColorSamplerPoint>);
+    reader.optional(key("colorSamplerReadoutMode"), document.colorSamplerReadoutMode);
+    reader.optional(key("colorSamplerSampleSize"), document.colorSamplerSampleSize);
+    reader.optional(key("colorSamplerSource"), document.colorSamplerSource);
+    reader.optional(key("colorSamplerIgnoresAdjustmentLayers"), document.colorSamplerIgnoresAdjustmentLayers);
+    reader.requiredWith(key("historyTitles"), document.historyTitles, textsFromJson);
+    if (reader.hasError())
+        return std::unexpected(*reader.error());
+    return document;
+}
+
+std::expected<QByteArray, QString> ImageEditorProjectDocument::encodedData() const
+{
+    // Payloads go into the text straight from their bytes.
+    ImageEditorProjectEncoding::PayloadTable payloads;
+    const QJsonObject tree = toJson(*this);
+    return ImageEditorProjectEncoding::encode(tree, ImageEditorProjectEncoding::Layout::pretty, &payloads);
+}
+
+std::expected<ImageEditorProjectDocument, QString> ImageEditorProjectDocument::decoded(const QByteArray& bytes)
+{
+    // Payloads come out of the text straight into their bytes.
+    ImageEditorProjectEncoding::PayloadTable payloads;
+    const auto object =
+        ImageEditorProjectEncoding::decodeObject(bytes, ImageEditorProjectRasterData::payloadKeys(), payloads);
+    if (!object)
+        return std::unexpected(object.error());
+    return fromJson<ImageEditorProjectDocument>(QJsonValue(*object));
+}
+
+} // namespace nilt

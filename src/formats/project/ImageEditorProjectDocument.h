@@ -1,0 +1,132 @@
+#pragma once
+
+#include "document/ImageEditorAlphaChannel.h"
+#include "document/ImageEditorColorSamplerOptions.h"
+#include "document/ImageEditorGuide.h"
+#include "document/ImageEditorHotspot.h"
+#include "document/ImageEditorLayerComp.h"
+#include "document/ImageEditorSelection.h"
+#include "document/ImageEditorSlice.h"
+#include "document/NiltDesignCanvasMetadata.h"
+#include "document/components/NiltComponentTheme.h"
+#include "document/components/NiltComponentThemeTokenSnapshot.h"
+#include "document/vector/ImageEditorSavedPath.h"
+#include "formats/project/ImageEditorProjectColorSamplerPoint.h"
+#include "formats/project/ImageEditorProjectLayer.h"
+#include "platform/ImageLimits.h"
+#include "platform/JsonFields.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QSizeF>
+#include <QString>
+#include <QUuid>
+
+#include <cmath>
+#include <expected>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace nilt {
+
+// One shared smart-object image: the PNG payload shown by every layer whose
+// smart-object content names `sourceID`.
+struct ImageEditorProjectSmartObjectSource {
+    QUuid sourceID;
+    QByteArray imageData;
+
+    friend bool operator==(const ImageEditorProjectSmartObjectSource&, const ImageEditorProjectSmartObjectSource&) = default;
+};
+
+// Both keys required; the payload is Base64 text.
+QJsonObject toJson(const ImageEditorProjectSmartObjectSource& source);
+template <>
+std::expected<ImageEditorProjectSmartObjectSource, QString>
+fromJson<ImageEditorProjectSmartObjectSource>(const QJsonValue& value);
+
+// Whether a stored canvas size may be opened: both sides finite and
+// positive, and a bitmap of its pixel size (each side rounded up) within
+// the image limits, since layers and composites are made at that size.
+inline bool isReadableProjectCanvasSize(QSizeF size)
+{
+    const double width = size.width();
+    const double height = size.height();
+    if (!std::isfinite(width) || !std::isfinite(height) || !(width > 0) || !(height > 0))
+        return false;
+    if (width > double(ImageLimits::maximumSide) || height > double(ImageLimits::maximumSide))
+        return false;
+    return ImageLimits::allows(qint64(std::ceil(width)), qint64(std::ceil(height)));
+}
+
+// The file form of one whole document with the editor settings that travel
+// with it. Fields are kept exactly as read: an optional key that was absent
+// stays absent (the writer fills every key it always writes), and every
+// default, clamp and repair is applied when a document is built from the
+// record, so a record read and written again keeps every value.
+struct ImageEditorProjectDocument {
+    static constexpr const char* fileExtension = "niltproject";
+    static constexpr const char* legacyFileExtension = "weskproject";
+    static constexpr qint64 currentFormatVersion = 11;
+
+    qint64 formatVersion = currentFormatVersion;
+    QString appVersion;
+    QString sourceName;
+    QSizeF canvasSize;
+    std::vector<ImageEditorProjectLayer> layers;
+    // Written only when not empty.
+    std::optional<std::vector<ImageEditorProjectSmartObjectSource>> smartObjectSources;
+    std::optional<QUuid> selectedLayerID;
+    // Ordered, so that an unchanged document always encodes to equal bytes.
+    std::set<QUuid> selectedLayerIDs;
+    std::optional<ImageEditorSelection> selection;
+    std::optional<ImageEditorSelection> savedSelection;
+    std::vector<ImageEditorAlphaChannel> alphaChannels;
+    std::optional<std::vector<ImageEditorLayerComp>> layerComps;
+    std::optional<QUuid> selectedLayerCompID;
+    std::optional<std::vector<ImageEditorSavedPath>> savedPaths;
+    std::optional<QUuid> selectedSavedPathID;
+    std::optional<std::vector<ImageEditorGuide>> guides;
+    std::optional<std::vector<ImageEditorSlice>> slices;
+    std::optional<std::vector<ImageEditorHotspot>> hotspots;
+    std::optional<bool> areExtrasVisible;
+    std::optional<bool> areGuidesVisible;
+    std::optional<bool> areGuidesLocked;
+    std::optional<bool> areRulersVisible;
+    std::optional<bool> isGuideSnappingEnabled;
+    std::optional<bool> areSelectionEdgesVisible;
+    std::optional<bool> areTransformControlsVisible;
+    std::optional<bool> isGridVisible;
+    std::optional<bool> isGridSnappingEnabled;
+    std::optional<double> gridSpacing;
+    std::optional<NiltDesignCanvasMetadata> designCanvasMetadata;
+    std::optional<NiltComponentTheme> niltComponentTheme;
+    std::optional<NiltComponentThemeTokenSnapshot> niltLocalThemeTokenSnapshot;
+    std::optional<double> globalLightAngle;
+    // Written only when there is at least one marker.
+    std::optional<std::vector<ImageEditorProjectColorSamplerPoint>> colorSamplerPoints;
+    std::optional<ImageEditorColorSamplerReadoutMode> colorSamplerReadoutMode;
+    std::optional<ImageEditorColorSamplerSampleSize> colorSamplerSampleSize;
+    std::optional<ImageEditorColorSamplerSource> colorSamplerSource;
+    std::optional<bool> colorSamplerIgnoresAdjustmentLayers;
+    std::vector<QString> historyTitles;
+
+    // The project file's bytes: pretty-printed JSON with sorted keys
+    // (ImageEditorProjectEncoding). Fails, writing nothing, on a number that
+    // is not finite.
+    [[nodiscard]] std::expected<QByteArray, QString> encodedData() const;
+
+    // Reads a whole file's bytes. Fails on malformed JSON and on anything
+    // fromJson refuses; nothing is clamped here.
+    static std::expected<ImageEditorProjectDocument, QString> decoded(const QByteArray& bytes);
+};
+
+// One object keyed by the field names; optional fields only when present.
+QJsonObject toJson(const ImageEditorProjectDocument& document);
+// The eight keys formatVersion, appVersion, sourceName, canvasSize, layers,
+// selectedLayerIDs, alphaChannels and historyTitles are required; null reads
+// as absent; unknown keys are ignored; any key of the wrong form fails.
+template <>
+std::expected<ImageEditorProjectDocument, QString> fromJson<ImageEditorProjectDocument>(const QJsonValue& value);
+
+} // namespace nilt

@@ -1,0 +1,385 @@
+#include "formats/project/ImageEditorProjectDocumentReading.h"
+
+#include "document/adjustments/ImageEditorAdjustmentSettings.h"
+#include "document/filters/ImageEditorFilterSettings.h"
+#include "document/project/ImageEditorProjectLayerKind.h"
+#include "document/project/ImageEditorProjectLayerStyle.h"
+#include "document/project/ImageEditorProjectRasterData.h"
+#include "document/project/ImageEditorProjectShapeContent.h"
+#include "platform/L10n.h"
+#include "platform/ParallelRows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace nilt {
+namespace {
+
+using ImageEditorProjectRasterData::image;
+
+// Files before this version stored groups without pass-through.
+constexpr qint64 firstVersionWithPassThroughGroups = 3;
+
+// A stored number limited to a range; a value that is not a number counts
+// as absent. Infinities limit like any other value.
+double limited(std::optional<double> stored, double absent, double lowest, double highest)
+{
+    const double value = stored && !std::isnan(*stored) ? *stored : absent;
+    return std::clamp(value, lowest, highest);
+}
+
+struct BlendIfRange {
+    double black = 0;
+    double white = 1;
+};
+
+// Black limited to 0...1; white limited to at most 1 and raised to black.
+BlendIfRange fittedBlendIf(std::optional<double> black, std::optional<double> white)
+{
+    BlendIfRange range;
+    range.black = limited(black, 0, 0, 1);
+    range.white = std::max(limited(white, 1, -HUGE_VAL, 1), range.black);
+    return range;
+}
+
+// A selection whose raster mask does not hold width × height bytes cannot
+// be drawn or combined; it is dropped rather than carried into the editor.
+std::optional<ImageEditorSelection> readableSelection(const std::optional<ImageEditorSelection>& selection)
+{
+    if (selection && selection->rasterMask && !selection->rasterMask->isWellFormed())
+        return std::nullopt;
+    return selection;
+}
+
+// The same for channels: one whose mask is malformed is dropped.
+std::vector<ImageEditorAlphaChannel> readableChannels(const std::vector<ImageEditorAlphaChannel>& channels)
+{
+    std::vector<ImageEditorAlphaChannel> kept;
+    kept.reserve(channels.size());
+    for (const ImageEditorAlphaChannel& channel : channels) {
+        if (channel.mask.isWellFormed())
+            kept.push_back(channel);
+    }
+    return kept;
+}
+
+template <typename Item>
+const std::vector<Item>& itemsOrNone(const std::optional<std::vector<Item>>& items)
+{
+    static const std::vector<Item> none;
+    return items ? *items : none;
+}
+
+// The first `maximumCount` items, each sanitised for the canvas; an item
+// that sanitises to nothing is dropped without making room for a later one,
+// and a kept item whose id an earlier kept item has gets a new id.
+template <typename Item>
+std::vector<Item> sanitizedWithUniqueIDs(const std::vector<Item>& stored, std::size_t maximumCount, QSizeF canvasSize)
+{
+    std::vector<Item> kept;
+    std::set<QUuid> usedIDs;
+    const std::size_t count = std::min(stored.size(), maximumCount);
+    for (std::size_t index = 0; index < count; ++index) {
+        std::optional<Item> item = stored[index].sanitized(canvasSize);
+        if (!item)
+            continue;
+        while (!usedIDs.insert(item->id).second)
+            item->id = QUuid::createUuid();
+        kept.push_back(std::move(*item));
+    }
+    return kept;
+}
+
+// The bytes of a layer's image: its own, or its smart object's source.
+const QByteArray* imageBytes(const ImageEditorProjectLayer& projectLayer, const ImageEditorProjectSourceTable& sources)
+{
+    if (projectLayer.imageData)
+        return &*projectLayer.imageData;
+    if (const auto* smartObject = projectLayer.kind.get<ImageEditorProjectLayerKind::SmartObject>()) {
+        const auto source = sources.find(smartObject->content.sourceID);
+        if (source != sources.end())
+            return &source->second;
+    }
+    return nullptr;
+}
+
+// The bitmaps of one layer record, decoded. Decoding is the costly part of
+// opening and touches nothing shared, so it alone runs in parallel; the
+// rest of a layer is built on the calling thread.
+struct DecodedLayerImages {
+    PlatformImage image;
+    std::optional<PlatformImage> mask;
+    std::optional<PlatformImage> cutoutMask;
+    std::optional<PlatformImage> figmaImageFillSource;
+};
+
+// Image, then mask, then cutout mask: the first that does not read fails.
+// An unreadable Figma fill source only loses the source, not the layer.
+std::expected<DecodedLayerImages, ImageEditorProjectDocumentError>
+decodeLayerImages(const ImageEditorProjectLayer& projectLayer, const ImageEditorProjectSourceTable& sources)
+{
+    const auto decodingFailed = [&projectLayer] {
+        return std::unexpected(ImageEditorProjectDocumentError::imageDecodingFailed(projectLayer.name));
+    };
+    const QByteArray* bytes = imageBytes(projectLayer, sources);
+    if (!bytes)
+        return decodingFailed();
+    std::optional<PlatformImage> layerImage = image(*bytes);
+    if (!layerImage)
+        return decodingFailed();
+    DecodedLayerImages decoded;
+    decoded.image = std::move(*layerImage);
+    if (projectLayer.maskData) {
+        decoded.mask = image(*projectLayer.maskData);
+        if (!decoded.mask)
+            return decodingFailed();
+    }
+    if (projectLayer.postFilterCutoutMaskData) {
+        decoded.cutoutMask = image(*projectLayer.postFilterCutoutMaskData);
+        if (!decoded.cutoutMask)
+            return decodingFailed();
+    }
+    if (projectLayer.niltFigmaImageFillSourceImageData)
+        decoded.figmaImageFillSource = image(*projectLayer.niltFigmaImageFillSourceImageData);
+    return decoded;
+}
+
+ImageEditorLayer assembleLayer(const ImageEditorProjectLayer& projectLayer, DecodedLayerImages decoded)
+{
+    ImageEditorLayer layer;
+    layer.id = projectLayer.id;
+    layer.name = projectLayer.name;
+    layer.image = std::move(decoded.image);
+    layer.isMaskEnabled = projectLayer.isMaskEnabled;
+    layer.isMaskLinked = projectLayer.isMaskLinked;
+    layer.maskDensity = projectLayer.maskDensity;
+    layer.maskFeather = projectLayer.maskFeather;
+    layer.maskFeatherSamplingScale = projectLayer.maskFeatherSamplingScale;
+    // Through the setter, so that a sampling scale never outlives its mask.
+    layer.setMask(std::move(decoded.mask));
+    layer.postFilterCutoutMask = std::move(decoded.cutoutMask);
+    if (projectLayer.vectorMask)
+        layer.vectorMask = shapeContent(*projectLayer.vectorMask);
+    layer.isVectorMaskEnabled = projectLayer.isVectorMaskEnabled;
+    layer.isVectorMaskInverted = projectLayer.isVectorMaskInverted.value_or(false);
+    layer.linkedLayerIDs = projectLayer.linkedLayerIDs;
+    layer.frame = projectLayer.frame;
+    layer.isVisible = projectLayer.isVisible;
+    layer.opacity = projectLayer.opacity;
+    layer.fillOpacity = projectLayer.fillOpacity;
+    const BlendIfRange source = fittedBlendIf(projectLayer.blendIfSourceBlack, projectLayer.blendIfSourceWhite);
+    const BlendIfRange underlying =
+        fittedBlendIf(projectLayer.blendIfUnderlyingBlack, projectLayer.blendIfUnderlyingWhite);
+    layer.blendIfSourceBlack = source.black;
+    layer.blendIfSourceWhite = source.white;
+    layer.blendIfUnderlyingBlack = underlying.black;
+    layer.blendIfUnderlyingWhite = underlying.white;
+    layer.blendMode = projectLayer.blendMode;
+    layer.isLocked = projectLayer.isLocked;
+    layer.locksPixels = projectLayer.locksPixels;
+    layer.locksPosition = projectLayer.locksPosition;
+    layer.locksTransparentPixels = projectLayer.locksTransparentPixels;
+    layer.style = layerStyle(projectLayer.style);
+    layer.kind = layerKind(projectLayer.kind);
+    layer.smartFilters = projectLayer.smartFilters;
+    layer.adjustmentSettings = normalized(projectLayer.adjustmentSettings);
+    layer.filterSettings = normalized(projectLayer.filterSettings);
+    layer.groupID = projectLayer.groupID;
+    layer.isGroupExpanded = projectLayer.isGroupExpanded;
+    layer.stackLayout = projectLayer.stackLayout;
+    layer.stackChildLayout = projectLayer.stackChildLayout;
+    layer.isStackLayoutExcluded = projectLayer.isStackLayoutExcluded.value_or(false);
+    layer.isStackLayoutBackground = projectLayer.isStackLayoutBackground.value_or(false);
+    layer.isClippingMask = projectLayer.isClippingMask;
+    layer.labelColor = projectLayer.labelColor;
+    layer.niltComponentInstance = projectLayer.niltComponentInstance;
+    layer.isNiltThemeOverride = projectLayer.isNiltThemeOverride.value_or(false);
+    layer.niltFigmaVariableBindings = projectLayer.niltFigmaVariableBindings;
+    layer.niltFigmaSizeConstraints = projectLayer.niltFigmaSizeConstraints;
+    layer.niltFigmaSizeConstraintDefaults = projectLayer.niltFigmaSizeConstraintDefaults;
+    layer.niltFigmaSourceID = projectLayer.niltFigmaSourceID;
+    layer.niltFigmaNodeType = projectLayer.niltFigmaNodeType;
+    layer.niltFigmaComponentRole = projectLayer.niltFigmaComponentRole;
+    layer.niltFigmaComponentProperties = projectLayer.niltFigmaComponentProperties;
+    layer.niltFigmaComponentPropertyDefaults = projectLayer.niltFigmaComponentPropertyDefaults;
+    layer.niltFigmaImageFill = projectLayer.niltFigmaImageFill;
+    layer.niltFigmaImageFillSourceImage = std::move(decoded.figmaImageFillSource);
+    layer.niltFigmaImageFillFiltersEnabled = projectLayer.niltFigmaImageFillFiltersEnabled.value_or(true);
+    layer.niltFigmaSourceURL = projectLayer.niltFigmaSourceURL;
+    return layer;
+}
+
+} // namespace
+
+std::expected<ImageEditorLayer, ImageEditorProjectDocumentError>
+layerFromProject(const ImageEditorProjectLayer& projectLayer, const ImageEditorProjectSourceTable& sources)
+{
+    auto decoded = decodeLayerImages(projectLayer, sources);
+    if (!decoded)
+        return std::unexpected(decoded.error());
+    return assembleLayer(projectLayer, std::move(*decoded));
+}
+
+namespace {
+
+void releasePayloads(ImageEditorProjectLayer& layer)
+{
+    layer.imageData.reset();
+    layer.maskData.reset();
+    layer.postFilterCutoutMaskData.reset();
+    layer.niltFigmaImageFillSourceImageData.reset();
+}
+
+// `releasing`, when given, is `project` itself, whose payloads go as soon
+// as they are decoded.
+std::expected<ImageEditorDocument, ImageEditorProjectDocumentError>
+documentFrom(const ImageEditorProjectDocument& project, ImageEditorProjectDocument* releasing)
+{
+    // A record with a repeated source id is never written; the first one
+    // counts.
+    ImageEditorProjectSourceTable sources;
+    for (const ImageEditorProjectSmartObjectSource& source : itemsOrNone(project.smartObjectSources))
+        sources.try_emplace(source.sourceID, source.imageData);
+
+    // The bitmaps of every layer are decoded in parallel; the error reported
+    // is still the one of the lowest failing layer.
+    const std::vector<ImageEditorProjectLayer>& projectLayers = project.layers;
+    std::vector<std::optional<std::expected<DecodedLayerImages, ImageEditorProjectDocumentError>>> decoded(
+        projectLayers.size());
+    parallelRows(int(projectLayers.size()), 1, [&](int first, int end) {
+        for (int index = first; index < end; ++index) {
+            decoded[std::size_t(index)] = decodeLayerImages(projectLayers[std::size_t(index)], sources);
+            if (releasing)
+                releasePayloads(releasing->layers[std::size_t(index)]);
+        }
+    });
+    if (releasing) {
+        sources.clear();
+        if (releasing->smartObjectSources) {
+            for (ImageEditorProjectSmartObjectSource& source : *releasing->smartObjectSources)
+                source.imageData = QByteArray();
+        }
+    }
+
+    ImageEditorDocument document;
+    document.layers.reserve(projectLayers.size());
+    for (std::size_t index = 0; index < projectLayers.size(); ++index) {
+        auto& images = *decoded[index];
+        if (!images)
+            return std::unexpected(images.error());
+        document.layers.push_back(assembleLayer(projectLayers[index], std::move(*images)));
+    }
+    if (project.formatVersion < firstVersionWithPassThroughGroups) {
+        for (ImageEditorLayer& layer : document.layers) {
+            if (layer.isGroup() && layer.blendMode == ImageEditorBlendMode::normal)
+                layer.blendMode = ImageEditorBlendMode::passThrough;
+        }
+    }
+    if (document.layers.empty())
+        return std::unexpected(ImageEditorProjectDocumentError::emptyDocument());
+
+    document.sourceName = project.sourceName;
+    document.canvasSize = project.canvasSize;
+    const QSizeF canvasSize = project.canvasSize;
+
+    std::set<QUuid> validLayerIDs;
+    for (const ImageEditorLayer& layer : document.layers)
+        validLayerIDs.insert(layer.id);
+    document.selectedLayerID = project.selectedLayerID && validLayerIDs.contains(*project.selectedLayerID)
+                                   ? *project.selectedLayerID
+                                   : document.layers.back().id;
+    for (const QUuid& id : project.selectedLayerIDs) {
+        if (validLayerIDs.contains(id))
+            document.selectedLayerIDs.insert(id);
+    }
+    document.selectedLayerIDs.insert(*document.selectedLayerID);
+
+    document.selection = readableSelection(project.selection);
+    document.savedSelection = readableSelection(project.savedSelection);
+    document.alphaChannels = readableChannels(project.alphaChannels);
+
+    for (const ImageEditorLayerComp& comp : itemsOrNone(project.layerComps))
+        document.layerComps.push_back(sanitized(comp, validLayerIDs));
+    const auto namesComp = [&document](const QUuid& id) {
+        return std::ranges::any_of(document.layerComps,
+                                   [&id](const ImageEditorLayerComp& comp) { return comp.id == id; });
+    };
+    if (project.selectedLayerCompID && namesComp(*project.selectedLayerCompID))
+        document.selectedLayerCompID = project.selectedLayerCompID;
+    else if (!document.layerComps.empty())
+        document.selectedLayerCompID = document.layerComps.back().id;
+
+    document.savedPaths = sanitizedWithUniqueIDs(itemsOrNone(project.savedPaths),
+                                                 std::size_t(ImageEditorSavedPath::maximumCount), canvasSize);
+    if (project.selectedSavedPathID
+        && std::ranges::any_of(document.savedPaths, [&project](const ImageEditorSavedPath& path) {
+               return path.id == *project.selectedSavedPathID;
+           }))
+        document.selectedSavedPathID = project.selectedSavedPathID;
+
+    // Repeated guide ids are harmless and stay.
+    for (const ImageEditorGuide& guide : itemsOrNone(project.guides)) {
+        if (isGuideOnCanvas(guide, canvasSize))
+            document.guides.push_back(guide);
+    }
+    document.slices =
+        sanitizedWithUniqueIDs(itemsOrNone(project.slices), std::size_t(ImageEditorSlice::maximumCount), canvasSize);
+    document.hotspots = sanitizedWithUniqueIDs(itemsOrNone(project.hotspots),
+                                               std::size_t(ImageEditorHotspot::maximumCount), canvasSize);
+
+    document.areExtrasVisible = project.areExtrasVisible.value_or(true);
+    document.areGuidesVisible = project.areGuidesVisible.value_or(true);
+    document.areGuidesLocked = project.areGuidesLocked.value_or(false);
+    document.areRulersVisible = project.areRulersVisible.value_or(true);
+    document.isGuideSnappingEnabled = project.isGuideSnappingEnabled.value_or(true);
+    document.areSelectionEdgesVisible = project.areSelectionEdgesVisible.value_or(true);
+    document.areTransformControlsVisible = project.areTransformControlsVisible.value_or(true);
+    document.isGridVisible = project.isGridVisible.value_or(false);
+    document.isGridSnappingEnabled = project.isGridSnappingEnabled.value_or(false);
+    document.gridSpacing = limited(project.gridSpacing, 32, 4, 512);
+    document.designCanvasMetadata = project.designCanvasMetadata;
+    document.globalLightAngle = limited(project.globalLightAngle, -45, -180, 180);
+
+    if (project.historyTitles.empty()) {
+        document.history.emplace_back(L10n::string(QStringLiteral("imageEditor.history.projectOpen")));
+    } else {
+        document.history.reserve(project.historyTitles.size());
+        for (const QString& title : project.historyTitles)
+            document.history.emplace_back(title);
+    }
+    return document;
+}
+
+} // namespace
+
+std::expected<ImageEditorDocument, ImageEditorProjectDocumentError>
+documentFromProject(const ImageEditorProjectDocument& project)
+{
+    return documentFrom(project, nullptr);
+}
+
+std::expected<ImageEditorDocument, ImageEditorProjectDocumentError>
+documentFromProjectReleasingPayloads(ImageEditorProjectDocument& project)
+{
+    return documentFrom(project, &project);
+}
+
+ImageEditorLayerComp sanitized(const ImageEditorLayerComp& comp, const std::set<QUuid>& validLayerIDs)
+{
+    ImageEditorLayerComp pruned = comp;
+    std::erase_if(pruned.layerStates, [&validLayerIDs](const ImageEditorLayerCompLayerState& state) {
+        return !validLayerIDs.contains(state.layerID);
+    });
+    std::erase_if(pruned.layerOrder, [&validLayerIDs](const QUuid& id) { return !validLayerIDs.contains(id); });
+    if (pruned.layerOrder.empty()) {
+        for (const ImageEditorLayerCompLayerState& state : pruned.layerStates)
+            pruned.layerOrder.push_back(state.layerID);
+    }
+    std::erase_if(pruned.selectedLayerIDs, [&validLayerIDs](const QUuid& id) { return !validLayerIDs.contains(id); });
+    if (pruned.selectedLayerID && !validLayerIDs.contains(*pruned.selectedLayerID))
+        pruned.selectedLayerID.reset();
+    return pruned;
+}
+
+} // namespace nilt

@@ -1,0 +1,238 @@
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
+
+#include "pixels/ImageEditorDrawingSteps.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
+#include "pixels/ImageEditorMaskSampling.h"
+#include "pixels/ImageEditorSelectionMaskImages.h"
+#include "pixels/PixelMath.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace nilt {
+
+namespace {
+
+using PixelMath::byteFromScaled;
+
+// The image's bitmap as a premultiplied RGBA8 buffer at its own pixel size.
+std::optional<QImage> readBitmap(const PlatformImage& image)
+{
+    if (!image.hasBitmap())
+        return std::nullopt;
+    return toWorkingFormat(image.bitmap);
+}
+
+// A writable copy of the image's pixels (a copy, never the shared bitmap).
+std::optional<QImage> writableBitmap(const PlatformImage& image)
+{
+    auto bitmap = readBitmap(image);
+    if (bitmap)
+        bitmap->detach();
+    return bitmap;
+}
+
+template <typename PixelFunction>
+void forEachPixel(QImage& image, PixelFunction&& function)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        uint8_t* p = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x, p += 4)
+            function(p, x, y);
+    }
+}
+
+} // namespace
+
+std::optional<PlatformImage> imageMaskedByImage(const PlatformImage& image, const PlatformImage& mask)
+{
+    const double width = std::max(image.size.width(), mask.size.width());
+    const double height = std::max(image.size.height(), mask.size.height());
+    QSizeF canvas = image.size;
+    if (const auto pixels = ImageEditorMaskSampling::pixelSize(width, height))
+        canvas = QSizeF(*pixels);
+    return ImageEditorImageProcessing::renderedImage(canvas, [&](QPainter& painter, const QRectF& rect) {
+        ImageEditorDrawingSteps::drawImageMaskedByImage(painter, rect, image, mask);
+    });
+}
+
+std::optional<PlatformImage> adjustedMaskImage(std::optional<double> samplingScale, double density, double feather,
+                                               const PlatformImage& mask)
+{
+    const double d = std::isnan(density) || density >= 1 ? 1.0 : std::max(density, 0.0);
+    const double scale = ImageEditorMaskSampling::samplingScale(samplingScale);
+    double radius = scale * (std::isnan(feather) ? 80.0 : std::clamp(feather, 0.0, 80.0));
+    // A blur wider than the mask's diagonal gives the same flat result; the
+    // cap keeps a crafted sampling scale from making the work unbounded.
+    const QSize pixels = mask.pixelSize();
+    radius = std::min(radius, std::max(1.0, std::hypot(double(pixels.width()), double(pixels.height()))));
+
+    PlatformImage blurred = mask;
+    if (radius > 0) {
+        if (auto result = ImageEditorImageProcessing::gaussianBlurredImage(radius, mask))
+            blurred = std::move(*result);
+    }
+    if (d >= 1)
+        return blurred;
+    auto alpha = alphaBytes(blurred);
+    if (!alpha)
+        return blurred;
+    for (uint8_t& v : alpha->bytes)
+        v = byteFromScaled(255 - (255 - v) * d);
+    return grayscaleImage(alpha->width, alpha->height, alpha->bytes);
+}
+
+std::optional<ImageAlphaBytes> alphaBytes(const PlatformImage& image)
+{
+    const auto bitmap = readBitmap(image);
+    if (!bitmap)
+        return std::nullopt;
+    ImageAlphaBytes result{bitmap->width(), bitmap->height(), {}};
+    result.bytes.resize(size_t(result.width) * size_t(result.height));
+    uint8_t* out = result.bytes.data();
+    for (int y = 0; y < result.height; ++y) {
+        const uint8_t* p = bitmap->constScanLine(y);
+        for (int x = 0; x < result.width; ++x)
+            *out++ = p[4 * x + 3];
+    }
+    return result;
+}
+
+std::optional<PlatformImage> withOpacity(double opacity, const PlatformImage& image)
+{
+    const double o = std::isnan(opacity) ? 1.0 : std::clamp(opacity, 0.0, 1.0);
+    return ImageEditorImageProcessing::renderedImage(image.size, [&](QPainter& painter, const QRectF& rect) {
+        ImageEditorDrawingSteps::drawImageAtOpacity(painter, rect, image, o);
+    });
+}
+
+std::optional<PlatformImage> opaqueGrayMaskImage(QSizeF pointSize, const PlatformImage& image)
+{
+    const auto alpha = alphaBytes(image);
+    if (!alpha)
+        return std::nullopt;
+    return opaqueGrayImage(alpha->width, alpha->height, alpha->bytes, pointSize);
+}
+
+std::optional<PlatformImage> contourMapped(ImageEditorLayerEffectContour contour, double range,
+                                           const PlatformImage& image)
+{
+    const double r = range < 1 ? std::max(range, 0.01) : 1.0; // NaN compares false: 1
+    if (contour == ImageEditorLayerEffectContour::linear && std::abs(r - 1) <= 0.0001)
+        return image;
+    auto bitmap = writableBitmap(image);
+    if (!bitmap)
+        return std::nullopt;
+    // The curve depends on the alpha byte alone: one factor and one new alpha
+    // per byte value.
+    std::array<double, 256> factor{};
+    std::array<uint8_t, 256> newAlpha{};
+    for (int alpha = 1; alpha < 256; ++alpha) {
+        const double a = alpha / 255.0;
+        const double v = curveValue(contour, std::min(a / r, 1.0));
+        factor[size_t(alpha)] = v / a;
+        newAlpha[size_t(alpha)] = byteFromScaled(v * 255);
+    }
+    forEachPixel(*bitmap, [&](uint8_t* p, int, int) {
+        if (p[3] == 0)
+            return;
+        const double k = factor[p[3]];
+        p[0] = byteFromScaled(p[0] * k);
+        p[1] = byteFromScaled(p[1] * k);
+        p[2] = byteFromScaled(p[2] * k);
+        p[3] = newAlpha[p[3]];
+    });
+    return PlatformImage(image.size, std::move(*bitmap));
+}
+
+EffectNoiseValue effectNoiseHash(uint32_t x, uint32_t y)
+{
+    uint32_t t = x * 374761393u + y * 668265263u;
+    t ^= t >> 13;
+    t *= 1274126177u;
+    const uint8_t byte = uint8_t((t ^ (t >> 16)) & 255u);
+    return {byte, byte / 255.0};
+}
+
+uint8_t scaledChannelByte(uint8_t byte, double factor) { return byteFromScaled(byte * factor); }
+
+std::optional<PlatformImage> noiseApplied(double amount, const PlatformImage& image)
+{
+    const double a = std::isnan(amount) || amount >= 1 ? 1.0 : amount;
+    if (a <= 0 || !image.hasBitmap())
+        return image;
+    auto bitmap = writableBitmap(image);
+    if (!bitmap)
+        return std::nullopt;
+    std::array<double, 256> factor{};
+    for (int h = 0; h < 256; ++h)
+        factor[size_t(h)] = 1 - a + (h / 255.0) * a;
+    forEachPixel(*bitmap, [&](uint8_t* p, int x, int y) {
+        if (p[3] == 0)
+            return;
+        const double f = factor[effectNoiseHash(uint32_t(x), uint32_t(y)).byte];
+        for (int c = 0; c < 4; ++c)
+            p[c] = scaledChannelByte(p[c], f);
+    });
+    return PlatformImage(image.size, std::move(*bitmap));
+}
+
+std::optional<PlatformImage> colorizedAlphaExcess(const PlatformImage& image, const PlatformImage& other,
+                                                  const RGBAColor& color)
+{
+    const auto mine = readBitmap(image);
+    const auto theirs = readBitmap(other);
+    if (!mine || !theirs || mine->size() != theirs->size())
+        return std::nullopt;
+    auto out = makeWorkingBitmap(mine->size());
+    if (!out)
+        return std::nullopt;
+    const double alpha = std::isnan(color.alpha) ? 1.0 : std::clamp(color.alpha, 0.0, 1.0);
+    forEachPixel(*out, [&](uint8_t* p, int x, int y) {
+        const int otherAlpha = theirs->constScanLine(y)[4 * x + 3];
+        if (otherAlpha == 0)
+            return;
+        const int ownAlpha = mine->constScanLine(y)[4 * x + 3];
+        const double m = alpha * std::max(0.0, std::min(otherAlpha / 255.0 - ownAlpha / 255.0, 1.0));
+        if (!(m > 0))
+            return;
+        p[0] = byteFromScaled(color.red * m * 255);
+        p[1] = byteFromScaled(color.green * m * 255);
+        p[2] = byteFromScaled(color.blue * m * 255);
+        p[3] = byteFromScaled(m * 255);
+    });
+    return PlatformImage(image.size, std::move(*out));
+}
+
+std::optional<PlatformImage> outsideStrokeBand(const PlatformImage& content, const PlatformImage& fill, int width,
+                                               const QRectF& contentRect, QSizeF canvasSize)
+{
+    using namespace ImageEditorDrawingSteps;
+    const PlatformImage silhouette = ImageEditorImageProcessing::colorSilhouetteOrBlank(RGBAColor::white(), content);
+    const auto ring = ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
+        drawOutsideStrokeRing(painter, rect, silhouette, content, width, contentRect);
+    });
+    return ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
+        drawFillThroughRing(painter, rect, fill, ring);
+    });
+}
+
+std::optional<PlatformImage> insideStrokeBand(const PlatformImage& content, const PlatformImage& fill, int width,
+                                              const QRectF& contentRect, QSizeF canvasSize)
+{
+    using namespace ImageEditorDrawingSteps;
+    const PlatformImage silhouette = ImageEditorImageProcessing::colorSilhouetteOrBlank(RGBAColor::white(), content);
+    const auto eroded = ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
+        drawErodedSilhouette(painter, rect, silhouette, width, contentRect);
+    });
+    const auto ring = ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
+        drawInsideStrokeRing(painter, rect, silhouette, eroded, contentRect);
+    });
+    return ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
+        drawFillThroughRing(painter, rect, fill, ring);
+    });
+}
+
+} // namespace nilt

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "document/figma/NiltFigmaImageFillMetadata.h"
+#include "document/figma/NiltFigmaPlanTransform.h"
+#include "platform/PlatformImage.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+
+// Drawing of Figma image fills: how the scale modes ("FILL", "FIT", "CROP",
+// "TILE", "STRETCH") place a source image inside a node's rectangle.
+namespace nilt::NiltFigmaNodeMaterializer {
+
+// Paints the fill into `rect` (the painter's top-left space). STRETCH and
+// CROP map the image through the image transform (or stretch it when there
+// is none); TILE repeats it at its pixel size times the import scale and
+// scaling factor, aligned on the bottom-left corner; FIT and FILL (also any
+// other or no mode) scale it to fit or cover, centred and clipped. Except
+// for STRETCH and CROP the image is first turned by whole quarter turns of
+// `rotation` (degrees, rounded half away from zero).
+void drawImageFill(QPainter& painter, const std::optional<QString>& scaleMode, const PlatformImage& image,
+                   const std::optional<NiltFigmaPlanTransform>& imageTransform, std::optional<double> rotation,
+                   const QRectF& rect, double sourcePixelWidth, double sourcePixelHeight, double importScale,
+                   std::optional<double> scalingFactor);
+
+// The fill drawn over a new image of width × height, the metadata giving the
+// mode, transform, rotation, scaling factor, source pixel size (the image's
+// size when absent) and import scale; its filters are not applied here. A
+// clear image of the size when no bitmap can be made.
+[[nodiscard]] PlatformImage renderImageFill(const PlatformImage& source, const NiltFigmaImageFillMetadata& fill,
+                                            double width, double height);
+
+} // namespace nilt::NiltFigmaNodeMaterializer

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "document/filters/ImageEditorFilter.h"
+#include "document/filters/ImageEditorFilterSettings.h"
+#include "document/styles/ImageEditorBlendMode.h"
+#include "platform/PlatformImage.h"
+
+#include <optional>
+
+namespace nilt {
+
+// Runs one filter on an image: the image itself when the settings make the
+// filter a no-op or it has nothing to run at (no explicit value and an
+// intensity not above 0), a new image of the same point size, or nothing when
+// rendering fails. The settings are normalised here.
+//
+// Only the Gaussian blur has its kernel so far; every other kind hands back
+// its input unchanged until its kernel exists.
+[[nodiscard]] std::optional<PlatformImage> applyFilter(const PlatformImage& image, ImageEditorFilter kind,
+                                                       const ImageEditorFilterSettings& settings, double intensity);
+
+// A filter run and mixed back into its input: by the mask's alpha (stretched
+// over the image), the opacity (clamped to 0...1) and the blend mode
+// (passThrough counts as normal). The input itself when nothing is to be done
+// or the mixing fails; the filtered image itself when it needs no mixing;
+// nothing when the filter cannot be rendered.
+[[nodiscard]] std::optional<PlatformImage> applyBlended(const PlatformImage& image, ImageEditorFilter kind,
+                                                        const ImageEditorFilterSettings& settings, double intensity,
+                                                        double opacity, ImageEditorBlendMode mode,
+                                                        const std::optional<PlatformImage>& mask);
+
+} // namespace nilt

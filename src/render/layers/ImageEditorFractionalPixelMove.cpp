@@ -1,0 +1,133 @@
+#include "render/layers/ImageEditorFractionalPixelMove.h"
+
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorMaskSampling.h"
+#include "platform/RectMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt::ImageEditorFractionalPixelMove {
+
+namespace {
+
+// Exact equality; QRectF's and QSizeF's own comparisons are fuzzy.
+bool sameRect(const QRectF& a, const QRectF& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+bool sameSize(QSizeF a, QSizeF b) { return a.width() == b.width() && a.height() == b.height(); }
+
+// The mask's size carried onto the copy's frame at the mask's density over
+// the source frame.
+std::optional<QSize> carriedMaskPixelSize(const PlatformImage& mask, const QRectF& sourceFrame,
+                                          const QRectF& copyFrame)
+{
+    const QRectF a = RectMath::standardized(sourceFrame);
+    if (!(a.width() > 0) || !(a.height() > 0))
+        return std::nullopt;
+    const double k = std::max(mask.size.width() / a.width(), mask.size.height() / a.height());
+    const QRectF b = RectMath::standardized(copyFrame);
+    const double width = std::max(std::round(b.width() * k), 1.0);
+    const double height = std::max(std::round(b.height() * k), 1.0);
+    return ImageEditorMaskSampling::pixelSize(width, height);
+}
+
+QPointF mapped(QPointF p, const Placement& placement)
+{
+    const QRectF& r = placement.targetRect;
+    return {r.x() + p.x() / placement.sourceSize.width() * r.width(),
+            r.y() + p.y() / placement.sourceSize.height() * r.height()};
+}
+
+ImageEditorPathAnchor mapped(const ImageEditorPathAnchor& anchor, const Placement& placement)
+{
+    ImageEditorPathAnchor result = anchor;
+    result.point = mapped(anchor.point, placement);
+    if (anchor.inControl)
+        result.inControl = mapped(*anchor.inControl, placement);
+    if (anchor.outControl)
+        result.outControl = mapped(*anchor.outControl, placement);
+    return result;
+}
+
+} // namespace
+
+std::optional<Placement> placement(const ImageEditorLayer& source, const ImageEditorLayer& copy, QSizeF targetSize)
+{
+    const QSizeF z = source.image.size;
+    const QRectF a = RectMath::standardized(source.frame);
+    const QRectF b = RectMath::standardized(copy.frame);
+    if (!(z.width() > 0) || !(z.height() > 0) || !(b.width() > 0) || !(b.height() > 0))
+        return std::nullopt;
+    const double kx = targetSize.width() / b.width();
+    const double ky = targetSize.height() / b.height();
+    const QRectF target((a.x() - b.x()) * kx, (a.y() - b.y()) * ky, a.width() * kx, a.height() * ky);
+    const QRectF draw(target.x(), targetSize.height() - (target.y() + target.height()), target.width(),
+                      target.height());
+    for (double v : {target.left(), target.top(), target.x() + target.width(), target.y() + target.height(), draw.y(),
+                     z.width(), z.height()}) {
+        if (!std::isfinite(v))
+            return std::nullopt;
+    }
+    return Placement{z, target, draw};
+}
+
+ImageEditorShapeContent mappedVectorMask(const ImageEditorShapeContent& mask, const Placement& placement)
+{
+    ImageEditorShapeContent result = mask;
+    for (QPointF& p : result.pathPoints)
+        p = mapped(p, placement);
+    for (ImageEditorPathAnchor& anchor : result.pathAnchors)
+        anchor = mapped(anchor, placement);
+    for (ImageEditorSubpath& subpath : result.pathSubpaths) {
+        for (ImageEditorPathAnchor& anchor : subpath)
+            anchor = mapped(anchor, placement);
+    }
+    return result;
+}
+
+bool apply(const ImageEditorLayer& source, ImageEditorLayer& copy)
+{
+    if (source.isGroup() || source.isMaskLinked)
+        return true;
+    if (sameRect(copy.frame, source.frame) && sameSize(copy.image.size, source.image.size)) {
+        copy.setMask(source.mask);
+        copy.vectorMask = source.vectorMask;
+        return true;
+    }
+    if (!source.mask && !source.vectorMask)
+        return true;
+    const auto imagePlacement = placement(source, copy, copy.image.size);
+    if (!imagePlacement)
+        return false;
+
+    std::optional<PlatformImage> newMask;
+    if (const auto& mask = source.mask) {
+        const auto size = carriedMaskPixelSize(*mask, source.frame, copy.frame);
+        if (!size)
+            return false;
+        const auto maskPlacement = placement(source, copy, QSizeF(*size));
+        if (!maskPlacement)
+            return false;
+        if (sameRect(copy.frame, source.frame) && sameSize(mask->size, QSizeF(*size))) {
+            newMask = *mask;
+        } else {
+            newMask = ImageEditorImageProcessing::renderedImage(QSizeF(*size), [&](QPainter& painter,
+                                                                                   const QRectF& rect) {
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                ImageEditorImageProcessing::drawImage(painter, rect.height(), *mask, maskPlacement->drawRect);
+            });
+            if (!newMask)
+                return false;
+        }
+    }
+
+    if (newMask)
+        copy.setMask(std::move(newMask));
+    copy.vectorMask = source.vectorMask ? std::optional(mappedVectorMask(*source.vectorMask, *imagePlacement))
+                                        : std::nullopt;
+    return true;
+}
+
+} // namespace nilt::ImageEditorFractionalPixelMove

@@ -1,0 +1,84 @@
+// The root view's constructor and refresh: they build and refresh the areas
+// (the root layout and its panels, the sheets) whose widgets call back into
+// the view. Apart from ImageEditorView.cpp so that those widgets can include
+// the view without the view's own file including them in turn.
+
+#include "ui/workspace/ImageEditorView.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "figma/ImageEditorSelectedLayerFigmaQueries.h"
+#include "platform/UserDefaults.h"
+#include "ui/app/NiltNewCanvasSheet.h"
+#include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorViewSheets.h"
+#include "workspace/ImageEditorTheme.h"
+
+#include <QPalette>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
+
+namespace nilt {
+
+ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel, UserDefaults& defaults,
+                                 QWidget* parent)
+    : QWidget(parent)
+    , viewModel_(std::move(viewModel))
+    , defaults_(defaults)
+{
+    Q_ASSERT(viewModel_);
+    setObjectName(QStringLiteral("image-editor-view"));
+    setMinimumSize(minimumWidth, minimumHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, ImageEditorTheme::qColor(ImageEditorTheme::primaryText()));
+    setPalette(palette);
+
+    // The watched values start as they are: a handler runs on a change only.
+    const ImageEditorDocument& document = viewModel_->document.get();
+    lastSelectedLayerIDs_ = document.selectedLayerIDs;
+    lastSelectedLayerName_ = viewModel_->selectedLayerName();
+    lastFigmaComponentProperties_ = selectedLayerNiltFigmaComponentProperties(*viewModel_);
+    lastFigmaSizeConstraints_ = selectedLayerNiltFigmaSizeConstraints(*viewModel_);
+    lastPathAnchorTransactionActive_ = viewModel_->isPathAnchorMoveUndoTransactionActive;
+    lastFilterPanelPresentationRequest_ = viewModel_->filterControls.filterPanelPresentationRequest.get();
+    lastSelectedTool_ = viewModel_->tool.selectedTool.get();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    rootLayout_ = new ImageEditorRootLayout(*this, this);
+    column->addWidget(rootLayout_);
+
+    keyboardMonitor_ = new ImageEditorKeyboardShortcutMonitor(this);
+    installKeyboardMonitorHooks();
+    sheets_ = new ImageEditorViewSheets(*this);
+    NiltNewCanvasSheet::bindToFlag(this, *viewModel_);
+
+    rightDockMountTimer_.setSingleShot(true);
+    rightDockMountTimer_.setInterval(rightDockMountDelayMs);
+    connect(&rightDockMountTimer_, &QTimer::timeout, this,
+            [this] { updateState([](ImageEditorViewState& state) { state.isRightDockMounted = true; }); });
+
+    observeViewModel();
+    observeCoordinator();
+    // Hover and drags write the state on every pointer move; the areas are
+    // brought up to date once per event-loop turn.
+    connect(this, &ImageEditorView::stateChanged, this, &ImageEditorView::scheduleRefresh);
+    refresh();
+}
+
+void ImageEditorView::refresh()
+{
+    if (isRefreshing_)
+        return;
+    isRefreshing_ = true;
+    refreshKeyboardMonitor();
+    rootLayout_->refresh();
+    sheets_->refresh();
+    isRefreshing_ = false;
+}
+
+} // namespace nilt
