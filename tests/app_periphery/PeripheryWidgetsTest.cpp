@@ -2,6 +2,7 @@
 // the update menu item, driven as widgets.
 #include "app/NiltApplicationIdentity.h"
 #include "platform/L10n.h"
+#include "support/ProjectVersion.h"
 #include "ui/app/AboutView.h"
 #include "ui/app/AboutWindowPresenter.h"
 #include "ui/app/BraskUpdateCommands.h"
@@ -291,16 +292,6 @@ TEST(AboutWindow, OneWindowWhoseContentIsRenewedAndWhichKeepsItsPlace)
     QApplication::setActiveWindow(window);
     done->click();
     EXPECT_FALSE(window->isVisible());
-}
-
-// The version the project file records, as a reader of CMakeLists.txt sees it.
-QString projectVersion()
-{
-    QFile file(QStringLiteral(NILT_SOURCE_DIR "/CMakeLists.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    static const QRegularExpression line(QStringLiteral(R"(project\(\s*Nilt\s+VERSION\s+([0-9.]+))"));
-    return line.match(QString::fromUtf8(file.readAll())).captured(1);
 }
 
 TEST(AboutWindow, ShowsTheVersionTheBuildRecords)

@@ -2,6 +2,7 @@
 // and the program ends; anything else names files.
 #include "app/NiltCommandLine.h"
 #include "platform/L10n.h"
+#include "support/ProjectVersion.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,15 +17,6 @@ namespace nilt {
 namespace {
 
 using Action = NiltCommandLine::Request::Action;
-
-QString projectVersion()
-{
-    QFile file(QStringLiteral(NILT_SOURCE_DIR "/CMakeLists.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    static const QRegularExpression line(QStringLiteral(R"(project\(\s*Nilt\s+VERSION\s+([0-9.]+))"));
-    return line.match(QString::fromUtf8(file.readAll())).captured(1);
-}
 
 TEST(CommandLine, OptionsAreAnsweredAndEverythingElseNamesAFile)
 {
