@@ -31,7 +31,24 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// Qt allocates with the nothrow form too. The library's default one calls
+// the replacement above, but a sanitizer runtime brings its own, whose blocks
+// would then reach the free() below; so it is replaced as well.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }
