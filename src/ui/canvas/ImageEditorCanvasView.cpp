@@ -200,8 +200,10 @@ ImageEditorCanvasView::~ImageEditorCanvasView()
 {
     // The surface reports leaving the screen (and the pointer leaving it) to
     // this view, so it hides and goes while this view is whole, not from
-    // QWidget's destructor after this one has run.
-    surface_->hide();
+    // QWidget's destructor after this one has run. A surface already off the
+    // screen (the whole editor view going) has nothing left to report.
+    if (surface_->isVisible())
+        surface_->hide();
     delete surface_;
     surface_ = nullptr;
 }

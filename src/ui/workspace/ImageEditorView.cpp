@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QPointer>
 #include <QShowEvent>
 
 namespace nilt {
@@ -55,16 +54,12 @@ ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel
 
 ImageEditorView::~ImageEditorView()
 {
-    // The child views call back into this view while they hide and go (the
-    // canvas drops its hover and drags as it leaves the screen), so they go
-    // first, while the view is still whole, rather than in QWidget's
-    // destructor after this one has run.
-    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    std::vector<QPointer<QWidget>> guarded(children.begin(), children.end());
-    for (const QPointer<QWidget>& child : guarded)
-        delete child.data();
-    delete sheets_;
-    sheets_ = nullptr;
+    // The canvas and the other areas report leaving the screen to this view
+    // (the canvas drops its hover and drags), so they leave it now, while the
+    // view is still whole, rather than from QWidget's destructor after this
+    // one has run; hidden areas report nothing more as they go.
+    hide();
+    disconnect(this, &ImageEditorView::stateChanged, this, &ImageEditorView::scheduleRefresh);
 }
 
 NiltRecentDocumentStore& ImageEditorView::recentDocumentStore() const
