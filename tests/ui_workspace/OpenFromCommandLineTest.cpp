@@ -92,7 +92,13 @@ TEST_F(OpenFromCommandLineTest, ThePNGShowsOnTheCanvasAndTheZoomKeysScaleIt)
     ImageEditorCanvasView* canvasView = canvas();
     ASSERT_NE(canvasView, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !canvasView->displayedCanvasRect().isEmpty(); }));
+    // The right dock mounts a moment after the first showing and narrows the
+    // canvas, and the fit follows it: the zoom and the rect are read together
+    // once it has.
+    ASSERT_TRUE(waitUntil([&] { return editorView()->state().isRightDockMounted; }));
+    settle();
     const QRectF shown = canvasView->displayedCanvasRect();
+    const double zoom = viewModel.tool.zoom.get();
     const QImage frame = canvasView->surface()->grab().toImage();
     if (qEnvironmentVariableIsSet("NILT_TEST_SHOTS"))
         frame.save(qEnvironmentVariable("NILT_TEST_SHOTS") + QStringLiteral("/canvas.png"));
@@ -103,7 +109,6 @@ TEST_F(OpenFromCommandLineTest, ThePNGShowsOnTheCanvasAndTheZoomKeysScaleIt)
     EXPECT_NE(frame.pixel(2, frame.height() - 3) & 0xFFFFFF, posterColor & 0xFFFFFF);
 
     // Ctrl+= zooms in by 1.2, Ctrl+- back out, wherever the focus is.
-    const double zoom = viewModel.tool.zoom.get();
     QTest::keyClick(canvasView->surface(), Qt::Key_Equal, Qt::ControlModifier);
     settle();
     EXPECT_DOUBLE_EQ(viewModel.tool.zoom.get(), zoom * 1.2);
