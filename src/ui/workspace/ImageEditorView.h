@@ -5,6 +5,7 @@
 #include "editor/Published.h"
 #include "workspace/state/ImageEditorViewState.h"
 
+#include <QSizeF>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,6 +27,7 @@ class ImageEditorViewSheets;
 class NiltExternalDocumentOpenCoordinator;
 class NiltRecentDocumentStore;
 class UserDefaults;
+struct ImageEditorCanvasDragValue;
 struct ImageEditorKeyboardShortcutAction;
 struct ImageEditorKeyboardShortcutEventSignature;
 
@@ -127,6 +129,12 @@ public:
     bool deleteSelectedCanvasObject(const std::optional<ImageEditorKeyboardShortcutEventSignature>& signature);
     bool cancelCanvasInteraction();
     void endPenAnchorConversionGesture();
+
+    // --- canvas drag gesture ------------------------------------------------
+    // Every sample of a canvas press, the first included, then its release;
+    // `viewSize` is the canvas view size when the press began.
+    void handleCanvasDragChanged(const ImageEditorCanvasDragValue& value, QSizeF viewSize);
+    void handleCanvasDragEnded(const ImageEditorCanvasDragValue& value, QSizeF viewSize);
 
     // --- parts of the window ------------------------------------------------
     [[nodiscard]] ImageEditorRootLayout* rootLayout() const { return rootLayout_; }
