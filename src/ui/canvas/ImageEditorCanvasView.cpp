@@ -4,6 +4,7 @@
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "input/ImageEditorCanvasDragValue.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "panels/ImageEditorZoomOperations.h"
@@ -368,6 +369,19 @@ void ImageEditorCanvasView::cancelPointerSequence()
     }
 }
 
+void ImageEditorCanvasView::reportCanvasDrag(bool ended)
+{
+    // Presses the pointer capture does not take belong to the canvas drag
+    // gesture, which sees every sample from the press on.
+    if (toolDrag_.captureKind != ImageEditorPrimaryToolPointerCaptureKind::none)
+        return;
+    const ImageEditorCanvasDragValue value{toolDrag_.viewPoint, toolDrag_.startViewPoint};
+    if (ended)
+        editorView_.handleCanvasDragEnded(value, canvasDragViewSize_);
+    else
+        editorView_.handleCanvasDragChanged(value, canvasDragViewSize_);
+}
+
 void ImageEditorCanvasView::pointerPressed(QMouseEvent* event)
 {
     const QPointF point = event->position();
@@ -428,8 +442,10 @@ void ImageEditorCanvasView::pointerPressed(QMouseEvent* event)
         .clickCount = pressEvent_.clickCount,
     };
     dragOwner_ = DragOwner::tool;
+    canvasDragViewSize_ = viewSize();
     if (hooks_.toolDragBegan)
         hooks_.toolDragBegan(toolDrag_);
+    reportCanvasDrag(false);
     event->accept();
 }
 
@@ -456,6 +472,7 @@ void ImageEditorCanvasView::pointerMoved(QMouseEvent* event)
         toolDrag_.modifiers = event->modifiers();
         if (hooks_.toolDragChanged)
             hooks_.toolDragChanged(toolDrag_);
+        reportCanvasDrag(false);
         break;
     case DragOwner::none:
     case DragOwner::pan:
@@ -496,6 +513,7 @@ void ImageEditorCanvasView::pointerReleased(QMouseEvent* event)
         toolDrag_.modifiers = event->modifiers();
         if (hooks_.toolDragEnded)
             hooks_.toolDragEnded(toolDrag_);
+        reportCanvasDrag(true);
         break;
     case DragOwner::none:
         break;

@@ -112,6 +112,7 @@ private:
     void updateHover(QPointF viewPoint, Qt::KeyboardModifiers modifiers);
     void reportViewportSize();
     void cancelPointerSequence();
+    void reportCanvasDrag(bool ended);
     [[nodiscard]] bool canBeginMiddleMousePan() const;
 
     enum class DragOwner { none, overlay, pan, tool };
@@ -127,6 +128,7 @@ private:
     ImageEditorCanvasOverlay* pressedOverlay_ = nullptr;
     ImageEditorCanvasPointerEvent pressEvent_;
     ImageEditorCanvasToolDrag toolDrag_;
+    QSizeF canvasDragViewSize_;
     bool isMiddleButtonPan_ = false;
     std::optional<QPointF> lastPanPoint_;
     double pinchScale_ = 1;
