@@ -1,0 +1,312 @@
+#include "layers/ImageEditorLayerCompositeHierarchy.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+using Layers = ImageEditorLayerCompositeHierarchy::Layers;
+
+const ImageEditorLayer* findLayer(const Layers& layers, const QUuid& id)
+{
+    for (const ImageEditorLayer& layer : layers) {
+        if (layer.id == id)
+            return &layer;
+    }
+    return nullptr;
+}
+
+const ImageEditorLayer* findGroup(const Layers& layers, const QUuid& id)
+{
+    for (const ImageEditorLayer& layer : layers) {
+        if (layer.id == id && layer.isGroup())
+            return &layer;
+    }
+    return nullptr;
+}
+
+QHash<QUuid, qsizetype> indexByID(const Layers& layers)
+{
+    QHash<QUuid, qsizetype> result;
+    result.reserve(qsizetype(layers.size()));
+    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i)
+        if (!result.contains(layers[size_t(i)].id))
+            result.insert(layers[size_t(i)].id, i); // the first match wins, as a scan from the bottom finds it
+    return result;
+}
+
+qsizetype insertionAbove(std::optional<qsizetype> index, const Layers& layers)
+{
+    const qsizetype count = qsizetype(layers.size());
+    return index ? std::min(count, *index + 1) : count;
+}
+
+} // namespace
+
+namespace ImageEditorLayerCompositeHierarchy {
+
+bool hasAncestorIn(const ImageEditorLayer& layer, const std::set<QUuid>& ids, const Layers& layers)
+{
+    std::optional<QUuid> g = layer.groupID;
+    std::set<QUuid> visited;
+    while (g) {
+        if (!visited.insert(*g).second)
+            return false;
+        if (ids.contains(*g))
+            return true;
+        const ImageEditorLayer* parent = findGroup(layers, *g);
+        if (!parent)
+            return false;
+        g = parent->groupID;
+    }
+    return false;
+}
+
+std::optional<QUuid> outermostAncestorID(const QUuid& id, const Layers& layers)
+{
+    const ImageEditorLayer* current = findLayer(layers, id);
+    if (!current)
+        return std::nullopt;
+    std::set<QUuid> visited{id};
+    while (current->groupID && !visited.contains(*current->groupID)) {
+        const ImageEditorLayer* parent = findGroup(layers, *current->groupID);
+        if (!parent)
+            break;
+        visited.insert(*current->groupID);
+        current = parent;
+    }
+    return current->id;
+}
+
+std::set<QUuid> rootLayerIDs(const Layers& layers, const std::set<QUuid>& ids)
+{
+    std::set<QUuid> result;
+    for (const ImageEditorLayer& layer : layers) {
+        if (ids.contains(layer.id) && !hasAncestorIn(layer, ids, layers))
+            result.insert(layer.id);
+    }
+    return result;
+}
+
+std::set<QUuid> subtreeLayerIDs(const QUuid& id, const Layers& layers)
+{
+    std::set<QUuid> result{id};
+    if (!findGroup(layers, id))
+        return result;
+    std::vector<QUuid> stack{id};
+    while (!stack.empty()) {
+        const QUuid parent = stack.back();
+        stack.pop_back();
+        for (const ImageEditorLayer& layer : layers) {
+            if (layer.groupID == parent && result.insert(layer.id).second && layer.isGroup())
+                stack.push_back(layer.id);
+        }
+    }
+    return result;
+}
+
+std::optional<qsizetype> topmostRootIndex(const std::set<QUuid>& ids, const Layers& layers)
+{
+    const auto index = indexByID(layers);
+    std::optional<qsizetype> result;
+    for (const QUuid& id : ids) {
+        const std::optional<QUuid> ancestor = outermostAncestorID(id, layers);
+        if (!ancestor)
+            continue;
+        if (const auto it = index.constFind(*ancestor); it != index.cend())
+            result = std::max(result.value_or(*it), *it);
+    }
+    return result;
+}
+
+std::set<QUuid> stampSourceLayerIDs(const Layers& layers, const ImageEditorLayerPredicate& predicate)
+{
+    std::set<QUuid> result;
+    for (const ImageEditorLayer& layer : layers) {
+        if (!layer.isGroup() && predicate(layer))
+            result.insert(layer.id);
+    }
+    return result;
+}
+
+std::optional<ImageEditorLayerStampPlan> makeVisibleStampPlan(const Layers& layers, const std::set<QUuid>& sources)
+{
+    if (sources.empty())
+        return std::nullopt;
+    return ImageEditorLayerStampPlan{sources, std::nullopt, insertionAbove(topmostRootIndex(sources, layers), layers)};
+}
+
+std::optional<ImageEditorLayerStampPlan> makeSelectedStampPlan(const Layers& layers, const std::set<QUuid>& selected)
+{
+    std::set<QUuid> present;
+    for (const ImageEditorLayer& layer : layers) {
+        if (selected.contains(layer.id))
+            present.insert(layer.id);
+    }
+    const std::set<QUuid> roots = rootLayerIDs(layers, present);
+    std::vector<qsizetype> rootIndices;
+    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
+        if (roots.contains(layers[size_t(i)].id))
+            rootIndices.push_back(i);
+    }
+    if (rootIndices.empty())
+        return std::nullopt;
+    ImageEditorLayerStampPlan plan;
+    for (const QUuid& root : roots)
+        plan.sourceLayerIDs.merge(subtreeLayerIDs(root, layers));
+    const std::optional<QUuid> firstParent = layers[size_t(rootIndices.front())].groupID;
+    const bool shareParent = std::ranges::all_of(
+        rootIndices, [&](qsizetype i) { return layers[size_t(i)].groupID == firstParent; });
+    if (shareParent) {
+        plan.parentGroupID = firstParent;
+        plan.insertionIndex = insertionAbove(rootIndices.back(), layers);
+    } else {
+        plan.insertionIndex = insertionAbove(topmostRootIndex(plan.sourceLayerIDs, layers), layers);
+    }
+    return plan;
+}
+
+std::set<QUuid> absorbingCoveredGroups(const Layers& layers, const std::set<QUuid>& ids,
+                                       const ImageEditorLayerPredicate& predicate)
+{
+    std::set<QUuid> result = ids;
+    bool added = true;
+    while (added) {
+        added = false;
+        for (const ImageEditorLayer& group : layers) {
+            if (!group.isGroup() || result.contains(group.id) || !predicate(group))
+                continue;
+            const bool covered = std::ranges::all_of(layers, [&](const ImageEditorLayer& member) {
+                return member.groupID != group.id || result.contains(member.id);
+            });
+            if (covered) {
+                result.insert(group.id);
+                added = true;
+            }
+        }
+    }
+    return result;
+}
+
+std::optional<ImageEditorLayerCompositeResultPlan> makeCompositeResultPlan(const Layers& layers,
+                                                                          const std::set<QUuid>& sources,
+                                                                          const ImageEditorLayer& composite,
+                                                                          const ImageEditorLayerPredicate& predicate)
+{
+    if (sources.size() < 2)
+        return std::nullopt;
+    const qsizetype anchor = topmostRootIndex(sources, layers).value_or(qsizetype(layers.size()));
+    const std::set<QUuid> removed = absorbingCoveredGroups(layers, sources, predicate);
+    const std::map<QUuid, QUuid> baseMap = clippingBaseIDs(layers);
+    ImageEditorLayer merged = composite;
+    merged.groupID.reset();
+    merged.isClippingMask = false;
+    merged.linkedLayerIDs = inheritedLinkedLayerIDs(removed, layers);
+
+    Layers result;
+    result.reserve(layers.size() + 1);
+    bool placed = false;
+    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
+        if (!removed.contains(layers[size_t(i)].id))
+            result.push_back(layers[size_t(i)]);
+        if (i == anchor) {
+            result.push_back(merged);
+            placed = true;
+        }
+    }
+    if (!placed)
+        result.push_back(merged);
+    relinkToComposite(result, removed, merged.id);
+    releaseStaleClippingMasks(result, removed, baseMap, merged.id);
+    normalizeLinks(result);
+    return ImageEditorLayerCompositeResultPlan{std::move(result), merged.id};
+}
+
+std::optional<qsizetype> clippingBaseIndex(qsizetype index, const Layers& layers)
+{
+    if (index <= 0 || index >= qsizetype(layers.size()) || !layers[size_t(index)].isClippingMask)
+        return std::nullopt;
+    const std::optional<QUuid>& groupID = layers[size_t(index)].groupID;
+    for (qsizetype i = index - 1; i >= 0; --i) {
+        const ImageEditorLayer& candidate = layers[size_t(i)];
+        if (candidate.isGroup() || candidate.isAdjustmentLayer() || candidate.isFilterLayer() ||
+            candidate.isClippingMask)
+            continue;
+        if (candidate.groupID == groupID)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::map<QUuid, QUuid> clippingBaseIDs(const Layers& layers)
+{
+    std::map<QUuid, QUuid> result;
+    for (qsizetype i = 1; i < qsizetype(layers.size()); ++i) {
+        if (const std::optional<qsizetype> base = clippingBaseIndex(i, layers))
+            result.emplace(layers[size_t(i)].id, layers[size_t(*base)].id);
+    }
+    return result;
+}
+
+std::set<QUuid> inheritedLinkedLayerIDs(const std::set<QUuid>& removed, const Layers& layers)
+{
+    std::set<QUuid> result;
+    for (const ImageEditorLayer& layer : layers) {
+        if (!removed.contains(layer.id))
+            continue;
+        for (const QUuid& id : layer.linkedLayerIDs) {
+            if (!removed.contains(id))
+                result.insert(id);
+        }
+    }
+    return result;
+}
+
+void relinkToComposite(Layers& layers, const std::set<QUuid>& removed, const QUuid& compositeID)
+{
+    for (ImageEditorLayer& layer : layers) {
+        if (layer.id == compositeID)
+            continue;
+        const auto erased = std::erase_if(layer.linkedLayerIDs, [&](const QUuid& id) { return removed.contains(id); });
+        if (erased > 0)
+            layer.linkedLayerIDs.insert(compositeID);
+    }
+}
+
+void releaseStaleClippingMasks(Layers& layers, const std::set<QUuid>& removed, const std::map<QUuid, QUuid>& baseMap,
+                               const QUuid& compositeID)
+{
+    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
+        ImageEditorLayer& layer = layers[size_t(i)];
+        if (!layer.isClippingMask)
+            continue;
+        std::optional<QUuid> expected;
+        if (const auto it = baseMap.find(layer.id); it != baseMap.end())
+            expected = removed.contains(it->second) ? compositeID : it->second;
+        std::optional<QUuid> current;
+        if (const std::optional<qsizetype> base = clippingBaseIndex(i, layers))
+            current = layers[size_t(*base)].id;
+        if (!expected || current != expected)
+            layer.isClippingMask = false;
+    }
+}
+
+void normalizeLinks(Layers& layers)
+{
+    const auto index = indexByID(layers);
+    for (ImageEditorLayer& layer : layers) {
+        std::erase_if(layer.linkedLayerIDs,
+                      [&](const QUuid& id) { return id == layer.id || !index.contains(id); });
+    }
+    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
+        const std::set<QUuid> links = layers[size_t(i)].linkedLayerIDs;
+        for (const QUuid& id : links)
+            layers[size_t(index.value(id))].linkedLayerIDs.insert(layers[size_t(i)].id);
+    }
+}
+
+} // namespace ImageEditorLayerCompositeHierarchy
+
+} // namespace nilt

@@ -1,0 +1,252 @@
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorLayerCompositeHierarchy.h"
+#include "layers/ImageEditorLayerHierarchyDeletion.h"
+#include "layers/ImageEditorLayerHierarchyDuplication.h"
+#include "layers/ImageEditorLayerHierarchyGrouping.h"
+#include "layers/ImageEditorLayerHierarchyMovement.h"
+#include "platform/L10n.h"
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+// The lock test of the document being planned; the planners run to the end
+// before anything writes the document again.
+ImageEditorLayerPredicate lockTest(const ImageEditorDocument& document)
+{
+    return [&document](const ImageEditorLayer& layer) { return document.isLayerLockedInHierarchy(layer); };
+}
+
+struct SelectionAfter {
+    std::set<QUuid> ids;
+    std::optional<QUuid> primaryID;
+};
+
+// Stores a planned list and the selection with it as one undo step and one
+// history entry; the document is written once.
+void applyPlannedLayers(ImageEditorViewModel& viewModel, std::vector<ImageEditorLayer> layers,
+                        const SelectionAfter& selection, const QString& historyKey)
+{
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    document.layers = std::move(layers);
+    releaseOrphanedClippingMasks(document.layers);
+    document.selectedLayerIDs = selection.ids;
+    document.selectedLayerID = selection.primaryID;
+    viewModel.document = std::move(document);
+    viewModel.documentLevel.layerSelectionAnchorID = selection.primaryID;
+    viewModel.readouts.isEditingLayerMask = false;
+    viewModel.appendHistoryEntry(L10n::string(historyKey));
+}
+
+qsizetype groupCount(const ImageEditorDocument& document)
+{
+    return std::ranges::count_if(document.layers, [](const ImageEditorLayer& layer) { return layer.isGroup(); });
+}
+
+} // namespace
+
+std::vector<QUuid> layersPanelRowLayerIDs(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<QUuid> rows;
+    rows.reserve(document.layers.size());
+    for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
+        const std::vector<qsizetype> groups = document.enclosingGroupIndices(*it);
+        const bool shown = std::ranges::all_of(
+            groups, [&](qsizetype i) { return document.layers[size_t(i)].isGroupExpanded; });
+        if (shown)
+            rows.push_back(it->id);
+    }
+    return rows;
+}
+
+std::set<QUuid> contextActionLayerIDs(const ImageEditorViewModel& viewModel, const QUuid& clickedID)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const bool exists = std::ranges::any_of(document.layers, [&](const auto& layer) { return layer.id == clickedID; });
+    if (!exists)
+        return {};
+    if (!document.selectedLayerIDs.contains(clickedID))
+        return {clickedID};
+    std::set<QUuid> result;
+    for (const ImageEditorLayer& layer : document.layers) {
+        if (document.selectedLayerIDs.contains(layer.id))
+            result.insert(layer.id);
+    }
+    return result;
+}
+
+void selectLayerIfNeeded(ImageEditorViewModel& viewModel, const QUuid& clickedID)
+{
+    const ImageEditorDocument& current = viewModel.document.get();
+    if (current.selectedLayerIDs.contains(clickedID))
+        return;
+    const bool exists = std::ranges::any_of(current.layers, [&](const auto& layer) { return layer.id == clickedID; });
+    if (!exists)
+        return;
+    ImageEditorDocument document = current;
+    document.selectedLayerIDs = {clickedID};
+    document.selectedLayerID = clickedID;
+    viewModel.preservesRenderedImageCachesForNextDocumentMutation = true;
+    viewModel.document = std::move(document);
+    viewModel.documentLevel.layerSelectionAnchorID = clickedID;
+    viewModel.readouts.isEditingLayerMask = false;
+}
+
+void releaseOrphanedClippingMasks(std::vector<ImageEditorLayer>& layers)
+{
+    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
+        if (layers[size_t(i)].isClippingMask && !ImageEditorLayerCompositeHierarchy::clippingBaseIndex(i, layers))
+            layers[size_t(i)].isClippingMask = false;
+    }
+}
+
+bool canDeleteSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return !ImageEditorLayerHierarchyDeletion::deletedLayerIDs(document.layers, document.selectedLayerIDs,
+                                                               lockTest(document))
+                .empty();
+}
+
+bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::optional<ImageEditorLayerDeletionPlan> plan = ImageEditorLayerHierarchyDeletion::makePlan(
+        document.layers, document.selectedLayerIDs, document.selectedLayerID, layersPanelRowLayerIDs(viewModel),
+        lockTest(document));
+    if (!plan)
+        return false;
+    if (plan->layers.empty()) {
+        ImageEditorLayer fresh =
+            ImageEditorLayer::make(L10n::format(QStringLiteral("imageEditor.layer.newName"), 1), document.canvasSize);
+        plan->selectedLayerIDs = {fresh.id};
+        plan->primarySelectionID = fresh.id;
+        plan->layers = {std::move(fresh)};
+    }
+    viewModel.recordUndoStep();
+    ImageEditorDocument changed = viewModel.document.get();
+    changed.layers = std::move(plan->layers);
+    changed.selectedLayerIDs = plan->selectedLayerIDs;
+    changed.selectedLayerID = plan->primarySelectionID;
+    viewModel.document = std::move(changed);
+    viewModel.documentLevel.layerSelectionAnchorID = plan->primarySelectionID;
+    viewModel.readouts.isEditingLayerMask = false;
+    viewModel.appendHistoryEntry(historyTitle);
+    return true;
+}
+
+bool deleteSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    if (viewModel.document.get().selection || !canDeleteSelectedLayers(viewModel))
+        return false;
+    return deleteLayers(viewModel, L10n::string(QStringLiteral("imageEditor.history.layerDelete")));
+}
+
+bool canDuplicateSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return !ImageEditorLayerHierarchyDuplication::selectedRootLayerIDs(document.layers, document.selectedLayerIDs)
+                .empty();
+}
+
+bool duplicateSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    // The source name is an argument of the format: a name holding "%@" or
+    // "%d" is copied as written.
+    const auto copyName = [](const QString& name) {
+        return L10n::format(QStringLiteral("imageEditor.layer.copyName"), name);
+    };
+    std::optional<ImageEditorLayerDuplicationPlan> plan = ImageEditorLayerHierarchyDuplication::makePlan(
+        document.layers, document.selectedLayerIDs, document.selectedLayerID, copyName);
+    if (!plan)
+        return false;
+    ImageEditorLayerCompositeHierarchy::normalizeLinks(plan->layers);
+    applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
+                       QStringLiteral("imageEditor.history.layerDuplicate"));
+    return true;
+}
+
+bool canGroupSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return ImageEditorLayerHierarchyGrouping::groupableLayerIDs(document.layers, document.selectedLayerIDs,
+                                                                lockTest(document))
+        .has_value();
+}
+
+bool canUngroupSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return !ImageEditorLayerHierarchyGrouping::ungroupableGroupIDs(document.layers, document.selectedLayerIDs,
+                                                                   lockTest(document))
+                .empty();
+}
+
+bool groupSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    // Numbered by counting, not by searching for a free number.
+    const ImageEditorLayer group = ImageEditorLayer::group(
+        L10n::format(QStringLiteral("imageEditor.layer.groupName"), groupCount(document) + 1), document.canvasSize);
+    std::optional<ImageEditorLayerGroupingPlan> plan = ImageEditorLayerHierarchyGrouping::makeGroupPlan(
+        document.layers, document.selectedLayerIDs, group, lockTest(document));
+    if (!plan)
+        return false;
+    applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
+                       QStringLiteral("imageEditor.history.layerGroupSelected"));
+    return true;
+}
+
+bool ungroupSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::optional<ImageEditorLayerGroupingPlan> plan = ImageEditorLayerHierarchyGrouping::makeUngroupPlan(
+        document.layers, document.selectedLayerIDs, document.selectedLayerID, lockTest(document));
+    if (!plan)
+        return false;
+    ImageEditorLayerCompositeHierarchy::normalizeLinks(plan->layers);
+    SelectionAfter selection{plan->selectedLayerIDs, plan->primarySelectionID};
+    if (!selection.primaryID && !plan->layers.empty())
+        selection.primaryID = plan->layers.back().id;
+    if (selection.ids.empty() && selection.primaryID)
+        selection.ids = {*selection.primaryID};
+    applyPlannedLayers(viewModel, std::move(plan->layers), selection, QStringLiteral("imageEditor.history.layerUngroup"));
+    return true;
+}
+
+bool moveSelectedLayersIntoGroup(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::optional<ImageEditorLayerGroupMovementPlan> plan = ImageEditorLayerHierarchyMovement::moveIntoGroupPlan(
+        document.layers, document.selectedLayerIDs, document.selectedLayerID, lockTest(document));
+    if (!plan) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerGroupTargetMissing"));
+        return false;
+    }
+    applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
+                       QStringLiteral("imageEditor.history.layerMoveIntoGroup"));
+    return true;
+}
+
+bool moveSelectedLayersOutOfGroup(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::optional<ImageEditorLayerGroupMovementPlan> plan = ImageEditorLayerHierarchyMovement::moveOutOfGroupPlan(
+        document.layers, document.selectedLayerIDs, document.selectedLayerID, lockTest(document));
+    if (!plan) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerNotInGroup"));
+        return false;
+    }
+    applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
+                       QStringLiteral("imageEditor.history.layerMoveOutOfGroup"));
+    return true;
+}
+
+} // namespace nilt

@@ -1,0 +1,141 @@
+#include "layers/ImageEditorLayerHierarchyDeletion.h"
+
+#include "layers/ImageEditorLayerCompositeHierarchy.h"
+#include "layers/ImageEditorLayerHierarchyGrouping.h"
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+using Layers = ImageEditorLayerHierarchyDeletion::Layers;
+
+bool hasAncestorAmong(const ImageEditorLayer& layer, const std::set<QUuid>& groups, const Layers& layers)
+{
+    std::optional<QUuid> g = layer.groupID;
+    std::set<QUuid> visited;
+    while (g && visited.insert(*g).second) {
+        if (groups.contains(*g))
+            return true;
+        const auto parent = std::ranges::find_if(
+            layers, [&](const ImageEditorLayer& candidate) { return candidate.id == *g && candidate.isGroup(); });
+        if (parent == layers.end())
+            return false;
+        g = parent->groupID;
+    }
+    return false;
+}
+
+// The row below the deleted ones (rows are top first), else the nearest above.
+std::optional<QUuid> neighbourOfDeleted(const std::vector<QUuid>& rows, const std::set<QUuid>& remaining,
+                                        const std::set<QUuid>& deleted, const std::optional<QUuid>& primaryID)
+{
+    std::optional<qsizetype> anchor;
+    if (primaryID) {
+        if (const auto it = std::ranges::find(rows, *primaryID); it != rows.end())
+            anchor = it - rows.begin();
+    }
+    if (!anchor) {
+        for (qsizetype i = qsizetype(rows.size()) - 1; i >= 0; --i) {
+            if (deleted.contains(rows[size_t(i)])) {
+                anchor = i;
+                break;
+            }
+        }
+    }
+    if (!anchor) {
+        const auto it = std::ranges::find_if(rows, [&](const QUuid& id) { return remaining.contains(id); });
+        return it == rows.end() ? std::nullopt : std::optional<QUuid>(*it);
+    }
+    for (qsizetype i = *anchor + 1; i < qsizetype(rows.size()); ++i) {
+        if (remaining.contains(rows[size_t(i)]))
+            return rows[size_t(i)];
+    }
+    for (qsizetype i = *anchor - 1; i >= 0; --i) {
+        if (remaining.contains(rows[size_t(i)]))
+            return rows[size_t(i)];
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace ImageEditorLayerHierarchyDeletion {
+
+std::set<QUuid> deletedLayerIDs(const Layers& layers, const std::set<QUuid>& selected,
+                                const ImageEditorLayerPredicate& isLocked)
+{
+    std::set<QUuid> deletableGroups;
+    for (const ImageEditorLayer& layer : layers) {
+        if (selected.contains(layer.id) && layer.isGroup() && !isLocked(layer))
+            deletableGroups.insert(layer.id);
+    }
+    std::set<QUuid> result;
+    for (const ImageEditorLayer& layer : layers) {
+        if (!selected.contains(layer.id) || isLocked(layer) || hasAncestorAmong(layer, deletableGroups, layers))
+            continue;
+        result.insert(layer.id);
+        if (layer.isGroup())
+            result.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(layer.id, layers));
+    }
+    return result;
+}
+
+std::map<QUuid, QUuid> clippingBaseIDs(const Layers& layers)
+{
+    return ImageEditorLayerCompositeHierarchy::clippingBaseIDs(layers);
+}
+
+std::optional<ImageEditorLayerDeletionPlan> makePlan(const Layers& layers, const std::set<QUuid>& selected,
+                                                    const std::optional<QUuid>& primaryID,
+                                                    const std::vector<QUuid>& rowOrderLayerIDs,
+                                                    const ImageEditorLayerPredicate& isLocked)
+{
+    const std::set<QUuid> deleted = deletedLayerIDs(layers, selected, isLocked);
+    if (deleted.empty())
+        return std::nullopt;
+    const std::map<QUuid, QUuid> baseMap = clippingBaseIDs(layers);
+    ImageEditorLayerDeletionPlan plan;
+    std::set<QUuid> remaining;
+    for (const ImageEditorLayer& layer : layers) {
+        if (deleted.contains(layer.id))
+            continue;
+        plan.layers.push_back(layer);
+        remaining.insert(layer.id);
+        if (layer.isClippingMask) {
+            const auto base = baseMap.find(layer.id);
+            if (base != baseMap.end() && deleted.contains(base->second))
+                plan.layers.back().isClippingMask = false;
+        }
+    }
+    ImageEditorLayerCompositeHierarchy::normalizeLinks(plan.layers);
+
+    std::vector<QUuid> rows;
+    for (const QUuid& id : rowOrderLayerIDs) {
+        if (remaining.contains(id))
+            rows.push_back(id);
+    }
+    for (const QUuid& id : rows) {
+        if (selected.contains(id))
+            plan.selectedLayerIDs.insert(id);
+    }
+    if (!plan.selectedLayerIDs.empty()) {
+        if (primaryID && plan.selectedLayerIDs.contains(*primaryID)) {
+            plan.primarySelectionID = primaryID;
+        } else {
+            plan.primarySelectionID =
+                *std::ranges::find_if(rows, [&](const QUuid& id) { return plan.selectedLayerIDs.contains(id); });
+        }
+        return plan;
+    }
+    plan.primarySelectionID = neighbourOfDeleted(rowOrderLayerIDs, remaining, deleted, primaryID);
+    if (!plan.primarySelectionID && !plan.layers.empty())
+        plan.primarySelectionID = plan.layers.back().id;
+    if (plan.primarySelectionID)
+        plan.selectedLayerIDs.insert(*plan.primarySelectionID);
+    return plan;
+}
+
+} // namespace ImageEditorLayerHierarchyDeletion
+
+} // namespace nilt

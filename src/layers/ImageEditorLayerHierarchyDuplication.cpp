@@ -1,0 +1,132 @@
+#include "layers/ImageEditorLayerHierarchyDuplication.h"
+
+#include "layers/ImageEditorLayerCompositeHierarchy.h"
+#include "layers/ImageEditorLayerHierarchyGrouping.h"
+
+#include <map>
+
+namespace nilt {
+namespace {
+
+using Layers = ImageEditorLayerHierarchyDuplication::Layers;
+
+struct DuplicationCluster {
+    std::optional<QUuid> parentID;
+    std::set<QUuid> sourceIDs;
+    qsizetype boundary = 0; // the copies go directly above this index
+};
+
+} // namespace
+
+namespace ImageEditorLayerHierarchyDuplication {
+
+std::set<QUuid> selectedRootLayerIDs(const Layers& layers, const std::set<QUuid>& selected)
+{
+    std::set<QUuid> candidates;
+    for (const ImageEditorLayer& layer : layers) {
+        if (selected.contains(layer.id))
+            candidates.insert(layer.id);
+    }
+    return ImageEditorLayerCompositeHierarchy::rootLayerIDs(layers, candidates);
+}
+
+std::optional<ImageEditorLayerDuplicationPlan> makePlan(const Layers& layers, const std::set<QUuid>& selected,
+                                                       const std::optional<QUuid>& primaryID,
+                                                       const CopyName& copyName)
+{
+    const std::set<QUuid> roots = selectedRootLayerIDs(layers, selected);
+    if (roots.empty())
+        return std::nullopt;
+
+    std::vector<DuplicationCluster> clusters;
+    std::map<QUuid, size_t> clusterOfSource;
+    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
+        const ImageEditorLayer& layer = layers[size_t(i)];
+        if (!roots.contains(layer.id))
+            continue;
+        auto cluster = std::ranges::find_if(clusters, [&](const auto& c) { return c.parentID == layer.groupID; });
+        if (cluster == clusters.end()) {
+            clusters.push_back(DuplicationCluster{layer.groupID, {}, i});
+            cluster = clusters.end() - 1;
+        }
+        cluster->boundary = i;
+        cluster->sourceIDs.insert(layer.id);
+        if (layer.isGroup())
+            cluster->sourceIDs.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(layer.id, layers));
+    }
+    for (size_t c = 0; c < clusters.size(); ++c) {
+        for (const QUuid& id : clusters[c].sourceIDs)
+            clusterOfSource.emplace(id, c);
+    }
+
+    ImageEditorLayerDuplicationPlan plan;
+    for (const ImageEditorLayer& layer : layers) {
+        if (clusterOfSource.contains(layer.id))
+            plan.duplicatedIDBySourceID.emplace(layer.id, QUuid::createUuid());
+    }
+    const std::map<QUuid, QUuid> baseMap = ImageEditorLayerCompositeHierarchy::clippingBaseIDs(layers);
+    // Layers clipping to a source stay on their base: the block goes above them.
+    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
+        const auto base = baseMap.find(layers[size_t(i)].id);
+        if (base == baseMap.end())
+            continue;
+        for (DuplicationCluster& cluster : clusters) {
+            if (cluster.sourceIDs.contains(base->second))
+                cluster.boundary = std::max(cluster.boundary, i);
+        }
+    }
+
+    std::map<qsizetype, Layers> blocks;
+    for (const DuplicationCluster& cluster : clusters) {
+        Layers& block = blocks[cluster.boundary];
+        for (const ImageEditorLayer& source : layers) {
+            if (!cluster.sourceIDs.contains(source.id))
+                continue;
+            ImageEditorLayer copy = source;
+            copy.id = plan.duplicatedIDBySourceID.at(source.id);
+            if (roots.contains(source.id))
+                copy.name = copyName(source.name);
+            if (source.groupID) {
+                if (const auto parent = plan.duplicatedIDBySourceID.find(*source.groupID);
+                    parent != plan.duplicatedIDBySourceID.end())
+                    copy.groupID = parent->second;
+            }
+            if (source.isClippingMask && !baseMap.contains(source.id))
+                copy.isClippingMask = false;
+            copy.linkedLayerIDs.clear();
+            for (const QUuid& linked : source.linkedLayerIDs) {
+                const auto it = plan.duplicatedIDBySourceID.find(linked);
+                if (it != plan.duplicatedIDBySourceID.end() && it->second != copy.id)
+                    copy.linkedLayerIDs.insert(it->second);
+            }
+            block.push_back(std::move(copy));
+        }
+    }
+
+    plan.layers.reserve(layers.size() + plan.duplicatedIDBySourceID.size());
+    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
+        plan.layers.push_back(layers[size_t(i)]);
+        if (const auto block = blocks.find(i); block != blocks.end())
+            plan.layers.insert(plan.layers.end(), block->second.begin(), block->second.end());
+    }
+    for (const ImageEditorLayer& layer : layers) {
+        const auto it = plan.duplicatedIDBySourceID.find(layer.id);
+        if (selected.contains(layer.id) && it != plan.duplicatedIDBySourceID.end())
+            plan.selectedLayerIDs.insert(it->second);
+    }
+    if (primaryID && plan.duplicatedIDBySourceID.contains(*primaryID)) {
+        plan.primarySelectionID = plan.duplicatedIDBySourceID.at(*primaryID);
+    } else {
+        for (auto it = plan.layers.rbegin(); it != plan.layers.rend(); ++it) {
+            if (plan.selectedLayerIDs.contains(it->id)) {
+                plan.primarySelectionID = it->id;
+                break;
+            }
+        }
+    }
+    return plan;
+}
+
+} // namespace ImageEditorLayerHierarchyDuplication
+
+} // namespace nilt

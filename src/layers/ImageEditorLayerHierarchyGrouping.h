@@ -1,0 +1,48 @@
+#pragma once
+
+#include "document/ImageEditorLayer.h"
+#include "document/layers/ImageEditorLayerGroupingPlan.h"
+#include "document/layers/ImageEditorLayerPredicate.h"
+
+#include <QUuid>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace nilt {
+
+// Which layers Group and Ungroup may touch, and the plans they apply. Locked
+// selected layers neither take part nor block; ids naming no layer are
+// ignored; walks over group ids end at the first repetition.
+namespace ImageEditorLayerHierarchyGrouping {
+
+using Layers = std::vector<ImageEditorLayer>;
+
+// The unlocked selected layers when, lifted to their outermost selected
+// enclosing group, they all sit under one parent; nothing otherwise.
+[[nodiscard]] std::optional<std::set<QUuid>> groupableLayerIDs(const Layers& layers, const std::set<QUuid>& selected,
+                                                               const ImageEditorLayerPredicate& isLocked);
+// Everything nested in the group at any depth, without the group itself.
+[[nodiscard]] std::set<QUuid> descendantLayerIDs(const QUuid& groupID, const Layers& layers);
+// The selected, unlocked group layers; empty when nothing can be ungrouped.
+[[nodiscard]] std::set<QUuid> ungroupableGroupIDs(const Layers& layers, const std::set<QUuid>& selected,
+                                                  const ImageEditorLayerPredicate& isLocked);
+// Each dissolved group to the nearest enclosing group that survives
+// (nothing: top level).
+[[nodiscard]] std::map<QUuid, std::optional<QUuid>> replacementParentIDs(const std::set<QUuid>& dissolved,
+                                                                         const Layers& layers);
+
+[[nodiscard]] std::optional<ImageEditorLayerGroupingPlan> makeGroupPlan(const Layers& layers,
+                                                                       const std::set<QUuid>& selected,
+                                                                       const ImageEditorLayer& groupLayer,
+                                                                       const ImageEditorLayerPredicate& isLocked);
+[[nodiscard]] std::optional<ImageEditorLayerGroupingPlan> makeUngroupPlan(const Layers& layers,
+                                                                         const std::set<QUuid>& selected,
+                                                                         const std::optional<QUuid>& primaryID,
+                                                                         const ImageEditorLayerPredicate& isLocked);
+
+} // namespace ImageEditorLayerHierarchyGrouping
+
+} // namespace nilt

@@ -1,0 +1,241 @@
+#include "layers/ImageEditorLayerHierarchyMovement.h"
+
+#include "layers/ImageEditorLayerHierarchyGrouping.h"
+
+#include <algorithm>
+#include <map>
+
+namespace nilt {
+namespace {
+
+using Layers = ImageEditorLayerHierarchyMovement::Layers;
+
+qsizetype indexOf(const Layers& layers, const QUuid& id)
+{
+    const auto it = std::ranges::find_if(layers, [&](const ImageEditorLayer& layer) { return layer.id == id; });
+    return it == layers.end() ? -1 : qsizetype(it - layers.begin());
+}
+
+const ImageEditorLayer* findGroup(const Layers& layers, const QUuid& id)
+{
+    for (const ImageEditorLayer& layer : layers) {
+        if (layer.id == id && layer.isGroup())
+            return &layer;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+namespace ImageEditorLayerHierarchyMovement {
+
+std::set<QUuid> movableRootLayerIDs(const Layers& layers, const std::set<QUuid>& selected,
+                                    const ImageEditorLayerPredicate& isLocked)
+{
+    std::set<QUuid> nested;
+    for (const ImageEditorLayer& layer : layers) {
+        if (selected.contains(layer.id) && layer.isGroup())
+            nested.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(layer.id, layers));
+    }
+    std::set<QUuid> result;
+    for (const ImageEditorLayer& layer : layers) {
+        if (selected.contains(layer.id) && !nested.contains(layer.id) && !isLocked(layer))
+            result.insert(layer.id);
+    }
+    return result;
+}
+
+std::set<QUuid> movingLayerIDs(const std::set<QUuid>& roots, const Layers& layers)
+{
+    std::set<QUuid> result = roots;
+    for (const QUuid& root : roots) {
+        const qsizetype i = indexOf(layers, root);
+        if (i >= 0 && layers[size_t(i)].isGroup())
+            result.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(root, layers));
+    }
+    return result;
+}
+
+std::optional<QUuid> findTargetGroupID(const std::set<QUuid>& roots, const Layers& layers,
+                                       const ImageEditorLayerPredicate& isLocked)
+{
+    qsizetype lowest = -1;
+    qsizetype highest = -1;
+    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
+        if (roots.contains(layers[size_t(i)].id)) {
+            if (lowest < 0)
+                lowest = i;
+            highest = i;
+        }
+    }
+    if (lowest < 0)
+        return std::nullopt;
+    const std::optional<QUuid> parent = layers[size_t(lowest)].groupID;
+    for (const ImageEditorLayer& layer : layers) {
+        if (roots.contains(layer.id) && layer.groupID != parent)
+            return std::nullopt;
+    }
+    const std::set<QUuid> moving = movingLayerIDs(roots, layers);
+    for (qsizetype i = highest + 1; i < qsizetype(layers.size()); ++i) {
+        const ImageEditorLayer& layer = layers[size_t(i)];
+        if (layer.isGroup() && layer.groupID == parent && !moving.contains(layer.id) && !isLocked(layer))
+            return layer.id;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<QUuid, std::set<QUuid>>> subtreeLayerIDs(const std::set<QUuid>& roots, const Layers& layers)
+{
+    std::vector<std::pair<QUuid, std::set<QUuid>>> result;
+    for (const ImageEditorLayer& layer : layers) {
+        if (!roots.contains(layer.id))
+            continue;
+        std::set<QUuid> subtree{layer.id};
+        if (layer.isGroup())
+            subtree.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(layer.id, layers));
+        result.emplace_back(layer.id, std::move(subtree));
+    }
+    return result;
+}
+
+bool isBelowInStack(const QUuid& a, const QUuid& b, const Layers& layers)
+{
+    const auto position = [&](const QUuid& id) {
+        const qsizetype i = indexOf(layers, id);
+        return i < 0 ? qsizetype(layers.size()) : i;
+    };
+    return position(a) < position(b);
+}
+
+bool hierarchyChanged(const Layers& before, const Layers& after)
+{
+    if (before.size() != after.size())
+        return true;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (before[i].id != after[i].id || before[i].groupID != after[i].groupID ||
+            before[i].isGroupExpanded != after[i].isGroupExpanded)
+            return true;
+    }
+    return false;
+}
+
+ImageEditorLayerGroupMovementPlan makePlan(Layers layers, const std::set<QUuid>& selected,
+                                           const std::optional<QUuid>& activeID,
+                                           const std::optional<QUuid>& targetGroupID)
+{
+    ImageEditorLayerGroupMovementPlan plan;
+    for (const ImageEditorLayer& layer : layers) {
+        if (selected.contains(layer.id))
+            plan.selectedLayerIDs.insert(layer.id);
+    }
+    if (activeID && plan.selectedLayerIDs.contains(*activeID)) {
+        plan.primarySelectionID = activeID;
+    } else {
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+            if (plan.selectedLayerIDs.contains(it->id)) {
+                plan.primarySelectionID = it->id;
+                break;
+            }
+        }
+    }
+    plan.layers = std::move(layers);
+    plan.targetGroupID = targetGroupID;
+    return plan;
+}
+
+std::optional<ImageEditorLayerGroupMovementPlan> moveIntoGroupPlan(const Layers& layers,
+                                                                  const std::set<QUuid>& selected,
+                                                                  const std::optional<QUuid>& activeID,
+                                                                  const ImageEditorLayerPredicate& isLocked)
+{
+    const std::set<QUuid> roots = movableRootLayerIDs(layers, selected, isLocked);
+    const std::optional<QUuid> target = findTargetGroupID(roots, layers, isLocked);
+    if (!target)
+        return std::nullopt;
+    const std::set<QUuid> moving = movingLayerIDs(roots, layers);
+    Layers block;
+    Layers rest;
+    for (const ImageEditorLayer& layer : layers) {
+        if (!moving.contains(layer.id)) {
+            rest.push_back(layer);
+            continue;
+        }
+        block.push_back(layer);
+        if (roots.contains(layer.id))
+            block.back().groupID = target;
+    }
+    const qsizetype at = indexOf(rest, *target);
+    if (at < 0)
+        return std::nullopt;
+    rest[size_t(at)].isGroupExpanded = true;
+    rest.insert(rest.begin() + at, block.begin(), block.end());
+    if (!hierarchyChanged(layers, rest))
+        return std::nullopt;
+    return makePlan(std::move(rest), selected, activeID, target);
+}
+
+std::optional<ImageEditorLayerGroupMovementPlan> moveOutOfGroupPlan(const Layers& layers,
+                                                                   const std::set<QUuid>& selected,
+                                                                   const std::optional<QUuid>& activeID,
+                                                                   const ImageEditorLayerPredicate& isLocked)
+{
+    const std::set<QUuid> roots = movableRootLayerIDs(layers, selected, isLocked);
+    if (roots.empty())
+        return std::nullopt;
+    std::map<QUuid, QUuid> parentOfRoot;
+    std::map<QUuid, std::optional<QUuid>> newParentOfRoot;
+    for (const ImageEditorLayer& layer : layers) {
+        if (!roots.contains(layer.id))
+            continue;
+        const ImageEditorLayer* parent = layer.groupID ? findGroup(layers, *layer.groupID) : nullptr;
+        if (!parent)
+            return std::nullopt;
+        parentOfRoot.emplace(layer.id, parent->id);
+        newParentOfRoot.emplace(layer.id, parent->groupID);
+    }
+    const auto subtrees = subtreeLayerIDs(roots, layers);
+    std::set<QUuid> moving;
+    for (const auto& [root, subtree] : subtrees)
+        moving.insert(subtree.begin(), subtree.end());
+
+    Layers movingLayers;
+    Layers result;
+    for (const ImageEditorLayer& layer : layers) {
+        if (!moving.contains(layer.id)) {
+            result.push_back(layer);
+            continue;
+        }
+        movingLayers.push_back(layer);
+        if (const auto it = newParentOfRoot.find(layer.id); it != newParentOfRoot.end())
+            movingLayers.back().groupID = it->second;
+    }
+    std::vector<QUuid> parents;
+    for (const auto& [root, parent] : parentOfRoot) {
+        if (std::ranges::find(parents, parent) == parents.end())
+            parents.push_back(parent);
+    }
+    std::ranges::stable_sort(parents, [&](const QUuid& a, const QUuid& b) { return isBelowInStack(a, b, layers); });
+    for (const QUuid& parent : parents) {
+        std::set<QUuid> gathered;
+        for (const auto& [root, subtree] : subtrees) {
+            if (parentOfRoot.at(root) == parent)
+                gathered.insert(subtree.begin(), subtree.end());
+        }
+        const qsizetype at = indexOf(result, parent);
+        if (at < 0)
+            return std::nullopt;
+        Layers block;
+        for (const ImageEditorLayer& layer : movingLayers) {
+            if (gathered.contains(layer.id))
+                block.push_back(layer);
+        }
+        result.insert(result.begin() + at + 1, block.begin(), block.end());
+    }
+    if (!hierarchyChanged(layers, result))
+        return std::nullopt;
+    return makePlan(std::move(result), selected, activeID, std::nullopt);
+}
+
+} // namespace ImageEditorLayerHierarchyMovement
+
+} // namespace nilt

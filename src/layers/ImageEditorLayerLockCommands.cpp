@@ -1,0 +1,142 @@
+#include "layers/ImageEditorLayerLockCommands.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "platform/L10n.h"
+
+#include <set>
+
+namespace nilt {
+namespace {
+
+using Kind = ImageEditorLayerLockKind;
+
+bool flag(const ImageEditorLayer& layer, Kind kind)
+{
+    switch (kind) {
+    case Kind::full: return layer.isLocked;
+    case Kind::pixels: return layer.locksPixels;
+    case Kind::position: return layer.locksPosition;
+    case Kind::transparentPixels: return layer.locksTransparentPixels;
+    }
+    return false;
+}
+
+bool anyFlag(const ImageEditorLayer& layer)
+{
+    return layer.isLocked || layer.locksPixels || layer.locksPosition || layer.locksTransparentPixels;
+}
+
+// Whether the lock or unlock item would change this layer.
+bool wouldChange(const ImageEditorLayer& layer, Kind kind, bool locked)
+{
+    if (kind == Kind::full)
+        return locked ? !layer.isLocked : anyFlag(layer);
+    return supportsLock(layer, kind) && flag(layer, kind) != locked;
+}
+
+void write(ImageEditorLayer& layer, Kind kind, bool locked)
+{
+    switch (kind) {
+    case Kind::full:
+        layer.isLocked = locked;
+        if (!locked)
+            layer.locksPixels = layer.locksPosition = layer.locksTransparentPixels = false;
+        return;
+    case Kind::pixels: layer.locksPixels = locked; return;
+    case Kind::position: layer.locksPosition = locked; return;
+    case Kind::transparentPixels: layer.locksTransparentPixels = locked; return;
+    }
+}
+
+// The word of each kind in its history and status keys.
+QString keyWord(Kind kind)
+{
+    switch (kind) {
+    case Kind::full: return {};
+    case Kind::pixels: return QStringLiteral("Pixels");
+    case Kind::position: return QStringLiteral("Position");
+    case Kind::transparentPixels: return QStringLiteral("TransparentPixels");
+    }
+    return {};
+}
+
+bool anyWouldChange(const ImageEditorDocument& document, const std::set<QUuid>& ids, Kind kind, bool locked)
+{
+    for (const ImageEditorLayer& layer : document.layers) {
+        if (ids.contains(layer.id) && wouldChange(layer, kind, locked))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool supportsPixelAndPositionLock(const ImageEditorLayer& layer)
+{
+    return !layer.isAdjustmentLayer() && !layer.isFilterLayer() && !layer.isSolidColorFillLayer() &&
+           !layer.isPatternFillLayer() && !layer.isGradientFillLayer();
+}
+
+bool supportsTransparentPixelsLock(const ImageEditorLayer& layer)
+{
+    return layer.kind.isPixel() || layer.isSmartObjectLayer();
+}
+
+bool supportsLock(const ImageEditorLayer& layer, ImageEditorLayerLockKind kind)
+{
+    switch (kind) {
+    case Kind::full: return true;
+    case Kind::pixels:
+    case Kind::position: return supportsPixelAndPositionLock(layer);
+    case Kind::transparentPixels: return supportsTransparentPixelsLock(layer);
+    }
+    return false;
+}
+
+bool canSetLockOfSelectedLayers(const ImageEditorViewModel& viewModel, ImageEditorLayerLockKind kind, bool locked)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return anyWouldChange(document, document.selectedLayerIDs, kind, locked);
+}
+
+void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLockKind kind, bool locked)
+{
+    if (!canSetLockOfSelectedLayers(viewModel, kind, locked))
+        return;
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    bool locksActiveLayer = false;
+    for (ImageEditorLayer& layer : document.layers) {
+        if (!document.selectedLayerIDs.contains(layer.id))
+            continue;
+        locksActiveLayer = locksActiveLayer || layer.id == document.selectedLayerID;
+        if (wouldChange(layer, kind, locked))
+            write(layer, kind, locked);
+    }
+    viewModel.document = std::move(document);
+    if (kind == Kind::full && locked && locksActiveLayer)
+        viewModel.readouts.isEditingLayerMask = false;
+    const QString name = QStringLiteral("layer") + keyWord(kind) + (locked ? QStringLiteral("LockSelected") : QStringLiteral("UnlockSelected"));
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.") + name));
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.") + name);
+}
+
+bool canApplyContextLayerLock(const ImageEditorViewModel& viewModel, const QUuid& layerID,
+                              ImageEditorLayerLockKind kind, bool locked)
+{
+    return anyWouldChange(viewModel.document.get(), contextActionLayerIDs(viewModel, layerID), kind, locked);
+}
+
+bool applyContextLayerLock(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorLayerLockKind kind,
+                           bool locked)
+{
+    if (!canApplyContextLayerLock(viewModel, layerID, kind, locked))
+        return false;
+    selectLayerIfNeeded(viewModel, layerID);
+    setLockOfSelectedLayers(viewModel, kind, locked);
+    return true;
+}
+
+} // namespace nilt

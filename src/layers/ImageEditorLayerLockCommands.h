@@ -1,0 +1,35 @@
+#pragma once
+
+#include "document/layers/ImageEditorLayerLockKind.h"
+
+#include <QUuid>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+struct ImageEditorLayer;
+
+// Which layers can carry the partial locks: fills, adjustment and filter
+// layers have no pixels or position of their own; only pixel and smart-object
+// layers have transparent pixels to keep.
+[[nodiscard]] bool supportsPixelAndPositionLock(const ImageEditorLayer& layer);
+[[nodiscard]] bool supportsTransparentPixelsLock(const ImageEditorLayer& layer);
+[[nodiscard]] bool supportsLock(const ImageEditorLayer& layer, ImageEditorLayerLockKind kind);
+
+// Whether setting (`locked`) or clearing the kind on the selected layers
+// would change one of them. The full unlock clears all four flags, so it is
+// available while any flag is set.
+[[nodiscard]] bool canSetLockOfSelectedLayers(const ImageEditorViewModel& viewModel, ImageEditorLayerLockKind kind,
+                                              bool locked);
+// Sets or clears the kind on the selected layers that would change, as one
+// undo step; nothing (silently) when none would.
+void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLockKind kind, bool locked);
+
+// The lock items of a layer row's context menu: they act on the context
+// layers and look only at the targets' own flags, not at enclosing groups.
+[[nodiscard]] bool canApplyContextLayerLock(const ImageEditorViewModel& viewModel, const QUuid& layerID,
+                                            ImageEditorLayerLockKind kind, bool locked);
+bool applyContextLayerLock(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorLayerLockKind kind,
+                           bool locked);
+
+} // namespace nilt

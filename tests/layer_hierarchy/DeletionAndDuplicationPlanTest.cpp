@@ -1,0 +1,152 @@
+#include "LayerStack.h"
+#include "layers/ImageEditorLayerCompositeHierarchy.h"
+#include "layers/ImageEditorLayerHierarchyDeletion.h"
+#include "layers/ImageEditorLayerHierarchyDuplication.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+using test::LayerStack;
+namespace Deletion = ImageEditorLayerHierarchyDeletion;
+namespace Duplication = ImageEditorLayerHierarchyDuplication;
+namespace Composite = ImageEditorLayerCompositeHierarchy;
+
+// The rows of a fully expanded panel: top first.
+std::vector<QUuid> rows(const std::vector<ImageEditorLayer>& layers)
+{
+    std::vector<QUuid> result;
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+        result.push_back(it->id);
+    return result;
+}
+
+TEST(DeletionPlan, TheSelectionMovesToTheRowBelow)
+{
+    struct Case { QStringList selected; const char* primary; QStringList kept; const char* expected; };
+    const Case cases[] = {
+        {{"B"}, "B", {"A", "C"}, "A"},
+        {{"A", "B"}, "B", {"C"}, "C"},
+        {{"A"}, "A", {"B", "C"}, "B"},
+        {{"A", "B", "C"}, "C", {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        LayerStack s;
+        s.add("A");
+        s.add("B");
+        s.add("C");
+        const auto plan = Deletion::makePlan(s.layers, s.ids(c.selected), s.id(c.primary), rows(s.layers),
+                                             test::lockTest(s.layers));
+        ASSERT_TRUE(plan);
+        EXPECT_EQ(LayerStack::names(plan->layers), c.kept);
+        if (c.expected) {
+            EXPECT_EQ(plan->primarySelectionID, s.id(c.expected)) << c.selected.join(',').toStdString();
+            EXPECT_EQ(plan->selectedLayerIDs, s.ids({c.expected}));
+        } else {
+            EXPECT_FALSE(plan->primarySelectionID);
+            EXPECT_TRUE(plan->selectedLayerIDs.empty());
+        }
+    }
+}
+
+TEST(DeletionPlan, GroupsTakeTheirLockedDescendantsAndLockedSelectionsStay)
+{
+    LayerStack s;
+    s.add("bg").isLocked = true;
+    s.add("c1", "G").isLocked = true;
+    s.add("c2", "Inner");
+    s.group("Inner", "G").isGroupExpanded = false;
+    s.group("G");
+    s.add("T");
+    const auto locks = test::lockTest(s.layers);
+    EXPECT_EQ(Deletion::deletedLayerIDs(s.layers, s.ids({"G", "c2", "bg"}), locks),
+              s.ids({"G", "c1", "Inner", "c2"}));
+    EXPECT_FALSE(Deletion::makePlan(s.layers, s.ids({"bg"}), s.id("bg"), rows(s.layers), locks));
+
+    const auto plan = Deletion::makePlan(s.layers, s.ids({"G", "bg"}), s.id("G"), rows(s.layers), locks);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(LayerStack::names(plan->layers), QStringList({"bg", "T"}));
+    EXPECT_EQ(plan->selectedLayerIDs, s.ids({"bg"}));
+    EXPECT_EQ(plan->primarySelectionID, s.id("bg"));
+}
+
+TEST(DeletionPlan, ClippingAndLinksAreRepaired)
+{
+    LayerStack s;
+    s.add("base").linkedLayerIDs = {s.id("gone"), s.id("clipsBase")};
+    s.add("clipsBase").isClippingMask = true;
+    s.add("gone");
+    s.add("clipsGone").isClippingMask = true; // would fall through to "base" if not released
+    const auto plan = Deletion::makePlan(s.layers, s.ids({"gone"}), s.id("gone"), rows(s.layers),
+                                         test::lockTest(s.layers));
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(LayerStack::names(plan->layers), QStringList({"base", "clipsBase", "clipsGone"}));
+    EXPECT_TRUE(LayerStack::find(plan->layers, "clipsBase").isClippingMask);
+    EXPECT_FALSE(LayerStack::find(plan->layers, "clipsGone").isClippingMask);
+    EXPECT_EQ(LayerStack::find(plan->layers, "base").linkedLayerIDs, s.ids({"clipsBase"}));
+    EXPECT_EQ(LayerStack::find(plan->layers, "clipsBase").linkedLayerIDs, s.ids({"base"}));
+}
+
+TEST(DuplicationPlan, CopiesGoAboveTheTopmostSelectedLayerOfEachParent)
+{
+    LayerStack s;
+    s.add("c1", "G");
+    s.add("c2", "G");
+    s.group("G");
+    s.add("A");
+    s.add("B");
+    s.add("C");
+    const auto copyName = [](const QString& name) { return name + "'"; };
+    const auto grouped = Duplication::makePlan(s.layers, s.ids({"G", "c1"}), std::nullopt, copyName);
+    ASSERT_TRUE(grouped);
+    EXPECT_EQ(LayerStack::names(grouped->layers),
+              QStringList({"c1", "c2", "G", "c1", "c2", "G'", "A", "B", "C"}));
+    EXPECT_EQ(grouped->layers[3].groupID, grouped->layers[5].id);
+    EXPECT_EQ(grouped->selectedLayerIDs, std::set<QUuid>({grouped->layers[3].id, grouped->layers[5].id}));
+    EXPECT_EQ(grouped->primarySelectionID, grouped->layers[5].id);
+
+    const auto spread = Duplication::makePlan(s.layers, s.ids({"A", "C"}), s.id("A"), copyName);
+    ASSERT_TRUE(spread);
+    EXPECT_EQ(LayerStack::names(spread->layers).mid(3), QStringList({"A", "B", "C", "A'", "C'"}));
+    EXPECT_EQ(spread->primarySelectionID, spread->duplicatedIDBySourceID.at(s.id("A")));
+}
+
+TEST(DuplicationPlan, ClippingLayersKeepTheirBaseAndLinksStayAmongCopies)
+{
+    LayerStack s;
+    s.add("base").linkedLayerIDs = {s.id("partner"), s.id("stranger")};
+    s.add("clip").isClippingMask = true;
+    s.add("partner").linkedLayerIDs = {s.id("base")};
+    s.add("stranger");
+    s.add("orphan", "G").isClippingMask = true; // lowest of its group: no base
+    s.group("G");
+    const auto same = [](const QString& name) { return name; };
+    const auto plan = Duplication::makePlan(s.layers, s.ids({"base", "partner", "orphan"}), std::nullopt, same);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(LayerStack::names(plan->layers),
+              QStringList({"base", "clip", "partner", "base", "partner", "stranger", "orphan", "orphan", "G"}));
+    const ImageEditorLayer& baseCopy = plan->layers[3];
+    const ImageEditorLayer& partnerCopy = plan->layers[4];
+    EXPECT_EQ(baseCopy.linkedLayerIDs, std::set<QUuid>{partnerCopy.id});
+    EXPECT_EQ(partnerCopy.linkedLayerIDs, std::set<QUuid>{baseCopy.id});
+    EXPECT_FALSE(plan->layers[7].isClippingMask);
+    EXPECT_EQ(plan->layers[7].groupID, s.id("G"));
+    EXPECT_FALSE(Duplication::makePlan(s.layers, {QUuid::createUuid()}, std::nullopt, same));
+}
+
+TEST(CompositeHierarchy, NormalizingLinksDropsSelfAndMissingAndMakesLinksMutual)
+{
+    LayerStack s;
+    s.add("A").linkedLayerIDs = {s.id("A"), QUuid::createUuid()};
+    s.add("B").linkedLayerIDs = {s.id("C")};
+    s.add("C");
+    Composite::normalizeLinks(s.layers);
+    EXPECT_TRUE(s["A"].linkedLayerIDs.empty());
+    EXPECT_EQ(s["C"].linkedLayerIDs, s.ids({"B"}));
+}
+
+} // namespace
+} // namespace nilt
