@@ -1,0 +1,208 @@
+#include "layers/ImageEditorLayerMergeCommands.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/layers/BitmapBackedCopy.h"
+#include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorLayerCompositeHierarchy.h"
+#include "layers/ImageEditorLayerHierarchyMerge.h"
+#include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <set>
+
+namespace nilt {
+namespace {
+
+void setStatus(ImageEditorViewModel& viewModel, const QString& key)
+{
+    viewModel.workspace.statusText = L10n::string(key);
+}
+
+// Stores a merged list with the merged layer as the only active layer; the
+// document is written once.
+void storeMergedLayers(ImageEditorViewModel& viewModel, std::vector<ImageEditorLayer> layers,
+                       std::set<QUuid> selection, const QUuid& primaryID)
+{
+    ImageEditorDocument document = viewModel.document.get();
+    document.layers = std::move(layers);
+    document.selectedLayerID = primaryID;
+    document.selectedLayerIDs = std::move(selection);
+    viewModel.document = std::move(document);
+    viewModel.readouts.isEditingLayerMask = false;
+}
+
+ImageEditorLayerPredicate lockTest(const ImageEditorDocument& document)
+{
+    return [&document](const ImageEditorLayer& layer) { return document.isLayerLockedInHierarchy(layer); };
+}
+
+ImageEditorLayerPredicate visibilityTest(const ImageEditorDocument& document)
+{
+    return [&document](const ImageEditorLayer& layer) { return document.isLayerVisibleInHierarchy(layer); };
+}
+
+std::optional<ImageEditorLayerMergeSourcePlan> mergeSelectedPlan(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return ImageEditorLayerHierarchyMerge::mergeSelectedSourcePlan(document.layers, document.selectedLayerIDs,
+                                                                   document.selectedLayerID, lockTest(document),
+                                                                   visibilityTest(document));
+}
+
+} // namespace
+
+QString titleKey(ImageEditorLayerContextMergeAction action)
+{
+    switch (action) {
+    case ImageEditorLayerContextMergeAction::down: return QStringLiteral("imageEditor.action.layerMergeDown");
+    case ImageEditorLayerContextMergeAction::group: return QStringLiteral("imageEditor.action.layerMergeGroup");
+    case ImageEditorLayerContextMergeAction::selected: return QStringLiteral("imageEditor.action.layerMergeSelected");
+    }
+    return {};
+}
+
+bool isBackgroundLayer(const ImageEditorViewModel& viewModel, qsizetype index)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (index != 0 || document.layers.empty())
+        return false;
+    const ImageEditorLayer& layer = document.layers.front();
+    return !layer.groupID && layer.isLocked &&
+           layer.name == L10n::string(QStringLiteral("imageEditor.layer.background"));
+}
+
+bool isMergeTargetPixelLocked(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const auto it = std::ranges::find_if(document.layers, [&](const auto& layer) { return layer.id == id; });
+    if (it == document.layers.end())
+        return true;
+    if (isBackgroundLayer(viewModel, qsizetype(it - document.layers.begin())))
+        return false;
+    return document.arePixelsLockedInHierarchy(*it);
+}
+
+std::optional<ImageEditorLayerMergeSourcePlan> mergeDownSourcePlan(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const auto pixelLocked = [&viewModel](const ImageEditorLayer& layer) {
+        return isMergeTargetPixelLocked(viewModel, layer.id);
+    };
+    return ImageEditorLayerHierarchyMerge::mergeDownSourcePlan(document.layers, document.selectedLayerIDs,
+                                                               document.selectedLayerID, lockTest(document),
+                                                               pixelLocked, visibilityTest(document));
+}
+
+ImageEditorLayer makeMergedLayer(const ImageEditorViewModel& viewModel, const QString& name,
+                                 const PlatformImage& composite)
+{
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    ImageEditorLayer layer = ImageEditorLayer::make(name, canvas);
+    layer.image = bitmapBackedCopy(composite);
+    layer.frame = QRectF(QPointF(0, 0), canvas);
+    return layer;
+}
+
+void applyLayerMerge(ImageEditorViewModel& viewModel, const ImageEditorLayerMergeSourcePlan& plan,
+                     const ImageEditorLayer& merged, const QString& historyKey,
+                     const std::optional<QString>& statusKey)
+{
+    ImageEditorLayerMergeResultPlan result =
+        ImageEditorLayerHierarchyMerge::resultPlan(plan, merged, viewModel.document.get().layers);
+    viewModel.recordUndoStep();
+    storeMergedLayers(viewModel, std::move(result.layers), std::move(result.selectedLayerIDs),
+                      result.primarySelectionID);
+    viewModel.appendHistoryEntry(L10n::string(historyKey));
+    if (statusKey)
+        setStatus(viewModel, *statusKey);
+}
+
+void mergeSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayerMergeSourcePlan> plan = mergeSelectedPlan(viewModel);
+    if (!plan) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    const PlatformImage composite = renderedImageLimitedTo(viewModel.document.get(), plan->sourceLayerIDs);
+    const ImageEditorLayer merged =
+        makeMergedLayer(viewModel, L10n::string(QStringLiteral("imageEditor.layer.selectedMergedName")), composite);
+    applyLayerMerge(viewModel, *plan, merged, QStringLiteral("imageEditor.history.layerMergeSelected"),
+                    QStringLiteral("imageEditor.status.layerMergeSelected"));
+}
+
+void mergeVisibleLayers(ImageEditorViewModel& viewModel)
+{
+    const std::vector<QUuid> visible = visibleContentLayerIDs(viewModel);
+    if (visible.size() < 2) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    const ImageEditorLayer merged = makeMergedLayer(
+        viewModel, L10n::string(QStringLiteral("imageEditor.layer.visibleMergedName")), viewModel.currentImage());
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::optional<ImageEditorLayerCompositeResultPlan> plan = ImageEditorLayerCompositeHierarchy::makeCompositeResultPlan(
+        document.layers, std::set<QUuid>(visible.begin(), visible.end()), merged, visibilityTest(document));
+    if (!plan) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    viewModel.recordUndoStep();
+    storeMergedLayers(viewModel, std::move(plan->layers), {plan->primarySelectionID}, plan->primarySelectionID);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerMergeVisible")));
+    setStatus(viewModel, QStringLiteral("imageEditor.status.layerMergeVisible"));
+}
+
+void flattenImage(ImageEditorViewModel& viewModel)
+{
+    if (!hasVisibleContentLayers(viewModel)) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    viewModel.recordUndoStep();
+    const PlatformImage composite = viewModel.currentImage();
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    const std::optional<PlatformImage> onWhite =
+        ImageEditorViewModel::renderImage(canvas, [&](QPainter& painter, const QRectF& rect) {
+            painter.fillRect(rect, Qt::white);
+            painter.drawImage(rect, composite.bitmap, QRectF(composite.bitmap.rect()));
+        });
+    const ImageEditorLayer background = ImageEditorLayer::background(bitmapBackedCopy(onWhite.value_or(composite)));
+    storeMergedLayers(viewModel, {background}, {background.id}, background.id);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerFlatten")));
+    setStatus(viewModel, QStringLiteral("imageEditor.status.layerFlattened"));
+}
+
+std::vector<QUuid> visibleContentLayerIDs(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<QUuid> result;
+    for (const ImageEditorLayer& layer : document.layers) {
+        if (document.isVisibleContentLayer(layer))
+            result.push_back(layer.id);
+    }
+    return result;
+}
+
+bool hasVisibleContentLayers(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return std::ranges::any_of(document.layers,
+                               [&](const ImageEditorLayer& layer) { return document.isVisibleContentLayer(layer); });
+}
+
+bool canMergeVisibleLayers(const ImageEditorViewModel& viewModel) { return visibleContentLayerIDs(viewModel).size() > 1; }
+
+bool canMergeSelectedLayers(const ImageEditorViewModel& viewModel) { return mergeSelectedPlan(viewModel).has_value(); }
+
+QString mergeDownActionTitleKey(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
+    return titleKey(active && active->isGroup() ? ImageEditorLayerContextMergeAction::group
+                                                : ImageEditorLayerContextMergeAction::down);
+}
+
+} // namespace nilt
