@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorTool.h"
+#include "document/layers/ImageEditorLayerSelectionNavigation.h"
 #include "editor/paint/ImageEditorSpongeMode.h"
 #include "editor/paint/ImageEditorToneRange.h"
 
@@ -11,16 +12,6 @@
 #include <variant>
 
 namespace nilt {
-
-// Moving the layer selection up or down the stack from the keyboard.
-struct ImageEditorLayerSelectionNavigation {
-    enum class Direction { above, below, top, bottom };
-    Direction direction = Direction::above;
-    // Only for above and below: add to the selection instead of replacing it.
-    bool extendingSelection = false;
-    friend bool operator==(const ImageEditorLayerSelectionNavigation&,
-                           const ImageEditorLayerSelectionNavigation&) = default;
-};
 
 // The commands the keyboard can reach, as the key table resolves them. The
 // first three carry a value.

@@ -1,0 +1,258 @@
+#include "layers/ImageEditorLayerStackingOrder.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/components/NiltLeftSidebarTab.h"
+#include "layers/ImageEditorLayerEditingState.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "platform/L10n.h"
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+using Direction = ImageEditorVisibleLayerMove::Direction;
+using Extent = ImageEditorLayerStackExtent;
+using Action = ImageEditorLayerStackContextAction;
+
+Direction directionOf(Action action)
+{
+    return action == Action::top || action == Action::up ? Direction::up : Direction::down;
+}
+
+Extent extentOf(Action action)
+{
+    return action == Action::top || action == Action::bottom ? Extent::allTheWay : Extent::oneStep;
+}
+
+void applyStackingOrder(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs, Direction direction,
+                        Extent extent)
+{
+    std::optional<std::vector<ImageEditorLayer>> layers =
+        stackingOrderPlan(viewModel, direction, extent, rowIDs, viewModel.document.get().selectedLayerIDs);
+    if (!layers)
+        return;
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    document.layers = std::move(*layers);
+    releaseOrphanedClippingMasks(document.layers);
+    viewModel.document = std::move(document);
+    const char* historyKey = extent == Extent::oneStep        ? "imageEditor.history.layerMove"
+                             : direction == Direction::up     ? "imageEditor.history.layerMoveToTop"
+                                                              : "imageEditor.history.layerMoveToBottom";
+    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerReordered"));
+}
+
+} // namespace
+
+QString titleKey(ImageEditorLayerStackContextAction action)
+{
+    switch (action) {
+    case Action::top: return QStringLiteral("imageEditor.action.layerTop");
+    case Action::up: return QStringLiteral("imageEditor.action.layerUp");
+    case Action::down: return QStringLiteral("imageEditor.action.layerDown");
+    case Action::bottom: return QStringLiteral("imageEditor.action.layerBottom");
+    }
+    return {};
+}
+
+QString systemImageName(ImageEditorLayerStackContextAction action)
+{
+    switch (action) {
+    case Action::top: return QStringLiteral("arrow.up.to.line");
+    case Action::up: return QStringLiteral("arrow.up");
+    case Action::down: return QStringLiteral("arrow.down");
+    case Action::bottom: return QStringLiteral("arrow.down.to.line");
+    }
+    return {};
+}
+
+bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourceIDs,
+                   const ImageEditorLayerDropTarget& target)
+{
+    std::optional<ImageEditorVisibleLayerMove::Result> result =
+        ImageEditorVisibleLayerMove::apply(sourceIDs, target, viewModel.document.get().layers);
+    if (!result)
+        return false;
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    document.layers = std::move(result->layers);
+    releaseOrphanedClippingMasks(document.layers);
+    std::set<QUuid> selection;
+    std::ranges::set_intersection(result->block, sourceIDs, std::inserter(selection, selection.end()));
+    if (selection.empty())
+        selection = result->movableRoots;
+    if (!document.selectedLayerID || !selection.contains(*document.selectedLayerID)) {
+        document.selectedLayerID.reset();
+        for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
+            if (selection.contains(it->id)) {
+                document.selectedLayerID = it->id;
+                break;
+            }
+        }
+    }
+    document.selectedLayerIDs = std::move(selection);
+    viewModel.document = std::move(document);
+    viewModel.readouts.isEditingLayerMask = false;
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerReorder")));
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerReordered"));
+    return true;
+}
+
+std::optional<std::vector<ImageEditorLayer>> stackingOrderPlan(const ImageEditorViewModel& viewModel,
+                                                               Direction direction, Extent extent,
+                                                               const std::vector<QUuid>& rowIDs,
+                                                               const std::set<QUuid>& movingIDs)
+{
+    const std::vector<ImageEditorLayer>& original = viewModel.document.get().layers;
+    const std::set<QUuid> shown(rowIDs.begin(), rowIDs.end());
+    std::set<QUuid> candidates;
+    for (const QUuid& id : ImageEditorVisibleLayerMove::listedLayerIDs(original)) {
+        if (shown.contains(id))
+            candidates.insert(id);
+    }
+    if (candidates.empty())
+        return std::nullopt;
+    const qsizetype passes = extent == Extent::oneStep ? 1 : std::max<qsizetype>(1, qsizetype(candidates.size()));
+    std::vector<ImageEditorLayer> result = original;
+    for (qsizetype pass = 0; pass < passes; ++pass) {
+        std::vector<QUuid> rows;
+        for (const QUuid& id : ImageEditorVisibleLayerMove::listedLayerIDs(result)) {
+            if (candidates.contains(id))
+                rows.push_back(id);
+        }
+        bool moved = false;
+        for (const ImageEditorVisibleLayerMove& move :
+             ImageEditorVisibleLayerMove::stepMoves(direction, rows, movingIDs, result)) {
+            if (auto applied = ImageEditorVisibleLayerMove::apply(move.sourceIDs, move.target, result)) {
+                result = std::move(applied->layers);
+                moved = true;
+            }
+        }
+        if (!moved)
+            break;
+    }
+    if (!ImageEditorVisibleLayerMove::hasStructuralChange(original, result))
+        return std::nullopt;
+    return result;
+}
+
+bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs,
+                           Direction direction, Extent extent)
+{
+    return stackingOrderPlan(viewModel, direction, extent, rowIDs, viewModel.document.get().selectedLayerIDs)
+        .has_value();
+}
+
+void moveSelectedLayersToTop(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs)
+{
+    applyStackingOrder(viewModel, rowIDs, Direction::up, Extent::allTheWay);
+}
+
+void moveSelectedLayers(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs, Direction direction)
+{
+    applyStackingOrder(viewModel, rowIDs, direction, Extent::oneStep);
+}
+
+void moveSelectedLayersToBottom(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs)
+{
+    applyStackingOrder(viewModel, rowIDs, Direction::down, Extent::allTheWay);
+}
+
+bool canApplyStackContextAction(const ImageEditorViewModel& viewModel, const QUuid& clickedID, Action action,
+                                const std::vector<QUuid>& rowIDs)
+{
+    return stackingOrderPlan(viewModel, directionOf(action), extentOf(action), rowIDs,
+                             contextActionLayerIDs(viewModel, clickedID))
+        .has_value();
+}
+
+bool applyStackContextAction(ImageEditorViewModel& viewModel, const QUuid& clickedID, Action action,
+                             const std::vector<QUuid>& rowIDs)
+{
+    if (!canApplyStackContextAction(viewModel, clickedID, action, rowIDs))
+        return false;
+    selectLayerIfNeeded(viewModel, clickedID);
+    applyStackingOrder(viewModel, rowIDs, directionOf(action), extentOf(action));
+    return true;
+}
+
+void moveSelectedLayersInDisplayedRows(ImageEditorViewModel& viewModel, Direction direction)
+{
+    moveSelectedLayers(viewModel, layersPanelRowLayerIDs(viewModel), direction);
+}
+
+void moveSelectedLayersToEndInDisplayedRows(ImageEditorViewModel& viewModel, Direction direction)
+{
+    applyStackingOrder(viewModel, layersPanelRowLayerIDs(viewModel), direction, Extent::allTheWay);
+}
+
+bool navigateLayerSelection(ImageEditorViewModel& viewModel, const ImageEditorLayerSelectionNavigation& navigation)
+{
+    if (viewModel.workspace.selectedLeftSidebarTab.get() != NiltLeftSidebarTab::tools || isMovingLayers(viewModel) ||
+        viewModel.isPathAnchorMoveUndoTransactionActive || viewModel.hasPendingPenPathHistory())
+        return false;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<ImageEditorLayer> active = document.selectedLayer();
+    if (!active)
+        return false;
+    const std::vector<QUuid> rows = layersPanelRowLayerIDs(viewModel);
+    auto anchor = std::ranges::find(rows, active->id);
+    if (anchor == rows.end()) {
+        // Inside a collapsed group: the innermost enclosing group that is a row.
+        for (const ImageEditorLayer& group : document.enclosingGroups(*active)) {
+            anchor = std::ranges::find(rows, group.id);
+            if (anchor != rows.end())
+                break;
+        }
+        if (anchor == rows.end())
+            return false;
+    }
+    using Direction = ImageEditorLayerSelectionNavigation::Direction;
+    const qsizetype j = anchor - rows.begin();
+    const qsizetype k = qsizetype(rows.size());
+    qsizetype t = 0;
+    bool extending = false;
+    switch (navigation.direction) {
+    case Direction::above:
+        if (j == 0)
+            return false;
+        t = j - 1;
+        extending = navigation.extendingSelection;
+        break;
+    case Direction::below:
+        if (j + 1 >= k)
+            return false;
+        t = j + 1;
+        extending = navigation.extendingSelection;
+        break;
+    case Direction::top: t = 0; break;
+    case Direction::bottom: t = k - 1; break;
+    }
+    const QUuid target = rows[size_t(t)];
+    if ((extending && document.selectedLayerIDs.contains(target)) || (!extending && target == active->id))
+        return false;
+
+    ImageEditorDocument changed = document;
+    if (extending)
+        changed.selectedLayerIDs.insert(target);
+    else
+        changed.selectedLayerIDs = {target};
+    changed.selectedLayerID = target;
+    const auto layer = std::ranges::find_if(changed.layers, [&](const auto& l) { return l.id == target; });
+    const QString name = layer->name;
+    viewModel.preservesRenderedImageCachesForNextDocumentMutation = true;
+    viewModel.document = std::move(changed);
+    if (!extending)
+        viewModel.documentLevel.layerSelectionAnchorID = target;
+    viewModel.readouts.isEditingLayerMask = false;
+    const qsizetype count = qsizetype(viewModel.document.get().selectedLayerIDs.size());
+    viewModel.workspace.statusText =
+        extending ? L10n::format(QStringLiteral("imageEditor.status.layerRangeSelected"), count)
+                  : L10n::format(QStringLiteral("imageEditor.status.layerKeyboardSelected"), name);
+    return true;
+}
+
+} // namespace nilt

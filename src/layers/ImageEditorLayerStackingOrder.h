@@ -1,0 +1,68 @@
+#pragma once
+
+#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorLayerDropTarget.h"
+#include "document/layers/ImageEditorLayerSelectionNavigation.h"
+#include "layers/ImageEditorVisibleLayerMove.h"
+#include "platform/EnumNames.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <array>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// The stacking entries of a layer row's context menu.
+enum class ImageEditorLayerStackContextAction { top, up, down, bottom };
+
+template <> struct EnumNames<ImageEditorLayerStackContextAction> {
+    static constexpr std::array<std::string_view, 4> names{"top", "up", "down", "bottom"};
+};
+
+[[nodiscard]] QString titleKey(ImageEditorLayerStackContextAction action);
+[[nodiscard]] QString systemImageName(ImageEditorLayerStackContextAction action);
+
+// One step, or as far as the layers go.
+enum class ImageEditorLayerStackExtent { oneStep, allTheWay };
+
+// Drag reorder in the layers panel: the dragged layers that can move go to
+// the drop spot as one undo step; false (and no change) otherwise.
+bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourceIDs,
+                   const ImageEditorLayerDropTarget& target);
+
+// The layer list after moving `movingIDs` along the rows the panel shows
+// (`rowIDs`, top first); nothing when nothing would change. A step crosses
+// a group's boundary row one level at a time.
+[[nodiscard]] std::optional<std::vector<ImageEditorLayer>>
+stackingOrderPlan(const ImageEditorViewModel& viewModel, ImageEditorVisibleLayerMove::Direction direction,
+                  ImageEditorLayerStackExtent extent, const std::vector<QUuid>& rowIDs, const std::set<QUuid>& movingIDs);
+[[nodiscard]] bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs,
+                                         ImageEditorVisibleLayerMove::Direction direction,
+                                         ImageEditorLayerStackExtent extent);
+void moveSelectedLayersToTop(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs);
+void moveSelectedLayers(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs,
+                        ImageEditorVisibleLayerMove::Direction direction);
+void moveSelectedLayersToBottom(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs);
+[[nodiscard]] bool canApplyStackContextAction(const ImageEditorViewModel& viewModel, const QUuid& clickedID,
+                                              ImageEditorLayerStackContextAction action,
+                                              const std::vector<QUuid>& rowIDs);
+bool applyStackContextAction(ImageEditorViewModel& viewModel, const QUuid& clickedID,
+                             ImageEditorLayerStackContextAction action, const std::vector<QUuid>& rowIDs);
+// The same one step or all the way, over every displayed row.
+void moveSelectedLayersInDisplayedRows(ImageEditorViewModel& viewModel,
+                                       ImageEditorVisibleLayerMove::Direction direction);
+void moveSelectedLayersToEndInDisplayedRows(ImageEditorViewModel& viewModel,
+                                            ImageEditorVisibleLayerMove::Direction direction);
+
+// Keyboard navigation of the layer selection along the displayed rows; the
+// selection only, no undo step. True when it moved and set the status.
+bool navigateLayerSelection(ImageEditorViewModel& viewModel, const ImageEditorLayerSelectionNavigation& navigation);
+
+} // namespace nilt

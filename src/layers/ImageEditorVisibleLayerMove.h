@@ -1,0 +1,51 @@
+#pragma once
+
+#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorLayerDropTarget.h"
+
+#include <QUuid>
+
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace nilt {
+
+// One drop of layers at a spot of the tree: above or below a layer, or at the
+// top of a group. The moved layers take the spot's parent; groups bring
+// their content; fully locked layers (own or inherited) stay put. Drag
+// reorder and the stacking-order commands both go through it.
+struct ImageEditorVisibleLayerMove {
+    using Layers = std::vector<ImageEditorLayer>;
+    enum class Direction { up, down };
+
+    std::set<QUuid> sourceIDs;
+    ImageEditorLayerDropTarget target;
+
+    struct Result {
+        Layers layers;
+        std::set<QUuid> movableRoots;
+        std::set<QUuid> block; // the roots with everything nested in root groups
+    };
+
+    [[nodiscard]] static std::optional<Result> apply(const std::set<QUuid>& sourceIDs,
+                                                     const ImageEditorLayerDropTarget& target, const Layers& layers);
+    [[nodiscard]] static bool canDrop(const std::set<QUuid>& roots, const std::optional<QUuid>& newParentID,
+                                      const Layers& layers);
+    [[nodiscard]] static bool hasStructuralChange(const Layers& before, const Layers& after);
+    [[nodiscard]] static bool isLockedInHierarchy(const ImageEditorLayer& layer, const Layers& layers);
+    [[nodiscard]] static std::set<QUuid> descendantIDs(const QUuid& groupID, const Layers& layers);
+    [[nodiscard]] static std::set<QUuid> movableRootIDs(const std::set<QUuid>& ids, const Layers& layers);
+    [[nodiscard]] static std::set<QUuid> blockIDs(const std::set<QUuid>& roots, const Layers& layers);
+    // Whether every enclosing group exists and is expanded.
+    [[nodiscard]] static bool isListed(const ImageEditorLayer& layer, const Layers& layers);
+    // The listed layers' ids, top first.
+    [[nodiscard]] static std::vector<QUuid> listedLayerIDs(const Layers& layers);
+    // One step of the moving rows past their neighbouring row.
+    [[nodiscard]] static std::vector<ImageEditorVisibleLayerMove> stepMoves(Direction direction,
+                                                                            const std::vector<QUuid>& rows,
+                                                                            const std::set<QUuid>& moving,
+                                                                            const Layers& layers);
+};
+
+} // namespace nilt
