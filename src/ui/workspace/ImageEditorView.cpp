@@ -12,6 +12,9 @@
 #include "import/ImageEditorCropGeometry.h"
 #include "input/ImageEditorKeyboardShortcutAction.h"
 #include "layers/ImageEditorLayerCompDefaults.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerMergeCommands.h"
+#include "layers/ImageEditorLayerStackingOrder.h"
 #include "paint/ImageEditorBrushPresetRenaming.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "panels/ImageEditorColorCommands.h"
@@ -24,6 +27,8 @@
 #include <QApplication>
 #include <QPainter>
 #include <QShowEvent>
+
+#include <variant>
 
 namespace nilt {
 namespace {
@@ -358,6 +363,36 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
     case Case::redo:
         viewModel.redo();
         return;
+    case Case::duplicateSelectionOrLayer:
+        // With a pixel selection the key copies the selected pixels instead.
+        if (!viewModel.document.get().selection)
+            duplicateSelectedLayers(viewModel);
+        return;
+    case Case::groupSelectedLayer:
+        groupSelectedLayers(viewModel);
+        return;
+    case Case::ungroupSelectedLayers:
+        ungroupSelectedLayers(viewModel);
+        return;
+    case Case::mergeVisible:
+        mergeVisibleLayers(viewModel);
+        return;
+    case Case::layerTop:
+        moveSelectedLayersToTop(viewModel, layersPanelRowLayerIDs(viewModel));
+        return;
+    case Case::layerUp:
+        moveSelectedLayers(viewModel, layersPanelRowLayerIDs(viewModel), ImageEditorVisibleLayerMove::Direction::up);
+        return;
+    case Case::layerDown:
+        moveSelectedLayers(viewModel, layersPanelRowLayerIDs(viewModel), ImageEditorVisibleLayerMove::Direction::down);
+        return;
+    case Case::layerBottom:
+        moveSelectedLayersToBottom(viewModel, layersPanelRowLayerIDs(viewModel));
+        return;
+    case Case::navigateLayerSelection:
+        if (const auto* navigation = std::get_if<ImageEditorLayerSelectionNavigation>(&action.payload))
+            navigateLayerSelection(viewModel, *navigation);
+        return;
     default:
         // The other commands are performed here as their areas arrive.
         return;
@@ -500,9 +535,10 @@ bool ImageEditorView::cancelGradientOverlayCenterDrag()
 
 bool ImageEditorView::deleteSelectedCanvasObject(const std::optional<ImageEditorKeyboardShortcutEventSignature>&)
 {
-    // Deleting anchors, pixels, slices, hotspots and layers from the canvas
-    // arrives with those tools; until then the key goes on to the history.
-    return false;
+    // Deleting anchors, pixels, slices and hotspots from the canvas arrives
+    // with those tools. Layers go unless a pixel selection takes the key;
+    // otherwise it goes on to the history.
+    return deleteSelectedLayers(*viewModel_);
 }
 
 bool ImageEditorView::cancelCanvasInteraction()
