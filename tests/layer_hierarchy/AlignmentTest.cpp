@@ -1,0 +1,165 @@
+#include "layers/ImageEditorLayerAlignment.h"
+#include "platform/L10n.h"
+#include "support/ViewModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace nilt {
+namespace {
+
+using Alignment = ImageEditorLayerAlignment;
+using Distribution = ImageEditorLayerDistribution;
+
+// Opaque pixel layers (the starter's locked background removed) at the given
+// frames, named L0, L1, ... from the bottom, all selected.
+struct AlignEditor {
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(1000, 1000));
+    ImageEditorViewModel& vm = *viewModel;
+
+    explicit AlignEditor(const std::vector<QRectF>& frames)
+    {
+        ImageEditorDocument document = vm.document.get();
+        document.layers.clear();
+        document.selectedLayerIDs.clear();
+        for (size_t i = 0; i < frames.size(); ++i) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(10, 10));
+            QImage pixels(10, 10, workingFormat);
+            pixels.fill(Qt::red);
+            layer.image = PlatformImage(pixels);
+            layer.frame = frames[i];
+            document.selectedLayerIDs.insert(layer.id);
+            document.layers.push_back(layer);
+        }
+        document.selectedLayerID = document.layers.back().id;
+        vm.document = std::move(document);
+    }
+    QRectF frame(size_t i) const { return vm.document.get().layers[i].frame; }
+    QString status() const { return vm.workspace.statusText.get(); }
+};
+
+TEST(LayerAlignment, TopAndBottomAreTheScreensEdges)
+{
+    struct Case { Alignment alignment; double y0, y1; };
+    const Case cases[] = {
+        {Alignment::top, 0, 0},          // every minY on the reference's top edge
+        {Alignment::bottom, 500, 500},   // every maxY on its bottom edge
+        {Alignment::verticalCenter, 250, 250},
+        {Alignment::left, 0, 500},       // already in place horizontally
+    };
+    for (const Case& c : cases) {
+        AlignEditor e({QRectF(0, 0, 100, 100), QRectF(0, 500, 100, 100)});
+        alignSelectedLayers(e.vm, c.alignment);
+        EXPECT_EQ(e.frame(0).top(), c.y0) << toString(c.alignment).toStdString();
+        EXPECT_EQ(e.frame(1).top(), c.y1) << toString(c.alignment).toStdString();
+    }
+}
+
+TEST(LayerAlignment, AlignTopMakesEveryMinYEqualAndASecondRunRecordsNothing)
+{
+    AlignEditor e({QRectF(10, 40, 30, 20), QRectF(200, 7.5, 5, 90), QRectF(60, 300, 50, 50)});
+    const size_t undoDepth = e.vm.undoStack.size();
+    alignSelectedLayers(e.vm, Alignment::top);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(e.frame(i).top(), 7.5) << i;
+    EXPECT_EQ(e.frame(0).size(), QSizeF(30, 20));
+    EXPECT_EQ(e.vm.undoStack.size(), undoDepth + 1);
+    alignSelectedLayers(e.vm, Alignment::top);
+    EXPECT_EQ(e.vm.undoStack.size(), undoDepth + 1);
+}
+
+TEST(LayerAlignment, CanvasAndSelectionReferences)
+{
+    AlignEditor e({QRectF(30, 40, 100, 100)});
+    alignSelectedLayersToCanvas(e.vm, Alignment::bottom);
+    EXPECT_EQ(e.frame(0), QRectF(30, 900, 100, 100));
+    EXPECT_EQ(e.status(), L10n::string("imageEditor.status.layerAlignedToCanvas"));
+
+    alignSelectedLayersToSelection(e.vm, Alignment::left);
+    EXPECT_EQ(e.status(), L10n::string("imageEditor.status.noSelection"));
+    ImageEditorDocument document = e.vm.document.get();
+    ImageEditorSelection sliver;
+    sliver.points = {QPointF(200, 100), QPointF(200.05, 100), QPointF(200.05, 300)};
+    sliver.isPolygon = true;
+    document.selection = sliver;
+    e.vm.document = std::move(document);
+    EXPECT_FALSE(pixelSelectionAlignmentBounds(e.vm)); // 0.05 wide counts as none
+}
+
+TEST(LayerAlignment, RefusalsReportTheirOwnStatus)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    AlignEditor one({QRectF(0, 0, 10, 10)});
+    alignSelectedLayers(one.vm, Alignment::left);
+    EXPECT_EQ(one.status(), L10n::string("imageEditor.status.layerAlignNeedsLayers"));
+
+    AlignEditor two({QRectF(0, 0, 10, 10), QRectF(50, 50, 10, 10)});
+    distributeSelectedLayers(two.vm, Distribution::left);
+    EXPECT_EQ(two.status(), L10n::string("imageEditor.status.layerDistributeNeedsLayers"));
+    distributeSelectedLayerSpacing(two.vm, ImageEditorLayerSpacingDistribution::vertical);
+    EXPECT_EQ(two.status(), L10n::string("imageEditor.status.layerDistributeNeedsLayers"));
+
+    ImageEditorDocument document = two.vm.document.get();
+    document.layers[0].locksPosition = true;
+    two.vm.document = std::move(document);
+    alignSelectedLayers(two.vm, Alignment::left);
+    EXPECT_EQ(two.status(), L10n::string("imageEditor.status.layerLocked"));
+
+    AlignEditor free({QRectF(0, 0, 10, 10), QRectF(50, 50, 10, 10)});
+    const size_t undoDepth = free.vm.undoStack.size();
+    for (const QRectF& rect : {QRectF(nan, 0, 10, 10), QRectF(0, 0, inf, 10), QRectF(0, -inf, 10, 10)}) {
+        alignSelectedLayersToRect(free.vm, Alignment::right, "Align", std::nullopt, rect);
+        EXPECT_EQ(free.status(), L10n::string("imageEditor.status.operationFailed"));
+    }
+    EXPECT_EQ(free.vm.undoStack.size(), undoDepth);
+    EXPECT_EQ(free.frame(1), QRectF(50, 50, 10, 10));
+}
+
+TEST(LayerDistribution, StepsTheKeyEvenlyAndKeepsStackOrderOnTies)
+{
+    // midX 0, 10, 100: the middle one moves to 50.
+    AlignEditor centres({QRectF(-5, 0, 10, 10), QRectF(5, 0, 10, 10), QRectF(95, 0, 10, 10)});
+    distributeSelectedLayers(centres.vm, Distribution::horizontalCenter);
+    EXPECT_EQ(centres.frame(1).center().x(), 50);
+
+    // left keys 0, 5 (lower), 5 (higher), 30, step 10.
+    AlignEditor ties({QRectF(0, 0, 4, 4), QRectF(5, 0, 4, 4), QRectF(5, 0, 4, 4), QRectF(30, 0, 4, 4)});
+    distributeSelectedLayers(ties.vm, Distribution::left);
+    EXPECT_EQ(ties.frame(1).left(), 10);
+    EXPECT_EQ(ties.frame(2).left(), 20);
+
+    // Top is the smaller y: minY 0, 10, 100 puts the middle top at 50;
+    // bottom steps the maxY instead.
+    AlignEditor tops({QRectF(0, 0, 10, 10), QRectF(0, 10, 10, 40), QRectF(0, 100, 10, 10)});
+    distributeSelectedLayers(tops.vm, Distribution::top);
+    EXPECT_EQ(tops.frame(1).top(), 50);
+    AlignEditor bottoms({QRectF(0, 0, 10, 10), QRectF(0, 10, 10, 40), QRectF(0, 100, 10, 10)});
+    distributeSelectedLayers(bottoms.vm, Distribution::bottom);
+    EXPECT_EQ(bottoms.frame(1).bottom(), 60); // maxY 10 ... 110: middle at 60
+}
+
+TEST(LayerDistribution, EqualSpacingMakesTheGapsEqual)
+{
+    AlignEditor e({QRectF(0, 0, 10, 10), QRectF(15, 0, 20, 10), QRectF(90, 0, 10, 10)});
+    distributeSelectedLayerSpacing(e.vm, ImageEditorLayerSpacingDistribution::horizontal);
+    EXPECT_EQ(e.frame(1).left(), 40);
+    EXPECT_EQ(e.status(), L10n::string("imageEditor.status.layerSpacingDistributed"));
+}
+
+TEST(LayerAlignment, NamesOfTheCommands)
+{
+    EXPECT_EQ(titleKey(Alignment::verticalCenter, ImageEditorMoveAlignmentTarget::pixelSelection),
+              "imageEditor.action.layerAlignSelectionVerticalCenter");
+    EXPECT_EQ(titleKey(Alignment::top, ImageEditorMoveAlignmentTarget::canvas), "imageEditor.action.layerAlignCanvasTop");
+    EXPECT_EQ(accessibilityIdentifier(Alignment::horizontalCenter), "image-editor-move-align-horizontal-center");
+    EXPECT_EQ(accessibilityIdentifier(Distribution::verticalCenter), "image-editor-move-distribute-verticalCenter");
+    EXPECT_EQ(accessibilityIdentifier(ImageEditorLayerSpacingDistribution::vertical),
+              "image-editor-move-distribute-vertical-spacing");
+    EXPECT_EQ(titleKey(Distribution::bottom), "imageEditor.action.layerDistributeBottom");
+}
+
+} // namespace
+} // namespace nilt
