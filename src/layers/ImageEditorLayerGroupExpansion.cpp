@@ -1,0 +1,115 @@
+#include "layers/ImageEditorLayerGroupExpansion.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "platform/L10n.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace nilt {
+
+qsizetype setGroupsExpanded(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids, bool expanded)
+{
+    ImageEditorDocument document = viewModel.document.get();
+    qsizetype changed = 0;
+    for (ImageEditorLayer& layer : document.layers) {
+        if (layer.isGroup() && ids.contains(layer.id) && layer.isGroupExpanded != expanded) {
+            layer.isGroupExpanded = expanded;
+            ++changed;
+        }
+    }
+    if (changed > 0)
+        viewModel.document = std::move(document);
+    return changed;
+}
+
+void moveSelectionOutOfCollapsedGroups(ImageEditorViewModel& viewModel, const std::set<QUuid>& fallbackIDs)
+{
+    const std::vector<QUuid> rows = layersPanelRowLayerIDs(viewModel);
+    const std::set<QUuid> shown(rows.begin(), rows.end());
+    ImageEditorDocument document = viewModel.document.get();
+    if (std::ranges::all_of(document.selectedLayerIDs, [&](const QUuid& id) { return shown.contains(id); }))
+        return;
+    std::set<QUuid> selection;
+    for (const QUuid& id : document.selectedLayerIDs) {
+        if (shown.contains(id))
+            selection.insert(id);
+    }
+    for (const QUuid& id : fallbackIDs) {
+        if (shown.contains(id))
+            selection.insert(id);
+    }
+    document.selectedLayerIDs = selection;
+    if (!document.selectedLayerID || !selection.contains(*document.selectedLayerID)) {
+        document.selectedLayerID.reset();
+        for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
+            if (selection.contains(it->id)) {
+                document.selectedLayerID = it->id;
+                break;
+            }
+        }
+    }
+    viewModel.preservesRenderedImageCachesForNextDocumentMutation = true;
+    viewModel.document = std::move(document);
+    viewModel.readouts.isEditingLayerMask = false;
+}
+
+void setAllLayerGroupsExpanded(ImageEditorViewModel& viewModel, bool expanded)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::set<QUuid> selectedGroups;
+    for (const ImageEditorLayer& layer : document.layers) {
+        if (layer.isGroup() && document.selectedLayerIDs.contains(layer.id))
+            selectedGroups.insert(layer.id);
+    }
+    const qsizetype changed =
+        setGroupsExpanded(viewModel, viewModel.groupIDsWithNestedGroups(document.selectedLayerIDs), expanded);
+    if (changed == 0) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    if (!expanded)
+        moveSelectionOutOfCollapsedGroups(viewModel, selectedGroups);
+    viewModel.workspace.statusText =
+        L10n::format(expanded ? QStringLiteral("imageEditor.status.layerGroupsExpanded")
+                              : QStringLiteral("imageEditor.status.layerGroupsCollapsed"),
+                     changed);
+}
+
+void expandAllLayerGroups(ImageEditorViewModel& viewModel) { setAllLayerGroupsExpanded(viewModel, true); }
+
+void collapseAllLayerGroups(ImageEditorViewModel& viewModel) { setAllLayerGroupsExpanded(viewModel, false); }
+
+bool contextGroupExpansionWouldChange(const ImageEditorViewModel& viewModel, const QUuid& layerID, bool expanded)
+{
+    const std::set<QUuid> context = contextActionLayerIDs(viewModel, layerID);
+    std::set<QUuid> examined = viewModel.groupIDsWithNestedGroups(context);
+    // A context group nested in another context group is examined; the
+    // outermost ones are not.
+    const ImageEditorDocument& document = viewModel.document.get();
+    for (const ImageEditorLayer& layer : document.layers) {
+        if (!context.contains(layer.id))
+            continue;
+        const std::vector<qsizetype> enclosing = document.enclosingGroupIndices(layer);
+        const bool nestedInContext = std::ranges::any_of(
+            enclosing, [&](qsizetype i) { return context.contains(document.layers[size_t(i)].id); });
+        if (!nestedInContext)
+            examined.erase(layer.id);
+    }
+    return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
+        return layer.isGroup() && examined.contains(layer.id) && layer.isGroupExpanded != expanded;
+    });
+}
+
+bool applyContextGroupExpansion(ImageEditorViewModel& viewModel, const QUuid& layerID, bool expanded)
+{
+    if (!contextGroupExpansionWouldChange(viewModel, layerID, expanded))
+        return false;
+    selectLayerIfNeeded(viewModel, layerID);
+    setAllLayerGroupsExpanded(viewModel, expanded);
+    return true;
+}
+
+} // namespace nilt
