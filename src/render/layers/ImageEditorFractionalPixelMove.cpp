@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace nilt::ImageEditorFractionalPixelMove {
 
@@ -128,6 +129,66 @@ bool apply(const ImageEditorLayer& source, ImageEditorLayer& copy)
     copy.vectorMask = source.vectorMask ? std::optional(mappedVectorMask(*source.vectorMask, *imagePlacement))
                                         : std::nullopt;
     return true;
+}
+
+void compositeShifted(std::span<const uchar> source, std::span<const uchar> coverage, int width, int height,
+                      const std::optional<ImageEditorPixelMoveCoverageBounds>& sourceBounds,
+                      std::span<uchar> destination, double dx, double dy)
+{
+    if (width <= 0 || height <= 0 || !std::isfinite(dx) || !std::isfinite(dy))
+        return;
+    const std::int64_t pixels = std::int64_t(width) * height;
+    if (std::int64_t(coverage.size()) / width < height || std::int64_t(source.size()) / 4 < pixels ||
+        std::int64_t(destination.size()) / 4 < pixels)
+        return;
+    const std::optional<ImageEditorPixelMoveCoverageBounds> bounds =
+        sourceBounds ? sourceBounds : ImageEditorPixelMoveCoverageBounds::ofMask(coverage, width, height);
+    if (!bounds)
+        return;
+    const auto target = ImageEditorPixelMoveCoverageBounds::shifted(width, height, *bounds, dx, dy);
+    if (!target)
+        return;
+
+    const auto tapRow = [&](int row, double rowWeight, int tx, double fx, double acc[4]) {
+        if (row < 0 || row >= height || rowWeight == 0)
+            return;
+        const std::size_t rowStart = std::size_t(row) * std::size_t(width);
+        for (const auto& [column, columnWeight] : {std::pair{tx, 1 - fx}, std::pair{tx + 1, fx}}) {
+            if (column < 0 || column >= width)
+                continue;
+            const std::size_t at = rowStart + std::size_t(column);
+            const double weight = double(coverage[at]) * rowWeight * columnWeight / 255;
+            if (weight == 0)
+                continue;
+            const uchar* p = source.data() + 4 * at;
+            for (int c = 0; c < 4; ++c)
+                acc[c] += double(p[c]) * weight;
+        }
+    };
+    const auto stored = [](double v) { return uchar(std::clamp(std::round(v), 0.0, 255.0)); };
+    for (int i = target->rows.lower; i < target->rows.upper; ++i) {
+        const double sy = i - dy;
+        const double ty = std::floor(sy);
+        const double fy = sy - ty;
+        uchar* row = destination.data() + 4 * std::size_t(i) * std::size_t(width);
+        for (int j = target->columns.lower; j < target->columns.upper; ++j) {
+            const double sx = j - dx;
+            const double tx = std::floor(sx);
+            const double fx = sx - tx;
+            double acc[4] = {0, 0, 0, 0};
+            tapRow(int(ty), 1 - fy, int(tx), fx, acc);
+            tapRow(int(ty) + 1, fy, int(tx), fx, acc);
+            const double a = acc[3];
+            if (!(a > 0))
+                continue;
+            uchar* d = row + 4 * j;
+            const double f = 1 - a / 255;
+            d[0] = stored(acc[0] + d[0] * f);
+            d[1] = stored(acc[1] + d[1] * f);
+            d[2] = stored(acc[2] + d[2] * f);
+            d[3] = stored(d[3] * f + a);
+        }
+    }
 }
 
 } // namespace nilt::ImageEditorFractionalPixelMove

@@ -2,11 +2,13 @@
 
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorShapeContent.h"
+#include "pixels/ImageEditorPixelMoveCoverageBounds.h"
 
 #include <QRectF>
 #include <QSizeF>
 
 #include <optional>
+#include <span>
 
 // Keeping masks where they were on the canvas when a layer gets a new frame
 // or a new image. The layer's image follows its frame; an unlinked raster
@@ -36,5 +38,19 @@ std::optional<Placement> placement(const ImageEditorLayer& source, const ImageEd
 // Every point of the vector mask (plain points, anchors and their controls)
 // carried from the source image's space into the placement's target rect.
 ImageEditorShapeContent mappedVectorMask(const ImageEditorShapeContent& mask, const Placement& placement);
+
+// Offsets within this of whole numbers move whole pixels instead of going
+// through compositeShifted.
+inline constexpr double integerOffsetTolerance = 1e-9;
+
+// Adds the covered source pixels, moved by a fractional (dx, dy) with
+// bilinear taps, over the destination (premultiplied RGBA rows of `width`
+// pixels; one coverage byte a pixel). Only the destination rectangle of the
+// shifted coverage is visited. Inconsistent sizes, a non-finite offset or no
+// coverage leave the destination as it was; taking the pixels away from
+// their old place is the caller's step.
+void compositeShifted(std::span<const uchar> source, std::span<const uchar> coverage, int width, int height,
+                      const std::optional<ImageEditorPixelMoveCoverageBounds>& sourceBounds,
+                      std::span<uchar> destination, double dx, double dy);
 
 } // namespace nilt::ImageEditorFractionalPixelMove
