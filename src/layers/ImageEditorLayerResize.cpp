@@ -3,11 +3,15 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
+#include "layers/ImageEditorLayerScaling.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -142,19 +146,24 @@ void updateLayerResize(ImageEditorViewModel& viewModel, ImageEditorLayerResizeHa
     // fills its frame, so it is drawn at the new size.
     const double sx = rect.width() / start.width();
     const double sy = rect.height() / start.height();
-    ImageEditorDocument document = viewModel.document.get();
-    bool changed = false;
-    for (ImageEditorLayer& layer : document.layers) {
-        const auto original = live.resizingOriginalFrames.find(layer.id);
-        if (original == live.resizingOriginalFrames.end())
-            continue;
-        const QRectF& f = original->second;
-        layer.frame = QRectF(rect.left() + (f.left() - start.left()) * sx, rect.top() + (f.top() - start.top()) * sy,
-                             f.width() * sx, f.height() * sy);
-        changed = true;
+    std::map<QUuid, QRectF> frames;
+    for (const auto& [id, f] : live.resizingOriginalFrames) {
+        frames.emplace(id, QRectF(rect.left() + (f.left() - start.left()) * sx,
+                                  rect.top() + (f.top() - start.top()) * sy, f.width() * sx, f.height() * sy));
     }
-    if (!changed)
+    // Masks are carried from the layers as the drag found them (the undo
+    // step it opened), never from the previous step.
+    const std::vector<ImageEditorLayer>& sourceLayers =
+        viewModel.undoStack.empty() ? viewModel.document.get().layers : viewModel.undoStack.back().layers;
+    const std::optional<std::map<QUuid, ImageEditorLayer>> resized =
+        layersWithFrames(viewModel, frames, sourceLayers, start, rect);
+    if (!resized || resized->empty())
         return;
+    ImageEditorDocument document = viewModel.document.get();
+    for (ImageEditorLayer& layer : document.layers) {
+        if (const auto it = resized->find(layer.id); it != resized->end())
+            layer = it->second;
+    }
     viewModel.document = std::move(document);
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerResized"));
 }

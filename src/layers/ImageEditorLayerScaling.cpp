@@ -1,0 +1,274 @@
+#include "layers/ImageEditorLayerScaling.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorTransformTargets.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorMaskSampling.h"
+#include "platform/ImageLimits.h"
+#include "platform/L10n.h"
+#include "platform/RectMath.h"
+#include "render/layers/ImageEditorFractionalPixelMove.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace nilt {
+namespace {
+
+// Whether a size in points, computed from input, stays within the bitmap
+// limits; compared as doubles so nothing overflows on the way.
+bool withinImageLimits(double width, double height)
+{
+    if (!std::isfinite(width) || !std::isfinite(height))
+        return false;
+    const double w = std::ceil(std::abs(width));
+    const double h = std::ceil(std::abs(height));
+    return w <= double(ImageLimits::maximumSide) && h <= double(ImageLimits::maximumSide) &&
+           w * h <= double(ImageLimits::maximumPixelCount);
+}
+
+template <typename Map>
+void forEachPoint(ImageEditorShapeContent& content, const Map& map)
+{
+    const auto anchor = [&](ImageEditorPathAnchor& a) {
+        a.point = map(a.point);
+        if (a.inControl)
+            a.inControl = map(*a.inControl);
+        if (a.outControl)
+            a.outControl = map(*a.outControl);
+    };
+    for (QPointF& p : content.pathPoints)
+        p = map(p);
+    for (ImageEditorPathAnchor& a : content.pathAnchors)
+        anchor(a);
+    for (ImageEditorSubpath& subpath : content.pathSubpaths) {
+        for (ImageEditorPathAnchor& a : subpath)
+            anchor(a);
+    }
+}
+
+// The group's linked masks mapped by the bounds mapping (sx, sy, tx, ty).
+bool mapGroupMasks(ImageEditorLayer& copy, const ImageEditorLayer& source, const QRectF& from, const QRectF& to)
+{
+    const bool sameBounds = from.x() == to.x() && from.y() == to.y() && from.width() == to.width() &&
+                            from.height() == to.height();
+    if (sameBounds) {
+        // Back at the start of a drag: the source's own masks, not a redraw.
+        copy.setMask(source.mask);
+        copy.vectorMask = source.vectorMask;
+        return true;
+    }
+    const double sx = to.width() / from.width();
+    const double sy = to.height() / from.height();
+    const double tx = to.x() - from.x() * sx;
+    const double ty = to.y() - from.y() * sy;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(tx) || !std::isfinite(ty))
+        return false;
+    if (const std::optional<PlatformImage>& mask = source.mask) {
+        const QSizeF image = source.image.size;
+        if (!(image.width() > 0) || !(image.height() > 0))
+            return false;
+        const QSizeF pixels(mask->bitmap.size());
+        const double kx = pixels.width() / image.width();
+        const double ky = pixels.height() / image.height();
+        const QRectF rect(tx * kx, ty * ky, sx * pixels.width(), sy * pixels.height());
+        if (!RectMath::isFinite(rect))
+            return false;
+        std::optional<PlatformImage> redrawn =
+            ImageEditorImageProcessing::renderedImage(pixels, [&](QPainter& painter, const QRectF&) {
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.drawImage(rect, mask->bitmap);
+            });
+        if (!redrawn)
+            return false;
+        copy.setMask(std::move(redrawn));
+    }
+    if (source.vectorMask) {
+        ImageEditorShapeContent mapped = *source.vectorMask;
+        forEachPoint(mapped, [&](QPointF p) { return QPointF(tx + sx * p.x(), ty + sy * p.y()); });
+        copy.vectorMask = std::move(mapped);
+    } else {
+        copy.vectorMask.reset();
+    }
+    return true;
+}
+
+// The cutout resized in proportion to the frame, within the same pixel cap
+// as a carried mask.
+bool resizeCutout(ImageEditorLayer& copy, const ImageEditorLayer& source)
+{
+    const PlatformImage& cutout = *source.postFilterCutoutMask;
+    const QRectF sourceFrame = RectMath::standardized(source.frame);
+    const QRectF frame = RectMath::standardized(copy.frame);
+    const auto side = [](double frameSide, double cutoutSide, double sourceSide) {
+        const double value = sourceSide > 1 ? frameSide * cutoutSide / sourceSide : frameSide * cutoutSide;
+        return value >= 1 ? value : 1.0; // NaN too
+    };
+    const double width = std::round(side(frame.width(), cutout.size.width(), sourceFrame.width()));
+    const double height = std::round(side(frame.height(), cutout.size.height(), sourceFrame.height()));
+    if (!std::isfinite(width) || !std::isfinite(height) ||
+        width * height > ImageEditorMaskSampling::maximumPixelCount)
+        return false;
+    std::optional<PlatformImage> resized = resizedImage(cutout, QSizeF(width, height));
+    if (!resized)
+        return false;
+    copy.postFilterCutoutMask = std::move(resized);
+    return true;
+}
+
+} // namespace
+
+QPointF ImageEditorGroupRotation::rotated(QPointF p) const
+{
+    const double dx = p.x() - pivotX;
+    const double dy = p.y() - pivotY;
+    return {pivotX + dx * cosine - dy * sine, pivotY + dx * sine + dy * cosine};
+}
+
+std::optional<std::map<QUuid, ImageEditorLayer>> layersWithFrames(const ImageEditorViewModel& viewModel,
+                                                                  const std::map<QUuid, QRectF>& targetFrames,
+                                                                  const std::vector<ImageEditorLayer>& sourceLayers,
+                                                                  const QRectF& fromBounds, const QRectF& toBounds)
+{
+    std::map<QUuid, const ImageEditorLayer*> sources;
+    for (const ImageEditorLayer& layer : sourceLayers)
+        sources[layer.id] = &layer; // a repeated id: the later layer wins
+    std::map<QUuid, ImageEditorLayer> result;
+    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
+        const auto target = targetFrames.find(layer.id);
+        if (target == targetFrames.end())
+            continue;
+        ImageEditorLayer copy = layer;
+        copy.frame = target->second;
+        const auto found = sources.find(layer.id);
+        const ImageEditorLayer* source = found == sources.end() ? nullptr : found->second;
+        if (layer.isGroup()) {
+            if (!source)
+                return std::nullopt;
+            if (source->isMaskLinked && !mapGroupMasks(copy, *source, fromBounds, toBounds))
+                return std::nullopt;
+        } else {
+            if (!layer.isMaskLinked && (!source || !ImageEditorFractionalPixelMove::apply(*source, copy)))
+                return std::nullopt;
+            if (source && source->postFilterCutoutMask && !resizeCutout(copy, *source))
+                return std::nullopt;
+        }
+        result.emplace(copy.id, std::move(copy));
+    }
+    return result;
+}
+
+ImageEditorShapeContent rotatedPaths(const ImageEditorShapeContent& content, const ImageEditorGroupRotation& rotation)
+{
+    ImageEditorShapeContent result = content;
+    forEachPoint(result, [&](QPointF p) { return rotation.rotated(p); });
+    return result;
+}
+
+std::optional<ImageEditorLayer> rotatedGroup(const ImageEditorLayer& group, double degrees, double pivotX,
+                                             double pivotY)
+{
+    if (!std::isfinite(degrees) || !std::isfinite(pivotX) || !std::isfinite(pivotY) || !group.isGroup())
+        return std::nullopt;
+    const double theta = std::fmod(degrees, 360.0);
+    if (std::abs(theta) <= 0.01)
+        return group;
+    const double r = theta * std::numbers::pi / 180;
+    const ImageEditorGroupRotation rotation{r, pivotX, pivotY, std::cos(r), std::sin(r)};
+    const QRectF f = RectMath::standardized(group.frame);
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const QPointF corner : {f.topLeft(), QPointF(f.x() + f.width(), f.y()),
+                                 QPointF(f.x() + f.width(), f.y() + f.height()), QPointF(f.x(), f.y() + f.height())}) {
+        const QPointF p = rotation.rotated(corner);
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return std::nullopt;
+        minX = std::min(minX, p.x());
+        maxX = std::max(maxX, p.x());
+        minY = std::min(minY, p.y());
+        maxY = std::max(maxY, p.y());
+    }
+    ImageEditorLayer result = group;
+    result.frame = QRectF(minX, minY, maxX - minX, maxY - minY);
+    if (!std::isfinite(result.frame.width()) || !std::isfinite(result.frame.height()))
+        return std::nullopt;
+    if (!group.isMaskLinked)
+        return result;
+    if (const std::optional<PlatformImage>& mask = group.mask) {
+        const QSizeF image = group.image.size;
+        if (!(image.width() > 0) || !(image.height() > 0))
+            return std::nullopt;
+        const QSizeF pixels(mask->bitmap.size());
+        std::optional<PlatformImage> redrawn =
+            ImageEditorImageProcessing::renderedImage(pixels, [&](QPainter& painter, const QRectF&) {
+                // The group's image is canvas-sized, so its coordinates are the
+                // canvas's; the turn is clockwise on our y-down bitmap as on screen.
+                painter.scale(pixels.width() / image.width(), pixels.height() / image.height());
+                painter.translate(pivotX, pivotY);
+                painter.rotate(theta);
+                painter.translate(-pivotX, -pivotY);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.drawImage(QRectF(QPointF(0, 0), image), mask->bitmap);
+            });
+        if (!redrawn)
+            return std::nullopt;
+        result.setMask(std::move(redrawn));
+    }
+    if (group.vectorMask)
+        result.vectorMask = rotatedPaths(*group.vectorMask, rotation);
+    return result;
+}
+
+bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor)
+{
+    const auto fail = [&] {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        return false;
+    };
+    if (!std::isfinite(factor) || !(factor > 0))
+        return fail();
+    const std::vector<qsizetype> targets =
+        movableTransformTargetIndices(viewModel, viewModel.document.get().selectedLayerIDs);
+    const std::optional<QRectF> from = transformBounds(viewModel, targets);
+    if (targets.empty() || !from) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
+        return false;
+    }
+    const QSizeF size(std::max(1.0, from->width() * factor), std::max(1.0, from->height() * factor));
+    if (!withinImageLimits(size.width(), size.height()))
+        return fail();
+    const QRectF to(from->center() - QPointF(size.width() / 2, size.height() / 2), size);
+    const double sx = to.width() / from->width();
+    const double sy = to.height() / from->height();
+    std::map<QUuid, QRectF> frames;
+    const ImageEditorDocument& document = viewModel.document.get();
+    for (const QUuid& id : layerIDsToTranslate(viewModel, targets)) {
+        const auto layer = std::ranges::find_if(document.layers, [&](const auto& l) { return l.id == id; });
+        if (layer == document.layers.end())
+            continue;
+        const QRectF f = RectMath::standardized(layer->frame);
+        const QRectF scaled(to.x() + (f.x() - from->x()) * sx, to.y() + (f.y() - from->y()) * sy, f.width() * sx,
+                            f.height() * sy);
+        if (!RectMath::isFinite(scaled) || !withinImageLimits(scaled.width(), scaled.height()))
+            return fail();
+        frames.emplace(id, scaled);
+    }
+    std::optional<std::map<QUuid, ImageEditorLayer>> layers =
+        layersWithFrames(viewModel, frames, document.layers, *from, to);
+    if (!layers)
+        return fail();
+    viewModel.recordUndoStep();
+    ImageEditorDocument changed = viewModel.document.get();
+    for (ImageEditorLayer& layer : changed.layers) {
+        if (const auto it = layers->find(layer.id); it != layers->end())
+            layer = it->second;
+    }
+    viewModel.document = std::move(changed);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerScale")));
+    return true;
+}
+
+} // namespace nilt
