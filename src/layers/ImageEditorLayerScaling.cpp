@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace nilt {
 namespace {
@@ -122,13 +121,6 @@ bool resizeCutout(ImageEditorLayer& copy, const ImageEditorLayer& source)
 
 } // namespace
 
-QPointF ImageEditorGroupRotation::rotated(QPointF p) const
-{
-    const double dx = p.x() - pivotX;
-    const double dy = p.y() - pivotY;
-    return {pivotX + dx * cosine - dy * sine, pivotY + dx * sine + dy * cosine};
-}
-
 std::optional<std::map<QUuid, ImageEditorLayer>> layersWithFrames(const ImageEditorViewModel& viewModel,
                                                                   const std::map<QUuid, QRectF>& targetFrames,
                                                                   const std::vector<ImageEditorLayer>& sourceLayers,
@@ -159,66 +151,6 @@ std::optional<std::map<QUuid, ImageEditorLayer>> layersWithFrames(const ImageEdi
         }
         result.emplace(copy.id, std::move(copy));
     }
-    return result;
-}
-
-ImageEditorShapeContent rotatedPaths(const ImageEditorShapeContent& content, const ImageEditorGroupRotation& rotation)
-{
-    ImageEditorShapeContent result = content;
-    forEachPoint(result, [&](QPointF p) { return rotation.rotated(p); });
-    return result;
-}
-
-std::optional<ImageEditorLayer> rotatedGroup(const ImageEditorLayer& group, double degrees, double pivotX,
-                                             double pivotY)
-{
-    if (!std::isfinite(degrees) || !std::isfinite(pivotX) || !std::isfinite(pivotY) || !group.isGroup())
-        return std::nullopt;
-    const double theta = std::fmod(degrees, 360.0);
-    if (std::abs(theta) <= 0.01)
-        return group;
-    const double r = theta * std::numbers::pi / 180;
-    const ImageEditorGroupRotation rotation{r, pivotX, pivotY, std::cos(r), std::sin(r)};
-    const QRectF f = RectMath::standardized(group.frame);
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (const QPointF corner : {f.topLeft(), QPointF(f.x() + f.width(), f.y()),
-                                 QPointF(f.x() + f.width(), f.y() + f.height()), QPointF(f.x(), f.y() + f.height())}) {
-        const QPointF p = rotation.rotated(corner);
-        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
-            return std::nullopt;
-        minX = std::min(minX, p.x());
-        maxX = std::max(maxX, p.x());
-        minY = std::min(minY, p.y());
-        maxY = std::max(maxY, p.y());
-    }
-    ImageEditorLayer result = group;
-    result.frame = QRectF(minX, minY, maxX - minX, maxY - minY);
-    if (!std::isfinite(result.frame.width()) || !std::isfinite(result.frame.height()))
-        return std::nullopt;
-    if (!group.isMaskLinked)
-        return result;
-    if (const std::optional<PlatformImage>& mask = group.mask) {
-        const QSizeF image = group.image.size;
-        if (!(image.width() > 0) || !(image.height() > 0))
-            return std::nullopt;
-        const QSizeF pixels(mask->bitmap.size());
-        std::optional<PlatformImage> redrawn =
-            ImageEditorImageProcessing::renderedImage(pixels, [&](QPainter& painter, const QRectF&) {
-                // The group's image is canvas-sized, so its coordinates are the
-                // canvas's; the turn is clockwise on our y-down bitmap as on screen.
-                painter.scale(pixels.width() / image.width(), pixels.height() / image.height());
-                painter.translate(pivotX, pivotY);
-                painter.rotate(theta);
-                painter.translate(-pivotX, -pivotY);
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
-                painter.drawImage(QRectF(QPointF(0, 0), image), mask->bitmap);
-            });
-        if (!redrawn)
-            return std::nullopt;
-        result.setMask(std::move(redrawn));
-    }
-    if (group.vectorMask)
-        result.vectorMask = rotatedPaths(*group.vectorMask, rotation);
     return result;
 }
 

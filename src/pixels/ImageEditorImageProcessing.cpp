@@ -2,6 +2,7 @@
 
 #include "pixels/GaussianBlur.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -109,6 +110,26 @@ std::optional<PlatformImage> redrawnImage(const PlatformImage& image, QSizeF can
     return renderedInDrawingSpace(canvasSize, [&](QPainter& painter) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         drawInDrawingSpace(painter, image, rectAtOrigin(drawSize));
+    });
+}
+
+std::optional<PlatformImage> rotatedImage(double degrees, const PlatformImage& image)
+{
+    if (!std::isfinite(degrees))
+        return std::nullopt;
+    const double radians = degrees * std::numbers::pi / 180;
+    const double c = std::abs(std::cos(radians));
+    const double s = std::abs(std::sin(radians));
+    const double w = image.size.width();
+    const double h = image.size.height();
+    const QSizeF canvas(std::max(1.0, w * c + h * s), std::max(1.0, w * s + h * c));
+    return renderedImage(canvas, [&](QPainter& painter, const QRectF& rect) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(rect.center());
+        // Our painter's y points down, so counter-clockwise on screen is a
+        // negative turn here.
+        painter.rotate(-degrees);
+        painter.drawImage(QRectF(-w / 2, -h / 2, w, h), image.bitmap);
     });
 }
 

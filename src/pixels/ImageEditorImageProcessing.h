@@ -48,6 +48,10 @@ std::optional<PlatformImage> filledImage(const RGBAColor& color, QSizeF canvasSi
 std::optional<PlatformImage> colorFilledImage(const RGBAColor& color, QSizeF canvasSize);
 std::optional<PlatformImage> canvasBackgroundImage(NiltCanvasBackground background, QSizeF canvasSize);
 std::optional<PlatformImage> redrawnImage(const PlatformImage& image, QSizeF canvasSize, QSizeF drawSize);
+// The image turned about its centre by `degrees` (counter-clockwise on
+// screen for a positive angle) onto a canvas sized to the turned bounding
+// box, at least 1 x 1.
+std::optional<PlatformImage> rotatedImage(double degrees, const PlatformImage& image);
 std::optional<PlatformImage> regionImage(const PlatformImage& image, QSizeF canvasSize, QSizeF targetSize,
                                          const QRectF& sourceRect);
 std::optional<PlatformImage> offsetImage(const PlatformImage& image, QSizeF canvasSize, const QRectF& rect);

@@ -1,4 +1,5 @@
 #include "layers/ImageEditorLayerResize.h"
+#include "editor/layers/ImageEditorGroupRotation.h"
 #include "layers/ImageEditorLayerScaling.h"
 #include "platform/L10n.h"
 #include "support/ViewModelTestSupport.h"

@@ -2,6 +2,8 @@
 
 #include "editor/ImageEditorTransformCommitPolicy.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorGroupRotation.h"
+#include "editor/layers/ImageEditorRotatedLayerCopy.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/layers/ImageEditorTurnedTransformBox.h"
@@ -23,59 +25,13 @@ double angleDegrees(QPointF point, QPointF pivot)
     return std::atan2(point.y() - pivot.y(), point.x() - pivot.x()) * 180 / std::numbers::pi;
 }
 
-// `image` drawn into a frame of `frameSize` and turned by `degrees` about the
-// frame's centre, on a transparent bitmap of the turned frame's bounding box.
-std::optional<PlatformImage> rotatedImage(const PlatformImage& image, QSizeF frameSize, double degrees)
-{
-    const QRectF frame(QPointF(-frameSize.width() / 2, -frameSize.height() / 2), frameSize);
-    QTransform rotation;
-    rotation.rotate(degrees);
-    const QRectF turned = rotation.mapRect(frame);
-    std::optional<PlatformImage> result = makeWorkingImage(turned.size());
-    if (!result || !result->hasBitmap())
-        return std::nullopt;
-    if (!image.hasBitmap())
-        return result;
-    QPainter painter(&result->bitmap);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QSize pixels = result->bitmap.size();
-    painter.scale(pixels.width() / turned.width(), pixels.height() / turned.height());
-    painter.translate(turned.width() / 2, turned.height() / 2);
-    painter.rotate(degrees);
-    painter.drawImage(frame, image.bitmap);
-    painter.end();
-    return result;
-}
-
 std::optional<ImageEditorLayer> rotatedLayer(const ImageEditorLayer& layer, double degrees, QPointF pivot)
 {
     if (std::abs(degrees) <= ImageEditorTransformCommitPolicy::minimumRotationDegrees)
         return layer;
-    const QRectF frame = RectMath::standardized(layer.frame);
-    const double radians = degrees * std::numbers::pi / 180;
-    const QPointF c = frame.center() - pivot;
-    const QPointF center(pivot.x() + c.x() * std::cos(radians) - c.y() * std::sin(radians),
-                         pivot.y() + c.x() * std::sin(radians) + c.y() * std::cos(radians));
-    QTransform rotation;
-    rotation.rotate(degrees);
-    QSizeF size = rotation.mapRect(QRectF(QPointF(0, 0), frame.size())).size();
-    ImageEditorLayer result = layer;
-    if (!layer.isGroup()) {
-        std::optional<PlatformImage> image = rotatedImage(layer.image, frame.size(), degrees);
-        if (!image)
-            return std::nullopt;
-        size = image->size;
-        result.image = std::move(*image);
-        if (layer.mask && layer.isMaskLinked) {
-            std::optional<PlatformImage> mask = rotatedImage(*layer.mask, frame.size(), degrees);
-            if (!mask)
-                return std::nullopt;
-            result.setMask(std::move(*mask));
-        }
-    }
-    result.frame = QRectF(center.x() - size.width() / 2, center.y() - size.height() / 2, size.width(), size.height());
-    return result;
+    if (layer.isGroup())
+        return rotatedGroup(layer, degrees, pivot.x(), pivot.y());
+    return rotatedPixelLayer(layer, degrees, pivot);
 }
 
 } // namespace

@@ -1,0 +1,94 @@
+#include "editor/layers/ImageEditorRotatedLayerCopy.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace nilt {
+namespace {
+
+// A layer whose image is `pixels` points (one pixel a point), framed at
+// `frame`, red in its top-left pixel.
+ImageEditorLayer layerOf(QSize pixels, QRectF frame)
+{
+    ImageEditorLayer layer = ImageEditorLayer::make("L", QSizeF(pixels));
+    QImage image(pixels, workingFormat);
+    image.fill(Qt::transparent);
+    image.setPixelColor(0, 0, Qt::red);
+    layer.image = PlatformImage(image);
+    layer.frame = frame;
+    return layer;
+}
+
+void expectNear(const QRectF& got, const QRectF& want)
+{
+    EXPECT_NEAR(got.x(), want.x(), 0.5) << "x";
+    EXPECT_NEAR(got.y(), want.y(), 0.5) << "y";
+    EXPECT_NEAR(got.width(), want.width(), 0.5) << "width";
+    EXPECT_NEAR(got.height(), want.height(), 0.5) << "height";
+}
+
+TEST(RotatedLayerCopy, AQuarterTurnAboutTheCentreIsClockwiseOnScreen)
+{
+    const ImageEditorLayer layer = layerOf(QSize(100, 50), QRectF(0, 0, 100, 50));
+    for (const double degrees : {90.0, 450.0}) {
+        const auto turned = rotatedPixelLayer(layer, degrees, QPointF(50, 25));
+        ASSERT_TRUE(turned) << degrees;
+        expectNear(turned->frame, QRectF(25, -25, 50, 100));
+        const QImage& image = turned->image.bitmap;
+        ASSERT_EQ(image.size(), QSize(50, 100));
+        // The top-left corner turns to the top-right.
+        EXPECT_GT(qAlpha(image.pixel(49, 0)), 64) << degrees;
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << degrees;
+        EXPECT_EQ(qAlpha(image.pixel(0, 99)), 0) << degrees;
+    }
+}
+
+TEST(RotatedLayerCopy, TheImageIsTurnedAtItsOwnDensity)
+{
+    const auto turned = rotatedPixelLayer(layerOf(QSize(200, 100), QRectF(0, 0, 100, 100)), 90, QPointF(50, 50));
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->image.bitmap.size(), QSize(200, 200));
+    expectNear(turned->frame, QRectF(0, 0, 100, 100));
+}
+
+TEST(RotatedLayerCopy, RefusesWhatCannotBeMadeBeforeDrawing)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const ImageEditorLayer layer = layerOf(QSize(10, 10), QRectF(0, 0, 10, 10));
+    EXPECT_FALSE(rotatedPixelLayer(layer, nan, QPointF(0, 0)));
+    EXPECT_FALSE(rotatedPixelLayer(layer, 10, QPointF(std::numeric_limits<double>::infinity(), 0)));
+    EXPECT_FALSE(rotatedPixelLayer(layerOf(QSize(10, 10), QRectF(0, 0, 0, 10)), 10, QPointF(0, 0)));
+    // A tiny frame over a large image: a density that makes the working size
+    // far beyond the limits is refused without allocating it.
+    ImageEditorLayer dense = layerOf(QSize(10, 10), QRectF(0, 0, 1e-6, 10));
+    EXPECT_FALSE(rotatedPixelLayer(dense, 30, QPointF(0, 0)));
+
+    struct Case { double w, h; bool valid; };
+    const Case cases[] = {
+        {0.4, 0.4, true},  {1, 1, true},          {30000, 1, true},     {30001, 1, false},
+        {16384, 16384, true}, {16385, 16384, false}, {0, 5, false},     {-1, 5, false},
+        {nan, 1, false},   {1, std::pow(2.0, 61), false}, {1e300, 1e300, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isValidLayerPixelSize(c.w, c.h), c.valid) << c.w << " x " << c.h;
+}
+
+TEST(RotatedLayerCopy, TheVectorMaskTurnsWithTheImage)
+{
+    ImageEditorShapeContent mask;
+    mask.pathAnchors = {{QPointF(0, 0), std::nullopt, QPointF(100, 0)}};
+    // 100 x 50 image, working size the same, turned a quarter: 50 x 100.
+    const ImageEditorShapeContent turned =
+        rotatedVectorMask(mask, QSizeF(100, 50), QSizeF(100, 50), QSizeF(50, 100), 0, 1);
+    EXPECT_NEAR(turned.pathAnchors[0].point.x(), 50, 1e-9); // the top-left corner goes to the top-right
+    EXPECT_NEAR(turned.pathAnchors[0].point.y(), 0, 1e-9);
+    EXPECT_FALSE(turned.pathAnchors[0].inControl);
+    EXPECT_NEAR(turned.pathAnchors[0].outControl->y(), 100, 1e-9);
+}
+
+} // namespace
+} // namespace nilt
