@@ -4,7 +4,9 @@
 
 #include "canvas/ImageEditorRulerGeometry.h"
 #include "canvas/ImageEditorSpacingGuideLabelLayout.h"
+#include "canvas/ImageEditorToolPreviewOverlayContent.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 #include "ui/canvas/ImageEditorCanvasBaseLayers.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "workspace/state/ImageEditorViewState.h"
@@ -240,6 +242,33 @@ TEST_F(OverlayCanvasTest, AGuideHandleMovesItsGuideLiveAndPinsItToTheCanvas)
     edit([](ImageEditorDocument& d) { d.areGuidesLocked = true; });
     drag(onGuide, viewPoint({300, 150}));
     EXPECT_EQ(position(), 100);
+}
+
+TEST_F(OverlayCanvasTest, APatchDragLineCarriesTheSelectionOutlineMovedByTheDragInDocumentPixels)
+{
+    ImageEditorViewState state;
+    state.dragStart = QPointF(100, 100);
+    state.dragEnd = QPointF(110, 100);
+    const auto contours = [&](ImageEditorTool tool) {
+        const auto content =
+            ImageEditorToolPreviewOverlayGeometry::content(vm(), state, tool, rect(), Qt::NoModifier);
+        return content.dragLine ? content.dragLine->shiftedSelectionContours : std::vector<std::vector<QPointF>>{};
+    };
+    EXPECT_TRUE(contours(ImageEditorTool::patchTool).empty()) << "no selection: the drag line alone";
+
+    vm().selectionSettings.selectionEdgeGeometry =
+        ImageEditorSelectionEdgeGeometry{{{{50, 50}, {90, 50}, {90, 80}}, {{7, 7}}}};
+    const auto shifted = contours(ImageEditorTool::patchTool);
+    ASSERT_EQ(shifted.size(), 2u);
+    ASSERT_EQ(shifted[0].size(), 3u) << "left open, as it arrived";
+    const std::vector<QPointF> original{{50, 50}, {90, 50}, {90, 80}};
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        const QPointF expected = viewPoint(original[i] + QPointF(10, 0));
+        EXPECT_NEAR(shifted[0][i].x(), expected.x(), 1e-9) << i;
+        EXPECT_NEAR(shifted[0][i].y(), expected.y(), 1e-9) << i;
+    }
+    EXPECT_EQ(shifted[1].size(), 1u) << "a single point adds no segment but keeps its place";
+    EXPECT_TRUE(contours(ImageEditorTool::gradient).empty()) << "the gradient line has no outline";
 }
 
 } // namespace
