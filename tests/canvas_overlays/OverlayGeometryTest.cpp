@@ -1,5 +1,5 @@
 // The widget-free geometry of the grid, rulers, guides and spacing labels,
-// and the guide drag's undo step.
+// the guide drag's undo step and the canvas aid toggles.
 #include "support/ViewModelTestSupport.h"
 
 #include "canvas/ImageEditorDocumentGridGeometry.h"
@@ -8,6 +8,8 @@
 #include "canvas/ImageEditorSpacingGuideLabelLayout.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/pointer/ImageEditorSpacingGuideText.h"
+#include "platform/L10n.h"
+#include "pointer/ImageEditorCanvasAidToggles.h"
 #include "pointer/ImageEditorObjectDistanceMeasurement.h"
 #include "pointer/ImageEditorRulerGuides.h"
 
@@ -288,6 +290,59 @@ TEST_F(GuideMoveTest, LockedGuidesAndOtherGuidesDoNotMove)
     EXPECT_EQ(position(), 100);
     beginGuideMove(vm(), QUuid::createUuid()); // no such guide
     EXPECT_FALSE(vm().liveEdit.movingGuideID);
+}
+
+TEST(CanvasAidToggles, EachFlipsItsFlagAndOnlyGuideLockingIsUndone)
+{
+    test::ViewModelFixture fixture(QStringLiteral("aids.png"), 40, 30);
+    ImageEditorViewModel& vm = fixture.model();
+    const struct {
+        void (*toggle)(ImageEditorViewModel&);
+        bool ImageEditorDocument::*flag;
+        const char* onKey;
+        const char* offKey;
+    } cases[] = {
+        {toggleExtras, &ImageEditorDocument::areExtrasVisible, "extrasVisible", "extrasHidden"},
+        {toggleRulers, &ImageEditorDocument::areRulersVisible, "rulersVisible", "rulersHidden"},
+        {toggleGuides, &ImageEditorDocument::areGuidesVisible, "guidesVisible", "guidesHidden"},
+        {toggleGuideSnapping, &ImageEditorDocument::isGuideSnappingEnabled, "guidesSnappingOn", "guidesSnappingOff"},
+        {toggleSelectionEdges, &ImageEditorDocument::areSelectionEdgesVisible, "selectionEdgesVisible",
+         "selectionEdgesHidden"},
+        {toggleTransformControls, &ImageEditorDocument::areTransformControlsVisible, "transformControlsVisible",
+         "transformControlsHidden"},
+        {toggleGrid, &ImageEditorDocument::isGridVisible, "gridVisible", "gridHidden"},
+    };
+    const auto status = [](const char* key) { return L10n::string(QStringLiteral("imageEditor.status.") + key); };
+    for (const auto& c : cases) {
+        const bool before = vm.document.get().*c.flag;
+        const std::size_t entries = vm.document.get().history.size();
+        c.toggle(vm);
+        EXPECT_EQ(vm.document.get().*c.flag, !before) << c.onKey;
+        EXPECT_EQ(vm.workspace.statusText.get(), status(before ? c.offKey : c.onKey));
+        EXPECT_EQ(vm.document.get().history.size(), entries) << c.onKey << ": no history";
+        c.toggle(vm);
+        EXPECT_EQ(vm.document.get().*c.flag, before) << c.onKey;
+    }
+
+    toggleGuidesLocked(vm);
+    EXPECT_TRUE(vm.document.get().areGuidesLocked);
+    EXPECT_EQ(vm.workspace.statusText.get(), status("guidesLocked"));
+    vm.undo();
+    EXPECT_FALSE(vm.document.get().areGuidesLocked) << "undo after locking unlocks";
+
+    // Snapping to a hidden grid shows it; turning snapping off leaves it.
+    fixture.editDocument([](ImageEditorDocument& d) {
+        d.isGridVisible = false;
+        d.areExtrasVisible = false;
+    });
+    toggleGridSnapping(vm);
+    EXPECT_TRUE(vm.document.get().isGridSnappingEnabled);
+    EXPECT_TRUE(vm.document.get().isGridVisible);
+    EXPECT_TRUE(vm.document.get().areExtrasVisible);
+    toggleGridSnapping(vm);
+    EXPECT_FALSE(vm.document.get().isGridSnappingEnabled);
+    EXPECT_TRUE(vm.document.get().isGridVisible);
+    EXPECT_EQ(vm.workspace.statusText.get(), status("gridSnappingOff"));
 }
 
 } // namespace
