@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 #include "input/ImageEditorShiftConstrainedDrag.h"
 #include "platform/RectMath.h"
 #include "selection/ImageEditorMarqueeRect.h"
@@ -139,7 +140,23 @@ ImageEditorToolPreviewOverlayContent ImageEditorToolPreviewOverlayGeometry::cont
     const QPointF end = *state.dragEnd;
     if (tool == ImageEditorTool::gradient || tool == ImageEditorTool::patchTool) {
         const QPointF constrained = tool == ImageEditorTool::gradient ? shiftConstrainedDragPoint(state, end) : end;
-        content.dragLine = Content::DragLine{map(start), map(constrained), start, end};
+        content.dragLine = Content::DragLine{map(start), map(constrained), start, end, {}};
+        if (tool == ImageEditorTool::patchTool) {
+            // The offset is taken in document pixels, so the outline lands
+            // where the patch will be taken from at every zoom.
+            const QPointF offset = end - start;
+            if (const auto& edges = viewModel.selectionSettings.selectionEdgeGeometry.get()) {
+                for (const std::vector<QPointF>& contour : edges->contours) {
+                    if (contour.empty())
+                        continue;
+                    std::vector<QPointF> shifted;
+                    shifted.reserve(contour.size());
+                    for (const QPointF point : contour)
+                        shifted.push_back(map(point + offset));
+                    content.dragLine->shiftedSelectionContours.push_back(std::move(shifted));
+                }
+            }
+        }
     } else if (drawsDragRect(tool)) {
         QRectF rect;
         if (tool == ImageEditorTool::marquee) {

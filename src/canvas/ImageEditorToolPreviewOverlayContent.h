@@ -40,6 +40,9 @@ struct ImageEditorToolPreviewOverlayContent {
         QPointF viewEnd;
         QPointF imageStart;
         QPointF imageEnd;
+        // The patch tool only: the selection's edges moved by the drag, in
+        // view points, left open as they arrive; empty without a selection.
+        std::vector<std::vector<QPointF>> shiftedSelectionContours;
     };
     // 5. A marquee, crop, text or shape drag.
     struct DragRect {

@@ -14,10 +14,16 @@ class ImageEditorViewModel;
 // rulers on so the new guide shows. Allowed while guides are locked.
 void addGuide(ImageEditorViewModel& viewModel, ImageEditorGuideOrientation orientation, double position);
 
-// Moves one ruler guide to `position` (placed as above) as one undo step
-// with the history entry "imageEditor.history.guideMove", and shows the
-// guides. Locked guides do not move (status "imageEditor.status.guidesLocked");
-// a move of less than 0.1 pixel, or of a guide that is gone, changes nothing.
+// One drag of an existing guide, from its first change to its end, is one
+// undo step at most. The begin records that step (nothing while a move is
+// already open, or while guides are locked: status
+// "imageEditor.status.guidesLocked"); each move places the guide as
+// `addGuide` does and stores it only when it changes by 0.1 pixel or more;
+// the finish appends "imageEditor.history.guideMove" when the guide changed
+// and otherwise withdraws the step, so a drag that ends where it started
+// leaves no trace.
+void beginGuideMove(ImageEditorViewModel& viewModel, const QUuid& id);
 void moveGuide(ImageEditorViewModel& viewModel, const QUuid& id, double position);
+void finishGuideMove(ImageEditorViewModel& viewModel);
 
 } // namespace nilt

@@ -1,7 +1,6 @@
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "canvas/ImageEditorCropOverlayPlan.h"
-#include "canvas/ImageEditorRulerTicks.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
 #include "workspace/state/ImageEditorViewState.h"
@@ -101,34 +100,6 @@ TEST(CanvasDisplayImageCache, HalvesByAveragingAndRebuildsOnlyForANewImage)
     EXPECT_EQ(cache.image(source, 30).size(), QSize(1, 1)) << "levels stop at one pixel";
     source.setPixel(0, 0, qRgba(0, 0, 255, 255)); // a new cache key
     EXPECT_NE(cache.image(source, 2).cacheKey(), kept);
-}
-
-TEST(RulerTicks, StepsStayReadableAndFollowTheCanvas)
-{
-    using namespace ImageEditorRulerTicks;
-    EXPECT_EQ(majorStep(1), 100);   // 100 px at 1 pt/px: 100 pt apart
-    EXPECT_EQ(majorStep(0.1), 1000);
-    EXPECT_EQ(majorStep(10), 10);
-    EXPECT_EQ(majorStep(64), 1);
-    EXPECT_EQ(majorStep(0), 0);
-
-    // A 1000 px canvas shown 500 pt wide from x = 100: labels every 200 px.
-    const auto marks = ticks(100, 500, 1000, 0, 700);
-    ASSERT_FALSE(marks.empty());
-    for (const Tick& tick : marks) {
-        EXPECT_DOUBLE_EQ(tick.viewPosition, 100 + tick.value * 0.5);
-        EXPECT_EQ(tick.isMajor, std::fmod(tick.value, 200) == 0) << tick.value;
-    }
-    EXPECT_LT(marks.front().value, 0) << "marks continue left of the canvas";
-    // Panning moves every mark with the canvas.
-    const auto panned = ticks(130, 500, 1000, 0, 700);
-    const auto at = [](const std::vector<Tick>& list, double value) {
-        for (const Tick& tick : list)
-            if (tick.value == value)
-                return tick.viewPosition;
-        return -1.0;
-    };
-    EXPECT_DOUBLE_EQ(at(panned, 400) - at(marks, 400), 30);
 }
 
 TEST(CropOverlayPlan, ShieldOpacityGuidesAndHandles)

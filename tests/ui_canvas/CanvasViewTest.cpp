@@ -78,10 +78,13 @@ TEST_F(CanvasViewTest, ShowsTheDocumentInTheDisplayedRectOverTheBackdrop)
     const QRectF rect = canvas.displayedCanvasRect();
     EXPECT_EQ(rect, ImageEditorCanvasGeometry::canvasRect({400, 300}, {1000, 700}, 1, {0, 0}));
 
+    // The rulers hug the canvas; without them the space above it shows the
+    // backdrop and the shadow alone.
+    viewModel().document.modify([](ImageEditorDocument& document) { document.areRulersVisible = false; });
     const QImage shot = frame();
     EXPECT_EQ(shot.pixel(rect.center().toPoint()), qRgb(255, 0, 0));
     EXPECT_EQ(shot.pixel(rect.topLeft().toPoint() + QPoint(3, 3)), qRgb(255, 0, 0));
-    // Off the canvas, away from the rulers and the shadow: the backdrop.
+    // Off the canvas, away from the shadow: the backdrop.
     EXPECT_EQ(shot.pixel(990, 40), grey(0.11));
     // The shadow darkens below the canvas more than above it.
     const int x = int(rect.center().x());
@@ -323,10 +326,11 @@ TEST_F(CanvasViewTest, RulersFollowTheirOwnFlagAndMakeGuidesByDragging)
     });
     settle();
     EXPECT_TRUE(rulers->isPresent(canvas.overlayContext())) << "extras do not hide the rulers";
-    EXPECT_NE(frame().pixel(990, 8), grey(0.11));
-
     const QRectF rect = canvas.displayedCanvasRect();
-    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {rect.center().x(), 8});
+    const QPointF onTopBand(rect.center().x(), rect.top() - 11);
+    EXPECT_NE(frame().pixel(onTopBand.toPoint()), grey(0.11)) << "the band hugs the canvas";
+
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, onTopBand);
     send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, rect.center());
     settle();
     ASSERT_TRUE(editorView.state().activeGuideDrag) << "the new guide follows the pointer";
@@ -334,8 +338,8 @@ TEST_F(CanvasViewTest, RulersFollowTheirOwnFlagAndMakeGuidesByDragging)
     settle();
     const auto& guides = viewModel().document.get().guides;
     ASSERT_EQ(guides.size(), 1u);
-    EXPECT_EQ(guides.front().orientation, ImageEditorGuideOrientation::horizontal);
-    EXPECT_EQ(guides.front().position, 150);
+    EXPECT_EQ(guides.front().orientation, ImageEditorGuideOrientation::vertical) << "the top band places by x";
+    EXPECT_EQ(guides.front().position, 200);
     EXPECT_TRUE(viewModel().document.get().areExtrasVisible) << "a new guide shows the extras";
     EXPECT_FALSE(editorView.state().activeGuideDrag);
 

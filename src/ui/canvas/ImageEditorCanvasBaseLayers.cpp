@@ -1,16 +1,26 @@
 #include "ui/canvas/ImageEditorCanvasBaseLayers.h"
 
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
+#include "canvas/ImageEditorDocumentGridGeometry.h"
+#include "canvas/ImageEditorGuidesOverlayGeometry.h"
+#include "canvas/ImageEditorRulerGeometry.h"
+#include "canvas/ImageEditorSpacingGuideLabelLayout.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
+#include "editor/pointer/ImageEditorSpacingGuideText.h"
+#include "input/ImageEditorCanvasGestureState.h"
 #include "pixels/GaussianBlur.h"
+#include "pointer/ImageEditorObjectDistanceMeasurement.h"
 #include "pointer/ImageEditorRulerGuides.h"
 #include "selection/ImageEditorCanvasDisplayImage.h"
+#include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/state/ImageEditorViewGeometry.h"
 #include "workspace/state/ImageEditorViewState.h"
 
+#include <QFontDatabase>
+#include <QLineF>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +31,8 @@
 
 namespace nilt {
 namespace {
+
+namespace S = ImageEditorCanvasStrokes;
 
 QColor grey(double white, double opacity = 1.0)
 {
@@ -185,113 +197,116 @@ bool ImageEditorCanvasGridLayer::isPresent(const ImageEditorCanvasOverlayContext
 
 void ImageEditorCanvasGridLayer::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
 {
+    namespace Grid = ImageEditorDocumentGridGeometry;
     const ImageEditorDocument& document = context.viewModel.document.get();
-    const double spacing = document.gridSpacing;
     const QSizeF canvas = context.canvasSize;
-    const QRectF rect = context.canvasRect;
-    if (!(spacing > 0) || !std::isfinite(spacing) || !(canvas.width() > 0) || !(canvas.height() > 0))
-        return;
-    const double stepX = rect.width() / canvas.width() * spacing;
-    const double stepY = rect.height() / canvas.height() * spacing;
-    // Lines closer than this many points would only grey the canvas over.
-    constexpr double minimumStep = 4;
-    if (!(stepX >= minimumStep) || !(stepY >= minimumStep))
-        return;
-    const QRectF visible = rect.intersected(viewBounds(context));
-    if (visible.isEmpty())
-        return;
-    QPainterPath lines;
-    const double firstX = rect.left() + std::ceil((visible.left() - rect.left()) / stepX) * stepX;
-    for (double x = firstX; x <= visible.right(); x += stepX) {
-        lines.moveTo(x, visible.top());
-        lines.lineTo(x, visible.bottom());
+    const double step = Grid::step(document.gridSpacing);
+    // Major and minor lines each in one path: two strokes a frame whatever
+    // the number of lines.
+    QPainterPath major;
+    QPainterPath minor;
+    for (const Grid::Line& line : Grid::lines(canvas.width(), step)) {
+        QPainterPath& path = line.isMajor ? major : minor;
+        path.moveTo(context.viewPoint(QPointF(line.position, 0)));
+        path.lineTo(context.viewPoint(QPointF(line.position, canvas.height())));
     }
-    const double firstY = rect.top() + std::ceil((visible.top() - rect.top()) / stepY) * stepY;
-    for (double y = firstY; y <= visible.bottom(); y += stepY) {
-        lines.moveTo(visible.left(), y);
-        lines.lineTo(visible.right(), y);
+    for (const Grid::Line& line : Grid::lines(canvas.height(), step)) {
+        QPainterPath& path = line.isMajor ? major : minor;
+        path.moveTo(context.viewPoint(QPointF(0, line.position)));
+        path.lineTo(context.viewPoint(QPointF(canvas.width(), line.position)));
     }
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(QColor(128, 128, 128, 110), 0));
-    painter.drawPath(lines);
+    painter.setBrush(Qt::NoBrush);
+    painter.strokePath(minor, S::solid(S::white(0.18), 0.55));
+    painter.strokePath(major, S::solid(S::white(0.34), 0.85));
 }
 
 // --- guides ------------------------------------------------------------------
 
 namespace {
 
-void drawGuideLine(QPainter& painter, const ImageEditorCanvasOverlayContext& context,
-                   ImageEditorGuideOrientation orientation, double position)
+namespace Guides = ImageEditorGuidesOverlayGeometry;
+namespace Label = ImageEditorSpacingGuideLabelLayout;
+
+void strokeGuideLine(QPainter& painter, const ImageEditorCanvasOverlayContext& context,
+                     ImageEditorGuideOrientation orientation, double position, const QPen& pen)
 {
     if (!std::isfinite(position))
         return;
-    const QRectF view = viewBounds(context);
-    if (orientation == ImageEditorGuideOrientation::vertical) {
-        const double x = context.viewPoint(QPointF(position, 0)).x();
-        painter.drawLine(QPointF(x, view.top()), QPointF(x, view.bottom()));
-    } else {
-        const double y = context.viewPoint(QPointF(0, position)).y();
-        painter.drawLine(QPointF(view.left(), y), QPointF(view.right(), y));
-    }
+    painter.setPen(pen);
+    painter.drawLine(Guides::guideLine(orientation, position, context.canvasRect, context.canvasSize));
 }
 
-void drawSpacingSegment(QPainter& painter, const ImageEditorCanvasOverlayContext& context,
-                        const ImageEditorSpacingGuide& guide)
+// The measured lines to show: a snapping move's spacing guides, else the
+// Option readout towards what lies under the pointer.
+std::vector<ImageEditorSpacingGuide> spacingGuides(const ImageEditorCanvasOverlayContext& context)
 {
-    const QPointF start = context.viewPoint(guide.start);
-    const QPointF end = context.viewPoint(guide.end);
-    painter.drawLine(start, end);
-    // End ticks across the segment.
-    const bool alongX = guide.orientation == ImageEditorGuideOrientation::horizontal;
-    const QPointF tick = alongX ? QPointF(0, 4) : QPointF(4, 0);
-    painter.drawLine(start - tick, start + tick);
-    painter.drawLine(end - tick, end + tick);
-    const double length = alongX ? std::abs(guide.end.x() - guide.start.x()) : std::abs(guide.end.y() - guide.start.y());
-    const QString text = QLocale().toString(std::round(length), 'f', 0);
-    QFont font = painter.font();
-    font.setPointSizeF(9);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    const QSizeF size(metrics.horizontalAdvance(text) + 8, metrics.height() + 2);
-    const QPointF middle = (start + end) / 2;
-    const QRectF label(middle - QPointF(size.width() / 2, size.height() / 2), size);
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ImageEditorTheme::qColor(ImageEditorTheme::accent()));
-    painter.drawRoundedRect(label, 3, 3);
-    painter.setPen(Qt::white);
-    painter.drawText(label, Qt::AlignCenter, text);
-    painter.restore();
+    const ImageEditorViewModel& viewModel = context.viewModel;
+    if (const auto& active = viewModel.liveEdit.activeSpacingGuides.get(); !active.empty())
+        return active;
+    const ImageEditorViewState& state = context.state;
+    if (!state.hoverViewPoint)
+        return {};
+    if (!ImageEditorObjectDistanceInspectionPolicy::isActive(
+            viewModel.workspace.selectedLeftSidebarTab.get(), viewModel.tool.selectedTool.get(),
+            state.canvasModifierFlags, isCanvasInteractionInProgress(viewModel, state)))
+        return {};
+    const std::optional<QPointF> point = context.imagePointInside(*state.hoverViewPoint);
+    if (!point)
+        return {};
+    return hoverDistanceMeasurements(viewModel, *point);
 }
 
 } // namespace
 
+void drawSpacingGuideLabel(QPainter& painter, const ImageEditorSpacingGuide& guide,
+                           const ImageEditorCanvasOverlayContext& context)
+{
+    const QString text = distanceText(guide, QLocale());
+    const QPointF start = context.viewPoint(guide.start);
+    const QPointF end = context.viewPoint(guide.end);
+    const QRectF box = Label::box(text, Label::center(text, guide.orientation, start, end, context.canvasRect));
+    painter.setPen(S::solid(ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.82), 0.75));
+    painter.setBrush(grey(0.11, 0.88));
+    painter.drawRoundedRect(box, Label::cornerRadius, Label::cornerRadius);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(9);
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(grey(0.92));
+    painter.drawText(box, Qt::AlignCenter, text);
+}
+
 void ImageEditorCanvasGuidesLayer::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
 {
     const ImageEditorDocument& document = context.viewModel.document.get();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    if (document.areExtrasVisible && document.areGuidesVisible && !document.guides.empty()) {
-        painter.setPen(QPen(RGBAColor::systemCyan().toQColor(), 1));
+    painter.setBrush(Qt::NoBrush);
+    if (document.areExtrasVisible && document.areGuidesVisible) {
+        const QPen pen = S::dashed(S::faded(RGBAColor::systemCyan().toQColor(), 0.82), 1, 5, 4);
         for (const ImageEditorGuide& guide : document.guides)
-            drawGuideLine(painter, context, guide.orientation, guide.position);
+            strokeGuideLine(painter, context, guide.orientation, guide.position, pen);
     }
     if (const auto& drag = context.state.activeGuideDrag) {
-        painter.setPen(QPen(RGBAColor::systemYellow().toQColor(), 1));
-        drawGuideLine(painter, context, drag->orientation, drag->position);
+        strokeGuideLine(painter, context, drag->orientation, drag->position,
+                        S::dashed(S::faded(RGBAColor::systemYellow().toQColor(), 0.9), 1.4, 3, 3));
     }
-    const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
-    const auto& alignment = context.viewModel.liveEdit.activeAlignmentGuides.get();
-    if (!alignment.empty()) {
-        painter.setPen(QPen(accent, 1));
-        for (const ImageEditorAlignmentGuide& guide : alignment)
-            drawGuideLine(painter, context, guide.orientation, guide.position);
-    }
-    const auto& spacing = context.viewModel.liveEdit.activeSpacingGuides.get();
-    if (!spacing.empty()) {
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(QPen(accent, 1));
-        for (const ImageEditorSpacingGuide& guide : spacing)
-            drawSpacingSegment(painter, context, guide);
+    const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.96);
+    const QPen alignmentPen = S::dashed(accent, 1.5, 4, 3);
+    for (const ImageEditorAlignmentGuide& guide : context.viewModel.liveEdit.activeAlignmentGuides.get())
+        strokeGuideLine(painter, context, guide.orientation, guide.position, alignmentPen);
+    const QPen spacingPen = S::dashed(accent, 1.5, 2, 2);
+    for (const ImageEditorSpacingGuide& guide : spacingGuides(context)) {
+        const QPointF start = context.viewPoint(guide.start);
+        const QPointF end = context.viewPoint(guide.end);
+        QPainterPath path(start);
+        path.lineTo(end);
+        for (const QLineF& tick : Guides::spacingTicks(guide.orientation, start, end)) {
+            path.moveTo(tick.p1());
+            path.lineTo(tick.p2());
+        }
+        painter.save();
+        painter.strokePath(path, spacingPen);
+        drawSpacingGuideLabel(painter, guide, context);
+        painter.restore();
     }
 }
 
@@ -301,15 +316,9 @@ namespace {
 
 std::optional<ImageEditorGuide> guideAt(QPointF viewPoint, const ImageEditorCanvasOverlayContext& context)
 {
-    const ImageEditorDocument& document = context.viewModel.document.get();
-    // The topmost (last added) guide wins where strips overlap.
-    for (auto it = document.guides.rbegin(); it != document.guides.rend(); ++it) {
-        const bool vertical = it->orientation == ImageEditorGuideOrientation::vertical;
-        const QPointF onView = context.viewPoint(QPointF(it->position, it->position));
-        const double distance = vertical ? std::abs(viewPoint.x() - onView.x()) : std::abs(viewPoint.y() - onView.y());
-        if (distance <= ImageEditorCanvasGuideHandlesLayer::halfStripWidth)
-            return *it;
-    }
+    const std::vector<ImageEditorGuide>& guides = context.viewModel.document.get().guides;
+    if (const auto index = Guides::handleIndexAt(viewPoint, guides, context.canvasRect, context.canvasSize))
+        return guides[*index];
     return std::nullopt;
 }
 
@@ -327,40 +336,44 @@ bool ImageEditorCanvasGuideHandlesLayer::pointerPressed(const ImageEditorCanvasP
     const std::optional<ImageEditorGuide> guide = guideAt(event.viewPoint, context);
     if (!guide)
         return false;
-    draggedGuideID_ = guide->id;
-    context.editorView.updateState([&](ImageEditorViewState& state) {
-        state.activeGuideDrag = ImageEditorGuideDrag{guide->orientation, guide->position};
-    });
+    dragged_ = DraggedGuide{guide->id, guide->orientation};
+    // The drag follows the pointer from the press on, as a drag that needs
+    // no distance to start.
+    pointerDragged(event, context);
     return true;
 }
 
 void ImageEditorCanvasGuideHandlesLayer::pointerDragged(const ImageEditorCanvasPointerEvent& event,
                                                         const ImageEditorCanvasOverlayContext& context)
 {
-    if (!draggedGuideID_ || !context.state.activeGuideDrag)
+    if (!dragged_)
         return;
-    const QPointF image = context.clampedImagePoint(event.viewPoint);
-    const bool vertical = context.state.activeGuideDrag->orientation == ImageEditorGuideOrientation::vertical;
-    const double position = std::round(vertical ? image.x() : image.y());
+    const double position = ImageEditorRulerGeometry::guidePositionForViewPoint(
+        dragged_->orientation, event.viewPoint, context.canvasRect, context.canvasSize);
+    if (!context.state.activeGuideDrag)
+        beginGuideMove(context.viewModel, dragged_->id);
     context.editorView.updateState([&](ImageEditorViewState& state) {
-        if (state.activeGuideDrag)
-            state.activeGuideDrag->position = position;
+        state.activeGuideDrag = ImageEditorGuideDrag{dragged_->orientation, position};
     });
+    moveGuide(context.viewModel, dragged_->id, position);
 }
 
 void ImageEditorCanvasGuideHandlesLayer::pointerReleased(const ImageEditorCanvasPointerEvent&,
                                                          const ImageEditorCanvasOverlayContext& context)
 {
-    const std::optional<QUuid> id = std::exchange(draggedGuideID_, std::nullopt);
-    const std::optional<ImageEditorGuideDrag> drag = context.state.activeGuideDrag;
-    context.editorView.updateState([](ImageEditorViewState& state) { state.activeGuideDrag.reset(); });
-    if (id && drag)
-        moveGuide(context.viewModel, *id, drag->position);
+    endDrag(context);
 }
 
 void ImageEditorCanvasGuideHandlesLayer::pointerCancelled(const ImageEditorCanvasOverlayContext& context)
 {
-    draggedGuideID_.reset();
+    endDrag(context);
+}
+
+void ImageEditorCanvasGuideHandlesLayer::endDrag(const ImageEditorCanvasOverlayContext& context)
+{
+    if (!std::exchange(dragged_, std::nullopt))
+        return;
+    finishGuideMove(context.viewModel);
     context.editorView.updateState([](ImageEditorViewState& state) { state.activeGuideDrag.reset(); });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
+#include "document/ImageEditorGuide.h"
+#include "editor/pointer/ImageEditorSpacingGuide.h"
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
 
 #include <QImage>
@@ -55,23 +57,32 @@ public:
     void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
 };
 
-// The document grid over the displayed canvas, with extras and the grid on.
+// The document grid over the displayed canvas, with extras and the grid on:
+// every fourth line stronger, the last line of each axis on the canvas edge.
 class ImageEditorCanvasGridLayer final : public ImageEditorCanvasOverlay {
 public:
     [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
     void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
 };
 
-// The document guides, the guide being dragged, the smart alignment guides
-// and the spacing segments of a move.
+// Back to front: the document guides (with extras and guides shown), the
+// guide being dragged, the smart alignment guides of a move, and the
+// measured spacing guides with their distance labels: a snapping move's, or
+// with Option held over the canvas the distances from the selection to what
+// lies under the pointer.
 class ImageEditorCanvasGuidesLayer final : public ImageEditorCanvasOverlay {
 public:
     void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
 };
 
-// A draggable strip over each document guide while guides are shown and
-// unlocked. The guide follows the pointer as the dragged guide and lands
-// where the drag ends, at a whole pixel inside the canvas.
+// The distance label of one spacing guide, kept inside the canvas.
+void drawSpacingGuideLabel(QPainter& painter, const ImageEditorSpacingGuide& guide,
+                           const ImageEditorCanvasOverlayContext& context);
+
+// A 12-point strip over each document guide while guides are shown and
+// unlocked. Dragging it moves the guide live, by whole pixels held to the
+// canvas, as one undo step; a drag that leaves it where it was leaves no
+// history.
 class ImageEditorCanvasGuideHandlesLayer final : public ImageEditorCanvasOverlay {
 public:
     [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
@@ -86,11 +97,14 @@ public:
     [[nodiscard]] std::optional<QCursor> cursorAt(QPointF viewPoint,
                                                   const ImageEditorCanvasOverlayContext& context) const override;
 
-    // Half the strip's width on each side of the guide line, in view points.
-    static constexpr double halfStripWidth = 3;
-
 private:
-    std::optional<QUuid> draggedGuideID_;
+    struct DraggedGuide {
+        QUuid id;
+        ImageEditorGuideOrientation orientation;
+    };
+    void endDrag(const ImageEditorCanvasOverlayContext& context);
+
+    std::optional<DraggedGuide> dragged_;
 };
 
 // With the move tool, a click on a slice or hotspot selects it (hotspots,

@@ -54,7 +54,7 @@ void ImageEditorCropOverlay::paint(QPainter& painter, const ImageEditorCanvasOve
     }
 
     painter.setPen(QPen(accent, 1));
-    painter.setBrush(QColor::fromRgbF(0.96f, 0.96f, 0.96f, 1));
+    painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.96f));
     for (const auto& [handle, rect] : plan->handles)
         painter.drawRoundedRect(rect, 1.5, 1.5);
 }

@@ -1,39 +1,93 @@
 #include "ui/canvas/ImageEditorRulersOverlay.h"
 
-#include "canvas/ImageEditorRulerTicks.h"
+#include "canvas/ImageEditorRulerGeometry.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "platform/L10n.h"
+#include "platform/Numeric.h"
 #include "pointer/ImageEditorRulerGuides.h"
+#include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/state/ImageEditorViewState.h"
 
-#include <QLocale>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace nilt {
 namespace {
 
-using ImageEditorRulerTicks::thickness;
+namespace Ruler = ImageEditorRulerGeometry;
+namespace S = ImageEditorCanvasStrokes;
 
-QRectF topStrip(const ImageEditorCanvasOverlayContext& context)
+QColor grey(double white, double opacity = 1.0)
 {
-    return QRectF(0, 0, context.viewSize.width(), thickness);
+    return ImageEditorTheme::qColor(RGBAColor::gray(white), opacity);
 }
 
-QRectF leftStrip(const ImageEditorCanvasOverlayContext& context)
+QString tickLabel(double value)
 {
-    return QRectF(0, 0, thickness, context.viewSize.height());
+    return L10n::format(QStringLiteral("%lld"), static_cast<qint64>(roundHalfAwayFromZero(value)));
 }
 
-QString label(double value)
+// The label's leading edge at `anchor`, its middle on the anchor's height.
+void drawLabel(QPainter& painter, const QFontMetricsF& metrics, QPointF anchor, const QString& text)
 {
-    return QLocale().toString(value, 'f', 0);
+    const double baseline = anchor.y() + (metrics.ascent() - metrics.descent()) / 2;
+    painter.drawText(QPointF(anchor.x(), baseline), text);
 }
 
 } // namespace
+
+void drawRulers(QPainter& painter, const QRectF& r, QSizeF canvasSize)
+{
+    if (!(r.width() > 0) || !(r.height() > 0))
+        return;
+    const Ruler::Bands bands = Ruler::bands(r);
+    const QColor background = grey(0.29, 0.94);
+    painter.fillRect(bands.top, background);
+    painter.fillRect(bands.left, background);
+    painter.fillRect(bands.corner, grey(0.29, 0.94 * 0.9));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(S::solid(S::white(0.24), 1));
+    painter.drawRect(bands.top);
+    painter.drawRect(bands.left);
+
+    const double sx = r.width() / std::max(1.0, canvasSize.width());
+    const double sy = r.height() / std::max(1.0, canvasSize.height());
+    const auto toView = [&](QPointF point) { return ImageEditorCanvasGeometry::viewPoint(point, r, canvasSize); };
+
+    QFont font = painter.font();
+    font.setPointSizeF(8);
+    font.setWeight(QFont::Medium);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const QColor numberColor = grey(0.68);
+
+    QPainterPath ticks;
+    const double top = bands.top.bottom();
+    for (const double v : Ruler::tickValues(canvasSize.width(), Ruler::step(sx))) {
+        const double x = toView(QPointF(v, 0)).x();
+        ticks.moveTo(x, top);
+        ticks.lineTo(x, top - Ruler::tickLength);
+        painter.setPen(numberColor);
+        drawLabel(painter, metrics, QPointF(x + 3, bands.top.center().y() - 2), tickLabel(v));
+    }
+    const double left = bands.left.right();
+    for (const double v : Ruler::tickValues(canvasSize.height(), Ruler::step(sy))) {
+        const double y = toView(QPointF(0, v)).y();
+        ticks.moveTo(left, y);
+        ticks.lineTo(left - Ruler::tickLength, y);
+        painter.setPen(numberColor);
+        drawLabel(painter, metrics, QPointF(bands.left.left() + 3, y - 2), tickLabel(v));
+    }
+    painter.strokePath(ticks, S::solid(S::white(0.58), 1));
+}
 
 bool ImageEditorRulersOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
 {
@@ -42,70 +96,21 @@ bool ImageEditorRulersOverlay::isPresent(const ImageEditorCanvasOverlayContext& 
 
 void ImageEditorRulersOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
 {
-    const QRectF rect = context.canvasRect;
-    const QSizeF canvas = context.canvasSize;
-    const QRectF top = topStrip(context);
-    const QRectF left = leftStrip(context);
-    const QColor background = ImageEditorTheme::qColor(RGBAColor::gray(0.23));
-    const QColor markColor = ImageEditorTheme::qColor(RGBAColor::gray(0.68));
-    painter.fillRect(top, background);
-    painter.fillRect(left, background);
-    // The part of each ruler alongside the canvas is a shade lighter.
-    painter.fillRect(QRectF(rect.left(), 0, rect.width(), thickness).intersected(top),
-                     ImageEditorTheme::qColor(RGBAColor::gray(0.29)));
-    painter.fillRect(QRectF(0, rect.top(), thickness, rect.height()).intersected(left),
-                     ImageEditorTheme::qColor(RGBAColor::gray(0.29)));
-
-    QFont font = painter.font();
-    font.setPointSizeF(8);
-    painter.setFont(font);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    QPainterPath marks;
-    for (const auto& tick : ImageEditorRulerTicks::ticks(rect.left(), rect.width(), canvas.width(), thickness,
-                                                         context.viewSize.width())) {
-        const double x = std::round(tick.viewPosition) + 0.5;
-        marks.moveTo(x, thickness);
-        marks.lineTo(x, tick.isMajor ? 0 : thickness - 5);
-        if (tick.isMajor) {
-            painter.setPen(markColor);
-            painter.drawText(QRectF(x + 2, 0, 60, thickness - 6), Qt::AlignLeft | Qt::AlignVCenter,
-                             label(tick.value));
-        }
-    }
-    for (const auto& tick : ImageEditorRulerTicks::ticks(rect.top(), rect.height(), canvas.height(), thickness,
-                                                         context.viewSize.height())) {
-        const double y = std::round(tick.viewPosition) + 0.5;
-        marks.moveTo(thickness, y);
-        marks.lineTo(tick.isMajor ? 0 : thickness - 5, y);
-        if (tick.isMajor) {
-            painter.save();
-            painter.translate(0, y);
-            painter.rotate(-90);
-            painter.setPen(markColor);
-            painter.drawText(QRectF(-62, 0, 60, thickness - 6), Qt::AlignRight | Qt::AlignVCenter, label(tick.value));
-            painter.restore();
-        }
-    }
-    painter.setPen(QPen(markColor, 0));
-    painter.drawPath(marks);
-    // The corner where the rulers meet, and their inner edges.
-    painter.fillRect(QRectF(0, 0, thickness, thickness), background);
-    painter.setPen(QPen(ImageEditorTheme::qColor(ImageEditorTheme::border()), 0));
-    painter.drawLine(QPointF(0, thickness - 0.5), QPointF(context.viewSize.width(), thickness - 0.5));
-    painter.drawLine(QPointF(thickness - 0.5, 0), QPointF(thickness - 0.5, context.viewSize.height()));
+    drawRulers(painter, context.canvasRect, context.canvasSize);
 }
 
 bool ImageEditorRulersOverlay::pointerPressed(const ImageEditorCanvasPointerEvent& event,
                                               const ImageEditorCanvasOverlayContext& context)
 {
-    const bool onTop = topStrip(context).contains(event.viewPoint);
-    const bool onLeft = leftStrip(context).contains(event.viewPoint);
-    if (!onTop && !onLeft)
+    // The left band lies above the top band in the stack, but the two hit
+    // areas never overlap: each spans only its own side of the canvas.
+    if (Ruler::leftHitArea(context.canvasRect).contains(event.viewPoint))
+        draggedOrientation_ = Ruler::orientationForLeftBand();
+    else if (Ruler::topHitArea(context.canvasRect).contains(event.viewPoint))
+        draggedOrientation_ = Ruler::orientationForTopBand();
+    else
         return false;
-    // The corner belongs to neither ruler.
-    if (onTop && onLeft)
-        return true;
-    draggedOrientation_ = onTop ? ImageEditorGuideOrientation::horizontal : ImageEditorGuideOrientation::vertical;
+    pointerDragged(event, context);
     return true;
 }
 
@@ -114,9 +119,8 @@ void ImageEditorRulersOverlay::pointerDragged(const ImageEditorCanvasPointerEven
 {
     if (!draggedOrientation_)
         return;
-    const QPointF image = context.imagePoint(event.viewPoint);
-    const bool vertical = *draggedOrientation_ == ImageEditorGuideOrientation::vertical;
-    const double position = std::round(vertical ? image.x() : image.y());
+    const double position = Ruler::guidePositionForViewPoint(*draggedOrientation_, event.viewPoint,
+                                                             context.canvasRect, context.canvasSize);
     context.editorView.updateState([&](ImageEditorViewState& state) {
         state.activeGuideDrag = ImageEditorGuideDrag{*draggedOrientation_, position};
     });
@@ -127,14 +131,10 @@ void ImageEditorRulersOverlay::pointerReleased(const ImageEditorCanvasPointerEve
 {
     const std::optional<ImageEditorGuideOrientation> orientation = std::exchange(draggedOrientation_, std::nullopt);
     context.editorView.updateState([](ImageEditorViewState& state) { state.activeGuideDrag.reset(); });
-    if (!orientation)
-        return;
-    // A drag that ends off the canvas makes nothing.
-    const std::optional<QPointF> image = context.imagePointInside(event.viewPoint);
-    if (!image)
+    if (!orientation || !Ruler::releasesOnCanvas(event.viewPoint, context.canvasRect))
         return;
     addGuide(context.viewModel, *orientation,
-             *orientation == ImageEditorGuideOrientation::vertical ? image->x() : image->y());
+             Ruler::guidePositionForViewPoint(*orientation, event.viewPoint, context.canvasRect, context.canvasSize));
 }
 
 void ImageEditorRulersOverlay::pointerCancelled(const ImageEditorCanvasOverlayContext& context)

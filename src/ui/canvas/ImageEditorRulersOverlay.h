@@ -7,12 +7,13 @@
 
 namespace nilt {
 
-// The document's rulers along the top and left edges of the canvas view,
-// shown while the document's rulers are on (whatever the extras and the
-// tool). Their marks follow the displayed canvas, so zooming and panning
-// move them with it. Dragging out of a ruler makes a new guide where the
-// drag ends on the canvas: the top ruler gives horizontal guides, the left
-// one vertical guides.
+// The rulers: a band along the top and one along the left edge of the
+// displayed canvas, counting document pixels from its top-left corner with
+// a step that follows the zoom. Shown while the document's rulers are on,
+// whatever the extras and the tool. Dragging out of a band previews a guide
+// under the pointer; releasing on the canvas adds it (the top band makes
+// vertical guides, the left band horizontal ones), releasing anywhere else
+// adds nothing.
 class ImageEditorRulersOverlay final : public ImageEditorCanvasOverlay {
 public:
     [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
@@ -28,5 +29,8 @@ public:
 private:
     std::optional<ImageEditorGuideOrientation> draggedOrientation_;
 };
+
+// Draws the bands, their borders, ticks and numbers around `canvasRect`.
+void drawRulers(QPainter& painter, const QRectF& canvasRect, QSizeF canvasSize);
 
 } // namespace nilt

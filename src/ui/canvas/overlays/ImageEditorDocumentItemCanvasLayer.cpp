@@ -20,6 +20,15 @@ QColor withOpacity(const RGBAColor& color, double opacity)
     return color.withAlpha(color.alpha * opacity).toQColor();
 }
 
+// Butt caps and miter joins: Qt's default square caps would lengthen every
+// open path end by half the width.
+QPen solidPen(const QColor& color, double width)
+{
+    QPen pen(color, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    return pen;
+}
+
 QPen dashedPen(const QColor& color, double width, double dash, double gap)
 {
     QPen pen(color, width, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
@@ -57,9 +66,9 @@ void drawSavedPaths(QPainter& painter, const std::vector<ImageEditorSavedPath>& 
     for (const ImageEditorSavedPath& path : paths) {
         const QPainterPath viewPath = savedPathViewPath(path, toView);
         const bool isSelected = path.id == selectedID;
-        painter.setPen(QPen(withOpacity(black, isSelected ? 0.62 : 0.48), 2.4));
+        painter.setPen(solidPen(withOpacity(black, isSelected ? 0.62 : 0.48), 2.4));
         painter.drawPath(viewPath);
-        painter.setPen(QPen(withOpacity(gray, isSelected ? 0.9 : 0.72), 1));
+        painter.setPen(solidPen(withOpacity(gray, isSelected ? 0.9 : 0.72), 1));
         painter.drawPath(viewPath);
     }
     for (const ImageEditorSavedPathAnchorOverlayItem& item : savedPathAnchorOverlayItems(context.viewModel)) {
@@ -72,12 +81,12 @@ void drawSavedPaths(QPainter& painter, const std::vector<ImageEditorSavedPath>& 
             painter.drawLine(anchor, handle);
             const QRectF square(handle.x() - 3, handle.y() - 3, 6, 6);
             painter.fillRect(square, withOpacity(black, 0.72));
-            painter.setPen(QPen(withOpacity(gray, 0.9), 1));
+            painter.setPen(solidPen(withOpacity(gray, 0.9), 1));
             painter.drawRect(square);
         }
         const QRectF square(anchor.x() - 3.5, anchor.y() - 3.5, 7, 7);
         painter.fillRect(square, withOpacity(gray, 0.92));
-        painter.setPen(QPen(withOpacity(black, 0.7), 1));
+        painter.setPen(solidPen(withOpacity(black, 0.7), 1));
         painter.drawRect(square);
     }
 }

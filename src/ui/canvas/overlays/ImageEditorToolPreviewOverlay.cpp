@@ -33,7 +33,8 @@ void ImageEditorToolPreviewOverlay::paint(QPainter& painter, const ImageEditorCa
                                       readouts.selectedPathControlRole.get()});
     }
     if (content.dragLine)
-        drawDragLinePreview(painter, content.dragLine->viewStart, content.dragLine->viewEnd);
+        drawDragLinePreview(painter, content.dragLine->viewStart, content.dragLine->viewEnd,
+                            content.dragLine->shiftedSelectionContours);
     if (content.dragRect) {
         namespace S = ImageEditorCanvasStrokes;
         const QRectF& rect = content.dragRect->viewRect;

@@ -137,7 +137,8 @@ void drawSelectedPathShapeOutline(QPainter& painter, const std::vector<std::vect
     painter.restore();
 }
 
-void drawDragLinePreview(QPainter& painter, QPointF viewStart, QPointF viewEnd)
+void drawDragLinePreview(QPainter& painter, QPointF viewStart, QPointF viewEnd,
+                         const std::vector<std::vector<QPointF>>& shiftedSelectionContours)
 {
     painter.save();
     drawLine(painter, viewStart, viewEnd, S::dashed(S::white(0.86), 2, 7, 5));
@@ -147,6 +148,16 @@ void drawDragLinePreview(QPainter& painter, QPointF viewStart, QPointF viewEnd)
     painter.drawEllipse(viewStart, 4, 4);
     painter.setBrush(accent(0.92));
     painter.drawEllipse(viewEnd, 4, 4);
+    if (!shiftedSelectionContours.empty()) {
+        QPainterPath contours;
+        for (const std::vector<QPointF>& contour : shiftedSelectionContours) {
+            contours.moveTo(contour.front());
+            for (std::size_t i = 1; i < contour.size(); ++i)
+                contours.lineTo(contour[i]);
+        }
+        painter.setBrush(Qt::NoBrush);
+        painter.strokePath(contours, S::dashed(S::gray(0.9), 1.5, 6, 4));
+    }
     painter.restore();
 }
 

@@ -33,7 +33,10 @@ struct ImageEditorPathElementSelection {
 void drawSelectedPathShapeOutline(QPainter& painter, const std::vector<std::vector<ImageEditorPathAnchor>>& subpaths,
                                   const ImageEditorPathElementSelection& selection);
 
-// A gradient or patch drag: the dashed line with a disc at each end.
-void drawDragLinePreview(QPainter& painter, QPointF viewStart, QPointF viewEnd);
+// A gradient or patch drag: the dashed line with a disc at each end, and for
+// a patch the selection's outline where the drag would take it from (view
+// points, open polylines).
+void drawDragLinePreview(QPainter& painter, QPointF viewStart, QPointF viewEnd,
+                         const std::vector<std::vector<QPointF>>& shiftedSelectionContours = {});
 
 } // namespace nilt
