@@ -140,6 +140,13 @@ public:
     void resetGradientOverlayMidpoint(int lowerStopIndex);
     void requestGradientOverlayStopColorActivation(int index);
 
+    // --- inspector button actions (ImageEditorViewInspectorActions.cpp) -----
+    // Renames the selected layer to the name field's draft, then shows the
+    // name the layer has.
+    void renameSelectedLayerFromDraft();
+    void copyFigmaVariables();
+    void copyFigmaVariable(const QString& name, const QString& value);
+
     // --- canvas drag gesture ------------------------------------------------
     // Every sample of a canvas press, the first included, then its release;
     // `viewSize` is the canvas view size when the press began.
