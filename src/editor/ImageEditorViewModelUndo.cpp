@@ -30,7 +30,7 @@ bool cancelOpenLiveEditBeforeStacks(ImageEditorViewModel& viewModel)
     return rollBackLayerPropertyTransaction(viewModel) || cancelPixelSelectionMove(viewModel)
         || cancelGradientOverlayMidpointEdit(viewModel) || cancelGradientOverlayStopEdit(viewModel)
         || cancelGradientOverlayAxisEdit(viewModel) || cancelGradientOverlayCenterEdit(viewModel)
-        || cancelPathAnchorMove(viewModel);
+        || cancelShapeGradientEdit(viewModel) || cancelPathAnchorMove(viewModel);
 }
 
 bool cancelTransformGesture(ImageEditorViewModel& viewModel)
@@ -274,7 +274,7 @@ bool ImageEditorViewModel::canRedo() const
     if (isLayerPropertyTransactionActive(*this) || pixelSelectionMoveTransaction || isTransformUndoTransactionOpen()
         || isPathAnchorMoveUndoTransactionActive || isEditingGradientOverlayCenter(*this)
         || isEditingGradientOverlayAxis(*this) || isEditingGradientOverlayStop(*this)
-        || isEditingGradientOverlayMidpoint(*this))
+        || isEditingGradientOverlayMidpoint(*this) || isEditingShapeGradient(*this))
         return true;
     if (hasPendingPenPathHistory())
         return !readouts.undonePendingPenPathAnchors.get().empty();

@@ -34,30 +34,33 @@ struct GradientOverlayDrag {
     std::optional<QPointF> ImageEditorViewState::*startLocation;
     std::optional<QPointF> ImageEditorViewState::*cancelledStartLocation;
     bool (*cancelEdit)(ImageEditorViewModel&);
+    bool (*isEditing)(const ImageEditorViewModel&);
 };
 
 constexpr GradientOverlayDrag midpointDrag{&ImageEditorViewState::gradientOverlayMidpointDragStartLocation,
                                            &ImageEditorViewState::cancelledGradientOverlayMidpointDragStartLocation,
-                                           cancelGradientOverlayMidpointEdit};
+                                           cancelGradientOverlayMidpointEdit, isEditingGradientOverlayMidpoint};
 constexpr GradientOverlayDrag stopDrag{&ImageEditorViewState::gradientOverlayStopDragStartLocation,
                                        &ImageEditorViewState::cancelledGradientOverlayStopDragStartLocation,
-                                       cancelGradientOverlayStopEdit};
+                                       cancelGradientOverlayStopEdit, isEditingGradientOverlayStop};
 constexpr GradientOverlayDrag axisDrag{&ImageEditorViewState::gradientOverlayAxisDragStartLocation,
                                        &ImageEditorViewState::cancelledGradientOverlayAxisDragStartLocation,
-                                       cancelGradientOverlayAxisEdit};
+                                       cancelGradientOverlayAxisEdit, isEditingGradientOverlayAxis};
 constexpr GradientOverlayDrag centerDrag{&ImageEditorViewState::gradientOverlayCenterDragStartLocation,
                                          &ImageEditorViewState::cancelledGradientOverlayCenterDragStartLocation,
-                                         cancelGradientOverlayCenterEdit};
+                                         cancelGradientOverlayCenterEdit, isEditingGradientOverlayCenter};
 
-// `wasActive`: the drag ran until its marker was just cleared.
+// `wasActive`: the view's drag ran until its marker was just cleared. The
+// view model's open edit counts too, so an edit the view lost track of is
+// still ended.
 bool cancelDrag(bool wasActive, const GradientOverlayDrag& drag, ImageEditorViewState& state,
                 ImageEditorViewModel& viewModel)
 {
-    if (!wasActive)
+    if (!wasActive && !drag.isEditing(viewModel))
         return false;
-    drag.cancelEdit(viewModel);
     state.*drag.cancelledStartLocation = state.*drag.startLocation;
     (state.*drag.startLocation).reset();
+    drag.cancelEdit(viewModel);
     return true;
 }
 
@@ -129,13 +132,15 @@ bool cancelGradientOverlayMidpointDrag(ImageEditorViewState& state, ImageEditorV
 
 bool cancelGradientOverlayStopDrag(ImageEditorViewState& state, ImageEditorViewModel& viewModel)
 {
-    const bool wasActive = std::exchange(state.activeGradientOverlayStopIndex, std::nullopt).has_value();
-    if (wasActive) {
-        state.gradientOverlayStopDragDuplicates = false;
-        state.isGradientOverlayStopDuplicateDragBlocked = false;
-        state.isGradientOverlayStopDragRemovalPreview = false;
-    }
-    return cancelDrag(wasActive, stopDrag, state, viewModel);
+    // A press whose begin was refused counts as a drag as well.
+    const bool wasActive = std::exchange(state.activeGradientOverlayStopIndex, std::nullopt).has_value()
+        || state.gradientOverlayStopDragStartLocation.has_value();
+    if (!cancelDrag(wasActive, stopDrag, state, viewModel))
+        return false;
+    state.gradientOverlayStopDragDuplicates = false;
+    state.isGradientOverlayStopDuplicateDragBlocked = false;
+    state.isGradientOverlayStopDragRemovalPreview = false;
+    return true;
 }
 
 bool cancelGradientOverlayAxisDrag(ImageEditorViewState& state, ImageEditorViewModel& viewModel)

@@ -6,23 +6,41 @@
 
 namespace nilt {
 
+bool isEditingShapeGradient(const ImageEditorViewModel& viewModel)
+{
+    return viewModel.liveEdit.editingShapeGradientLayerID.has_value();
+}
+
 void commitShapeGradientEdit(ImageEditorViewModel& viewModel)
 {
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     if (!live.editingShapeGradientLayerID)
         return;
-    const bool changed =
-        live.editingShapeGradientDidChange || layerChangedSinceNewestUndoStep(viewModel, live.editingShapeGradientLayerID);
+    // Against the step the drag recorded, not whether it ever stored: a drag
+    // that passed through changes and came back changed nothing.
+    const bool changed = layerChangedSinceNewestUndoStep(viewModel, live.editingShapeGradientLayerID);
     const QString titleKey = live.editingShapeGradientStopIndex       ? QStringLiteral("imageEditor.history.shapeGradientStop")
                              : live.editingShapeGradientMidpointIndex ? QStringLiteral("imageEditor.history.shapeGradientMidpoint")
                                                                       : QStringLiteral("imageEditor.history.shapeGradientHandle");
-    viewModel.endLiveEditUndoTransaction(viewModel.activeShapeGradientRedoStack,
-                                         viewModel.activeShapeGradientRedoThemeStates, changed);
+    // An unchanged end takes back its own step, never one below it.
+    viewModel.endLiveEditUndoTransactionRollingBack(viewModel.activeShapeGradientRedoStack,
+                                                    viewModel.activeShapeGradientRedoThemeStates, changed);
     live.returnToRest(ImageEditorLiveEditState::Gesture::shapeGradientEdit);
     if (changed)
         viewModel.appendHistoryEntry(L10n::string(titleKey));
     else
         viewModel.resetStatusToReady();
+}
+
+bool cancelShapeGradientEdit(ImageEditorViewModel& viewModel)
+{
+    if (!isEditingShapeGradient(viewModel))
+        return false;
+    viewModel.rollBackLiveEditUndoTransaction(viewModel.activeShapeGradientRedoStack,
+                                              viewModel.activeShapeGradientRedoThemeStates);
+    viewModel.liveEdit.returnToRest(ImageEditorLiveEditState::Gesture::shapeGradientEdit);
+    viewModel.resetStatusToReady();
+    return true;
 }
 
 } // namespace nilt

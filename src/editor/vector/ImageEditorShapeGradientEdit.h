@@ -4,9 +4,15 @@ namespace nilt {
 
 class ImageEditorViewModel;
 
-// Ends an on-canvas drag of a shape layer's gradient: keeps its step with
-// the history entry of what was dragged when the layer changed, and gives
-// back the parked redo history otherwise. Nothing when no drag is open.
+// An on-canvas drag of a shape layer's gradient is open (its layer id set).
+[[nodiscard]] bool isEditingShapeGradient(const ImageEditorViewModel& viewModel);
+// Ends the drag: keeps its step with the history entry of what was dragged
+// when the layer changed; otherwise drops its own step (restoring the
+// document it holds) and gives back the parked redo history. Nothing when
+// no drag is open.
 void commitShapeGradientEdit(ImageEditorViewModel& viewModel);
+// Rolls the document back to the drag's step without history. False when
+// no drag is open.
+bool cancelShapeGradientEdit(ImageEditorViewModel& viewModel);
 
 } // namespace nilt

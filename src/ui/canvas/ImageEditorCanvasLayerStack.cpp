@@ -153,4 +153,15 @@ QString ImageEditorCanvasLayerStack::helpTextAt(QPointF viewPoint, const ImageEd
     return {};
 }
 
+std::optional<std::vector<ImageEditorCanvasContextMenuItem>>
+ImageEditorCanvasLayerStack::contextMenuAt(QPointF viewPoint, const ImageEditorCanvasOverlayContext& context)
+{
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        if ((*it)->isPresent(context))
+            if (auto menu = (*it)->contextMenuAt(viewPoint, context))
+                return menu;
+    }
+    return std::nullopt;
+}
+
 } // namespace nilt

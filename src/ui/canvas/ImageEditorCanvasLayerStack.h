@@ -37,6 +37,9 @@ public:
     // the point.
     [[nodiscard]] std::optional<QCursor> cursorAt(QPointF viewPoint, const ImageEditorCanvasOverlayContext& context) const;
     [[nodiscard]] QString helpTextAt(QPointF viewPoint, const ImageEditorCanvasOverlayContext& context) const;
+    // The context menu of the topmost present item that has one there.
+    [[nodiscard]] std::optional<std::vector<ImageEditorCanvasContextMenuItem>>
+    contextMenuAt(QPointF viewPoint, const ImageEditorCanvasOverlayContext& context);
 
     [[nodiscard]] const std::vector<std::unique_ptr<ImageEditorCanvasOverlay>>& items() const { return items_; }
 

@@ -10,7 +10,9 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -76,6 +78,15 @@ struct ImageEditorCanvasPointerEvent {
     }
 };
 
+// One entry of a handle's context menu.
+struct ImageEditorCanvasContextMenuItem {
+    QString title;
+    QString symbol; // a symbol name for the icon, or empty
+    bool isEnabled = true;
+    bool isDestructive = false;
+    std::function<void()> action;
+};
+
 // One item of the canvas layer stack. Items are stateless views of the view
 // model and the window's view state: they are asked to draw on every redraw
 // and may keep only caches of geometry derived from that state (keyed by
@@ -130,6 +141,15 @@ public:
     [[nodiscard]] virtual QString helpTextAt(QPointF /*viewPoint*/, const ImageEditorCanvasOverlayContext&) const
     {
         return {};
+    }
+
+    // A context-menu request over a handle: its menu (possibly empty, which
+    // shows nothing but keeps the request from the items below), or nothing
+    // when the point is not the item's.
+    [[nodiscard]] virtual std::optional<std::vector<ImageEditorCanvasContextMenuItem>>
+    contextMenuAt(QPointF /*viewPoint*/, const ImageEditorCanvasOverlayContext&)
+    {
+        return std::nullopt;
     }
 };
 

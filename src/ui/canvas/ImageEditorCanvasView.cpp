@@ -11,12 +11,16 @@
 #include "platform/L10n.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
 #include "ui/canvas/ImageEditorZoomBar.h"
+#include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -128,6 +132,28 @@ protected:
         owner_.pointerLeft();
     }
     void wheelEvent(QWheelEvent* event) override { owner_.wheelTurned(event); }
+    // The on-canvas handles' context menus.
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        const auto items = owner_.layerStack_.contextMenuAt(event->pos(), owner_.overlayContext());
+        if (!items) {
+            QWidget::contextMenuEvent(event);
+            return;
+        }
+        event->accept();
+        if (items->empty())
+            return;
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("image-editor-canvas-handle-menu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (const ImageEditorCanvasContextMenuItem& item : *items) {
+            QAction* action = item.symbol.isEmpty() ? menu->addAction(item.title)
+                                                    : menu->addAction(niltSymbolIcon(item.symbol), item.title);
+            action->setEnabled(item.isEnabled);
+            connect(action, &QAction::triggered, this, item.action);
+        }
+        menu->popup(event->globalPos());
+    }
     bool event(QEvent* event) override
     {
         if (event->type() == QEvent::NativeGesture && owner_.nativeGesture(static_cast<QNativeGestureEvent*>(event)))

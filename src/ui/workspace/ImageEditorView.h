@@ -130,6 +130,23 @@ public:
     bool cancelCanvasInteraction();
     void endPenAnchorConversionGesture();
 
+    // --- on-canvas gradient handles (ImageEditorViewCanvasHandles.cpp) ------
+    // Removes an inner stop of the Gradient Overlay shown on the canvas and
+    // selects the next; false when the editor is not shown or the view model
+    // refused. The Delete key and the stop's menu call it.
+    bool removeGradientOverlayStop(int index);
+    // Both select their handle now and act on the next turn of the event
+    // loop, only when it is still the one selected then.
+    void resetGradientOverlayMidpoint(int lowerStopIndex);
+    void requestGradientOverlayStopColorActivation(int index);
+
+    // --- inspector button actions (ImageEditorViewInspectorActions.cpp) -----
+    // Renames the selected layer to the name field's draft, then shows the
+    // name the layer has.
+    void renameSelectedLayerFromDraft();
+    void copyFigmaVariables();
+    void copyFigmaVariable(const QString& name, const QString& value);
+
     // --- canvas drag gesture ------------------------------------------------
     // Every sample of a canvas press, the first included, then its release;
     // `viewSize` is the canvas view size when the press began.

@@ -3,6 +3,10 @@
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <cmath>
 #include <QPalette>
 
 namespace nilt {
@@ -34,13 +38,55 @@ void drawRoundGrip(QPainter& painter, QPointF center, double diameter, const QCo
     painter.drawEllipse(center, r + 1, r + 1);
 }
 
+// A rounded square of `side` turned by 45 degrees about `center`.
+QPainterPath diamond(QPointF center, double side, double radius)
+{
+    QPainterPath square;
+    square.addRoundedRect(QRectF(-side / 2, -side / 2, side, side), radius, radius);
+    QTransform turn;
+    turn.translate(center.x(), center.y());
+    turn.rotate(45);
+    return turn.map(square);
+}
+
+void drawBetween(QPainter& painter, const GradientHandlesLayer& layer)
+{
+    if (!layer)
+        return;
+    painter.save();
+    layer(painter);
+    painter.restore();
+}
+
 } // namespace
 
+void drawShapeGradientStopHandle(QPainter& painter, QPointF center, const QColor& color, bool isSelected)
+{
+    const QPainterPath body = diamond(center, 11, 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(body);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(isSelected ? S::solid(systemAccent(), 2) : S::solid(S::white(0.94), 1.25));
+    painter.drawPath(body);
+    painter.setPen(S::solid(S::black(0.58), 0.5));
+    painter.drawPath(diamond(center, 13, 2));
+}
+
+void drawShapeGradientMidpointHandle(QPainter& painter, QPointF center)
+{
+    const QPainterPath body = diamond(center, 8, 1.5);
+    painter.setPen(S::solid(S::black(0.72), 1));
+    painter.setBrush(S::white(0.92));
+    painter.drawPath(body);
+}
+
 void drawShapeLinearGradientHandles(QPainter& painter, QPointF start, QPointF end, const QColor& startColor,
-                                    const QColor& endColor, bool isEditable)
+                                    const QColor& endColor, bool isEditable, const GradientHandlesLayer& between)
 {
     painter.save();
     drawAxis(painter, start, end);
+    drawBetween(painter, between);
     painter.setOpacity(isEditable ? 1 : gradientHandleFadedOpacity);
     drawRoundGrip(painter, start, 12, startColor, 0.96, 1.5);
     drawRoundGrip(painter, end, 12, endColor, 0.96, 1.5);
@@ -48,7 +94,8 @@ void drawShapeLinearGradientHandles(QPainter& painter, QPointF start, QPointF en
 }
 
 void drawShapeRadialGradientHandles(QPainter& painter, const QRectF& boundary, QPointF center, QPointF radius,
-                                    const QColor& centerColor, const QColor& radiusColor, bool isEditable)
+                                    const QColor& centerColor, const QColor& radiusColor, bool isEditable,
+                                    const GradientHandlesLayer& between)
 {
     painter.save();
     const QRectF b = boundary.normalized();
@@ -57,6 +104,7 @@ void drawShapeRadialGradientHandles(QPainter& painter, const QRectF& boundary, Q
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(QRectF(b.center() - QPointF(size.width() / 2, size.height() / 2), size));
     drawAxis(painter, center, radius);
+    drawBetween(painter, between);
     painter.setOpacity(isEditable ? 1 : gradientHandleFadedOpacity);
     drawRoundGrip(painter, center, 12, centerColor, 0.9, 1.25);
     painter.setPen(S::solid(S::white(0.88), 0.5));
@@ -66,11 +114,33 @@ void drawShapeRadialGradientHandles(QPainter& painter, const QRectF& boundary, Q
     painter.restore();
 }
 
+void drawGradientOverlayStopHandle(QPainter& painter, QPointF center, const QColor& fill, bool isSelected)
+{
+    const QPainterPath body = diamond(center, 12, 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawPath(body);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(isSelected ? S::solid(systemAccent(), 2) : S::solid(S::white(0.96), 1.5));
+    painter.drawPath(body);
+    painter.setPen(S::solid(S::black(0.62), 0.5));
+    painter.drawPath(diamond(center, 14, 2));
+}
+
+void drawGradientOverlayMidpointHandle(QPainter& painter, QPointF center, bool isSelected)
+{
+    const QPainterPath body = diamond(center, 8, 1.5);
+    painter.setPen(isSelected ? S::solid(systemAccent(), 2) : S::solid(S::black(0.72), 1));
+    painter.setBrush(S::white(0.92));
+    painter.drawPath(body);
+}
+
 void drawGradientOverlayCanvasHandles(QPainter& painter, QPointF axisStart, QPointF axisEnd, QPointF center,
-                                      bool isEditable)
+                                      bool isEditable, const GradientHandlesLayer& between)
 {
     painter.save();
     drawAxis(painter, axisStart, axisEnd);
+    drawBetween(painter, between);
     painter.setOpacity(isEditable ? 1 : gradientHandleFadedOpacity);
     drawRoundGrip(painter, axisEnd, 13, systemAccent(), 0.96, 1.5);
     painter.setPen(Qt::NoPen);

@@ -1,0 +1,65 @@
+#include "figma/ImageEditorFigmaVariableCopy.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <set>
+
+namespace nilt {
+namespace {
+
+void replaceClipboardText(QClipboard* clipboard, const QString& text)
+{
+    QClipboard* target = clipboard ? clipboard : QGuiApplication::clipboard();
+    target->clear();
+    target->setText(text);
+}
+
+} // namespace
+
+std::vector<NiltFigmaVariableBinding> selectedLayersNiltFigmaVariableBindings(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::set<QUuid> wanted = document.selectedLayerIDs;
+    if (wanted.empty() && document.selectedLayerID)
+        wanted.insert(*document.selectedLayerID);
+    std::vector<NiltFigmaVariableBinding> bindings;
+    std::set<QString> seen;
+    for (const ImageEditorLayer& layer : document.layers) {
+        if (!wanted.contains(layer.id))
+            continue;
+        for (const NiltFigmaVariableBinding& binding : layer.niltFigmaVariableBindings) {
+            if (seen.insert(binding.id()).second)
+                bindings.push_back(binding);
+        }
+    }
+    return bindings;
+}
+
+void copyFigmaVariable(ImageEditorViewModel& viewModel, const QString& name, const QString& value, QClipboard* clipboard)
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    replaceClipboardText(clipboard, trimmed);
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.figmaVariableCopied"), name);
+}
+
+void copyFigmaVariables(ImageEditorViewModel& viewModel, QClipboard* clipboard)
+{
+    QStringList ids;
+    for (const NiltFigmaVariableBinding& binding : selectedLayersNiltFigmaVariableBindings(viewModel)) {
+        if (!binding.variableID.isEmpty())
+            ids.push_back(binding.variableID);
+    }
+    if (ids.isEmpty())
+        return;
+    replaceClipboardText(clipboard, ids.join(QLatin1Char('\n')));
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaVariablesCopied"));
+}
+
+} // namespace nilt

@@ -1,0 +1,487 @@
+#include "paint/ImageEditorGradientOverlayCanvasEdits.h"
+
+#include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/paint/ImageEditorGradientOverlayEdits.h"
+#include "paint/ImageEditorGradientOverlayCanvasGeometry.h"
+#include "platform/L10n.h"
+#include "platform/RectMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace nilt {
+namespace {
+
+using Style = ImageEditorGradientFillStyle;
+using Stops = std::vector<ImageEditorGradientColorStop>;
+
+constexpr double minimumScale = 0.25;
+constexpr double maximumScale = 4;
+constexpr double minimumStopGap = 0.01;
+
+void setStatus(ImageEditorViewModel& viewModel, const char* key)
+{
+    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+}
+
+bool isAnyEditOpen(const ImageEditorViewModel& viewModel)
+{
+    return isEditingGradientOverlayCenter(viewModel) || isEditingGradientOverlayAxis(viewModel)
+        || isEditingGradientOverlayStop(viewModel) || isEditingGradientOverlayMidpoint(viewModel);
+}
+
+Stops stopsOf(const ImageEditorLayerStyle& style)
+{
+    if (style.gradientOverlayColorStops && style.gradientOverlayColorStops->size() >= 2) {
+        Stops stops;
+        for (const ImageEditorGradientColorStop& stop : *style.gradientOverlayColorStops)
+            stops.push_back(stop.clamped());
+        std::ranges::stable_sort(stops, {}, &ImageEditorGradientColorStop::position);
+        if (stops.size() > std::size_t(ImageEditorGradientColorStop::maximumCount))
+            stops.resize(ImageEditorGradientColorStop::maximumCount);
+        return stops;
+    }
+    return {ImageEditorGradientColorStop::fromColor(0, style.gradientOverlayStartColor),
+            ImageEditorGradientColorStop::fromColor(1, style.gradientOverlayEndColor)};
+}
+
+// The stops stored, with the start and end colours following the ends.
+void writeStops(ImageEditorLayerStyle& style, Stops stops)
+{
+    style.gradientOverlayStartColor = stops.front().color();
+    style.gradientOverlayEndColor = stops.back().color();
+    style.gradientOverlayColorStops = std::move(stops);
+}
+
+// Changes the style of the layer with `id` and stores the document, when the
+// change changes anything.
+void storeStyle(ImageEditorViewModel& viewModel, QUuid id, const std::function<void(ImageEditorLayerStyle&)>& change)
+{
+    ImageEditorDocument document = viewModel.document.get();
+    const auto layer = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
+    if (layer == document.layers.end())
+        return;
+    ImageEditorLayerStyle style = layer->style;
+    change(style);
+    if (style == layer->style)
+        return;
+    layer->style = std::move(style);
+    viewModel.document = std::move(document);
+}
+
+// The layer an open edit works on, when it is still there.
+std::optional<ImageEditorLayer> editedLayer(const ImageEditorViewModel& viewModel, const std::optional<QUuid>& id)
+{
+    if (!id)
+        return std::nullopt;
+    const auto& layers = viewModel.document.get().layers;
+    const auto layer = std::ranges::find(layers, *id, &ImageEditorLayer::id);
+    if (layer == layers.end())
+        return std::nullopt;
+    return *layer;
+}
+
+std::optional<ImageEditorGradientOverlayCanvasGeometry> geometryOf(const ImageEditorLayer& layer)
+{
+    const ImageEditorLayerStyle& s = layer.style;
+    return ImageEditorGradientOverlayAxisGeometry::canvasGeometry(s.gradientOverlayStyle, s.gradientOverlayCenter,
+                                                                  s.gradientOverlayAngle, s.gradientOverlayScale,
+                                                                  layer.frame);
+}
+
+// Where the point projects on the layer's axis, 0...1 from start to end,
+// as a stop position (mirrored when reversed).
+std::optional<double> stopPosition(const ImageEditorLayer& layer, QPointF point)
+{
+    const std::optional<ImageEditorGradientOverlayCanvasGeometry> geometry = geometryOf(layer);
+    if (!geometry || !std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return std::nullopt;
+    const QPointF d = geometry->axisEndpoint - geometry->axisStart;
+    const double lengthSquared = d.x() * d.x() + d.y() * d.y();
+    if (!(lengthSquared >= 1e-6))
+        return std::nullopt;
+    const QPointF v = point - geometry->axisStart;
+    const double t = std::clamp((v.x() * d.x() + v.y() * d.y()) / lengthSquared, 0.0, 1.0);
+    return layer.style.gradientOverlayReverse ? 1 - t : t;
+}
+
+QPointF axisPoint(const ImageEditorGradientOverlayCanvasGeometry& geometry, double position, bool reverse)
+{
+    const double t = reverse ? 1 - position : position;
+    return geometry.axisStart + (geometry.axisEndpoint - geometry.axisStart) * t;
+}
+
+RGBAColor colorAt(const Stops& stops, double position)
+{
+    std::size_t upper = 1;
+    while (upper + 1 < stops.size() && stops[upper].position < position)
+        ++upper;
+    const ImageEditorGradientColorStop& below = stops[upper - 1];
+    const ImageEditorGradientColorStop& above = stops[upper];
+    const double mix = below.interpolationFraction(above, std::clamp(position, below.position, above.position));
+    const RGBAColor a = below.color();
+    const RGBAColor b = above.color();
+    return {a.red + (b.red - a.red) * mix, a.green + (b.green - a.green) * mix, a.blue + (b.blue - a.blue) * mix,
+            a.alpha + (b.alpha - a.alpha) * mix};
+}
+
+// Inserts a stop of the gradient's colour at the position, at least 0.01
+// from both neighbours; its index, or nothing where there is no room.
+std::optional<int> insertStop(Stops& stops, double position, std::optional<ImageEditorGradientColorStop> copyOf = {})
+{
+    if (stops.size() >= std::size_t(ImageEditorGradientColorStop::maximumCount))
+        return std::nullopt;
+    std::size_t upper = 1;
+    while (upper + 1 < stops.size() && stops[upper].position <= position)
+        ++upper;
+    const double low = stops[upper - 1].position + minimumStopGap;
+    const double high = stops[upper].position - minimumStopGap;
+    if (low > high)
+        return std::nullopt;
+    const double placed = std::clamp(position, low, high);
+    ImageEditorGradientColorStop stop = copyOf.value_or(ImageEditorGradientColorStop::fromColor(placed, colorAt(stops, placed)));
+    stop.position = placed;
+    if (!copyOf)
+        stop.midpoint = ImageEditorGradientColorStop::neutralMidpoint;
+    stops.insert(stops.begin() + std::ptrdiff_t(upper), stop);
+    return int(upper);
+}
+
+// The next inner stop to select once `removed` is gone from a list now of
+// `remaining` stops.
+std::optional<int> selectionAfterRemoval(int removed, std::size_t remaining)
+{
+    if (remaining < 3)
+        return std::nullopt;
+    return std::min(removed, int(remaining) - 2);
+}
+
+// Opens an edit of the target layer: one undo step with the redo history
+// parked. Nothing (with "layerLocked") when refused.
+std::optional<ImageEditorLayer> openEdit(ImageEditorViewModel& viewModel, std::vector<ImageEditorDocument>& parked,
+                                         std::vector<ImageEditorNiltThemeUndoState>& parkedThemes)
+{
+    const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
+    if (isAnyEditOpen(viewModel) || !target || viewModel.document.get().isLayerLockedInHierarchy(*target)) {
+        setStatus(viewModel, "imageEditor.status.layerLocked");
+        return std::nullopt;
+    }
+    viewModel.beginLiveEditUndoTransaction(parked, parkedThemes);
+    return target;
+}
+
+double degrees(QPointF d) { return std::atan2(d.y(), d.x()) * 180 / std::numbers::pi; }
+
+// The layer's extent the scale measures against at an angle.
+double axisExtent(Style style, const QRectF& frame, double angleDegrees)
+{
+    const double w = frame.width();
+    const double h = frame.height();
+    const double a = angleDegrees * std::numbers::pi / 180;
+    switch (style) {
+    case Style::radial:
+    case Style::angle:
+    case Style::diamond:
+        return std::max(std::hypot(w / 2, h / 2), 1.0);
+    case Style::linear:
+    case Style::reflected:
+        break;
+    }
+    return std::max(w * std::abs(std::cos(a)) + h * std::abs(std::sin(a)), 1.0) * 0.5;
+}
+
+} // namespace
+
+bool canEditGradientOverlayOnCanvas(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
+    return target && !viewModel.document.get().isLayerLockedInHierarchy(*target);
+}
+
+std::vector<ImageEditorGradientColorStop> activeGradientOverlayStops(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
+    return target ? stopsOf(target->style) : Stops{};
+}
+
+bool gradientOverlayCanvasReverse(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
+    return target && target->style.gradientOverlayReverse;
+}
+
+std::vector<ImageEditorGradientOverlayStopHandlePoint> gradientOverlayStopHandlePoints(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
+    const auto geometry = target ? geometryOf(*target) : std::nullopt;
+    if (!geometry)
+        return {};
+    const Stops stops = stopsOf(target->style);
+    std::vector<ImageEditorGradientOverlayStopHandlePoint> points;
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        points.push_back({int(i), axisPoint(*geometry, stops[i].position, target->style.gradientOverlayReverse), stops[i],
+                          i == 0 || i + 1 == stops.size()});
+    }
+    return points;
+}
+
+std::vector<ImageEditorGradientOverlayMidpointHandlePoint>
+gradientOverlayMidpointHandlePoints(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
+    const auto geometry = target ? geometryOf(*target) : std::nullopt;
+    if (!geometry)
+        return {};
+    const Stops stops = stopsOf(target->style);
+    std::vector<ImageEditorGradientOverlayMidpointHandlePoint> points;
+    for (std::size_t j = 0; j + 1 < stops.size(); ++j) {
+        const double at = stops[j].position + (stops[j + 1].position - stops[j].position) * stops[j].midpoint;
+        points.push_back({int(j), axisPoint(*geometry, at, target->style.gradientOverlayReverse), stops[j].midpoint});
+    }
+    return points;
+}
+
+// --- centre --------------------------------------------------------------------
+
+bool beginGradientOverlayCenterEdit(ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> target =
+        openEdit(viewModel, viewModel.activeGradientOverlayCenterRedoStack, viewModel.activeGradientOverlayCenterRedoThemeStates);
+    if (!target)
+        return false;
+    viewModel.liveEdit.editingGradientOverlayCenterLayerID = target->id;
+    viewModel.liveEdit.editingGradientOverlayCenterOriginalPoint = target->style.gradientOverlayCenter;
+    return true;
+}
+
+void updateGradientOverlayCenterEdit(ImageEditorViewModel& viewModel, QPointF point)
+{
+    const std::optional<ImageEditorLayer> layer = editedLayer(viewModel, viewModel.liveEdit.editingGradientOverlayCenterLayerID);
+    const QRectF frame = layer ? RectMath::standardized(layer->frame) : QRectF();
+    if (!layer || !(frame.width() > 0) || !(frame.height() > 0) || !std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return;
+    const QPointF unit((point.x() - frame.left()) / frame.width(), (point.y() - frame.top()) / frame.height());
+    storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) {
+        style.gradientOverlayCenter = ImageEditorGradientOverlayCenterGeometry::clampedCenter(unit);
+    });
+    setStatus(viewModel, "imageEditor.status.gradientOverlayCenterMoved");
+}
+
+void finishGradientOverlayCenterEdit(ImageEditorViewModel& viewModel) { commitGradientOverlayCenterEdit(viewModel); }
+
+// --- axis ----------------------------------------------------------------------
+
+bool beginGradientOverlayAxisEdit(ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> target =
+        openEdit(viewModel, viewModel.activeGradientOverlayAxisRedoStack, viewModel.activeGradientOverlayAxisRedoThemeStates);
+    if (!target)
+        return false;
+    viewModel.liveEdit.editingGradientOverlayAxisLayerID = target->id;
+    viewModel.liveEdit.editingGradientOverlayAxisOriginalAngle = target->style.gradientOverlayAngle;
+    viewModel.liveEdit.editingGradientOverlayAxisOriginalScale = target->style.gradientOverlayScale;
+    return true;
+}
+
+void updateGradientOverlayAxisEdit(ImageEditorViewModel& viewModel, bool shift, QPointF point)
+{
+    const std::optional<ImageEditorLayer> layer = editedLayer(viewModel, viewModel.liveEdit.editingGradientOverlayAxisLayerID);
+    const auto geometry = layer ? geometryOf(*layer) : std::nullopt;
+    if (!geometry || !std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return;
+    const QPointF d = point - geometry->center;
+    const double distance = std::hypot(d.x(), d.y());
+    if (!(distance > 0))
+        return;
+    double angle = degrees(d);
+    if (shift)
+        angle = std::round(angle / 15) * 15;
+    angle = ImageEditorGradientOverlayAxisGeometry::normalizedAngle(angle);
+    const double extent = axisExtent(layer->style.gradientOverlayStyle, RectMath::standardized(layer->frame), angle);
+    const double scale = std::clamp(distance / extent, minimumScale, maximumScale);
+    storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) {
+        style.gradientOverlayAngle = angle;
+        style.gradientOverlayScale = scale;
+    });
+    setStatus(viewModel, "imageEditor.status.gradientOverlayAxisMoved");
+}
+
+void finishGradientOverlayAxisEdit(ImageEditorViewModel& viewModel) { commitGradientOverlayAxisEdit(viewModel); }
+
+// --- stops ---------------------------------------------------------------------
+
+bool beginGradientOverlayStopEdit(ImageEditorViewModel& viewModel, int index)
+{
+    const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
+    if (!target || index < 0 || std::size_t(index) >= stopsOf(target->style).size()) {
+        setStatus(viewModel, "imageEditor.status.layerLocked");
+        return false;
+    }
+    if (!openEdit(viewModel, viewModel.activeGradientOverlayStopRedoStack, viewModel.activeGradientOverlayStopRedoThemeStates))
+        return false;
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    live.editingGradientOverlayStopLayerID = target->id;
+    live.editingGradientOverlayStopIndex = index;
+    live.editingGradientOverlayOriginalStops = stopsOf(target->style);
+    live.editingGradientOverlayStopMovementStops = stopsOf(target->style);
+    return true;
+}
+
+std::optional<int> beginGradientOverlayStopDuplicateEdit(ImageEditorViewModel& viewModel, int index, QPointF point)
+{
+    const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
+    if (!target)
+        return std::nullopt;
+    Stops stops = stopsOf(target->style);
+    const std::optional<double> position = stopPosition(*target, point);
+    if (!position || index < 0 || std::size_t(index) >= stops.size())
+        return std::nullopt;
+    const std::optional<int> copy = insertStop(stops, *position, stops[std::size_t(index)]);
+    if (!copy || !beginGradientOverlayStopEdit(viewModel, index))
+        return std::nullopt;
+    storeStyle(viewModel, target->id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
+    viewModel.liveEdit.editingGradientOverlayStopIndex = *copy;
+    viewModel.liveEdit.editingGradientOverlayStopWasDuplicated = true;
+    return copy;
+}
+
+std::optional<int> updateGradientOverlayStopEdit(ImageEditorViewModel& viewModel, bool shift, QPointF point)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    const std::optional<ImageEditorLayer> layer = editedLayer(viewModel, live.editingGradientOverlayStopLayerID);
+    if (!layer || !live.editingGradientOverlayStopIndex)
+        return std::nullopt;
+    Stops stops = stopsOf(layer->style);
+    const std::size_t index = std::size_t(*live.editingGradientOverlayStopIndex);
+    std::optional<double> position = stopPosition(*layer, point);
+    if (!position || index >= stops.size())
+        return live.editingGradientOverlayStopIndex ? std::optional<int>(int(index)) : std::nullopt;
+    if (shift)
+        position = std::round(*position / 0.05) * 0.05;
+    ImageEditorGradientColorStop moved = stops[index];
+    moved.position = std::clamp(*position, 0.0, 1.0);
+    stops.erase(stops.begin() + std::ptrdiff_t(index));
+    // Behind the stops at the same position, so a stop passing another
+    // keeps its order stable.
+    const auto at = std::ranges::upper_bound(stops, moved.position, {}, &ImageEditorGradientColorStop::position);
+    const int newIndex = int(at - stops.begin());
+    stops.insert(at, moved);
+    storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
+    live.editingGradientOverlayStopIndex = newIndex;
+    setStatus(viewModel, "imageEditor.status.gradientOverlayStopMoved");
+    return newIndex;
+}
+
+std::optional<int> removeEditedGradientOverlayStop(ImageEditorViewModel& viewModel)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    const std::optional<ImageEditorLayer> layer = editedLayer(viewModel, live.editingGradientOverlayStopLayerID);
+    if (!layer || !live.editingGradientOverlayStopIndex)
+        return std::nullopt;
+    Stops stops = stopsOf(layer->style);
+    const int index = int(*live.editingGradientOverlayStopIndex);
+    if (index <= 0 || std::size_t(index) + 1 >= stops.size())
+        return std::nullopt;
+    stops.erase(stops.begin() + index);
+    storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
+    live.editingGradientOverlayStopWasRemoved = true;
+    return selectionAfterRemoval(index, stops.size());
+}
+
+void finishGradientOverlayStopEdit(ImageEditorViewModel& viewModel) { commitGradientOverlayStopEdit(viewModel); }
+
+// --- midpoints -----------------------------------------------------------------
+
+bool beginGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel, int lowerStopIndex)
+{
+    const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
+    if (!target || lowerStopIndex < 0 || std::size_t(lowerStopIndex) + 1 >= stopsOf(target->style).size()) {
+        setStatus(viewModel, "imageEditor.status.layerLocked");
+        return false;
+    }
+    if (!openEdit(viewModel, viewModel.activeGradientOverlayMidpointRedoStack,
+                  viewModel.activeGradientOverlayMidpointRedoThemeStates))
+        return false;
+    viewModel.liveEdit.editingGradientOverlayMidpointLayerID = target->id;
+    viewModel.liveEdit.editingGradientOverlayMidpointLowerStopIndex = lowerStopIndex;
+    viewModel.liveEdit.editingGradientOverlayMidpointOriginalStops = stopsOf(target->style);
+    return true;
+}
+
+void updateGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel, bool shift, QPointF point)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    const std::optional<ImageEditorLayer> layer = editedLayer(viewModel, live.editingGradientOverlayMidpointLayerID);
+    if (!layer || !live.editingGradientOverlayMidpointLowerStopIndex)
+        return;
+    Stops stops = stopsOf(layer->style);
+    const std::size_t j = std::size_t(*live.editingGradientOverlayMidpointLowerStopIndex);
+    const std::optional<double> position = stopPosition(*layer, point);
+    if (!position || j + 1 >= stops.size())
+        return;
+    const double span = stops[j + 1].position - stops[j].position;
+    if (!(span > 0))
+        return;
+    double midpoint = std::clamp((*position - stops[j].position) / span, 0.0, 1.0);
+    if (shift)
+        midpoint = std::round(midpoint / 0.05) * 0.05;
+    stops[j].midpoint = midpoint;
+    storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
+    setStatus(viewModel, "imageEditor.status.gradientOverlayMidpointMoved");
+}
+
+void finishGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel) { commitGradientOverlayMidpointEdit(viewModel); }
+
+// --- single edits --------------------------------------------------------------
+
+std::optional<int> addGradientOverlayStop(ImageEditorViewModel& viewModel, QPointF point)
+{
+    if (isAnyEditOpen(viewModel) || !canEditGradientOverlayOnCanvas(viewModel))
+        return std::nullopt;
+    const ImageEditorLayer target = *gradientOverlayCanvasTargetLayer(viewModel);
+    Stops stops = stopsOf(target.style);
+    const std::optional<double> position = stopPosition(target, point);
+    const std::optional<int> index = position ? insertStop(stops, *position) : std::nullopt;
+    if (!index)
+        return std::nullopt;
+    viewModel.recordUndoStep();
+    storeStyle(viewModel, target.id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.gradientOverlayStopAdded")));
+    return index;
+}
+
+std::optional<ImageEditorGradientOverlayStopRemovalResult> removeGradientOverlayStop(ImageEditorViewModel& viewModel,
+                                                                                     int index)
+{
+    if (isAnyEditOpen(viewModel) || !canEditGradientOverlayOnCanvas(viewModel))
+        return std::nullopt;
+    const ImageEditorLayer target = *gradientOverlayCanvasTargetLayer(viewModel);
+    Stops stops = stopsOf(target.style);
+    if (stops.size() < 3 || index <= 0 || std::size_t(index) + 1 >= stops.size())
+        return std::nullopt;
+    stops.erase(stops.begin() + index);
+    viewModel.recordUndoStep();
+    storeStyle(viewModel, target.id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.gradientOverlayStopRemoved")));
+    return ImageEditorGradientOverlayStopRemovalResult{index, selectionAfterRemoval(index, stops.size())};
+}
+
+void resetGradientOverlayMidpoint(ImageEditorViewModel& viewModel, int lowerStopIndex)
+{
+    if (isAnyEditOpen(viewModel) || !canEditGradientOverlayOnCanvas(viewModel))
+        return;
+    const ImageEditorLayer target = *gradientOverlayCanvasTargetLayer(viewModel);
+    Stops stops = stopsOf(target.style);
+    if (lowerStopIndex < 0 || std::size_t(lowerStopIndex) + 1 >= stops.size()
+        || stops[std::size_t(lowerStopIndex)].midpoint == ImageEditorGradientColorStop::neutralMidpoint)
+        return;
+    stops[std::size_t(lowerStopIndex)].midpoint = ImageEditorGradientColorStop::neutralMidpoint;
+    viewModel.recordUndoStep();
+    storeStyle(viewModel, target.id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.gradientOverlayMidpointReset")));
+}
+
+} // namespace nilt

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "document/adjustments/ImageEditorGradientColorStop.h"
+
+#include <QPointF>
+
+#include <optional>
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// A colour stop of the edited Gradient Overlay where it lies on the canvas
+// (document coordinates); the first and the last are its endpoints.
+struct ImageEditorGradientOverlayStopHandlePoint {
+    int index = 0;
+    QPointF canvasPoint;
+    ImageEditorGradientColorStop stop;
+    bool isEndpoint = false;
+
+    friend bool operator==(const ImageEditorGradientOverlayStopHandlePoint&,
+                           const ImageEditorGradientOverlayStopHandlePoint&) = default;
+};
+
+struct ImageEditorGradientOverlayMidpointHandlePoint {
+    int lowerStopIndex = 0;
+    QPointF canvasPoint;
+    double midpoint = ImageEditorGradientColorStop::neutralMidpoint;
+
+    friend bool operator==(const ImageEditorGradientOverlayMidpointHandlePoint&,
+                           const ImageEditorGradientOverlayMidpointHandlePoint&) = default;
+};
+
+struct ImageEditorGradientOverlayStopRemovalResult {
+    int removedIndex = 0;
+    std::optional<int> nextSelectedIndex;
+
+    friend bool operator==(const ImageEditorGradientOverlayStopRemovalResult&,
+                           const ImageEditorGradientOverlayStopRemovalResult&) = default;
+};
+
+// --- the overlay edited on the canvas --------------------------------------
+// The target layer exists and is not locked, itself or through a group.
+[[nodiscard]] bool canEditGradientOverlayOnCanvas(const ImageEditorViewModel& viewModel);
+// Its stops sorted by position, or two stops of its start and end colours.
+[[nodiscard]] std::vector<ImageEditorGradientColorStop> activeGradientOverlayStops(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool gradientOverlayCanvasReverse(const ImageEditorViewModel& viewModel);
+// Every stop on the axis at its position (mirrored when reversed).
+[[nodiscard]] std::vector<ImageEditorGradientOverlayStopHandlePoint>
+gradientOverlayStopHandlePoints(const ImageEditorViewModel& viewModel);
+[[nodiscard]] std::vector<ImageEditorGradientOverlayMidpointHandlePoint>
+gradientOverlayMidpointHandlePoints(const ImageEditorViewModel& viewModel);
+
+// --- drags: a begin opens one undo step, updates store the layer at once,
+// the finish keeps the step with its history entry when something changed.
+// A begin refuses while any overlay drag is open, or with "layerLocked".
+bool beginGradientOverlayCenterEdit(ImageEditorViewModel& viewModel);
+void updateGradientOverlayCenterEdit(ImageEditorViewModel& viewModel, QPointF point);
+void finishGradientOverlayCenterEdit(ImageEditorViewModel& viewModel);
+
+bool beginGradientOverlayAxisEdit(ImageEditorViewModel& viewModel);
+// The angle from the centre to the point (15-degree steps with Shift), the
+// scale from its distance against the layer's extent at that angle.
+void updateGradientOverlayAxisEdit(ImageEditorViewModel& viewModel, bool shift, QPointF point);
+void finishGradientOverlayAxisEdit(ImageEditorViewModel& viewModel);
+
+bool beginGradientOverlayStopEdit(ImageEditorViewModel& viewModel, int index);
+// A copy of the stop where the point projects, which the edit then moves;
+// its index, or nothing (16 stops, or the begin refused).
+std::optional<int> beginGradientOverlayStopDuplicateEdit(ImageEditorViewModel& viewModel, int index, QPointF point);
+// Moves the edited stop where the point projects (to 0.05 steps with Shift)
+// and keeps the stops sorted; the stop's index after the move.
+std::optional<int> updateGradientOverlayStopEdit(ImageEditorViewModel& viewModel, bool shift, QPointF point);
+// Removes the edited inner stop; the index to select after, nothing when
+// fewer than 3 stops remain (or nothing was removed).
+std::optional<int> removeEditedGradientOverlayStop(ImageEditorViewModel& viewModel);
+void finishGradientOverlayStopEdit(ImageEditorViewModel& viewModel);
+
+bool beginGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel, int lowerStopIndex);
+void updateGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel, bool shift, QPointF point);
+void finishGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel);
+
+// --- single edits, each one undo step with its history entry ---------------
+std::optional<int> addGradientOverlayStop(ImageEditorViewModel& viewModel, QPointF point);
+std::optional<ImageEditorGradientOverlayStopRemovalResult> removeGradientOverlayStop(ImageEditorViewModel& viewModel,
+                                                                                     int index);
+void resetGradientOverlayMidpoint(ImageEditorViewModel& viewModel, int lowerStopIndex);
+
+} // namespace nilt
