@@ -1,5 +1,6 @@
 #include "paint/ImageEditorBrushStrokeKernel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nilt::ImageEditorBrushStrokeKernel {
@@ -24,6 +25,31 @@ double pressureFactor(double pressure, double sensitivity)
 double flooredPressureFactor(double factor, double floor)
 {
     return std::max(clampUpperFirst(factor, 0, 1), clampUpperFirst(floor, 0, 1));
+}
+
+double tiltRoundnessFactor(const std::optional<ImageEditorStylusTilt>& tilt, bool tiltControlsShape)
+{
+    if (!tilt || !tiltControlsShape)
+        return 1;
+    const double magnitude = std::min(std::hypot(tilt->x, tilt->y), 1.0);
+    return std::max(1 - 0.75 * magnitude, 0.25);
+}
+
+double shapeRoundness(const std::optional<ImageEditorStylusTilt>& tilt, bool tiltControlsShape, double tipRoundness)
+{
+    return std::min(tiltRoundnessFactor(tilt, tiltControlsShape), std::clamp(tipRoundness, 0.01, 1.0));
+}
+
+double shapeAngleDegrees(const std::optional<ImageEditorStylusTilt>& tilt, bool tiltControlsShape,
+                         double tipAngleDegrees)
+{
+    if (tilt && tiltControlsShape && std::hypot(tilt->x, tilt->y) > 0.0001) {
+        double degrees = std::atan2(tilt->y, tilt->x) * 180 / M_PI;
+        if (degrees < 0)
+            degrees += 360;
+        return std::fmod(std::round(degrees), 360.0);
+    }
+    return std::clamp(tipAngleDegrees, -180.0, 180.0);
 }
 
 } // namespace nilt::ImageEditorBrushStrokeKernel

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "editor/paint/ImageEditorStylusTilt.h"
+
+#include <optional>
+
 namespace nilt {
 
 // The stylus pressure curve of the brush engine. Values that are not
@@ -13,6 +17,14 @@ namespace ImageEditorBrushStrokeKernel {
 double pressureFactor(double pressure, double sensitivity);
 // The factor raised to a floor, both held to 0...1.
 double flooredPressureFactor(double factor, double floor);
+
+// How round a tilted tip stays: a pen laid flat flattens it to a quarter.
+double tiltRoundnessFactor(const std::optional<ImageEditorStylusTilt>& tilt, bool tiltControlsShape);
+// The roundness the cursor outline shows: the flatter of tilt and tip.
+double shapeRoundness(const std::optional<ImageEditorStylusTilt>& tilt, bool tiltControlsShape, double tipRoundness);
+// The tilt's azimuth while it steers the tip, else the tip's own angle.
+double shapeAngleDegrees(const std::optional<ImageEditorStylusTilt>& tilt, bool tiltControlsShape,
+                         double tipAngleDegrees);
 
 } // namespace ImageEditorBrushStrokeKernel
 

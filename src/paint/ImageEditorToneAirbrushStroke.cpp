@@ -1,5 +1,8 @@
 #include "paint/ImageEditorToneAirbrushStroke.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace nilt {
 namespace {
 
@@ -11,6 +14,58 @@ bool samePoint(const std::optional<QPointF>& a, const std::optional<QPointF>& b)
 }
 
 } // namespace
+
+void ImageEditorToneAirbrushStroke::begin(std::optional<double> pressure, QPointF point, double time)
+{
+    const double t = std::isfinite(time) ? time : 0;
+    beganAt = t;
+    currentDwellBeganAt = t;
+    previousTime = t;
+    currentPoint = point;
+    previousPoint = point;
+    currentPressure = pressure;
+    previousPressure = pressure;
+    nextPulseTime = t + pulseInterval;
+    pulseSamples.clear();
+}
+
+void ImageEditorToneAirbrushStroke::advance(std::optional<double> pressure, QPointF point, double time)
+{
+    if (!previousPoint || !previousTime || !nextPulseTime) {
+        begin(pressure, point, time);
+        return;
+    }
+    const double last = *previousTime;
+    const double now = std::isfinite(time) ? std::max(last, time) : last;
+    const QPointF from = *previousPoint;
+    while (*nextPulseTime <= now && int(pulseSamples.size()) < maximumPendingPulses) {
+        const double t = now > last ? std::clamp((*nextPulseTime - last) / (now - last), 0.0, 1.0) : 1.0;
+        std::optional<double> pulsePressure;
+        if (!previousPressure)
+            pulsePressure = pressure;
+        else if (!pressure)
+            pulsePressure = previousPressure;
+        else
+            pulsePressure = *previousPressure + (*pressure - *previousPressure) * t;
+        pulseSamples.push_back({from + (point - from) * t, pulsePressure, std::nullopt});
+        *nextPulseTime += pulseInterval;
+    }
+    if (std::hypot(point.x() - from.x(), point.y() - from.y()) > 0.5)
+        currentDwellBeganAt = now;
+    currentPoint = point;
+    previousPoint = point;
+    const std::optional<double> kept = pressure ? pressure : previousPressure;
+    currentPressure = kept;
+    previousPressure = kept;
+    previousTime = now;
+}
+
+std::vector<ImageEditorBrushStrokeSample> ImageEditorToneAirbrushStroke::finish(std::optional<double> pressure,
+                                                                                QPointF point, double time)
+{
+    advance(pressure ? pressure : currentPressure, point, time);
+    return pulseSamples;
+}
 
 bool operator==(const ImageEditorToneAirbrushStroke& a, const ImageEditorToneAirbrushStroke& b)
 {

@@ -27,6 +27,16 @@ struct ImageEditorToneAirbrushStroke {
     std::optional<double> previousTime;
     std::optional<double> nextPulseTime;
 
+    [[nodiscard]] bool isActive() const { return beganAt.has_value(); }
+    // Starts a stroke at `time` (a time that is not a number counts as 0).
+    void begin(std::optional<double> pressure, QPointF point, double time);
+    // One pointer sample: emits the pulses due by `time`, interpolated
+    // between the last sample and this one, up to the stroke's limit.
+    void advance(std::optional<double> pressure, QPointF point, double time);
+    // A last advance to the release; the stroke's pulses.
+    std::vector<ImageEditorBrushStrokeSample> finish(std::optional<double> pressure, QPointF point, double time);
+    void reset() { *this = ImageEditorToneAirbrushStroke{}; }
+
     // Every field, points compared exactly.
     friend bool operator==(const ImageEditorToneAirbrushStroke& a, const ImageEditorToneAirbrushStroke& b);
 };

@@ -1,6 +1,6 @@
 #include "workspace/ImageEditorCanvasInteractionMode.h"
-#include "workspace/ImageEditorLayerTransformCursorTarget.h"
-#include "workspace/ImageEditorSelectionCursorMode.h"
+#include "input/ImageEditorLayerTransformCursorTarget.h"
+#include "input/ImageEditorSelectionCursorMode.h"
 #include "workspace/state/ImageEditorColorSamplerDrag.h"
 #include "workspace/state/ImageEditorDeliveryDrag.h"
 #include "workspace/state/ImageEditorObjectSelectionBoxDrag.h"

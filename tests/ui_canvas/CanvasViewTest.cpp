@@ -452,11 +452,13 @@ TEST_F(CanvasViewTest, MoveToolClicksSelectSlicesAndHotspots)
     click({70, 70});
     EXPECT_EQ(viewModel().workspace.selectedHotspotID.get(), hotspot.id) << "the hotspot lies above the slice";
     click({150, 100});
-    EXPECT_EQ(viewModel().workspace.selectedHotspotID.get(), slice.id);
+    // A slice is selected as the export target, with no hotspot selected.
+    EXPECT_FALSE(viewModel().workspace.selectedHotspotID.get());
+    EXPECT_EQ(viewModel().documentLevel.exportSettings.get().sliceID, slice.id);
     viewModel().workspace.selectedHotspotID = std::nullopt;
     viewModel().tool.selectedTool = ImageEditorTool::brush;
     settle();
-    click({150, 100});
+    click({70, 70});
     EXPECT_FALSE(viewModel().workspace.selectedHotspotID.get()) << "only the move tool selects them";
 }
 

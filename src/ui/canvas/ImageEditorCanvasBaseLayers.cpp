@@ -1,6 +1,8 @@
 #include "ui/canvas/ImageEditorCanvasBaseLayers.h"
 
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
+#include "canvas/ImageEditorColorSamplerMarkerContent.h"
+#include "canvas/ImageEditorDeliveryObjectDrag.h"
 #include "canvas/ImageEditorDocumentGridGeometry.h"
 #include "canvas/ImageEditorGuidesOverlayGeometry.h"
 #include "canvas/ImageEditorRulerGeometry.h"
@@ -8,6 +10,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/pointer/ImageEditorSpacingGuideText.h"
+#include "export/ImageEditorDeliveryObjects.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "pixels/GaussianBlur.h"
 #include "pointer/ImageEditorObjectDistanceMeasurement.h"
@@ -17,9 +20,12 @@
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/state/ImageEditorViewGeometry.h"
+#include "workspace/state/ImageEditorDeliveryDrag.h"
 #include "workspace/state/ImageEditorViewState.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLineF>
 #include <QLocale>
 #include <QPainter>
@@ -396,64 +402,71 @@ bool ImageEditorCanvasDeliveryObjectTapTargetsLayer::isPresent(const ImageEditor
 bool ImageEditorCanvasDeliveryObjectTapTargetsLayer::pointerTapped(const ImageEditorCanvasPointerEvent& event,
                                                                    const ImageEditorCanvasOverlayContext& context)
 {
-    const ImageEditorDocument& document = context.viewModel.document.get();
-    const auto hit = [&](const QRectF& frame) {
-        const QRectF onView = context.viewRect(frame);
-        return onView.width() > 0 && onView.height() > 0 && onView.contains(event.viewPoint);
-    };
-    for (auto it = document.hotspots.rbegin(); it != document.hotspots.rend(); ++it) {
-        if (hit(it->frame)) {
-            context.viewModel.workspace.selectedHotspotID = it->id;
-            return true;
-        }
-    }
-    for (auto it = document.slices.rbegin(); it != document.slices.rend(); ++it) {
-        if (hit(it->frame)) {
-            context.viewModel.workspace.selectedHotspotID = it->id;
-            syncExportSettingsWithSelectedSlice(context.viewModel);
-            return true;
-        }
-    }
-    return false;
+    // The hit order of a drag, so a click selects what a drag would move.
+    const std::optional<ImageEditorDeliveryObjectReference> reference =
+        ImageEditorDeliveryObjectDrag::deliveryObjectReference(context.viewModel,
+                                                              context.imagePoint(event.viewPoint));
+    if (!reference)
+        return false;
+    if (reference->kind == ImageEditorDeliveryObjectReference::Kind::hotspot)
+        selectHotspot(context.viewModel, reference->id);
+    else
+        selectSlice(context.viewModel, reference->id);
+    return true;
 }
 
 // --- colour sampler markers ---------------------------------------------------------
 
 void ImageEditorCanvasColorSamplerMarkersLayer::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
 {
+    using Marker = ImageEditorColorSamplerMarkerContent;
     const auto& points = context.viewModel.colors.colorSamplerPoints.get();
     if (points.empty())
         return;
-    QFont font = painter.font();
-    font.setPointSizeF(9);
-    font.setBold(true);
-    painter.setFont(font);
-    int number = 0;
-    for (const ImageEditorColorSamplerPoint& sampler : points) {
-        ++number;
-        QPointF point = sampler.point;
-        if (const auto& drag = context.state.colorSamplerDrag; drag && drag->id == sampler.id)
-            point = drag->previewPoint;
-        const QPointF center = context.viewPoint(point);
-        if (!viewBounds(context).adjusted(-20, -20, 20, 20).contains(center))
-            continue;
-        // A ring with a crosshair, legible on light and dark pixels alike.
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColor(0, 0, 0, 200), 3));
-        painter.drawEllipse(center, 6, 6);
-        painter.setPen(QPen(Qt::white, 1.5));
-        painter.drawEllipse(center, 6, 6);
-        painter.drawLine(center - QPointF(9, 0), center - QPointF(3, 0));
-        painter.drawLine(center + QPointF(3, 0), center + QPointF(9, 0));
-        painter.drawLine(center - QPointF(0, 9), center - QPointF(0, 3));
-        painter.drawLine(center + QPointF(0, 3), center + QPointF(0, 9));
-        const QString label = QString::number(number);
-        const QRectF tag(center + QPointF(8, 4), QSizeF(14, 13));
+    QFont numberFont = painter.font();
+    numberFont.setPixelSize(10);
+    numberFont.setBold(true);
+    QFont readoutFont = painter.font();
+    readoutFont.setPixelSize(10);
+    readoutFont.setWeight(QFont::Medium);
+    readoutFont.setStyleHint(QFont::Monospace);
+    readoutFont.setFixedPitch(true);
+    const QFontMetricsF readoutMetrics(readoutFont);
+    const auto toView = [&](QPointF point) { return context.viewPoint(point); };
+    // Later markers are drawn over earlier ones, each label over its marker.
+    for (std::size_t index = 0; index < points.size(); ++index) {
+        const Marker marker = Marker::make(index, points[index], context.state.colorSamplerDrag,
+                                           context.state.pendingColorSamplerRemovalID, toView);
+        const QPointF c = marker.center;
+        const double r = Marker::discDiameter / 2;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 190));
-        painter.drawRoundedRect(tag, 3, 3);
+        painter.setBrush(marker.color.withAlpha(marker.color.alpha * marker.discOpacity()).toQColor());
+        painter.drawEllipse(c, r, r);
+        painter.setFont(numberFont);
         painter.setPen(Qt::white);
-        painter.drawText(tag, Qt::AlignCenter, label);
+        painter.drawText(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), Qt::AlignCenter, marker.number);
+        painter.setBrush(Qt::NoBrush);
+        if (marker.isPending) {
+            QPen dashed(QColor::fromRgbF(1, 1, 1, 0.76f), 1, Qt::CustomDashLine, Qt::FlatCap);
+            dashed.setDashPattern({3, 2});
+            painter.setPen(dashed);
+            painter.drawEllipse(c, Marker::pendingRingDiameter / 2, Marker::pendingRingDiameter / 2);
+        }
+        painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.7f), 1));
+        painter.drawEllipse(c, r, r);
+
+        const QSizeF text(readoutMetrics.horizontalAdvance(marker.readout), readoutMetrics.height());
+        const QSizeF box(text.width() + 10, text.height() + 6);
+        const QRectF label(marker.labelCenter() - QPointF(box.width() / 2, box.height() / 2), box);
+        painter.save();
+        painter.setOpacity(marker.labelOpacity());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.68f));
+        painter.drawRoundedRect(label, 3, 3);
+        painter.setFont(readoutFont);
+        painter.setPen(Qt::white);
+        painter.drawText(label, Qt::AlignCenter, marker.readout);
+        painter.restore();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ui/canvas/ImageEditorCropOverlay.h"
 #include "ui/canvas/ImageEditorRulersOverlay.h"
 #include "ui/canvas/overlays/ImageEditorAirbrushPreviewOverlays.h"
+#include "ui/canvas/overlays/ImageEditorBrushRingOverlay.h"
 #include "ui/canvas/overlays/ImageEditorCanvasTextOverlays.h"
 #include "ui/canvas/overlays/ImageEditorCloneStampSourceOverlay.h"
 #include "ui/canvas/overlays/ImageEditorDocumentItemCanvasLayer.h"
@@ -67,6 +68,8 @@ ImageEditorCanvasLayerStack::ImageEditorCanvasLayerStack()
     add<ImageEditorPaintAirbrushPreviewOverlay>();
     // tone airbrush preview
     add<ImageEditorToneAirbrushPreviewOverlay>();
+    // brush outline too large for a cursor image
+    add<ImageEditorBrushRingOverlay>();
     // transform box
     add<ImageEditorTransformBoxOverlay>();
     // shape gradient handles

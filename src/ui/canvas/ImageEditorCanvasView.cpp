@@ -580,20 +580,19 @@ void ImageEditorCanvasView::updateHover(QPointF viewPoint, Qt::KeyboardModifiers
 
 void ImageEditorCanvasView::refreshCursor(std::optional<QPointF> viewPoint)
 {
-    if (isMiddleButtonPan_ || dragOwner_ == DragOwner::pan) {
-        surface_->setCursor(Qt::ClosedHandCursor);
-        return;
-    }
-    if (dragOwner_ != DragOwner::none)
-        return;
-    if (viewPoint) {
+    if (dragOwner_ == DragOwner::overlay)
+        return; // the handle being dragged keeps its own cursor
+    if (viewPoint && dragOwner_ == DragOwner::none) {
         if (const std::optional<QCursor> cursor = layerStack_.cursorAt(*viewPoint, overlayContext())) {
+            installedCursorChoice_.reset();
             surface_->setCursor(*cursor);
             return;
         }
     }
-    const bool pans = editorView_.state().isSpacebarPanning || effectiveTool() == ImageEditorTool::hand;
-    surface_->setCursor(pans ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    if (viewPoint)
+        updateCanvasCursor(*viewPoint, editorView_.state().canvasModifierFlags);
+    else
+        refreshCanvasCursor();
 }
 
 void ImageEditorCanvasView::wheelTurned(QWheelEvent* event)

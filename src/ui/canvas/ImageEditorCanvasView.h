@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorTool.h"
 #include "editor/pointer/ImageEditorCanvasPointerCaptureState.h"
+#include "input/ImageEditorCanvasCursorChoice.h"
 #include "paint/ImageEditorStylusProximity.h"
 #include "ui/canvas/ImageEditorCanvasLayerStack.h"
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
@@ -80,6 +81,23 @@ public:
     // surface's top-left corner), as a repaint would.
     void renderCanvas(QPainter& painter);
 
+    // --- canvas cursor (ImageEditorCanvasViewCursor.cpp) ---------------------
+    // The cursor the canvas shows for the stored hover point and modifier
+    // keys, without installing it.
+    [[nodiscard]] QCursor canvasCursor() const;
+    // Decides the cursor again for the stored hover point (only while the
+    // pointer is over the canvas) and installs it.
+    void refreshCanvasCursor();
+    // Decides and installs the cursor for a view point.
+    void updateCanvasCursor(QPointF viewPoint, Qt::KeyboardModifiers modifiers);
+    // The decision last installed on the surface, and how many times the
+    // surface's cursor was rebuilt from a decision.
+    [[nodiscard]] const std::optional<ImageEditorCanvasCursorChoice>& installedCursorChoice() const
+    {
+        return installedCursorChoice_;
+    }
+    [[nodiscard]] int cursorInstallCount() const { return cursorInstallCount_; }
+
 private:
     class Surface;
     friend class Surface;
@@ -132,6 +150,12 @@ private:
     bool isMiddleButtonPan_ = false;
     std::optional<QPointF> lastPanPoint_;
     double pinchScale_ = 1;
+
+    // The canvas cursor: rebuilt only when the decision changes.
+    void installCursorChoice(const ImageEditorCanvasCursorChoice& choice);
+    std::optional<ImageEditorCanvasCursorChoice> installedCursorChoice_;
+    QCursor installedCursor_;
+    int cursorInstallCount_ = 0;
 
     // The values whose changes the canvas reacts to, as last seen.
     ImageEditorTool lastSelectedTool_ = ImageEditorTool::move;

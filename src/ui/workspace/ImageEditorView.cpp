@@ -486,6 +486,8 @@ void ImageEditorView::setCanvasModifierFlags(Qt::KeyboardModifiers flags)
     if (masked == state_.canvasModifierFlags)
         return;
     updateState([masked](ImageEditorViewState& state) { state.canvasModifierFlags = masked; });
+    // Shift, Option and Caps Lock change what a press would do.
+    refreshCanvasCursor();
 }
 
 bool ImageEditorView::runGuardedHiddenShortcut(const std::function<void()>& operation)

@@ -3,6 +3,10 @@
 #include "document/figma/NiltFigmaComponentProperty.h"
 #include "document/figma/NiltFigmaSizeConstraints.h"
 #include "editor/Published.h"
+#include "editor/ImageEditorColorSampleTarget.h"
+#include "editor/paint/ImageEditorBrushStrokeSample.h"
+#include "paint/ImageEditorSampledBrushOverlayGeometry.h"
+#include "workspace/state/ImageEditorDeliveryDrag.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QSizeF>
@@ -152,6 +156,21 @@ public:
     // `viewSize` is the canvas view size when the press began.
     void handleCanvasDragChanged(const ImageEditorCanvasDragValue& value, QSizeF viewSize);
     void handleCanvasDragEnded(const ImageEditorCanvasDragValue& value, QSizeF viewSize);
+
+    // --- canvas cursor, slice and hotspot drags, drag overlay state ---------
+    // (ImageEditorViewCanvasCursor.cpp) The cursor decided again for the
+    // stored hover point; for a view point with the keys held now.
+    void refreshCanvasCursor();
+    void updateCanvasCursor(QPointF viewPoint);
+    [[nodiscard]] std::optional<ImageEditorDeliveryObjectReference> deliveryObjectReference(QPointF imagePoint) const;
+    [[nodiscard]] std::optional<QRectF> deliveryObjectFrame(const ImageEditorDeliveryObjectReference& reference) const;
+    bool beginDeliveryObjectDrag(QPointF imagePoint);
+    void updateDeliveryObjectDrag(QSizeF translation, QSizeF viewSize);
+    void finishDeliveryObjectDrag();
+    void updateEyedropperSample(ImageEditorColorSampleTarget target, QPointF imagePoint);
+    void advanceToneAirbrushStroke(std::optional<double> pressure, QPointF imagePoint);
+    std::vector<ImageEditorBrushStrokeSample> finishToneAirbrushStroke(std::optional<QPointF> imagePoint);
+    [[nodiscard]] std::optional<ImageEditorSampledBrushOverlayGeometry> sampledBrushOverlayGeometry() const;
 
     // --- parts of the window ------------------------------------------------
     [[nodiscard]] ImageEditorRootLayout* rootLayout() const { return rootLayout_; }

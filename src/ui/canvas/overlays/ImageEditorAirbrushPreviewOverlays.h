@@ -1,11 +1,12 @@
 #pragma once
 
 #include "canvas/ImageEditorAirbrushPreviewsContent.h"
+#include "platform/MonotonicClock.h"
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
 
 namespace nilt {
 
-// `time` is the frame's clock, on the clock of the stroke's dwell start.
+// `time` is on the clock of the stroke's dwell start (monotonicSeconds).
 void drawPaintAirbrushPreview(QPainter& painter, const ImageEditorPaintAirbrushPreview& preview, double time);
 void drawToneAirbrushPreview(QPainter& painter, const ImageEditorToneAirbrushPreview& preview, double time);
 
@@ -24,10 +25,9 @@ protected:
     {
         return find(context.viewModel, context.state, context.effectiveTool, context.viewSize);
     }
-    void paintContent(QPainter& painter, const Preview& preview,
-                      const ImageEditorCanvasOverlayContext& context) override
+    void paintContent(QPainter& painter, const Preview& preview, const ImageEditorCanvasOverlayContext&) override
     {
-        draw(painter, preview, context.frameTime);
+        draw(painter, preview, monotonicSeconds());
     }
 };
 

@@ -1,4 +1,4 @@
-#include "workspace/ImageEditorSelectionCursorMode.h"
+#include "input/ImageEditorSelectionCursorMode.h"
 
 namespace nilt {
 
