@@ -5,10 +5,12 @@
 #include "input/ImageEditorKeyboardPolicies.h"
 #include "input/ImageEditorKeyboardShortcutAction.h"
 #include "input/ImageEditorKeyboardShortcutWindowRegistry.h"
+#include "paint/ImageEditorGradientOverlayKeyboardPolicies.h"
 
 #include <QObject>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace nilt {
@@ -170,6 +172,47 @@ TEST(KeyboardDeleteDispatch, TheFirstEditorThatTakesTheKeyEndsTheOffer)
         return true;
     }));
     EXPECT_TRUE(historyAsked);
+}
+
+TEST(GradientOverlayHandleKeys, TabWalksStopsAndMidpointsWrappingAndReversed)
+{
+    using Selection = ImageEditorGradientOverlayCanvasHandleSelection;
+    constexpr auto stop = Selection::Kind::stop;
+    constexpr auto midpoint = Selection::Kind::midpoint;
+    namespace Policy = ImageEditorGradientOverlayCanvasHandleSelectionPolicy;
+    const struct {
+        std::optional<Selection> current;
+        int stops;
+        bool reversed;
+        bool backward;
+        std::optional<Selection> expected;
+    } cases[] = {
+        {std::nullopt, 2, false, false, Selection{stop, 0}},
+        {std::nullopt, 2, false, true, Selection{stop, 1}},
+        {Selection{stop, 0}, 2, false, false, Selection{midpoint, 0}},
+        {Selection{midpoint, 0}, 2, false, false, Selection{stop, 1}},
+        {Selection{stop, 1}, 2, false, false, Selection{stop, 0}},    // wraps
+        {Selection{stop, 0}, 3, false, true, Selection{stop, 2}},     // wraps backward
+        {Selection{stop, 1}, 3, true, false, Selection{midpoint, 0}}, // a reversed overlay walks the other way
+        {std::nullopt, 3, true, false, Selection{stop, 2}},
+        {Selection{stop, 7}, 3, false, false, Selection{stop, 0}}, // gone: start over
+        {std::nullopt, 1, false, false, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Policy::next(c.current, c.stops, c.reversed, c.backward), c.expected)
+            << c.stops << (c.reversed ? " reversed" : "") << (c.backward ? " backward" : "");
+
+    namespace Arrow = ImageEditorGradientOverlayStopKeyboardAction;
+    EXPECT_EQ(Arrow::forArrowOffset(5, 0), (Arrow::Action{true, 0.05}));
+    EXPECT_EQ(Arrow::forArrowOffset(0, 1), Arrow::Action{});
+    EXPECT_EQ(Arrow::forArrowOffset(std::nan(""), 0), Arrow::Action{});
+
+    EXPECT_TRUE(ImageEditorGradientOverlayCanvasTabKeyPolicy::selectsNextHandle(Qt::Key_Tab, shift, false));
+    EXPECT_FALSE(ImageEditorGradientOverlayCanvasTabKeyPolicy::selectsNextHandle(Qt::Key_Tab, option, false));
+    EXPECT_FALSE(ImageEditorGradientOverlayCanvasTabKeyPolicy::selectsNextHandle(Qt::Key_Tab, none, true));
+    EXPECT_EQ(ImageEditorGradientOverlayCanvasBoundaryKeyPolicy::boundaryDirection(Qt::Key_End, none, false), 1.0);
+    EXPECT_EQ(ImageEditorGradientOverlayCanvasBoundaryKeyPolicy::boundaryDirection(Qt::Key_Home, shift, false),
+              std::nullopt);
 }
 
 TEST(CanvasDeletePolicies, TheEditMenuDeleteFollowsThePenTheHandlesThenTheDocument)

@@ -198,6 +198,67 @@ TEST(KeyboardWindow, ArrowsNudgeByOneOptionByFiveAndShiftByTen)
     EXPECT_EQ(f.model().document.get().layers.size(), 2u);
 }
 
+TEST(KeyboardWindow, TabStepsThroughTheGradientOverlayHandlesOnlyWhileTheyAreOnTheCanvas)
+{
+    WindowFixture f;
+    const auto selected = [&f]() -> std::pair<std::optional<int>, std::optional<int>> {
+        return {f.view().state().selectedGradientOverlayStopIndex, f.view().state().selectedGradientOverlayMidpointIndex};
+    };
+    using Pair = std::pair<std::optional<int>, std::optional<int>>;
+    // No overlay to edit: Tab goes on (and selects nothing).
+    f.type(Qt::Key_Tab);
+    EXPECT_EQ(selected(), (Pair{std::nullopt, std::nullopt}));
+    f.view().setFocus(); // the unused Tab may have moved the focus on
+
+    ImageEditorDocument document = f.model().document.get();
+    document.layers[1].style.effectsEnabled = true;
+    document.layers[1].style.gradientOverlayEnabled = true;
+    f.model().document = document;
+    settle();
+    f.type(Qt::Key_Tab);
+    EXPECT_EQ(selected(), (Pair{0, std::nullopt}));
+    f.type(Qt::Key_Tab);
+    EXPECT_EQ(selected(), (Pair{std::nullopt, 0}));
+    f.type(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), (Pair{0, std::nullopt}));
+    f.type(Qt::Key_Backtab, Qt::ShiftModifier); // wraps to the last stop
+    EXPECT_EQ(selected(), (Pair{1, std::nullopt}));
+
+    // Another tool hides the handles: Tab no longer steps them.
+    f.type(Qt::Key_B);
+    f.type(Qt::Key_Tab);
+    EXPECT_EQ(selected().first, 1);
+}
+
+TEST(KeyboardWindow, ANewLayerSelectionGivesTheKeysBackUnlessANameIsBeingEdited)
+{
+    WindowFixture f;
+    auto* field = new QLineEdit(&f.view());
+    field->show();
+    const QUuid background = f.model().document.get().layers[0].id;
+    const QUuid edit = f.editLayer().id;
+    const auto select = [&f](const QUuid& id) {
+        ImageEditorDocument document = f.model().document.get();
+        document.selectedLayerIDs = {id};
+        document.selectedLayerID = id;
+        f.model().document = document;
+        settle();
+    };
+
+    // While a layer name is edited inline the field keeps the keys.
+    f.view().updateState([edit](ImageEditorViewState& state) { state.focusedInlineLayerNameID = edit; });
+    field->setFocus();
+    select(background);
+    EXPECT_TRUE(field->hasFocus());
+
+    f.view().updateState([](ImageEditorViewState& state) { state.focusedInlineLayerNameID.reset(); });
+    select(edit);
+    EXPECT_FALSE(field->hasFocus());
+    f.type(Qt::Key_B); // the editor has the keys again
+    EXPECT_EQ(f.model().tool.selectedTool.get(), ImageEditorTool::brush);
+    delete field;
+}
+
 TEST(KeyboardWindow, LeavingTheWindowEndsASpaceBarPanAndForgetsModifiers)
 {
     WindowFixture f;

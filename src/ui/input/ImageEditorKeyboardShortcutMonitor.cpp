@@ -2,6 +2,7 @@
 
 #include "input/ImageEditorKeyboardPolicies.h"
 #include "input/ImageEditorKeyboardShortcutWindowRegistry.h"
+#include "paint/ImageEditorGradientOverlayKeyboardPolicies.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -239,14 +240,13 @@ bool ImageEditorKeyboardShortcutMonitor::handleKeyEvent(QKeyEvent* event)
     const int key = event->key();
     const auto run = [](const std::function<bool()>& hook) { return hook && hook(); };
 
-    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !textFocused
-        && !(set & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    if (ImageEditorGradientOverlayCanvasTabKeyPolicy::selectsNextHandle(key, set, textFocused)) {
         const bool reverse = key == Qt::Key_Backtab || set.testFlag(Qt::ShiftModifier);
         if (selectNextCanvasHandle && selectNextCanvasHandle(reverse))
             return true;
     }
-    if ((key == Qt::Key_Home || key == Qt::Key_End) && noModifiers && !textFocused) {
-        if (moveSelectedCanvasHandleToBoundary && moveSelectedCanvasHandleToBoundary(key == Qt::Key_Home ? -1 : 1))
+    if (const auto direction = ImageEditorGradientOverlayCanvasBoundaryKeyPolicy::boundaryDirection(key, set, textFocused)) {
+        if (moveSelectedCanvasHandleToBoundary && moveSelectedCanvasHandleToBoundary(*direction))
             return true;
     }
     if (key == Qt::Key_Escape && noModifiers && !textFocused) {

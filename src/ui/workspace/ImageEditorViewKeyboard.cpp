@@ -6,6 +6,7 @@
 #include "app/ImageEditorProjectFileOperations.h"
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "import/ImageEditorCropGeometry.h"
 #include "import/ImageEditorCropGuideKind.h"
@@ -18,6 +19,8 @@
 #include "layers/ImageEditorLayerDeletion.h"
 #include "layers/ImageEditorLayerEditingState.h"
 #include "layers/ImageEditorLayerNudge.h"
+#include "paint/ImageEditorGradientOverlayCanvasGeometry.h"
+#include "paint/ImageEditorGradientOverlayKeyboardPolicies.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "paint/ImageEditorToolOptionShortcuts.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
@@ -47,6 +50,16 @@ bool isTextInputFirstResponder()
 ImageEditorTool effectiveCanvasTool(const ImageEditorView& view)
 {
     return ImageEditorStylusToolOverride::effectiveTool(view.viewModel(), view.state().stylusProximity);
+}
+
+// The Gradient Overlay's handles are on the canvas: the tools tab, the move
+// tool, extras shown and a layer whose overlay can be edited there.
+bool isGradientOverlayEditedOnCanvas(const ImageEditorView& view)
+{
+    const ImageEditorViewModel& viewModel = view.viewModel();
+    return viewModel.workspace.selectedLeftSidebarTab.get() == NiltLeftSidebarTab::tools
+        && effectiveCanvasTool(view) == ImageEditorTool::move && viewModel.document.get().areExtrasVisible
+        && gradientOverlayCanvasGeometry(viewModel).has_value();
 }
 
 // Runs `command` when the gate lets the key event in hand through.
@@ -367,12 +380,30 @@ bool ImageEditorView::nudgePendingCrop(QSizeF offset)
     return true;
 }
 
-bool ImageEditorView::selectNextCanvasHandle(bool)
+bool ImageEditorView::selectNextCanvasHandle(bool backward)
 {
-    // A running handle drag ends first; stepping through the Gradient
-    // Overlay's handles arrives with its on-canvas editor.
-    return updateState(
-        [this](ImageEditorViewState& state) { return Hooks::cancelGradientOverlayDrags(state, *viewModel_); });
+    // A running handle drag ends first and takes the key.
+    if (updateState(
+            [this](ImageEditorViewState& state) { return Hooks::cancelGradientOverlayDrags(state, *viewModel_); }))
+        return true;
+    if (!isGradientOverlayEditedOnCanvas(*this))
+        return false;
+    using Selection = ImageEditorGradientOverlayCanvasHandleSelection;
+    std::optional<Selection> current;
+    if (state_.selectedGradientOverlayStopIndex)
+        current = Selection{Selection::Kind::stop, *state_.selectedGradientOverlayStopIndex};
+    else if (state_.selectedGradientOverlayMidpointIndex)
+        current = Selection{Selection::Kind::midpoint, *state_.selectedGradientOverlayMidpointIndex};
+    const std::optional<Selection> next = ImageEditorGradientOverlayCanvasHandleSelectionPolicy::next(
+        current, activeGradientOverlayStopCount(*viewModel_), gradientOverlayCanvasReverse(*viewModel_), backward);
+    if (!next)
+        return false;
+    updateState([&next](ImageEditorViewState& state) {
+        const bool isStop = next->kind == Selection::Kind::stop;
+        state.selectedGradientOverlayStopIndex = isStop ? std::optional<int>(next->index) : std::nullopt;
+        state.selectedGradientOverlayMidpointIndex = isStop ? std::nullopt : std::optional<int>(next->index);
+    });
+    return true;
 }
 
 bool ImageEditorView::moveSelectedCanvasHandleToBoundary(double fraction)
