@@ -245,7 +245,8 @@ bool ImageEditorKeyboardShortcutMonitor::handleKeyEvent(QKeyEvent* event)
         if (selectNextCanvasHandle && selectNextCanvasHandle(reverse))
             return true;
     }
-    if (const auto direction = ImageEditorGradientOverlayCanvasBoundaryKeyPolicy::boundaryDirection(key, set, textFocused)) {
+    if (const auto direction =
+            ImageEditorGradientOverlayCanvasBoundaryKeyPolicy::boundaryDirection(key, set, textFocused)) {
         if (moveSelectedCanvasHandleToBoundary && moveSelectedCanvasHandleToBoundary(*direction))
             return true;
     }
@@ -299,10 +300,11 @@ bool ImageEditorKeyboardShortcutMonitor::handleDeletion(QKeyEvent* event)
         return false;
     // A key event handed in directly (not through the filter) is still one
     // event of its own.
-    std::optional<ImageEditorKeyboardShortcutEventSignature> signature = ImageEditorKeyboardShortcutEventSignature::current();
+    using Signature = ImageEditorKeyboardShortcutEventSignature;
+    std::optional<Signature> signature = Signature::current();
     if (!signature)
-        signature = ImageEditorKeyboardShortcutEventSignature{windowNumber(window_), 0, double(event->timestamp()) / 1000.0,
-                                                              int(event->type()), event->key()};
+        signature = Signature{windowNumber(window_), 0, double(event->timestamp()) / 1000.0, int(event->type()),
+                              event->key()};
     return dispatchDelete(signature);
 }
 

@@ -63,7 +63,8 @@ void ImageEditorToolHintOverlay::place()
 {
     const QFontMetrics title(cardFont(true));
     const QFontMetrics subtitle(cardFont(false));
-    const int textWidth = std::max(title.horizontalAdvance(content_.title), subtitle.horizontalAdvance(content_.subtitle));
+    const int textWidth =
+        std::max(title.horizontalAdvance(content_.title), subtitle.horizontalAdvance(content_.subtitle));
     const int width = std::clamp(textWidth, cardMinimumWidth, cardMaximumWidth) + 2 * horizontalPadding;
     const int height = title.height() + lineSpacing + subtitle.height() + 2 * verticalPadding;
     const QWidget* host = parentWidget();
@@ -86,7 +87,8 @@ void ImageEditorToolHintOverlay::paintEvent(QPaintEvent*)
     const QFontMetrics titleMetrics(cardFont(true));
     painter.setFont(cardFont(true));
     painter.setPen(ImageEditorTheme::qColor(ImageEditorTheme::primaryText()));
-    painter.drawText(QRect(text.left(), text.top(), text.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(text.left(), text.top(), text.width(), titleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
                      titleMetrics.elidedText(content_.title, Qt::ElideRight, text.width()));
     const QFontMetrics subtitleMetrics(cardFont(false));
     painter.setFont(cardFont(false));

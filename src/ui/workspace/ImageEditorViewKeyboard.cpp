@@ -135,7 +135,8 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
     }
     case Case::showLayersPanel:
         viewModel.workspace.isLayersPanelVisible = true;
-        updateState([](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::layers; });
+        updateState(
+            [](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::layers; });
         return;
     case Case::showInfoSummary:
         // NOTE: the pointer's colour readout joins the front of this line
@@ -343,6 +344,7 @@ bool ImageEditorView::canDeleteSelectedObject() const
 {
     const ImageEditorViewModel& viewModel = *viewModel_;
     ImageEditorEditMenuDeleteAvailabilityPolicy::Inputs inputs;
+    // Nothing clears selected pixels yet, so a selection offers no Delete.
     inputs.documentAction = ImageEditorContextualDocumentDeletePolicy::action(
         documentHasSelection(viewModel), false, canDeleteSelectedLayers(viewModel));
     return ImageEditorEditMenuDeleteAvailabilityPolicy::isAvailable(inputs);
@@ -359,7 +361,8 @@ void ImageEditorView::nudgeSelection(QSizeF offset)
         return;
     if (cancelPathAnchorMoveIfActive())
         return;
-    if (updateState([this](ImageEditorViewState& state) { return Hooks::cancelGradientOverlayDrags(state, *viewModel_); }))
+    if (updateState(
+            [this](ImageEditorViewState& state) { return Hooks::cancelGradientOverlayDrags(state, *viewModel_); }))
         return;
     if (moveSelectedGradientOverlayHandle(dx, dy))
         return;
