@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <utility>
+
 namespace nilt {
 namespace {
 
@@ -25,9 +27,20 @@ Qt::KeyboardModifiers shortcutModifierSet(Qt::KeyboardModifiers modifiers)
 
 QString charactersIgnoringModifiers(int qtKey)
 {
-    if (qtKey >= 0x20 && qtKey <= 0x7E)
-        return QString(QChar(qtKey)).toLower();
-    return {};
+    // Qt reports the shifted symbol of a US key ("{" for Shift-"["); the key
+    // table names keys by their unshifted character.
+    static constexpr std::pair<char, char> shiftedSymbols[] = {
+        {'{', '['}, {'}', ']'}, {'+', '='}, {'_', '-'}, {'!', '1'}, {'@', '2'}, {'#', '3'}, {'$', '4'},
+        {'%', '5'}, {'^', '6'}, {'&', '7'}, {'*', '8'}, {'(', '9'}, {')', '0'}, {':', ';'}, {'"', '\''},
+        {'<', ','}, {'>', '.'}, {'?', '/'}, {'|', '\\'}, {'~', '`'},
+    };
+    if (qtKey < 0x20 || qtKey > 0x7E)
+        return {};
+    for (const auto& [shifted, plain] : shiftedSymbols) {
+        if (qtKey == shifted)
+            return QString(QChar(plain));
+    }
+    return QString(QChar(qtKey)).toLower();
 }
 
 std::optional<ImageEditorKeyboardShortcutAction> ImageEditorKeyboardShortcutAction::resolve(

@@ -1,5 +1,6 @@
 #include "panels/ImageEditorWorkspaceCommands.h"
 
+#include "document/ImageEditorToolShortcutGroup.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
@@ -13,6 +14,18 @@ void selectTool(ImageEditorViewModel& viewModel, ImageEditorTool tool)
     // tools that keep pending work arrive; the root view's tool-change
     // handler already drops the view's own gesture state.
     viewModel.tool.selectedTool = tool;
+}
+
+void selectToolForShortcutKey(ImageEditorViewModel& viewModel, QStringView key)
+{
+    if (const auto group = ImageEditorToolShortcutGroup::group(key))
+        selectTool(viewModel, group->tools.front());
+}
+
+void cycleToolForShortcutKey(ImageEditorViewModel& viewModel, QStringView key)
+{
+    if (const auto group = ImageEditorToolShortcutGroup::group(key))
+        selectTool(viewModel, group->toolAfter(viewModel.tool.selectedTool.get()));
 }
 
 bool isRightDockVisible(const ImageEditorViewModel& viewModel)

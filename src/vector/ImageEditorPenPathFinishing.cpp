@@ -11,4 +11,13 @@ bool finishPendingPenPath(ImageEditorViewModel& viewModel)
     return false;
 }
 
+bool removeLastPendingPenAnchor(ImageEditorViewModel& viewModel)
+{
+    if (!viewModel.hasPendingPenPathHistory())
+        return false;
+    if (!viewModel.readouts.pendingPenPathAnchors.get().empty())
+        viewModel.readouts.pendingPenPathAnchors.modify([](auto& anchors) { anchors.pop_back(); });
+    return true;
+}
+
 } // namespace nilt

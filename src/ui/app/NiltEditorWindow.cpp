@@ -4,14 +4,18 @@
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "app/NiltEditorWindowScene.h"
 #include "editor/ImageEditorViewModel.h"
+#include "input/ImageEditorKeyboardShortcutEventSignature.h"
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
 #include "ui/app/BraskUpdateCommands.h"
 #include "ui/app/NiltApplicationCommands.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/app/NiltSupportCommands.h"
+#include "ui/workspace/ImageEditorView.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 
 namespace nilt {
@@ -71,9 +75,50 @@ void NiltEditorWindow::buildMenus()
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, [] { requestApplicationQuit(); });
 
+    buildEditMenu();
+
     QMenu* help = menuBar()->addMenu(L10n::string(QStringLiteral("shell.menu.help")));
     NiltSupportCommands::populateHelpMenu(help);
     help->addAction(BraskUpdateCommands::makeCheckForUpdatesAction(help));
+}
+
+void NiltEditorWindow::buildEditMenu()
+{
+    // The least of the Edit menu until the command groups arrive: undo, redo
+    // and Delete, through the same entry points (and once-per-key gates) as
+    // the key monitor. A window still loading its document has no editor
+    // and does nothing.
+    QMenu* edit = menuBar()->addMenu(L10n::string(QStringLiteral("shell.menu.edit")));
+    const auto addItem = [edit](const char* key, const QKeySequence& shortcut) {
+        QAction* action = edit->addAction(L10n::string(QString::fromLatin1(key)));
+        action->setObjectName(QString::fromLatin1(key));
+        action->setShortcut(shortcut);
+        return action;
+    };
+    const auto editorView = [this] { return workspace_->editorView(); };
+    connect(addItem("shell.menu.undo", QKeySequence::Undo), &QAction::triggered, this, [editorView] {
+        if (ImageEditorView* view = editorView())
+            view->performHistoryCommand(ImageEditorView::HistoryCommand::undo);
+    });
+    connect(addItem("shell.menu.redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)), &QAction::triggered, this,
+            [editorView] {
+                if (ImageEditorView* view = editorView())
+                    view->performHistoryCommand(ImageEditorView::HistoryCommand::redo);
+            });
+    edit->addSeparator();
+    QAction* remove = addItem("shell.menu.delete", QKeySequence(Qt::Key_Delete));
+    // The key itself belongs to the key monitor, which offers it to every
+    // editor of the window and then to the history panel; the menu only
+    // shows it.
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    connect(remove, &QAction::triggered, this, [editorView] {
+        if (ImageEditorView* view = editorView())
+            view->deleteSelectedObject(ImageEditorKeyboardShortcutEventSignature::current());
+    });
+    connect(edit, &QMenu::aboutToShow, this, [editorView, remove] {
+        ImageEditorView* view = editorView();
+        remove->setEnabled(view && view->canDeleteSelectedObject());
+    });
 }
 
 } // namespace nilt

@@ -23,6 +23,7 @@ public:
 
 private:
     void buildMenus();
+    void buildEditMenu();
 
     NiltEditorWorkspaceView* workspace_;
 };

@@ -1,7 +1,12 @@
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 
+#include "input/ImageEditorKeyboardPolicies.h"
+#include "input/ImageEditorKeyboardShortcutWindowRegistry.h"
+#include "paint/ImageEditorGradientOverlayKeyboardPolicies.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,9 +30,41 @@ bool isTextInputWidget(const QWidget* widget)
 
 namespace {
 
-bool isDeletionKey(int key)
+bool isPointerButtonEvent(QEvent::Type type)
 {
-    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+        return true;
+    default:
+        return false;
+    }
+}
+
+quintptr windowNumber(const QWidget* window)
+{
+    return window ? quintptr(window->winId()) : 0;
+}
+
+// Gives the key event in hand its identity; the press that follows its
+// shortcut override, and a press travelling on to parent widgets, keep
+// the one they had.
+void recordKeyEvent(QObject* watched, QEvent* event)
+{
+    using Phase = ImageEditorKeyEventIdentity::Phase;
+    Phase phase = Phase::press;
+    if (event->type() == QEvent::ShortcutOverride)
+        phase = Phase::shortcutOverride;
+    else if (event->type() == QEvent::KeyRelease)
+        phase = Phase::release;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const QWidget* window = watched->isWidgetType() ? static_cast<QWidget*>(watched)->window() : nullptr;
+    ImageEditorKeyEventIdentity::observe(phase, windowNumber(window), key->key(), key->modifiers(), key->timestamp(),
+                                         event);
 }
 
 // A modifier key's own press may not carry its flag yet (and its release
@@ -63,19 +100,71 @@ ImageEditorKeyboardShortcutMonitor::ImageEditorKeyboardShortcutMonitor(QWidget* 
     , host_(host)
 {
     qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            resetOnResign();
+    });
+    if (host->isVisible())
+        attach(host->window());
 }
 
 ImageEditorKeyboardShortcutMonitor::~ImageEditorKeyboardShortcutMonitor()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    if (window_)
+        ImageEditorKeyboardShortcutWindowRegistry::unregisterMonitor(this, window_);
+}
+
+void ImageEditorKeyboardShortcutMonitor::attach(QWidget* window)
+{
+    if (window == window_)
+        return;
+    resetOnResign();
+    if (window_)
+        ImageEditorKeyboardShortcutWindowRegistry::unregisterMonitor(this, window_);
+    window_ = window;
+    if (window_)
+        ImageEditorKeyboardShortcutWindowRegistry::registerMonitor(this, window_);
+}
+
+void ImageEditorKeyboardShortcutMonitor::resetOnResign()
+{
+    const auto decision = ImageEditorSpacebarPanResetPolicy::decision(isSpacebarPanning_);
+    if (decision.shouldStopSpacebarPanning) {
+        isSpacebarPanning_ = false;
+        if (setSpacebarPanning)
+            setSpacebarPanning(false);
+    }
+    if (decision.shouldClearCanvasModifierFlags && setCanvasModifierFlags)
+        setCanvasModifierFlags(Qt::NoModifier);
+}
+
+bool ImageEditorKeyboardShortcutMonitor::dispatchDelete(
+    const std::optional<ImageEditorKeyboardShortcutEventSignature>& signature)
+{
+    const auto handlerOf = [](ImageEditorKeyboardShortcutMonitor* monitor) -> ImageEditorDeleteHandler {
+        return [monitor](const std::optional<ImageEditorKeyboardShortcutEventSignature>& keyEvent) {
+            return ImageEditorKeyboardDeleteCommandDispatcher::dispatch(keyEvent, monitor->deleteSelectedObject,
+                                                                        monitor->deleteSelectedHistory);
+        };
+    };
+    if (!window_)
+        return handlerOf(this)(signature);
+    std::vector<ImageEditorDeleteHandler> handlers;
+    for (QObject* object : ImageEditorKeyboardShortcutWindowRegistry::monitors(window_)) {
+        if (auto* monitor = qobject_cast<ImageEditorKeyboardShortcutMonitor*>(object))
+            handlers.push_back(handlerOf(monitor));
+    }
+    return ImageEditorKeyboardDeleteWindowDispatcher::dispatch(signature, handlers);
 }
 
 bool ImageEditorKeyboardShortcutMonitor::belongsToHostWindow(QObject* watched) const
 {
-    if (!host_ || !host_->isVisible() || !watched || !watched->isWidgetType())
+    if (!host_ || !window_ || !host_->isVisible() || !watched || !watched->isWidgetType())
         return false;
-    return static_cast<QWidget*>(watched)->window() == host_->window();
+    return static_cast<QWidget*>(watched)->window() == window_
+        && ImageEditorKeyboardShortcutWindowRegistry::contains(this, window_);
 }
 
 bool ImageEditorKeyboardShortcutMonitor::isTextInputFocused() const
@@ -87,9 +176,19 @@ bool ImageEditorKeyboardShortcutMonitor::isTextInputFocused() const
 
 bool ImageEditorKeyboardShortcutMonitor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        recordKeyEvent(watched, event);
+    } else {
+        if (isPointerButtonEvent(type))
+            ImageEditorKeyEventIdentity::observePointerEvent();
+        else if (watched == host_ && (type == QEvent::Show || type == QEvent::ParentChange))
+            attach(host_->window());
+        else if (watched == window_ && type == QEvent::WindowDeactivate)
+            resetOnResign();
         return false;
-    if (!belongsToHostWindow(watched))
+    }
+    if (type == QEvent::ShortcutOverride || !belongsToHostWindow(watched))
         return false;
     // A key nobody used travels on to the parent widgets and comes through
     // here again; every step that did not use it changed nothing, so asking
@@ -141,14 +240,14 @@ bool ImageEditorKeyboardShortcutMonitor::handleKeyEvent(QKeyEvent* event)
     const int key = event->key();
     const auto run = [](const std::function<bool()>& hook) { return hook && hook(); };
 
-    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !textFocused
-        && !(set & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    if (ImageEditorGradientOverlayCanvasTabKeyPolicy::selectsNextHandle(key, set, textFocused)) {
         const bool reverse = key == Qt::Key_Backtab || set.testFlag(Qt::ShiftModifier);
         if (selectNextCanvasHandle && selectNextCanvasHandle(reverse))
             return true;
     }
-    if ((key == Qt::Key_Home || key == Qt::Key_End) && noModifiers && !textFocused) {
-        if (moveSelectedCanvasHandleToBoundary && moveSelectedCanvasHandleToBoundary(key == Qt::Key_Home ? -1 : 1))
+    if (const auto direction =
+            ImageEditorGradientOverlayCanvasBoundaryKeyPolicy::boundaryDirection(key, set, textFocused)) {
+        if (moveSelectedCanvasHandleToBoundary && moveSelectedCanvasHandleToBoundary(*direction))
             return true;
     }
     if (key == Qt::Key_Escape && noModifiers && !textFocused) {
@@ -159,34 +258,12 @@ bool ImageEditorKeyboardShortcutMonitor::handleKeyEvent(QKeyEvent* event)
         if (run(confirmPendingCrop) || run(finishPendingPenPath) || run(enterSelectedGroup))
             return true;
     }
-    if (isDeletionKey(key) && noModifiers && !textFocused) {
-        const ImageEditorKeyboardShortcutEventSignature signature{
-            host_ ? host_->window()->winId() : 0, event->timestamp(), int(event->type()), key};
-        if (deleteSelectedObject && deleteSelectedObject(signature))
-            return true;
-        if (run(deleteSelectedHistory))
-            return true;
-    }
-    if (!textFocused && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
-        double step = 0;
-        if (noModifiers)
-            step = 1;
-        else if (set == Qt::AltModifier)
-            step = 5;
-        else if (set == Qt::ShiftModifier)
-            step = 10;
-        if (step > 0) {
-            QSizeF offset;
-            if (key == Qt::Key_Left)
-                offset = QSizeF(-step, 0);
-            else if (key == Qt::Key_Right)
-                offset = QSizeF(step, 0);
-            else if (key == Qt::Key_Down)
-                offset = QSizeF(0, step); // the vertical axis points down the screen
-            else
-                offset = QSizeF(0, -step);
-            if (!(nudgePendingCrop && nudgePendingCrop(offset)) && nudgeSelected)
-                nudgeSelected(offset);
+    if (!textFocused && handleDeletion(event))
+        return true;
+    if (!textFocused) {
+        if (const std::optional<QSizeF> offset = ImageEditorArrowNudge::offset(key, event->modifiers())) {
+            if (!(nudgePendingCrop && nudgePendingCrop(*offset)) && nudgeSelected)
+                nudgeSelected(*offset);
             return true;
         }
     }
@@ -203,13 +280,32 @@ bool ImageEditorKeyboardShortcutMonitor::handleKeyEvent(QKeyEvent* event)
     const auto action = ImageEditorKeyboardShortcutAction::resolve(
         charactersIgnoringModifiers(key), event->modifiers(), key, activeTool, hasPendingCrop, canCycleCropGuide,
         canToggleQuickMaskGrayscalePreview, canToggleLayerMaskRubylith);
-    if (!action)
+    if (!action) {
+        // The single keys no menu lists; their own guard leaves a focused
+        // text field its typing.
+        if (const auto button = ImageEditorHiddenShortcutButton::forKey(key, event->modifiers()))
+            return pressHiddenShortcutButton && pressHiddenShortcutButton(*button);
         return false;
+    }
     if (textFocused && action->yieldsToTextInput())
         return false;
     if (perform)
         perform(*action);
     return true;
+}
+
+bool ImageEditorKeyboardShortcutMonitor::handleDeletion(QKeyEvent* event)
+{
+    if (!ImageEditorDeleteKeyPolicy::isDeleteKey(event->key(), event->text(), event->modifiers()))
+        return false;
+    // A key event handed in directly (not through the filter) is still one
+    // event of its own.
+    using Signature = ImageEditorKeyboardShortcutEventSignature;
+    std::optional<Signature> signature = Signature::current();
+    if (!signature)
+        signature = Signature{windowNumber(window_), 0, double(event->timestamp()) / 1000.0, int(event->type()),
+                              event->key()};
+    return dispatchDelete(signature);
 }
 
 } // namespace nilt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorTool.h"
+#include "input/ImageEditorHiddenShortcutButtons.h"
 #include "input/ImageEditorKeyboardShortcutAction.h"
 #include "input/ImageEditorKeyboardShortcutEventSignature.h"
 
@@ -23,9 +24,18 @@ namespace nilt {
 // The key monitor of one editor window: it sees every key event bound for
 // its window before the focused widget does and runs, in a fixed order,
 // space-bar panning, the canvas handle keys, Escape, Return, deletion,
-// arrow nudges and the shortcut table. The root view fills the values and
-// hooks; a hook answers whether it used the key, and a used key goes no
-// further.
+// arrow nudges, the shortcut table and last the single keys no menu lists.
+// The root view fills the values and hooks; a hook answers whether it used
+// the key, and a used key goes no further.
+//
+// Its event filter also records which key event the application is
+// dispatching (ImageEditorKeyboardShortcutEventSignature::current), so that
+// a menu shortcut and the monitor reaching one command for one press run it
+// once. Monitors register per window: Delete is offered to every editor of
+// the window, and a monitor that left its window lets every event pass.
+// When the window or the application loses the keyboard, a space-bar pan
+// ends and the held modifiers are forgotten. (Qt does not report Caps
+// Lock, so the canvas never sees it.)
 class ImageEditorKeyboardShortcutMonitor : public QObject {
     Q_OBJECT
 public:
@@ -59,6 +69,9 @@ public:
     std::function<bool()> resetColors;
     std::function<bool()> swapColors;
     std::function<bool()> clearColorSamplers;
+    // The other single keys (tool letters, brackets, digits, Option zoom);
+    // false when their guard held them back, and the key goes on.
+    std::function<bool(const ImageEditorHiddenShortcutButton&)> pressHiddenShortcutButton;
 
     // One key event of the window; true when it was used. Public for tests.
     bool handleKeyEvent(QKeyEvent* event);
@@ -67,6 +80,12 @@ public:
     // Whether a text field or text view of the window has keyboard focus.
     [[nodiscard]] bool isTextInputFocused() const;
 
+    // Offers a Delete to every live editor of this monitor's window, newest
+    // first (each tries its canvas object, then its history selection).
+    bool dispatchDelete(const std::optional<ImageEditorKeyboardShortcutEventSignature>& signature);
+    // The window the monitor serves now; nothing before it is shown.
+    [[nodiscard]] QWidget* attachedWindow() const { return window_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -74,8 +93,14 @@ private:
     [[nodiscard]] bool belongsToHostWindow(QObject* watched) const;
     bool routeSpacebar(QKeyEvent* event, bool textFocused);
     void reportModifiers(QKeyEvent* event);
+    bool handleDeletion(QKeyEvent* event);
+    // Follows the host into its current window: leaving a window resets the
+    // pan and the flags and moves the registration.
+    void attach(QWidget* window);
+    void resetOnResign();
 
     QPointer<QWidget> host_;
+    QPointer<QWidget> window_;
     bool isSpacebarPanning_ = false;
 };
 

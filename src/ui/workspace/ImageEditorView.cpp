@@ -9,12 +9,9 @@
 #include "editor/import/ImageEditorResizeTargets.h"
 #include "figma/ImageEditorSelectedLayerFigmaQueries.h"
 #include "filters/ImageEditorSmartFilterEditDiscarding.h"
-#include "import/ImageEditorCropGeometry.h"
+#include "input/ImageEditorHiddenShortcutButtons.h"
 #include "input/ImageEditorKeyboardShortcutAction.h"
 #include "layers/ImageEditorLayerCompDefaults.h"
-#include "layers/ImageEditorLayerHierarchyCommands.h"
-#include "layers/ImageEditorLayerMergeCommands.h"
-#include "layers/ImageEditorLayerStackingOrder.h"
 #include "paint/ImageEditorBrushPresetRenaming.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "panels/ImageEditorColorCommands.h"
@@ -28,7 +25,6 @@
 #include <QPainter>
 #include <QShowEvent>
 
-#include <variant>
 
 namespace nilt {
 namespace {
@@ -156,6 +152,7 @@ void ImageEditorView::runChangeHandlers()
         lastSelectedLayerIDs_ = document.selectedLayerIDs;
         updateState([&](ImageEditorViewState& state) { Hooks::handleSelectedLayerIDsChange(state, viewModel, locale()); });
         refreshKeyboardFocusAfterLayerSelection(!lastSelectedLayerIDs_.empty());
+        restoreEditorKeyboardFocus(!lastSelectedLayerIDs_.empty());
     }
     NiltFigmaComponentProperties properties = selectedLayerNiltFigmaComponentProperties(viewModel);
     if (properties != lastFigmaComponentProperties_) {
@@ -237,6 +234,9 @@ void ImageEditorView::installKeyboardMonitorHooks()
     monitor.resetColors = [this] { return resetColorsToDefault(); };
     monitor.swapColors = [this] { return swapColors(); };
     monitor.clearColorSamplers = [this] { return clearColorSamplers(); };
+    monitor.pressHiddenShortcutButton = [this](const ImageEditorHiddenShortcutButton& button) {
+        return pressHiddenShortcutButton(button);
+    };
 }
 
 // --- lifecycle -------------------------------------------------------------------
@@ -340,101 +340,6 @@ void ImageEditorView::requestBrushPresetRename()
 
 // --- keyboard monitor hooks ----------------------------------------------------------
 
-void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardShortcutAction& action)
-{
-    using Case = ImageEditorKeyboardShortcutActionCase;
-    ImageEditorViewModel& viewModel = *viewModel_;
-    switch (action.kind) {
-    case Case::zoomIn:
-        zoomIn(viewModel);
-        return;
-    case Case::zoomOut:
-        zoomOut(viewModel);
-        return;
-    case Case::actualPixels:
-        zoomToActualPixels(viewModel);
-        return;
-    case Case::fitOnScreen:
-        zoomToFitOnScreen(viewModel);
-        return;
-    case Case::undo:
-        viewModel.undo();
-        return;
-    case Case::redo:
-        viewModel.redo();
-        return;
-    case Case::duplicateSelectionOrLayer:
-        // With a pixel selection the key copies the selected pixels instead.
-        if (!viewModel.document.get().selection)
-            duplicateSelectedLayers(viewModel);
-        return;
-    case Case::groupSelectedLayer:
-        groupSelectedLayers(viewModel);
-        return;
-    case Case::ungroupSelectedLayers:
-        ungroupSelectedLayers(viewModel);
-        return;
-    case Case::mergeVisible:
-        mergeVisibleLayers(viewModel);
-        return;
-    case Case::layerTop:
-        moveSelectedLayersToTop(viewModel, layersPanelRowLayerIDs(viewModel));
-        return;
-    case Case::layerUp:
-        moveSelectedLayers(viewModel, layersPanelRowLayerIDs(viewModel), ImageEditorVisibleLayerMove::Direction::up);
-        return;
-    case Case::layerDown:
-        moveSelectedLayers(viewModel, layersPanelRowLayerIDs(viewModel), ImageEditorVisibleLayerMove::Direction::down);
-        return;
-    case Case::layerBottom:
-        moveSelectedLayersToBottom(viewModel, layersPanelRowLayerIDs(viewModel));
-        return;
-    case Case::navigateLayerSelection:
-        if (const auto* navigation = std::get_if<ImageEditorLayerSelectionNavigation>(&action.payload))
-            navigateLayerSelection(viewModel, *navigation);
-        return;
-    default:
-        // The other commands are performed here as their areas arrive.
-        return;
-    }
-}
-
-bool ImageEditorView::nudgePendingCrop(QSizeF offset)
-{
-    if (!state_.pendingCropRect)
-        return false;
-    const QRectF box = *state_.pendingCropRect;
-    const QSizeF canvasSize = viewModel_->document.get().canvasSize;
-    const QRectF moved = ImageEditorCropGeometry::rectMovedToOrigin(box, box.x() + offset.width(),
-                                                                     box.y() + offset.height(), canvasSize);
-    updateState([&](ImageEditorViewState& state) { state.pendingCropRect = moved; });
-    return true;
-}
-
-void ImageEditorView::nudgeSelection(QSizeF)
-{
-    // While a Gradient Overlay handle is dragged, an arrow ends the drag
-    // instead. Moving layers and selections by arrows arrives with them.
-    runStateHook(*this, Hooks::cancelGradientOverlayDrags);
-}
-
-bool ImageEditorView::selectNextCanvasHandle(bool)
-{
-    // Stepping through the Gradient Overlay's handles arrives with its
-    // on-canvas editor.
-    return runStateHook(*this, Hooks::cancelGradientOverlayDrags);
-}
-
-bool ImageEditorView::moveSelectedCanvasHandleToBoundary(double)
-{
-    return runStateHook(*this, Hooks::cancelGradientOverlayDrags);
-}
-
-bool ImageEditorView::deleteSelectedObject(const std::optional<ImageEditorKeyboardShortcutEventSignature>& signature)
-{
-    return deleteSelectedCanvasObject(signature);
-}
-
 bool ImageEditorView::confirmPendingCrop()
 {
     return runStateHook(*this, Hooks::confirmPendingCrop);
@@ -535,12 +440,10 @@ bool ImageEditorView::cancelGradientOverlayCenterDrag()
     return runStateHook(*this, Hooks::cancelGradientOverlayCenterDrag);
 }
 
-bool ImageEditorView::deleteSelectedCanvasObject(const std::optional<ImageEditorKeyboardShortcutEventSignature>&)
+bool ImageEditorView::deleteSelectedCanvasObject(
+    const std::optional<ImageEditorKeyboardShortcutEventSignature>& signature)
 {
-    // Deleting anchors, pixels, slices and hotspots from the canvas arrives
-    // with those tools. Layers go unless a pixel selection takes the key;
-    // otherwise it goes on to the history.
-    return deleteSelectedLayers(*viewModel_);
+    return deleteSelectedObject(signature);
 }
 
 bool ImageEditorView::cancelCanvasInteraction()

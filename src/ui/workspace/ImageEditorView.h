@@ -26,14 +26,18 @@ namespace nilt {
 
 class ImageEditorKeyboardShortcutMonitor;
 class ImageEditorRootLayout;
+class ImageEditorToolHintOverlay;
 class ImageEditorViewModel;
 class ImageEditorViewSheets;
 class NiltExternalDocumentOpenCoordinator;
 class NiltRecentDocumentStore;
 class UserDefaults;
 struct ImageEditorCanvasDragValue;
+struct ImageEditorHiddenShortcutButton;
 struct ImageEditorKeyboardShortcutAction;
 struct ImageEditorKeyboardShortcutEventSignature;
+enum class ImageEditorFileCommandAction;
+enum class ImageEditorZoomCommandAction;
 
 // The root view of an editor window. It holds the window's view model and
 // the window's own interface state (gesture progress, drafts, dock sections,
@@ -125,6 +129,35 @@ public:
     bool swapColors();
     bool clearColorSamplers();
 
+    // --- keyboard commands (ImageEditorViewKeyboard.cpp) ---------------------
+    // The command entry points the menus and the key monitor share: each
+    // asks its family's gate with the key event in hand, so one press runs
+    // the command once.
+    enum class HistoryCommand { undo, redo };
+    void performHistoryCommand(HistoryCommand command);
+    void performFileCommand(ImageEditorFileCommandAction action);
+    void performZoomCommand(ImageEditorZoomCommandAction action);
+    // The single keys no menu lists; false when their guard (a text field
+    // has the keys, or layers or a path anchor are being dragged) held the
+    // key back.
+    bool pressHiddenShortcutButton(const ImageEditorHiddenShortcutButton& button);
+    // The arrows, Home and End on the selected Gradient Overlay stop or
+    // midpoint (only horizontal moves, in hundredths of the gradient).
+    bool moveSelectedGradientOverlayHandle(double dx, double dy);
+    // The canvas targets of Delete, each true when it took the key.
+    bool resetPendingCropToCanvas();
+    bool cancelPathAnchorMoveIfActive();
+    bool deleteSelectedGradientOverlayStop();
+    bool deleteSelectedGradientOverlayMidpoint();
+    bool deleteSelectedShapeGradientStop();
+    void swapPendingCropOrientation();
+    // Whether the Edit menu's Delete has something to act on.
+    [[nodiscard]] bool canDeleteSelectedObject() const;
+    // Gives the keys back to the editor (away from a text field that no
+    // longer needs them) when layers are selected and no text input of the
+    // editor is being edited.
+    void restoreEditorKeyboardFocus(std::optional<bool> hasSelectedLayers = std::nullopt);
+
     // --- operations other areas call on the view ---------------------------
     bool cancelGradientOverlayMidpointDrag();
     bool cancelGradientOverlayStopDrag();
@@ -202,6 +235,8 @@ private:
     ImageEditorViewState state_;
     ImageEditorRootLayout* rootLayout_ = nullptr;
     ImageEditorKeyboardShortcutMonitor* keyboardMonitor_ = nullptr;
+    // The hint card at the foot of the editor, above every area.
+    ImageEditorToolHintOverlay* toolHintOverlay_ = nullptr;
     ImageEditorViewSheets* sheets_ = nullptr;
     std::vector<PublishedSubscription> subscriptions_;
     bool isRefreshing_ = false;

@@ -11,8 +11,10 @@
 #include "ui/app/NiltNewCanvasSheet.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorToolHintOverlay.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
 #include "workspace/ImageEditorTheme.h"
+#include "workspace/ImageEditorToolHintContent.h"
 
 #include <QPalette>
 #include <QVBoxLayout>
@@ -53,6 +55,7 @@ ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel
     column->addWidget(rootLayout_);
 
     keyboardMonitor_ = new ImageEditorKeyboardShortcutMonitor(this);
+    toolHintOverlay_ = new ImageEditorToolHintOverlay(this);
     installKeyboardMonitorHooks();
     sheets_ = new ImageEditorViewSheets(*this);
     NiltNewCanvasSheet::bindToFlag(this, *viewModel_);
@@ -77,6 +80,8 @@ void ImageEditorView::refresh()
     isRefreshing_ = true;
     refreshKeyboardMonitor();
     rootLayout_->refresh();
+    toolHintOverlay_->setContent(toolHintContent(*viewModel_),
+                                 toolHintBottomPadding(viewModel_->workspace.isStatusBarVisible.get()));
     sheets_->refresh();
     isRefreshing_ = false;
 }

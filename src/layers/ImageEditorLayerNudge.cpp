@@ -1,0 +1,47 @@
+#include "layers/ImageEditorLayerNudge.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace nilt {
+
+bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
+{
+    const ImageEditorDocument& current = viewModel.document.get();
+    if (current.selectedLayerIDs.empty() || !std::isfinite(dx) || !std::isfinite(dy) || (dx == 0 && dy == 0))
+        return false;
+    std::set<QUuid> moving;
+    for (const ImageEditorLayer& layer : current.layers) {
+        const bool selected = current.selectedLayerIDs.contains(layer.id)
+            || std::ranges::any_of(current.enclosingGroups(layer), [&](const ImageEditorLayer& group) {
+                   return current.selectedLayerIDs.contains(group.id);
+               });
+        if (selected && !current.isPositionLockedInHierarchy(layer))
+            moving.insert(layer.id);
+    }
+    if (moving.empty()) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
+        return false;
+    }
+
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = current;
+    for (ImageEditorLayer& layer : document.layers) {
+        if (moving.contains(layer.id))
+            layer.frame.translate(dx, dy);
+    }
+    viewModel.document = std::move(document);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerNudge")));
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.layerNudged"), qint64(std::round(dx)), qint64(std::round(dy)));
+    return true;
+}
+
+} // namespace nilt

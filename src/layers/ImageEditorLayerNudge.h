@@ -1,0 +1,13 @@
+#pragma once
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// The arrow-key nudge: the selected layers (with everything inside a
+// selected group) move by (dx, dy) document pixels as one undo step.
+// Layers locked in position stay; when every selected layer is locked the
+// status says so and nothing changes. False when nothing moved.
+bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy);
+
+} // namespace nilt

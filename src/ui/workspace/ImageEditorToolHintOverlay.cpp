@@ -1,0 +1,102 @@
+#include "ui/workspace/ImageEditorToolHintOverlay.h"
+
+#include "workspace/ImageEditorTheme.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+constexpr int cardMinimumWidth = 230;
+constexpr int cardMaximumWidth = 440;
+constexpr int horizontalPadding = 12;
+constexpr int verticalPadding = 7;
+constexpr int lineSpacing = 2;
+constexpr double cornerRadius = 6;
+
+QFont cardFont(bool isTitle)
+{
+    QFont font;
+    font.setPixelSize(11);
+    font.setWeight(isTitle ? QFont::DemiBold : QFont::Normal);
+    return font;
+}
+
+} // namespace
+
+ImageEditorToolHintOverlay::ImageEditorToolHintOverlay(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    parent->installEventFilter(this);
+}
+
+void ImageEditorToolHintOverlay::setContent(const ImageEditorToolHintContent& content, int bottomPadding)
+{
+    if (content == content_ && bottomPadding == bottomPadding_)
+        return;
+    content_ = content;
+    bottomPadding_ = bottomPadding;
+    setObjectName(content.identifier);
+    setAccessibleName(content.title);
+    setAccessibleDescription(content.value);
+    place();
+    update();
+}
+
+bool ImageEditorToolHintOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        place();
+    return false;
+}
+
+void ImageEditorToolHintOverlay::place()
+{
+    const QFontMetrics title(cardFont(true));
+    const QFontMetrics subtitle(cardFont(false));
+    const int textWidth =
+        std::max(title.horizontalAdvance(content_.title), subtitle.horizontalAdvance(content_.subtitle));
+    const int width = std::clamp(textWidth, cardMinimumWidth, cardMaximumWidth) + 2 * horizontalPadding;
+    const int height = title.height() + lineSpacing + subtitle.height() + 2 * verticalPadding;
+    const QWidget* host = parentWidget();
+    setGeometry((host->width() - width) / 2, host->height() - bottomPadding_ - height, width, height);
+    raise();
+}
+
+void ImageEditorToolHintOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(card, cornerRadius, cornerRadius);
+    painter.fillPath(shape, QColor::fromRgbF(0.29f, 0.29f, 0.29f, 0.96f));
+    painter.setPen(QPen(ImageEditorTheme::qColor(ImageEditorTheme::border(), 0.65), 1));
+    painter.drawPath(shape);
+
+    const QRect text = rect().adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+    const QFontMetrics titleMetrics(cardFont(true));
+    painter.setFont(cardFont(true));
+    painter.setPen(ImageEditorTheme::qColor(ImageEditorTheme::primaryText()));
+    painter.drawText(QRect(text.left(), text.top(), text.width(), titleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     titleMetrics.elidedText(content_.title, Qt::ElideRight, text.width()));
+    const QFontMetrics subtitleMetrics(cardFont(false));
+    painter.setFont(cardFont(false));
+    painter.setPen(ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()));
+    painter.drawText(QRect(text.left(), text.top() + titleMetrics.height() + lineSpacing, text.width(),
+                           subtitleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     subtitleMetrics.elidedText(content_.subtitle, Qt::ElideRight, text.width()));
+}
+
+} // namespace nilt

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "workspace/ImageEditorToolHintContent.h"
+
+#include <QWidget>
+
+namespace nilt {
+
+// The floating hint card at the bottom centre of the editor (see
+// ImageEditorToolHintContent). It only informs: the pointer passes through
+// it to the canvas below.
+class ImageEditorToolHintOverlay : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageEditorToolHintOverlay(QWidget* parent);
+
+    // New texts and the room below the card; placed again over the parent.
+    void setContent(const ImageEditorToolHintContent& content, int bottomPadding);
+    [[nodiscard]] const ImageEditorToolHintContent& content() const { return content_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void place();
+
+    ImageEditorToolHintContent content_;
+    int bottomPadding_ = 8;
+};
+
+} // namespace nilt

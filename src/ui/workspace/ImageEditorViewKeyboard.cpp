@@ -1,0 +1,505 @@
+// The root view's keyboard side: the shortcut performer, the command entry
+// points the menus share with the keys, the hidden single keys, Delete and
+// the arrow nudges, and giving the keys back to the editor.
+#include "ui/workspace/ImageEditorView.h"
+
+#include "app/ImageEditorProjectFileOperations.h"
+#include "app/NiltDocumentReplacementCoordinator.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/components/NiltLeftSidebarTab.h"
+#include "editor/vector/ImageEditorPathAnchorMove.h"
+#include "import/ImageEditorCropGeometry.h"
+#include "import/ImageEditorCropGuideKind.h"
+#include "input/ImageEditorCanvasDeletePolicies.h"
+#include "input/ImageEditorCommandDispatchGates.h"
+#include "input/ImageEditorHiddenShortcutButtons.h"
+#include "input/ImageEditorKeyboardPolicies.h"
+#include "input/ImageEditorKeyboardShortcutAction.h"
+#include "input/ImageEditorKeyboardShortcutEventSignature.h"
+#include "layers/ImageEditorLayerEditingState.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerMergeCommands.h"
+#include "layers/ImageEditorLayerNudge.h"
+#include "layers/ImageEditorLayerStackingOrder.h"
+#include "paint/ImageEditorGradientOverlayCanvasGeometry.h"
+#include "paint/ImageEditorGradientOverlayKeyboardPolicies.h"
+#include "paint/ImageEditorStylusToolOverride.h"
+#include "paint/ImageEditorToolOptionShortcuts.h"
+#include "panels/ImageEditorWorkspaceCommands.h"
+#include "panels/ImageEditorZoomOperations.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+#include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
+#include "vector/ImageEditorPenPathFinishing.h"
+#include "workspace/ImageEditorWorkspaceHooks.h"
+
+#include <QApplication>
+#include <variant>
+
+namespace nilt {
+namespace {
+
+namespace Hooks = ImageEditorWorkspaceHooks;
+using Signature = std::optional<ImageEditorKeyboardShortcutEventSignature>;
+
+// A text field or text view of the active window has the keys (no active
+// window: none has).
+bool isTextInputFirstResponder()
+{
+    const QWidget* window = QApplication::activeWindow();
+    return isTextInputWidget(window ? window->focusWidget() : nullptr);
+}
+
+ImageEditorTool effectiveCanvasTool(const ImageEditorView& view)
+{
+    return ImageEditorStylusToolOverride::effectiveTool(view.viewModel(), view.state().stylusProximity);
+}
+
+// The Gradient Overlay's handles are on the canvas: the tools tab, the move
+// tool, extras shown and a layer whose overlay can be edited there.
+bool isGradientOverlayEditedOnCanvas(const ImageEditorView& view)
+{
+    const ImageEditorViewModel& viewModel = view.viewModel();
+    return viewModel.workspace.selectedLeftSidebarTab.get() == NiltLeftSidebarTab::tools
+        && effectiveCanvasTool(view) == ImageEditorTool::move && viewModel.document.get().areExtrasVisible
+        && gradientOverlayCanvasGeometry(viewModel).has_value();
+}
+
+// Runs `command` when the gate lets the key event in hand through.
+template <typename Gate, typename Action, typename Command>
+void gated(Action action, Command&& command)
+{
+    if (Gate::shouldDispatch(action, ImageEditorKeyboardShortcutEventSignature::current()))
+        command();
+}
+
+} // namespace
+
+// --- the shortcut performer ---------------------------------------------------
+
+void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardShortcutAction& action)
+{
+    using Case = ImageEditorKeyboardShortcutActionCase;
+    using Disposition = ImageEditorLiveMoveShortcutPolicy::Disposition;
+    ImageEditorViewModel& viewModel = *viewModel_;
+    if (ImageEditorLiveMoveShortcutPolicy::disposition(action, isMovingLayers(viewModel),
+                                                       viewModel.isPathAnchorMoveUndoTransactionActive)
+        == Disposition::ignore)
+        return;
+
+    switch (action.kind) {
+    case Case::undo:
+        performHistoryCommand(HistoryCommand::undo);
+        return;
+    case Case::redo:
+        performHistoryCommand(HistoryCommand::redo);
+        return;
+    case Case::newCanvas:
+        performFileCommand(ImageEditorFileCommandAction::createCanvas);
+        return;
+    case Case::openProject:
+        performFileCommand(ImageEditorFileCommandAction::openProject);
+        return;
+    case Case::saveProject:
+        performFileCommand(ImageEditorFileCommandAction::saveProject);
+        return;
+    case Case::exportDocument:
+        performFileCommand(ImageEditorFileCommandAction::exportDocument);
+        return;
+    case Case::openFigmaLinkImport:
+        performFileCommand(ImageEditorFileCommandAction::importFigmaLink);
+        return;
+    case Case::zoomIn:
+        performZoomCommand(ImageEditorZoomCommandAction::zoomIn);
+        return;
+    case Case::zoomOut:
+        performZoomCommand(ImageEditorZoomCommandAction::zoomOut);
+        return;
+    case Case::actualPixels:
+        performZoomCommand(ImageEditorZoomCommandAction::actualPixels);
+        return;
+    case Case::fitOnScreen:
+        performZoomCommand(ImageEditorZoomCommandAction::fitOnScreen);
+        return;
+    case Case::toggleCroppedAreaVisibility:
+        updateState([](ImageEditorViewState& state) { state.showsCroppedArea = !state.showsCroppedArea; });
+        return;
+    case Case::swapCropOrientation:
+        swapPendingCropOrientation();
+        return;
+    case Case::cycleCropGuide: {
+        if (!state_.pendingCropRect)
+            return;
+        const ImageEditorCropGuideKind kind = next(state_.cropGuideKind);
+        updateState([kind](ImageEditorViewState& state) { state.cropGuideKind = kind; });
+        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.cropGuideChanged"),
+                                                      L10n::string(titleKey(kind)));
+        return;
+    }
+    case Case::showLayersPanel:
+        viewModel.workspace.isLayersPanelVisible = true;
+        updateState(
+            [](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::layers; });
+        return;
+    case Case::showInfoSummary:
+        // NOTE: the pointer's colour readout joins the front of this line
+        // with the info panel; the separator and size stand alone until then.
+        viewModel.workspace.statusText = QStringLiteral(" | ") + viewModel.canvasSizeText();
+        return;
+    case Case::duplicateSelectionOrLayer:
+        // With a pixel selection the key copies the selected pixels instead.
+        if (!viewModel.document.get().selection
+            && ImageEditorLayerDuplicateCommandDispatchGate::shouldDispatch(
+                ImageEditorKeyboardShortcutEventSignature::current()))
+            duplicateSelectedLayers(viewModel);
+        return;
+    case Case::groupSelectedLayer:
+        gated<ImageEditorLayerGroupingCommandDispatchGate>(ImageEditorLayerGroupingCommandAction::group,
+                                                           [&viewModel] { groupSelectedLayers(viewModel); });
+        return;
+    case Case::ungroupSelectedLayers:
+        gated<ImageEditorLayerGroupingCommandDispatchGate>(ImageEditorLayerGroupingCommandAction::ungroup,
+                                                           [&viewModel] { ungroupSelectedLayers(viewModel); });
+        return;
+    case Case::mergeVisible:
+        gated<ImageEditorLayerMergeCommandDispatchGate>(ImageEditorLayerMergeCommandAction::mergeVisible,
+                                                        [&viewModel] { mergeVisibleLayers(viewModel); });
+        return;
+    case Case::layerTop:
+        gated<ImageEditorLayerOrderCommandDispatchGate>(ImageEditorLayerOrderCommandAction::top, [&viewModel] {
+            moveSelectedLayersToTop(viewModel, layersPanelRowLayerIDs(viewModel));
+        });
+        return;
+    case Case::layerUp:
+        gated<ImageEditorLayerOrderCommandDispatchGate>(ImageEditorLayerOrderCommandAction::up, [&viewModel] {
+            moveSelectedLayers(viewModel, layersPanelRowLayerIDs(viewModel), ImageEditorVisibleLayerMove::Direction::up);
+        });
+        return;
+    case Case::layerDown:
+        gated<ImageEditorLayerOrderCommandDispatchGate>(ImageEditorLayerOrderCommandAction::down, [&viewModel] {
+            moveSelectedLayers(viewModel, layersPanelRowLayerIDs(viewModel),
+                               ImageEditorVisibleLayerMove::Direction::down);
+        });
+        return;
+    case Case::layerBottom:
+        gated<ImageEditorLayerOrderCommandDispatchGate>(ImageEditorLayerOrderCommandAction::bottom, [&viewModel] {
+            moveSelectedLayersToBottom(viewModel, layersPanelRowLayerIDs(viewModel));
+        });
+        return;
+    case Case::navigateLayerSelection:
+        if (const auto* navigation = std::get_if<ImageEditorLayerSelectionNavigation>(&action.payload))
+            navigateLayerSelection(viewModel, *navigation);
+        return;
+    default:
+        // The commands of areas still to come (clipboard, fills, selection
+        // commands, adjustments) are performed here as they arrive, each
+        // through its gate.
+        return;
+    }
+}
+
+// --- command entry points --------------------------------------------------------
+
+void ImageEditorView::performHistoryCommand(HistoryCommand command)
+{
+    if (!ImageEditorHistoryCommandDispatchGate::shouldDispatch(ImageEditorKeyboardShortcutEventSignature::current()))
+        return;
+    ImageEditorViewModel& viewModel = *viewModel_;
+    // A pen press still under way takes the undo as "forget this press".
+    if (effectiveCanvasTool(*this) == ImageEditorTool::pen && state_.isPenPointerSequenceActive
+        && !state_.isMovingPathAnchor) {
+        updateState([](ImageEditorViewState& state) { state.isPathAnchorDragCancelled = true; });
+        return;
+    }
+    if (viewModel.isPathAnchorMoveUndoTransactionActive || viewModel.hasPendingPenPathHistory())
+        updateState([](ImageEditorViewState& state) { state.isPathAnchorDragCancelled = true; });
+    if (command == HistoryCommand::undo)
+        viewModel.undo();
+    else
+        viewModel.redo();
+}
+
+void ImageEditorView::performFileCommand(ImageEditorFileCommandAction action)
+{
+    gated<ImageEditorFileCommandDispatchGate>(action, [this, action] {
+        ImageEditorViewModel& viewModel = *viewModel_;
+        switch (action) {
+        case ImageEditorFileCommandAction::createCanvas:
+            viewModel.documentLevel.isNewCanvasSheetPresented = true;
+            return;
+        case ImageEditorFileCommandAction::openProject:
+            presentOpenProjectPanel(viewModel, [&viewModel](std::function<void()> perform) {
+                NiltDocumentReplacementCoordinator::shared().requestReplacement(viewModel, std::move(perform));
+            });
+            return;
+        case ImageEditorFileCommandAction::saveProject:
+            saveProject(viewModel);
+            return;
+        case ImageEditorFileCommandAction::importFigmaLink:
+            presentFigmaLinkImport(QString(), viewportCenterCanvasPoint(viewModel));
+            return;
+        case ImageEditorFileCommandAction::exportDocument:
+            // The export panel arrives with the export area.
+            return;
+        }
+    });
+}
+
+void ImageEditorView::performZoomCommand(ImageEditorZoomCommandAction action)
+{
+    gated<ImageEditorZoomCommandDispatchGate>(action, [this, action] {
+        ImageEditorViewModel& viewModel = *viewModel_;
+        switch (action) {
+        case ImageEditorZoomCommandAction::zoomIn:
+            zoomIn(viewModel);
+            return;
+        case ImageEditorZoomCommandAction::zoomOut:
+            zoomOut(viewModel);
+            return;
+        case ImageEditorZoomCommandAction::actualPixels:
+            zoomToActualPixels(viewModel);
+            return;
+        case ImageEditorZoomCommandAction::fitOnScreen:
+            zoomToFitOnScreen(viewModel);
+            return;
+        }
+    });
+}
+
+bool ImageEditorView::pressHiddenShortcutButton(const ImageEditorHiddenShortcutButton& button)
+{
+    using Kind = ImageEditorHiddenShortcutButton::Kind;
+    ImageEditorViewModel& viewModel = *viewModel_;
+    const bool isTyping = isTextInputFirstResponder() || isTextInputWidget(window()->focusWidget());
+    if (!Hooks::canRunHiddenShortcut(viewModel, isTyping))
+        return false;
+    switch (button.kind) {
+    case Kind::selectTool:
+        selectToolForShortcutKey(viewModel, button.key);
+        break;
+    case Kind::cycleTool:
+        cycleToolForShortcutKey(viewModel, button.key);
+        break;
+    case Kind::brushSize:
+        adjustBrushSize(viewModel, button.amount);
+        break;
+    case Kind::brushHardness:
+        adjustBrushHardness(viewModel, button.amount);
+        break;
+    case Kind::opacityDigit:
+        setOpacityFromDigitKey(viewModel, int(button.amount));
+        break;
+    case Kind::zoomOut:
+        zoomOut(viewModel);
+        break;
+    case Kind::zoomIn:
+        zoomIn(viewModel);
+        break;
+    case Kind::nudge:
+        // Asks the nudge gate itself: the monitor's arrows and these are one
+        // nudge per key event.
+        nudgeSelection(button.offset);
+        break;
+    }
+    return true;
+}
+
+// --- Delete -------------------------------------------------------------------------
+
+bool ImageEditorView::deleteSelectedObject(const std::optional<ImageEditorKeyboardShortcutEventSignature>& signature)
+{
+    if (ImageEditorDeleteCommandDispatchGate::isRepeat(signature))
+        return true;
+    ImageEditorViewModel& viewModel = *viewModel_;
+    const auto handled = [&signature] {
+        ImageEditorDeleteCommandDispatchGate::rememberHandled(signature);
+        return true;
+    };
+
+    if (resetPendingCropToCanvas() || cancelPathAnchorMoveIfActive())
+        return handled();
+    if (updateState([&](ImageEditorViewState& state) { return Hooks::cancelGradientOverlayDrags(state, viewModel); }))
+        return handled();
+    if (effectiveCanvasTool(*this) == ImageEditorTool::pen && state_.isPenPointerSequenceActive
+        && !state_.isMovingPathAnchor) {
+        updateState([](ImageEditorViewState& state) { state.isPathAnchorDragCancelled = true; });
+        return handled();
+    }
+    if (removeLastPendingPenAnchor(viewModel))
+        return handled();
+    if (isMovingLayers(viewModel))
+        return false;
+    if (deleteSelectedGradientOverlayStop() || deleteSelectedGradientOverlayMidpoint()
+        || deleteSelectedShapeGradientStop())
+        return handled();
+    // NOTE: path anchors, slices, hotspots and component objects join here,
+    // before the selection, as their areas arrive.
+    if (viewModel.document.get().selection.has_value()) {
+        // A selection decides alone: its pixels or nothing, never the layers.
+        // Clearing selected pixels arrives with the selection tools.
+        return false;
+    }
+    if (canDeleteSelectedLayers(viewModel) && deleteSelectedLayers(viewModel))
+        return handled();
+    return false;
+}
+
+bool ImageEditorView::resetPendingCropToCanvas()
+{
+    if (!state_.pendingCropRect)
+        return false;
+    const QRectF canvas = ImageEditorCropGeometry::canvasBounds(viewModel_->document.get().canvasSize);
+    updateState([&canvas](ImageEditorViewState& state) {
+        state.pendingCropRect = canvas;
+        state.activeCropHandle.reset();
+        state.cropInteractionStartPoint.reset();
+        state.cropInteractionOriginalRect.reset();
+    });
+    return true;
+}
+
+bool ImageEditorView::cancelPathAnchorMoveIfActive()
+{
+    if (!state_.isMovingPathAnchor && !viewModel_->isPathAnchorMoveUndoTransactionActive)
+        return false;
+    updateState([](ImageEditorViewState& state) { state.isPathAnchorDragCancelled = true; });
+    cancelPathAnchorMove(*viewModel_);
+    return true;
+}
+
+bool ImageEditorView::deleteSelectedGradientOverlayStop()
+{
+    // NOTE: the Gradient Overlay's stop handles (their points, removal and
+    // the endpoint rule) arrive with its on-canvas editor; until then no
+    // stop can be selected on the canvas.
+    return false;
+}
+
+bool ImageEditorView::deleteSelectedGradientOverlayMidpoint()
+{
+    return false;
+}
+
+bool ImageEditorView::deleteSelectedShapeGradientStop()
+{
+    // NOTE: as for the overlay: the shape gradient's stop handles arrive
+    // with its on-canvas editor.
+    return false;
+}
+
+bool ImageEditorView::canDeleteSelectedObject() const
+{
+    const ImageEditorViewModel& viewModel = *viewModel_;
+    ImageEditorEditMenuDeleteAvailabilityPolicy::Inputs inputs;
+    // Nothing clears selected pixels yet, so a selection offers no Delete.
+    inputs.documentAction = ImageEditorContextualDocumentDeletePolicy::action(
+        viewModel.document.get().selection.has_value(), false, canDeleteSelectedLayers(viewModel));
+    return ImageEditorEditMenuDeleteAvailabilityPolicy::isAvailable(inputs);
+}
+
+// --- arrows, Tab, Home and End --------------------------------------------------
+
+void ImageEditorView::nudgeSelection(QSizeF offset)
+{
+    const double dx = offset.width();
+    const double dy = offset.height();
+    if (!ImageEditorNudgeCommandDispatchGate::shouldDispatch(ImageEditorKeyboardShortcutEventSignature::current(), dx,
+                                                             dy))
+        return;
+    if (cancelPathAnchorMoveIfActive())
+        return;
+    if (updateState(
+            [this](ImageEditorViewState& state) { return Hooks::cancelGradientOverlayDrags(state, *viewModel_); }))
+        return;
+    if (moveSelectedGradientOverlayHandle(dx, dy))
+        return;
+    // NOTE: selected slices and hotspots take the nudge first once they
+    // can be selected on the canvas.
+    nudgeSelectedLayers(*viewModel_, dx, dy);
+}
+
+bool ImageEditorView::nudgePendingCrop(QSizeF offset)
+{
+    if (!state_.pendingCropRect)
+        return false;
+    const QRectF moved =
+        ImageEditorCropGeometry::draggedRect(ImageEditorCropHandle::move, false, *state_.pendingCropRect, offset,
+                                             viewModel_->document.get().canvasSize,
+                                             ImageEditorCropGeometry::defaultDragMinimumSide);
+    updateState([&moved](ImageEditorViewState& state) { state.pendingCropRect = moved; });
+    return true;
+}
+
+bool ImageEditorView::selectNextCanvasHandle(bool backward)
+{
+    // A running handle drag ends first and takes the key.
+    if (updateState(
+            [this](ImageEditorViewState& state) { return Hooks::cancelGradientOverlayDrags(state, *viewModel_); }))
+        return true;
+    if (!isGradientOverlayEditedOnCanvas(*this))
+        return false;
+    using Selection = ImageEditorGradientOverlayCanvasHandleSelection;
+    std::optional<Selection> current;
+    if (state_.selectedGradientOverlayStopIndex)
+        current = Selection{Selection::Kind::stop, *state_.selectedGradientOverlayStopIndex};
+    else if (state_.selectedGradientOverlayMidpointIndex)
+        current = Selection{Selection::Kind::midpoint, *state_.selectedGradientOverlayMidpointIndex};
+    const std::optional<Selection> next = ImageEditorGradientOverlayCanvasHandleSelectionPolicy::next(
+        current, activeGradientOverlayStopCount(*viewModel_), gradientOverlayCanvasReverse(*viewModel_), backward);
+    if (!next)
+        return false;
+    updateState([&next](ImageEditorViewState& state) {
+        const bool isStop = next->kind == Selection::Kind::stop;
+        state.selectedGradientOverlayStopIndex = isStop ? std::optional<int>(next->index) : std::nullopt;
+        state.selectedGradientOverlayMidpointIndex = isStop ? std::nullopt : std::optional<int>(next->index);
+    });
+    return true;
+}
+
+bool ImageEditorView::moveSelectedCanvasHandleToBoundary(double fraction)
+{
+    if (updateState(
+            [this](ImageEditorViewState& state) { return Hooks::cancelGradientOverlayDrags(state, *viewModel_); }))
+        return true;
+    return moveSelectedGradientOverlayHandle(fraction * 100, 0);
+}
+
+bool ImageEditorView::moveSelectedGradientOverlayHandle(double, double)
+{
+    // No stop or midpoint can be selected on the canvas yet (see
+    // deleteSelectedGradientOverlayStop), so the arrows go on to the layers.
+    return false;
+}
+
+void ImageEditorView::swapPendingCropOrientation()
+{
+    if (!state_.pendingCropRect)
+        return;
+    const QRectF swapped = ImageEditorCropGeometry::rectWithSwappedOrientation(
+        *state_.pendingCropRect, viewModel_->document.get().canvasSize);
+    updateState([&swapped](ImageEditorViewState& state) {
+        state.pendingCropRect = swapped;
+        state.activeCropHandle.reset();
+        state.cropInteractionStartPoint.reset();
+        state.cropInteractionOriginalRect.reset();
+    });
+}
+
+// --- keyboard focus ------------------------------------------------------------------
+
+void ImageEditorView::restoreEditorKeyboardFocus(std::optional<bool> hasSelectedLayers)
+{
+    QWidget* keyWindow = QApplication::activeWindow();
+    if (!keyWindow)
+        keyWindow = window();
+    const bool layersSelected = hasSelectedLayers.value_or(!viewModel_->document.get().selectedLayerIDs.empty());
+    if (!keyWindow || !layersSelected || state_.isCanvasTextEditorFocused || state_.focusedInlineLayerNameID
+        || state_.focusedFigmaSizeConstraintField)
+        return;
+    // The editor view is the window's key responder: with it focused the
+    // key monitor's keys are no text field's.
+    if (keyWindow == window())
+        setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace nilt

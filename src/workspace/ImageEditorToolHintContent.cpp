@@ -1,0 +1,31 @@
+#include "workspace/ImageEditorToolHintContent.h"
+
+#include "document/ImageEditorTool.h"
+#include "document/components/NiltComponentKind.h"
+#include "panels/NiltWorkspaceInputMode.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+
+namespace nilt {
+
+ImageEditorToolHintContent toolHintContent(const ImageEditorViewModel& viewModel)
+{
+    const NiltWorkspaceInputMode mode = workspaceInputMode(viewModel);
+    if (mode.kind == NiltWorkspaceInputMode::Case::tool) {
+        return {QStringLiteral("image-editor-selected-tool-hint"), L10n::string(titleKey(mode.tool)),
+                helpText(mode.tool), toString(mode.tool)};
+    }
+    // NOTE: a component kind's own title joins with the component library's
+    // texts; until then the card names the library.
+    return {QStringLiteral("image-editor-component-library-hint"),
+            L10n::string(QStringLiteral("nilt.leftSidebar.components")),
+            L10n::string(QStringLiteral("nilt.componentLibrary.subtitle")),
+            mode.componentKind ? toString(*mode.componentKind) : QStringLiteral("components")};
+}
+
+int toolHintBottomPadding(bool isStatusBarVisible)
+{
+    return isStatusBarVisible ? 4 : 8;
+}
+
+} // namespace nilt
