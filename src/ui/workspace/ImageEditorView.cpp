@@ -420,11 +420,6 @@ bool ImageEditorView::enterSelectedGroup()
     return Hooks::enterSelectedGroup(state_, *viewModel_);
 }
 
-bool ImageEditorView::cancelSelectedObject()
-{
-    return cancelCanvasInteraction();
-}
-
 bool ImageEditorView::discardPendingSmartFilterChanges()
 {
     return nilt::discardPendingSmartFilterChanges(*viewModel_);
@@ -503,13 +498,6 @@ bool ImageEditorView::deleteSelectedCanvasObject(const std::optional<ImageEditor
     // Deleting anchors, pixels, slices, hotspots and layers from the canvas
     // arrives with those tools; until then the key goes on to the history.
     return false;
-}
-
-bool ImageEditorView::cancelCanvasInteraction()
-{
-    // Escape ends a running Gradient Overlay drag; the other canvas gestures
-    // join as they arrive.
-    return runStateHook(*this, Hooks::cancelGradientOverlayDrags);
 }
 
 void ImageEditorView::endPenAnchorConversionGesture()
