@@ -242,3 +242,85 @@ TEST_F(CanvasPressWindowTest, DroppingAFileOnTheCanvasImportsItWhereItFell)
 
 } // namespace
 } // namespace nilt
+
+namespace nilt {
+namespace {
+
+TEST_F(CanvasPressWindowTest, ShapeAndTextPressesCommitOnReleaseInsideTheCanvasOnly)
+{
+    selectTool(ImageEditorTool::rectangle);
+    const std::size_t layers = viewModel->document.get().layers.size();
+    press(at(40, 40));
+    move(at(90, 70));
+    release(at(90, 70));
+    settle();
+    ASSERT_EQ(viewModel->document.get().layers.size(), layers + 1);
+    EXPECT_EQ(viewModel->document.get().layers.back().frame, QRectF(40, 40, 50, 30));
+
+    // Released off the canvas: no shape, and the drag is over all the same.
+    press(at(40, 40));
+    move(QPointF(2, 2));
+    release(QPointF(2, 2));
+    settle();
+    EXPECT_EQ(viewModel->document.get().layers.size(), layers + 1);
+    EXPECT_FALSE(view->state().dragStart || view->state().primaryToolViewStart);
+
+    selectTool(ImageEditorTool::text);
+    press(at(120, 80));
+    release(at(120, 80));
+    settle();
+    EXPECT_EQ(view->state().canvasTextEditingOrigin, QPointF(120, 80)) << "a click opens point text";
+    EXPECT_FALSE(view->state().canvasTextEditingFrame);
+    // With the editor open, the text tool's next press is the drag gesture's.
+    press(at(200, 80));
+    EXPECT_EQ(canvas().pressRoute(), Route::canvasDrag);
+    release(at(200, 80));
+}
+
+TEST_F(CanvasPressWindowTest, TheComponentsTabTakesNoPaintingPress)
+{
+    selectTool(ImageEditorTool::brush);
+    viewModel->workspace.selectedLeftSidebarTab = NiltLeftSidebarTab::components;
+    settle();
+    press(at(100, 100));
+    EXPECT_NE(canvas().pressRoute(), Route::primaryToolCapture);
+    release(at(100, 100));
+}
+
+// The Escape cancel through the keyboard, one step of its order at a time.
+TEST_F(CanvasPressWindowTest, EscapeCancelsOneGestureInItsFixedOrder)
+{
+    const auto escape = [&] {
+        QTest::keyClick(view->window()->focusWidget() ? view->window()->focusWidget() : view.get(), Qt::Key_Escape);
+        settle();
+    };
+    // A box selection goes first and alone: the pixel move behind it stays.
+    view->updateState([](ImageEditorViewState& state) {
+        state.objectSelectionBoxDrag = ImageEditorObjectSelectionBoxDrag{};
+        state.isGradientOverlayAxisDragActive = true;
+    });
+    escape();
+    EXPECT_FALSE(view->state().objectSelectionBoxDrag);
+    EXPECT_TRUE(view->state().isGradientOverlayAxisDragActive) << "one gesture per Escape";
+    EXPECT_EQ(surface()->cursor().shape(), Qt::ArrowCursor);
+    view->updateState([](ImageEditorViewState& state) { state.isGradientOverlayAxisDragActive = false; });
+
+    // A patch drag is blocked until its release.
+    selectTool(ImageEditorTool::patchTool);
+    view->updateState([](ImageEditorViewState& state) {
+        state.dragStart = QPointF(5, 5);
+        state.dragPoints = {{5, 5}, {9, 9}};
+    });
+    escape();
+    EXPECT_TRUE(view->state().isPatchGestureBlocked);
+    EXPECT_FALSE(view->state().dragStart);
+    EXPECT_TRUE(view->state().dragPoints.empty());
+
+    // Nothing under way, a top-level layer selected: Escape is not used here.
+    selectTool(ImageEditorTool::move);
+    view->updateState([](ImageEditorViewState& state) { state.isPatchGestureBlocked = false; });
+    EXPECT_FALSE(view->cancelSelectedObject());
+}
+
+} // namespace
+} // namespace nilt
