@@ -2,6 +2,11 @@
 
 #include "editor/paint/ImageEditorBrushStrokeSample.h"
 
+#include <QPainter>
+#include <QPointF>
+#include <QString>
+
+#include <functional>
 #include <vector>
 
 namespace nilt {
@@ -16,6 +21,13 @@ class ImageEditorViewModel;
 // and says why in the status line.
 enum class ImageEditorPaintStrokeTool { brush, pencil, eraser };
 
+// Paints into the selected pixel layer through `draw`, whose painter takes
+// canvas coordinates and is clipped to the selection, as one undo step
+// with the history entry `historyKey`. False, with the reason in the
+// status line, when there is no pixel layer whose pixels may change.
+bool paintSelectedPixelLayer(ImageEditorViewModel& viewModel, const QString& historyKey,
+                             const std::function<void(QPainter&)>& draw);
+
 void commitPaintStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                        ImageEditorPaintStrokeTool tool,
                        const std::vector<ImageEditorBrushStrokeSample>& airbrushSamples = {});
@@ -24,5 +36,10 @@ void commitPencilStroke(ImageEditorViewModel& viewModel, const std::vector<Image
 // history brush; until then the latch is carried but erases all the same.)
 void commitEraserStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                         bool restoresHistory);
+
+// A linear gradient from the foreground to the background colour (swapped
+// when reversed) along the drag, over the whole selected pixel layer. A drag
+// shorter than a pixel changes nothing.
+void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to);
 
 } // namespace nilt

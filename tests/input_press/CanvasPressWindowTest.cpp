@@ -324,3 +324,28 @@ TEST_F(CanvasPressWindowTest, EscapeCancelsOneGestureInItsFixedOrder)
 
 } // namespace
 } // namespace nilt
+
+namespace nilt {
+namespace {
+
+TEST_F(CanvasPressWindowTest, AGradientDragFillsTheLayerOnReleaseAlongTheDrag)
+{
+    selectTool(ImageEditorTool::gradient);
+    viewModel->colors.foregroundColor = RGBAColor::black();
+    viewModel->colors.backgroundColor = RGBAColor::white();
+    const std::size_t entries = historyCount();
+    press(at(100, 100));
+    EXPECT_EQ(canvas().pressRoute(), Route::rangeToolCapture);
+    move(at(300, 100));
+    EXPECT_EQ(historyCount(), entries);
+    release(at(300, 100));
+    settle();
+    EXPECT_EQ(historyCount(), entries + 1);
+    const QImage& bitmap = paintLayer().image.bitmap;
+    EXPECT_LT(qGray(bitmap.pixel(50, 10)), 10) << "before the start: the start colour";
+    EXPECT_GT(qGray(bitmap.pixel(350, 280)), 245) << "past the end: the end colour";
+    EXPECT_NEAR(qGray(bitmap.pixel(200, 150)), 128, 12);
+}
+
+} // namespace
+} // namespace nilt

@@ -8,6 +8,7 @@
 #include "import/ImageEditorFileLayerImport.h"
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "layers/ImageEditorLayerMove.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "ui/workspace/ImageEditorView.h"
 
@@ -194,8 +195,11 @@ void ImageEditorCanvasHostCallbacks::onRangeToolDragEnded(QPointF viewPoint, Qt:
         view_.finishMarqueeDrag(modifiers, view_.mapPointThroughCanvasRect(ImageEditorCanvasGeometry::clampedImagePoint,
                                                                            viewPoint, viewSize));
     } else {
-        // Applying the gradient arrives with the gradient tool's commit; its
-        // drag ends here all the same.
+        if (const std::optional<QPointF> start = view_.state().dragStart) {
+            const QPointF end =
+                view_.mapPointThroughCanvasRect(ImageEditorCanvasGeometry::imagePoint, viewPoint, viewSize);
+            applyGradientDrag(view_.viewModel(), *start, view_.shiftConstrainedDragPoint(end));
+        }
         view_.updateState([](ImageEditorViewState& state) {
             state.dragStart.reset();
             state.dragEnd.reset();
