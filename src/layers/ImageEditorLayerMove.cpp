@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerMove.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "pointer/ImageEditorMoveToolPress.h"
 #include "pointer/ImageEditorObjectPicking.h"
 #include "platform/L10n.h"
 
@@ -24,9 +25,24 @@ std::set<QUuid> movableSelectedLayerIDs(const ImageEditorDocument& document)
 bool canStartObjectMove(const ImageEditorViewModel& viewModel, QPointF canvasPoint)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (document.selectedLayerIDs.contains(layer.id) && layer.frame.normalized().contains(canvasPoint))
+    if (!isMoveToolPickingEnabled(viewModel)) {
+        // Without picking the selected layers move from anywhere over them.
+        for (const ImageEditorLayer& layer : document.layers) {
+            if (document.selectedLayerIDs.contains(layer.id) && layer.frame.normalized().contains(canvasPoint))
+                return true;
+        }
+        return false;
+    }
+    // With picking, only a press on a selected layer's own pixels (or a
+    // pixel of a selected group's content) moves the selection as it is.
+    const std::optional<qsizetype> hit = topmostVisibleLayerIndexAtPoint(document, canvasPoint);
+    if (!hit)
+        return false;
+    std::optional<ImageEditorLayer> layer = document.layers[std::size_t(*hit)];
+    while (layer) {
+        if (document.selectedLayerIDs.contains(layer->id))
             return true;
+        layer = document.parentGroup(*layer);
     }
     return false;
 }

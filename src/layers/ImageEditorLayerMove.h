@@ -17,7 +17,8 @@ class ImageEditorViewModel;
 // (editor/layers/ImageEditorLayerTransformGestures.h).
 
 // Whether a move drag that starts at the canvas point may move the
-// selected layers: a selected layer's frame lies under it.
+// selected layers as they are: with picking on, the pixel under it belongs
+// to a selected layer; without, a selected layer's frame lies under it.
 [[nodiscard]] bool canStartObjectMove(const ImageEditorViewModel& viewModel, QPointF canvasPoint);
 // Refused while a move is open, or when no selected layer can move (the
 // status then says the layer is locked).

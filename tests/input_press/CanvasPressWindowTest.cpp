@@ -349,3 +349,60 @@ TEST_F(CanvasPressWindowTest, AGradientDragFillsTheLayerOnReleaseAlongTheDrag)
 
 } // namespace
 } // namespace nilt
+
+namespace nilt {
+namespace {
+
+TEST_F(CanvasPressWindowTest, WithAutoSelectADragOnAnotherLayerPicksAndMovesIt)
+{
+    ImageEditorLayer sticker = ImageEditorLayer::make(QStringLiteral("Sticker"), QSizeF(40, 40));
+    QImage opaque(40, 40, workingFormat);
+    opaque.fill(Qt::red);
+    sticker.image = PlatformImage(QSizeF(40, 40), opaque);
+    sticker.frame = QRectF(300, 200, 40, 40);
+    const QUuid stickerID = sticker.id;
+    viewModel->document.modify([&](ImageEditorDocument& document) { document.layers.push_back(std::move(sticker)); });
+    selectTool(ImageEditorTool::move);
+    ASSERT_TRUE(viewModel->tool.isMoveToolAutoSelectEnabled.get());
+
+    press(at(320, 220));
+    EXPECT_EQ(canvas().pressRoute(), Route::objectMoveCapture);
+    move(at(330, 220));
+    release(at(340, 230));
+    settle();
+    const ImageEditorDocument& document = viewModel->document.get();
+    EXPECT_EQ(document.selectedLayerIDs, std::set<QUuid>{stickerID});
+    const auto moved = std::ranges::find(document.layers, stickerID, &ImageEditorLayer::id);
+    EXPECT_EQ(moved->frame.topLeft(), QPointF(320, 210));
+    EXPECT_EQ(paintLayer().frame.topLeft(), QPointF(0, 0)) << "the layer selected before stays put";
+}
+
+} // namespace
+} // namespace nilt
+
+namespace nilt {
+namespace {
+
+TEST_F(CanvasPressWindowTest, TheViewMapsThroughTheCanvasRectOfTheMoment)
+{
+    const QSizeF size = viewSize();
+    const QPointF before = view->mapPointThroughCanvasRect(ImageEditorCanvasGeometry::viewPoint, {10, 10}, size);
+    viewModel->tool.zoom = viewModel->tool.zoom.get() * 2;
+    viewModel->tool.canvasOffset = QSizeF(30, -20);
+    const QRectF rect = ImageEditorCanvasGeometry::canvasRect({400, 300}, size, viewModel->tool.zoom.get(), {30, -20});
+    const QPointF after = view->mapPointThroughCanvasRect(ImageEditorCanvasGeometry::viewPoint, {10, 10}, size);
+    EXPECT_NE(after, before) << "nothing is cached between calls";
+    EXPECT_EQ(after, ImageEditorCanvasGeometry::viewPoint({10, 10}, rect, {400, 300}));
+    const QPointF offCanvas = view->mapPointThroughCanvasRect(ImageEditorCanvasGeometry::imagePoint,
+                                                              rect.topLeft() - QPointF(50, 50), size);
+    EXPECT_LT(offCanvas.x(), 0) << "handle drags keep points off the canvas";
+    EXPECT_EQ(view->mapPointThroughCanvasRect(ImageEditorCanvasGeometry::clampedImagePoint,
+                                              rect.topLeft() - QPointF(50, 50), size),
+              QPointF(0, 0));
+    const QRectF mapped = view->mapRectThroughCanvasRect(QRectF(40, 40, -20, -20), size);
+    EXPECT_GT(mapped.width(), 0);
+    EXPECT_EQ(mapped, ImageEditorCanvasGeometry::viewRect(QRectF(20, 20, 20, 20), rect, {400, 300}));
+}
+
+} // namespace
+} // namespace nilt

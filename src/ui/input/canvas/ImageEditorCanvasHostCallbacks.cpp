@@ -9,6 +9,7 @@
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
+#include "pointer/ImageEditorMoveToolPress.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "ui/workspace/ImageEditorView.h"
 
@@ -282,6 +283,10 @@ bool ImageEditorCanvasHostCallbacks::onObjectMoveActivated(QPointF viewPoint, Qt
         state.objectMoveAxisLock.reset();
     });
     ImageEditorViewModel& viewModel = view_.viewModel();
+    // With picking on, a drag that starts over an object not yet selected
+    // picks it first, so the press moves what is under the pointer.
+    if (isMoveToolPickingEnabled(viewModel) && !canStartObjectMove(viewModel, *point))
+        selectObjectAtPoint(viewModel, false, *point);
     if (!canStartObjectMove(viewModel, *point) || !canMoveSelectedLayers(viewModel) || !beginLayerMove(viewModel))
         return false;
     view_.updateState([](ImageEditorViewState& state) { state.isSelectedObjectMoveGestureActive = true; });
