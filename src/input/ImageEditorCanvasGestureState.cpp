@@ -1,33 +1,50 @@
 #include "input/ImageEditorCanvasGestureState.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/paint/ImageEditorGradientOverlayEdits.h"
+#include "layers/ImageEditorLayerEditingState.h"
+#include "paint/ImageEditorStylusToolOverride.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 namespace nilt {
 
-bool isCanvasGestureActive(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state)
+ImageEditorTool effectiveCanvasTool(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state)
 {
-    const ImageEditorCanvasPointerCaptureState& capture = *viewModel.canvasPointerCaptureState;
-    const bool isCapturingTool = capture.activeKind != ImageEditorPrimaryToolPointerCaptureKind::none
-        || capture.isLayerResizing || capture.isSwiftUICanvasGestureActive || capture.isObjectMoveCandidateActive;
-    return isCapturingTool || state.dragStart.has_value() || state.isTemporaryEyedropperGestureActive
-        || state.isEraserHistoryGestureActive || state.colorSamplerDrag.has_value()
-        || state.isColorSamplerRemovalGestureActive || state.isObjectMoveGestureActive
-        || state.isPixelSelectionMoveGestureActive || state.isCanvasSelectionGestureActive
-        || state.objectSelectionBoxDrag.has_value() || state.isCanvasCloneGestureActive
-        || state.isSelectedObjectMoveGestureActive || state.isDeliveryObjectMoveGestureActive
-        || state.activeGuideDrag.has_value() || state.activeCropHandle.has_value()
-        || state.activeResizeHandle.has_value() || state.isRotatingLayer || state.isMovingTransformReferencePoint
-        || state.isMovingPathAnchor || state.isPenPointerSequenceActive || state.isPenAnchorConversionGestureActive
-        || state.activeShapeGradientHandle.has_value() || state.activeShapeRadialGradientHandle.has_value()
-        || state.isGradientOverlayCenterDragActive || state.isGradientOverlayAxisDragActive
-        || state.activeGradientOverlayStopIndex.has_value() || state.activeGradientOverlayMidpointIndex.has_value();
+    return ImageEditorStylusToolOverride::effectiveTool(viewModel, state.stylusProximity);
+}
+
+bool isCanvasGestureInProgress(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state)
+{
+    // Every test but the last group is a field read, so this stays cheap
+    // enough for every pointer move.
+    if (viewModel.canvasPointerCaptureState->isCapturingPointer() || isMovingLayers(viewModel))
+        return true;
+    if (state.isPixelSelectionMoveGestureActive || state.isObjectMoveGestureActive
+        || state.isSelectedObjectMoveGestureActive || state.isCanvasCloneGestureActive
+        || state.isCanvasSelectionGestureActive || state.objectSelectionBoxDrag || state.isDeliveryObjectMoveGestureActive)
+        return true;
+    if (state.activeResizeHandle || state.isRotatingLayer || state.isMovingTransformReferencePoint
+        || state.activeCropHandle || state.activeGuideDrag)
+        return true;
+    if (viewModel.isPathAnchorMoveUndoTransactionActive || state.isMovingPathAnchor || state.isPenPointerSequenceActive
+        || state.isPenAnchorConversionGestureActive)
+        return true;
+    if (state.activeShapeGradientHandle || state.activeShapeRadialGradientHandle || state.activeShapeGradientStopIndex
+        || state.activeShapeGradientMidpointIndex || state.activeShapeGradientTrackStopIndex
+        || state.activeShapeGradientTrackMidpointIndex)
+        return true;
+    if (state.isGradientOverlayCenterDragActive || state.isGradientOverlayAxisDragActive
+        || state.activeGradientOverlayStopIndex || state.activeGradientOverlayMidpointIndex)
+        return true;
+    if (isEditingGradientOverlayCenter(viewModel) || isEditingGradientOverlayAxis(viewModel)
+        || isEditingGradientOverlayStop(viewModel) || isEditingGradientOverlayMidpoint(viewModel))
+        return true;
+    return state.colorSamplerDrag.has_value() || state.isColorSamplerRemovalGestureActive;
 }
 
 bool isCanvasInteractionInProgress(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state)
 {
-    return isCanvasGestureActive(viewModel, state) || state.isSpacebarPanning || state.isCanvasPanGestureActive
-        || viewModel.canvasPointerCaptureState->isMiddleMousePanActive;
+    return isCanvasGestureInProgress(viewModel, state) || state.isSpacebarPanning || state.isCanvasPanGestureActive;
 }
 
 bool isPickingSampledBrushSource(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state,

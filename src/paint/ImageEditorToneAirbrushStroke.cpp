@@ -35,11 +35,13 @@ void ImageEditorToneAirbrushStroke::advance(std::optional<double> pressure, QPoi
         begin(pressure, point, time);
         return;
     }
-    const double last = *previousTime;
-    const double now = std::isfinite(time) ? std::max(last, time) : last;
+    const double before = *previousTime;
+    const double now = std::isfinite(time) ? std::max(before, time) : before;
     const QPointF from = *previousPoint;
-    while (*nextPulseTime <= now && int(pulseSamples.size()) < maximumPendingPulses) {
-        const double t = now > last ? std::clamp((*nextPulseTime - last) / (now - last), 0.0, 1.0) : 1.0;
+    for (int emitted = 0; *nextPulseTime <= now && emitted < maximumPulsesPerStep
+         && pulseSamples.size() < std::size_t(maximumPulseCount);
+         ++emitted) {
+        const double t = now > before ? std::clamp((*nextPulseTime - before) / (now - before), 0.0, 1.0) : 1.0;
         std::optional<double> pulsePressure;
         if (!previousPressure)
             pulsePressure = pressure;
@@ -47,16 +49,19 @@ void ImageEditorToneAirbrushStroke::advance(std::optional<double> pressure, QPoi
             pulsePressure = previousPressure;
         else
             pulsePressure = *previousPressure + (*pressure - *previousPressure) * t;
-        pulseSamples.push_back({from + (point - from) * t, pulsePressure, std::nullopt});
+        pulseSamples.push_back(ImageEditorBrushStrokeSample{from + (point - from) * t, pulsePressure, std::nullopt});
         *nextPulseTime += pulseInterval;
     }
     if (std::hypot(point.x() - from.x(), point.y() - from.y()) > 0.5)
         currentDwellBeganAt = now;
     currentPoint = point;
     previousPoint = point;
-    const std::optional<double> kept = pressure ? pressure : previousPressure;
-    currentPressure = kept;
-    previousPressure = kept;
+    if (pressure) {
+        currentPressure = pressure;
+        previousPressure = pressure;
+    } else {
+        currentPressure = previousPressure;
+    }
     previousTime = now;
 }
 
@@ -65,6 +70,13 @@ std::vector<ImageEditorBrushStrokeSample> ImageEditorToneAirbrushStroke::finish(
 {
     advance(pressure ? pressure : currentPressure, point, time);
     return pulseSamples;
+}
+
+int ImageEditorToneAirbrushStroke::pulseCount(double elapsed)
+{
+    if (!std::isfinite(elapsed) || elapsed <= 0)
+        return 0;
+    return int(std::min(std::floor(elapsed / pulseInterval), double(maximumPulseCount)));
 }
 
 bool operator==(const ImageEditorToneAirbrushStroke& a, const ImageEditorToneAirbrushStroke& b)

@@ -2,12 +2,13 @@
 
 #include <chrono>
 
-namespace nilt {
+namespace nilt::MonotonicClock {
 
-double monotonicSeconds()
+double seconds()
 {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point origin = Clock::now();
+    return std::chrono::duration<double>(Clock::now() - origin).count();
 }
 
-} // namespace nilt
+} // namespace nilt::MonotonicClock

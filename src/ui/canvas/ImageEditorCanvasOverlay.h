@@ -39,8 +39,9 @@ struct ImageEditorCanvasOverlayContext {
     QSizeF canvasSize;
     QRectF canvasRect;
     ImageEditorTool effectiveTool = ImageEditorTool::move;
-    // The frame's wall-clock time in seconds since 2001-01-01 00:00 UTC, for
-    // overlays whose look follows the clock (dash phases).
+    // The frame's time in seconds on MonotonicClock (the airbrush strokes'
+    // clock), for overlays whose look follows the clock (dash phases, the
+    // airbrush build-up).
     double frameTime = 0;
 
     [[nodiscard]] QPointF viewPoint(QPointF imagePoint) const

@@ -9,16 +9,17 @@
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
+#include "platform/MonotonicClock.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
 #include "ui/canvas/ImageEditorZoomBar.h"
 #include "ui/icons/NiltSymbolIcons.h"
+#include "ui/input/canvas/ImageEditorCanvasHostCallbacks.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDateTime>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -36,12 +37,12 @@
 namespace nilt {
 namespace {
 
-// Seconds from 1970-01-01 to 2001-01-01 (UTC): the overlays' clock origin.
-constexpr double referenceDateOffset = 978307200.0;
-
+// The overlays' clock is the airbrush's: a dwell measured against the
+// stroke's own times needs the same clock, and dash phases only need one
+// that moves on.
 double frameTimeNow()
 {
-    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - referenceDateOffset;
+    return MonotonicClock::seconds();
 }
 
 // The press carried on to where the pointer is now, with the keys held now.
@@ -52,28 +53,6 @@ ImageEditorCanvasPointerEvent pressMovedTo(const ImageEditorCanvasPointerEvent& 
     moved.viewPoint = point;
     moved.modifiers = modifiers;
     return moved;
-}
-
-// Pen pressure and tilt only matter to the painting and retouch tools.
-bool usesStylusDynamics(ImageEditorTool tool)
-{
-    switch (tool) {
-    case ImageEditorTool::brush:
-    case ImageEditorTool::pencil:
-    case ImageEditorTool::historyBrush:
-    case ImageEditorTool::eraser:
-    case ImageEditorTool::cloneStamp:
-    case ImageEditorTool::dodge:
-    case ImageEditorTool::burn:
-    case ImageEditorTool::sponge:
-    case ImageEditorTool::blur:
-    case ImageEditorTool::sharpen:
-    case ImageEditorTool::smudge:
-    case ImageEditorTool::healingBrush:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Option or Command on the system the editor was designed on.
@@ -183,7 +162,8 @@ protected:
     }
     void dragEnterEvent(QDragEnterEvent* event) override
     {
-        if (event->mimeData()->hasUrls() || event->mimeData()->hasText() || event->mimeData()->hasHtml())
+        const QMimeData* data = event->mimeData();
+        if (data->hasUrls() || data->hasText() || data->hasHtml() || data->hasFormat(QStringLiteral("text/rtf")))
             event->acceptProposedAction();
     }
     void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
@@ -214,6 +194,7 @@ ImageEditorCanvasView::ImageEditorCanvasView(ImageEditorView& editorView, QWidge
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     lastSelectedTool_ = viewModel.tool.selectedTool.get();
     lastSidebarTab_ = int(viewModel.workspace.selectedLeftSidebarTab.get());
+    host_ = std::make_unique<ImageEditorCanvasHostCallbacks>(editorView_);
     lastShowsSamplingRing = viewModel.colors.eyedropperShowsSamplingRing.get();
     // The view model reports its changes once per event-loop turn.
     connect(&viewModel, &ObservableObject::groupsChanged, this, [this] { modelDidChange(); });
@@ -304,20 +285,27 @@ void ImageEditorCanvasView::modelDidChange()
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     const ImageEditorTool tool = viewModel.tool.selectedTool.get();
-    const int tab = int(viewModel.workspace.selectedLeftSidebarTab.get());
+    const NiltLeftSidebarTab tab = viewModel.workspace.selectedLeftSidebarTab.get();
     const bool showsRing = viewModel.colors.eyedropperShowsSamplingRing.get();
     const bool toolChanged = tool != lastSelectedTool_;
-    const bool tabChanged = tab != lastSidebarTab_;
+    const bool tabChanged = int(tab) != lastSidebarTab_;
     const bool ringTurnedOff = lastShowsSamplingRing && !showsRing;
     lastSelectedTool_ = tool;
-    lastSidebarTab_ = tab;
+    lastSidebarTab_ = int(tab);
     lastShowsSamplingRing = showsRing;
+    const QSizeF size = viewSize();
+    if (toolChanged)
+        editorView_.handleCanvasToolChange(tool, size);
+    if (tabChanged)
+        editorView_.handleLeftSidebarTabChange(tab, size);
     if (toolChanged || tabChanged) {
-        // A handle drag of the old tool cannot go on under the new one.
+        // A handle drag or a pixel move of the old tool cannot go on under
+        // the new one.
         editorView_.cancelGradientOverlayMidpointDrag();
         editorView_.cancelGradientOverlayStopDrag();
         editorView_.cancelGradientOverlayAxisDrag();
         editorView_.cancelGradientOverlayCenterDrag();
+        editorView_.commitPendingPixelSelectionMove();
     }
     if (toolChanged || tabChanged || ringTurnedOff) {
         editorView_.updateState([&](ImageEditorViewState& state) {
@@ -361,45 +349,60 @@ void ImageEditorCanvasView::surfaceHidden()
     // Nothing transient survives the canvas leaving the screen.
     cancelPointerSequence();
     animationTimer_->stop();
+    editorView_.resetCanvasGestureState();
     editorView_.updateState([](ImageEditorViewState& state) {
-        state.objectSelectionBoxDrag.reset();
-        state.eyedropperSamplingRing.reset();
         state.activeGuideDrag.reset();
         state.isCanvasPanGestureActive = false;
-        state.isPointerInsideCanvas = false;
         state.hoverViewPoint.reset();
     });
 }
 
-// --- pointer input -------------------------------------------------------------------
+// --- cursor ------------------------------------------------------------------------------
+
+void ImageEditorCanvasView::setCanvasCursor(const QCursor& cursor)
+{
+    surface_->setCursor(cursor);
+}
+
+void ImageEditorCanvasView::refreshCursor(std::optional<QPointF> viewPoint)
+{
+    using Route = ImageEditorCanvasPressRoute;
+    const ImageEditorViewState& state = editorView_.state();
+    if (pressRoute_ == Route::middleMousePan || state.isCanvasPanGestureActive) {
+        surface_->setCursor(Qt::ClosedHandCursor);
+        return;
+    }
+    // The handle being dragged keeps its own cursor.
+    if (pressRoute_ == Route::handle || pressRoute_ == Route::layerResize)
+        return;
+    if (viewPoint && pressRoute_ == Route::none) {
+        if (const std::optional<QCursor> cursor = layerStack_.cursorAt(*viewPoint, overlayContext())) {
+            installedCursorChoice_.reset();
+            surface_->setCursor(*cursor);
+            return;
+        }
+    }
+    if (viewPoint)
+        updateCanvasCursor(*viewPoint, state.canvasModifierFlags);
+    else
+        refreshCanvasCursor();
+}
+
+// --- press routing -----------------------------------------------------------------------
 
 bool ImageEditorCanvasView::canBeginMiddleMousePan() const
 {
-    return !isCanvasGestureActive(editorView_.viewModel(), editorView_.state())
-        && !editorView_.state().isCanvasPanGestureActive;
+    return pressRoute_ == ImageEditorCanvasPressRoute::none && host_->canBeginMiddleMousePan();
 }
 
-void ImageEditorCanvasView::cancelPointerSequence()
+ImageEditorStylusEventSample ImageEditorCanvasView::takeStylusSample()
 {
-    const DragOwner owner = std::exchange(dragOwner_, DragOwner::none);
-    ImageEditorCanvasOverlay* overlay = std::exchange(pressedOverlay_, nullptr);
-    if (owner == DragOwner::overlay && overlay)
-        overlay->pointerCancelled(overlayContext());
-    if (owner == DragOwner::tool && hooks_.toolDragCancelled)
-        hooks_.toolDragCancelled(toolDrag_);
-    if (owner == DragOwner::pan || isMiddleButtonPan_) {
-        isMiddleButtonPan_ = false;
-        lastPanPoint_.reset();
-        editorView_.viewModel().canvasPointerCaptureState->isMiddleMousePanActive = false;
-        editorView_.updateState([](ImageEditorViewState& state) { state.isCanvasPanGestureActive = false; });
-    }
+    return std::exchange(pendingStylusSample_, std::nullopt).value_or(ImageEditorStylusEventSample{});
 }
 
 void ImageEditorCanvasView::reportCanvasDrag(bool ended)
 {
-    // Presses the pointer capture does not take belong to the canvas drag
-    // gesture, which sees every sample from the press on.
-    if (toolDrag_.captureKind != ImageEditorPrimaryToolPointerCaptureKind::none)
+    if (!runsCanvasDrag_)
         return;
     const ImageEditorCanvasDragValue value{toolDrag_.viewPoint, toolDrag_.startViewPoint};
     if (ended)
@@ -408,22 +411,71 @@ void ImageEditorCanvasView::reportCanvasDrag(bool ended)
         editorView_.handleCanvasDragChanged(value, canvasDragViewSize_);
 }
 
+void ImageEditorCanvasView::cancelPointerSequence()
+{
+    using Route = ImageEditorCanvasPressRoute;
+    const Route route = std::exchange(pressRoute_, Route::none);
+    runsCanvasDrag_ = false;
+    ImageEditorCanvasOverlay* overlay = std::exchange(pressedOverlay_, nullptr);
+    ImageEditorCanvasPointerCaptureState& capture = *editorView_.viewModel().canvasPointerCaptureState;
+    switch (route) {
+    case Route::handle:
+    case Route::layerResize:
+        if (overlay)
+            overlay->pointerCancelled(overlayContext());
+        break;
+    case Route::middleMousePan:
+        lastPanPoint_.reset();
+        capture.isMiddleMousePanActive = false;
+        host_->onMiddleMousePanEnded();
+        break;
+    case Route::primaryToolCapture:
+        capture.reset();
+        host_->onPrimaryToolDragCancelled();
+        break;
+    case Route::rangeToolCapture:
+        capture.reset();
+        host_->onRangeToolDragCancelled();
+        break;
+    case Route::objectMoveCapture:
+        if (objectMovePhase_ == ObjectMovePhase::moving)
+            host_->onObjectMoveCancelled();
+        objectMovePhase_ = ObjectMovePhase::idle;
+        capture.isObjectMoveCandidateActive = false;
+        break;
+    case Route::canvasDrag:
+    case Route::none:
+        break;
+    }
+    const bool wasToolDrag = route == Route::primaryToolCapture || route == Route::rangeToolCapture
+        || route == Route::objectMoveCapture || route == Route::canvasDrag;
+    if (wasToolDrag && hooks_.toolDragCancelled)
+        hooks_.toolDragCancelled(toolDrag_);
+}
+
 void ImageEditorCanvasView::pointerPressed(QMouseEvent* event)
 {
+    using Route = ImageEditorCanvasPressRoute;
     const QPointF point = event->position();
+    const QSizeF size = viewSize();
     ImageEditorViewModel& viewModel = editorView_.viewModel();
+    ImageEditorCanvasPointerCaptureState& capture = *viewModel.canvasPointerCaptureState;
+    const ImageEditorStylusEventSample stylus = takeStylusSample();
+
     if (event->button() == Qt::MiddleButton) {
-        if (isMiddleButtonPan_)
+        if (pressRoute_ == Route::middleMousePan)
             cancelPointerSequence();
-        if (dragOwner_ != DragOwner::none || !canBeginMiddleMousePan()) {
+        ImageEditorCanvasPressFacts facts;
+        facts.button = Qt::MiddleButton;
+        facts.canBeginMiddleMousePan = canBeginMiddleMousePan();
+        if (ImageEditorCanvasPressRouting::route(facts) != Route::middleMousePan) {
             event->ignore();
             return;
         }
-        isMiddleButtonPan_ = true;
+        pressRoute_ = Route::middleMousePan;
         lastPanPoint_ = point;
-        viewModel.canvasPointerCaptureState->isMiddleMousePanActive = true;
-        editorView_.updateState([](ImageEditorViewState& state) { state.isCanvasPanGestureActive = true; });
-        surface_->setCursor(Qt::ClosedHandCursor);
+        capture.isMiddleMousePanActive = true;
+        host_->onMiddleMousePanBegan();
         event->accept();
         return;
     }
@@ -431,168 +483,217 @@ void ImageEditorCanvasView::pointerPressed(QMouseEvent* event)
         event->ignore();
         return;
     }
-    if (dragOwner_ != DragOwner::none)
+    if (pressRoute_ != Route::none)
         cancelPointerSequence();
-    // A new pointer sequence: nothing of the last one's box selection stays.
-    viewModel.canvasPointerCaptureState->isSwiftUICanvasGestureActive = false;
-    editorView_.updateState([](ImageEditorViewState& state) { state.objectSelectionBoxDrag.reset(); });
     if (!editorView_.state().canvasTextEditingOrigin)
         surface_->setFocus(Qt::MouseFocusReason);
 
     pressEvent_ = ImageEditorCanvasPointerEvent{point, point, event->modifiers(),
                                                 event->type() == QEvent::MouseButtonDblClick ? 2 : 1};
     const ImageEditorCanvasOverlayContext context = overlayContext();
-    if (ImageEditorCanvasOverlay* overlay = layerStack_.takePress(pressEvent_, context)) {
-        pressedOverlay_ = overlay;
-        dragOwner_ = DragOwner::overlay;
-        event->accept();
-        return;
-    }
+    ImageEditorCanvasPressFacts facts;
+    facts.button = Qt::LeftButton;
+    // Handles first: they have priority over every tool gesture.
+    pressedOverlay_ = layerStack_.takePress(pressEvent_, context);
+    facts.handleTookPress = pressedOverlay_ != nullptr;
+    facts.handleBeganLayerResize = facts.handleTookPress
+        && (editorView_.state().activeResizeHandle.has_value() || capture.isLayerResizing);
     const ImageEditorViewState& state = editorView_.state();
-    if (state.isSpacebarPanning || context.effectiveTool == ImageEditorTool::hand) {
-        dragOwner_ = DragOwner::pan;
-        lastPanPoint_ = point;
-        editorView_.updateState([](ImageEditorViewState& s) { s.isCanvasPanGestureActive = true; });
-        surface_->setCursor(Qt::ClosedHandCursor);
-        event->accept();
-        return;
+    facts.captureKind = ImageEditorPrimaryToolPointerCapture::kind(viewModel.workspace.selectedLeftSidebarTab.get(),
+                                                                   context.effectiveTool,
+                                                                   state.canvasTextEditingOrigin.has_value());
+    facts.canBeginPrimaryOrRangeToolCapture = host_->canBeginPrimaryOrRangeToolCapture();
+    facts.isOverCanvas = editorView_.imagePointInsideCanvas(point, size).has_value();
+    const bool reachesHost = !facts.handleTookPress
+        && (facts.captureKind == ImageEditorPrimaryToolPointerCaptureKind::none
+            || facts.canBeginPrimaryOrRangeToolCapture);
+    if (reachesHost) {
+        host_->onCanvasPointerSequenceBegan();
+        host_->onMouseMoved(point, stylus, size);
     }
+    if (reachesHost && facts.captureKind == ImageEditorPrimaryToolPointerCaptureKind::none)
+        facts.capturesObjectMovePress =
+            host_->onObjectMoveCandidateBegan(point, event->modifiers(), pressEvent_.clickCount, size);
+    Route route = ImageEditorCanvasPressRouting::route(facts);
+
+    // The capture's begin callbacks may still refuse; the press then falls
+    // to the canvas drag gesture, as it would past the capture host.
+    if (route == Route::primaryToolCapture) {
+        if (host_->onPrimaryToolDragBegan(point, size)) {
+            capture.activeKind = ImageEditorPrimaryToolPointerCaptureKind::primaryTool;
+            capture.lastPrimaryToolPoint = point;
+            capture.primaryToolSamples = {{point, stylus.pressure, stylus.tilt}};
+        } else {
+            route = Route::canvasDrag;
+        }
+    } else if (route == Route::rangeToolCapture) {
+        if (host_->onRangeToolDragBegan(point, event->modifiers(), size)) {
+            capture.activeKind = ImageEditorPrimaryToolPointerCaptureKind::rangeTool;
+            capture.lastRangeToolPoint = point;
+        } else {
+            route = Route::canvasDrag;
+        }
+    } else if (route == Route::objectMoveCapture) {
+        objectMovePhase_ = ObjectMovePhase::candidate;
+        objectMoveStart_ = point;
+        objectMoveFlags_ = event->modifiers();
+        objectMoveClickCount_ = pressEvent_.clickCount;
+        capture.isObjectMoveCandidateActive = true;
+    }
+    pressRoute_ = route;
+    runsCanvasDrag_ = ImageEditorCanvasPressRouting::runsCanvasDragGesture(route);
     toolDrag_ = ImageEditorCanvasToolDrag{
-        .captureKind = ImageEditorPrimaryToolPointerCapture::kind(viewModel.workspace.selectedLeftSidebarTab.get(),
-                                                                  context.effectiveTool,
-                                                                  state.canvasTextEditingOrigin.has_value()),
+        .captureKind = runsCanvasDrag_ ? ImageEditorPrimaryToolPointerCaptureKind::none : facts.captureKind,
         .tool = context.effectiveTool,
         .startViewPoint = point,
         .viewPoint = point,
         .modifiers = event->modifiers(),
         .clickCount = pressEvent_.clickCount,
     };
-    dragOwner_ = DragOwner::tool;
-    canvasDragViewSize_ = viewSize();
-    if (hooks_.toolDragBegan)
+    canvasDragViewSize_ = size;
+    const bool isToolDrag = route != Route::handle && route != Route::layerResize;
+    if (isToolDrag && hooks_.toolDragBegan)
         hooks_.toolDragBegan(toolDrag_);
+    // A drag of minimum distance 0 reports the press as its first sample.
     reportCanvasDrag(false);
     event->accept();
 }
 
 void ImageEditorCanvasView::pointerMoved(QMouseEvent* event)
 {
+    using Route = ImageEditorCanvasPressRoute;
     const QPointF point = event->position();
-    if (isMiddleButtonPan_ || dragOwner_ == DragOwner::pan) {
+    const QSizeF size = viewSize();
+    const ImageEditorStylusEventSample stylus = takeStylusSample();
+    ImageEditorCanvasPointerCaptureState& capture = *editorView_.viewModel().canvasPointerCaptureState;
+    editorView_.setCanvasModifierFlags(event->modifiers());
+    toolDrag_.viewPoint = point;
+    toolDrag_.modifiers = event->modifiers();
+    switch (pressRoute_) {
+    case Route::middleMousePan:
         if (lastPanPoint_) {
             const QPointF delta = point - *lastPanPoint_;
             if (delta.x() != 0 || delta.y() != 0)
-                panCanvas(editorView_.viewModel(), delta.x(), delta.y());
+                host_->onMiddleMousePanChanged(QSizeF(delta.x(), delta.y()));
         }
         lastPanPoint_ = point;
         event->accept();
         return;
-    }
-    switch (dragOwner_) {
-    case DragOwner::overlay:
+    case Route::handle:
+    case Route::layerResize:
         if (pressedOverlay_)
             pressedOverlay_->pointerDragged(pressMovedTo(pressEvent_, point, event->modifiers()), overlayContext());
         break;
-    case DragOwner::tool:
-        toolDrag_.viewPoint = point;
-        toolDrag_.modifiers = event->modifiers();
-        if (hooks_.toolDragChanged)
-            hooks_.toolDragChanged(toolDrag_);
-        reportCanvasDrag(false);
+    case Route::primaryToolCapture:
+        capture.lastPrimaryToolPoint = point;
+        capture.primaryToolSamples.push_back({point, stylus.pressure, stylus.tilt});
+        host_->onPrimaryToolDragChanged(point, stylus, size);
         break;
-    case DragOwner::none:
-    case DragOwner::pan:
+    case Route::rangeToolCapture:
+        capture.lastRangeToolPoint = point;
+        host_->onRangeToolDragChanged(point, size);
+        break;
+    case Route::objectMoveCapture: {
+        const QPointF moved = point - objectMoveStart_;
+        if (objectMovePhase_ == ObjectMovePhase::candidate && std::hypot(moved.x(), moved.y()) >= 3) {
+            objectMovePhase_ = host_->onObjectMoveActivated(objectMoveStart_, objectMoveFlags_, size)
+                ? ObjectMovePhase::moving
+                : ObjectMovePhase::rejected;
+        }
+        if (objectMovePhase_ == ObjectMovePhase::moving)
+            host_->onObjectMoveChanged(QSizeF(moved.x(), moved.y()), size);
         break;
     }
-    updateHover(point, event->modifiers());
+    case Route::canvasDrag:
+    case Route::none:
+        break;
+    }
+    if (pressRoute_ != Route::none && pressRoute_ != Route::handle && pressRoute_ != Route::layerResize
+        && hooks_.toolDragChanged)
+        hooks_.toolDragChanged(toolDrag_);
+    if (pressRoute_ != Route::none)
+        reportCanvasDrag(false);
+    host_->onMouseMoved(point, stylus, size);
     event->accept();
 }
 
 void ImageEditorCanvasView::pointerReleased(QMouseEvent* event)
 {
+    using Route = ImageEditorCanvasPressRoute;
     const QPointF point = event->position();
+    const QSizeF size = viewSize();
+    ImageEditorCanvasPointerCaptureState& capture = *editorView_.viewModel().canvasPointerCaptureState;
     if (event->button() == Qt::MiddleButton) {
-        if (isMiddleButtonPan_)
-            cancelPointerSequence();
+        if (pressRoute_ == Route::middleMousePan) {
+            pressRoute_ = Route::none;
+            lastPanPoint_.reset();
+            capture.isMiddleMousePanActive = false;
+            host_->onMiddleMousePanEnded();
+        }
         refreshCursor(point);
         event->accept();
         return;
     }
     if (event->button() != Qt::LeftButton)
         return;
-    const DragOwner owner = std::exchange(dragOwner_, DragOwner::none);
+    const ImageEditorStylusEventSample stylus = takeStylusSample();
+    const Route route = std::exchange(pressRoute_, Route::none);
+    toolDrag_.viewPoint = point;
+    toolDrag_.modifiers = event->modifiers();
     // A click that stayed put is a tap as well, beside the gesture that had it.
     const QPointF moved = point - pressEvent_.startViewPoint;
-    if (owner == DragOwner::tool && std::hypot(moved.x(), moved.y()) <= 3)
+    const bool isToolDrag = route != Route::none && route != Route::handle && route != Route::layerResize;
+    if (isToolDrag && std::hypot(moved.x(), moved.y()) <= 3)
         layerStack_.tap(pressMovedTo(pressEvent_, point, event->modifiers()), overlayContext());
-    switch (owner) {
-    case DragOwner::overlay:
+    switch (route) {
+    case Route::handle:
+    case Route::layerResize:
         if (ImageEditorCanvasOverlay* overlay = std::exchange(pressedOverlay_, nullptr))
             overlay->pointerReleased(pressMovedTo(pressEvent_, point, event->modifiers()), overlayContext());
         break;
-    case DragOwner::pan:
-        lastPanPoint_.reset();
-        editorView_.updateState([](ImageEditorViewState& state) { state.isCanvasPanGestureActive = false; });
-        break;
-    case DragOwner::tool:
-        toolDrag_.viewPoint = point;
-        toolDrag_.modifiers = event->modifiers();
-        if (hooks_.toolDragEnded)
-            hooks_.toolDragEnded(toolDrag_);
-        reportCanvasDrag(true);
-        break;
-    case DragOwner::none:
+    case Route::primaryToolCapture: {
+        capture.primaryToolSamples.push_back({point, stylus.pressure, stylus.tilt});
+        const std::vector<ImageEditorPrimaryPointerSample> samples = capture.primaryToolSamples;
+        host_->onPrimaryToolDragEnded(point, samples, stylus, size);
+        capture.reset();
         break;
     }
+    case Route::rangeToolCapture:
+        host_->onRangeToolDragEnded(point, event->modifiers(), size);
+        capture.reset();
+        break;
+    case Route::objectMoveCapture: {
+        const ObjectMovePhase phase = std::exchange(objectMovePhase_, ObjectMovePhase::idle);
+        capture.isObjectMoveCandidateActive = false;
+        if (phase == ObjectMovePhase::moving) {
+            // The release is the move's last step.
+            const QPointF moved = point - objectMoveStart_;
+            host_->onObjectMoveChanged(QSizeF(moved.x(), moved.y()), size);
+            host_->onObjectMoveEnded();
+        }
+        else if (phase == ObjectMovePhase::candidate)
+            host_->onObjectMoveClicked(objectMoveStart_, objectMoveFlags_, objectMoveClickCount_, size);
+        break;
+    }
+    case Route::middleMousePan:
+    case Route::canvasDrag:
+    case Route::none:
+        break;
+    }
+    if (isToolDrag && hooks_.toolDragEnded)
+        hooks_.toolDragEnded(toolDrag_);
+    reportCanvasDrag(true);
+    runsCanvasDrag_ = false;
     refreshCursor(point);
     event->accept();
 }
 
 void ImageEditorCanvasView::pointerLeft()
 {
-    editorView_.updateState([](ImageEditorViewState& state) {
-        state.isPointerInsideCanvas = false;
-        state.hoverViewPoint.reset();
-        state.activeBrushPressure.reset();
-        state.activeBrushTilt.reset();
-    });
-    updatePointerLocation(editorView_.viewModel(), std::nullopt);
-    if (dragOwner_ == DragOwner::none && !isMiddleButtonPan_)
-        surface_->setCursor(Qt::ArrowCursor);
-}
-
-void ImageEditorCanvasView::updateHover(QPointF viewPoint, Qt::KeyboardModifiers modifiers)
-{
-    ImageEditorViewModel& viewModel = editorView_.viewModel();
-    const bool keepsStylus = usesStylusDynamics(viewModel.tool.selectedTool.get());
-    editorView_.updateState([&](ImageEditorViewState& state) {
-        state.isPointerInsideCanvas = true;
-        state.hoverViewPoint = viewPoint;
-        state.canvasModifierFlags = modifiers;
-        if (!keepsStylus) {
-            state.activeBrushPressure.reset();
-            state.activeBrushTilt.reset();
-        }
-    });
-    updatePointerLocation(viewModel, imagePointInsideCanvas(viewModel, viewPoint, viewSize()));
-    refreshCursor(viewPoint);
-}
-
-void ImageEditorCanvasView::refreshCursor(std::optional<QPointF> viewPoint)
-{
-    if (dragOwner_ == DragOwner::overlay)
-        return; // the handle being dragged keeps its own cursor
-    if (viewPoint && dragOwner_ == DragOwner::none) {
-        if (const std::optional<QCursor> cursor = layerStack_.cursorAt(*viewPoint, overlayContext())) {
-            installedCursorChoice_.reset();
-            surface_->setCursor(*cursor);
-            return;
-        }
-    }
-    if (viewPoint)
-        updateCanvasCursor(*viewPoint, editorView_.state().canvasModifierFlags);
-    else
-        refreshCanvasCursor();
+    host_->onHover(false, std::nullopt, viewSize());
+    // A drag under way keeps the cursor its gesture chose.
+    if (pressRoute_ != ImageEditorCanvasPressRoute::none)
+        refreshCursor(std::nullopt);
 }
 
 void ImageEditorCanvasView::wheelTurned(QWheelEvent* event)
@@ -615,27 +716,27 @@ void ImageEditorCanvasView::wheelTurned(QWheelEvent* event)
     event->accept();
     if (delta == 0)
         return;
-    ImageEditorViewModel& viewModel = editorView_.viewModel();
-    magnifyCanvas(viewModel, std::exp(0.01 * delta), event->position(), viewSize());
-    endCanvasMagnify(viewModel);
+    host_->onZoom(std::exp(0.01 * delta), event->position(), viewSize());
 }
 
 bool ImageEditorCanvasView::nativeGesture(QNativeGestureEvent* event)
 {
-    ImageEditorViewModel& viewModel = editorView_.viewModel();
     switch (event->gestureType()) {
     case Qt::BeginNativeGesture:
         pinchScale_ = 1;
+        pinchAnchor_ = event->position();
         return true;
-    case Qt::ZoomNativeGesture: {
+    case Qt::ZoomNativeGesture:
+        // The pinch zooms about where it began, under the fingers.
+        if (!pinchAnchor_)
+            pinchAnchor_ = event->position();
         pinchScale_ *= 1 + event->value();
-        const QSizeF size = viewSize();
-        magnifyCanvas(viewModel, pinchScale_, QPointF(size.width() / 2, size.height() / 2), size);
+        host_->onMagnifyChanged(pinchAnchor_, pinchScale_, viewSize());
         return true;
-    }
     case Qt::EndNativeGesture:
         pinchScale_ = 1;
-        endCanvasMagnify(viewModel);
+        pinchAnchor_.reset();
+        host_->onMagnifyEnded();
         return true;
     default:
         return false;
@@ -657,38 +758,22 @@ bool ImageEditorCanvasView::eventFilter(QObject* watched, QEvent* event)
 
 void ImageEditorCanvasView::setStylusProximity(ImageEditorStylusProximity proximity)
 {
-    editorView_.updateState([proximity](ImageEditorViewState& state) {
-        state.stylusProximity = proximity;
-        state.activeBrushPressure.reset();
-        state.activeBrushTilt.reset();
-    });
+    host_->onStylusProximityChanged(proximity);
     surface_->setAccessibleDescription(accessibilityValue());
-    refreshCursor(editorView_.state().hoverViewPoint);
 }
 
 void ImageEditorCanvasView::tabletMoved(QTabletEvent* event)
 {
-    const ImageEditorTool selected = editorView_.viewModel().tool.selectedTool.get();
-    if (!usesStylusDynamics(selected))
-        return;
-    const double pressure = event->pressure();
-    const ImageEditorStylusTilt tilt{event->xTilt(), event->yTilt()};
-    editorView_.updateState([&](ImageEditorViewState& state) {
-        state.activeBrushPressure = pressure;
-        state.activeBrushTilt = tilt;
-    });
+    // Qt delivers the matching mouse event next; it carries these readings.
+    pendingStylusSample_ = ImageEditorStylusEventSample{
+        .pressure = event->pressure(),
+        .tilt = ImageEditorStylusTilt{event->xTilt(), event->yTilt()},
+    };
 }
 
 void ImageEditorCanvasView::interrupted()
 {
-    editorView_.viewModel().canvasPointerCaptureState->isSwiftUICanvasGestureActive = false;
-    editorView_.updateState([](ImageEditorViewState& state) {
-        state.objectSelectionBoxDrag.reset();
-        state.eyedropperSamplingRing.reset();
-        state.marqueeDragIntent.reset();
-        state.dragStart.reset();
-        state.dragEnd.reset();
-    });
+    host_->onCanvasLifecycleInterrupted();
     // The drag in progress ends as cancelled; a pending crop or text edit stays.
     cancelPointerSequence();
 }
@@ -697,15 +782,34 @@ void ImageEditorCanvasView::dropped(QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
     const QPointF point = event->position();
-    if (data->hasUrls() && hooks_.urlsDropped) {
-        hooks_.urlsDropped(data->urls(), point);
-        event->acceptProposedAction();
-    } else if (data->hasText() && hooks_.textDropped) {
-        hooks_.textDropped(data->text(), point);
-        event->acceptProposedAction();
-    } else {
-        event->ignore();
+    const QSizeF size = viewSize();
+    // Strings, then URLs, then rich text: the first handler that takes the
+    // drop ends it. A file manager's drop also carries the paths as text,
+    // which no string route takes.
+    bool accepted = false;
+    if (data->hasText()) {
+        if (hooks_.textDropped)
+            hooks_.textDropped(data->text(), point);
+        accepted = host_->onDropStrings({data->text()}, point, size);
     }
+    if (!accepted && data->hasUrls()) {
+        if (hooks_.urlsDropped)
+            hooks_.urlsDropped(data->urls(), point);
+        accepted = host_->onDropURLs(data->urls(), point, size);
+    }
+    if (!accepted && (data->hasFormat(QStringLiteral("text/html")) || data->hasFormat(QStringLiteral("text/rtf")))) {
+        const auto bytes = [data](const QString& type) -> std::optional<QByteArray> {
+            if (!data->hasFormat(type))
+                return std::nullopt;
+            return data->data(type);
+        };
+        accepted = host_->onDropRichText(bytes(QStringLiteral("text/html")), bytes(QStringLiteral("text/rtf")), point,
+                                         size);
+    }
+    if (accepted)
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 } // namespace nilt

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "document/ImageEditorTool.h"
+#include "editor/paint/ImageEditorStylusEventSample.h"
 #include "editor/pointer/ImageEditorCanvasPointerCaptureState.h"
 #include "input/ImageEditorCanvasCursorChoice.h"
+#include "input/ImageEditorCanvasPressRouting.h"
 #include "paint/ImageEditorStylusProximity.h"
 #include "ui/canvas/ImageEditorCanvasLayerStack.h"
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
@@ -12,7 +14,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QDropEvent;
 class QMouseEvent;
@@ -23,6 +27,7 @@ class QWheelEvent;
 
 namespace nilt {
 
+class ImageEditorCanvasHostCallbacks;
 class ImageEditorView;
 class ImageEditorZoomBar;
 
@@ -98,6 +103,13 @@ public:
     }
     [[nodiscard]] int cursorInstallCount() const { return cursorInstallCount_; }
 
+    // --- press routing ------------------------------------------------------
+    // Where the press under way went (none between presses).
+    [[nodiscard]] ImageEditorCanvasPressRoute pressRoute() const { return pressRoute_; }
+    [[nodiscard]] ImageEditorCanvasHostCallbacks& hostCallbacks() const { return *host_; }
+    // A fixed cursor, set by gestures and callbacks over the decided one.
+    void setCanvasCursor(const QCursor& cursor);
+
 private:
     class Surface;
     friend class Surface;
@@ -127,13 +139,11 @@ private:
     void stateDidChange();
     void modelDidChange();
     void refreshCursor(std::optional<QPointF> viewPoint);
-    void updateHover(QPointF viewPoint, Qt::KeyboardModifiers modifiers);
     void reportViewportSize();
     void cancelPointerSequence();
     void reportCanvasDrag(bool ended);
     [[nodiscard]] bool canBeginMiddleMousePan() const;
-
-    enum class DragOwner { none, overlay, pan, tool };
+    [[nodiscard]] ImageEditorStylusEventSample takeStylusSample();
 
     ImageEditorView& editorView_;
     ImageEditorCanvasLayerStack layerStack_;
@@ -142,12 +152,25 @@ private:
     Surface* surface_ = nullptr;
     QTimer* animationTimer_ = nullptr;
 
-    DragOwner dragOwner_ = DragOwner::none;
     ImageEditorCanvasOverlay* pressedOverlay_ = nullptr;
     ImageEditorCanvasPointerEvent pressEvent_;
     ImageEditorCanvasToolDrag toolDrag_;
     QSizeF canvasDragViewSize_;
-    bool isMiddleButtonPan_ = false;
+
+    // Press routing (the least of the capture host that the canvas callbacks
+    // need): the route of the press under way, whether the canvas drag
+    // gesture runs beside it, and the move-tool candidate's progress.
+    std::unique_ptr<ImageEditorCanvasHostCallbacks> host_;
+    ImageEditorCanvasPressRoute pressRoute_ = ImageEditorCanvasPressRoute::none;
+    bool runsCanvasDrag_ = false;
+    enum class ObjectMovePhase { idle, candidate, rejected, moving };
+    ObjectMovePhase objectMovePhase_ = ObjectMovePhase::idle;
+    QPointF objectMoveStart_;
+    Qt::KeyboardModifiers objectMoveFlags_ = Qt::NoModifier;
+    int objectMoveClickCount_ = 1;
+    // The readings of the last tablet event, for the mouse event Qt makes of it.
+    std::optional<ImageEditorStylusEventSample> pendingStylusSample_;
+    std::optional<QPointF> pinchAnchor_;
     std::optional<QPointF> lastPanPoint_;
     double pinchScale_ = 1;
 

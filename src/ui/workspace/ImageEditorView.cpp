@@ -360,11 +360,6 @@ bool ImageEditorView::enterSelectedGroup()
     return Hooks::enterSelectedGroup(state_, *viewModel_);
 }
 
-bool ImageEditorView::cancelSelectedObject()
-{
-    return cancelCanvasInteraction();
-}
-
 bool ImageEditorView::discardPendingSmartFilterChanges()
 {
     return nilt::discardPendingSmartFilterChanges(*viewModel_);
@@ -444,13 +439,6 @@ bool ImageEditorView::deleteSelectedCanvasObject(
     const std::optional<ImageEditorKeyboardShortcutEventSignature>& signature)
 {
     return deleteSelectedObject(signature);
-}
-
-bool ImageEditorView::cancelCanvasInteraction()
-{
-    // Escape ends a running Gradient Overlay drag; the other canvas gestures
-    // join as they arrive.
-    return runStateHook(*this, Hooks::cancelGradientOverlayDrags);
 }
 
 void ImageEditorView::endPenAnchorConversionGesture()

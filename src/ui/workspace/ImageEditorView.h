@@ -4,11 +4,18 @@
 #include "document/figma/NiltFigmaSizeConstraints.h"
 #include "editor/Published.h"
 #include "editor/ImageEditorColorSampleTarget.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/paint/ImageEditorBrushStrokeSample.h"
+#include "editor/paint/ImageEditorStylusEventSample.h"
+#include "editor/pointer/ImageEditorCanvasPointerCaptureState.h"
 #include "paint/ImageEditorSampledBrushOverlayGeometry.h"
 #include "workspace/state/ImageEditorDeliveryDrag.h"
 #include "workspace/state/ImageEditorViewState.h"
 
+#include <QCursor>
+#include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QTimer>
 #include <QWidget>
@@ -204,6 +211,47 @@ public:
     void advanceToneAirbrushStroke(std::optional<double> pressure, QPointF imagePoint);
     std::vector<ImageEditorBrushStrokeSample> finishToneAirbrushStroke(std::optional<QPointF> imagePoint);
     [[nodiscard]] std::optional<ImageEditorSampledBrushOverlayGeometry> sampledBrushOverlayGeometry() const;
+    // --- canvas gestures: mapping, predicates, press and drag operations ----
+    // Defined in src/ui/input/canvas/ImageEditorViewCanvas*.cpp. Every
+    // mapping reads the canvas size, zoom and pan afresh: nothing is cached.
+    [[nodiscard]] QPointF mapPointThroughCanvasRect(ImageEditorCanvasGeometry::PointMapping mapping, QPointF point,
+                                                    QSizeF viewSize) const;
+    [[nodiscard]] QRectF mapRectThroughCanvasRect(const QRectF& imageRect, QSizeF viewSize) const;
+    [[nodiscard]] std::optional<QPointF> imagePointInsideCanvas(QPointF viewPoint, QSizeF viewSize) const;
+    [[nodiscard]] ImageEditorTool effectiveCanvasTool() const;
+    [[nodiscard]] bool isCanvasGestureInProgress() const;
+    [[nodiscard]] bool isCanvasInteractionInProgress() const;
+    void resetPenAnchorConversionGesture();
+    void cancelPathEditingGestures();
+    // Drag operations shared by the drag handlers and the capture callbacks.
+    [[nodiscard]] QPointF shiftConstrainedDragPoint(QPointF point) const;
+    void beginMarqueeDrag(Qt::KeyboardModifiers flags, QPointF point);
+    void finishMarqueeDrag(Qt::KeyboardModifiers flags, QPointF point);
+    void advancePaintAirbrushStroke(std::optional<double> pressure, QPointF point);
+    std::vector<ImageEditorBrushStrokeSample> finishPaintAirbrushStroke(std::optional<QPointF> point);
+    void applyObjectMoveDrag(QSizeF translation, QSizeF viewSize);
+    void clearColorSamplerDrag();
+    void updatePatchDrag(Qt::KeyboardModifiers flags, bool force, QPointF point);
+    void refreshPatchPreview();
+    [[nodiscard]] double cropHandleHitTolerance(QSizeF viewSize) const;
+    [[nodiscard]] bool isPointInsideSelection(QPointF point) const;
+    // Presses and releases the pointer capture takes, text entry points and
+    // the resets of tool, tab and teardown.
+    bool beginPrimaryToolPointer(QPointF viewPoint, QSizeF viewSize);
+    void finishPrimaryToolPointer(const std::vector<ImageEditorPrimaryPointerSample>& samples, QPointF viewPoint,
+                                  QSizeF viewSize, const ImageEditorStylusEventSample& releaseSample = {});
+    [[nodiscard]] bool shouldCaptureObjectMovePress(Qt::KeyboardModifiers flags, int clickCount, QPointF viewPoint,
+                                                    QSizeF viewSize) const;
+    void handleMoveToolClick(Qt::KeyboardModifiers flags, int clickCount, QPointF viewPoint, QSizeF viewSize);
+    bool beginEditingSelectedTextLayer();
+    void beginCanvasTextBox(const QRectF& rect);
+    void beginCanvasPointText(std::optional<QPointF> point, QSizeF viewSize);
+    void handleCanvasToolChange(ImageEditorTool tool, QSizeF viewSize);
+    void handleLeftSidebarTabChange(NiltLeftSidebarTab tab, QSizeF viewSize);
+    void commitPendingPixelSelectionMove();
+    void resetCanvasGestureState();
+    // The arrow and fixed cursors the Escape cancel and the callbacks show.
+    void setCanvasCursor(const QCursor& cursor);
 
     // --- parts of the window ------------------------------------------------
     [[nodiscard]] ImageEditorRootLayout* rootLayout() const { return rootLayout_; }

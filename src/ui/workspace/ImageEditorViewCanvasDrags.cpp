@@ -56,7 +56,7 @@ void ImageEditorView::advanceToneAirbrushStroke(std::optional<double> pressure, 
     // mid-stroke would drop pulses or pour out a burst of them.
     updateState([&](ImageEditorViewState& state) {
         ImageEditorDragOverlayState::advanceToneAirbrushStroke(viewModel(), state, pressure, imagePoint,
-                                                               monotonicSeconds());
+                                                               MonotonicClock::seconds());
     });
 }
 
@@ -64,7 +64,7 @@ std::vector<ImageEditorBrushStrokeSample> ImageEditorView::finishToneAirbrushStr
 {
     return updateState([&](ImageEditorViewState& state) {
         return ImageEditorDragOverlayState::finishToneAirbrushStroke(viewModel(), state, imagePoint,
-                                                                     monotonicSeconds());
+                                                                     MonotonicClock::seconds());
     });
 }
 

@@ -27,7 +27,7 @@ protected:
     }
     void paintContent(QPainter& painter, const Preview& preview, const ImageEditorCanvasOverlayContext&) override
     {
-        draw(painter, preview, monotonicSeconds());
+        draw(painter, preview, MonotonicClock::seconds());
     }
 };
 

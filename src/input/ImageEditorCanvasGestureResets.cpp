@@ -1,0 +1,105 @@
+#include "input/ImageEditorCanvasGestureResets.h"
+
+#include "workspace/state/ImageEditorViewState.h"
+
+namespace nilt::ImageEditorCanvasGestureResets {
+
+void resetPenAnchorConversionGesture(ImageEditorViewState& state)
+{
+    state.isPenAnchorConversionGestureActive = false;
+    state.penAnchorConversionAction.reset();
+    state.penAnchorConversionTarget.reset();
+    state.isPenAnchorConversionGestureBlocked = false;
+}
+
+void clearColorSamplerDrag(ImageEditorViewState& state)
+{
+    state.colorSamplerDrag.reset();
+    state.pendingColorSamplerRemovalID.reset();
+    state.isColorSamplerRemovalGestureActive = false;
+}
+
+void clearCropInteraction(ImageEditorViewState& state)
+{
+    state.pendingCropRect.reset();
+    state.activeCropHandle.reset();
+    state.cropInteractionStartPoint.reset();
+    state.cropInteractionOriginalRect.reset();
+}
+
+void applyCommonReset(ImageEditorViewState& state)
+{
+    state.dragPoints.clear();
+    state.brushStrokeSamples.clear();
+    state.isTemporaryEyedropperGestureActive = false;
+    state.eyedropperGestureTarget.reset();
+    state.eyedropperSamplingRing.reset();
+    state.isEraserHistoryGestureActive = false;
+    state.activeBrushPressure.reset();
+    state.paintAirbrushStroke.reset();
+    state.toneAirbrushStroke.reset();
+    state.dragStart.reset();
+    state.dragEnd.reset();
+    state.patchPreviewImage.reset();
+    state.patchRawDragEnd.reset();
+    state.patchDragConstraintAxis.reset();
+    state.isDrawingPatchSelection = false;
+    state.isPatchGestureBlocked = false;
+    state.lastPatchPreviewUpdateTime = 0;
+    state.lastPanTranslation = QSizeF(0, 0);
+    state.lastMoveTranslation = QSizeF(0, 0);
+    state.objectMoveAxisLock.reset();
+    state.isObjectMoveGestureActive = false;
+    state.isPixelSelectionMoveGestureActive = false;
+    state.isCanvasCloneGestureActive = false;
+    state.isSelectedObjectMoveGestureActive = false;
+    state.isDeliveryObjectMoveGestureActive = false;
+    state.deliveryDrag.reset();
+    clearColorSamplerDrag(state);
+    state.isMovingPathAnchor = false;
+    state.isPathAnchorDragCancelled = false;
+    state.isDirectPathGestureResolved = false;
+    state.isPathSelectionGestureResolved = false;
+    state.isPenPointerSequenceActive = false;
+    state.pendingPenCreationAction.reset();
+    resetPenAnchorConversionGesture(state);
+    state.penAnchorDeletionGestureState = ImageEditorPenAnchorDeletionState::none;
+    state.penPathContinuationGestureState = ImageEditorPenPathContinuationState::none;
+    state.activeResizeHandle.reset();
+}
+
+void applyPrimaryPointerRelease(ImageEditorViewState& state)
+{
+    state.brushStrokeSamples.clear();
+    state.isEraserHistoryGestureActive = false;
+    state.paintAirbrushStroke.reset();
+    state.activeBrushPressure.reset();
+    state.activeBrushTilt.reset();
+    state.dragStart.reset();
+    state.dragEnd.reset();
+    state.primaryToolViewStart.reset();
+}
+
+void resetForCanvasToolChange(ImageEditorViewState& state, ImageEditorTool newTool)
+{
+    if (newTool != ImageEditorTool::crop)
+        clearCropInteraction(state);
+    if (newTool != ImageEditorTool::colorSampler)
+        clearColorSamplerDrag(state);
+}
+
+void resetForLeftSidebarTabChange(ImageEditorViewState& state, NiltLeftSidebarTab newTab)
+{
+    state.activeBrushPressure.reset();
+    state.activeBrushTilt.reset();
+    if (state.isPenAnchorConversionGestureActive) {
+        state.isPathAnchorDragCancelled = true;
+        resetPenAnchorConversionGesture(state);
+    }
+    if (newTab == NiltLeftSidebarTab::components) {
+        clearCropInteraction(state);
+        clearColorSamplerDrag(state);
+    }
+}
+
+} // namespace nilt::ImageEditorCanvasGestureResets

@@ -1,0 +1,298 @@
+// The presses and releases the canvas's pointer capture takes, the text
+// entry points, and the resets of tool, sidebar tab and teardown.
+#include "canvas/ImageEditorCanvasMapping.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/selection/ImageEditorPixelSelectionMove.h"
+#include "input/ImageEditorCanvasDragOperations.h"
+#include "input/ImageEditorCanvasGestureResets.h"
+#include "layers/ImageEditorLayerMove.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
+#include "pointer/ImageEditorMoveToolPress.h"
+#include "pointer/ImageEditorPrimaryToolPointerCapture.h"
+#include "panels/ImageEditorZoomOperations.h"
+#include "ui/input/ImageEditorCanvasTextEditor.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "vector/ImageEditorShapeLayerAdd.h"
+#include "workspace/ImageEditorWorkspaceHooks.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+bool isStrokeTool(ImageEditorTool tool)
+{
+    return tool == ImageEditorTool::brush || tool == ImageEditorTool::pencil || tool == ImageEditorTool::historyBrush
+        || tool == ImageEditorTool::eraser;
+}
+
+// The eraser restores history when a history state exists to restore and
+// either its option or Option asks for it.
+bool historyEraserRequested(const ImageEditorViewModel& viewModel, Qt::KeyboardModifiers flags)
+{
+    const bool asked = viewModel.brush.eraserErasesToHistory.get() || flags.testFlag(Qt::AltModifier);
+    return asked && !viewModel.document.get().history.empty();
+}
+
+// A text press that moved more than this many view points draws a box.
+constexpr double textBoxDragThreshold = 3;
+
+// The editor takes the focus on the next turn, once it is on screen.
+void focusCanvasTextEditorSoon(ImageEditorView& view)
+{
+    QPointer<ImageEditorView> self(&view);
+    QTimer::singleShot(0, &view, [self] {
+        if (self && self->state().canvasTextEditingOrigin)
+            self->updateState([](ImageEditorViewState& state) { state.isCanvasTextEditorFocused = true; });
+    });
+}
+
+} // namespace
+
+bool ImageEditorView::beginPrimaryToolPointer(QPointF viewPoint, QSizeF viewSize)
+{
+    const ImageEditorTool tool = effectiveCanvasTool();
+    const NiltLeftSidebarTab tab = viewModel_->workspace.selectedLeftSidebarTab.get();
+    if (ImageEditorPrimaryToolPointerCapture::kind(tab, tool, state_.canvasTextEditingOrigin.has_value())
+        != ImageEditorPrimaryToolPointerCaptureKind::primaryTool)
+        return false;
+    const std::optional<QPointF> point = imagePointInsideCanvas(viewPoint, viewSize);
+    if (!point)
+        return false;
+    ImageEditorCanvasPointerCaptureState& capture = *viewModel_->canvasPointerCaptureState;
+    capture.activeTool = tool;
+    if (tool == ImageEditorTool::eraser) {
+        const bool restores = historyEraserRequested(*viewModel_, QGuiApplication::queryKeyboardModifiers());
+        updateState([restores](ImageEditorViewState& state) { state.isEraserHistoryGestureActive = restores; });
+    }
+    if (tool == ImageEditorTool::brush) {
+        // Started on the next turn, and only if the press is still the
+        // brush's by then.
+        QPointer<ImageEditorView> self(this);
+        const QPointF at = *point;
+        QTimer::singleShot(0, this, [self, at] {
+            if (self && self->viewModel().canvasPointerCaptureState->activeTool == ImageEditorTool::brush)
+                self->advancePaintAirbrushStroke(std::nullopt, at);
+        });
+    }
+    if (isStrokeTool(tool))
+        return true;
+    updateState([&](ImageEditorViewState& state) {
+        state.primaryToolViewStart = viewPoint;
+        state.dragStart = *point;
+        state.dragEnd = *point;
+    });
+    updatePointerLocation(*viewModel_, *point);
+    return true;
+}
+
+void ImageEditorView::finishPrimaryToolPointer(const std::vector<ImageEditorPrimaryPointerSample>& samples,
+                                               QPointF viewPoint, QSizeF viewSize,
+                                               const ImageEditorStylusEventSample& releaseSample)
+{
+    const ImageEditorTool tool = viewModel_->canvasPointerCaptureState->activeTool.value_or(effectiveCanvasTool());
+    const std::optional<QPointF> inside = imagePointInsideCanvas(viewPoint, viewSize);
+    const std::optional<QPointF> release = inside ? inside : state_.dragEnd;
+
+    std::vector<ImageEditorBrushStrokeSample> captured;
+    captured.reserve(samples.size());
+    for (const ImageEditorPrimaryPointerSample& sample : samples) {
+        if (const std::optional<QPointF> point = imagePointInsideCanvas(sample.location, viewSize))
+            captured.push_back({*point, sample.pressure, sample.tilt});
+    }
+    if (isStrokeTool(tool) && inside) {
+        updateState([&](ImageEditorViewState& state) {
+            state.brushStrokeSamples.push_back({*inside, releaseSample.pressure, releaseSample.tilt});
+        });
+    }
+    // A stroke the drag handlers never fed has one sample now, which is not
+    // enough to stand in for what the capture collected.
+    const std::vector<ImageEditorBrushStrokeSample> stroke =
+        state_.brushStrokeSamples.size() > 1 ? state_.brushStrokeSamples : captured;
+
+    switch (tool) {
+    case ImageEditorTool::brush: {
+        const std::vector<ImageEditorBrushStrokeSample> pulses = finishPaintAirbrushStroke(release);
+        commitPaintStroke(*viewModel_, stroke, ImageEditorPaintStrokeTool::brush, pulses);
+        break;
+    }
+    case ImageEditorTool::pencil:
+        commitPencilStroke(*viewModel_, stroke);
+        break;
+    case ImageEditorTool::eraser:
+        commitEraserStroke(*viewModel_, stroke, state_.isEraserHistoryGestureActive);
+        break;
+    case ImageEditorTool::historyBrush:
+        // Painting from a history state arrives with the history brush.
+        break;
+    case ImageEditorTool::text:
+        if (state_.dragStart && release) {
+            const QPointF viewStart = state_.primaryToolViewStart.value_or(viewPoint);
+            const QPointF moved = viewPoint - viewStart;
+            if (std::hypot(moved.x(), moved.y()) > textBoxDragThreshold)
+                beginCanvasTextBox(QRectF(*state_.dragStart, *release).normalized());
+            else
+                beginCanvasPointText(release, viewSize);
+        }
+        break;
+    case ImageEditorTool::rectangle:
+    case ImageEditorTool::ellipse:
+        if (inside && state_.dragStart)
+            addShapeLayer(*viewModel_,
+                          tool == ImageEditorTool::ellipse ? ImageEditorShapeKind::ellipse
+                                                           : ImageEditorShapeKind::rectangle,
+                          *state_.dragStart, *inside);
+        break;
+    default:
+        break;
+    }
+    updateState([](ImageEditorViewState& state) { ImageEditorCanvasGestureResets::applyPrimaryPointerRelease(state); });
+    refreshCanvasCursor();
+}
+
+bool ImageEditorView::shouldCaptureObjectMovePress(Qt::KeyboardModifiers flags, int clickCount, QPointF viewPoint,
+                                                   QSizeF viewSize) const
+{
+    if (effectiveCanvasTool() != ImageEditorTool::move || state_.isSpacebarPanning || state_.isCanvasPanGestureActive)
+        return false;
+    if (flags.testAnyFlags(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    // The transform box's handles and knob take their own presses before
+    // this is asked (they are handles of the layer stack).
+    const std::optional<QPointF> point = imagePointInsideCanvas(viewPoint, viewSize);
+    if (!point)
+        return false;
+    const bool toolsTab = viewModel_->workspace.selectedLeftSidebarTab.get() == NiltLeftSidebarTab::tools;
+    if (toolsTab && clickCount > 1 && flags == Qt::NoModifier && canStartObjectMove(*viewModel_, *point))
+        return true;
+    if (!flags.testFlag(Qt::ShiftModifier) && pixelSelectionMoveAvailable(*viewModel_, *point))
+        return false;
+    return isObjectMoveCandidate(*viewModel_, *point);
+}
+
+void ImageEditorView::handleMoveToolClick(Qt::KeyboardModifiers flags, int, QPointF viewPoint, QSizeF viewSize)
+{
+    const std::optional<QPointF> point = imagePointInsideCanvas(viewPoint, viewSize);
+    if (!point)
+        return;
+    // Double-click targets (text editing, group entry) arrive with the
+    // move tool's click actions; a double click acts as a click until then.
+    if (isMoveToolPickingEnabled(*viewModel_))
+        selectObjectAtPoint(*viewModel_, flags.testFlag(Qt::ShiftModifier), *point);
+}
+
+bool ImageEditorView::beginEditingSelectedTextLayer()
+{
+    const ImageEditorDocument& document = viewModel_->document.get();
+    const std::optional<ImageEditorLayer> layer = document.selectedLayer();
+    if (!layer || layer->kind.kindCase() != ImageEditorLayerKind::Case::text
+        || document.arePixelsLockedInHierarchy(*layer))
+        return false;
+    updateState([&](ImageEditorViewState& state) {
+        state.canvasTextEditingLayerID = layer->id;
+        state.canvasTextEditingOrigin = layer->frame.topLeft();
+        state.canvasTextEditingFrame.reset();
+    });
+    focusCanvasTextEditorSoon(*this);
+    return true;
+}
+
+void ImageEditorView::beginCanvasTextBox(const QRectF& rect)
+{
+    if (state_.canvasTextEditingOrigin)
+        commitCanvasTextEditing(*this);
+    viewModel_->textTool.textValue = QString();
+    viewModel_->textTool.textBoxWidth = std::max(1.0, rect.width());
+    viewModel_->textTool.textBoxHeight = std::max(1.0, rect.height());
+    updateState([&](ImageEditorViewState& state) {
+        state.canvasTextEditingLayerID.reset();
+        state.canvasTextEditingOrigin = rect.topLeft();
+        state.canvasTextEditingFrame = rect;
+    });
+    focusCanvasTextEditorSoon(*this);
+}
+
+void ImageEditorView::beginCanvasPointText(std::optional<QPointF> point, QSizeF)
+{
+    if (!point)
+        return;
+    if (state_.canvasTextEditingOrigin)
+        commitCanvasTextEditing(*this);
+    // Opening on an existing text layer under the point belongs to the
+    // on-canvas text editing; a new point text opens here.
+    updateState([&](ImageEditorViewState& state) {
+        state.canvasTextEditingLayerID.reset();
+        state.canvasTextEditingOrigin = *point;
+        state.canvasTextEditingFrame.reset();
+    });
+    focusCanvasTextEditorSoon(*this);
+}
+
+void ImageEditorView::handleCanvasToolChange(ImageEditorTool tool, QSizeF)
+{
+    updateState([tool](ImageEditorViewState& state) {
+        ImageEditorCanvasGestureResets::resetForCanvasToolChange(state, tool);
+    });
+    if (tool != ImageEditorTool::text && state_.canvasTextEditingOrigin)
+        commitCanvasTextEditing(*this);
+    refreshCanvasCursor();
+}
+
+void ImageEditorView::handleLeftSidebarTabChange(NiltLeftSidebarTab tab, QSizeF)
+{
+    updateState([tab](ImageEditorViewState& state) {
+        ImageEditorCanvasGestureResets::resetForLeftSidebarTabChange(state, tab);
+    });
+    if (tab == NiltLeftSidebarTab::components) {
+        if (state_.canvasTextEditingOrigin)
+            commitCanvasTextEditing(*this);
+        setCanvasCursor(Qt::ArrowCursor);
+    }
+    if (state_.isPointerInsideCanvas)
+        refreshCanvasCursor();
+}
+
+void ImageEditorView::commitPendingPixelSelectionMove()
+{
+    if (!state_.isPixelSelectionMoveGestureActive && !viewModel_->pixelSelectionMoveTransaction)
+        return;
+    commitPixelSelectionMove(*viewModel_);
+    updateState([](ImageEditorViewState& state) { state.isPixelSelectionMoveGestureActive = false; });
+}
+
+void ImageEditorView::resetCanvasGestureState()
+{
+    cancelGradientOverlayMidpointDrag();
+    cancelGradientOverlayStopDrag();
+    cancelGradientOverlayAxisDrag();
+    cancelGradientOverlayCenterDrag();
+    cancelPixelSelectionMove(*viewModel_);
+    updateState([](ImageEditorViewState& state) { state.isPixelSelectionMoveGestureActive = false; });
+    cancelPathEditingGestures();
+    updateState([](ImageEditorViewState& state) {
+        state.pendingPenCreationAction.reset();
+        ImageEditorCanvasGestureResets::resetPenAnchorConversionGesture(state);
+        state.penAnchorDeletionGestureState = ImageEditorPenAnchorDeletionState::none;
+        state.isPointerInsideCanvas = false;
+        state.activeBrushPressure.reset();
+        state.activeBrushTilt.reset();
+        state.isTemporaryEyedropperGestureActive = false;
+        state.eyedropperGestureTarget.reset();
+        state.eyedropperSamplingRing.reset();
+        state.isEraserHistoryGestureActive = false;
+        state.paintAirbrushStroke.reset();
+        state.isPatchGestureBlocked = false;
+        state.activeCropHandle.reset();
+        state.cropInteractionStartPoint.reset();
+        state.cropInteractionOriginalRect.reset();
+        ImageEditorCanvasGestureResets::clearColorSamplerDrag(state);
+        state.objectSelectionBoxDrag.reset();
+    });
+    setCanvasCursor(Qt::ArrowCursor);
+}
+
+} // namespace nilt

@@ -1,0 +1,22 @@
+#include "vector/ImageEditorPenCancel.h"
+
+#include "editor/ImageEditorViewModel.h"
+
+namespace nilt {
+
+bool cancelPen(ImageEditorViewModel& viewModel)
+{
+    ImageEditorReadoutState& readouts = viewModel.readouts;
+    const bool hadPoints = !readouts.pendingPenPathAnchors.get().empty()
+        || !readouts.undonePendingPenPathAnchors.get().empty();
+    if (!hadPoints)
+        return false;
+    readouts.pendingPenPathAnchors = {};
+    readouts.undonePendingPenPathAnchors = {};
+    readouts.pendingPenContinuationLayerID.reset();
+    readouts.pendingPenContinuationSubpathIndex.reset();
+    readouts.pendingPenContinuationInitialAnchorCount = 0;
+    return true;
+}
+
+} // namespace nilt
