@@ -375,7 +375,8 @@ void ImageEditorCanvasView::reportCanvasDrag(bool ended)
     // gesture, which sees every sample from the press on.
     if (toolDrag_.captureKind != ImageEditorPrimaryToolPointerCaptureKind::none)
         return;
-    const ImageEditorCanvasDragValue value{toolDrag_.viewPoint, toolDrag_.startViewPoint};
+    const ImageEditorCanvasDragValue value{toolDrag_.viewPoint, toolDrag_.startViewPoint, toolDrag_.modifiers,
+                                           toolDrag_.clickCount};
     if (ended)
         editorView_.handleCanvasDragEnded(value, canvasDragViewSize_);
     else
