@@ -1,0 +1,94 @@
+#include "layers/ImageEditorLayerMove.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorTransformTargets.h"
+#include "platform/L10n.h"
+#include "platform/RectMath.h"
+
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+using Gesture = ImageEditorLiveEditState::Gesture;
+
+std::optional<QSizeF> travelled(const ImageEditorLiveEditState& live)
+{
+    const std::optional<QRectF>& start = live.movingOriginalTransformFrame;
+    const std::optional<QRectF>& now = live.movingObjectPreviewFrame.get();
+    if (!start || !now)
+        return std::nullopt;
+    const QSizeF offset(now->left() - start->left(), now->top() - start->top());
+    if (!std::isfinite(offset.width()) || !std::isfinite(offset.height())
+        || (offset.width() == 0 && offset.height() == 0))
+        return std::nullopt;
+    return offset;
+}
+
+} // namespace
+
+bool beginLayerMove(ImageEditorViewModel& viewModel)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!live.movingLayerIDs.empty() || document.selectedLayerIDs.empty())
+        return false;
+    const std::vector<qsizetype> targets = movableTransformTargetIndices(viewModel, document.selectedLayerIDs);
+    const std::optional<QRectF> bounds = targets.empty() ? std::nullopt : transformBounds(viewModel, targets);
+    if (!bounds) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
+        return false;
+    }
+    // The step parks the redo history, so a click that moves nothing gives
+    // it back.
+    if (!viewModel.beginTransformUndoTransaction())
+        return false;
+    live.movingLayerIDs = layerIDsToTranslate(viewModel, targets);
+    live.movingLayerDidChange = false;
+    live.movingLayerWasDuplicated = false;
+    live.movingOriginalTransformFrame = RectMath::standardized(*bounds);
+    live.movingObjectPreviewFrame = live.movingOriginalTransformFrame;
+    live.activeAlignmentGuides = {};
+    live.activeSpacingGuides = {};
+    return true;
+}
+
+void moveSelectedLayersBy(ImageEditorViewModel& viewModel, bool, std::optional<ImageEditorObjectDragAxis>,
+                          QSizeF delta)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    const std::optional<QRectF> frame = live.movingObjectPreviewFrame.get();
+    if (live.movingLayerIDs.empty() || !frame || !std::isfinite(delta.width()) || !std::isfinite(delta.height())
+        || (delta.width() == 0 && delta.height() == 0))
+        return;
+    live.movingObjectPreviewFrame = frame->translated(delta.width(), delta.height());
+    live.movingLayerDidChange = true;
+}
+
+void finishLayerMove(ImageEditorViewModel& viewModel)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if (live.movingLayerIDs.empty())
+        return;
+    const std::optional<QSizeF> offset = travelled(live);
+    const bool duplicated = live.movingLayerWasDuplicated;
+    if (offset) {
+        ImageEditorDocument document = viewModel.document.get();
+        for (ImageEditorLayer& layer : document.layers) {
+            if (live.movingLayerIDs.contains(layer.id))
+                layer.frame.translate(offset->width(), offset->height());
+        }
+        viewModel.document = std::move(document);
+    }
+    const bool changed = offset || duplicated;
+    if (changed) {
+        viewModel.appendHistoryEntry(L10n::string(duplicated ? QStringLiteral("imageEditor.history.layerDuplicate")
+                                                             : QStringLiteral("imageEditor.history.layerTranslate")));
+    } else {
+        viewModel.resetStatusToReady();
+    }
+    viewModel.endTransformUndoTransaction(changed);
+    live.returnToRest(Gesture::layerMove);
+}
+
+} // namespace nilt

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "pointer/ImageEditorObjectDragAxis.h"
+
+#include <QSizeF>
+
+#include <optional>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// The move-tool drag of the selected layers, one undo step per drag. While
+// it runs only the preview frame moves (the transform box draws it); the
+// finish moves the layers by what the frame travelled, so a cancel has
+// nothing to put back.
+
+// Refuses while a move is already open, without selected layers, or with
+// "layerLocked" when a target is position-locked.
+bool beginLayerMove(ImageEditorViewModel& viewModel);
+// `delta` in canvas pixels; `axis` is the Shift lock the drag keeps, for
+// snapping.
+void moveSelectedLayersBy(ImageEditorViewModel& viewModel, bool live, std::optional<ImageEditorObjectDragAxis> axis,
+                          QSizeF delta);
+// Records "layerTranslate" when the layers moved, else drops the step.
+void finishLayerMove(ImageEditorViewModel& viewModel);
+
+} // namespace nilt

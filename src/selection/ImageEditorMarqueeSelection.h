@@ -1,0 +1,39 @@
+#pragma once
+
+#include "document/ImageEditorSelectionMode.h"
+
+#include <QPointF>
+#include <QSizeF>
+#include <Qt>
+
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+struct ImageEditorSelection;
+
+// Drawing and moving selections with the marquee and lasso tools. Each
+// change is one undo step named after its selection mode.
+
+// The move of a marquee drag inside the selection: end minus start, kept to
+// its dominant axis while Shift is held (horizontal unless the vertical part
+// is larger) and rounded to whole canvas pixels.
+[[nodiscard]] QSizeF marqueeMoveDelta(Qt::KeyboardModifiers modifiers, QPointF start, QPointF end,
+                                      QSizeF canvasSize);
+// Nothing without a selection or for a zero delta.
+void moveSelection(ImageEditorViewModel& viewModel, QSizeF delta);
+// The marquee rectangle (or ellipse) from `start` to `end`: Option draws from
+// the centre, Shift keeps it square. A replacing click (an empty rectangle)
+// deselects.
+void createMarqueeSelection(ImageEditorViewModel& viewModel, bool option, bool shift, ImageEditorSelectionMode mode,
+                            QPointF start, QPointF end);
+// The polygon through `points`, each clamped into the canvas. Fewer than
+// three usable points change nothing.
+void applyLassoSelection(ImageEditorViewModel& viewModel, std::vector<QPointF> points, ImageEditorSelectionMode mode);
+
+// `incoming` combined with the document's selection by `mode`.
+void applySelection(ImageEditorViewModel& viewModel, const ImageEditorSelection& incoming,
+                    ImageEditorSelectionMode mode);
+
+} // namespace nilt
