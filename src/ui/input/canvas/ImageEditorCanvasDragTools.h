@@ -1,0 +1,65 @@
+#pragma once
+
+#include "document/ImageEditorTool.h"
+#include "input/ImageEditorCanvasDragValue.h"
+
+#include <QPointF>
+#include <QSizeF>
+#include <Qt>
+
+#include <optional>
+
+namespace nilt {
+
+class ImageEditorView;
+
+// What one sample of the canvas drag means in the document, worked out once
+// at the top of the changed and ended handlers and handed to the per-tool
+// code below.
+struct ImageEditorCanvasDragSample {
+    ImageEditorCanvasDragValue value;
+    QSizeF viewSize;
+    ImageEditorTool tool = ImageEditorTool::move;
+    std::optional<QPointF> point;      // under the location; nothing off the canvas
+    std::optional<QPointF> startPoint; // under the start location
+    QPointF clampedPoint;              // the location held on the canvas
+    QPointF unclampedPoint;
+    Qt::KeyboardModifiers liveFlags;
+    double dragLength = 0; // view points
+
+    [[nodiscard]] QSizeF translation() const { return value.translation(); }
+};
+
+[[nodiscard]] ImageEditorCanvasDragSample makeCanvasDragSample(const ImageEditorView& view,
+                                                               const ImageEditorCanvasDragValue& value,
+                                                               QSizeF viewSize);
+
+// --- drag operations shared by several tools --------------------------------
+// Pans by the part of `translation` not applied yet.
+void panCanvasByDragTranslation(ImageEditorView& view, QSizeF translation);
+void beginMarqueeDrag(ImageEditorView& view, Qt::KeyboardModifiers flags, QPointF point);
+void finishMarqueeDrag(ImageEditorView& view, Qt::KeyboardModifiers flags, QPointF point);
+// `translation` is the whole view translation since the press; the layers
+// move by what it adds to the last one, Shift locking an axis.
+void applyObjectMoveDrag(ImageEditorView& view, QSizeF translation, QSizeF viewSize, Qt::KeyboardModifiers flags);
+// The crop handle hit radius in document pixels.
+[[nodiscard]] double cropHandleHitTolerance(const ImageEditorView& view, QSizeF viewSize);
+bool beginCropHandleDrag(ImageEditorView& view, QPointF startPoint, QSizeF viewSize);
+void updateCropHandleDrag(ImageEditorView& view, QPointF point);
+
+// --- the move tool -------------------------------------------------------------
+void moveToolDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSample& sample);
+void moveToolDragEnded(ImageEditorView& view, const ImageEditorCanvasDragSample& sample);
+// Run before any per-tool release, whatever the tool.
+void moveToolBoxSelectionEnded(ImageEditorView& view);
+void moveToolCanvasSelectionEnded(ImageEditorView& view);
+
+// --- the pen and the path selection tools -----------------------------------------
+void penDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSample& sample);
+void pathSelectionDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSample& sample);
+void directSelectionDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSample& sample);
+void penDragEnded(ImageEditorView& view, const ImageEditorCanvasDragSample& sample);
+void pathSelectionDragEnded(ImageEditorView& view, const ImageEditorCanvasDragSample& sample);
+void directSelectionDragEnded(ImageEditorView& view, const ImageEditorCanvasDragSample& sample);
+
+} // namespace nilt
