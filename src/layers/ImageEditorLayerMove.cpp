@@ -6,6 +6,8 @@
 #include "platform/RectMath.h"
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -50,6 +52,51 @@ bool beginLayerMove(ImageEditorViewModel& viewModel)
     live.movingObjectPreviewFrame = live.movingOriginalTransformFrame;
     live.activeAlignmentGuides = {};
     live.activeSpacingGuides = {};
+    return true;
+}
+
+bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    const ImageEditorDocument& current = viewModel.document.get();
+    if (!live.movingLayerIDs.empty() || current.selectedLayerIDs.empty())
+        return false;
+    for (const ImageEditorLayer& layer : current.layers) {
+        if (current.selectedLayerIDs.contains(layer.id) && layer.isGroup())
+            return false;
+    }
+    if (!viewModel.beginTransformUndoTransaction())
+        return false;
+    ImageEditorDocument document = current;
+    std::set<QUuid> copies;
+    for (std::size_t i = document.layers.size(); i-- > 0;) {
+        if (!current.selectedLayerIDs.contains(document.layers[i].id))
+            continue;
+        ImageEditorLayer copy = document.layers[i];
+        copy.id = QUuid::createUuid();
+        copy.name = L10n::format(QStringLiteral("imageEditor.layer.duplicateName"), copy.name);
+        copies.insert(copy.id);
+        document.layers.insert(document.layers.begin() + std::ptrdiff_t(i) + 1, std::move(copy));
+    }
+    if (copies.empty()) {
+        viewModel.endTransformUndoTransaction(false);
+        return false;
+    }
+    document.selectedLayerIDs = copies;
+    document.selectedLayerID = *copies.begin();
+    viewModel.document = std::move(document);
+    const std::vector<qsizetype> targets = movableTransformTargetIndices(viewModel, copies);
+    const std::optional<QRectF> bounds = targets.empty() ? std::nullopt : transformBounds(viewModel, targets);
+    if (!bounds) {
+        viewModel.endTransformUndoTransaction(false);
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
+        return false;
+    }
+    live.movingLayerIDs = layerIDsToTranslate(viewModel, targets);
+    live.movingLayerDidChange = false;
+    live.movingLayerWasDuplicated = true;
+    live.movingOriginalTransformFrame = RectMath::standardized(*bounds);
+    live.movingObjectPreviewFrame = live.movingOriginalTransformFrame;
     return true;
 }
 

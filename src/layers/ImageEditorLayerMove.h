@@ -18,6 +18,10 @@ class ImageEditorViewModel;
 // Refuses while a move is already open, without selected layers, or with
 // "layerLocked" when a target is position-locked.
 bool beginLayerMove(ImageEditorViewModel& viewModel);
+// The same for copies of the selected layers, made on top of each original
+// and selected instead: the drag moves the copies, and a cancel takes them
+// away again. Refuses when a selected layer is a group.
+bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel);
 // `delta` in canvas pixels; `axis` is the Shift lock the drag keeps, for
 // snapping.
 void moveSelectedLayersBy(ImageEditorViewModel& viewModel, bool live, std::optional<ImageEditorObjectDragAxis> axis,

@@ -98,6 +98,11 @@ bool prepareMoveAtPoint(ImageEditorViewModel& viewModel, QPointF point)
     return canMoveSelectedLayers(viewModel);
 }
 
+bool prepareDuplicateMoveAtPoint(ImageEditorViewModel& viewModel, QPointF point)
+{
+    return prepareMoveAtPoint(viewModel, point);
+}
+
 void selectObjectsInBox(ImageEditorViewModel& viewModel, ImageEditorObjectBoxSelectionMode mode,
                         ImageEditorObjectBoxSelectionScope scope, ImageEditorObjectBoxSelectionInclusion inclusion,
                         const QRectF& rect)

@@ -160,6 +160,56 @@ TEST_F(WindowDrags, TheMoveToolMovesTheLayerUnderThePressAsOneStepAndShiftLocksT
     EXPECT_EQ(frameOf(id), QRectF(100, 100, 60, 40));
 }
 
+TEST_F(WindowDrags, APlainMoveDragInsideTheSelectionMovesTheSelectedPixelsAsOneStep)
+{
+    const QUuid id = addLayer({100, 100, 60, 40});
+    use(ImageEditorTool::marquee);
+    drag({100, 100}, {{130, 140}});
+    use(ImageEditorTool::move);
+    const ImageEditorDocument before = document();
+    const std::size_t steps = viewModel->undoStack.size();
+    drag({110, 120}, {{120, 120}, {160, 120}});
+    const auto pixel = [&](int x, int y) {
+        for (const ImageEditorLayer& layer : document().layers) {
+            if (layer.id == id)
+                return layer.image.bitmap.pixelColor(x - int(layer.frame.x()), y - int(layer.frame.y()));
+        }
+        return QColor();
+    };
+    EXPECT_EQ(pixel(105, 120).alpha(), 0) << "lifted from here";
+    EXPECT_EQ(pixel(135, 120), QColor(Qt::red)) << "what was not selected stays";
+    EXPECT_EQ(pixel(170, 120), QColor(Qt::red)) << "moved past the layer's old edge";
+    const QSizeF size = document().canvasSize;
+    EXPECT_TRUE(document().selection->contains({170, 120}, size));
+    EXPECT_FALSE(document().selection->contains({105, 120}, size));
+    EXPECT_EQ(viewModel->undoStack.size(), steps + 1);
+    viewModel->undo();
+    EXPECT_EQ(document(), before);
+}
+
+TEST_F(WindowDrags, AnOptionDragDuplicatesTheLayerOnceThePointerIsThreePointsAway)
+{
+    const QUuid id = addLayer({100, 100, 60, 40});
+    use(ImageEditorTool::move);
+    const std::size_t layers = document().layers.size();
+    const std::size_t steps = viewModel->undoStack.size();
+    const double nearby = 2 / scale(); // under 3 view points
+    drag({120, 120}, {{120 + nearby, 120}}, Qt::AltModifier);
+    EXPECT_EQ(document().layers.size(), layers) << "an Option-click duplicates nothing";
+    EXPECT_EQ(viewModel->undoStack.size(), steps);
+
+    drag({120, 120}, {{120 + nearby, 120}, {150, 130}}, Qt::AltModifier);
+    ASSERT_EQ(document().layers.size(), layers + 1);
+    const ImageEditorLayer copy = document().layers.back();
+    EXPECT_NE(copy.id, id);
+    EXPECT_EQ(frameOf(id), QRectF(100, 100, 60, 40));
+    EXPECT_NEAR(copy.frame.x(), 130, 0.01);
+    EXPECT_EQ(document().selectedLayerIDs, std::set<QUuid>{copy.id});
+    EXPECT_EQ(viewModel->undoStack.size(), steps + 1);
+    viewModel->undo();
+    EXPECT_EQ(document().layers.size(), layers);
+}
+
 TEST_F(WindowDrags, AMoveToolDragOnEmptyCanvasBoxSelectsAndAClickThereDeselects)
 {
     const QUuid id = addLayer({100, 100, 60, 40});
@@ -265,6 +315,44 @@ TEST_F(WindowDrags, ShapeDragsAddALayerOverTheDraggedRectAndAClickAddsNone)
     EXPECT_EQ(shape.shapeContent()->kind, ImageEditorShapeKind::ellipse);
     EXPECT_NEAR(shape.frame.x(), 60, 0.5);
     EXPECT_NEAR(shape.frame.width(), 90, 0.5);
+    expectGestureAtRest();
+}
+
+TEST_F(WindowDrags, TheEyedropperFollowsThePointerAndOptionOnTheBrushSamplesWithoutPainting)
+{
+    addLayer({100, 100, 60, 40});
+    use(ImageEditorTool::eyedropper);
+    drag({20, 20}, {{130, 120}});
+    EXPECT_EQ(viewModel->colors.foregroundColor.get().toQColor(), QColor(Qt::red)) << "sampled where it was let go";
+    drag({130, 120}, {{150, 130}}, Qt::AltModifier);
+    EXPECT_EQ(viewModel->colors.backgroundColor.get().toQColor(), QColor(Qt::red)) << "Option samples the background";
+
+    viewModel->colors.foregroundColor = RGBAColor::black();
+    use(ImageEditorTool::brush);
+    const std::size_t steps = viewModel->undoStack.size();
+    drag({120, 110}, {{125, 112}, {140, 130}}, Qt::AltModifier);
+    EXPECT_EQ(viewModel->colors.foregroundColor.get().toQColor(), QColor(Qt::red));
+    EXPECT_EQ(viewModel->undoStack.size(), steps) << "nothing painted";
+    expectGestureAtRest();
+}
+
+TEST_F(WindowDrags, SamplerClicksPinMarkersThatDragMoveAndOptionClickRemoves)
+{
+    use(ImageEditorTool::colorSampler);
+    click({50, 50});
+    click({200, 100});
+    const auto samplers = [&] { return viewModel->colors.colorSamplerPoints.get(); };
+    ASSERT_EQ(samplers().size(), 2u);
+    const QUuid first = samplers()[0].id;
+    drag({50, 50}, {{60, 55}, {80, 70}});
+    ASSERT_EQ(samplers().size(), 2u) << "a drag on a marker adds none";
+    EXPECT_NEAR(samplers()[0].point.x(), 80, 1e-6);
+    EXPECT_NEAR(samplers()[0].point.y(), 70, 1e-6);
+    click({80, 70}, Qt::AltModifier);
+    ASSERT_EQ(samplers().size(), 1u);
+    EXPECT_NE(samplers()[0].id, first);
+    drag({200, 100}, {{300, 200}}, Qt::AltModifier);
+    EXPECT_EQ(samplers().size(), 1u) << "let go away from the marker, the removal is called off";
     expectGestureAtRest();
 }
 

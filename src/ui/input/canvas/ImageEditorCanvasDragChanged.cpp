@@ -1,8 +1,10 @@
+#include "document/ImageEditorColorSamplerPoint.h"
 #include "editor/ImageEditorColorSampleTarget.h"
 #include "editor/ImageEditorViewModel.h"
 #include "input/ImageEditorCanvasDragValue.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "input/ImageEditorShiftConstrainedDrag.h"
+#include "panels/ImageEditorColorSampling.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "ui/input/canvas/ImageEditorCanvasDragTools.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -60,9 +62,11 @@ bool takesEyedropperDrag(ImageEditorView& view, const ImageEditorCanvasDragSampl
             s.activeBrushPressure.reset();
             s.activeBrushTilt.reset();
         });
-        // NOTE: the live sample into the foreground colour joins the
-        // eyedropper ring; the release samples the colour once.
-        return sample.point.has_value();
+        if (!sample.point)
+            return false;
+        // The chosen colour follows the pointer live.
+        sampleColor(view.viewModel(), ImageEditorColorSampleTarget::foreground, *sample.point);
+        return true;
     }
     if (sample.tool == Tool::eyedropper && !state.eyedropperGestureTarget) {
         const ImageEditorColorSampleTarget target = sample.liveFlags.testFlag(Qt::AltModifier)
@@ -70,6 +74,8 @@ bool takesEyedropperDrag(ImageEditorView& view, const ImageEditorCanvasDragSampl
             : ImageEditorColorSampleTarget::foreground;
         view.updateState([&](ImageEditorViewState& s) { s.eyedropperGestureTarget = target; });
     }
+    if (sample.tool == Tool::eyedropper && sample.point && view.state().eyedropperGestureTarget)
+        sampleColor(view.viewModel(), *view.state().eyedropperGestureTarget, *sample.point);
     return false;
 }
 
@@ -82,6 +88,32 @@ void recordDragRect(ImageEditorView& view, const ImageEditorCanvasDragSample& sa
             state.dragStart = sample.point;
         state.dragEnd = sample.point;
     });
+}
+
+// An Option-press on a marker removes it on release; a plain press on one
+// drags it; the view model hears of the move only on release.
+void recordColorSamplerDrag(ImageEditorView& view, const ImageEditorCanvasDragSample& sample)
+{
+    const ImageEditorViewState& state = view.state();
+    if (!state.colorSamplerDrag && !state.isColorSamplerRemovalGestureActive) {
+        const std::optional<QUuid> hit =
+            colorSamplerUnderPointer(view, sample.value.startLocation, sample.viewSize);
+        if (sample.liveFlags.testFlag(Qt::AltModifier)) {
+            view.updateState([&](ImageEditorViewState& s) {
+                s.isColorSamplerRemovalGestureActive = true;
+                s.pendingColorSamplerRemovalID = hit;
+            });
+        } else if (hit) {
+            for (const ImageEditorColorSamplerPoint& point : view.viewModel().colors.colorSamplerPoints.get()) {
+                if (point.id == *hit)
+                    view.updateState([&](ImageEditorViewState& s) {
+                        s.colorSamplerDrag = ImageEditorColorSamplerDrag{point.id, point.point};
+                    });
+            }
+        }
+    }
+    if (view.state().colorSamplerDrag && sample.point)
+        view.updateState([&](ImageEditorViewState& s) { s.colorSamplerDrag->previewPoint = *sample.point; });
 }
 
 void dispatch(ImageEditorView& view, const ImageEditorCanvasDragSample& sample)
@@ -155,6 +187,9 @@ void dispatch(ImageEditorView& view, const ImageEditorCanvasDragSample& sample)
         } else if (state.isDrawingPatchSelection) {
             view.updateState([&](ImageEditorViewState& s) { s.dragPoints.push_back(sample.clampedPoint); });
         }
+        return;
+    case Tool::colorSampler:
+        recordColorSamplerDrag(view, sample);
         return;
     case Tool::pen:
         penDragChanged(view, sample);

@@ -1,8 +1,10 @@
 #include "document/ImageEditorSelectionMode.h"
+#include "editor/ImageEditorColorSampleTarget.h"
 #include "editor/ImageEditorViewModel.h"
 #include "import/ImageEditorCanvasCrop.h"
 #include "import/ImageEditorCropDoubleClickCommitPolicy.h"
 #include "input/ImageEditorCanvasDragValue.h"
+#include "panels/ImageEditorColorSampling.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "selection/ImageEditorMarqueeSelection.h"
 #include "ui/input/ImageEditorCanvasTextEditor.h"
@@ -71,9 +73,26 @@ void commitText(ImageEditorView& view, const ImageEditorCanvasDragSample& sample
         beginCanvasPointText(view, *sample.point, sample.viewSize);
 }
 
-// NOTE: strokes, retouches, fills, gradients, samplers, patches and the
-// wand keep what they recorded without committing it until their
-// view-model commits exist; the common reset below then drops it.
+void commitColorSampler(ImageEditorView& view, const ImageEditorCanvasDragSample& sample)
+{
+    ImageEditorViewModel& viewModel = view.viewModel();
+    const ImageEditorViewState& state = view.state();
+    if (state.isColorSamplerRemovalGestureActive) {
+        // Released away from the marker, the removal is called off.
+        const std::optional<QUuid> under = colorSamplerUnderPointer(view, sample.value.location, sample.viewSize);
+        if (state.pendingColorSamplerRemovalID && under == state.pendingColorSamplerRemovalID)
+            removeColorSampler(viewModel, *state.pendingColorSamplerRemovalID);
+    } else if (!state.colorSamplerDrag) {
+        if (sample.point)
+            addColorSampler(viewModel, *sample.point);
+    } else {
+        moveColorSampler(viewModel, state.colorSamplerDrag->id, state.colorSamplerDrag->previewPoint);
+    }
+}
+
+// NOTE: strokes, retouches, fills, gradients, patches and the wand keep
+// what they recorded without committing it until their view-model commits
+// exist; the common reset below then drops it.
 void commitTool(ImageEditorView& view, const ImageEditorCanvasDragSample& sample)
 {
     ImageEditorViewModel& viewModel = view.viewModel();
@@ -108,6 +127,22 @@ void commitTool(ImageEditorView& view, const ImageEditorCanvasDragSample& sample
             addShapeLayer(viewModel,
                           sample.tool == Tool::ellipse ? ImageEditorShapeKind::ellipse : ImageEditorShapeKind::rectangle,
                           *state.dragStart, *sample.point);
+        return;
+    case Tool::brush:
+    case Tool::pencil:
+        if (sample.point && state.isTemporaryEyedropperGestureActive)
+            sampleColor(viewModel, ImageEditorColorSampleTarget::foreground, *sample.point);
+        return;
+    case Tool::eyedropper:
+        if (sample.point) {
+            const ImageEditorColorSampleTarget target = state.eyedropperGestureTarget.value_or(
+                sample.liveFlags.testFlag(Qt::AltModifier) ? ImageEditorColorSampleTarget::background
+                                                           : ImageEditorColorSampleTarget::foreground);
+            sampleColor(viewModel, target, *sample.point);
+        }
+        return;
+    case Tool::colorSampler:
+        commitColorSampler(view, sample);
         return;
     case Tool::zoom:
         if (state.canvasModifierFlags.testFlag(Qt::AltModifier))

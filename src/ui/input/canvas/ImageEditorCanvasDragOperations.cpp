@@ -1,4 +1,5 @@
 #include "canvas/ImageEditorCanvasMapping.h"
+#include "document/ImageEditorColorSamplerPoint.h"
 #include "document/ImageEditorSelection.h"
 #include "document/ImageEditorSelectionMode.h"
 #include "editor/ImageEditorViewModel.h"
@@ -140,6 +141,21 @@ void updateCropHandleDrag(ImageEditorView& view, QPointF point)
         *state.activeCropHandle, state.isCropAspectRatioLocked, *state.cropInteractionOriginalRect,
         QSizeF(delta.x(), delta.y()), view.viewModel().document.get().canvasSize);
     view.updateState([&](ImageEditorViewState& s) { s.pendingCropRect = rect; });
+}
+
+std::optional<QUuid> colorSamplerUnderPointer(const ImageEditorView& view, QPointF location, QSizeF viewSize)
+{
+    // The marker's disc and a little around it, in view points.
+    constexpr double hitRadius = 8;
+    const ImageEditorViewModel& viewModel = view.viewModel();
+    const std::vector<ImageEditorColorSamplerPoint>& points = viewModel.colors.colorSamplerPoints.get();
+    for (auto it = points.rbegin(); it != points.rend(); ++it) {
+        const QPointF marker = mapPointThroughCanvasRect(viewModel, &ImageEditorCanvasGeometry::viewPoint,
+                                                         it->point, viewSize);
+        if (std::hypot(marker.x() - location.x(), marker.y() - location.y()) <= hitRadius)
+            return it->id;
+    }
+    return std::nullopt;
 }
 
 } // namespace nilt

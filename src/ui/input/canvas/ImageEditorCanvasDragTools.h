@@ -5,6 +5,7 @@
 
 #include <QPointF>
 #include <QSizeF>
+#include <QUuid>
 #include <Qt>
 
 #include <optional>
@@ -46,6 +47,10 @@ void applyObjectMoveDrag(ImageEditorView& view, QSizeF translation, QSizeF viewS
 [[nodiscard]] double cropHandleHitTolerance(const ImageEditorView& view, QSizeF viewSize);
 bool beginCropHandleDrag(ImageEditorView& view, QPointF startPoint, QSizeF viewSize);
 void updateCropHandleDrag(ImageEditorView& view, QPointF point);
+// The pinned colour sampler whose marker lies under a view point, the last
+// placed first.
+[[nodiscard]] std::optional<QUuid> colorSamplerUnderPointer(const ImageEditorView& view, QPointF location,
+                                                            QSizeF viewSize);
 
 // --- the move tool -------------------------------------------------------------
 void moveToolDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSample& sample);

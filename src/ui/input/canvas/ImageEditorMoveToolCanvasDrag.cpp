@@ -1,9 +1,11 @@
+#include "canvas/ImageEditorCanvasMapping.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorObjectBoxSelectionPolicy.h"
 #include "pointer/ImageEditorObjectDragEventPolicy.h"
+#include "selection/ImageEditorPixelSelectionMoves.h"
 #include "ui/input/canvas/ImageEditorCanvasDragTools.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
@@ -13,6 +15,20 @@ namespace {
 
 using ImageEditorObjectDragEventPolicy::CloneDragDecision;
 using ImageEditorObjectDragEventPolicy::CommandPickMode;
+
+// The view translation in canvas pixels, per axis.
+void updatePixelSelectionMoveDrag(ImageEditorView& view, Qt::KeyboardModifiers flags, QSizeF translation,
+                                  QSizeF viewSize)
+{
+    ImageEditorViewModel& viewModel = view.viewModel();
+    const QRectF rect = displayedCanvasRect(viewModel, viewSize);
+    const QSizeF canvasSize = viewModel.document.get().canvasSize;
+    const QSizeF delta = rect.width() > 0 && rect.height() > 0
+        ? QSizeF(translation.width() * canvasSize.width() / rect.width(),
+                 translation.height() * canvasSize.height() / rect.height())
+        : QSizeF(0, 0);
+    updatePixelSelectionMove(viewModel, flags, delta);
+}
 
 void latchObjectMove(ImageEditorView& view)
 {
@@ -32,6 +48,10 @@ void moveToolDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSampl
     const QSizeF translation = sample.translation();
     const Qt::KeyboardModifiers flags = sample.liveFlags;
 
+    if (state.isPixelSelectionMoveGestureActive) {
+        updatePixelSelectionMoveDrag(view, flags, translation, sample.viewSize);
+        return;
+    }
     if (state.objectSelectionBoxDrag) {
         view.updateState([&](ImageEditorViewState& s) {
             s.objectSelectionBoxDrag->endCanvasPoint = sample.clampedPoint;
@@ -41,8 +61,16 @@ void moveToolDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSampl
     }
     const CloneDragDecision decision = ImageEditorObjectDragEventPolicy::cloneDragDecision(
         flags, sample.value.startLocation, sample.value.location);
-    // NOTE: moves of selected pixels, slices and hotspots, and the Option
-    // duplicate, start here once their view-model operations exist.
+    const Qt::KeyboardModifiers anyModifier =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (decision == CloneDragDecision::unavailable && !(flags & anyModifier) && sample.startPoint
+        && beginPixelSelectionMove(viewModel, *sample.startPoint)) {
+        view.updateState([](ImageEditorViewState& s) { s.isPixelSelectionMoveGestureActive = true; });
+        updatePixelSelectionMoveDrag(view, flags, translation, sample.viewSize);
+        return;
+    }
+    // NOTE: moves of slices and hotspots start here once their drag
+    // operations exist.
     if (state.isCanvasCloneGestureActive) {
         if (state.isObjectMoveGestureActive)
             applyObjectMoveDrag(view, translation, sample.viewSize, flags);
@@ -52,8 +80,18 @@ void moveToolDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSampl
     const bool startIsEmpty =
         picking && sample.startPoint && canvasContentHit(viewModel, *sample.startPoint) == NiltCanvasContentHit::none;
     if (decision != CloneDragDecision::unavailable && !startIsEmpty && !state.isCanvasSelectionGestureActive
-        && !state.isObjectMoveGestureActive)
+        && !state.isObjectMoveGestureActive) {
+        // A pending duplicate waits for the pointer to go 3 points.
+        if (decision != CloneDragDecision::activate || !sample.startPoint
+            || !prepareDuplicateMoveAtPoint(viewModel, *sample.startPoint))
+            return;
+        view.updateState([](ImageEditorViewState& s) { s.isCanvasCloneGestureActive = true; });
+        if (!beginDuplicateLayerMove(viewModel))
+            return;
+        latchObjectMove(view);
+        applyObjectMoveDrag(view, translation, sample.viewSize, flags);
         return;
+    }
 
     const CommandPickMode pick = ImageEditorObjectDragEventPolicy::commandPickMode(flags);
     if (pick != CommandPickMode::none && !state.isCanvasSelectionGestureActive && !state.isObjectMoveGestureActive
@@ -99,6 +137,7 @@ void moveToolDragEnded(ImageEditorView& view, const ImageEditorCanvasDragSample&
 {
     ImageEditorViewModel& viewModel = view.viewModel();
     if (view.state().isPixelSelectionMoveGestureActive) {
+        updatePixelSelectionMoveDrag(view, sample.liveFlags, sample.translation(), sample.viewSize);
         commitPixelSelectionMove(viewModel);
         view.updateState([](ImageEditorViewState& s) { s.isPixelSelectionMoveGestureActive = false; });
     } else if (view.state().isObjectMoveGestureActive) {
