@@ -36,7 +36,7 @@ std::optional<Content::PenPath> penPath(const ImageEditorViewModel& viewModel, c
                                         ImageEditorTool tool, const Mapper& map)
 {
     const std::vector<ImageEditorPathAnchor>& pending = viewModel.readouts.pendingPenPathAnchors.get();
-    if (pending.empty() && !state.pendingPenCreationAction)
+    if (tool != ImageEditorTool::pen || (pending.empty() && !state.pendingPenCreationAction))
         return std::nullopt;
     Content::PenPath path;
     path.anchors.reserve(pending.size());
@@ -53,7 +53,7 @@ std::optional<Content::PenPath> penPath(const ImageEditorViewModel& viewModel, c
         }
         path.placement = placement;
     }
-    if (tool == ImageEditorTool::pen && state.isPointerInsideCanvas && state.hoverViewPoint) {
+    if (state.isPointerInsideCanvas && state.hoverViewPoint) {
         const std::optional<QPointF> hover =
             ImageEditorCanvasGeometry::imagePointInside(*state.hoverViewPoint, map.canvasRect, map.canvasSize);
         const bool shift = state.canvasModifierFlags.testFlag(Qt::ShiftModifier);

@@ -36,7 +36,8 @@ std::optional<ImageEditorObjectDragAxis> objectDragAxisLock(std::optional<ImageE
         return current;
     const double dx = std::abs(translation.width());
     const double dy = std::abs(translation.height());
-    if (std::max(dx, dy) < 0.5)
+    // A component that is not a number fails the comparison and locks nothing.
+    if (!(std::max(dx, dy) >= 0.5))
         return std::nullopt;
     return dx >= dy ? ImageEditorObjectDragAxis::horizontal : ImageEditorObjectDragAxis::vertical;
 }

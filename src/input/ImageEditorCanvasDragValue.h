@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QSizeF>
+#include <Qt>
 
 namespace nilt {
 
@@ -11,6 +12,11 @@ namespace nilt {
 struct ImageEditorCanvasDragValue {
     QPointF location;
     QPointF startLocation;
+    // The keys held when the sample was taken: the live flags the drag
+    // handlers decide with, as opposed to the canvas's last recorded ones.
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    // Of the press that began the drag: 2 for a double click.
+    int clickCount = 1;
 
     [[nodiscard]] QSizeF translation() const
     {

@@ -1,23 +1,30 @@
 #include "layers/ImageEditorLayerMove.h"
 
 #include "editor/ImageEditorViewModel.h"
-#include "pointer/ImageEditorMoveToolPress.h"
-#include "pointer/ImageEditorObjectPicking.h"
+#include "editor/layers/ImageEditorTransformTargets.h"
 #include "platform/L10n.h"
+#include "platform/RectMath.h"
+
+#include <cmath>
+#include <set>
+#include <vector>
 
 namespace nilt {
 namespace {
 
 using Gesture = ImageEditorLiveEditState::Gesture;
 
-std::set<QUuid> movableSelectedLayerIDs(const ImageEditorDocument& document)
+std::optional<QSizeF> travelled(const ImageEditorLiveEditState& live)
 {
-    std::set<QUuid> ids;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (document.selectedLayerIDs.contains(layer.id) && isLayerMovable(document, layer))
-            ids.insert(layer.id);
-    }
-    return ids;
+    const std::optional<QRectF>& start = live.movingOriginalTransformFrame;
+    const std::optional<QRectF>& now = live.movingObjectPreviewFrame.get();
+    if (!start || !now)
+        return std::nullopt;
+    const QSizeF offset(now->left() - start->left(), now->top() - start->top());
+    if (!std::isfinite(offset.width()) || !std::isfinite(offset.height())
+        || (offset.width() == 0 && offset.height() == 0))
+        return std::nullopt;
+    return offset;
 }
 
 } // namespace
@@ -25,24 +32,9 @@ std::set<QUuid> movableSelectedLayerIDs(const ImageEditorDocument& document)
 bool canStartObjectMove(const ImageEditorViewModel& viewModel, QPointF canvasPoint)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    if (!isMoveToolPickingEnabled(viewModel)) {
-        // Without picking the selected layers move from anywhere over them.
-        for (const ImageEditorLayer& layer : document.layers) {
-            if (document.selectedLayerIDs.contains(layer.id) && layer.frame.normalized().contains(canvasPoint))
-                return true;
-        }
-        return false;
-    }
-    // With picking, only a press on a selected layer's own pixels (or a
-    // pixel of a selected group's content) moves the selection as it is.
-    const std::optional<qsizetype> hit = topmostVisibleLayerIndexAtPoint(document, canvasPoint);
-    if (!hit)
-        return false;
-    std::optional<ImageEditorLayer> layer = document.layers[std::size_t(*hit)];
-    while (layer) {
-        if (document.selectedLayerIDs.contains(layer->id))
+    for (const ImageEditorLayer& layer : document.layers) {
+        if (document.selectedLayerIDs.contains(layer.id) && layer.frame.normalized().contains(canvasPoint))
             return true;
-        layer = document.parentGroup(*layer);
     }
     return false;
 }
@@ -50,32 +42,83 @@ bool canStartObjectMove(const ImageEditorViewModel& viewModel, QPointF canvasPoi
 bool beginLayerMove(ImageEditorViewModel& viewModel)
 {
     ImageEditorLiveEditState& live = viewModel.liveEdit;
-    if (!live.movingLayerIDs.empty())
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!live.movingLayerIDs.empty() || document.selectedLayerIDs.empty())
         return false;
-    std::set<QUuid> ids = movableSelectedLayerIDs(viewModel.document.get());
-    if (ids.empty()) {
+    const std::vector<qsizetype> targets = movableTransformTargetIndices(viewModel, document.selectedLayerIDs);
+    const std::optional<QRectF> bounds = targets.empty() ? std::nullopt : transformBounds(viewModel, targets);
+    if (!bounds) {
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
         return false;
     }
-    viewModel.recordUndoStep();
-    live.movingLayerIDs = std::move(ids);
+    // The step parks the redo history, so a click that moves nothing gives
+    // it back.
+    if (!viewModel.beginTransformUndoTransaction())
+        return false;
+    live.movingLayerIDs = layerIDsToTranslate(viewModel, targets);
     live.movingLayerDidChange = false;
     live.movingLayerWasDuplicated = false;
+    live.movingOriginalTransformFrame = RectMath::standardized(*bounds);
+    live.movingObjectPreviewFrame = live.movingOriginalTransformFrame;
+    live.activeAlignmentGuides = {};
+    live.activeSpacingGuides = {};
     return true;
 }
 
-void moveSelectedLayersBy(ImageEditorViewModel& viewModel, QSizeF delta, std::optional<ImageEditorObjectDragAxis>)
+bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel)
 {
     ImageEditorLiveEditState& live = viewModel.liveEdit;
-    if (live.movingLayerIDs.empty() || (delta.width() == 0 && delta.height() == 0))
+    const ImageEditorDocument& current = viewModel.document.get();
+    if (!live.movingLayerIDs.empty() || current.selectedLayerIDs.empty())
+        return false;
+    for (const ImageEditorLayer& layer : current.layers) {
+        if (current.selectedLayerIDs.contains(layer.id) && layer.isGroup())
+            return false;
+    }
+    if (!viewModel.beginTransformUndoTransaction())
+        return false;
+    ImageEditorDocument document = current;
+    std::set<QUuid> copies;
+    for (std::size_t i = document.layers.size(); i-- > 0;) {
+        if (!current.selectedLayerIDs.contains(document.layers[i].id))
+            continue;
+        ImageEditorLayer copy = document.layers[i];
+        copy.id = QUuid::createUuid();
+        copy.name = L10n::format(QStringLiteral("imageEditor.layer.duplicateName"), copy.name);
+        copies.insert(copy.id);
+        document.layers.insert(document.layers.begin() + std::ptrdiff_t(i) + 1, std::move(copy));
+    }
+    if (copies.empty()) {
+        viewModel.endTransformUndoTransaction(false);
+        return false;
+    }
+    document.selectedLayerIDs = copies;
+    document.selectedLayerID = *copies.begin();
+    viewModel.document = std::move(document);
+    const std::vector<qsizetype> targets = movableTransformTargetIndices(viewModel, copies);
+    const std::optional<QRectF> bounds = targets.empty() ? std::nullopt : transformBounds(viewModel, targets);
+    if (!bounds) {
+        viewModel.endTransformUndoTransaction(false);
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
+        return false;
+    }
+    live.movingLayerIDs = layerIDsToTranslate(viewModel, targets);
+    live.movingLayerDidChange = false;
+    live.movingLayerWasDuplicated = true;
+    live.movingOriginalTransformFrame = RectMath::standardized(*bounds);
+    live.movingObjectPreviewFrame = live.movingOriginalTransformFrame;
+    return true;
+}
+
+void moveSelectedLayersBy(ImageEditorViewModel& viewModel, bool, std::optional<ImageEditorObjectDragAxis>,
+                          QSizeF delta)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    const std::optional<QRectF> frame = live.movingObjectPreviewFrame.get();
+    if (live.movingLayerIDs.empty() || !frame || !std::isfinite(delta.width()) || !std::isfinite(delta.height())
+        || (delta.width() == 0 && delta.height() == 0))
         return;
-    viewModel.preservesRenderedImageCachesForNextDocumentMutation = false;
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        for (ImageEditorLayer& layer : document.layers) {
-            if (live.movingLayerIDs.contains(layer.id))
-                layer.frame.translate(delta.width(), delta.height());
-        }
-    });
+    live.movingObjectPreviewFrame = frame->translated(delta.width(), delta.height());
     live.movingLayerDidChange = true;
 }
 
@@ -84,15 +127,25 @@ void finishLayerMove(ImageEditorViewModel& viewModel)
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     if (live.movingLayerIDs.empty())
         return;
-    const bool didChange = live.movingLayerDidChange || live.movingLayerWasDuplicated;
+    const std::optional<QSizeF> offset = travelled(live);
     const bool duplicated = live.movingLayerWasDuplicated;
-    live.returnToRest(Gesture::layerMove);
-    if (!didChange) {
-        (void)viewModel.popUndoState();
-        return;
+    if (offset) {
+        ImageEditorDocument document = viewModel.document.get();
+        for (ImageEditorLayer& layer : document.layers) {
+            if (live.movingLayerIDs.contains(layer.id))
+                layer.frame.translate(offset->width(), offset->height());
+        }
+        viewModel.document = std::move(document);
     }
-    viewModel.appendHistoryEntry(L10n::string(duplicated ? QStringLiteral("imageEditor.history.layerDuplicate")
-                                                         : QStringLiteral("imageEditor.history.layerTranslate")));
+    const bool changed = offset || duplicated;
+    if (changed) {
+        viewModel.appendHistoryEntry(L10n::string(duplicated ? QStringLiteral("imageEditor.history.layerDuplicate")
+                                                             : QStringLiteral("imageEditor.history.layerTranslate")));
+    } else {
+        viewModel.resetStatusToReady();
+    }
+    viewModel.endTransformUndoTransaction(changed);
+    live.returnToRest(Gesture::layerMove);
 }
 
 } // namespace nilt

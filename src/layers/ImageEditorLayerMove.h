@@ -11,22 +11,26 @@ namespace nilt {
 
 class ImageEditorViewModel;
 
-// The move tool's drag of the selected layers: one undo step recorded at
-// the start, live frame moves without steps, one history entry at the end
-// when something moved. Cancelling is cancelLayerMove
-// (editor/layers/ImageEditorLayerTransformGestures.h).
+// The move-tool drag of the selected layers, one undo step per drag. While
+// it runs only the preview frame moves (the transform box draws it); the
+// finish moves the layers by what the frame travelled, so a cancel has
+// nothing to put back.
 
 // Whether a move drag that starts at the canvas point may move the
-// selected layers as they are: with picking on, the pixel under it belongs
-// to a selected layer; without, a selected layer's frame lies under it.
+// selected layers: a selected layer's frame lies under it.
 [[nodiscard]] bool canStartObjectMove(const ImageEditorViewModel& viewModel, QPointF canvasPoint);
-// Refused while a move is open, or when no selected layer can move (the
-// status then says the layer is locked).
+// Refuses while a move is already open, without selected layers, or with
+// "layerLocked" when a target is position-locked.
 bool beginLayerMove(ImageEditorViewModel& viewModel);
-// Moves the layers of the open move by `delta` canvas pixels.
-void moveSelectedLayersBy(ImageEditorViewModel& viewModel, QSizeF delta,
-                          std::optional<ImageEditorObjectDragAxis> axis);
-// Ends the open move; a move that changed nothing gives its step back.
+// The same for copies of the selected layers, made on top of each original
+// and selected instead: the drag moves the copies, and a cancel takes them
+// away again. Refuses when a selected layer is a group.
+bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel);
+// `delta` in canvas pixels; `axis` is the Shift lock the drag keeps, for
+// snapping.
+void moveSelectedLayersBy(ImageEditorViewModel& viewModel, bool live, std::optional<ImageEditorObjectDragAxis> axis,
+                          QSizeF delta);
+// Records "layerTranslate" when the layers moved, else drops the step.
 void finishLayerMove(ImageEditorViewModel& viewModel);
 
 } // namespace nilt

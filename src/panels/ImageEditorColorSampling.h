@@ -4,6 +4,7 @@
 #include "platform/RGBAColor.h"
 
 #include <QPointF>
+#include <QUuid>
 
 #include <optional>
 
@@ -11,10 +12,22 @@ namespace nilt {
 
 class ImageEditorViewModel;
 
-// Reads the composite's colour at an image point and makes it the
-// foreground or background colour, with its status; nothing outside the
-// canvas (nothing changes then).
+// Colours read off the composite: the eyedropper's and the pinned colour
+// samplers'. Points are canvas pixels; a square of the selected sample size
+// around the pixel under the point is averaged (its part on the canvas).
+
+// Nothing off the canvas or without a composite.
+[[nodiscard]] std::optional<RGBAColor> sampledCompositeColor(ImageEditorViewModel& viewModel, QPointF point);
+// Makes the colour under the point the foreground or background colour.
 std::optional<RGBAColor> sampleColor(ImageEditorViewModel& viewModel, ImageEditorColorSampleTarget target,
                                      QPointF point);
+
+// A pinned sampler at the point (a fifth drops the oldest); nothing off the
+// canvas.
+void addColorSampler(ImageEditorViewModel& viewModel, QPointF point);
+// Moves the sampler with that id, kept on the canvas, and reads its colour
+// again.
+void moveColorSampler(ImageEditorViewModel& viewModel, const QUuid& id, QPointF point);
+void removeColorSampler(ImageEditorViewModel& viewModel, const QUuid& id);
 
 } // namespace nilt

@@ -3,21 +3,32 @@
 #include "document/ImageEditorSelectionMode.h"
 
 #include <QPointF>
+#include <QSizeF>
+#include <Qt>
+
+#include <vector>
 
 namespace nilt {
 
 class ImageEditorViewModel;
+struct ImageEditorSelection;
 
-// The marquee's selection edits: one undo step and history entry each.
+// Drawing and moving selections with the marquee and lasso tools. Each
+// change is one undo step named after its selection mode.
 
-// The marquee shape spanned from `start` to `end` (Option from the centre,
-// Shift square), combined with the current selection by `mode`. A drag
-// that spans no area clears the selection in replace mode and changes
-// nothing otherwise.
-void createMarqueeSelection(ImageEditorViewModel& viewModel, QPointF start, QPointF end, bool option, bool shift,
-                            ImageEditorSelectionMode mode);
-// The selection outline moved by whole canvas pixels; nothing without an
-// outline selection or for a zero move.
-void moveSelection(ImageEditorViewModel& viewModel, QPointF delta);
+// Nothing without a selection or for a zero delta.
+void moveSelection(ImageEditorViewModel& viewModel, QSizeF delta);
+// The marquee rectangle (or ellipse) from `start` to `end`: Option draws from
+// the centre, Shift keeps it square. A replacing click (an empty rectangle)
+// deselects.
+void createMarqueeSelection(ImageEditorViewModel& viewModel, bool option, bool shift, ImageEditorSelectionMode mode,
+                            QPointF start, QPointF end);
+// The polygon through `points`, each clamped into the canvas. Fewer than
+// three usable points change nothing.
+void applyLassoSelection(ImageEditorViewModel& viewModel, std::vector<QPointF> points, ImageEditorSelectionMode mode);
+
+// `incoming` combined with the document's selection by `mode`.
+void applySelection(ImageEditorViewModel& viewModel, const ImageEditorSelection& incoming,
+                    ImageEditorSelectionMode mode);
 
 } // namespace nilt

@@ -1,14 +1,12 @@
 #include "vector/ImageEditorPenPathFinishing.h"
 
-#include "editor/ImageEditorViewModel.h"
+#include "vector/ImageEditorPenPaths.h"
 
 namespace nilt {
 
 bool finishPendingPenPath(ImageEditorViewModel& viewModel)
 {
-    // Nothing places pending anchors yet, so nothing is ever finished here.
-    (void)viewModel.readouts.pendingPenPathAnchors.get();
-    return false;
+    return finishPenPath(viewModel, false);
 }
 
 bool removeLastPendingPenAnchor(ImageEditorViewModel& viewModel)

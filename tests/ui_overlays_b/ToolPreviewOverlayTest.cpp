@@ -81,6 +81,7 @@ TEST_F(ToolPreviewOverlayTest, PenRubberBandFollowsThePointerOnlyInsideTheCanvas
     ASSERT_TRUE(pen && pen->rubberBandEnd);
     EXPECT_EQ(*pen->rubberBandEnd, QPointF(150, 60));
     EXPECT_EQ(pen->anchors.front().point, QPointF(50, 50));
+    EXPECT_FALSE(content(ImageEditorTool::move).penPath) << "the pen path shows with the pen only";
 
     // Shift holds the segment to 45-degree steps from the last anchor.
     state.canvasModifierFlags = Qt::ShiftModifier;

@@ -72,8 +72,13 @@ bool cancelLayerMove(ImageEditorViewModel& viewModel)
     if (live.movingLayerIDs.empty())
         return false;
     const bool duplicated = live.movingLayerWasDuplicated;
-    if (std::optional<ImageEditorDocument> recorded = viewModel.popUndoState(); recorded && duplicated)
+    if (viewModel.isTransformUndoTransactionOpen()) {
+        // The move's own step: dropping it also gives back the redo history
+        // it parked.
+        viewModel.endTransformUndoTransaction(false);
+    } else if (std::optional<ImageEditorDocument> recorded = viewModel.popUndoState(); recorded && duplicated) {
         viewModel.document = std::move(*recorded);
+    }
     live.returnToRest(Gesture::layerMove);
     viewModel.resetStatusToReady();
     return true;

@@ -404,7 +404,8 @@ void ImageEditorCanvasView::reportCanvasDrag(bool ended)
 {
     if (!runsCanvasDrag_)
         return;
-    const ImageEditorCanvasDragValue value{toolDrag_.viewPoint, toolDrag_.startViewPoint};
+    const ImageEditorCanvasDragValue value{toolDrag_.viewPoint, toolDrag_.startViewPoint, toolDrag_.modifiers,
+                                           toolDrag_.clickCount};
     if (ended)
         editorView_.handleCanvasDragEnded(value, canvasDragViewSize_);
     else

@@ -1,14 +1,19 @@
 #include "ui/input/ImageEditorCanvasTextEditor.h"
 
+#include "canvas/ImageEditorCanvasMapping.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/RectMath.h"
+#include "pointer/ImageEditorTextLayerPicking.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "vector/ImageEditorTextBoxGeometry.h"
 #include "vector/ImageEditorTextLayerEdits.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -18,6 +23,8 @@ namespace nilt {
 namespace {
 
 constexpr double minimumFontSize = 6;
+// How near a text layer a text-tool click edits it, in view points.
+constexpr double textHitTolerance = 6;
 
 void clearTextEditing(ImageEditorView& view)
 {
@@ -29,7 +36,82 @@ void clearTextEditing(ImageEditorView& view)
     });
 }
 
+void commitOpenTextEditing(ImageEditorView& view)
+{
+    if (view.state().canvasTextEditingOrigin)
+        commitCanvasTextEditing(view);
+}
+
+void openNewTextEditing(ImageEditorView& view, QPointF origin, std::optional<QRectF> frame)
+{
+    ImageEditorTextToolState& text = view.viewModel().textTool;
+    text.textValue = QString();
+    const QSizeF box = frame ? ImageEditorTextBoxGeometry::boxSize(*frame) : QSizeF(0, 0);
+    text.textBoxWidth = box.width();
+    text.textBoxHeight = box.height();
+    view.updateState([&](ImageEditorViewState& state) {
+        state.canvasTextEditingLayerID.reset();
+        state.canvasTextEditingOrigin = origin;
+        state.canvasTextEditingFrame = frame;
+    });
+    // The editor exists only once the canvas has drawn the open edit.
+    QTimer::singleShot(0, &view, [&view] {
+        if (view.state().canvasTextEditingOrigin && !view.state().isCanvasTextEditorFocused)
+            view.updateState([](ImageEditorViewState& state) { state.isCanvasTextEditorFocused = true; });
+    });
+}
+
 } // namespace
+
+void beginCanvasTextEditingAtPoint(ImageEditorView& view, const std::optional<QUuid>& skippedLayerID, QPointF point,
+                                   double tolerance)
+{
+    if (selectTextLayerAtPoint(view.viewModel(), skippedLayerID, point, tolerance) && beginEditingSelectedTextLayer(view))
+        return;
+    openNewTextEditing(view, point, std::nullopt);
+}
+
+void beginCanvasPointText(ImageEditorView& view, QPointF point, QSizeF viewSize)
+{
+    commitOpenTextEditing(view);
+    const ImageEditorViewModel& viewModel = view.viewModel();
+    const double scale =
+        displayedCanvasRect(viewModel, viewSize).width() / std::max(viewModel.document.get().canvasSize.width(), 1.0);
+    beginCanvasTextEditingAtPoint(view, std::nullopt, point, scale > 0.01 ? textHitTolerance / scale : 0);
+}
+
+void beginCanvasTextBox(ImageEditorView& view, const QRectF& rect)
+{
+    commitOpenTextEditing(view);
+    openNewTextEditing(view, rect.topLeft(), rect);
+}
+
+bool beginEditingSelectedTextLayer(ImageEditorView& view)
+{
+    const ImageEditorDocument& document = view.viewModel().document.get();
+    if (document.selectedLayerIDs.size() != 1)
+        return false;
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index)
+        return false;
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    const std::optional<ImageEditorTextContent> content = layer.textContent();
+    if (!content)
+        return false;
+    const QUuid id = layer.id;
+    const QPointF origin = RectMath::standardized(layer.frame).topLeft();
+    view.viewModel().textTool.textValue = content->text;
+    view.updateState([&](ImageEditorViewState& state) {
+        state.canvasTextEditingLayerID = id;
+        state.canvasTextEditingOrigin = origin;
+        state.canvasTextEditingFrame.reset();
+    });
+    QTimer::singleShot(0, &view, [&view] {
+        if (view.state().canvasTextEditingOrigin && !view.state().isCanvasTextEditorFocused)
+            view.updateState([](ImageEditorViewState& state) { state.isCanvasTextEditorFocused = true; });
+    });
+    return true;
+}
 
 void cancelCanvasTextEditing(ImageEditorView& view)
 {

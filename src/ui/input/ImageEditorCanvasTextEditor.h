@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QUuid>
 #include <QWidget>
+
+#include <optional>
 
 class QPlainTextEdit;
 class QToolButton;
@@ -15,6 +21,22 @@ class ImageEditorView;
 // closes the edit either way.
 void cancelCanvasTextEditing(ImageEditorView& view);
 void commitCanvasTextEditing(ImageEditorView& view);
+
+// Opening an in-canvas text edit. Each commits an edit still open first.
+// A click: the text layer under `point` (within `tolerance` document pixels,
+// passing over `skippedLayerID`) when there is one, else new point text
+// there. The editor takes the keyboard one event-loop turn later, once it
+// is on screen.
+void beginCanvasTextEditingAtPoint(ImageEditorView& view, const std::optional<QUuid>& skippedLayerID, QPointF point,
+                                   double tolerance);
+// The text-tool click of the canvas drag: as above with the canvas's hit
+// tolerance for the view size.
+void beginCanvasPointText(ImageEditorView& view, QPointF point, QSizeF viewSize);
+// A text-tool drag that spans a box: new paragraph text over `rect`.
+void beginCanvasTextBox(ImageEditorView& view, const QRectF& rect);
+// Edits the single selected text layer in place; false when the selection
+// is not one text layer.
+bool beginEditingSelectedTextLayer(ImageEditorView& view);
 
 // The text editor placed on the canvas at the editing origin: a multi-line
 // field bound to the text tool's text, drawn at the canvas's scale, with a

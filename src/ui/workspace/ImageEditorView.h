@@ -229,7 +229,9 @@ public:
     void finishMarqueeDrag(Qt::KeyboardModifiers flags, QPointF point);
     void advancePaintAirbrushStroke(std::optional<double> pressure, QPointF point);
     std::vector<ImageEditorBrushStrokeSample> finishPaintAirbrushStroke(std::optional<QPointF> point);
-    void applyObjectMoveDrag(QSizeF translation, QSizeF viewSize);
+    // Without `flags`, Shift is read from the keyboard now.
+    void applyObjectMoveDrag(QSizeF translation, QSizeF viewSize,
+                             std::optional<Qt::KeyboardModifiers> flags = std::nullopt);
     void clearColorSamplerDrag();
     void updatePatchDrag(Qt::KeyboardModifiers flags, bool force, QPointF point);
     void refreshPatchPreview();

@@ -49,13 +49,14 @@ void ImageEditorView::finishMarqueeDrag(Qt::KeyboardModifiers flags, QPointF poi
     if (!start)
         return;
     if (intent == ImageEditorMarqueeDragIntent::moveExistingSelection) {
-        moveSelection(*viewModel_, Ops::marqueeMoveDelta(*start, point, flags.testFlag(Qt::ShiftModifier)));
+        const QPointF delta = Ops::marqueeMoveDelta(*start, point, flags.testFlag(Qt::ShiftModifier));
+        moveSelection(*viewModel_, QSizeF(delta.x(), delta.y()));
         return;
     }
     const ImageEditorSelectionMode mode =
         selectionModeFromModifierFlags(flags, viewModel_->selectionSettings.selectionMode.get());
-    createMarqueeSelection(*viewModel_, *start, point, flags.testFlag(Qt::AltModifier),
-                           flags.testFlag(Qt::ShiftModifier), mode);
+    createMarqueeSelection(*viewModel_, flags.testFlag(Qt::AltModifier), flags.testFlag(Qt::ShiftModifier), mode,
+                           *start, point);
 }
 
 void ImageEditorView::advancePaintAirbrushStroke(std::optional<double> pressure, QPointF point)
@@ -88,10 +89,11 @@ std::vector<ImageEditorBrushStrokeSample> ImageEditorView::finishPaintAirbrushSt
     });
 }
 
-void ImageEditorView::applyObjectMoveDrag(QSizeF translation, QSizeF viewSize)
+void ImageEditorView::applyObjectMoveDrag(QSizeF translation, QSizeF viewSize,
+                                          std::optional<Qt::KeyboardModifiers> flags)
 {
     const QRectF canvasRect = displayedCanvasRect(*viewModel_, viewSize);
-    const bool shift = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    const bool shift = flags.value_or(QGuiApplication::queryKeyboardModifiers()).testFlag(Qt::ShiftModifier);
     const std::optional<ImageEditorObjectDragAxis> axis =
         Ops::objectDragAxisLock(state_.objectMoveAxisLock, shift, translation);
     const QSizeF step = Ops::objectDragConstrainedStep(axis, translation, state_.lastMoveTranslation);
@@ -99,7 +101,7 @@ void ImageEditorView::applyObjectMoveDrag(QSizeF translation, QSizeF viewSize)
     if (!delta)
         return;
     updateState([&](ImageEditorViewState& state) { state.objectMoveAxisLock = axis; });
-    moveSelectedLayersBy(*viewModel_, *delta, axis);
+    moveSelectedLayersBy(*viewModel_, true, axis, *delta);
     updateState([&](ImageEditorViewState& state) { state.lastMoveTranslation = translation; });
 }
 

@@ -1,0 +1,33 @@
+#include "pointer/ImageEditorObjectDragEventPolicy.h"
+
+#include <cmath>
+
+namespace nilt::ImageEditorObjectDragEventPolicy {
+namespace {
+
+constexpr Qt::KeyboardModifiers fourModifiers =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+} // namespace
+
+CloneDragDecision cloneDragDecision(Qt::KeyboardModifiers modifiers, QPointF start, QPointF location)
+{
+    const Qt::KeyboardModifiers held = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (held != Qt::AltModifier)
+        return CloneDragDecision::unavailable;
+    const QPointF moved = location - start;
+    return std::hypot(moved.x(), moved.y()) >= cloneDragDistance ? CloneDragDecision::activate
+                                                                 : CloneDragDecision::pending;
+}
+
+CommandPickMode commandPickMode(Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers held = modifiers & fourModifiers;
+    if (held == Qt::ControlModifier)
+        return CommandPickMode::select;
+    if (held == (Qt::ControlModifier | Qt::ShiftModifier))
+        return CommandPickMode::extend;
+    return CommandPickMode::none;
+}
+
+} // namespace nilt::ImageEditorObjectDragEventPolicy

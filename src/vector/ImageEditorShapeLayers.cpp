@@ -1,0 +1,37 @@
+#include "vector/ImageEditorShapeLayers.h"
+
+#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorShapeContent.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+
+#include <cmath>
+
+namespace nilt {
+
+bool addShapeLayer(ImageEditorViewModel& viewModel, ImageEditorShapeKind kind, QPointF corner, QPointF oppositeCorner)
+{
+    const QRectF rect(std::min(corner.x(), oppositeCorner.x()), std::min(corner.y(), oppositeCorner.y()),
+                      std::abs(oppositeCorner.x() - corner.x()), std::abs(oppositeCorner.y() - corner.y()));
+    if (kind == ImageEditorShapeKind::path || !(rect.width() >= 1) || !(rect.height() >= 1))
+        return false;
+    ImageEditorShapeContent content;
+    content.kind = kind;
+    content.fillColor = viewModel.colors.foregroundColor.get();
+    content.strokeOpacity = 0;
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorLayer layer = ImageEditorLayer::shape(
+        L10n::string(kind == ImageEditorShapeKind::ellipse ? QStringLiteral("imageEditor.layer.ellipseName")
+                                                           : QStringLiteral("imageEditor.layer.rectangleName")),
+        content, rect);
+    const QUuid id = layer.id;
+    document.layers.push_back(std::move(layer));
+    document.selectedLayerID = id;
+    document.selectedLayerIDs = {id};
+    viewModel.document = std::move(document);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerShapeNew")));
+    return true;
+}
+
+} // namespace nilt

@@ -1,0 +1,375 @@
+// Canvas drags through a whole editor window, as a user makes them: the
+// surface gets the mouse and keys, the document shows the result.
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "document/ImageEditorSelection.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+
+class WindowDrags : public ::testing::Test {
+protected:
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
+    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
+
+    WindowDrags()
+    {
+        view->resize(1400, 900);
+        view->show();
+        view->activateWindow();
+        settle();
+    }
+
+    ImageEditorCanvasView& canvas() const { return *view->rootLayout()->canvasView(); }
+    QWidget* surface() const { return canvas().surface(); }
+    ImageEditorDocument document() const { return viewModel->document.get(); }
+
+    // The view point over a document point.
+    QPointF at(QPointF imagePoint) const
+    {
+        return ImageEditorCanvasGeometry::viewPoint(imagePoint, canvas().displayedCanvasRect(),
+                                                    document().canvasSize);
+    }
+    // View points per document pixel.
+    double scale() const { return canvas().displayedCanvasRect().width() / document().canvasSize.width(); }
+
+    void use(ImageEditorTool tool)
+    {
+        viewModel->tool.selectedTool = tool;
+        settle();
+    }
+    void send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point,
+              Qt::KeyboardModifiers modifiers)
+    {
+        QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, modifiers);
+        QApplication::sendEvent(surface(), &event);
+    }
+    // A press at `from`, moves through `through`, a release at the last
+    // point; document points.
+    void drag(QPointF from, std::initializer_list<QPointF> through, Qt::KeyboardModifiers modifiers = {})
+    {
+        QPointF last = at(from);
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, last, modifiers);
+        for (const QPointF point : through) {
+            last = at(point);
+            send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, last, modifiers);
+        }
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, last, modifiers);
+        settle();
+    }
+    void click(QPointF point, Qt::KeyboardModifiers modifiers = {}) { drag(point, {}, modifiers); }
+
+    // The in-canvas text editor, once the canvas has drawn the open edit.
+    QPlainTextEdit* textField() const
+    {
+        surface()->repaint();
+        settle();
+        return surface()->findChild<QPlainTextEdit*>(QStringLiteral("image-editor-canvas-text-editor"));
+    }
+
+    QUuid addLayer(const QRectF& frame)
+    {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Red"), frame.size());
+        layer.image = test::ViewModelFixture::image(int(frame.width()), int(frame.height()), Qt::red);
+        layer.frame = frame;
+        ImageEditorDocument changed = document();
+        changed.layers.push_back(layer);
+        changed.selectedLayerID = layer.id;
+        changed.selectedLayerIDs = {layer.id};
+        viewModel->document = std::move(changed);
+        settle();
+        return layer.id;
+    }
+    QRectF frameOf(const QUuid& id) const
+    {
+        for (const ImageEditorLayer& layer : document().layers) {
+            if (layer.id == id)
+                return layer.frame;
+        }
+        return {};
+    }
+    // The canvas's gesture fields are back at rest after a release.
+    void expectGestureAtRest() const
+    {
+        const ImageEditorViewState& state = view->state();
+        EXPECT_FALSE(state.dragStart || state.dragEnd || state.isObjectMoveGestureActive
+                     || state.pendingPenCreationAction || state.objectSelectionBoxDrag);
+        EXPECT_TRUE(state.dragPoints.empty() && state.brushStrokeSamples.empty());
+        EXPECT_FALSE(viewModel->canvasPointerCaptureState->isSwiftUICanvasGestureActive);
+    }
+};
+
+TEST_F(WindowDrags, AMarqueeDragMakesOneSelectionStepThatUndoRemoves)
+{
+    use(ImageEditorTool::marquee);
+    const std::size_t steps = viewModel->undoStack.size();
+    drag({50, 40}, {{90, 70}, {150, 120}});
+    ASSERT_TRUE(document().selection);
+    const QSizeF size = document().canvasSize;
+    EXPECT_TRUE(document().selection->contains({100, 80}, size));
+    EXPECT_FALSE(document().selection->contains({160, 80}, size));
+    EXPECT_EQ(viewModel->undoStack.size(), steps + 1);
+    expectGestureAtRest();
+
+    // A plain drag that starts inside moves the selection instead.
+    drag({100, 80}, {{120, 80}});
+    EXPECT_TRUE(document().selection->contains({165, 80}, size));
+    EXPECT_FALSE(document().selection->contains({60, 80}, size));
+    EXPECT_EQ(viewModel->undoStack.size(), steps + 2);
+    viewModel->undo();
+    viewModel->undo();
+    EXPECT_FALSE(document().selection);
+}
+
+TEST_F(WindowDrags, TheMoveToolMovesTheLayerUnderThePressAsOneStepAndShiftLocksTheAxis)
+{
+    const QUuid id = addLayer({100, 100, 60, 40});
+    use(ImageEditorTool::move);
+    const std::size_t steps = viewModel->undoStack.size();
+    drag({120, 120}, {{125, 121}, {150, 140}});
+    EXPECT_NEAR(frameOf(id).x(), 130, 0.01);
+    EXPECT_NEAR(frameOf(id).y(), 120, 0.01);
+    EXPECT_EQ(viewModel->undoStack.size(), steps + 1);
+    expectGestureAtRest();
+
+    // With auto-select on, Shift would pick instead of moving.
+    viewModel->tool.isMoveToolAutoSelectEnabled = false;
+    drag({140, 130}, {{150, 131}, {170, 150}}, Qt::ShiftModifier);
+    EXPECT_NEAR(frameOf(id).x(), 160, 0.01) << "the first sample chose the horizontal axis";
+    EXPECT_NEAR(frameOf(id).y(), 120, 0.01);
+    EXPECT_EQ(viewModel->undoStack.size(), steps + 2);
+    viewModel->undo();
+    viewModel->undo();
+    EXPECT_EQ(frameOf(id), QRectF(100, 100, 60, 40));
+}
+
+TEST_F(WindowDrags, APlainMoveDragInsideTheSelectionMovesTheSelectedPixelsAsOneStep)
+{
+    const QUuid id = addLayer({100, 100, 60, 40});
+    use(ImageEditorTool::marquee);
+    drag({100, 100}, {{130, 140}});
+    use(ImageEditorTool::move);
+    const ImageEditorDocument before = document();
+    const std::size_t steps = viewModel->undoStack.size();
+    drag({110, 120}, {{120, 120}, {160, 120}});
+    const auto pixel = [&](int x, int y) {
+        for (const ImageEditorLayer& layer : document().layers) {
+            if (layer.id == id)
+                return layer.image.bitmap.pixelColor(x - int(layer.frame.x()), y - int(layer.frame.y()));
+        }
+        return QColor();
+    };
+    EXPECT_EQ(pixel(105, 120).alpha(), 0) << "lifted from here";
+    EXPECT_EQ(pixel(135, 120), QColor(Qt::red)) << "what was not selected stays";
+    EXPECT_EQ(pixel(170, 120), QColor(Qt::red)) << "moved past the layer's old edge";
+    const QSizeF size = document().canvasSize;
+    EXPECT_TRUE(document().selection->contains({170, 120}, size));
+    EXPECT_FALSE(document().selection->contains({105, 120}, size));
+    EXPECT_EQ(viewModel->undoStack.size(), steps + 1);
+    viewModel->undo();
+    EXPECT_EQ(document(), before);
+}
+
+TEST_F(WindowDrags, AnOptionDragDuplicatesTheLayerOnceThePointerIsThreePointsAway)
+{
+    const QUuid id = addLayer({100, 100, 60, 40});
+    use(ImageEditorTool::move);
+    const std::size_t layers = document().layers.size();
+    const std::size_t steps = viewModel->undoStack.size();
+    const double nearby = 2 / scale(); // under 3 view points
+    drag({120, 120}, {{120 + nearby, 120}}, Qt::AltModifier);
+    EXPECT_EQ(document().layers.size(), layers) << "an Option-click duplicates nothing";
+    EXPECT_EQ(viewModel->undoStack.size(), steps);
+
+    drag({120, 120}, {{120 + nearby, 120}, {150, 130}}, Qt::AltModifier);
+    ASSERT_EQ(document().layers.size(), layers + 1);
+    const ImageEditorLayer copy = document().layers.back();
+    EXPECT_NE(copy.id, id);
+    EXPECT_EQ(frameOf(id), QRectF(100, 100, 60, 40));
+    EXPECT_NEAR(copy.frame.x(), 130, 0.01);
+    EXPECT_EQ(document().selectedLayerIDs, std::set<QUuid>{copy.id});
+    EXPECT_EQ(viewModel->undoStack.size(), steps + 1);
+    viewModel->undo();
+    EXPECT_EQ(document().layers.size(), layers);
+}
+
+TEST_F(WindowDrags, AMoveToolDragOnEmptyCanvasBoxSelectsAndAClickThereDeselects)
+{
+    const QUuid id = addLayer({100, 100, 60, 40});
+    use(ImageEditorTool::move);
+    // The starter image is transparent: nothing shows a pixel at (20, 20).
+    click({20, 20});
+    EXPECT_TRUE(document().selectedLayerIDs.empty());
+    drag({20, 20}, {{60, 60}, {120, 120}});
+    EXPECT_TRUE(document().selectedLayerIDs.contains(id));
+    EXPECT_EQ(frameOf(id), QRectF(100, 100, 60, 40)) << "a box moves nothing";
+    expectGestureAtRest();
+}
+
+TEST_F(WindowDrags, PenClicksPlaceAnchorsTheOverlayDrawsAndReturnFinishesThePath)
+{
+    use(ImageEditorTool::pen);
+    const std::size_t layers = document().layers.size();
+    click({50, 50});
+    click({150, 60});
+    drag({150, 150}, {{170, 150}});
+    const std::vector<ImageEditorPathAnchor> anchors = viewModel->readouts.pendingPenPathAnchors.get();
+    ASSERT_EQ(anchors.size(), 3u);
+    EXPECT_NEAR(anchors[1].point.x(), 150, 0.5);
+    EXPECT_FALSE(anchors[1].inControl) << "a click is a corner";
+    ASSERT_TRUE(anchors[2].outControl) << "a drag pulls symmetric handles";
+    EXPECT_NEAR(anchors[2].outControl->x(), 170, 0.5);
+    EXPECT_NEAR(anchors[2].inControl->x(), 130, 0.5);
+    expectGestureAtRest();
+
+    // The second anchor's accent dot and the handle square of the third.
+    const QImage frame = surface()->grab().toImage();
+    const QColor dot = frame.pixelColor(at(anchors[1].point).toPoint());
+    EXPECT_GT(dot.blue(), dot.red() + 40) << "accent dot at the anchor";
+    const QColor square = frame.pixelColor(at(*anchors[2].outControl).toPoint());
+    EXPECT_GT(square.blue(), square.red() + 40) << "handle square";
+
+    QTest::keyClick(view->window()->focusWidget() ? view->window()->focusWidget() : view.get(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(viewModel->readouts.pendingPenPathAnchors.get().empty());
+    ASSERT_EQ(document().layers.size(), layers + 1);
+    EXPECT_FALSE(document().layers.back().shapeContent()->isPathClosed);
+}
+
+TEST_F(WindowDrags, ATextClickOpensTheEditorThatCommitsWithCtrlReturnAndCancelsWithEscape)
+{
+    use(ImageEditorTool::text);
+    const std::size_t layers = document().layers.size();
+    click({80, 60});
+    ASSERT_TRUE(view->state().canvasTextEditingOrigin);
+    EXPECT_NEAR(view->state().canvasTextEditingOrigin->x(), 80, 0.5);
+    QPlainTextEdit* field = textField();
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(test::waitUntil([&] { return view->state().isCanvasTextEditorFocused; }));
+    QTest::keyClicks(field, QStringLiteral("Hi"));
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(document().layers.size(), layers + 1);
+    EXPECT_EQ(document().layers.back().textContent()->text, QStringLiteral("Hi"));
+    EXPECT_FALSE(view->state().canvasTextEditingOrigin);
+
+    click({300, 250});
+    ASSERT_TRUE(view->state().canvasTextEditingOrigin);
+    EXPECT_TRUE(viewModel->textTool.textValue.get().isEmpty()) << "new text starts empty";
+    QTest::keyClicks(field, QStringLiteral("Draft"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(view->state().canvasTextEditingOrigin);
+    EXPECT_EQ(document().layers.size(), layers + 1);
+}
+
+TEST_F(WindowDrags, AClickOnATextLayerEditsItAndATextDragOpensABox)
+{
+    use(ImageEditorTool::text);
+    click({80, 60});
+    QPlainTextEdit* field = textField();
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, QStringLiteral("Title"));
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    settle();
+    const ImageEditorLayer text = document().layers.back();
+
+    click(text.frame.center());
+    EXPECT_EQ(view->state().canvasTextEditingLayerID, text.id);
+    EXPECT_EQ(viewModel->textTool.textValue.get(), QStringLiteral("Title"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    settle();
+
+    drag({200, 150}, {{260, 200}});
+    ASSERT_TRUE(view->state().canvasTextEditingFrame);
+    EXPECT_NEAR(view->state().canvasTextEditingFrame->width(), 60, 0.5);
+    EXPECT_NEAR(viewModel->textTool.textBoxWidth.get(), 60, 0.5);
+}
+
+TEST_F(WindowDrags, ShapeDragsAddALayerOverTheDraggedRectAndAClickAddsNone)
+{
+    const std::size_t layers = document().layers.size();
+    use(ImageEditorTool::ellipse);
+    click({40, 40});
+    EXPECT_EQ(document().layers.size(), layers);
+    drag({150, 100}, {{60, 40}});
+    ASSERT_EQ(document().layers.size(), layers + 1);
+    const ImageEditorLayer shape = document().layers.back();
+    EXPECT_EQ(shape.shapeContent()->kind, ImageEditorShapeKind::ellipse);
+    EXPECT_NEAR(shape.frame.x(), 60, 0.5);
+    EXPECT_NEAR(shape.frame.width(), 90, 0.5);
+    expectGestureAtRest();
+}
+
+TEST_F(WindowDrags, TheEyedropperFollowsThePointerAndOptionOnTheBrushSamplesWithoutPainting)
+{
+    addLayer({100, 100, 60, 40});
+    use(ImageEditorTool::eyedropper);
+    drag({20, 20}, {{130, 120}});
+    EXPECT_EQ(viewModel->colors.foregroundColor.get().toQColor(), QColor(Qt::red)) << "sampled where it was let go";
+    drag({130, 120}, {{150, 130}}, Qt::AltModifier);
+    EXPECT_EQ(viewModel->colors.backgroundColor.get().toQColor(), QColor(Qt::red)) << "Option samples the background";
+
+    viewModel->colors.foregroundColor = RGBAColor::black();
+    use(ImageEditorTool::brush);
+    const std::size_t steps = viewModel->undoStack.size();
+    drag({120, 110}, {{125, 112}, {140, 130}}, Qt::AltModifier);
+    EXPECT_EQ(viewModel->colors.foregroundColor.get().toQColor(), QColor(Qt::red));
+    EXPECT_EQ(viewModel->undoStack.size(), steps) << "nothing painted";
+    expectGestureAtRest();
+}
+
+TEST_F(WindowDrags, SamplerClicksPinMarkersThatDragMoveAndOptionClickRemoves)
+{
+    use(ImageEditorTool::colorSampler);
+    click({50, 50});
+    click({200, 100});
+    const auto samplers = [&] { return viewModel->colors.colorSamplerPoints.get(); };
+    ASSERT_EQ(samplers().size(), 2u);
+    const QUuid first = samplers()[0].id;
+    drag({50, 50}, {{60, 55}, {80, 70}});
+    ASSERT_EQ(samplers().size(), 2u) << "a drag on a marker adds none";
+    EXPECT_NEAR(samplers()[0].point.x(), 80, 1e-6);
+    EXPECT_NEAR(samplers()[0].point.y(), 70, 1e-6);
+    click({80, 70}, Qt::AltModifier);
+    ASSERT_EQ(samplers().size(), 1u);
+    EXPECT_NE(samplers()[0].id, first);
+    drag({200, 100}, {{300, 200}}, Qt::AltModifier);
+    EXPECT_EQ(samplers().size(), 1u) << "let go away from the marker, the removal is called off";
+    expectGestureAtRest();
+}
+
+TEST_F(WindowDrags, ACropDragLeavesAPendingRectThatItsHandlesResize)
+{
+    use(ImageEditorTool::crop);
+    drag({20, 20}, {{100, 80}, {220, 180}});
+    ASSERT_TRUE(view->state().pendingCropRect);
+    EXPECT_NEAR(view->state().pendingCropRect->width(), 200, 0.5);
+    drag({220, 180}, {{240, 190}});
+    ASSERT_TRUE(view->state().pendingCropRect);
+    EXPECT_NEAR(view->state().pendingCropRect->right(), 240, 0.5) << "the corner handle followed";
+    EXPECT_NEAR(view->state().pendingCropRect->left(), 20, 0.5);
+
+    drag({300, 250}, {{302, 251}});
+    EXPECT_FALSE(view->state().pendingCropRect) << "a drag away from the handles drew a rect too small to keep";
+}
+
+} // namespace
+} // namespace nilt
