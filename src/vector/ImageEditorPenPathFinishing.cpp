@@ -1,5 +1,6 @@
 #include "vector/ImageEditorPenPathFinishing.h"
 
+#include "editor/ImageEditorViewModel.h"
 #include "vector/ImageEditorPenPaths.h"
 
 namespace nilt {

@@ -206,7 +206,7 @@ void ImageEditorView::performHistoryCommand(HistoryCommand command)
         return;
     ImageEditorViewModel& viewModel = *viewModel_;
     // A pen press still under way takes the undo as "forget this press".
-    if (effectiveCanvasTool(*this) == ImageEditorTool::pen && state_.isPenPointerSequenceActive
+    if (effectiveCanvasTool() == ImageEditorTool::pen && state_.isPenPointerSequenceActive
         && !state_.isMovingPathAnchor) {
         updateState([](ImageEditorViewState& state) { state.isPathAnchorDragCancelled = true; });
         return;
@@ -320,7 +320,7 @@ bool ImageEditorView::deleteSelectedObject(const std::optional<ImageEditorKeyboa
         return handled();
     if (updateState([&](ImageEditorViewState& state) { return Hooks::cancelGradientOverlayDrags(state, viewModel); }))
         return handled();
-    if (effectiveCanvasTool(*this) == ImageEditorTool::pen && state_.isPenPointerSequenceActive
+    if (effectiveCanvasTool() == ImageEditorTool::pen && state_.isPenPointerSequenceActive
         && !state_.isMovingPathAnchor) {
         updateState([](ImageEditorViewState& state) { state.isPathAnchorDragCancelled = true; });
         return handled();
