@@ -207,19 +207,39 @@ void ImageEditorCanvasGridLayer::paint(QPainter& painter, const ImageEditorCanva
     const ImageEditorDocument& document = context.viewModel.document.get();
     const QSizeF canvas = context.canvasSize;
     const double step = Grid::step(document.gridSpacing);
+    // Only what lands in the view is stroked: a large canvas zoomed in would
+    // otherwise stroke thousands of lines off screen on every frame of the
+    // selection ants. Cut this way the picture is the same.
+    const QRectF view = viewBounds(context).adjusted(-2, -2, 2, 2);
+    const QPointF topLeft = context.viewPoint(QPointF(0, 0));
+    const QPointF bottomRight = context.viewPoint(QPointF(canvas.width(), canvas.height()));
+    const double top = std::max(topLeft.y(), view.top());
+    const double bottom = std::min(bottomRight.y(), view.bottom());
+    const double left = std::max(topLeft.x(), view.left());
+    const double right = std::min(bottomRight.x(), view.right());
     // Major and minor lines each in one path: two strokes a frame whatever
     // the number of lines.
     QPainterPath major;
     QPainterPath minor;
-    for (const Grid::Line& line : Grid::lines(canvas.width(), step)) {
-        QPainterPath& path = line.isMajor ? major : minor;
-        path.moveTo(context.viewPoint(QPointF(line.position, 0)));
-        path.lineTo(context.viewPoint(QPointF(line.position, canvas.height())));
+    if (top <= bottom) {
+        for (const Grid::Line& line : Grid::lines(canvas.width(), step)) {
+            const double x = context.viewPoint(QPointF(line.position, 0)).x();
+            if (x < view.left() || x > view.right())
+                continue;
+            QPainterPath& path = line.isMajor ? major : minor;
+            path.moveTo(x, top);
+            path.lineTo(x, bottom);
+        }
     }
-    for (const Grid::Line& line : Grid::lines(canvas.height(), step)) {
-        QPainterPath& path = line.isMajor ? major : minor;
-        path.moveTo(context.viewPoint(QPointF(0, line.position)));
-        path.lineTo(context.viewPoint(QPointF(canvas.width(), line.position)));
+    if (left <= right) {
+        for (const Grid::Line& line : Grid::lines(canvas.height(), step)) {
+            const double y = context.viewPoint(QPointF(0, line.position)).y();
+            if (y < view.top() || y > view.bottom())
+                continue;
+            QPainterPath& path = line.isMajor ? major : minor;
+            path.moveTo(left, y);
+            path.lineTo(right, y);
+        }
     }
     painter.setBrush(Qt::NoBrush);
     painter.strokePath(minor, S::solid(S::white(0.18), 0.55));
