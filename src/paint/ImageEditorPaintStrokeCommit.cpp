@@ -145,6 +145,12 @@ void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to
     });
 }
 
+bool historyEraserRequested(const ImageEditorViewModel& viewModel, Qt::KeyboardModifiers flags)
+{
+    const bool asked = viewModel.brush.eraserErasesToHistory.get() || flags.testFlag(Qt::AltModifier);
+    return asked && !viewModel.document.get().history.empty();
+}
+
 void commitPaintStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                        ImageEditorPaintStrokeTool tool, const std::vector<ImageEditorBrushStrokeSample>& airbrushSamples)
 {

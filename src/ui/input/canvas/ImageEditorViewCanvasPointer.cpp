@@ -30,14 +30,6 @@ bool isStrokeTool(ImageEditorTool tool)
         || tool == ImageEditorTool::eraser;
 }
 
-// The eraser restores history when a history state exists to restore and
-// either its option or Option asks for it.
-bool historyEraserRequested(const ImageEditorViewModel& viewModel, Qt::KeyboardModifiers flags)
-{
-    const bool asked = viewModel.brush.eraserErasesToHistory.get() || flags.testFlag(Qt::AltModifier);
-    return asked && !viewModel.document.get().history.empty();
-}
-
 // A text press that moved more than this many view points draws a box.
 constexpr double textBoxDragThreshold = 3;
 
