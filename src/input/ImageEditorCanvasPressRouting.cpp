@@ -24,7 +24,9 @@ ImageEditorCanvasPressRoute route(const ImageEditorCanvasPressFacts& facts)
 
 bool runsCanvasDragGesture(ImageEditorCanvasPressRoute route)
 {
-    return route == ImageEditorCanvasPressRoute::handle || route == ImageEditorCanvasPressRoute::canvasDrag;
+    // A handle owns its whole drag: the tool's drag beside it would start a
+    // move or a box selection under the handle being dragged.
+    return route == ImageEditorCanvasPressRoute::canvasDrag;
 }
 
 } // namespace nilt::ImageEditorCanvasPressRouting

@@ -110,16 +110,27 @@ bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel)
     return true;
 }
 
-void moveSelectedLayersBy(ImageEditorViewModel& viewModel, bool, std::optional<ImageEditorObjectDragAxis>,
+void moveSelectedLayersBy(ImageEditorViewModel& viewModel, bool live, std::optional<ImageEditorObjectDragAxis>,
                           QSizeF delta)
 {
-    ImageEditorLiveEditState& live = viewModel.liveEdit;
-    const std::optional<QRectF> frame = live.movingObjectPreviewFrame.get();
-    if (live.movingLayerIDs.empty() || !frame || !std::isfinite(delta.width()) || !std::isfinite(delta.height())
+    ImageEditorLiveEditState& liveEdit = viewModel.liveEdit;
+    const std::optional<QRectF> frame = liveEdit.movingObjectPreviewFrame.get();
+    if (liveEdit.movingLayerIDs.empty() || !frame || !std::isfinite(delta.width()) || !std::isfinite(delta.height())
         || (delta.width() == 0 && delta.height() == 0))
         return;
-    live.movingObjectPreviewFrame = frame->translated(delta.width(), delta.height());
-    live.movingLayerDidChange = true;
+    liveEdit.movingObjectPreviewFrame = frame->translated(delta.width(), delta.height());
+    liveEdit.movingLayerDidChange = true;
+    if (!live)
+        return;
+    // The layers follow the pointer; the step the move opened holds the
+    // document from before it, so a cancel puts everything back.
+    viewModel.preservesRenderedImageCachesForNextDocumentMutation = false;
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        for (ImageEditorLayer& layer : document.layers) {
+            if (liveEdit.movingLayerIDs.contains(layer.id))
+                layer.frame.translate(delta.width(), delta.height());
+        }
+    });
 }
 
 void finishLayerMove(ImageEditorViewModel& viewModel)
@@ -127,17 +138,8 @@ void finishLayerMove(ImageEditorViewModel& viewModel)
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     if (live.movingLayerIDs.empty())
         return;
-    const std::optional<QSizeF> offset = travelled(live);
     const bool duplicated = live.movingLayerWasDuplicated;
-    if (offset) {
-        ImageEditorDocument document = viewModel.document.get();
-        for (ImageEditorLayer& layer : document.layers) {
-            if (live.movingLayerIDs.contains(layer.id))
-                layer.frame.translate(offset->width(), offset->height());
-        }
-        viewModel.document = std::move(document);
-    }
-    const bool changed = offset || duplicated;
+    const bool changed = travelled(live).has_value() || duplicated;
     if (changed) {
         viewModel.appendHistoryEntry(L10n::string(duplicated ? QStringLiteral("imageEditor.history.layerDuplicate")
                                                              : QStringLiteral("imageEditor.history.layerTranslate")));

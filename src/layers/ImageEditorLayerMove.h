@@ -11,10 +11,10 @@ namespace nilt {
 
 class ImageEditorViewModel;
 
-// The move-tool drag of the selected layers, one undo step per drag. While
-// it runs only the preview frame moves (the transform box draws it); the
-// finish moves the layers by what the frame travelled, so a cancel has
-// nothing to put back.
+// The move-tool drag of the selected layers, one undo step per drag. The
+// layers follow the pointer live; the step opened at the start holds the
+// document from before, so a cancel puts it back and a drag that ends where
+// it began leaves no step.
 
 // Whether a move drag that starts at the canvas point may move the
 // selected layers: a selected layer's frame lies under it.
@@ -27,7 +27,7 @@ bool beginLayerMove(ImageEditorViewModel& viewModel);
 // away again. Refuses when a selected layer is a group.
 bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel);
 // `delta` in canvas pixels; `axis` is the Shift lock the drag keeps, for
-// snapping.
+// snapping. Without `live` only the preview frame moves.
 void moveSelectedLayersBy(ImageEditorViewModel& viewModel, bool live, std::optional<ImageEditorObjectDragAxis> axis,
                           QSizeF delta);
 // Records "layerTranslate" when the layers moved, else drops the step.

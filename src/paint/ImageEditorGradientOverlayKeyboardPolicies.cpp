@@ -83,10 +83,4 @@ int activeGradientOverlayStopCount(const ImageEditorViewModel& viewModel)
     return stops && stops->size() >= 2 ? int(stops->size()) : 2;
 }
 
-bool gradientOverlayCanvasReverse(const ImageEditorViewModel& viewModel)
-{
-    const std::optional<ImageEditorLayer> layer = gradientOverlayCanvasTargetLayer(viewModel);
-    return layer && layer->style.gradientOverlayReverse;
-}
-
 } // namespace nilt

@@ -56,7 +56,5 @@ namespace ImageEditorGradientOverlayCanvasBoundaryKeyPolicy {
 // How many colour stops the overlay edited on the canvas is drawn with: its
 // own list when it holds two or more, else its start and end colours.
 [[nodiscard]] int activeGradientOverlayStopCount(const ImageEditorViewModel& viewModel);
-// The edited overlay is reversed (false without one).
-[[nodiscard]] bool gradientOverlayCanvasReverse(const ImageEditorViewModel& viewModel);
 
 } // namespace nilt

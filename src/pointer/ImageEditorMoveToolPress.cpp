@@ -3,6 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "platform/L10n.h"
+#include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorObjectPicking.h"
 
 namespace nilt {
@@ -34,11 +35,6 @@ bool isSelectedLayerFrameAt(const ImageEditorDocument& document, QPointF point)
 
 } // namespace
 
-bool isMoveToolPickingEnabled(const ImageEditorViewModel& viewModel)
-{
-    return !isToolsTabShown(viewModel) || viewModel.tool.isMoveToolAutoSelectEnabled.get();
-}
-
 bool isObjectMoveCandidate(const ImageEditorViewModel& viewModel, QPointF point)
 {
     if (isMoveToolPickingEnabled(viewModel)) {
@@ -52,17 +48,6 @@ bool pixelSelectionMoveAvailable(const ImageEditorViewModel& viewModel, QPointF 
 {
     const ImageEditorDocument& document = viewModel.document.get();
     return document.selection && document.selection->contains(point, document.canvasSize);
-}
-
-bool selectObjectAtPoint(ImageEditorViewModel& viewModel, bool adding, QPointF point)
-{
-    const std::optional<ImageEditorMoveToolHoverTarget> target = moveToolHoverTarget(viewModel, Qt::NoModifier, point);
-    if (!target)
-        return false;
-    std::set<QUuid> ids = adding ? viewModel.document.get().selectedLayerIDs : std::set<QUuid>{};
-    ids.insert(target->id);
-    selectOnly(viewModel, ids, target->id);
-    return true;
 }
 
 bool clearComponentSelectionOnEscape(ImageEditorViewModel& viewModel)

@@ -7,19 +7,15 @@ namespace nilt {
 class ImageEditorViewModel;
 
 // The move tool's answers to a press and a click on the canvas, and its own
-// Escape steps. Points are canvas points.
+// Escape steps. Points are canvas points. Picking itself is the move tool's
+// (pointer/ImageEditorMoveToolPicking.h).
 
-// The components tab picks objects, and so does auto-select.
-[[nodiscard]] bool isMoveToolPickingEnabled(const ImageEditorViewModel& viewModel);
 // A press at the point starts an object move: a movable object is picked
 // there, or (without picking) a selected layer lies under it.
 [[nodiscard]] bool isObjectMoveCandidate(const ImageEditorViewModel& viewModel, QPointF point);
 // A plain press inside a pixel selection moves the selected pixels rather
 // than the layer, through the canvas drag.
 [[nodiscard]] bool pixelSelectionMoveAvailable(const ImageEditorViewModel& viewModel, QPointF point);
-// Selects the object under the point, added to the selection when asked;
-// true when something was selected.
-bool selectObjectAtPoint(ImageEditorViewModel& viewModel, bool adding, QPointF point);
 
 // Escape with the components tab shown and a component selected: nothing
 // stays selected.

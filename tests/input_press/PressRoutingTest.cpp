@@ -54,11 +54,10 @@ TEST(PressRouting, EveryPressHasOneRouteByPriority)
         EXPECT_EQ(ImageEditorCanvasPressRouting::route(c.facts), c.route) << c.name;
 }
 
-TEST(PressRouting, TheDragGestureRunsBesideHandlesButNeverBesideACapture)
+TEST(PressRouting, TheDragGestureRunsOnlyForPressesNothingElseTook)
 {
     EXPECT_TRUE(ImageEditorCanvasPressRouting::runsCanvasDragGesture(Route::canvasDrag));
-    EXPECT_TRUE(ImageEditorCanvasPressRouting::runsCanvasDragGesture(Route::handle));
-    for (const Route route : {Route::none, Route::middleMousePan, Route::layerResize, Route::primaryToolCapture,
+    for (const Route route : {Route::none, Route::middleMousePan, Route::handle, Route::layerResize, Route::primaryToolCapture,
                               Route::rangeToolCapture, Route::objectMoveCapture})
         EXPECT_FALSE(ImageEditorCanvasPressRouting::runsCanvasDragGesture(route)) << int(route);
 }

@@ -5,6 +5,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "input/ImageEditorCanvasDragValue.h"
+#include "input/ImageEditorCanvasGestureResets.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "panels/ImageEditorZoomOperations.h"
@@ -194,7 +195,11 @@ ImageEditorCanvasView::ImageEditorCanvasView(ImageEditorView& editorView, QWidge
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     lastSelectedTool_ = viewModel.tool.selectedTool.get();
     lastSidebarTab_ = int(viewModel.workspace.selectedLeftSidebarTab.get());
-    host_ = std::make_unique<ImageEditorCanvasHostCallbacks>(editorView_);
+    host_ = std::make_unique<ImageEditorCanvasHostCallbacks>(
+        editorView_, ImageEditorCanvasHostCallbacks::CanvasCursor{
+                         .refresh = [this] { refreshCanvasCursor(); },
+                         .set = [this](const QCursor& cursor) { setCanvasCursor(cursor); },
+                     });
     lastShowsSamplingRing = viewModel.colors.eyedropperShowsSamplingRing.get();
     // The view model reports its changes once per event-loop turn.
     connect(&viewModel, &ObservableObject::groupsChanged, this, [this] { modelDidChange(); });
@@ -503,6 +508,12 @@ void ImageEditorCanvasView::pointerPressed(QMouseEvent* event)
     facts.captureKind = ImageEditorPrimaryToolPointerCapture::kind(viewModel.workspace.selectedLeftSidebarTab.get(),
                                                                    context.effectiveTool,
                                                                    state.canvasTextEditingOrigin.has_value());
+    // Option turns the brush and the pencil into an eyedropper for the press:
+    // the drag gesture samples, nothing is painted.
+    const bool samplesColor = event->modifiers().testFlag(Qt::AltModifier)
+        && (context.effectiveTool == ImageEditorTool::brush || context.effectiveTool == ImageEditorTool::pencil);
+    if (samplesColor)
+        facts.captureKind = ImageEditorPrimaryToolPointerCaptureKind::none;
     facts.canBeginPrimaryOrRangeToolCapture = host_->canBeginPrimaryOrRangeToolCapture();
     facts.isOverCanvas = editorView_.imagePointInsideCanvas(point, size).has_value();
     const bool reachesHost = !facts.handleTookPress
@@ -602,7 +613,7 @@ void ImageEditorCanvasView::pointerMoved(QMouseEvent* event)
                 : ObjectMovePhase::rejected;
         }
         if (objectMovePhase_ == ObjectMovePhase::moving)
-            host_->onObjectMoveChanged(QSizeF(moved.x(), moved.y()), size);
+            host_->onObjectMoveChanged(QSizeF(moved.x(), moved.y()), size, event->modifiers());
         break;
     }
     case Route::canvasDrag:
@@ -644,8 +655,10 @@ void ImageEditorCanvasView::pointerReleased(QMouseEvent* event)
     // A click that stayed put is a tap as well, beside the gesture that had it.
     const QPointF moved = point - pressEvent_.startViewPoint;
     const bool isToolDrag = route != Route::none && route != Route::handle && route != Route::layerResize;
-    if (isToolDrag && std::hypot(moved.x(), moved.y()) <= 3)
-        layerStack_.tap(pressMovedTo(pressEvent_, point, event->modifiers()), overlayContext());
+    // A tap target that takes the click (a double click on a gradient axis)
+    // owns it: the tool does not also treat it as its own click.
+    const bool tapTaken = isToolDrag && std::hypot(moved.x(), moved.y()) <= 3
+        && layerStack_.tap(pressMovedTo(pressEvent_, point, event->modifiers()), overlayContext());
     switch (route) {
     case Route::handle:
     case Route::layerResize:
@@ -669,10 +682,10 @@ void ImageEditorCanvasView::pointerReleased(QMouseEvent* event)
         if (phase == ObjectMovePhase::moving) {
             // The release is the move's last step.
             const QPointF moved = point - objectMoveStart_;
-            host_->onObjectMoveChanged(QSizeF(moved.x(), moved.y()), size);
+            host_->onObjectMoveChanged(QSizeF(moved.x(), moved.y()), size, event->modifiers());
             host_->onObjectMoveEnded();
         }
-        else if (phase == ObjectMovePhase::candidate)
+        else if (phase == ObjectMovePhase::candidate && !tapTaken)
             host_->onObjectMoveClicked(objectMoveStart_, objectMoveFlags_, objectMoveClickCount_, size);
         break;
     }
@@ -683,7 +696,12 @@ void ImageEditorCanvasView::pointerReleased(QMouseEvent* event)
     }
     if (isToolDrag && hooks_.toolDragEnded)
         hooks_.toolDragEnded(toolDrag_);
-    reportCanvasDrag(true);
+    if (tapTaken && runsCanvasDrag_) {
+        capture.isSwiftUICanvasGestureActive = false;
+        editorView_.updateState([](ImageEditorViewState& s) { ImageEditorCanvasGestureResets::applyCommonReset(s); });
+    } else {
+        reportCanvasDrag(true);
+    }
     runsCanvasDrag_ = false;
     refreshCursor(point);
     event->accept();

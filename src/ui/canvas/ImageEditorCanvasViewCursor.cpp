@@ -38,7 +38,8 @@ void ImageEditorCanvasView::refreshCanvasCursor()
     if (!state.isPointerInsideCanvas)
         return;
     if (state.hoverViewPoint) {
-        updateCanvasCursor(*state.hoverViewPoint, state.canvasModifierFlags);
+        // A handle under the pointer shows its own cursor first.
+        refreshCursor(*state.hoverViewPoint);
         return;
     }
     installCursorChoice(

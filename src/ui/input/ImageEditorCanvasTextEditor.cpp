@@ -96,7 +96,7 @@ bool beginEditingSelectedTextLayer(ImageEditorView& view)
         return false;
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     const std::optional<ImageEditorTextContent> content = layer.textContent();
-    if (!content)
+    if (!content || document.arePixelsLockedInHierarchy(layer))
         return false;
     const QUuid id = layer.id;
     const QPointF origin = RectMath::standardized(layer.frame).topLeft();

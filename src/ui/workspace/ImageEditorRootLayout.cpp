@@ -3,7 +3,6 @@
 #include "editor/ImageEditorViewModel.h"
 #include "panels/NiltWorkspaceInputMode.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
-#include "ui/input/canvas/ImageEditorCapturedPressBridge.h"
 #include "ui/commands/ImageEditorTopBar.h"
 #include "ui/panels/ImageEditorLeftSidebarContent.h"
 #include "ui/panels/ImageEditorStatusReadouts.h"
@@ -103,8 +102,6 @@ ImageEditorRootLayout::ImageEditorRootLayout(ImageEditorView& editorView, QWidge
     canvasStack->setContentsMargins(0, 0, 0, 0);
     canvasStack->setSpacing(0);
     canvasView_ = new ImageEditorCanvasView(editorView_, canvasColumn_);
-    // TEMPORARY (canvas drags): until the pointer capture handles its own presses.
-    bridgeCapturedPressesToCanvasDragHandlers(*canvasView_, editorView_);
     canvasView_->setMinimumSize(0, 0);
     canvasView_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     canvasStack->addWidget(canvasView_);

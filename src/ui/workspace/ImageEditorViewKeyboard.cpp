@@ -21,6 +21,7 @@
 #include "layers/ImageEditorLayerMergeCommands.h"
 #include "layers/ImageEditorLayerNudge.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
+#include "paint/ImageEditorGradientOverlayCanvasEdits.h"
 #include "paint/ImageEditorGradientOverlayCanvasGeometry.h"
 #include "paint/ImageEditorGradientOverlayKeyboardPolicies.h"
 #include "paint/ImageEditorStylusToolOverride.h"

@@ -237,8 +237,12 @@ bool ImageEditorGradientOverlayHandlesOverlay::pointerPressed(const ImageEditorC
         return false;
     ImageEditorView& view = context.editorView;
     if (std::holds_alternative<OverlayTarget::Axis>(target->value)) {
+        // The axis band owns its clicks: a first click of a double click must
+        // not reach the tool under it (a move-tool click would deselect the
+        // layer whose gradient this is).
+        drag_.reset();
         if (event.clickCount != 2)
-            return false;
+            return true;
         const QPointF point = context.imagePoint(event.viewPoint);
         view.updateState([&](ImageEditorViewState& state) {
             OverlayGestures::axisDoubleClicked(state, context.viewModel, point);

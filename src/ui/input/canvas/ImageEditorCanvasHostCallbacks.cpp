@@ -9,6 +9,7 @@
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
+#include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorMoveToolPress.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -106,7 +107,7 @@ void ImageEditorCanvasHostCallbacks::onMouseMoved(QPointF viewPoint, const Image
         state.activeBrushTilt = keepsStylus ? sample.tilt : std::nullopt;
     });
     updatePointerLocation(view_.viewModel(), view_.imagePointInsideCanvas(viewPoint, viewSize));
-    view_.refreshCanvasCursor();
+    canvasCursor_.refresh();
 }
 
 void ImageEditorCanvasHostCallbacks::onStylusProximityChanged(ImageEditorStylusProximity proximity)
@@ -116,7 +117,7 @@ void ImageEditorCanvasHostCallbacks::onStylusProximityChanged(ImageEditorStylusP
         state.activeBrushPressure.reset();
         state.activeBrushTilt.reset();
     });
-    view_.refreshCanvasCursor();
+    canvasCursor_.refresh();
 }
 
 bool ImageEditorCanvasHostCallbacks::canBeginPrimaryOrRangeToolCapture() const
@@ -136,7 +137,7 @@ bool ImageEditorCanvasHostCallbacks::canBeginMiddleMousePan() const
 void ImageEditorCanvasHostCallbacks::onMiddleMousePanBegan()
 {
     view_.updateState([](ImageEditorViewState& state) { state.isCanvasPanGestureActive = true; });
-    view_.setCanvasCursor(Qt::ClosedHandCursor);
+    canvasCursor_.set(Qt::ClosedHandCursor);
 }
 
 void ImageEditorCanvasHostCallbacks::onMiddleMousePanChanged(QSizeF delta)
@@ -147,7 +148,7 @@ void ImageEditorCanvasHostCallbacks::onMiddleMousePanChanged(QSizeF delta)
 void ImageEditorCanvasHostCallbacks::onMiddleMousePanEnded()
 {
     view_.updateState([](ImageEditorViewState& state) { state.isCanvasPanGestureActive = false; });
-    view_.refreshCanvasCursor();
+    canvasCursor_.refresh();
 }
 
 // --- marquee and gradient -----------------------------------------------------------
@@ -206,7 +207,7 @@ void ImageEditorCanvasHostCallbacks::onRangeToolDragEnded(QPointF viewPoint, Qt:
             state.dragEnd.reset();
         });
     }
-    view_.refreshCanvasCursor();
+    canvasCursor_.refresh();
 }
 
 void ImageEditorCanvasHostCallbacks::onRangeToolDragCancelled()
@@ -216,7 +217,7 @@ void ImageEditorCanvasHostCallbacks::onRangeToolDragCancelled()
         state.dragStart.reset();
         state.dragEnd.reset();
     });
-    view_.refreshCanvasCursor();
+    canvasCursor_.refresh();
 }
 
 // --- painting, text and shapes ----------------------------------------------------------
@@ -248,7 +249,7 @@ void ImageEditorCanvasHostCallbacks::onPrimaryToolDragChanged(QPointF viewPoint,
     });
     if (tool == ImageEditorTool::brush)
         view_.advancePaintAirbrushStroke(sample.pressure, *point);
-    view_.refreshCanvasCursor();
+    canvasCursor_.refresh();
 }
 
 void ImageEditorCanvasHostCallbacks::onPrimaryToolDragEnded(QPointF viewPoint,
@@ -262,7 +263,7 @@ void ImageEditorCanvasHostCallbacks::onPrimaryToolDragEnded(QPointF viewPoint,
 void ImageEditorCanvasHostCallbacks::onPrimaryToolDragCancelled()
 {
     view_.updateState([](ImageEditorViewState& state) { ImageEditorCanvasGestureResets::applyPrimaryPointerRelease(state); });
-    view_.refreshCanvasCursor();
+    canvasCursor_.refresh();
 }
 
 // --- move tool -------------------------------------------------------------------------
@@ -283,14 +284,14 @@ bool ImageEditorCanvasHostCallbacks::onObjectMoveActivated(QPointF viewPoint, Qt
         state.objectMoveAxisLock.reset();
     });
     ImageEditorViewModel& viewModel = view_.viewModel();
-    // With picking on, a drag that starts over an object not yet selected
-    // picks it first, so the press moves what is under the pointer.
-    if (isMoveToolPickingEnabled(viewModel) && !canStartObjectMove(viewModel, *point))
-        selectObjectAtPoint(viewModel, false, *point);
+    // With picking on, a drag that starts over a layer not yet selected picks
+    // it first, so the press moves what is under the pointer.
+    if (isMoveToolPickingEnabled(viewModel))
+        prepareMoveAtPoint(viewModel, *point);
     if (!canStartObjectMove(viewModel, *point) || !canMoveSelectedLayers(viewModel) || !beginLayerMove(viewModel))
         return false;
     view_.updateState([](ImageEditorViewState& state) { state.isSelectedObjectMoveGestureActive = true; });
-    view_.setCanvasCursor(Qt::SizeAllCursor);
+    canvasCursor_.set(Qt::SizeAllCursor);
     return true;
 }
 
@@ -300,12 +301,13 @@ void ImageEditorCanvasHostCallbacks::onObjectMoveClicked(QPointF viewPoint, Qt::
     view_.handleMoveToolClick(modifiers, clickCount, viewPoint, viewSize);
 }
 
-void ImageEditorCanvasHostCallbacks::onObjectMoveChanged(QSizeF translation, QSizeF viewSize)
+void ImageEditorCanvasHostCallbacks::onObjectMoveChanged(QSizeF translation, QSizeF viewSize,
+                                                         Qt::KeyboardModifiers flags)
 {
     if (!view_.state().isSelectedObjectMoveGestureActive)
         return;
-    view_.applyObjectMoveDrag(translation, viewSize);
-    view_.setCanvasCursor(Qt::SizeAllCursor);
+    view_.applyObjectMoveDrag(translation, viewSize, flags);
+    canvasCursor_.set(Qt::SizeAllCursor);
 }
 
 void ImageEditorCanvasHostCallbacks::onObjectMoveEnded()
@@ -318,7 +320,7 @@ void ImageEditorCanvasHostCallbacks::onObjectMoveEnded()
         state.lastMoveTranslation = QSizeF(0, 0);
         state.objectMoveAxisLock.reset();
     });
-    view_.refreshCanvasCursor();
+    canvasCursor_.refresh();
 }
 
 void ImageEditorCanvasHostCallbacks::onObjectMoveCancelled()
@@ -331,7 +333,7 @@ void ImageEditorCanvasHostCallbacks::onObjectMoveCancelled()
         state.lastMoveTranslation = QSizeF(0, 0);
         state.objectMoveAxisLock.reset();
     });
-    view_.setCanvasCursor(Qt::ArrowCursor);
+    canvasCursor_.set(Qt::ArrowCursor);
 }
 
 // --- drops, pinch and hover ----------------------------------------------------------
@@ -404,11 +406,11 @@ void ImageEditorCanvasHostCallbacks::onHover(bool isHovering, std::optional<QPoi
         }
     });
     if (isHovering) {
-        view_.refreshCanvasCursor();
+        canvasCursor_.refresh();
         return;
     }
     updatePointerLocation(view_.viewModel(), std::nullopt);
-    view_.setCanvasCursor(Qt::ArrowCursor);
+    canvasCursor_.set(Qt::ArrowCursor);
 }
 
 } // namespace nilt

@@ -5,6 +5,7 @@
 #include "paint/ImageEditorStylusProximity.h"
 
 #include <QByteArray>
+#include <QCursor>
 #include <QList>
 #include <QPointF>
 #include <QSizeF>
@@ -12,7 +13,9 @@
 #include <QUrl>
 #include <Qt>
 
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace nilt {
@@ -26,7 +29,16 @@ class ImageEditorView;
 // canvas view decides which callback a pointer event becomes.
 class ImageEditorCanvasHostCallbacks {
 public:
-    explicit ImageEditorCanvasHostCallbacks(ImageEditorView& view) : view_(view) {}
+    // The cursor it sets is its own canvas's, not whichever canvas the view
+    // lays out: the canvas hands in how to refresh and set it.
+    struct CanvasCursor {
+        std::function<void()> refresh;
+        std::function<void(const QCursor&)> set;
+    };
+    ImageEditorCanvasHostCallbacks(ImageEditorView& view, CanvasCursor canvasCursor)
+        : view_(view), canvasCursor_(std::move(canvasCursor))
+    {
+    }
 
     // --- sequence, hover and stylus -------------------------------------------
     void onCanvasPointerSequenceBegan();
@@ -61,7 +73,7 @@ public:
                                     QSizeF viewSize);
     bool onObjectMoveActivated(QPointF viewPoint, Qt::KeyboardModifiers modifiers, QSizeF viewSize);
     void onObjectMoveClicked(QPointF viewPoint, Qt::KeyboardModifiers modifiers, int clickCount, QSizeF viewSize);
-    void onObjectMoveChanged(QSizeF translation, QSizeF viewSize);
+    void onObjectMoveChanged(QSizeF translation, QSizeF viewSize, Qt::KeyboardModifiers flags);
     void onObjectMoveEnded();
     void onObjectMoveCancelled();
 
@@ -77,6 +89,7 @@ public:
 
 private:
     ImageEditorView& view_;
+    CanvasCursor canvasCursor_;
 };
 
 } // namespace nilt

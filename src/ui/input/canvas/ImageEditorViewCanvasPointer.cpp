@@ -7,6 +7,7 @@
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
+#include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorMoveToolPress.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
 #include "panels/ImageEditorZoomOperations.h"
@@ -32,16 +33,6 @@ bool isStrokeTool(ImageEditorTool tool)
 
 // A text press that moved more than this many view points draws a box.
 constexpr double textBoxDragThreshold = 3;
-
-// The editor takes the focus on the next turn, once it is on screen.
-void focusCanvasTextEditorSoon(ImageEditorView& view)
-{
-    QPointer<ImageEditorView> self(&view);
-    QTimer::singleShot(0, &view, [self] {
-        if (self && self->state().canvasTextEditingOrigin)
-            self->updateState([](ImageEditorViewState& state) { state.isCanvasTextEditorFocused = true; });
-    });
-}
 
 } // namespace
 
@@ -179,49 +170,18 @@ void ImageEditorView::handleMoveToolClick(Qt::KeyboardModifiers flags, int, QPoi
 
 bool ImageEditorView::beginEditingSelectedTextLayer()
 {
-    const ImageEditorDocument& document = viewModel_->document.get();
-    const std::optional<ImageEditorLayer> layer = document.selectedLayer();
-    if (!layer || layer->kind.kindCase() != ImageEditorLayerKind::Case::text
-        || document.arePixelsLockedInHierarchy(*layer))
-        return false;
-    updateState([&](ImageEditorViewState& state) {
-        state.canvasTextEditingLayerID = layer->id;
-        state.canvasTextEditingOrigin = layer->frame.topLeft();
-        state.canvasTextEditingFrame.reset();
-    });
-    focusCanvasTextEditorSoon(*this);
-    return true;
+    return nilt::beginEditingSelectedTextLayer(*this);
 }
 
 void ImageEditorView::beginCanvasTextBox(const QRectF& rect)
 {
-    if (state_.canvasTextEditingOrigin)
-        commitCanvasTextEditing(*this);
-    viewModel_->textTool.textValue = QString();
-    viewModel_->textTool.textBoxWidth = std::max(1.0, rect.width());
-    viewModel_->textTool.textBoxHeight = std::max(1.0, rect.height());
-    updateState([&](ImageEditorViewState& state) {
-        state.canvasTextEditingLayerID.reset();
-        state.canvasTextEditingOrigin = rect.topLeft();
-        state.canvasTextEditingFrame = rect;
-    });
-    focusCanvasTextEditorSoon(*this);
+    nilt::beginCanvasTextBox(*this, rect);
 }
 
-void ImageEditorView::beginCanvasPointText(std::optional<QPointF> point, QSizeF)
+void ImageEditorView::beginCanvasPointText(std::optional<QPointF> point, QSizeF viewSize)
 {
-    if (!point)
-        return;
-    if (state_.canvasTextEditingOrigin)
-        commitCanvasTextEditing(*this);
-    // Opening on an existing text layer under the point belongs to the
-    // on-canvas text editing; a new point text opens here.
-    updateState([&](ImageEditorViewState& state) {
-        state.canvasTextEditingLayerID.reset();
-        state.canvasTextEditingOrigin = *point;
-        state.canvasTextEditingFrame.reset();
-    });
-    focusCanvasTextEditorSoon(*this);
+    if (point)
+        nilt::beginCanvasPointText(*this, *point, viewSize);
 }
 
 void ImageEditorView::handleCanvasToolChange(ImageEditorTool tool, QSizeF)
