@@ -5,6 +5,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nilt {
@@ -26,7 +27,16 @@ bool addShapeLayer(ImageEditorViewModel& viewModel, ImageEditorShapeKind kind, Q
                                                            : QStringLiteral("imageEditor.layer.rectangleName")),
         content, rect);
     const QUuid id = layer.id;
-    document.layers.push_back(std::move(layer));
+    // Above the active layer, in its group; on top without one.
+    auto at = document.layers.end();
+    if (document.selectedLayerID) {
+        const auto active = std::ranges::find(document.layers, *document.selectedLayerID, &ImageEditorLayer::id);
+        if (active != document.layers.end()) {
+            layer.groupID = active->groupID;
+            at = std::next(active);
+        }
+    }
+    document.layers.insert(at, std::move(layer));
     document.selectedLayerID = id;
     document.selectedLayerIDs = {id};
     viewModel.document = std::move(document);

@@ -9,7 +9,8 @@ namespace nilt {
 class ImageEditorViewModel;
 
 // A new rectangle or ellipse shape layer spanning two opposite corners
-// (canvas pixels), filled with the foreground colour, on top and selected;
+// (canvas pixels), filled with the foreground colour, above the active layer
+// and selected;
 // one undo step. A drag with no width or height adds nothing.
 bool addShapeLayer(ImageEditorViewModel& viewModel, ImageEditorShapeKind kind, QPointF corner, QPointF oppositeCorner);
 

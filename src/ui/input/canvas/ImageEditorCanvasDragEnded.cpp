@@ -3,6 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "import/ImageEditorCanvasCrop.h"
 #include "import/ImageEditorCropDoubleClickCommitPolicy.h"
+#include "input/ImageEditorCanvasGestureResets.h"
 #include "input/ImageEditorCanvasDragValue.h"
 #include "panels/ImageEditorColorSampling.h"
 #include "panels/ImageEditorZoomOperations.h"
@@ -170,48 +171,11 @@ void commitTool(ImageEditorView& view, const ImageEditorCanvasDragSample& sample
 // No latch of a drag survives its release.
 void resetAfterCommit(ImageEditorViewState& state)
 {
-    state.dragPoints.clear();
-    state.brushStrokeSamples.clear();
-    state.isTemporaryEyedropperGestureActive = false;
-    state.eyedropperGestureTarget.reset();
-    state.eyedropperSamplingRing.reset();
-    state.isEraserHistoryGestureActive = false;
-    state.activeBrushPressure.reset();
-    state.paintAirbrushStroke = {};
-    state.toneAirbrushStroke = {};
-    state.dragStart.reset();
-    state.dragEnd.reset();
-    state.patchPreviewImage.reset();
-    state.patchRawDragEnd.reset();
-    state.patchDragConstraintAxis.reset();
-    state.isDrawingPatchSelection = false;
-    state.isPatchGestureBlocked = false;
-    state.lastPatchPreviewUpdateTime = 0;
-    state.lastPanTranslation = QSizeF(0, 0);
-    state.lastMoveTranslation = QSizeF(0, 0);
-    state.objectMoveAxisLock.reset();
-    state.isObjectMoveGestureActive = false;
-    state.isPixelSelectionMoveGestureActive = false;
-    state.isCanvasCloneGestureActive = false;
-    state.isSelectedObjectMoveGestureActive = false;
-    state.isDeliveryObjectMoveGestureActive = false;
-    state.deliveryDrag.reset();
-    state.colorSamplerDrag.reset();
-    state.pendingColorSamplerRemovalID.reset();
-    state.isColorSamplerRemovalGestureActive = false;
-    state.isMovingPathAnchor = false;
-    state.isPathAnchorDragCancelled = false;
-    state.isDirectPathGestureResolved = false;
-    state.isPathSelectionGestureResolved = false;
-    state.isPenPointerSequenceActive = false;
-    state.pendingPenCreationAction.reset();
-    state.isPenAnchorConversionGestureActive = false;
-    state.penAnchorConversionAction.reset();
-    state.penAnchorConversionTarget.reset();
-    state.isPenAnchorConversionGestureBlocked = false;
-    state.penAnchorDeletionGestureState = ImageEditorPenAnchorDeletionState::none;
-    state.penPathContinuationGestureState = ImageEditorPenPathContinuationState::none;
-    state.activeResizeHandle.reset();
+    ImageEditorCanvasGestureResets::applyCommonReset(state);
+    // The crop rect drawn stays pending; only the handle drag ends.
+    state.activeCropHandle.reset();
+    state.cropInteractionStartPoint.reset();
+    state.cropInteractionOriginalRect.reset();
 }
 
 } // namespace

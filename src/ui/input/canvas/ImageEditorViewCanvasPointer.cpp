@@ -13,7 +13,7 @@
 #include "panels/ImageEditorZoomOperations.h"
 #include "ui/input/ImageEditorCanvasTextEditor.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "vector/ImageEditorShapeLayerAdd.h"
+#include "vector/ImageEditorShapeLayers.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
 
 #include <QGuiApplication>
