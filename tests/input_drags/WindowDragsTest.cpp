@@ -35,6 +35,10 @@ protected:
         view->show();
         view->activateWindow();
         settle();
+        // The right dock mounts a moment after the view shows and narrows the
+        // canvas; points are mapped through the canvas rect after that.
+        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
+        settle();
     }
 
     ImageEditorCanvasView& canvas() const { return *view->rootLayout()->canvasView(); }

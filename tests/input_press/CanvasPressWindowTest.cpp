@@ -44,6 +44,10 @@ protected:
         view->resize(1400, 900);
         view->show();
         settle();
+        // The right dock mounts a moment after the view shows and narrows the
+        // canvas; points are mapped through the canvas rect after that.
+        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
+        settle();
     }
 
     ImageEditorCanvasView& canvas() { return *view->rootLayout()->canvasView(); }
