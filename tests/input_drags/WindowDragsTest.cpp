@@ -4,6 +4,7 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorSelection.h"
+#include "document/ImageEditorSlice.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
@@ -162,6 +163,25 @@ TEST_F(WindowDrags, TheMoveToolMovesTheLayerUnderThePressAsOneStepAndShiftLocksT
     viewModel->undo();
     viewModel->undo();
     EXPECT_EQ(frameOf(id), QRectF(100, 100, 60, 40));
+}
+
+TEST_F(WindowDrags, AMoveDragOnASliceMovesTheSliceAsOneHistoryEntry)
+{
+    const QUuid sliceID = QUuid::createUuid();
+    viewModel->tool.isMoveToolAutoSelectEnabled = false;
+    viewModel->document.modify([&](ImageEditorDocument& document) {
+        document.slices = {ImageEditorSlice(sliceID, QStringLiteral("one"), QRectF(50, 50, 100, 100), std::nullopt)};
+        document.selectedLayerIDs.clear();
+        document.selectedLayerID.reset();
+    });
+    use(ImageEditorTool::move);
+    const std::size_t entries = viewModel->document.get().history.size();
+    drag({80, 80}, {{100, 90}, {120, 110}});
+    const ImageEditorDocument& document = viewModel->document.get();
+    ASSERT_EQ(document.slices.size(), 1u);
+    EXPECT_NEAR(document.slices.front().frame.left(), 90, 0.5);
+    EXPECT_NEAR(document.slices.front().frame.top(), 80, 0.5);
+    EXPECT_EQ(document.history.size(), entries + 1);
 }
 
 TEST_F(WindowDrags, APlainMoveDragInsideTheSelectionMovesTheSelectedPixelsAsOneStep)

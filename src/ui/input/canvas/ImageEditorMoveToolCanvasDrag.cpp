@@ -69,8 +69,15 @@ void moveToolDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSampl
         updatePixelSelectionMoveDrag(view, flags, translation, sample.viewSize);
         return;
     }
-    // NOTE: moves of slices and hotspots start here once their drag
-    // operations exist.
+    // A slice or hotspot under the start moves on its own, one history
+    // entry at the release.
+    if (!state.isDeliveryObjectMoveGestureActive && !state.isCanvasSelectionGestureActive
+        && !state.isObjectMoveGestureActive && sample.startPoint && view.beginDeliveryObjectDrag(*sample.startPoint))
+        view.updateState([](ImageEditorViewState& s) { s.isDeliveryObjectMoveGestureActive = true; });
+    if (view.state().isDeliveryObjectMoveGestureActive) {
+        view.updateDeliveryObjectDrag(translation, sample.viewSize);
+        return;
+    }
     if (state.isCanvasCloneGestureActive) {
         if (state.isObjectMoveGestureActive)
             view.applyObjectMoveDrag(translation, sample.viewSize, flags);
@@ -143,6 +150,10 @@ void moveToolDragEnded(ImageEditorView& view, const ImageEditorCanvasDragSample&
     } else if (view.state().isObjectMoveGestureActive) {
         view.applyObjectMoveDrag(sample.translation(), sample.viewSize, sample.liveFlags);
         finishLayerMove(viewModel);
+    } else if (view.state().isDeliveryObjectMoveGestureActive) {
+        view.updateDeliveryObjectDrag(sample.translation(), sample.viewSize);
+        view.finishDeliveryObjectDrag();
+        view.updateState([](ImageEditorViewState& s) { s.isDeliveryObjectMoveGestureActive = false; });
     }
 }
 
