@@ -1,5 +1,7 @@
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 
+#include "document/layers/ImageEditorLayerLookup.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -8,24 +10,6 @@ namespace nilt {
 namespace {
 
 using Layers = ImageEditorLayerCompositeHierarchy::Layers;
-
-const ImageEditorLayer* findLayer(const Layers& layers, const QUuid& id)
-{
-    for (const ImageEditorLayer& layer : layers) {
-        if (layer.id == id)
-            return &layer;
-    }
-    return nullptr;
-}
-
-const ImageEditorLayer* findGroup(const Layers& layers, const QUuid& id)
-{
-    for (const ImageEditorLayer& layer : layers) {
-        if (layer.id == id && layer.isGroup())
-            return &layer;
-    }
-    return nullptr;
-}
 
 QHash<QUuid, qsizetype> indexByID(const Layers& layers)
 {

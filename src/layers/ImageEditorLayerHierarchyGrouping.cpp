@@ -1,29 +1,13 @@
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 
+#include "document/layers/ImageEditorLayerLookup.h"
+
 #include <algorithm>
 
 namespace nilt {
 namespace {
 
 using Layers = ImageEditorLayerHierarchyGrouping::Layers;
-
-const ImageEditorLayer* findLayer(const Layers& layers, const QUuid& id)
-{
-    for (const ImageEditorLayer& layer : layers) {
-        if (layer.id == id)
-            return &layer;
-    }
-    return nullptr;
-}
-
-const ImageEditorLayer* findGroup(const Layers& layers, const QUuid& id)
-{
-    for (const ImageEditorLayer& layer : layers) {
-        if (layer.id == id && layer.isGroup())
-            return &layer;
-    }
-    return nullptr;
-}
 
 // The parent a layer keeps once every enclosing group among `lifted` is
 // looked through: the first ancestor outside them, or top level. A broken

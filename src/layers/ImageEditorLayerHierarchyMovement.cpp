@@ -1,5 +1,6 @@
 #include "layers/ImageEditorLayerHierarchyMovement.h"
 
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 
 #include <algorithm>
@@ -14,15 +15,6 @@ qsizetype indexOf(const Layers& layers, const QUuid& id)
 {
     const auto it = std::ranges::find_if(layers, [&](const ImageEditorLayer& layer) { return layer.id == id; });
     return it == layers.end() ? -1 : qsizetype(it - layers.begin());
-}
-
-const ImageEditorLayer* findGroup(const Layers& layers, const QUuid& id)
-{
-    for (const ImageEditorLayer& layer : layers) {
-        if (layer.id == id && layer.isGroup())
-            return &layer;
-    }
-    return nullptr;
 }
 
 } // namespace

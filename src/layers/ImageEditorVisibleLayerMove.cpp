@@ -1,5 +1,6 @@
 #include "layers/ImageEditorVisibleLayerMove.h"
 
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 
 #include <algorithm>
@@ -8,12 +9,6 @@ namespace nilt {
 namespace {
 
 using Layers = ImageEditorVisibleLayerMove::Layers;
-
-const ImageEditorLayer* findLayer(const Layers& layers, const QUuid& id)
-{
-    const auto it = std::ranges::find_if(layers, [&](const ImageEditorLayer& layer) { return layer.id == id; });
-    return it == layers.end() ? nullptr : &*it;
-}
 
 qsizetype indexOf(const Layers& layers, const QUuid& id)
 {
