@@ -18,19 +18,6 @@ constexpr double minimumScale = 0.25;
 constexpr double maximumScale = 4;
 constexpr double minimumStopGap = 0.01;
 
-const ImageEditorLayer* singleSelectedShape(const ImageEditorViewModel& viewModel)
-{
-    if (viewModel.readouts.isEditingLayerMask.get())
-        return nullptr;
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (document.selectedLayerIDs.size() != 1)
-        return nullptr;
-    const auto layer = std::ranges::find(document.layers, *document.selectedLayerIDs.begin(), &ImageEditorLayer::id);
-    if (layer == document.layers.end() || !layer->isShapeLayer())
-        return nullptr;
-    return &*layer;
-}
-
 const ImageEditorLayer* layerWithID(const ImageEditorViewModel& viewModel, const std::optional<QUuid>& id)
 {
     if (!id)
@@ -156,7 +143,7 @@ bool beginEdit(ImageEditorViewModel& viewModel, bool allowed)
 {
     if (viewModel.liveEdit.editingShapeGradientLayerID || !allowed)
         return refuse(viewModel);
-    const ImageEditorLayer* layer = singleSelectedShape(viewModel);
+    const ImageEditorLayer* layer = singleSelectedShapeLayer(viewModel);
     const QUuid id = layer->id;
     const ImageEditorShapeContent content = *layer->shapeContent();
     viewModel.beginLiveEditUndoTransaction(viewModel.activeShapeGradientRedoStack,
@@ -199,7 +186,7 @@ ImageEditorShapeContent unlessUnmoved(const ImageEditorShapeContent& moved, cons
 
 bool canEditShapeGradientStyle(const ImageEditorViewModel& viewModel, Style style)
 {
-    const ImageEditorLayer* layer = singleSelectedShape(viewModel);
+    const ImageEditorLayer* layer = singleSelectedShapeLayer(viewModel);
     if (!layer || viewModel.document.get().isLayerLockedInHierarchy(*layer))
         return false;
     const std::optional<ImageEditorShapeContent> shape = layer->shapeContent();
@@ -218,13 +205,13 @@ bool canEditShapeRadialGradient(const ImageEditorViewModel& viewModel)
 
 bool canEditShapeGradient(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorLayer* layer = singleSelectedShape(viewModel);
+    const ImageEditorLayer* layer = singleSelectedShapeLayer(viewModel);
     return layer && !viewModel.document.get().isLayerLockedInHierarchy(*layer) && layer->shapeContent()->fillGradient;
 }
 
 std::vector<ImageEditorGradientColorStop> selectedShapeGradientColorStops(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorLayer* layer = singleSelectedShape(viewModel);
+    const ImageEditorLayer* layer = singleSelectedShapeLayer(viewModel);
     if (!layer || !layer->shapeContent()->fillGradient)
         return {};
     return resolvedStops(*layer->shapeContent()->fillGradient, viewModel);
@@ -232,7 +219,7 @@ std::vector<ImageEditorGradientColorStop> selectedShapeGradientColorStops(const 
 
 std::vector<ImageEditorShapeGradientStopHandlePoint> shapeGradientStopHandlePoints(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorLayer* layer = singleSelectedShape(viewModel);
+    const ImageEditorLayer* layer = singleSelectedShapeLayer(viewModel);
     if (!layer)
         return {};
     const ImageEditorShapeContent shape = *layer->shapeContent();
@@ -252,7 +239,7 @@ std::vector<ImageEditorShapeGradientStopHandlePoint> shapeGradientStopHandlePoin
 std::vector<ImageEditorShapeGradientMidpointHandlePoint>
 shapeGradientMidpointHandlePoints(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorLayer* layer = singleSelectedShape(viewModel);
+    const ImageEditorLayer* layer = singleSelectedShapeLayer(viewModel);
     if (!layer)
         return {};
     const ImageEditorShapeContent shape = *layer->shapeContent();
@@ -405,7 +392,7 @@ std::optional<int> insertShapeGradientStop(ImageEditorViewModel& viewModel, QPoi
 {
     if (!canEditShapeGradient(viewModel))
         return std::nullopt;
-    const ImageEditorLayer* layer = singleSelectedShape(viewModel);
+    const ImageEditorLayer* layer = singleSelectedShapeLayer(viewModel);
     const ImageEditorShapeContent shape = *layer->shapeContent();
     const std::optional<double> found = stopPositionOnAxis(shape, *layer, point);
     std::vector<ImageEditorGradientColorStop> stops = resolvedStops(*shape.fillGradient, viewModel);

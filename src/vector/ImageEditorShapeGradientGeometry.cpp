@@ -37,8 +37,22 @@ QPointF toCanvas(QPointF p, QSizeF imageSize, const QRectF& frame)
                    frame.y() + frame.height() * p.y() / imageSize.height());
 }
 
-// The single selected shape layer with its standardised frame.
-const ImageEditorLayer* singleSelectedShape(const ImageEditorViewModel& viewModel)
+
+// `geometry` of the single selected shape layer.
+template <typename Geometry>
+std::optional<Geometry> ofSingleSelectedShape(const ImageEditorViewModel& viewModel,
+                                              std::optional<Geometry> (*geometry)(const ImageEditorShapeContent&,
+                                                                                  QSizeF, const QRectF&))
+{
+    const ImageEditorLayer* layer = singleSelectedShapeLayer(viewModel);
+    if (!layer)
+        return std::nullopt;
+    return geometry(*layer->shapeContent(), layer->image.pixelSize(), layer->frame);
+}
+
+} // namespace
+
+const ImageEditorLayer* singleSelectedShapeLayer(const ImageEditorViewModel& viewModel)
 {
     if (viewModel.readouts.isEditingLayerMask.get())
         return nullptr;
@@ -50,20 +64,6 @@ const ImageEditorLayer* singleSelectedShape(const ImageEditorViewModel& viewMode
         return nullptr;
     return &*layer;
 }
-
-// `geometry` of the single selected shape layer.
-template <typename Geometry>
-std::optional<Geometry> ofSingleSelectedShape(const ImageEditorViewModel& viewModel,
-                                              std::optional<Geometry> (*geometry)(const ImageEditorShapeContent&,
-                                                                                  QSizeF, const QRectF&))
-{
-    const ImageEditorLayer* layer = singleSelectedShape(viewModel);
-    if (!layer)
-        return std::nullopt;
-    return geometry(*layer->shapeContent(), layer->image.pixelSize(), layer->frame);
-}
-
-} // namespace
 
 std::pair<QPointF, QPointF> ImageEditorShapeGradientGeometry::linearLayerEndpoints(
     const ImageEditorGradientFillContent& gradient, QPointF center, double width, double height)

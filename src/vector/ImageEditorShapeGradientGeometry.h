@@ -13,6 +13,11 @@
 namespace nilt {
 
 class ImageEditorViewModel;
+struct ImageEditorLayer;
+
+// The one selected layer when it is a shape and no layer mask is being
+// edited: the layer whose gradient the canvas handles edit.
+[[nodiscard]] const ImageEditorLayer* singleSelectedShapeLayer(const ImageEditorViewModel& viewModel);
 
 // The two ends of a shape's linear gradient on the canvas.
 struct ImageEditorShapeGradientHandlePoints {
