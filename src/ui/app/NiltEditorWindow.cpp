@@ -76,6 +76,8 @@ void NiltEditorWindow::buildMenus()
     connect(quit, &QAction::triggered, this, [] { requestApplicationQuit(); });
 
     buildEditMenu();
+    buildLayerMenu();
+    buildSelectMenu();
 
     QMenu* help = menuBar()->addMenu(L10n::string(QStringLiteral("shell.menu.help")));
     NiltSupportCommands::populateHelpMenu(help);

@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+class QMenu;
+
 namespace nilt {
 
 class ImageEditorViewModel;
@@ -24,6 +26,13 @@ public:
 private:
     void buildMenus();
     void buildEditMenu();
+    // The Layer and Select menus; each command group fills its own share.
+    void buildLayerMenu();
+    void buildSelectMenu();
+    void populateLayerStackItems(QMenu* menu);
+    void populateLayerMaskItems(QMenu* menu);
+    void populateLayerTransformItems(QMenu* menu);
+    void populateSelectLayerItems(QMenu* menu);
 
     NiltEditorWorkspaceView* workspace_;
 };

@@ -1,0 +1,26 @@
+#include "ui/app/NiltEditorWindow.h"
+
+#include "platform/L10n.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace nilt {
+
+void NiltEditorWindow::buildLayerMenu()
+{
+    QMenu* layer = menuBar()->addMenu(L10n::string(QStringLiteral("imageEditor.menu.layer")));
+    layer->setObjectName(QStringLiteral("imageEditor.menu.layer"));
+    populateLayerStackItems(layer);
+    populateLayerMaskItems(layer);
+    populateLayerTransformItems(layer);
+}
+
+void NiltEditorWindow::buildSelectMenu()
+{
+    QMenu* select = menuBar()->addMenu(L10n::string(QStringLiteral("imageEditor.menu.select")));
+    select->setObjectName(QStringLiteral("imageEditor.menu.select"));
+    populateSelectLayerItems(select);
+}
+
+} // namespace nilt
