@@ -1,5 +1,7 @@
 #include "input/ImageEditorKeyboardShortcutAction.h"
 
+#include "editor/paint/ImageEditorToolModeShortcuts.h"
+
 #include <QChar>
 
 #include <utility>
@@ -43,33 +45,235 @@ QString charactersIgnoringModifiers(int qtKey)
     return QString(QChar(qtKey)).toLower();
 }
 
-std::optional<ImageEditorKeyboardShortcutAction> ImageEditorKeyboardShortcutAction::resolve(
-    const QString& characters, Qt::KeyboardModifiers modifiers, std::optional<int>, std::optional<ImageEditorTool>,
-    bool, bool, bool, bool)
+std::optional<ImageEditorPhysicalKey> physicalKeyFromNativeScanCode(quint32 nativeScanCode)
 {
-    const Qt::KeyboardModifiers set = shortcutModifierSet(modifiers);
-    const QString text = characters.toLower();
-    if (text == u"+" || text == u"=") {
-        if (set == command || set == (command | shift) || set == option || set == (option | shift))
-            return plain(Case::zoomIn);
+    switch (nativeScanCode) {
+    case 61:
+        return ImageEditorPhysicalKey::slash;
+    case 49:
+        return ImageEditorPhysicalKey::grave;
+    case 51:
+        return ImageEditorPhysicalKey::backslash;
+    default:
         return std::nullopt;
     }
-    if (text == u"-") {
-        if (set == command || set == option)
-            return plain(Case::zoomOut);
-        return std::nullopt;
+}
+
+namespace {
+
+using Navigation = ImageEditorLayerSelectionNavigation;
+
+ImageEditorKeyboardShortcutAction navigate(Navigation::Direction direction, bool extending = false)
+{
+    return {Case::navigateLayerSelection, Navigation{direction, extending}};
+}
+
+constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
+
+// One row of the character stage: a key text, an exact modifier set and
+// what it gives.
+struct Row {
+    char16_t text;
+    Qt::KeyboardModifiers set;
+    Case kind;
+};
+
+// The plain rows of the character stage. The conditional rows (crop, quick
+// mask, rubylith) and the navigation rows are written out in
+// `resolveCharacters`.
+const Row plainRows[] = {
+    {u'a', command, Case::selectAll},
+    {u'a', command | option, Case::selectAllLayers},
+    {u'b', command, Case::colorBalance},
+    {u'b', command | shift, Case::autoColor},
+    {u'c', command, Case::copySelectionClipboard},
+    {u'c', command | shift, Case::copyMergedClipboard},
+    {u'c', command | option, Case::resizeCanvas},
+    {u'c', command | option | shift, Case::copySelectedLayersClipboard},
+    {u'd', command, Case::clearSelection},
+    {u'd', command | shift, Case::reselectSelection},
+    {u'd', command | option, Case::featherSelection},
+    {u'e', command, Case::mergeDown},
+    {u'e', command | shift, Case::mergeVisible},
+    {u'e', command | option | shift, Case::stampVisible},
+    {u'f', command, Case::applyLastFilter},
+    {u'f', command | option, Case::openFigmaLinkImport},
+    {u'g', command, Case::groupSelectedLayer},
+    {u'g', command | shift, Case::ungroupSelectedLayers},
+    {u'i', command, Case::invertPixels},
+    {u'i', command | shift, Case::invertSelection},
+    {u'i', command | option, Case::resizeImage},
+    {u'j', command, Case::duplicateSelectionOrLayer},
+    {u'j', command | shift, Case::cutSelectionToLayer},
+    {u'l', command, Case::levels},
+    {u'l', command | shift, Case::autoLevels},
+    {u'l', command | option | shift, Case::autoContrast},
+    {u'm', command, Case::curves},
+    {u'n', command, Case::newCanvas},
+    {u'n', command | shift, Case::newLayer},
+    {u'o', command, Case::openProject},
+    {u'r', command, Case::toggleRulers},
+    {u's', command, Case::saveProject},
+    {u's', command | option | shift, Case::exportDocument},
+    {u't', command, Case::toggleTransformControls},
+    {u'u', command, Case::hueSaturation},
+    {u'u', command | shift, Case::desaturate},
+    {u'v', command, Case::pasteClipboardLayer},
+    {u'v', command | shift, Case::pasteClipboardIntoSelection},
+    {u'v', command | option | shift, Case::pasteClipboardInPlaceLayer},
+    {u'x', command, Case::cutSelectionClipboard},
+    {u'z', command, Case::undo},
+    {u'z', option, Case::undo},
+    {u'z', command | option, Case::undo},
+    {u'z', command | shift, Case::redo},
+    {u']', command, Case::layerUp},
+    {u']', command | shift, Case::layerTop},
+    {u'[', command, Case::layerDown},
+    {u'[', command | shift, Case::layerBottom},
+    {u';', command, Case::toggleGuides},
+    {u';', command | shift, Case::toggleGuideSnapping},
+    {u';', command | option, Case::toggleGuidesLocked},
+    {u'\'', command, Case::toggleGrid},
+    {u'+', command, Case::zoomIn},
+    {u'+', command | shift, Case::zoomIn},
+    {u'+', option, Case::zoomIn},
+    {u'+', option | shift, Case::zoomIn},
+    {u'=', command, Case::zoomIn},
+    {u'=', command | shift, Case::zoomIn},
+    {u'=', option, Case::zoomIn},
+    {u'=', option | shift, Case::zoomIn},
+    {u'-', command, Case::zoomOut},
+    {u'-', option, Case::zoomOut},
+    {u'1', command, Case::actualPixels},
+    {u'0', command, Case::fitOnScreen},
+};
+
+struct Facts {
+    std::optional<ImageEditorTool> activeTool;
+    bool hasPendingCrop = false;
+    bool canCycleCropGuide = false;
+    bool canToggleQuickMaskGrayscalePreview = false;
+    bool canToggleLayerMaskRubylith = false;
+};
+
+// The key-code stage. `decided` false means the key goes on to the
+// characters; a decided key with no action ends the search.
+struct KeyCodeResult {
+    bool decided = false;
+    std::optional<ImageEditorKeyboardShortcutAction> action;
+};
+
+KeyCodeResult resolveKeyCode(int key, Qt::KeyboardModifiers set)
+{
+    const auto give = [](Case kind) { return KeyCodeResult{true, plain(kind)}; };
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: // Qt's name for Shift-Tab
+        if (set == none && key == Qt::Key_Tab)
+            return give(Case::toggleWorkspaceChrome);
+        if (set == shift)
+            return give(Case::toggleRightDock);
+        return {true, std::nullopt};
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: {
+        static const std::pair<Qt::KeyboardModifiers, Case> rows[] = {
+            {none, Case::clearSelectionPixels},
+            {option, Case::fillSelection},
+            {option | shift, Case::fillSelectionPreservingTransparency},
+            {command, Case::fillSelectionBackground},
+            {command | shift, Case::fillSelectionBackgroundPreservingTransparency},
+            {command | option, Case::fillSelectionHistory},
+            {command | option | shift, Case::fillSelectionHistoryPreservingTransparency},
+        };
+        for (const auto& [rowSet, kind] : rows) {
+            if (rowSet == set)
+                return give(kind);
+        }
+        return {true, std::nullopt};
     }
-    if (text == u"1" && set == command)
-        return plain(Case::actualPixels);
-    if (text == u"0" && set == command)
-        return plain(Case::fitOnScreen);
-    if (text == u"z") {
-        if (set == command || set == option || set == (command | option))
-            return plain(Case::undo);
-        if (set == (command | shift))
-            return plain(Case::redo);
+    case Qt::Key_F5:
+        if (set == none)
+            return give(Case::showBrushSummary);
+        if (set == shift)
+            return give(Case::openSelectionFill);
+        return {};
+    case Qt::Key_F6:
+        return set == none ? give(Case::showColorSummary) : KeyCodeResult{};
+    case Qt::Key_F7:
+        return set == none ? give(Case::showLayersPanel) : KeyCodeResult{};
+    case Qt::Key_F8:
+        return set == none ? give(Case::showInfoSummary) : KeyCodeResult{};
+    default:
+        return {};
+    }
+}
+
+std::optional<ImageEditorKeyboardShortcutAction> resolveCharacters(const QString& text, Qt::KeyboardModifiers set,
+                                                                   std::optional<ImageEditorPhysicalKey> physical,
+                                                                   const Facts& facts)
+{
+    using Direction = Navigation::Direction;
+    const bool isCropTool = facts.activeTool == ImageEditorTool::crop;
+    // Rows that overlap only where the text and the physical key disagree
+    // (other layouts) are tried in this order.
+    if (text == u"q" && set == none)
+        return plain(Case::toggleQuickMask);
+    if ((text == u"/" || physical == ImageEditorPhysicalKey::slash) && set == none && isCropTool
+        && facts.hasPendingCrop)
+        return plain(Case::toggleCroppedAreaVisibility);
+    if (text == u"x" && set == none && isCropTool && facts.hasPendingCrop)
+        return plain(Case::swapCropOrientation);
+    if (text == u"o" && set == none && isCropTool && facts.canCycleCropGuide)
+        return plain(Case::cycleCropGuide);
+    if (physical == ImageEditorPhysicalKey::grave && set == shift && facts.canToggleQuickMaskGrayscalePreview)
+        return plain(Case::toggleQuickMaskGrayscalePreview);
+    if ((text == u"\\" || physical == ImageEditorPhysicalKey::backslash) && set == none
+        && facts.canToggleLayerMaskRubylith)
+        return plain(Case::toggleLayerMaskRubylith);
+
+    if (text.size() != 1)
+        return std::nullopt;
+    const char16_t character = text.front().unicode();
+    if (character == u']' || character == u'[') {
+        const Direction direction = character == u']' ? Direction::above : Direction::below;
+        if (set == option)
+            return navigate(direction);
+        if (set == (option | shift))
+            return navigate(direction, true);
+    }
+    if (character == u'.' && set == option)
+        return navigate(Direction::top);
+    if (character == u',' && set == option)
+        return navigate(Direction::bottom);
+    for (const Row& row : plainRows) {
+        if (row.text == character && row.set == set)
+            return plain(row.kind);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ImageEditorKeyboardShortcutAction> ImageEditorKeyboardShortcutAction::resolve(
+    const QString& characters, Qt::KeyboardModifiers modifiers, std::optional<ImageEditorShortcutKeyCode> key,
+    std::optional<ImageEditorTool> activeTool, bool hasPendingCrop, bool canCycleCropGuide,
+    bool canToggleQuickMaskGrayscalePreview, bool canToggleLayerMaskRubylith)
+{
+    const Qt::KeyboardModifiers set = shortcutModifierSet(modifiers);
+    if (activeTool) {
+        if (const auto range = toneRangeShortcut(characters, modifiers, activeTool))
+            return ImageEditorKeyboardShortcutAction{Case::toneRange, *range};
+        if (const auto mode = spongeModeShortcut(characters, modifiers, activeTool))
+            return ImageEditorKeyboardShortcutAction{Case::spongeMode, *mode};
+    }
+    if (key) {
+        const KeyCodeResult byCode = resolveKeyCode(key->key, set);
+        if (byCode.decided)
+            return byCode.action;
+    }
+    const Facts facts{activeTool, hasPendingCrop, canCycleCropGuide, canToggleQuickMaskGrayscalePreview,
+                      canToggleLayerMaskRubylith};
+    return resolveCharacters(characters.toLower(), set, key ? key->physicalKey : std::nullopt, facts);
 }
 
 bool ImageEditorKeyboardShortcutAction::yieldsToTextInput() const

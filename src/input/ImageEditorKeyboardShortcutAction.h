@@ -6,6 +6,7 @@
 #include "editor/paint/ImageEditorToneRange.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <Qt>
 
 #include <optional>
@@ -95,6 +96,23 @@ enum class ImageEditorKeyboardShortcutActionCase {
     redo,
 };
 
+// Keys the table names by their place on the keyboard rather than by what
+// they type, so that a layout whose key there types something else still
+// reaches the row.
+enum class ImageEditorPhysicalKey { slash, grave, backslash };
+
+// The key of one key event as the table reads it: Qt's key code, and the
+// physical key when it is one of those above.
+struct ImageEditorShortcutKeyCode {
+    int key = 0;
+    std::optional<ImageEditorPhysicalKey> physicalKey;
+    friend bool operator==(const ImageEditorShortcutKeyCode&, const ImageEditorShortcutKeyCode&) = default;
+};
+
+// Which of the table's physical keys an X11 (XKB) key code names: the
+// keys left of Right Shift, left of 1, and above Return on a US keyboard.
+[[nodiscard]] std::optional<ImageEditorPhysicalKey> physicalKeyFromNativeScanCode(quint32 nativeScanCode);
+
 struct ImageEditorKeyboardShortcutAction {
     using Case = ImageEditorKeyboardShortcutActionCase;
     using Payload = std::variant<std::monostate, ImageEditorToneRange, ImageEditorSpongeMode,
@@ -107,13 +125,13 @@ struct ImageEditorKeyboardShortcutAction {
 
     // The key binding table for one key-down event. `characters` is what the
     // key types without modifiers; `modifiers` are Qt's, read with Command as
-    // Ctrl, Option as Alt and Control as Meta. The flags say what the window
-    // can do right now. An unbound key gives nothing.
-    //
-    // NOTE: only the zoom and undo rows are bound so far; the rest of the
-    // table arrives with the input handling, in this function.
+    // Ctrl, Option as Alt and Control as Meta, and a row matches only its
+    // exact set of those four. The flags say what the window can do right
+    // now. An unbound key gives nothing. Three stages decide in turn: the
+    // retouch tools' Option-Shift modes, the keys named by code (Tab, Delete,
+    // F5 to F8), then the keys named by their text.
     [[nodiscard]] static std::optional<ImageEditorKeyboardShortcutAction>
-    resolve(const QString& characters, Qt::KeyboardModifiers modifiers, std::optional<int> key,
+    resolve(const QString& characters, Qt::KeyboardModifiers modifiers, std::optional<ImageEditorShortcutKeyCode> key,
             std::optional<ImageEditorTool> activeTool, bool hasPendingCrop, bool canCycleCropGuide,
             bool canToggleQuickMaskGrayscalePreview, bool canToggleLayerMaskRubylith);
 

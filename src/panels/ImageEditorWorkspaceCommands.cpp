@@ -5,6 +5,7 @@
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "panels/NiltWorkspaceInputMode.h"
+#include "platform/L10n.h"
 
 namespace nilt {
 
@@ -33,6 +34,45 @@ bool isRightDockVisible(const ImageEditorViewModel& viewModel)
     const auto& workspace = viewModel.workspace;
     return workspace.isNavigatorPanelVisible || workspace.isHistoryPanelVisible || workspace.isLayersPanelVisible
         || workspace.isPropertiesPanelVisible || workspace.isHotspotsPanelVisible || workspace.isSlicesPanelVisible;
+}
+
+bool areWorkspacePanelsVisible(const ImageEditorViewModel& viewModel)
+{
+    return viewModel.workspace.areToolsPanelVisible || viewModel.workspace.isOptionsBarVisible
+        || isRightDockVisible(viewModel);
+}
+
+namespace {
+
+void setRightDockPanelsVisible(ImageEditorViewModel& viewModel, bool visible)
+{
+    auto& workspace = viewModel.workspace;
+    workspace.isNavigatorPanelVisible = visible;
+    workspace.isHistoryPanelVisible = visible;
+    workspace.isLayersPanelVisible = visible;
+    workspace.isPropertiesPanelVisible = visible;
+    workspace.isHotspotsPanelVisible = visible;
+    workspace.isSlicesPanelVisible = visible;
+}
+
+} // namespace
+
+void toggleWorkspacePanels(ImageEditorViewModel& viewModel)
+{
+    const bool show = !areWorkspacePanelsVisible(viewModel);
+    viewModel.workspace.areToolsPanelVisible = show;
+    viewModel.workspace.isOptionsBarVisible = show;
+    setRightDockPanelsVisible(viewModel, show);
+    viewModel.workspace.statusText = L10n::string(show ? QStringLiteral("imageEditor.status.workspacePanelsShown")
+                                                       : QStringLiteral("imageEditor.status.workspacePanelsHidden"));
+}
+
+void toggleRightDockPanels(ImageEditorViewModel& viewModel)
+{
+    const bool show = !isRightDockVisible(viewModel);
+    setRightDockPanelsVisible(viewModel, show);
+    viewModel.workspace.statusText = L10n::string(show ? QStringLiteral("imageEditor.status.rightDockPanelsShown")
+                                                       : QStringLiteral("imageEditor.status.rightDockPanelsHidden"));
 }
 
 NiltWorkspaceInputMode workspaceInputMode(const ImageEditorViewModel& viewModel)

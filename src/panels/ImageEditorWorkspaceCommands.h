@@ -17,5 +17,12 @@ void selectToolForShortcutKey(ImageEditorViewModel& viewModel, QStringView key);
 void cycleToolForShortcutKey(ImageEditorViewModel& viewModel, QStringView key);
 // Any of the six dock panels is shown.
 [[nodiscard]] bool isRightDockVisible(const ImageEditorViewModel& viewModel);
+// The tools panel, the options bar or a dock panel is shown.
+[[nodiscard]] bool areWorkspacePanelsVisible(const ImageEditorViewModel& viewModel);
+// Tab and Shift-Tab: hide every panel around the canvas (or the dock's six)
+// when any is shown, else show them all, and say which in the status line.
+// The caller asks the panel-toggle gate first.
+void toggleWorkspacePanels(ImageEditorViewModel& viewModel);
+void toggleRightDockPanels(ImageEditorViewModel& viewModel);
 
 } // namespace nilt

@@ -75,4 +75,80 @@ void finishGuideMove(ImageEditorViewModel& viewModel)
     live.returnToRest(ImageEditorLiveEditState::Gesture::guideMove);
 }
 
+void addVerticalCenterGuide(ImageEditorViewModel& viewModel)
+{
+    addGuide(viewModel, ImageEditorGuideOrientation::vertical, viewModel.document.get().canvasSize.width() * 0.5);
+}
+
+void addHorizontalCenterGuide(ImageEditorViewModel& viewModel)
+{
+    addGuide(viewModel, ImageEditorGuideOrientation::horizontal, viewModel.document.get().canvasSize.height() * 0.5);
+}
+
+void deleteGuide(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const std::vector<ImageEditorGuide>& guides = viewModel.document.get().guides;
+    if (std::ranges::find(guides, id, &ImageEditorGuide::id) == guides.end())
+        return;
+    viewModel.recordUndoStep();
+    viewModel.document.modify(
+        [&id](ImageEditorDocument& document) { std::erase_if(document.guides, [&id](const auto& g) { return g.id == id; }); });
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.guideDelete")));
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.guideDeleted"));
+}
+
+void clearGuides(ImageEditorViewModel& viewModel)
+{
+    if (viewModel.document.get().guides.empty()) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.noGuides"));
+        return;
+    }
+    viewModel.recordUndoStep();
+    viewModel.document.modify([](ImageEditorDocument& document) { document.guides.clear(); });
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.guidesClear")));
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.guidesCleared"));
+}
+
+QString guidesSummary(const ImageEditorViewModel& viewModel)
+{
+    const std::vector<ImageEditorGuide>& guides = viewModel.document.get().guides;
+    const auto vertical = std::ranges::count(guides, ImageEditorGuideOrientation::vertical, &ImageEditorGuide::orientation);
+    const auto horizontal = std::ssize(guides) - vertical;
+    return L10n::format(QStringLiteral("imageEditor.guides.summary"), qint64(vertical), qint64(horizontal));
+}
+
+std::vector<ImageEditorGuide> guidesScaledForImageResize(const ImageEditorViewModel& viewModel, double scaleX,
+                                                         double scaleY, double newWidth, double newHeight)
+{
+    // A scale that is not a number would carry NaN into the document and
+    // from there into the project file; such a guide goes to the origin.
+    const auto bound = [](double side) { return std::isfinite(side) ? std::max(std::round(side), 0.0) : 0.0; };
+    const double widthBound = bound(newWidth);
+    const double heightBound = bound(newHeight);
+    std::vector<ImageEditorGuide> guides = viewModel.document.get().guides;
+    for (ImageEditorGuide& guide : guides) {
+        const bool vertical = guide.orientation == ImageEditorGuideOrientation::vertical;
+        const double scaled = std::round((vertical ? scaleX : scaleY) * guide.position);
+        const double placed = std::isnan(scaled) ? 0.0 : std::max(scaled, 0.0);
+        guide.position = std::min(vertical ? widthBound : heightBound, placed);
+    }
+    return guides;
+}
+
+std::vector<ImageEditorGuide> guidesOffsetForCanvasChange(const ImageEditorViewModel& viewModel, double dx, double dy,
+                                                          double newWidth, double newHeight)
+{
+    std::vector<ImageEditorGuide> guides;
+    for (ImageEditorGuide guide : viewModel.document.get().guides) {
+        const bool vertical = guide.orientation == ImageEditorGuideOrientation::vertical;
+        const double shifted = guide.position + (vertical ? dx : dy);
+        // Comparisons with NaN fail, so a non-finite shift drops the guide.
+        if (!(shifted >= 0 && shifted <= (vertical ? newWidth : newHeight)) || !std::isfinite(shifted))
+            continue;
+        guide.position = std::round(shifted);
+        guides.push_back(guide);
+    }
+    return guides;
+}
+
 } // namespace nilt

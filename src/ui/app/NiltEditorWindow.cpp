@@ -78,6 +78,7 @@ void NiltEditorWindow::buildMenus()
     buildEditMenu();
     buildLayerMenu();
     buildSelectMenu();
+    buildViewMenu();
 
     QMenu* help = menuBar()->addMenu(L10n::string(QStringLiteral("shell.menu.help")));
     NiltSupportCommands::populateHelpMenu(help);

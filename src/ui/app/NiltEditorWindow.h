@@ -33,6 +33,8 @@ private:
     void populateLayerMaskItems(QMenu* menu);
     void populateLayerTransformItems(QMenu* menu);
     void populateSelectLayerItems(QMenu* menu);
+    // The View menu: the canvas aids, the centre guides and the zoom.
+    void buildViewMenu();
 
     NiltEditorWorkspaceView* workspace_;
 };

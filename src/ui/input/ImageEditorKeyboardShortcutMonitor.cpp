@@ -2,6 +2,7 @@
 
 #include "input/ImageEditorKeyboardPolicies.h"
 #include "input/ImageEditorKeyboardShortcutWindowRegistry.h"
+#include "input/ImageEditorSpacebarPanEventRouter.h"
 #include "paint/ImageEditorGradientOverlayKeyboardPolicies.h"
 
 #include <QAbstractSpinBox>
@@ -204,26 +205,10 @@ void ImageEditorKeyboardShortcutMonitor::reportModifiers(QKeyEvent* event)
 
 bool ImageEditorKeyboardShortcutMonitor::routeSpacebar(QKeyEvent* event, bool textFocused)
 {
-    if (event->key() != Qt::Key_Space || textFocused)
-        return false;
-    if (event->type() == QEvent::KeyPress) {
-        if (isSpacebarPanning_)
-            return true; // auto-repeat while panning
-        if (shortcutModifierSet(event->modifiers()) != Qt::NoModifier)
-            return false;
-        if (!canBeginSpacebarPanning || !canBeginSpacebarPanning())
-            return false;
-        isSpacebarPanning_ = true;
-        if (setSpacebarPanning)
-            setSpacebarPanning(true);
-        return true;
-    }
-    if (!isSpacebarPanning_ || event->isAutoRepeat())
-        return isSpacebarPanning_;
-    isSpacebarPanning_ = false;
-    if (setSpacebarPanning)
-        setSpacebarPanning(false);
-    return true;
+    const ImageEditorSpacebarPanEventRouter::KeyEvent key{event->type(), event->key(), event->modifiers(),
+                                                          event->isAutoRepeat()};
+    return ImageEditorSpacebarPanEventRouter::route(key, isSpacebarPanning_, textFocused, canBeginSpacebarPanning,
+                                                    setSpacebarPanning);
 }
 
 bool ImageEditorKeyboardShortcutMonitor::handleKeyEvent(QKeyEvent* event)
@@ -277,8 +262,11 @@ bool ImageEditorKeyboardShortcutMonitor::handleKeyEvent(QKeyEvent* event)
             return clearColorSamplers();
     }
 
+    // The text comes from key(): with Ctrl held, text() holds a control
+    // character. Three rows name their key by place, read from the scan code.
+    const ImageEditorShortcutKeyCode keyCode{key, physicalKeyFromNativeScanCode(event->nativeScanCode())};
     const auto action = ImageEditorKeyboardShortcutAction::resolve(
-        charactersIgnoringModifiers(key), event->modifiers(), key, activeTool, hasPendingCrop, canCycleCropGuide,
+        charactersIgnoringModifiers(key), event->modifiers(), keyCode, activeTool, hasPendingCrop, canCycleCropGuide,
         canToggleQuickMaskGrayscalePreview, canToggleLayerMaskRubylith);
     if (!action) {
         // The single keys no menu lists; their own guard leaves a focused

@@ -30,6 +30,7 @@
 #include "panels/ImageEditorZoomOperations.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "pointer/ImageEditorCanvasAidToggles.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "vector/ImageEditorPenPathFinishing.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
@@ -190,6 +191,47 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
     case Case::navigateLayerSelection:
         if (const auto* navigation = std::get_if<ImageEditorLayerSelectionNavigation>(&action.payload))
             navigateLayerSelection(viewModel, *navigation);
+        return;
+    case Case::toneRange:
+        if (const auto* range = std::get_if<ImageEditorToneRange>(&action.payload))
+            viewModel.brush.toneRange = *range;
+        return;
+    case Case::spongeMode:
+        if (const auto* mode = std::get_if<ImageEditorSpongeMode>(&action.payload))
+            viewModel.brush.spongeMode = *mode;
+        return;
+    case Case::toggleRulers:
+        gated<ImageEditorCanvasAidCommandDispatchGate>(ImageEditorCanvasAidCommandAction::rulers,
+                                                       [&viewModel] { toggleRulers(viewModel); });
+        return;
+    case Case::toggleGuides:
+        gated<ImageEditorCanvasAidCommandDispatchGate>(ImageEditorCanvasAidCommandAction::guides,
+                                                       [&viewModel] { toggleGuides(viewModel); });
+        return;
+    case Case::toggleGuideSnapping:
+        gated<ImageEditorCanvasAidCommandDispatchGate>(ImageEditorCanvasAidCommandAction::guideSnapping,
+                                                       [&viewModel] { toggleGuideSnapping(viewModel); });
+        return;
+    case Case::toggleGuidesLocked:
+        gated<ImageEditorCanvasAidCommandDispatchGate>(ImageEditorCanvasAidCommandAction::guidesLocked,
+                                                       [&viewModel] { toggleGuidesLocked(viewModel); });
+        return;
+    case Case::toggleGrid:
+        gated<ImageEditorCanvasAidCommandDispatchGate>(ImageEditorCanvasAidCommandAction::grid,
+                                                       [&viewModel] { toggleGrid(viewModel); });
+        return;
+    case Case::toggleTransformControls:
+        if (ImageEditorTransformControlsCommandDispatchGate::shouldDispatch(
+                ImageEditorKeyboardShortcutEventSignature::current()))
+            toggleTransformControls(viewModel);
+        return;
+    case Case::toggleWorkspaceChrome:
+        gated<ImageEditorPanelToggleDispatchGate>(ImageEditorPanelToggleAction::workspaceChrome,
+                                                  [&viewModel] { toggleWorkspacePanels(viewModel); });
+        return;
+    case Case::toggleRightDock:
+        gated<ImageEditorPanelToggleDispatchGate>(ImageEditorPanelToggleAction::rightDock,
+                                                  [&viewModel] { toggleRightDockPanels(viewModel); });
         return;
     default:
         // The commands of areas still to come (clipboard, fills, selection
