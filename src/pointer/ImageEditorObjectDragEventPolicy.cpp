@@ -30,4 +30,36 @@ CommandPickMode commandPickMode(Qt::KeyboardModifiers modifiers)
     return CommandPickMode::none;
 }
 
+bool hasReachedActivationDistance(QPointF start, QPointF location)
+{
+    const QPointF moved = location - start;
+    return std::hypot(moved.x(), moved.y()) >= activationDistance;
+}
+
+bool canBeginCandidate(Qt::KeyboardModifiers modifiers, bool hitsTransformHandle)
+{
+    return !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !hitsTransformHandle;
+}
+
+bool isCloneModifier(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::AltModifier;
+}
+
+ReleaseDecision releaseDecision(bool isPrimaryButtonRelease, bool hasCandidate, bool isMoving, bool isCaptureRejected)
+{
+    if (!isPrimaryButtonRelease)
+        return {};
+    if (hasCandidate)
+        return {isMoving, !(isMoving || isCaptureRejected), true};
+    if (isMoving)
+        return {true, false, true};
+    return {};
+}
+
+bool shouldCancelMove(bool isMoving, bool isActivating)
+{
+    return isMoving || isActivating;
+}
+
 } // namespace nilt::ImageEditorObjectDragEventPolicy

@@ -11,6 +11,8 @@
 #include "panels/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
 #include "platform/MonotonicClock.h"
+#include "pointer/ImageEditorObjectDragEventPolicy.h"
+#include "pointer/ImageEditorPointerEventPolicies.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
 #include "ui/canvas/ImageEditorZoomBar.h"
 #include "ui/icons/NiltSymbolIcons.h"
@@ -28,6 +30,7 @@
 #include <QNativeGestureEvent>
 #include <QTabletEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -56,10 +59,11 @@ ImageEditorCanvasPointerEvent pressMovedTo(const ImageEditorCanvasPointerEvent& 
     return moved;
 }
 
-// Option or Command on the system the editor was designed on.
+// Alt or Ctrl, the Option and Command of the key table. Meta stands for
+// Control there, which leaves the wheel to scroll.
 bool hasZoomModifier(Qt::KeyboardModifiers modifiers)
 {
-    return modifiers.testAnyFlags(Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    return modifiers.testAnyFlags(Qt::AltModifier | Qt::ControlModifier);
 }
 
 } // namespace
@@ -117,6 +121,11 @@ protected:
     {
         const auto items = owner_.layerStack_.contextMenuAt(event->pos(), owner_.overlayContext());
         if (!items) {
+            if (event->reason() == QContextMenuEvent::Mouse
+                && owner_.openLayerChooser(event->pos(), event->globalPos())) {
+                event->accept();
+                return;
+            }
             QWidget::contextMenuEvent(event);
             return;
         }
@@ -420,6 +429,11 @@ void ImageEditorCanvasView::reportCanvasDrag(bool ended)
 void ImageEditorCanvasView::cancelPointerSequence()
 {
     using Route = ImageEditorCanvasPressRoute;
+    // The drag leaves the application's slot; the cancellation below is the
+    // one its transaction stands for, so it is not called a second time.
+    if (auto& running = ImageEditorActiveCanvasPointerTransaction::current(); running && running == transaction_)
+        running.reset();
+    transaction_.reset();
     const Route route = std::exchange(pressRoute_, Route::none);
     runsCanvasDrag_ = false;
     ImageEditorCanvasOverlay* overlay = std::exchange(pressedOverlay_, nullptr);
@@ -489,8 +503,17 @@ void ImageEditorCanvasView::pointerPressed(QMouseEvent* event)
         event->ignore();
         return;
     }
+    // A Control press (Meta here) opens the chooser like a right press.
+    if (ImageEditorCanvasLayerChooserEventPolicy::opensChooser(event->type(), event->button(), event->modifiers())
+        && openLayerChooser(point, event->globalPosition().toPoint())) {
+        event->accept();
+        return;
+    }
     if (pressRoute_ != Route::none)
         cancelPointerSequence();
+    // A tool drag that another window's canvas still runs (its release went
+    // elsewhere) is cancelled by this press.
+    ImageEditorActiveCanvasPointerTransaction::cancelCurrent();
     if (!editorView_.state().canvasTextEditingOrigin)
         surface_->setFocus(Qt::MouseFocusReason);
 
@@ -535,6 +558,7 @@ void ImageEditorCanvasView::pointerPressed(QMouseEvent* event)
             capture.activeKind = ImageEditorPrimaryToolPointerCaptureKind::primaryTool;
             capture.lastPrimaryToolPoint = point;
             capture.primaryToolSamples = {{point, stylus.pressure, stylus.tilt}};
+            beginToolTransaction(capture.activeKind, point, stylus, event->scenePosition());
         } else {
             route = Route::canvasDrag;
         }
@@ -542,6 +566,7 @@ void ImageEditorCanvasView::pointerPressed(QMouseEvent* event)
         if (host_->onRangeToolDragBegan(point, event->modifiers(), size)) {
             capture.activeKind = ImageEditorPrimaryToolPointerCaptureKind::rangeTool;
             capture.lastRangeToolPoint = point;
+            beginToolTransaction(capture.activeKind, point, {}, event->scenePosition());
         } else {
             route = Route::canvasDrag;
         }
@@ -596,18 +621,26 @@ void ImageEditorCanvasView::pointerMoved(QMouseEvent* event)
         if (pressedOverlay_)
             pressedOverlay_->pointerDragged(pressMovedTo(pressEvent_, point, event->modifiers()), overlayContext());
         break;
-    case Route::primaryToolCapture:
-        capture.lastPrimaryToolPoint = point;
-        capture.primaryToolSamples.push_back({point, stylus.pressure, stylus.tilt});
-        host_->onPrimaryToolDragChanged(point, stylus, size);
+    case Route::primaryToolCapture: {
+        const QPointF dragPoint = advanceToolTransaction(event, point);
+        capture.lastPrimaryToolPoint = dragPoint;
+        if (transaction_)
+            transaction_->appendSample({dragPoint, stylus.pressure, stylus.tilt});
+        else
+            capture.primaryToolSamples.push_back({dragPoint, stylus.pressure, stylus.tilt});
+        host_->onPrimaryToolDragChanged(dragPoint, stylus, size);
         break;
-    case Route::rangeToolCapture:
-        capture.lastRangeToolPoint = point;
-        host_->onRangeToolDragChanged(point, size);
+    }
+    case Route::rangeToolCapture: {
+        const QPointF dragPoint = advanceToolTransaction(event, point);
+        capture.lastRangeToolPoint = dragPoint;
+        host_->onRangeToolDragChanged(dragPoint, size);
         break;
+    }
     case Route::objectMoveCapture: {
         const QPointF moved = point - objectMoveStart_;
-        if (objectMovePhase_ == ObjectMovePhase::candidate && std::hypot(moved.x(), moved.y()) >= 3) {
+        if (objectMovePhase_ == ObjectMovePhase::candidate
+            && ImageEditorObjectDragEventPolicy::hasReachedActivationDistance(objectMoveStart_, point)) {
             objectMovePhase_ = host_->onObjectMoveActivated(objectMoveStart_, objectMoveFlags_, size)
                 ? ObjectMovePhase::moving
                 : ObjectMovePhase::rejected;
@@ -665,27 +698,45 @@ void ImageEditorCanvasView::pointerReleased(QMouseEvent* event)
         if (ImageEditorCanvasOverlay* overlay = std::exchange(pressedOverlay_, nullptr))
             overlay->pointerReleased(pressMovedTo(pressEvent_, point, event->modifiers()), overlayContext());
         break;
-    case Route::primaryToolCapture: {
-        capture.primaryToolSamples.push_back({point, stylus.pressure, stylus.tilt});
-        const std::vector<ImageEditorPrimaryPointerSample> samples = capture.primaryToolSamples;
-        host_->onPrimaryToolDragEnded(point, samples, stylus, size);
-        capture.reset();
+    case Route::primaryToolCapture:
+    case Route::rangeToolCapture: {
+        // The drag leaves the slot before its end is reported.
+        const std::shared_ptr<ImageEditorActiveCanvasPointerTransaction> transaction = std::exchange(transaction_, {});
+        if (auto& running = ImageEditorActiveCanvasPointerTransaction::current(); running == transaction)
+            running.reset();
+        // The drag ends where the pointer was last seen in its own window,
+        // never at a point of another.
+        const QPointF endPoint = transaction ? transaction->advance(surface_->window(), event->scenePosition())
+                                                   .value_or(transaction->lastPoint())
+                                             : point;
+        if (route == Route::primaryToolCapture) {
+            std::vector<ImageEditorPrimaryPointerSample> samples =
+                transaction ? transaction->samples() : capture.primaryToolSamples;
+            samples.push_back({endPoint, stylus.pressure, stylus.tilt});
+            host_->onPrimaryToolDragEnded(endPoint, samples, stylus, size);
+        } else {
+            host_->onRangeToolDragEnded(endPoint, event->modifiers(), size);
+        }
+        if (transaction)
+            transaction->finish();
+        else
+            capture.reset();
         break;
     }
-    case Route::rangeToolCapture:
-        host_->onRangeToolDragEnded(point, event->modifiers(), size);
-        capture.reset();
-        break;
     case Route::objectMoveCapture: {
         const ObjectMovePhase phase = std::exchange(objectMovePhase_, ObjectMovePhase::idle);
         capture.isObjectMoveCandidateActive = false;
-        if (phase == ObjectMovePhase::moving) {
+        const bool isMoving = phase == ObjectMovePhase::moving;
+        if (isMoving) {
             // The release is the move's last step.
             const QPointF moved = point - objectMoveStart_;
             host_->onObjectMoveChanged(QSizeF(moved.x(), moved.y()), size, event->modifiers());
-            host_->onObjectMoveEnded();
         }
-        else if (phase == ObjectMovePhase::candidate && !tapTaken)
+        const auto decision = ImageEditorObjectDragEventPolicy::releaseDecision(
+            true, true, isMoving, phase == ObjectMovePhase::rejected);
+        if (decision.shouldFinishMove)
+            host_->onObjectMoveEnded();
+        else if (decision.shouldCommitClick && !tapTaken)
             host_->onObjectMoveClicked(objectMoveStart_, objectMoveFlags_, objectMoveClickCount_, size);
         break;
     }
@@ -705,6 +756,60 @@ void ImageEditorCanvasView::pointerReleased(QMouseEvent* event)
     runsCanvasDrag_ = false;
     refreshCursor(point);
     event->accept();
+}
+
+bool ImageEditorCanvasView::openLayerChooser(QPointF viewPoint, QPoint globalPoint)
+{
+    using Route = ImageEditorCanvasPressRoute;
+    // Not while a pan, an object move or a captured tool drag runs.
+    const bool isBusy = pressRoute_ == Route::middleMousePan
+        || (pressRoute_ == Route::objectMoveCapture && objectMovePhase_ == ObjectMovePhase::moving)
+        || ImageEditorActiveCanvasPointerTransaction::current() != nullptr;
+    if (isBusy || !hooks_.layerChooserRequested || !QRectF(surface_->rect()).contains(viewPoint))
+        return false;
+    const std::vector<ImageEditorCanvasLayerChoice> choices = hooks_.layerChooserRequested(viewPoint);
+    if (choices.empty())
+        return false;
+    auto* menu = new QMenu(surface_);
+    menu->setObjectName(QStringLiteral("image-editor-canvas-layer-chooser"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const ImageEditorCanvasLayerChoice& choice : choices) {
+        QAction* action = menu->addAction(choice.title);
+        action->setCheckable(true);
+        action->setChecked(choice.isSelected);
+        action->setData(choice.id.toString(QUuid::WithoutBraces));
+        connect(action, &QAction::triggered, this, [this, action] {
+            // The entry names its layer by text, read back strictly.
+            const QUuid id = QUuid::fromString(action->data().toString());
+            if (!id.isNull() && hooks_.layerChooserSelected)
+                hooks_.layerChooserSelected(id);
+        });
+    }
+    menu->popup(globalPoint);
+    return true;
+}
+
+void ImageEditorCanvasView::beginToolTransaction(ImageEditorPrimaryToolPointerCaptureKind kind, QPointF point,
+                                                 const ImageEditorStylusEventSample& stylus, QPointF windowPoint)
+{
+    ImageEditorActiveCanvasPointerTransaction::Callbacks callbacks;
+    callbacks.onCancelled = [canvas = QPointer<ImageEditorCanvasView>(this)] {
+        if (canvas)
+            canvas->cancelPointerSequence();
+    };
+    transaction_ = std::make_shared<ImageEditorActiveCanvasPointerTransaction>(
+        kind, surface_->window(), editorView_.viewModel().canvasPointerCaptureState, point, stylus, windowPoint,
+        std::move(callbacks));
+    ImageEditorActiveCanvasPointerTransaction::current() = transaction_;
+}
+
+QPointF ImageEditorCanvasView::advanceToolTransaction(QMouseEvent* event, QPointF point)
+{
+    if (!transaction_)
+        return point;
+    // The drag follows the pointer by window deltas, so it goes on when the
+    // pointer leaves the canvas; a move of another window changes nothing.
+    return transaction_->advance(surface_->window(), event->scenePosition()).value_or(transaction_->lastPoint());
 }
 
 void ImageEditorCanvasView::pointerLeft()

@@ -2,8 +2,10 @@
 
 #include "document/ImageEditorTool.h"
 #include "editor/paint/ImageEditorStylusEventSample.h"
+#include "editor/pointer/ImageEditorCanvasLayerChoice.h"
 #include "editor/pointer/ImageEditorCanvasPointerCaptureState.h"
 #include "input/ImageEditorCanvasCursorChoice.h"
+#include "input/ImageEditorActiveCanvasPointerTransaction.h"
 #include "input/ImageEditorCanvasPressRouting.h"
 #include "paint/ImageEditorStylusProximity.h"
 #include "ui/canvas/ImageEditorCanvasLayerStack.h"
@@ -49,6 +51,11 @@ struct ImageEditorCanvasInputHooks {
     std::function<void(const ImageEditorCanvasToolDrag&)> toolDragChanged;
     std::function<void(const ImageEditorCanvasToolDrag&)> toolDragEnded;
     std::function<void(const ImageEditorCanvasToolDrag&)> toolDragCancelled;
+    // The layer chooser of a right press (or a Control press): the entries
+    // under a view point, and the one the user picked. No entries: the
+    // press goes on as if there were no chooser.
+    std::function<std::vector<ImageEditorCanvasLayerChoice>(QPointF)> layerChooserRequested;
+    std::function<void(const QUuid&)> layerChooserSelected;
     // Local files and plain text dropped at a view point.
     std::function<void(const QList<QUrl>&, QPointF)> urlsDropped;
     std::function<void(const QString&, QPointF)> textDropped;
@@ -127,6 +134,9 @@ private:
     bool nativeGesture(QNativeGestureEvent* event);
     void tabletMoved(QTabletEvent* event);
     void dropped(QDropEvent* event);
+    // Opens the layer chooser for a press at `viewPoint`; false when the
+    // press is not the chooser's (the host is busy or nothing is there).
+    bool openLayerChooser(QPointF viewPoint, QPoint globalPoint);
     // The window or the application stopped being active mid-gesture.
     void interrupted();
     void setStylusProximity(ImageEditorStylusProximity proximity);
@@ -173,6 +183,14 @@ private:
     std::optional<QPointF> pinchAnchor_;
     std::optional<QPointF> lastPanPoint_;
     double pinchScale_ = 1;
+
+    // The captured tool drag this canvas runs, also held in the
+    // application's one transaction slot while it runs.
+    void beginToolTransaction(ImageEditorPrimaryToolPointerCaptureKind kind, QPointF point,
+                              const ImageEditorStylusEventSample& stylus, QPointF windowPoint);
+    // The drag's point for a move or release of the canvas's window.
+    [[nodiscard]] QPointF advanceToolTransaction(QMouseEvent* event, QPointF point);
+    std::shared_ptr<ImageEditorActiveCanvasPointerTransaction> transaction_;
 
     // The canvas cursor: rebuilt only when the decision changes.
     void installCursorChoice(const ImageEditorCanvasCursorChoice& choice);
