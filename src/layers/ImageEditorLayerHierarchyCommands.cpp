@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerPanelRows.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyDeletion.h"
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
@@ -52,17 +54,7 @@ qsizetype groupCount(const ImageEditorDocument& document)
 
 std::vector<QUuid> layersPanelRowLayerIDs(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    std::vector<QUuid> rows;
-    rows.reserve(document.layers.size());
-    for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
-        const std::vector<qsizetype> groups = document.enclosingGroupIndices(*it);
-        const bool shown = std::ranges::all_of(
-            groups, [&](qsizetype i) { return document.layers[size_t(i)].isGroupExpanded; });
-        if (shown)
-            rows.push_back(it->id);
-    }
-    return rows;
+    return displayedLayerIDs(viewModel);
 }
 
 std::set<QUuid> contextActionLayerIDs(const ImageEditorViewModel& viewModel, const QUuid& clickedID)
@@ -86,16 +78,7 @@ void selectLayerIfNeeded(ImageEditorViewModel& viewModel, const QUuid& clickedID
     const ImageEditorDocument& current = viewModel.document.get();
     if (current.selectedLayerIDs.contains(clickedID))
         return;
-    const bool exists = std::ranges::any_of(current.layers, [&](const auto& layer) { return layer.id == clickedID; });
-    if (!exists)
-        return;
-    ImageEditorDocument document = current;
-    document.selectedLayerIDs = {clickedID};
-    document.selectedLayerID = clickedID;
-    viewModel.preservesRenderedImageCachesForNextDocumentMutation = true;
-    viewModel.document = std::move(document);
-    viewModel.documentLevel.layerSelectionAnchorID = clickedID;
-    viewModel.readouts.isEditingLayerMask = false;
+    selectLayer(viewModel, clickedID);
 }
 
 void releaseOrphanedClippingMasks(std::vector<ImageEditorLayer>& layers)

@@ -139,12 +139,4 @@ void selectObjectsInBox(ImageEditorViewModel& viewModel, ImageEditorObjectBoxSel
                   : L10n::string(QStringLiteral("imageEditor.status.layerSelectionCleared"));
 }
 
-void clearLayerSelection(ImageEditorViewModel& viewModel)
-{
-    if (viewModel.document.get().selectedLayerIDs.empty() && !viewModel.document.get().selectedLayerID)
-        return;
-    storeLayerSelection(viewModel, {});
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerSelectionCleared"));
-}
-
 } // namespace nilt

@@ -32,7 +32,5 @@ bool prepareDuplicateMoveAtPoint(ImageEditorViewModel& viewModel, QPointF point)
 void selectObjectsInBox(ImageEditorViewModel& viewModel, ImageEditorObjectBoxSelectionMode mode,
                         ImageEditorObjectBoxSelectionScope scope, ImageEditorObjectBoxSelectionInclusion inclusion,
                         const QRectF& rect);
-// Nothing when no layer is selected.
-void clearLayerSelection(ImageEditorViewModel& viewModel);
 
 } // namespace nilt

@@ -1,5 +1,6 @@
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelectionCommands.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "pointer/ImageEditorMoveToolPicking.h"

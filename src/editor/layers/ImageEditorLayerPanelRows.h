@@ -1,0 +1,41 @@
+#pragma once
+
+#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorLayerAttributeFilter.h"
+#include "document/ImageEditorLayerKindFilter.h"
+#include "document/ImageEditorLayerLabelColor.h"
+#include "document/ImageEditorLayerPanelFilter.h"
+#include "document/ImageEditorLayerStateFilter.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// The layers panel's rows, top of the stack first: every layer whose
+// enclosing groups are all expanded. A collapsed group keeps its own row.
+// Rebuilt on every call; the panel asks on each redraw.
+[[nodiscard]] std::vector<ImageEditorLayer> displayedLayers(const ImageEditorViewModel& viewModel);
+[[nodiscard]] std::vector<QUuid> displayedLayerIDs(const ImageEditorViewModel& viewModel);
+
+// The rows that pass the panel's search text and filters, in row order. The
+// list is flat: a matching group does not bring its members, nor a matching
+// member its group, and members of collapsed groups never show.
+[[nodiscard]] std::vector<ImageEditorLayer> filteredLayers(const ImageEditorViewModel& viewModel,
+                                                           const ImageEditorLayerPanelFilter& filter);
+[[nodiscard]] std::vector<ImageEditorLayer>
+filteredLayers(const ImageEditorViewModel& viewModel, const QString& searchText,
+               ImageEditorLayerKindFilter kind = ImageEditorLayerKindFilter::all,
+               std::optional<ImageEditorLayerLabelColor> labelColor = std::nullopt,
+               ImageEditorLayerStateFilter state = ImageEditorLayerStateFilter::all,
+               ImageEditorLayerAttributeFilter attribute = ImageEditorLayerAttributeFilter::all);
+// The ids of the filtered rows, as the panel lists them.
+[[nodiscard]] std::vector<QUuid> filteredLayerIDs(const ImageEditorViewModel& viewModel,
+                                                  const ImageEditorLayerPanelFilter& filter);
+
+} // namespace nilt

@@ -1,0 +1,329 @@
+#include "layers/ImageEditorLayerAvailability.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerPanelRows.h"
+#include "layers/ImageEditorLayerCompositeHierarchy.h"
+#include "layers/ImageEditorLayerEditingState.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerHierarchyDeletion.h"
+#include "layers/ImageEditorLayerHierarchyDuplication.h"
+#include "layers/ImageEditorLayerHierarchyGrouping.h"
+#include "layers/ImageEditorLayerHierarchyMovement.h"
+#include "layers/ImageEditorLayerMergeCommands.h"
+#include "layers/ImageEditorLayerStackingOrder.h"
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+ImageEditorLayerPredicate lockTest(const ImageEditorDocument& document)
+{
+    return [&document](const ImageEditorLayer& layer) { return document.isLayerLockedInHierarchy(layer); };
+}
+
+template <typename Test>
+bool anySelectedLayer(const ImageEditorViewModel& viewModel, Test test)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
+        return document.selectedLayerIDs.contains(layer.id) && test(layer);
+    });
+}
+
+template <typename Test>
+bool anyNestedSelectedGroup(const ImageEditorViewModel& viewModel, Test test)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::set<QUuid> groups = viewModel.groupIDsWithNestedGroups(document.selectedLayerIDs);
+    return std::ranges::any_of(document.layers,
+                               [&](const ImageEditorLayer& layer) { return groups.contains(layer.id) && test(layer); });
+}
+
+std::set<QUuid> deletedIDs(const ImageEditorDocument& document, const std::set<QUuid>& ids)
+{
+    return ImageEditorLayerHierarchyDeletion::deletedLayerIDs(document.layers, ids, lockTest(document));
+}
+
+bool canMoveInDisplayedRows(const ImageEditorViewModel& viewModel, ImageEditorVisibleLayerMove::Direction direction,
+                            ImageEditorLayerStackExtent extent)
+{
+    return canApplyStackingOrderToDisplayedRows(viewModel,
+                                                [=](const ImageEditorViewModel& model, const std::vector<QUuid>& rows) {
+                                                    return canApplyStackingOrder(model, rows, direction, extent);
+                                                });
+}
+
+} // namespace
+
+bool activeLayerMatches(const ImageEditorViewModel& viewModel,
+                        const std::function<bool(const ImageEditorLayer&)>& predicate)
+{
+    const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
+    return active && predicate(*active);
+}
+
+bool isActiveLayerGroup(const ImageEditorViewModel& viewModel)
+{
+    return activeLayerMatches(viewModel, [](const auto& layer) { return layer.isGroup(); });
+}
+
+bool isActiveLayerAdjustment(const ImageEditorViewModel& viewModel)
+{
+    return activeLayerMatches(viewModel, [](const auto& layer) { return layer.isAdjustmentLayer(); });
+}
+
+bool isActiveLayerFilter(const ImageEditorViewModel& viewModel)
+{
+    return activeLayerMatches(viewModel, [](const auto& layer) { return layer.isFilterLayer(); });
+}
+
+bool isActiveLayerSolidColorFill(const ImageEditorViewModel& viewModel)
+{
+    return activeLayerMatches(viewModel, [](const auto& layer) { return layer.isSolidColorFillLayer(); });
+}
+
+bool isActiveLayerPatternFill(const ImageEditorViewModel& viewModel)
+{
+    return activeLayerMatches(viewModel, [](const auto& layer) { return layer.isPatternFillLayer(); });
+}
+
+bool isActiveLayerGradientFill(const ImageEditorViewModel& viewModel)
+{
+    return activeLayerMatches(viewModel, [](const auto& layer) { return layer.isGradientFillLayer(); });
+}
+
+bool isActiveLayerText(const ImageEditorViewModel& viewModel)
+{
+    return activeLayerMatches(viewModel, [](const auto& layer) { return layer.isTextLayer(); });
+}
+
+bool isActiveLayerShape(const ImageEditorViewModel& viewModel)
+{
+    return activeLayerMatches(viewModel, [](const auto& layer) { return layer.isShapeLayer(); });
+}
+
+bool anyLayerSatisfies(const ImageEditorViewModel& viewModel, const ImageEditorDocumentLayerTest& test)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) { return test(layer, document); });
+}
+
+bool anyLayerFails(const ImageEditorViewModel& viewModel, const ImageEditorDocumentLayerTest& test)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) { return !test(layer, document); });
+}
+
+bool hasVisibleLayers(const ImageEditorViewModel& viewModel)
+{
+    return anyLayerSatisfies(viewModel, [](const auto& layer, const auto& document) {
+        return document.isLayerVisibleInHierarchy(layer);
+    });
+}
+
+bool hasLayersHiddenInHierarchy(const ImageEditorViewModel& viewModel)
+{
+    return anyLayerFails(viewModel, [](const auto& layer, const auto& document) {
+        return document.isLayerVisibleInHierarchy(layer);
+    });
+}
+
+bool hasLockedLayers(const ImageEditorViewModel& viewModel)
+{
+    return anyLayerSatisfies(viewModel, [](const auto& layer, const auto& document) {
+        return document.isLayerLockedInHierarchy(layer);
+    });
+}
+
+bool hasUnlockedLayers(const ImageEditorViewModel& viewModel)
+{
+    return anyLayerFails(viewModel, [](const auto& layer, const auto& document) {
+        return document.isLayerLockedInHierarchy(layer);
+    });
+}
+
+bool hasHiddenLayers(const ImageEditorViewModel& viewModel)
+{
+    return anyLayerSatisfies(viewModel, [](const auto& layer, const auto&) { return !layer.isVisible; });
+}
+
+bool hasLayersWithAttribute(const ImageEditorViewModel& viewModel, ImageEditorLayerAttributeFilter attribute)
+{
+    return anyLayerSatisfies(viewModel, [attribute](const auto& layer, const auto&) { return matches(attribute, layer); });
+}
+
+bool hasMaskedLayers(const ImageEditorViewModel& viewModel)
+{
+    return hasLayersWithAttribute(viewModel, ImageEditorLayerAttributeFilter::masked);
+}
+
+bool hasStyledLayers(const ImageEditorViewModel& viewModel)
+{
+    return hasLayersWithAttribute(viewModel, ImageEditorLayerAttributeFilter::styled);
+}
+
+bool hasClippingLayers(const ImageEditorViewModel& viewModel)
+{
+    return hasLayersWithAttribute(viewModel, ImageEditorLayerAttributeFilter::clipping);
+}
+
+bool hasSmartFilteredLayers(const ImageEditorViewModel& viewModel)
+{
+    return hasLayersWithAttribute(viewModel, ImageEditorLayerAttributeFilter::smartFiltered);
+}
+
+bool documentHasSelection(const ImageEditorViewModel& viewModel)
+{
+    return viewModel.document.get().selection.has_value();
+}
+
+std::optional<ImageEditorSelection> currentSelection(const ImageEditorViewModel& viewModel)
+{
+    return viewModel.document.get().selection;
+}
+
+bool hasHiddenSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return anySelectedLayer(viewModel, [](const ImageEditorLayer& layer) { return !layer.isVisible; });
+}
+
+bool hasVisibleSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return anySelectedLayer(viewModel, [](const ImageEditorLayer& layer) { return layer.isVisible; });
+}
+
+bool hasCollapsedSelectedGroups(const ImageEditorViewModel& viewModel)
+{
+    return anyNestedSelectedGroup(viewModel, [](const ImageEditorLayer& layer) { return !layer.isGroupExpanded; });
+}
+
+bool hasExpandedSelectedGroups(const ImageEditorViewModel& viewModel)
+{
+    return anyNestedSelectedGroup(viewModel, [](const ImageEditorLayer& layer) { return layer.isGroupExpanded; });
+}
+
+bool canSelectParentGroup(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<ImageEditorLayer> active = document.selectedLayer();
+    return selectedLayerCount(viewModel) == 1 && active && document.parentGroup(*active).has_value();
+}
+
+bool hasPlannedContextLayers(const ImageEditorViewModel& viewModel, const QUuid& id,
+                             const ImageEditorLayerPredicate& isLocked, const ImageEditorLayerIDSetPlanner& planner)
+{
+    return !planner(viewModel.document.get().layers, contextActionLayerIDs(viewModel, id), isLocked).empty();
+}
+
+bool canDeleteContextLayers(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return !deletedIDs(document, contextActionLayerIDs(viewModel, id)).empty();
+}
+
+bool canUngroupContextLayers(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return !ImageEditorLayerHierarchyGrouping::ungroupableGroupIDs(document.layers, contextActionLayerIDs(viewModel, id),
+                                                                   lockTest(document))
+                .empty();
+}
+
+bool canGroupContextLayers(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return ImageEditorLayerHierarchyGrouping::groupableLayerIDs(document.layers, contextActionLayerIDs(viewModel, id),
+                                                                lockTest(document))
+        .has_value();
+}
+
+bool canDuplicateLayers(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
+{
+    return !ImageEditorLayerHierarchyDuplication::selectedRootLayerIDs(viewModel.document.get().layers, ids).empty();
+}
+
+bool canDuplicateContextLayers(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    return canDuplicateLayers(viewModel, contextActionLayerIDs(viewModel, id));
+}
+
+bool canCutLayers(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
+{
+    if (isMovingLayers(viewModel))
+        return false;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::set<QUuid> roots = ImageEditorLayerHierarchyDuplication::selectedRootLayerIDs(document.layers, ids);
+    const std::set<QUuid> deleted = deletedIDs(document, ids);
+    return !roots.empty() && std::ranges::includes(deleted, roots) && deleted.size() < document.layers.size();
+}
+
+bool canCutContextLayers(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    return canCutLayers(viewModel, contextActionLayerIDs(viewModel, id));
+}
+
+bool hasGroupMovementPlan(const ImageEditorViewModel& viewModel, const ImageEditorLayerPredicate& isLocked,
+                          const ImageEditorLayerGroupMovementPlanner& planner)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return planner(document.layers, document.selectedLayerIDs, document.selectedLayerID, isLocked).has_value();
+}
+
+bool canMoveSelectedLayersIntoGroup(const ImageEditorViewModel& viewModel)
+{
+    return hasGroupMovementPlan(viewModel, lockTest(viewModel.document.get()),
+                                ImageEditorLayerHierarchyMovement::moveIntoGroupPlan);
+}
+
+bool canMoveSelectedLayersOutOfGroup(const ImageEditorViewModel& viewModel)
+{
+    return hasGroupMovementPlan(viewModel, lockTest(viewModel.document.get()),
+                                ImageEditorLayerHierarchyMovement::moveOutOfGroupPlan);
+}
+
+bool canMergeDown(const ImageEditorViewModel& viewModel) { return mergeDownSourcePlan(viewModel).has_value(); }
+
+bool canStampSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<ImageEditorLayerStampPlan> plan =
+        ImageEditorLayerCompositeHierarchy::makeSelectedStampPlan(document.layers, document.selectedLayerIDs);
+    return plan && std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
+               return plan->sourceLayerIDs.contains(layer.id) && document.isVisibleContentLayer(layer);
+           });
+}
+
+bool canApplyStackingOrderToDisplayedRows(const ImageEditorViewModel& viewModel,
+                                          const ImageEditorStackingOrderTest& test)
+{
+    return test(viewModel, displayedLayerIDs(viewModel));
+}
+
+bool canMoveSelectedLayersUp(const ImageEditorViewModel& viewModel)
+{
+    return canMoveInDisplayedRows(viewModel, ImageEditorVisibleLayerMove::Direction::up,
+                                  ImageEditorLayerStackExtent::oneStep);
+}
+
+bool canMoveSelectedLayersDown(const ImageEditorViewModel& viewModel)
+{
+    return canMoveInDisplayedRows(viewModel, ImageEditorVisibleLayerMove::Direction::down,
+                                  ImageEditorLayerStackExtent::oneStep);
+}
+
+bool canMoveSelectedLayersToTop(const ImageEditorViewModel& viewModel)
+{
+    return canMoveInDisplayedRows(viewModel, ImageEditorVisibleLayerMove::Direction::up,
+                                  ImageEditorLayerStackExtent::allTheWay);
+}
+
+bool canMoveSelectedLayersToBottom(const ImageEditorViewModel& viewModel)
+{
+    return canMoveInDisplayedRows(viewModel, ImageEditorVisibleLayerMove::Direction::down,
+                                  ImageEditorLayerStackExtent::allTheWay);
+}
+
+} // namespace nilt

@@ -1,0 +1,200 @@
+#include "layers/ImageEditorLayerTargetQueries.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+const ImageEditorLayer* findLayer(const ImageEditorDocument& document, const QUuid& id)
+{
+    const auto it = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
+    return it == document.layers.end() ? nullptr : &*it;
+}
+
+template <typename Keep>
+std::vector<qsizetype> indicesWhere(const ImageEditorDocument& document, Keep keep)
+{
+    std::vector<qsizetype> indices;
+    for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
+        if (keep(i, document.layers[std::size_t(i)]))
+            indices.push_back(i);
+    }
+    return indices;
+}
+
+bool hasClippingBase(const ImageEditorDocument& document, qsizetype index)
+{
+    return document.hasClippingBaseBelow(index, document.layers[std::size_t(index)].groupID);
+}
+
+// The selection set, or the active layer alone when the set is empty.
+std::set<QUuid> layerMaskTargets(const ImageEditorDocument& document)
+{
+    if (!document.selectedLayerIDs.empty())
+        return document.selectedLayerIDs;
+    if (document.selectedLayerID)
+        return {*document.selectedLayerID};
+    return {};
+}
+
+std::vector<qsizetype> layerMaskIndices(const ImageEditorViewModel& viewModel, bool withMask)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::set<QUuid> targets = layerMaskTargets(document);
+    return indicesWhere(document, [&](qsizetype, const ImageEditorLayer& layer) {
+        return targets.contains(layer.id) && !document.isLayerLockedInHierarchy(layer)
+            && layer.mask.has_value() == withMask;
+    });
+}
+
+} // namespace
+
+std::optional<ImageEditorLayerLabelColor> activeLayerLabelColor(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
+    return active ? active->labelColor : std::nullopt;
+}
+
+bool activeLayerHasLabelColor(const ImageEditorViewModel& viewModel)
+{
+    return activeLayerLabelColor(viewModel).has_value();
+}
+
+std::optional<ImageEditorLayerLabelColor> layerLabelColor(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const ImageEditorLayer* layer = findLayer(viewModel.document.get(), id);
+    return layer ? layer->labelColor : std::nullopt;
+}
+
+bool contextLabelColorIsApplied(const ImageEditorViewModel& viewModel, const QUuid& id,
+                                std::optional<ImageEditorLayerLabelColor> color)
+{
+    const std::set<QUuid> ids = contextActionLayerIDs(viewModel, id);
+    if (ids.empty())
+        return false;
+    return std::ranges::all_of(ids, [&](const QUuid& contextID) { return layerLabelColor(viewModel, contextID) == color; });
+}
+
+bool contextLabelColorWouldChange(const ImageEditorViewModel& viewModel, const QUuid& id,
+                                  std::optional<ImageEditorLayerLabelColor> color)
+{
+    const std::set<QUuid> ids = contextActionLayerIDs(viewModel, id);
+    return std::ranges::any_of(viewModel.document.get().layers, [&](const ImageEditorLayer& layer) {
+        return ids.contains(layer.id) && layer.labelColor != color;
+    });
+}
+
+bool isActiveLayerClippingMask(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
+    return active && active->isClippingMask;
+}
+
+ImageEditorClippingMaskSelectionState clippingMaskSelectionState(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    qsizetype considered = 0;
+    qsizetype clipping = 0;
+    for (const ImageEditorLayer& layer : document.layers) {
+        if (!document.selectedLayerIDs.contains(layer.id) || layer.isGroup())
+            continue;
+        ++considered;
+        clipping += layer.isClippingMask ? 1 : 0;
+    }
+    if (clipping == 0)
+        return ImageEditorClippingMaskSelectionState::off;
+    return clipping == considered ? ImageEditorClippingMaskSelectionState::on
+                                  : ImageEditorClippingMaskSelectionState::mixed;
+}
+
+bool canToggleClippingMask(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index)
+        return false;
+    const ImageEditorLayer& active = document.layers[std::size_t(*index)];
+    if (active.isGroup() || document.isLayerLockedInHierarchy(active))
+        return false;
+    return active.isClippingMask || hasClippingBase(document, *index);
+}
+
+std::vector<qsizetype> clippingMaskCreationIndices(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return indicesWhere(document, [&](qsizetype i, const ImageEditorLayer& layer) {
+        return ids.contains(layer.id) && !layer.isGroup() && !layer.isClippingMask
+            && !document.isLayerLockedInHierarchy(layer) && hasClippingBase(document, i);
+    });
+}
+
+std::vector<qsizetype> clippingMaskReleaseIndices(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return indicesWhere(document, [&](qsizetype, const ImageEditorLayer& layer) {
+        return ids.contains(layer.id) && layer.isClippingMask && !document.isLayerLockedInHierarchy(layer);
+    });
+}
+
+bool hasClippingTargets(const ImageEditorViewModel& viewModel, const ImageEditorLayerIndexQuery& query)
+{
+    return !query(viewModel, viewModel.document.get().selectedLayerIDs).empty();
+}
+
+bool canCreateClippingMasksForSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return hasClippingTargets(viewModel, clippingMaskCreationIndices);
+}
+
+bool canReleaseClippingMasksOfSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return hasClippingTargets(viewModel, clippingMaskReleaseIndices);
+}
+
+bool canChangeClippingMasks(const ImageEditorViewModel& viewModel)
+{
+    if (selectedLayerCount(viewModel) == 1)
+        return canToggleClippingMask(viewModel);
+    return canCreateClippingMasksForSelectedLayers(viewModel) || canReleaseClippingMasksOfSelectedLayers(viewModel);
+}
+
+std::optional<ImageEditorLayerClippingMaskContextAction> clippingMaskContextAction(const ImageEditorViewModel& viewModel,
+                                                                                   const QUuid& id)
+{
+    const std::set<QUuid> ids = contextActionLayerIDs(viewModel, id);
+    if (!clippingMaskCreationIndices(viewModel, ids).empty())
+        return ImageEditorLayerClippingMaskContextAction::create;
+    if (!clippingMaskReleaseIndices(viewModel, ids).empty())
+        return ImageEditorLayerClippingMaskContextAction::release;
+    return std::nullopt;
+}
+
+bool selectedLayersHaveMask(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
+        return document.selectedLayerIDs.contains(layer.id) && layer.mask.has_value();
+    });
+}
+
+std::vector<qsizetype> layerMaskAdditionIndices(const ImageEditorViewModel& viewModel)
+{
+    return layerMaskIndices(viewModel, false);
+}
+
+std::vector<qsizetype> layerMaskDeletionIndices(const ImageEditorViewModel& viewModel)
+{
+    return layerMaskIndices(viewModel, true);
+}
+
+bool canAddLayerMasks(const ImageEditorViewModel& viewModel) { return !layerMaskAdditionIndices(viewModel).empty(); }
+
+bool canDeleteLayerMasks(const ImageEditorViewModel& viewModel) { return !layerMaskDeletionIndices(viewModel).empty(); }
+
+} // namespace nilt
