@@ -2,11 +2,16 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
+#include "editor/pointer/ImageEditorSelectedComponentBounds.h"
+#include "editor/vector/ImageEditorPathAnchorMove.h"
+#include "layers/ImageEditorLayerHierarchyDuplication.h"
+#include "layers/ImageEditorLayerLinks.h"
+#include "layers/ImageEditorLayerScaling.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
 
 #include <cmath>
-#include <set>
+#include <map>
 #include <vector>
 
 namespace nilt {
@@ -14,17 +19,113 @@ namespace {
 
 using Gesture = ImageEditorLiveEditState::Gesture;
 
-std::optional<QSizeF> travelled(const ImageEditorLiveEditState& live)
+// Increments this small count as no motion.
+constexpr double minimumStep = 0.1;
+
+void setStatusLayerLocked(ImageEditorViewModel& viewModel)
+{
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
+}
+
+// The box a move of the selection starts from: the selected component
+// groups' frames when that is what is selected, else the targets' bounds.
+std::optional<QRectF> startFrame(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targets)
+{
+    if (std::optional<QRectF> components = selectedLayersBounds(viewModel))
+        return RectMath::standardized(*components);
+    if (std::optional<QRectF> bounds = transformBounds(viewModel, targets))
+        return RectMath::standardized(*bounds);
+    return std::nullopt;
+}
+
+// Opens the gesture on the movable targets of the current selection. False
+// when there is nothing to move.
+bool startMoving(ImageEditorViewModel& viewModel, bool duplicated)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::vector<qsizetype> targets = movableTransformTargetIndices(viewModel, document.selectedLayerIDs);
+    const std::optional<QRectF> start = targets.empty() ? std::nullopt : startFrame(viewModel, targets);
+    if (!start)
+        return false;
+    live.movingLayerIDs = layerIDsToTranslate(viewModel, targets);
+    live.movingLayerDidChange = false;
+    live.movingLayerWasDuplicated = duplicated;
+    live.movingOriginalTransformFrame = *start;
+    live.movingObjectPreviewFrame = *start;
+    live.activeAlignmentGuides = {};
+    live.activeSpacingGuides = {};
+    return true;
+}
+
+std::optional<QPointF> travelled(const ImageEditorLiveEditState& live)
 {
     const std::optional<QRectF>& start = live.movingOriginalTransformFrame;
     const std::optional<QRectF>& now = live.movingObjectPreviewFrame.get();
     if (!start || !now)
         return std::nullopt;
-    const QSizeF offset(now->left() - start->left(), now->top() - start->top());
-    if (!std::isfinite(offset.width()) || !std::isfinite(offset.height())
-        || (offset.width() == 0 && offset.height() == 0))
+    const QPointF offset(now->left() - start->left(), now->top() - start->top());
+    if (!std::isfinite(offset.x()) || !std::isfinite(offset.y()))
         return std::nullopt;
     return offset;
+}
+
+// The guides a snapped step published, made to agree with the axis lock:
+// the part of the step the lock removed is taken off the spacing markers,
+// and guides along the locked axis go.
+void lockGuides(ImageEditorLiveEditState& live, ImageEditorObjectDragAxis axis, QPointF removed)
+{
+    const ImageEditorGuideOrientation lockOrientation = axis == ImageEditorObjectDragAxis::horizontal
+        ? ImageEditorGuideOrientation::horizontal
+        : ImageEditorGuideOrientation::vertical;
+    std::vector<ImageEditorAlignmentGuide> alignment = live.activeAlignmentGuides.get();
+    std::erase_if(alignment, [&](const ImageEditorAlignmentGuide& guide) { return guide.orientation == lockOrientation; });
+    std::vector<ImageEditorSpacingGuide> spacing;
+    for (ImageEditorSpacingGuide guide : live.activeSpacingGuides.get()) {
+        if (guide.orientation != lockOrientation)
+            continue;
+        const QPointF shift = guide.orientation == ImageEditorGuideOrientation::vertical ? QPointF(removed.x(), 0)
+                                                                                         : QPointF(0, removed.y());
+        guide.start += shift;
+        guide.end += shift;
+        spacing.push_back(guide);
+    }
+    if (alignment != live.activeAlignmentGuides.get())
+        live.activeAlignmentGuides = std::move(alignment);
+    if (spacing != live.activeSpacingGuides.get())
+        live.activeSpacingGuides = std::move(spacing);
+}
+
+// The layers of `layers` in `ids` with their frames moved by (dx, dy) and
+// their masks kept where the move asks; `sources` are the same layers before
+// the move. Nothing when a mask cannot be redrawn.
+std::optional<std::vector<ImageEditorLayer>> translated(const ImageEditorViewModel& viewModel,
+                                                        std::vector<ImageEditorLayer> layers,
+                                                        const std::vector<ImageEditorLayer>& sources,
+                                                        const std::set<QUuid>& ids, double dx, double dy)
+{
+    std::map<QUuid, QRectF> frames;
+    for (const ImageEditorLayer& layer : sources) {
+        if (ids.contains(layer.id))
+            frames.emplace(layer.id, layer.frame.translated(dx, dy));
+    }
+    if (dx == 0 && dy == 0) {
+        for (ImageEditorLayer& layer : layers) {
+            if (const auto it = frames.find(layer.id); it != frames.end())
+                layer.frame = it->second;
+        }
+        return layers;
+    }
+    // A translation is the bounds mapping of a unit square onto itself moved.
+    const std::optional<std::map<QUuid, ImageEditorLayer>> moved =
+        layersWithFrames(viewModel, frames, sources, QRectF(0, 0, 1, 1), QRectF(dx, dy, 1, 1));
+    if (!moved)
+        return std::nullopt;
+    for (ImageEditorLayer& layer : layers) {
+        if (const auto it = moved->find(layer.id); it != moved->end())
+            layer = it->second;
+    }
+    return layers;
 }
 
 } // namespace
@@ -42,93 +143,75 @@ bool canStartObjectMove(const ImageEditorViewModel& viewModel, QPointF canvasPoi
 bool beginLayerMove(ImageEditorViewModel& viewModel)
 {
     ImageEditorLiveEditState& live = viewModel.liveEdit;
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (!live.movingLayerIDs.empty() || document.selectedLayerIDs.empty())
+    if (!live.movingLayerIDs.empty())
         return false;
+    live.movingLayerWasDuplicated = false;
+    const ImageEditorDocument& document = viewModel.document.get();
     const std::vector<qsizetype> targets = movableTransformTargetIndices(viewModel, document.selectedLayerIDs);
-    const std::optional<QRectF> bounds = targets.empty() ? std::nullopt : transformBounds(viewModel, targets);
-    if (!bounds) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
+    if (targets.empty() || !startFrame(viewModel, targets)) {
+        setStatusLayerLocked(viewModel);
         return false;
     }
     // The step parks the redo history, so a click that moves nothing gives
     // it back.
     if (!viewModel.beginTransformUndoTransaction())
         return false;
-    live.movingLayerIDs = layerIDsToTranslate(viewModel, targets);
-    live.movingLayerDidChange = false;
-    live.movingLayerWasDuplicated = false;
-    live.movingOriginalTransformFrame = RectMath::standardized(*bounds);
-    live.movingObjectPreviewFrame = live.movingOriginalTransformFrame;
-    live.activeAlignmentGuides = {};
-    live.activeSpacingGuides = {};
-    return true;
+    return startMoving(viewModel, false);
 }
 
 bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel)
 {
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     const ImageEditorDocument& current = viewModel.document.get();
-    if (!live.movingLayerIDs.empty() || current.selectedLayerIDs.empty())
+    if (!live.movingLayerIDs.empty() || movableTransformTargetIndices(viewModel, current.selectedLayerIDs).empty())
         return false;
-    for (const ImageEditorLayer& layer : current.layers) {
-        if (current.selectedLayerIDs.contains(layer.id) && layer.isGroup())
-            return false;
-    }
+    std::optional<ImageEditorLayerDuplicationPlan> plan = ImageEditorLayerHierarchyDuplication::makePlan(
+        current.layers, current.selectedLayerIDs, current.selectedLayerID, layerCopyName);
+    if (!plan)
+        return false;
     if (!viewModel.beginTransformUndoTransaction())
         return false;
-    ImageEditorDocument document = current;
-    std::set<QUuid> copies;
-    for (std::size_t i = document.layers.size(); i-- > 0;) {
-        if (!current.selectedLayerIDs.contains(document.layers[i].id))
-            continue;
-        ImageEditorLayer copy = document.layers[i];
-        copy.id = QUuid::createUuid();
-        copy.name = L10n::format(QStringLiteral("imageEditor.layer.duplicateName"), copy.name);
-        copies.insert(copy.id);
-        document.layers.insert(document.layers.begin() + std::ptrdiff_t(i) + 1, std::move(copy));
-    }
-    if (copies.empty()) {
+    viewModel.document.modify([&](ImageEditorDocument& document) { document.layers = std::move(plan->layers); });
+    normalizeLayerLinks(viewModel);
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        document.selectedLayerIDs = plan->selectedLayerIDs;
+        document.selectedLayerID = plan->primarySelectionID;
+    });
+    viewModel.documentLevel.layerSelectionAnchorID = viewModel.document.get().selectedLayerID;
+    viewModel.readouts.isEditingLayerMask = false;
+    if (!startMoving(viewModel, true)) {
+        // Copies that cannot move are no gesture: everything goes back.
         viewModel.endTransformUndoTransaction(false);
         return false;
     }
-    document.selectedLayerIDs = copies;
-    document.selectedLayerID = *copies.begin();
-    viewModel.document = std::move(document);
-    const std::vector<qsizetype> targets = movableTransformTargetIndices(viewModel, copies);
-    const std::optional<QRectF> bounds = targets.empty() ? std::nullopt : transformBounds(viewModel, targets);
-    if (!bounds) {
-        viewModel.endTransformUndoTransaction(false);
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
-        return false;
-    }
-    live.movingLayerIDs = layerIDsToTranslate(viewModel, targets);
-    live.movingLayerDidChange = false;
-    live.movingLayerWasDuplicated = true;
-    live.movingOriginalTransformFrame = RectMath::standardized(*bounds);
-    live.movingObjectPreviewFrame = live.movingOriginalTransformFrame;
     return true;
 }
 
-void moveSelectedLayersBy(ImageEditorViewModel& viewModel, bool live, std::optional<ImageEditorObjectDragAxis>,
-                          QSizeF delta)
+void moveSelectedLayersBy(ImageEditorViewModel& viewModel, [[maybe_unused]] bool live,
+                          std::optional<ImageEditorObjectDragAxis> axis, QSizeF delta)
 {
     ImageEditorLiveEditState& liveEdit = viewModel.liveEdit;
-    const std::optional<QRectF> frame = liveEdit.movingObjectPreviewFrame.get();
-    if (liveEdit.movingLayerIDs.empty() || !frame || !std::isfinite(delta.width()) || !std::isfinite(delta.height())
-        || (delta.width() == 0 && delta.height() == 0))
+    const double dx = delta.width();
+    const double dy = delta.height();
+    if (liveEdit.movingLayerIDs.empty() || !std::isfinite(dx) || !std::isfinite(dy)
+        || !(std::abs(dx) >= minimumStep || std::abs(dy) >= minimumStep))
         return;
-    liveEdit.movingObjectPreviewFrame = frame->translated(delta.width(), delta.height());
+    const QPointF step = axis == ImageEditorObjectDragAxis::horizontal ? QPointF(dx, 0)
+        : axis == ImageEditorObjectDragAxis::vertical                  ? QPointF(0, dy)
+                                                                       : QPointF(dx, dy);
+    if (axis)
+        lockGuides(liveEdit, *axis, step - QPointF(dx, dy));
+    if (!(std::abs(step.x()) >= minimumStep || std::abs(step.y()) >= minimumStep))
+        return;
+    if (const std::optional<QRectF> frame = liveEdit.movingObjectPreviewFrame.get())
+        liveEdit.movingObjectPreviewFrame = frame->translated(step);
     liveEdit.movingLayerDidChange = true;
-    if (!live)
-        return;
-    // The layers follow the pointer; the step the move opened holds the
-    // document from before it, so a cancel puts everything back.
-    viewModel.preservesRenderedImageCachesForNextDocumentMutation = false;
+    // The frames follow the pointer; masks and the history entry wait for
+    // the finish.
     viewModel.document.modify([&](ImageEditorDocument& document) {
         for (ImageEditorLayer& layer : document.layers) {
             if (liveEdit.movingLayerIDs.contains(layer.id))
-                layer.frame.translate(delta.width(), delta.height());
+                layer.frame.translate(step);
         }
     });
 }
@@ -139,15 +222,72 @@ void finishLayerMove(ImageEditorViewModel& viewModel)
     if (live.movingLayerIDs.empty())
         return;
     const bool duplicated = live.movingLayerWasDuplicated;
-    const bool changed = travelled(live).has_value() || duplicated;
-    if (changed) {
+    const std::optional<QPointF> offset = live.movingLayerDidChange ? travelled(live) : std::nullopt;
+    if (offset) {
+        // Where the frames started: the steps moved them by the offset.
+        const QPointF back = -*offset;
+        std::vector<ImageEditorLayer> sources = viewModel.document.get().layers;
+        for (ImageEditorLayer& layer : sources) {
+            if (live.movingLayerIDs.contains(layer.id))
+                layer.frame.translate(back);
+        }
+        std::optional<std::vector<ImageEditorLayer>> moved =
+            translated(viewModel, sources, sources, live.movingLayerIDs, offset->x(), offset->y());
+        if (!moved) {
+            viewModel.endTransformUndoTransaction(false);
+            clearLayerMoveState(viewModel);
+            viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+            return;
+        }
+        viewModel.document.modify([&](ImageEditorDocument& document) { document.layers = std::move(*moved); });
+    }
+    const bool keep = offset.has_value() || duplicated;
+    if (keep) {
         viewModel.appendHistoryEntry(L10n::string(duplicated ? QStringLiteral("imageEditor.history.layerDuplicate")
                                                              : QStringLiteral("imageEditor.history.layerTranslate")));
     } else {
         viewModel.resetStatusToReady();
     }
-    viewModel.endTransformUndoTransaction(changed);
-    live.returnToRest(Gesture::layerMove);
+    viewModel.endTransformUndoTransaction(keep);
+    clearLayerMoveState(viewModel);
+}
+
+void clearLayerMoveState(ImageEditorViewModel& viewModel)
+{
+    viewModel.liveEdit.returnToRest(Gesture::layerMove);
+}
+
+bool translateLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids, double dx, double dy)
+{
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return false;
+    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
+    std::optional<std::vector<ImageEditorLayer>> moved = translated(viewModel, layers, layers, ids, dx, dy);
+    if (!moved)
+        return false;
+    viewModel.document.modify([&](ImageEditorDocument& document) { document.layers = std::move(*moved); });
+    return true;
+}
+
+void nudgeCanvasObjects(ImageEditorViewModel& viewModel, double dx, double dy)
+{
+    if ((dx == 0 && dy == 0) || !viewModel.liveEdit.movingLayerIDs.empty())
+        return;
+    if (viewModel.isPathAnchorMoveUndoTransactionActive) {
+        cancelPathAnchorMove(viewModel);
+        return;
+    }
+    // NOTE: a pixel selection (its outline or its pixels) and a selected
+    // path anchor take the nudge before the layers once they can be nudged.
+    if (!beginLayerMove(viewModel))
+        return;
+    moveSelectedLayersBy(viewModel, true, std::nullopt, QSizeF(dx, dy));
+    finishLayerMove(viewModel);
+}
+
+QString layerCopyName(const QString& sourceName)
+{
+    return L10n::format(QStringLiteral("imageEditor.layer.copyName"), sourceName);
 }
 
 } // namespace nilt

@@ -4,33 +4,58 @@
 
 #include <QPointF>
 #include <QSizeF>
+#include <QString>
+#include <QUuid>
 
 #include <optional>
+#include <set>
 
 namespace nilt {
 
 class ImageEditorViewModel;
 
 // The move-tool drag of the selected layers, one undo step per drag. The
-// layers follow the pointer live; the step opened at the start holds the
-// document from before, so a cancel puts it back and a drag that ends where
-// it began leaves no step.
+// frames follow the pointer live so the canvas shows the drag; the finish
+// translates the layers once more from where they started, masks included.
+// The step opened at the start holds the document from before, so a cancel
+// puts it back and a drag that ends where it began leaves no step.
 
 // Whether a move drag that starts at the canvas point may move the
 // selected layers: a selected layer's frame lies under it.
 [[nodiscard]] bool canStartObjectMove(const ImageEditorViewModel& viewModel, QPointF canvasPoint);
-// Refuses while a move is already open, without selected layers, or with
-// "layerLocked" when a target is position-locked.
+// Refuses while a move is already open, and with "layerLocked" when nothing
+// selected can move (no target, a position-locked target, no bounds).
 bool beginLayerMove(ImageEditorViewModel& viewModel);
-// The same for copies of the selected layers, made on top of each original
-// and selected instead: the drag moves the copies, and a cancel takes them
-// away again. Refuses when a selected layer is a group.
+// The same for copies of the selected layers, made by the duplication
+// planner above their sources and selected instead: the drag moves the
+// copies, and a cancel takes them away again. Refuses without a status.
 bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel);
-// `delta` in canvas pixels; `axis` is the Shift lock the drag keeps, for
-// snapping. Without `live` only the preview frame moves.
+// One step: `delta` is the increment since the previous step in canvas
+// points; `axis` is the Shift lock the drag keeps. Increments of 0.1 or less
+// on both axes are dropped. The frames always follow (`live` is kept for the
+// callers that name it): the finish relies on it.
 void moveSelectedLayersBy(ImageEditorViewModel& viewModel, bool live, std::optional<ImageEditorObjectDragAxis> axis,
                           QSizeF delta);
-// Records "layerTranslate" when the layers moved, else drops the step.
+// Records "layerTranslate" ("layerDuplicate" for copies) when the preview
+// moved, else drops the step (copies made without motion stay, named).
 void finishLayerMove(ImageEditorViewModel& viewModel);
+// Every move field back at rest, guides included.
+void clearLayerMoveState(ImageEditorViewModel& viewModel);
+
+// Moves the layers' frames by (dx, dy) and writes the document once. Pixels
+// and linked masks follow their frames; an unlinked mask stays put on the
+// canvas, and a group's linked mask moves with the group. False (nothing
+// written) for an offset that is not finite or a mask that cannot be
+// redrawn.
+bool translateLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids, double dx, double dy);
+
+// The arrow-key nudge of whatever the canvas has in hand: nothing during a
+// move drag; an open path-anchor drag is cancelled instead; otherwise the
+// selected layers move by (dx, dy) as one move gesture ("layerLocked" when
+// they cannot).
+void nudgeCanvasObjects(ImageEditorViewModel& viewModel, double dx, double dy);
+
+// "<name> copy", with the name as an argument of the format.
+[[nodiscard]] QString layerCopyName(const QString& sourceName);
 
 } // namespace nilt

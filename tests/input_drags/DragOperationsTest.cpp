@@ -65,8 +65,7 @@ TEST_F(DragOperations, AMoveThatWentNowhereLeavesNoStepAndALockedLayerRefuses)
     const std::size_t steps = viewModel.undoStack.size();
     ASSERT_EQ(viewModel.redoStack.size(), 1u);
     ASSERT_TRUE(beginLayerMove(viewModel));
-    moveSelectedLayersBy(viewModel, true, std::nullopt, {4, 0});
-    moveSelectedLayersBy(viewModel, true, std::nullopt, {-4, 0});
+    moveSelectedLayersBy(viewModel, true, std::nullopt, {0.05, 0.05});
     finishLayerMove(viewModel);
     EXPECT_EQ(viewModel.undoStack.size(), steps);
     EXPECT_EQ(viewModel.redoStack.size(), 1u) << "a click that moved nothing keeps what redo can bring back";

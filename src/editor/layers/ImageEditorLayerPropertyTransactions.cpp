@@ -4,46 +4,261 @@
 #include "platform/L10n.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nilt {
 namespace {
 
-// Whether any target layer differs between the two documents (a layer that
-// appeared or went counts as a difference).
-bool targetsDiffer(const ImageEditorDocument& current, const ImageEditorDocument& recorded,
-                   const std::set<QUuid>& targetIDs)
+using State = ImageEditorLayerPropertyTransactionState;
+using OpacityKind = ImageEditorLayerOpacityEditKind;
+using BlendIfKind = ImageEditorLayerBlendIfEditKind;
+using MaskKind = ImageEditorLayerMaskPropertyEditKind;
+using Field = double ImageEditorLayer::*;
+
+// One family's slots in the state: its open kind, the layers it was opened
+// on and the redo history it parked.
+template <typename Kind>
+struct Family {
+    std::optional<Kind>& edit;
+    std::set<QUuid>& targetIDs;
+    std::vector<ImageEditorDocument>& parkedDocuments;
+    std::vector<ImageEditorNiltThemeUndoState>& parkedThemes;
+};
+
+Family<OpacityKind> familyOf(State& s, OpacityKind)
 {
-    const auto find = [](const ImageEditorDocument& document, const QUuid& id) -> const ImageEditorLayer* {
-        const auto it = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
-        return it == document.layers.end() ? nullptr : &*it;
-    };
+    return {s.activeLayerOpacityEdit, s.activeLayerOpacityTargetIDs, s.activeLayerOpacityRedoStack,
+            s.activeLayerOpacityRedoThemeStates};
+}
+
+Family<BlendIfKind> familyOf(State& s, BlendIfKind)
+{
+    return {s.activeLayerBlendIfEdit, s.activeLayerBlendIfTargetIDs, s.activeLayerBlendIfRedoStack,
+            s.activeLayerBlendIfRedoThemeStates};
+}
+
+Family<MaskKind> familyOf(State& s, MaskKind)
+{
+    return {s.activeLayerMaskPropertyEdit, s.activeLayerMaskPropertyTargetIDs, s.activeLayerMaskPropertyRedoStack,
+            s.activeLayerMaskPropertyRedoThemeStates};
+}
+
+Field fieldOf(OpacityKind kind)
+{
+    return kind == OpacityKind::opacity ? &ImageEditorLayer::opacity : &ImageEditorLayer::fillOpacity;
+}
+
+Field fieldOf(BlendIfKind kind)
+{
+    switch (kind) {
+    case BlendIfKind::sourceBlack:
+        return &ImageEditorLayer::blendIfSourceBlack;
+    case BlendIfKind::sourceWhite:
+        return &ImageEditorLayer::blendIfSourceWhite;
+    case BlendIfKind::underlyingBlack:
+        return &ImageEditorLayer::blendIfUnderlyingBlack;
+    case BlendIfKind::underlyingWhite:
+        return &ImageEditorLayer::blendIfUnderlyingWhite;
+    }
+    return &ImageEditorLayer::blendIfSourceBlack;
+}
+
+Field fieldOf(MaskKind kind)
+{
+    return kind == MaskKind::density ? &ImageEditorLayer::maskDensity : &ImageEditorLayer::maskFeather;
+}
+
+QString historyKey(OpacityKind kind)
+{
+    return kind == OpacityKind::opacity ? QStringLiteral("imageEditor.history.layerOpacity")
+                                        : QStringLiteral("imageEditor.history.layerFillOpacity");
+}
+
+QString historyKey(BlendIfKind) { return QStringLiteral("imageEditor.history.layerBlendIf"); }
+
+QString historyKey(MaskKind kind)
+{
+    return kind == MaskKind::density ? QStringLiteral("imageEditor.history.layerMaskDensity")
+                                     : QStringLiteral("imageEditor.history.layerMaskFeather");
+}
+
+// The selected layers a begin may open the transaction on.
+std::vector<qsizetype> eligibleIndices(const ImageEditorViewModel& viewModel, OpacityKind kind)
+{
+    return kind == OpacityKind::opacity ? viewModel.opacityEditTargetIndices() : viewModel.contentEditTargetIndices();
+}
+
+std::vector<qsizetype> eligibleIndices(const ImageEditorViewModel& viewModel, BlendIfKind)
+{
+    return viewModel.contentEditTargetIndices();
+}
+
+std::vector<qsizetype> eligibleIndices(const ImageEditorViewModel& viewModel, MaskKind)
+{
+    return viewModel.maskEditTargetIndices();
+}
+
+// Whether an open transaction still writes a layer it was opened on.
+bool keepsTarget(const ImageEditorLayer& layer, OpacityKind kind)
+{
+    return kind == OpacityKind::opacity || !layer.isGroup();
+}
+
+bool keepsTarget(const ImageEditorLayer& layer, BlendIfKind) { return !layer.isGroup(); }
+
+bool keepsTarget(const ImageEditorLayer& layer, MaskKind) { return layer.mask.has_value(); }
+
+// What the setter stores for a requested value on one layer. NaN never gets
+// here: the setters refuse values that are not finite.
+double liveValue(const ImageEditorLayer&, OpacityKind, double value) { return std::clamp(value, 0.0, 1.0); }
+
+double liveValue(const ImageEditorLayer& layer, BlendIfKind kind, double value)
+{
+    switch (kind) {
+    case BlendIfKind::sourceBlack:
+        return std::min(std::max(value, 0.0), layer.blendIfSourceWhite);
+    case BlendIfKind::sourceWhite:
+        return std::max(std::min(value, 1.0), layer.blendIfSourceBlack);
+    case BlendIfKind::underlyingBlack:
+        return std::min(std::max(value, 0.0), layer.blendIfUnderlyingWhite);
+    case BlendIfKind::underlyingWhite:
+        return std::max(std::min(value, 1.0), layer.blendIfUnderlyingBlack);
+    }
+    return value;
+}
+
+double liveValue(const ImageEditorLayer&, MaskKind kind, double value)
+{
+    return std::clamp(value, 0.0, kind == MaskKind::density ? 1.0 : 80.0);
+}
+
+const ImageEditorLayer* findLayer(const ImageEditorDocument& document, const QUuid& id)
+{
+    const auto it = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
+    return it == document.layers.end() ? nullptr : &*it;
+}
+
+// Whether the edited field of any target differs between the two documents
+// (a layer that appeared or went counts as a difference).
+bool targetsDiffer(const ImageEditorDocument& current, const ImageEditorDocument& recorded,
+                   const std::set<QUuid>& targetIDs, Field field)
+{
     for (const QUuid& id : targetIDs) {
-        const ImageEditorLayer* now = find(current, id);
-        const ImageEditorLayer* before = find(recorded, id);
-        if (!now || !before || !(*now == *before))
+        const ImageEditorLayer* now = findLayer(current, id);
+        const ImageEditorLayer* before = findLayer(recorded, id);
+        if (!now || !before || now->*field != before->*field)
             return true;
     }
     return false;
 }
 
-// Ends one family's transaction. `title` is the history title of a kept edit.
-void finishTransaction(ImageEditorViewModel& viewModel, std::set<QUuid>& targetIDs,
-                       std::vector<ImageEditorDocument>& parkedDocuments,
-                       std::vector<ImageEditorNiltThemeUndoState>& parkedThemes, const QString& title)
+template <typename Kind>
+void commit(ImageEditorViewModel& viewModel, Family<Kind> family)
 {
+    if (!family.edit)
+        return;
+    viewModel.layerPropertyTransactionState->activeGesture.reset();
+    const Kind kind = *family.edit;
     const bool changed = !viewModel.undoStack.empty()
-        && targetsDiffer(viewModel.document.get(), viewModel.undoStack.back(), targetIDs);
+        && targetsDiffer(viewModel.document.get(), viewModel.undoStack.back(), family.targetIDs, fieldOf(kind));
+    family.edit.reset();
+    family.targetIDs.clear();
     if (changed) {
-        viewModel.appendHistoryEntry(title);
+        viewModel.appendHistoryEntry(L10n::string(historyKey(kind)));
     } else {
         viewModel.popUndoState();
-        viewModel.redoStack = std::move(parkedDocuments);
-        viewModel.undoTransactionState.redoThemes = std::move(parkedThemes);
+        viewModel.redoStack = std::move(family.parkedDocuments);
+        viewModel.undoTransactionState.redoThemes = std::move(family.parkedThemes);
         viewModel.resetStatusToReady();
     }
-    targetIDs.clear();
-    parkedDocuments.clear();
-    parkedThemes.clear();
+    family.parkedDocuments.clear();
+    family.parkedThemes.clear();
+}
+
+template <typename Kind>
+void open(ImageEditorViewModel& viewModel, Kind kind)
+{
+    State& state = *viewModel.layerPropertyTransactionState;
+    Family<Kind> family = familyOf(state, kind);
+    state.activeGesture.reset();
+    if (family.edit == kind)
+        return;
+    commit(viewModel, family);
+    const std::vector<qsizetype> eligible = eligibleIndices(viewModel, kind);
+    if (eligible.empty())
+        return;
+    viewModel.finishLiveTransactions();
+    // The step below empties the redo history; a gesture that changes
+    // nothing gives it back.
+    family.parkedDocuments = viewModel.redoStack;
+    family.parkedThemes = viewModel.undoTransactionState.redoThemes;
+    viewModel.recordUndoStep();
+    family.edit = kind;
+    std::set<QUuid> ids;
+    for (const qsizetype index : eligible)
+        ids.insert(viewModel.document.get().layers[std::size_t(index)].id);
+    family.targetIDs = std::move(ids);
+}
+
+template <typename Kind>
+void setLive(ImageEditorViewModel& viewModel, Kind kind, double value)
+{
+    // Automation hands values straight through; a NaN would poison the
+    // stored layer, so it is no edit.
+    if (!std::isfinite(value))
+        return;
+    const Family<Kind> family = familyOf(*viewModel.layerPropertyTransactionState, kind);
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<qsizetype> targets;
+    if (family.edit == kind) {
+        for (std::size_t i = 0; i < document.layers.size(); ++i) {
+            const ImageEditorLayer& layer = document.layers[i];
+            if (family.targetIDs.contains(layer.id) && !document.isLayerLockedInHierarchy(layer)
+                && keepsTarget(layer, kind))
+                targets.push_back(qsizetype(i));
+        }
+    } else {
+        targets = eligibleIndices(viewModel, kind);
+    }
+    const Field field = fieldOf(kind);
+    std::vector<std::pair<std::size_t, double>> writes;
+    for (const qsizetype index : targets) {
+        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        const double next = liveValue(layer, kind, value);
+        if (layer.*field != next)
+            writes.emplace_back(std::size_t(index), next);
+    }
+    if (writes.empty())
+        return;
+    viewModel.document.modify([&](ImageEditorDocument& edited) {
+        for (const auto& [index, next] : writes)
+            edited.layers[index].*field = next;
+    });
+    if constexpr (std::is_same_v<Kind, OpacityKind>)
+        viewModel.invalidateRenderedImageCaches();
+    viewModel.resetStatusToReady();
+}
+
+template <typename Kind>
+void end(ImageEditorViewModel& viewModel, Kind kind)
+{
+    const Family<Kind> family = familyOf(*viewModel.layerPropertyTransactionState, kind);
+    if (family.edit == kind)
+        commit(viewModel, family);
+}
+
+BlendIfKind blendIfKind(ImageEditorLayerGestureProperty property)
+{
+    switch (property) {
+    case ImageEditorLayerGestureProperty::sourceWhite:
+        return BlendIfKind::sourceWhite;
+    case ImageEditorLayerGestureProperty::underlyingBlack:
+        return BlendIfKind::underlyingBlack;
+    case ImageEditorLayerGestureProperty::underlyingWhite:
+        return BlendIfKind::underlyingWhite;
+    default:
+        return BlendIfKind::sourceBlack;
+    }
 }
 
 } // namespace
@@ -55,30 +270,11 @@ bool isLayerPropertyTransactionActive(const ImageEditorViewModel& viewModel)
 
 void finishLayerPropertyTransactions(ImageEditorViewModel& viewModel)
 {
-    ImageEditorLayerPropertyTransactionState& state = *viewModel.layerPropertyTransactionState;
+    State& state = *viewModel.layerPropertyTransactionState;
     state.activeGesture.reset();
-    if (const auto edit = state.activeLayerOpacityEdit) {
-        state.activeLayerOpacityEdit.reset();
-        finishTransaction(viewModel, state.activeLayerOpacityTargetIDs, state.activeLayerOpacityRedoStack,
-                          state.activeLayerOpacityRedoThemeStates,
-                          L10n::string(*edit == ImageEditorLayerOpacityEditKind::opacity
-                                           ? QStringLiteral("imageEditor.history.layerOpacity")
-                                           : QStringLiteral("imageEditor.history.layerFillOpacity")));
-    }
-    if (state.activeLayerBlendIfEdit) {
-        state.activeLayerBlendIfEdit.reset();
-        finishTransaction(viewModel, state.activeLayerBlendIfTargetIDs, state.activeLayerBlendIfRedoStack,
-                          state.activeLayerBlendIfRedoThemeStates,
-                          L10n::string(QStringLiteral("imageEditor.history.layerBlendIf")));
-    }
-    if (const auto edit = state.activeLayerMaskPropertyEdit) {
-        state.activeLayerMaskPropertyEdit.reset();
-        finishTransaction(viewModel, state.activeLayerMaskPropertyTargetIDs, state.activeLayerMaskPropertyRedoStack,
-                          state.activeLayerMaskPropertyRedoThemeStates,
-                          L10n::string(*edit == ImageEditorLayerMaskPropertyEditKind::density
-                                           ? QStringLiteral("imageEditor.history.layerMaskDensity")
-                                           : QStringLiteral("imageEditor.history.layerMaskFeather")));
-    }
+    commit(viewModel, familyOf(state, OpacityKind{}));
+    commit(viewModel, familyOf(state, BlendIfKind{}));
+    commit(viewModel, familyOf(state, MaskKind{}));
 }
 
 void resetLayerPropertyTransactions(ImageEditorViewModel& viewModel)
@@ -97,6 +293,171 @@ bool rollBackLayerPropertyTransaction(ImageEditorViewModel& viewModel)
     viewModel.document = viewModel.undoStack.back();
     finishLayerPropertyTransactions(viewModel);
     return true;
+}
+
+void beginLayerOpacityEdit(ImageEditorViewModel& viewModel, ImageEditorLayerOpacityEditKind kind)
+{
+    open(viewModel, kind);
+}
+
+void beginLayerBlendIfEdit(ImageEditorViewModel& viewModel, ImageEditorLayerBlendIfEditKind kind)
+{
+    open(viewModel, kind);
+}
+
+void beginLayerMaskPropertyEdit(ImageEditorViewModel& viewModel, ImageEditorLayerMaskPropertyEditKind kind)
+{
+    open(viewModel, kind);
+}
+
+void setLayerOpacityLive(ImageEditorViewModel& viewModel, double value)
+{
+    setLive(viewModel, OpacityKind::opacity, value);
+}
+
+void setLayerFillOpacityLive(ImageEditorViewModel& viewModel, double value)
+{
+    setLive(viewModel, OpacityKind::fillOpacity, value);
+}
+
+void setLayerBlendIfLive(ImageEditorViewModel& viewModel, ImageEditorLayerBlendIfEditKind kind, double value)
+{
+    setLive(viewModel, kind, value);
+}
+
+void setLayerMaskDensityLive(ImageEditorViewModel& viewModel, double value)
+{
+    setLive(viewModel, MaskKind::density, value);
+}
+
+void setLayerMaskFeatherLive(ImageEditorViewModel& viewModel, double value)
+{
+    setLive(viewModel, MaskKind::feather, value);
+}
+
+void endLayerOpacityEdit(ImageEditorViewModel& viewModel, ImageEditorLayerOpacityEditKind kind)
+{
+    end(viewModel, kind);
+}
+
+void endLayerBlendIfEdit(ImageEditorViewModel& viewModel, ImageEditorLayerBlendIfEditKind kind)
+{
+    end(viewModel, kind);
+}
+
+void endLayerMaskPropertyEdit(ImageEditorViewModel& viewModel, ImageEditorLayerMaskPropertyEditKind kind)
+{
+    end(viewModel, kind);
+}
+
+std::optional<ImageEditorLayerPropertyGesture> beginLayerPropertyGesture(ImageEditorViewModel& viewModel,
+                                                                         ImageEditorLayerGestureProperty property)
+{
+    using P = ImageEditorLayerGestureProperty;
+    finishLayerPropertyTransactions(viewModel);
+    switch (property) {
+    case P::opacity:
+        open(viewModel, OpacityKind::opacity);
+        break;
+    case P::fillOpacity:
+        open(viewModel, OpacityKind::fillOpacity);
+        break;
+    case P::sourceBlack:
+    case P::sourceWhite:
+    case P::underlyingBlack:
+    case P::underlyingWhite:
+        open(viewModel, blendIfKind(property));
+        break;
+    case P::maskDensity:
+        open(viewModel, MaskKind::density);
+        break;
+    case P::maskFeather:
+        open(viewModel, MaskKind::feather);
+        break;
+    }
+    State& state = *viewModel.layerPropertyTransactionState;
+    if (!state.hasOpenTransaction())
+        return std::nullopt;
+    state.activeGesture = ImageEditorLayerPropertyGesture{QUuid::createUuid(), property};
+    return state.activeGesture;
+}
+
+bool updateLayerPropertyGesture(ImageEditorViewModel& viewModel, const ImageEditorLayerPropertyGesture& gesture,
+                                double value)
+{
+    using P = ImageEditorLayerGestureProperty;
+    if (!std::isfinite(value) || viewModel.layerPropertyTransactionState->activeGesture != gesture)
+        return false;
+    switch (gesture.property) {
+    case P::opacity:
+        setLayerOpacityLive(viewModel, value);
+        break;
+    case P::fillOpacity:
+        setLayerFillOpacityLive(viewModel, value);
+        break;
+    case P::sourceBlack:
+    case P::sourceWhite:
+    case P::underlyingBlack:
+    case P::underlyingWhite:
+        setLayerBlendIfLive(viewModel, blendIfKind(gesture.property), value);
+        break;
+    case P::maskDensity:
+        setLayerMaskDensityLive(viewModel, value);
+        break;
+    case P::maskFeather:
+        setLayerMaskFeatherLive(viewModel, value);
+        break;
+    }
+    return true;
+}
+
+bool endLayerPropertyGesture(ImageEditorViewModel& viewModel, const ImageEditorLayerPropertyGesture& gesture)
+{
+    if (viewModel.layerPropertyTransactionState->activeGesture != gesture)
+        return false;
+    finishLayerPropertyTransactions(viewModel);
+    return true;
+}
+
+double selectedLayerPropertyValue(const ImageEditorViewModel& viewModel, ImageEditorLayerGestureProperty property)
+{
+    using P = ImageEditorLayerGestureProperty;
+    switch (property) {
+    case P::opacity:
+        return viewModel.selectedLayerOpacity();
+    case P::fillOpacity:
+        return viewModel.selectedLayerFillOpacity();
+    case P::sourceBlack:
+        return viewModel.selectedLayerBlendIfSourceBlack();
+    case P::sourceWhite:
+        return viewModel.selectedLayerBlendIfSourceWhite();
+    case P::underlyingBlack:
+        return viewModel.selectedLayerBlendIfUnderlyingBlack();
+    case P::underlyingWhite:
+        return viewModel.selectedLayerBlendIfUnderlyingWhite();
+    case P::maskDensity:
+        return viewModel.selectedLayerMaskDensity();
+    case P::maskFeather:
+        return viewModel.selectedLayerMaskFeather();
+    }
+    return 0;
+}
+
+void setLayerBlendMode(ImageEditorViewModel& viewModel, ImageEditorBlendMode mode)
+{
+    std::vector<std::size_t> changing;
+    for (const qsizetype index : viewModel.blendModeEditTargetIndices(mode)) {
+        if (viewModel.document.get().layers[std::size_t(index)].blendMode != mode)
+            changing.push_back(std::size_t(index));
+    }
+    if (changing.empty())
+        return;
+    viewModel.recordUndoStep();
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        for (const std::size_t index : changing)
+            document.layers[index].blendMode = mode;
+    });
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerBlendMode")));
 }
 
 } // namespace nilt

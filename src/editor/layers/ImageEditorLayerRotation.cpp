@@ -135,4 +135,6 @@ void finishLayerRotation(ImageEditorViewModel& viewModel)
         setTransformReferencePoint(viewModel, *pivot);
 }
 
+bool rotateSelectedLayers(ImageEditorViewModel&, double) { return false; }
+
 } // namespace nilt

@@ -37,4 +37,8 @@ void finishLayerRotation(ImageEditorViewModel& viewModel);
 bool applyLayerRotation(ImageEditorViewModel& viewModel, const std::map<QUuid, ImageEditorLayer>& layers,
                         double degrees, QPointF pivot);
 
+// Turns the selected layers by `degrees` about the pivot as one undo step.
+// NOTE: refuses until the one-shot rotation lands.
+bool rotateSelectedLayers(ImageEditorViewModel& viewModel, double degrees);
+
 } // namespace nilt

@@ -122,6 +122,18 @@ std::set<QUuid> layerIDsToTranslate(const ImageEditorViewModel& viewModel, const
     return ids;
 }
 
+std::map<QUuid, QRectF> translationOriginalFrames(const ImageEditorViewModel& viewModel,
+                                                  const std::vector<qsizetype>& targetIndices)
+{
+    const std::set<QUuid> ids = layerIDsToTranslate(viewModel, targetIndices);
+    std::map<QUuid, QRectF> frames;
+    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
+        if (ids.contains(layer.id))
+            frames.try_emplace(layer.id, RectMath::standardized(layer.frame)); // the first of a repeated id
+    }
+    return frames;
+}
+
 std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targetIndices)
 {
     // NOTE: frames stand in for the visible-pixel content frames until
@@ -242,6 +254,15 @@ void setTransformReferencePoint(ImageEditorViewModel& viewModel, QPointF point)
         QPointF((point.x() - b.left()) / b.width(), (point.y() - b.top()) / b.height()));
 }
 
+bool resetCustomTransformReferencePoint(ImageEditorViewModel& viewModel)
+{
+    const bool custom = hasCustomTransformReferencePoint(viewModel);
+    viewModel.liveEdit.returnToRest(ImageEditorLiveEditState::Gesture::transformReferencePointDrag);
+    if (custom)
+        viewModel.liveEdit.clearTransformReferencePoint();
+    return custom;
+}
+
 void beginTransformReferencePointDrag(ImageEditorViewModel& viewModel)
 {
     ImageEditorLiveEditState& live = viewModel.liveEdit;
@@ -286,6 +307,43 @@ std::optional<QSizeF> transformHUDResizeScalePercent(const ImageEditorViewModel&
     if (!start || !bounds || !(start->width() > 0) || !(start->height() > 0))
         return std::nullopt;
     return QSizeF(bounds->width() / start->width() * 100, bounds->height() / start->height() * 100);
+}
+
+std::vector<qsizetype> selectedTransformTargetIndices(const ImageEditorViewModel& viewModel)
+{
+    return transformTargetLayerIndices(viewModel, viewModel.document.get().selectedLayerIDs);
+}
+
+std::vector<qsizetype> selectedMovableTargetIndices(const ImageEditorViewModel& viewModel)
+{
+    return movableTransformTargetIndices(viewModel, viewModel.document.get().selectedLayerIDs);
+}
+
+std::optional<QSizeF> liveResizeSizeDelta(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if (live.resizingLayerIDs.empty() || !live.resizingOriginalTransformFrame)
+        return std::nullopt;
+    const std::optional<QRectF> bounds = selectedLayersTransformBounds(viewModel);
+    if (!bounds || bounds->isNull() || live.resizingOriginalTransformFrame->isNull())
+        return std::nullopt;
+    return QSizeF(bounds->width() - live.resizingOriginalTransformFrame->width(),
+                  bounds->height() - live.resizingOriginalTransformFrame->height());
+}
+
+std::optional<QRectF> liveTransformOriginalFrame(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorLiveEditState& live = viewModel.liveEdit;
+    std::optional<QRectF> frame;
+    if (live.movingObjectPreviewFrame.get())
+        frame = live.movingOriginalTransformFrame;
+    else if (!live.resizingLayerIDs.empty())
+        frame = live.resizingOriginalTransformFrame;
+    else if (live.rotatingPreviewDegrees.get())
+        frame = live.rotatingOriginalTransformFrame;
+    if (!frame)
+        return std::nullopt;
+    return RectMath::standardized(*frame);
 }
 
 } // namespace nilt

@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QUuid>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -28,6 +29,10 @@ class ImageEditorViewModel;
 // movable groups of the current selection.
 [[nodiscard]] std::set<QUuid> layerIDsToTranslate(const ImageEditorViewModel& viewModel,
                                                   const std::vector<qsizetype>& targetIndices);
+// The standardised frames of the layers a translation of the targets moves
+// (layerIDsToTranslate), keyed by id: where a move, resize or fit starts.
+[[nodiscard]] std::map<QUuid, QRectF> translationOriginalFrames(const ImageEditorViewModel& viewModel,
+                                                                const std::vector<qsizetype>& targetIndices);
 // The union of the targets' standardised frames; nothing without targets.
 [[nodiscard]] std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel,
                                                     const std::vector<qsizetype>& targetIndices);
@@ -51,6 +56,10 @@ struct ImageEditorSelectedTransformState {
 [[nodiscard]] bool canTransformSelectedLayers(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canRotateSelectedLayers(const ImageEditorViewModel& viewModel);
 
+// The targets, and the movable targets, of the document's selection.
+[[nodiscard]] std::vector<qsizetype> selectedTransformTargetIndices(const ImageEditorViewModel& viewModel);
+[[nodiscard]] std::vector<qsizetype> selectedMovableTargetIndices(const ImageEditorViewModel& viewModel);
+
 // The rotation pivot in image coordinates: the pivot fixed by a running
 // rotation, else the user's pivot for exactly the current targets, else the
 // centre of the box (the move preview frame while a move previews). Nothing
@@ -60,6 +69,9 @@ struct ImageEditorSelectedTransformState {
 // Stores the pivot relative to the current box, tied to the current targets.
 // Ignored without a box or for a box 0.1 or less on a side.
 void setTransformReferencePoint(ImageEditorViewModel& viewModel, QPointF point);
+// Clears the user's pivot when it applies to the current targets; answers
+// whether it did. Any pivot drag is forgotten either way.
+bool resetCustomTransformReferencePoint(ImageEditorViewModel& viewModel);
 // A drag of the pivot marker: begin saves the pivot (ignored while a drag is
 // open), end keeps the new one, cancel puts the saved one back and answers
 // whether a drag was open.
@@ -72,5 +84,9 @@ bool cancelTransformReferencePointDrag(ImageEditorViewModel& viewModel);
 // bounds at its start.
 [[nodiscard]] std::optional<QSizeF> transformHUDMoveDelta(const ImageEditorViewModel& viewModel);
 [[nodiscard]] std::optional<QSizeF> transformHUDResizeScalePercent(const ImageEditorViewModel& viewModel);
+// How much the bounds grew since a running resize began.
+[[nodiscard]] std::optional<QSizeF> liveResizeSizeDelta(const ImageEditorViewModel& viewModel);
+// The bounds a running move, resize or rotation started from, standardised.
+[[nodiscard]] std::optional<QRectF> liveTransformOriginalFrame(const ImageEditorViewModel& viewModel);
 
 } // namespace nilt

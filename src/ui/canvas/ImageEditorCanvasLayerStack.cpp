@@ -9,6 +9,7 @@
 #include "ui/canvas/overlays/ImageEditorCloneStampSourceOverlay.h"
 #include "ui/canvas/overlays/ImageEditorDocumentItemCanvasLayer.h"
 #include "ui/canvas/overlays/ImageEditorGradientHandleOverlays.h"
+#include "ui/canvas/overlays/ImageEditorLayerTransformContextMenuOverlay.h"
 #include "ui/canvas/overlays/ImageEditorMaskPreviewOverlay.h"
 #include "ui/canvas/overlays/ImageEditorMoveToolHoverOverlay.h"
 #include "ui/canvas/overlays/ImageEditorObjectBoxSelectionOverlay.h"
@@ -70,6 +71,8 @@ ImageEditorCanvasLayerStack::ImageEditorCanvasLayerStack()
     add<ImageEditorToneAirbrushPreviewOverlay>();
     // brush outline too large for a cursor image
     add<ImageEditorBrushRingOverlay>();
+    // transform commands of the selected layers (right-click in the box)
+    add<ImageEditorLayerTransformContextMenuOverlay>();
     // transform box
     add<ImageEditorTransformBoxOverlay>();
     // shape gradient handles

@@ -22,6 +22,10 @@ bool isTextInputWidget(const QWidget* widget)
         return false;
     if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget))
         return true;
+    // A focused property slider keeps its arrow keys, as a field keeps its
+    // letters.
+    if (widget->inherits("nilt::ImageEditorLayerPropertyNativeSlider"))
+        return true;
     if (const auto* text = qobject_cast<const QTextEdit*>(widget))
         return !text->isReadOnly();
     if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))

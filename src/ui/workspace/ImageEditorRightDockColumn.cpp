@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "ui/panels/ImageEditorLayerPropertiesPanel.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/ImageEditorView.h"
 
@@ -78,6 +79,8 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
         column->addWidget(section);
     }
     column->addStretch(1);
+    layerProperties_ = new ImageEditorLayerPropertiesPanel(editorView_);
+    sectionContent(Section::properties)->layout()->addWidget(layerProperties_);
     refresh();
 }
 
@@ -87,6 +90,8 @@ void ImageEditorRightDockColumn::refresh()
         sections_[i]->setVisible(isPanelVisible(editorView_.viewModel(), sectionSpecs[i].section));
         sections_[i]->sync();
     }
+    if (layerProperties_ && layerProperties_->isVisibleTo(this))
+        layerProperties_->refresh();
 }
 
 EditorDockDisclosure* ImageEditorRightDockColumn::section(Section section) const

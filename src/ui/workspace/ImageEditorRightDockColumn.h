@@ -7,6 +7,7 @@
 namespace nilt {
 
 class EditorDockDisclosure;
+class ImageEditorLayerPropertiesPanel;
 class ImageEditorView;
 
 // The sections of the right dock, top to bottom: layers and channels,
@@ -29,6 +30,9 @@ public:
 private:
     ImageEditorView& editorView_;
     std::vector<EditorDockDisclosure*> sections_;
+    // The layer blending sliders and transform fields of the properties
+    // section.
+    ImageEditorLayerPropertiesPanel* layerProperties_ = nullptr;
 };
 
 } // namespace nilt

@@ -1,0 +1,228 @@
+// The property sliders, the transform fields and the move tool through a
+// whole editor window, as a user drives them.
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "platform/L10n.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/controls/ImageEditorLayerPropertySlider.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+
+class PropertiesWindow : public ::testing::Test {
+protected:
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
+    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
+    QUuid layerID;
+
+    PropertiesWindow()
+    {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Red"), QSizeF(100, 50));
+        layer.image = test::ViewModelFixture::image(100, 50, Qt::red);
+        layer.frame = QRectF(50, 40, 100, 50);
+        layerID = layer.id;
+        ImageEditorDocument document = viewModel->document.get();
+        document.layers.push_back(layer);
+        document.selectedLayerID = layer.id;
+        document.selectedLayerIDs = {layer.id};
+        viewModel->document = std::move(document);
+
+        view->resize(1400, 900);
+        view->show();
+        view->activateWindow();
+        settle();
+        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
+        view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
+        settle();
+    }
+
+    const ImageEditorLayer& layer() const
+    {
+        for (const ImageEditorLayer& l : viewModel->document.get().layers) {
+            if (l.id == layerID)
+                return l;
+        }
+        throw std::runtime_error("no layer");
+    }
+    template <typename T>
+    T* find(const char* name) const
+    {
+        T* widget = view->findChild<T*>(QLatin1String(name));
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    static void send(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+                     QPointF point)
+    {
+        QMouseEvent event(type, point, widget->mapToGlobal(point), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+    std::size_t historySize() const { return viewModel->document.get().history.size(); }
+};
+
+TEST_F(PropertiesWindow, DraggingTheOpacitySliderPreviewsLiveAndIsOneUndoStep)
+{
+    auto* slider = find<ImageEditorLayerPropertyNativeSlider>("image-editor-layer-property-opacity-slider");
+    ASSERT_TRUE(slider && slider->isVisible());
+    const QImage before = viewModel->currentImage().bitmap;
+    const std::size_t steps = viewModel->undoStack.size();
+    const std::size_t entries = historySize();
+    const double y = slider->height() / 2.0;
+    const auto xOf = [&](double value) { return 6 + value * (slider->width() - 12); };
+
+    send(slider, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {xOf(1), y});
+    send(slider, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {xOf(0.7), y});
+    settle();
+    EXPECT_DOUBLE_EQ(layer().opacity, 0.7) << "the document follows the knob";
+    EXPECT_NE(viewModel->currentImage().bitmap, before) << "the canvas shows the change during the drag";
+    send(slider, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {xOf(0.4), y});
+    send(slider, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {xOf(0.4), y});
+    settle();
+
+    EXPECT_NEAR(layer().opacity, 0.4, 1e-9);
+    EXPECT_EQ(viewModel->undoStack.size(), steps + 1);
+    ASSERT_EQ(historySize(), entries + 1);
+    EXPECT_EQ(viewModel->document.get().history.back().title,
+              L10n::string(QStringLiteral("imageEditor.history.layerOpacity")));
+    viewModel->undo();
+    settle();
+    EXPECT_EQ(layer().opacity, 1);
+    EXPECT_DOUBLE_EQ(slider->value(), 1) << "the knob settles on the document's value";
+}
+
+TEST_F(PropertiesWindow, ASliderWithNothingToEditDoesNotMove)
+{
+    auto* slider = find<ImageEditorLayerPropertyNativeSlider>("image-editor-layer-property-maskFeather-slider");
+    ASSERT_TRUE(slider);
+    EXPECT_FALSE(slider->isEnabled()) << "no selected layer has a mask";
+    slider->setEnabled(true); // as if the mask went away between refreshes
+    const std::size_t steps = viewModel->undoStack.size();
+    send(slider, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {slider->width() - 6.0, 10});
+    send(slider, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {slider->width() - 6.0, 10});
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_FALSE(slider->isTracking());
+    EXPECT_EQ(viewModel->undoStack.size(), steps);
+}
+
+TEST_F(PropertiesWindow, ArrowKeysStepTheSliderOneGestureEach)
+{
+    ImageEditorDocument document = viewModel->document.get();
+    document.layers.back().setMask(test::ViewModelFixture::image(100, 50));
+    document.layers.back().maskFeather = 79.6;
+    viewModel->document = std::move(document);
+    settle();
+    auto* slider = find<ImageEditorLayerPropertyNativeSlider>("image-editor-layer-property-maskFeather-slider");
+    ASSERT_TRUE(slider && slider->isEnabled());
+    const std::size_t entries = historySize();
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+    settle();
+    EXPECT_EQ(layer().maskFeather, 80);
+    EXPECT_EQ(historySize(), entries + 1);
+    QTest::keyClick(slider, Qt::Key_Right);
+    settle();
+    EXPECT_EQ(historySize(), entries + 1) << "already at the maximum: no entry";
+
+    slider->setStep(0);
+    QTest::keyClick(slider, Qt::Key_Left);
+    EXPECT_EQ(layer().maskFeather, 80) << "a step of 0 changes nothing";
+}
+
+TEST_F(PropertiesWindow, TheTransformFieldsMoveAndResizeTheLayer)
+{
+    auto* x = find<QDoubleSpinBox>("image-editor-transform-x");
+    auto* width = find<QDoubleSpinBox>("image-editor-transform-width");
+    auto* height = find<QDoubleSpinBox>("image-editor-transform-height");
+    auto* info = find<QLabel>("image-editor-transform-info");
+    ASSERT_TRUE(x && width && height && info);
+    EXPECT_EQ(x->value(), 50);
+    EXPECT_EQ(width->value(), 100);
+    EXPECT_TRUE(info->text().contains(QStringLiteral("100"))) << info->text().toStdString();
+
+    x->setFocus();
+    x->selectAll();
+    QTest::keyClicks(x, QStringLiteral("70"));
+    QTest::keyClick(x, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(layer().frame, QRectF(70, 40, 100, 50));
+
+    find<QWidget>("image-editor-transform-aspect-ratio-lock");
+    QTest::mouseClick(find<QWidget>("image-editor-transform-aspect-ratio-lock"), Qt::LeftButton);
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("200"));
+    QTest::keyClick(width, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(layer().frame, QRectF(70, 40, 200, 100));
+    EXPECT_EQ(height->value(), 100) << "the other field shows the kept ratio";
+    viewModel->undo();
+    settle();
+    EXPECT_EQ(layer().frame, QRectF(70, 40, 100, 50));
+}
+
+TEST_F(PropertiesWindow, TheMoveToolDragsALayerAsOneUndoStep)
+{
+    ImageEditorCanvasView& canvas = *view->rootLayout()->canvasView();
+    QWidget* surface = canvas.surface();
+    const auto at = [&](QPointF p) {
+        return ImageEditorCanvasGeometry::viewPoint(p, canvas.displayedCanvasRect(),
+                                                    viewModel->document.get().canvasSize);
+    };
+    viewModel->tool.selectedTool = ImageEditorTool::move;
+    settle();
+    const std::size_t steps = viewModel->undoStack.size();
+    // Away from the box's handles and its pivot in the middle.
+    send(surface, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at({70, 55}));
+    send(surface, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at({80, 55}));
+    send(surface, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at({100, 65}));
+    send(surface, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at({100, 65}));
+    settle();
+    EXPECT_NEAR(layer().frame.x(), 80, 0.5);
+    EXPECT_NEAR(layer().frame.y(), 50, 0.5);
+    EXPECT_EQ(viewModel->undoStack.size(), steps + 1);
+    EXPECT_EQ(viewModel->document.get().history.back().title,
+              L10n::string(QStringLiteral("imageEditor.history.layerTranslate")));
+    viewModel->undo();
+    EXPECT_EQ(layer().frame, QRectF(50, 40, 100, 50));
+}
+
+TEST(PropertySlider, ValuesSnapToTheGridAnchoredAtTheMinimum)
+{
+    struct Case {
+        double value, minimum, maximum, step;
+        std::optional<double> expected;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {0.52, 0, 1, 0.05, 0.5},   {0.08, 0, 1, 0.05, 0.1}, {80.6, 0, 80, 1, 80},
+        {3.4, 1, 10, 2, 3},        {-5, 0, 1, 0.05, 0},      {0.5, 0, 1, 0, std::nullopt},
+        {0.5, 0, 1, nan, std::nullopt}, {nan, 0, 1, 0.05, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> got =
+            ImageEditorLayerPropertyNativeSlider::snappedValue(c.value, c.minimum, c.maximum, c.step);
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.value;
+        if (got)
+            EXPECT_NEAR(*got, *c.expected, 1e-12) << c.value;
+    }
+}
+
+} // namespace
+} // namespace nilt
