@@ -122,6 +122,18 @@ std::set<QUuid> layerIDsToTranslate(const ImageEditorViewModel& viewModel, const
     return ids;
 }
 
+std::map<QUuid, QRectF> translationOriginalFrames(const ImageEditorViewModel& viewModel,
+                                                  const std::vector<qsizetype>& targetIndices)
+{
+    const std::set<QUuid> ids = layerIDsToTranslate(viewModel, targetIndices);
+    std::map<QUuid, QRectF> frames;
+    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
+        if (ids.contains(layer.id))
+            frames.try_emplace(layer.id, RectMath::standardized(layer.frame)); // the first of a repeated id
+    }
+    return frames;
+}
+
 std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targetIndices)
 {
     // NOTE: frames stand in for the visible-pixel content frames until

@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QUuid>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -28,6 +29,10 @@ class ImageEditorViewModel;
 // movable groups of the current selection.
 [[nodiscard]] std::set<QUuid> layerIDsToTranslate(const ImageEditorViewModel& viewModel,
                                                   const std::vector<qsizetype>& targetIndices);
+// The standardised frames of the layers a translation of the targets moves
+// (layerIDsToTranslate), keyed by id: where a move, resize or fit starts.
+[[nodiscard]] std::map<QUuid, QRectF> translationOriginalFrames(const ImageEditorViewModel& viewModel,
+                                                                const std::vector<qsizetype>& targetIndices);
 // The union of the targets' standardised frames; nothing without targets.
 [[nodiscard]] std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel,
                                                     const std::vector<qsizetype>& targetIndices);
