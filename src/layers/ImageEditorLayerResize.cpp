@@ -1,11 +1,14 @@
 #include "layers/ImageEditorLayerResize.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerFrameMapping.h"
+#include "editor/layers/ImageEditorRotatedLayerCopy.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "layers/ImageEditorLayerScaling.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
+#include "vector/ImageEditorTextBoxGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,6 +129,13 @@ void beginLayerResize(ImageEditorViewModel& viewModel)
         }
     }
     live.resizingOriginalParagraphTextContents.clear();
+    // A single paragraph text layer keeps its type size: the drag reshapes
+    // its box instead of scaling it.
+    if (live.resizingOriginalFrames.size() == 1) {
+        const ImageEditorLayer& first = viewModel.document.get().layers[std::size_t(targets.front())];
+        if (const std::optional<ImageEditorTextContent> text = first.textContent(); text && text->boxWidth > 0)
+            live.resizingOriginalParagraphTextContents.emplace(first.id, *text);
+    }
     live.resizingOriginalTransformFrame = RectMath::standardized(*start);
     live.activeAlignmentGuides = {};
     live.activeSpacingGuides = {};
@@ -138,34 +148,88 @@ void updateLayerResize(ImageEditorViewModel& viewModel, ImageEditorLayerResizeHa
     if (live.resizingLayerIDs.empty() || !live.resizingOriginalTransformFrame)
         return;
     const QRectF start = *live.resizingOriginalTransformFrame;
-    const QRectF rect =
-        ImageEditorLayerResizeGeometry::resizedRect(start, handle, point, preservesAspectRatio, fromCenter);
-    if (!RectMath::isFinite(rect) || !(start.width() > 0) || !(start.height() > 0))
+    const bool isTextBox = live.resizingOriginalParagraphTextContents.size() == 1;
+    const QRectF rect = ImageEditorLayerResizeGeometry::resizedRect(
+        start, handle, point, preservesAspectRatio && !isTextBox, fromCenter);
+    if (!RectMath::isFinite(rect))
         return;
-    // Each frame keeps its place and share of the box; the layer's image
-    // fills its frame, so it is drawn at the new size.
-    const double sx = rect.width() / start.width();
-    const double sy = rect.height() / start.height();
-    std::map<QUuid, QRectF> frames;
-    for (const auto& [id, f] : live.resizingOriginalFrames) {
-        frames.emplace(id, QRectF(rect.left() + (f.left() - start.left()) * sx,
-                                  rect.top() + (f.top() - start.top()) * sy, f.width() * sx, f.height() * sy));
+    if (isTextBox) {
+        if (applyTextBoxResize(viewModel, ImageEditorTextBoxGeometry::resizedFrame(handle, fromCenter, rect, start)))
+            viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.textBoxResized"));
+        return;
     }
+    if (applyLayerResize(viewModel, rect, start))
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerResized"));
+}
+
+bool applyLayerResize(ImageEditorViewModel& viewModel, const QRectF& rect, const QRectF& start)
+{
+    const std::map<QUuid, QRectF> frames =
+        scaledLayerFrames(viewModel, viewModel.liveEdit.resizingOriginalFrames, start, rect);
     // Masks are carried from the layers as the drag found them (the undo
     // step it opened), never from the previous step.
-    const std::vector<ImageEditorLayer>& sourceLayers =
-        viewModel.undoStack.empty() ? viewModel.document.get().layers : viewModel.undoStack.back().layers;
+    static const std::vector<ImageEditorLayer> none;
+    const std::vector<ImageEditorLayer>& sourceLayers = viewModel.undoStack.empty() ? none : viewModel.undoStack.back().layers;
     const std::optional<std::map<QUuid, ImageEditorLayer>> resized =
         layersWithFrames(viewModel, frames, sourceLayers, start, rect);
-    if (!resized || resized->empty())
-        return;
-    ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& layer : document.layers) {
-        if (const auto it = resized->find(layer.id); it != resized->end())
-            layer = it->second;
+    if (!resized)
+        return false;
+    replaceLayers(viewModel, *resized);
+    return !frames.empty();
+}
+
+bool applyTextBoxResize(ImageEditorViewModel& viewModel, const QRectF& rect)
+{
+    const std::map<QUuid, ImageEditorTextContent>& originals = viewModel.liveEdit.resizingOriginalParagraphTextContents;
+    if (originals.size() != 1)
+        return false;
+    const auto& [id, startContent] = *originals.begin();
+    const ImageEditorDocument& document = viewModel.document.get();
+    const auto layer = std::ranges::find_if(document.layers, [&](const ImageEditorLayer& l) { return l.id == id; });
+    if (layer == document.layers.end())
+        return false;
+    const QRectF current = RectMath::standardized(layer->frame);
+    if (std::abs(rect.width() - current.width()) < 0.1 && std::abs(rect.height() - current.height()) < 0.1 &&
+        std::abs(rect.left() - current.left()) < 0.1 && std::abs(rect.top() - current.top()) < 0.1)
+        return false;
+    if (!isValidLayerPixelSize(rect.width(), rect.height()))
+        return false;
+    ImageEditorTextContent content = startContent;
+    const QSizeF box = ImageEditorTextBoxGeometry::boxSize(rect);
+    content.boxWidth = box.width();
+    content.boxHeight = box.height();
+    ImageEditorLayer copy = *layer;
+    // The mask is redrawn from the drag's start every step: resampling the
+    // previous step's mask would blur it a little more at each move.
+    if (layer->mask && layer->mask->size != rect.size()) {
+        const ImageEditorLayer* startLayer = nullptr;
+        if (!viewModel.undoStack.empty()) {
+            const std::vector<ImageEditorLayer>& startLayers = viewModel.undoStack.back().layers;
+            const auto found = std::ranges::find_if(startLayers, [&](const ImageEditorLayer& l) { return l.id == id; });
+            if (found != startLayers.end() && found->mask)
+                startLayer = &*found;
+        }
+        const PlatformImage& source = startLayer ? *startLayer->mask : *layer->mask;
+        std::optional<PlatformImage> mask =
+            source.size == rect.size() ? std::optional(source) : resizedImage(source, rect.size());
+        if (!mask)
+            return false;
+        copy.setMask(std::move(mask));
     }
-    viewModel.document = std::move(document);
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerResized"));
+    copy.image = ImageEditorViewModel::makeClearImage(rect.size());
+    copy.frame = rect;
+    copy.kind = ImageEditorLayerKind(ImageEditorLayerKind::Text{content});
+    ImageEditorDocument changed = document;
+    for (ImageEditorLayer& l : changed.layers) {
+        if (l.id == id) {
+            l = copy;
+            break;
+        }
+    }
+    viewModel.document = std::move(changed);
+    viewModel.textTool.textBoxWidth = content.boxWidth;
+    viewModel.textTool.textBoxHeight = content.boxHeight;
+    return true;
 }
 
 } // namespace nilt

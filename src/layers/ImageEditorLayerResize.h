@@ -29,6 +29,14 @@ void beginLayerResize(ImageEditorViewModel& viewModel);
 void updateLayerResize(ImageEditorViewModel& viewModel, ImageEditorLayerResizeHandle handle, QPointF point,
                        bool preservesAspectRatio, bool fromCenter);
 
+// One step of the drag: the layers' start frames mapped from the start box
+// onto `rect`, their masks redrawn from the drag's start. True when a frame
+// changed; false, leaving the previous step, when a layer cannot be redrawn.
+bool applyLayerResize(ImageEditorViewModel& viewModel, const QRectF& rect, const QRectF& start);
+// One step of a paragraph text box drag: the box takes `rect` (less the
+// text inset), the type keeps its size. False for a move under 0.1 point.
+bool applyTextBoxResize(ImageEditorViewModel& viewModel, const QRectF& rect);
+
 // The handle the view model is given for a handle on screen: y grows
 // downwards on the canvas, so the rows swap.
 ImageEditorLayerResizeHandle verticallyMirrored(ImageEditorLayerResizeHandle handle);

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerFrameMapping.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskSampling.h"
@@ -160,45 +161,38 @@ bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor)
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
         return false;
     };
+    // Automation passes factors straight through, so a meaningless one is
+    // reported rather than ignored.
     if (!std::isfinite(factor) || !(factor > 0))
         return fail();
+    viewModel.finishLiveTransactions();
     const std::vector<qsizetype> targets =
         movableTransformTargetIndices(viewModel, viewModel.document.get().selectedLayerIDs);
-    const std::optional<QRectF> from = transformBounds(viewModel, targets);
-    if (targets.empty() || !from) {
+    const std::optional<QRectF> from = targets.empty() ? std::nullopt : transformBounds(viewModel, targets);
+    if (!canTransformSelectedLayers(viewModel) || !from) {
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
         return false;
     }
     const QSizeF size(std::max(1.0, from->width() * factor), std::max(1.0, from->height() * factor));
+    // An entered or scripted factor may ask for any size: refused before a
+    // single frame is mapped or mask redrawn.
     if (!withinImageLimits(size.width(), size.height()))
         return fail();
     const QRectF to(from->center() - QPointF(size.width() / 2, size.height() / 2), size);
-    const double sx = to.width() / from->width();
-    const double sy = to.height() / from->height();
-    std::map<QUuid, QRectF> frames;
-    const ImageEditorDocument& document = viewModel.document.get();
-    for (const QUuid& id : layerIDsToTranslate(viewModel, targets)) {
-        const auto layer = std::ranges::find_if(document.layers, [&](const auto& l) { return l.id == id; });
-        if (layer == document.layers.end())
-            continue;
-        const QRectF f = RectMath::standardized(layer->frame);
-        const QRectF scaled(to.x() + (f.x() - from->x()) * sx, to.y() + (f.y() - from->y()) * sy, f.width() * sx,
-                            f.height() * sy);
-        if (!RectMath::isFinite(scaled) || !withinImageLimits(scaled.width(), scaled.height()))
+    const std::map<QUuid, QRectF> frames =
+        scaledLayerFrames(viewModel, translationOriginalFrames(viewModel, targets), *from, to);
+    if (frames.empty())
+        return false;
+    for (const auto& [id, frame] : frames) {
+        if (!withinImageLimits(frame.width(), frame.height()))
             return fail();
-        frames.emplace(id, scaled);
     }
     std::optional<std::map<QUuid, ImageEditorLayer>> layers =
-        layersWithFrames(viewModel, frames, document.layers, *from, to);
+        layersWithFrames(viewModel, frames, viewModel.document.get().layers, *from, to);
     if (!layers)
-        return fail();
+        return false;
     viewModel.recordUndoStep();
-    ImageEditorDocument changed = viewModel.document.get();
-    for (ImageEditorLayer& layer : changed.layers) {
-        if (const auto it = layers->find(layer.id); it != layers->end())
-            layer = it->second;
-    }
-    viewModel.document = std::move(changed);
+    replaceLayers(viewModel, *layers);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerScale")));
     return true;
 }

@@ -25,9 +25,11 @@ layersWithFrames(const ImageEditorViewModel& viewModel, const std::map<QUuid, QR
                  const std::vector<ImageEditorLayer>& sourceLayers, const QRectF& fromBounds, const QRectF& toBounds);
 
 // Scales the selected layers by `factor` about the centre of their bounds as
-// one undo step. A factor that is not finite and positive, or that would
-// make a side or a pixel count beyond the document limits, is refused with
-// "operationFailed" before anything is drawn.
+// one undo step ("layerScale"); each side stays at least 1 point. Nothing
+// for a factor that changes no frame; "layerLocked" when the layers cannot
+// be transformed; "operationFailed", before anything is drawn, for a factor
+// that is not finite and positive or would make a side or a pixel count
+// beyond the image limits.
 bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor);
 
 } // namespace nilt

@@ -1,12 +1,218 @@
 #include "layers/ImageEditorLayerTrim.h"
 
-namespace nilt {
+#include "document/layers/BitmapBackedCopy.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorShapePointMapping.h"
+#include "pixels/ImageEditorVisiblePixelBounds.h"
+#include "platform/L10n.h"
+#include "platform/RectMath.h"
 
-std::optional<std::map<QUuid, QRectF>> trimTransparentPixelsPlan(const ImageEditorViewModel&, const std::set<QUuid>&)
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+void setStatus(ImageEditorViewModel& viewModel, const char* key)
 {
-    return std::nullopt;
+    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
 
-bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel&) { return false; }
+// Whether the visible box is the whole image, within 0.01 on every edge.
+bool coversWholeImage(const QRectF& visible, QSizeF imageSize)
+{
+    constexpr double tolerance = 0.01;
+    return std::abs(visible.x()) <= tolerance && std::abs(visible.y()) <= tolerance &&
+           std::abs(visible.width() - imageSize.width()) <= tolerance &&
+           std::abs(visible.height() - imageSize.height()) <= tolerance;
+}
+
+// A mask cropped to the image rectangle, measured in the mask's own points
+// (a mask need not have its image's size).
+std::optional<PlatformImage> croppedMask(const PlatformImage& mask, const QRectF& rect, QSizeF imageSize)
+{
+    if (!(imageSize.width() > 0) || !(imageSize.height() > 0))
+        return std::nullopt;
+    const double kx = mask.size.width() / imageSize.width();
+    const double ky = mask.size.height() / imageSize.height();
+    std::optional<PlatformImage> cropped =
+        croppedImage(mask, QRectF(rect.x() * kx, rect.y() * ky, rect.width() * kx, rect.height() * ky));
+    if (!cropped)
+        return std::nullopt;
+    return bitmapBackedCopy(*cropped);
+}
+
+std::set<QUuid> trimIDs(const ImageEditorDocument& document)
+{
+    if (!document.selectedLayerIDs.empty())
+        return document.selectedLayerIDs;
+    if (document.selectedLayerID)
+        return {*document.selectedLayerID};
+    return {};
+}
+
+} // namespace
+
+QRectF canvasRectOfImageRect(const QRectF& rect, QSizeF imageSize, const QRectF& frame)
+{
+    const QRectF f = RectMath::standardized(frame);
+    const double iw = std::max(imageSize.width(), 1.0);
+    const double ih = std::max(imageSize.height(), 1.0);
+    const auto side = [](double value) { return value >= 1 ? value : 1.0; }; // NaN too
+    return QRectF(f.left() + rect.left() / iw * f.width(), f.top() + rect.top() / ih * f.height(),
+                  side(f.width() * rect.width() / iw), side(f.height() * rect.height() / ih));
+}
+
+std::optional<QRectF> transformContentFrame(ImageEditorViewModel& viewModel, qsizetype index)
+{
+    const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(index)];
+    if (layer.isTextLayer())
+        return RectMath::standardized(layer.frame);
+    if (const auto cached = viewModel.cachedLayerTransformContentFrames.find(layer.id);
+        cached != viewModel.cachedLayerTransformContentFrames.end())
+        return cached->second;
+    if (viewModel.cachedEmptyTransformLayerIDs.contains(layer.id))
+        return std::nullopt;
+    const std::optional<QRectF> visible = visiblePixelBounds(layer.image);
+    if (!visible) {
+        viewModel.cachedEmptyTransformLayerIDs.insert(layer.id);
+        return std::nullopt;
+    }
+    const QRectF frame = canvasRectOfImageRect(*visible, layer.image.size, layer.frame);
+    viewModel.cachedLayerTransformContentFrames.emplace(layer.id, frame);
+    return frame;
+}
+
+bool isTrimCandidate(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer)
+{
+    if (viewModel.readouts.isEditingLayerMask.get() || !layer.kind.isPixel())
+        return false;
+    const ImageEditorDocument& document = viewModel.document.get();
+    return document.isLayerVisibleInHierarchy(layer) && !document.arePixelsLockedInHierarchy(layer) &&
+           !document.isPositionLockedInHierarchy(layer);
+}
+
+bool canTrimSelectedLayer(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> layer = viewModel.document.get().selectedLayer();
+    return layer && isTrimCandidate(viewModel, *layer);
+}
+
+std::optional<ImageEditorLayer> trimmedLayer(const ImageEditorLayer& layer, const QRectF& rect)
+{
+    std::optional<PlatformImage> image = croppedImage(layer.image, rect);
+    if (!image)
+        return std::nullopt;
+    ImageEditorLayer copy = layer;
+    copy.image = bitmapBackedCopy(*image);
+    // A mask or cutout with nothing inside the kept area cannot follow the
+    // pixels; the trim is then refused rather than leaving it behind.
+    if (layer.mask) {
+        std::optional<PlatformImage> mask = croppedMask(*layer.mask, rect, layer.image.size);
+        if (!mask)
+            return std::nullopt;
+        copy.setMask(std::move(mask));
+    }
+    if (layer.postFilterCutoutMask) {
+        std::optional<PlatformImage> cutout = croppedMask(*layer.postFilterCutoutMask, rect, layer.image.size);
+        if (!cutout)
+            return std::nullopt;
+        copy.postFilterCutoutMask = std::move(cutout);
+    }
+    if (layer.vectorMask)
+        copy.vectorMask = translated(*layer.vectorMask, -rect.x(), -rect.y());
+    copy.frame = canvasRectOfImageRect(rect, layer.image.size, layer.frame);
+    return copy;
+}
+
+std::optional<std::map<QUuid, QRectF>> trimTransparentPixelsPlan(const ImageEditorViewModel& viewModel,
+                                                                 const std::set<QUuid>& ids)
+{
+    if (ids.empty())
+        return std::nullopt;
+    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
+    std::map<QUuid, QRectF> plan;
+    for (const QUuid& id : ids) {
+        const auto layer = std::ranges::find_if(layers, [&](const ImageEditorLayer& l) { return l.id == id; });
+        if (layer == layers.end() || !isTrimCandidate(viewModel, *layer))
+            return std::nullopt;
+        const std::optional<QRectF> visible = visiblePixelBounds(layer->image);
+        if (!visible)
+            return std::nullopt;
+        if (!coversWholeImage(*visible, layer->image.size))
+            plan.emplace(id, *visible);
+    }
+    if (plan.empty())
+        return std::nullopt;
+    return plan;
+}
+
+bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    viewModel.finishLiveTransactions();
+    const std::optional<std::map<QUuid, QRectF>> plan =
+        trimTransparentPixelsPlan(viewModel, trimIDs(viewModel.document.get()));
+    if (!plan)
+        return false;
+    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
+    std::map<QUuid, ImageEditorLayer> trimmed;
+    for (const auto& [id, rect] : *plan) {
+        const auto layer = std::ranges::find_if(layers, [&](const ImageEditorLayer& l) { return l.id == id; });
+        std::optional<ImageEditorLayer> copy =
+            layer == layers.end() ? std::nullopt : trimmedLayer(*layer, rect);
+        if (!copy) {
+            setStatus(viewModel, "imageEditor.status.operationFailed");
+            return false;
+        }
+        trimmed.emplace(id, std::move(*copy));
+    }
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    for (ImageEditorLayer& layer : document.layers) {
+        if (const auto it = trimmed.find(layer.id); it != trimmed.end())
+            layer = it->second;
+    }
+    viewModel.document = std::move(document);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")));
+    setStatus(viewModel, "imageEditor.status.layerTrimTransparentPixels");
+    return true;
+}
+
+void trimActiveLayerTransparentPixels(ImageEditorViewModel& viewModel)
+{
+    viewModel.finishLiveTransactions();
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!canTrimSelectedLayer(viewModel) || !document.selectedLayerID) {
+        setStatus(viewModel, "imageEditor.status.layerLocked");
+        return;
+    }
+    const auto it = std::ranges::find_if(document.layers,
+                                         [&](const ImageEditorLayer& l) { return l.id == *document.selectedLayerID; });
+    if (it == document.layers.end()) {
+        setStatus(viewModel, "imageEditor.status.layerLocked");
+        return;
+    }
+    const qsizetype index = it - document.layers.begin();
+    const std::optional<QRectF> visible = visiblePixelBounds(it->image);
+    if (!visible) {
+        setStatus(viewModel, "imageEditor.status.layerTrimEmpty");
+        return;
+    }
+    if (coversWholeImage(*visible, it->image.size)) {
+        setStatus(viewModel, "imageEditor.status.layerTrimNoTransparentPixels");
+        return;
+    }
+    std::optional<ImageEditorLayer> trimmed = trimmedLayer(*it, *visible);
+    if (!trimmed) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return;
+    }
+    viewModel.recordUndoStep();
+    ImageEditorDocument changed = viewModel.document.get();
+    changed.layers[std::size_t(index)] = std::move(*trimmed);
+    viewModel.document = std::move(changed);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")));
+    setStatus(viewModel, "imageEditor.status.layerTrimTransparentPixels");
+}
 
 } // namespace nilt

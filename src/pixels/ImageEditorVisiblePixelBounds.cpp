@@ -68,4 +68,16 @@ std::optional<QRect> visiblePixelBounds(const QImage& source)
     return QRect(QPoint(minX, minY), QPoint(maxX, maxY));
 }
 
+std::optional<QRectF> visiblePixelBounds(const PlatformImage& image)
+{
+    if (!image.hasBitmap() || image.bitmap.width() == 0 || image.bitmap.height() == 0)
+        return std::nullopt;
+    const std::optional<QRect> pixels = visiblePixelBounds(image.bitmap);
+    if (!pixels)
+        return std::nullopt;
+    const double sx = image.size.width() / image.bitmap.width();
+    const double sy = image.size.height() / image.bitmap.height();
+    return QRectF(pixels->x() * sx, pixels->y() * sy, pixels->width() * sx, pixels->height() * sy);
+}
+
 } // namespace nilt

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/PlatformImage.h"
+
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 
 #include <optional>
 
@@ -12,5 +15,10 @@ namespace nilt {
 // by row in place (premultiplied or straight RGBA8888, ARGB32 and their
 // premultiplied forms); other formats are converted once.
 [[nodiscard]] std::optional<QRect> visiblePixelBounds(const QImage& image);
+
+// The same bounds in the image's points (y from the top row): a 2x image's
+// single pixel at column 10, row 4 is (5, 2, 0.5, 0.5). Nothing without a
+// bitmap or a visible pixel.
+[[nodiscard]] std::optional<QRectF> visiblePixelBounds(const PlatformImage& image);
 
 } // namespace nilt

@@ -324,7 +324,9 @@ TEST_F(WindowDrags, AClickOnATextLayerEditsItAndATextDragOpensABox)
     drag({200, 150}, {{260, 200}});
     ASSERT_TRUE(view->state().canvasTextEditingFrame);
     EXPECT_NEAR(view->state().canvasTextEditingFrame->width(), 60, 0.5);
-    EXPECT_NEAR(viewModel->textTool.textBoxWidth.get(), 60, 0.5);
+    // The box is the dragged rect less the text's padding on both sides, so
+    // the layer it makes fills the rect.
+    EXPECT_NEAR(viewModel->textTool.textBoxWidth.get(), 52, 0.5);
 }
 
 TEST_F(WindowDrags, ShapeDragsAddALayerOverTheDraggedRectAndAClickAddsNone)

@@ -3,6 +3,7 @@
 #include "editor/ImageEditorTransformCommitPolicy.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorGroupRotation.h"
+#include "editor/layers/ImageEditorLayerFrameMapping.h"
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
@@ -31,7 +32,13 @@ std::optional<ImageEditorLayer> rotatedLayer(const ImageEditorLayer& layer, doub
         return layer;
     if (layer.isGroup())
         return rotatedGroup(layer, degrees, pivot.x(), pivot.y());
-    return rotatedPixelLayer(layer, degrees, pivot);
+    std::optional<ImageEditorLayer> turned = rotatedPixelLayer(layer, degrees, pivot);
+    // Text, shape, fill and smart-object layers turn their stored image only:
+    // their content and vector mask stay as they were, so the next redraw
+    // from the content shows it upright again.
+    if (turned && !layer.kind.isPixel())
+        turned->vectorMask = layer.vectorMask;
+    return turned;
 }
 
 } // namespace
@@ -48,26 +55,77 @@ double layerRotationDelta(double angle, double startAngle, bool snaps)
     return delta;
 }
 
+std::optional<std::map<QUuid, ImageEditorLayer>> rotatedLayers(const std::map<QUuid, ImageEditorLayer>& layers,
+                                                               double degrees, QPointF pivot)
+{
+    if (!std::isfinite(degrees) || !std::isfinite(pivot.x()) || !std::isfinite(pivot.y()))
+        return std::nullopt;
+    std::map<QUuid, ImageEditorLayer> rotated;
+    for (const auto& [id, layer] : layers) {
+        std::optional<ImageEditorLayer> turned = rotatedLayer(layer, degrees, pivot);
+        if (!turned)
+            return std::nullopt;
+        rotated.emplace(id, std::move(*turned));
+    }
+    return rotated;
+}
+
 bool applyLayerRotation(ImageEditorViewModel& viewModel, const std::map<QUuid, ImageEditorLayer>& layers,
                         double degrees, QPointF pivot)
 {
     if (!std::isfinite(degrees) || !std::isfinite(pivot.x()) || !std::isfinite(pivot.y()))
         return false;
-    std::map<QUuid, ImageEditorLayer> rotated;
-    for (const auto& [id, layer] : layers) {
-        std::optional<ImageEditorLayer> turned = rotatedLayer(layer, degrees, pivot);
-        if (!turned) {
-            viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
-            return false;
-        }
-        rotated.emplace(id, std::move(*turned));
+    std::optional<std::map<QUuid, ImageEditorLayer>> rotated = rotatedLayers(layers, degrees, pivot);
+    if (!rotated) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        return false;
     }
-    ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& layer : document.layers) {
-        if (const auto found = rotated.find(layer.id); found != rotated.end())
-            layer = found->second;
+    replaceLayers(viewModel, *rotated);
+    return true;
+}
+
+std::map<QUuid, ImageEditorLayer> targetLayersByID(const ImageEditorViewModel& viewModel,
+                                                   const std::vector<qsizetype>& targetIndices)
+{
+    const std::set<QUuid> ids = layerIDsToTranslate(viewModel, targetIndices);
+    std::map<QUuid, ImageEditorLayer> layers;
+    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
+        if (ids.contains(layer.id))
+            layers.try_emplace(layer.id, layer);
     }
-    viewModel.document = std::move(document);
+    return layers;
+}
+
+bool rotateSelectedLayers(ImageEditorViewModel& viewModel, double degrees)
+{
+    if (!std::isfinite(degrees) || std::abs(degrees) <= ImageEditorTransformCommitPolicy::minimumRotationDegrees)
+        return false;
+    // A running drag is committed first, so the turn starts from what the
+    // user sees and the undo step below is its own.
+    viewModel.finishLiveTransactions();
+    const std::vector<qsizetype> targets =
+        movableTransformTargetIndices(viewModel, viewModel.document.get().selectedLayerIDs);
+    const std::optional<QRectF> bounds = targets.empty() ? std::nullopt : transformBounds(viewModel, targets);
+    if (!canTransformSelectedLayers(viewModel) || !bounds) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
+        return false;
+    }
+    const bool wasCustom = hasCustomTransformReferencePoint(viewModel);
+    const QPointF pivot = transformReferencePoint(viewModel).value_or(RectMath::standardized(*bounds).center());
+    // Built before anything is recorded: a turn that cannot be made leaves
+    // the undo and redo histories exactly as they were.
+    const std::optional<std::map<QUuid, ImageEditorLayer>> rotated =
+        rotatedLayers(targetLayersByID(viewModel, targets), degrees, pivot);
+    if (!rotated) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        return false;
+    }
+    viewModel.recordUndoStep();
+    replaceLayers(viewModel, *rotated);
+    if (wasCustom)
+        setTransformReferencePoint(viewModel, pivot);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerRotate")));
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerRotated"));
     return true;
 }
 

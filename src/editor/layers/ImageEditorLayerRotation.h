@@ -6,6 +6,8 @@
 #include <QUuid>
 
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace nilt {
 
@@ -36,6 +38,22 @@ void finishLayerRotation(ImageEditorViewModel& viewModel);
 // rotated, or silently for a non-finite angle or pivot.
 bool applyLayerRotation(ImageEditorViewModel& viewModel, const std::map<QUuid, ImageEditorLayer>& layers,
                         double degrees, QPointF pivot);
+// The same turn built without writing anything: nothing when any layer
+// cannot be turned or an input is not finite.
+[[nodiscard]] std::optional<std::map<QUuid, ImageEditorLayer>>
+rotatedLayers(const std::map<QUuid, ImageEditorLayer>& layers, double degrees, QPointF pivot);
+
+// The layers a turn of the targets carries, as they are now, keyed by id:
+// the targets and the movable groups of the selection.
+[[nodiscard]] std::map<QUuid, ImageEditorLayer> targetLayersByID(const ImageEditorViewModel& viewModel,
+                                                                 const std::vector<qsizetype>& targetIndices);
+
+// Turns the selected layers by `degrees` about the pivot as one undo step
+// ("layerRotate"); a user-placed pivot stays on its canvas point. False
+// without a word for an angle of 0.01 degree or less or not finite; with
+// "layerLocked" when nothing can be transformed, with "operationFailed",
+// and the histories untouched, when a layer cannot be turned.
+bool rotateSelectedLayers(ImageEditorViewModel& viewModel, double degrees);
 
 // Turns the selected layers by `degrees` about the pivot as one undo step.
 // NOTE: refuses until the one-shot rotation lands.

@@ -132,7 +132,7 @@ ImageEditorTransformBoxOverlay::hitTest(QPointF point, const ImageEditorTransfor
 }
 
 ImageEditorLayerRotationHandle ImageEditorTransformBoxOverlay::rotationHandle(
-    const QRectF& screenBox, const ImageEditorCanvasOverlayContext& context)
+    const QRectF& screenBox, const ImageEditorCanvasOverlayContext& context, Qt::KeyboardModifiers modifiers)
 {
     ImageEditorView& view = context.editorView;
     ImageEditorViewModel& viewModel = context.viewModel;
@@ -158,8 +158,10 @@ ImageEditorLayerRotationHandle ImageEditorTransformBoxOverlay::rotationHandle(
         beginLayerRotation(viewModel, toImage(point));
         surface->setCursor(transformRotateCursor());
     };
-    handle.onChanged = [&viewModel, toImage](QPointF point) {
-        updateLayerRotation(viewModel, toImage(point), heldModifiers().testFlag(Qt::ShiftModifier));
+    // The flags of the event and of the keyboard: either may be the fresher.
+    const bool snaps = (modifiers | heldModifiers()).testFlag(Qt::ShiftModifier);
+    handle.onChanged = [&viewModel, toImage, snaps](QPointF point) {
+        updateLayerRotation(viewModel, toImage(point), snaps);
     };
     // The canvas sets the cursor for the pointer's place again once the
     // drag is released.
@@ -199,20 +201,21 @@ void ImageEditorTransformBoxOverlay::dragChanged(const ImageEditorCanvasPointerE
         // The knob is rebuilt with the box of this moment, as on a redraw.
         const std::optional<ImageEditorTransformBoxOverlayContent> box = content(context);
         const QRectF screenBox = box ? box->screenBox : QRectF();
-        rotationHandle(screenBox, context).dragChanged(event.startViewPoint, event.viewPoint);
+        rotationHandle(screenBox, context, event.modifiers).dragChanged(event.startViewPoint, event.viewPoint);
         return;
     }
     case Grip::referencePoint:
         referencePointChanged(event.viewPoint, context);
         return;
     case Grip::resize:
-        resizeChanged(*drag_->resizeHandle, event.viewPoint, context);
+        resizeChanged(*drag_->resizeHandle, event.viewPoint, context, event.modifiers);
         return;
     }
 }
 
 void ImageEditorTransformBoxOverlay::resizeChanged(ImageEditorLayerResizeHandle handle, QPointF location,
-                                                   const ImageEditorCanvasOverlayContext& context)
+                                                   const ImageEditorCanvasOverlayContext& context,
+                                                   Qt::KeyboardModifiers eventModifiers)
 {
     if (!context.state.activeResizeHandle) {
         // Each event asks again, so the first one after a pan begins.
@@ -222,7 +225,7 @@ void ImageEditorTransformBoxOverlay::resizeChanged(ImageEditorLayerResizeHandle 
         beginLayerResize(context.viewModel);
         context.surface.setCursor(resizeCursor(handle));
     }
-    const Qt::KeyboardModifiers modifiers = heldModifiers();
+    const Qt::KeyboardModifiers modifiers = eventModifiers | heldModifiers();
     updateLayerResize(context.viewModel, verticallyMirrored(handle), context.imagePoint(location),
                       modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::AltModifier));
 }
@@ -277,7 +280,7 @@ void ImageEditorTransformBoxOverlay::pointerReleased(const ImageEditorCanvasPoin
         if (!context.state.activeResizeHandle)
             return;
         // The release point is the drag's last step.
-        resizeChanged(*drag->resizeHandle, event.viewPoint, context);
+        resizeChanged(*drag->resizeHandle, event.viewPoint, context, event.modifiers);
         finishLayerResize(context.viewModel);
         context.editorView.updateState([](ImageEditorViewState& state) { state.activeResizeHandle.reset(); });
         return;

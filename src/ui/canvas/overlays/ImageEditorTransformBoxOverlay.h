@@ -29,9 +29,11 @@ public:
 
     // The rotation knob as the owner wires it for this redraw: its closures
     // gate the drag, map view points to the image and drive the view
-    // model's rotation.
+    // model's rotation. `modifiers` are those the pointer event of this
+    // moment carries.
     static ImageEditorLayerRotationHandle rotationHandle(const QRectF& screenBox,
-                                                         const ImageEditorCanvasOverlayContext& context);
+                                                         const ImageEditorCanvasOverlayContext& context,
+                                                         Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 private:
     enum class Grip { rotation, referencePoint, resize };
@@ -46,7 +48,8 @@ private:
     [[nodiscard]] static std::optional<Hit> hitTest(QPointF viewPoint, const ImageEditorTransformBoxOverlayContent& content,
                                                     const ImageEditorCanvasOverlayContext& context);
     static void resizeChanged(ImageEditorLayerResizeHandle handle, QPointF location,
-                              const ImageEditorCanvasOverlayContext& context);
+                              const ImageEditorCanvasOverlayContext& context,
+                              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     static void referencePointChanged(QPointF location, const ImageEditorCanvasOverlayContext& context);
     void dragChanged(const ImageEditorCanvasPointerEvent& event, const ImageEditorCanvasOverlayContext& context);
 
