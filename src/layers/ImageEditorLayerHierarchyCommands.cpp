@@ -7,6 +7,7 @@
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 #include "layers/ImageEditorLayerHierarchyMovement.h"
+#include "layers/ImageEditorLayerSelectionCommands.h"
 #include "platform/L10n.h"
 
 #include <algorithm>
@@ -137,6 +138,7 @@ bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
     viewModel.document = std::move(changed);
     viewModel.documentLevel.layerSelectionAnchorID = plan->primarySelectionID;
     viewModel.readouts.isEditingLayerMask = false;
+    reloadControlsFromActiveLayer(viewModel);
     viewModel.appendHistoryEntry(historyTitle);
     return true;
 }
@@ -146,6 +148,18 @@ bool deleteSelectedLayers(ImageEditorViewModel& viewModel)
     if (viewModel.document.get().selection || !canDeleteSelectedLayers(viewModel))
         return false;
     return deleteLayers(viewModel, L10n::string(QStringLiteral("imageEditor.history.layerDelete")));
+}
+
+void deleteLayersCommand(ImageEditorViewModel& viewModel)
+{
+    deleteLayers(viewModel, L10n::string(QStringLiteral("imageEditor.history.layerDelete")));
+}
+
+bool canDuplicateContextLayers(const ImageEditorViewModel& viewModel, const QUuid& clickedID)
+{
+    return !ImageEditorLayerHierarchyDuplication::selectedRootLayerIDs(viewModel.document.get().layers,
+                                                                       contextActionLayerIDs(viewModel, clickedID))
+                .empty();
 }
 
 bool canDuplicateSelectedLayers(const ImageEditorViewModel& viewModel)
@@ -219,6 +233,22 @@ bool ungroupSelectedLayers(ImageEditorViewModel& viewModel)
         selection.ids = {*selection.primaryID};
     applyPlannedLayers(viewModel, std::move(plan->layers), selection, QStringLiteral("imageEditor.history.layerUngroup"));
     return true;
+}
+
+bool canMoveSelectedLayersIntoGroup(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return ImageEditorLayerHierarchyMovement::moveIntoGroupPlan(document.layers, document.selectedLayerIDs,
+                                                                document.selectedLayerID, lockTest(document))
+        .has_value();
+}
+
+bool canMoveSelectedLayersOutOfGroup(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return ImageEditorLayerHierarchyMovement::moveOutOfGroupPlan(document.layers, document.selectedLayerIDs,
+                                                                 document.selectedLayerID, lockTest(document))
+        .has_value();
 }
 
 bool moveSelectedLayersIntoGroup(ImageEditorViewModel& viewModel)
