@@ -9,6 +9,7 @@
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 #include "layers/ImageEditorLayerHierarchyMovement.h"
+#include "layers/ImageEditorLayerSelectionCommands.h"
 #include "platform/L10n.h"
 
 #include <algorithm>
@@ -120,6 +121,7 @@ bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
     viewModel.document = std::move(changed);
     viewModel.documentLevel.layerSelectionAnchorID = plan->primarySelectionID;
     viewModel.readouts.isEditingLayerMask = false;
+    reloadControlsFromActiveLayer(viewModel);
     viewModel.appendHistoryEntry(historyTitle);
     return true;
 }
@@ -129,6 +131,18 @@ bool deleteSelectedLayers(ImageEditorViewModel& viewModel)
     if (viewModel.document.get().selection || !canDeleteSelectedLayers(viewModel))
         return false;
     return deleteLayers(viewModel, L10n::string(QStringLiteral("imageEditor.history.layerDelete")));
+}
+
+void deleteLayersCommand(ImageEditorViewModel& viewModel)
+{
+    deleteLayers(viewModel, L10n::string(QStringLiteral("imageEditor.history.layerDelete")));
+}
+
+bool canDuplicateContextLayers(const ImageEditorViewModel& viewModel, const QUuid& clickedID)
+{
+    return !ImageEditorLayerHierarchyDuplication::selectedRootLayerIDs(viewModel.document.get().layers,
+                                                                       contextActionLayerIDs(viewModel, clickedID))
+                .empty();
 }
 
 bool canDuplicateSelectedLayers(const ImageEditorViewModel& viewModel)
@@ -202,6 +216,22 @@ bool ungroupSelectedLayers(ImageEditorViewModel& viewModel)
         selection.ids = {*selection.primaryID};
     applyPlannedLayers(viewModel, std::move(plan->layers), selection, QStringLiteral("imageEditor.history.layerUngroup"));
     return true;
+}
+
+bool canMoveSelectedLayersIntoGroup(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return ImageEditorLayerHierarchyMovement::moveIntoGroupPlan(document.layers, document.selectedLayerIDs,
+                                                                document.selectedLayerID, lockTest(document))
+        .has_value();
+}
+
+bool canMoveSelectedLayersOutOfGroup(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return ImageEditorLayerHierarchyMovement::moveOutOfGroupPlan(document.layers, document.selectedLayerIDs,
+                                                                 document.selectedLayerID, lockTest(document))
+        .has_value();
 }
 
 bool moveSelectedLayersIntoGroup(ImageEditorViewModel& viewModel)

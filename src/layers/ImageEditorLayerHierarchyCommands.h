@@ -34,14 +34,22 @@ void releaseOrphanedClippingMasks(std::vector<ImageEditorLayer>& layers);
 bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle);
 // False while a pixel selection exists: Delete then works on pixels.
 bool deleteSelectedLayers(ImageEditorViewModel& viewModel);
+// Deletes the selected layers whether or not a pixel selection exists, as
+// automation and the canvas object selection ask.
+void deleteLayersCommand(ImageEditorViewModel& viewModel);
 
 [[nodiscard]] bool canDuplicateSelectedLayers(const ImageEditorViewModel& viewModel);
+// The same for a row's context menu: the whole selection when the clicked
+// row is part of it, else that row alone.
+[[nodiscard]] bool canDuplicateContextLayers(const ImageEditorViewModel& viewModel, const QUuid& clickedID);
 bool duplicateSelectedLayers(ImageEditorViewModel& viewModel);
 
 [[nodiscard]] bool canGroupSelectedLayers(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canUngroupSelectedLayers(const ImageEditorViewModel& viewModel);
 bool groupSelectedLayers(ImageEditorViewModel& viewModel);
 bool ungroupSelectedLayers(ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canMoveSelectedLayersIntoGroup(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canMoveSelectedLayersOutOfGroup(const ImageEditorViewModel& viewModel);
 bool moveSelectedLayersIntoGroup(ImageEditorViewModel& viewModel);
 bool moveSelectedLayersOutOfGroup(ImageEditorViewModel& viewModel);
 

@@ -3,9 +3,12 @@
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerVisibilityCommands.h"
 #include "platform/L10n.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -121,6 +124,53 @@ void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLo
     const QString name = QStringLiteral("layer") + keyWord(kind) + (locked ? QStringLiteral("LockSelected") : QStringLiteral("UnlockSelected"));
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.") + name));
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.") + name);
+}
+
+void toggleLayerLockKind(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorLayerLockKind kind,
+                         bool appliesToSelection)
+{
+    const ImageEditorDocument& current = viewModel.document.get();
+    const auto clicked = std::ranges::find(current.layers, layerID, &ImageEditorLayer::id);
+    if (clicked == current.layers.end())
+        return;
+    if (!supportsLock(*clicked, kind)) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    const bool wasSet = flag(*clicked, kind);
+    const std::vector<qsizetype> targets = rowToggleTargetIndices(viewModel, layerID, appliesToSelection);
+    std::vector<qsizetype> changing;
+    for (qsizetype index : targets) {
+        const ImageEditorLayer& layer = current.layers[size_t(index)];
+        if (flag(layer, kind) == wasSet && supportsLock(layer, kind))
+            changing.push_back(index);
+    }
+    if (changing.empty())
+        return;
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    // A row button sets or clears one flag only: unlike the menu's Unlock,
+    // clearing the full lock keeps the partial ones.
+    for (qsizetype index : changing) {
+        ImageEditorLayer& layer = document.layers[size_t(index)];
+        switch (kind) {
+        case Kind::full: layer.isLocked = !wasSet; break;
+        default: write(layer, kind, !wasSet); break;
+        }
+    }
+    const bool locksActiveLayer = std::ranges::any_of(
+        targets, [&](qsizetype index) { return document.layers[size_t(index)].id == document.selectedLayerID; });
+    viewModel.document = std::move(document);
+    if (kind == Kind::full && !wasSet && locksActiveLayer)
+        viewModel.readouts.isEditingLayerMask = false;
+    const QString word = QStringLiteral("layer") + keyWord(kind);
+    if (targets.size() < 2) {
+        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.") + word + QStringLiteral("Lock")));
+        return;
+    }
+    const QString event = word + (wasSet ? QStringLiteral("UnlockSelected") : QStringLiteral("LockSelected"));
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.") + event));
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.") + event);
 }
 
 bool canApplyContextLayerLock(const ImageEditorViewModel& viewModel, const QUuid& layerID,

@@ -25,6 +25,31 @@ struct ImageEditorLayer;
 // undo step; nothing (silently) when none would.
 void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLockKind kind, bool locked);
 
+// A row's lock button: flips the kind on the clicked layer, or on the whole
+// selection when asked to and the clicked layer is part of a multi-layer
+// selection (see rowToggleTargetIndices). The new value is the opposite of
+// the clicked layer's flag. A partial lock the clicked layer cannot carry is
+// refused with "operationFailed"; nothing to change is silent.
+void toggleLayerLockKind(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorLayerLockKind kind,
+                         bool appliesToSelection);
+inline void toggleLayerLock(ImageEditorViewModel& viewModel, const QUuid& layerID, bool appliesToSelection)
+{
+    toggleLayerLockKind(viewModel, layerID, ImageEditorLayerLockKind::full, appliesToSelection);
+}
+inline void toggleLayerPixelsLock(ImageEditorViewModel& viewModel, const QUuid& layerID, bool appliesToSelection)
+{
+    toggleLayerLockKind(viewModel, layerID, ImageEditorLayerLockKind::pixels, appliesToSelection);
+}
+inline void toggleLayerPositionLock(ImageEditorViewModel& viewModel, const QUuid& layerID, bool appliesToSelection)
+{
+    toggleLayerLockKind(viewModel, layerID, ImageEditorLayerLockKind::position, appliesToSelection);
+}
+inline void toggleLayerTransparentPixelsLock(ImageEditorViewModel& viewModel, const QUuid& layerID,
+                                             bool appliesToSelection)
+{
+    toggleLayerLockKind(viewModel, layerID, ImageEditorLayerLockKind::transparentPixels, appliesToSelection);
+}
+
 // The lock items of a layer row's context menu: they act on the context
 // layers and look only at the targets' own flags, not at enclosing groups.
 [[nodiscard]] bool canApplyContextLayerLock(const ImageEditorViewModel& viewModel, const QUuid& layerID,

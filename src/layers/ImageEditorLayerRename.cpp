@@ -7,28 +7,27 @@
 
 namespace nilt {
 
-void renameLayer(ImageEditorViewModel& viewModel, const QUuid& layerID, const QString& name)
+bool renameLayer(ImageEditorViewModel& viewModel, const QUuid& layerID, const QString& name)
 {
     const auto& layers = viewModel.document.get().layers;
     const auto layer = std::ranges::find(layers, layerID, &ImageEditorLayer::id);
     if (layer == layers.end())
-        return;
+        return false;
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerNameInvalid"));
-        return;
+        return false;
     }
     if (trimmed == layer->name)
-        return;
+        return false;
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& renamed : document.layers) {
-        if (renamed.id == layerID)
-            renamed.name = trimmed;
-    }
+    // The first layer with the id, as every lookup by id finds it.
+    std::ranges::find(document.layers, layerID, &ImageEditorLayer::id)->name = trimmed;
     viewModel.document = std::move(document);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerRename")));
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerRenamed"));
+    return true;
 }
 
 void renameSelectedLayer(ImageEditorViewModel& viewModel, const QString& name)

@@ -56,8 +56,10 @@ void NiltEditorWindow::buildMenus()
     };
     connect(addItem("shell.menu.newCanvas", QKeySequence::New), &QAction::triggered, this,
             [this] { viewModel().documentLevel.isNewCanvasSheetPresented = true; });
-    connect(addItem("shell.menu.newWindow", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)), &QAction::triggered,
-            this, [] { openNewEditorWindow(); });
+    // Ctrl+Shift+N is the Layer menu's New Layer; a second owner of the
+    // key would leave both items deaf to it.
+    connect(addItem("shell.menu.newWindow", QKeySequence()), &QAction::triggered, this,
+            [] { openNewEditorWindow(); });
     connect(addItem("shell.menu.open", QKeySequence::Open), &QAction::triggered, this, [this] {
         ImageEditorViewModel& model = viewModel();
         presentOpenProjectPanel(model, [&model](std::function<void()> perform) {

@@ -160,6 +160,12 @@ public:
     void swapPendingCropOrientation();
     // Whether the Edit menu's Delete has something to act on.
     [[nodiscard]] bool canDeleteSelectedObject() const;
+    // --- layer stack commands (ImageEditorViewLayerStackCommands.cpp) ------
+    // Shared by the Layer menu and the key monitor, each through its gate.
+    void performNewLayerCommand();
+    void performLayerDuplicateCommand();
+    void performGroupCommand();
+    void performUngroupCommand();
     // Gives the keys back to the editor (away from a text field that no
     // longer needs them) when layers are selected and no text input of the
     // editor is being edited.

@@ -148,20 +148,17 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
         // with the info panel; the separator and size stand alone until then.
         viewModel.workspace.statusText = QStringLiteral(" | ") + viewModel.canvasSizeText();
         return;
+    case Case::newLayer:
+        performNewLayerCommand();
+        return;
     case Case::duplicateSelectionOrLayer:
-        // With a pixel selection the key copies the selected pixels instead.
-        if (!viewModel.document.get().selection
-            && ImageEditorLayerDuplicateCommandDispatchGate::shouldDispatch(
-                ImageEditorKeyboardShortcutEventSignature::current()))
-            duplicateSelectedLayers(viewModel);
+        performLayerDuplicateCommand();
         return;
     case Case::groupSelectedLayer:
-        gated<ImageEditorLayerGroupingCommandDispatchGate>(ImageEditorLayerGroupingCommandAction::group,
-                                                           [&viewModel] { groupSelectedLayers(viewModel); });
+        performGroupCommand();
         return;
     case Case::ungroupSelectedLayers:
-        gated<ImageEditorLayerGroupingCommandDispatchGate>(ImageEditorLayerGroupingCommandAction::ungroup,
-                                                           [&viewModel] { ungroupSelectedLayers(viewModel); });
+        performUngroupCommand();
         return;
     case Case::mergeVisible:
         gated<ImageEditorLayerMergeCommandDispatchGate>(ImageEditorLayerMergeCommandAction::mergeVisible,

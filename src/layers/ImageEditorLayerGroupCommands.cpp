@@ -1,0 +1,113 @@
+#include "layers/ImageEditorLayerGroupCommands.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/figma/ImageEditorLayerDescendants.h"
+#include "layers/ImageEditorLayerSelectionCommands.h"
+#include "layers/ImageEditorLayerStackCommands.h"
+#include "platform/L10n.h"
+
+#include <algorithm>
+#include <set>
+
+namespace nilt {
+namespace {
+
+void setStatus(ImageEditorViewModel& viewModel, const QString& key)
+{
+    viewModel.workspace.statusText = L10n::string(key);
+}
+
+// Selection changes keep the rendered caches: no pixel changed.
+void selectLayers(ImageEditorViewModel& viewModel, std::set<QUuid> ids, const QUuid& activeID)
+{
+    ImageEditorDocument document = viewModel.document.get();
+    document.selectedLayerIDs = std::move(ids);
+    document.selectedLayerID = activeID;
+    viewModel.preservesRenderedImageCachesForNextDocumentMutation = true;
+    viewModel.document = std::move(document);
+    viewModel.readouts.isEditingLayerMask = false;
+    reloadControlsFromActiveLayer(viewModel);
+}
+
+} // namespace
+
+void newGroup(ImageEditorViewModel& viewModel)
+{
+    const QSizeF canvasSize = viewModel.document.get().canvasSize;
+    if (!canvasFitsImageLimits(canvasSize)) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    viewModel.recordUndoStep();
+    // Numbered by counting the groups at every depth, not by searching for a
+    // free number.
+    const auto& layers = viewModel.document.get().layers;
+    const qsizetype groups = std::ranges::count_if(layers, [](const ImageEditorLayer& layer) { return layer.isGroup(); });
+    insertNewLayer(viewModel, ImageEditorLayer::group(
+                                  L10n::format(QStringLiteral("imageEditor.layer.groupName"), groups + 1), canvasSize));
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerGroupNew")));
+}
+
+std::vector<qsizetype> groupMemberIndices(const ImageEditorViewModel& viewModel, const QUuid& groupID)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::set<QUuid> members = layerAndDescendantIDs(document, groupID);
+    std::vector<qsizetype> result;
+    for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
+        const QUuid& id = document.layers[size_t(i)].id;
+        if (id != groupID && members.contains(id))
+            result.push_back(i);
+    }
+    return result;
+}
+
+bool canSelectGroupMembers(const ImageEditorViewModel& viewModel)
+{
+    if (viewModel.selectedLayerIndices().size() != 1)
+        return false;
+    const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
+    return active && active->isGroup() && !groupMemberIndices(viewModel, active->id).empty();
+}
+
+void selectGroupMembers(ImageEditorViewModel& viewModel)
+{
+    if (!canSelectGroupMembers(viewModel)) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.layerGroupEmpty"));
+        return;
+    }
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::vector<qsizetype> indices = groupMemberIndices(viewModel, *document.selectedLayerID);
+    std::set<QUuid> members;
+    for (qsizetype index : indices)
+        members.insert(document.layers[size_t(index)].id);
+    const QUuid topmost = document.layers[size_t(indices.back())].id;
+    const qsizetype count = qsizetype(members.size());
+    selectLayers(viewModel, std::move(members), topmost);
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerGroupMembersSelected"), count);
+}
+
+bool canSelectParentGroup(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<ImageEditorLayer> active = document.selectedLayer();
+    return active && document.parentGroup(*active).has_value();
+}
+
+void selectParentGroup(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<ImageEditorLayer> active = document.selectedLayer();
+    const std::optional<ImageEditorLayer> parent = active ? document.parentGroup(*active) : std::nullopt;
+    if (!parent) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.layerNotInGroup"));
+        return;
+    }
+    selectLayers(viewModel, {parent->id}, parent->id);
+    // The group's name is an argument of the format, never the format: a
+    // name holding "%@" or "%d" shows as written.
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.layerParentGroupSelected"), parent->name);
+}
+
+} // namespace nilt

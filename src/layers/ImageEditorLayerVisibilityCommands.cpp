@@ -1,0 +1,321 @@
+#include "layers/ImageEditorLayerVisibilityCommands.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/figma/ImageEditorLayerDescendants.h"
+#include "platform/L10n.h"
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+void setStatus(ImageEditorViewModel& viewModel, const QString& key)
+{
+    viewModel.workspace.statusText = L10n::string(key);
+}
+
+std::optional<qsizetype> indexOf(const ImageEditorDocument& document, const QUuid& id)
+{
+    const auto it = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
+    if (it == document.layers.end())
+        return std::nullopt;
+    return qsizetype(it - document.layers.begin());
+}
+
+// One undo step, then the new visibility of the given layers in one write.
+void writeVisibility(ImageEditorViewModel& viewModel, const std::map<qsizetype, bool>& targets)
+{
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    for (const auto& [index, visible] : targets)
+        document.layers[size_t(index)].isVisible = visible;
+    viewModel.document = std::move(document);
+}
+
+void addEnclosingGroups(const ImageEditorDocument& document, const ImageEditorLayer& layer, std::set<QUuid>& into)
+{
+    for (qsizetype group : document.enclosingGroupIndices(layer))
+        into.insert(document.layers[size_t(group)].id);
+}
+
+std::vector<qsizetype> selectedIndicesWhere(const ImageEditorViewModel& viewModel, bool visible)
+{
+    std::vector<qsizetype> result;
+    const ImageEditorDocument& document = viewModel.document.get();
+    for (qsizetype index : viewModel.selectedLayerIndices()) {
+        if (document.layers[size_t(index)].isVisible == visible)
+            result.push_back(index);
+    }
+    return result;
+}
+
+} // namespace
+
+std::vector<qsizetype> rowToggleTargetIndices(const ImageEditorViewModel& viewModel, const QUuid& layerID,
+                                              bool appliesToSelection)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> clicked = indexOf(document, layerID);
+    if (!clicked)
+        return {};
+    if (appliesToSelection && document.selectedLayerIDs.contains(layerID) && document.selectedLayerIDs.size() > 1)
+        return viewModel.selectedLayerIndices();
+    return {*clicked};
+}
+
+void clearLayerIsolation(ImageEditorViewModel& viewModel)
+{
+    viewModel.optionClickLayerIsolationSnapshot.reset();
+    viewModel.optionClickLayerIsolationTargetID.reset();
+}
+
+void toggleLayerVisibility(ImageEditorViewModel& viewModel, const QUuid& layerID, bool appliesToSelection)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> clicked = indexOf(document, layerID);
+    if (!clicked)
+        return;
+    const bool wasVisible = document.layers[size_t(*clicked)].isVisible;
+    const std::vector<qsizetype> targets = rowToggleTargetIndices(viewModel, layerID, appliesToSelection);
+    std::map<qsizetype, bool> changes;
+    for (qsizetype index : targets) {
+        if (document.layers[size_t(index)].isVisible == wasVisible)
+            changes.emplace(index, !wasVisible);
+    }
+    if (changes.empty())
+        return;
+    clearLayerIsolation(viewModel);
+    writeVisibility(viewModel, changes);
+    if (targets.size() < 2) {
+        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerVisibility")));
+        return;
+    }
+    // The count is of the row targets, those already showing the new state
+    // included.
+    const QString event = wasVisible ? QStringLiteral("layerHideSelected") : QStringLiteral("layerShowSelected");
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.") + event));
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.") + event, qsizetype(targets.size()));
+}
+
+bool canShowSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return !selectedIndicesWhere(viewModel, false).empty();
+}
+
+bool canHideSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return !selectedIndicesWhere(viewModel, true).empty();
+}
+
+void setSelectedLayersVisible(ImageEditorViewModel& viewModel, bool visible)
+{
+    const std::vector<qsizetype> changing = selectedIndicesWhere(viewModel, !visible);
+    if (changing.empty()) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    clearLayerIsolation(viewModel);
+    std::map<qsizetype, bool> changes;
+    for (qsizetype index : changing)
+        changes.emplace(index, visible);
+    writeVisibility(viewModel, changes);
+    const QString event = visible ? QStringLiteral("layerShowSelected") : QStringLiteral("layerHideSelected");
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.") + event));
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.") + event, qsizetype(changing.size()));
+}
+
+bool hasHiddenLayers(const ImageEditorViewModel& viewModel)
+{
+    return std::ranges::any_of(viewModel.document.get().layers,
+                               [](const ImageEditorLayer& layer) { return !layer.isVisible; });
+}
+
+void showAllLayers(ImageEditorViewModel& viewModel)
+{
+    if (!hasHiddenLayers(viewModel)) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    clearLayerIsolation(viewModel);
+    std::map<qsizetype, bool> changes;
+    for (qsizetype i = 0; i < qsizetype(viewModel.document.get().layers.size()); ++i)
+        changes.emplace(i, true);
+    writeVisibility(viewModel, changes);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerShowAll")));
+    setStatus(viewModel, QStringLiteral("imageEditor.status.layerShowAll"));
+}
+
+std::set<QUuid> isolationRequiredLayerIDs(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::set<QUuid> result = ids;
+    for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
+        const ImageEditorLayer& layer = document.layers[size_t(i)];
+        if (!ids.contains(layer.id))
+            continue;
+        addEnclosingGroups(document, layer, result);
+        if (const std::optional<qsizetype> base = document.clippingBaseIndex(i)) {
+            const ImageEditorLayer& baseLayer = document.layers[size_t(*base)];
+            result.insert(baseLayer.id);
+            addEnclosingGroups(document, baseLayer, result);
+        }
+    }
+    return result;
+}
+
+std::set<QUuid> isolationKeptLayerIDs(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::set<QUuid> kept = ids;
+    for (const QUuid& id : ids) {
+        if (const std::optional<qsizetype> index = indexOf(document, id); index && document.layers[size_t(*index)].isGroup())
+            kept.merge(layerAndDescendantIDs(document, id));
+    }
+    for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
+        if (!kept.contains(document.layers[size_t(i)].id))
+            continue;
+        if (const std::optional<qsizetype> base = document.clippingBaseIndex(i))
+            kept.insert(document.layers[size_t(*base)].id);
+    }
+    std::set<QUuid> groups;
+    for (const ImageEditorLayer& layer : document.layers) {
+        if (kept.contains(layer.id))
+            addEnclosingGroups(document, layer, groups);
+    }
+    kept.merge(groups);
+    // Ids that name no layer are ignored.
+    std::erase_if(kept, [&](const QUuid& id) { return !indexOf(document, id); });
+    return kept;
+}
+
+bool canIsolateSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::set<QUuid> kept = isolationKeptLayerIDs(viewModel, document.selectedLayerIDs);
+    if (kept.empty())
+        return false;
+    const std::set<QUuid> required = isolationRequiredLayerIDs(viewModel, document.selectedLayerIDs);
+    for (const ImageEditorLayer& layer : document.layers) {
+        if (required.contains(layer.id)) {
+            if (!layer.isVisible)
+                return true; // isolation would show it
+        } else if (!kept.contains(layer.id) && layer.isVisible) {
+            return true; // isolation would hide it
+        }
+    }
+    return false;
+}
+
+void isolateSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    clearLayerIsolation(viewModel);
+    if (!canIsolateSelectedLayers(viewModel)) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::set<QUuid> kept = isolationKeptLayerIDs(viewModel, document.selectedLayerIDs);
+    const std::set<QUuid> required = isolationRequiredLayerIDs(viewModel, document.selectedLayerIDs);
+    const qsizetype selectedCount = qsizetype(viewModel.selectedLayerIndices().size());
+    std::map<qsizetype, bool> targets;
+    for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
+        const ImageEditorLayer& layer = document.layers[size_t(i)];
+        targets.emplace(i, required.contains(layer.id) || (kept.contains(layer.id) && layer.isVisible));
+    }
+    writeVisibility(viewModel, targets);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerIsolateSelected")));
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerIsolateSelected"), selectedCount);
+}
+
+LayerVisibilitySnapshot captureLayerVisibilitySnapshot(const ImageEditorViewModel& viewModel)
+{
+    LayerVisibilitySnapshot snapshot;
+    for (const ImageEditorLayer& layer : viewModel.document.get().layers)
+        snapshot.emplace(layer.id, layer.isVisible);
+    return snapshot;
+}
+
+bool isLayerIsolationRestorable(const ImageEditorViewModel& viewModel)
+{
+    if (!viewModel.optionClickLayerIsolationSnapshot)
+        return false;
+    const LayerVisibilitySnapshot& snapshot = *viewModel.optionClickLayerIsolationSnapshot;
+    std::set<QUuid> current;
+    for (const ImageEditorLayer& layer : viewModel.document.get().layers)
+        current.insert(layer.id);
+    return current.size() == snapshot.size()
+        && std::ranges::all_of(current, [&](const QUuid& id) { return snapshot.contains(id); });
+}
+
+bool toggleLayerIsolation(ImageEditorViewModel& viewModel, const QUuid& layerID)
+{
+    if (!indexOf(viewModel.document.get(), layerID))
+        return false;
+    LayerVisibilitySnapshot snapshot;
+    if (isLayerIsolationRestorable(viewModel)) {
+        if (viewModel.optionClickLayerIsolationTargetID == layerID)
+            return restoreLayerVisibility(viewModel);
+        // Isolating another layer still remembers the visibility from before
+        // the first isolation.
+        snapshot = *viewModel.optionClickLayerIsolationSnapshot;
+    } else {
+        clearLayerIsolation(viewModel);
+        snapshot = captureLayerVisibilitySnapshot(viewModel);
+    }
+    return isolateLayer(viewModel, layerID, snapshot);
+}
+
+bool isolateLayer(ImageEditorViewModel& viewModel, const QUuid& layerID, const LayerVisibilitySnapshot& snapshot)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::set<QUuid> kept = isolationKeptLayerIDs(viewModel, {layerID});
+    const std::set<QUuid> required = isolationRequiredLayerIDs(viewModel, {layerID});
+    std::map<qsizetype, bool> changes;
+    for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
+        const ImageEditorLayer& layer = document.layers[size_t(i)];
+        bool target = false;
+        if (required.contains(layer.id)) {
+            target = true;
+        } else if (kept.contains(layer.id)) {
+            const auto remembered = snapshot.find(layer.id);
+            target = remembered != snapshot.end() && remembered->second;
+        }
+        if (target != layer.isVisible)
+            changes.emplace(i, target);
+    }
+    if (changes.empty())
+        return false;
+    writeVisibility(viewModel, changes);
+    viewModel.optionClickLayerIsolationSnapshot = snapshot;
+    viewModel.optionClickLayerIsolationTargetID = layerID;
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerIsolateSelected")));
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerIsolateSelected"), 1);
+    return true;
+}
+
+bool restoreLayerVisibility(ImageEditorViewModel& viewModel)
+{
+    if (!viewModel.optionClickLayerIsolationSnapshot)
+        return false;
+    const LayerVisibilitySnapshot snapshot = *viewModel.optionClickLayerIsolationSnapshot;
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::map<qsizetype, bool> changes;
+    for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
+        const auto remembered = snapshot.find(document.layers[size_t(i)].id);
+        const bool target = remembered != snapshot.end() && remembered->second;
+        if (target != document.layers[size_t(i)].isVisible)
+            changes.emplace(i, target);
+    }
+    if (changes.empty()) {
+        clearLayerIsolation(viewModel);
+        return false;
+    }
+    writeVisibility(viewModel, changes);
+    clearLayerIsolation(viewModel);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerVisibilityRestore")));
+    setStatus(viewModel, QStringLiteral("imageEditor.status.layerVisibilityRestored"));
+    return true;
+}
+
+} // namespace nilt

@@ -1,0 +1,179 @@
+// New group, the selections along the group hierarchy, rename and delete.
+#include "StackFixture.h"
+
+#include "document/ImageEditorSelection.h"
+#include "layers/ImageEditorLayerGroupCommands.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerRename.h"
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using test::StackFixture;
+
+TEST(NewGroup, CountsNestedGroupsAndOpensTheParentItJoins)
+{
+    StackFixture f;
+    f.stack.add("m", "Outer");
+    f.stack.group("Inner", "Outer");
+    f.stack.group("Outer").isGroupExpanded = false;
+    f.install({"Outer"});
+    const size_t undoDepth = f.vm.undoStack.size();
+    newGroup(f.vm);
+    // Two groups exist, so this is the third; it is Outer's topmost member.
+    EXPECT_EQ(f.names(), QStringList({"m", "Inner", "Group 3", "Outer"}));
+    EXPECT_EQ(test::LayerStack::parentName(f.layers(), QStringLiteral("Group 3")), QStringLiteral("Outer"));
+    EXPECT_TRUE(f.layer("Outer").isGroupExpanded);
+    EXPECT_TRUE(f.layer("Group 3").isGroup());
+    EXPECT_EQ(f.activeName(), QStringLiteral("Group 3"));
+    EXPECT_EQ(f.vm.undoStack.size(), undoDepth + 1);
+    EXPECT_EQ(f.lastHistoryTitle(), StackFixture::text("imageEditor.history.layerGroupNew"));
+
+    // With no active layer: the top of the root level.
+    f.install();
+    newGroup(f.vm);
+    EXPECT_EQ(f.names().back(), QStringLiteral("Group 3"));
+    EXPECT_FALSE(f.layers().back().groupID.has_value());
+}
+
+TEST(GroupSelection, SelectGroupMembersTakesEveryDepthAndLeavesTheAnchor)
+{
+    StackFixture f;
+    f.stack.add("deep", "Inner");
+    f.stack.group("Inner", "G");
+    f.stack.add("m", "G");
+    f.stack.group("G");
+    f.stack.group("Empty");
+    f.stack.group("Hollow", "OnlyGroup");
+    f.stack.group("OnlyGroup");
+    f.install({"G"});
+    const QUuid anchor = QUuid::createUuid();
+    f.vm.documentLevel.layerSelectionAnchorID = anchor;
+    const size_t undoDepth = f.vm.undoStack.size();
+
+    ASSERT_TRUE(canSelectGroupMembers(f.vm));
+    selectGroupMembers(f.vm);
+    EXPECT_EQ(f.selectedNames(), QStringList({"deep", "Inner", "m"}));
+    EXPECT_EQ(f.activeName(), QStringLiteral("m")); // the topmost member
+    EXPECT_EQ(f.status(), L10n::format(QStringLiteral("imageEditor.status.layerGroupMembersSelected"), 3));
+    EXPECT_EQ(f.vm.documentLevel.layerSelectionAnchorID, anchor);
+    EXPECT_EQ(f.vm.undoStack.size(), undoDepth);
+
+    // A group holding only an empty group selects that group.
+    f.install({"OnlyGroup"});
+    selectGroupMembers(f.vm);
+    EXPECT_EQ(f.selectedNames(), QStringList({"Hollow"}));
+
+    // Refused: an empty group, or two selected layers even with a group active.
+    for (const QStringList& selection : {QStringList{"Empty"}, QStringList{"m", "G"}}) {
+        f.install(selection);
+        EXPECT_FALSE(canSelectGroupMembers(f.vm));
+        selectGroupMembers(f.vm);
+        EXPECT_EQ(f.selectedNames(), selection);
+        EXPECT_EQ(f.status(), StackFixture::text("imageEditor.status.layerGroupEmpty"));
+    }
+}
+
+TEST(GroupSelection, SelectParentGroupTakesTheImmediateParentNamedAsAnArgument)
+{
+    StackFixture f;
+    f.stack.add("deep", "Inner");
+    // A name that looks like a format is shown as written.
+    f.stack.group("Inner", "G").name = QStringLiteral("50%d %@ off");
+    f.stack.group("G");
+    f.stack.add("root");
+    f.install({"root", "deep"});
+    ASSERT_TRUE(canSelectParentGroup(f.vm));
+    selectParentGroup(f.vm);
+    EXPECT_EQ(f.selectedNames(), QStringList({"50%d %@ off"}));
+    EXPECT_EQ(f.activeName(), QStringLiteral("50%d %@ off"));
+    EXPECT_EQ(f.status(),
+              L10n::fill(L10n::string(QStringLiteral("imageEditor.status.layerParentGroupSelected")),
+                         {QStringLiteral("50%d %@ off")}));
+    EXPECT_TRUE(f.status().contains(QStringLiteral("50%d %@ off")));
+
+    f.install({"root"});
+    EXPECT_FALSE(canSelectParentGroup(f.vm));
+    selectParentGroup(f.vm);
+    EXPECT_EQ(f.activeName(), QStringLiteral("root"));
+    EXPECT_EQ(f.status(), StackFixture::text("imageEditor.status.layerNotInGroup"));
+}
+
+TEST(Rename, TrimsRefusesEmptyAndIgnoresTheSameName)
+{
+    StackFixture f;
+    f.stack.add("A").isLocked = true; // rename asks no lock
+    f.install({"A"});
+    const QUuid id = f.stack.id("A");
+    const size_t undoDepth = f.vm.undoStack.size();
+
+    EXPECT_TRUE(renameLayer(f.vm, id, QStringLiteral("  Sky\n")));
+    EXPECT_EQ(f.layers()[0].name, QStringLiteral("Sky"));
+    EXPECT_EQ(f.status(), StackFixture::text("imageEditor.status.layerRenamed"));
+    EXPECT_EQ(f.vm.undoStack.size(), undoDepth + 1);
+
+    f.vm.workspace.statusText = QStringLiteral("before");
+    EXPECT_FALSE(renameLayer(f.vm, id, QStringLiteral("Sky ")));
+    EXPECT_EQ(f.status(), QStringLiteral("before"));
+    EXPECT_FALSE(renameLayer(f.vm, id, QStringLiteral(" \t\n")));
+    EXPECT_EQ(f.status(), StackFixture::text("imageEditor.status.layerNameInvalid"));
+    EXPECT_FALSE(renameLayer(f.vm, QUuid::createUuid(), QStringLiteral("Other")));
+    EXPECT_EQ(f.layers()[0].name, QStringLiteral("Sky"));
+    EXPECT_EQ(f.vm.undoStack.size(), undoDepth + 1);
+}
+
+TEST(Delete, AGroupTakesItsLockedMembersAndLockedLayersOutsideSurvive)
+{
+    StackFixture f;
+    f.stack.add("locked member", "G").isLocked = true;
+    f.stack.group("G");
+    f.stack.add("locked").isLocked = true;
+    f.stack.add("keep");
+    f.install({"G", "locked"});
+    f.vm.readouts.isEditingLayerMask = true;
+    ASSERT_TRUE(deleteSelectedLayers(f.vm));
+    EXPECT_EQ(f.names(), QStringList({"locked", "keep"}));
+    EXPECT_FALSE(f.vm.readouts.isEditingLayerMask.get());
+    EXPECT_EQ(f.vm.documentLevel.layerSelectionAnchorID, f.vm.document.get().selectedLayerID);
+
+    // Only locked layers selected: nothing to delete, nothing recorded.
+    f.install({"locked"});
+    const size_t undoDepth = f.vm.undoStack.size();
+    EXPECT_FALSE(canDeleteSelectedLayers(f.vm));
+    EXPECT_FALSE(deleteSelectedLayers(f.vm));
+    EXPECT_EQ(f.vm.undoStack.size(), undoDepth);
+}
+
+TEST(Delete, APixelSelectionKeepsTheDeleteKeyOffTheLayersButNotTheCommand)
+{
+    StackFixture f;
+    f.stack.add("A");
+    f.stack.add("B");
+    f.install({"B"});
+    ImageEditorDocument document = f.vm.document.get();
+    document.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 2, 2));
+    f.vm.document = std::move(document);
+    EXPECT_FALSE(deleteSelectedLayers(f.vm));
+    EXPECT_EQ(f.names(), QStringList({"A", "B"}));
+    deleteLayersCommand(f.vm);
+    EXPECT_EQ(f.names(), QStringList({"A"}));
+    EXPECT_EQ(f.lastHistoryTitle(), StackFixture::text("imageEditor.history.layerDelete"));
+}
+
+TEST(Duplicate, TheContextTestLooksAtTheSelectionOnlyFromInsideIt)
+{
+    StackFixture f;
+    f.stack.add("locked").isLocked = true;
+    f.stack.add("A");
+    f.install();
+    EXPECT_FALSE(canDuplicateSelectedLayers(f.vm));
+    EXPECT_TRUE(canDuplicateContextLayers(f.vm, f.stack.id("A")));
+    EXPECT_FALSE(canDuplicateContextLayers(f.vm, QUuid::createUuid()));
+    f.install({"locked", "A"});
+    EXPECT_TRUE(canDuplicateContextLayers(f.vm, f.stack.id("locked")));
+}
+
+} // namespace
+} // namespace nilt
