@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorGroupQueries.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "platform/L10n.h"
 
@@ -76,6 +77,48 @@ void setAllLayerGroupsExpanded(ImageEditorViewModel& viewModel, bool expanded)
         L10n::format(expanded ? QStringLiteral("imageEditor.status.layerGroupsExpanded")
                               : QStringLiteral("imageEditor.status.layerGroupsCollapsed"),
                      changed);
+}
+
+void toggleGroupExpanded(ImageEditorViewModel& viewModel, const QUuid& groupID, bool includesNestedGroups)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const auto group = std::ranges::find_if(document.layers, [&](const auto& layer) { return layer.id == groupID; });
+    if (group == document.layers.end() || !group->isGroup())
+        return;
+    const bool expanded = !group->isGroupExpanded;
+    const std::set<QUuid> ids = includesNestedGroups ? groupAndNestedGroupIDs(viewModel, *group) : std::set{groupID};
+    const qsizetype changed = setGroupsExpanded(viewModel, ids, expanded);
+    if (changed == 0)
+        return;
+    if (!expanded)
+        moveSelectionOutOfCollapsedGroups(viewModel, {groupID});
+    if (includesNestedGroups)
+        viewModel.workspace.statusText =
+            L10n::format(expanded ? QStringLiteral("imageEditor.status.layerGroupsExpanded")
+                                  : QStringLiteral("imageEditor.status.layerGroupsCollapsed"),
+                         changed);
+}
+
+namespace {
+
+bool selectedGroupsWouldChange(const ImageEditorViewModel& viewModel, bool expanded)
+{
+    const std::set<QUuid> ids = viewModel.groupIDsWithNestedGroups(viewModel.document.get().selectedLayerIDs);
+    return std::ranges::any_of(viewModel.document.get().layers, [&](const ImageEditorLayer& layer) {
+        return layer.isGroup() && ids.contains(layer.id) && layer.isGroupExpanded != expanded;
+    });
+}
+
+} // namespace
+
+bool canExpandSelectedLayerGroups(const ImageEditorViewModel& viewModel)
+{
+    return selectedGroupsWouldChange(viewModel, true);
+}
+
+bool canCollapseSelectedLayerGroups(const ImageEditorViewModel& viewModel)
+{
+    return selectedGroupsWouldChange(viewModel, false);
 }
 
 void expandAllLayerGroups(ImageEditorViewModel& viewModel) { setAllLayerGroupsExpanded(viewModel, true); }

@@ -22,6 +22,14 @@ void collapseAllLayerGroups(ImageEditorViewModel& viewModel);
 // fallback ids that are still rows join it.
 void moveSelectionOutOfCollapsedGroups(ImageEditorViewModel& viewModel, const std::set<QUuid>& fallbackIDs);
 
+// The disclosure triangle of a group row: flips the group, or (Option held)
+// the group and every group nested in it to the group's new state. Silent
+// when nothing changes; a collapse hands the selection to the group.
+void toggleGroupExpanded(ImageEditorViewModel& viewModel, const QUuid& groupID, bool includesNestedGroups);
+// Whether Expand or Collapse of the selected groups would change a group.
+[[nodiscard]] bool canExpandSelectedLayerGroups(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canCollapseSelectedLayerGroups(const ImageEditorViewModel& viewModel);
+
 // The context items that expand or collapse the groups nested in the context
 // layers of a group row; the clicked group's own state does not count.
 [[nodiscard]] bool contextGroupExpansionWouldChange(const ImageEditorViewModel& viewModel, const QUuid& layerID,

@@ -90,6 +90,15 @@ void releaseOrphanedClippingMasks(std::vector<ImageEditorLayer>& layers)
     }
 }
 
+void expandInsertionParentGroup(std::vector<ImageEditorLayer>& layers, const std::optional<QUuid>& parentGroupID)
+{
+    if (!parentGroupID)
+        return;
+    const auto group = std::ranges::find_if(layers, [&](const auto& layer) { return layer.id == *parentGroupID; });
+    if (group != layers.end() && group->isGroup())
+        group->isGroupExpanded = true;
+}
+
 bool canDeleteSelectedLayers(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();

@@ -27,6 +27,8 @@ class ImageEditorViewModel;
 void selectLayerIfNeeded(ImageEditorViewModel& viewModel, const QUuid& clickedID);
 // Clipping masks left without a base below them stop clipping.
 void releaseOrphanedClippingMasks(std::vector<ImageEditorLayer>& layers);
+// A layer inserted into a group shows in the panel: the group expands.
+void expandInsertionParentGroup(std::vector<ImageEditorLayer>& layers, const std::optional<QUuid>& parentGroupID);
 
 [[nodiscard]] bool canDeleteSelectedLayers(const ImageEditorViewModel& viewModel);
 // Deletes with the given history title; false (and no change) without a plan.

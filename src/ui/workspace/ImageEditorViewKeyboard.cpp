@@ -19,6 +19,7 @@
 #include "layers/ImageEditorLayerEditingState.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerMergeCommands.h"
+#include "layers/ImageEditorLayerMergeDown.h"
 #include "layers/ImageEditorLayerNudge.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "paint/ImageEditorGradientOverlayCanvasEdits.h"
@@ -163,6 +164,14 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
     case Case::mergeVisible:
         gated<ImageEditorLayerMergeCommandDispatchGate>(ImageEditorLayerMergeCommandAction::mergeVisible,
                                                         [&viewModel] { mergeVisibleLayers(viewModel); });
+        return;
+    case Case::mergeDown:
+        gated<ImageEditorLayerMergeCommandDispatchGate>(ImageEditorLayerMergeCommandAction::mergeDown,
+                                                        [&viewModel] { mergeDown(viewModel); });
+        return;
+    case Case::stampVisible:
+        gated<ImageEditorLayerMergeCommandDispatchGate>(ImageEditorLayerMergeCommandAction::stampVisible,
+                                                        [&viewModel] { stampVisibleLayers(viewModel); });
         return;
     case Case::layerTop:
         gated<ImageEditorLayerOrderCommandDispatchGate>(ImageEditorLayerOrderCommandAction::top, [&viewModel] {

@@ -1,0 +1,133 @@
+#include "layers/ImageEditorLayerLabelClippingCommands.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerLabelClippingMaskTargets.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+void setStatus(ImageEditorViewModel& viewModel, const QString& key)
+{
+    viewModel.workspace.statusText = L10n::string(key);
+}
+
+// Sets or clears the clipping flag of the layers at `indices` in one write.
+void storeClipping(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& indices, bool clipping,
+                   bool releasesOrphans)
+{
+    ImageEditorDocument document = viewModel.document.get();
+    for (const qsizetype index : indices)
+        document.layers[size_t(index)].isClippingMask = clipping;
+    if (releasesOrphans)
+        releaseOrphanedClippingMasks(document.layers);
+    viewModel.document = std::move(document);
+}
+
+} // namespace
+
+bool setSelectedLayersLabelColor(ImageEditorViewModel& viewModel, std::optional<ImageEditorLayerLabelColor> color)
+{
+    const ImageEditorDocument& current = viewModel.document.get();
+    const auto isSelected = [&](const ImageEditorLayer& layer) { return current.selectedLayerIDs.contains(layer.id); };
+    if (std::ranges::none_of(current.layers, isSelected))
+        return false;
+    if (std::ranges::all_of(current.layers, [&](const ImageEditorLayer& layer) {
+            return !isSelected(layer) || layer.labelColor == color;
+        }))
+        return false;
+
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    for (ImageEditorLayer& layer : document.layers) {
+        if (document.selectedLayerIDs.contains(layer.id))
+            layer.labelColor = color;
+    }
+    viewModel.document = std::move(document);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerLabelColor")));
+    viewModel.workspace.statusText =
+        color ? L10n::format(QStringLiteral("imageEditor.status.layerLabelColor"), title(*color))
+              : L10n::string(QStringLiteral("imageEditor.status.layerLabelColorCleared"));
+    return true;
+}
+
+bool setContextLayerLabelColor(ImageEditorViewModel& viewModel, const QUuid& layerID,
+                               std::optional<ImageEditorLayerLabelColor> color)
+{
+    if (!contextLabelColorWouldChange(viewModel, layerID, color))
+        return false;
+    selectLayerIfNeeded(viewModel, layerID);
+    setSelectedLayersLabelColor(viewModel, color);
+    return true;
+}
+
+void toggleClippingMask(ImageEditorViewModel& viewModel)
+{
+    const std::optional<qsizetype> index = viewModel.document.get().selectedLayerIndex();
+    if (!index)
+        return;
+    if (!canToggleClippingMask(viewModel)) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    viewModel.recordUndoStep();
+    const bool clipping = !viewModel.document.get().layers[size_t(*index)].isClippingMask;
+    storeClipping(viewModel, {*index}, clipping, false);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerClippingMask")));
+}
+
+void createClippingMasksForSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    const std::vector<qsizetype> indices =
+        clippingMaskCreationIndices(viewModel, viewModel.document.get().selectedLayerIDs);
+    if (indices.empty()) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    viewModel.recordUndoStep();
+    storeClipping(viewModel, indices, true, true);
+    viewModel.readouts.isEditingLayerMask = false;
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerClippingMaskCreateSelected")));
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.layerClippingMaskCreatedSelected"), qsizetype(indices.size()));
+}
+
+void releaseClippingMasksOfSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    const std::vector<qsizetype> indices =
+        clippingMaskReleaseIndices(viewModel, viewModel.document.get().selectedLayerIDs);
+    if (indices.empty()) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    viewModel.recordUndoStep();
+    // Clipping layers above a released one are left alone: they now clip to
+    // the nearest base below them, which may be the layer just released.
+    storeClipping(viewModel, indices, false, false);
+    viewModel.readouts.isEditingLayerMask = false;
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerClippingMaskReleaseSelected")));
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.layerClippingMaskReleasedSelected"), qsizetype(indices.size()));
+}
+
+bool applyContextClippingMask(ImageEditorViewModel& viewModel, const QUuid& layerID)
+{
+    const std::optional<ImageEditorLayerClippingMaskContextAction> action =
+        clippingMaskContextAction(viewModel, layerID);
+    if (!action)
+        return false;
+    selectLayerIfNeeded(viewModel, layerID);
+    if (*action == ImageEditorLayerClippingMaskContextAction::create)
+        createClippingMasksForSelectedLayers(viewModel);
+    else
+        releaseClippingMasksOfSelectedLayers(viewModel);
+    return true;
+}
+
+} // namespace nilt

@@ -1,0 +1,272 @@
+#include "layers/ImageEditorLayerMergeDown.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/layers/BitmapBackedCopy.h"
+#include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorLayerCompositeHierarchy.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerHierarchyMerge.h"
+#include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+namespace Composite = ImageEditorLayerCompositeHierarchy;
+
+std::optional<qsizetype> indexOf(const ImageEditorDocument& document, const QUuid& id)
+{
+    const auto it = std::ranges::find_if(document.layers, [&](const ImageEditorLayer& layer) { return layer.id == id; });
+    if (it == document.layers.end())
+        return std::nullopt;
+    return qsizetype(it - document.layers.begin());
+}
+
+bool inRange(const ImageEditorDocument& document, qsizetype index)
+{
+    return index >= 0 && index < qsizetype(document.layers.size());
+}
+
+// L and then U composited onto a clear canvas, each with its own blend mode,
+// opacity, masks and clipping, as the canvas composites them. The groups
+// around L are left out: the merged layer stays in them and gets their
+// masks and opacity from there.
+std::optional<PlatformImage> layerPairCanvasImage(const ImageEditorDocument& document, qsizetype lower,
+                                                  qsizetype upper)
+{
+    const QSizeF canvas = document.canvasSize;
+    if (!(canvas.width() > 0) || !(canvas.height() > 0))
+        return std::nullopt;
+    const std::optional<QUuid> parent = document.layers[size_t(lower)].groupID;
+    const PlatformImage withLower =
+        compositeLayer(document, lower, ImageEditorViewModel::makeClearImage(canvas), parent);
+    PlatformImage result = compositeLayer(document, upper, withLower, parent);
+    if (!result.hasBitmap())
+        return std::nullopt;
+    return result;
+}
+
+std::optional<ImageEditorLayer> mergedLayer(const ImageEditorViewModel& viewModel, qsizetype lower, qsizetype upper)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!inRange(document, lower) || !inRange(document, upper))
+        return std::nullopt;
+    const std::optional<PlatformImage> image = layerPairCanvasImage(document, lower, upper);
+    if (!image)
+        return std::nullopt;
+    const ImageEditorLayer& l = document.layers[size_t(lower)];
+    const ImageEditorLayer& u = document.layers[size_t(upper)];
+    ImageEditorLayer merged = l;
+    merged.id = QUuid::createUuid();
+    // The lower layer's name is an argument of the format, never the format:
+    // a name holding "%@" or "%d" comes through as typed.
+    merged.name = L10n::format(QStringLiteral("imageEditor.layer.mergedName"), l.name);
+    merged.image = *image;
+    merged.frame = QRectF(QPointF(0, 0), document.canvasSize);
+    merged.opacity = 1;
+    merged.fillOpacity = 1;
+    merged.blendMode = ImageEditorBlendMode::normal;
+    merged.isVisible = l.isVisible || u.isVisible;
+    merged.isLocked = false;
+    merged.setMask(std::nullopt);
+    merged.postFilterCutoutMask.reset();
+    merged.style = ImageEditorLayerStyle();
+    merged.smartFilters.clear();
+    merged.kind = ImageEditorLayerKind();
+    if (u.isAdjustmentLayer())
+        merged.adjustmentSettings = ImageEditorAdjustmentSettings();
+    merged.isClippingMask = false;
+    return merged;
+}
+
+ImageEditorLayerPredicate lockTest(const ImageEditorDocument& document)
+{
+    return [&document](const ImageEditorLayer& layer) { return document.isLayerLockedInHierarchy(layer); };
+}
+
+ImageEditorLayerPredicate visibilityTest(const ImageEditorDocument& document)
+{
+    return [&document](const ImageEditorLayer& layer) { return document.isLayerVisibleInHierarchy(layer); };
+}
+
+// Inserts a stamp layer as one undo step and makes it the only selection.
+void storeStamp(ImageEditorViewModel& viewModel, const ImageEditorLayer& stamp, const ImageEditorLayerStampPlan& plan)
+{
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    const qsizetype index = std::clamp<qsizetype>(plan.insertionIndex, 0, qsizetype(document.layers.size()));
+    document.layers.insert(document.layers.begin() + index, stamp);
+    expandInsertionParentGroup(document.layers, plan.parentGroupID);
+    document.selectedLayerID = stamp.id;
+    document.selectedLayerIDs = {stamp.id};
+    viewModel.document = std::move(document);
+    viewModel.readouts.isEditingLayerMask = false;
+}
+
+ImageEditorLayer makeStampLayer(const ImageEditorViewModel& viewModel, const QString& nameKey, const PlatformImage& image,
+                                const std::optional<QUuid>& groupID)
+{
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    ImageEditorLayer stamp = ImageEditorLayer::make(L10n::string(nameKey), canvas);
+    stamp.image = image;
+    stamp.frame = QRectF(QPointF(0, 0), canvas);
+    stamp.groupID = groupID;
+    return stamp;
+}
+
+std::optional<ImageEditorLayerStampPlan> selectedStampPlan(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::optional<ImageEditorLayerStampPlan> plan =
+        Composite::makeSelectedStampPlan(document.layers, document.selectedLayerIDs);
+    if (!plan)
+        return std::nullopt;
+    const bool showsSomething = std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
+        return plan->sourceLayerIDs.contains(layer.id) && document.isVisibleContentLayer(layer);
+    });
+    if (!showsSomething)
+        return std::nullopt;
+    return plan;
+}
+
+} // namespace
+
+std::optional<ImageEditorLayer> mergedAdjustmentLayer(const ImageEditorViewModel& viewModel, qsizetype lower,
+                                                      qsizetype upper)
+{
+    return mergedLayer(viewModel, lower, upper);
+}
+
+std::optional<ImageEditorLayer> mergedFilterLayer(const ImageEditorViewModel& viewModel, qsizetype lower,
+                                                  qsizetype upper)
+{
+    return mergedLayer(viewModel, lower, upper);
+}
+
+std::optional<ImageEditorLayer> mergedLayerPair(const ImageEditorViewModel& viewModel, qsizetype lower,
+                                                qsizetype upper)
+{
+    return mergedLayer(viewModel, lower, upper);
+}
+
+bool canMergeDown(const ImageEditorViewModel& viewModel) { return mergeDownSourcePlan(viewModel).has_value(); }
+
+void mergeDown(ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayerMergeSourcePlan> plan = mergeDownSourcePlan(viewModel);
+    if (!plan)
+        return;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> upper = indexOf(document, plan->primarySourceLayerID);
+    if (!upper)
+        return;
+    if (plan->kind == ImageEditorLayerHierarchyMergeKind::group) {
+        const PlatformImage composite = renderedImageLimitedTo(document, plan->sourceLayerIDs);
+        const ImageEditorLayer merged =
+            makeMergedLayer(viewModel, document.layers[size_t(*upper)].name, composite);
+        applyLayerMerge(viewModel, *plan, merged, QStringLiteral("imageEditor.history.layerMergeGroup"),
+                        QStringLiteral("imageEditor.status.layerMergeGroup"));
+        return;
+    }
+    if (!plan->lowerSourceLayerID)
+        return;
+    const std::optional<qsizetype> lower = indexOf(document, *plan->lowerSourceLayerID);
+    if (!lower)
+        return;
+    const ImageEditorLayer& u = document.layers[size_t(*upper)];
+    const std::optional<ImageEditorLayer> merged = u.isAdjustmentLayer() ? mergedAdjustmentLayer(viewModel, *lower, *upper)
+                                                   : u.isFilterLayer()   ? mergedFilterLayer(viewModel, *lower, *upper)
+                                                                         : mergedLayerPair(viewModel, *lower, *upper);
+    if (!merged)
+        return;
+    applyLayerMerge(viewModel, *plan, *merged, QStringLiteral("imageEditor.history.layerMergeDown"), std::nullopt);
+}
+
+void stampVisibleLayers(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::set<QUuid> sources = Composite::stampSourceLayerIDs(document.layers, visibilityTest(document));
+    const std::optional<ImageEditorLayerStampPlan> plan = Composite::makeVisibleStampPlan(document.layers, sources);
+    if (!plan)
+        return;
+    const ImageEditorLayer stamp = makeStampLayer(viewModel, QStringLiteral("imageEditor.layer.visibleStampName"),
+                                                  viewModel.currentImage(), std::nullopt);
+    storeStamp(viewModel, stamp, *plan);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerStampVisible")));
+}
+
+bool canStampSelectedLayers(const ImageEditorViewModel& viewModel) { return selectedStampPlan(viewModel).has_value(); }
+
+void stampSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayerStampPlan> plan = selectedStampPlan(viewModel);
+    if (!plan) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    const PlatformImage composite =
+        renderedImageLimitedTo(viewModel.document.get(), plan->sourceLayerIDs, plan->parentGroupID);
+    const ImageEditorLayer stamp = makeStampLayer(viewModel, QStringLiteral("imageEditor.layer.selectedStampName"),
+                                                  bitmapBackedCopy(composite), plan->parentGroupID);
+    storeStamp(viewModel, stamp, *plan);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerStampSelected")));
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerStampSelected"));
+}
+
+std::optional<ImageEditorLayerContextMergeAction> contextMergeAction(const ImageEditorViewModel& viewModel,
+                                                                     const QUuid& layerID)
+{
+    const std::set<QUuid> ids = contextActionLayerIDs(viewModel, layerID);
+    if (ids.empty())
+        return std::nullopt;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const QUuid anchor =
+        document.selectedLayerID && ids.contains(*document.selectedLayerID) ? *document.selectedLayerID : layerID;
+    if (ids.size() >= 2) {
+        if (ImageEditorLayerHierarchyMerge::mergeSelectedSourcePlan(document.layers, ids, anchor, lockTest(document),
+                                                                    visibilityTest(document)))
+            return ImageEditorLayerContextMergeAction::selected;
+        return std::nullopt;
+    }
+    const auto pixelLocked = [&viewModel](const ImageEditorLayer& layer) {
+        return isMergeTargetPixelLocked(viewModel, layer.id);
+    };
+    const std::optional<ImageEditorLayerMergeSourcePlan> plan = ImageEditorLayerHierarchyMerge::mergeDownSourcePlan(
+        document.layers, ids, anchor, lockTest(document), pixelLocked, visibilityTest(document));
+    if (!plan)
+        return std::nullopt;
+    return plan->kind == ImageEditorLayerHierarchyMergeKind::group ? ImageEditorLayerContextMergeAction::group
+                                                                   : ImageEditorLayerContextMergeAction::down;
+}
+
+QString contextMergeActionTitleKey(const ImageEditorViewModel& viewModel, const QUuid& layerID)
+{
+    if (const std::optional<ImageEditorLayerContextMergeAction> action = contextMergeAction(viewModel, layerID))
+        return titleKey(*action);
+    if (contextActionLayerIDs(viewModel, layerID).size() > 1)
+        return titleKey(ImageEditorLayerContextMergeAction::selected);
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> index = indexOf(document, layerID);
+    if (index && document.layers[size_t(*index)].isGroup())
+        return titleKey(ImageEditorLayerContextMergeAction::group);
+    return titleKey(ImageEditorLayerContextMergeAction::down);
+}
+
+bool performContextMerge(ImageEditorViewModel& viewModel, const QUuid& layerID)
+{
+    const std::optional<ImageEditorLayerContextMergeAction> action = contextMergeAction(viewModel, layerID);
+    if (!action)
+        return false;
+    selectLayerIfNeeded(viewModel, layerID);
+    if (*action == ImageEditorLayerContextMergeAction::selected)
+        mergeSelectedLayers(viewModel);
+    else
+        mergeDown(viewModel);
+    return true;
+}
+
+} // namespace nilt
