@@ -110,7 +110,8 @@ void ImageEditorLayerPropertyNativeSlider::paintEvent(QPaintEvent*)
     painter.setPen(QPen(fill, 3, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(knobRadius, y), QPointF(knob, y));
     painter.setPen(QPen(colors.color(QPalette::Mid), 1));
-    painter.setBrush(isEnabled() ? colors.color(QPalette::Button) : colors.color(QPalette::Disabled, QPalette::Button));
+    // A light knob reads on the dark panels.
+    painter.setBrush(isEnabled() ? colors.color(QPalette::WindowText) : track);
     painter.drawEllipse(QPointF(knob, y), knobRadius - 0.5, knobRadius - 0.5);
     if (hasFocus()) {
         painter.setPen(QPen(colors.color(QPalette::Highlight), 1));

@@ -6,6 +6,7 @@
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "platform/L10n.h"
 #include "ui/controls/ImageEditorLayerPropertySlider.h"
+#include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QDoubleSpinBox>
@@ -146,7 +147,8 @@ void ImageEditorLayerPropertiesPanel::refresh()
 
     const QString lockKey = isAspectRatioLocked_ ? QStringLiteral("imageEditor.properties.aspectRatioUnlock")
                                                  : QStringLiteral("imageEditor.properties.aspectRatioLock");
-    aspectLock_->setText(isAspectRatioLocked_ ? QStringLiteral("🔗") : QStringLiteral("⛓"));
+    aspectLock_->setIcon(niltSymbolIcon(isAspectRatioLocked_ ? u"link" : u"link.slash",
+                                        palette().color(QPalette::WindowText)));
     aspectLock_->setToolTip(L10n::string(lockKey));
     aspectLock_->setAccessibleName(L10n::string(lockKey));
     {
