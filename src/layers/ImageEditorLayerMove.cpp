@@ -4,6 +4,7 @@
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
+#include "pointer/ImageEditorLayerSnapping.h"
 
 #include <cmath>
 #include <set>
@@ -62,6 +63,7 @@ bool beginLayerMove(ImageEditorViewModel& viewModel)
     live.movingObjectPreviewFrame = live.movingOriginalTransformFrame;
     live.activeAlignmentGuides = {};
     live.activeSpacingGuides = {};
+    beginLayerMoveSnapping(viewModel);
     return true;
 }
 
@@ -107,16 +109,20 @@ bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel)
     live.movingLayerWasDuplicated = true;
     live.movingOriginalTransformFrame = RectMath::standardized(*bounds);
     live.movingObjectPreviewFrame = live.movingOriginalTransformFrame;
+    beginLayerMoveSnapping(viewModel);
     return true;
 }
 
-void moveSelectedLayersBy(ImageEditorViewModel& viewModel, bool live, std::optional<ImageEditorObjectDragAxis>,
-                          QSizeF delta)
+void moveSelectedLayersBy(ImageEditorViewModel& viewModel, bool live, std::optional<ImageEditorObjectDragAxis> axis,
+                          QSizeF pointerDelta)
 {
     ImageEditorLiveEditState& liveEdit = viewModel.liveEdit;
     const std::optional<QRectF> frame = liveEdit.movingObjectPreviewFrame.get();
-    if (liveEdit.movingLayerIDs.empty() || !frame || !std::isfinite(delta.width()) || !std::isfinite(delta.height())
-        || (delta.width() == 0 && delta.height() == 0))
+    if (liveEdit.movingLayerIDs.empty() || !frame || !std::isfinite(pointerDelta.width())
+        || !std::isfinite(pointerDelta.height()) || (pointerDelta.width() == 0 && pointerDelta.height() == 0))
+        return;
+    const QSizeF delta = snappedLayerMoveStep(viewModel, axis, pointerDelta);
+    if (!std::isfinite(delta.width()) || !std::isfinite(delta.height()) || (delta.width() == 0 && delta.height() == 0))
         return;
     liveEdit.movingObjectPreviewFrame = frame->translated(delta.width(), delta.height());
     liveEdit.movingLayerDidChange = true;
@@ -131,6 +137,7 @@ void moveSelectedLayersBy(ImageEditorViewModel& viewModel, bool live, std::optio
                 layer.frame.translate(delta.width(), delta.height());
         }
     });
+    keepSnapTargetsAcrossDragWrite(viewModel);
 }
 
 void finishLayerMove(ImageEditorViewModel& viewModel)

@@ -6,6 +6,7 @@
 #include "layers/ImageEditorLayerScaling.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
+#include "pointer/ImageEditorLayerSnapping.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,8 +139,10 @@ void updateLayerResize(ImageEditorViewModel& viewModel, ImageEditorLayerResizeHa
     if (live.resizingLayerIDs.empty() || !live.resizingOriginalTransformFrame)
         return;
     const QRectF start = *live.resizingOriginalTransformFrame;
-    const QRectF rect =
+    const QRectF proposed =
         ImageEditorLayerResizeGeometry::resizedRect(start, handle, point, preservesAspectRatio, fromCenter);
+    // Snapping would break the kept aspect ratio, so Shift drags go unsnapped.
+    const QRectF rect = snapResizeFrame(viewModel, handle, preservesAspectRatio, fromCenter, proposed);
     if (!RectMath::isFinite(rect) || !(start.width() > 0) || !(start.height() > 0))
         return;
     // Each frame keeps its place and share of the box; the layer's image
@@ -165,6 +168,7 @@ void updateLayerResize(ImageEditorViewModel& viewModel, ImageEditorLayerResizeHa
             layer = it->second;
     }
     viewModel.document = std::move(document);
+    keepSnapTargetsAcrossDragWrite(viewModel);
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerResized"));
 }
 
