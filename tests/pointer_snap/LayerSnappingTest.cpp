@@ -3,6 +3,7 @@
 #include "SnapSupport.h"
 
 #include "layers/ImageEditorLayerMove.h"
+#include "layers/ImageEditorLayerResize.h"
 #include "pointer/ImageEditorLayerSnapping.h"
 #include "pointer/ImageEditorSnapCandidates.h"
 
@@ -254,6 +255,24 @@ TEST_F(ResizeSnap, TooSmallSuppressedOrOffGivesTheFrameBackWithoutGuides)
     EXPECT_TRUE(spacing(doc).empty());
 
     EXPECT_EQ(snap(Handle::right, QRectF(0, 200, 196, 50), false, true), QRectF(0, 200, 196, 50));
+    EXPECT_TRUE(alignment(doc).empty());
+}
+
+TEST(ResizeDrag, AHandleDragSnapsItsEdgeUnlessTheAspectRatioIsKept)
+{
+    SnapDocument doc;
+    const QUuid id = doc.add(QRectF(0, 200, 100, 50));
+    doc.addGuide(Orientation::vertical, 200);
+    doc.select({id});
+    ImageEditorViewModel& vm = *doc.viewModel;
+    beginLayerResize(vm);
+    ASSERT_EQ(vm.liveEdit.resizingLayerIDs, std::set<QUuid>{id});
+    updateLayerResize(vm, Handle::right, QPointF(196, 225), false, false);
+    EXPECT_EQ(doc.frameOf(id), QRectF(0, 200, 200, 50));
+    EXPECT_EQ(alignment(doc), (std::vector<ImageEditorAlignmentGuide>{{Orientation::vertical, 200}}));
+    // Shift keeps the proportions, which a snapped edge would break.
+    updateLayerResize(vm, Handle::right, QPointF(196, 225), true, false);
+    EXPECT_EQ(doc.frameOf(id).width(), 196);
     EXPECT_TRUE(alignment(doc).empty());
 }
 
