@@ -9,6 +9,7 @@
 #include "layers/ImageEditorLayerScaling.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
+#include "pointer/ImageEditorLayerSnapping.h"
 
 #include <cmath>
 #include <map>
@@ -55,6 +56,7 @@ bool startMoving(ImageEditorViewModel& viewModel, bool duplicated)
     live.movingObjectPreviewFrame = *start;
     live.activeAlignmentGuides = {};
     live.activeSpacingGuides = {};
+    beginLayerMoveSnapping(viewModel);
     return true;
 }
 
@@ -188,13 +190,16 @@ bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel)
 }
 
 void moveSelectedLayersBy(ImageEditorViewModel& viewModel, [[maybe_unused]] bool live,
-                          std::optional<ImageEditorObjectDragAxis> axis, QSizeF delta)
+                          std::optional<ImageEditorObjectDragAxis> axis, QSizeF pointerDelta)
 {
     ImageEditorLiveEditState& liveEdit = viewModel.liveEdit;
+    if (liveEdit.movingLayerIDs.empty() || !std::isfinite(pointerDelta.width())
+        || !std::isfinite(pointerDelta.height()))
+        return;
+    const QSizeF delta = snappedLayerMoveStep(viewModel, axis, pointerDelta);
     const double dx = delta.width();
     const double dy = delta.height();
-    if (liveEdit.movingLayerIDs.empty() || !std::isfinite(dx) || !std::isfinite(dy)
-        || !(std::abs(dx) >= minimumStep || std::abs(dy) >= minimumStep))
+    if (!std::isfinite(dx) || !std::isfinite(dy) || !(std::abs(dx) >= minimumStep || std::abs(dy) >= minimumStep))
         return;
     const QPointF step = axis == ImageEditorObjectDragAxis::horizontal ? QPointF(dx, 0)
         : axis == ImageEditorObjectDragAxis::vertical                  ? QPointF(0, dy)
@@ -214,6 +219,7 @@ void moveSelectedLayersBy(ImageEditorViewModel& viewModel, [[maybe_unused]] bool
                 layer.frame.translate(step);
         }
     });
+    keepSnapTargetsAcrossDragWrite(viewModel);
 }
 
 void finishLayerMove(ImageEditorViewModel& viewModel)

@@ -8,6 +8,7 @@
 #include "layers/ImageEditorLayerScaling.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
+#include "pointer/ImageEditorLayerSnapping.h"
 #include "vector/ImageEditorTextBoxGeometry.h"
 
 #include <algorithm>
@@ -149,17 +150,23 @@ void updateLayerResize(ImageEditorViewModel& viewModel, ImageEditorLayerResizeHa
         return;
     const QRectF start = *live.resizingOriginalTransformFrame;
     const bool isTextBox = live.resizingOriginalParagraphTextContents.size() == 1;
-    const QRectF rect = ImageEditorLayerResizeGeometry::resizedRect(
-        start, handle, point, preservesAspectRatio && !isTextBox, fromCenter);
+    const bool keepsAspect = preservesAspectRatio && !isTextBox;
+    const QRectF proposed = ImageEditorLayerResizeGeometry::resizedRect(start, handle, point, keepsAspect, fromCenter);
+    // Snapping would break the kept aspect ratio, so Shift drags go unsnapped.
+    const QRectF rect = snapResizeFrame(viewModel, handle, keepsAspect, fromCenter, proposed);
     if (!RectMath::isFinite(rect))
         return;
     if (isTextBox) {
-        if (applyTextBoxResize(viewModel, ImageEditorTextBoxGeometry::resizedFrame(handle, fromCenter, rect, start)))
+        if (applyTextBoxResize(viewModel, ImageEditorTextBoxGeometry::resizedFrame(handle, fromCenter, rect, start))) {
+            keepSnapTargetsAcrossDragWrite(viewModel);
             viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.textBoxResized"));
+        }
         return;
     }
-    if (applyLayerResize(viewModel, rect, start))
+    if (applyLayerResize(viewModel, rect, start)) {
+        keepSnapTargetsAcrossDragWrite(viewModel);
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerResized"));
+    }
 }
 
 bool applyLayerResize(ImageEditorViewModel& viewModel, const QRectF& rect, const QRectF& start)

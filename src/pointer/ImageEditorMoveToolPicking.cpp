@@ -103,40 +103,4 @@ bool prepareDuplicateMoveAtPoint(ImageEditorViewModel& viewModel, QPointF point)
     return prepareMoveAtPoint(viewModel, point);
 }
 
-void selectObjectsInBox(ImageEditorViewModel& viewModel, ImageEditorObjectBoxSelectionMode mode,
-                        ImageEditorObjectBoxSelectionScope scope, ImageEditorObjectBoxSelectionInclusion inclusion,
-                        const QRectF& rect)
-{
-    std::set<QUuid> boxed;
-    for (const ImageEditorObjectBoxSelectionTarget& target :
-         objectBoxSelectionTargets(viewModel, scope, inclusion, rect))
-        boxed.insert(target.id);
-    const std::set<QUuid>& current = viewModel.document.get().selectedLayerIDs;
-    std::set<QUuid> ids;
-    switch (mode) {
-    case ImageEditorObjectBoxSelectionMode::replace: ids = boxed; break;
-    case ImageEditorObjectBoxSelectionMode::add:
-        ids = current;
-        ids.insert(boxed.begin(), boxed.end());
-        break;
-    case ImageEditorObjectBoxSelectionMode::subtract:
-        for (const QUuid& id : current) {
-            if (!boxed.contains(id))
-                ids.insert(id);
-        }
-        break;
-    case ImageEditorObjectBoxSelectionMode::intersect:
-        for (const QUuid& id : current) {
-            if (boxed.contains(id))
-                ids.insert(id);
-        }
-        break;
-    }
-    const qlonglong count = qlonglong(ids.size());
-    storeLayerSelection(viewModel, std::move(ids));
-    viewModel.workspace.statusText =
-        count > 0 ? L10n::format(QStringLiteral("imageEditor.status.layerRangeSelected"), count)
-                  : L10n::string(QStringLiteral("imageEditor.status.layerSelectionCleared"));
-}
-
 } // namespace nilt

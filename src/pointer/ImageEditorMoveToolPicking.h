@@ -28,9 +28,5 @@ bool prepareMoveAtPoint(ImageEditorViewModel& viewModel, QPointF point);
 // As above, but a press on what is already selected keeps the selection as
 // it is, so every selected layer is duplicated.
 bool prepareDuplicateMoveAtPoint(ImageEditorViewModel& viewModel, QPointF point);
-// The box's targets combined with the layer selection by `mode`.
-void selectObjectsInBox(ImageEditorViewModel& viewModel, ImageEditorObjectBoxSelectionMode mode,
-                        ImageEditorObjectBoxSelectionScope scope, ImageEditorObjectBoxSelectionInclusion inclusion,
-                        const QRectF& rect);
 
 } // namespace nilt

@@ -3,8 +3,10 @@
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/RectMath.h"
+#include "pointer/ImageEditorCanvasObjects.h"
 #include "pointer/NiltVisiblePixelProbe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -162,7 +164,15 @@ std::vector<ImageEditorObjectBoxSelectionTarget> objectBoxSelectionTargets(
         const ImageEditorLayer* layer;
         QRectF frame;
         std::optional<qsizetype> outermostGroup;
+        bool isInComponent;
     };
+    // In the components tab a component instance is boxed as one object;
+    // the layers inside it never on their own.
+    const bool boxesComponents = tab == NiltLeftSidebarTab::components;
+    std::vector<NiltCanvasObject> objects = boxesComponents ? canvasObjects(viewModel) : std::vector<NiltCanvasObject>{};
+    std::set<QUuid> componentIDs;
+    for (const NiltCanvasObject& object : objects)
+        componentIDs.insert(object.groupID);
     std::vector<Candidate> candidates;
     std::map<qsizetype, QRectF> groupBounds;
     for (const ImageEditorLayer& layer : document.layers) {
@@ -171,8 +181,11 @@ std::vector<ImageEditorObjectBoxSelectionTarget> objectBoxSelectionTargets(
         const QRectF frame = RectMath::standardized(layer.frame);
         if (!(frame.width() > 0) || !(frame.height() > 0))
             continue;
-        const auto group = outermostGroupIndex(document, layer);
-        candidates.push_back({&layer, frame, group});
+        const std::vector<qsizetype> groups = document.enclosingGroupIndices(layer);
+        const auto group = groups.empty() ? std::nullopt : std::optional(groups.back());
+        const bool isInComponent = std::ranges::any_of(
+            groups, [&](qsizetype index) { return componentIDs.contains(document.layers[std::size_t(index)].id); });
+        candidates.push_back({&layer, frame, group, isInComponent});
         // A group's bounds cover all its visible content, not only the part
         // inside the box, so `contained` asks for the whole group.
         if (targetsGroups && group) {
@@ -184,8 +197,14 @@ std::vector<ImageEditorObjectBoxSelectionTarget> objectBoxSelectionTargets(
 
     std::set<QUuid> taken;
     std::vector<ImageEditorObjectBoxSelectionTarget> targets;
+    std::ranges::stable_sort(objects, {}, &NiltCanvasObject::frontIndex);
+    for (const NiltCanvasObject& object : objects) {
+        const QRectF frame = RectMath::standardized(object.frame);
+        if (RectMath::intersects(frame, box) && taken.insert(object.groupID).second)
+            targets.push_back({object.groupID, frame});
+    }
     for (const Candidate& candidate : candidates) {
-        if (!RectMath::intersects(candidate.frame, box))
+        if (!RectMath::intersects(candidate.frame, box) || candidate.isInComponent)
             continue;
         if (!targetsGroups || !candidate.outermostGroup) {
             if (taken.insert(candidate.layer->id).second)

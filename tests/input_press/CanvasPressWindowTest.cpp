@@ -152,6 +152,8 @@ TEST_F(CanvasPressWindowTest, EscapeCancelsAMoveAndTheRestOfTheDragStaysInertUnt
 {
     selectTool(ImageEditorTool::move);
     viewModel->tool.isMoveToolAutoSelectEnabled = false;
+    // Exact pointer travel: the canvas edges would otherwise pull the layer.
+    viewModel->document.modify([](ImageEditorDocument& d) { d.isGuideSnappingEnabled = false; });
     settle();
     const std::size_t entries = historyCount();
     press(at(100, 100));

@@ -4,6 +4,7 @@
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "pointer/ImageEditorMoveToolPicking.h"
+#include "pointer/ImageEditorObjectBoxSelection.h"
 #include "pointer/ImageEditorObjectBoxSelectionPolicy.h"
 #include "pointer/ImageEditorObjectDragEventPolicy.h"
 #include "selection/ImageEditorPixelSelectionMoves.h"
@@ -167,7 +168,7 @@ void moveToolBoxSelectionEnded(ImageEditorView& view)
     const std::optional<QRectF> rect =
         ImageEditorObjectBoxSelectionPolicy::selectionRect(box->startCanvasPoint, box->endCanvasPoint);
     if (ImageEditorObjectBoxSelectionPolicy::hasReachedDragThreshold(box->viewTranslation) && rect)
-        selectObjectsInBox(viewModel, box->mode, box->scope, box->inclusion, *rect);
+        commitObjectBoxSelection(viewModel, box->mode, box->scope, box->inclusion, *rect);
     else if (box->mode == ImageEditorObjectBoxSelectionMode::replace)
         clearLayerSelection(viewModel);
     view.updateState([](ImageEditorViewState& s) {
