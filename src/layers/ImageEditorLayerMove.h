@@ -16,9 +16,6 @@ class ImageEditorViewModel;
 // document from before, so a cancel puts it back and a drag that ends where
 // it began leaves no step.
 
-// Whether a move drag that starts at the canvas point may move the
-// selected layers: a selected layer's frame lies under it.
-[[nodiscard]] bool canStartObjectMove(const ImageEditorViewModel& viewModel, QPointF canvasPoint);
 // Refuses while a move is already open, without selected layers, or with
 // "layerLocked" when a target is position-locked.
 bool beginLayerMove(ImageEditorViewModel& viewModel);

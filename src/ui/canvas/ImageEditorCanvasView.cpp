@@ -117,6 +117,8 @@ protected:
     {
         const auto items = owner_.layerStack_.contextMenuAt(event->pos(), owner_.overlayContext());
         if (!items) {
+            if (owner_.openLayerChooser(event))
+                return;
             QWidget::contextMenuEvent(event);
             return;
         }

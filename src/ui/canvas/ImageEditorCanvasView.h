@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class QContextMenuEvent;
 class QDropEvent;
 class QMouseEvent;
 class QNativeGestureEvent;
@@ -130,6 +131,9 @@ private:
     // The window or the application stopped being active mid-gesture.
     void interrupted();
     void setStylusProximity(ImageEditorStylusProximity proximity);
+    // The layer chooser of a right click (ImageEditorCanvasLayerChooser.cpp):
+    // false when nothing under the pointer can be chosen.
+    bool openLayerChooser(QContextMenuEvent* event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
 #include "layers/ImageEditorLayerMove.h"
+#include "layers/ImageEditorMoveToolSelection.h"
 #include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorObjectBoxSelectionPolicy.h"
 #include "pointer/ImageEditorObjectDragEventPolicy.h"
@@ -108,7 +109,7 @@ void moveToolDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSampl
     if (view.state().isCanvasSelectionGestureActive)
         return;
     if (picking && flags.testFlag(Qt::ShiftModifier) && !state.isObjectMoveGestureActive && sample.startPoint
-        && selectObjectAtPoint(viewModel, true, *sample.startPoint)) {
+        && clickSelectObject(viewModel, true, *sample.startPoint)) {
         view.updateState([](ImageEditorViewState& s) { s.isCanvasSelectionGestureActive = true; });
         return;
     }
@@ -133,7 +134,7 @@ void moveToolDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSampl
             });
             return;
         }
-        if (!prepareMoveAtPoint(viewModel, *sample.startPoint) || !beginLayerMove(viewModel))
+        if (!prepareObjectMoveSelection(viewModel, *sample.startPoint) || !beginLayerMove(viewModel))
             return;
         latchObjectMove(view);
     }
