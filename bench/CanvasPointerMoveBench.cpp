@@ -11,7 +11,7 @@
 #include "input/ImageEditorCanvasCursorDecision.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "platform/UserDefaults.h"
-#include "pointer/ImageEditorObjectPicking.h"
+#include "pointer/ImageEditorMoveToolHitTesting.h"
 #include "ui/input/ImageEditorCanvasCursor.h"
 #include "workspace/state/ImageEditorViewState.h"
 

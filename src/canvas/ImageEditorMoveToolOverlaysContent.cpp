@@ -4,6 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "pointer/ImageEditorObjectBoxSelectionPolicy.h"
+#include "pointer/ImageEditorMoveToolHitTesting.h"
 #include "pointer/ImageEditorObjectPicking.h"
 #include "workspace/state/ImageEditorViewState.h"
 

@@ -10,7 +10,7 @@
 #include "input/ImageEditorCanvasGestureState.h"
 #include "paint/ImageEditorBrushStrokeKernel.h"
 #include "paint/ImageEditorStylusToolOverride.h"
-#include "pointer/ImageEditorObjectPicking.h"
+#include "pointer/ImageEditorMoveToolHitTesting.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <algorithm>

@@ -3,7 +3,8 @@
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/figma/ImageEditorLayerDescendants.h"
-#include "layers/ImageEditorLayerSelectionCommands.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
+#include "editor/layers/ImageEditorLayerSelectionCommands.h"
 #include "layers/ImageEditorLayerStackCommands.h"
 #include "platform/L10n.h"
 

@@ -9,7 +9,8 @@
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 #include "layers/ImageEditorLayerHierarchyMovement.h"
-#include "layers/ImageEditorLayerSelectionCommands.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
+#include "editor/layers/ImageEditorLayerSelectionCommands.h"
 #include "platform/L10n.h"
 
 #include <algorithm>

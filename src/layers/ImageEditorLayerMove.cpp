@@ -132,16 +132,6 @@ std::optional<std::vector<ImageEditorLayer>> translated(const ImageEditorViewMod
 
 } // namespace
 
-bool canStartObjectMove(const ImageEditorViewModel& viewModel, QPointF canvasPoint)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (document.selectedLayerIDs.contains(layer.id) && layer.frame.normalized().contains(canvasPoint))
-            return true;
-    }
-    return false;
-}
-
 bool beginLayerMove(ImageEditorViewModel& viewModel)
 {
     ImageEditorLiveEditState& live = viewModel.liveEdit;

@@ -20,9 +20,6 @@ class ImageEditorViewModel;
 // The step opened at the start holds the document from before, so a cancel
 // puts it back and a drag that ends where it began leaves no step.
 
-// Whether a move drag that starts at the canvas point may move the
-// selected layers: a selected layer's frame lies under it.
-[[nodiscard]] bool canStartObjectMove(const ImageEditorViewModel& viewModel, QPointF canvasPoint);
 // Refuses while a move is already open, and with "layerLocked" when nothing
 // selected can move (no target, a position-locked target, no bounds).
 bool beginLayerMove(ImageEditorViewModel& viewModel);

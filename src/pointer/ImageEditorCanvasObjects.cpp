@@ -46,29 +46,4 @@ std::vector<NiltCanvasObject> canvasObjects(const ImageEditorViewModel& viewMode
     return objects;
 }
 
-bool isPointOnSelectedLayerContent(const ImageEditorViewModel& viewModel, QPointF point)
-{
-    if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
-        return false;
-    if (viewModel.workspace.selectedLeftSidebarTab.get() != NiltLeftSidebarTab::tools)
-        return false;
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (document.selectedLayerIDs.size() != 1)
-        return false;
-    const std::optional<qsizetype> index = document.selectedLayerIndex();
-    if (!index)
-        return false;
-    const ImageEditorLayer& selected = document.layers[std::size_t(*index)];
-    if (selected.isGroup() || !selected.groupID || !canMoveSelectedLayers(viewModel)
-        || !document.isLayerVisibleInHierarchy(selected) || !hasVisibleContentAtPoint(selected, point))
-        return false;
-    for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
-        if (it->isGroup() || !document.isLayerVisibleInHierarchy(*it))
-            continue;
-        if (hasVisibleContentAtPoint(*it, point))
-            return it->id == selected.id;
-    }
-    return false;
-}
-
 } // namespace nilt

@@ -4,7 +4,7 @@
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "platform/RectMath.h"
-#include "pointer/ImageEditorObjectPicking.h"
+#include "pointer/ImageEditorMoveToolHitTesting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,13 +118,7 @@ std::vector<ImageEditorSpacingGuide> hoverDistanceMeasurements(const ImageEditor
         source = selectedLayersTransformBounds(viewModel);
     if (!source)
         return {};
-    std::optional<QRectF> hovered;
-    if (const auto target = moveToolHoverTarget(viewModel, Qt::NoModifier, point)) {
-        // What is already selected is what we measure from, not to.
-        if (viewModel.document.get().selectedLayerIDs.contains(target->id))
-            return {};
-        hovered = target->frame;
-    }
+    const std::optional<QRectF> hovered = hoverMeasurementRect(viewModel, point);
     const QSizeF canvas = viewModel.document.get().canvasSize;
     const std::optional<QRectF> target =
         ImageEditorObjectDistanceInspectionTargetResolver::targetRect(hovered, canvas.width(), canvas.height());

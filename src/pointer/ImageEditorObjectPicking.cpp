@@ -14,22 +14,9 @@
 namespace nilt {
 namespace {
 
-bool isFinite(QPointF point)
-{
-    return std::isfinite(point.x()) && std::isfinite(point.y());
-}
-
 bool isContentLayer(const ImageEditorLayer& layer)
 {
     return !layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer();
-}
-
-bool isInGroup(const ImageEditorDocument& document, const ImageEditorLayer& layer, const QUuid& groupID)
-{
-    for (const qsizetype index : document.enclosingGroupIndices(layer))
-        if (document.layers[std::size_t(index)].id == groupID)
-            return true;
-    return false;
 }
 
 std::optional<qsizetype> outermostGroupIndex(const ImageEditorDocument& document, const ImageEditorLayer& layer)
@@ -40,110 +27,7 @@ std::optional<qsizetype> outermostGroupIndex(const ImageEditorDocument& document
     return groups.back();
 }
 
-// The layer a click on `hit` picks under the auto-select setting.
-const ImageEditorLayer& autoSelectTarget(const ImageEditorViewModel& viewModel, const ImageEditorLayer& hit)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (viewModel.tool.moveToolAutoSelectTarget.get() == ImageEditorMoveAutoSelectTarget::group)
-        if (const auto group = outermostGroupIndex(document, hit))
-            return document.layers[std::size_t(*group)];
-    return hit;
-}
-
-template <typename Skip>
-std::optional<qsizetype> topmostLayerIndexAtPoint(const ImageEditorDocument& document, QPointF point, Skip&& skip)
-{
-    if (!isFinite(point))
-        return std::nullopt;
-    for (qsizetype index = qsizetype(document.layers.size()) - 1; index >= 0; --index) {
-        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
-        if (layer.isGroup() || skip(layer) || !RectMath::contains(RectMath::standardized(layer.frame), point))
-            continue;
-        if (document.isLayerVisibleInHierarchy(layer) && hasVisibleContentAtPoint(layer, point))
-            return index;
-    }
-    return std::nullopt;
-}
-
 } // namespace
-
-std::optional<qsizetype> topmostVisibleLayerIndexAtPoint(const ImageEditorDocument& document, QPointF point)
-{
-    return topmostLayerIndexAtPoint(document, point, [](const ImageEditorLayer&) { return false; });
-}
-
-std::optional<qsizetype> topmostNonComponentLayerIndexAtPoint(const ImageEditorDocument& document, QPointF point)
-{
-    std::set<QUuid> componentGroupIDs;
-    for (const ImageEditorLayer& layer : document.layers)
-        if (layer.isGroup() && layer.niltComponentInstance)
-            componentGroupIDs.insert(layer.id);
-    return topmostLayerIndexAtPoint(document, point, [&](const ImageEditorLayer& layer) {
-        return layer.groupID && componentGroupIDs.contains(*layer.groupID);
-    });
-}
-
-bool isLayerMovable(const ImageEditorDocument& document, const ImageEditorLayer& layer)
-{
-    if (!layer.isGroup())
-        return !document.isPositionLockedInHierarchy(layer);
-    bool hasContent = false;
-    for (const ImageEditorLayer& member : document.layers) {
-        if (!isContentLayer(member) || !isInGroup(document, member, layer.id))
-            continue;
-        if (document.isPositionLockedInHierarchy(member))
-            return false;
-        hasContent = true;
-    }
-    return hasContent;
-}
-
-std::optional<QRectF> moveToolHoverFrame(const ImageEditorDocument& document, const ImageEditorLayer& layer)
-{
-    if (!layer.isGroup())
-        return RectMath::standardized(layer.frame);
-    std::optional<QRectF> bounds;
-    for (const ImageEditorLayer& member : document.layers) {
-        if (!isContentLayer(member) || !document.isLayerVisibleInHierarchy(member)
-            || !isInGroup(document, member, layer.id))
-            continue;
-        const QRectF frame = RectMath::standardized(member.frame);
-        bounds = bounds ? RectMath::united(*bounds, frame) : frame;
-    }
-    return bounds;
-}
-
-std::optional<ImageEditorMoveToolHoverTarget> moveToolHoverTarget(const ImageEditorViewModel& viewModel,
-                                                                  Qt::KeyboardModifiers modifiers, QPointF point)
-{
-    if (!isFinite(point))
-        return std::nullopt;
-    const ImageEditorDocument& document = viewModel.document.get();
-    const NiltLeftSidebarTab tab = viewModel.workspace.selectedLeftSidebarTab.get();
-    if (tab == NiltLeftSidebarTab::components) {
-        const auto index = topmostNonComponentLayerIndexAtPoint(document, point);
-        if (!index)
-            return std::nullopt;
-        const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
-        return ImageEditorMoveToolHoverTarget{layer.id, layer.name, RectMath::standardized(layer.frame),
-                                              document.isPositionLockedInHierarchy(layer),
-                                              ImageEditorMoveToolHoverSelectionIntent::none};
-    }
-    if (!viewModel.tool.isMoveToolAutoSelectEnabled.get())
-        return std::nullopt;
-    const auto hitIndex = topmostVisibleLayerIndexAtPoint(document, point);
-    if (!hitIndex)
-        return std::nullopt;
-    const ImageEditorLayer& hit = document.layers[std::size_t(*hitIndex)];
-    const ImageEditorLayer& target =
-        modifiers.testFlag(Qt::ControlModifier) ? hit : autoSelectTarget(viewModel, hit);
-    const auto frame = moveToolHoverFrame(document, target);
-    if (!frame)
-        return std::nullopt;
-    const auto intent = ImageEditorMoveToolHoverSelectionIntentRules::resolve(
-        tab, modifiers, document.selectedLayerIDs.contains(target.id), qsizetype(document.selectedLayerIDs.size()));
-    return ImageEditorMoveToolHoverTarget{target.id, target.name, *frame, !isLayerMovable(document, target), intent};
-}
 
 std::vector<ImageEditorObjectBoxSelectionTarget> objectBoxSelectionTargets(
     const ImageEditorViewModel& viewModel, ImageEditorObjectBoxSelectionScope scope,

@@ -21,25 +21,8 @@ struct ImageEditorLayer;
 // nothing. Component groups are not yet objects of their own: on the
 // components tab a component's direct children are passed over.
 
-// The index of the top layer (not a group, visible in its hierarchy) that
-// shows a pixel at the point.
-std::optional<qsizetype> topmostVisibleLayerIndexAtPoint(const ImageEditorDocument& document, QPointF point);
-// The same, passing over the direct children of component groups.
-std::optional<qsizetype> topmostNonComponentLayerIndexAtPoint(const ImageEditorDocument& document, QPointF point);
-
-// A layer moves unless it is position-locked in its hierarchy; a group moves
-// when it has content layers and none of them is locked that way.
-bool isLayerMovable(const ImageEditorDocument& document, const ImageEditorLayer& layer);
-
-// The frame the hover outline draws: a layer's own, or for a group the
-// union of its visible content layers; nothing for a group without any.
-std::optional<QRectF> moveToolHoverFrame(const ImageEditorDocument& document, const ImageEditorLayer& layer);
-
-// The object the move tool would pick at an image point with these keys
-// held: Command picks the layer itself, otherwise the auto-select target
-// decides between the layer and its outermost group.
-std::optional<ImageEditorMoveToolHoverTarget> moveToolHoverTarget(const ImageEditorViewModel& viewModel,
-                                                                  Qt::KeyboardModifiers modifiers, QPointF point);
+// The pointer picks (top layer under a point, hover target) are in
+// pointer/ImageEditorMoveToolHitTesting.h.
 
 // The objects a box over `rect` gathers: layers, or outermost groups with the
 // bounds of all their visible content, kept by the inclusion rule.

@@ -1,12 +1,14 @@
 #include "pointer/NiltVisiblePixelProbe.h"
 
 #include "document/ImageEditorLayer.h"
-#include "platform/RectMath.h"
 #include "platform/PlatformImage.h"
+#include "platform/RectMath.h"
 #include "render/ImageEditorLayerRendering.h"
 
 #include <QImage>
+#include <QRgb>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -15,15 +17,12 @@ namespace {
 
 constexpr std::size_t maximumProbeCount = 48;
 constexpr qint64 maximumProbeBytes = 32 * 1024 * 1024;
+constexpr int lowestVisibleAlpha = 9;
 
 struct Probe {
     ImageEditorLayer layer;
-    QSizeF pointSize;
-    // The masked content in the working format. A plain layer's content is
-    // its own bitmap, shared rather than copied; only content made for the
-    // probe (masked, filtered, rendered) counts against the memory cap.
-    QImage bitmap;
-    qint64 ownedBytes = 0;
+    PlatformImage content;
+    qint64 ownedBytes = 0; // pixels made for the probe, not shared with the layer
 };
 
 std::deque<Probe>& probes()
@@ -32,46 +31,67 @@ std::deque<Probe>& probes()
     return cache;
 }
 
-qint64 cachedBytes()
+int alphaAt(const QImage& bitmap, int column, int row)
 {
-    qint64 total = 0;
-    for (const Probe& probe : probes())
-        total += probe.ownedBytes;
-    return total;
+    if (!bitmap.hasAlphaChannel())
+        return 255;
+    switch (bitmap.format()) {
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        return bitmap.constScanLine(row)[column * 4 + 3];
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return qAlpha(reinterpret_cast<const QRgb*>(bitmap.constScanLine(row))[column]);
+    default:
+        return qAlpha(bitmap.pixel(column, row));
+    }
 }
 
-Probe makeProbe(const ImageEditorLayer& layer)
-{
-    const PlatformImage content = maskedContentImage(layer);
-    Probe probe{layer, content.size, {}, 0};
-    if (!content.hasBitmap() || content.bitmap.width() < 1 || content.bitmap.height() < 1)
-        return probe;
-    probe.bitmap = toWorkingFormat(content.bitmap);
-    if (probe.bitmap.cacheKey() != layer.image.bitmap.cacheKey())
-        probe.ownedBytes = probe.bitmap.sizeInBytes();
-    return probe;
-}
-
-const Probe& probeFor(const ImageEditorLayer& layer)
+const PlatformImage& madeContent(const ImageEditorLayer& layer)
 {
     auto& cache = probes();
     for (auto it = cache.begin(); it != cache.end(); ++it) {
-        if (it->layer.id == layer.id && it->layer == layer) {
-            if (it != cache.begin()) {
-                Probe hit = std::move(*it);
-                cache.erase(it);
-                cache.push_front(std::move(hit));
-            }
-            return cache.front();
+        if (it->layer.id != layer.id || !(it->layer == layer))
+            continue;
+        if (it != cache.begin()) {
+            Probe hit = std::move(*it);
+            cache.erase(it);
+            cache.push_front(std::move(hit));
         }
+        return cache.front().content;
     }
-    cache.push_front(makeProbe(layer));
-    while (cache.size() > 1 && (cache.size() > maximumProbeCount || cachedBytes() > maximumProbeBytes))
+    PlatformImage content = maskedContentImage(layer);
+    const qint64 owned =
+        content.bitmap.cacheKey() == layer.image.bitmap.cacheKey() ? 0 : qint64(content.bitmap.sizeInBytes());
+    cache.push_front({layer, std::move(content), owned});
+    qint64 total = 0;
+    for (const Probe& probe : cache)
+        total += probe.ownedBytes;
+    while (cache.size() > 1 && (cache.size() > maximumProbeCount || total > maximumProbeBytes)) {
+        total -= cache.back().ownedBytes;
         cache.pop_back();
-    return cache.front();
+    }
+    return cache.front().content;
 }
 
 } // namespace
+
+bool isPixelVisible(const PlatformImage& image, double x, double y)
+{
+    const QImage& bitmap = image.bitmap;
+    if (bitmap.isNull() || bitmap.width() < 1 || bitmap.height() < 1)
+        return false;
+    const QSizeF points = image.size;
+    if (!(points.width() > 0) || !(points.height() > 0) || !std::isfinite(x) || !std::isfinite(y))
+        return false;
+    const auto cell = [](double value, double pointSide, int pixels) {
+        const double index = std::floor(pixels * value / pointSide);
+        return int(std::clamp(index, 0.0, double(pixels - 1)));
+    };
+    const int column = cell(x, points.width(), bitmap.width());
+    const int row = cell(y, points.height(), bitmap.height());
+    return alphaAt(bitmap, column, row) >= lowestVisibleAlpha;
+}
 
 bool hasVisibleContentAtPoint(const ImageEditorLayer& layer, QPointF point)
 {
@@ -82,18 +102,13 @@ bool hasVisibleContentAtPoint(const ImageEditorLayer& layer, QPointF point)
     const QRectF frame = RectMath::standardized(layer.frame);
     if (!(frame.width() > 0.1) || !(frame.height() > 0.1) || !RectMath::contains(frame, point))
         return false;
-    const Probe& probe = probeFor(layer);
-    if (probe.bitmap.isNull() || !(probe.pointSize.width() > 0) || !(probe.pointSize.height() > 0))
+    const PlatformImage& content = isMaskedContentTheLayerImage(layer) ? layer.image : madeContent(layer);
+    const QSizeF size = content.size;
+    if (!(size.width() > 0) || !(size.height() > 0))
         return false;
-    const double x = (point.x() - frame.x()) / frame.width() * probe.pointSize.width();
-    const double y = (point.y() - frame.y()) / frame.height() * probe.pointSize.height();
-    const auto cell = [](double value, double pointSide, int pixels) {
-        const double index = std::floor(pixels * value / pointSide);
-        return int(std::clamp(index, 0.0, double(pixels - 1)));
-    };
-    const int column = cell(x, probe.pointSize.width(), probe.bitmap.width());
-    const int row = cell(y, probe.pointSize.height(), probe.bitmap.height());
-    return probe.bitmap.constScanLine(row)[column * 4 + 3] >= 9;
+    const double x = (point.x() - frame.x()) / frame.width() * size.width();
+    const double y = (point.y() - frame.y()) / frame.height() * size.height();
+    return isPixelVisible(content, x, y);
 }
 
 void clearVisiblePixelProbeCache()

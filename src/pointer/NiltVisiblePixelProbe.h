@@ -5,22 +5,31 @@
 namespace nilt {
 
 struct ImageEditorLayer;
+struct PlatformImage;
 
-// Whether a layer shows a pixel at an image point, as hit tests see it:
+// Whether an image shows a pixel at an image point (in points): the bitmap
+// pixel the point falls on, scaled from the point size to the pixel size and
+// clamped to the bitmap, has an alpha above 8 of 255. Read in place: nothing
+// is copied or converted. An image without a bitmap or with an empty size
+// shows nothing.
+[[nodiscard]] bool isPixelVisible(const PlatformImage& image, double x, double y);
+
+// Whether a layer shows a pixel at a document point, as hit tests see it:
 // neither an adjustment nor a filter layer, opacity and fill opacity above
 // 0.001, a frame wider and taller than 0.1 that contains the point (left
-// and top edges in, right and bottom out), and an alpha above 8 of 255 in
-// the layer's masked content there. Visibility and locks are the callers'
+// and top edges in, right and bottom out), and a visible pixel of the
+// layer's masked content there. Visibility and locks are the callers'
 // concern.
 //
-// Hit tests run on every pointer move, so each layer's masked content is
-// made once and kept (at most 48 layers; at most 32 MiB of content made for
-// the probe, a plain layer's own bitmap being shared, not copied), keyed by
-// the whole layer value: any edit of the layer misses the cache, so a
-// changed layer never answers from stale pixels. Main thread only.
-bool hasVisibleContentAtPoint(const ImageEditorLayer& layer, QPointF point);
+// Hit tests run on every pointer move. A layer whose masked content is its
+// own image is read in place; content that has to be made (masks, fills,
+// text, filters) is made once and kept (at most 48 layers, 32 MiB of made
+// pixels), keyed by the layer value, whose images compare by identity: an
+// edit gives the layer a new image or a changed field and misses the cache,
+// so a changed layer never answers from stale pixels. Main thread only.
+[[nodiscard]] bool hasVisibleContentAtPoint(const ImageEditorLayer& layer, QPointF point);
 
-// Forgets every kept alpha (tests; memory pressure).
+// Forgets every kept content image (tests; memory pressure).
 void clearVisiblePixelProbeCache();
 
 } // namespace nilt

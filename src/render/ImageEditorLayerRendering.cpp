@@ -64,6 +64,22 @@ std::optional<PlatformImage> cutoutLimitedMaskImage(const ImageEditorLayer& laye
 
 PlatformImage maskedContentImage(const ImageEditorLayer& layer) { return maskedContent(layer, true); }
 
+bool isMaskedContentTheLayerImage(const ImageEditorLayer& layer)
+{
+    // Mirrors contentImage and maskedContent: each of these makes new pixels.
+    using Kind = ImageEditorLayerKind;
+    if (layer.kind.get<Kind::SolidColorFill>() || layer.kind.get<Kind::PatternFill>()
+        || layer.kind.get<Kind::GradientFill>() || layer.kind.get<Kind::Text>() || layer.kind.get<Kind::Shape>())
+        return false;
+    if (layer.niltFigmaImageFill || layer.postFilterCutoutMask)
+        return false;
+    if ((layer.isMaskEnabled && layer.mask) || (layer.isVectorMaskEnabled && layer.vectorMask))
+        return false;
+    return std::ranges::none_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
+        return filter.isEnabled && !filter.appliesToBackdrop;
+    });
+}
+
 PlatformImage styledImage(const ImageEditorLayer& layer, std::optional<double> globalLightAngle,
                           const ImageEditorLayerStyle& style, std::optional<double> outset)
 {

@@ -29,6 +29,10 @@ namespace nilt {
 // mask finer than the image renders the content at the finer density (the
 // point size stays the image's).
 [[nodiscard]] PlatformImage maskedContentImage(const ImageEditorLayer& layer);
+// The masked content is the layer's own image, untouched: a pixel or smart
+// object layer without masks, cutout, Figma fill or layer-local filter.
+// Callers that only read pixels can then read `image` in place.
+[[nodiscard]] bool isMaskedContentTheLayerImage(const ImageEditorLayer& layer);
 
 // The masked content with blend-if source and fill opacity, drawn with its
 // effects on a canvas grown by the outset (or the style's effect margin)

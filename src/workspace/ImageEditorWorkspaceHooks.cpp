@@ -13,7 +13,7 @@
 #include "layers/ImageEditorLayerEditingState.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "platform/EnumNames.h"
-#include "pointer/ImageEditorGroupEntry.h"
+#include "layers/ImageEditorMoveToolSelection.h"
 #include "vector/ImageEditorPenPathFinishing.h"
 #include "workspace/state/ImageEditorViewState.h"
 

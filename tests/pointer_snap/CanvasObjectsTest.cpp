@@ -2,9 +2,10 @@
 // them and over plain layers.
 #include "SnapSupport.h"
 
-#include "layers/ImageEditorCanvasObjectDeletion.h"
+#include "layers/ImageEditorMoveToolSelection.h"
 #include "platform/L10n.h"
 #include "pointer/ImageEditorCanvasObjects.h"
+#include "pointer/ImageEditorMoveToolHitTesting.h"
 #include "pointer/ImageEditorObjectBoxSelection.h"
 #include "pointer/ImageEditorObjectPicking.h"
 

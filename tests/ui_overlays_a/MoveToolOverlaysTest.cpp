@@ -2,6 +2,7 @@
 #include "OverlaysATestSupport.h"
 
 #include "canvas/ImageEditorMoveToolOverlaysContent.h"
+#include "pointer/ImageEditorMoveToolHitTesting.h"
 #include "pointer/ImageEditorObjectPicking.h"
 #include "pointer/NiltVisiblePixelProbe.h"
 #include "ui/canvas/overlays/ImageEditorMoveToolHoverOverlay.h"

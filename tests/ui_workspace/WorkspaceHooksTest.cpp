@@ -4,7 +4,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
-#include "pointer/ImageEditorGroupEntry.h"
+#include "layers/ImageEditorMoveToolSelection.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
 #include "workspace/state/ImageEditorViewState.h"
 

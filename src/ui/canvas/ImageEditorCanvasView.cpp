@@ -765,9 +765,12 @@ bool ImageEditorCanvasView::openLayerChooser(QPointF viewPoint, QPoint globalPoi
     const bool isBusy = pressRoute_ == Route::middleMousePan
         || (pressRoute_ == Route::objectMoveCapture && objectMovePhase_ == ObjectMovePhase::moving)
         || ImageEditorActiveCanvasPointerTransaction::current() != nullptr;
-    if (isBusy || !hooks_.layerChooserRequested || !QRectF(surface_->rect()).contains(viewPoint))
+    if (isBusy || !QRectF(surface_->rect()).contains(viewPoint))
         return false;
-    const std::vector<ImageEditorCanvasLayerChoice> choices = hooks_.layerChooserRequested(viewPoint);
+    // The window's host answers unless a caller put its own hooks in.
+    const std::vector<ImageEditorCanvasLayerChoice> choices = hooks_.layerChooserRequested
+        ? hooks_.layerChooserRequested(viewPoint)
+        : host_->onLayerChooserRequested(viewPoint, viewSize());
     if (choices.empty())
         return false;
     auto* menu = new QMenu(surface_);
@@ -781,8 +784,12 @@ bool ImageEditorCanvasView::openLayerChooser(QPointF viewPoint, QPoint globalPoi
         connect(action, &QAction::triggered, this, [this, action] {
             // The entry names its layer by text, read back strictly.
             const QUuid id = QUuid::fromString(action->data().toString());
-            if (!id.isNull() && hooks_.layerChooserSelected)
+            if (id.isNull())
+                return;
+            if (hooks_.layerChooserSelected)
                 hooks_.layerChooserSelected(id);
+            else
+                host_->onLayerChooserSelected(id);
         });
     }
     menu->popup(globalPoint);

@@ -3,7 +3,7 @@
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/RectMath.h"
-#include "pointer/ImageEditorTextLayerPicking.h"
+#include "layers/ImageEditorMoveToolSelection.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "vector/ImageEditorTextBoxGeometry.h"

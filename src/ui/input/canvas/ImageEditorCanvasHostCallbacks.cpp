@@ -8,6 +8,7 @@
 #include "import/ImageEditorFileLayerImport.h"
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "layers/ImageEditorLayerMove.h"
+#include "layers/ImageEditorMoveToolSelection.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorMoveToolPress.h"
@@ -266,6 +267,26 @@ void ImageEditorCanvasHostCallbacks::onPrimaryToolDragCancelled()
     canvasCursor_.refresh();
 }
 
+// --- layer chooser ---------------------------------------------------------------------
+
+std::vector<ImageEditorCanvasLayerChoice> ImageEditorCanvasHostCallbacks::onLayerChooserRequested(QPointF viewPoint,
+                                                                                              QSizeF viewSize)
+{
+    ImageEditorViewModel& viewModel = view_.viewModel();
+    if (viewModel.canvasPointerCaptureState->isCapturingPointer() || view_.state().isSelectedObjectMoveGestureActive
+        || view_.state().isObjectMoveGestureActive)
+        return {};
+    const std::optional<QPointF> point = view_.imagePointInsideCanvas(viewPoint, viewSize);
+    if (!point)
+        return {};
+    return canvasLayerChoices(viewModel, *point);
+}
+
+void ImageEditorCanvasHostCallbacks::onLayerChooserSelected(const QUuid& id)
+{
+    selectCanvasLayerChoice(view_.viewModel(), id);
+}
+
 // --- move tool -------------------------------------------------------------------------
 
 bool ImageEditorCanvasHostCallbacks::onObjectMoveCandidateBegan(QPointF viewPoint, Qt::KeyboardModifiers modifiers,
@@ -284,11 +305,10 @@ bool ImageEditorCanvasHostCallbacks::onObjectMoveActivated(QPointF viewPoint, Qt
         state.objectMoveAxisLock.reset();
     });
     ImageEditorViewModel& viewModel = view_.viewModel();
-    // With picking on, a drag that starts over a layer not yet selected picks
-    // it first, so the press moves what is under the pointer.
-    if (isMoveToolPickingEnabled(viewModel))
-        prepareMoveAtPoint(viewModel, *point);
-    if (!canStartObjectMove(viewModel, *point) || !canMoveSelectedLayers(viewModel) || !beginLayerMove(viewModel))
+    // A drag that starts over something not yet selected picks it first, so
+    // the press moves what is under the pointer.
+    if (!prepareObjectMoveSelection(viewModel, *point) || !canMoveSelectedLayers(viewModel)
+        || !beginLayerMove(viewModel))
         return false;
     view_.updateState([](ImageEditorViewState& state) { state.isSelectedObjectMoveGestureActive = true; });
     canvasCursor_.set(Qt::SizeAllCursor);

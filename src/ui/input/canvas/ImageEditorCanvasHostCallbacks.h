@@ -3,6 +3,7 @@
 #include "editor/paint/ImageEditorStylusEventSample.h"
 #include "editor/pointer/ImageEditorCanvasPointerCaptureState.h"
 #include "paint/ImageEditorStylusProximity.h"
+#include "pointer/ImageEditorMoveToolHitTesting.h"
 
 #include <QByteArray>
 #include <QCursor>
@@ -11,6 +12,7 @@
 #include <QSizeF>
 #include <QStringList>
 #include <QUrl>
+#include <QUuid>
 #include <Qt>
 
 #include <functional>
@@ -39,6 +41,12 @@ public:
         : view_(view), canvasCursor_(std::move(canvasCursor))
     {
     }
+
+    // --- layer chooser (right click) ----------------------------------------------
+    // Everything under the pointer; empty while a drag, pan or object move
+    // holds the canvas, or off the canvas.
+    std::vector<ImageEditorCanvasLayerChoice> onLayerChooserRequested(QPointF viewPoint, QSizeF viewSize);
+    void onLayerChooserSelected(const QUuid& id);
 
     // --- sequence, hover and stylus -------------------------------------------
     void onCanvasPointerSequenceBegan();

@@ -3,6 +3,7 @@
 #include "editor/layers/ImageEditorLayerSelectionCommands.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
 #include "layers/ImageEditorLayerMove.h"
+#include "layers/ImageEditorMoveToolSelection.h"
 #include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorObjectBoxSelection.h"
 #include "pointer/ImageEditorObjectBoxSelectionPolicy.h"
@@ -110,7 +111,7 @@ void moveToolDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSampl
     if (view.state().isCanvasSelectionGestureActive)
         return;
     if (picking && flags.testFlag(Qt::ShiftModifier) && !state.isObjectMoveGestureActive && sample.startPoint
-        && selectObjectAtPoint(viewModel, true, *sample.startPoint)) {
+        && clickSelectObject(viewModel, true, *sample.startPoint)) {
         view.updateState([](ImageEditorViewState& s) { s.isCanvasSelectionGestureActive = true; });
         return;
     }
@@ -135,7 +136,7 @@ void moveToolDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSampl
             });
             return;
         }
-        if (!prepareMoveAtPoint(viewModel, *sample.startPoint) || !beginLayerMove(viewModel))
+        if (!prepareObjectMoveSelection(viewModel, *sample.startPoint) || !beginLayerMove(viewModel))
             return;
         latchObjectMove(view);
     }

@@ -6,6 +6,7 @@
 #include "input/ImageEditorCanvasDragOperations.h"
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "layers/ImageEditorLayerMove.h"
+#include "layers/ImageEditorMoveToolSelection.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorMoveToolPress.h"
@@ -150,22 +151,32 @@ bool ImageEditorView::shouldCaptureObjectMovePress(Qt::KeyboardModifiers flags, 
     if (!point)
         return false;
     const bool toolsTab = viewModel_->workspace.selectedLeftSidebarTab.get() == NiltLeftSidebarTab::tools;
-    if (toolsTab && clickCount > 1 && flags == Qt::NoModifier && canStartObjectMove(*viewModel_, *point))
+    // A double click is taken whenever it reaches something, so that its
+    // click arrives and can go one level deeper.
+    if (toolsTab && clickCount > 1 && flags == Qt::NoModifier && moveToolDoubleClickTarget(*viewModel_, *point))
         return true;
     if (!flags.testFlag(Qt::ShiftModifier) && pixelSelectionMoveAvailable(*viewModel_, *point))
         return false;
-    return isObjectMoveCandidate(*viewModel_, *point);
+    return canStartObjectMove(*viewModel_, *point);
 }
 
-void ImageEditorView::handleMoveToolClick(Qt::KeyboardModifiers flags, int, QPointF viewPoint, QSizeF viewSize)
+void ImageEditorView::handleMoveToolClick(Qt::KeyboardModifiers flags, int clickCount, QPointF viewPoint,
+                                          QSizeF viewSize)
 {
     const std::optional<QPointF> point = imagePointInsideCanvas(viewPoint, viewSize);
     if (!point)
         return;
-    // Double-click targets (text editing, group entry) arrive with the
-    // move tool's click actions; a double click acts as a click until then.
+    const bool toolsTab = viewModel_->workspace.selectedLeftSidebarTab.get() == NiltLeftSidebarTab::tools;
+    if (toolsTab && clickCount > 1 && flags == Qt::NoModifier) {
+        // One level deeper than a click: the layer itself, or its text.
+        const auto target = selectMoveToolDoubleClickTarget(*viewModel_, *point);
+        if (target && target->isEditableText())
+            beginEditingSelectedTextLayer();
+        if (target)
+            return;
+    }
     if (isMoveToolPickingEnabled(*viewModel_))
-        selectObjectAtPoint(*viewModel_, flags.testFlag(Qt::ShiftModifier), *point);
+        clickSelectObject(*viewModel_, flags.testFlag(Qt::ShiftModifier), *point);
 }
 
 bool ImageEditorView::beginEditingSelectedTextLayer()

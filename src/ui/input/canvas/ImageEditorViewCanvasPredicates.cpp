@@ -8,7 +8,7 @@
 #include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "input/ImageEditorCanvasGestureState.h"
-#include "pointer/ImageEditorMoveToolPress.h"
+#include "layers/ImageEditorMoveToolSelection.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/input/ImageEditorTransformRotateCursor.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
@@ -182,7 +182,7 @@ bool ImageEditorView::cancelSelectedObject()
         setCanvasCursor(Qt::ArrowCursor);
         return true;
     }
-    return clearComponentSelectionOnEscape(*viewModel_) || selectParentGroupOnEscape(*viewModel_);
+    return deselectCanvasObjectOnEscape(*viewModel_) || selectParentGroupOnEscape(*viewModel_);
 }
 
 } // namespace nilt

@@ -1,0 +1,148 @@
+// The move tool through the real editor view: clicks pick what is seen,
+// drags move it, a double click enters a group and Escape leaves it, and a
+// right click opens the layer chooser.
+#include "PointerHitTestSupport.h"
+#include "support/EventLoopSupport.h"
+
+#include "canvas/ImageEditorCanvasMapping.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+using test::HitFixture;
+using test::settle;
+
+// On a 400 × 300 canvas: Back (50..180 square), and group G holding Front
+// (100..200 square) whose left half is transparent.
+class MoveToolWindowTest : public ::testing::Test {
+protected:
+    MoveToolWindowTest()
+    {
+        ImageEditorLayer back = HitFixture::filled(QStringLiteral("Back"), {50, 50, 130, 130});
+        ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("G"), QSizeF(400, 300));
+        ImageEditorLayer front = HitFixture::filled(QStringLiteral("Front"), {100, 100, 100, 100}, Qt::blue);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 50; ++x)
+                front.image.bitmap.setPixelColor(x, y, Qt::transparent);
+        front.groupID = group.id;
+        backID = back.id;
+        groupID = group.id;
+        frontID = front.id;
+        viewModel->document.modify([&](ImageEditorDocument& document) {
+            document.areRulersVisible = false;
+            for (ImageEditorLayer& layer : document.layers)
+                layer.isVisible = false;
+            document.layers.insert(document.layers.end(), {back, front, group});
+            document.selectedLayerID.reset();
+            document.selectedLayerIDs.clear();
+        });
+        viewModel->tool.selectedTool = ImageEditorTool::move;
+        viewModel->tool.isMoveToolAutoSelectEnabled = true;
+        view->resize(1400, 900);
+        view->show();
+        settle();
+        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
+        settle();
+    }
+
+    ImageEditorCanvasView& canvas() { return *view->rootLayout()->canvasView(); }
+    QWidget* surface() { return canvas().surface(); }
+    QPointF at(double x, double y)
+    {
+        return mapPointThroughCanvasRect(*viewModel, ImageEditorCanvasGeometry::viewPoint, {x, y},
+                                         canvas().viewSize());
+    }
+    void mouse(QEvent::Type type, Qt::MouseButtons buttons, QPointF point)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(surface(), &event);
+    }
+    void click(QPointF point)
+    {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, point);
+        mouse(QEvent::MouseButtonRelease, Qt::NoButton, point);
+        settle();
+    }
+    void doubleClick(QPointF point)
+    {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, point);
+        mouse(QEvent::MouseButtonRelease, Qt::NoButton, point);
+        mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, point);
+        mouse(QEvent::MouseButtonRelease, Qt::NoButton, point);
+        settle();
+    }
+    const std::set<QUuid>& selected() { return viewModel->document.get().selectedLayerIDs; }
+    QRectF frameOf(const QUuid& id)
+    {
+        return std::ranges::find(viewModel->document.get().layers, id, &ImageEditorLayer::id)->frame;
+    }
+
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
+    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
+    QUuid backID, groupID, frontID;
+};
+
+TEST_F(MoveToolWindowTest, AClickPicksTheTopmostVisiblePixelAndADragMovesIt)
+{
+    // Front's transparent half lets the click through to Back.
+    click(at(120, 120));
+    EXPECT_EQ(selected(), std::set<QUuid>{backID});
+    // Front's opaque half picks its outermost group.
+    click(at(170, 190));
+    EXPECT_EQ(selected(), std::set<QUuid>{groupID});
+
+    const QPointF start = at(60, 60);
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, start);
+    for (int step = 1; step <= 4; ++step)
+        mouse(QEvent::MouseMove, Qt::LeftButton, start + QPointF(10 * step, 5 * step));
+    mouse(QEvent::MouseButtonRelease, Qt::NoButton, start + QPointF(40, 20));
+    settle();
+    EXPECT_EQ(selected(), std::set<QUuid>{backID});
+    EXPECT_GT(frameOf(backID).x(), 50);
+    EXPECT_EQ(frameOf(frontID), QRectF(100, 100, 100, 100));
+}
+
+TEST_F(MoveToolWindowTest, DoubleClickEntersTheGroupAndEscapeLeavesIt)
+{
+    doubleClick(at(170, 190));
+    EXPECT_EQ(selected(), std::set<QUuid>{frontID});
+    QWidget* focus = view->window()->focusWidget() ? view->window()->focusWidget() : view.get();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(selected(), std::set<QUuid>{groupID});
+}
+
+TEST_F(MoveToolWindowTest, RightClickListsWhatIsUnderThePointerAndPicksIt)
+{
+    const QPointF point = at(170, 120); // Front's opaque half over Back
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point.toPoint(), surface()->mapToGlobal(point.toPoint()));
+    QApplication::sendEvent(surface(), &event);
+    settle();
+    auto* menu = canvas().findChild<QMenu*>(QStringLiteral("image-editor-canvas-layer-chooser"));
+    ASSERT_NE(menu, nullptr);
+    QStringList titles;
+    for (QAction* action : menu->actions())
+        titles << action->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("G"), QStringLiteral("Back")}));
+    menu->actions().at(1)->trigger();
+    menu->close();
+    settle();
+    EXPECT_EQ(selected(), std::set<QUuid>{backID});
+}
+
+} // namespace
+} // namespace nilt
