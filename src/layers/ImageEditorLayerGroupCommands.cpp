@@ -88,13 +88,6 @@ void selectGroupMembers(ImageEditorViewModel& viewModel)
     viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerGroupMembersSelected"), count);
 }
 
-bool canSelectParentGroup(const ImageEditorViewModel& viewModel)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    const std::optional<ImageEditorLayer> active = document.selectedLayer();
-    return active && document.parentGroup(*active).has_value();
-}
-
 void selectParentGroup(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();

@@ -25,7 +25,6 @@ void newGroup(ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canSelectGroupMembers(const ImageEditorViewModel& viewModel);
 // Selects every member, the topmost active; the range anchor stays.
 void selectGroupMembers(ImageEditorViewModel& viewModel);
-[[nodiscard]] bool canSelectParentGroup(const ImageEditorViewModel& viewModel);
 // Selects the active layer's immediate parent alone; the range anchor stays.
 void selectParentGroup(ImageEditorViewModel& viewModel);
 

@@ -4,13 +4,12 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerPanelRows.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
+#include "editor/layers/ImageEditorLayerSelectionCommands.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyDeletion.h"
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 #include "layers/ImageEditorLayerHierarchyMovement.h"
-#include "editor/layers/ImageEditorLayerSelection.h"
-#include "editor/layers/ImageEditorLayerSelectionCommands.h"
 #include "platform/L10n.h"
 
 #include <algorithm>
@@ -148,13 +147,6 @@ void deleteLayersCommand(ImageEditorViewModel& viewModel)
     deleteLayers(viewModel, L10n::string(QStringLiteral("imageEditor.history.layerDelete")));
 }
 
-bool canDuplicateContextLayers(const ImageEditorViewModel& viewModel, const QUuid& clickedID)
-{
-    return !ImageEditorLayerHierarchyDuplication::selectedRootLayerIDs(viewModel.document.get().layers,
-                                                                       contextActionLayerIDs(viewModel, clickedID))
-                .empty();
-}
-
 bool canDuplicateSelectedLayers(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
@@ -226,22 +218,6 @@ bool ungroupSelectedLayers(ImageEditorViewModel& viewModel)
         selection.ids = {*selection.primaryID};
     applyPlannedLayers(viewModel, std::move(plan->layers), selection, QStringLiteral("imageEditor.history.layerUngroup"));
     return true;
-}
-
-bool canMoveSelectedLayersIntoGroup(const ImageEditorViewModel& viewModel)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    return ImageEditorLayerHierarchyMovement::moveIntoGroupPlan(document.layers, document.selectedLayerIDs,
-                                                                document.selectedLayerID, lockTest(document))
-        .has_value();
-}
-
-bool canMoveSelectedLayersOutOfGroup(const ImageEditorViewModel& viewModel)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    return ImageEditorLayerHierarchyMovement::moveOutOfGroupPlan(document.layers, document.selectedLayerIDs,
-                                                                 document.selectedLayerID, lockTest(document))
-        .has_value();
 }
 
 bool moveSelectedLayersIntoGroup(ImageEditorViewModel& viewModel)

@@ -41,17 +41,12 @@ bool deleteSelectedLayers(ImageEditorViewModel& viewModel);
 void deleteLayersCommand(ImageEditorViewModel& viewModel);
 
 [[nodiscard]] bool canDuplicateSelectedLayers(const ImageEditorViewModel& viewModel);
-// The same for a row's context menu: the whole selection when the clicked
-// row is part of it, else that row alone.
-[[nodiscard]] bool canDuplicateContextLayers(const ImageEditorViewModel& viewModel, const QUuid& clickedID);
 bool duplicateSelectedLayers(ImageEditorViewModel& viewModel);
 
 [[nodiscard]] bool canGroupSelectedLayers(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canUngroupSelectedLayers(const ImageEditorViewModel& viewModel);
 bool groupSelectedLayers(ImageEditorViewModel& viewModel);
 bool ungroupSelectedLayers(ImageEditorViewModel& viewModel);
-[[nodiscard]] bool canMoveSelectedLayersIntoGroup(const ImageEditorViewModel& viewModel);
-[[nodiscard]] bool canMoveSelectedLayersOutOfGroup(const ImageEditorViewModel& viewModel);
 bool moveSelectedLayersIntoGroup(ImageEditorViewModel& viewModel);
 bool moveSelectedLayersOutOfGroup(ImageEditorViewModel& viewModel);
 

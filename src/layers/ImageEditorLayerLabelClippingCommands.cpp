@@ -3,7 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
-#include "layers/ImageEditorLayerLabelClippingMaskTargets.h"
+#include "layers/ImageEditorLayerTargetQueries.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 

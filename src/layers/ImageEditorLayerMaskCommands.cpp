@@ -4,7 +4,7 @@
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/layers/LayerContentImages.h"
 #include "editor/ImageEditorViewModel.h"
-#include "layers/ImageEditorLayerLabelClippingMaskTargets.h"
+#include "layers/ImageEditorLayerTargetQueries.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "platform/L10n.h"

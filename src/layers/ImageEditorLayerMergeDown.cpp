@@ -153,8 +153,6 @@ std::optional<ImageEditorLayer> mergedLayerPair(const ImageEditorViewModel& view
     return mergedLayer(viewModel, lower, upper);
 }
 
-bool canMergeDown(const ImageEditorViewModel& viewModel) { return mergeDownSourcePlan(viewModel).has_value(); }
-
 void mergeDown(ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorLayerMergeSourcePlan> plan = mergeDownSourcePlan(viewModel);
@@ -198,8 +196,6 @@ void stampVisibleLayers(ImageEditorViewModel& viewModel)
     storeStamp(viewModel, stamp, *plan);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerStampVisible")));
 }
-
-bool canStampSelectedLayers(const ImageEditorViewModel& viewModel) { return selectedStampPlan(viewModel).has_value(); }
 
 void stampSelectedLayers(ImageEditorViewModel& viewModel)
 {

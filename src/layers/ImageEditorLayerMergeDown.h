@@ -17,10 +17,8 @@ class ImageEditorViewModel;
 // as a new layer and keep their sources.
 
 void mergeDown(ImageEditorViewModel& viewModel);
-[[nodiscard]] bool canMergeDown(const ImageEditorViewModel& viewModel);
 void stampVisibleLayers(ImageEditorViewModel& viewModel);
 void stampSelectedLayers(ImageEditorViewModel& viewModel);
-[[nodiscard]] bool canStampSelectedLayers(const ImageEditorViewModel& viewModel);
 
 // The merged layer of the lower layer L (at `lower`) and the upper layer U
 // (at `upper`): L's copy holding both drawn as the canvas draws them, reset

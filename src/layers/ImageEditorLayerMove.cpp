@@ -72,32 +72,6 @@ std::optional<QPointF> travelled(const ImageEditorLiveEditState& live)
     return offset;
 }
 
-// The guides a snapped step published, made to agree with the axis lock:
-// the part of the step the lock removed is taken off the spacing markers,
-// and guides along the locked axis go.
-void lockGuides(ImageEditorLiveEditState& live, ImageEditorObjectDragAxis axis, QPointF removed)
-{
-    const ImageEditorGuideOrientation lockOrientation = axis == ImageEditorObjectDragAxis::horizontal
-        ? ImageEditorGuideOrientation::horizontal
-        : ImageEditorGuideOrientation::vertical;
-    std::vector<ImageEditorAlignmentGuide> alignment = live.activeAlignmentGuides.get();
-    std::erase_if(alignment, [&](const ImageEditorAlignmentGuide& guide) { return guide.orientation == lockOrientation; });
-    std::vector<ImageEditorSpacingGuide> spacing;
-    for (ImageEditorSpacingGuide guide : live.activeSpacingGuides.get()) {
-        if (guide.orientation != lockOrientation)
-            continue;
-        const QPointF shift = guide.orientation == ImageEditorGuideOrientation::vertical ? QPointF(removed.x(), 0)
-                                                                                         : QPointF(0, removed.y());
-        guide.start += shift;
-        guide.end += shift;
-        spacing.push_back(guide);
-    }
-    if (alignment != live.activeAlignmentGuides.get())
-        live.activeAlignmentGuides = std::move(alignment);
-    if (spacing != live.activeSpacingGuides.get())
-        live.activeSpacingGuides = std::move(spacing);
-}
-
 // The layers of `layers` in `ids` with their frames moved by (dx, dy) and
 // their masks kept where the move asks; `sources` are the same layers before
 // the move. Nothing when a mask cannot be redrawn.
@@ -194,8 +168,6 @@ void moveSelectedLayersBy(ImageEditorViewModel& viewModel, [[maybe_unused]] bool
     const QPointF step = axis == ImageEditorObjectDragAxis::horizontal ? QPointF(dx, 0)
         : axis == ImageEditorObjectDragAxis::vertical                  ? QPointF(0, dy)
                                                                        : QPointF(dx, dy);
-    if (axis)
-        lockGuides(liveEdit, *axis, step - QPointF(dx, dy));
     if (!(std::abs(step.x()) >= minimumStep || std::abs(step.y()) >= minimumStep))
         return;
     if (const std::optional<QRectF> frame = liveEdit.movingObjectPreviewFrame.get())

@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/figma/ImageEditorLayerDescendants.h"
+#include "layers/ImageEditorLayerAvailability.h"
 #include "platform/L10n.h"
 
 #include <algorithm>
@@ -123,12 +124,6 @@ void setSelectedLayersVisible(ImageEditorViewModel& viewModel, bool visible)
     const QString event = visible ? QStringLiteral("layerShowSelected") : QStringLiteral("layerHideSelected");
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.") + event));
     viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.") + event, qsizetype(changing.size()));
-}
-
-bool hasHiddenLayers(const ImageEditorViewModel& viewModel)
-{
-    return std::ranges::any_of(viewModel.document.get().layers,
-                               [](const ImageEditorLayer& layer) { return !layer.isVisible; });
 }
 
 void showAllLayers(ImageEditorViewModel& viewModel)

@@ -24,7 +24,6 @@ void toggleLayerVisibility(ImageEditorViewModel& viewModel, const QUuid& layerID
 void setSelectedLayersVisible(ImageEditorViewModel& viewModel, bool visible);
 inline void showSelectedLayers(ImageEditorViewModel& viewModel) { setSelectedLayersVisible(viewModel, true); }
 inline void hideSelectedLayers(ImageEditorViewModel& viewModel) { setSelectedLayersVisible(viewModel, false); }
-[[nodiscard]] bool hasHiddenLayers(const ImageEditorViewModel& viewModel);
 void showAllLayers(ImageEditorViewModel& viewModel);
 
 // Isolation shows a set of layers with what they need to be seen (their

@@ -1,6 +1,7 @@
 #include "pointer/ImageEditorObjectBoxSelection.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelectionCommands.h"
 #include "platform/L10n.h"
 #include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorObjectPicking.h"

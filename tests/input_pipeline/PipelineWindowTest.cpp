@@ -199,6 +199,12 @@ TEST(PipelineWindow, ARightClickOpensTheLayerChooserAndItsPickComesBack)
                                                          {second, QStringLiteral("Below"), false}};
     };
     f.canvas().inputHooks().layerChooserSelected = [&](const QUuid& id) { picked = id; };
+    // Inside a selected layer's box the right click offers its transform
+    // actions instead.
+    f.model().document.modify([](ImageEditorDocument& d) {
+        d.selectedLayerIDs.clear();
+        d.selectedLayerID.reset();
+    });
 
     const QPointF point = f.at(200, 150);
     QContextMenuEvent event(QContextMenuEvent::Mouse, point.toPoint(), f.surface()->mapToGlobal(point.toPoint()));

@@ -1,7 +1,7 @@
 #include "MaskEditor.h"
 
 #include "layers/ImageEditorLayerLabelClippingCommands.h"
-#include "layers/ImageEditorLayerLabelClippingMaskTargets.h"
+#include "layers/ImageEditorLayerTargetQueries.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 

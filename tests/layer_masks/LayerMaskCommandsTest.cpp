@@ -1,6 +1,6 @@
 #include "MaskEditor.h"
 
-#include "layers/ImageEditorLayerLabelClippingMaskTargets.h"
+#include "layers/ImageEditorLayerTargetQueries.h"
 #include "layers/ImageEditorLayerMaskCommands.h"
 #include "platform/L10n.h"
 

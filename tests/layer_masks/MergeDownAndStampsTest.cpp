@@ -1,5 +1,6 @@
 #include "MaskEditor.h"
 
+#include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerMergeDown.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"

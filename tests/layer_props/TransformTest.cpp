@@ -21,6 +21,13 @@ protected:
     test::ViewModelFixture fixture{QStringLiteral("transform.png"), 200, 100};
     ImageEditorViewModel& viewModel = fixture.model();
 
+    // Exact pointer travel: guides, edges and the canvas would otherwise
+    // pull the moved layers.
+    void SetUp() override
+    {
+        fixture.editDocument([](ImageEditorDocument& d) { d.isGuideSnappingEnabled = false; });
+    }
+
     ImageEditorLayer makeLayer(const QRectF& frame, QColor color = Qt::red)
     {
         ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("L"), frame.size());
@@ -156,18 +163,13 @@ TEST_F(Transforms, ADragBackToItsStartStillCountsButAStillClickDoesNot)
     EXPECT_EQ(layer(id).frame, QRectF(10, 10, 20, 20));
 }
 
-TEST_F(Transforms, AnAxisLockKeepsOneDirectionAndDropsTheCrossingGuides)
+TEST_F(Transforms, AnAxisLockKeepsOneDirection)
 {
+    // The guides the lock drops are the snapping's, tested with it.
     const QUuid id = addLayer({10, 10, 20, 20});
     ASSERT_TRUE(beginLayerMove(viewModel));
-    using O = ImageEditorGuideOrientation;
-    viewModel.liveEdit.activeAlignmentGuides = {{O::horizontal, 5}, {O::vertical, 7}};
-    viewModel.liveEdit.activeSpacingGuides = {{O::horizontal, {0, 0}, {10, 0}}, {O::vertical, {0, 0}, {0, 10}}};
     moveSelectedLayersBy(viewModel, true, ImageEditorObjectDragAxis::horizontal, {6, 3});
     EXPECT_EQ(viewModel.liveEdit.movingObjectPreviewFrame.get(), QRectF(16, 10, 20, 20));
-    EXPECT_EQ(viewModel.liveEdit.activeAlignmentGuides.get(), (std::vector<ImageEditorAlignmentGuide>{{O::vertical, 7}}));
-    const std::vector<ImageEditorSpacingGuide> spacing{{O::horizontal, {0, -3}, {10, -3}}};
-    EXPECT_EQ(viewModel.liveEdit.activeSpacingGuides.get(), spacing);
     finishLayerMove(viewModel);
     EXPECT_EQ(layer(id).frame, QRectF(16, 10, 20, 20));
 }

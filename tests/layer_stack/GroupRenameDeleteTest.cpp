@@ -2,6 +2,7 @@
 #include "StackFixture.h"
 
 #include "document/ImageEditorSelection.h"
+#include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerGroupCommands.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerRename.h"
@@ -85,6 +86,8 @@ TEST(GroupSelection, SelectParentGroupTakesTheImmediateParentNamedAsAnArgument)
     f.stack.group("G");
     f.stack.add("root");
     f.install({"root", "deep"});
+    EXPECT_FALSE(canSelectParentGroup(f.vm)) << "two selected layers have no one parent to take";
+    f.install({"deep"});
     ASSERT_TRUE(canSelectParentGroup(f.vm));
     selectParentGroup(f.vm);
     EXPECT_EQ(f.selectedNames(), QStringList({"50%d %@ off"}));

@@ -2,6 +2,7 @@
 // lock row toggles.
 #include "StackFixture.h"
 
+#include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerLockCommands.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
 

@@ -89,6 +89,8 @@ protected:
 TEST_F(TextBoxResize, ReshapesTheBoxNotTheTypeAndIsOneStep)
 {
     const std::size_t entries = f.historySize();
+    // The canvas edge would otherwise pull the box's side.
+    f.model().document.modify([](ImageEditorDocument& d) { d.isGuideSnappingEnabled = false; });
     beginLayerResize(f.model());
     // Shift is ignored: the box follows the pointer on the right side only.
     updateLayerResize(f.model(), Handle::right, QPointF(200.4, 10), true, false);

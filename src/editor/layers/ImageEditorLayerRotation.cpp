@@ -193,6 +193,4 @@ void finishLayerRotation(ImageEditorViewModel& viewModel)
         setTransformReferencePoint(viewModel, *pivot);
 }
 
-bool rotateSelectedLayers(ImageEditorViewModel&, double) { return false; }
-
 } // namespace nilt

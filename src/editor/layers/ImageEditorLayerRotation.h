@@ -55,8 +55,4 @@ rotatedLayers(const std::map<QUuid, ImageEditorLayer>& layers, double degrees, Q
 // and the histories untouched, when a layer cannot be turned.
 bool rotateSelectedLayers(ImageEditorViewModel& viewModel, double degrees);
 
-// Turns the selected layers by `degrees` about the pivot as one undo step.
-// NOTE: refuses until the one-shot rotation lands.
-bool rotateSelectedLayers(ImageEditorViewModel& viewModel, double degrees);
-
 } // namespace nilt

@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorTransformCommitPolicy.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/L10n.h"
 
 #include <algorithm>
@@ -110,12 +111,7 @@ void resetTransformReferencePoint(ImageEditorViewModel& viewModel)
 
 std::optional<QUuid> topmostSelectedLayerID(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
-        if (document.selectedLayerIDs.contains(it->id))
-            return it->id;
-    }
-    return std::nullopt;
+    return topmostSelectedLayerID(viewModel.document.get());
 }
 
 } // namespace nilt

@@ -2,6 +2,7 @@
 
 #include "document/layers/ImageEditorLayerLockKind.h"
 #include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerGroupCommands.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerLockCommands.h"
