@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -20,10 +21,7 @@ namespace Composite = ImageEditorLayerCompositeHierarchy;
 
 std::optional<qsizetype> indexOf(const ImageEditorDocument& document, const QUuid& id)
 {
-    const auto it = std::ranges::find_if(document.layers, [&](const ImageEditorLayer& layer) { return layer.id == id; });
-    if (it == document.layers.end())
-        return std::nullopt;
-    return qsizetype(it - document.layers.begin());
+    return layerIndex(document.layers, id);
 }
 
 bool inRange(const ImageEditorDocument& document, qsizetype index)

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "document/styles/ImageEditorBlendMode.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerMergeCommands.h"
@@ -26,10 +27,7 @@ void setStatus(ImageEditorViewModel& viewModel, const QString& key)
 
 std::optional<qsizetype> indexOf(const ImageEditorDocument& document, const QUuid& id)
 {
-    const auto it = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
-    if (it == document.layers.end())
-        return std::nullopt;
-    return qsizetype(it - document.layers.begin());
+    return layerIndex(document.layers, id);
 }
 
 std::optional<qsizetype> activeIndex(const ImageEditorDocument& document)

@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerVisibilityCommands.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/figma/ImageEditorLayerDescendants.h"
 #include "layers/ImageEditorLayerAvailability.h"
@@ -18,10 +19,7 @@ void setStatus(ImageEditorViewModel& viewModel, const QString& key)
 
 std::optional<qsizetype> indexOf(const ImageEditorDocument& document, const QUuid& id)
 {
-    const auto it = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
-    if (it == document.layers.end())
-        return std::nullopt;
-    return qsizetype(it - document.layers.begin());
+    return layerIndex(document.layers, id);
 }
 
 // One undo step, then the new visibility of the given layers in one write.

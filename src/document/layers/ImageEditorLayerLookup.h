@@ -4,6 +4,7 @@
 
 #include <QUuid>
 
+#include <optional>
 #include <vector>
 
 namespace nilt {
@@ -18,6 +19,16 @@ namespace nilt {
             return &layer;
     }
     return nullptr;
+}
+
+// The position of the layer with `id` in the list, bottom first.
+[[nodiscard]] inline std::optional<qsizetype> layerIndex(const std::vector<ImageEditorLayer>& layers, const QUuid& id)
+{
+    for (std::size_t index = 0; index < layers.size(); ++index) {
+        if (layers[index].id == id)
+            return qsizetype(index);
+    }
+    return std::nullopt;
 }
 
 [[nodiscard]] inline const ImageEditorLayer* findGroup(const std::vector<ImageEditorLayer>& layers, const QUuid& id)
