@@ -25,6 +25,72 @@ struct ImageEditorLayer;
 // undo step; nothing (silently) when none would.
 void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLockKind kind, bool locked);
 
+// The Layer menu's and automation's names for each kind and direction.
+[[nodiscard]] inline bool canLockSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return canSetLockOfSelectedLayers(viewModel, ImageEditorLayerLockKind::full, true);
+}
+inline void lockSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    setLockOfSelectedLayers(viewModel, ImageEditorLayerLockKind::full, true);
+}
+[[nodiscard]] inline bool canUnlockSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return canSetLockOfSelectedLayers(viewModel, ImageEditorLayerLockKind::full, false);
+}
+inline void unlockSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    setLockOfSelectedLayers(viewModel, ImageEditorLayerLockKind::full, false);
+}
+[[nodiscard]] inline bool canLockPixelsOfSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return canSetLockOfSelectedLayers(viewModel, ImageEditorLayerLockKind::pixels, true);
+}
+inline void lockPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    setLockOfSelectedLayers(viewModel, ImageEditorLayerLockKind::pixels, true);
+}
+[[nodiscard]] inline bool canUnlockPixelsOfSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return canSetLockOfSelectedLayers(viewModel, ImageEditorLayerLockKind::pixels, false);
+}
+inline void unlockPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    setLockOfSelectedLayers(viewModel, ImageEditorLayerLockKind::pixels, false);
+}
+[[nodiscard]] inline bool canLockPositionOfSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return canSetLockOfSelectedLayers(viewModel, ImageEditorLayerLockKind::position, true);
+}
+inline void lockPositionOfSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    setLockOfSelectedLayers(viewModel, ImageEditorLayerLockKind::position, true);
+}
+[[nodiscard]] inline bool canUnlockPositionOfSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return canSetLockOfSelectedLayers(viewModel, ImageEditorLayerLockKind::position, false);
+}
+inline void unlockPositionOfSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    setLockOfSelectedLayers(viewModel, ImageEditorLayerLockKind::position, false);
+}
+[[nodiscard]] inline bool canLockTransparentPixelsOfSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return canSetLockOfSelectedLayers(viewModel, ImageEditorLayerLockKind::transparentPixels, true);
+}
+inline void lockTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    setLockOfSelectedLayers(viewModel, ImageEditorLayerLockKind::transparentPixels, true);
+}
+[[nodiscard]] inline bool canUnlockTransparentPixelsOfSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return canSetLockOfSelectedLayers(viewModel, ImageEditorLayerLockKind::transparentPixels, false);
+}
+inline void unlockTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    setLockOfSelectedLayers(viewModel, ImageEditorLayerLockKind::transparentPixels, false);
+}
+
 // A row's lock button: flips the kind on the clicked layer, or on the whole
 // selection when asked to and the clicked layer is part of a multi-layer
 // selection (see rowToggleTargetIndices). The new value is the opposite of

@@ -206,5 +206,28 @@ TEST(LockToggles, KindsThatCannotCarryALockAreLeftOutOrRefused)
     EXPECT_FALSE(f.vm.readouts.isEditingLayerMask.get());
 }
 
+
+TEST(LockCommands, UnlockClearsEveryFlagAndLockSetsOnlyTheFullLock)
+{
+    StackFixture f;
+    f.stack.add("a");
+    f.install({"a"});
+    EXPECT_FALSE(canUnlockSelectedLayers(f.vm));
+    lockPositionOfSelectedLayers(f.vm);
+    ASSERT_TRUE(canLockSelectedLayers(f.vm));
+    lockSelectedLayers(f.vm);
+    EXPECT_TRUE(f.layer("a").isLocked);
+    EXPECT_TRUE(f.layer("a").locksPosition);
+    EXPECT_FALSE(f.layer("a").locksPixels);
+    EXPECT_EQ(f.status(), StackFixture::text("imageEditor.status.layerLockSelected"));
+    EXPECT_FALSE(canLockSelectedLayers(f.vm));
+
+    unlockSelectedLayers(f.vm);
+    EXPECT_FALSE(f.layer("a").isLocked);
+    EXPECT_FALSE(f.layer("a").locksPosition) << "the full unlock clears the partial locks too";
+    EXPECT_EQ(f.status(), StackFixture::text("imageEditor.status.layerUnlockSelected"));
+    EXPECT_FALSE(canUnlockSelectedLayers(f.vm));
+}
+
 } // namespace
 } // namespace nilt
