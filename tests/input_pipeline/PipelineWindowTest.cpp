@@ -144,6 +144,28 @@ TEST(PipelineWindow, APressInAnotherWindowCancelsAStrokeStillRunningThere)
     EXPECT_EQ(a.model().document.get().history.size(), entries);
 }
 
+TEST(PipelineWindow, LeavingTheWindowCancelsAStrokeAndRecordsNothing)
+{
+    WindowFixture f;
+    f.window->activateWindow();
+    ASSERT_TRUE(test::waitUntil([&f] { return QApplication::activeWindow() == f.window.get(); }));
+    f.model().tool.selectedTool = ImageEditorTool::brush;
+    settle();
+    const auto entries = f.model().document.get().history.size();
+    f.mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, f.at(100, 100));
+    f.mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, f.at(140, 120));
+    ASSERT_EQ(f.canvas().pressRoute(), ImageEditorCanvasPressRoute::primaryToolCapture);
+
+    // Another window becomes the active one.
+    WindowFixture other;
+    other.window->activateWindow();
+    ASSERT_TRUE(test::waitUntil([&other] { return QApplication::activeWindow() == other.window.get(); }));
+    EXPECT_EQ(f.canvas().pressRoute(), ImageEditorCanvasPressRoute::none);
+    EXPECT_FALSE(f.model().canvasPointerCaptureState->isCapturingPointer());
+    f.mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, f.at(140, 120));
+    EXPECT_EQ(f.model().document.get().history.size(), entries);
+}
+
 TEST(PipelineWindow, ControlWheelZoomsAboutThePointer)
 {
     WindowFixture f;

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -145,6 +146,10 @@ protected:
     }
     bool event(QEvent* event) override
     {
+        // Every widget of a window that stops being the active one hears
+        // this, where the activation change reaches only the window itself.
+        if (event->type() == QEvent::WindowDeactivate)
+            owner_.interrupted();
         if (event->type() == QEvent::NativeGesture && owner_.nativeGesture(static_cast<QNativeGestureEvent*>(event)))
             return true;
         if (event->type() == QEvent::ToolTip) {
@@ -163,12 +168,6 @@ protected:
         owner_.tabletMoved(event);
         // Not accepted: Qt then also delivers the matching mouse event.
         event->ignore();
-    }
-    void changeEvent(QEvent* event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-            owner_.interrupted();
     }
     void dragEnterEvent(QDragEnterEvent* event) override
     {
@@ -904,9 +903,12 @@ void ImageEditorCanvasView::tabletMoved(QTabletEvent* event)
 
 void ImageEditorCanvasView::interrupted()
 {
-    host_->onCanvasLifecycleInterrupted();
-    // The drag in progress ends as cancelled; a pending crop or text edit stays.
+    // The drag in progress ends as cancelled (a pending crop or text edit
+    // stays), then the host hears why.
     cancelPointerSequence();
+    const bool applicationLeft = QGuiApplication::applicationState() != Qt::ApplicationActive;
+    host_->onCanvasLifecycleInterrupted(applicationLeft ? ImageEditorCanvasLifecycleInterruption::applicationDeactivated
+                                                        : ImageEditorCanvasLifecycleInterruption::windowDeactivated);
 }
 
 void ImageEditorCanvasView::dropped(QDropEvent* event)

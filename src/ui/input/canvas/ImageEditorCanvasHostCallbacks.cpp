@@ -77,8 +77,9 @@ void ImageEditorCanvasHostCallbacks::onCanvasPointerSequenceBegan()
     });
 }
 
-void ImageEditorCanvasHostCallbacks::onCanvasLifecycleInterrupted()
+void ImageEditorCanvasHostCallbacks::onCanvasLifecycleInterrupted(ImageEditorCanvasLifecycleInterruption)
 {
+    // Every kind ends the same way: nothing the canvas captured survives it.
     view_.viewModel().canvasPointerCaptureState->isSwiftUICanvasGestureActive = false;
     view_.updateState([](ImageEditorViewState& state) {
         state.objectSelectionBoxDrag.reset();

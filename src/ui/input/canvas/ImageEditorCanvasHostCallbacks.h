@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/paint/ImageEditorStylusEventSample.h"
+#include "editor/pointer/ImageEditorCanvasLifecycleInterruption.h"
 #include "editor/pointer/ImageEditorCanvasPointerCaptureState.h"
 #include "paint/ImageEditorStylusProximity.h"
 #include "pointer/ImageEditorMoveToolHitTesting.h"
@@ -51,7 +52,7 @@ public:
     // --- sequence, hover and stylus -------------------------------------------
     void onCanvasPointerSequenceBegan();
     // The window or the application stopped being active, or the canvas went.
-    void onCanvasLifecycleInterrupted();
+    void onCanvasLifecycleInterrupted(ImageEditorCanvasLifecycleInterruption interruption);
     void onZoom(double magnification, QPointF anchor, QSizeF viewSize);
     void onMouseMoved(QPointF viewPoint, const ImageEditorStylusEventSample& sample, QSizeF viewSize);
     void onStylusProximityChanged(ImageEditorStylusProximity proximity);
