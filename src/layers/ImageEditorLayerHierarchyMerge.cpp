@@ -1,5 +1,6 @@
 #include "layers/ImageEditorLayerHierarchyMerge.h"
 
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 
 #include <algorithm>
@@ -22,8 +23,7 @@ std::set<QUuid> liveSelection(const Layers& layers, const std::set<QUuid>& selec
 
 qsizetype indexOf(const Layers& layers, const QUuid& id)
 {
-    const auto it = std::ranges::find_if(layers, [&](const ImageEditorLayer& layer) { return layer.id == id; });
-    return it == layers.end() ? -1 : qsizetype(it - layers.begin());
+    return layerIndex(layers, id).value_or(-1);
 }
 
 } // namespace

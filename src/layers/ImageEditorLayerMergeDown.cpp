@@ -19,11 +19,6 @@ namespace {
 
 namespace Composite = ImageEditorLayerCompositeHierarchy;
 
-std::optional<qsizetype> indexOf(const ImageEditorDocument& document, const QUuid& id)
-{
-    return layerIndex(document.layers, id);
-}
-
 bool inRange(const ImageEditorDocument& document, qsizetype index)
 {
     return index >= 0 && index < qsizetype(document.layers.size());
@@ -157,7 +152,7 @@ void mergeDown(ImageEditorViewModel& viewModel)
     if (!plan)
         return;
     const ImageEditorDocument& document = viewModel.document.get();
-    const std::optional<qsizetype> upper = indexOf(document, plan->primarySourceLayerID);
+    const std::optional<qsizetype> upper = layerIndex(document.layers, plan->primarySourceLayerID);
     if (!upper)
         return;
     if (plan->kind == ImageEditorLayerHierarchyMergeKind::group) {
@@ -170,7 +165,7 @@ void mergeDown(ImageEditorViewModel& viewModel)
     }
     if (!plan->lowerSourceLayerID)
         return;
-    const std::optional<qsizetype> lower = indexOf(document, *plan->lowerSourceLayerID);
+    const std::optional<qsizetype> lower = layerIndex(document.layers, *plan->lowerSourceLayerID);
     if (!lower)
         return;
     const ImageEditorLayer& u = document.layers[size_t(*upper)];
@@ -244,7 +239,7 @@ QString contextMergeActionTitleKey(const ImageEditorViewModel& viewModel, const 
     if (contextActionLayerIDs(viewModel, layerID).size() > 1)
         return titleKey(ImageEditorLayerContextMergeAction::selected);
     const ImageEditorDocument& document = viewModel.document.get();
-    const std::optional<qsizetype> index = indexOf(document, layerID);
+    const std::optional<qsizetype> index = layerIndex(document.layers, layerID);
     if (index && document.layers[size_t(*index)].isGroup())
         return titleKey(ImageEditorLayerContextMergeAction::group);
     return titleKey(ImageEditorLayerContextMergeAction::down);

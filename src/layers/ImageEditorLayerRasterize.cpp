@@ -4,6 +4,7 @@
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/layers/LayerContentImages.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorShapePointMapping.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "platform/L10n.h"
@@ -226,21 +227,7 @@ ImageEditorLayer rasterizedSmartObjectLayer(const ImageEditorLayer& layer)
         const double sy = target.height() / std::max(layer.image.size.height(), 1.0);
         ImageEditorShapeContent scaled = *layer.vectorMask;
         const auto map = [&](QPointF p) { return QPointF(p.x() * sx, p.y() * sy); };
-        const auto anchor = [&](ImageEditorPathAnchor& a) {
-            a.point = map(a.point);
-            if (a.inControl)
-                a.inControl = map(*a.inControl);
-            if (a.outControl)
-                a.outControl = map(*a.outControl);
-        };
-        for (QPointF& p : scaled.pathPoints)
-            p = map(p);
-        for (ImageEditorPathAnchor& a : scaled.pathAnchors)
-            anchor(a);
-        for (ImageEditorSubpath& subpath : scaled.pathSubpaths) {
-            for (ImageEditorPathAnchor& a : subpath)
-                anchor(a);
-        }
+        mapShapePoints(scaled, map);
         scaled.strokeWidth =
             std::max(ImageEditorShapeContent::minimumStrokeWidth, scaled.strokeWidth * (sx + sy) / 2);
         result.vectorMask = scaled.sanitized(target);

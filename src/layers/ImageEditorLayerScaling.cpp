@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
+#include "editor/layers/ImageEditorShapePointMapping.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskSampling.h"
@@ -29,26 +30,6 @@ bool withinImageLimits(double width, double height)
     const double h = std::ceil(std::abs(height));
     return w <= double(ImageLimits::maximumSide) && h <= double(ImageLimits::maximumSide) &&
            w * h <= double(ImageLimits::maximumPixelCount);
-}
-
-template <typename Map>
-void forEachPoint(ImageEditorShapeContent& content, const Map& map)
-{
-    const auto anchor = [&](ImageEditorPathAnchor& a) {
-        a.point = map(a.point);
-        if (a.inControl)
-            a.inControl = map(*a.inControl);
-        if (a.outControl)
-            a.outControl = map(*a.outControl);
-    };
-    for (QPointF& p : content.pathPoints)
-        p = map(p);
-    for (ImageEditorPathAnchor& a : content.pathAnchors)
-        anchor(a);
-    for (ImageEditorSubpath& subpath : content.pathSubpaths) {
-        for (ImageEditorPathAnchor& a : subpath)
-            anchor(a);
-    }
 }
 
 // The group's linked masks mapped by the bounds mapping (sx, sy, tx, ty).
@@ -89,7 +70,7 @@ bool mapGroupMasks(ImageEditorLayer& copy, const ImageEditorLayer& source, const
     }
     if (source.vectorMask) {
         ImageEditorShapeContent mapped = *source.vectorMask;
-        forEachPoint(mapped, [&](QPointF p) { return QPointF(tx + sx * p.x(), ty + sy * p.y()); });
+        mapShapePoints(mapped, [&](QPointF p) { return QPointF(tx + sx * p.x(), ty + sy * p.y()); });
         copy.vectorMask = std::move(mapped);
     } else {
         copy.vectorMask.reset();

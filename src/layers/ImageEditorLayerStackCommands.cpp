@@ -25,16 +25,11 @@ void setStatus(ImageEditorViewModel& viewModel, const QString& key)
     viewModel.workspace.statusText = L10n::string(key);
 }
 
-std::optional<qsizetype> indexOf(const ImageEditorDocument& document, const QUuid& id)
-{
-    return layerIndex(document.layers, id);
-}
-
 std::optional<qsizetype> activeIndex(const ImageEditorDocument& document)
 {
     if (!document.selectedLayerID)
         return std::nullopt;
-    return indexOf(document, *document.selectedLayerID);
+    return layerIndex(document.layers, *document.selectedLayerID);
 }
 
 } // namespace
@@ -63,7 +58,7 @@ void expandInsertionParentGroup(ImageEditorViewModel& viewModel, const NewLayerI
     if (!context.parentGroupID)
         return;
     ImageEditorDocument document = viewModel.document.get();
-    const std::optional<qsizetype> index = indexOf(document, *context.parentGroupID);
+    const std::optional<qsizetype> index = layerIndex(document.layers, *context.parentGroupID);
     if (!index || !document.layers[size_t(*index)].isGroup())
         return;
     document.layers[size_t(*index)].isGroupExpanded = true;
@@ -94,7 +89,7 @@ void insertNewLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer)
     document.layers.insert(document.layers.begin() + context.index, std::move(layer));
     if (context.parentGroupID) {
         // The group opens so the new row shows, even when it was open.
-        const std::optional<qsizetype> parent = indexOf(document, *context.parentGroupID);
+        const std::optional<qsizetype> parent = layerIndex(document.layers, *context.parentGroupID);
         if (parent && document.layers[size_t(*parent)].isGroup())
             document.layers[size_t(*parent)].isGroupExpanded = true;
     }

@@ -17,11 +17,6 @@ void setStatus(ImageEditorViewModel& viewModel, const QString& key)
     viewModel.workspace.statusText = L10n::string(key);
 }
 
-std::optional<qsizetype> indexOf(const ImageEditorDocument& document, const QUuid& id)
-{
-    return layerIndex(document.layers, id);
-}
-
 // One undo step, then the new visibility of the given layers in one write.
 void writeVisibility(ImageEditorViewModel& viewModel, const std::map<qsizetype, bool>& targets)
 {
@@ -55,7 +50,7 @@ std::vector<qsizetype> rowToggleTargetIndices(const ImageEditorViewModel& viewMo
                                               bool appliesToSelection)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const std::optional<qsizetype> clicked = indexOf(document, layerID);
+    const std::optional<qsizetype> clicked = layerIndex(document.layers, layerID);
     if (!clicked)
         return {};
     if (appliesToSelection && document.selectedLayerIDs.contains(layerID) && document.selectedLayerIDs.size() > 1)
@@ -72,7 +67,7 @@ void clearLayerIsolation(ImageEditorViewModel& viewModel)
 void toggleLayerVisibility(ImageEditorViewModel& viewModel, const QUuid& layerID, bool appliesToSelection)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const std::optional<qsizetype> clicked = indexOf(document, layerID);
+    const std::optional<qsizetype> clicked = layerIndex(document.layers, layerID);
     if (!clicked)
         return;
     const bool wasVisible = document.layers[size_t(*clicked)].isVisible;
@@ -162,7 +157,7 @@ std::set<QUuid> isolationKeptLayerIDs(const ImageEditorViewModel& viewModel, con
     const ImageEditorDocument& document = viewModel.document.get();
     std::set<QUuid> kept = ids;
     for (const QUuid& id : ids) {
-        if (const std::optional<qsizetype> index = indexOf(document, id); index && document.layers[size_t(*index)].isGroup())
+        if (const std::optional<qsizetype> index = layerIndex(document.layers, id); index && document.layers[size_t(*index)].isGroup())
             kept.merge(layerAndDescendantIDs(document, id));
     }
     for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
@@ -178,7 +173,7 @@ std::set<QUuid> isolationKeptLayerIDs(const ImageEditorViewModel& viewModel, con
     }
     kept.merge(groups);
     // Ids that name no layer are ignored.
-    std::erase_if(kept, [&](const QUuid& id) { return !indexOf(document, id); });
+    std::erase_if(kept, [&](const QUuid& id) { return !layerIndex(document.layers, id); });
     return kept;
 }
 
@@ -243,7 +238,7 @@ bool isLayerIsolationRestorable(const ImageEditorViewModel& viewModel)
 
 bool toggleLayerIsolation(ImageEditorViewModel& viewModel, const QUuid& layerID)
 {
-    if (!indexOf(viewModel.document.get(), layerID))
+    if (!layerIndex(viewModel.document.get().layers, layerID))
         return false;
     LayerVisibilitySnapshot snapshot;
     if (isLayerIsolationRestorable(viewModel)) {

@@ -12,8 +12,7 @@ using Layers = ImageEditorVisibleLayerMove::Layers;
 
 qsizetype indexOf(const Layers& layers, const QUuid& id)
 {
-    const auto it = std::ranges::find_if(layers, [&](const ImageEditorLayer& layer) { return layer.id == id; });
-    return it == layers.end() ? -1 : qsizetype(it - layers.begin());
+    return layerIndex(layers, id).value_or(-1);
 }
 
 } // namespace

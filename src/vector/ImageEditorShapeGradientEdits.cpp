@@ -217,21 +217,40 @@ std::vector<ImageEditorGradientColorStop> selectedShapeGradientColorStops(const 
     return resolvedStops(*layer->shapeContent()->fillGradient, viewModel);
 }
 
-std::vector<ImageEditorShapeGradientStopHandlePoint> shapeGradientStopHandlePoints(const ImageEditorViewModel& viewModel)
+namespace {
+
+// What the stop and midpoint handles are placed from: the gradient's axis on
+// the canvas, its direction and its stops.
+struct HandleAxis {
+    std::pair<QPointF, QPointF> axis;
+    bool reverse = false;
+    std::vector<ImageEditorGradientColorStop> stops;
+};
+
+std::optional<HandleAxis> handleAxis(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorLayer* layer = singleSelectedShapeLayer(viewModel);
     if (!layer)
-        return {};
+        return std::nullopt;
     const ImageEditorShapeContent shape = *layer->shapeContent();
     const auto axis = canvasAxis(shape, *layer);
     if (!axis)
+        return std::nullopt;
+    return HandleAxis{*axis, normalized(*shape.fillGradient).reverse, resolvedStops(*shape.fillGradient, viewModel)};
+}
+
+} // namespace
+
+std::vector<ImageEditorShapeGradientStopHandlePoint> shapeGradientStopHandlePoints(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<HandleAxis> handles = handleAxis(viewModel);
+    if (!handles)
         return {};
-    const bool reverse = normalized(*shape.fillGradient).reverse;
-    const std::vector<ImageEditorGradientColorStop> stops = resolvedStops(*shape.fillGradient, viewModel);
+    const std::vector<ImageEditorGradientColorStop>& stops = handles->stops;
     std::vector<ImageEditorShapeGradientStopHandlePoint> points;
     for (std::size_t i = 1; i + 1 < stops.size(); ++i) {
-        const double p = reverse ? 1 - stops[i].position : stops[i].position;
-        points.push_back({int(i), stops[i], pointOnAxis(*axis, p)});
+        const double p = handles->reverse ? 1 - stops[i].position : stops[i].position;
+        points.push_back({int(i), stops[i], pointOnAxis(handles->axis, p)});
     }
     return points;
 }
@@ -239,19 +258,14 @@ std::vector<ImageEditorShapeGradientStopHandlePoint> shapeGradientStopHandlePoin
 std::vector<ImageEditorShapeGradientMidpointHandlePoint>
 shapeGradientMidpointHandlePoints(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorLayer* layer = singleSelectedShapeLayer(viewModel);
-    if (!layer)
+    const std::optional<HandleAxis> handles = handleAxis(viewModel);
+    if (!handles)
         return {};
-    const ImageEditorShapeContent shape = *layer->shapeContent();
-    const auto axis = canvasAxis(shape, *layer);
-    if (!axis)
-        return {};
-    const bool reverse = normalized(*shape.fillGradient).reverse;
-    const std::vector<ImageEditorGradientColorStop> stops = resolvedStops(*shape.fillGradient, viewModel);
+    const std::vector<ImageEditorGradientColorStop>& stops = handles->stops;
     std::vector<ImageEditorShapeGradientMidpointHandlePoint> points;
     for (std::size_t j = 0; j + 1 < stops.size(); ++j) {
         const double at = stops[j].position + (stops[j + 1].position - stops[j].position) * stops[j].midpoint;
-        points.push_back({int(j), stops[j].midpoint, pointOnAxis(*axis, reverse ? 1 - at : at)});
+        points.push_back({int(j), stops[j].midpoint, pointOnAxis(handles->axis, handles->reverse ? 1 - at : at)});
     }
     return points;
 }

@@ -1,6 +1,7 @@
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorShapePointMapping.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/ImageLimits.h"
 #include "platform/RectMath.h"
@@ -45,22 +46,8 @@ ImageEditorShapeContent rotatedVectorMask(const ImageEditorShapeContent& mask, Q
         const double qy = p.y() * workingSize.height() / sourceSize.height() - workingSize.height() / 2;
         return QPointF(qx * cosine - qy * sine + rotatedSize.width() / 2, qx * sine + qy * cosine + rotatedSize.height() / 2);
     };
-    const auto mapAnchor = [&](ImageEditorPathAnchor& anchor) {
-        anchor.point = map(anchor.point);
-        if (anchor.inControl)
-            anchor.inControl = map(*anchor.inControl);
-        if (anchor.outControl)
-            anchor.outControl = map(*anchor.outControl);
-    };
     ImageEditorShapeContent result = mask;
-    for (QPointF& p : result.pathPoints)
-        p = map(p);
-    for (ImageEditorPathAnchor& anchor : result.pathAnchors)
-        mapAnchor(anchor);
-    for (ImageEditorSubpath& subpath : result.pathSubpaths) {
-        for (ImageEditorPathAnchor& anchor : subpath)
-            mapAnchor(anchor);
-    }
+    mapShapePoints(result, map);
     return result;
 }
 

@@ -18,6 +18,18 @@ void mapAnchor(ImageEditorPathAnchor& anchor, const Map& map)
 
 } // namespace
 
+void mapShapePoints(ImageEditorShapeContent& content, const std::function<QPointF(QPointF)>& map)
+{
+    for (QPointF& p : content.pathPoints)
+        p = map(p);
+    for (ImageEditorPathAnchor& anchor : content.pathAnchors)
+        mapAnchor(anchor, map);
+    for (ImageEditorSubpath& subpath : content.pathSubpaths) {
+        for (ImageEditorPathAnchor& anchor : subpath)
+            mapAnchor(anchor, map);
+    }
+}
+
 ImageEditorShapeContent translated(const ImageEditorShapeContent& content, double dx, double dy)
 {
     if (content.kind != ImageEditorShapeKind::path)
@@ -46,14 +58,7 @@ ImageEditorShapeContent mirrored(const ImageEditorShapeContent& content, bool ho
         return horizontal ? QPointF(size.width() - p.x(), p.y()) : QPointF(p.x(), size.height() - p.y());
     };
     ImageEditorShapeContent result = content;
-    for (QPointF& p : result.pathPoints)
-        p = mirror(p);
-    for (ImageEditorPathAnchor& anchor : result.pathAnchors)
-        mapAnchor(anchor, mirror);
-    for (ImageEditorSubpath& subpath : result.pathSubpaths) {
-        for (ImageEditorPathAnchor& anchor : subpath)
-            mapAnchor(anchor, mirror);
-    }
+    mapShapePoints(result, mirror);
     return result;
 }
 

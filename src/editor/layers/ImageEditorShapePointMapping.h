@@ -2,9 +2,16 @@
 
 #include "document/ImageEditorShapeContent.h"
 
+#include <QPointF>
 #include <QSizeF>
 
+#include <functional>
+
 namespace nilt {
+
+// The shape with every point (plain points, anchors, their controls,
+// subpaths) replaced by `map` of it, in place.
+void mapShapePoints(ImageEditorShapeContent& content, const std::function<QPointF(QPointF)>& map);
 
 // A path shape moved by (dx, dy): its anchors (built from the plain points
 // when it has none), their controls and its non-empty subpaths. Rectangle
