@@ -5,6 +5,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 
+#include "document/selection/ImageEditorSelectionCoverage.h"
 #include "document/selection/ImageEditorSelectionMaskImage.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
@@ -38,19 +39,6 @@ QRectF pixelRect(const PlatformImage& image, const QRectF& rect)
     return {rect.x() * sx, rect.y() * sy, rect.width() * sx, rect.height() * sy};
 }
 
-// The part `source` (in the image's points) of the image drawn stretched
-// over a new transparent image of `size`, with the copy operation.
-std::optional<PlatformImage> redrawnFromRect(const PlatformImage& image, QSizeF size, const QRectF& source)
-{
-    if (!image.hasBitmap())
-        return std::nullopt;
-    return ImageEditorImageProcessing::renderedImage(size, [&](QPainter& painter, const QRectF& bounds) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(bounds, image.bitmap, pixelRect(image, source));
-    });
-}
-
 } // namespace
 
 std::optional<PlatformImage> croppedImage(const PlatformImage& image, const QRectF& rect)
@@ -81,19 +69,7 @@ std::optional<PlatformImage> ImageEditorViewModel::selectionMaskImage(const Imag
 {
     if (!(size.width() > 0) || !(size.height() > 0))
         return std::nullopt;
-    const QSizeF canvasSize = document.get().canvasSize;
-    std::optional<PlatformImage> mask;
-    if (const std::optional<ImageEditorSelectionMask>& raster = selection.rasterMask)
-        mask = grayscaleImageFitted(raster->width, raster->height, raster->alpha, selection.isInverted, canvasSize);
-    if (!mask)
-        mask = ImageEditorImageProcessing::selectionMaskImage(selection, canvasSize, canvasSize.height());
-    if (!mask)
-        return std::nullopt;
-    if (const double feather = selectionSettings.feather; feather > 0) {
-        if (std::optional<PlatformImage> blurred = ImageEditorImageProcessing::gaussianBlurredImage(feather, *mask))
-            mask = std::move(blurred);
-    }
-    return redrawnFromRect(*mask, size, rect);
+    return maskRegionImage(selection, false, rect, size, document.get().canvasSize, selectionSettings.feather);
 }
 
 std::optional<ImageEditorSelectionMask> ImageEditorViewModel::clipMaskEditToSelection(

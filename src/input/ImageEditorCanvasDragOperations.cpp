@@ -1,5 +1,7 @@
 #include "input/ImageEditorCanvasDragOperations.h"
 
+#include "selection/ImageEditorSelectionDragConstraints.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -76,12 +78,12 @@ double canvasHitTolerance(double displayScale)
     return 4 / displayScale;
 }
 
-PatchDragConstraint patchDragConstraint(QPointF start, QPointF point, bool isShiftHeld)
+PatchDragConstraint patchDragConstraint(QPointF start, QPointF point, bool isShiftHeld,
+                                        std::optional<ImageEditorObjectDragAxis> lockedAxis)
 {
-    const QSizeF move(point.x() - start.x(), point.y() - start.y());
-    const std::optional<ImageEditorObjectDragAxis> axis = objectDragAxisLock(std::nullopt, isShiftHeld, move);
-    const QSizeF kept = objectDragConstrainedStep(axis, move, QSizeF(0, 0));
-    return {axis, QPointF(start.x() + std::round(kept.width()), start.y() + std::round(kept.height()))};
+    const ImageEditorPatchDragConstraintResult result =
+        ImageEditorPatchDragConstraint::constrainedEndPoint(lockedAxis, isShiftHeld, start, point);
+    return {result.axis, result.endPoint};
 }
 
 bool shouldRecomputePatchPreview(bool hasPreview, bool force, double now, double lastUpdate)

@@ -45,12 +45,14 @@ objectDragAxisLock(std::optional<ImageEditorObjectDragAxis> current, bool isShif
 [[nodiscard]] double canvasHitTolerance(double displayScale);
 
 // The end of a patch drag: the move from `start`, locked to an axis while
-// Shift is held, in whole pixels.
+// Shift is held (the axis of the previous event, `lockedAxis`, stays), in
+// whole pixels.
 struct PatchDragConstraint {
     std::optional<ImageEditorObjectDragAxis> axis;
     QPointF end;
 };
-[[nodiscard]] PatchDragConstraint patchDragConstraint(QPointF start, QPointF point, bool isShiftHeld);
+[[nodiscard]] PatchDragConstraint patchDragConstraint(QPointF start, QPointF point, bool isShiftHeld,
+                                                      std::optional<ImageEditorObjectDragAxis> lockedAxis = {});
 // The preview costs a patch computation: at most one per 1/30 s, except
 // the first and forced ones.
 inline constexpr double patchPreviewInterval = 1.0 / 30.0;

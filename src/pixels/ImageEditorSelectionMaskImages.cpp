@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace nilt {
@@ -55,6 +56,93 @@ std::optional<PlatformImage> grayscaleImageFitted(qint64 width, qint64 height, s
     painter.drawImage(QRectF(QPointF(0, 0), QSizeF(fitted->bitmap.size())), image->bitmap);
     painter.end();
     return fitted;
+}
+
+std::optional<PlatformImage> blackAndWhiteImage(qint64 width, qint64 height, std::span<const std::uint8_t> bytes)
+{
+    const qint64 w = std::max<qint64>(1, width);
+    const qint64 h = std::max<qint64>(1, height);
+    if (!ImageLimits::allows(w, h))
+        return std::nullopt;
+    auto bitmap = makeWorkingBitmap(QSize(int(w), int(h)));
+    if (!bitmap)
+        return std::nullopt;
+    for (qint64 y = 0; y < h; ++y) {
+        uchar* target = bitmap->scanLine(int(y));
+        for (qint64 x = 0; x < w; ++x) {
+            const std::uint64_t index = std::uint64_t(y * w + x);
+            const uchar tone = index < bytes.size() && bytes[index] != 0 ? 255 : 0;
+            target[4 * x] = tone;
+            target[4 * x + 1] = tone;
+            target[4 * x + 2] = tone;
+            target[4 * x + 3] = 255;
+        }
+    }
+    return PlatformImage(std::move(*bitmap));
+}
+
+void appendDistinctColor(const RGBAColor& color, std::vector<RGBAColor>& colors)
+{
+    for (const RGBAColor& listed : colors) {
+        const double dr = listed.red - color.red;
+        const double dg = listed.green - color.green;
+        const double db = listed.blue - color.blue;
+        if (std::sqrt(dr * dr + dg * dg + db * db) <= 0.01)
+            return;
+    }
+    colors.push_back(color);
+}
+
+std::vector<RGBAColor> selectedPixelColorSamples(qint64 width, qint64 height, std::span<const std::uint8_t> mask,
+                                                 std::span<const std::uint8_t> pixels, qint64 bytesPerRow)
+{
+    constexpr std::size_t maximumSamples = 48;
+    std::vector<RGBAColor> colors;
+    if (mask.empty() || width <= 0 || height <= 0 || bytesPerRow < 4 * width)
+        return colors;
+    // Only the pixels both buffers hold: a short buffer is a caller's fault,
+    // and reading past it is not an answer.
+    const qint64 rows = std::min<qint64>(height, qint64(mask.size()) / width);
+    if (rows <= 0 || qint64(pixels.size()) < (rows - 1) * bytesPerRow + 4 * width)
+        return colors;
+    const auto qualifies = [&](qint64 x, qint64 y) {
+        return mask[std::size_t(y * width + x)] != 0 && pixels[std::size_t(y * bytesPerRow + 4 * x + 3)] > 8;
+    };
+    qint64 count = 0;
+    for (qint64 y = 0; y < rows; ++y)
+        for (qint64 x = 0; x < width; ++x)
+            count += qualifies(x, y) ? 1 : 0;
+    if (count == 0)
+        return colors;
+    std::vector<qint64> chosen;
+    if (count < 49) {
+        chosen.resize(std::size_t(count));
+        for (qint64 n = 0; n < count; ++n)
+            chosen[std::size_t(n)] = n;
+    } else {
+        for (qint64 j = 0; j < 48; ++j)
+            chosen.push_back(qint64(std::round(double(j) * double(count - 1) / 47.0)));
+    }
+    std::size_t next = 0;
+    qint64 n = 0;
+    for (qint64 y = 0; y < rows && next < chosen.size(); ++y) {
+        for (qint64 x = 0; x < width && next < chosen.size(); ++x) {
+            if (!qualifies(x, y))
+                continue;
+            if (n == chosen[next]) {
+                while (next < chosen.size() && chosen[next] == n)
+                    ++next;
+                const std::uint8_t* p = pixels.data() + y * bytesPerRow + 4 * x;
+                const double alpha = p[3] / 255.0;
+                const auto straight = [alpha](std::uint8_t c) { return std::min(c / 255.0 / alpha, 1.0); };
+                appendDistinctColor(RGBAColor{straight(p[0]), straight(p[1]), straight(p[2]), 1}, colors);
+                if (colors.size() >= maximumSamples)
+                    return colors;
+            }
+            ++n;
+        }
+    }
+    return colors;
 }
 
 } // namespace nilt

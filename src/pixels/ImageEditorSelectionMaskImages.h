@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/PlatformImage.h"
+#include "platform/RGBAColor.h"
 
 #include <QSizeF>
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace nilt {
 
@@ -21,5 +23,22 @@ std::optional<PlatformImage> grayscaleImage(qint64 width, qint64 height, std::sp
 // point size.
 std::optional<PlatformImage> grayscaleImageFitted(qint64 width, qint64 height, std::span<const std::uint8_t> bytes,
                                                   bool inverted, QSizeF targetSize);
+
+// A mask as an opaque preview: white where the byte at y x w + x exists and
+// is not 0, black elsewhere (the bytes may be fewer or more than the
+// pixels). Nothing when the bitmap cannot be made.
+std::optional<PlatformImage> blackAndWhiteImage(qint64 width, qint64 height, std::span<const std::uint8_t> bytes);
+
+// Appends the colour unless one already listed lies within 0.01 of it
+// (Euclidean, over red, green and blue).
+void appendDistinctColor(const RGBAColor& color, std::vector<RGBAColor>& colors);
+
+// Up to 48 distinct opaque colours of the selected pixels whose alpha is
+// above 8, spread evenly over them in scan order (first and last always).
+// `pixels` is a premultiplied RGBA buffer on the mask's grid with
+// `bytesPerRow`; a buffer too short for the mask gives no colours rather
+// than a read past its end.
+std::vector<RGBAColor> selectedPixelColorSamples(qint64 width, qint64 height, std::span<const std::uint8_t> mask,
+                                                 std::span<const std::uint8_t> pixels, qint64 bytesPerRow);
 
 } // namespace nilt

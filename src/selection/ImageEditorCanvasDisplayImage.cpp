@@ -1,11 +1,21 @@
 #include "selection/ImageEditorCanvasDisplayImage.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/selection/ImageEditorQuickMaskOverlay.h"
 
 namespace nilt {
 
 PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel)
 {
+    const auto& settings = viewModel.selectionSettings;
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (settings.isQuickMaskMode.get() && settings.quickMaskPreviewMode.get() == ImageEditorQuickMaskPreviewMode::grayscale
+        && document.selection) {
+        const bool inverted = settings.quickMaskOverlayTarget.get() == ImageEditorQuickMaskOverlayTarget::selectedAreas;
+        if (std::optional<PlatformImage> gray = quickMaskGrayscaleImage(
+                *document.selection, inverted, document.canvasSize.width(), document.canvasSize.height()))
+            return *gray;
+    }
     return viewModel.currentImage();
 }
 

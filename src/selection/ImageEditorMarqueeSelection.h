@@ -27,8 +27,4 @@ void createMarqueeSelection(ImageEditorViewModel& viewModel, bool option, bool s
 // three usable points change nothing.
 void applyLassoSelection(ImageEditorViewModel& viewModel, std::vector<QPointF> points, ImageEditorSelectionMode mode);
 
-// `incoming` combined with the document's selection by `mode`.
-void applySelection(ImageEditorViewModel& viewModel, const ImageEditorSelection& incoming,
-                    ImageEditorSelectionMode mode);
-
 } // namespace nilt

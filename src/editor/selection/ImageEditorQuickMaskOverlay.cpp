@@ -1,6 +1,7 @@
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
 
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
 #include "platform/StraightAlpha.h"
 
 #include <algorithm>
@@ -55,6 +56,24 @@ std::optional<PlatformImage> quickMaskOverlayImage(const RGBAColor& color, Image
         premultiplyRowRgba8(straightRow.data(), bitmap.scanLine(y), width);
     }
     return PlatformImage(canvasSize, std::move(bitmap));
+}
+
+std::optional<PlatformImage> quickMaskGrayscaleImage(const ImageEditorSelection& selection, bool inverted,
+                                                   double canvasWidth, double canvasHeight)
+{
+    std::optional<ImageEditorSelectionMask> mask = rasterizedMask(selection, QSizeF(canvasWidth, canvasHeight));
+    if (!mask || !mask->isWellFormed())
+        return std::nullopt;
+    if (inverted) {
+        std::uint8_t* bytes = mask->alpha.mutableData();
+        for (std::size_t i = 0; i < mask->alpha.size(); ++i)
+            bytes[i] = std::uint8_t(255 - bytes[i]);
+    }
+    PlatformImage image = opaqueGrayImage(mask->width, mask->height, mask->alpha.span(),
+                                          QSizeF(canvasWidth, canvasHeight));
+    if (!image.hasBitmap())
+        return std::nullopt;
+    return image;
 }
 
 } // namespace nilt

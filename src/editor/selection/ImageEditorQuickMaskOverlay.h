@@ -18,4 +18,10 @@ namespace nilt {
                                                                  double opacity,
                                                                  const ImageEditorSelection& selection);
 
+// The selection as an opaque grey picture at the canvas size, white where
+// selected (black there when `inverted`). Nothing when it cannot be
+// rasterised.
+[[nodiscard]] std::optional<PlatformImage> quickMaskGrayscaleImage(const ImageEditorSelection& selection, bool inverted,
+                                                                   double canvasWidth, double canvasHeight);
+
 } // namespace nilt

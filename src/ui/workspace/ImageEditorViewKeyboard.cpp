@@ -32,6 +32,8 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "pointer/ImageEditorCanvasAidToggles.h"
+#include "selection/ImageEditorQuickMask.h"
+#include "selection/ImageEditorSelectionOperations.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "vector/ImageEditorPenPathFinishing.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
@@ -234,6 +236,22 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
     case Case::toggleWorkspaceChrome:
         gated<ImageEditorPanelToggleDispatchGate>(ImageEditorPanelToggleAction::workspaceChrome,
                                                   [&viewModel] { toggleWorkspacePanels(viewModel); });
+        return;
+    // Selection and quick mask: one request per key event.
+    case Case::clearSelection:
+        gated<ImageEditorSelectionCommandDispatchGate>(ImageEditorSelectionCommandAction::clear,
+                                                       [&viewModel] { clearSelection(viewModel); });
+        return;
+    case Case::invertSelection:
+        gated<ImageEditorSelectionCommandDispatchGate>(ImageEditorSelectionCommandAction::invert,
+                                                       [&viewModel] { invertSelection(viewModel); });
+        return;
+    case Case::toggleQuickMask:
+        if (ImageEditorQuickMaskCommandDispatchGate::shouldDispatch(ImageEditorKeyboardShortcutEventSignature::current()))
+            toggleQuickMask(viewModel);
+        return;
+    case Case::toggleQuickMaskGrayscalePreview:
+        toggleQuickMaskGrayscalePreview(viewModel);
         return;
     case Case::toggleRightDock:
         gated<ImageEditorPanelToggleDispatchGate>(ImageEditorPanelToggleAction::rightDock,

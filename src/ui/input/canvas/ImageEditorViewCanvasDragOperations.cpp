@@ -10,6 +10,7 @@
 #include "panels/ImageEditorZoomOperations.h"
 #include "platform/MonotonicClock.h"
 #include "selection/ImageEditorMarqueeSelection.h"
+#include "selection/ImageEditorSelectionDragConstraints.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QGuiApplication>
@@ -49,8 +50,9 @@ void ImageEditorView::finishMarqueeDrag(Qt::KeyboardModifiers flags, QPointF poi
     if (!start)
         return;
     if (intent == ImageEditorMarqueeDragIntent::moveExistingSelection) {
-        const QPointF delta = Ops::marqueeMoveDelta(*start, point, flags.testFlag(Qt::ShiftModifier));
-        moveSelection(*viewModel_, QSizeF(delta.x(), delta.y()));
+        // The same delta the outline showed while dragging.
+        moveSelection(*viewModel_, ImageEditorMarqueeMoveConstraint::constrainedDelta(
+                                       flags, *start, point, viewModel_->document.get().canvasSize));
         return;
     }
     const ImageEditorSelectionMode mode =
@@ -116,7 +118,7 @@ void ImageEditorView::updatePatchDrag(Qt::KeyboardModifiers flags, bool force, Q
     if (!start)
         return;
     const Ops::PatchDragConstraint constraint =
-        Ops::patchDragConstraint(*start, point, flags.testFlag(Qt::ShiftModifier));
+        Ops::patchDragConstraint(*start, point, flags.testFlag(Qt::ShiftModifier), state_.patchDragConstraintAxis);
     updateState([&](ImageEditorViewState& state) {
         state.patchRawDragEnd = point;
         state.patchDragConstraintAxis = constraint.axis;

@@ -1,0 +1,416 @@
+#include "document/selection/ImageEditorSelectionMaskOperations.h"
+
+#include "document/selection/ImageEditorSelectionMaskBounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+
+namespace nilt::ImageEditorSelectionMaskOperations {
+namespace {
+
+using Bounds = ImageEditorSelectionMaskBounds::PixelBounds;
+
+ImageEditorSelectionMask withBytes(const ImageEditorSelectionMask& mask, std::vector<std::uint8_t> bytes)
+{
+    return ImageEditorSelectionMask{mask.width, mask.height, SharedBytes(std::move(bytes))};
+}
+
+std::optional<Bounds> boxOf(const ImageEditorSelectionMask& mask)
+{
+    return ImageEditorSelectionMaskBounds::pixelBounds(mask.alpha.span(), mask.width, mask.height, false);
+}
+
+qint64 roundedAway(double value)
+{
+    return qint64(std::round(value));
+}
+
+} // namespace
+
+std::optional<ImageEditorSelectionMask> morphologyFiltered(const ImageEditorSelectionMask& mask, qint64 radius,
+                                                           bool expand)
+{
+    if (!mask.isWellFormed())
+        return std::nullopt;
+    const qint64 w = mask.width;
+    const qint64 h = mask.height;
+    // Counts of at most w x h fit 32 bits for every mask the editor makes
+    // (67,108,864 pixels at most); larger ones are refused, not wrapped.
+    if (w * h > qint64(std::numeric_limits<std::uint32_t>::max()))
+        return std::nullopt;
+    // A radius beyond the larger side gives the same windows as that side,
+    // and keeps (2r + 1)^2 far from overflowing.
+    const qint64 r = std::min(std::max<qint64>(radius, 1), std::max(w, h));
+    const qint64 stride = w + 1;
+    std::vector<std::uint32_t> table(std::size_t(stride * (h + 1)), 0);
+    const std::uint8_t* in = mask.alpha.data();
+    for (qint64 y = 0; y < h; ++y) {
+        std::uint32_t rowCount = 0;
+        const std::uint8_t* row = in + y * w;
+        std::uint32_t* above = table.data() + y * stride;
+        std::uint32_t* here = above + stride;
+        for (qint64 x = 0; x < w; ++x) {
+            rowCount += row[x] != 0 ? 1u : 0u;
+            here[x + 1] = above[x + 1] + rowCount;
+        }
+    }
+    const qint64 fullArea = (2 * r + 1) * (2 * r + 1);
+    std::vector<std::uint8_t> out(std::size_t(w * h), 0);
+    for (qint64 y = 0; y < h; ++y) {
+        const qint64 y0 = std::max<qint64>(y - r, 0);
+        const qint64 y1 = std::min(y + r, h - 1) + 1;
+        const std::uint32_t* top = table.data() + y0 * stride;
+        const std::uint32_t* bottom = table.data() + y1 * stride;
+        std::uint8_t* outRow = out.data() + y * w;
+        for (qint64 x = 0; x < w; ++x) {
+            const qint64 x0 = std::max<qint64>(x - r, 0);
+            const qint64 x1 = std::min(x + r, w - 1) + 1;
+            const qint64 count = qint64(bottom[x1]) - qint64(bottom[x0]) - qint64(top[x1]) + qint64(top[x0]);
+            outRow[x] = (expand ? count > 0 : count == fullArea) ? 255 : 0;
+        }
+    }
+    return withBytes(mask, std::move(out));
+}
+
+std::optional<ImageEditorSelectionMask> dilated(const ImageEditorSelectionMask& mask, qint64 radius)
+{
+    return morphologyFiltered(mask, radius, true);
+}
+
+std::optional<ImageEditorSelectionMask> eroded(const ImageEditorSelectionMask& mask, qint64 radius)
+{
+    return morphologyFiltered(mask, radius, false);
+}
+
+std::vector<std::uint8_t> boxBlurPass(std::span<const std::uint8_t> bytes, qint64 width, qint64 height,
+                                      qint64 radius, bool alongRows)
+{
+    std::vector<std::uint8_t> out(bytes.begin(), bytes.end());
+    if (radius <= 0 || width <= 0 || height <= 0 || qint64(bytes.size()) != width * height)
+        return out;
+    const qint64 lines = alongRows ? height : width;
+    const qint64 length = alongRows ? width : height;
+    const qint64 step = alongRows ? 1 : width;
+    const qint64 r = std::min(radius, length);
+    const qint64 divisor = 2 * radius + 1;
+    for (qint64 line = 0; line < lines; ++line) {
+        const qint64 origin = alongRows ? line * width : line;
+        const std::uint8_t* in = bytes.data() + origin;
+        std::uint8_t* target = out.data() + origin;
+        qint64 sum = 0;
+        for (qint64 i = 0; i <= std::min(r, length - 1); ++i)
+            sum += in[i * step];
+        for (qint64 i = 0; i < length; ++i) {
+            if (i > 0) {
+                if (i - r - 1 >= 0)
+                    sum -= in[(i - r - 1) * step];
+                if (i + r < length)
+                    sum += in[(i + r) * step];
+            }
+            target[i * step] = std::uint8_t(std::clamp<qint64>(sum / divisor, 0, 255));
+        }
+    }
+    return out;
+}
+
+std::optional<ImageEditorSelectionMask> boxBlurred(const ImageEditorSelectionMask& mask, qint64 radius)
+{
+    if (!mask.isWellFormed())
+        return std::nullopt;
+    const qint64 r = std::max<qint64>(radius, 1);
+    const std::vector<std::uint8_t> rows = boxBlurPass(mask.alpha.span(), mask.width, mask.height, r, true);
+    return withBytes(mask, boxBlurPass(rows, mask.width, mask.height, r, false));
+}
+
+std::optional<ImageEditorSelectionMask> borderRing(const ImageEditorSelectionMask& mask, qint64 width)
+{
+    const std::optional<ImageEditorSelectionMask> outer = dilated(mask, width);
+    const std::optional<ImageEditorSelectionMask> inner = eroded(mask, width);
+    if (!outer || !inner || outer->alpha.size() != inner->alpha.size())
+        return std::nullopt;
+    std::vector<std::uint8_t> out(outer->alpha.size(), 0);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = inner->alpha[i] < outer->alpha[i] ? 255 : 0;
+    return withBytes(mask, std::move(out));
+}
+
+std::optional<ImageEditorSelectionMask> smoothed(const ImageEditorSelectionMask& mask, qint64 radius)
+{
+    const qint64 r = std::clamp<qint64>(radius, 1, 16);
+    std::optional<ImageEditorSelectionMask> result = dilated(mask, r);
+    if (result)
+        result = eroded(*result, r);
+    if (result)
+        result = eroded(*result, r);
+    if (result)
+        result = dilated(*result, r);
+    return result;
+}
+
+std::optional<ImageEditorSelectionMask> holesFilled(const ImageEditorSelectionMask& mask)
+{
+    if (!mask.isWellFormed())
+        return std::nullopt;
+    const qint64 w = mask.width;
+    const qint64 h = mask.height;
+    const std::uint8_t* in = mask.alpha.data();
+    std::vector<std::uint8_t> reached(std::size_t(w * h), 0);
+    std::vector<qint64> queue;
+    const auto seed = [&](qint64 x, qint64 y) {
+        const qint64 i = y * w + x;
+        if (in[i] == 0 && !reached[std::size_t(i)]) {
+            reached[std::size_t(i)] = 1;
+            queue.push_back(i);
+        }
+    };
+    for (qint64 x = 0; x < w; ++x) {
+        seed(x, 0);
+        seed(x, h - 1);
+    }
+    for (qint64 y = 0; y < h; ++y) {
+        seed(0, y);
+        seed(w - 1, y);
+    }
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const qint64 i = queue[head];
+        const qint64 x = i % w;
+        const qint64 y = i / w;
+        if (x > 0)
+            seed(x - 1, y);
+        if (x + 1 < w)
+            seed(x + 1, y);
+        if (y > 0)
+            seed(x, y - 1);
+        if (y + 1 < h)
+            seed(x, y + 1);
+    }
+    std::vector<std::uint8_t> out = mask.alpha.toVector();
+    bool changed = false;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == 0 && !reached[i]) {
+            out[i] = 255;
+            changed = true;
+        }
+    }
+    return changed ? withBytes(mask, std::move(out)) : mask;
+}
+
+std::optional<ImageEditorSelectionMask> speckleRemoved(const ImageEditorSelectionMask& mask, qint64 threshold)
+{
+    if (!mask.isWellFormed())
+        return std::nullopt;
+    const qint64 limit = std::max<qint64>(threshold, 1);
+    const qint64 w = mask.width;
+    const qint64 h = mask.height;
+    const std::uint8_t* in = mask.alpha.data();
+    std::vector<std::uint8_t> visited(std::size_t(w * h), 0);
+    std::vector<std::uint8_t> out = mask.alpha.toVector();
+    std::vector<qint64> component;
+    bool changed = false;
+    for (qint64 start = 0; start < w * h; ++start) {
+        if (in[start] == 0 || visited[std::size_t(start)])
+            continue;
+        component.clear();
+        component.push_back(start);
+        visited[std::size_t(start)] = 1;
+        for (std::size_t head = 0; head < component.size(); ++head) {
+            const qint64 x = component[head] % w;
+            const qint64 y = component[head] / w;
+            for (qint64 ny = std::max<qint64>(y - 1, 0); ny <= std::min(y + 1, h - 1); ++ny) {
+                for (qint64 nx = std::max<qint64>(x - 1, 0); nx <= std::min(x + 1, w - 1); ++nx) {
+                    const qint64 n = ny * w + nx;
+                    if (in[n] != 0 && !visited[std::size_t(n)]) {
+                        visited[std::size_t(n)] = 1;
+                        component.push_back(n);
+                    }
+                }
+            }
+        }
+        if (qint64(component.size()) <= limit) {
+            for (const qint64 i : component)
+                out[std::size_t(i)] = 0;
+            changed = true;
+        }
+    }
+    return changed ? withBytes(mask, std::move(out)) : mask;
+}
+
+std::optional<std::vector<std::uint8_t>> translatedAlpha(std::span<const std::uint8_t> alpha, qint64 width,
+                                                         qint64 height, double dx, double dy, double canvasWidth,
+                                                         double canvasHeight)
+{
+    if (width <= 0 || height <= 0 || width > std::numeric_limits<qint64>::max() / height
+        || qint64(alpha.size()) != width * height || !std::isfinite(dx) || !std::isfinite(dy)
+        || !std::isfinite(canvasWidth) || !std::isfinite(canvasHeight) || canvasWidth <= 0 || canvasHeight <= 0)
+        return std::nullopt;
+    const double fx = std::round(dx / std::max(canvasWidth, 1.0) * double(width));
+    const double fy = std::round(dy / std::max(canvasHeight, 1.0) * double(height));
+    if (std::abs(fx) >= double(width) || std::abs(fy) >= double(height))
+        return std::vector<std::uint8_t>(alpha.size(), 0);
+    const qint64 sx = qint64(fx);
+    const qint64 sy = qint64(fy);
+    if (sx == 0 && sy == 0)
+        return std::vector<std::uint8_t>(alpha.begin(), alpha.end());
+    std::vector<std::uint8_t> out(alpha.size(), 0);
+    const qint64 runLength = width - std::abs(sx);
+    for (qint64 i = 0; i < height - std::abs(sy); ++i) {
+        const std::uint8_t* from = alpha.data() + (std::max<qint64>(-sy, 0) + i) * width + std::max<qint64>(-sx, 0);
+        std::uint8_t* to = out.data() + (std::max<qint64>(sy, 0) + i) * width + std::max<qint64>(sx, 0);
+        std::copy(from, from + runLength, to);
+    }
+    return out;
+}
+
+std::optional<ImageEditorSelectionMask> translated(const ImageEditorSelectionMask& mask, double dx, double dy,
+                                                   double canvasWidth, double canvasHeight)
+{
+    std::optional<std::vector<std::uint8_t>> bytes =
+        translatedAlpha(mask.alpha.span(), mask.width, mask.height, dx, dy, canvasWidth, canvasHeight);
+    if (!bytes)
+        return std::nullopt;
+    return withBytes(mask, std::move(*bytes));
+}
+
+std::optional<ImageEditorSelectionMask> flipped(const ImageEditorSelectionMask& mask, bool horizontal)
+{
+    if (!mask.isWellFormed())
+        return std::nullopt;
+    const std::optional<Bounds> box = boxOf(mask);
+    if (!box)
+        return std::nullopt;
+    const qint64 w = mask.width;
+    std::vector<std::uint8_t> out(mask.alpha.size(), 0);
+    for (qint64 y = box->minY; y <= box->maxY; ++y) {
+        for (qint64 x = box->minX; x <= box->maxX; ++x) {
+            const std::uint8_t v = mask.alpha[std::size_t(y * w + x)];
+            if (v == 0)
+                continue;
+            const qint64 tx = horizontal ? box->minX + box->maxX - x : x;
+            const qint64 ty = horizontal ? y : box->minY + box->maxY - y;
+            out[std::size_t(ty * w + tx)] = v;
+        }
+    }
+    return withBytes(mask, std::move(out));
+}
+
+std::optional<ImageEditorSelectionMask> rotatedQuarterTurns(const ImageEditorSelectionMask& mask, qint64 quarterTurns)
+{
+    const qint64 q = ((quarterTurns % 4) + 4) % 4;
+    if (q == 0)
+        return mask;
+    if (!mask.isWellFormed())
+        return std::nullopt;
+    const std::optional<Bounds> box = boxOf(mask);
+    if (!box)
+        return std::nullopt;
+    const qint64 w = mask.width;
+    const qint64 h = mask.height;
+    const qint64 bw = box->maxX - box->minX + 1;
+    const qint64 bh = box->maxY - box->minY + 1;
+    std::vector<std::uint8_t> out(mask.alpha.size(), 0);
+    for (qint64 y = box->minY; y <= box->maxY; ++y) {
+        for (qint64 x = box->minX; x <= box->maxX; ++x) {
+            const std::uint8_t v = mask.alpha[std::size_t(y * w + x)];
+            if (v == 0)
+                continue;
+            const qint64 u = x - box->minX;
+            const qint64 t = y - box->minY;
+            qint64 tx = 0;
+            qint64 ty = 0;
+            if (q == 1) {
+                tx = box->minX + bh - 1 - t;
+                ty = box->minY + u;
+            } else if (q == 2) {
+                tx = box->maxX - u;
+                ty = box->maxY - t;
+            } else {
+                tx = box->minX + t;
+                ty = box->minY + bw - 1 - u;
+            }
+            if (tx >= 0 && tx < w && ty >= 0 && ty < h)
+                out[std::size_t(ty * w + tx)] = v;
+        }
+    }
+    return withBytes(mask, std::move(out));
+}
+
+std::optional<ScaledMask> scaledAboutCenter(const ImageEditorSelectionMask& mask, double factor)
+{
+    if (!std::isfinite(factor) || !(factor > 0) || !mask.isWellFormed())
+        return std::nullopt;
+    const std::optional<Bounds> box = boxOf(mask);
+    if (!box)
+        return std::nullopt;
+    const qint64 w = mask.width;
+    const qint64 h = mask.height;
+    const qint64 bw = box->maxX - box->minX + 1;
+    const qint64 bh = box->maxY - box->minY + 1;
+    // Sizes beyond any mask side are clipped below anyway; the cap keeps the
+    // conversion defined for absurd factors.
+    const double limit = double(std::max(w, h)) * 4 + 4;
+    const qint64 nw = std::max<qint64>(1, roundedAway(std::min(factor * double(bw), limit)));
+    const qint64 nh = std::max<qint64>(1, roundedAway(std::min(factor * double(bh), limit)));
+    const qint64 ox = roundedAway(double(box->minX + box->maxX) / 2 - double(nw - 1) / 2);
+    const qint64 oy = roundedAway(double(box->minY + box->maxY) / 2 - double(nh - 1) / 2);
+    const qint64 x0 = std::max<qint64>(ox, 0);
+    const qint64 y0 = std::max<qint64>(oy, 0);
+    const qint64 x1 = std::min(ox + nw - 1, w - 1);
+    const qint64 y1 = std::min(oy + nh - 1, h - 1);
+    if (x0 > x1 || y0 > y1)
+        return std::nullopt;
+    std::vector<std::uint8_t> out(mask.alpha.size(), 0);
+    for (qint64 y = y0; y <= y1; ++y) {
+        const qint64 sy = box->minY
+            + std::clamp<qint64>(qint64(std::floor((double(y - oy) + 0.5) / double(nh) * double(bh))), 0, bh - 1);
+        for (qint64 x = x0; x <= x1; ++x) {
+            const qint64 sx = box->minX
+                + std::clamp<qint64>(qint64(std::floor((double(x - ox) + 0.5) / double(nw) * double(bw))), 0,
+                                     bw - 1);
+            const std::uint8_t v = mask.alpha[std::size_t(sy * w + sx)];
+            if (v != 0)
+                out[std::size_t(y * w + x)] = v;
+        }
+    }
+    return ScaledMask{withBytes(mask, std::move(out)), QRect(int(box->minX), int(box->minY), int(bw), int(bh)),
+                      QRect(int(ox), int(oy), int(nw), int(nh))};
+}
+
+std::optional<ImageEditorSelectionMask> scaled(const ImageEditorSelectionMask& mask, double factor)
+{
+    if (!(factor > 0))
+        return mask;
+    std::optional<ScaledMask> result = scaledAboutCenter(mask, factor);
+    if (!result)
+        return std::nullopt;
+    return std::move(result->mask);
+}
+
+std::optional<ImageEditorSelectionMask> fittedToCanvas(const ImageEditorSelectionMask& mask)
+{
+    if (!mask.isWellFormed())
+        return std::nullopt;
+    const std::optional<Bounds> box = boxOf(mask);
+    if (!box)
+        return std::nullopt;
+    const qint64 w = mask.width;
+    const qint64 h = mask.height;
+    const qint64 bw = box->maxX - box->minX + 1;
+    const qint64 bh = box->maxY - box->minY + 1;
+    std::vector<std::uint8_t> out(mask.alpha.size(), 0);
+    for (qint64 y = 0; y < h; ++y) {
+        const qint64 sy = box->minY
+            + std::clamp<qint64>(qint64(std::floor((double(y) + 0.5) / double(h) * double(bh))), 0, bh - 1);
+        for (qint64 x = 0; x < w; ++x) {
+            const qint64 sx = box->minX
+                + std::clamp<qint64>(qint64(std::floor((double(x) + 0.5) / double(w) * double(bw))), 0, bw - 1);
+            const std::uint8_t v = mask.alpha[std::size_t(sy * w + sx)];
+            if (v != 0)
+                out[std::size_t(y * w + x)] = v;
+        }
+    }
+    return withBytes(mask, std::move(out));
+}
+
+} // namespace nilt::ImageEditorSelectionMaskOperations

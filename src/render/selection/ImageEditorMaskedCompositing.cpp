@@ -1,0 +1,177 @@
+#include "render/selection/ImageEditorMaskedCompositing.h"
+
+#include "document/ImageEditorAlphaChannelMasks.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorRGBAImage.h"
+#include "platform/RectMath.h"
+#include "render/ImageEditorBlendModeMath.h"
+#include "render/ImageEditorDissolvePattern.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+// 255 at 1 or more, else max(v, 0) x 255 rounded half away from zero.
+std::uint8_t toByte(double value)
+{
+    if (value >= 1)
+        return 255;
+    return std::uint8_t(std::round(std::max(value, 0.0) * 255));
+}
+
+double clampedOpacity(double opacity)
+{
+    if (std::isnan(opacity))
+        return 0;
+    return std::clamp(opacity, 0.0, 1.0);
+}
+
+struct Straight {
+    BlendRGB color;
+    double alpha = 0;
+};
+
+Straight straightOf(const std::uint8_t* pixel)
+{
+    const double alpha = pixel[3] / 255.0;
+    if (alpha == 0)
+        return {{0, 0, 0}, 0};
+    return {{pixel[0] / 255.0 / alpha, pixel[1] / 255.0 / alpha, pixel[2] / 255.0 / alpha}, alpha};
+}
+
+} // namespace
+
+std::optional<PlatformImage> compositeSourcePixels(const PlatformImage& coverage, ImageEditorBlendMode mode,
+                                                   const PlatformImage& layerImage,
+                                                   std::span<const std::uint8_t> source, double opacity)
+{
+    const std::optional<QSize> pixels = pixelSizeForPoints(layerImage.size);
+    if (!pixels)
+        return std::nullopt;
+    const qint64 w = pixels->width();
+    const qint64 h = pixels->height();
+    if (qint64(source.size()) != w * h * 4)
+        return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> destination =
+        ImageEditorRGBAImage::premultipliedBytes(layerImage, int(w), int(h));
+    if (!destination)
+        return std::nullopt;
+    const std::optional<ImageEditorSelectionMask> mask = maskFromImageAlpha(w, h, coverage);
+    if (!mask || !mask->isWellFormed() || qint64(mask->alpha.size()) != w * h)
+        return std::nullopt;
+    const double o = clampedOpacity(opacity);
+    std::uint8_t* d = destination->data();
+    for (qint64 y = 0; y < h; ++y) {
+        for (qint64 x = 0; x < w; ++x) {
+            const qint64 i = y * w + x;
+            const double c = mask->alpha[std::size_t(i)] / 255.0 * o;
+            if (c == 0)
+                continue;
+            const Straight s = straightOf(source.data() + 4 * i);
+            double e = s.alpha * c;
+            if (e == 0)
+                continue;
+            if (mode == ImageEditorBlendMode::dissolve) {
+                if (e < 1 && !(e > dissolveValue(std::uint64_t(x), std::uint64_t(y))))
+                    continue;
+                e = 1;
+            }
+            std::uint8_t* px = d + 4 * i;
+            const Straight b = straightOf(px);
+            const BlendRGB blended = blendPixel(mode, b.color, s.color);
+            const auto channel = [&](double sc, double bc, double mixed) {
+                return e * ((1 - b.alpha) * sc + b.alpha * mixed) + b.alpha * (1 - e) * bc;
+            };
+            px[0] = toByte(channel(s.color.red, b.color.red, blended.red));
+            px[1] = toByte(channel(s.color.green, b.color.green, blended.green));
+            px[2] = toByte(channel(s.color.blue, b.color.blue, blended.blue));
+            px[3] = toByte(e + b.alpha * (1 - e));
+        }
+    }
+    return ImageEditorRGBAImage::image(int(w), int(h), *destination, layerImage.size);
+}
+
+std::optional<PlatformImage> compositeHistorySourceLayer(const PlatformImage& source,
+                                                         std::span<const std::uint8_t> coverage,
+                                                         ImageEditorBlendMode mode, const QRectF& sourceFrame,
+                                                         const QRectF& layerFrame, double opacity,
+                                                         const PlatformImage& layerImage)
+{
+    if (!(layerFrame.width() > 0) || !(layerFrame.height() > 0))
+        return std::nullopt;
+    const std::optional<PlatformImage> placed =
+        ImageEditorImageProcessing::renderedImage(layerImage.size, [&](QPainter& painter, const QRectF&) {
+            if (!(sourceFrame.width() > 0) || !(sourceFrame.height() > 0) || !source.hasBitmap()
+                || !(source.size.width() > 0) || !(source.size.height() > 0))
+                return;
+            const std::optional<QRectF> overlap = RectMath::intersection(sourceFrame, layerFrame);
+            if (!overlap || !(overlap->width() > 0) || !(overlap->height() > 0))
+                return;
+            const QRectF& g = *overlap;
+            const double lx = layerImage.size.width() / layerFrame.width();
+            const double ly = layerImage.size.height() / layerFrame.height();
+            const double px = source.size.width() / sourceFrame.width();
+            const double py = source.size.height() / sourceFrame.height();
+            // The source rectangle in the source bitmap's own pixels.
+            const double bx = source.bitmap.width() / source.size.width();
+            const double by = source.bitmap.height() / source.size.height();
+            const QRectF from((g.left() - sourceFrame.left()) * px * bx, (g.top() - sourceFrame.top()) * py * by,
+                              g.width() * px * bx, g.height() * py * by);
+            const QRectF to((g.left() - layerFrame.left()) * lx, (g.top() - layerFrame.top()) * ly, g.width() * lx,
+                            g.height() * ly);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(to, source.bitmap, from);
+        });
+    if (!placed)
+        return std::nullopt;
+    const std::optional<QSize> pixels = pixelSizeForPoints(layerImage.size);
+    if (!pixels)
+        return std::nullopt;
+    const qint64 w = pixels->width();
+    const qint64 h = pixels->height();
+    std::optional<std::vector<std::uint8_t>> destination =
+        ImageEditorRGBAImage::premultipliedBytes(layerImage, int(w), int(h));
+    const std::optional<std::vector<std::uint8_t>> placedBytes =
+        ImageEditorRGBAImage::premultipliedBytes(*placed, int(w), int(h));
+    if (!destination || !placedBytes || qint64(coverage.size()) != w * h)
+        return std::nullopt;
+    const double o = std::isnan(opacity) ? 0 : opacity;
+    std::uint8_t* d = destination->data();
+    for (qint64 y = 0; y < h; ++y) {
+        for (qint64 x = 0; x < w; ++x) {
+            const qint64 i = y * w + x;
+            const double c = coverage[std::size_t(i)] / 255.0 * o;
+            if (!(c > 0))
+                continue;
+            double q = c;
+            if (mode == ImageEditorBlendMode::dissolve) {
+                if (c < 1 && !(c > dissolveValue(std::uint64_t(x), std::uint64_t(y))))
+                    continue;
+                q = 1;
+            }
+            q = std::min(q, 1.0);
+            std::uint8_t* pxl = d + 4 * i;
+            const Straight b = straightOf(pxl);
+            const Straight s = straightOf(placedBytes->data() + 4 * i);
+            const BlendRGB blended = blendPixel(mode, b.color, s.color);
+            const auto channel = [&](double sc, std::uint8_t backdrop, double mixed) {
+                return q * s.alpha * ((1 - b.alpha) * sc + b.alpha * mixed) + (1 - q) * (backdrop / 255.0);
+            };
+            const std::uint8_t br = pxl[0];
+            const std::uint8_t bg = pxl[1];
+            const std::uint8_t bb = pxl[2];
+            pxl[0] = toByte(channel(s.color.red, br, blended.red));
+            pxl[1] = toByte(channel(s.color.green, bg, blended.green));
+            pxl[2] = toByte(channel(s.color.blue, bb, blended.blue));
+            pxl[3] = toByte(q * s.alpha + (1 - q) * b.alpha);
+        }
+    }
+    return ImageEditorRGBAImage::image(int(w), int(h), *destination, layerImage.size);
+}
+
+} // namespace nilt

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "document/styles/ImageEditorBlendMode.h"
+#include "platform/PlatformImage.h"
+
+#include <QRectF>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+// The two kernels the selection fills composite with: a source over a layer
+// image through a coverage, and a layer restored from another image placed
+// by canvas frames. Both blend per pixel in `mode` at `opacity` (clamped to
+// 0...1); `dissolve` paints a pixel fully or not at all by its fixed
+// position threshold, so repeated fills give the same pattern.
+namespace nilt {
+
+// `coverage` is an image read on the layer's pixel grid; `source` holds the
+// premultiplied RGBA bytes of the layer's pixel size. Nothing when the
+// layer image has no pixels, the coverage cannot be read, or `source` has
+// another length than width x height x 4 (never a read past it).
+std::optional<PlatformImage> compositeSourcePixels(const PlatformImage& coverage, ImageEditorBlendMode mode,
+                                                   const PlatformImage& layerImage,
+                                                   std::span<const std::uint8_t> source, double opacity);
+
+// `source` placed so that its canvas frame lines up with the layer's; where
+// the coverage bytes (the layer's pixel size) are full the layer takes the
+// source's pixels, alpha included, so transparent source clears the layer.
+// Nothing for a layer frame without area, unreadable images, or coverage of
+// another length than the layer's pixel count.
+std::optional<PlatformImage> compositeHistorySourceLayer(const PlatformImage& source,
+                                                         std::span<const std::uint8_t> coverage,
+                                                         ImageEditorBlendMode mode, const QRectF& sourceFrame,
+                                                         const QRectF& layerFrame, double opacity,
+                                                         const PlatformImage& layerImage);
+
+} // namespace nilt

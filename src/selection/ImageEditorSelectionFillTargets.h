@@ -1,0 +1,71 @@
+#pragma once
+
+#include "document/ImageEditorDocument.h"
+#include "document/adjustments/ImageEditorPatternFillContent.h"
+#include "document/styles/ImageEditorBlendMode.h"
+#include "editor/selection/ImageEditorHistoryFillSource.h"
+#include "editor/selection/ImageEditorSelectionFillContents.h"
+#include "platform/RGBAColor.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// One fill request.
+struct ImageEditorSelectionFillOptions {
+    ImageEditorSelectionFillContents contents = ImageEditorSelectionFillContents::foreground;
+    RGBAColor customColor = RGBAColor::black();
+    ImageEditorBlendMode blendMode = ImageEditorBlendMode::normal;
+    double opacity = 1;
+    bool preservesTransparency = false;
+    ImageEditorPatternFillContent patternContent;
+    bool alignsPatternWithCanvas = true;
+    bool adaptsContentAwareColor = true;
+
+    friend bool operator==(const ImageEditorSelectionFillOptions&, const ImageEditorSelectionFillOptions&) = default;
+};
+
+// All contents, or in quick mask mode those a mask can take (no
+// content-aware, no history).
+[[nodiscard]] std::vector<ImageEditorSelectionFillContents> availableCases(bool isQuickMaskMode);
+// The colour of the six colour contents; nothing for pattern, content-aware
+// and history.
+[[nodiscard]] std::optional<RGBAColor> fillColor(ImageEditorSelectionFillContents contents, const RGBAColor& foreground,
+                                                 const RGBAColor& background, const RGBAColor& custom);
+
+// The layers a selection edit changes, bottom first: the selected unlocked
+// pixel layers; none without a selection or while a layer mask is edited.
+[[nodiscard]] std::vector<qsizetype> selectionEditTargetLayerIndices(const ImageEditorViewModel& viewModel);
+// The same without the layers whose transparency is locked.
+[[nodiscard]] std::vector<qsizetype> selectionClearTargetLayerIndices(const ImageEditorViewModel& viewModel);
+// A selection that meets the canvas, and targets from `targets` (asked
+// only then).
+[[nodiscard]] bool selectionOverlapsTargets(
+    const ImageEditorViewModel& viewModel,
+    const std::function<std::vector<qsizetype>(const ImageEditorViewModel&)>& targets);
+[[nodiscard]] bool canFillSelection(const ImageEditorViewModel& viewModel);
+// In quick mask mode any selection can be filled, whatever layer is chosen.
+[[nodiscard]] bool canOpenSelectionFill(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canClearSelectionPixels(const ImageEditorViewModel& viewModel);
+// Copying works from any one selected layer with pixels that the selection
+// (grown by the feather) meets; cutting also needs it among the clear
+// targets.
+[[nodiscard]] bool canCopySelection(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canCutSelection(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canCopyToNewLayer(const ImageEditorViewModel& viewModel);
+
+// The history source in use: the chosen one while it can be found, else the
+// oldest history entry with a stored document.
+[[nodiscard]] std::optional<ImageEditorHistoryFillSource> resolvedHistoryFillSource(
+    const ImageEditorViewModel& viewModel);
+[[nodiscard]] std::optional<ImageEditorDocument> historyFillDocument(const ImageEditorViewModel& viewModel,
+                                                                     const ImageEditorHistoryFillSource& source);
+[[nodiscard]] QString historyFillSourceTitle(const ImageEditorViewModel& viewModel);
+
+} // namespace nilt

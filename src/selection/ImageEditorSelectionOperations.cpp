@@ -1,0 +1,155 @@
+#include "selection/ImageEditorSelectionOperations.h"
+
+#include "document/selection/ImageEditorSelectionCombining.h"
+#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/selection/ImageEditorSelectionMatching.h"
+#include "panels/ImageEditorWorkspaceCommands.h"
+#include "platform/L10n.h"
+#include "selection/ImageEditorMarqueeRect.h"
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+void setStatus(ImageEditorViewModel& viewModel, const char* key)
+{
+    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+}
+
+// What a clear leaves for Reselect: the selection when it selects any of
+// the canvas, otherwise nothing (an empty selection is not worth bringing
+// back).
+std::optional<ImageEditorSelection> reselectable(const ImageEditorSelection& selection, QSizeF canvasSize)
+{
+    if (boundsInCanvas(selection, canvasSize))
+        return selection;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool applySelection(ImageEditorViewModel& viewModel, const ImageEditorSelection& selection,
+                    const QString& historyTitleKey, std::optional<ImageEditorSelectionMode> mode)
+{
+    const ImageEditorSelectionMode effective = mode.value_or(viewModel.selectionSettings.selectionMode.get());
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection
+        && (effective == ImageEditorSelectionMode::subtract || effective == ImageEditorSelectionMode::intersect)) {
+        setStatus(viewModel, "imageEditor.status.noSelection");
+        return false;
+    }
+    std::optional<ImageEditorSelection> result =
+        combined(document.selection, selection, effective, document.canvasSize);
+    if (selectionsMatch(result, document.selection, document.canvasSize)) {
+        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
+        return false;
+    }
+    const bool isEmpty = !result.has_value();
+    viewModel.recordUndoStep();
+    ImageEditorDocument changed = viewModel.document.get();
+    changed.selection = std::move(result);
+    // The composite does not depend on the selection.
+    viewModel.preservesRenderedImageCachesForNextDocumentMutation = true;
+    viewModel.document = std::move(changed);
+    const QString key =
+        effective == ImageEditorSelectionMode::replace ? historyTitleKey : nilt::historyTitleKey(effective);
+    viewModel.appendHistoryEntry(L10n::string(key));
+    setStatus(viewModel, isEmpty ? "imageEditor.status.selectionEmpty" : "imageEditor.status.selectionCreated");
+    return true;
+}
+
+void clearSelection(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection)
+        return;
+    const QSizeF canvasSize = document.canvasSize;
+    auto& settings = viewModel.selectionSettings;
+    if (settings.isQuickMaskMode.get() && settings.quickMaskSelectionOriginUndoIndex
+        && selectionsMatch(document.selection, fullCanvasSelection(canvasSize), canvasSize)) {
+        viewModel.exitQuickMaskMode();
+        setStatus(viewModel, "imageEditor.status.selectionCleared");
+        return;
+    }
+    viewModel.recordUndoStep();
+    viewModel.colors.reselectableSelection = reselectable(*document.selection, canvasSize);
+    viewModel.document.modify([](ImageEditorDocument& changed) { changed.selection.reset(); });
+    viewModel.exitQuickMaskMode();
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionCleared")));
+    setStatus(viewModel, "imageEditor.status.selectionCleared");
+}
+
+void clearSelectionWithoutHistory(ImageEditorViewModel& viewModel)
+{
+    viewModel.exitQuickMaskMode();
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection)
+        return;
+    viewModel.colors.reselectableSelection = reselectable(*document.selection, document.canvasSize);
+    viewModel.document.modify([](ImageEditorDocument& changed) { changed.selection.reset(); });
+}
+
+void invertSelection(ImageEditorViewModel& viewModel)
+{
+    if (!viewModel.document.get().selection)
+        return;
+    viewModel.recordUndoStep();
+    viewModel.document.modify([](ImageEditorDocument& changed) {
+        changed.selection->isInverted = !changed.selection->isInverted;
+    });
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionInverted")));
+    setStatus(viewModel, "imageEditor.status.selectionInverted");
+}
+
+void selectMarqueeShape(ImageEditorViewModel& viewModel, ImageEditorMarqueeShape shape)
+{
+    viewModel.tool.marqueeShape = shape;
+    selectTool(viewModel, ImageEditorTool::marquee);
+}
+
+bool commitMarqueeSelection(ImageEditorViewModel& viewModel, bool fromCenter, bool constrain,
+                            std::optional<ImageEditorSelectionMode> mode, QPointF start, QPointF end)
+{
+    const ImageEditorMarqueeShape shape = viewModel.tool.marqueeShape.get();
+    const QRectF rect = marqueeRect(shape, fromCenter, constrain, start, end, viewModel.document.get().canvasSize);
+    if (!(rect.width() >= 1) || !(rect.height() >= 1))
+        return false;
+    std::optional<ImageEditorSelection> selection;
+    if (shape == ImageEditorMarqueeShape::ellipse || shape == ImageEditorMarqueeShape::circle) {
+        selection = ImageEditorSelection::ellipse(rect, 64);
+        if (!selection)
+            return false;
+    } else {
+        selection = ImageEditorSelection::fromRect(rect);
+    }
+    applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selection"), mode);
+    return true;
+}
+
+bool selectRectangle(ImageEditorViewModel& viewModel, QPointF first, QPointF second)
+{
+    const QRectF rect = marqueeRect(ImageEditorMarqueeShape::rectangle, false, false, first, second,
+                                    viewModel.document.get().canvasSize);
+    if (!(rect.width() >= 1) || !(rect.height() >= 1))
+        return false;
+    applySelection(viewModel, ImageEditorSelection::fromRect(rect), QStringLiteral("imageEditor.history.selection"));
+    return true;
+}
+
+bool selectPolygon(ImageEditorViewModel& viewModel, std::vector<QPointF> points,
+                   std::optional<ImageEditorSelectionMode> mode)
+{
+    const QSizeF size = viewModel.document.get().canvasSize;
+    for (QPointF& point : points)
+        point = QPointF(std::clamp(point.x(), 0.0, std::max(size.width(), 0.0)),
+                        std::clamp(point.y(), 0.0, std::max(size.height(), 0.0)));
+    const std::optional<ImageEditorSelection> selection = ImageEditorSelection::fromPolygon(std::move(points));
+    if (!selection)
+        return false;
+    applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selection"), mode);
+    return true;
+}
+
+} // namespace nilt
