@@ -12,16 +12,16 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
+void setStatus(ImageEditorViewModel& viewModel, const QString& text)
 {
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+    viewModel.workspace.statusText = text;
 }
 
 void optionsChanged(ImageEditorViewModel& viewModel)
 {
     storeQuickMaskPreferences(viewModel);
     viewModel.refreshQuickMaskOverlay();
-    setStatus(viewModel, "imageEditor.status.quickMaskOptionsUpdated");
+    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.quickMaskOptionsUpdated")));
 }
 
 void enterQuickMaskMode(ImageEditorViewModel& viewModel)
@@ -47,7 +47,7 @@ void enterQuickMaskMode(ImageEditorViewModel& viewModel)
     viewModel.readouts.selectedChannelPreview = ImageEditorChannelPreview::composite;
     viewModel.readouts.previewedAlphaChannelID = std::nullopt;
     viewModel.refreshQuickMaskOverlay();
-    setStatus(viewModel, "imageEditor.status.quickMaskEnabled");
+    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.quickMaskEnabled")));
 }
 
 } // namespace
@@ -68,7 +68,7 @@ void toggleQuickMask(ImageEditorViewModel& viewModel)
         return;
     }
     viewModel.exitQuickMaskMode();
-    setStatus(viewModel, "imageEditor.status.quickMaskDisabled");
+    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.quickMaskDisabled")));
 }
 
 void performQuickMaskControl(ImageEditorViewModel& viewModel, Qt::KeyboardModifiers modifierFlags)
@@ -132,8 +132,8 @@ void setQuickMaskPreviewMode(ImageEditorViewModel& viewModel, ImageEditorQuickMa
         return;
     settings.quickMaskPreviewMode = mode;
     setStatus(viewModel, mode == ImageEditorQuickMaskPreviewMode::grayscale
-                             ? "imageEditor.status.quickMaskGrayscaleEnabled"
-                             : "imageEditor.status.quickMaskOverlayRestored");
+                             ? L10n::string(QStringLiteral("imageEditor.status.quickMaskGrayscaleEnabled"))
+                             : L10n::string(QStringLiteral("imageEditor.status.quickMaskOverlayRestored")));
 }
 
 bool toggleQuickMaskGrayscalePreview(ImageEditorViewModel& viewModel)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace nilt {
@@ -77,6 +78,8 @@ TEST(SelectionMaskOperations, FeatherIsOneBoxPassPerAxisThatFadesAtTheEdges)
     const std::vector<std::uint8_t> pass = Ops::boxBlurPass(row, 9, 1, 2, true);
     EXPECT_EQ(pass, (std::vector<std::uint8_t>{0, 0, 51, 51, 51, 51, 51, 0, 0}));
     EXPECT_EQ(Ops::boxBlurPass(row, 9, 1, 0, true), row) << "radius 0 copies";
+    EXPECT_EQ(Ops::boxBlurPass(row, 1, 9, 2, false), pass) << "a column blurs as a row does";
+    EXPECT_EQ(Ops::boxBlurPass(row, 9, 1, std::numeric_limits<qint64>::max(), true), std::vector<std::uint8_t>(9, 0));
 
     const std::optional<ImageEditorSelectionMask> edge = Ops::boxBlurred(mask({"###", "###", "###"}), 1);
     ASSERT_TRUE(edge);

@@ -8,6 +8,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorQuickMaskPreferences.h"
 #include "platform/L10n.h"
+#include "selection/ImageEditorCanvasDisplayImage.h"
 #include "selection/ImageEditorQuickMask.h"
 #include "selection/ImageEditorSelectionOperations.h"
 
@@ -165,6 +166,12 @@ TEST_F(SelectionState, QuickMaskEditsTheWholeCanvasUntilPaintedAndRestoresTheCol
 
     EXPECT_TRUE(toggleQuickMaskGrayscalePreview(viewModel));
     EXPECT_EQ(viewModel.selectionSettings.quickMaskPreviewMode.get(), ImageEditorQuickMaskPreviewMode::grayscale);
+    // The canvas shows the selection in grey instead of the document: white
+    // where selected, black where not when the selected areas are tinted.
+    EXPECT_EQ(canvasDisplayImage(viewModel).bitmap.pixelColor(5, 5), QColor(Qt::white));
+    viewModel.selectionSettings.quickMaskOverlayTarget = ImageEditorQuickMaskOverlayTarget::selectedAreas;
+    EXPECT_EQ(canvasDisplayImage(viewModel).bitmap.pixelColor(5, 5), QColor(Qt::black));
+    viewModel.selectionSettings.quickMaskOverlayTarget = ImageEditorQuickMaskOverlayTarget::maskedAreas;
 
     toggleQuickMask(viewModel);
     EXPECT_FALSE(viewModel.selectionSettings.isQuickMaskMode.get());

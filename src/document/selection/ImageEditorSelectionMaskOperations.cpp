@@ -90,26 +90,53 @@ std::vector<std::uint8_t> boxBlurPass(std::span<const std::uint8_t> bytes, qint6
     std::vector<std::uint8_t> out(bytes.begin(), bytes.end());
     if (radius <= 0 || width <= 0 || height <= 0 || qint64(bytes.size()) != width * height)
         return out;
-    const qint64 lines = alongRows ? height : width;
-    const qint64 length = alongRows ? width : height;
-    const qint64 step = alongRows ? 1 : width;
-    const qint64 r = std::min(radius, length);
-    const qint64 divisor = 2 * radius + 1;
-    for (qint64 line = 0; line < lines; ++line) {
-        const qint64 origin = alongRows ? line * width : line;
-        const std::uint8_t* in = bytes.data() + origin;
-        std::uint8_t* target = out.data() + origin;
+    // Past 2^40 every window sum is far below the divisor: the result is 0
+    // either way, and the divisor cannot overflow.
+    const qint64 divisor = 2 * std::min<qint64>(radius, qint64(1) << 40) + 1;
+    if (!alongRows) {
+        // Columns run as one sum per column, advanced a whole row at a time,
+        // so the pass reads memory in order like the row pass does.
+        const qint64 r = std::min(radius, height);
+        std::vector<qint64> sums(std::size_t(width), 0);
+        for (qint64 y = 0; y <= std::min(r, height - 1); ++y) {
+            const std::uint8_t* row = bytes.data() + y * width;
+            for (qint64 x = 0; x < width; ++x)
+                sums[std::size_t(x)] += row[x];
+        }
+        for (qint64 y = 0; y < height; ++y) {
+            if (y > 0) {
+                if (y - r - 1 >= 0) {
+                    const std::uint8_t* leaving = bytes.data() + (y - r - 1) * width;
+                    for (qint64 x = 0; x < width; ++x)
+                        sums[std::size_t(x)] -= leaving[x];
+                }
+                if (y + r < height) {
+                    const std::uint8_t* entering = bytes.data() + (y + r) * width;
+                    for (qint64 x = 0; x < width; ++x)
+                        sums[std::size_t(x)] += entering[x];
+                }
+            }
+            std::uint8_t* target = out.data() + y * width;
+            for (qint64 x = 0; x < width; ++x)
+                target[x] = std::uint8_t(std::clamp<qint64>(sums[std::size_t(x)] / divisor, 0, 255));
+        }
+        return out;
+    }
+    const qint64 r = std::min(radius, width);
+    for (qint64 line = 0; line < height; ++line) {
+        const std::uint8_t* in = bytes.data() + line * width;
+        std::uint8_t* target = out.data() + line * width;
         qint64 sum = 0;
-        for (qint64 i = 0; i <= std::min(r, length - 1); ++i)
-            sum += in[i * step];
-        for (qint64 i = 0; i < length; ++i) {
+        for (qint64 i = 0; i <= std::min(r, width - 1); ++i)
+            sum += in[i];
+        for (qint64 i = 0; i < width; ++i) {
             if (i > 0) {
                 if (i - r - 1 >= 0)
-                    sum -= in[(i - r - 1) * step];
-                if (i + r < length)
-                    sum += in[(i + r) * step];
+                    sum -= in[i - r - 1];
+                if (i + r < width)
+                    sum += in[i + r];
             }
-            target[i * step] = std::uint8_t(std::clamp<qint64>(sum / divisor, 0, 255));
+            target[i] = std::uint8_t(std::clamp<qint64>(sum / divisor, 0, 255));
         }
     }
     return out;
