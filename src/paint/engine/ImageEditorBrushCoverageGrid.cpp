@@ -6,6 +6,43 @@
 #include <cmath>
 
 namespace nilt {
+namespace {
+
+// Tiles of finished strokes, kept for the next stroke on this thread. Fresh
+// memory costs a page fault per page on first touch, which outweighs the
+// dabs themselves for small brushes; the pool keeps at most 8 MiB.
+constexpr std::size_t pooledTileLimit = 1024;
+
+std::vector<std::unique_ptr<double[]>>& tilePool()
+{
+    thread_local std::vector<std::unique_ptr<double[]>> pool;
+    return pool;
+}
+
+} // namespace
+
+ImageEditorBrushCoverageGrid::Tile ImageEditorBrushCoverageGrid::takeTile()
+{
+    constexpr std::size_t count = std::size_t(tileSize) * tileSize;
+    std::vector<Tile>& pool = tilePool();
+    if (pool.empty())
+        return std::make_unique<double[]>(count);
+    Tile tile = std::move(pool.back());
+    pool.pop_back();
+    std::fill_n(tile.get(), count, 0.0);
+    return tile;
+}
+
+void ImageEditorBrushCoverageGrid::recycle(std::vector<Tile>& tiles)
+{
+    std::vector<Tile>& pool = tilePool();
+    for (Tile& tile : tiles) {
+        if (tile && pool.size() < pooledTileLimit)
+            pool.push_back(std::move(tile));
+    }
+}
+
+ImageEditorBrushCoverageGrid::~ImageEditorBrushCoverageGrid() { recycle(tiles_); }
 
 ImageEditorBrushCoverageGrid::ImageEditorBrushCoverageGrid(int width, int height)
     : width_(std::max(width, 0))
@@ -20,7 +57,7 @@ double* ImageEditorBrushCoverageGrid::tile(int tileX, int tileY)
 {
     std::unique_ptr<double[]>& slot = tiles_[std::size_t(tileY) * std::size_t(columns_) + std::size_t(tileX)];
     if (!slot)
-        slot = std::make_unique<double[]>(std::size_t(tileSize) * tileSize);
+        slot = takeTile();
     return slot.get();
 }
 
@@ -41,7 +78,7 @@ void ImageEditorBrushCoverageGrid::erode()
             const double* source = existingTile(tx, ty);
             if (!source)
                 continue;
-            auto target = std::make_unique<double[]>(std::size_t(tileSize) * tileSize);
+            Tile target = takeTile();
             for (int row = 0; row < tileSize; ++row) {
                 for (int column = 0; column < tileSize; ++column) {
                     const int x = (tx << tileShift) + column;
@@ -62,6 +99,7 @@ void ImageEditorBrushCoverageGrid::erode()
             eroded[std::size_t(ty) * std::size_t(columns_) + std::size_t(tx)] = std::move(target);
         }
     }
+    recycle(tiles_);
     tiles_ = std::move(eroded);
 }
 

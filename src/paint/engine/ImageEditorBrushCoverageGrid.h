@@ -9,16 +9,19 @@
 namespace nilt {
 
 // A stroke's coverage while dabs accumulate: doubles in 0...1 over a
-// bitmap, stored in 64 × 64 tiles that exist only where a dab has reached.
+// bitmap, stored in 32 × 32 tiles that exist only where a dab has reached.
 // A long diagonal stroke across a large layer thus holds a band of tiles,
 // not the whole layer (nor even its bounding rectangle).
 class ImageEditorBrushCoverageGrid {
 public:
-    static constexpr int tileShift = 6;
+    static constexpr int tileShift = 5;
     static constexpr int tileSize = 1 << tileShift;
     static constexpr int tileMask = tileSize - 1;
 
     ImageEditorBrushCoverageGrid(int width, int height);
+    ~ImageEditorBrushCoverageGrid();
+    ImageEditorBrushCoverageGrid(const ImageEditorBrushCoverageGrid&) = delete;
+    ImageEditorBrushCoverageGrid& operator=(const ImageEditorBrushCoverageGrid&) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -50,7 +53,11 @@ private:
     int height_;
     int columns_;
     int rows_;
-    std::vector<std::unique_ptr<double[]>> tiles_;
+    using Tile = std::unique_ptr<double[]>;
+    static Tile takeTile();
+    static void recycle(std::vector<Tile>& tiles);
+
+    std::vector<Tile> tiles_;
     QRect dirty_;
 };
 
