@@ -81,6 +81,13 @@ TEST(BrushStampRasterization, UnusableInputsGiveNothingOrAreDropped)
     ImageEditorBrushStrokeSettings huge = hardTip(1e9);
     const auto flooded = K::rasterizeStamps(16, 16, {at(8, 8)}, huge);
     EXPECT_TRUE(std::ranges::all_of(flooded, [](std::uint8_t b) { return b == 255; }));
+    // Tilts that are not finite leave the tip round and upright.
+    ImageEditorBrushStrokeSettings tilted = hardTip(6);
+    tilted.tiltControlsShape = true;
+    Sample wild = at(8.5, 8.5, NAN);
+    wild.tilt = ImageEditorStylusTilt{NAN, INFINITY};
+    EXPECT_EQ(K::rasterizeStamps(16, 16, {wild}, tilted), K::rasterizeStamps(16, 16, {at(8.5, 8.5)}, hardTip(6)));
+
     ImageEditorBrushStrokeSettings lost = hardTip(NAN);
     const auto dot = K::rasterizeStamps(16, 16, {at(8.5, 8.5)}, lost);
     EXPECT_EQ(std::ranges::count_if(dot, [](std::uint8_t b) { return b == 255; }), 1);

@@ -21,14 +21,17 @@ struct ImageEditorStylusTilt {
         return ImageEditorStylusTilt{std::clamp(x, -1.0, 1.0), std::clamp(y, -1.0, 1.0)};
     }
 
-    // How far the pen leans, 0 upright to 1 flat.
-    [[nodiscard]] double magnitude() const { return std::min(std::hypot(x, y), 1.0); }
+    [[nodiscard]] bool isFinite() const { return std::isfinite(x) && std::isfinite(y); }
+
+    // How far the pen leans, 0 upright to 1 flat; 0 for a reading that is
+    // not finite (hypot of an infinity and a NaN is infinite).
+    [[nodiscard]] double magnitude() const { return isFinite() ? std::min(std::hypot(x, y), 1.0) : 0.0; }
 
     // The direction the pen leans in whole degrees 0...359, or nothing for a
     // pen held upright.
     [[nodiscard]] std::optional<int> azimuthDegrees() const
     {
-        if (!(std::hypot(x, y) > 0.0001))
+        if (!isFinite() || !(std::hypot(x, y) > 0.0001))
             return std::nullopt;
         double degrees = std::atan2(y, x) * 180 / 3.14159265358979323846;
         if (degrees < 0)

@@ -30,6 +30,12 @@ double jitterFactor(std::int64_t index, double jitter, JitterChannel channel)
 
 double tiltMagnitude(const ImageEditorStylusTilt& tilt) { return tilt.magnitude(); }
 
+// A reading that is not finite steers nothing, as if the device gave none.
+std::optional<ImageEditorStylusTilt> usable(const std::optional<ImageEditorStylusTilt>& tilt)
+{
+    return tilt && tilt->isFinite() ? tilt : std::nullopt;
+}
+
 } // namespace
 
 std::uint64_t channelConstant(JitterChannel channel)
@@ -118,8 +124,9 @@ double noiseFactor(std::int64_t index, std::int64_t column, std::int64_t row)
     return 0.5 + 0.5 * splitMixUnit(state);
 }
 
-double tiltRoundnessFactor(const std::optional<ImageEditorStylusTilt>& tilt, bool tiltControlsShape)
+double tiltRoundnessFactor(const std::optional<ImageEditorStylusTilt>& reading, bool tiltControlsShape)
 {
+    const std::optional<ImageEditorStylusTilt> tilt = usable(reading);
     if (!tilt || !tiltControlsShape)
         return 1;
     return std::max(1 - 0.75 * tiltMagnitude(*tilt), 0.25);
@@ -130,9 +137,10 @@ double shapeRoundness(const std::optional<ImageEditorStylusTilt>& tilt, bool til
     return std::min(tiltRoundnessFactor(tilt, tiltControlsShape), clampUpperFirst(tipRoundness, 0.01, 1));
 }
 
-double shapeAngleDegrees(const std::optional<ImageEditorStylusTilt>& tilt, bool tiltControlsShape,
+double shapeAngleDegrees(const std::optional<ImageEditorStylusTilt>& reading, bool tiltControlsShape,
                          double tipAngleDegrees)
 {
+    const std::optional<ImageEditorStylusTilt> tilt = usable(reading);
     if (tilt && tiltControlsShape && std::hypot(tilt->x, tilt->y) > 0.0001)
         return tilt->azimuthDegrees().value_or(0);
     return clampUpperFirst(tipAngleDegrees, -180, 180);
@@ -141,7 +149,7 @@ double shapeAngleDegrees(const std::optional<ImageEditorStylusTilt>& tilt, bool 
 Dab dab(const ImageEditorBrushRenderedStamp& stamp, const ImageEditorBrushStrokeSettings& s, double pressureExponent)
 {
     const std::int64_t k = stamp.dynamicIndex;
-    const std::optional<ImageEditorStylusTilt>& tilt = stamp.sample.tilt;
+    const std::optional<ImageEditorStylusTilt> tilt = usable(stamp.sample.tilt);
     const double p = clampUpperFirst(stamp.sample.pressure.value_or(1), 0, 1);
     const double pf = std::pow(p, pressureExponent) * 0.95 + 0.05;
 
