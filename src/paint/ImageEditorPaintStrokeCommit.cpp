@@ -1,7 +1,9 @@
 #include "paint/ImageEditorPaintStrokeCommit.h"
 
 #include "editor/ImageEditorViewModel.h"
-#include "paint/ImageEditorBrushStrokeKernel.h"
+#include "editor/paint/ImageEditorPencilAutoErasePolicy.h"
+#include "paint/ImageEditorPaintStrokeSettings.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "platform/L10n.h"
 
 #include <QPainter>
@@ -18,71 +20,115 @@ namespace {
 struct StrokeStyle {
     QString historyKey;
     bool erases = false;
-    bool isHardEdged = false;
+    ImageEditorBrushEdgeStyle edgeStyle = ImageEditorBrushEdgeStyle::antialiased;
 };
 
 StrokeStyle styleOf(ImageEditorPaintStrokeTool tool)
 {
     switch (tool) {
     case ImageEditorPaintStrokeTool::brush:
-        return {QStringLiteral("imageEditor.history.brushStroke"), false, false};
+        return {QStringLiteral("imageEditor.history.brushStroke"), false, ImageEditorBrushEdgeStyle::antialiased};
     case ImageEditorPaintStrokeTool::pencil:
-        return {QStringLiteral("imageEditor.history.pencilStroke"), false, true};
+        return {QStringLiteral("imageEditor.history.pencilStroke"), false, ImageEditorBrushEdgeStyle::aliased};
     case ImageEditorPaintStrokeTool::eraser:
-        return {QStringLiteral("imageEditor.history.eraserStroke"), true, false};
+        return {QStringLiteral("imageEditor.history.eraserStroke"), true, ImageEditorBrushEdgeStyle::antialiased};
     }
     return {};
+}
+
+// The index of the selected pixel layer whose pixels may change, or
+// nothing with the reason in the status line.
+std::optional<std::size_t> paintableLayerIndex(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const auto target = std::ranges::find_if(document.layers, [&](const ImageEditorLayer& layer) {
+        return document.selectedLayerID == layer.id;
+    });
+    if (target == document.layers.end() || !target->kind.isPixel() || target->image.bitmap.isNull()
+        || target->frame.width() <= 0 || target->frame.height() <= 0) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.paintNeedsPixelLayer"));
+        return std::nullopt;
+    }
+    if (document.arePixelsLockedInHierarchy(*target)) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerPixelsLocked"));
+        return std::nullopt;
+    }
+    return std::size_t(target - document.layers.begin());
+}
+
+// The layer's colour under a canvas point, unpremultiplied; nothing off
+// the layer.
+std::optional<RGBAColor> layerColorAt(const ImageEditorLayer& layer, QPointF canvasPoint)
+{
+    const QImage& bitmap = layer.image.bitmap;
+    const QPointF local((canvasPoint.x() - layer.frame.x()) * bitmap.width() / layer.frame.width(),
+                        (canvasPoint.y() - layer.frame.y()) * bitmap.height() / layer.frame.height());
+    if (!(local.x() >= 0 && local.y() >= 0 && local.x() < bitmap.width() && local.y() < bitmap.height()))
+        return std::nullopt;
+    return RGBAColor::fromQColor(bitmap.pixelColor(int(local.x()), int(local.y())));
 }
 
 void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                   const std::vector<ImageEditorBrushStrokeSample>& extraDabs, ImageEditorPaintStrokeTool tool)
 {
-    if (samples.empty())
+    if (samples.empty() && extraDabs.empty())
+        return;
+    const std::optional<std::size_t> index = paintableLayerIndex(viewModel);
+    if (!index)
         return;
     const StrokeStyle style = styleOf(tool);
-    const double size = viewModel.brush.brushSize.get();
-    const double sensitivity = viewModel.brush.brushPressureSensitivity.get() / 100.0;
-    const bool pressureSizes = viewModel.brush.brushPressureControlsSize.get();
-    const double opacity = std::clamp(viewModel.brush.opacity.get(), 0.0, 1.0);
-    const auto diameter = [&](const ImageEditorBrushStrokeSample& sample) {
-        const double factor = pressureSizes && sample.pressure
-            ? ImageEditorBrushStrokeKernel::pressureFactor(*sample.pressure, sensitivity)
-            : 1.0;
-        return std::max(1.0, size * factor);
+    const ImageEditorDocument& document = viewModel.document.get();
+    const ImageEditorLayer& layer = document.layers[*index];
+
+    RGBAColor color = viewModel.colors.foregroundColor.get();
+    if (tool == ImageEditorPaintStrokeTool::pencil && !samples.empty()
+        && ImageEditorPencilAutoErasePolicy::shouldErase(viewModel.brush.pencilAutoEraseEnabled.get(),
+                                                         layerColorAt(layer, samples.front().point), color))
+        color = viewModel.colors.backgroundColor.get();
+
+    // The engine works in the layer image's own units: canvas points map
+    // through the layer frame, and the tip scales with them.
+    const double scaleX = layer.image.size.width() / layer.frame.width();
+    const double scaleY = layer.image.size.height() / layer.frame.height();
+    const auto toImage = [&](std::vector<ImageEditorBrushStrokeSample> list) {
+        for (ImageEditorBrushStrokeSample& sample : list)
+            sample.point = QPointF((sample.point.x() - layer.frame.x()) * scaleX,
+                                   (sample.point.y() - layer.frame.y()) * scaleY);
+        return list;
     };
-    QColor color = style.erases ? QColor(Qt::black) : viewModel.colors.foregroundColor.get().toQColor();
-    paintSelectedPixelLayer(viewModel, style.historyKey, [&](QPainter& painter) {
-        painter.setRenderHint(QPainter::Antialiasing, !style.isHardEdged);
-        painter.setCompositionMode(style.erases ? QPainter::CompositionMode_DestinationOut
-                                                : QPainter::CompositionMode_SourceOver);
-        // The stroke is drawn as one shape at the tool's opacity, so
-        // overlapping dabs of one stroke do not build up.
-        QPainterPath shape;
-        shape.setFillRule(Qt::WindingFill);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            const double radius = diameter(samples[i]) / 2;
-            shape.addEllipse(samples[i].point, radius, radius);
-            if (i == 0)
-                continue;
-            QPainterPath segment(samples[i - 1].point);
-            segment.lineTo(samples[i].point);
-            QPainterPathStroker stroker;
-            stroker.setCapStyle(Qt::RoundCap);
-            stroker.setWidth((diameter(samples[i - 1]) + diameter(samples[i])) / 2);
-            shape.addPath(stroker.createStroke(segment));
-        }
-        color.setAlphaF(float(opacity));
-        painter.fillPath(shape.simplified(), color);
-        // Airbrush pulses build up over the stroke, each a dab of its own.
-        QColor pulseColor = color;
-        pulseColor.setAlphaF(float(0.18 * opacity));
-        for (const ImageEditorBrushStrokeSample& pulse : extraDabs) {
-            QPainterPath dab;
-            const double radius = diameter(pulse) / 2;
-            dab.addEllipse(pulse.point, radius, radius);
-            painter.fillPath(dab, pulseColor);
-        }
+    ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, style.edgeStyle);
+    settings.diameter *= scaleX;
+    const ImageEditorBlendMode mode = style.erases ? ImageEditorBlendMode::normal : viewModel.brush.paintBlendMode.get();
+    std::optional<PlatformImage> rendered = ImageEditorBrushStrokeKernel::renderStroke(
+        layer.image, toImage(samples), color, settings, style.erases, mode, toImage(extraDabs));
+    if (!rendered) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    QImage bitmap = std::move(rendered->bitmap);
+    if (document.selection && bitmap.size() == layer.image.bitmap.size()) {
+        // Outside the selection the layer keeps its pixels.
+        QImage clipped = layer.image.bitmap.copy();
+        QTransform canvasToBitmap;
+        canvasToBitmap.scale(clipped.width() / layer.frame.width(), clipped.height() / layer.frame.height());
+        canvasToBitmap.translate(-layer.frame.x(), -layer.frame.y());
+        QPainter painter(&clipped);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setClipPath(canvasToBitmap.map(document.selection->path()));
+        painter.drawImage(0, 0, bitmap);
+        painter.end();
+        bitmap = std::move(clipped);
+    }
+    if (bitmap == layer.image.bitmap) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.paintUnchanged"));
+        return;
+    }
+    viewModel.recordUndoStep();
+    viewModel.document.modify([&](ImageEditorDocument& current) {
+        ImageEditorLayer& target = current.layers[*index];
+        target.image = PlatformImage(rendered->size, std::move(bitmap));
     });
+    viewModel.appendHistoryEntry(L10n::string(style.historyKey));
 }
 
 } // namespace

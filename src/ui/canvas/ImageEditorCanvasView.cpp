@@ -8,6 +8,7 @@
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "paint/ImageEditorStylusToolOverride.h"
+#include "paint/engine/ImageEditorStylusInput.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
 #include "platform/MonotonicClock.h"
@@ -875,13 +876,14 @@ bool ImageEditorCanvasView::nativeGesture(QNativeGestureEvent* event)
 
 bool ImageEditorCanvasView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::TabletEnterProximity) {
+    if (event->type() == QEvent::TabletEnterProximity || event->type() == QEvent::TabletLeaveProximity) {
         const auto* tablet = static_cast<QTabletEvent*>(event);
-        setStylusProximity(tablet->pointerType() == QPointingDevice::PointerType::Eraser
-                               ? ImageEditorStylusProximity::eraser
-                               : ImageEditorStylusProximity::pen);
-    } else if (event->type() == QEvent::TabletLeaveProximity) {
-        setStylusProximity(ImageEditorStylusProximity::none);
+        const ImageEditorStylusProximity current = editorView_.state().stylusProximity;
+        const ImageEditorStylusProximity next = ImageEditorStylusInput::nextProximity(
+            current, ImageEditorStylusInput::proximity(tablet->pointerType()),
+            event->type() == QEvent::TabletEnterProximity);
+        if (next != current)
+            setStylusProximity(next);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -895,10 +897,7 @@ void ImageEditorCanvasView::setStylusProximity(ImageEditorStylusProximity proxim
 void ImageEditorCanvasView::tabletMoved(QTabletEvent* event)
 {
     // Qt delivers the matching mouse event next; it carries these readings.
-    pendingStylusSample_ = ImageEditorStylusEventSample{
-        .pressure = event->pressure(),
-        .tilt = ImageEditorStylusTilt{event->xTilt(), event->yTilt()},
-    };
+    pendingStylusSample_ = ImageEditorStylusEventSample::fromEvent(event);
 }
 
 void ImageEditorCanvasView::interrupted()

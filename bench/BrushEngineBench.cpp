@@ -1,0 +1,166 @@
+// Brush engine benchmarks. "Dabs" lays a fixed list of dabs (radius 4, 16 or
+// 64, hardness 0.8) into a 2048 or 8192 square layer's coverage, and then,
+// for the same number of rounds, lays the same dabs with libmypaint 1.6 on
+// a tiled surface of the same size. Counters: our dabs per second,
+// libmypaint's, and "xMypaint", its time divided by ours (2 means we lay
+// dabs twice as fast). libmypaint runs single-threaded here, as we do,
+// and both are timed in this thread's CPU time.
+// "StrokeCommit" times the whole renderStroke of a diagonal stroke of that
+// radius: copy, placement, rasterisation and compositing.
+
+#include "paint/engine/ImageEditorBrushCoverageGrid.h"
+#include "paint/engine/ImageEditorBrushStampRasterizer.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
+
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#ifdef NILT_HAVE_MYPAINT
+#include <mypaint-surface.h>
+#include <mypaint-tiled-surface.h>
+#endif
+
+#include <cmath>
+#include <ctime>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+constexpr double hardness = 0.8;
+
+// CPU time of this thread: the machine may be busy, and both engines run on
+// this one thread.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Dab centres along a diagonal stroke, at a quarter of the diameter apart,
+// folding back at the layer's edges so any count fits any layer.
+std::vector<ImageEditorBrushStrokeSample> dabCentres(int side, double radius, int count)
+{
+    std::vector<ImageEditorBrushStrokeSample> samples;
+    samples.reserve(std::size_t(count));
+    const double step = radius / 2;
+    const double span = side - 4 * radius;
+    for (int i = 0; i < count; ++i) {
+        const double run = std::fmod(i * step, 2 * span);
+        const double along = run < span ? run : 2 * span - run;
+        const double lane = std::fmod(i * step / span * 3 * radius, span);
+        samples.push_back({QPointF(2 * radius + along, 2 * radius + lane), std::nullopt, std::nullopt});
+    }
+    return samples;
+}
+
+ImageEditorBrushStrokeSettings settingsFor(double radius)
+{
+    return {.diameter = 2 * radius, .hardness = hardness, .opacity = 1, .flow = 1, .spacing = 0.25};
+}
+
+#ifdef NILT_HAVE_MYPAINT
+// A libmypaint surface whose tiles are made on first use, like our grid.
+struct LazyMypaintSurface {
+    MyPaintTiledSurface parent;
+    std::unordered_map<std::int64_t, std::unique_ptr<std::uint16_t[]>> tiles;
+
+    static void tileStart(MyPaintTiledSurface* surface, MyPaintTileRequest* request)
+    {
+        auto* self = reinterpret_cast<LazyMypaintSurface*>(surface);
+        const std::int64_t key = (std::int64_t(request->tx) << 32) ^ std::uint32_t(request->ty);
+        std::unique_ptr<std::uint16_t[]>& tile = self->tiles[key];
+        if (!tile)
+            tile = std::make_unique<std::uint16_t[]>(64 * 64 * 4);
+        request->buffer = tile.get();
+    }
+    static void tileEnd(MyPaintTiledSurface*, MyPaintTileRequest*) {}
+
+    LazyMypaintSurface()
+    {
+        mypaint_tiled_surface_init(&parent, tileStart, tileEnd);
+        parent.threadsafe_tile_requests = FALSE;
+    }
+    ~LazyMypaintSurface() { mypaint_tiled_surface_destroy(&parent); }
+};
+
+double mypaintSeconds(const std::vector<ImageEditorBrushStrokeSample>& dabs, double radius, std::int64_t rounds)
+{
+    const double start = threadSeconds();
+    for (std::int64_t round = 0; round < rounds; ++round) {
+        LazyMypaintSurface surface;
+        auto* s = reinterpret_cast<MyPaintSurface*>(&surface.parent);
+        mypaint_surface_begin_atomic(s);
+        for (const ImageEditorBrushStrokeSample& dab : dabs)
+            mypaint_surface_draw_dab(s, float(dab.point.x()), float(dab.point.y()), float(radius), 0.2f, 0.4f, 0.8f,
+                                     1.0f, float(hardness), 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+        MyPaintRectangle roi{};
+        mypaint_surface_end_atomic(s, &roi);
+        benchmark::DoNotOptimize(roi);
+    }
+    return threadSeconds() - start;
+}
+#endif
+
+void BM_BrushEngineDabs(benchmark::State& state)
+{
+    const int side = int(state.range(0));
+    const double radius = double(state.range(1));
+    const int count = 2000;
+    const auto dabs = dabCentres(side, radius, count);
+    const ImageEditorBrushStrokeSettings settings = settingsFor(radius);
+    std::int64_t rounds = 0;
+    const double start = threadSeconds();
+    for (auto _ : state) {
+        ImageEditorBrushCoverageGrid grid(side, side);
+        ImageEditorBrushStrokeKernel::rasterizeInto(grid, dabs, settings);
+        benchmark::DoNotOptimize(grid.dirtyRect());
+        ++rounds;
+    }
+    const double ours = threadSeconds() - start;
+    state.counters["dabsPerSecond"] = double(count) * double(rounds) / ours;
+#ifdef NILT_HAVE_MYPAINT
+    const double theirs = mypaintSeconds(dabs, radius, rounds);
+    state.counters["mypaintDabsPerSecond"] = double(count) * double(rounds) / theirs;
+    state.counters["xMypaint"] = theirs / ours;
+#endif
+}
+BENCHMARK(BM_BrushEngineDabs)
+    ->ArgsProduct({{2048, 8192}, {4, 16, 64}})
+    ->ArgNames({"side", "radius"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BrushEngineStrokeCommit(benchmark::State& state)
+{
+    const int side = int(state.range(0));
+    const double radius = double(state.range(1));
+    QImage bitmap(side, side, QImage::Format_RGBA8888_Premultiplied);
+    bitmap.fill(QColor(240, 230, 200, 255));
+    const PlatformImage image(bitmap);
+    const std::vector<ImageEditorBrushStrokeSample> stroke{
+        {QPointF(side * 0.1, side * 0.15), 0.6, std::nullopt},
+        {QPointF(side * 0.5, side * 0.4), 1.0, std::nullopt},
+        {QPointF(side * 0.9, side * 0.85), 0.3, std::nullopt},
+    };
+    const ImageEditorBrushStrokeSettings settings = settingsFor(radius);
+    for (auto _ : state) {
+        auto result = ImageEditorBrushStrokeKernel::renderStroke(image, stroke, RGBAColor{0.2, 0.4, 0.8, 1}, settings,
+                                                                 false, ImageEditorBlendMode::normal);
+        benchmark::DoNotOptimize(result);
+    }
+    const auto placed = ImageEditorBrushStrokeKernel::placeStamps(stroke, QSizeF(side, side), settings.diameter,
+                                                                  settings.spacing, 0);
+    state.counters["dabs"] = double(placed.size());
+}
+BENCHMARK(BM_BrushEngineStrokeCommit)
+    ->ArgsProduct({{2048, 8192}, {4, 16, 64}})
+    ->ArgNames({"side", "radius"})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "editor/paint/ImageEditorBrushEdgeStyle.h"
+#include "editor/paint/ImageEditorBrushStrokeSettings.h"
+
+namespace nilt {
+
+struct ImageEditorBrushSettingsState;
+
+// The engine's settings for a brush, pencil or eraser stroke from the
+// published brush properties (which the stored dynamics fill when a window
+// opens). Percent properties become fractions; hardness already is one.
+ImageEditorBrushStrokeSettings paintStrokeSettings(const ImageEditorBrushSettingsState& brush,
+                                                   ImageEditorBrushEdgeStyle edgeStyle);
+
+} // namespace nilt
