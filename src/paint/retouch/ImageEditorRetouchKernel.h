@@ -1,9 +1,12 @@
 #pragma once
 
+#include "editor/paint/ImageEditorBrushStrokeSample.h"
 #include "editor/paint/ImageEditorSpongeMode.h"
 #include "editor/paint/ImageEditorToneRange.h"
 #include "platform/PlatformImage.h"
+#include "platform/RGBAColor.h"
 
+#include <QPointF>
 #include <QSize>
 
 #include <cstdint>
@@ -13,7 +16,7 @@
 
 namespace nilt {
 
-// The pixel work of the dodge, burn, sponge, blur and sharpen tools. Each
+// The pixel work of the dodge, burn, sponge, blur, sharpen and smudge tools. Each
 // operation is a pure function: it reads the image into a working buffer of
 // W × H premultiplied RGBA bytes (W and H the point size rounded, at least
 // 1), applies its effect through a coverage of W × H bytes (0 leaves a pixel
@@ -69,6 +72,72 @@ using Coverage = std::vector<std::uint8_t>;
 [[nodiscard]] std::optional<PlatformImage> applySharpen(const PlatformImage& image,
                                                         std::span<const std::uint8_t> coverage, double strength,
                                                         double sharpenAmount);
+
+// ---- Strokes ----------------------------------------------------------
+// The tools' entry points: the samples (in the image's pixels, y down)
+// become the retouch stroke coverage, then the pass above runs through it.
+// Each also takes plain points, which carry no pressure and leave pressure
+// control off. Nothing when the stroke has no samples.
+
+// `pulseSamples` are the airbrush's resting pulses: each one dab of the
+// pulse flow where it fell, adding to the stroke.
+[[nodiscard]] std::optional<PlatformImage> dodgedOrBurnedImage(
+    const PlatformImage& image, const std::vector<ImageEditorBrushStrokeSample>& samples, bool isBurn,
+    ImageEditorToneRange range, bool protectTones, bool usesPressure,
+    const std::vector<ImageEditorBrushStrokeSample>& pulseSamples, double diameter, double exposure, double hardness,
+    double pressureSensitivity);
+[[nodiscard]] std::optional<PlatformImage> dodgedOrBurnedImage(const PlatformImage& image,
+                                                               const std::vector<QPointF>& points, bool isBurn,
+                                                               ImageEditorToneRange range, bool protectTones,
+                                                               const std::vector<QPointF>& pulsePoints, double diameter,
+                                                               double exposure, double hardness);
+
+[[nodiscard]] std::optional<PlatformImage> spongedImage(const PlatformImage& image,
+                                                        const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                                        ImageEditorSpongeMode mode, bool vibrance, bool usesPressure,
+                                                        double diameter, double strength, double hardness,
+                                                        double pressureSensitivity);
+[[nodiscard]] std::optional<PlatformImage> spongedImage(const PlatformImage& image, const std::vector<QPointF>& points,
+                                                        ImageEditorSpongeMode mode, bool vibrance, double diameter,
+                                                        double strength, double hardness);
+
+[[nodiscard]] std::optional<PlatformImage> blurredStrokeImage(const PlatformImage& image,
+                                                              const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                                              bool usesPressure, double diameter, double strength,
+                                                              double hardness, double blurRadius,
+                                                              double pressureSensitivity);
+[[nodiscard]] std::optional<PlatformImage> blurredStrokeImage(const PlatformImage& image,
+                                                              const std::vector<QPointF>& points, double diameter,
+                                                              double strength, double hardness, double blurRadius);
+
+[[nodiscard]] std::optional<PlatformImage> sharpenedStrokeImage(
+    const PlatformImage& image, const std::vector<ImageEditorBrushStrokeSample>& samples, bool usesPressure,
+    double diameter, double strength, double hardness, double sharpenAmount, double pressureSensitivity);
+[[nodiscard]] std::optional<PlatformImage> sharpenedStrokeImage(const PlatformImage& image,
+                                                                const std::vector<QPointF>& points, double diameter,
+                                                                double strength, double hardness,
+                                                                double sharpenAmount);
+
+// Drags pixels along the stroke: every step between two points moves the
+// picked-up pixels by that step, cut to the step's brush footprint, and
+// lays them over the result at 0.86 × strength. The pick-up is the layer
+// itself as it changes or, given `sampledImage`, that image (the visible
+// layers), updated by each dab while the dabs land on the layer.
+// `fingerPaintColor` first lays one dab of that colour at the start. Each
+// step works on the brush's neighbourhood only. Nothing for fewer than two
+// samples; the image itself when every step is under 0.1 pixel and no
+// colour was laid.
+[[nodiscard]] std::optional<PlatformImage> smudgedImage(const PlatformImage& image,
+                                                        const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                                        bool usesPressure,
+                                                        const std::optional<PlatformImage>& sampledImage,
+                                                        const std::optional<RGBAColor>& fingerPaintColor,
+                                                        double diameter, double strength, double hardness,
+                                                        double pressureSensitivity);
+[[nodiscard]] std::optional<PlatformImage> smudgedImage(const PlatformImage& image, const std::vector<QPointF>& points,
+                                                        const std::optional<PlatformImage>& sampledImage,
+                                                        const std::optional<RGBAColor>& fingerPaintColor,
+                                                        double diameter, double strength, double hardness);
 
 } // namespace ImageEditorRetouchKernel
 
