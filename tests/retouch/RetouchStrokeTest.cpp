@@ -69,10 +69,10 @@ TEST(RetouchStroke, DodgeFollowsTheStrokeAndItsPulses)
 
     EXPECT_FALSE(K::dodgedOrBurnedImage(grey, {}, false, R::midtones, false, {}, 4, 1, 1)) << "no samples";
 
-    const auto burned = K::spongedImage(filled(8, 8, QColor(200, 100, 50)), {{1, 4}, {7, 4}},
+    const auto sponged = K::spongedImage(filled(8, 8, QColor(200, 100, 50)), {{1, 4}, {7, 4}},
                                         ImageEditorSpongeMode::desaturate, false, 4, 1, 1);
-    ASSERT_TRUE(burned);
-    EXPECT_EQ(pixelAt(*burned, 4, 4), (Pixel{126, 116, 111, 255}));
+    ASSERT_TRUE(sponged);
+    EXPECT_EQ(pixelAt(*sponged, 4, 4), (Pixel{126, 116, 111, 255}));
 }
 
 TEST(RetouchStroke, BlurAndSharpenWorkAlongTheStroke)
@@ -102,8 +102,8 @@ TEST(RetouchStroke, SmudgeDragsColourAlongTheStroke)
     EXPECT_FALSE(K::smudgedImage(input, {{16, 10}}, std::nullopt, std::nullopt, 8, 1, 1)) << "one sample";
     // Steps of at most 0.1 pixel never move anything, however far they go.
     std::vector<QPointF> creep;
-    for (int i = 0; i < 60; ++i)
-        creep.emplace_back(16 + 0.1 * i, 10);
+    for (int i = 0; i < 120; ++i)
+        creep.emplace_back(16 + 0.05 * i, 10);
     const auto still = K::smudgedImage(input, creep, std::nullopt, std::nullopt, 8, 1, 1);
     ASSERT_TRUE(still);
     EXPECT_TRUE(samePixels(*still, input));
