@@ -1,5 +1,7 @@
 #include "paint/ImageEditorAirbrushPreview.h"
 
+#include "paint/ImageEditorToneAirbrushStroke.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,17 +18,9 @@ double unit(double value)
 
 } // namespace
 
-int ImageEditorAirbrushPreviewTiming::pulseCount(double elapsed)
+double ImageEditorPaintAirbrushPreview::fillOpacity(double opacity, double flow, double elapsed)
 {
-    if (!std::isfinite(elapsed) || !(elapsed > 0))
-        return 0;
-    const double pulses = std::trunc(elapsed / pulseInterval);
-    return int(std::min(pulses, double(maximumPulses)));
-}
-
-double ImageEditorPaintAirbrushPreview::buildUpOpacity(double elapsed) const
-{
-    const int n = ImageEditorAirbrushPreviewTiming::pulseCount(elapsed);
+    const int n = ImageEditorToneAirbrushStroke::pulseCount(elapsed);
     if (n == 0)
         return startOpacity;
     const double coverage = 1 - std::pow(1 - unit(flow), n);
@@ -38,9 +32,9 @@ double ImageEditorPaintAirbrushPreview::clampedRoundness() const
     return std::isfinite(roundness) ? std::clamp(roundness, 0.1, 1.0) : 1.0;
 }
 
-double ImageEditorToneAirbrushPreview::buildUpOpacity(double elapsed) const
+double ImageEditorToneAirbrushPreview::fillOpacity(double exposure, double elapsed)
 {
-    const int n = ImageEditorAirbrushPreviewTiming::pulseCount(elapsed);
+    const int n = ImageEditorToneAirbrushStroke::pulseCount(elapsed);
     if (n < 1)
         return startOpacity;
     return std::min(startOpacity + 0.205 * (1 - std::pow(1 - 0.18 * unit(exposure), n)), 0.24);

@@ -22,7 +22,7 @@ struct ImageEditorPaintAirbrushPreview {
 
     // The fill opacity after resting `elapsed` seconds: 0.035 until the first
     // pulse, then 0.035 + 0.285 × min(1 − (1 − flow)^n, opacity), at most 0.32.
-    [[nodiscard]] double buildUpOpacity(double elapsed) const;
+    [[nodiscard]] static double fillOpacity(double opacity, double flow, double elapsed);
     // The ellipse's height over its width, held to 0.1...1.
     [[nodiscard]] double clampedRoundness() const;
 };
@@ -36,17 +36,14 @@ struct ImageEditorToneAirbrushPreview {
     double diameter = 4;
 
     // 0.035 until the first pulse, then 0.035 + 0.205 × (1 − (1 − 0.18 ×
-    // exposure)^n), at most 0.24.
-    [[nodiscard]] double buildUpOpacity(double elapsed) const;
+    // exposure)^n), at most 0.24: the build-up of n pulse dabs.
+    [[nodiscard]] static double fillOpacity(double exposure, double elapsed);
 };
 
+// The previews step with the stroke's pulses (ImageEditorToneAirbrushStroke)
+// and redraw this often while shown.
 namespace ImageEditorAirbrushPreviewTiming {
-inline constexpr double pulseInterval = 0.12;
-inline constexpr int maximumPulses = 80;
 inline constexpr double redrawInterval = 1.0 / 15;
-// The whole pulses in `elapsed` seconds (0 when not positive and finite),
-// at most 80.
-int pulseCount(double elapsed);
 } // namespace ImageEditorAirbrushPreviewTiming
 
 } // namespace nilt

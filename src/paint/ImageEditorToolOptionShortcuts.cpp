@@ -1,6 +1,8 @@
 #include "paint/ImageEditorToolOptionShortcuts.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/paint/ImageEditorToolModeShortcuts.h"
+#include "paint/ImageEditorStylusToolOverride.h"
 #include "platform/L10n.h"
 
 #include <QString>
@@ -23,15 +25,43 @@ void adjustBrushHardness(ImageEditorViewModel& viewModel, double delta)
     viewModel.workspace.statusText = optionsPanelSummary(viewModel);
 }
 
-void setOpacityFromDigitKey(ImageEditorViewModel& viewModel, int digit)
+void setToolOpacityFromDigit(ImageEditorViewModel& viewModel, int digit)
 {
-    setOpacityPercent(viewModel, digit == 0 ? 100.0 : 10.0 * std::clamp(digit, 1, 9));
+    setToolOpacityPercent(viewModel, digit == 0 ? 100.0 : 10.0 * std::clamp(digit, 1, 9));
 }
 
-void setOpacityPercent(ImageEditorViewModel& viewModel, double percent)
+void setToolOpacityPercent(ImageEditorViewModel& viewModel, double percent)
 {
-    viewModel.brush.opacity = std::clamp(percent, 5.0, 100.0) / 100.0;
+    viewModel.brush.opacity = std::min(std::max(percent, 5.0), 100.0) / 100.0;
     viewModel.workspace.statusText = optionsPanelSummary(viewModel);
+}
+
+void setToolHardnessPercent(ImageEditorViewModel& viewModel, double percent)
+{
+    // The hardness persists itself on change when persistence is on.
+    viewModel.brush.hardness = std::min(std::max(percent, 0.0), 100.0) / 100.0;
+    viewModel.workspace.statusText = optionsPanelSummary(viewModel);
+}
+
+bool applyToneRangeShortcut(ImageEditorViewModel& viewModel, ImageEditorToneRange range)
+{
+    const ImageEditorTool tool = activeCanvasTool(viewModel);
+    if (tool != ImageEditorTool::dodge && tool != ImageEditorTool::burn)
+        return false;
+    viewModel.brush.toneRange = range;
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.toneRangeShortcut"), title(range),
+                                                  ImageEditorToneRangeShortcut::label(range));
+    return true;
+}
+
+bool applySpongeModeShortcut(ImageEditorViewModel& viewModel, ImageEditorSpongeMode mode)
+{
+    if (activeCanvasTool(viewModel) != ImageEditorTool::sponge)
+        return false;
+    viewModel.brush.spongeMode = mode;
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.spongeModeShortcut"), title(mode),
+                                                  ImageEditorSpongeModeShortcut::label(mode));
+    return true;
 }
 
 QString optionsPanelSummary(const ImageEditorViewModel& viewModel)

@@ -158,11 +158,11 @@ TEST(ToolOptionKeys, ToolLettersBracketsAndDigits)
     EXPECT_EQ(model.brush.hardness.get(), 1);
     EXPECT_EQ(model.workspace.statusText.get(), optionsPanelSummary(model));
 
-    setOpacityFromDigitKey(model, 1);
+    setToolOpacityFromDigit(model, 1);
     EXPECT_DOUBLE_EQ(model.brush.opacity.get(), 0.1);
-    setOpacityFromDigitKey(model, 0);
+    setToolOpacityFromDigit(model, 0);
     EXPECT_DOUBLE_EQ(model.brush.opacity.get(), 1.0);
-    setOpacityPercent(model, 2);
+    setToolOpacityPercent(model, 2);
     EXPECT_DOUBLE_EQ(model.brush.opacity.get(), 0.05);
 }
 

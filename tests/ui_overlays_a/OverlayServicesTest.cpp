@@ -74,29 +74,39 @@ TEST(OverlayServices, PatchTransferGuideSwapsRolesByMode)
                                                      {1, 1}));
 }
 
+double paintFill(const ImageEditorPaintAirbrushPreview& preview, double elapsed)
+{
+    return ImageEditorPaintAirbrushPreview::fillOpacity(preview.opacity, preview.flow, elapsed);
+}
+
+double toneFill(const ImageEditorToneAirbrushPreview& preview, double elapsed)
+{
+    return ImageEditorToneAirbrushPreview::fillOpacity(preview.exposure, elapsed);
+}
+
 TEST(OverlayServices, AirbrushBuildUpFollowsThePulses)
 {
     ImageEditorPaintAirbrushPreview paint;
     paint.opacity = 1;
     paint.flow = 1;
-    EXPECT_DOUBLE_EQ(paint.buildUpOpacity(0.1), 0.035);  // before the first pulse
-    EXPECT_DOUBLE_EQ(paint.buildUpOpacity(nan), 0.035);
-    EXPECT_DOUBLE_EQ(paint.buildUpOpacity(-5), 0.035);
-    EXPECT_DOUBLE_EQ(paint.buildUpOpacity(0.12), 0.32); // one pulse at full flow reaches the cap
+    EXPECT_DOUBLE_EQ(paintFill(paint, 0.1), 0.035);  // before the first pulse
+    EXPECT_DOUBLE_EQ(paintFill(paint, nan), 0.035);
+    EXPECT_DOUBLE_EQ(paintFill(paint, -5), 0.035);
+    EXPECT_DOUBLE_EQ(paintFill(paint, 0.12), 0.32); // one pulse at full flow reaches the cap
     paint.flow = 0.1;
-    EXPECT_NEAR(paint.buildUpOpacity(1.21), 0.035 + 0.285 * (1 - std::pow(0.9, 10)), 1e-12);
-    EXPECT_NEAR(paint.buildUpOpacity(1.21), 0.221, 5e-4);
+    EXPECT_NEAR(paintFill(paint, 1.21), 0.035 + 0.285 * (1 - std::pow(0.9, 10)), 1e-12);
+    EXPECT_NEAR(paintFill(paint, 1.21), 0.221, 5e-4);
     // At most 80 pulses count, however long the rest.
-    EXPECT_EQ(paint.buildUpOpacity(9.61), paint.buildUpOpacity(1000));
+    EXPECT_EQ(paintFill(paint, 9.61), paintFill(paint, 1000));
     paint.opacity = 0.2; // the opacity caps the coverage
-    EXPECT_NEAR(paint.buildUpOpacity(1000), 0.035 + 0.285 * 0.2, 1e-12);
+    EXPECT_NEAR(paintFill(paint, 1000), 0.035 + 0.285 * 0.2, 1e-12);
 
     ImageEditorToneAirbrushPreview burn;
     burn.isBurn = true;
     burn.exposure = 1;
-    EXPECT_NEAR(burn.buildUpOpacity(2.89), 0.238, 5e-4); // 24 pulses
-    EXPECT_LE(burn.buildUpOpacity(1000), 0.24);
-    EXPECT_DOUBLE_EQ(burn.buildUpOpacity(0.05), 0.035);
+    EXPECT_NEAR(toneFill(burn, 2.89), 0.238, 5e-4); // 24 pulses
+    EXPECT_LE(toneFill(burn, 1000), 0.24);
+    EXPECT_DOUBLE_EQ(toneFill(burn, 0.05), 0.035);
 
     paint.roundness = 0.05;
     EXPECT_EQ(paint.clampedRoundness(), 0.1);

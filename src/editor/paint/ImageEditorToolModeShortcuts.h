@@ -21,4 +21,18 @@ namespace nilt {
                                                                       Qt::KeyboardModifiers modifiers,
                                                                       std::optional<ImageEditorTool> tool);
 
+// The key labels and help texts that name those shortcuts beside the tone
+// range and sponge mode controls.
+namespace ImageEditorToneRangeShortcut {
+// Shift and Option and nothing else of Shift, Control, Option and Command.
+inline constexpr Qt::KeyboardModifiers requiredModifiers{Qt::ShiftModifier | Qt::AltModifier};
+[[nodiscard]] QString label(ImageEditorToneRange range);
+[[nodiscard]] QString helpText();
+} // namespace ImageEditorToneRangeShortcut
+
+namespace ImageEditorSpongeModeShortcut {
+[[nodiscard]] QString label(ImageEditorSpongeMode mode);
+[[nodiscard]] QString helpText();
+} // namespace ImageEditorSpongeModeShortcut
+
 } // namespace nilt

@@ -1,6 +1,7 @@
 #include "render/filters/ImageEditorFilterDispatch.h"
 
 #include "pixels/ImageEditorImageProcessing.h"
+#include "render/ColorFilterKernels.h"
 #include "render/filters/ImageEditorFilterBlend.h"
 
 #include <algorithm>
@@ -60,7 +61,10 @@ bool runsWithoutIntensity(F kind, const ImageEditorFilterSettings& n)
 }
 
 // The kinds whose kernel exists; the others leave their input as it is.
-bool hasKernel(F kind) { return kind == F::gaussianBlur; }
+bool hasKernel(F kind) { return kind == F::gaussianBlur || kind == F::sharpen; }
+
+// The luminance sharpen's own radius in pixels, before the rendering scale.
+constexpr double sharpenDefaultRadius = 1.69;
 
 // Clamped to 0...1, upper bound first, so NaN reads as 1.
 double unitUpperFirst(double value) { return std::isnan(value) ? 1.0 : std::clamp(value, 0.0, 1.0); }
@@ -77,6 +81,17 @@ std::optional<PlatformImage> gaussianBlurred(const PlatformImage& image, const I
     return ImageEditorImageProcessing::gaussianBlurredImage(radius, image);
 }
 
+std::optional<PlatformImage> sharpened(const PlatformImage& image, const ImageEditorFilterSettings& n, double t)
+{
+    if (!image.hasBitmap())
+        return std::nullopt;
+    const double s = n.sharpenAmountPercent.value_or(150 * t);
+    auto bitmap = luminanceSharpened(image.bitmap, s / 100, sharpenDefaultRadius * n.renderingScale);
+    if (!bitmap)
+        return std::nullopt;
+    return PlatformImage(image.size, std::move(*bitmap));
+}
+
 } // namespace
 
 std::optional<PlatformImage> applyFilter(const PlatformImage& image, ImageEditorFilter kind,
@@ -90,6 +105,7 @@ std::optional<PlatformImage> applyFilter(const PlatformImage& image, ImageEditor
         return image;
     switch (kind) {
     case F::gaussianBlur: return gaussianBlurred(image, n, t);
+    case F::sharpen: return sharpened(image, n, t);
     default: return image;
     }
 }

@@ -202,11 +202,11 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
         return;
     case Case::toneRange:
         if (const auto* range = std::get_if<ImageEditorToneRange>(&action.payload))
-            viewModel.brush.toneRange = *range;
+            applyToneRangeShortcut(viewModel, *range);
         return;
     case Case::spongeMode:
         if (const auto* mode = std::get_if<ImageEditorSpongeMode>(&action.payload))
-            viewModel.brush.spongeMode = *mode;
+            applySpongeModeShortcut(viewModel, *mode);
         return;
     case Case::toggleRulers:
         gated<ImageEditorCanvasAidCommandDispatchGate>(ImageEditorCanvasAidCommandAction::rulers,
@@ -354,7 +354,7 @@ bool ImageEditorView::pressHiddenShortcutButton(const ImageEditorHiddenShortcutB
         adjustBrushHardness(viewModel, button.amount);
         break;
     case Kind::opacityDigit:
-        setOpacityFromDigitKey(viewModel, int(button.amount));
+        setToolOpacityFromDigit(viewModel, int(button.amount));
         break;
     case Kind::zoomOut:
         zoomOut(viewModel);

@@ -34,7 +34,10 @@ void drawPaintAirbrushPreview(QPainter& painter, const ImageEditorPaintAirbrushP
     painter.translate(preview.point);
     painter.rotate(preview.angleDegrees);
     drawDisc(painter, QRectF(-width / 2, -height / 2, width, height),
-             preview.color.withAlpha(preview.buildUpOpacity(time - preview.dwellBeganAt)).toQColor());
+             preview.color
+                 .withAlpha(ImageEditorPaintAirbrushPreview::fillOpacity(preview.opacity, preview.flow,
+                                                                         time - preview.dwellBeganAt))
+                 .toQColor());
     painter.restore();
 }
 
@@ -43,7 +46,8 @@ void drawToneAirbrushPreview(QPainter& painter, const ImageEditorToneAirbrushPre
     const double d = preview.diameter;
     const RGBAColor tone = preview.isBurn ? RGBAColor::black() : RGBAColor::white();
     drawDisc(painter, QRectF(preview.point.x() - d / 2, preview.point.y() - d / 2, d, d),
-             tone.withAlpha(preview.buildUpOpacity(time - preview.dwellBeganAt)).toQColor());
+             tone.withAlpha(ImageEditorToneAirbrushPreview::fillOpacity(preview.exposure, time - preview.dwellBeganAt))
+                 .toQColor());
 }
 
 } // namespace nilt
