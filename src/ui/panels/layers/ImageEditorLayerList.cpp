@@ -53,6 +53,8 @@ ImageEditorLayerList::ImageEditorLayerList(ImageEditorView& editorView, QWidget*
     outer->addWidget(emptyMessage_);
     outer->addStretch(1);
     setWidget(column_);
+    // The rows draw their own backgrounds over the panel's.
+    column_->setAutoFillBackground(false);
 }
 
 ImageEditorLayerRow* ImageEditorLayerList::row(const QUuid& layerID) const

@@ -625,7 +625,7 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     nameLabel_ = new ImageEditorLayerNameLabel(content);
     nameLabel_->setFont(editorSystemFont(12, QFont::DemiBold));
     nameLabel_->setTextFormat(Qt::PlainText);
-    nameLabel_->setMinimumWidth(20);
+    nameLabel_->setMinimumWidth(0);
     nameLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     nameLabel_->onDoubleClick = [this] { editorView_.beginInlineLayerRename(layerID_); };
     body->addWidget(nameLabel_, 1);

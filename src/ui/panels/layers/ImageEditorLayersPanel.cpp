@@ -214,6 +214,13 @@ ImageEditorLayersPanel::ImageEditorLayersPanel(ImageEditorView& editorView, QWid
     stack->addWidget(pages_, 1);
 
     auto* panel = new EditorPanel(L10n::string(QStringLiteral("imageEditor.panel.layersChannels")), false, content, this);
+    // A titled panel keeps short content at its top; here the content fills
+    // the fixed height instead, so the list can take what the other pieces
+    // leave.
+    if (auto* column = qobject_cast<QBoxLayout*>(panel->layout())) {
+        for (int index = 0; index < column->count(); ++index)
+            column->setStretch(index, column->itemAt(index)->layout() ? 1 : 0);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel);
