@@ -16,11 +16,13 @@ using namespace Qt::StringLiterals;
 // Sorted by symbol, so lookups can bisect. Theme names are the freedesktop /
 // Adwaita symbolic names shipped by Debian; where no theme icon means the
 // same thing the theme name is empty and only the bundled shape is used.
-constexpr std::array<NiltSymbolIconEntry, 39> table{{
+constexpr std::array<NiltSymbolIconEntry, 48> table{{
     {u"arrow.clockwise", u"object-rotate-right-symbolic", u"arrow.clockwise.svg"},
     {u"arrow.counterclockwise", u"object-rotate-left-symbolic", u"arrow.counterclockwise.svg"},
     {u"arrow.left.arrow.right", u"", u"arrow.left.arrow.right.svg"},
     {u"arrow.up.left.and.arrow.down.right", u"zoom-fit-best-symbolic", u"arrow.up.left.and.arrow.down.right.svg"},
+    {u"arrow.up.left.and.arrow.down.right.circle", u"", u"arrow.up.left.and.arrow.down.right.circle.svg"},
+    {u"arrow.up.left.and.arrow.down.right.circle.fill", u"", u"arrow.up.left.and.arrow.down.right.circle.fill.svg"},
     {u"aspectratio", u"", u"aspectratio.svg"},
     {u"camera.filters", u"", u"camera.filters.svg"},
     {u"checkmark", u"object-select-symbolic", u"checkmark.svg"},
@@ -37,16 +39,21 @@ constexpr std::array<NiltSymbolIconEntry, 39> table{{
     {u"eye.square", u"", u"eye.square.svg"},
     {u"eyedropper", u"color-select-symbolic", u"eyedropper.svg"},
     {u"f.square", u"", u"f.square.svg"},
+    {u"line.3.horizontal", u"", u"line.3.horizontal.svg"},
     {u"link", u"insert-link-symbolic", u"link.svg"},
     {u"link.slash", u"", u"link.slash.svg"},
+    {u"lock.fill", u"changes-prevent-symbolic", u"lock.fill.svg"},
+    {u"lock.open", u"changes-allow-symbolic", u"lock.open.svg"},
     {u"magnifyingglass", u"edit-find-symbolic", u"magnifyingglass.svg"},
     {u"minus", u"list-remove-symbolic", u"minus.svg"},
     {u"minus.magnifyingglass", u"zoom-out-symbolic", u"minus.magnifyingglass.svg"},
     {u"oval", u"", u"oval.svg"},
     {u"pencil", u"document-edit-symbolic", u"pencil.svg"},
     {u"photo", u"image-x-generic-symbolic", u"photo.svg"},
+    {u"photo.fill", u"", u"photo.fill.svg"},
     {u"plus", u"list-add-symbolic", u"plus.svg"},
     {u"plus.magnifyingglass", u"zoom-in-symbolic", u"plus.magnifyingglass.svg"},
+    {u"point.topleft.down.curvedto.point.bottomright.up", u"", u"point.topleft.down.curvedto.point.bottomright.up.svg"},
     {u"rectangle.dashed", u"", u"rectangle.dashed.svg"},
     {u"scope", u"find-location-symbolic", u"scope.svg"},
     {u"slider.horizontal.3", u"", u"slider.horizontal.3.svg"},
@@ -54,6 +61,8 @@ constexpr std::array<NiltSymbolIconEntry, 39> table{{
     {u"square.and.arrow.up", u"send-to-symbolic", u"square.and.arrow.up.svg"},
     {u"square.dashed", u"", u"square.dashed.svg"},
     {u"square.grid.2x2", u"view-app-grid-symbolic", u"square.grid.2x2.svg"},
+    {u"square.split.2x2", u"", u"square.split.2x2.svg"},
+    {u"square.split.2x2.fill", u"", u"square.split.2x2.fill.svg"},
     {u"trash", u"user-trash-symbolic", u"trash.svg"},
     {u"xmark", u"window-close-symbolic", u"xmark.svg"},
 }};

@@ -1,6 +1,10 @@
 #include "ui/panels/ImageEditorLayerPanelTabAppearance.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
 
 namespace nilt::ImageEditorLayerPanelTabAppearance {
 
@@ -27,6 +31,24 @@ ImageEditorLayerPanelTabTitle attributedTitle(const QString& title, bool isSelec
             .font = font,
             .alignment = Qt::AlignCenter,
             .elideMode = Qt::ElideNone};
+}
+
+QSize intrinsicSize(QSizeF measuredTitle)
+{
+    return QSize(int(std::ceil(measuredTitle.width())),
+                 std::max(int(std::ceil(measuredTitle.height())), minimumLabelHeight));
+}
+
+QPointF titleOrigin(QSizeF bounds, QSizeF measuredTitle)
+{
+    return QPointF(std::max(0.0, (bounds.width() - measuredTitle.width()) * 0.5),
+                   std::max(0.0, (bounds.height() - measuredTitle.height()) * 0.5));
+}
+
+QSizeF measuredTitle(const QString& title, bool isSelected)
+{
+    const QFontMetricsF metrics(attributedTitle(title, isSelected).font);
+    return QSizeF(metrics.horizontalAdvance(title), metrics.height());
 }
 
 } // namespace nilt::ImageEditorLayerPanelTabAppearance

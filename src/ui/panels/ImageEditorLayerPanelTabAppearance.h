@@ -2,6 +2,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointF>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <Qt>
 
@@ -23,6 +26,17 @@ namespace ImageEditorLayerPanelTabAppearance {
 [[nodiscard]] const QColor& titleColor();
 // A new value on every call.
 [[nodiscard]] ImageEditorLayerPanelTabTitle attributedTitle(const QString& title, bool isSelected);
+
+// The label's natural size from the measured title: whole points, never
+// lower than the minimum label height, so an empty title still has a row.
+inline constexpr int minimumLabelHeight = 16;
+[[nodiscard]] QSize intrinsicSize(QSizeF measuredTitle);
+// Where the title starts in the label's bounds: centred, but never left of
+// or above the origin, so a title wider than the label is clipped on the
+// right only.
+[[nodiscard]] QPointF titleOrigin(QSizeF bounds, QSizeF measuredTitle);
+// The measured size of a title as the label draws it.
+[[nodiscard]] QSizeF measuredTitle(const QString& title, bool isSelected);
 
 } // namespace ImageEditorLayerPanelTabAppearance
 

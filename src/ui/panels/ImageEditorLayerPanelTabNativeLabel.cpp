@@ -29,21 +29,21 @@ void ImageEditorLayerPanelTabNativeLabel::setSelected(bool selected)
 
 QSize ImageEditorLayerPanelTabNativeLabel::sizeHint() const
 {
-    const ImageEditorLayerPanelTabTitle attributes =
-        ImageEditorLayerPanelTabAppearance::attributedTitle(title_, isSelected_);
-    const QFontMetricsF metrics(attributes.font);
-    return QSize(int(std::ceil(metrics.horizontalAdvance(title_))), int(std::ceil(metrics.height())));
+    return ImageEditorLayerPanelTabAppearance::intrinsicSize(
+        ImageEditorLayerPanelTabAppearance::measuredTitle(title_, isSelected_));
 }
 
 void ImageEditorLayerPanelTabNativeLabel::paintEvent(QPaintEvent*)
 {
     const ImageEditorLayerPanelTabTitle attributes =
         ImageEditorLayerPanelTabAppearance::attributedTitle(title_, isSelected_);
+    const QSizeF measured = ImageEditorLayerPanelTabAppearance::measuredTitle(title_, isSelected_);
+    const QPointF origin = ImageEditorLayerPanelTabAppearance::titleOrigin(QSizeF(size()), measured);
     QPainter painter(this);
     painter.setFont(attributes.font);
     painter.setPen(attributes.foreground);
     painter.setClipRect(rect());
-    painter.drawText(rect(), int(attributes.alignment) | Qt::TextSingleLine, title_);
+    painter.drawText(QRectF(origin, measured), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title_);
 }
 
 } // namespace nilt

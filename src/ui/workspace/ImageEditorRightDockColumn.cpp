@@ -3,6 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "ui/panels/ImageEditorLayerPropertiesPanel.h"
+#include "ui/panels/layers/ImageEditorLayersPanel.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/ImageEditorView.h"
 
@@ -79,6 +80,10 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
         column->addWidget(section);
     }
     column->addStretch(1);
+    // The layers panel fills its section edge to edge, title-less.
+    layersPanel_ = new ImageEditorLayersPanel(editorView_);
+    sectionContent(Section::layers)->layout()->setContentsMargins(0, 0, 0, 0);
+    sectionContent(Section::layers)->layout()->addWidget(layersPanel_);
     layerProperties_ = new ImageEditorLayerPropertiesPanel(editorView_);
     sectionContent(Section::properties)->layout()->addWidget(layerProperties_);
     refresh();
@@ -90,6 +95,8 @@ void ImageEditorRightDockColumn::refresh()
         sections_[i]->setVisible(isPanelVisible(editorView_.viewModel(), sectionSpecs[i].section));
         sections_[i]->sync();
     }
+    if (layersPanel_ && layersPanel_->isVisibleTo(this))
+        layersPanel_->refresh();
     if (layerProperties_ && layerProperties_->isVisibleTo(this))
         layerProperties_->refresh();
 }

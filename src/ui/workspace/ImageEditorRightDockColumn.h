@@ -8,6 +8,7 @@ namespace nilt {
 
 class EditorDockDisclosure;
 class ImageEditorLayerPropertiesPanel;
+class ImageEditorLayersPanel;
 class ImageEditorView;
 
 // The sections of the right dock, top to bottom: layers and channels,
@@ -26,6 +27,7 @@ public:
     [[nodiscard]] EditorDockDisclosure* section(Section section) const;
     // Where a panel puts its content.
     [[nodiscard]] QWidget* sectionContent(Section section) const;
+    [[nodiscard]] ImageEditorLayersPanel* layersPanel() const { return layersPanel_; }
 
 private:
     ImageEditorView& editorView_;
@@ -33,6 +35,8 @@ private:
     // The layer blending sliders and transform fields of the properties
     // section.
     ImageEditorLayerPropertiesPanel* layerProperties_ = nullptr;
+    // The tabbed layers panel of the layers section.
+    ImageEditorLayersPanel* layersPanel_ = nullptr;
 };
 
 } // namespace nilt

@@ -178,6 +178,9 @@ void ImageEditorRootLayout::mountRightDock()
     rightDock_->setObjectName(QStringLiteral("image-editor-right-dock"));
     rightDock_->setFixedWidth(Policy::rightDockWidth);
     rightDock_->setFrameShape(QFrame::NoFrame);
+    // A click on a panel's label or tab must not pull the keyboard focus
+    // into the dock (away from the canvas or a field being typed in).
+    rightDock_->setFocusPolicy(Qt::NoFocus);
     rightDock_->setWidgetResizable(true);
     rightDock_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rightDock_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

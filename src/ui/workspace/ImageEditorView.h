@@ -9,6 +9,7 @@
 #include "editor/paint/ImageEditorBrushStrokeSample.h"
 #include "editor/paint/ImageEditorStylusEventSample.h"
 #include "editor/pointer/ImageEditorCanvasPointerCaptureState.h"
+#include "input/ImageEditorLayerThumbnailSelectionSource.h"
 #include "paint/ImageEditorSampledBrushOverlayGeometry.h"
 #include "workspace/state/ImageEditorDeliveryDrag.h"
 #include "workspace/state/ImageEditorViewState.h"
@@ -17,7 +18,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QStringList>
 #include <QTimer>
+#include <QUuid>
 #include <QWidget>
 
 #include <cstdint>
@@ -260,6 +263,29 @@ public:
     void resetCanvasGestureState();
     // The arrow and fixed cursors the Escape cancel and the callbacks show.
     void setCanvasCursor(const QCursor& cursor);
+
+    // --- layers panel rows (src/ui/panels/layers/ImageEditorViewLayerRows.cpp)
+    // A click on a row's body: Shift selects the listed range from the
+    // anchor, Command toggles; modifiers are read from the keyboard now.
+    void selectLayerFromRowClick(const QUuid& layerID);
+    void handleLayerThumbnailClick(const QUuid& layerID);
+    // False when the modifiers held ask for nothing the mask thumbnail does,
+    // so the caller falls back to its plain click.
+    bool handleLayerMaskThumbnailClick(const QUuid& layerID, ImageEditorLayerThumbnailSelectionSource source);
+    void handleLayerRasterMaskThumbnailClick(const QUuid& layerID);
+    void handleLayerVectorMaskThumbnailClick(const QUuid& layerID);
+    // In-place rename of a row's name; at most one row at a time.
+    void beginInlineLayerRename(const QUuid& layerID);
+    void commitInlineLayerRename(const QUuid& layerID);
+    void cancelInlineLayerRename(const QUuid& layerID);
+    void inlineLayerNameFocusChanged(const QUuid& layerID, const std::optional<QUuid>& focusedID);
+    // Drops and handle drags of rows.
+    void setLayerDropTarget(bool isTargeted, const ImageEditorLayerDropTarget& target);
+    void performLayerDrop(const QStringList& texts, const QUuid& destinationID,
+                          ImageEditorLayerDropPlacement placement);
+    [[nodiscard]] std::optional<ImageEditorLayerDropTarget> layerDragTarget(const QUuid& layerID, double dy) const;
+    void updateLayerHandleDrag(const QUuid& layerID, double dy);
+    void finishLayerHandleDrag(const QUuid& layerID, double dy);
 
     // --- parts of the window ------------------------------------------------
     [[nodiscard]] ImageEditorRootLayout* rootLayout() const { return rootLayout_; }

@@ -1,0 +1,887 @@
+#include "ui/panels/layers/ImageEditorLayerRow.h"
+
+#include "document/ImageEditorLayerLabelColor.h"
+#include "document/ImageEditorLayerThumbnails.h"
+#include "document/styles/ImageEditorLayerStyle.h"
+#include "editor/ImageEditorViewModel.h"
+#include "input/ImageEditorLayerRowDropPolicy.h"
+#include "layers/ImageEditorLayerLockCommands.h"
+#include "layers/ImageEditorLayerVisibilityCommands.h"
+#include "layers/ImageEditorLayerGroupExpansion.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+#include "ui/icons/NiltSymbolIcons.h"
+#include "ui/panels/layers/ImageEditorLayerRowContextMenu.h"
+#include "ui/workspace/EditorFonts.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/ImageEditorLayerRowPresentation.h"
+#include "workspace/ImageEditorTheme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
+#include <utility>
+
+namespace nilt {
+
+using Presentation = ImageEditorLayerRowPresentation::KindBadge;
+namespace DropPolicy = ImageEditorLayerRowDropPolicy;
+
+namespace {
+
+QColor themeColor(const RGBAColor& color, double opacity = 1.0)
+{
+    return ImageEditorTheme::qColor(color, opacity);
+}
+
+QString identifier(const char* prefix, const QUuid& id)
+{
+    return QLatin1String(prefix) + DropPolicy::layerIDText(id);
+}
+
+QString text(const char* key)
+{
+    return L10n::string(QLatin1String(key));
+}
+
+QLabel* chipLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFont(editorSystemFont(10, QFont::Bold));
+    label->setContentsMargins(4, 1, 4, 1);
+    return label;
+}
+
+// A chip's text is white at 0.9 on its tint; `opacity` fades both.
+void setChipColors(QLabel& label, const RGBAColor& tint, double tintOpacity, double opacity = 1.0)
+{
+    label.setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 3px; }")
+                            .arg(QColor::fromRgbF(1, 1, 1, float(0.9 * opacity)).name(QColor::HexArgb),
+                                 themeColor(tint, tintOpacity * opacity).name(QColor::HexArgb)));
+}
+
+// The thin red diagonal over the thumbnail of a switched-off mask.
+void drawDisabledMaskSlash(QPainter& painter, const QRectF& rect)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(230, 60, 60), 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(rect.bottomLeft() + QPointF(3, -3), rect.topRight() + QPointF(-3, 3));
+    painter.restore();
+}
+
+} // namespace
+
+// --- small widgets of the row ---------------------------------------------------
+
+// A plain symbol button: no frame, its symbol centred in a fixed frame.
+class ImageEditorLayerRowSymbolButton : public QAbstractButton {
+public:
+    ImageEditorLayerRowSymbolButton(QSize frame, int symbolPoints, QWidget* parent)
+        : QAbstractButton(parent)
+        , symbolPoints_(symbolPoints)
+    {
+        setFixedSize(frame);
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::ArrowCursor);
+    }
+
+    void setSymbol(const QString& symbol, const QColor& color)
+    {
+        if (symbol == symbol_ && color == color_)
+            return;
+        symbol_ = symbol;
+        color_ = color;
+        setAccessibleDescription(symbol);
+        update();
+    }
+    [[nodiscard]] const QString& symbol() const { return symbol_; }
+    void setDimmed(bool dimmed)
+    {
+        dimmed_ = dimmed;
+        update();
+    }
+
+    std::function<void()> action;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(dimmed_ ? 0.35 : (isDown() ? 0.7 : 1.0));
+        const QSize size(symbolPoints_, symbolPoints_);
+        const QPixmap pixmap = niltSymbolPixmap(symbol_, size, color_, devicePixelRatioF());
+        const QRectF target(QPointF((width() - size.width()) / 2.0, (height() - size.height()) / 2.0), size);
+        painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+    }
+    void nextCheckState() override {}
+
+private:
+    QString symbol_;
+    QColor color_ = Qt::white;
+    int symbolPoints_;
+    bool dimmed_ = false;
+};
+
+// A thumbnail: the picture filling the frame with its aspect ratio kept and
+// the overflow clipped, over a tint, inside a 1.4-point border.
+class ImageEditorLayerThumbnailButton : public QAbstractButton {
+public:
+    ImageEditorLayerThumbnailButton(QSize frame, QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setFixedSize(frame);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void setPicture(QImage image)
+    {
+        image_ = std::move(image);
+        update();
+    }
+    [[nodiscard]] const QImage& picture() const { return image_; }
+    void setLook(const QColor& background, const QColor& stroke, bool showsSlash)
+    {
+        if (background == background_ && stroke == stroke_ && showsSlash == showsSlash_)
+            return;
+        background_ = background;
+        stroke_ = stroke;
+        showsSlash_ = showsSlash;
+        update();
+    }
+    [[nodiscard]] const QColor& strokeColor() const { return stroke_; }
+    [[nodiscard]] bool showsSlash() const { return showsSlash_; }
+
+    std::function<void()> action;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRectF bounds = rect();
+        painter.fillRect(bounds, background_);
+        if (!image_.isNull() && image_.width() > 0 && image_.height() > 0) {
+            painter.save();
+            painter.setClipRect(bounds);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            const double scale = std::max(bounds.width() / image_.width(), bounds.height() / image_.height());
+            const QSizeF drawn(image_.width() * scale, image_.height() * scale);
+            painter.drawImage(QRectF(bounds.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), image_);
+            painter.restore();
+        }
+        if (showsSlash_)
+            drawDisabledMaskSlash(painter, bounds);
+        painter.setPen(QPen(stroke_, 1.4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.drawRect(bounds.adjusted(0.7, 0.7, -0.7, -0.7));
+    }
+
+private:
+    QImage image_;
+    QColor background_;
+    QColor stroke_;
+    bool showsSlash_ = false;
+};
+
+// One drop zone: a strip above or below a row, or the row itself. Takes
+// drags that carry plain text; what a drop means is the owner's.
+class ImageEditorLayerDropZone {
+public:
+    std::function<void(bool isTargeted, QPointF location)> onTargetChange;
+    std::function<void(const QString& text, QPointF location)> onDrop;
+
+    bool enter(QDropEvent& event)
+    {
+        if (!event.mimeData() || !event.mimeData()->hasText()) {
+            event.ignore();
+            return false;
+        }
+        event.setDropAction(Qt::MoveAction);
+        event.accept();
+        if (onTargetChange)
+            onTargetChange(true, event.position());
+        return true;
+    }
+    void leave()
+    {
+        if (onTargetChange)
+            onTargetChange(false, {});
+    }
+    // `owner` is the zone's widget: a drop still queued when it goes is
+    // forgotten with it.
+    void drop(QDropEvent& event, QObject* owner)
+    {
+        if (!event.mimeData() || !event.mimeData()->hasText()) {
+            leave();
+            event.ignore();
+            return;
+        }
+        event.setDropAction(Qt::MoveAction);
+        event.accept();
+        const QString text = event.mimeData()->text();
+        const QPointF location = event.position();
+        // The drop may reorder the rows of this very list; let the drag
+        // finish first, as a drop that loads its text later would.
+        QMetaObject::invokeMethod(owner, [target = onTargetChange, perform = onDrop, text, location] {
+            if (target)
+                target(false, location);
+            if (perform)
+                perform(text, location);
+        }, Qt::QueuedConnection);
+    }
+};
+
+class ImageEditorLayerDropStrip : public QWidget {
+public:
+    explicit ImageEditorLayerDropStrip(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(int(DropPolicy::stripHeight));
+        setAcceptDrops(true);
+    }
+    void setLit(bool lit)
+    {
+        if (lit == lit_)
+            return;
+        lit_ = lit;
+        update();
+    }
+    [[nodiscard]] bool isLit() const { return lit_; }
+    ImageEditorLayerDropZone zone;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!lit_)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 3, 3);
+        painter.fillPath(path, themeColor(ImageEditorTheme::accent()));
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override { zone.enter(*event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { zone.enter(*event); }
+    void dragLeaveEvent(QDragLeaveEvent*) override { zone.leave(); }
+    void dropEvent(QDropEvent* event) override { zone.drop(*event, this); }
+
+private:
+    bool lit_ = false;
+};
+
+// The row's rounded background, its drop zone and its context menu.
+class ImageEditorLayerRowFrame : public QWidget {
+public:
+    ImageEditorLayerRowFrame(ImageEditorView& editorView, const QUuid& layerID, QWidget* parent)
+        : QWidget(parent)
+        , editorView_(editorView)
+        , layerID_(layerID)
+    {
+        setAcceptDrops(true);
+    }
+    void setBackgroundOpacity(double opacity)
+    {
+        if (opacity == opacity_)
+            return;
+        opacity_ = opacity;
+        update();
+    }
+    [[nodiscard]] double backgroundOpacity() const { return opacity_; }
+    ImageEditorLayerDropZone zone;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 5, 5);
+        painter.fillPath(path, themeColor(ImageEditorTheme::accent(), opacity_));
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override { zone.enter(*event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { zone.enter(*event); }
+    void dragLeaveEvent(QDragLeaveEvent*) override { zone.leave(); }
+    void dropEvent(QDropEvent* event) override { zone.drop(*event, this); }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("image-editor-layer-row-menu"));
+        populateLayerRowContextMenu(editorView_, menu, layerID_);
+        if (!menu.isEmpty())
+            menu.exec(event->globalPos());
+        event->accept();
+    }
+
+private:
+    ImageEditorView& editorView_;
+    QUuid layerID_;
+    double opacity_ = 0;
+};
+
+// The row body: a click selects, a drag carries the layer's id as plain
+// text to any drop zone (another row, a strip, or another window's list).
+class ImageEditorLayerRowContent : public QAbstractButton {
+public:
+    ImageEditorLayerRowContent(const QUuid& layerID, QWidget* parent)
+        : QAbstractButton(parent)
+        , layerID_(layerID)
+    {
+        setFocusPolicy(Qt::NoFocus);
+    }
+    std::function<void()> action;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            pressPoint_ = event->position();
+        QAbstractButton::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (pressPoint_ && (event->buttons() & Qt::LeftButton)
+            && (event->position() - *pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
+            pressPoint_.reset();
+            setDown(false);
+            auto* mime = new QMimeData;
+            mime->setText(DropPolicy::layerIDText(layerID_));
+            QPointer<QDrag> drag = new QDrag(this);
+            drag->setMimeData(mime);
+            drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+            return;
+        }
+        QAbstractButton::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        pressPoint_.reset();
+        QAbstractButton::mouseReleaseEvent(event);
+    }
+
+private:
+    QUuid layerID_;
+    std::optional<QPointF> pressPoint_;
+};
+
+// The reorder grip: its vertical travel counts listed rows.
+class ImageEditorLayerDragHandle : public QWidget {
+public:
+    ImageEditorLayerDragHandle(ImageEditorView& editorView, const QUuid& layerID, QWidget* parent)
+        : QWidget(parent)
+        , editorView_(editorView)
+        , layerID_(layerID)
+    {
+        setFixedSize(12, 22);
+        setCursor(Qt::OpenHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QSize size(10, 10);
+        const QPixmap pixmap = niltSymbolPixmap(u"line.3.horizontal", size, themeColor(ImageEditorTheme::secondaryText()),
+                                                devicePixelRatioF());
+        painter.drawPixmap(QRectF(QPointF((width() - 10) / 2.0, (height() - 10) / 2.0), size), pixmap,
+                           QRectF(pixmap.rect()));
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        start_ = event->globalPosition();
+        isDragging_ = false;
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!start_)
+            return;
+        const QPointF travel = event->globalPosition() - *start_;
+        if (!isDragging_ && std::hypot(travel.x(), travel.y()) < DropPolicy::dragMinimumDistance)
+            return;
+        isDragging_ = true;
+        editorView_.updateLayerHandleDrag(layerID_, travel.y());
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (!start_ || event->button() != Qt::LeftButton)
+            return;
+        const double dy = event->globalPosition().y() - start_->y();
+        const bool wasDragging = isDragging_;
+        start_.reset();
+        isDragging_ = false;
+        if (wasDragging)
+            editorView_.finishLayerHandleDrag(layerID_, dy);
+    }
+
+private:
+    ImageEditorView& editorView_;
+    QUuid layerID_;
+    std::optional<QPointF> start_;
+    bool isDragging_ = false;
+};
+
+// The name: a single click falls through to the row body; a double click
+// starts the rename.
+class ImageEditorLayerNameLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onDoubleClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->ignore(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->ignore(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (onDoubleClick)
+            onDoubleClick();
+    }
+};
+
+class ImageEditorLayerInlineNameField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> onCancel;
+    std::function<void()> onFocusLost;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            if (onCancel)
+                onCancel();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        if (onFocusLost)
+            onFocusLost();
+    }
+};
+
+// --- the row ------------------------------------------------------------------------
+
+ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUuid& layerID, QWidget* parent)
+    : QWidget(parent)
+    , editorView_(editorView)
+    , layerID_(layerID)
+{
+    const QColor secondary = themeColor(ImageEditorTheme::secondaryText());
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+
+    const auto makeStrip = [&](ImageEditorLayerDropPlacement placement, const char* help) {
+        auto* strip = new ImageEditorLayerDropStrip(this);
+        strip->setObjectName(identifier(placement == ImageEditorLayerDropPlacement::above
+                                            ? "image-editor-layer-drop-above-"
+                                            : "image-editor-layer-drop-below-",
+                                        layerID));
+        strip->setToolTip(text(help));
+        const ImageEditorLayerDropTarget target{.layerID = layerID, .placement = placement};
+        strip->zone.onTargetChange = [this, target](bool targeted, QPointF) {
+            editorView_.setLayerDropTarget(targeted, target);
+        };
+        strip->zone.onDrop = [this, target](const QString& dropped, QPointF) {
+            editorView_.performLayerDrop({dropped}, target.layerID, target.placement);
+        };
+        return strip;
+    };
+    stripAbove_ = makeStrip(ImageEditorLayerDropPlacement::above, "imageEditor.action.layerDropAbove");
+    column->addWidget(stripAbove_);
+
+    frame_ = new ImageEditorLayerRowFrame(editorView, layerID, this);
+    frame_->setObjectName(identifier("image-editor-layer-row-", layerID));
+    const auto placementAt = [this](QPointF location) {
+        return DropPolicy::rowDropPlacement(shown_ && shown_->layer.isGroup(), location.y());
+    };
+    frame_->zone.onTargetChange = [this, placementAt](bool targeted, QPointF location) {
+        editorView_.setLayerDropTarget(targeted, {.layerID = layerID_, .placement = placementAt(location)});
+    };
+    frame_->zone.onDrop = [this, placementAt](const QString& dropped, QPointF location) {
+        editorView_.performLayerDrop({dropped}, layerID_, placementAt(location));
+    };
+    column->addWidget(frame_);
+
+    stripBelow_ = makeStrip(ImageEditorLayerDropPlacement::below, "imageEditor.action.layerDropBelow");
+    column->addWidget(stripBelow_);
+
+    auto* header = new QHBoxLayout(frame_);
+    header->setContentsMargins(6, 8, 6, 8);
+    header->setSpacing(6);
+
+    indentation_ = new QWidget(frame_);
+    indentation_->setFixedHeight(1);
+    header->addWidget(indentation_);
+
+    visibilityButton_ = new ImageEditorLayerRowSymbolButton(QSize(18, 22), 14, frame_);
+    visibilityButton_->setObjectName(identifier("image-editor-layer-visibility-", layerID));
+    visibilityButton_->setToolTip(text("imageEditor.action.layerVisibilityOptionHint"));
+    visibilityButton_->setAccessibleName(text("imageEditor.action.layerVisibility"));
+    connect(visibilityButton_, &QAbstractButton::clicked, this, [this] {
+        if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier)) // Option
+            toggleLayerIsolation(editorView_.viewModel(), layerID_);
+        else
+            toggleLayerVisibility(editorView_.viewModel(), layerID_, true);
+    });
+    header->addWidget(visibilityButton_);
+
+    dragHandle_ = new ImageEditorLayerDragHandle(editorView, layerID, frame_);
+    dragHandle_->setObjectName(identifier("image-editor-layer-drag-handle-", layerID));
+    dragHandle_->setAccessibleName(text("imageEditor.action.layerDragReorder"));
+    header->addWidget(dragHandle_);
+
+    disclosureButton_ = new ImageEditorLayerRowSymbolButton(QSize(14, 22), 10, frame_);
+    disclosureButton_->setObjectName(identifier("image-editor-layer-disclosure-", layerID));
+    connect(disclosureButton_, &QAbstractButton::clicked, this, [this] {
+        const bool branch = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+        toggleGroupExpanded(editorView_.viewModel(), layerID_, branch);
+    });
+    header->addWidget(disclosureButton_);
+    disclosureGap_ = new QWidget(frame_);
+    disclosureGap_->setFixedSize(14, 22);
+    header->addWidget(disclosureGap_);
+
+    auto* content = new ImageEditorLayerRowContent(layerID, frame_);
+    content_ = content;
+    content->setObjectName(identifier("image-editor-layer-content-", layerID));
+    connect(content, &QAbstractButton::clicked, this, [this] { editorView_.selectLayerFromRowClick(layerID_); });
+    header->addWidget(content, 1);
+
+    auto* body = new QHBoxLayout(content);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(8);
+
+    labelBadge_ = new QWidget(content);
+    labelBadge_->setFixedSize(5, 28);
+    body->addWidget(labelBadge_);
+
+    thumbnail_ = new ImageEditorLayerThumbnailButton(QSize(34, 26), content);
+    thumbnail_->setObjectName(identifier("image-editor-layer-thumbnail-", layerID));
+    thumbnail_->setToolTip(text("imageEditor.layer.thumbnailSelectionHelp"));
+    connect(thumbnail_, &QAbstractButton::clicked, this, [this] { editorView_.handleLayerThumbnailClick(layerID_); });
+    body->addWidget(thumbnail_);
+
+    // Switching a mask's link has no operation to call yet: the toggle
+    // shows the state and stays disabled.
+    const auto makeLinkToggle = [&] {
+        auto* toggle = new ImageEditorLayerRowSymbolButton(QSize(12, 24), 10, content);
+        toggle->setToolTip(text("imageEditor.action.layerMaskLinkToggle"));
+        toggle->setAccessibleName(text("imageEditor.action.layerMaskLinkToggle"));
+        toggle->setEnabled(false);
+        return toggle;
+    };
+    rasterLinkToggle_ = makeLinkToggle();
+    body->addWidget(rasterLinkToggle_);
+    rasterMaskThumbnail_ = new ImageEditorLayerThumbnailButton(QSize(24, 24), content);
+    rasterMaskThumbnail_->setObjectName(identifier("image-editor-layer-mask-thumbnail-", layerID));
+    rasterMaskThumbnail_->setToolTip(text("imageEditor.layer.rasterMaskThumbnailSelectionHelp"));
+    connect(rasterMaskThumbnail_, &QAbstractButton::clicked, this,
+            [this] { editorView_.handleLayerRasterMaskThumbnailClick(layerID_); });
+    body->addWidget(rasterMaskThumbnail_);
+
+    vectorMaskBadge_ = new QLabel(content);
+    vectorMaskBadge_->setFixedSize(12, 24);
+    vectorMaskBadge_->setAlignment(Qt::AlignCenter);
+    vectorMaskBadge_->setPixmap(niltSymbolPixmap(u"point.topleft.down.curvedto.point.bottomright.up", QSize(10, 10),
+                                                 secondary, devicePixelRatioF()));
+    vectorMaskBadge_->setToolTip(text("imageEditor.layer.vectorMaskBadge"));
+    body->addWidget(vectorMaskBadge_);
+    vectorLinkToggle_ = makeLinkToggle();
+    body->addWidget(vectorLinkToggle_);
+    vectorMaskThumbnail_ = new ImageEditorLayerThumbnailButton(QSize(24, 24), content);
+    vectorMaskThumbnail_->setObjectName(identifier("image-editor-layer-vector-mask-thumbnail-", layerID));
+    vectorMaskThumbnail_->setToolTip(text("imageEditor.layer.vectorMaskThumbnailSelectionHelp"));
+    connect(vectorMaskThumbnail_, &QAbstractButton::clicked, this,
+            [this] { editorView_.handleLayerVectorMaskThumbnailClick(layerID_); });
+    body->addWidget(vectorMaskThumbnail_);
+
+    nameLabel_ = new ImageEditorLayerNameLabel(content);
+    nameLabel_->setFont(editorSystemFont(12, QFont::DemiBold));
+    nameLabel_->setTextFormat(Qt::PlainText);
+    nameLabel_->setMinimumWidth(0);
+    nameLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    nameLabel_->onDoubleClick = [this] { editorView_.beginInlineLayerRename(layerID_); };
+    body->addWidget(nameLabel_, 1);
+
+    nameField_ = new ImageEditorLayerInlineNameField(content);
+    nameField_->setObjectName(identifier("image-editor-layer-inline-name-", layerID));
+    nameField_->setFont(editorSystemFont(12, QFont::DemiBold));
+    nameField_->setFrame(false);
+    nameField_->setPlaceholderText(text("imageEditor.properties.layerNamePlaceholder"));
+    nameField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    nameField_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    nameField_->hide();
+    // Only this field reads the draft while it is typed, so no redraw is
+    // announced for each key.
+    connect(nameField_, &QLineEdit::textEdited, this,
+            [this](const QString& draft) { editorView_.state().inlineLayerNameDraft = draft; });
+    connect(nameField_, &QLineEdit::returnPressed, this, [this] {
+        editorView_.commitInlineLayerRename(layerID_);
+        editorView_.restoreEditorKeyboardFocus();
+    });
+    nameField_->onCancel = [this] {
+        editorView_.cancelInlineLayerRename(layerID_);
+        editorView_.restoreEditorKeyboardFocus();
+    };
+    nameField_->onFocusLost = [this] { editorView_.inlineLayerNameFocusChanged(layerID_, std::nullopt); };
+    body->addWidget(nameField_, 1);
+
+    kindBadge_ = new QLabel(content);
+    body->addWidget(kindBadge_);
+    clippingBadge_ = chipLabel(content);
+    clippingBadge_->setText(text("imageEditor.layer.clippingBadge"));
+    setChipColors(*clippingBadge_, ImageEditorTheme::accent(), 0.52);
+    body->addWidget(clippingBadge_);
+    linkedBadge_ = new QLabel(content);
+    linkedBadge_->setFixedSize(14, 14);
+    linkedBadge_->setPixmap(niltSymbolPixmap(u"link", QSize(12, 12), secondary, devicePixelRatioF()));
+    linkedBadge_->setToolTip(text("imageEditor.layer.linkedBadge"));
+    body->addWidget(linkedBadge_);
+    effectsBadge_ = chipLabel(content);
+    QFont serif = effectsBadge_->font();
+    serif.setStyleHint(QFont::Serif);
+    serif.setFamily(QStringLiteral("serif"));
+    effectsBadge_->setFont(serif);
+    effectsBadge_->setText(L10n::string(QStringLiteral("fx")));
+    body->addWidget(effectsBadge_);
+
+    const auto makeLockToggle = [&](ImageEditorLayerLockKind kind) {
+        auto* toggle = new ImageEditorLayerRowSymbolButton(QSize(16, 18), 11, content);
+        connect(toggle, &QAbstractButton::clicked, this,
+                [this, kind] { toggleLayerLockKind(editorView_.viewModel(), layerID_, kind, true); });
+        body->addWidget(toggle);
+        return toggle;
+    };
+    pixelsLock_ = makeLockToggle(ImageEditorLayerLockKind::pixels);
+    positionLock_ = makeLockToggle(ImageEditorLayerLockKind::position);
+    transparentLock_ = makeLockToggle(ImageEditorLayerLockKind::transparentPixels);
+
+    opacityLabel_ = new QLabel(content);
+    opacityLabel_->setMinimumWidth(32);
+    opacityLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    opacityLabel_->setFont(editorSystemFont(11, QFont::Medium));
+    opacityLabel_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(secondary.name()));
+    body->addWidget(opacityLabel_);
+
+    lockButton_ = new ImageEditorLayerRowSymbolButton(QSize(16, 22), 11, frame_);
+    lockButton_->setFocusPolicy(Qt::StrongFocus);
+    connect(lockButton_, &QAbstractButton::clicked, this,
+            [this] { toggleLayerLockKind(editorView_.viewModel(), layerID_, ImageEditorLayerLockKind::full, true); });
+    header->addWidget(lockButton_);
+}
+
+void ImageEditorLayerRow::apply(const ImageEditorLayerRowModel& model)
+{
+    if (shown_ == model)
+        return;
+    const ImageEditorLayer& layer = model.layer;
+    const QColor secondary = themeColor(ImageEditorTheme::secondaryText());
+
+    stripAbove_->setLit(model.dropPlacement == ImageEditorLayerDropPlacement::above);
+    stripBelow_->setLit(model.dropPlacement == ImageEditorLayerDropPlacement::below);
+    frame_->setBackgroundOpacity(ImageEditorLayerRowPresentation::backgroundOpacity(
+        model.dropPlacement == ImageEditorLayerDropPlacement::insideGroup, model.isSelected));
+    frame_->setToolTip(text(layer.isGroup() ? "imageEditor.action.layerDropInsideGroup"
+                                            : "imageEditor.action.layerDragReorder"));
+    frame_->setAccessibleName(layer.name);
+
+    indentation_->setVisible(model.indentation > 0);
+    indentation_->setFixedWidth(int(std::round(model.indentation)));
+
+    visibilityButton_->setSymbol(layer.isVisible ? QStringLiteral("eye") : QStringLiteral("eye.slash"),
+                                 themeColor(ImageEditorTheme::primaryText()));
+    visibilityButton_->setAccessibleDescription(text(layer.isVisible ? "imageEditor.accessibility.layerVisible"
+                                                                     : "imageEditor.accessibility.layerHidden"));
+
+    disclosureButton_->setVisible(layer.isGroup());
+    disclosureGap_->setVisible(!layer.isGroup());
+    disclosureButton_->setSymbol(layer.isGroupExpanded ? QStringLiteral("chevron.down")
+                                                       : QStringLiteral("chevron.right"),
+                                 secondary);
+    disclosureButton_->setToolTip(text(layer.isGroupExpanded ? "imageEditor.action.layerGroupCollapseBranchHint"
+                                                             : "imageEditor.action.layerGroupExpandBranchHint"));
+
+    lockButton_->setSymbol(layer.isLocked ? QStringLiteral("lock.fill") : QStringLiteral("lock.open"), secondary);
+    lockButton_->setToolTip(text(layer.isLocked ? "imageEditor.action.layerUnlock" : "imageEditor.action.layerLock"));
+
+    if (layer.labelColor) {
+        labelBadge_->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;")
+                                       .arg(themeColor(color(*layer.labelColor)).name()));
+        labelBadge_->setToolTip(
+            L10n::format(QStringLiteral("imageEditor.layer.labelBadge"), title(*layer.labelColor)));
+    } else {
+        labelBadge_->setStyleSheet(QStringLiteral("background: rgba(255,255,255,15); border-radius: 2px;"));
+        labelBadge_->setToolTip(QString());
+    }
+
+    applyThumbnails(model);
+    applyName(model);
+    applyBadges(model);
+    applyLocks(model);
+
+    opacityLabel_->setText(
+        L10n::format(QStringLiteral("%lld%"), ImageEditorLayerRowPresentation::percent(layer.opacity)));
+    shown_ = model;
+}
+
+void ImageEditorLayerRow::applyThumbnails(const ImageEditorLayerRowModel& model)
+{
+    const ImageEditorLayer& layer = model.layer;
+    const ImageEditorLayer* last = shown_ ? &shown_->layer : nullptr;
+    const QColor accent = themeColor(ImageEditorTheme::accent());
+
+    // Pictures are drawn again only when what they are drawn from changed:
+    // images compare by their shared bitmap's identity.
+    if (!last || last->image != layer.image || !(last->kind == layer.kind) || last->frame.size() != layer.frame.size()) {
+        thumbnail_->setPicture(thumbnail(layer).bitmap);
+        ++thumbnailRenderCount_;
+    }
+    thumbnail_->setLook(QColor(255, 255, 255, 46),
+                        model.isActive && !model.isEditingLayerMask ? QColor(255, 255, 255, 230)
+                                                                    : QColor(255, 255, 255, 46),
+                        false);
+
+    if (!last || last->mask != layer.mask || last->maskDensity != layer.maskDensity
+        || last->maskFeather != layer.maskFeather || last->maskFeatherSamplingScale != layer.maskFeatherSamplingScale) {
+        const std::optional<PlatformImage> picture = maskThumbnail(layer);
+        rasterMaskThumbnail_->setPicture(picture ? picture->bitmap : QImage());
+        rasterMaskThumbnail_->setProperty("hasPicture", picture.has_value());
+        ++thumbnailRenderCount_;
+    }
+    const bool hasRasterMask = rasterMaskThumbnail_->property("hasPicture").toBool();
+    rasterMaskThumbnail_->setVisible(hasRasterMask);
+    rasterMaskThumbnail_->setLook(QColor(0, 0, 0, 61),
+                                  model.isActive && model.isEditingLayerMask ? accent : QColor(255, 255, 255, 56),
+                                  !layer.isMaskEnabled);
+
+    if (!last || !(last->vectorMask == layer.vectorMask) || last->isVectorMaskInverted != layer.isVectorMaskInverted
+        || last->image.size != layer.image.size) {
+        const std::optional<PlatformImage> picture = vectorMaskThumbnail(layer);
+        vectorMaskThumbnail_->setPicture(picture ? picture->bitmap : QImage());
+        vectorMaskThumbnail_->setProperty("hasPicture", picture.has_value());
+        ++thumbnailRenderCount_;
+    }
+    const bool hasVectorMask = vectorMaskThumbnail_->property("hasPicture").toBool();
+    vectorMaskThumbnail_->setVisible(hasVectorMask);
+    vectorMaskThumbnail_->setLook(QColor(0, 0, 0, 61),
+                                  model.isActive && !model.isEditingLayerMask ? themeColor(ImageEditorTheme::accent(), 0.9)
+                                                                              : QColor(255, 255, 255, 56),
+                                  !layer.isVectorMaskEnabled);
+
+    // The link toggle sits before the first mask the row shows.
+    const QColor linkColor = layer.isMaskLinked ? themeColor(ImageEditorTheme::secondaryText()) : accent;
+    const QString linkSymbol = layer.isMaskLinked ? QStringLiteral("link") : QStringLiteral("link.slash");
+    const QString linkValue = text(layer.isMaskLinked ? "imageEditor.action.layerMaskLinked"
+                                                      : "imageEditor.action.layerMaskUnlinked");
+    for (ImageEditorLayerRowSymbolButton* toggle : {rasterLinkToggle_, vectorLinkToggle_}) {
+        toggle->setSymbol(linkSymbol, linkColor);
+        toggle->setAccessibleDescription(linkValue);
+    }
+    rasterLinkToggle_->setVisible(hasRasterMask);
+    vectorMaskBadge_->setVisible(hasVectorMask && hasRasterMask);
+    vectorLinkToggle_->setVisible(hasVectorMask && !hasRasterMask);
+}
+
+void ImageEditorLayerRow::applyName(const ImageEditorLayerRowModel& model)
+{
+    nameLabel_->setText(model.layer.name);
+    nameLabel_->setVisible(!model.isRenaming);
+    if (!model.isRenaming) {
+        nameField_->hide();
+        return;
+    }
+    const QString& draft = editorView_.state().inlineLayerNameDraft;
+    if (nameField_->text() != draft)
+        nameField_->setText(draft);
+    nameField_->show();
+    if (model.isRenameFocused && !nameField_->hasFocus()) {
+        nameField_->setFocus(Qt::OtherFocusReason);
+        nameField_->selectAll();
+    }
+}
+
+void ImageEditorLayerRow::applyBadges(const ImageEditorLayerRowModel& model)
+{
+    const ImageEditorLayer& layer = model.layer;
+    const QColor secondary = themeColor(ImageEditorTheme::secondaryText());
+    if (const std::optional<Presentation> badge = ImageEditorLayerRowPresentation::kindBadge(layer)) {
+        kindBadge_->setText(badge->isBlendModeTitle ? badge->text : L10n::string(badge->text));
+        kindBadge_->setFont(editorSystemFont(10, badge->isBlendModeTitle ? QFont::Medium : QFont::Bold));
+        kindBadge_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(secondary.name()));
+        kindBadge_->show();
+    } else {
+        kindBadge_->hide();
+    }
+    clippingBadge_->setVisible(layer.isClippingMask);
+    linkedBadge_->setVisible(model.hasLinks);
+    const bool hasEffects = hasEnabledEffect(layer.style);
+    effectsBadge_->setVisible(hasEffects);
+    if (hasEffects) {
+        const bool enabled = layer.style.effectsEnabled;
+        // A chip of switched-off effects fades as a whole.
+        setChipColors(*effectsBadge_, ImageEditorTheme::accent(), 0.6, enabled ? 1.0 : 0.42);
+        effectsBadge_->setToolTip(text(enabled ? "imageEditor.action.layerEffectsHideSelected"
+                                               : "imageEditor.action.layerEffectsShowSelected"));
+    }
+}
+
+void ImageEditorLayerRow::applyLocks(const ImageEditorLayerRowModel& model)
+{
+    const ImageEditorLayer& layer = model.layer;
+    const QColor secondary = themeColor(ImageEditorTheme::secondaryText());
+    struct LockSpec {
+        ImageEditorLayerRowSymbolButton* button;
+        ImageEditorLayerLockKind kind;
+        bool isOn;
+        const char* offSymbol;
+        const char* onSymbol;
+        const char* lockHelp;
+        const char* unlockHelp;
+    };
+    const LockSpec specs[] = {
+        {pixelsLock_, ImageEditorLayerLockKind::pixels, layer.locksPixels, "photo", "photo.fill",
+         "imageEditor.action.layerPixelsLock", "imageEditor.action.layerPixelsUnlock"},
+        {positionLock_, ImageEditorLayerLockKind::position, layer.locksPosition,
+         "arrow.up.left.and.arrow.down.right.circle", "arrow.up.left.and.arrow.down.right.circle.fill",
+         "imageEditor.action.layerPositionLock", "imageEditor.action.layerPositionUnlock"},
+        {transparentLock_, ImageEditorLayerLockKind::transparentPixels, layer.locksTransparentPixels,
+         "square.split.2x2", "square.split.2x2.fill", "imageEditor.action.layerTransparentLock",
+         "imageEditor.action.layerTransparentUnlock"},
+    };
+    for (const LockSpec& spec : specs) {
+        const bool applies = supportsLock(layer, spec.kind);
+        spec.button->setSymbol(QLatin1String(spec.isOn ? spec.onSymbol : spec.offSymbol), secondary);
+        spec.button->setDimmed(!applies);
+        spec.button->setEnabled(applies);
+        spec.button->setToolTip(text(spec.isOn ? spec.unlockHelp : spec.lockHelp));
+    }
+}
+
+} // namespace nilt

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorLayerDropTarget.h"
+
+#include <QImage>
+#include <QUuid>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+namespace nilt {
+
+class ImageEditorView;
+class ImageEditorLayerRowFrame;
+class ImageEditorLayerRowSymbolButton;
+class ImageEditorLayerThumbnailButton;
+class ImageEditorLayerDropStrip;
+class ImageEditorLayerNameLabel;
+class ImageEditorLayerInlineNameField;
+
+// Everything one row of the layer list shows. The row compares it with what
+// it showed last and touches its widgets only when it changed, so a publish
+// that leaves a layer alone costs one comparison.
+struct ImageEditorLayerRowModel {
+    ImageEditorLayer layer;
+    double indentation = 0;
+    bool isSelected = false;
+    bool isActive = false;
+    bool isEditingLayerMask = false;
+    bool isLockedInHierarchy = false;
+    bool hasLinks = false;
+    // The pending drop's placement when it targets this row.
+    std::optional<ImageEditorLayerDropPlacement> dropPlacement;
+    bool isRenaming = false;
+    bool isRenameFocused = false;
+
+    friend bool operator==(const ImageEditorLayerRowModel&, const ImageEditorLayerRowModel&) = default;
+};
+
+// One listed layer: the drop strip above, the row, the drop strip below,
+// 2 points apart. Reused for the same layer across refreshes.
+class ImageEditorLayerRow : public QWidget {
+public:
+    ImageEditorLayerRow(ImageEditorView& editorView, const QUuid& layerID, QWidget* parent = nullptr);
+
+    [[nodiscard]] const QUuid& layerID() const { return layerID_; }
+    void apply(const ImageEditorLayerRowModel& model);
+
+    // How often each picture was drawn; the cache is by image identity.
+    [[nodiscard]] int thumbnailRenderCount() const { return thumbnailRenderCount_; }
+
+private:
+    void applyThumbnails(const ImageEditorLayerRowModel& model);
+    void applyBadges(const ImageEditorLayerRowModel& model);
+    void applyLocks(const ImageEditorLayerRowModel& model);
+    void applyName(const ImageEditorLayerRowModel& model);
+
+    ImageEditorView& editorView_;
+    QUuid layerID_;
+    std::optional<ImageEditorLayerRowModel> shown_;
+    int thumbnailRenderCount_ = 0;
+
+    ImageEditorLayerDropStrip* stripAbove_ = nullptr;
+    ImageEditorLayerDropStrip* stripBelow_ = nullptr;
+    ImageEditorLayerRowFrame* frame_ = nullptr;
+    QWidget* indentation_ = nullptr;
+    ImageEditorLayerRowSymbolButton* visibilityButton_ = nullptr;
+    QWidget* dragHandle_ = nullptr;
+    ImageEditorLayerRowSymbolButton* disclosureButton_ = nullptr;
+    QWidget* disclosureGap_ = nullptr;
+    QWidget* content_ = nullptr;
+    QWidget* labelBadge_ = nullptr;
+    ImageEditorLayerThumbnailButton* thumbnail_ = nullptr;
+    ImageEditorLayerRowSymbolButton* rasterLinkToggle_ = nullptr;
+    ImageEditorLayerThumbnailButton* rasterMaskThumbnail_ = nullptr;
+    QLabel* vectorMaskBadge_ = nullptr;
+    ImageEditorLayerRowSymbolButton* vectorLinkToggle_ = nullptr;
+    ImageEditorLayerThumbnailButton* vectorMaskThumbnail_ = nullptr;
+    ImageEditorLayerNameLabel* nameLabel_ = nullptr;
+    ImageEditorLayerInlineNameField* nameField_ = nullptr;
+    QLabel* kindBadge_ = nullptr;
+    QLabel* clippingBadge_ = nullptr;
+    QLabel* linkedBadge_ = nullptr;
+    QLabel* effectsBadge_ = nullptr;
+    ImageEditorLayerRowSymbolButton* pixelsLock_ = nullptr;
+    ImageEditorLayerRowSymbolButton* positionLock_ = nullptr;
+    ImageEditorLayerRowSymbolButton* transparentLock_ = nullptr;
+    QLabel* opacityLabel_ = nullptr;
+    ImageEditorLayerRowSymbolButton* lockButton_ = nullptr;
+};
+
+} // namespace nilt

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "selection/ImageEditorLayerPanelTab.h"
+
+#include <QWidget>
+
+#include <map>
+
+class QLabel;
+class QStackedWidget;
+
+namespace nilt {
+
+class ImageEditorLayerActionBar;
+class ImageEditorLayerAdvancedControls;
+class ImageEditorLayerList;
+class ImageEditorLayerPanelTabButton;
+class ImageEditorLayerSearchRow;
+class ImageEditorView;
+
+// The layers panel of the right dock: a strip of four tabs over the shown
+// tab's content, always the same height. The Layers tab stacks the search
+// row, the action bar, the selection count, the layer list and the
+// advanced controls, 8 points apart; the list takes the height left over.
+class ImageEditorLayersPanel : public QWidget {
+public:
+    static constexpr int panelHeight = 420;
+
+    explicit ImageEditorLayersPanel(ImageEditorView& editorView, QWidget* parent = nullptr);
+
+    // Brings every piece in step with the view model and the panel state.
+    void refresh();
+
+    [[nodiscard]] ImageEditorLayerList* list() const { return list_; }
+    [[nodiscard]] QWidget* tabButton(ImageEditorLayerPanelTab tab) const;
+    [[nodiscard]] QLabel* selectionCountLabel() const { return selectionCount_; }
+    [[nodiscard]] QWidget* shownTabContent() const;
+
+private:
+    ImageEditorView& editorView_;
+    std::map<ImageEditorLayerPanelTab, ImageEditorLayerPanelTabButton*> tabButtons_;
+    QStackedWidget* pages_ = nullptr;
+    std::map<ImageEditorLayerPanelTab, QWidget*> pageOfTab_;
+    ImageEditorLayerSearchRow* searchRow_ = nullptr;
+    ImageEditorLayerActionBar* actionBar_ = nullptr;
+    QLabel* selectionCount_ = nullptr;
+    ImageEditorLayerList* list_ = nullptr;
+    ImageEditorLayerAdvancedControls* advancedControls_ = nullptr;
+};
+
+} // namespace nilt
