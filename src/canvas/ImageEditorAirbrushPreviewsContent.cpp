@@ -2,7 +2,7 @@
 
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "editor/ImageEditorViewModel.h"
-#include "paint/ImageEditorBrushStrokeKernel.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "editor/ImageEditorViewModel.h"
 #include "input/ImageEditorCanvasGestureState.h"
-#include "paint/ImageEditorBrushStrokeKernel.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QTransform>

@@ -8,7 +8,7 @@
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "import/ImageEditorCropGeometry.h"
 #include "input/ImageEditorCanvasGestureState.h"
-#include "paint/ImageEditorBrushStrokeKernel.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "pointer/ImageEditorMoveToolHitTesting.h"
 #include "workspace/state/ImageEditorViewState.h"

@@ -1,6 +1,6 @@
 #include "paint/ImageEditorBrushCursorFootprint.h"
 
-#include "paint/ImageEditorBrushStrokeKernel.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "paint/ImageEditorPaintStrokeCommit.h"
 
 #include "editor/ImageEditorViewModel.h"
-#include "paint/ImageEditorBrushStrokeKernel.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "platform/L10n.h"
 
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "OverlaysATestSupport.h"
 
 #include "paint/ImageEditorAirbrushPreview.h"
-#include "paint/ImageEditorBrushStrokeKernel.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "paint/ImageEditorSampledBrushOverlayGeometry.h"
 #include "pointer/ImageEditorMoveToolHoverTarget.h"
 #include "pointer/ImageEditorObjectBoxSelectionPolicy.h"

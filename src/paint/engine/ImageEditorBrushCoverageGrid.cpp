@@ -1,0 +1,89 @@
+#include "paint/engine/ImageEditorBrushCoverageGrid.h"
+
+#include "editor/paint/ImageEditorBrushStrokeSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+
+ImageEditorBrushCoverageGrid::ImageEditorBrushCoverageGrid(int width, int height)
+    : width_(std::max(width, 0))
+    , height_(std::max(height, 0))
+    , columns_((width_ + tileMask) >> tileShift)
+    , rows_((height_ + tileMask) >> tileShift)
+    , tiles_(std::size_t(columns_) * std::size_t(rows_))
+{
+}
+
+double* ImageEditorBrushCoverageGrid::tile(int tileX, int tileY)
+{
+    std::unique_ptr<double[]>& slot = tiles_[std::size_t(tileY) * std::size_t(columns_) + std::size_t(tileX)];
+    if (!slot)
+        slot = std::make_unique<double[]>(std::size_t(tileSize) * tileSize);
+    return slot.get();
+}
+
+double ImageEditorBrushCoverageGrid::value(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return 0;
+    const double* t = existingTile(x >> tileShift, y >> tileShift);
+    return t ? t[(y & tileMask) * tileSize + (x & tileMask)] : 0;
+}
+
+void ImageEditorBrushCoverageGrid::erode()
+{
+    // Every read comes from the coverage before the pass.
+    std::vector<std::unique_ptr<double[]>> eroded(tiles_.size());
+    for (int ty = 0; ty < rows_; ++ty) {
+        for (int tx = 0; tx < columns_; ++tx) {
+            const double* source = existingTile(tx, ty);
+            if (!source)
+                continue;
+            auto target = std::make_unique<double[]>(std::size_t(tileSize) * tileSize);
+            for (int row = 0; row < tileSize; ++row) {
+                for (int column = 0; column < tileSize; ++column) {
+                    const int x = (tx << tileShift) + column;
+                    const int y = (ty << tileShift) + row;
+                    const double b = clampUpperFirst(source[row * tileSize + column], 0, 1);
+                    if (b == 0 || x >= width_ || y >= height_) {
+                        target[row * tileSize + column] = source[row * tileSize + column];
+                        continue;
+                    }
+                    double least = 1;
+                    for (int ny = -1; ny <= 1; ++ny)
+                        for (int nx = -1; nx <= 1; ++nx)
+                            if (nx != 0 || ny != 0)
+                                least = std::min(least, clampUpperFirst(value(x + nx, y + ny), 0, 1));
+                    target[row * tileSize + column] = 0.55 * std::max(b - least, 0.0) + 0.45 * b;
+                }
+            }
+            eroded[std::size_t(ty) * std::size_t(columns_) + std::size_t(tx)] = std::move(target);
+        }
+    }
+    tiles_ = std::move(eroded);
+}
+
+std::vector<std::uint8_t> ImageEditorBrushCoverageGrid::bytes(const QRect& rect) const
+{
+    std::vector<std::uint8_t> out(std::size_t(std::max(rect.width(), 0)) * std::size_t(std::max(rect.height(), 0)));
+    if (out.empty())
+        return out;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        std::uint8_t* line = out.data() + std::size_t(y - rect.top()) * std::size_t(rect.width()) - rect.left();
+        for (int tx = rect.left() >> tileShift; tx <= rect.right() >> tileShift; ++tx) {
+            const double* t = existingTile(tx, y >> tileShift);
+            if (!t)
+                continue;
+            const double* row = t + (y & tileMask) * tileSize - (tx << tileShift);
+            const int first = std::max(rect.left(), tx << tileShift);
+            const int last = std::min(rect.right(), (tx << tileShift) + tileMask);
+            for (int x = first; x <= last; ++x)
+                line[x] = std::uint8_t(std::round(row[x] * 255));
+        }
+    }
+    return out;
+}
+
+} // namespace nilt

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QRect>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace nilt {
+
+// A stroke's coverage while dabs accumulate: doubles in 0...1 over a
+// bitmap, stored in 64 × 64 tiles that exist only where a dab has reached.
+// A long diagonal stroke across a large layer thus holds a band of tiles,
+// not the whole layer (nor even its bounding rectangle).
+class ImageEditorBrushCoverageGrid {
+public:
+    static constexpr int tileShift = 6;
+    static constexpr int tileSize = 1 << tileShift;
+    static constexpr int tileMask = tileSize - 1;
+
+    ImageEditorBrushCoverageGrid(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int tileColumns() const { return columns_; }
+    int tileRows() const { return rows_; }
+
+    // The tile, made (zeroed) on first use.
+    double* tile(int tileX, int tileY);
+    // The tile, or null while no dab has reached it.
+    const double* existingTile(int tileX, int tileY) const
+    {
+        return tiles_[std::size_t(tileY) * std::size_t(columns_) + std::size_t(tileX)].get();
+    }
+    // 0 outside the bitmap and in tiles no dab reached.
+    double value(int x, int y) const;
+
+    // The union of the dab boxes laid so far, inside the bitmap.
+    const QRect& dirtyRect() const { return dirty_; }
+    void addDirtyRect(const QRect& rect) { dirty_ = dirty_.united(rect); }
+
+    // Wet edges over the tiles that exist (the others stay 0 either way).
+    void erode();
+
+    // Quantised bytes round(c × 255) over `rect` (inside the bitmap), row by row.
+    std::vector<std::uint8_t> bytes(const QRect& rect) const;
+
+private:
+    int width_;
+    int height_;
+    int columns_;
+    int rows_;
+    std::vector<std::unique_ptr<double[]>> tiles_;
+    QRect dirty_;
+};
+
+} // namespace nilt

@@ -1,0 +1,181 @@
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace nilt::ImageEditorBrushStrokeKernel {
+namespace {
+
+constexpr std::uint64_t noiseConstant = 0xD6E8FEB86659FD93ULL;
+
+// The first output of SplitMix64 from `state`, as a draw in [0, 1). The low
+// 53 bits are taken: they are as well mixed as the high ones, and that is
+// the choice every stored stroke was rendered with.
+double splitMixUnit(std::uint64_t state)
+{
+    std::uint64_t z = state + 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z = z ^ (z >> 31);
+    return double(z & ((std::uint64_t(1) << 53) - 1)) * 0x1p-53;
+}
+
+double jitterFactor(std::int64_t index, double jitter, JitterChannel channel)
+{
+    if (!(jitter > 0))
+        return 1;
+    return 1 - jitterUnit(index, channel) * std::min(jitter, 1.0);
+}
+
+double tiltMagnitude(const ImageEditorStylusTilt& tilt) { return tilt.magnitude(); }
+
+} // namespace
+
+std::uint64_t channelConstant(JitterChannel channel)
+{
+    switch (channel) {
+    case JitterChannel::size: return 0;
+    case JitterChannel::opacity: return 0x8EBC6AF09C88C6E3ULL;
+    case JitterChannel::flow: return 0x589965CC75374CC3ULL;
+    case JitterChannel::roundness: return 0xE7037ED1A0B428DBULL;
+    case JitterChannel::angle: return 0xA0761D6478BD642FULL;
+    case JitterChannel::count: return 0x1D8E4E27C47D124FULL;
+    case JitterChannel::noise: return noiseConstant;
+    }
+    return 0;
+}
+
+double jitterUnit(std::int64_t index, JitterChannel channel)
+{
+    return splitMixUnit(std::uint64_t(index) ^ channelConstant(channel));
+}
+
+double pressureExponentFor(double sensitivity)
+{
+    return sensitivity < 1 ? std::pow(2.0, (0.5 - std::max(sensitivity, 0.0)) * 2) : 0.5;
+}
+
+double pressureFactor(double pressure, double sensitivity)
+{
+    const double p = clampUpperFirst(pressure, 0, 1);
+    return std::pow(p, pressureExponentFor(sensitivity)) * 0.95 + 0.05;
+}
+
+double flooredPressureFactor(double factor, double floor)
+{
+    return std::max(clampUpperFirst(factor, 0, 1), clampUpperFirst(floor, 0, 1));
+}
+
+double sizeJitterFactor(std::int64_t index, double jitter) { return jitterFactor(index, jitter, JitterChannel::size); }
+double opacityJitterFactor(std::int64_t index, double jitter)
+{
+    return jitterFactor(index, jitter, JitterChannel::opacity);
+}
+double flowJitterFactor(std::int64_t index, double jitter) { return jitterFactor(index, jitter, JitterChannel::flow); }
+
+double sizeFactor(bool pressureControlsSize, std::int64_t index, double pressureFactor, double sizeJitter,
+                  double minimumDiameter)
+{
+    const double m = clampUpperFirst(minimumDiameter, 0, 1);
+    const double base = pressureControlsSize ? std::max(clampUpperFirst(pressureFactor, 0, 1), m) : 1.0;
+    const double j = clampUpperFirst(sizeJitter, 0, 1);
+    if (j == 0)
+        return base;
+    return std::max(base * (1 - jitterUnit(index, JitterChannel::size) * j), m);
+}
+
+double jitteredRoundness(std::int64_t index, double roundness, double jitter, double minimumRoundness)
+{
+    const double b = clampUpperFirst(roundness, 0.1, 1);
+    if (!(jitter > 0))
+        return b;
+    const double j = std::min(jitter, 1.0);
+    const double m = clampUpperFirst(minimumRoundness, 0.01, 1);
+    return b - (b - std::min(b, m)) * j * jitterUnit(index, JitterChannel::roundness);
+}
+
+double angleJitterDegrees(std::int64_t index, double jitter)
+{
+    if (!(jitter > 0))
+        return 0;
+    return (2 * jitterUnit(index, JitterChannel::angle) - 1) * 180 * std::min(jitter, 1.0);
+}
+
+int jitteredScatterCount(std::int64_t index, int count, double jitter)
+{
+    const int n = std::clamp(count, 1, ImageEditorBrushStrokeSettings::maximumScatterCount);
+    if (!(jitter > 0) || count < 2)
+        return n;
+    const double drop = std::floor(n * jitterUnit(index, JitterChannel::count) * std::min(jitter, 1.0));
+    return std::max(n - int(drop), 1);
+}
+
+double noiseFactor(std::int64_t index, std::int64_t column, std::int64_t row)
+{
+    const std::uint64_t state = std::uint64_t(index) ^ (std::uint64_t(column) * 73856093ULL)
+        ^ (std::uint64_t(row) * 19349663ULL) ^ noiseConstant;
+    return 0.5 + 0.5 * splitMixUnit(state);
+}
+
+double tiltRoundnessFactor(const std::optional<ImageEditorStylusTilt>& tilt, bool tiltControlsShape)
+{
+    if (!tilt || !tiltControlsShape)
+        return 1;
+    return std::max(1 - 0.75 * tiltMagnitude(*tilt), 0.25);
+}
+
+double shapeRoundness(const std::optional<ImageEditorStylusTilt>& tilt, bool tiltControlsShape, double tipRoundness)
+{
+    return std::min(tiltRoundnessFactor(tilt, tiltControlsShape), clampUpperFirst(tipRoundness, 0.01, 1));
+}
+
+double shapeAngleDegrees(const std::optional<ImageEditorStylusTilt>& tilt, bool tiltControlsShape,
+                         double tipAngleDegrees)
+{
+    if (tilt && tiltControlsShape && std::hypot(tilt->x, tilt->y) > 0.0001)
+        return tilt->azimuthDegrees().value_or(0);
+    return clampUpperFirst(tipAngleDegrees, -180, 180);
+}
+
+Dab dab(const ImageEditorBrushRenderedStamp& stamp, const ImageEditorBrushStrokeSettings& s, double pressureExponent)
+{
+    const std::int64_t k = stamp.dynamicIndex;
+    const std::optional<ImageEditorStylusTilt>& tilt = stamp.sample.tilt;
+    const double p = clampUpperFirst(stamp.sample.pressure.value_or(1), 0, 1);
+    const double pf = std::pow(p, pressureExponent) * 0.95 + 0.05;
+
+    Dab d;
+    d.dynamicIndex = k;
+    d.centerX = stamp.sample.point.x();
+    d.centerY = stamp.sample.point.y();
+    const double diameter = s.diameter * sizeFactor(s.pressureControlsSize, k, pf, s.sizeJitter, s.minimumDiameter);
+    d.radius = diameter >= 1 ? diameter / 2 : 0.5;
+    d.hardRadius = s.hardness * d.radius;
+    d.opacityLimit = s.opacity * opacityJitterFactor(k, s.opacityJitter)
+        * (s.pressureControlsOpacity ? flooredPressureFactor(pf, s.minimumOpacity) : 1.0);
+    d.flow = s.flow * (s.pressureControlsFlow ? flooredPressureFactor(pf, s.minimumFlow) : 1.0)
+        * flowJitterFactor(k, s.flowJitter);
+
+    double roundness = clampUpperFirst(jitteredRoundness(k, s.tipRoundness, s.roundnessJitter, s.minimumRoundness),
+                                       0.01, 1);
+    if (s.tiltControlsShape && tilt)
+        roundness = std::min(roundness, std::max(1 - 0.75 * tiltMagnitude(*tilt), 0.25));
+    d.roundness = roundness;
+
+    double base;
+    if (s.tiltControlsShape && tilt && std::hypot(tilt->x, tilt->y) > 0.0001) {
+        base = tilt->azimuthDegrees().value_or(0);
+    } else if (s.angleFollowsStrokeDirection) {
+        base = std::atan2(stamp.strokeDirection.y(), stamp.strokeDirection.x()) * 180 / std::numbers::pi
+            + clampUpperFirst(s.tipAngleDegrees, -180, 180);
+    } else {
+        base = clampUpperFirst(s.tipAngleDegrees, -180, 180);
+    }
+    const double theta = (base + angleJitterDegrees(k, s.angleJitter)) * std::numbers::pi / 180;
+    d.sine = std::sin(theta);
+    d.cosine = std::cos(theta);
+    return d;
+}
+
+} // namespace nilt::ImageEditorBrushStrokeKernel

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "document/styles/ImageEditorBlendMode.h"
+#include "editor/paint/ImageEditorBrushRenderedStamp.h"
+#include "editor/paint/ImageEditorBrushStrokeSample.h"
+#include "editor/paint/ImageEditorBrushStrokeSettings.h"
+#include "editor/paint/ImageEditorStylusTilt.h"
+#include "platform/PlatformImage.h"
+#include "platform/RGBAColor.h"
+
+#include <QPointF>
+#include <QRect>
+#include <QSizeF>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace nilt {
+
+// The brush engine: pointer samples become evenly spaced dabs, the dabs a
+// coverage mask, and the mask is laid onto premultiplied RGBA8 pixels. The
+// brush, the pencil (aliased edges) and the eraser share this one pipeline.
+// There is no random state: every per-dab draw is a SplitMix64 output keyed
+// by the stamp's index, so a stroke always renders the same bytes.
+namespace ImageEditorBrushStrokeKernel {
+
+inline constexpr int bytesPerPixel = 4;
+
+// ---- Dynamics -----------------------------------------------------------
+
+// The independent random streams of a dab.
+enum class JitterChannel { size, opacity, flow, roundness, angle, count, noise };
+
+// The constant XORed into the stamp index for a channel (0 for size).
+std::uint64_t channelConstant(JitterChannel channel);
+// A draw in [0, 1) from the index and channel: the first SplitMix64 output
+// of (index XOR constant), its low 53 bits scaled down.
+double jitterUnit(std::int64_t index, JitterChannel channel);
+
+// The size factor of a pressure (0...1) at a sensitivity (0...1), always in
+// 0.05...1: sensitivity 0 squares the pressure, 0.5 is linear, 1 and above
+// take its square root.
+double pressureFactor(double pressure, double sensitivity);
+// The factor raised to a floor, both held to 0...1.
+double flooredPressureFactor(double factor, double floor);
+
+// 1 without jitter, else 1 - u × min(j, 1) with u the channel's draw.
+double sizeJitterFactor(std::int64_t index, double jitter);
+double opacityJitterFactor(std::int64_t index, double jitter);
+double flowJitterFactor(std::int64_t index, double jitter);
+
+// The dab's diameter as a fraction of the brush's, never below the minimum.
+double sizeFactor(bool pressureControlsSize, std::int64_t index, double pressureFactor, double sizeJitter,
+                  double minimumDiameter);
+// Jitter only ever flattens the tip, toward the minimum roundness.
+double jitteredRoundness(std::int64_t index, double roundness, double jitter, double minimumRoundness);
+// In [-180 j, 180 j).
+double angleJitterDegrees(std::int64_t index, double jitter);
+// The dabs laid at one placed position: 1...count, never 0.
+int jitteredScatterCount(std::int64_t index, int count, double jitter);
+// Grain in [0.5, 1), different for every pixel of every dab.
+double noiseFactor(std::int64_t index, std::int64_t column, std::int64_t row);
+
+// How round a tilted tip stays: a pen laid flat flattens it to a quarter.
+double tiltRoundnessFactor(const std::optional<ImageEditorStylusTilt>& tilt, bool tiltControlsShape);
+// The roundness the cursor outline shows: the flatter of tilt and tip.
+double shapeRoundness(const std::optional<ImageEditorStylusTilt>& tilt, bool tiltControlsShape, double tipRoundness);
+// The tilt's azimuth while it steers the tip, else the tip's own angle.
+double shapeAngleDegrees(const std::optional<ImageEditorStylusTilt>& tilt, bool tiltControlsShape,
+                         double tipAngleDegrees);
+
+// One dab as the rasteriser lays it.
+struct Dab {
+    double centerX = 0;
+    double centerY = 0;
+    double radius = 0.5;
+    double hardRadius = 0;
+    double opacityLimit = 1;
+    double flow = 1;
+    double roundness = 1;
+    double sine = 0; // of the tip angle
+    double cosine = 1;
+    std::int64_t dynamicIndex = 0;
+};
+
+// The dab of a stamp under already clamped settings. `pressureExponent` is
+// the stroke's once-computed exponent (pressureExponentFor).
+double pressureExponentFor(double sensitivity);
+Dab dab(const ImageEditorBrushRenderedStamp& stamp, const ImageEditorBrushStrokeSettings& clampedSettings,
+        double pressureExponent);
+
+// ---- Placement ----------------------------------------------------------
+
+// A triangle-weighted moving average of the points, of the same length;
+// the ends stay put and pressure and tilt are untouched.
+std::vector<ImageEditorBrushStrokeSample> smoothSamples(const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                                        double smoothing);
+// Evenly spaced samples along the (clamped, smoothed) path, every one with
+// a pressure. Without a canvas size the points are taken as they are.
+std::vector<ImageEditorBrushStrokeSample> placeStamps(const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                                      std::optional<QSizeF> canvasSize, double diameter,
+                                                      double spacing, double smoothing);
+// The first point after `index`, walking by `step` (+1 or -1), more than
+// 0.0001 away from the sample at `index`; nothing when the walk leaves.
+std::optional<QPointF> nextDistinctSample(std::size_t index, int step,
+                                          const std::vector<ImageEditorBrushStrokeSample>& samples);
+// Each placed sample's stamps: its direction, its scatter copies and the
+// index that keys their draws.
+std::vector<ImageEditorBrushRenderedStamp> scatterStamps(const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                                         const ImageEditorBrushStrokeSettings& settings);
+
+// ---- Rasterisation ------------------------------------------------------
+
+// A stroke's coverage kept only over its dirty rectangle (the union of its
+// dabs' pixel boxes, clipped to the bitmap): `bytes` holds rect.width() ×
+// rect.height() bytes, row by row. An empty rect means no dab touched the
+// bitmap.
+struct StrokeCoverage {
+    QRect rect;
+    std::vector<std::uint8_t> bytes;
+};
+
+// The coverage of the samples over a width × height bitmap, one byte per
+// pixel; empty for a size of 0 or less or no usable sample.
+std::vector<std::uint8_t> rasterizeStamps(int width, int height,
+                                          const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                          const ImageEditorBrushStrokeSettings& settings);
+// The same coverage over its dirty rectangle only.
+StrokeCoverage rasterizeStampsInDirtyRect(int width, int height,
+                                          const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                          const ImageEditorBrushStrokeSettings& settings);
+// Wet edges: flat interiors drop to 45 %, falling rims keep their value.
+// Neighbours outside the bitmap count as 0. A list of the wrong length
+// comes back unchanged.
+std::vector<double> erodeCoverage(const std::vector<double>& coverage, int width, int height);
+
+// ---- Compositing and rendering ------------------------------------------
+
+// The pixels with the colour laid on through the coverage in the blend
+// mode, or erased by it. A coverage not of one byte per pixel leaves the
+// pixels unchanged.
+std::vector<std::uint8_t> compositeCoverage(std::span<const std::uint8_t> pixels,
+                                            std::span<const std::uint8_t> coverage, const RGBAColor& color,
+                                            bool erases, ImageEditorBlendMode blendMode);
+
+// A new image of the stroke painted (or erased) onto `image`; the extra
+// samples (airbrush pulses) are rasterised as they are, without placement.
+// Nothing when there are no samples at all or the image has no bitmap.
+std::optional<PlatformImage> renderStroke(const PlatformImage& image,
+                                          const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                          const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,
+                                          bool erases, ImageEditorBlendMode blendMode,
+                                          const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {});
+// renderStroke for plain points without stylus data.
+std::optional<PlatformImage> renderPointStroke(const PlatformImage& image, const std::vector<QPointF>& points,
+                                               const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,
+                                               bool erases, ImageEditorBlendMode blendMode,
+                                               const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {});
+
+} // namespace ImageEditorBrushStrokeKernel
+
+} // namespace nilt

@@ -1,0 +1,149 @@
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "pixels/ImageEditorRGBAImage.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+namespace K = ImageEditorBrushStrokeKernel;
+using Sample = ImageEditorBrushStrokeSample;
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(BrushCompositing, PaintAndEraseOnePixel)
+{
+    const RGBAColor red{1, 0, 0, 1};
+    struct Case {
+        const char* name;
+        Bytes pixel;
+        std::uint8_t coverage;
+        RGBAColor color;
+        bool erases;
+        ImageEditorBlendMode mode;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {"full over clear", {0, 0, 0, 0}, 255, red, false, ImageEditorBlendMode::normal, {255, 0, 0, 255}},
+        {"half over clear", {0, 0, 0, 0}, 128, RGBAColor{1, 0.5, 0, 1}, false, ImageEditorBlendMode::normal,
+         {128, 64, 0, 128}},
+        {"no coverage", {10, 20, 30, 40}, 0, red, false, ImageEditorBlendMode::normal, {10, 20, 30, 40}},
+        {"multiply over white", {255, 255, 255, 255}, 255, RGBAColor{0.2, 0.4, 0.6, 1}, false,
+         ImageEditorBlendMode::multiply, {51, 102, 153, 255}},
+        {"multiply over clear", {0, 0, 0, 0}, 255, RGBAColor{0.2, 0.4, 0.6, 1}, false, ImageEditorBlendMode::multiply,
+         {51, 102, 153, 255}},
+        {"screen over half grey", {64, 64, 64, 128}, 255, RGBAColor{0.6, 0.6, 0.6, 1}, false,
+         ImageEditorBlendMode::screen, {179, 179, 179, 255}},
+        {"erase fully", {200, 100, 50, 255}, 255, red, true, ImageEditorBlendMode::normal, {0, 0, 0, 0}},
+        {"erase half", {200, 100, 50, 255}, 128, red, true, ImageEditorBlendMode::normal, {100, 50, 25, 127}},
+        {"erase nothing", {200, 100, 50, 255}, 0, red, true, ImageEditorBlendMode::normal, {200, 100, 50, 255}},
+    };
+    for (const Case& c : cases) {
+        const Bytes coverage{c.coverage};
+        EXPECT_EQ(K::compositeCoverage(c.pixel, coverage, c.color, c.erases, c.mode), c.expected) << c.name;
+    }
+    // A coverage of the wrong length leaves the pixels as they were.
+    const Bytes two{1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(K::compositeCoverage(two, Bytes{255}, red, false, ImageEditorBlendMode::normal), two);
+}
+
+PlatformImage clearImage(QSizeF points, QSize pixels)
+{
+    QImage bitmap(pixels, QImage::Format_RGBA8888_Premultiplied);
+    bitmap.fill(Qt::transparent);
+    return PlatformImage(points, bitmap);
+}
+
+ImageEditorBrushStrokeSettings brush(double diameter)
+{
+    return {.diameter = diameter, .hardness = 0.8, .opacity = 1, .flow = 1, .spacing = 0.25};
+}
+
+TEST(BrushStrokeRendering, RendersAlongThePathAndLeavesTheInputAlone)
+{
+    const PlatformImage image = clearImage(QSizeF(100.4, 50.6), QSize(100, 51));
+    const QImage before = image.bitmap.copy();
+    const auto result = K::renderPointStroke(image, {QPointF(10, 25), QPointF(90, 25)}, RGBAColor{0, 0, 1, 1},
+                                             brush(8), false, ImageEditorBlendMode::normal);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->size, QSizeF(100.4, 50.6));
+    ASSERT_EQ(result->bitmap.size(), QSize(100, 51));
+    EXPECT_EQ(image.bitmap, before) << "the input image is never modified";
+    EXPECT_EQ(result->bitmap.pixelColor(50, 25), QColor(0, 0, 255, 255));
+    EXPECT_EQ(result->bitmap.pixelColor(50, 40).alpha(), 0);
+    EXPECT_EQ(result->bitmap.pixelColor(95, 25).alpha(), 0);
+
+    EXPECT_FALSE(K::renderStroke(image, {}, RGBAColor{}, brush(8), false, ImageEditorBlendMode::normal));
+    const auto pulses = K::renderStroke(image, {}, RGBAColor{1, 0, 0, 1}, brush(8), false,
+                                        ImageEditorBlendMode::normal, {Sample{QPointF(20, 20), {}, {}}});
+    ASSERT_TRUE(pulses) << "extra samples alone still render";
+    EXPECT_EQ(pulses->bitmap.pixelColor(20, 20).alpha(), 255);
+    EXPECT_FALSE(K::renderStroke(PlatformImage(QSizeF(10, 10), QImage()), {Sample{QPointF(1, 1), {}, {}}},
+                                 RGBAColor{}, brush(8), false, ImageEditorBlendMode::normal));
+}
+
+TEST(BrushStrokeRendering, SameStrokeSameBytesAndOffImageStrokesChangeNothing)
+{
+    QImage bitmap(64, 48, QImage::Format_RGBA8888_Premultiplied);
+    bitmap.fill(QColor(30, 60, 90, 200));
+    const PlatformImage image(bitmap);
+    const std::vector<Sample> path{{QPointF(3, 4), 0.2, ImageEditorStylusTilt{0.5, -0.3}},
+                                   {QPointF(40, 30), 0.9, ImageEditorStylusTilt{-0.2, 0.7}},
+                                   {QPointF(60, 5), std::nullopt, std::nullopt}};
+    struct Case {
+        const char* name;
+        void (*tune)(ImageEditorBrushStrokeSettings&);
+        bool erases;
+        ImageEditorBlendMode mode;
+    };
+    const Case cases[] = {
+        {"plain", [](auto&) {}, false, ImageEditorBlendMode::normal},
+        {"every jitter", [](auto& s) {
+             s.sizeJitter = 1; s.angleJitter = 1; s.roundnessJitter = 1; s.opacityJitter = 1; s.flowJitter = 1;
+             s.scatter = 2; s.scatterCount = 5; s.scatterCountJitter = 1; s.noiseEnabled = true;
+             s.tiltControlsShape = true; s.pressureControlsSize = true; }, false, ImageEditorBlendMode::overlay},
+        {"eraser", [](auto& s) { s.wetEdgesEnabled = true; }, true, ImageEditorBlendMode::normal},
+    };
+    for (const Case& c : cases) {
+        ImageEditorBrushStrokeSettings s = brush(12);
+        c.tune(s);
+        const auto first = K::renderStroke(image, path, RGBAColor{0.9, 0.1, 0.4, 1}, s, c.erases, c.mode);
+        const auto second = K::renderStroke(image, path, RGBAColor{0.9, 0.1, 0.4, 1}, s, c.erases, c.mode);
+        ASSERT_TRUE(first && second) << c.name;
+        EXPECT_EQ(first->bitmap, second->bitmap) << c.name;
+        EXPECT_NE(first->bitmap, image.bitmap) << c.name;
+    }
+    // Extra samples are not clamped into the bitmap: far off it they paint nothing.
+    const auto outside = K::renderStroke(image, {}, RGBAColor{1, 1, 1, 1}, brush(12), false,
+                                         ImageEditorBlendMode::normal, {Sample{QPointF(500, 500), {}, {}}});
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->bitmap, image.bitmap);
+}
+
+TEST(BrushStrokeRendering, MatchesWholeBitmapCoverageComposited)
+{
+    QImage bitmap(70, 70, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 70; ++x)
+            bitmap.setPixelColor(x, y, QColor(x * 3, y * 3, 100, (x + y) % 256));
+    const PlatformImage image(bitmap);
+    const std::vector<Sample> path{{QPointF(5, 60), {}, {}}, {QPointF(65, 8), {}, {}}};
+    const ImageEditorBrushStrokeSettings s = brush(20).clamped();
+    const auto rendered = K::renderStroke(image, path, RGBAColor{0.2, 0.7, 0.3, 0.8}, s, false,
+                                          ImageEditorBlendMode::multiply);
+    ASSERT_TRUE(rendered);
+    const auto pixels = ImageEditorRGBAImage::premultipliedBytes(image, 70, 70);
+    const auto coverage =
+        K::rasterizeStamps(70, 70, K::placeStamps(path, QSizeF(70, 70), s.diameter, s.spacing, s.smoothing), s);
+    const auto expected = ImageEditorRGBAImage::image(
+        70, 70, K::compositeCoverage(*pixels, coverage, RGBAColor{0.2, 0.7, 0.3, 0.8}, false,
+                                     ImageEditorBlendMode::multiply),
+        QSizeF(70, 70));
+    EXPECT_EQ(rendered->bitmap, expected->bitmap);
+}
+
+} // namespace
+} // namespace nilt
