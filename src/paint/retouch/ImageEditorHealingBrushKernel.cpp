@@ -1,6 +1,6 @@
 #include "paint/retouch/ImageEditorHealingBrushKernel.h"
 
-#include "paint/ImageEditorBrushStrokeKernel.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "pixels/GaussianBlur.h"
 #include "platform/Numeric.h"
 #include "platform/WorkingFormat.h"
