@@ -268,7 +268,19 @@ TEST(LayersPanelAdvancedControls, AnOpacityDragIsOneUndoStepAndUndoMidDragCancel
     ASSERT_TRUE(controls->viewport()->isVisible());
     EXPECT_EQ(controls->header()->property("accessibilityValue").toString(), QStringLiteral("expanded"));
     // A pixel layer among the selection: 27 modes, no pass-through.
-    EXPECT_EQ(controls->blendModePicker()->count(), 27);
+    QComboBox* picker = controls->blendModePicker();
+    EXPECT_EQ(picker->count(), 27);
+    const size_t depthBeforeBlend = f.model().undoStack.size();
+    const int multiply = picker->findData(QStringLiteral("multiply"));
+    ASSERT_GE(multiply, 0);
+    picker->setCurrentIndex(multiply);
+    emit picker->activated(multiply);
+    settle();
+    EXPECT_EQ(f.layer("Sky").blendMode, ImageEditorBlendMode::multiply);
+    EXPECT_EQ(f.model().undoStack.size(), depthBeforeBlend + 1);
+    f.model().undo();
+    settle();
+    EXPECT_EQ(picker->currentData().toString(), QStringLiteral("normal"));
 
     ImageEditorLayerPropertyNativeSlider* opacity = controls->sliders().front()->slider();
     ASSERT_EQ(controls->sliders().front()->property(), ImageEditorLayerGestureProperty::opacity);
