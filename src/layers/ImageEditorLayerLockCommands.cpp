@@ -104,6 +104,12 @@ bool canSetLockOfSelectedLayers(const ImageEditorViewModel& viewModel, ImageEdit
     return anyWouldChange(document, document.selectedLayerIDs, kind, locked);
 }
 
+bool canSetLockOfLayers(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids, ImageEditorLayerLockKind kind,
+                        bool locked)
+{
+    return anyWouldChange(viewModel.document.get(), ids, kind, locked);
+}
+
 void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLockKind kind, bool locked)
 {
     if (!canSetLockOfSelectedLayers(viewModel, kind, locked))

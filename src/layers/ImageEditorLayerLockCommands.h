@@ -4,6 +4,8 @@
 
 #include <QUuid>
 
+#include <set>
+
 namespace nilt {
 
 class ImageEditorViewModel;
@@ -24,6 +26,9 @@ struct ImageEditorLayer;
 // Sets or clears the kind on the selected layers that would change, as one
 // undo step; nothing (silently) when none would.
 void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLockKind kind, bool locked);
+// Whether the lock or unlock of `kind` would change at least one of `ids`.
+[[nodiscard]] bool canSetLockOfLayers(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids,
+                                      ImageEditorLayerLockKind kind, bool locked);
 
 // The Layer menu's and automation's names for each kind and direction.
 [[nodiscard]] inline bool canLockSelectedLayers(const ImageEditorViewModel& viewModel)

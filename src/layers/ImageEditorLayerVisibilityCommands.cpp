@@ -179,11 +179,16 @@ std::set<QUuid> isolationKeptLayerIDs(const ImageEditorViewModel& viewModel, con
 
 bool canIsolateSelectedLayers(const ImageEditorViewModel& viewModel)
 {
+    return canIsolateLayers(viewModel, viewModel.document.get().selectedLayerIDs);
+}
+
+bool canIsolateLayers(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
+{
     const ImageEditorDocument& document = viewModel.document.get();
-    const std::set<QUuid> kept = isolationKeptLayerIDs(viewModel, document.selectedLayerIDs);
+    const std::set<QUuid> kept = isolationKeptLayerIDs(viewModel, ids);
     if (kept.empty())
         return false;
-    const std::set<QUuid> required = isolationRequiredLayerIDs(viewModel, document.selectedLayerIDs);
+    const std::set<QUuid> required = isolationRequiredLayerIDs(viewModel, ids);
     for (const ImageEditorLayer& layer : document.layers) {
         if (required.contains(layer.id)) {
             if (!layer.isVisible)

@@ -33,6 +33,8 @@ using LayerVisibilitySnapshot = std::map<QUuid, bool>;
                                                         const std::set<QUuid>& ids);
 [[nodiscard]] std::set<QUuid> isolationKeptLayerIDs(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids);
 [[nodiscard]] bool canIsolateSelectedLayers(const ImageEditorViewModel& viewModel);
+// Whether isolating `ids` would show or hide at least one layer.
+[[nodiscard]] bool canIsolateLayers(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids);
 void isolateSelectedLayers(ImageEditorViewModel& viewModel);
 
 // The Option-click on an eye: isolates the layer, remembering every layer's

@@ -2,11 +2,23 @@
 
 #include <QWidget>
 
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
 namespace nilt {
 
+class ImageEditorLayerFilterBar;
+class ImageEditorLayerPropertySlider;
 class ImageEditorView;
 
-// The collapsible blend mode, opacity, fill, blend-if and mask controls at the foot of the Layers tab.
+// The collapsible blend mode, opacity, fill, blend-if and mask controls at
+// the foot of the Layers tab, with the panel's filter bar. Every value and
+// enablement is read from the view model on each refresh; one slider drag
+// is one undo step.
 class ImageEditorLayerAdvancedControls : public QWidget {
     Q_OBJECT
 public:
@@ -15,8 +27,32 @@ public:
     // Brings the controls in step with the view model and the panel state.
     void refresh();
 
+    [[nodiscard]] QPushButton* header() const { return header_; }
+    [[nodiscard]] QScrollArea* viewport() const { return viewport_; }
+    [[nodiscard]] QComboBox* blendModePicker() const { return blendMode_; }
+    [[nodiscard]] const std::vector<ImageEditorLayerPropertySlider*>& sliders() const { return sliders_; }
+    [[nodiscard]] ImageEditorLayerFilterBar* filterBar() const { return filterBar_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void refreshBlendModes();
+
     ImageEditorView& editorView_;
+    QPushButton* header_;
+    QLabel* chevron_;
+    QScrollArea* viewport_;
+    QComboBox* blendMode_;
+    QLabel* opacityValue_;
+    QLabel* fillValue_;
+    QLabel* sourceRange_;
+    QLabel* underlyingRange_;
+    QLabel* densityValue_;
+    QLabel* featherValue_;
+    QWidget* maskControls_;
+    std::vector<ImageEditorLayerPropertySlider*> sliders_;
+    ImageEditorLayerFilterBar* filterBar_;
 };
 
 } // namespace nilt

@@ -1,9 +1,515 @@
 #include "ui/panels/layers/ImageEditorLayerRowContextMenu.h"
 
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "document/layers/ImageEditorLayerLockKind.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
+#include "editor/layers/ImageEditorLayerSelectionCommands.h"
+#include "editor/layers/ImageEditorMoveAlignmentTarget.h"
+#include "layers/ImageEditorLayerAlignment.h"
+#include "layers/ImageEditorLayerAvailability.h"
+#include "layers/ImageEditorLayerContextCommands.h"
+#include "layers/ImageEditorLayerGroupExpansion.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerLabelClippingCommands.h"
+#include "layers/ImageEditorLayerLinks.h"
+#include "layers/ImageEditorLayerMergeDown.h"
+#include "layers/ImageEditorLayerRasterize.h"
+#include "layers/ImageEditorLayerStackingOrder.h"
+#include "layers/ImageEditorLayerTargetQueries.h"
+#include "layers/ImageEditorLayerTransformContextActions.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+#include "ui/panels/layers/ImageEditorLayerMoreMenu.h"
+#include "ui/panels/layers/ImageEditorLayerPanelControls.h"
+#include "ui/panels/layers/ImageEditorLayerPanelListing.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace nilt {
+namespace {
 
-void populateLayerRowContextMenu(ImageEditorView&, QMenu&, const QUuid&) {}
+using Direction = ImageEditorVisibleLayerMove::Direction;
+
+// What every builder of the menu needs: the window's view, the clicked
+// layer's id and the suffix its identifiers end with.
+struct Context {
+    QPointer<ImageEditorView> view;
+    QUuid id;
+    QString suffix;
+
+    [[nodiscard]] ImageEditorViewModel& model() const { return view->viewModel(); }
+    // A command that runs only while the window is there.
+    [[nodiscard]] std::function<void()> run(std::function<void(ImageEditorViewModel&, const QUuid&)> command) const
+    {
+        return [view = view, id = id, command = std::move(command)] {
+            if (view)
+                command(view->viewModel(), id);
+        };
+    }
+    [[nodiscard]] QString identifier(const QString& prefix) const { return prefix + suffix; }
+};
+
+// A select-if-needed command: the selection becomes the context layers, then
+// the selection-wide operation runs.
+template <typename Operation>
+std::function<void(ImageEditorViewModel&, const QUuid&)> selectingFirst(Operation operation)
+{
+    return [operation](ImageEditorViewModel& model, const QUuid& id) {
+        selectLayerIfNeeded(model, id);
+        operation(model);
+    };
+}
+
+// Opens the clicked row's inline name field with the layer's name, the
+// clicked layer selected alone; the field takes focus one turn later, when
+// the row shows it.
+void beginRenameFromContextMenu(ImageEditorView& view, const QUuid& id)
+{
+    const std::optional<ImageEditorLayer> layer = layerWithID(view.viewModel(), id);
+    if (!layer)
+        return;
+    selectLayer(view.viewModel(), id);
+    view.updateState([&](ImageEditorViewState& s) {
+        s.inlineLayerNameDraft = layer->name;
+        s.renamingLayerID = id;
+    });
+    QPointer<ImageEditorView> guarded(&view);
+    QTimer::singleShot(0, &view, [guarded, id] {
+        if (guarded && guarded->state().renamingLayerID == id)
+            guarded->updateState([&](ImageEditorViewState& s) { s.focusedInlineLayerNameID = id; });
+    });
+}
+
+// --- attribute submenus ------------------------------------------------------------
+
+void populateSelectSimilarItems(const Context& c, QMenu& menu)
+{
+    const bool exists = layerExists(c.model(), c.id);
+    const auto add = [&](const char* key, const char* prefix, bool enabled, bool (*command)(ImageEditorViewModel&, const QUuid&)) {
+        addLayerPanelMenuItem(menu, QString::fromLatin1(key), {}, c.identifier(QString::fromLatin1(prefix)), enabled,
+                              c.run([command](ImageEditorViewModel& m, const QUuid& id) { command(m, id); }));
+    };
+    add("imageEditor.action.layerSelectSimilar", "image-editor-layer-context-select-similar-", exists,
+        selectSimilarLayersForLayerID);
+    add("imageEditor.action.layerSelectSameKind", "image-editor-layer-context-select-same-kind-", exists,
+        selectLayersOfSameKindForLayerID);
+    add("imageEditor.action.layerSelectSameBlendMode", "image-editor-layer-context-select-same-blend-", exists,
+        selectLayersWithSameBlendModeForLayerID);
+    add("imageEditor.action.layerSelectSameLabelColor", "image-editor-layer-context-select-same-label-",
+        exists && layerLabelColor(c.model(), c.id).has_value(), selectLayersWithSameLabelColorForLayerID);
+}
+
+void populateLinkItems(const Context& c, QMenu& menu)
+{
+    const ImageEditorViewModel& model = c.model();
+    addLayerPanelMenuItem(menu, QStringLiteral("imageEditor.action.layerLink"), {},
+                          c.identifier(QStringLiteral("image-editor-layer-context-link-")),
+                          canLinkContextActionLayers(model, c.id),
+                          c.run([](ImageEditorViewModel& m, const QUuid& id) { linkContextActionLayers(m, id); }));
+    addLayerPanelMenuItem(menu, QStringLiteral("imageEditor.action.layerSelectLinked"), {},
+                          c.identifier(QStringLiteral("image-editor-layer-context-select-linked-")),
+                          layerHasLinks(model, c.id),
+                          c.run([](ImageEditorViewModel& m, const QUuid& id) { selectLinkedLayersOfContextLayer(m, id); }));
+    addLayerPanelMenuItem(menu, QStringLiteral("imageEditor.action.layerUnlink"), {},
+                          c.identifier(QStringLiteral("image-editor-layer-context-unlink-")),
+                          contextActionLayersHaveLinks(model, c.id),
+                          c.run([](ImageEditorViewModel& m, const QUuid& id) { unlinkContextActionLayers(m, id); }));
+}
+
+void populateLockItems(const Context& c, QMenu& menu)
+{
+    using K = ImageEditorLayerLockKind;
+    struct Item {
+        const char* key;
+        const char16_t* symbol;
+        K kind;
+        bool locked;
+    };
+    static constexpr Item items[] = {
+        {"imageEditor.action.layerLockSelected", u"lock.fill", K::full, true},
+        {"imageEditor.action.layerUnlockSelected", u"lock.open", K::full, false},
+        {"imageEditor.action.layerPixelsLockSelected", u"photo.fill", K::pixels, true},
+        {"imageEditor.action.layerPixelsUnlockSelected", u"photo", K::pixels, false},
+        {"imageEditor.action.layerPositionLockSelected", u"arrow.up.left.and.arrow.down.right.circle.fill", K::position, true},
+        {"imageEditor.action.layerPositionUnlockSelected", u"arrow.up.left.and.arrow.down.right.circle", K::position, false},
+        {"imageEditor.action.layerTransparentPixelsLockSelected", u"square.split.2x2.fill", K::transparentPixels, true},
+        {"imageEditor.action.layerTransparentPixelsUnlockSelected", u"square.split.2x2", K::transparentPixels, false},
+    };
+    for (const Item& item : items) {
+        const K kind = item.kind;
+        const bool locked = item.locked;
+        addLayerPanelMenuItem(
+            menu, QString::fromLatin1(item.key), item.symbol,
+            c.identifier(QStringLiteral("image-editor-layer-context-lock-%1-%2-")
+                             .arg(toString(kind), locked ? QStringLiteral("on") : QStringLiteral("off"))),
+            canApplyContextLock(c.model(), c.id, kind, locked),
+            c.run([kind, locked](ImageEditorViewModel& m, const QUuid& id) { applyContextLock(m, id, kind, locked); }));
+    }
+}
+
+void populateVisibilityItems(const Context& c, QMenu& menu)
+{
+    for (const auto action : allCases<ImageEditorLayerVisibilityContextAction>()) {
+        addLayerPanelMenuItem(
+            menu, titleKey(action), symbolName(action),
+            c.identifier(QStringLiteral("image-editor-layer-context-visibility-") + toString(action) + u'-'),
+            canPerformVisibilityContextAction(c.model(), c.id, action),
+            c.run([action](ImageEditorViewModel& m, const QUuid& id) { performVisibilityContextAction(m, id, action); }));
+    }
+}
+
+void populateStyleItems(const Context& c, QMenu& menu)
+{
+    // The layer-style clipboard and its copy, paste and clear operations are
+    // not in the editor yet: the items stay off.
+    addLayerPanelMenuItem(menu, QStringLiteral("imageEditor.action.layerStyleCopy"), {},
+                          c.identifier(QStringLiteral("image-editor-layer-context-style-copy-")), false, {});
+    addLayerPanelMenuItem(menu, QStringLiteral("imageEditor.action.layerStylePaste"), {},
+                          c.identifier(QStringLiteral("image-editor-layer-context-style-paste-")), false, {});
+    addLayerPanelMenuItem(menu, QStringLiteral("imageEditor.action.layerStyleClear"), {},
+                          c.identifier(QStringLiteral("image-editor-layer-context-style-clear-")), false, {});
+}
+
+void populateLabelItems(const Context& c, QMenu& menu)
+{
+    const ImageEditorViewModel& model = c.model();
+    const bool noneApplied = contextLabelColorIsApplied(model, c.id, std::nullopt);
+    addLayerPanelMenuItem(menu, QStringLiteral("imageEditor.action.layerLabelNone"),
+                          noneApplied ? u"checkmark" : u"tag.slash",
+                          c.identifier(QStringLiteral("image-editor-layer-context-label-none-")),
+                          contextLabelColorWouldChange(model, c.id, std::nullopt),
+                          c.run([](ImageEditorViewModel& m, const QUuid& id) { setContextLayerLabelColor(m, id, std::nullopt); }))
+        ->setProperty("symbolName", noneApplied ? QStringLiteral("checkmark") : QStringLiteral("tag.slash"));
+    menu.addSeparator();
+    for (const ImageEditorLayerLabelColor label : allCases<ImageEditorLayerLabelColor>()) {
+        const bool applied = contextLabelColorIsApplied(model, c.id, label);
+        QAction* item = addLabelColorMenuItem(
+            menu, label, applied ? u"checkmark" : u"tag.fill",
+            c.identifier(QStringLiteral("image-editor-layer-context-label-") + toString(label) + u'-'),
+            contextLabelColorWouldChange(model, c.id, label),
+            c.run([label](ImageEditorViewModel& m, const QUuid& id) { setContextLayerLabelColor(m, id, label); }));
+        item->setProperty("symbolName", applied ? QStringLiteral("checkmark") : QStringLiteral("tag.fill"));
+    }
+}
+
+// --- arrangement submenus -------------------------------------------------------------
+
+void populateOrderItems(const Context& c, QMenu& menu)
+{
+    const std::vector<QUuid> listed = filteredLayerIDs(*c.view);
+    for (const auto action : allCases<ImageEditorLayerStackContextAction>()) {
+        QPointer<ImageEditorView> view = c.view;
+        addLayerPanelMenuItem(menu, titleKey(action), systemImageName(action),
+                              c.identifier(QStringLiteral("image-editor-layer-context-order-") + toString(action) + u'-'),
+                              canApplyStackContextAction(c.model(), c.id, action, listed),
+                              [view, id = c.id, action] {
+                                  // The listed ids of the moment of the click.
+                                  if (view)
+                                      applyStackContextAction(view->viewModel(), id, action, filteredLayerIDs(*view));
+                              });
+    }
+}
+
+void populateTransformItems(const Context& c, QMenu& menu)
+{
+    namespace Actions = ImageEditorLayerTransformContextActions;
+    const auto section = [&](auto actions) {
+        for (const auto action : actions) {
+            addLayerPanelMenuItem(
+                menu, Actions::titleKey(action), Actions::systemImageName(action),
+                c.identifier(QStringLiteral("image-editor-layer-context-transform-") + toString(action) + u'-'),
+                canPerformLayerTransformContextAction(c.model(), c.id, action),
+                c.run([action](ImageEditorViewModel& m, const QUuid& id) {
+                    performLayerTransformContextAction(m, id, action);
+                }));
+        }
+    };
+    section(Actions::rotateAndFlipActions);
+    menu.addSeparator();
+    section(Actions::canvasActions);
+    menu.addSeparator();
+    section(Actions::selectionActions);
+    menu.addSeparator();
+    section(Actions::cleanupActions);
+}
+
+void populateAlignItems(const Context& c, QMenu& menu)
+{
+    using Target = ImageEditorMoveAlignmentTarget;
+    for (const Target target : allCases<Target>()) {
+        const QString targetName = toString(target);
+        addLayerPanelSubmenu(
+            menu, titleKey(target),
+            c.identifier(QStringLiteral("image-editor-layer-context-align-") + targetName + u'-'),
+            [c, target, targetName](QMenu& submenu) {
+                if (!c.view)
+                    return;
+                for (const auto alignment : allCases<ImageEditorLayerAlignment>()) {
+                    bool (*can)(const ImageEditorViewModel&, const QUuid&, ImageEditorLayerAlignment) =
+                        target == Target::selectedLayers ? canContextAlignLayers
+                        : target == Target::canvas       ? canContextAlignLayersToCanvas
+                                                         : canContextAlignLayersToSelection;
+                    bool (*perform)(ImageEditorViewModel&, const QUuid&, ImageEditorLayerAlignment) =
+                        target == Target::selectedLayers ? contextAlignLayers
+                        : target == Target::canvas       ? contextAlignLayersToCanvas
+                                                         : contextAlignLayersToSelection;
+                    addLayerPanelMenuItem(
+                        submenu, titleKey(alignment, target), symbolName(alignment),
+                        c.identifier(QStringLiteral("image-editor-layer-context-align-%1-%2-")
+                                         .arg(targetName, identifierSuffix(alignment))),
+                        can(c.model(), c.id, alignment),
+                        c.run([perform, alignment](ImageEditorViewModel& m, const QUuid& id) { perform(m, id, alignment); }));
+                }
+            });
+    }
+}
+
+void populateDistributeItems(const Context& c, QMenu& menu)
+{
+    for (const auto distribution : allCases<ImageEditorLayerDistribution>()) {
+        addLayerPanelMenuItem(
+            menu, titleKey(distribution), symbolName(distribution),
+            c.identifier(QStringLiteral("image-editor-layer-context-distribute-") + toString(distribution) + u'-'),
+            canContextDistributeLayers(c.model(), c.id, distribution),
+            c.run([distribution](ImageEditorViewModel& m, const QUuid& id) {
+                contextDistributeLayers(m, id, distribution);
+            }));
+    }
+    menu.addSeparator();
+    for (const auto spacing : allCases<ImageEditorLayerSpacingDistribution>()) {
+        addLayerPanelMenuItem(
+            menu, titleKey(spacing), symbolName(spacing),
+            c.identifier(QStringLiteral("image-editor-layer-context-distribute-spacing-") + toString(spacing) + u'-'),
+            canContextDistributeLayerSpacing(c.model(), c.id, spacing),
+            c.run([spacing](ImageEditorViewModel& m, const QUuid& id) { contextDistributeLayerSpacing(m, id, spacing); }));
+    }
+}
+
+// --- mask and conversion submenus -------------------------------------------------------
+
+void populateMaskItems(const Context& c, QMenu& menu)
+{
+    namespace Actions = ImageEditorLayerMaskContextActions;
+    const auto section = [&](auto actions) {
+        for (const auto action : actions) {
+            addLayerPanelMenuItem(
+                menu, titleKey(action), symbolName(action),
+                c.identifier(QStringLiteral("image-editor-layer-context-mask-") + toString(action) + u'-'),
+                canPerformLayerMaskContextAction(c.model(), c.id, action),
+                c.run([action](ImageEditorViewModel& m, const QUuid& id) { performLayerMaskContextAction(m, id, action); }));
+        }
+    };
+    section(Actions::additionActions);
+    menu.addSeparator();
+    section(Actions::selectionActions);
+    menu.addSeparator();
+    section(Actions::maskActions);
+}
+
+void populateVectorMaskItems(const Context& c, QMenu& menu)
+{
+    struct Item {
+        const char* name;
+        const char* key;
+        const char16_t* symbol;
+    };
+    static constexpr Item items[] = {
+        {"createFromSelection", "imageEditor.action.vectorMaskFromSelection", u"point.topleft.down.curvedto.point.bottomright.up"},
+        {"toggleEnabled", "imageEditor.action.vectorMaskToggle", u"circle.slash"},
+        {"toggleLinked", "imageEditor.action.vectorMaskLinkToggle", u"link"},
+        {"invert", "imageEditor.action.vectorMaskInvert", u"arrow.triangle.2.circlepath"},
+        {"editPath", "imageEditor.action.vectorMaskEditPath", u"point.3.filled.connected.trianglepath.dotted"},
+        {"loadSelection", "imageEditor.action.vectorMaskLoadSelection", u"rectangle.dashed"},
+        {"copyToSelected", "imageEditor.action.vectorMaskCopyToSelected", u"doc.on.doc"},
+        {"apply", "imageEditor.action.vectorMaskApply", u"checkmark.square"},
+        {"rasterize", "imageEditor.action.vectorMaskRasterize", u"square.grid.3x3"},
+        {"delete", "imageEditor.action.vectorMaskDelete", u"xmark.square"},
+    };
+    // Rasterize is the one vector mask operation the editor has; the others
+    // stay off until their operations exist.
+    for (const Item& item : items) {
+        const bool isRasterize = QLatin1String(item.name) == QLatin1String("rasterize");
+        addLayerPanelMenuItem(
+            menu, QString::fromLatin1(item.key), item.symbol,
+            c.identifier(QStringLiteral("image-editor-layer-context-vector-mask-") + QLatin1String(item.name) + u'-'),
+            isRasterize && canRasterizeContextLayers(c.model(), c.id, ImageEditorRasterizeTarget::vectorMask),
+            isRasterize ? c.run([](ImageEditorViewModel& m, const QUuid& id) {
+                performRasterizeContextAction(m, id, ImageEditorRasterizeTarget::vectorMask);
+            })
+                        : std::function<void()>());
+    }
+}
+
+void populateSmartObjectItems(const Context& c, QMenu& menu)
+{
+    struct Item {
+        const char* name;
+        const char* key;
+        const char16_t* symbol;
+    };
+    static constexpr Item items[] = {
+        {"convert", "imageEditor.action.layerSmartObject", u"cube.transparent"},
+        {"newViaCopy", "imageEditor.action.layerSmartObjectViaCopy", u"doc.on.doc"},
+        {"replaceContents", "imageEditor.action.layerSmartObjectReplace", u"arrow.triangle.2.circlepath"},
+        {"exportSourcePNG", "imageEditor.action.smartObjectSourcePNGExport", u"square.and.arrow.up"},
+        {"makeUnique", "imageEditor.action.layerSmartObjectMakeUnique", u"point.3.connected.trianglepath.dotted"},
+        {"resetTransform", "imageEditor.action.layerSmartObjectResetTransform", u"arrow.counterclockwise"},
+    };
+    // The smart object operations are not in the editor yet.
+    for (const Item& item : items) {
+        addLayerPanelMenuItem(
+            menu, QString::fromLatin1(item.key), item.symbol,
+            c.identifier(QStringLiteral("image-editor-layer-context-smart-object-") + QLatin1String(item.name) + u'-'),
+            false, {});
+    }
+}
+
+void populateRasterizeItems(const Context& c, QMenu& menu)
+{
+    for (const auto target : allCases<ImageEditorRasterizeTarget>()) {
+        addLayerPanelMenuItem(
+            menu, actionTitleKey(target), {},
+            c.identifier(QStringLiteral("image-editor-layer-context-rasterize-") + toString(target) + u'-'),
+            canRasterizeContextLayers(c.model(), c.id, target),
+            c.run([target](ImageEditorViewModel& m, const QUuid& id) { performRasterizeContextAction(m, id, target); }));
+    }
+}
+
+} // namespace
+
+void populateLayerRowContextMenu(ImageEditorView& editorView, QMenu& menu, const QUuid& clickedLayerID)
+{
+    const std::optional<ImageEditorLayer> clicked = layerWithID(editorView.viewModel(), clickedLayerID);
+    if (!clicked)
+        return;
+    const Context c{&editorView, clickedLayerID, layerIdentifierSuffix(clickedLayerID)};
+    const ImageEditorViewModel& model = editorView.viewModel();
+    const auto key = [](const char* text) { return QString::fromLatin1(text); };
+    const auto id = [&](const char* prefix) { return c.identifier(QString::fromLatin1(prefix)); };
+    const auto submenu = [&](const char* titleKey, const char* prefix, void (*populate)(const Context&, QMenu&)) {
+        addLayerPanelSubmenu(menu, key(titleKey), id(prefix), [c, populate](QMenu& into) {
+            if (c.view)
+                populate(c, into);
+        });
+    };
+
+    QPointer<ImageEditorView> view = &editorView;
+    addLayerPanelMenuItem(menu, key("imageEditor.action.layerRename"), u"pencil",
+                          id("image-editor-layer-context-rename-"), true, [view, clickedLayerID] {
+                              if (view)
+                                  beginRenameFromContextMenu(*view, clickedLayerID);
+                          });
+    submenu("imageEditor.menu.layer.selectAttribute", "image-editor-layer-context-select-attribute-",
+            populateSelectSimilarItems);
+    submenu("imageEditor.menu.layer.links", "image-editor-layer-context-links-", populateLinkItems);
+    submenu("imageEditor.menu.layer.lock", "image-editor-layer-context-locks-", populateLockItems);
+    submenu("imageEditor.action.layerVisibility", "image-editor-layer-context-visibility-", populateVisibilityItems);
+    menu.addSeparator();
+
+    // The layer clipboard (cut, copy, paste, paste in place) is not in the
+    // editor yet: the items stay off.
+    addLayerPanelMenuItem(menu, key("imageEditor.action.layerCut"), u"scissors", id("image-editor-layer-context-cut-"),
+                          false, {});
+    addLayerPanelMenuItem(menu, key("imageEditor.action.layerCopy"), u"doc.on.clipboard",
+                          id("image-editor-layer-context-copy-"), false, {});
+    menu.addSeparator();
+    addLayerPanelMenuItem(menu, key("imageEditor.action.pasteClipboardLayer"), u"doc.on.clipboard",
+                          id("image-editor-layer-context-paste-"), false, {});
+    addLayerPanelMenuItem(menu, key("imageEditor.action.pasteClipboardInPlaceLayer"), u"arrow.down.doc",
+                          id("image-editor-layer-context-paste-in-place-"), false, {});
+    menu.addSeparator();
+
+    addLayerPanelMenuItem(menu, key("imageEditor.action.layerDuplicate"), u"doc.on.doc",
+                          id("image-editor-layer-context-duplicate-"), canDuplicateContextLayers(model, clickedLayerID),
+                          c.run(selectingFirst([](ImageEditorViewModel& m) { duplicateSelectedLayers(m); })));
+    submenu("imageEditor.menu.layer.order", "image-editor-layer-context-order-", populateOrderItems);
+    submenu("imageEditor.menu.layer.transform", "image-editor-layer-context-transform-", populateTransformItems);
+    submenu("imageEditor.menu.layer.align", "image-editor-layer-context-align-", populateAlignItems);
+    submenu("imageEditor.menu.layer.distribute", "image-editor-layer-context-distribute-", populateDistributeItems);
+    menu.addSeparator();
+
+    addLayerPanelMenuItem(menu, key("imageEditor.action.layerGroupSelected"), u"folder.badge.plus",
+                          id("image-editor-layer-context-group-"), canGroupContextLayers(model, clickedLayerID),
+                          c.run(selectingFirst([](ImageEditorViewModel& m) { groupSelectedLayers(m); })));
+    addLayerPanelMenuItem(menu, key("imageEditor.action.layerUngroup"), u"folder.badge.minus",
+                          id("image-editor-layer-context-ungroup-"), canUngroupContextLayers(model, clickedLayerID),
+                          c.run(selectingFirst([](ImageEditorViewModel& m) { ungroupSelectedLayers(m); })));
+    if (clicked->isGroup()) {
+        for (const bool expanded : {true, false}) {
+            addLayerPanelMenuItem(
+                menu,
+                expanded ? key("imageEditor.action.layerGroupsExpandSelected")
+                         : key("imageEditor.action.layerGroupsCollapseSelected"),
+                expanded ? u"chevron.down.square" : u"chevron.right.square",
+                id(expanded ? "image-editor-layer-context-groups-expand-" : "image-editor-layer-context-groups-collapse-"),
+                contextGroupExpansionWouldChange(model, clickedLayerID, expanded),
+                c.run([expanded](ImageEditorViewModel& m, const QUuid& layerID) {
+                    applyContextGroupExpansion(m, layerID, expanded);
+                }));
+        }
+    }
+    const std::optional<ImageEditorLayerClippingMaskContextAction> clipping =
+        clippingMaskContextAction(model, clickedLayerID);
+    addLayerPanelMenuItem(menu,
+                          clipping == ImageEditorLayerClippingMaskContextAction::release
+                              ? key("imageEditor.action.layerClippingMaskReleaseSelected")
+                              : key("imageEditor.action.layerClippingMaskCreateSelected"),
+                          u"arrow.down.to.line.compact", id("image-editor-layer-context-clipping-mask-"),
+                          clipping.has_value(), c.run([](ImageEditorViewModel& m, const QUuid& layerID) {
+                              applyContextClippingMask(m, layerID);
+                          }));
+    submenu("imageEditor.menu.layer.mask", "image-editor-layer-context-mask-", populateMaskItems);
+    submenu("imageEditor.menu.layer.vectorMask", "image-editor-layer-context-vector-mask-", populateVectorMaskItems);
+    submenu("imageEditor.menu.layer.smartObject", "image-editor-layer-context-smart-object-", populateSmartObjectItems);
+    submenu("imageEditor.action.layerRasterize", "image-editor-layer-context-rasterize-", populateRasterizeItems);
+    addLayerPanelMenuItem(menu, contextMergeActionTitleKey(model, clickedLayerID), u"square.stack.3d.down.right",
+                          id("image-editor-layer-context-merge-"),
+                          contextMergeAction(model, clickedLayerID).has_value(),
+                          c.run([](ImageEditorViewModel& m, const QUuid& layerID) { performContextMerge(m, layerID); }));
+    submenu("imageEditor.menu.layer.style", "image-editor-layer-context-style-", populateStyleItems);
+    submenu("imageEditor.action.layerLabelColor", "image-editor-layer-context-label-", populateLabelItems);
+    menu.addSeparator();
+
+    addLayerPanelMenuItem(menu, key("imageEditor.action.layerDelete"), u"trash", id("image-editor-layer-context-delete-"),
+                          canDeleteContextLayers(model, clickedLayerID),
+                          c.run(selectingFirst([](ImageEditorViewModel& m) { deleteLayersCommand(m); })))
+        ->setProperty("isDestructive", true);
+    menu.addSeparator();
+    // No identifier of its own: the object name is its key.
+    addLayerPanelMenuItem(menu, key("imageEditor.action.exportLayers"), u"square.and.arrow.up", {},
+                          canExportLayersFromContext(model, clickedLayerID),
+                          c.run([](ImageEditorViewModel& m, const QUuid& layerID) { exportLayersFromContext(m, layerID); }));
+
+    if (const std::optional<QUrl> link = figmaSourceURL(model, clickedLayerID)) {
+        menu.addSeparator();
+        const QUrl url = *link;
+        addLayerPanelMenuItem(menu, key("imageEditor.action.openFigmaSourceURL"), u"arrow.up.right.square",
+                              id("image-editor-layer-open-figma-source-"), true,
+                              c.run([url](ImageEditorViewModel& m, const QUuid& layerID) {
+                                  selectLayer(m, layerID);
+                                  QDesktopServices::openUrl(url);
+                              }));
+        addLayerPanelMenuItem(menu, key("imageEditor.action.copyFigmaSourceURL"), u"doc.on.doc",
+                              id("image-editor-layer-copy-figma-source-"), true,
+                              c.run([url](ImageEditorViewModel& m, const QUuid& layerID) {
+                                  selectLayer(m, layerID);
+                                  QGuiApplication::clipboard()->setText(url.toString(QUrl::FullyEncoded));
+                              }));
+    }
+}
 
 } // namespace nilt

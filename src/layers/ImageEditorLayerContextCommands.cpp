@@ -1,0 +1,280 @@
+#include "layers/ImageEditorLayerContextCommands.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
+#include "figma/NiltFigmaLinkParser.h"
+#include "layers/ImageEditorLayerAvailability.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerLockCommands.h"
+#include "layers/ImageEditorLayerMaskCommands.h"
+#include "layers/ImageEditorLayerVisibilityCommands.h"
+
+#include <algorithm>
+#include <set>
+
+namespace nilt {
+namespace {
+
+// Whether some context layer of the clicked row passes `test`.
+template <typename Test>
+bool anyContextLayer(const ImageEditorViewModel& viewModel, const QUuid& clickedID, Test&& test)
+{
+    const std::set<QUuid> context = contextActionLayerIDs(viewModel, clickedID);
+    const ImageEditorDocument& document = viewModel.document.get();
+    return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
+        return context.contains(layer.id) && test(layer, document);
+    });
+}
+
+const ImageEditorLayer* findLayer(const ImageEditorDocument& document, const QUuid& id)
+{
+    const auto it = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
+    return it == document.layers.end() ? nullptr : &*it;
+}
+
+bool isUnlockedWithMask(const ImageEditorLayer& layer, const ImageEditorDocument& document)
+{
+    return layer.mask.has_value() && !document.isLayerLockedInHierarchy(layer);
+}
+
+// The clicked layer becomes the active layer; the selection set stays.
+void makeActive(ImageEditorViewModel& viewModel, const QUuid& clickedID)
+{
+    ImageEditorDocument document = viewModel.document.get();
+    if (document.selectedLayerID == clickedID)
+        return;
+    document.selectedLayerID = clickedID;
+    viewModel.document = std::move(document);
+}
+
+} // namespace
+
+// --- locks ---------------------------------------------------------------------
+
+bool canApplyContextLock(const ImageEditorViewModel& viewModel, const QUuid& clickedID, ImageEditorLayerLockKind kind,
+                         bool locked)
+{
+    return canSetLockOfLayers(viewModel, contextActionLayerIDs(viewModel, clickedID), kind, locked);
+}
+
+bool applyContextLock(ImageEditorViewModel& viewModel, const QUuid& clickedID, ImageEditorLayerLockKind kind,
+                      bool locked)
+{
+    if (!canApplyContextLock(viewModel, clickedID, kind, locked))
+        return false;
+    selectLayerIfNeeded(viewModel, clickedID);
+    setLockOfSelectedLayers(viewModel, kind, locked);
+    return true;
+}
+
+// --- visibility ------------------------------------------------------------------
+
+QString titleKey(ImageEditorLayerVisibilityContextAction action)
+{
+    using A = ImageEditorLayerVisibilityContextAction;
+    switch (action) {
+    case A::show: return QStringLiteral("imageEditor.action.layerShowSelected");
+    case A::hide: return QStringLiteral("imageEditor.action.layerHideSelected");
+    case A::isolate: return QStringLiteral("imageEditor.action.layerIsolateSelected");
+    case A::showAll: return QStringLiteral("imageEditor.action.layerShowAll");
+    }
+    return {};
+}
+
+QString symbolName(ImageEditorLayerVisibilityContextAction action)
+{
+    using A = ImageEditorLayerVisibilityContextAction;
+    switch (action) {
+    case A::show: return QStringLiteral("eye");
+    case A::hide: return QStringLiteral("eye.slash");
+    case A::isolate: return QStringLiteral("eye.trianglebadge.exclamationmark");
+    case A::showAll: return QStringLiteral("eye.fill");
+    }
+    return {};
+}
+
+bool canPerformVisibilityContextAction(const ImageEditorViewModel& viewModel, const QUuid& clickedID,
+                                       ImageEditorLayerVisibilityContextAction action)
+{
+    using A = ImageEditorLayerVisibilityContextAction;
+    switch (action) {
+    case A::show:
+        return anyContextLayer(viewModel, clickedID, [](const ImageEditorLayer& l, const auto&) { return !l.isVisible; });
+    case A::hide:
+        return anyContextLayer(viewModel, clickedID, [](const ImageEditorLayer& l, const auto&) { return l.isVisible; });
+    case A::isolate: {
+        const std::set<QUuid> context = contextActionLayerIDs(viewModel, clickedID);
+        return !context.empty() && canIsolateLayers(viewModel, context);
+    }
+    case A::showAll: return !contextActionLayerIDs(viewModel, clickedID).empty() && hasHiddenLayers(viewModel);
+    }
+    return false;
+}
+
+bool performVisibilityContextAction(ImageEditorViewModel& viewModel, const QUuid& clickedID,
+                                    ImageEditorLayerVisibilityContextAction action)
+{
+    using A = ImageEditorLayerVisibilityContextAction;
+    if (!canPerformVisibilityContextAction(viewModel, clickedID, action))
+        return false;
+    if (action == A::showAll) {
+        showAllLayers(viewModel);
+        return true;
+    }
+    selectLayerIfNeeded(viewModel, clickedID);
+    switch (action) {
+    case A::show: showSelectedLayers(viewModel); break;
+    case A::hide: hideSelectedLayers(viewModel); break;
+    case A::isolate: isolateSelectedLayers(viewModel); break;
+    case A::showAll: break;
+    }
+    return true;
+}
+
+// --- raster layer masks ------------------------------------------------------------
+
+QString titleKey(ImageEditorLayerMaskContextAction action)
+{
+    using A = ImageEditorLayerMaskContextAction;
+    switch (action) {
+    case A::revealAll: return QStringLiteral("imageEditor.action.layerMaskAdd");
+    case A::hideAll: return QStringLiteral("imageEditor.action.layerMaskHideAll");
+    case A::revealSelection: return QStringLiteral("imageEditor.action.layerMaskFromSelection");
+    case A::hideSelection: return QStringLiteral("imageEditor.action.layerMaskHideSelection");
+    case A::revealSelectionOnMask: return QStringLiteral("imageEditor.action.layerMaskRevealSelection");
+    case A::hideSelectionOnMask: return QStringLiteral("imageEditor.action.layerMaskHideSelectionFromMask");
+    case A::intersectSelectionOnMask: return QStringLiteral("imageEditor.action.layerMaskIntersectSelection");
+    case A::loadSelection: return QStringLiteral("imageEditor.action.layerMaskLoadSelection");
+    case A::edit: return QStringLiteral("imageEditor.action.layerMaskEdit");
+    case A::toggleEnabled: return QStringLiteral("imageEditor.action.layerMaskToggle");
+    case A::toggleLinked: return QStringLiteral("imageEditor.action.layerMaskLinkToggle");
+    case A::invert: return QStringLiteral("imageEditor.action.layerMaskInvert");
+    case A::copyToSelected: return QStringLiteral("imageEditor.action.layerMaskCopyToSelected");
+    case A::apply: return QStringLiteral("imageEditor.action.layerMaskApply");
+    case A::deleteMask: return QStringLiteral("imageEditor.action.layerMaskDelete");
+    }
+    return {};
+}
+
+QString symbolName(ImageEditorLayerMaskContextAction action)
+{
+    using A = ImageEditorLayerMaskContextAction;
+    switch (action) {
+    case A::revealAll: return QStringLiteral("circle.dashed");
+    case A::hideAll: return QStringLiteral("circle.fill");
+    case A::revealSelection: return QStringLiteral("circle.lefthalf.filled");
+    case A::hideSelection: return QStringLiteral("circle.dashed.inset.filled");
+    case A::revealSelectionOnMask: return QStringLiteral("rectangle.dashed.badge.plus");
+    case A::hideSelectionOnMask: return QStringLiteral("rectangle.dashed.badge.minus");
+    case A::intersectSelectionOnMask: return QStringLiteral("rectangle.intersection.angled");
+    case A::loadSelection: return QStringLiteral("selection.pin.in.out");
+    case A::edit: return QStringLiteral("paintbrush");
+    case A::toggleEnabled: return QStringLiteral("circle.slash");
+    case A::toggleLinked: return QStringLiteral("link");
+    case A::invert: return QStringLiteral("arrow.triangle.2.circlepath");
+    case A::copyToSelected: return QStringLiteral("doc.on.doc");
+    case A::apply: return QStringLiteral("checkmark.square");
+    case A::deleteMask: return QStringLiteral("xmark.square");
+    }
+    return {};
+}
+
+bool canPerformLayerMaskContextAction(const ImageEditorViewModel& viewModel, const QUuid& clickedID,
+                                      ImageEditorLayerMaskContextAction action)
+{
+    using A = ImageEditorLayerMaskContextAction;
+    switch (action) {
+    case A::revealAll:
+        return anyContextLayer(viewModel, clickedID, [](const ImageEditorLayer& layer, const ImageEditorDocument& d) {
+            return !layer.mask && !d.isLayerLockedInHierarchy(layer);
+        });
+    case A::edit: {
+        if (contextActionLayerIDs(viewModel, clickedID).empty())
+            return false;
+        const ImageEditorLayer* clicked = findLayer(viewModel.document.get(), clickedID);
+        return clicked && clicked->mask.has_value();
+    }
+    case A::toggleEnabled:
+    case A::deleteMask: return anyContextLayer(viewModel, clickedID, isUnlockedWithMask);
+    case A::apply:
+        return anyContextLayer(viewModel, clickedID, [](const ImageEditorLayer& layer, const ImageEditorDocument& d) {
+            return isUnlockedWithMask(layer, d) && layerWithMaskApplied(layer).has_value();
+        });
+    case A::hideAll:
+    case A::revealSelection:
+    case A::hideSelection:
+    case A::revealSelectionOnMask:
+    case A::hideSelectionOnMask:
+    case A::intersectSelectionOnMask:
+    case A::loadSelection:
+    case A::toggleLinked:
+    case A::invert:
+    case A::copyToSelected: return false;
+    }
+    return false;
+}
+
+bool performLayerMaskContextAction(ImageEditorViewModel& viewModel, const QUuid& clickedID,
+                                   ImageEditorLayerMaskContextAction action)
+{
+    using A = ImageEditorLayerMaskContextAction;
+    if (!canPerformLayerMaskContextAction(viewModel, clickedID, action))
+        return false;
+    selectLayerIfNeeded(viewModel, clickedID);
+    switch (action) {
+    case A::revealAll: addLayerMasks(viewModel); break;
+    case A::edit:
+        makeActive(viewModel, clickedID);
+        editLayerMask(viewModel);
+        break;
+    case A::toggleEnabled: toggleLayerMasksEnabled(viewModel); break;
+    case A::apply: applyLayerMasks(viewModel); break;
+    case A::deleteMask: deleteLayerMasks(viewModel); break;
+    default: return false;
+    }
+    return true;
+}
+
+// --- export and the Figma source ---------------------------------------------------
+
+std::optional<ImageEditorExportScope> layerSelectionExportScope(const ImageEditorViewModel& viewModel)
+{
+    const qsizetype count = selectedLayerCount(viewModel);
+    if (count == 0)
+        return std::nullopt;
+    return count == 1 ? ImageEditorExportScope::selectedLayer : ImageEditorExportScope::selectedLayers;
+}
+
+bool canExportLayersFromContext(const ImageEditorViewModel& viewModel, const QUuid& clickedID)
+{
+    const ImageEditorLayer* clicked = findLayer(viewModel.document.get(), clickedID);
+    return clicked && !clicked->isAdjustmentLayer() && !clicked->isFilterLayer();
+}
+
+bool exportLayersFromContext(ImageEditorViewModel& viewModel, const QUuid& clickedID)
+{
+    if (!canExportLayersFromContext(viewModel, clickedID))
+        return false;
+    if (!isLayerSelected(viewModel, clickedID))
+        selectLayer(viewModel, clickedID);
+    const std::optional<ImageEditorExportScope> scope = layerSelectionExportScope(viewModel);
+    if (!scope)
+        return false;
+    ImageEditorExportSettings settings = viewModel.documentLevel.exportSettings.get();
+    settings.scope = *scope;
+    viewModel.documentLevel.exportSettings = settings;
+    viewModel.documentLevel.isExportSheetPresented = true;
+    return true;
+}
+
+std::optional<QUrl> figmaSourceURL(const ImageEditorViewModel& viewModel, const QUuid& layerID)
+{
+    const ImageEditorLayer* layer = findLayer(viewModel.document.get(), layerID);
+    if (!layer || !layer->niltFigmaSourceURL)
+        return std::nullopt;
+    return NiltFigmaLinkParser::linkSelectingNode(layer->niltFigmaSourceURL, layer->niltFigmaSourceID);
+}
+
+} // namespace nilt

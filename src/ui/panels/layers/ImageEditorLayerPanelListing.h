@@ -1,0 +1,21 @@
+#pragma once
+
+#include "document/ImageEditorLayerPanelFilter.h"
+
+#include <QUuid>
+
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorView;
+
+// The window's layer search text and filters as one value.
+[[nodiscard]] ImageEditorLayerPanelFilter layerPanelFilter(const ImageEditorView& editorView);
+
+// The ids of the layers the window's layers panel lists, top row first:
+// what the rows, the action bar's up and down and the row menu's order items
+// step over. Recomputed on every call.
+[[nodiscard]] std::vector<QUuid> filteredLayerIDs(const ImageEditorView& editorView);
+
+} // namespace nilt
