@@ -1,7 +1,5 @@
 #pragma once
 
-#include "document/ImageEditorLayerPanelFilter.h"
-
 #include <QUuid>
 
 #include <vector>
@@ -9,9 +7,6 @@
 namespace nilt {
 
 class ImageEditorView;
-
-// The window's layer search text and filters as one value.
-[[nodiscard]] ImageEditorLayerPanelFilter layerPanelFilter(const ImageEditorView& editorView);
 
 // The ids of the layers the window's layers panel lists, top row first:
 // what the rows, the action bar's up and down and the row menu's order items

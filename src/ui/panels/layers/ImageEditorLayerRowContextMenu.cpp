@@ -74,26 +74,6 @@ std::function<void(ImageEditorViewModel&, const QUuid&)> selectingFirst(Operatio
     };
 }
 
-// Opens the clicked row's inline name field with the layer's name, the
-// clicked layer selected alone; the field takes focus one turn later, when
-// the row shows it.
-void beginRenameFromContextMenu(ImageEditorView& view, const QUuid& id)
-{
-    const std::optional<ImageEditorLayer> layer = layerWithID(view.viewModel(), id);
-    if (!layer)
-        return;
-    selectLayer(view.viewModel(), id);
-    view.updateState([&](ImageEditorViewState& s) {
-        s.inlineLayerNameDraft = layer->name;
-        s.renamingLayerID = id;
-    });
-    QPointer<ImageEditorView> guarded(&view);
-    QTimer::singleShot(0, &view, [guarded, id] {
-        if (guarded && guarded->state().renamingLayerID == id)
-            guarded->updateState([&](ImageEditorViewState& s) { s.focusedInlineLayerNameID = id; });
-    });
-}
-
 // --- attribute submenus ------------------------------------------------------------
 
 void populateSelectSimilarItems(const Context& c, QMenu& menu)
@@ -411,7 +391,7 @@ void populateLayerRowContextMenu(ImageEditorView& editorView, QMenu& menu, const
     addLayerPanelMenuItem(menu, key("imageEditor.action.layerRename"), u"pencil",
                           id("image-editor-layer-context-rename-"), true, [view, clickedLayerID] {
                               if (view)
-                                  beginRenameFromContextMenu(*view, clickedLayerID);
+                                  view->beginInlineLayerRename(clickedLayerID);
                           });
     submenu("imageEditor.menu.layer.selectAttribute", "image-editor-layer-context-select-attribute-",
             populateSelectSimilarItems);

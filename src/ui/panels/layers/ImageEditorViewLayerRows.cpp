@@ -11,27 +11,19 @@
 #include "input/ImageEditorLayerThumbnailSelectionPolicy.h"
 #include "layers/ImageEditorLayerRename.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
+#include "ui/panels/layers/ImageEditorLayerPanelListing.h"
 #include "workspace/ImageEditorLayerRowPresentation.h"
 
 #include <QGuiApplication>
 #include <QMetaObject>
 
 namespace nilt {
-namespace {
-
-std::vector<QUuid> listedLayerIDs(const ImageEditorView& view)
-{
-    return filteredLayerIDs(view.viewModel(), ImageEditorLayerRowPresentation::panelFilter(view.state()));
-}
-
-} // namespace
-
 void ImageEditorView::selectLayerFromRowClick(const QUuid& layerID)
 {
     const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
     const bool extends = modifiers.testFlag(Qt::ControlModifier); // Command
     if (modifiers.testFlag(Qt::ShiftModifier))
-        selectLayerRange(*viewModel_, layerID, listedLayerIDs(*this), extends);
+        selectLayerRange(*viewModel_, layerID, filteredLayerIDs(*this), extends);
     else
         selectLayer(*viewModel_, layerID, false, extends);
     restoreEditorKeyboardFocus();
@@ -146,7 +138,7 @@ void ImageEditorView::performLayerDrop(const QStringList& texts, const QUuid& de
 
 std::optional<ImageEditorLayerDropTarget> ImageEditorView::layerDragTarget(const QUuid& layerID, double dy) const
 {
-    return ImageEditorLayerRowDropPolicy::dragTarget(listedLayerIDs(*this), layerID, dy);
+    return ImageEditorLayerRowDropPolicy::dragTarget(filteredLayerIDs(*this), layerID, dy);
 }
 
 void ImageEditorView::updateLayerHandleDrag(const QUuid& layerID, double dy)
