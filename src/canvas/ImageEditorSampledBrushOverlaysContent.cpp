@@ -2,8 +2,8 @@
 
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/paint/ImageEditorCloneSourceSlotState.h"
 #include "input/ImageEditorCanvasGestureState.h"
-#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QTransform>
@@ -13,16 +13,6 @@
 #include <numbers>
 
 namespace nilt {
-namespace {
-
-// A scale factor as the footprint divides by it: at least 0.01, 1 when not
-// finite.
-double footprintScale(double factor)
-{
-    return std::isfinite(factor) ? std::max(factor, 0.01) : 1.0;
-}
-
-} // namespace
 
 std::optional<ImageEditorSampledBrushOverlayGeometry> sampledBrushOverlayGeometry(
     const ImageEditorViewModel& viewModel, const ImageEditorViewState& state, ImageEditorTool effectiveTool)
@@ -43,8 +33,7 @@ std::optional<ImageEditorSampledBrushOverlayGeometry> sampledBrushOverlayGeometr
             alignedOffset = slotStates[std::size_t(index)].alignedCanvasOffset;
         horizontalScale = colors.cloneSourceHorizontalScalePercent() / 100;
         verticalScale = colors.cloneSourceVerticalScalePercent() / 100;
-        const double degrees = colors.cloneSourceRotationDegrees();
-        rotation = std::isfinite(degrees) ? degrees : 0;
+        rotation = colors.cloneSourceRotationDegrees();
     } else if (effectiveTool == ImageEditorTool::healingBrush
                && colors.healingBrushMode.get() == ImageEditorHealingBrushMode::source) {
         storedSource = colors.healingSourcePoint.get();
@@ -54,33 +43,24 @@ std::optional<ImageEditorSampledBrushOverlayGeometry> sampledBrushOverlayGeometr
     if (!storedSource)
         return std::nullopt;
 
-    ImageEditorSampledBrushOverlayGeometry geometry;
-    geometry.sourcePoint = *storedSource;
+    std::optional<QPointF> samplePoint;
+    std::optional<QPointF> destination;
     const bool isPicking = isPickingSampledBrushSource(viewModel, state, effectiveTool);
     if (!state.dragPoints.empty() && !isPicking) {
         const QPointF first = state.dragPoints.front();
         const QPointF current = state.dragPoints.back();
         // The stroke reads at a fixed offset from the brush: the aligned
         // offset kept from earlier strokes, or the one this stroke began with.
-        const QPointF offset = isAligned && alignedOffset ? QPointF(alignedOffset->width(), alignedOffset->height())
-                                                          : *storedSource - first;
-        geometry.sourcePoint = current + offset;
-        geometry.destinationPoint = current;
+        const ImageEditorSampledBrushOffsetResolution offset(isAligned, alignedOffset, *storedSource, first);
+        samplePoint = offset.sourcePoint(current);
+        destination = current;
     }
-
-    double diameter = viewModel.brush.brushSize.get();
     const std::optional<double> pressure =
         state.brushStrokeSamples.empty() ? std::nullopt : state.brushStrokeSamples.back().pressure;
-    if (viewModel.brush.retouchPressureControlsSize.get() && pressure) {
-        const double factor = ImageEditorBrushStrokeKernel::pressureFactor(
-            *pressure, viewModel.brush.retouchPressureSensitivity.get() / 100);
-        diameter *= ImageEditorBrushStrokeKernel::flooredPressureFactor(factor, 0);
-    }
-    diameter = std::max(diameter, 1.0);
-    geometry.diameter = diameter / footprintScale(horizontalScale);
-    geometry.sourceHeight = diameter / footprintScale(verticalScale);
-    geometry.sourceRotationDegrees = rotation;
-    geometry.destinationDiameter = diameter;
+    const auto geometry = ImageEditorSampledBrushOverlayGeometry::make(
+        samplePoint, destination, *storedSource, viewModel.brush.brushSize.get(), horizontalScale, verticalScale,
+        rotation, pressure, viewModel.brush.retouchPressureSensitivity.get() / 100,
+        viewModel.brush.retouchPressureControlsSize.get(), false);
     return geometry;
 }
 

@@ -1,9 +1,45 @@
 #include "paint/ImageEditorSampledBrushOverlayGeometry.h"
 
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace nilt {
+namespace {
+
+double footprintScale(double factor)
+{
+    return std::isfinite(factor) ? std::max(factor, 0.01) : 1.0;
+}
+
+} // namespace
+
+ImageEditorSampledBrushOverlayGeometry ImageEditorSampledBrushOverlayGeometry::make(
+    std::optional<QPointF> samplePoint, std::optional<QPointF> destination, QPointF fallbackSourcePoint,
+    double brushDiameter, double horizontalScale, double verticalScale, double rotationDegrees,
+    std::optional<double> pressure, double pressureSensitivity, bool pressureControlsSize, bool showsSourceOnly)
+{
+    double d = brushDiameter;
+    if (pressure && pressureControlsSize)
+        d *= ImageEditorBrushStrokeKernel::flooredPressureFactor(
+            ImageEditorBrushStrokeKernel::pressureFactor(*pressure, pressureSensitivity), 0);
+    // Written so that a diameter that is not a number also ends at 1.
+    d = d >= 1 ? d : 1.0;
+
+    ImageEditorSampledBrushOverlayGeometry geometry;
+    if (!samplePoint || !destination || showsSourceOnly) {
+        geometry.sourcePoint = fallbackSourcePoint;
+    } else {
+        geometry.sourcePoint = *samplePoint;
+        geometry.destinationPoint = destination;
+    }
+    geometry.diameter = d / footprintScale(horizontalScale);
+    geometry.sourceHeight = d / footprintScale(verticalScale);
+    geometry.sourceRotationDegrees = std::isfinite(rotationDegrees) ? rotationDegrees : 0;
+    geometry.destinationDiameter = d;
+    return geometry;
+}
 
 std::optional<ImageEditorSampledBrushOverlayGeometry::Connector> ImageEditorSampledBrushOverlayGeometry::connector()
     const

@@ -18,6 +18,19 @@ struct ImageEditorSampledBrushOverlayGeometry {
     double sourceRotationDegrees = 0;
     std::optional<double> destinationDiameter;
 
+    // The rings for a brush of `brushDiameter` (scaled by the pressure when
+    // it controls size, at least 1) whose source is scaled and turned as
+    // given. Between strokes, while only the source is asked for, or
+    // without a current sample or destination, the source ring sits at
+    // the fallback source point and there is no destination ring. A larger
+    // scale reads a smaller area, so the source ring shrinks; a scale that
+    // is not finite counts as 1, and none is taken below 0.01.
+    [[nodiscard]] static ImageEditorSampledBrushOverlayGeometry
+    make(std::optional<QPointF> samplePoint, std::optional<QPointF> destination, QPointF fallbackSourcePoint,
+         double brushDiameter, double horizontalScale, double verticalScale, double rotationDegrees,
+         std::optional<double> pressure, double pressureSensitivity, bool pressureControlsSize,
+         bool showsSourceOnly);
+
     // The dashed line between the source footprint and the brush.
     struct Connector {
         QPointF start;

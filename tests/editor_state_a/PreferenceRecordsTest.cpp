@@ -245,7 +245,7 @@ TEST_F(PreferenceRecords, CustomBrushPresetsDropRepeatedIdsBeforeTheLimitAndASel
     EXPECT_NE(loaded.presets[0].id, loaded.presets[1].id);
 }
 
-TEST_F(PreferenceRecords, CustomBrushPresetsNeedTheirListAndEveryPresetToDecode)
+TEST_F(PreferenceRecords, CustomBrushPresetsNeedTheirListAndSkipPresetsThatDoNotDecode)
 {
     using Presets = ImageEditorBrushPresetPreferences;
     for (const QByteArray& json : {QByteArray(R"({"selectedPresetID": "a"})"),

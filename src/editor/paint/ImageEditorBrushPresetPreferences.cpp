@@ -54,9 +54,20 @@ fromJson<ImageEditorBrushPresetPreferences>(const QJsonValue& value)
         return std::unexpected(QStringLiteral("expected a custom brush presets object"));
     ImageEditorBrushPresetPreferences preferences;
     JsonFieldReader reader(value.toObject());
-    reader.requiredWith(QLatin1String("presets"), preferences.presets, [](const QJsonValue& presets) {
-        return decodeArray<ImageEditorBrushPreset>(presets, fromJson<ImageEditorBrushPreset>);
-    });
+    // Preset by preset: one entry that no longer decodes (written by another
+    // version, or damaged) must not cost the user the rest of the library,
+    // which the next save would otherwise overwrite with an empty list.
+    reader.requiredWith(QLatin1String("presets"), preferences.presets,
+                        [](const QJsonValue& presets) -> std::expected<std::vector<ImageEditorBrushPreset>, QString> {
+                            if (!presets.isArray())
+                                return std::unexpected(QStringLiteral("expected an array of presets"));
+                            std::vector<ImageEditorBrushPreset> decoded;
+                            for (const QJsonValue& entry : presets.toArray()) {
+                                if (auto preset = fromJson<ImageEditorBrushPreset>(entry))
+                                    decoded.push_back(std::move(*preset));
+                            }
+                            return decoded;
+                        });
     if (reader.isPresent(QLatin1String("selectedPresetID"))) {
         QString selected;
         reader.required(QLatin1String("selectedPresetID"), selected);

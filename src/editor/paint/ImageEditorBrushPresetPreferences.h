@@ -27,8 +27,8 @@ struct ImageEditorBrushPresetPreferences {
     [[nodiscard]] ImageEditorBrushPresetPreferences sanitized() const;
 
     // The stored record, sanitised; no presets and no selection when nothing
-    // is stored or it does not decode (one bad preset spoils the list).
-    // Silent; the stored data stays.
+    // is stored or it does not decode. A preset that does not decode is
+    // left out and the others kept. Silent; the stored data stays.
     static ImageEditorBrushPresetPreferences load(const UserDefaults& defaults);
     // Stores the sanitised record.
     void save(UserDefaults& defaults) const;
@@ -38,7 +38,8 @@ struct ImageEditorBrushPresetPreferences {
 };
 
 // {"presets": [...], "selectedPresetID"?}: "presets" always written and
-// required; the selection written only when there is one, optional.
+// required (an array; its entries that do not decode are skipped); the
+// selection written only when there is one, optional.
 QJsonObject toJson(const ImageEditorBrushPresetPreferences& preferences);
 template <>
 std::expected<ImageEditorBrushPresetPreferences, QString>

@@ -34,6 +34,30 @@ struct ImageEditorCloneSourceSlotState {
             && verticalScalePercent == 100 && rotationDegrees == 0;
     }
 
+    // Clears both flips, sets both scales to 100 and the rotation to 0;
+    // false, changing nothing, when the slot already has that transform.
+    // The link, source point and aligned offset stay.
+    bool resetTransform();
+    // Both scales to the clamped value.
+    void setUniformScalePercent(double percent);
+    // Linked, the other axis follows so that the ratio between the two
+    // stays, both kept in 25...400; unlinked, only this axis changes.
+    void setHorizontalScalePercent(double percent);
+    void setVerticalScalePercent(double percent);
+    // The link first, when given; then both scales independently when both
+    // are given (linking does not force equal scales), or the one given by
+    // its own rule.
+    void setScale(std::optional<double> horizontalPercent, std::optional<double> verticalPercent,
+                  std::optional<bool> linked);
+    // Clamped to -180...180; a value that is not finite sets 0.
+    void setRotationDegrees(double degrees);
+
+    // Clamped to 25...400; a value that is not finite gives 100.
+    [[nodiscard]] static double clampedScalePercent(double percent);
+    // The value for one axis of a linked pair whose other axis is `ratio`
+    // times it, so that both stay inside 25...400.
+    [[nodiscard]] static double linkedScalePercent(double requested, double ratio);
+
     // Field by field, exactly (QPointF's own comparison is fuzzy).
     friend bool operator==(const ImageEditorCloneSourceSlotState& a, const ImageEditorCloneSourceSlotState& b)
     {
@@ -48,6 +72,35 @@ struct ImageEditorCloneSourceSlotState {
             && a.horizontalScalePercent == b.horizontalScalePercent
             && a.verticalScalePercent == b.verticalScalePercent && a.scalesLinked == b.scalesLinked
             && a.rotationDegrees == b.rotationDegrees;
+    }
+};
+
+// The offset a sampled stroke reads at, from destination to source. Not
+// aligned, every stroke starts at the source point again; aligned, the
+// first stroke fixes the offset (the caller stores `nextAlignedOffset` in
+// the slot) and later strokes keep it until the source is set again.
+struct ImageEditorSampledBrushOffsetResolution {
+    QSizeF canvasOffset{0, 0};
+    std::optional<QSizeF> nextAlignedOffset;
+
+    ImageEditorSampledBrushOffsetResolution() = default;
+    ImageEditorSampledBrushOffsetResolution(QSizeF offset, std::optional<QSizeF> nextAligned)
+        : canvasOffset(offset), nextAlignedOffset(nextAligned) {}
+    ImageEditorSampledBrushOffsetResolution(bool isAligned, std::optional<QSizeF> storedAlignedOffset,
+                                            QPointF sourcePoint, QPointF strokeStartPoint);
+
+    [[nodiscard]] QPointF sourcePoint(QPointF destination) const
+    {
+        return destination + QPointF(canvasOffset.width(), canvasOffset.height());
+    }
+
+    friend bool operator==(const ImageEditorSampledBrushOffsetResolution& a,
+                           const ImageEditorSampledBrushOffsetResolution& b)
+    {
+        const auto sameSize = [](QSizeF s, QSizeF t) { return s.width() == t.width() && s.height() == t.height(); };
+        return sameSize(a.canvasOffset, b.canvasOffset)
+            && a.nextAlignedOffset.has_value() == b.nextAlignedOffset.has_value()
+            && (!a.nextAlignedOffset || sameSize(*a.nextAlignedOffset, *b.nextAlignedOffset));
     }
 };
 

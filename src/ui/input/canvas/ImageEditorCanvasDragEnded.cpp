@@ -5,6 +5,9 @@
 #include "import/ImageEditorCropDoubleClickCommitPolicy.h"
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "input/ImageEditorCanvasDragValue.h"
+#include "input/ImageEditorCanvasGestureState.h"
+#include "paint/ImageEditorCloneSourceSlots.h"
+#include "paint/ImageEditorRedEyeTool.h"
 #include "panels/ImageEditorColorSampling.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "selection/ImageEditorMarqueeSelection.h"
@@ -133,6 +136,16 @@ void commitTool(ImageEditorView& view, const ImageEditorCanvasDragSample& sample
     case Tool::pencil:
         if (sample.point && state.isTemporaryEyedropperGestureActive)
             sampleColor(viewModel, ImageEditorColorSampleTarget::foreground, *sample.point);
+        return;
+    case Tool::cloneStamp:
+        // A release that picks the source sets it and paints nothing.
+        if (sample.point
+            && (isPickingSampledBrushSource(viewModel, state, sample.tool)
+                || sample.liveFlags.testFlag(Qt::AltModifier)))
+            setCloneSource(viewModel, *sample.point);
+        return;
+    case Tool::redEye:
+        applyRedEye(viewModel, sample.point);
         return;
     case Tool::eyedropper:
         if (sample.point) {

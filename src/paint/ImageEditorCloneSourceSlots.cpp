@@ -1,0 +1,70 @@
+#include "paint/ImageEditorCloneSourceSlots.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+
+namespace nilt {
+namespace {
+
+void reportWhetherSourceIsSet(ImageEditorViewModel& viewModel, bool hasSource)
+{
+    viewModel.workspace.statusText = L10n::string(hasSource ? QStringLiteral("imageEditor.status.cloneSourceSet")
+                                                            : QStringLiteral("imageEditor.status.cloneSourceMissing"));
+}
+
+} // namespace
+
+std::optional<std::size_t> activeCloneSourceSlotIndex(const ImageEditorViewModel& viewModel)
+{
+    const qint64 index = viewModel.colors.activeCloneSourceSlotIndex.get();
+    if (index < 0 || index >= qint64(viewModel.colors.cloneSourceSlots.get().size()))
+        return std::nullopt;
+    return std::size_t(index);
+}
+
+bool modifyActiveCloneSourceSlot(ImageEditorViewModel& viewModel,
+                                 const std::function<void(ImageEditorCloneSourceSlotState&)>& edit)
+{
+    const std::optional<std::size_t> index = activeCloneSourceSlotIndex(viewModel);
+    if (!index)
+        return false;
+    viewModel.colors.cloneSourceSlots.modify(
+        [&](std::vector<ImageEditorCloneSourceSlotState>& slotList) { edit(slotList[*index]); });
+    return true;
+}
+
+void setCloneSource(ImageEditorViewModel& viewModel, std::optional<QPointF> point)
+{
+    modifyActiveCloneSourceSlot(viewModel, [&](ImageEditorCloneSourceSlotState& slot) {
+        slot.sourcePoint = point;
+        slot.alignedCanvasOffset.reset();
+    });
+    viewModel.colors.isSettingCloneSource = false;
+    reportWhetherSourceIsSet(viewModel, point.has_value());
+}
+
+bool selectCloneSourceSlot(ImageEditorViewModel& viewModel, qint64 index)
+{
+    if (index < 0 || index >= qint64(viewModel.colors.cloneSourceSlots.get().size()))
+        return false;
+    if (index == viewModel.colors.activeCloneSourceSlotIndex.get())
+        return true;
+    viewModel.colors.activeCloneSourceSlotIndex = index;
+    viewModel.colors.isSettingCloneSource = false;
+    reportWhetherSourceIsSet(viewModel, cloneSourceSlotHasSource(viewModel, index));
+    return true;
+}
+
+bool cloneSourceSlotHasSource(const ImageEditorViewModel& viewModel, qint64 index)
+{
+    const auto& slotList = viewModel.colors.cloneSourceSlots.get();
+    return index >= 0 && index < qint64(slotList.size()) && slotList[std::size_t(index)].sourcePoint.has_value();
+}
+
+void beginSettingCloneSource(ImageEditorViewModel& viewModel)
+{
+    viewModel.colors.isSettingCloneSource = true;
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.cloneSourcePending"));
+}
+
+} // namespace nilt
