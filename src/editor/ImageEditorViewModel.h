@@ -152,8 +152,6 @@ public:
     std::optional<ImageEditorSelectedLayerHistogramCache> cachedSelectedLayerHistogramSummary;
     std::optional<ImageEditorSelectionHistogramCache> cachedSelectionHistogramSummary;
     std::optional<bool> cachedLayerTransparencySelectionAvailability;
-    std::map<QUuid, QRectF> cachedLayerTransformContentFrames;
-    std::set<QUuid> cachedEmptyTransformLayerIDs;
 
     // --- undo ------------------------------------------------------------
     // Whole documents, oldest first; images inside are shared, so a step

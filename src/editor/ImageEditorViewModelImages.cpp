@@ -168,8 +168,6 @@ void ImageEditorViewModel::invalidateRenderedImageCaches()
     cachedSelectedLayerHistogramSummary.reset();
     cachedSelectionHistogramSummary.reset();
     cachedLayerTransparencySelectionAvailability.reset();
-    emptyKeepingStorage(cachedLayerTransformContentFrames);
-    emptyKeepingStorage(cachedEmptyTransformLayerIDs);
 }
 
 } // namespace nilt

@@ -10,9 +10,14 @@
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
 #include "pointer/ImageEditorLayerSnapping.h"
+#include "render/ImageEditorDocumentCompositor.h"
+
+#include <QObject>
 
 #include <cmath>
 #include <map>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace nilt {
@@ -22,6 +27,34 @@ using Gesture = ImageEditorLiveEditState::Gesture;
 
 // Increments this small count as no motion.
 constexpr double minimumStep = 0.1;
+
+// Per view model, alive as long as it is: the picture of the running move
+// at its last offset, over the document as it stood. Any write of the
+// document drops it.
+class MovePreview : public QObject {
+public:
+    explicit MovePreview(ImageEditorViewModel& viewModel) : QObject(&viewModel)
+    {
+        setObjectName(name());
+        subscription_ = viewModel.document.subscribe([this](const ImageEditorDocument&) { image.reset(); });
+    }
+
+    static QString name() { return QStringLiteral("nilt.layerMovePreview"); }
+
+    static MovePreview& of(ImageEditorViewModel& viewModel)
+    {
+        if (QObject* child = viewModel.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly))
+            return *static_cast<MovePreview*>(child);
+        return *new MovePreview(viewModel);
+    }
+
+    std::set<QUuid> layerIDs;
+    QPointF offset;
+    std::optional<PlatformImage> image;
+
+private:
+    PublishedSubscription subscription_;
+};
 
 void setStatusLayerLocked(ImageEditorViewModel& viewModel)
 {
@@ -72,16 +105,14 @@ std::optional<QPointF> travelled(const ImageEditorLiveEditState& live)
     return offset;
 }
 
-// The layers of `layers` in `ids` with their frames moved by (dx, dy) and
-// their masks kept where the move asks; `sources` are the same layers before
-// the move. Nothing when a mask cannot be redrawn.
+// The layers in `ids` with their frames moved by (dx, dy) and their masks
+// kept where the move asks. Nothing when a mask cannot be redrawn.
 std::optional<std::vector<ImageEditorLayer>> translated(const ImageEditorViewModel& viewModel,
                                                         std::vector<ImageEditorLayer> layers,
-                                                        const std::vector<ImageEditorLayer>& sources,
                                                         const std::set<QUuid>& ids, double dx, double dy)
 {
     std::map<QUuid, QRectF> frames;
-    for (const ImageEditorLayer& layer : sources) {
+    for (const ImageEditorLayer& layer : layers) {
         if (ids.contains(layer.id))
             frames.emplace(layer.id, layer.frame.translated(dx, dy));
     }
@@ -94,7 +125,7 @@ std::optional<std::vector<ImageEditorLayer>> translated(const ImageEditorViewMod
     }
     // A translation is the bounds mapping of a unit square onto itself moved.
     const std::optional<std::map<QUuid, ImageEditorLayer>> moved =
-        layersWithFrames(viewModel, frames, sources, QRectF(0, 0, 1, 1), QRectF(dx, dy, 1, 1));
+        layersWithFrames(viewModel, frames, layers, QRectF(0, 0, 1, 1), QRectF(dx, dy, 1, 1));
     if (!moved)
         return std::nullopt;
     for (ImageEditorLayer& layer : layers) {
@@ -170,18 +201,11 @@ void moveSelectedLayersBy(ImageEditorViewModel& viewModel, [[maybe_unused]] bool
                                                                        : QPointF(dx, dy);
     if (!(std::abs(step.x()) >= minimumStep || std::abs(step.y()) >= minimumStep))
         return;
+    // Only the preview frame moves: the canvas draws the moving layers at
+    // its offset, and the document is written once, at the finish.
     if (const std::optional<QRectF> frame = liveEdit.movingObjectPreviewFrame.get())
         liveEdit.movingObjectPreviewFrame = frame->translated(step);
     liveEdit.movingLayerDidChange = true;
-    // The frames follow the pointer; masks and the history entry wait for
-    // the finish.
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        for (ImageEditorLayer& layer : document.layers) {
-            if (liveEdit.movingLayerIDs.contains(layer.id))
-                layer.frame.translate(step);
-        }
-    });
-    keepSnapTargetsAcrossDragWrite(viewModel);
 }
 
 void finishLayerMove(ImageEditorViewModel& viewModel)
@@ -191,23 +215,11 @@ void finishLayerMove(ImageEditorViewModel& viewModel)
         return;
     const bool duplicated = live.movingLayerWasDuplicated;
     const std::optional<QPointF> offset = live.movingLayerDidChange ? travelled(live) : std::nullopt;
-    if (offset) {
-        // Where the frames started: the steps moved them by the offset.
-        const QPointF back = -*offset;
-        std::vector<ImageEditorLayer> sources = viewModel.document.get().layers;
-        for (ImageEditorLayer& layer : sources) {
-            if (live.movingLayerIDs.contains(layer.id))
-                layer.frame.translate(back);
-        }
-        std::optional<std::vector<ImageEditorLayer>> moved =
-            translated(viewModel, sources, sources, live.movingLayerIDs, offset->x(), offset->y());
-        if (!moved) {
-            viewModel.endTransformUndoTransaction(false);
-            clearLayerMoveState(viewModel);
-            viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
-            return;
-        }
-        viewModel.document.modify([&](ImageEditorDocument& document) { document.layers = std::move(*moved); });
+    if (offset && !translateLayers(viewModel, live.movingLayerIDs, offset->x(), offset->y())) {
+        viewModel.endTransformUndoTransaction(false);
+        clearLayerMoveState(viewModel);
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        return;
     }
     const bool keep = offset.has_value() || duplicated;
     if (keep) {
@@ -223,6 +235,31 @@ void finishLayerMove(ImageEditorViewModel& viewModel)
 void clearLayerMoveState(ImageEditorViewModel& viewModel)
 {
     viewModel.liveEdit.returnToRest(Gesture::layerMove);
+    MovePreview::of(viewModel).image.reset();
+}
+
+std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if (live.movingLayerIDs.empty() || !live.movingLayerDidChange)
+        return std::nullopt;
+    const std::optional<QPointF> offset = travelled(live);
+    if (!offset || offset->isNull())
+        return std::nullopt;
+    MovePreview& cache = MovePreview::of(viewModel);
+    if (cache.image && cache.offset == *offset && cache.layerIDs == live.movingLayerIDs)
+        return cache.image;
+    // Frames alone: masks ride along with their layers until the finish
+    // puts unlinked ones back, which a drag step has no time for.
+    ImageEditorDocument preview = viewModel.document.get();
+    for (ImageEditorLayer& layer : preview.layers) {
+        if (live.movingLayerIDs.contains(layer.id))
+            layer.frame.translate(*offset);
+    }
+    cache.layerIDs = live.movingLayerIDs;
+    cache.offset = *offset;
+    cache.image = renderedImage(preview);
+    return cache.image;
 }
 
 bool translateLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids, double dx, double dy)
@@ -230,7 +267,7 @@ bool translateLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids
     if (!std::isfinite(dx) || !std::isfinite(dy))
         return false;
     const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
-    std::optional<std::vector<ImageEditorLayer>> moved = translated(viewModel, layers, layers, ids, dx, dy);
+    std::optional<std::vector<ImageEditorLayer>> moved = translated(viewModel, layers, ids, dx, dy);
     if (!moved)
         return false;
     viewModel.document.modify([&](ImageEditorDocument& document) { document.layers = std::move(*moved); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PlatformImage.h"
 #include "pointer/ImageEditorObjectDragAxis.h"
 
 #include <QPointF>
@@ -14,10 +15,11 @@ namespace nilt {
 
 class ImageEditorViewModel;
 
-// The move-tool drag of the selected layers, one undo step per drag. The
-// frames follow the pointer live so the canvas shows the drag; the finish
-// translates the layers once more from where they started, masks included.
-// The step opened at the start holds the document from before, so a cancel
+// The move-tool drag of the selected layers, one undo step per drag. While
+// it runs only the preview frame follows the pointer and the canvas draws
+// the moving layers at its offset (layerMovePreviewImage); the finish
+// translates the layers once, masks included, in one document write. The
+// step opened at the start holds the document from before, so a cancel
 // puts it back and a drag that ends where it began leaves no step.
 
 // Refuses while a move is already open, and with "layerLocked" when nothing
@@ -29,8 +31,8 @@ bool beginLayerMove(ImageEditorViewModel& viewModel);
 bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel);
 // One step: `delta` is the increment since the previous step in canvas
 // points; `axis` is the Shift lock the drag keeps. Increments of 0.1 or less
-// on both axes are dropped. The frames always follow (`live` is kept for the
-// callers that name it): the finish relies on it.
+// on both axes are dropped. The document is not touched (`live` is kept for
+// the callers that name it).
 void moveSelectedLayersBy(ImageEditorViewModel& viewModel, bool live, std::optional<ImageEditorObjectDragAxis> axis,
                           QSizeF delta);
 // Records "layerTranslate" ("layerDuplicate" for copies) when the preview
@@ -51,6 +53,12 @@ bool translateLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids
 // selected layers move by (dx, dy) as one move gesture ("layerLocked" when
 // they cannot).
 void nudgeCanvasObjects(ImageEditorViewModel& viewModel, double dx, double dy);
+
+// What the canvas shows while a move drag has moved: the composite with the
+// moving layers drawn at the drag's offset from where they started. Nothing
+// when no move is running or it has not moved (the document's own composite
+// is then the picture). Rendered once per offset.
+[[nodiscard]] std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewModel);
 
 // "<name> copy", with the name as an argument of the format.
 [[nodiscard]] QString layerCopyName(const QString& sourceName);

@@ -2,10 +2,10 @@
 
 #include "document/layers/BitmapBackedCopy.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorTransformContentFrames.h"
 #include "editor/layers/ImageEditorShapePointMapping.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
-#include "platform/RectMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,36 +52,6 @@ std::set<QUuid> trimIDs(const ImageEditorDocument& document)
 }
 
 } // namespace
-
-QRectF canvasRectOfImageRect(const QRectF& rect, QSizeF imageSize, const QRectF& frame)
-{
-    const QRectF f = RectMath::standardized(frame);
-    const double iw = std::max(imageSize.width(), 1.0);
-    const double ih = std::max(imageSize.height(), 1.0);
-    const auto side = [](double value) { return value >= 1 ? value : 1.0; }; // NaN too
-    return QRectF(f.left() + rect.left() / iw * f.width(), f.top() + rect.top() / ih * f.height(),
-                  side(f.width() * rect.width() / iw), side(f.height() * rect.height() / ih));
-}
-
-std::optional<QRectF> transformContentFrame(ImageEditorViewModel& viewModel, qsizetype index)
-{
-    const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(index)];
-    if (layer.isTextLayer())
-        return RectMath::standardized(layer.frame);
-    if (const auto cached = viewModel.cachedLayerTransformContentFrames.find(layer.id);
-        cached != viewModel.cachedLayerTransformContentFrames.end())
-        return cached->second;
-    if (viewModel.cachedEmptyTransformLayerIDs.contains(layer.id))
-        return std::nullopt;
-    const std::optional<QRectF> visible = visiblePixelBounds(layer.image);
-    if (!visible) {
-        viewModel.cachedEmptyTransformLayerIDs.insert(layer.id);
-        return std::nullopt;
-    }
-    const QRectF frame = canvasRectOfImageRect(*visible, layer.image.size, layer.frame);
-    viewModel.cachedLayerTransformContentFrames.emplace(layer.id, frame);
-    return frame;
-}
 
 bool isTrimCandidate(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer)
 {

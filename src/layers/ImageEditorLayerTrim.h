@@ -14,18 +14,8 @@ namespace nilt {
 
 class ImageEditorViewModel;
 
-// What a layer shows, as opposed to the whole of its image: the box of its
-// visible pixels on the canvas, and the trim that crops a pixel layer to it
-// while its pixels stay where they are.
-
-// A rectangle of the image (points, y from the top row) placed on the
-// canvas through the layer's frame; each side at least 1.
-[[nodiscard]] QRectF canvasRectOfImageRect(const QRectF& rect, QSizeF imageSize, const QRectF& frame);
-
-// The canvas box of the visible pixels of the layer at `index` (valid); a
-// text layer's frame as it is. Nothing for a layer without a visible pixel.
-// Found once per document change: the scan reads every pixel.
-[[nodiscard]] std::optional<QRectF> transformContentFrame(ImageEditorViewModel& viewModel, qsizetype index);
+// The trim that crops a pixel layer to the box of its visible pixels while
+// they stay where they are on the canvas.
 
 // A visible pixel layer, neither pixel- nor position-locked in its
 // hierarchy, while no layer mask is being edited.

@@ -2,6 +2,9 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
+#include "layers/ImageEditorLayerMove.h"
+
+#include <optional>
 
 namespace nilt {
 
@@ -16,6 +19,8 @@ PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel)
                 *document.selection, inverted, document.canvasSize.width(), document.canvasSize.height()))
             return *gray;
     }
+    if (std::optional<PlatformImage> moving = layerMovePreviewImage(viewModel))
+        return *moving;
     return viewModel.currentImage();
 }
 

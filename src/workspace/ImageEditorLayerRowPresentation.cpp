@@ -2,6 +2,7 @@
 
 #include "document/styles/ImageEditorBlendMode.h"
 #include "platform/EnumNames.h"
+#include "workspace/ImageEditorLayerAdvancedControlsTexts.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <algorithm>
@@ -39,12 +40,7 @@ std::optional<KindBadge> kindBadge(const ImageEditorLayer& layer)
 
 qint64 percent(double fraction)
 {
-    const double scaled = std::round(fraction * 100);
-    // Layer values stay in 0…1; the clamp only keeps a stray value from
-    // reaching the integer conversion out of range.
-    if (!std::isfinite(scaled))
-        return 0;
-    return qint64(std::clamp(scaled, -1e9, 1e9));
+    return ImageEditorLayerAdvancedControlsTexts::percent(fraction).value_or(0);
 }
 
 double backgroundOpacity(bool isInsideGroupDropTarget, bool isSelected)

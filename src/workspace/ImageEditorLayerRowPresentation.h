@@ -29,7 +29,7 @@ struct KindBadge {
 [[nodiscard]] std::optional<KindBadge> kindBadge(const ImageEditorLayer& layer);
 
 // A fraction as a whole percentage, halves away from zero (0.375 → 38);
-// values that are not numbers show 0.
+// values that are not finite numbers show 0.
 [[nodiscard]] qint64 percent(double fraction);
 
 // The accent opacity behind a row: a pending drop into the group, then

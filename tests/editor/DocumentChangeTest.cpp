@@ -3,6 +3,8 @@
 
 #include "EditorTestSupport.h"
 
+#include "editor/layers/ImageEditorTransformContentFrameCache.h"
+
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -24,7 +26,9 @@ TEST(DocumentChange, EqualWriteAnnouncesPublishesAndDropsEveryCache)
     ImageEditorViewModel& vm = f.viewModel;
     vm.cachedHistogramSummary = ImageEditorHistogramSummary{};
     vm.cachedAlphaChannelPreviewImages[QUuid::createUuid()] = test::solidImage(1, 1);
-    vm.cachedEmptyTransformLayerIDs.insert(QUuid::createUuid());
+    // A layer the document does not hold: its measured box is forgotten.
+    ImageEditorTransformContentFrameCache& contentFrames = ImageEditorTransformContentFrameCache::of(vm);
+    (void)contentFrames.visibleImageRect(ImageEditorLayer::make(QStringLiteral("Gone"), QSizeF(1, 1)));
     vm.cachedLayerTransparencySelectionAvailability = true;
     ASSERT_TRUE(vm.cachedCurrentImage);
 
@@ -40,7 +44,7 @@ TEST(DocumentChange, EqualWriteAnnouncesPublishesAndDropsEveryCache)
     EXPECT_FALSE(vm.cachedCurrentImage);
     EXPECT_FALSE(vm.cachedHistogramSummary);
     EXPECT_TRUE(vm.cachedAlphaChannelPreviewImages.empty());
-    EXPECT_TRUE(vm.cachedEmptyTransformLayerIDs.empty());
+    EXPECT_EQ(contentFrames.size(), 0u);
     EXPECT_FALSE(vm.cachedLayerTransparencySelectionAvailability);
 }
 

@@ -46,8 +46,8 @@ TEST_F(DragOperations, ALayerMoveFollowsLiveAndIsOneUndoStep)
     EXPECT_FALSE(beginLayerMove(viewModel)) << "one move at a time";
     moveSelectedLayersBy(viewModel, true, std::nullopt, {5, 0});
     moveSelectedLayersBy(viewModel, true, std::nullopt, {2, 3});
-    EXPECT_EQ(frameOf(id), QRectF(17, 13, 20, 20)) << "the layer follows the drag";
-    EXPECT_EQ(viewModel.liveEdit.movingObjectPreviewFrame.get(), QRectF(17, 13, 20, 20));
+    EXPECT_EQ(frameOf(id), QRectF(10, 10, 20, 20)) << "the document waits for the release";
+    EXPECT_EQ(viewModel.liveEdit.movingObjectPreviewFrame.get(), QRectF(17, 13, 20, 20)) << "the box follows the drag";
     EXPECT_EQ(viewModel.undoStack.size(), steps + 1) << "the step opened at the start, none per sample";
     finishLayerMove(viewModel);
     EXPECT_EQ(frameOf(id), QRectF(17, 13, 20, 20));

@@ -73,6 +73,10 @@ struct ScaleEditor {
     {
         ImageEditorDocument document = vm.document.get();
         ImageEditorLayer layer = ImageEditorLayer::make("L", QSizeF(20, 10));
+        // Opaque, so the transform box (the visible pixels) is the frame.
+        QImage pixels(20, 10, workingFormat);
+        pixels.fill(Qt::red);
+        layer.image = PlatformImage(pixels);
         layer.frame = frame;
         QImage cutout(100, 50, workingFormat);
         cutout.fill(Qt::white);

@@ -65,7 +65,6 @@ TEST(PixelEditTargets, SmartFilterEditChanges)
     e.select({"Active", "Other"}, "Active");
     auto& controls = e.vm.filterControls;
     controls.selectedFilter = ImageEditorFilter::gaussianBlur;
-    const ImageEditorFilterSettings panel = second.settings;
 
     EXPECT_TRUE(isActiveLayerSmartFiltered(e.vm));
     EXPECT_EQ(activeLayerSmartFilterLocation(e.vm, second.id), (ImageEditorSmartFilterLocation{0, 1}));
@@ -74,24 +73,31 @@ TEST(PixelEditTargets, SmartFilterEditChanges)
     // Loaded at position 1: "Other" has one filter only and is not compared.
     controls.loadedSmartFilterID = second.id;
     controls.filterIntensity = 0.5000005;
-    EXPECT_FALSE(smartFilterEditHasChanges(e.vm, panel));
+    EXPECT_FALSE(smartFilterEditHasChanges(e.vm));
     controls.filterIntensity = 0.6;
-    EXPECT_TRUE(smartFilterEditHasChanges(e.vm, panel));
-    EXPECT_TRUE(loadedSmartFilterEditHasChanges(e.vm, panel));
+    EXPECT_TRUE(smartFilterEditHasChanges(e.vm));
+    EXPECT_TRUE(loadedSmartFilterEditHasChanges(e.vm));
 
     // Nothing loaded: the last filter of each layer, so "Other" differs.
     controls.loadedSmartFilterID = std::nullopt;
     controls.filterIntensity = 0.5;
-    EXPECT_TRUE(smartFilterEditHasChanges(e.vm, panel));
-    EXPECT_FALSE(loadedSmartFilterEditHasChanges(e.vm, panel));
+    EXPECT_TRUE(smartFilterEditHasChanges(e.vm));
+    EXPECT_FALSE(loadedSmartFilterEditHasChanges(e.vm));
 
     // A panel strength above 1 compares as 1.
     e.change("Active", [&](ImageEditorLayer& l) { l.smartFilters.back().intensity = 1; });
     e.change("Other", [&](ImageEditorLayer& l) { l.smartFilters.back().intensity = 1; });
     controls.filterIntensity = 1.4;
-    EXPECT_FALSE(smartFilterEditHasChanges(e.vm, panel));
+    EXPECT_FALSE(smartFilterEditHasChanges(e.vm));
+    // The panel's settings are its controls: a parameter the filter reads
+    // counts, one left set by another filter does not.
+    controls.filterSharpenAmountPercent = 80.0;
+    EXPECT_FALSE(smartFilterEditHasChanges(e.vm));
+    controls.filterGaussianBlurRadius = 12.0;
+    EXPECT_TRUE(smartFilterEditHasChanges(e.vm));
+    controls.filterGaussianBlurRadius = std::nullopt;
     controls.selectedFilter = ImageEditorFilter::sharpen;
-    EXPECT_TRUE(smartFilterEditHasChanges(e.vm, panel));
+    EXPECT_TRUE(smartFilterEditHasChanges(e.vm));
 }
 
 ImageEditorLayer pathLayer(const QString& name, std::vector<ImageEditorSubpath> subpaths, QRectF frame)

@@ -3,6 +3,8 @@
 
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/layers/ImageEditorShapePointMapping.h"
+#include "editor/layers/ImageEditorTransformContentFrameCache.h"
+#include "editor/layers/ImageEditorTransformContentFrames.h"
 #include "layers/ImageEditorLayerFlipFit.h"
 #include "layers/ImageEditorLayerTrim.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
@@ -107,9 +109,9 @@ TEST(LayerContentFrame, MapsTheVisibleBoxThroughTheFrameAndCachesIt)
     f.setLayers({layer, empty, label}, {layer.id});
     expectRect(*transformContentFrame(f.model(), 1), QRectF(10, 10, 10, 10));
     EXPECT_FALSE(transformContentFrame(f.model(), 2));
-    EXPECT_TRUE(f.model().cachedEmptyTransformLayerIDs.contains(empty.id));
+    EXPECT_EQ(ImageEditorTransformContentFrameCache::of(f.model()).size(), 2u); // the empty layer's answer is kept too
     expectRect(*transformContentFrame(f.model(), 3), label.frame); // its image is empty
-    // A document change forgets what was measured.
+    // A new frame places the measured box anew.
     f.editDocument([](ImageEditorDocument& d) { d.layers[1].frame = QRectF(0, 0, 80, 80); });
     expectRect(*transformContentFrame(f.model(), 1), QRectF(20, 20, 20, 20));
 }

@@ -168,6 +168,9 @@ TEST_F(MoveSnap, GridSnappingAloneNeverSnapsBySpacing)
     EXPECT_TRUE(spacing(doc).empty());
 }
 
+// Where a running move shows the box: the document waits for the release.
+QRectF preview(const ImageEditorViewModel& vm) { return vm.liveEdit.movingObjectPreviewFrame.get().value_or(QRectF()); }
+
 // The drag itself: the box follows the pointer's own travel, so it lets go
 // of a line as soon as the pointer leaves the line's reach.
 TEST_F(MoveSnap, ADragSnapsEachStepFromThePointersTravelAndKeepsTheLastPosition)
@@ -176,11 +179,11 @@ TEST_F(MoveSnap, ADragSnapsEachStepFromThePointersTravelAndKeepsTheLastPosition)
     ImageEditorViewModel& vm = *doc.viewModel;
     ASSERT_TRUE(beginLayerMove(vm));
     moveSelectedLayersBy(vm, true, std::nullopt, QSizeF(-17, 0));
-    EXPECT_EQ(doc.frameOf(moving), QRectF(0, 200, 100, 30));
+    EXPECT_EQ(preview(vm), QRectF(0, 200, 100, 30));
     moveSelectedLayersBy(vm, true, std::nullopt, QSizeF(-2, 0));
-    EXPECT_EQ(doc.frameOf(moving), QRectF(0, 200, 100, 30));
+    EXPECT_EQ(preview(vm), QRectF(0, 200, 100, 30));
     moveSelectedLayersBy(vm, true, std::nullopt, QSizeF(20, 0));
-    EXPECT_EQ(doc.frameOf(moving), QRectF(21, 200, 100, 30));
+    EXPECT_EQ(preview(vm), QRectF(21, 200, 100, 30));
     EXPECT_TRUE(alignment(doc).empty());
     finishLayerMove(vm);
     EXPECT_EQ(doc.frameOf(moving), QRectF(21, 200, 100, 30));
@@ -189,7 +192,7 @@ TEST_F(MoveSnap, ADragSnapsEachStepFromThePointersTravelAndKeepsTheLastPosition)
     // A second drag starts its travel from zero again.
     ASSERT_TRUE(beginLayerMove(vm));
     moveSelectedLayersBy(vm, true, std::nullopt, QSizeF(-18, 0));
-    EXPECT_EQ(doc.frameOf(moving), QRectF(0, 200, 100, 30));
+    EXPECT_EQ(preview(vm), QRectF(0, 200, 100, 30));
     finishLayerMove(vm);
 }
 
@@ -200,7 +203,7 @@ TEST_F(MoveSnap, AnAxisLockKeepsTheOtherAxisUnsnappedAndDropsItsGuides)
     ImageEditorViewModel& vm = *doc.viewModel;
     ASSERT_TRUE(beginLayerMove(vm));
     moveSelectedLayersBy(vm, true, ImageEditorObjectDragAxis::horizontal, QSizeF(-17, 0));
-    EXPECT_EQ(doc.frameOf(moving), QRectF(0, 200, 100, 30));
+    EXPECT_EQ(preview(vm), QRectF(0, 200, 100, 30));
     EXPECT_EQ(alignment(doc), (std::vector<ImageEditorAlignmentGuide>{{Orientation::vertical, 0}}));
     finishLayerMove(vm);
 }

@@ -95,8 +95,10 @@ TEST_F(LayerTransformTest, CustomPivotBelongsToTheTargetsItWasSetFor)
     // Another selection falls back to the centre; coming back restores it.
     const QUuid first = fixture.selectedID();
     ImageEditorLayer other = ImageEditorLayer::make(QStringLiteral("Other"), QSizeF(10, 10));
+    other.image = test::ViewModelFixture::image(10, 10, Qt::red); // a box needs visible pixels
     other.frame = QRectF(0, 0, 10, 10);
     fixture.addSelectedLayer(other);
+    ASSERT_TRUE(transformReferencePoint(vm));
     EXPECT_EQ(*transformReferencePoint(vm), QPointF(5, 5));
     fixture.editDocument([&](ImageEditorDocument& d) {
         d.selectedLayerID = first;

@@ -15,6 +15,13 @@ public:
     explicit OverlaysFixture(int width = 1000, int height = 800)
         : ViewModelFixture(QStringLiteral("overlays.png"), width, height)
     {
+        // Opaque, so the transform box (around the visible pixels) is the
+        // layer's frame wherever a test moves it.
+        editDocument([&](ImageEditorDocument& d) {
+            for (ImageEditorLayer& layer : d.layers)
+                if (d.selectedLayerIDs.contains(layer.id))
+                    layer.image = image(width, height, Qt::gray);
+        });
     }
 
     // The selected edit layer, moved to `frame`.

@@ -13,6 +13,114 @@ double rounded(double value, double lower, double upper) { return std::max(std::
 
 } // namespace
 
+ImageEditorFilterSettings currentFilterSettings(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorFilterControlsState& c = viewModel.filterControls;
+    ImageEditorFilterSettings s;
+    s.unsharpRadius = c.filterUnsharpRadius;
+    s.unsharpThreshold = c.filterUnsharpThreshold;
+    s.liquifyPushX = c.filterLiquifyPushX;
+    s.liquifyPushY = c.filterLiquifyPushY;
+    s.liquifyTwirlAngle = c.filterLiquifyTwirlAngle;
+    s.liquifyBulgeAmount = c.filterLiquifyBulgeAmount;
+    s.offsetX = c.filterOffsetX;
+    s.offsetY = c.filterOffsetY;
+    s.offsetUndefinedAreaMode = c.filterOffsetUndefinedAreaMode;
+    s.waveAmplitude = c.filterWaveAmplitude;
+    s.waveFrequency = c.filterWaveFrequency;
+    s.rippleAmount = c.filterRippleAmount;
+    s.rippleFrequency = c.filterRippleFrequency;
+    s.pinchAmount = c.filterPinchAmount;
+    s.spherizeAmount = c.filterSpherizeAmount;
+    s.lensDistortion = c.filterLensDistortion;
+    // A control another filter left set must not reach this one: only the
+    // fields the selected filter reads are taken.
+    switch (c.selectedFilter.get()) {
+    case ImageEditorFilter::gaussianBlur:
+        s.gaussianBlurRadius = c.filterGaussianBlurRadius;
+        break;
+    case ImageEditorFilter::sharpen:
+        s.sharpenAmountPercent = c.filterSharpenAmountPercent;
+        break;
+    case ImageEditorFilter::pixelate:
+        s.pixelateCellSize = c.filterPixelateCellSize.get();
+        break;
+    case ImageEditorFilter::motionBlur:
+        s.motionBlurAngleDegrees = c.filterMotionBlurAngleDegrees.get();
+        s.motionBlurDistance = c.filterMotionBlurDistance.get();
+        break;
+    case ImageEditorFilter::addNoise:
+        s.addNoiseAmountPercent = c.filterAddNoiseAmountPercent;
+        s.addNoiseMonochromatic = c.filterAddNoiseMonochromatic.get();
+        s.addNoiseDistribution = c.filterAddNoiseDistribution.get();
+        break;
+    case ImageEditorFilter::median:
+    case ImageEditorFilter::findEdges:
+        break;
+    case ImageEditorFilter::unsharpMask:
+        s.unsharpAmountPercent = c.filterUnsharpAmountPercent;
+        s.unsharpRadiusPixels = c.filterUnsharpRadiusPixels;
+        s.unsharpThresholdLevels = c.filterUnsharpThresholdLevels;
+        break;
+    case ImageEditorFilter::highPass:
+        s.highPassRadius = c.filterHighPassRadius.get();
+        s.highPassGainPercent = c.filterHighPassGainPercent;
+        break;
+    case ImageEditorFilter::emboss:
+        s.embossAngleDegrees = c.filterEmbossAngleDegrees.get();
+        s.embossHeight = c.filterEmbossHeight.get();
+        break;
+    case ImageEditorFilter::minimum:
+    case ImageEditorFilter::maximum:
+        s.morphologyRadius = c.filterMorphologyRadius.get();
+        break;
+    case ImageEditorFilter::oilPaint:
+        s.oilPaintRadius = c.filterOilPaintRadius.get();
+        s.oilPaintTonalLevels = c.filterOilPaintTonalLevels.get();
+        s.oilPaintStylization = c.filterOilPaintStylization.get();
+        s.oilPaintCleanliness = c.filterOilPaintCleanliness.get();
+        s.oilPaintBristleDetail = c.filterOilPaintBristleDetail.get();
+        s.oilPaintShine = c.filterOilPaintShine.get();
+        s.oilPaintLightingAngleDegrees = c.filterOilPaintLightingAngleDegrees.get();
+        s.oilPaintLightingEnabled = c.filterOilPaintLightingEnabled.get();
+        break;
+    case ImageEditorFilter::vignette:
+        s.vignetteAmountPercent = c.filterVignetteAmountPercent;
+        s.vignetteMidpoint = c.filterVignetteMidpoint.get();
+        break;
+    case ImageEditorFilter::offset:
+        s.offsetXPixels = c.filterOffsetXPixels;
+        s.offsetYPixels = c.filterOffsetYPixels;
+        break;
+    case ImageEditorFilter::wave:
+        s.waveAmplitudePercent = c.filterWaveAmplitudePercent;
+        break;
+    case ImageEditorFilter::ripple:
+        s.rippleAmountPercent = c.filterRippleAmountPercent;
+        break;
+    case ImageEditorFilter::pinch:
+        s.pinchAmountPercent = c.filterPinchAmountPercent;
+        break;
+    case ImageEditorFilter::spherize:
+        s.spherizeAmountPercent = c.filterSpherizeAmountPercent;
+        break;
+    case ImageEditorFilter::lensCorrection:
+        s.lensDistortionAmountPercent = c.filterLensDistortionAmountPercent;
+        break;
+    case ImageEditorFilter::liquifyPush:
+        s.liquifyPushXPixels = c.filterLiquifyPushXPixels;
+        s.liquifyPushYPixels = c.filterLiquifyPushYPixels;
+        break;
+    case ImageEditorFilter::liquifyTwirl:
+        s.liquifyTwirlAngleDegrees = c.filterLiquifyTwirlAngleDegrees;
+        break;
+    case ImageEditorFilter::liquifyPuckerBloat:
+        s.liquifyBulgeAmountPercent = c.filterLiquifyBulgeAmountPercent;
+        break;
+    }
+    return normalized(s);
+}
+
 void loadFilterControlsFromSettings(ImageEditorViewModel& viewModel, const ImageEditorFilterSettings& settings)
 {
     ImageEditorFilterControlsState& controls = viewModel.filterControls;

@@ -7,6 +7,7 @@
 #include "document/ImageEditorShapeKind.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
+#include "editor/adjustments/ImageEditorFillControlLoading.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
@@ -135,6 +136,9 @@ void reloadControlsFromActiveLayer(ImageEditorViewModel& viewModel)
 {
     loadAdjustmentControlsFromSelectedLayer(viewModel);
     loadFilterControlsFromSelectedLayer(viewModel);
+    loadSolidColorFillControlsFromSelectedLayer(viewModel);
+    loadPatternFillControlsFromSelectedLayer(viewModel);
+    loadGradientFillControlsFromSelectedLayer(viewModel);
     loadTextControlsFromSelectedLayer(viewModel);
     loadShapeControlsFromSelectedLayer(viewModel);
     syncPathSelectionWithActiveLayer(viewModel);
@@ -180,8 +184,15 @@ void selectLayer(ImageEditorViewModel& viewModel, const QUuid& id, bool selectsM
         // through its mask or the option controls.
         readouts.isEditingLayerMask = reloadsControls && editsMask;
     }
-    if (reloadsControls)
-        reloadControlsFromActiveLayer(viewModel);
+    if (reloadsControls) {
+        // A click on a layer leaves the fill controls alone: they keep the
+        // values the next new fill layer is made from.
+        loadAdjustmentControlsFromSelectedLayer(viewModel);
+        loadFilterControlsFromSelectedLayer(viewModel);
+        loadTextControlsFromSelectedLayer(viewModel);
+        loadShapeControlsFromSelectedLayer(viewModel);
+        syncPathSelectionWithActiveLayer(viewModel);
+    }
     revalidateColorSamplerPoints(viewModel);
 }
 

@@ -46,8 +46,10 @@ void toggleLayerInSelection(ImageEditorDocument& document, const QUuid& id);
 // layer, or resets it when the active layer has no anchors.
 void syncPathSelectionWithActiveLayer(ImageEditorViewModel& viewModel);
 void resetLayerSelectionAnchor(ImageEditorViewModel& viewModel);
-// The option controls from the new active layer: adjustments, filter, text
-// and shape, then the path-anchor selection.
+// The option controls from the new active layer after a selection command:
+// adjustments, filter, the solid, pattern and gradient fills, text and
+// shape, then the path-anchor selection. A click (selectLayer) reloads the
+// same but the fills.
 void reloadControlsFromActiveLayer(ImageEditorViewModel& viewModel);
 
 // A planner over the layers, the selection set and the lock predicate.

@@ -4,6 +4,7 @@
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
+#include "editor/filters/ImageEditorFilterControlLoading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +46,7 @@ bool differsFromPanel(const ImageEditorViewModel& viewModel, const ImageEditorSm
         return true;
     if (std::abs(filter.clampedIntensity() - clampedPanelIntensity(controls.filterIntensity.get())) > 0.000001)
         return true;
-    return filter.resolvedSettings() != normalized(panelSettings);
+    return filter.resolvedSettings() != panelSettings;
 }
 
 std::optional<bool> loadedFilterChanges(const ImageEditorViewModel& viewModel,
@@ -170,8 +171,9 @@ std::optional<ImageEditorSmartFilterLocation> activeLayerSmartFilterLocation(con
     return ImageEditorSmartFilterLocation{*layerIndex, qsizetype(it - filters.begin())};
 }
 
-bool smartFilterEditHasChanges(const ImageEditorViewModel& viewModel, const ImageEditorFilterSettings& panelSettings)
+bool smartFilterEditHasChanges(const ImageEditorViewModel& viewModel)
 {
+    const ImageEditorFilterSettings panelSettings = currentFilterSettings(viewModel);
     if (const std::optional<bool> loaded = loadedFilterChanges(viewModel, panelSettings))
         return *loaded;
     const auto& layers = viewModel.document.get().layers;
@@ -180,10 +182,9 @@ bool smartFilterEditHasChanges(const ImageEditorViewModel& viewModel, const Imag
     });
 }
 
-bool loadedSmartFilterEditHasChanges(const ImageEditorViewModel& viewModel,
-                                     const ImageEditorFilterSettings& panelSettings)
+bool loadedSmartFilterEditHasChanges(const ImageEditorViewModel& viewModel)
 {
-    return loadedFilterChanges(viewModel, panelSettings).value_or(false);
+    return loadedFilterChanges(viewModel, currentFilterSettings(viewModel)).value_or(false);
 }
 
 } // namespace nilt

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "document/ImageEditorAlphaChannel.h"
-#include "document/filters/ImageEditorFilterSettings.h"
 #include "document/filters/ImageEditorSmartFilter.h"
 
 #include <QUuid>
@@ -48,14 +47,12 @@ struct ImageEditorSmartFilterLocation {
 [[nodiscard]] std::optional<ImageEditorSmartFilterLocation>
 activeLayerSmartFilterLocation(const ImageEditorViewModel& viewModel, const QUuid& smartFilterID);
 
-// Whether the filter panel (its filter, strength and `panelSettings`, the
-// settings its controls hold now) differs from the smart filter being
-// edited: the loaded one at its position on every selected layer that has
-// it, else the last smart filter of each smart-filtered selected layer.
-[[nodiscard]] bool smartFilterEditHasChanges(const ImageEditorViewModel& viewModel,
-                                             const ImageEditorFilterSettings& panelSettings);
+// Whether the filter panel (its filter, strength and the settings its
+// controls hold now) differs from the smart filter being edited: the loaded
+// one at its position on every selected layer that has it, else the last
+// smart filter of each smart-filtered selected layer.
+[[nodiscard]] bool smartFilterEditHasChanges(const ImageEditorViewModel& viewModel);
 // The first half alone: false when nothing is loaded from the active layer.
-[[nodiscard]] bool loadedSmartFilterEditHasChanges(const ImageEditorViewModel& viewModel,
-                                                   const ImageEditorFilterSettings& panelSettings);
+[[nodiscard]] bool loadedSmartFilterEditHasChanges(const ImageEditorViewModel& viewModel);
 
 } // namespace nilt

@@ -1,11 +1,13 @@
 #include "editor/layers/ImageEditorTransformTargets.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorTransformContentFrames.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "platform/RectMath.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace nilt {
@@ -134,18 +136,36 @@ std::map<QUuid, QRectF> translationOriginalFrames(const ImageEditorViewModel& vi
     return frames;
 }
 
-std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targetIndices)
+std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targetIndices,
+                                      const std::set<QUuid>& ids)
 {
-    // NOTE: frames stand in for the visible-pixel content frames until
-    // content frames are measured; a frame holds its content, so the box is
-    // never too small.
     const ImageEditorDocument& document = viewModel.document.get();
+    // Layers whose pixels are drawn from a description (fills, shapes, smart
+    // objects) and the members of a selected group keep their place in the
+    // box by their frames even while they show nothing.
+    bool framesStandIn = std::ranges::any_of(targetIndices, [&](qsizetype index) {
+        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        return layer.isSolidColorFillLayer() || layer.isPatternFillLayer() || layer.isGradientFillLayer()
+            || layer.isShapeLayer() || layer.isSmartObjectLayer();
+    });
+    if (!framesStandIn) {
+        framesStandIn = std::ranges::any_of(
+            document.layers, [&](const ImageEditorLayer& layer) { return layer.isGroup() && ids.contains(layer.id); });
+    }
     std::optional<QRectF> bounds;
     for (const qsizetype index : targetIndices) {
-        const QRectF frame = RectMath::standardized(document.layers[std::size_t(index)].frame);
-        bounds = bounds ? RectMath::united(*bounds, frame) : frame;
+        std::optional<QRectF> content = transformContentFrame(viewModel, index);
+        if (!content && framesStandIn)
+            content = RectMath::standardized(document.layers[std::size_t(index)].frame);
+        if (content)
+            bounds = bounds ? RectMath::united(*bounds, *content) : *content;
     }
     return bounds;
+}
+
+std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targetIndices)
+{
+    return transformBounds(viewModel, targetIndices, viewModel.document.get().selectedLayerIDs);
 }
 
 ImageEditorSelectedTransformState selectedTransformState(const ImageEditorViewModel& viewModel)

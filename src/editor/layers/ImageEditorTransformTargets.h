@@ -33,7 +33,14 @@ class ImageEditorViewModel;
 // (layerIDsToTranslate), keyed by id: where a move, resize or fit starts.
 [[nodiscard]] std::map<QUuid, QRectF> translationOriginalFrames(const ImageEditorViewModel& viewModel,
                                                                 const std::vector<qsizetype>& targetIndices);
-// The union of the targets' standardised frames; nothing without targets.
+// The box around what the targets show: the union of their content frames
+// (visible pixels, a text layer's frame). A target showing nothing counts
+// with its frame only when `ids` names a group or a target is a fill,
+// shape or smart-object layer. Nothing when nothing was counted.
+[[nodiscard]] std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel,
+                                                    const std::vector<qsizetype>& targetIndices,
+                                                    const std::set<QUuid>& ids);
+// The same with the document's selected ids.
 [[nodiscard]] std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel,
                                                     const std::vector<qsizetype>& targetIndices);
 // The box the transform controls frame: the component groups' own frames for

@@ -1,0 +1,81 @@
+#include "editor/adjustments/ImageEditorFillControlLoading.h"
+
+#include "document/adjustments/ImageEditorGradientFillStops.h"
+#include "document/adjustments/ImageEditorPatternFillContent.h"
+#include "document/adjustments/ImageEditorSolidColorFillContent.h"
+#include "editor/ImageEditorViewModel.h"
+
+#include <optional>
+#include <vector>
+
+namespace nilt {
+
+void loadSolidColorFillControlsFromSelectedLayer(ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> layer = viewModel.document.get().selectedLayer();
+    const std::optional<ImageEditorSolidColorFillContent> fill = layer ? layer->solidColorFill() : std::nullopt;
+    if (!fill)
+        return;
+    const RGBAColor color = fill->color();
+    ImageEditorFillControlsState& controls = viewModel.fillControls;
+    controls.solidColorFillRed = color.red;
+    controls.solidColorFillGreen = color.green;
+    controls.solidColorFillBlue = color.blue;
+}
+
+void loadPatternFillControlsFromSelectedLayer(ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> layer = viewModel.document.get().selectedLayer();
+    const std::optional<ImageEditorPatternFillContent> fill = layer ? layer->patternFill() : std::nullopt;
+    if (!fill)
+        return;
+    const ImageEditorPatternFillContent content = normalized(*fill);
+    ImageEditorFillControlsState& controls = viewModel.fillControls;
+    controls.selectedPatternFillKind = content.kind;
+    controls.patternFillRed = content.red;
+    controls.patternFillGreen = content.green;
+    controls.patternFillBlue = content.blue;
+    controls.patternFillOpacity = content.opacity;
+    controls.patternFillScale = content.scale;
+    controls.patternFillOffsetX = content.offsetX;
+    controls.patternFillOffsetY = content.offsetY;
+}
+
+void loadGradientFillControlsFromSelectedLayer(ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> layer = viewModel.document.get().selectedLayer();
+    if (const std::optional<ImageEditorGradientFillContent> fill = layer ? layer->gradientFill() : std::nullopt)
+        loadGradientFillControls(viewModel, *fill);
+}
+
+void loadGradientFillControls(ImageEditorViewModel& viewModel, const ImageEditorGradientFillContent& content)
+{
+    const ImageEditorGradientFillContent n = normalized(content);
+    ImageEditorFillControlsState& controls = viewModel.fillControls;
+    controls.selectedGradientFillPreset = n.preset;
+    controls.selectedGradientFillStyle = n.style;
+    controls.gradientFillReverse = n.reverse;
+    controls.gradientFillDither = n.dither;
+    controls.gradientFillAngle = n.angle;
+    controls.gradientFillScale = n.scale;
+    controls.gradientFillColorStops = resolvedColorStops(n);
+    syncGradientFillEndpointColors(viewModel);
+}
+
+void syncGradientFillEndpointColors(ImageEditorViewModel& viewModel)
+{
+    ImageEditorFillControlsState& controls = viewModel.fillControls;
+    const std::vector<ImageEditorGradientColorStop>& stops = controls.gradientFillColorStops.get();
+    if (stops.empty())
+        return;
+    const ImageEditorGradientColorStop first = stops.front();
+    const ImageEditorGradientColorStop last = stops.back();
+    controls.gradientFillStartRed = first.red;
+    controls.gradientFillStartGreen = first.green;
+    controls.gradientFillStartBlue = first.blue;
+    controls.gradientFillEndRed = last.red;
+    controls.gradientFillEndGreen = last.green;
+    controls.gradientFillEndBlue = last.blue;
+}
+
+} // namespace nilt

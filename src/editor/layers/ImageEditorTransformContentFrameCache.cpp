@@ -1,0 +1,58 @@
+#include "editor/layers/ImageEditorTransformContentFrameCache.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "pixels/ImageEditorVisiblePixelBounds.h"
+
+#include <set>
+
+namespace nilt {
+namespace {
+
+QString cacheName() { return QStringLiteral("nilt.transformContentFrames"); }
+
+} // namespace
+
+ImageEditorTransformContentFrameCache::ImageEditorTransformContentFrameCache(ImageEditorViewModel& viewModel)
+    : QObject(&viewModel)
+{
+    setObjectName(cacheName());
+    subscription_ = viewModel.document.subscribe([this](const ImageEditorDocument& document) {
+        retainOnly(document.layers);
+    });
+}
+
+ImageEditorTransformContentFrameCache& ImageEditorTransformContentFrameCache::of(const ImageEditorViewModel& viewModel)
+{
+    if (QObject* child = viewModel.findChild<QObject*>(cacheName(), Qt::FindDirectChildrenOnly))
+        return *static_cast<ImageEditorTransformContentFrameCache*>(child);
+    return *new ImageEditorTransformContentFrameCache(const_cast<ImageEditorViewModel&>(viewModel));
+}
+
+ImageEditorTransformContentFrameCache::Key ImageEditorTransformContentFrameCache::Key::of(const ImageEditorLayer& layer)
+{
+    // A QImage's cache key changes with every write to its pixels and is
+    // never reused by another image.
+    return {layer.id, layer.image.bitmap.cacheKey(), layer.image.size.width(), layer.image.size.height()};
+}
+
+std::optional<QRectF> ImageEditorTransformContentFrameCache::visibleImageRect(const ImageEditorLayer& layer)
+{
+    const Key key = Key::of(layer);
+    if (const auto known = entries_.find(key); known != entries_.end())
+        return known->second;
+    std::optional<QRectF> visible = visiblePixelBounds(layer.image);
+    entries_.emplace(key, visible);
+    return visible;
+}
+
+void ImageEditorTransformContentFrameCache::retainOnly(const std::vector<ImageEditorLayer>& layers)
+{
+    if (entries_.empty())
+        return;
+    std::set<Key> current;
+    for (const ImageEditorLayer& layer : layers)
+        current.insert(Key::of(layer));
+    std::erase_if(entries_, [&](const auto& entry) { return !current.contains(entry.first); });
+}
+
+} // namespace nilt

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "document/ImageEditorLayer.h"
+#include "editor/Published.h"
+
+#include <QObject>
+#include <QRectF>
+#include <QUuid>
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// The visible-pixel boxes of a view model's layers measured so far, in
+// image points. An entry is keyed by the layer and the identity of its
+// image (bitmap and point size), so a layer whose pixels change is measured
+// again, while a move, resize or rotation that only changes frames reuses
+// the scan. Each write of the document forgets the entries of images it no
+// longer holds.
+class ImageEditorTransformContentFrameCache : public QObject {
+public:
+    // The view model's own, made on first use and deleted with it. Filling
+    // it is no change of the editor's state, so const queries may.
+    static ImageEditorTransformContentFrameCache& of(const ImageEditorViewModel& viewModel);
+
+    // The image box of the layer's visible pixels; nothing when it shows
+    // none. Scans the image the first time it is asked about.
+    [[nodiscard]] std::optional<QRectF> visibleImageRect(const ImageEditorLayer& layer);
+    // Forgets every entry that is not of one of these layers with its
+    // current image.
+    void retainOnly(const std::vector<ImageEditorLayer>& layers);
+    [[nodiscard]] std::size_t size() const { return entries_.size(); }
+
+private:
+    explicit ImageEditorTransformContentFrameCache(ImageEditorViewModel& viewModel);
+
+    struct Key {
+        QUuid id;
+        qint64 bitmap = 0;
+        double width = 0;
+        double height = 0;
+        static Key of(const ImageEditorLayer& layer);
+        friend bool operator<(const Key& a, const Key& b)
+        {
+            return std::tie(a.id, a.bitmap, a.width, a.height) < std::tie(b.id, b.bitmap, b.width, b.height);
+        }
+    };
+    std::map<Key, std::optional<QRectF>> entries_;
+    PublishedSubscription subscription_;
+};
+
+} // namespace nilt
