@@ -23,13 +23,14 @@ void expectRect(const QRectF& got, const QRectF& expected, const char* what)
     EXPECT_NEAR(got.height(), expected.height(), 1e-9) << what;
 }
 
-// A selected 200 × 100 pixel layer at (100, 100).
+// A selected, opaque 200 × 100 pixel layer at (100, 100).
 class TransformHandlesTest : public ::testing::Test {
 protected:
     TransformHandlesTest()
     {
         ImageEditorLayer box = ImageEditorLayer::make(QStringLiteral("Box"), QSizeF(200, 100));
         box.frame = QRectF(100, 100, 200, 100);
+        box.image = test::ViewModelFixture::image(200, 100, Qt::gray);
         boxID = f.fixture.addSelectedLayer(box);
         test::settlePublishedChanges();
     }

@@ -47,7 +47,8 @@ TEST_F(CanvasCursorInputs, AMouseShowsTheBrushAtItsSizeOnScreenAndAStylusNeverBe
 TEST_F(CanvasCursorInputs, TheTransformBoxOfTheSelectedLayerIsHitAndDragsOverrideTheHit)
 {
     viewModel->tool.selectedTool = ImageEditorTool::move;
-    // The edit layer covers the canvas: its box is the displayed rect.
+    // The opaque edit layer covers the canvas: its box is the displayed rect.
+    test::fillSelectedLayers(*viewModel);
     const QRectF rect = canvasRect();
     const auto atCorner = layerTransformCursorTarget(*viewModel, state, rect.bottomRight() + QPointF(3, 3), viewSize);
     ASSERT_TRUE(atCorner);

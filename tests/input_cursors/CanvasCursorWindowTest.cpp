@@ -113,6 +113,7 @@ protected:
 
 TEST_F(CanvasCursorWindowWithBox, HoveringATransformHandleShowsTheResizeCursor)
 {
+    test::fillSelectedLayers(viewModel());
     selectTool(viewModel(), ImageEditorTool::move);
     hover(canvasRect().center());
     EXPECT_NE(surface()->cursor().shape(), Qt::SizeFDiagCursor);

@@ -154,6 +154,7 @@ TEST_F(CanvasPressWindowTest, EscapeCancelsAMoveAndTheRestOfTheDragStaysInertUnt
     viewModel->tool.isMoveToolAutoSelectEnabled = false;
     // Exact pointer travel: the canvas edges would otherwise pull the layer.
     viewModel->document.modify([](ImageEditorDocument& d) { d.isGuideSnappingEnabled = false; });
+    test::fillSelectedLayers(*viewModel); // only visible pixels have a box to move
     settle();
     const std::size_t entries = historyCount();
     press(at(100, 100));
@@ -161,7 +162,9 @@ TEST_F(CanvasPressWindowTest, EscapeCancelsAMoveAndTheRestOfTheDragStaysInertUnt
     move(at(110, 100));
     move(at(120, 100));
     ASSERT_TRUE(view->state().isSelectedObjectMoveGestureActive);
-    EXPECT_EQ(paintLayer().frame.topLeft(), QPointF(20, 0));
+    EXPECT_EQ(paintLayer().frame.topLeft(), QPointF(0, 0)) << "the document waits for the release";
+    ASSERT_TRUE(viewModel->liveEdit.movingObjectPreviewFrame.get());
+    EXPECT_EQ(viewModel->liveEdit.movingObjectPreviewFrame.get()->topLeft(), QPointF(20, 0)) << "the box follows";
 
     QTest::keyClick(view->window()->focusWidget() ? view->window()->focusWidget() : view.get(), Qt::Key_Escape);
     settle();

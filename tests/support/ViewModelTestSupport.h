@@ -34,6 +34,22 @@ inline std::shared_ptr<ImageEditorViewModel> makeViewModel(const QString& name =
     return makeViewModel(QSizeF(8, 8), name);
 }
 
+// Fills every selected layer's image with `color`, at its own pixel size: a
+// transform box frames visible pixels, so tests that reach for the box give
+// their layers some.
+inline void fillSelectedLayers(ImageEditorViewModel& viewModel, QColor color = Qt::gray)
+{
+    ImageEditorDocument document = viewModel.document.get();
+    for (ImageEditorLayer& layer : document.layers) {
+        if (!document.selectedLayerIDs.contains(layer.id))
+            continue;
+        QImage bitmap(layer.image.pixelSize(), workingFormat);
+        bitmap.fill(color);
+        layer.image = PlatformImage(layer.image.size, bitmap);
+    }
+    viewModel.document = std::move(document);
+}
+
 // A view model named `name` on a plain `width` × `height` image, with
 // preferences in a folder of its own.
 class ViewModelFixture {

@@ -148,6 +148,9 @@ ImageEditorLayerAdvancedControls::ImageEditorLayerAdvancedControls(ImageEditorVi
             L10n::string(QString::fromLatin1(spec.labelKey)), boundText(spec.minimumText), boundText(spec.maximumText),
             content);
         slider->setObjectName(QStringLiteral("image-editor-layer-advanced-") + toString(spec.property));
+        // The Properties section holds a slider of the same property: each
+        // keeps an identifier of its own.
+        slider->slider()->setObjectName(slider->objectName() + QStringLiteral("-slider"));
         slider->setFont(editorSystemFont(10, QFont::Medium));
         sliders_.push_back(slider);
         into->addWidget(slider);
