@@ -7,6 +7,7 @@
 #include "ui/panels/layers/ImageEditorLayerList.h"
 #include "ui/workspace/ImageEditorView.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -46,10 +47,17 @@ void BM_LayersPanelRefreshAfterOneLayerChanged(benchmark::State& state)
     PanelRig rig(int(state.range(0)));
     int step = 0;
     for (auto _ : state) {
+        // The document's own edit is the model's cost, not the panel's.
+        state.PauseTiming();
         ImageEditorDocument document = rig.viewModel->document.get();
         document.layers[document.layers.size() / 2].opacity = (++step % 2) ? 0.5 : 1.0;
         rig.viewModel->document = std::move(document);
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
         rig.list->refresh();
+        // The window's event loop drains what a refresh posts; without it the
+        // queue grows and every later refresh pays for scanning it.
+        QCoreApplication::sendPostedEvents();
     }
 }
 BENCHMARK(BM_LayersPanelRefreshAfterOneLayerChanged)->Arg(500)->Unit(benchmark::kMillisecond);
@@ -59,12 +67,16 @@ void BM_LayersPanelRefreshAfterSelectionChange(benchmark::State& state)
     PanelRig rig(int(state.range(0)));
     int step = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         ImageEditorDocument document = rig.viewModel->document.get();
         const ImageEditorLayer& layer = document.layers[std::size_t(++step) % document.layers.size()];
         document.selectedLayerID = layer.id;
         document.selectedLayerIDs = {layer.id};
         rig.viewModel->document = std::move(document);
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
         rig.list->refresh();
+        QCoreApplication::sendPostedEvents();
     }
 }
 BENCHMARK(BM_LayersPanelRefreshAfterSelectionChange)->Arg(500)->Unit(benchmark::kMillisecond);

@@ -15,13 +15,15 @@ bool isShownInPanel(const ImageEditorDocument& document, const ImageEditorLayer&
                                [&](qsizetype i) { return document.layers[std::size_t(i)].isGroupExpanded; });
 }
 
-std::vector<QUuid> idsOf(const std::vector<ImageEditorLayer>& layers)
+// Calls `take` with each listed layer, top row first. The panel asks on
+// every refresh, so nothing is copied that is not listed.
+template <typename Take>
+void forEachListedLayer(const ImageEditorDocument& document, const ImageEditorLayerPanelFilter& filter, Take take)
 {
-    std::vector<QUuid> ids;
-    ids.reserve(layers.size());
-    for (const ImageEditorLayer& layer : layers)
-        ids.push_back(layer.id);
-    return ids;
+    for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
+        if (isShownInPanel(document, *it) && filter.matches(*it, document))
+            take(*it);
+    }
 }
 
 } // namespace
@@ -53,7 +55,11 @@ std::vector<QUuid> displayedLayerIDs(const ImageEditorViewModel& viewModel)
 std::vector<ImageEditorLayer> filteredLayers(const ImageEditorViewModel& viewModel,
                                              const ImageEditorLayerPanelFilter& filter)
 {
-    return filter.filtered(displayedLayers(viewModel), viewModel.document.get());
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<ImageEditorLayer> rows;
+    rows.reserve(document.layers.size());
+    forEachListedLayer(document, filter, [&](const ImageEditorLayer& layer) { rows.push_back(layer); });
+    return rows;
 }
 
 std::vector<ImageEditorLayer> filteredLayers(const ImageEditorViewModel& viewModel, const QString& searchText,
@@ -70,7 +76,11 @@ std::vector<ImageEditorLayer> filteredLayers(const ImageEditorViewModel& viewMod
 
 std::vector<QUuid> filteredLayerIDs(const ImageEditorViewModel& viewModel, const ImageEditorLayerPanelFilter& filter)
 {
-    return idsOf(filteredLayers(viewModel, filter));
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<QUuid> rows;
+    rows.reserve(document.layers.size());
+    forEachListedLayer(document, filter, [&](const ImageEditorLayer& layer) { rows.push_back(layer.id); });
+    return rows;
 }
 
 } // namespace nilt

@@ -68,31 +68,38 @@ void ImageEditorLayerList::refresh()
     const ImageEditorViewModel& viewModel = editorView_.viewModel();
     const ImageEditorViewState& state = editorView_.state();
     const ImageEditorDocument& document = viewModel.document.get();
-    const std::vector<ImageEditorLayer> listed =
+    std::vector<ImageEditorLayer> listed =
         filteredLayers(viewModel, ImageEditorLayerRowPresentation::panelFilter(state));
     const bool isEditingMask = viewModel.readouts.isEditingLayerMask.get();
 
     std::vector<QUuid> ids;
     ids.reserve(listed.size());
-    for (const ImageEditorLayer& layer : listed) {
+    for (ImageEditorLayer& layer : listed) {
         ImageEditorLayerRow*& row = rows_[layer.id];
         if (!row)
             row = new ImageEditorLayerRow(editorView_, layer.id, column_);
+        const QUuid id = layer.id;
+        const double indentation =
+            double(document.nestingDepth(layer)) * ImageEditorLayerRowPresentation::indentationPerDepth;
+        const bool isLockedInHierarchy = document.isLayerLockedInHierarchy(layer);
+        const bool hasLinks = !layer.linkedLayerIDs.empty() && layerHasLinks(viewModel, id);
+        // The listed copy moves into the row: a refresh of many rows is
+        // mostly spent copying layers.
         ImageEditorLayerRowModel model{
-            .layer = layer,
-            .indentation = double(document.nestingDepth(layer)) * ImageEditorLayerRowPresentation::indentationPerDepth,
-            .isSelected = document.selectedLayerIDs.contains(layer.id),
-            .isActive = document.selectedLayerID == layer.id,
+            .layer = std::move(layer),
+            .indentation = indentation,
+            .isSelected = document.selectedLayerIDs.contains(id),
+            .isActive = document.selectedLayerID == id,
             .isEditingLayerMask = isEditingMask,
-            .isLockedInHierarchy = document.isLayerLockedInHierarchy(layer),
-            .hasLinks = !layer.linkedLayerIDs.empty() && layerHasLinks(viewModel, layer.id),
-            .isRenaming = state.renamingLayerID == layer.id,
-            .isRenameFocused = state.focusedInlineLayerNameID == layer.id,
+            .isLockedInHierarchy = isLockedInHierarchy,
+            .hasLinks = hasLinks,
+            .isRenaming = state.renamingLayerID == id,
+            .isRenameFocused = state.focusedInlineLayerNameID == id,
         };
-        if (state.targetedLayerDropTarget && state.targetedLayerDropTarget->layerID == layer.id)
+        if (state.targetedLayerDropTarget && state.targetedLayerDropTarget->layerID == id)
             model.dropPlacement = state.targetedLayerDropTarget->placement;
-        row->apply(model);
-        ids.push_back(layer.id);
+        row->apply(std::move(model));
+        ids.push_back(id);
     }
 
     // Rows of layers no longer listed go; the others keep their widgets.

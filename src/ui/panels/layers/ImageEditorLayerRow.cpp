@@ -697,7 +697,7 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     header->addWidget(lockButton_);
 }
 
-void ImageEditorLayerRow::apply(const ImageEditorLayerRowModel& model)
+void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
 {
     if (shown_ == model)
         return;
@@ -748,7 +748,7 @@ void ImageEditorLayerRow::apply(const ImageEditorLayerRowModel& model)
 
     opacityLabel_->setText(
         L10n::format(QStringLiteral("%lld%"), ImageEditorLayerRowPresentation::percent(layer.opacity)));
-    shown_ = model;
+    shown_ = std::move(model);
 }
 
 void ImageEditorLayerRow::applyThumbnails(const ImageEditorLayerRowModel& model)

@@ -48,7 +48,7 @@ public:
     ImageEditorLayerRow(ImageEditorView& editorView, const QUuid& layerID, QWidget* parent = nullptr);
 
     [[nodiscard]] const QUuid& layerID() const { return layerID_; }
-    void apply(const ImageEditorLayerRowModel& model);
+    void apply(ImageEditorLayerRowModel model);
 
     // How often each picture was drawn; the cache is by image identity.
     [[nodiscard]] int thumbnailRenderCount() const { return thumbnailRenderCount_; }
