@@ -214,11 +214,58 @@ QString layerPropertySliderTitleKey(ImageEditorLayerGestureProperty property)
     return {};
 }
 
+namespace {
+
+struct SliderRange {
+    double minimum = 0;
+    double maximum = 1;
+    double step = 0.05;
+};
+
+SliderRange sliderRange(ImageEditorLayerGestureProperty property)
+{
+    using P = ImageEditorLayerGestureProperty;
+    switch (property) {
+    case P::sourceBlack:
+    case P::sourceWhite:
+    case P::underlyingBlack:
+    case P::underlyingWhite:
+        return {0, 1, 1.0 / 255.0}; // exactly one level of 255
+    case P::maskFeather:
+        return {0, 80, 1};
+    case P::opacity:
+    case P::fillOpacity:
+    case P::maskDensity:
+        break;
+    }
+    return {};
+}
+
+bool canEdit(const ImageEditorViewModel& viewModel, ImageEditorLayerGestureProperty property)
+{
+    using P = ImageEditorLayerGestureProperty;
+    switch (property) {
+    case P::opacity:
+        return true;
+    case P::maskDensity:
+    case P::maskFeather:
+        return viewModel.canEditSelectedLayerMask();
+    case P::fillOpacity:
+    case P::sourceBlack:
+    case P::sourceWhite:
+    case P::underlyingBlack:
+    case P::underlyingWhite:
+        break;
+    }
+    return viewModel.canEditSelectedLayerBlendIf();
+}
+
+} // namespace
+
 ImageEditorLayerPropertySlider::ImageEditorLayerPropertySlider(ImageEditorViewModel& viewModel,
-                                                               ImageEditorLayerGestureProperty property, double minimum,
-                                                               double maximum, double step, const QString& label,
-                                                               const QString& minimumText, const QString& maximumText,
-                                                               QWidget* parent)
+                                                               ImageEditorLayerGestureProperty property,
+                                                               const QString& label, const QString& minimumText,
+                                                               const QString& maximumText, QWidget* parent)
     : QWidget(parent)
     , viewModel_(&viewModel)
     , property_(property)
@@ -237,8 +284,9 @@ ImageEditorLayerPropertySlider::ImageEditorLayerPropertySlider(ImageEditorViewMo
         row->addWidget(view, 0, Qt::AlignVCenter);
     }
     slider_->setObjectName(objectName() + QStringLiteral("-slider"));
-    slider_->setRange(minimum, maximum);
-    slider_->setStep(step);
+    const SliderRange range = sliderRange(property);
+    slider_->setRange(range.minimum, range.maximum);
+    slider_->setStep(range.step);
     slider_->setAccessibleName(L10n::string(layerPropertySliderTitleKey(property)));
     // The callbacks hold the view model weakly: a slider may outlive it in
     // a closing window.
@@ -271,6 +319,11 @@ void ImageEditorLayerPropertySlider::refresh(double value, bool enabled)
 {
     slider_->setEnabled(enabled);
     slider_->setValue(value);
+}
+
+void ImageEditorLayerPropertySlider::refresh(const ImageEditorViewModel& viewModel)
+{
+    refresh(selectedLayerPropertyValue(viewModel, property_), canEdit(viewModel, property_));
 }
 
 } // namespace nilt

@@ -80,12 +80,16 @@ private:
 class ImageEditorLayerPropertySlider : public QWidget {
     Q_OBJECT
 public:
+    // The property's range and step are its own: every panel that shows
+    // one property's slider shows the same one.
     ImageEditorLayerPropertySlider(ImageEditorViewModel& viewModel, ImageEditorLayerGestureProperty property,
-                                   double minimum, double maximum, double step, const QString& label,
-                                   const QString& minimumText, const QString& maximumText, QWidget* parent = nullptr);
+                                   const QString& label, const QString& minimumText, const QString& maximumText,
+                                   QWidget* parent = nullptr);
 
     // The property's current value, and whether it may be edited.
     void refresh(double value, bool enabled);
+    // The same, read from the selected layers.
+    void refresh(const ImageEditorViewModel& viewModel);
     [[nodiscard]] ImageEditorLayerPropertyNativeSlider* slider() const { return slider_; }
     [[nodiscard]] ImageEditorLayerGestureProperty property() const { return property_; }
 

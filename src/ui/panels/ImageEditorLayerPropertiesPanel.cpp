@@ -24,29 +24,21 @@ namespace {
 
 using P = ImageEditorLayerGestureProperty;
 
-enum class Enablement { always, blending, mask };
-
 struct SliderSpec {
     P property;
-    double minimum;
-    double maximum;
-    double step;
     const char* minimumText;
     const char* maximumText;
-    Enablement enablement;
 };
 
-constexpr double blendIfStep = 1.0 / 255.0;
-
 constexpr SliderSpec sliderSpecs[] = {
-    {P::opacity, 0, 1, 0.05, "0", "100", Enablement::always},
-    {P::fillOpacity, 0, 1, 0.05, "0", "100", Enablement::blending},
-    {P::sourceBlack, 0, 1, blendIfStep, "", "", Enablement::blending},
-    {P::sourceWhite, 0, 1, blendIfStep, "", "", Enablement::blending},
-    {P::underlyingBlack, 0, 1, blendIfStep, "", "", Enablement::blending},
-    {P::underlyingWhite, 0, 1, blendIfStep, "", "", Enablement::blending},
-    {P::maskDensity, 0, 1, 0.05, "0", "100", Enablement::mask},
-    {P::maskFeather, 0, 80, 1, "0", "80", Enablement::mask},
+    {P::opacity, "0", "100"},
+    {P::fillOpacity, "0", "100"},
+    {P::sourceBlack, "", ""},
+    {P::sourceWhite, "", ""},
+    {P::underlyingBlack, "", ""},
+    {P::underlyingWhite, "", ""},
+    {P::maskDensity, "0", "100"},
+    {P::maskFeather, "0", "80"},
 };
 
 struct FieldSpec {
@@ -76,8 +68,7 @@ ImageEditorLayerPropertiesPanel::ImageEditorLayerPropertiesPanel(ImageEditorView
     column->setSpacing(6);
     for (const SliderSpec& spec : sliderSpecs) {
         auto* slider = new ImageEditorLayerPropertySlider(
-            editorView_.viewModel(), spec.property, spec.minimum, spec.maximum, spec.step,
-            L10n::string(layerPropertySliderTitleKey(spec.property)), QString::fromLatin1(spec.minimumText),
+            editorView_.viewModel(), spec.property, L10n::string(layerPropertySliderTitleKey(spec.property)), QString::fromLatin1(spec.minimumText),
             QString::fromLatin1(spec.maximumText), this);
         sliders_.push_back(slider);
         column->addWidget(slider);
@@ -137,13 +128,8 @@ void ImageEditorLayerPropertiesPanel::applyField(Field field, double value)
 void ImageEditorLayerPropertiesPanel::refresh()
 {
     const ImageEditorViewModel& viewModel = editorView_.viewModel();
-    for (ImageEditorLayerPropertySlider* slider : sliders_) {
-        const auto spec = std::ranges::find(sliderSpecs, slider->property(), &SliderSpec::property);
-        const bool enabled = spec->enablement == Enablement::always ? true
-            : spec->enablement == Enablement::blending             ? viewModel.canEditSelectedLayerBlendIf()
-                                                                    : viewModel.canEditSelectedLayerMask();
-        slider->refresh(selectedLayerPropertyValue(viewModel, slider->property()), enabled);
-    }
+    for (ImageEditorLayerPropertySlider* slider : sliders_)
+        slider->refresh(viewModel);
 
     const QString lockKey = isAspectRatioLocked_ ? QStringLiteral("imageEditor.properties.aspectRatioUnlock")
                                                  : QStringLiteral("imageEditor.properties.aspectRatioLock");

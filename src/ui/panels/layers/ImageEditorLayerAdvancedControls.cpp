@@ -32,43 +32,20 @@ namespace {
 namespace Texts = ImageEditorLayerAdvancedControlsTexts;
 using P = ImageEditorLayerGestureProperty;
 
-enum class Enablement { always, blending, mask };
-
 struct SliderSpec {
     P property;
-    double minimum;
-    double maximum;
-    double step;
-    const char* labelKey;
     const char* minimumText;
     const char* maximumText;
-    Enablement enablement;
 };
 
-// Exactly one level of 255.
-constexpr double blendIfStep = 1.0 / 255.0;
-
-constexpr SliderSpec opacitySpec{P::opacity, 0, 1, 0.05, "imageEditor.option.opacity", "0", "100", Enablement::always};
-constexpr SliderSpec fillSpec{P::fillOpacity, 0, 1, 0.05, "imageEditor.option.fillOpacity", "0", "100",
-                              Enablement::blending};
-constexpr SliderSpec sourceBlackSpec{P::sourceBlack, 0, 1, blendIfStep, "imageEditor.option.blendIfBlack",
-                                     "imageEditor.option.blendIfBlackShort", "", Enablement::blending};
-constexpr SliderSpec sourceWhiteSpec{P::sourceWhite, 0, 1, blendIfStep, "imageEditor.option.blendIfWhite", "",
-                                     "imageEditor.option.blendIfWhiteShort", Enablement::blending};
-constexpr SliderSpec underlyingBlackSpec{P::underlyingBlack, 0, 1, blendIfStep,
-                                         "imageEditor.option.blendIfUnderlyingBlack",
-                                         "imageEditor.option.blendIfBlackShort", "", Enablement::blending};
-constexpr SliderSpec underlyingWhiteSpec{P::underlyingWhite, 0, 1, blendIfStep,
-                                         "imageEditor.option.blendIfUnderlyingWhite", "",
-                                         "imageEditor.option.blendIfWhiteShort", Enablement::blending};
-constexpr SliderSpec densitySpec{P::maskDensity, 0, 1, 0.05, "imageEditor.option.maskDensity", "0", "100",
-                                 Enablement::mask};
-constexpr SliderSpec featherSpec{P::maskFeather, 0, 80, 1, "imageEditor.option.maskFeather", "0", "80",
-                                 Enablement::mask};
-
-constexpr const SliderSpec* sliderSpecs[] = {&opacitySpec,         &fillSpec,            &sourceBlackSpec,
-                                             &sourceWhiteSpec,     &underlyingBlackSpec, &underlyingWhiteSpec,
-                                             &densitySpec,         &featherSpec};
+constexpr SliderSpec opacitySpec{P::opacity, "0", "100"};
+constexpr SliderSpec fillSpec{P::fillOpacity, "0", "100"};
+constexpr SliderSpec sourceBlackSpec{P::sourceBlack, "imageEditor.option.blendIfBlackShort", ""};
+constexpr SliderSpec sourceWhiteSpec{P::sourceWhite, "", "imageEditor.option.blendIfWhiteShort"};
+constexpr SliderSpec underlyingBlackSpec{P::underlyingBlack, "imageEditor.option.blendIfBlackShort", ""};
+constexpr SliderSpec underlyingWhiteSpec{P::underlyingWhite, "", "imageEditor.option.blendIfWhiteShort"};
+constexpr SliderSpec densitySpec{P::maskDensity, "0", "100"};
+constexpr SliderSpec featherSpec{P::maskFeather, "0", "80"};
 
 // A bound label that is a key shows its text; "0", "100" and "80" show as
 // they are.
@@ -144,8 +121,8 @@ ImageEditorLayerAdvancedControls::ImageEditorLayerAdvancedControls(ImageEditorVi
 
     const auto addSlider = [&](const SliderSpec& spec, QVBoxLayout* into) {
         auto* slider = new ImageEditorLayerPropertySlider(
-            editorView_.viewModel(), spec.property, spec.minimum, spec.maximum, spec.step,
-            L10n::string(QString::fromLatin1(spec.labelKey)), boundText(spec.minimumText), boundText(spec.maximumText),
+            editorView_.viewModel(), spec.property, L10n::string(layerPropertySliderTitleKey(spec.property)),
+            boundText(spec.minimumText), boundText(spec.maximumText),
             content);
         slider->setObjectName(QStringLiteral("image-editor-layer-advanced-") + toString(spec.property));
         // The Properties section holds a slider of the same property: each
@@ -290,14 +267,8 @@ void ImageEditorLayerAdvancedControls::refresh()
     featherValue_->setText(Texts::featherText(model.selectedLayerMaskFeather()));
     maskControls_->setVisible(selectedLayersHaveMask(model));
 
-    for (ImageEditorLayerPropertySlider* slider : sliders_) {
-        const auto spec = std::ranges::find(sliderSpecs, slider->property(), &SliderSpec::property);
-        const Enablement enablement = (*spec)->enablement;
-        const bool enabled = enablement == Enablement::always ? true
-            : enablement == Enablement::blending              ? model.canEditSelectedLayerBlendIf()
-                                                              : model.canEditSelectedLayerMask();
-        slider->refresh(selectedLayerPropertyValue(model, slider->property()), enabled);
-    }
+    for (ImageEditorLayerPropertySlider* slider : sliders_)
+        slider->refresh(model);
 }
 
 void ImageEditorLayerAdvancedControls::paintEvent(QPaintEvent*)
