@@ -14,4 +14,16 @@ std::optional<ImageEditorSelectionMask> maskFromImageAlpha(qint64 width, qint64 
     return fromImagePixels(image, QSize(int(width), int(height)), false);
 }
 
+bool maskImagesMatch(const PlatformImage& candidate, const PlatformImage& existing)
+{
+    if (candidate.size != existing.size)
+        return false;
+    const std::optional<QSize> pixels = pixelSizeForPoints(existing.size);
+    if (!pixels)
+        return false;
+    const auto a = maskFromImageAlpha(pixels->width(), pixels->height(), candidate);
+    const auto b = maskFromImageAlpha(pixels->width(), pixels->height(), existing);
+    return a && b && *a == *b;
+}
+
 } // namespace nilt

@@ -15,4 +15,9 @@ namespace nilt {
 // layer masks and the selection fills read coverage images through it.
 std::optional<ImageEditorSelectionMask> maskFromImageAlpha(qint64 width, qint64 height, const PlatformImage& image);
 
+// Whether two mask images hold the same mask: equal point sizes (compared
+// exactly) and equal alpha bytes when both are read at the existing image's
+// size. Lets an operation see that a new mask changes nothing.
+[[nodiscard]] bool maskImagesMatch(const PlatformImage& candidate, const PlatformImage& existing);
+
 } // namespace nilt

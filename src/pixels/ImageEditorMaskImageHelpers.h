@@ -29,4 +29,15 @@ PlatformImage opaqueGrayImage(qint64 width, qint64 height, std::span<const uint8
 // enlarged. An empty image of w × h when no bitmap can be made.
 PlatformImage aspectFitThumbnail(double width, double height, const PlatformImage& image);
 
+// A mask reduced nearest-neighbour to fit `targetSize` (whole pixels, half
+// away from zero), centred, opaque gray where drawn and transparent around
+// it; presented at the unrounded target size. An empty image of the target
+// size when the sides are below 1 or the byte count differs.
+PlatformImage fittedThumbnailImage(qint64 width, qint64 height, std::span<const uint8_t> bytes, QSizeF targetSize);
+
+// A mask image with every alpha byte complemented (255 − a), in coverage
+// form (v, v, v, v) at the bitmap's own pixel size, whatever the point size
+// was. Nothing for an image without a bitmap.
+std::optional<PlatformImage> invertedMaskImage(const PlatformImage& mask);
+
 } // namespace nilt
