@@ -8,7 +8,6 @@
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerLockCommands.h"
-#include "layers/ImageEditorLayerMaskCommands.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
 
 #include <algorithm>
@@ -32,21 +31,6 @@ const ImageEditorLayer* findLayer(const ImageEditorDocument& document, const QUu
 {
     const auto it = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
     return it == document.layers.end() ? nullptr : &*it;
-}
-
-bool isUnlockedWithMask(const ImageEditorLayer& layer, const ImageEditorDocument& document)
-{
-    return layer.mask.has_value() && !document.isLayerLockedInHierarchy(layer);
-}
-
-// The clicked layer becomes the active layer; the selection set stays.
-void makeActive(ImageEditorViewModel& viewModel, const QUuid& clickedID)
-{
-    ImageEditorDocument document = viewModel.document.get();
-    if (document.selectedLayerID == clickedID)
-        return;
-    document.selectedLayerID = clickedID;
-    viewModel.document = std::move(document);
 }
 
 } // namespace
@@ -179,62 +163,6 @@ QString symbolName(ImageEditorLayerMaskContextAction action)
     case A::deleteMask: return QStringLiteral("xmark.square");
     }
     return {};
-}
-
-bool canPerformLayerMaskContextAction(const ImageEditorViewModel& viewModel, const QUuid& clickedID,
-                                      ImageEditorLayerMaskContextAction action)
-{
-    using A = ImageEditorLayerMaskContextAction;
-    switch (action) {
-    case A::revealAll:
-        return anyContextLayer(viewModel, clickedID, [](const ImageEditorLayer& layer, const ImageEditorDocument& d) {
-            return !layer.mask && !d.isLayerLockedInHierarchy(layer);
-        });
-    case A::edit: {
-        if (contextActionLayerIDs(viewModel, clickedID).empty())
-            return false;
-        const ImageEditorLayer* clicked = findLayer(viewModel.document.get(), clickedID);
-        return clicked && clicked->mask.has_value();
-    }
-    case A::toggleEnabled:
-    case A::deleteMask: return anyContextLayer(viewModel, clickedID, isUnlockedWithMask);
-    case A::apply:
-        return anyContextLayer(viewModel, clickedID, [](const ImageEditorLayer& layer, const ImageEditorDocument& d) {
-            return isUnlockedWithMask(layer, d) && layerWithMaskApplied(layer).has_value();
-        });
-    case A::hideAll:
-    case A::revealSelection:
-    case A::hideSelection:
-    case A::revealSelectionOnMask:
-    case A::hideSelectionOnMask:
-    case A::intersectSelectionOnMask:
-    case A::loadSelection:
-    case A::toggleLinked:
-    case A::invert:
-    case A::copyToSelected: return false;
-    }
-    return false;
-}
-
-bool performLayerMaskContextAction(ImageEditorViewModel& viewModel, const QUuid& clickedID,
-                                   ImageEditorLayerMaskContextAction action)
-{
-    using A = ImageEditorLayerMaskContextAction;
-    if (!canPerformLayerMaskContextAction(viewModel, clickedID, action))
-        return false;
-    selectLayerIfNeeded(viewModel, clickedID);
-    switch (action) {
-    case A::revealAll: addLayerMasks(viewModel); break;
-    case A::edit:
-        makeActive(viewModel, clickedID);
-        editLayerMask(viewModel);
-        break;
-    case A::toggleEnabled: toggleLayerMasksEnabled(viewModel); break;
-    case A::apply: applyLayerMasks(viewModel); break;
-    case A::deleteMask: deleteLayerMasks(viewModel); break;
-    default: return false;
-    }
-    return true;
 }
 
 // --- export and the Figma source ---------------------------------------------------

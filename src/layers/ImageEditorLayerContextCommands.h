@@ -89,15 +89,8 @@ inline constexpr std::array<Action, 7> maskActions{Action::edit,   Action::toggl
 
 [[nodiscard]] QString titleKey(ImageEditorLayerMaskContextAction action);
 [[nodiscard]] QString symbolName(ImageEditorLayerMaskContextAction action);
-// The cases whose mask operation the editor does not have yet (hidden masks,
-// masks from or onto the pixel selection, mask links, inversion and copies)
-// are never available.
-[[nodiscard]] bool canPerformLayerMaskContextAction(const ImageEditorViewModel& viewModel, const QUuid& clickedID,
-                                                    ImageEditorLayerMaskContextAction action);
-// Edit works on the clicked layer's own mask: the clicked layer becomes the
-// active layer, the rest of the selection stays.
-bool performLayerMaskContextAction(ImageEditorViewModel& viewModel, const QUuid& clickedID,
-                                   ImageEditorLayerMaskContextAction action);
+// Their availability and perform entries live with the mask operations
+// (selection/masks/ImageEditorMaskContextActions.h).
 
 // --- export and the Figma source ---------------------------------------------------
 // selectedLayer for one selected layer, selectedLayers for more, nothing

@@ -3,6 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "layers/ImageEditorLayerMove.h"
+#include "selection/masks/ImageEditorMaskPreviews.h"
 
 #include <optional>
 
@@ -19,6 +20,8 @@ PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel)
                 *document.selection, inverted, document.canvasSize.width(), document.canvasSize.height()))
             return *gray;
     }
+    if (std::optional<PlatformImage> channel = ImageEditorMaskPreviews::channelDisplayImage(viewModel))
+        return *channel;
     if (std::optional<PlatformImage> moving = layerMovePreviewImage(viewModel))
         return *moving;
     return viewModel.currentImage();

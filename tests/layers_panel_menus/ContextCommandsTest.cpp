@@ -4,6 +4,7 @@
 #include "layer_stack/StackFixture.h"
 
 #include "layers/ImageEditorLayerContextCommands.h"
+#include "selection/masks/ImageEditorMaskContextActions.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ TEST(LayerRowContextCommands, MaskEditWorksOnTheClickedLayersOwnMask)
     EXPECT_TRUE(f.vm.readouts.isEditingLayerMask.get());
 }
 
-TEST(LayerRowContextCommands, MaskAvailabilityFollowsLocksAndMissingOperations)
+TEST(LayerRowContextCommands, MaskAvailabilityFollowsLocks)
 {
     ContextFixture f;
     f.stack["Middle"].setMask(ContextFixture::maskImage());
@@ -115,7 +116,8 @@ TEST(LayerRowContextCommands, MaskAvailabilityFollowsLocksAndMissingOperations)
     // A locked layer's mask stays.
     EXPECT_FALSE(canPerformLayerMaskContextAction(f.vm, f.id("Bottom"), Mask::deleteMask));
     EXPECT_FALSE(canPerformLayerMaskContextAction(f.vm, f.id("Bottom"), Mask::toggleEnabled));
-    EXPECT_FALSE(canPerformLayerMaskContextAction(f.vm, f.id("Middle"), Mask::invert));
+    EXPECT_TRUE(canPerformLayerMaskContextAction(f.vm, f.id("Middle"), Mask::invert));
+    EXPECT_FALSE(canPerformLayerMaskContextAction(f.vm, f.id("Bottom"), Mask::invert));
 
     const ImageEditorDocument before = f.vm.document.get();
     ASSERT_TRUE(performLayerMaskContextAction(f.vm, f.id("Top"), Mask::revealAll));

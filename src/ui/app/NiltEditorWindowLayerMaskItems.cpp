@@ -14,6 +14,11 @@
 #include "layers/ImageEditorLayerTargetQueries.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "selection/masks/ImageEditorLayerMaskOperations.h"
+#include "selection/masks/ImageEditorMaskEditPlans.h"
+#include "selection/masks/ImageEditorMaskAvailability.h"
+#include "selection/masks/ImageEditorMaskTargets.h"
+#include "selection/masks/ImageEditorVectorMaskOperations.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/app/NiltMenuItems.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -115,12 +120,54 @@ void NiltEditorWindow::populateLayerMaskItems(QMenu* menu)
     // Layer masks.
     QMenu* masks = menu->addMenu(L10n::string(QStringLiteral("imageEditor.menu.layer.mask")));
     masks->setObjectName(QStringLiteral("imageEditor.menu.layer.mask"));
+    namespace MaskOps = ImageEditorLayerMaskOperations;
+    namespace VectorOps = ImageEditorVectorMaskOperations;
+    namespace Can = ImageEditorMaskAvailability;
+    using Combination = ImageEditorMaskEditPlans::SelectionCombination;
     add(masks, "imageEditor.action.layerMaskAdd", canAddLayerMasks, addLayerMasks);
+    add(masks, "imageEditor.action.layerMaskHideAll", canAddLayerMasks, MaskOps::addHideAllLayerMasks);
+    add(masks, "imageEditor.action.layerMaskFromSelection", Can::canAddLayerMasksFromSelection,
+        MaskOps::addLayerMasksFromSelection);
+    add(masks, "imageEditor.action.layerMaskHideSelection", Can::canAddLayerMasksFromSelection,
+        MaskOps::addLayerMasksHidingSelection);
+    masks->addSeparator();
+    const auto combine = [&](const char* key, Combination combination) {
+        add(masks, key, Can::canChangeLayerMasksBySelection,
+            [combination](ImageEditorViewModel& m) { MaskOps::changeLayerMasksBySelection(m, combination); });
+    };
+    combine("imageEditor.action.layerMaskRevealSelection", Combination::reveal);
+    combine("imageEditor.action.layerMaskHideSelectionFromMask", Combination::hide);
+    combine("imageEditor.action.layerMaskIntersectSelection", Combination::intersect);
+    add(masks, "imageEditor.action.layerMaskLoadSelection", Can::canLoadSelectedLayerMasksAsSelection,
+        [](ImageEditorViewModel& m) { Can::loadSelectedLayerMasksAsSelection(m); });
     masks->addSeparator();
     add(masks, "imageEditor.action.layerMaskEdit", selectedLayersHaveMask, editLayerMask);
     add(masks, "imageEditor.action.layerMaskToggle", canToggleLayerMasksEnabled, toggleLayerMasksEnabled);
+    add(masks, "imageEditor.action.layerMaskLinkToggle", Can::canToggleLayerMasksLinked,
+        MaskOps::toggleLayerMasksLinked);
+    add(masks, "imageEditor.action.layerMaskInvert", Can::canInvertLayerMasks, MaskOps::invertLayerMasks);
+    add(masks, "imageEditor.action.layerMaskCopyToSelected", MaskOps::canCopyLayerMaskToSelectedLayers,
+        MaskOps::copyLayerMaskToSelectedLayers);
     add(masks, "imageEditor.action.layerMaskApply", canApplyLayerMasks, applyLayerMasks);
     add(masks, "imageEditor.action.layerMaskDelete", canDeleteLayerMasks, deleteLayerMasks);
+
+    // Vector masks.
+    QMenu* vectorMasks = menu->addMenu(L10n::string(QStringLiteral("imageEditor.menu.layer.vectorMask")));
+    vectorMasks->setObjectName(QStringLiteral("imageEditor.menu.layer.vectorMask"));
+    add(vectorMasks, "imageEditor.action.vectorMaskFromSelection", Can::canAddVectorMasksFromSelection,
+        VectorOps::addVectorMasksFromSelection);
+    add(vectorMasks, "imageEditor.action.vectorMaskToggle", Can::canEditVectorMasks, VectorOps::toggleVectorMasksEnabled);
+    add(vectorMasks, "imageEditor.action.vectorMaskLinkToggle", Can::canEditVectorMasks,
+        VectorOps::toggleVectorMasksLinked);
+    add(vectorMasks, "imageEditor.action.vectorMaskInvert", Can::canEditVectorMasks, VectorOps::invertVectorMasks);
+    add(vectorMasks, "imageEditor.action.vectorMaskLoadSelection", Can::canLoadSelectedVectorMasksAsSelection,
+        [](ImageEditorViewModel& m) { Can::loadSelectedVectorMasksAsSelection(m); });
+    add(vectorMasks, "imageEditor.action.vectorMaskCopyToSelected", Can::canCopyVectorMaskToSelectedLayers,
+        VectorOps::copyVectorMaskToSelectedLayers);
+    add(vectorMasks, "imageEditor.action.vectorMaskApply", Can::canApplyVectorMasks, VectorOps::applyVectorMasks);
+    add(vectorMasks, "imageEditor.action.vectorMaskRasterize", Can::canRasterizeVectorMasks,
+        VectorOps::rasterizeVectorMasks);
+    add(vectorMasks, "imageEditor.action.vectorMaskDelete", Can::canEditVectorMasks, VectorOps::deleteVectorMasks);
 
     // Merging, stamping and flattening.
     menu->addSeparator();
@@ -154,7 +201,7 @@ void NiltEditorWindow::populateLayerMaskItems(QMenu* menu)
             mergeDownItem->setText(L10n::string(mergeDownActionTitleKey(view->viewModel())));
     });
     connect(menu, &QMenu::aboutToHide, this, [items] { items->enableAll(std::nullopt); });
-    for (QMenu* submenu : {label, masks})
+    for (QMenu* submenu : {label, masks, vectorMasks})
         connect(submenu, &QMenu::aboutToShow, this, [editorView, items] { items->enableAll(editorView()); });
 }
 

@@ -1,4 +1,6 @@
 #include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWindowChannelItems.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
 
 #include "platform/L10n.h"
 
@@ -21,6 +23,7 @@ void NiltEditorWindow::buildSelectMenu()
     QMenu* select = menuBar()->addMenu(L10n::string(QStringLiteral("imageEditor.menu.select")));
     select->setObjectName(QStringLiteral("imageEditor.menu.select"));
     populateSelectLayerItems(select);
+    populateChannelMenuItems(select, this, [this] { return workspace_->editorView(); });
 }
 
 } // namespace nilt

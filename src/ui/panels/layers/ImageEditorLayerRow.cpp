@@ -10,6 +10,7 @@
 #include "layers/ImageEditorLayerGroupExpansion.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "selection/masks/ImageEditorLayerMaskOperations.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/layers/ImageEditorLayerRowContextMenu.h"
 #include "ui/workspace/EditorFonts.h"
@@ -588,13 +589,15 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     connect(thumbnail_, &QAbstractButton::clicked, this, [this] { editorView_.handleLayerThumbnailClick(layerID_); });
     body->addWidget(thumbnail_);
 
-    // Switching a mask's link has no operation to call yet: the toggle
-    // shows the state and stays disabled.
+    // One link flag serves the raster and the vector mask, so both toggles
+    // switch the same field.
     const auto makeLinkToggle = [&] {
         auto* toggle = new ImageEditorLayerRowSymbolButton(QSize(12, 24), 10, content);
         toggle->setToolTip(text("imageEditor.action.layerMaskLinkToggle"));
         toggle->setAccessibleName(text("imageEditor.action.layerMaskLinkToggle"));
-        toggle->setEnabled(false);
+        connect(toggle, &QAbstractButton::clicked, this, [this] {
+            ImageEditorLayerMaskOperations::toggleLayerMaskLinked(editorView_.viewModel(), layerID_);
+        });
         return toggle;
     };
     rasterLinkToggle_ = makeLinkToggle();

@@ -10,6 +10,8 @@
 #include "layers/ImageEditorLayerAlignment.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerContextCommands.h"
+#include "selection/masks/ImageEditorMaskContextActions.h"
+#include "selection/masks/ImageEditorVectorMaskOperations.h"
 #include "layers/ImageEditorLayerGroupExpansion.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerLabelClippingCommands.h"
@@ -302,35 +304,12 @@ void populateMaskItems(const Context& c, QMenu& menu)
 
 void populateVectorMaskItems(const Context& c, QMenu& menu)
 {
-    struct Item {
-        const char* name;
-        const char* key;
-        const char16_t* symbol;
-    };
-    static constexpr Item items[] = {
-        {"createFromSelection", "imageEditor.action.vectorMaskFromSelection", u"point.topleft.down.curvedto.point.bottomright.up"},
-        {"toggleEnabled", "imageEditor.action.vectorMaskToggle", u"circle.slash"},
-        {"toggleLinked", "imageEditor.action.vectorMaskLinkToggle", u"link"},
-        {"invert", "imageEditor.action.vectorMaskInvert", u"arrow.triangle.2.circlepath"},
-        {"editPath", "imageEditor.action.vectorMaskEditPath", u"point.3.filled.connected.trianglepath.dotted"},
-        {"loadSelection", "imageEditor.action.vectorMaskLoadSelection", u"rectangle.dashed"},
-        {"copyToSelected", "imageEditor.action.vectorMaskCopyToSelected", u"doc.on.doc"},
-        {"apply", "imageEditor.action.vectorMaskApply", u"checkmark.square"},
-        {"rasterize", "imageEditor.action.vectorMaskRasterize", u"square.grid.3x3"},
-        {"delete", "imageEditor.action.vectorMaskDelete", u"xmark.square"},
-    };
-    // Rasterize is the one vector mask operation the editor has; the others
-    // stay off until their operations exist.
-    for (const Item& item : items) {
-        const bool isRasterize = QLatin1String(item.name) == QLatin1String("rasterize");
+    for (const ImageEditorVectorMaskContextAction action : allCases<ImageEditorVectorMaskContextAction>()) {
         addLayerPanelMenuItem(
-            menu, QString::fromLatin1(item.key), item.symbol,
-            c.identifier(QStringLiteral("image-editor-layer-context-vector-mask-") + QLatin1String(item.name) + u'-'),
-            isRasterize && canRasterizeContextLayers(c.model(), c.id, ImageEditorRasterizeTarget::vectorMask),
-            isRasterize ? c.run([](ImageEditorViewModel& m, const QUuid& id) {
-                performRasterizeContextAction(m, id, ImageEditorRasterizeTarget::vectorMask);
-            })
-                        : std::function<void()>());
+            menu, titleKey(action), symbolName(action),
+            c.identifier(QStringLiteral("image-editor-layer-context-vector-mask-") + toString(action) + u'-'),
+            canPerformVectorMaskContextAction(c.model(), c.id, action),
+            c.run([action](ImageEditorViewModel& m, const QUuid& id) { performVectorMaskContextAction(m, id, action); }));
     }
 }
 

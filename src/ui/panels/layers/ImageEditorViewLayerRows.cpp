@@ -11,6 +11,8 @@
 #include "input/ImageEditorLayerThumbnailSelectionPolicy.h"
 #include "layers/ImageEditorLayerRename.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
+#include "selection/masks/ImageEditorLayerMaskOperations.h"
+#include "selection/masks/ImageEditorMaskPreviews.h"
 #include "ui/panels/layers/ImageEditorLayerPanelListing.h"
 #include "workspace/ImageEditorLayerRowPresentation.h"
 
@@ -36,11 +38,33 @@ void ImageEditorView::handleLayerThumbnailClick(const QUuid& layerID)
     selectLayerFromRowClick(layerID);
 }
 
-bool ImageEditorView::handleLayerMaskThumbnailClick(const QUuid&, ImageEditorLayerThumbnailSelectionSource)
+bool ImageEditorView::handleLayerMaskThumbnailClick(const QUuid& layerID, ImageEditorLayerThumbnailSelectionSource source)
 {
-    // The mask preview, overlay, enable and load-selection clicks have no
-    // operation to call yet; each falls back to the plain click.
-    return false;
+    namespace Policy = ImageEditorLayerThumbnailSelectionPolicy;
+    using Source = ImageEditorLayerThumbnailSelectionSource;
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+    const NiltLeftSidebarTab tab = viewModel_->workspace.selectedLeftSidebarTab.get();
+    bool handled = false;
+    if (const std::optional<ImageEditorSelectionMode> mode = Policy::selectionMode(tab, modifiers);
+        mode && source == Source::rasterMask) {
+        ImageEditorLayerMaskOperations::loadLayerMaskAsSelection(*viewModel_, layerID, *mode);
+        handled = true;
+    } else if (Policy::shouldToggleMaskEnabled(tab, source, modifiers)) {
+        if (source == Source::rasterMask)
+            ImageEditorLayerMaskOperations::toggleLayerMaskEnabled(*viewModel_, layerID);
+        else
+            ImageEditorLayerMaskOperations::toggleVectorMaskEnabled(*viewModel_, layerID);
+        handled = true;
+    } else if (Policy::shouldPreviewMaskSolo(tab, source, modifiers)) {
+        ImageEditorMaskPreviews::toggleLayerMaskSoloPreview(*viewModel_, layerID);
+        handled = true;
+    } else if (Policy::shouldPreviewMaskRubylith(tab, source, modifiers)) {
+        ImageEditorMaskPreviews::toggleLayerMaskRubylith(*viewModel_, layerID);
+        handled = true;
+    }
+    if (handled)
+        restoreEditorKeyboardFocus();
+    return handled;
 }
 
 void ImageEditorView::handleLayerRasterMaskThumbnailClick(const QUuid& layerID)
