@@ -134,6 +134,21 @@ TEST(MasksWindow, AltClickShowsTheMaskAloneAndShiftClickDisablesIt)
     EXPECT_TRUE(w.red().isMaskEnabled);
 }
 
+TEST(MasksWindow, BackslashTogglesTheRubylithOfTheMaskBeingEdited)
+{
+    MaskWindow w;
+    w.choose("imageEditor.menu.layer.mask", "imageEditor.action.layerMaskAdd");
+    ASSERT_TRUE(w.model().readouts.isEditingLayerMask.get());
+    w.view().setFocus();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.window.get();
+    QTest::keyClick(target, Qt::Key_Backslash);
+    settle();
+    EXPECT_EQ(w.model().readouts.previewedLayerMaskMode.get(), ImageEditorLayerMaskPreviewMode::rubylith);
+    QTest::keyClick(target, Qt::Key_Backslash);
+    settle();
+    EXPECT_FALSE(w.model().readouts.previewedLayerMaskMode.get());
+}
+
 TEST(MasksWindow, TheChannelsMenuSavesTheSelectionAndLoadsItBack)
 {
     MaskWindow w;

@@ -8,6 +8,7 @@
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "platform/L10n.h"
+#include "selection/ImageEditorLayerMaskRubylithAvailability.h"
 #include "selection/ImageEditorMaskOverlayImages.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
 
@@ -143,16 +144,6 @@ bool toggleLayerMaskSoloPreview(ImageEditorViewModel& viewModel, const QUuid& la
 bool toggleLayerMaskRubylith(ImageEditorViewModel& viewModel, const QUuid& layerID)
 {
     return toggle(viewModel, layerID, ImageEditorLayerMaskPreviewMode::rubylith);
-}
-
-bool canToggleLayerMaskRubylith(const ImageEditorViewModel& viewModel)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (viewModel.workspace.selectedLeftSidebarTab.get() != NiltLeftSidebarTab::tools
-        || !viewModel.readouts.isEditingLayerMask.get() || document.selectedLayerIDs.size() != 1)
-        return false;
-    const std::optional<ImageEditorLayer> layer = document.selectedLayer();
-    return layer && layer->mask;
 }
 
 bool toggleSelectedLayerMaskRubylith(ImageEditorViewModel& viewModel)

@@ -36,7 +36,7 @@ namespace ImageEditorMaskPreviews {
 // without a mask.
 bool toggleLayerMaskSoloPreview(ImageEditorViewModel& viewModel, const QUuid& layerID);
 bool toggleLayerMaskRubylith(ImageEditorViewModel& viewModel, const QUuid& layerID);
-[[nodiscard]] bool canToggleLayerMaskRubylith(const ImageEditorViewModel& viewModel);
+// The backslash key's toggle (see canToggleLayerMaskRubylith).
 bool toggleSelectedLayerMaskRubylith(ImageEditorViewModel& viewModel);
 // Ends every mask and channel preview and shows one colour channel.
 void selectChannelPreview(ImageEditorViewModel& viewModel, ImageEditorChannelPreview channel);

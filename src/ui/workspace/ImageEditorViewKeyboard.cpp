@@ -34,6 +34,7 @@
 #include "pointer/ImageEditorCanvasAidToggles.h"
 #include "selection/ImageEditorQuickMask.h"
 #include "selection/ImageEditorSelectionOperations.h"
+#include "selection/masks/ImageEditorMaskPreviews.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "vector/ImageEditorPenPathFinishing.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
@@ -252,6 +253,9 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
         return;
     case Case::toggleQuickMaskGrayscalePreview:
         toggleQuickMaskGrayscalePreview(viewModel);
+        return;
+    case Case::toggleLayerMaskRubylith:
+        ImageEditorMaskPreviews::toggleSelectedLayerMaskRubylith(viewModel);
         return;
     case Case::toggleRightDock:
         gated<ImageEditorPanelToggleDispatchGate>(ImageEditorPanelToggleAction::rightDock,
