@@ -243,3 +243,36 @@ TEST(AlphaChannels, TheListKeepsSelectionAndPreviewConsistent)
 
 } // namespace
 } // namespace nilt
+
+namespace nilt {
+namespace {
+
+TEST(ChannelQueries, AvailabilityNeedsARealSelectedLayerAndTitlesFollowThePreview)
+{
+    namespace Q = ImageEditorChannelQueries;
+    MasksFixture f(QSizeF(4, 4));
+    f.add("p");
+    f.select({"p"}, "p");
+    f.change("p", [](ImageEditorLayer& l) { l.setMask(test::coverageImage(4, 4, 255)); });
+    EXPECT_TRUE(Q::canCreateChannelFromLayerMask(f.vm));
+    EXPECT_TRUE(Q::canCreateChannelFromLayerTransparency(f.vm));
+    EXPECT_TRUE(Q::hasSingleUnlockedSelectedLayer(f.vm));
+    // One listed layer, but the active id names a layer that is gone.
+    f.edit([](ImageEditorDocument& d) { d.selectedLayerID = QUuid::createUuid(); });
+    EXPECT_FALSE(Q::canCreateChannelFromLayerMask(f.vm));
+    EXPECT_FALSE(Q::canCreateChannelFromLayerTransparency(f.vm));
+    EXPECT_FALSE(Q::hasSingleUnlockedSelectedLayer(f.vm));
+
+    EXPECT_EQ(Q::displayedChannelTitle(f.vm),
+              ImageEditorChannelPreviewImages::localizedTitle(ImageEditorChannelPreview::composite));
+    const QUuid id = addChannel(f, QStringLiteral("Saved"), test::uniformMask(4, 4, 0));
+    f.vm.readouts.previewedAlphaChannelID = id;
+    EXPECT_EQ(Q::displayedChannelTitle(f.vm), QStringLiteral("Saved"));
+    f.vm.readouts.previewedLayerMaskID = f.id("p");
+    f.vm.readouts.previewedLayerMaskMode = ImageEditorLayerMaskPreviewMode::solo;
+    EXPECT_EQ(Q::displayedChannelTitle(f.vm), L10n::format(QStringLiteral("imageEditor.channel.layerMaskName"), "p"));
+    EXPECT_FALSE(Q::hasSelectedAlphaChannelAndSelection(f.vm));
+}
+
+} // namespace
+} // namespace nilt
