@@ -81,14 +81,6 @@ void setCurvesChannelCurve(Settings& settings, ImageEditorLevelsChannel channel,
     settings.*f.points = curve.points;
 }
 
-ImageEditorCurvesGraphCurve curvesControlsCurve(const ImageEditorViewModel& viewModel, ImageEditorLevelsChannel channel)
-{
-    const Controls& controls = viewModel.adjustmentControls;
-    const ControlFields f = controlFields(channel);
-    return {(controls.*f.shadows).get(), (controls.*f.midtones).get(), (controls.*f.highlights).get(),
-            (controls.*f.points).get()};
-}
-
 void setCurvesControlsCurve(ImageEditorViewModel& viewModel, ImageEditorLevelsChannel channel,
                             const ImageEditorCurvesGraphCurve& curve)
 {

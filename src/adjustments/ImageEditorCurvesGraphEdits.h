@@ -15,10 +15,8 @@ class ImageEditorViewModel;
 void setCurvesChannelCurve(ImageEditorAdjustmentSettings& settings, ImageEditorLevelsChannel channel,
                            const ImageEditorCurvesGraphCurve& curve);
 
-// The same for the adjustment controls, which hold the graph's working copy
-// while a handle is dragged.
-[[nodiscard]] ImageEditorCurvesGraphCurve curvesControlsCurve(const ImageEditorViewModel& viewModel,
-                                                              ImageEditorLevelsChannel channel);
+// Writes one channel's curve into the adjustment controls, which carry the
+// graph's working copy while a handle is dragged.
 void setCurvesControlsCurve(ImageEditorViewModel& viewModel, ImageEditorLevelsChannel channel,
                             const ImageEditorCurvesGraphCurve& curve);
 

@@ -89,6 +89,13 @@ TEST_F(CurvesGraphWindow, DraggingTheMidtonesAnchorBrightensTheCompositeAsOneUnd
     ASSERT_TRUE(test::waitUntil([this] { return section()->isVisible(); }));
     auto* midtones = handle(QStringLiteral("image-editor-curves-anchor-midtones"));
     ASSERT_NE(midtones, nullptr);
+    // The anchors' names are looked up from keys built from their cases.
+    for (const char* anchor : {"shadows", "midtones", "highlights"}) {
+        const auto* anchorHandle = handle(QStringLiteral("image-editor-curves-anchor-") + QLatin1String(anchor));
+        ASSERT_NE(anchorHandle, nullptr) << anchor;
+        EXPECT_FALSE(anchorHandle->accessibleName().startsWith(QStringLiteral("imageEditor."))) << anchor;
+    }
+    EXPECT_EQ(midtones->valueText(), QStringLiteral("50"));
     const int before = compositeGrey();
     EXPECT_NEAR(before, 128, 1);
     const auto undoDepth = viewModel->undoStack.size();
