@@ -1,5 +1,6 @@
 #include "document/ImageEditorLayerThumbnails.h"
 
+#include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorImageProcessing.h"
@@ -188,7 +189,7 @@ PlatformImage thumbnail(const ImageEditorLayer& layer, QSizeF size)
     if (const auto* fill = layer.kind.get<ImageEditorLayerKind::PatternFill>())
         return renderImage(fill->content, false, w, h);
     if (const auto* fill = layer.kind.get<ImageEditorLayerKind::GradientFill>())
-        return renderImage(fill->content, w, h);
+        return renderImage(fill->content, w, h, fillLayerColors().foreground, fillLayerColors().background);
     if (layer.kind.isPixel())
         return aspectFitThumbnail(size.width(), size.height(), layer.image);
     return placeholder(layer, size);

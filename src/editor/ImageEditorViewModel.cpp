@@ -1,5 +1,6 @@
 #include "editor/ImageEditorViewModel.h"
 
+#include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/layers/LayerContentImages.h"
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
@@ -169,8 +170,11 @@ QString ImageEditorViewModel::zoomPercentText() const
 
 PlatformImage ImageEditorViewModel::currentImage()
 {
-    if (!cachedCurrentImage)
+    if (!cachedCurrentImage) {
+        // Fill layers show this window's colours, whichever window set them last.
+        const ScopedFillLayerColors fillColors({colors.foregroundColor.get(), colors.backgroundColor.get()});
         cachedCurrentImage = renderedImage(document.get());
+    }
     return *cachedCurrentImage;
 }
 

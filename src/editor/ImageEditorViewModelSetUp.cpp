@@ -6,6 +6,7 @@
 #include "editor/ImageEditorViewModel.h"
 
 #include "editor/ImageEditorPreferenceRecords.h"
+#include "editor/adjustments/ImageEditorFillLayerColorSync.h"
 #include "editor/import/ImageEditorResizeTargets.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "platform/UserDefaults.h"
@@ -28,6 +29,7 @@ void ImageEditorViewModel::setUp(UserDefaults& defaults, ApplyCallback onApply,
     });
     colors.setHealingBrushAlignedCanvasOffsetReset(
         [this] { documentLevel.healingBrushAlignedCanvasOffset = std::nullopt; });
+    installFillLayerColorSync(*this);
 
     // The records are read once, in their fixed order, and written into the
     // settings while persistence is still off, so set-up writes nothing back.

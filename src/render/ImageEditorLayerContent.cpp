@@ -1,6 +1,7 @@
 #include "render/ImageEditorLayerContent.h"
 
 #include "document/ImageEditorLayerThumbnails.h"
+#include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorImageProcessing.h"
@@ -29,7 +30,8 @@ PlatformImage baseContent(const ImageEditorLayer& layer)
     if (const auto* fill = layer.kind.get<ImageEditorLayerKind::PatternFill>())
         return renderImage(fill->content, false, size.width(), size.height());
     if (const auto* fill = layer.kind.get<ImageEditorLayerKind::GradientFill>())
-        return renderImage(fill->content, size.width(), size.height());
+        return renderImage(fill->content, size.width(), size.height(), fillLayerColors().foreground,
+                           fillLayerColors().background);
     if (const auto* text = layer.kind.get<ImageEditorLayerKind::Text>()) {
         auto drawn = ImageEditorImageProcessing::renderedImage(
             size, [&](QPainter& painter, const QRectF&) { drawTextContent(painter, text->content, layer); });

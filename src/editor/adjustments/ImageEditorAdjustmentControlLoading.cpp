@@ -95,6 +95,10 @@ void loadAdjustmentControlsFromSelectedLayer(ImageEditorViewModel& viewModel)
     controls.channelMixerMonoGreen = settings.channelMixerMonoGreen;
     controls.channelMixerMonoBlue = settings.channelMixerMonoBlue;
     controls.channelMixerMonoConstant = settings.channelMixerMonoConstant;
+    // Each write publishes on its own, so the two editor choices go where an
+    // observer of the sequence expects them: after the mixer, before selective colour.
+    controls.selectedChannelMixerOutput =
+        settings.channelMixerMonochrome ? ImageEditorChannelMixerOutput::monochrome : ImageEditorChannelMixerOutput::red;
     controls.selectedPhotoFilterPreset = settings.photoFilterPreset;
     controls.photoFilterDensity = settings.photoFilterDensity;
     controls.photoFilterPreserveLuminosity = settings.photoFilterPreserveLuminosity;
@@ -103,6 +107,7 @@ void loadAdjustmentControlsFromSelectedLayer(ImageEditorViewModel& viewModel)
     controls.photoFilterCustomBlue = settings.photoFilterCustomBlue;
     controls.selectedColorLookupPreset = settings.colorLookupPreset;
     controls.selectedColorLookupCube = settings.colorLookupCube;
+    controls.selectedSelectiveColorRange = ImageEditorSelectiveColorRange::reds;
     controls.selectiveColorSettings = settings.selectiveColorSettings;
     controls.selectiveColorMethod = settings.selectiveColorMethod;
     controls.selectedGradientMapPreset = settings.gradientMapPreset;
@@ -114,9 +119,6 @@ void loadAdjustmentControlsFromSelectedLayer(ImageEditorViewModel& viewModel)
     controls.gradientMapHighlightRed = settings.gradientMapHighlightRed;
     controls.gradientMapHighlightGreen = settings.gradientMapHighlightGreen;
     controls.gradientMapHighlightBlue = settings.gradientMapHighlightBlue;
-    controls.selectedChannelMixerOutput =
-        settings.channelMixerMonochrome ? ImageEditorChannelMixerOutput::monochrome : ImageEditorChannelMixerOutput::red;
-    controls.selectedSelectiveColorRange = ImageEditorSelectiveColorRange::reds;
 }
 
 } // namespace nilt

@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "ui/adjustments/ImageEditorCurvesSection.h"
 #include "ui/panels/ImageEditorLayerPropertiesPanel.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
 #include "ui/workspace/EditorDockDisclosure.h"
@@ -86,6 +87,8 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     sectionContent(Section::layers)->layout()->addWidget(layersPanel_);
     layerProperties_ = new ImageEditorLayerPropertiesPanel(editorView_);
     sectionContent(Section::properties)->layout()->addWidget(layerProperties_);
+    // The curve graph of an active curves adjustment layer; hidden otherwise.
+    sectionContent(Section::properties)->layout()->addWidget(new ImageEditorCurvesSection(editorView_));
     refresh();
 }
 

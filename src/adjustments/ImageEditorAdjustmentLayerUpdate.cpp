@@ -1,0 +1,77 @@
+#include "adjustments/ImageEditorAdjustmentLayerUpdate.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
+#include "platform/L10n.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+struct Change {
+    std::size_t index;
+    ImageEditorLayerKind::Adjustment kind;
+    ImageEditorAdjustmentSettings settings;
+};
+
+// The amount stays a double all the way: a level count is rounded, never
+// converted to an integer, and the caller has already turned NaN away.
+double layerAmount(ImageEditorAdjustment adjustment, double amount)
+{
+    if (adjustment == ImageEditorAdjustment::posterize)
+        return std::max(std::min(std::round(amount), 32.0), 2.0);
+    return std::max(std::min(amount, 1.0), -1.0);
+}
+
+} // namespace
+
+int updateSelectedAdjustmentLayers(ImageEditorViewModel& viewModel, std::optional<double> amount,
+                                   const std::optional<ImageEditorAdjustmentSettings>& settings)
+{
+    // A NaN amount would be stored on the layer and then refuse to be saved.
+    if (amount && std::isnan(*amount))
+        amount.reset();
+    if (!amount && !settings)
+        return 0;
+    const std::optional<ImageEditorAdjustmentSettings> given =
+        settings ? std::optional(normalized(*settings)) : std::nullopt;
+
+    const ImageEditorDocument& current = viewModel.document.get();
+    std::vector<Change> changes;
+    for (std::size_t i = 0; i < current.layers.size(); ++i) {
+        const ImageEditorLayer& layer = current.layers[i];
+        const std::optional<ImageEditorLayerKind::Adjustment> adjustment = layer.adjustment();
+        if (!current.selectedLayerIDs.contains(layer.id) || current.arePixelsLockedInHierarchy(layer) || !adjustment)
+            continue;
+        const double newAmount = amount ? layerAmount(adjustment->adjustment, *amount) : adjustment->amount;
+        ImageEditorAdjustmentSettings newSettings = given ? *given : normalized(layer.adjustmentSettings);
+        const bool differs = newAmount != adjustment->amount || newSettings != normalized(layer.adjustmentSettings);
+        if (differs)
+            changes.push_back({i, {adjustment->adjustment, newAmount}, std::move(newSettings)});
+    }
+    if (changes.empty())
+        return 0;
+
+    viewModel.recordUndoStep();
+    for (const Change& change : changes) {
+        ImageEditorDocument document = viewModel.document.get();
+        document.layers[change.index].kind = change.kind;
+        viewModel.document = document;
+        document.layers[change.index].adjustmentSettings = change.settings;
+        viewModel.document = std::move(document);
+    }
+    loadAdjustmentControlsFromSelectedLayer(viewModel);
+    const int count = int(changes.size());
+    viewModel.appendHistoryEntry(L10n::string(count == 1 ? QStringLiteral("imageEditor.history.layerAdjustmentUpdate")
+                                                         : QStringLiteral("imageEditor.history.layerAdjustmentUpdateSelected")));
+    if (count > 1)
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"), count);
+    return count;
+}
+
+} // namespace nilt
