@@ -10,6 +10,7 @@
 #include "paint/ImageEditorRedEyeTool.h"
 #include "panels/ImageEditorColorSampling.h"
 #include "panels/ImageEditorZoomOperations.h"
+#include "selection/ImageEditorMagicWandSelection.h"
 #include "selection/ImageEditorMarqueeSelection.h"
 #include "ui/input/ImageEditorCanvasTextEditor.h"
 #include "ui/input/canvas/ImageEditorCanvasDragTools.h"
@@ -94,7 +95,7 @@ void commitColorSampler(ImageEditorView& view, const ImageEditorCanvasDragSample
     }
 }
 
-// NOTE: strokes, retouches, fills, gradients, patches and the wand keep
+// NOTE: strokes, retouches, fills, gradients and patches keep
 // what they recorded without committing it until their view-model commits
 // exist; the common reset below then drops it.
 void commitTool(ImageEditorView& view, const ImageEditorCanvasDragSample& sample)
@@ -110,6 +111,19 @@ void commitTool(ImageEditorView& view, const ImageEditorCanvasDragSample& sample
         if (!points.empty())
             points.push_back(sample.clampedPoint);
         applyLassoSelection(viewModel, std::move(points), selectionMode(view, sample.liveFlags));
+        return;
+    }
+    case Tool::magicWand:
+        // Where the press began: a click that drifts still samples what was
+        // clicked, and a press off the canvas reports so.
+        magicWandSelect(viewModel, sample.startPoint.value_or(sample.unclampedPoint), std::nullopt, std::nullopt,
+                        std::nullopt, selectionMode(view, sample.liveFlags));
+        return;
+    case Tool::quickSelection: {
+        std::vector<QPointF> points = state.dragPoints;
+        if (sample.point)
+            points.push_back(*sample.point);
+        quickSelect(viewModel, points, std::nullopt, selectionMode(view, sample.liveFlags));
         return;
     }
     case Tool::crop:
