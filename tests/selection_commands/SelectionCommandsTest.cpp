@@ -7,6 +7,7 @@
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "selection/ImageEditorCopyAvailability.h"
 #include "selection/ImageEditorSelectionModifyCommands.h"
 #include "selection/ImageEditorSelectionOperations.h"
 #include "selection/ImageEditorWholeSelectionCommands.h"
@@ -304,6 +305,29 @@ TEST_F(SelectionCommands, CentreFlipRotateScaleAndFit)
     scaleSelectionDown(viewModel);
     EXPECT_EQ(bounds(), QRectF(25, 20, 50, 40));
     EXPECT_EQ(lastHistoryTitle(), text("imageEditor.history.selectionScaleDown"));
+}
+
+TEST_F(SelectionCommands, CopyAndCutFollowTheSelectionOrTheSelectedLayers)
+{
+    const QUuid id = addLayer(QRectF(0, 0, 40, 40));
+    EXPECT_TRUE(canCopy(viewModel) && canCut(viewModel)) << "no selection: the layer itself";
+    fixture.editDocument([&](ImageEditorDocument& d) {
+        for (ImageEditorLayer& l : d.layers)
+            if (l.id == id)
+                l.isLocked = true;
+    });
+    EXPECT_TRUE(canCopySelectedLayers(viewModel));
+    EXPECT_FALSE(canCutSelectedLayers(viewModel)) << "a locked layer cannot go";
+    EXPECT_FALSE(canCut(viewModel));
+
+    fixture.editDocument([&](ImageEditorDocument& d) {
+        for (ImageEditorLayer& l : d.layers)
+            l.isLocked = l.id != id ? l.isLocked : false;
+    });
+    select(QRectF(60, 60, 10, 10));
+    EXPECT_FALSE(canCopy(viewModel)) << "a selection off the layer's pixels";
+    select(QRectF(10, 10, 10, 10));
+    EXPECT_TRUE(canCopy(viewModel) && canCut(viewModel));
 }
 
 } // namespace
