@@ -7,7 +7,11 @@
 #include "input/ImageEditorCanvasDragValue.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "paint/ImageEditorCloneSourceSlots.h"
+#include "paint/ImageEditorCloneStampCommit.h"
+#include "paint/ImageEditorHealingCommit.h"
+#include "paint/ImageEditorPaintBucket.h"
 #include "paint/ImageEditorRedEyeTool.h"
+#include "paint/ImageEditorRetouchStrokeCommits.h"
 #include "panels/ImageEditorColorSampling.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "selection/ImageEditorMagicWandSelection.h"
@@ -95,9 +99,20 @@ void commitColorSampler(ImageEditorView& view, const ImageEditorCanvasDragSample
     }
 }
 
-// NOTE: strokes, retouches, fills, gradients and patches keep
-// what they recorded without committing it until their view-model commits
-// exist; the common reset below then drops it.
+// The samples a retouch drag collected, ending at the release point; a
+// plain click is a stroke of that one point.
+std::vector<ImageEditorBrushStrokeSample> retouchStrokeSamples(const ImageEditorView& view,
+                                                               const ImageEditorCanvasDragSample& sample)
+{
+    std::vector<ImageEditorBrushStrokeSample> samples = view.state().brushStrokeSamples;
+    if (sample.point && (samples.empty() || samples.back().point != *sample.point))
+        samples.push_back({*sample.point, view.state().activeBrushPressure, view.state().activeBrushTilt});
+    return samples;
+}
+
+// NOTE: gradients and patches keep what they recorded without committing
+// it until their view-model commits exist; the common reset below then
+// drops it.
 void commitTool(ImageEditorView& view, const ImageEditorCanvasDragSample& sample)
 {
     ImageEditorViewModel& viewModel = view.viewModel();
@@ -157,6 +172,39 @@ void commitTool(ImageEditorView& view, const ImageEditorCanvasDragSample& sample
             && (isPickingSampledBrushSource(viewModel, state, sample.tool)
                 || sample.liveFlags.testFlag(Qt::AltModifier)))
             setCloneSource(viewModel, *sample.point);
+        else
+            applyCloneStampStroke(viewModel, retouchStrokeSamples(view, sample));
+        return;
+    case Tool::healingBrush:
+        if (isPickingSampledBrushSource(viewModel, state, sample.tool)
+            || (viewModel.colors.healingBrushMode.get() == ImageEditorHealingBrushMode::source
+                && sample.liveFlags.testFlag(Qt::AltModifier))) {
+            if (sample.point)
+                setHealingSource(viewModel, *sample.point);
+        } else {
+            applyHealingStroke(viewModel, retouchStrokeSamples(view, sample));
+        }
+        return;
+    case Tool::dodge:
+    case Tool::burn: {
+        const std::vector<ImageEditorBrushStrokeSample> pulses = view.finishToneAirbrushStroke(sample.point);
+        applyDodgeBurnStroke(viewModel, retouchStrokeSamples(view, sample), sample.tool == Tool::burn, pulses);
+        return;
+    }
+    case Tool::sponge:
+        applySpongeStroke(viewModel, retouchStrokeSamples(view, sample));
+        return;
+    case Tool::blur:
+        applyBlurStroke(viewModel, retouchStrokeSamples(view, sample));
+        return;
+    case Tool::sharpen:
+        applySharpenStroke(viewModel, retouchStrokeSamples(view, sample));
+        return;
+    case Tool::smudge:
+        applySmudgeStroke(viewModel, retouchStrokeSamples(view, sample));
+        return;
+    case Tool::paintBucket:
+        applyPaintBucket(viewModel, sample.point);
         return;
     case Tool::redEye:
         applyRedEye(viewModel, sample.point);
