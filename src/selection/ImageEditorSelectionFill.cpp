@@ -6,6 +6,8 @@
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "editor/ImageEditorViewModel.h"
+#include "paint/ImageEditorQuickMaskPainting.h"
+#include "paint/ImageEditorRetouchCommit.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/L10n.h"
@@ -14,7 +16,6 @@
 #include "render/ImageEditorDissolvePattern.h"
 #include "render/selection/ImageEditorMaskedCompositing.h"
 #include "render/selection/ImageEditorQuickMaskFillCompositor.h"
-#include "selection/ImageEditorWholeSelectionCommands.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -261,6 +262,10 @@ void fillSelectionWithOptions(ImageEditorViewModel& viewModel, const ImageEditor
         return;
     case ImageEditorSelectionFillContents::contentAware:
     case ImageEditorSelectionFillContents::history:
+        if (viewModel.selectionSettings.isQuickMaskMode.get()) {
+            setStatus(viewModel, "imageEditor.status.operationFailed");
+            return;
+        }
         // NOTE: the content-aware and history fills join this dispatch with
         // their own commands; until then these contents fill nothing.
         setStatus(viewModel, "imageEditor.status.operationFailed");
@@ -282,9 +287,8 @@ void fillSelectionWithColor(ImageEditorViewModel& viewModel, const RGBAColor& co
                             bool preservesTransparency, double opacity)
 {
     if (viewModel.selectionSettings.isQuickMaskMode.get()) {
-        // NOTE: quick mask fills arrive with quick mask painting; until then
-        // a fill in quick mask mode changes nothing.
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        // The quick mask has no transparency to keep.
+        fillQuickMaskWithColor(viewModel, color, mode, opacity);
         return;
     }
     const std::optional<std::vector<qsizetype>> targets =
@@ -319,7 +323,7 @@ void fillSelectionWithPattern(ImageEditorViewModel& viewModel, const ImageEditor
                               double opacity)
 {
     if (viewModel.selectionSettings.isQuickMaskMode.get()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        fillQuickMaskWithPattern(viewModel, pattern, mode, opacity);
         return;
     }
     const std::optional<std::vector<qsizetype>> targets =

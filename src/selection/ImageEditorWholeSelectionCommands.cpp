@@ -7,6 +7,7 @@
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
+#include "paint/ImageEditorRetouchCommit.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -17,7 +18,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 
 namespace nilt {
@@ -247,23 +247,6 @@ bool isLayerTransparencySelectionAvailable(ImageEditorViewModel& viewModel)
     if (!viewModel.cachedLayerTransparencySelectionAvailability)
         viewModel.cachedLayerTransparencySelectionAvailability = !layerTransparencySelections(viewModel).empty();
     return *viewModel.cachedLayerTransparencySelectionAvailability;
-}
-
-bool haveSamePixels(const PlatformImage& a, const PlatformImage& b)
-{
-    if (a.hasBitmap() != b.hasBitmap())
-        return false;
-    if (!a.hasBitmap())
-        return a.size == b.size;
-    const QImage left = toWorkingFormat(a.bitmap);
-    const QImage right = toWorkingFormat(b.bitmap);
-    if (left.size() != right.size())
-        return false;
-    const std::size_t rowBytes = std::size_t(left.width()) * 4;
-    for (int y = 0; y < left.height(); ++y)
-        if (std::memcmp(left.constScanLine(y), right.constScanLine(y), rowBytes) != 0)
-            return false;
-    return true;
 }
 
 void applySelectionPixelEdit(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& indices,

@@ -77,8 +77,4 @@ void clearSelectionPixels(ImageEditorViewModel& viewModel);
                                                                        const ImageEditorLayer& layer,
                                                                        const ImageEditorSelection& selection);
 
-// Whether two images hold the same pixels (their sizes and premultiplied
-// bytes): the unchanged test of the selection edits.
-[[nodiscard]] bool haveSamePixels(const PlatformImage& a, const PlatformImage& b);
-
 } // namespace nilt

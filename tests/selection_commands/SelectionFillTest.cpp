@@ -4,6 +4,8 @@
 #include "document/ImageEditorSelection.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "selection/ImageEditorQuickMask.h"
 #include "selection/ImageEditorSelectionFill.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +145,23 @@ TEST_F(SelectionFill, StrokeFollowsTheOutlineHalfInsideHalfOutside)
     viewModel.brush.opacity = 0;
     strokeSelection(viewModel);
     EXPECT_EQ(status(), text("imageEditor.status.selectionEmpty")) << "an invisible line changes nothing";
+}
+
+TEST_F(SelectionFill, InQuickMaskModeColourFillsPaintTheMask)
+{
+    const QUuid id = addLayer(QRectF(0, 0, 40, 30), Qt::white);
+    toggleQuickMask(viewModel);
+    ASSERT_TRUE(viewModel.selectionSettings.isQuickMaskMode.get());
+    fillSelectionWithColor(viewModel, RGBAColor::black(), ImageEditorBlendMode::normal, false, 1);
+    EXPECT_EQ(pixel(id, 5, 5), QColor(Qt::white)) << "the layer is left alone";
+    const std::optional<ImageEditorSelectionMask> mask =
+        rasterizedMask(*viewModel.document.get().selection, QSizeF(40, 30));
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->alpha[std::size_t(5 * 40 + 5)], 0) << "black hides the whole selection";
+
+    viewModel.selectionSettings.selectionFillContents = ImageEditorSelectionFillContents::history;
+    applySelectionFillSheet(viewModel);
+    EXPECT_EQ(status(), text("imageEditor.status.operationFailed"));
 }
 
 } // namespace
