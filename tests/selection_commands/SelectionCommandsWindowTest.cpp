@@ -187,6 +187,14 @@ TEST_F(SelectionCommandsWindow, TheSelectMenuAndItsKeysSelectDeselectReselectAnd
     key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(bounds(), QRectF(QPointF(0, 0), canvas));
     EXPECT_FALSE(selection()->isInverted);
+
+    // With a selection tool, the arrows move the outline: Up is up the screen.
+    model().tool.selectedTool = ImageEditorTool::marquee;
+    selectRect(QRectF(20, 20, 10, 10));
+    key(Qt::Key_Up);
+    EXPECT_EQ(bounds(), QRectF(20, 19, 10, 10));
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(bounds(), QRectF(30, 19, 10, 10));
 }
 
 TEST_F(SelectionCommandsWindow, BackspaceClearsOnlyTheSelectedPixels)

@@ -551,6 +551,12 @@ void ImageEditorView::nudgeSelection(QSizeF offset)
         return;
     // NOTE: selected slices and hotspots take the nudge first once they
     // can be selected on the canvas.
+    // A selection takes the nudge itself, except with the move tool, whose
+    // nudge moves what lies under it.
+    if (viewModel_->document.get().selection && effectiveCanvasTool() != ImageEditorTool::move) {
+        moveSelection(*viewModel_, dx, dy);
+        return;
+    }
     nudgeSelectedLayers(*viewModel_, dx, dy);
 }
 
