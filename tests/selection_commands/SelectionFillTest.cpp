@@ -147,6 +147,25 @@ TEST_F(SelectionFill, StrokeFollowsTheOutlineHalfInsideHalfOutside)
     EXPECT_EQ(status(), text("imageEditor.status.selectionEmpty")) << "an invisible line changes nothing";
 }
 
+TEST_F(SelectionFill, PatternFillsStayInsideTheSelection)
+{
+    const QUuid id = addLayer(QRectF(0, 0, 40, 30), Qt::white);
+    select(QRectF(0, 0, 20, 30));
+    ImageEditorPatternFillContent pattern;
+    pattern.opacity = 1;
+    pattern.scale = 6;
+    fillSelectionWithPattern(viewModel, pattern, ImageEditorBlendMode::normal, false, true, 1);
+    EXPECT_EQ(status(), text("imageEditor.status.selectionFilled"));
+    bool changedInside = false;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 20; ++x)
+            changedInside |= pixel(id, x, y) != QColor(Qt::white);
+        for (int x = 20; x < 40; ++x)
+            EXPECT_EQ(pixel(id, x, y), QColor(Qt::white)) << x << ", " << y;
+    }
+    EXPECT_TRUE(changedInside);
+}
+
 TEST_F(SelectionFill, InQuickMaskModeColourFillsPaintTheMask)
 {
     const QUuid id = addLayer(QRectF(0, 0, 40, 30), Qt::white);

@@ -172,7 +172,7 @@ ImageEditorColorRangePanel::ImageEditorColorRangePanel(ImageEditorViewModel& vie
         button->setFixedSize(28, 24);
         button->setText(mode == ImageEditorColorRangeSampleMode::add        ? QStringLiteral("+")
                         : mode == ImageEditorColorRangeSampleMode::subtract ? QStringLiteral("−")
-                                                                            : QStringLiteral("⌖"));
+                                                                            : QStringLiteral("•"));
         button->setToolTip(nilt::title(mode));
         connect(button, &QToolButton::clicked, this,
                 [this, mode] { viewModel_.selectionSettings.colorRangeSampleMode = mode; });

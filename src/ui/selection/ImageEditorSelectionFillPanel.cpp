@@ -49,7 +49,6 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
 {
     setObjectName(QStringLiteral("image-editor-selection-fill-panel"));
     setFixedWidth(420);
-    auto& settings = viewModel_.selectionSettings;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(16);
@@ -234,7 +233,6 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     buttons->addWidget(fill_);
     column->addLayout(buttons);
 
-    (void)settings;
     connect(&viewModel_, &ObservableObject::groupsChanged, this, [this] { refresh(); });
     refresh();
 }
