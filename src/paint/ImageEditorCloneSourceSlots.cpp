@@ -3,6 +3,9 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace nilt {
 namespace {
 
@@ -65,6 +68,76 @@ void beginSettingCloneSource(ImageEditorViewModel& viewModel)
 {
     viewModel.colors.isSettingCloneSource = true;
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.cloneSourcePending"));
+}
+
+bool clearCloneSource(ImageEditorViewModel& viewModel)
+{
+    const std::optional<std::size_t> index = activeCloneSourceSlotIndex(viewModel);
+    if (!index || !viewModel.colors.cloneSourceSlots.get()[*index].sourcePoint)
+        return false;
+    setCloneSource(viewModel, std::nullopt);
+    return true;
+}
+
+void setCloneSourceFlipsHorizontally(ImageEditorViewModel& viewModel, bool flips)
+{
+    modifyActiveCloneSourceSlot(viewModel, [&](ImageEditorCloneSourceSlotState& slot) { slot.flipsHorizontally = flips; });
+}
+
+void setCloneSourceFlipsVertically(ImageEditorViewModel& viewModel, bool flips)
+{
+    modifyActiveCloneSourceSlot(viewModel, [&](ImageEditorCloneSourceSlotState& slot) { slot.flipsVertically = flips; });
+}
+
+void setCloneSourceScalesLinked(ImageEditorViewModel& viewModel, bool linked)
+{
+    modifyActiveCloneSourceSlot(viewModel, [&](ImageEditorCloneSourceSlotState& slot) { slot.scalesLinked = linked; });
+}
+
+void setCloneSourceScalePercent(ImageEditorViewModel& viewModel, double percent)
+{
+    modifyActiveCloneSourceSlot(viewModel,
+                                [&](ImageEditorCloneSourceSlotState& slot) { slot.setUniformScalePercent(percent); });
+}
+
+void setCloneSourceHorizontalScalePercent(ImageEditorViewModel& viewModel, double percent)
+{
+    modifyActiveCloneSourceSlot(viewModel,
+                                [&](ImageEditorCloneSourceSlotState& slot) { slot.setHorizontalScalePercent(percent); });
+}
+
+void setCloneSourceVerticalScalePercent(ImageEditorViewModel& viewModel, double percent)
+{
+    modifyActiveCloneSourceSlot(viewModel,
+                                [&](ImageEditorCloneSourceSlotState& slot) { slot.setVerticalScalePercent(percent); });
+}
+
+void setCloneSourceScales(ImageEditorViewModel& viewModel, std::optional<double> horizontalPercent,
+                          std::optional<double> verticalPercent, std::optional<bool> linked)
+{
+    modifyActiveCloneSourceSlot(viewModel, [&](ImageEditorCloneSourceSlotState& slot) {
+        slot.setScale(horizontalPercent, verticalPercent, linked);
+    });
+}
+
+void setCloneSourceRotationDegrees(ImageEditorViewModel& viewModel, double degrees)
+{
+    modifyActiveCloneSourceSlot(viewModel,
+                                [&](ImageEditorCloneSourceSlotState& slot) { slot.setRotationDegrees(degrees); });
+}
+
+bool resetCloneSourceTransform(ImageEditorViewModel& viewModel)
+{
+    const std::optional<std::size_t> index = activeCloneSourceSlotIndex(viewModel);
+    if (!index || viewModel.colors.cloneSourceSlots.get()[*index].hasIdentityTransform())
+        return false;
+    modifyActiveCloneSourceSlot(viewModel, [](ImageEditorCloneSourceSlotState& slot) { slot.resetTransform(); });
+    return true;
+}
+
+void setCloneStampOverlayOpacityPercent(ImageEditorViewModel& viewModel, double percent)
+{
+    viewModel.colors.cloneStampOverlayOpacityPercent = std::isfinite(percent) ? std::clamp(percent, 0.0, 100.0) : 50.0;
 }
 
 } // namespace nilt

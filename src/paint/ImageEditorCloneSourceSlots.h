@@ -39,4 +39,24 @@ bool selectCloneSourceSlot(ImageEditorViewModel& viewModel, qint64 index);
 // The next release inside the canvas sets the clone source.
 void beginSettingCloneSource(ImageEditorViewModel& viewModel);
 
+// Clears the active slot's source; false, saying nothing, when it has none.
+bool clearCloneSource(ImageEditorViewModel& viewModel);
+
+// The active slot's transform, through the slot's own rules (scales held to
+// 25...400 %, the rotation to -180...180 degrees).
+void setCloneSourceFlipsHorizontally(ImageEditorViewModel& viewModel, bool flips);
+void setCloneSourceFlipsVertically(ImageEditorViewModel& viewModel, bool flips);
+void setCloneSourceScalesLinked(ImageEditorViewModel& viewModel, bool linked);
+void setCloneSourceScalePercent(ImageEditorViewModel& viewModel, double percent);
+void setCloneSourceHorizontalScalePercent(ImageEditorViewModel& viewModel, double percent);
+void setCloneSourceVerticalScalePercent(ImageEditorViewModel& viewModel, double percent);
+void setCloneSourceScales(ImageEditorViewModel& viewModel, std::optional<double> horizontalPercent,
+                          std::optional<double> verticalPercent, std::optional<bool> linked);
+void setCloneSourceRotationDegrees(ImageEditorViewModel& viewModel, double degrees);
+// False when the slot has no flip, scale or rotation to undo.
+bool resetCloneSourceTransform(ImageEditorViewModel& viewModel);
+
+// Held to 0...100; a value that is not finite gives the default 50.
+void setCloneStampOverlayOpacityPercent(ImageEditorViewModel& viewModel, double percent);
+
 } // namespace nilt

@@ -3,6 +3,9 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/paint/ImageEditorPencilAutoErasePolicy.h"
 #include "paint/ImageEditorPaintStrokeSettings.h"
+#include "paint/ImageEditorMaskPainting.h"
+#include "paint/ImageEditorQuickMaskPainting.h"
+#include "paint/ImageEditorRetouchCommit.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "platform/L10n.h"
 
@@ -27,33 +30,13 @@ StrokeStyle styleOf(ImageEditorPaintStrokeTool tool)
 {
     switch (tool) {
     case ImageEditorPaintStrokeTool::brush:
-        return {QStringLiteral("imageEditor.history.brushStroke"), false, ImageEditorBrushEdgeStyle::antialiased};
+        return {QStringLiteral("imageEditor.history.brush"), false, ImageEditorBrushEdgeStyle::antialiased};
     case ImageEditorPaintStrokeTool::pencil:
-        return {QStringLiteral("imageEditor.history.pencilStroke"), false, ImageEditorBrushEdgeStyle::aliased};
+        return {QStringLiteral("imageEditor.history.pencil"), false, ImageEditorBrushEdgeStyle::aliased};
     case ImageEditorPaintStrokeTool::eraser:
-        return {QStringLiteral("imageEditor.history.eraserStroke"), true, ImageEditorBrushEdgeStyle::antialiased};
+        return {QStringLiteral("imageEditor.history.erase"), true, ImageEditorBrushEdgeStyle::antialiased};
     }
     return {};
-}
-
-// The index of the selected pixel layer whose pixels may change, or
-// nothing with the reason in the status line.
-std::optional<std::size_t> paintableLayerIndex(ImageEditorViewModel& viewModel)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    const auto target = std::ranges::find_if(document.layers, [&](const ImageEditorLayer& layer) {
-        return document.selectedLayerID == layer.id;
-    });
-    if (target == document.layers.end() || !target->kind.isPixel() || target->image.bitmap.isNull()
-        || target->frame.width() <= 0 || target->frame.height() <= 0) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.paintNeedsPixelLayer"));
-        return std::nullopt;
-    }
-    if (document.arePixelsLockedInHierarchy(*target)) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerPixelsLocked"));
-        return std::nullopt;
-    }
-    return std::size_t(target - document.layers.begin());
 }
 
 // The layer's colour under a canvas point, unpremultiplied; nothing off
@@ -61,11 +44,48 @@ std::optional<std::size_t> paintableLayerIndex(ImageEditorViewModel& viewModel)
 std::optional<RGBAColor> layerColorAt(const ImageEditorLayer& layer, QPointF canvasPoint)
 {
     const QImage& bitmap = layer.image.bitmap;
-    const QPointF local((canvasPoint.x() - layer.frame.x()) * bitmap.width() / layer.frame.width(),
-                        (canvasPoint.y() - layer.frame.y()) * bitmap.height() / layer.frame.height());
+    const QPointF image = layerSpacePoint(layer.image.size, layer.frame, canvasPoint);
+    const QPointF local(image.x() * bitmap.width() / std::max(layer.image.size.width(), 1.0),
+                        image.y() * bitmap.height() / std::max(layer.image.size.height(), 1.0));
     if (!(local.x() >= 0 && local.y() >= 0 && local.x() < bitmap.width() && local.y() < bitmap.height()))
         return std::nullopt;
     return RGBAColor::fromQColor(bitmap.pixelColor(int(local.x()), int(local.y())));
+}
+
+// The pencil auto-erases on a mask where the mask under its first point is
+// already hidden (0).
+bool pencilAutoErasesMask(const ImageEditorViewModel& viewModel, ImageEditorPaintStrokeTool tool,
+                          const std::vector<ImageEditorBrushStrokeSample>& samples)
+{
+    if (tool != ImageEditorPaintStrokeTool::pencil || samples.empty() || !viewModel.brush.pencilAutoEraseEnabled.get())
+        return false;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<ImageEditorLayer> layer = document.selectedLayer();
+    if (!layer)
+        return false;
+    const QPointF point = samples.front().point;
+    if (viewModel.readouts.isEditingLayerMask.get() && layer->mask) {
+        const QRectF frame = layer->isGroup() ? QRectF(QPointF(0, 0), document.canvasSize) : layer->frame;
+        const QPointF at = layerSpacePoint(layer->mask->size, frame, point);
+        const QImage& bitmap = layer->mask->bitmap;
+        const QPointF pixel(at.x() * bitmap.width() / std::max(layer->mask->size.width(), 1.0),
+                            at.y() * bitmap.height() / std::max(layer->mask->size.height(), 1.0));
+        if (!(pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < bitmap.width() && pixel.y() < bitmap.height()))
+            return false;
+        return bitmap.pixelColor(int(pixel.x()), int(pixel.y())).alpha() == 0;
+    }
+    if (const std::optional<QUuid> id = viewModel.readouts.editingSmartFilterMaskID.get()) {
+        for (const ImageEditorSmartFilter& filter : layer->smartFilters) {
+            if (filter.id != *id || !filter.mask || !filter.mask->isWellFormed())
+                continue;
+            const QPointF at = layerSpacePoint(layer->image.size, layer->frame, point);
+            if (!(at.x() >= 0 && at.y() >= 0 && at.x() < double(filter.mask->width)
+                  && at.y() < double(filter.mask->height)))
+                return false;
+            return filter.mask->alpha[std::size_t(qint64(at.y()) * filter.mask->width + qint64(at.x()))] == 0;
+        }
+    }
+    return false;
 }
 
 void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
@@ -73,62 +93,68 @@ void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditor
 {
     if (samples.empty() && extraDabs.empty())
         return;
-    const std::optional<std::size_t> index = paintableLayerIndex(viewModel);
-    if (!index)
-        return;
     const StrokeStyle style = styleOf(tool);
-    const ImageEditorDocument& document = viewModel.document.get();
-    const ImageEditorLayer& layer = document.layers[*index];
+    if (viewModel.selectionSettings.isQuickMaskMode.get()) {
+        // The quick mask takes the stroke whatever layer or mask is being
+        // edited; its tone comes from the colour the stroke's role picks.
+        const bool paintsWithBackground = style.erases
+            || (tool == ImageEditorPaintStrokeTool::pencil && viewModel.brush.pencilAutoEraseEnabled.get()
+                && !samples.empty() && quickMaskPencilAutoErases(viewModel, samples.front().point));
+        const RGBAColor color =
+            paintsWithBackground ? viewModel.colors.backgroundColor.get() : viewModel.colors.foregroundColor.get();
+        std::uint8_t tone = quickMaskTone(color);
+        if (viewModel.selectionSettings.quickMaskOverlayTarget.get() == ImageEditorQuickMaskOverlayTarget::selectedAreas)
+            tone = std::uint8_t(255 - tone);
+        const ImageEditorBlendMode mode =
+            style.erases ? ImageEditorBlendMode::normal : viewModel.brush.paintBlendMode.get();
+        applyQuickMaskPaintStroke(viewModel, samples, tone, style.edgeStyle, mode,
+                                  style.erases ? std::vector<ImageEditorBrushStrokeSample>{} : extraDabs);
+        return;
+    }
+    {
+        // A mask being edited takes the stroke in two tones: the background
+        // role (the eraser, an auto-erasing pencil) reveals.
+        const bool paintsWithBackground = style.erases || pencilAutoErasesMask(viewModel, tool, samples);
+        const ImageEditorBlendMode mode =
+            style.erases ? ImageEditorBlendMode::normal : viewModel.brush.paintBlendMode.get();
+        const auto extras = style.erases ? std::vector<ImageEditorBrushStrokeSample>{} : extraDabs;
+        if (viewModel.readouts.editingSmartFilterMaskID.get()) {
+            applySmartFilterMaskPaintStroke(viewModel, samples, paintsWithBackground, style.edgeStyle, mode, extras);
+            return;
+        }
+        if (viewModel.readouts.isEditingLayerMask.get()) {
+            applyLayerMaskPaintStroke(viewModel, samples, paintsWithBackground, style.edgeStyle, mode, extras);
+            return;
+        }
+    }
+    const std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
+    if (!layer || !layer->image.hasBitmap()) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        return;
+    }
 
     RGBAColor color = viewModel.colors.foregroundColor.get();
     if (tool == ImageEditorPaintStrokeTool::pencil && !samples.empty()
         && ImageEditorPencilAutoErasePolicy::shouldErase(viewModel.brush.pencilAutoEraseEnabled.get(),
-                                                         layerColorAt(layer, samples.front().point), color))
+                                                         layerColorAt(*layer, samples.front().point), color))
         color = viewModel.colors.backgroundColor.get();
 
     // The engine works in the layer image's own units: canvas points map
-    // through the layer frame, and the tip scales with them.
-    const double scaleX = layer.image.size.width() / layer.frame.width();
-    const double scaleY = layer.image.size.height() / layer.frame.height();
-    const auto toImage = [&](std::vector<ImageEditorBrushStrokeSample> list) {
-        for (ImageEditorBrushStrokeSample& sample : list)
-            sample.point = QPointF((sample.point.x() - layer.frame.x()) * scaleX,
-                                   (sample.point.y() - layer.frame.y()) * scaleY);
-        return list;
-    };
+    // through the layer frame, and the tip keeps its on-screen size.
     ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, style.edgeStyle);
-    settings.diameter *= scaleX;
+    settings.diameter *= brushScaleFactor(*layer);
     const ImageEditorBlendMode mode = style.erases ? ImageEditorBlendMode::normal : viewModel.brush.paintBlendMode.get();
     std::optional<PlatformImage> rendered = ImageEditorBrushStrokeKernel::renderStroke(
-        layer.image, toImage(samples), color, settings, style.erases, mode, toImage(extraDabs));
+        layer->image, layerSpaceStrokeSamples(*layer, samples), color, settings, style.erases, mode,
+        layerSpaceStrokeSamples(*layer, extraDabs));
     if (!rendered) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
-    QImage bitmap = std::move(rendered->bitmap);
-    if (document.selection && bitmap.size() == layer.image.bitmap.size()) {
-        // Outside the selection the layer keeps its pixels.
-        QImage clipped = layer.image.bitmap.copy();
-        QTransform canvasToBitmap;
-        canvasToBitmap.scale(clipped.width() / layer.frame.width(), clipped.height() / layer.frame.height());
-        canvasToBitmap.translate(-layer.frame.x(), -layer.frame.y());
-        QPainter painter(&clipped);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.setClipPath(canvasToBitmap.map(document.selection->path()));
-        painter.drawImage(0, 0, bitmap);
-        painter.end();
-        bitmap = std::move(clipped);
-    }
-    if (bitmap == layer.image.bitmap) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.paintUnchanged"));
-        return;
-    }
-    viewModel.recordUndoStep();
-    viewModel.document.modify([&](ImageEditorDocument& current) {
-        ImageEditorLayer& target = current.layers[*index];
-        target.image = PlatformImage(rendered->size, std::move(bitmap));
-    });
-    viewModel.appendHistoryEntry(L10n::string(style.historyKey));
+    // Brush, pencil and eraser strokes leave the ready text the history
+    // entry sets.
+    commitSelectedLayerImage(viewModel, *rendered, L10n::string(style.historyKey), true,
+                             QStringLiteral("imageEditor.status.paintUnchanged"));
 }
 
 } // namespace

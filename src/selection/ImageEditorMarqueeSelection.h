@@ -13,11 +13,9 @@ namespace nilt {
 class ImageEditorViewModel;
 struct ImageEditorSelection;
 
-// Drawing and moving selections with the marquee and lasso tools. Each
+// Drawing selections with the marquee and lasso tools. Each
 // change is one undo step named after its selection mode.
 
-// Nothing without a selection or for a zero delta.
-void moveSelection(ImageEditorViewModel& viewModel, QSizeF delta);
 // The marquee rectangle (or ellipse) from `start` to `end`: Option draws from
 // the centre, Shift keeps it square. A replacing click (an empty rectangle)
 // deselects.

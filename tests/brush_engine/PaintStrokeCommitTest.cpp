@@ -84,7 +84,7 @@ TEST_F(PaintStrokeCommitTest, UnchangedStrokesAndRefusedLayersRecordNothing)
     });
     commitPaintStroke(*viewModel, line, ImageEditorPaintStrokeTool::brush);
     EXPECT_EQ(historyCount(), 0u);
-    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.layerPixelsLocked")));
+    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.layerLocked")));
 }
 
 TEST_F(PaintStrokeCommitTest, SelectionClipsAndPencilAutoErases)

@@ -8,6 +8,7 @@
 #include "platform/L10n.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "selection/ImageEditorMarqueeSelection.h"
+#include "selection/ImageEditorSelectionModifyCommands.h"
 #include "vector/ImageEditorPenPaths.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +111,7 @@ TEST_F(DragOperations, MovingAMaskSelectionShiftsItsCoverage)
     createMarqueeSelection(viewModel, false, false, ImageEditorSelectionMode::replace, {10, 10}, {20, 20});
     createMarqueeSelection(viewModel, false, false, ImageEditorSelectionMode::add, {50, 10}, {60, 20});
     ASSERT_TRUE(viewModel.document.get().selection->rasterMask);
-    moveSelection(viewModel, {30, 40});
+    moveSelectionByDrag(viewModel, 30, 40);
     const ImageEditorSelection& moved = *viewModel.document.get().selection;
     const QSizeF size = viewModel.document.get().canvasSize;
     EXPECT_TRUE(moved.contains({45, 55}, size));

@@ -111,6 +111,7 @@ void NiltEditorWindow::buildEditMenu()
                     view->performHistoryCommand(ImageEditorView::HistoryCommand::redo);
             });
     edit->addSeparator();
+    populateEditFillItems(edit);
     QAction* remove = addItem("shell.menu.delete", QKeySequence(Qt::Key_Delete));
     // The key itself belongs to the key monitor, which offers it to every
     // editor of the window and then to the history panel; the menu only

@@ -33,6 +33,10 @@ private:
     void populateLayerMaskItems(QMenu* menu);
     void populateLayerTransformItems(QMenu* menu);
     void populateSelectLayerItems(QMenu* menu);
+    // The pixel selection commands of the Select menu, above the layer ones.
+    void populateSelectPixelItems(QMenu* menu);
+    // Fill and Stroke of the selection, in the Edit menu.
+    void populateEditFillItems(QMenu* menu);
     // The View menu: the canvas aids, the centre guides and the zoom.
     void buildViewMenu();
 

@@ -22,6 +22,7 @@ void NiltEditorWindow::buildSelectMenu()
 {
     QMenu* select = menuBar()->addMenu(L10n::string(QStringLiteral("imageEditor.menu.select")));
     select->setObjectName(QStringLiteral("imageEditor.menu.select"));
+    populateSelectPixelItems(select);
     populateSelectLayerItems(select);
     populateChannelMenuItems(select, this, [this] { return workspace_->editorView(); });
 }

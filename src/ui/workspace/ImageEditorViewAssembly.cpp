@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltNewCanvasSheet.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
+#include "ui/selection/ImageEditorColorRangePanel.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorToolHintOverlay.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
@@ -57,6 +58,8 @@ ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel
     keyboardMonitor_ = new ImageEditorKeyboardShortcutMonitor(this);
     toolHintOverlay_ = new ImageEditorToolHintOverlay(this);
     installKeyboardMonitorHooks();
+    // The sheets other areas fill in are registered before the first one shows.
+    registerSelectionSheetContents();
     sheets_ = new ImageEditorViewSheets(*this);
     NiltNewCanvasSheet::bindToFlag(this, *viewModel_);
 

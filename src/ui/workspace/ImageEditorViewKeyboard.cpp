@@ -33,9 +33,14 @@
 #include "platform/L10n.h"
 #include "pointer/ImageEditorCanvasAidToggles.h"
 #include "selection/ImageEditorQuickMask.h"
+#include "selection/ImageEditorSelectionFill.h"
+#include "selection/ImageEditorSelectionFillTargets.h"
+#include "selection/ImageEditorSelectionModifyCommands.h"
 #include "selection/ImageEditorSelectionOperations.h"
+#include "selection/ImageEditorWholeSelectionCommands.h"
 #include "selection/masks/ImageEditorMaskPreviews.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
+#include "ui/selection/ImageEditorSelectionModifySheet.h"
 #include "vector/ImageEditorPenPathFinishing.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
 
@@ -69,6 +74,36 @@ bool isGradientOverlayEditedOnCanvas(const ImageEditorView& view)
     return viewModel.workspace.selectedLeftSidebarTab.get() == NiltLeftSidebarTab::tools
         && effectiveCanvasTool(view) == ImageEditorTool::move && viewModel.document.get().areExtrasVisible
         && gradientOverlayCanvasGeometry(viewModel).has_value();
+}
+
+// The fills of the keys and menus, one per key event. The history fills
+// join with their commands.
+void performSelectionFillCommand(ImageEditorViewModel& viewModel, ImageEditorSelectionFillCommandAction action)
+{
+    if (!ImageEditorSelectionFillCommandDispatchGate::shouldDispatch(action,
+                                                                     ImageEditorKeyboardShortcutEventSignature::current()))
+        return;
+    using Action = ImageEditorSelectionFillCommandAction;
+    switch (action) {
+    case Action::dialog:
+        presentSelectionFillSheet(viewModel);
+        return;
+    case Action::foreground:
+        fillSelectionWithForegroundColor(viewModel);
+        return;
+    case Action::foregroundPreservingTransparency:
+        fillSelectionWithForegroundColorPreservingTransparency(viewModel);
+        return;
+    case Action::background:
+        fillSelectionWithBackgroundColor(viewModel);
+        return;
+    case Action::backgroundPreservingTransparency:
+        fillSelectionWithBackgroundColorPreservingTransparency(viewModel);
+        return;
+    case Action::history:
+    case Action::historyPreservingTransparency:
+        return;
+    }
 }
 
 // Runs `command` when the gate lets the key event in hand through.
@@ -247,6 +282,38 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
         gated<ImageEditorSelectionCommandDispatchGate>(ImageEditorSelectionCommandAction::invert,
                                                        [&viewModel] { invertSelection(viewModel); });
         return;
+    case Case::selectAll:
+        gated<ImageEditorSelectionCommandDispatchGate>(ImageEditorSelectionCommandAction::selectAll,
+                                                       [&viewModel] { selectAll(viewModel); });
+        return;
+    case Case::reselectSelection:
+        gated<ImageEditorSelectionCommandDispatchGate>(ImageEditorSelectionCommandAction::reselect,
+                                                       [&viewModel] { reselect(viewModel); });
+        return;
+    case Case::featherSelection:
+        // The same sheet as the Select menu's Feather item.
+        gated<ImageEditorSelectionCommandDispatchGate>(ImageEditorSelectionCommandAction::feather, [this, &viewModel] {
+            if (hasSelection(viewModel))
+                presentSelectionModifySheet(window(), viewModel, "imageEditor.action.featherSelection",
+                                            selectionModifyMaximumAmount,
+                                            [](ImageEditorViewModel& m, qint64 amount) { featherSelection(m, amount); });
+        });
+        return;
+    case Case::openSelectionFill:
+        performSelectionFillCommand(viewModel, ImageEditorSelectionFillCommandAction::dialog);
+        return;
+    case Case::fillSelection:
+        performSelectionFillCommand(viewModel, ImageEditorSelectionFillCommandAction::foreground);
+        return;
+    case Case::fillSelectionPreservingTransparency:
+        performSelectionFillCommand(viewModel, ImageEditorSelectionFillCommandAction::foregroundPreservingTransparency);
+        return;
+    case Case::fillSelectionBackground:
+        performSelectionFillCommand(viewModel, ImageEditorSelectionFillCommandAction::background);
+        return;
+    case Case::fillSelectionBackgroundPreservingTransparency:
+        performSelectionFillCommand(viewModel, ImageEditorSelectionFillCommandAction::backgroundPreservingTransparency);
+        return;
     case Case::toggleQuickMask:
         if (ImageEditorQuickMaskCommandDispatchGate::shouldDispatch(ImageEditorKeyboardShortcutEventSignature::current()))
             toggleQuickMask(viewModel);
@@ -407,8 +474,10 @@ bool ImageEditorView::deleteSelectedObject(const std::optional<ImageEditorKeyboa
     // before the selection, as their areas arrive.
     if (viewModel.document.get().selection.has_value()) {
         // A selection decides alone: its pixels or nothing, never the layers.
-        // Clearing selected pixels arrives with the selection tools.
-        return false;
+        if (!canClearSelectionPixels(viewModel))
+            return false;
+        clearSelectionPixels(viewModel);
+        return handled();
     }
     if (canDeleteSelectedLayers(viewModel) && deleteSelectedLayers(viewModel))
         return handled();
@@ -462,9 +531,9 @@ bool ImageEditorView::canDeleteSelectedObject() const
 {
     const ImageEditorViewModel& viewModel = *viewModel_;
     ImageEditorEditMenuDeleteAvailabilityPolicy::Inputs inputs;
-    // Nothing clears selected pixels yet, so a selection offers no Delete.
     inputs.documentAction = ImageEditorContextualDocumentDeletePolicy::action(
-        viewModel.document.get().selection.has_value(), false, canDeleteSelectedLayers(viewModel));
+        viewModel.document.get().selection.has_value(), canClearSelectionPixels(viewModel),
+        canDeleteSelectedLayers(viewModel));
     return ImageEditorEditMenuDeleteAvailabilityPolicy::isAvailable(inputs);
 }
 
@@ -486,6 +555,12 @@ void ImageEditorView::nudgeSelection(QSizeF offset)
         return;
     // NOTE: selected slices and hotspots take the nudge first once they
     // can be selected on the canvas.
+    // A selection takes the nudge itself, except with the move tool, whose
+    // nudge moves what lies under it.
+    if (viewModel_->document.get().selection && effectiveCanvasTool() != ImageEditorTool::move) {
+        moveSelection(*viewModel_, dx, dy);
+        return;
+    }
     nudgeSelectedLayers(*viewModel_, dx, dy);
 }
 

@@ -7,9 +7,14 @@
 #include "input/ImageEditorCanvasDragValue.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "paint/ImageEditorCloneSourceSlots.h"
+#include "paint/ImageEditorCloneStampCommit.h"
+#include "paint/ImageEditorHealingCommit.h"
+#include "paint/ImageEditorPaintBucket.h"
 #include "paint/ImageEditorRedEyeTool.h"
+#include "paint/ImageEditorRetouchStrokeCommits.h"
 #include "panels/ImageEditorColorSampling.h"
 #include "panels/ImageEditorZoomOperations.h"
+#include "selection/ImageEditorMagicWandSelection.h"
 #include "selection/ImageEditorMarqueeSelection.h"
 #include "ui/input/ImageEditorCanvasTextEditor.h"
 #include "ui/input/canvas/ImageEditorCanvasDragTools.h"
@@ -94,9 +99,20 @@ void commitColorSampler(ImageEditorView& view, const ImageEditorCanvasDragSample
     }
 }
 
-// NOTE: strokes, retouches, fills, gradients, patches and the wand keep
-// what they recorded without committing it until their view-model commits
-// exist; the common reset below then drops it.
+// The samples a retouch drag collected, ending at the release point; a
+// plain click is a stroke of that one point.
+std::vector<ImageEditorBrushStrokeSample> retouchStrokeSamples(const ImageEditorView& view,
+                                                               const ImageEditorCanvasDragSample& sample)
+{
+    std::vector<ImageEditorBrushStrokeSample> samples = view.state().brushStrokeSamples;
+    if (sample.point && (samples.empty() || samples.back().point != *sample.point))
+        samples.push_back({*sample.point, view.state().activeBrushPressure, view.state().activeBrushTilt});
+    return samples;
+}
+
+// NOTE: gradients and patches keep what they recorded without committing
+// it until their view-model commits exist; the common reset below then
+// drops it.
 void commitTool(ImageEditorView& view, const ImageEditorCanvasDragSample& sample)
 {
     ImageEditorViewModel& viewModel = view.viewModel();
@@ -110,6 +126,19 @@ void commitTool(ImageEditorView& view, const ImageEditorCanvasDragSample& sample
         if (!points.empty())
             points.push_back(sample.clampedPoint);
         applyLassoSelection(viewModel, std::move(points), selectionMode(view, sample.liveFlags));
+        return;
+    }
+    case Tool::magicWand:
+        // Where the press began: a click that drifts still samples what was
+        // clicked, and a press off the canvas reports so.
+        magicWandSelect(viewModel, sample.startPoint.value_or(sample.unclampedPoint), std::nullopt, std::nullopt,
+                        std::nullopt, selectionMode(view, sample.liveFlags));
+        return;
+    case Tool::quickSelection: {
+        std::vector<QPointF> points = state.dragPoints;
+        if (sample.point)
+            points.push_back(*sample.point);
+        quickSelect(viewModel, points, std::nullopt, selectionMode(view, sample.liveFlags));
         return;
     }
     case Tool::crop:
@@ -143,6 +172,39 @@ void commitTool(ImageEditorView& view, const ImageEditorCanvasDragSample& sample
             && (isPickingSampledBrushSource(viewModel, state, sample.tool)
                 || sample.liveFlags.testFlag(Qt::AltModifier)))
             setCloneSource(viewModel, *sample.point);
+        else
+            applyCloneStampStroke(viewModel, retouchStrokeSamples(view, sample));
+        return;
+    case Tool::healingBrush:
+        if (isPickingSampledBrushSource(viewModel, state, sample.tool)
+            || (viewModel.colors.healingBrushMode.get() == ImageEditorHealingBrushMode::source
+                && sample.liveFlags.testFlag(Qt::AltModifier))) {
+            if (sample.point)
+                setHealingSource(viewModel, *sample.point);
+        } else {
+            applyHealingStroke(viewModel, retouchStrokeSamples(view, sample));
+        }
+        return;
+    case Tool::dodge:
+    case Tool::burn: {
+        const std::vector<ImageEditorBrushStrokeSample> pulses = view.finishToneAirbrushStroke(sample.point);
+        applyDodgeBurnStroke(viewModel, retouchStrokeSamples(view, sample), sample.tool == Tool::burn, pulses);
+        return;
+    }
+    case Tool::sponge:
+        applySpongeStroke(viewModel, retouchStrokeSamples(view, sample));
+        return;
+    case Tool::blur:
+        applyBlurStroke(viewModel, retouchStrokeSamples(view, sample));
+        return;
+    case Tool::sharpen:
+        applySharpenStroke(viewModel, retouchStrokeSamples(view, sample));
+        return;
+    case Tool::smudge:
+        applySmudgeStroke(viewModel, retouchStrokeSamples(view, sample));
+        return;
+    case Tool::paintBucket:
+        applyPaintBucket(viewModel, sample.point);
         return;
     case Tool::redEye:
         applyRedEye(viewModel, sample.point);

@@ -10,6 +10,7 @@
 #include "panels/ImageEditorZoomOperations.h"
 #include "platform/MonotonicClock.h"
 #include "selection/ImageEditorMarqueeSelection.h"
+#include "selection/ImageEditorSelectionModifyCommands.h"
 #include "selection/ImageEditorSelectionDragConstraints.h"
 #include "ui/workspace/ImageEditorView.h"
 
@@ -51,8 +52,9 @@ void ImageEditorView::finishMarqueeDrag(Qt::KeyboardModifiers flags, QPointF poi
         return;
     if (intent == ImageEditorMarqueeDragIntent::moveExistingSelection) {
         // The same delta the outline showed while dragging.
-        moveSelection(*viewModel_, ImageEditorMarqueeMoveConstraint::constrainedDelta(
-                                       flags, *start, point, viewModel_->document.get().canvasSize));
+        const QSizeF delta = ImageEditorMarqueeMoveConstraint::constrainedDelta(
+            flags, *start, point, viewModel_->document.get().canvasSize);
+        moveSelectionByDrag(*viewModel_, delta.width(), delta.height());
         return;
     }
     const ImageEditorSelectionMode mode =

@@ -11,6 +11,7 @@
 #include "input/ImageEditorLayerThumbnailSelectionPolicy.h"
 #include "layers/ImageEditorLayerRename.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
+#include "selection/ImageEditorWholeSelectionCommands.h"
 #include "selection/masks/ImageEditorLayerMaskOperations.h"
 #include "selection/masks/ImageEditorMaskPreviews.h"
 #include "ui/panels/layers/ImageEditorLayerPanelListing.h"
@@ -33,8 +34,15 @@ void ImageEditorView::selectLayerFromRowClick(const QUuid& layerID)
 
 void ImageEditorView::handleLayerThumbnailClick(const QUuid& layerID)
 {
-    // Loading a selection from the layer's pixels has no operation to call
-    // yet, so every click on the layer thumbnail acts as a click on the row.
+    // Command loads the layer's pixels as a selection (combined by the other
+    // modifiers held); any other click is a click on the row.
+    const std::optional<ImageEditorSelectionMode> mode = ImageEditorLayerThumbnailSelectionPolicy::selectionMode(
+        viewModel_->workspace.selectedLeftSidebarTab.get(), QGuiApplication::queryKeyboardModifiers());
+    if (mode) {
+        selectionFromLayer(*viewModel_, layerID, *mode);
+        restoreEditorKeyboardFocus();
+        return;
+    }
     selectLayerFromRowClick(layerID);
 }
 

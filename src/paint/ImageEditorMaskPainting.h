@@ -1,0 +1,34 @@
+#pragma once
+
+#include "document/styles/ImageEditorBlendMode.h"
+#include "editor/paint/ImageEditorBrushEdgeStyle.h"
+#include "editor/paint/ImageEditorBrushStrokeSample.h"
+
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// Brush, pencil and eraser strokes while a mask is being edited: they paint
+// one of two tones into it, hiding (0) in the foreground role and revealing
+// (255) in the background role, whatever the colours are. The change stays
+// inside the selection; an unchanged mask records nothing.
+
+// Into the selected layer's mask, placed over the canvas for a group and
+// over the layer's frame otherwise. Pixel locks do not stop it; a full
+// layer lock does.
+void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
+                               const std::vector<ImageEditorBrushStrokeSample>& samples, bool paintsWithBackground,
+                               ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
+                               const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {});
+
+// Into the mask of the smart filter being edited, on the layer image's
+// pixel grid. A target that is gone or cannot take paint ends the editing.
+void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
+                                     const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                     bool paintsWithBackground, ImageEditorBrushEdgeStyle edgeStyle,
+                                     ImageEditorBlendMode mode,
+                                     const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {});
+
+} // namespace nilt

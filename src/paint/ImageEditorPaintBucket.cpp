@@ -1,0 +1,100 @@
+#include "paint/ImageEditorPaintBucket.h"
+
+#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorViewModel.h"
+#include "paint/ImageEditorRetouchCommit.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorPaintBucketFill.h"
+#include "platform/L10n.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+// Half-open, on the standardised frame: the right and bottom edges are
+// outside, as they are for pixels.
+bool liesInFrame(const QRectF& frame, QPointF point)
+{
+    const QRectF r = frame.normalized();
+    return point.x() >= r.left() && point.x() < r.left() + r.width() && point.y() >= r.top()
+        && point.y() < r.top() + r.height();
+}
+
+} // namespace
+
+bool isCanvasPointSelected(const ImageEditorViewModel& viewModel, QPointF point)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection)
+        return true;
+    const QSizeF canvas = document.canvasSize;
+    if (!(point.x() >= 0 && point.y() >= 0 && point.x() < canvas.width() && point.y() < canvas.height()))
+        return false;
+    const std::optional<ImageEditorSelectionMask> mask = rasterizedMask(*document.selection, canvas);
+    if (!mask || !mask->isWellFormed())
+        return false;
+    const auto column = qint64(std::floor(double(mask->width) * point.x() / std::max(canvas.width(), 1.0)));
+    const auto row = qint64(std::floor(double(mask->height) * point.y() / std::max(canvas.height(), 1.0)));
+    const qint64 x = std::min(column, mask->width - 1);
+    const qint64 y = std::min(row, mask->height - 1);
+    return mask->alpha[std::size_t(y * mask->width + x)] != 0;
+}
+
+bool canApplyPaintBucket(const ImageEditorViewModel& viewModel, std::optional<QPointF> point)
+{
+    if (!point || viewModel.readouts.isEditingLayerMask.get())
+        return false;
+    const std::optional<ImageEditorLayer> target = paintTargetLayer(viewModel);
+    if (!target || !liesInFrame(target->frame, *point))
+        return false;
+    return isCanvasPointSelected(viewModel, *point);
+}
+
+void applyPaintBucket(ImageEditorViewModel& viewModel, std::optional<QPointF> point)
+{
+    if (!point)
+        return;
+    if (viewModel.readouts.isEditingLayerMask.get()) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    const std::optional<ImageEditorLayer> target = paintTargetLayer(viewModel);
+    if (!target) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        return;
+    }
+    if (!liesInFrame(target->frame, *point)) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.paintBucketOutsideLayer"));
+        return;
+    }
+    if (!isCanvasPointSelected(viewModel, *point)) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.paintBucketOutsideSelection"));
+        return;
+    }
+    const PlatformImage working = retouchWorkingCopy(target->image);
+    const QPointF local = layerSpacePoint(target->image.size, target->frame, *point);
+    const bool contiguous = viewModel.selectionSettings.isPaintBucketContiguous.get();
+    const std::optional<PlatformImage> filled =
+        paintBucketFilledImage(working, viewModel.colors.foregroundColor.get(), contiguous, local,
+                               viewModel.brush.opacity.get(), viewModel.selectionSettings.tolerance.get());
+    if (!filled) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    const QString unchanged = QStringLiteral("imageEditor.status.paintBucketUnchanged");
+    if (haveSamePixels(*filled, working)) {
+        setPaintStatus(viewModel, unchanged);
+        return;
+    }
+    // The commit tests again after the selection clip and the transparency
+    // lock: a fill whose change lies wholly outside the selection, or only
+    // on locked transparent pixels, must not leave an empty undo step.
+    if (commitSelectedLayerImage(viewModel, *filled, L10n::string(QStringLiteral("imageEditor.history.paintBucket")),
+                                 true, unchanged))
+        setPaintStatus(viewModel, contiguous ? QStringLiteral("imageEditor.status.paintBucketFilled")
+                                             : QStringLiteral("imageEditor.status.paintBucketMatched"));
+}
+
+} // namespace nilt

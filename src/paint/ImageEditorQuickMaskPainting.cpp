@@ -1,0 +1,204 @@
+#include "paint/ImageEditorQuickMaskPainting.h"
+
+#include "document/adjustments/ImageEditorPatternFillContent.h"
+#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorViewModel.h"
+#include "paint/ImageEditorPaintStrokeSettings.h"
+#include "paint/ImageEditorRetouchCommit.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "platform/L10n.h"
+#include "render/selection/ImageEditorQuickMaskFillCompositor.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace nilt {
+namespace {
+
+struct ToneKeys {
+    const char* history;
+    const char* status;
+};
+
+ToneKeys keysForTone(std::uint8_t tone)
+{
+    if (tone == 255)
+        return {"imageEditor.history.quickMaskReveal", "imageEditor.status.quickMaskRevealed"};
+    if (tone == 0)
+        return {"imageEditor.history.quickMaskHide", "imageEditor.status.quickMaskHidden"};
+    return {"imageEditor.history.quickMaskPaintTone", "imageEditor.status.quickMaskPaintedTone"};
+}
+
+std::optional<ImageEditorSelectionMask> currentQuickMask(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection)
+        return std::nullopt;
+    std::optional<ImageEditorSelectionMask> mask = rasterizedMask(*document.selection, document.canvasSize);
+    if (!mask || !mask->isWellFormed())
+        return std::nullopt;
+    return mask;
+}
+
+// The selection becomes the edited mask, never inverted; an edit that
+// deselects everything still keeps a (blank) raster selection over the
+// whole canvas, so quick mask mode has something to show.
+void commitQuickMask(ImageEditorViewModel& viewModel, const ImageEditorSelectionMask& previous,
+                     ImageEditorSelectionMask edited, const char* historyKey, const char* statusKey)
+{
+    if (edited == previous) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionUnchanged"));
+        return;
+    }
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    const QRectF bounds = canvasBounds(edited, canvas).value_or(QRectF(QPointF(0, 0), canvas));
+    viewModel.recordUndoStep();
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        document.selection = ImageEditorSelection::fromRasterMask(std::move(edited), bounds);
+    });
+    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
+    setPaintStatus(viewModel, QString::fromLatin1(statusKey));
+}
+
+} // namespace
+
+std::uint8_t quickMaskTone(const RGBAColor& color)
+{
+    const double luma = 0.2126 * color.red + 0.7152 * color.green + 0.0722 * color.blue;
+    if (std::isnan(luma))
+        return 0;
+    if (luma >= 1)
+        return 255;
+    return std::uint8_t(std::round(std::max(luma, 0.0) * 255));
+}
+
+std::optional<ImageEditorSelectionMask>
+maskApplyingBrushStroke(const ImageEditorSelectionMask& mask, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                        const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
+                        ImageEditorBrushStrokeSettings settings, QSizeF spaceSize, std::uint8_t tone,
+                        ImageEditorBlendMode mode)
+{
+    if (!mask.isWellFormed() || !(spaceSize.width() > 0) || !(spaceSize.height() > 0) || samples.empty())
+        return std::nullopt;
+    if (mask.width > 30'000 || mask.height > 30'000)
+        return std::nullopt;
+    const int width = int(mask.width);
+    const int height = int(mask.height);
+    const double sx = width / spaceSize.width();
+    const double sy = height / spaceSize.height();
+    const auto mapped = [&](std::vector<ImageEditorBrushStrokeSample> list) {
+        for (ImageEditorBrushStrokeSample& sample : list)
+            sample.point = QPointF(sample.point.x() * sx, sample.point.y() * sy);
+        return list;
+    };
+    settings.diameter = std::max(settings.diameter * (sx + sy) * 0.5, 1.0);
+    std::vector<ImageEditorBrushStrokeSample> stamps = ImageEditorBrushStrokeKernel::placeStamps(
+        mapped(samples), QSizeF(width, height), settings.diameter, settings.spacing, settings.smoothing);
+    for (const ImageEditorBrushStrokeSample& extra : mapped(extraSamples))
+        stamps.push_back(extra);
+    const std::vector<std::uint8_t> coverage =
+        ImageEditorBrushStrokeKernel::rasterizeStamps(width, height, stamps, settings);
+    if (coverage.size() != std::size_t(width) * std::size_t(height))
+        return std::nullopt;
+
+    ImageEditorSelectionMask result = mask;
+    std::uint8_t* bytes = result.alpha.mutableData();
+    for (std::size_t i = 0; i < coverage.size(); ++i) {
+        if (coverage[i] == 0)
+            continue;
+        bytes[i] = ImageEditorQuickMaskFillCompositor::compositePixel(
+            bytes[i], tone, mode, qint64(i % std::size_t(width)), qint64(i / std::size_t(width)), coverage[i] / 255.0);
+    }
+    return result;
+}
+
+void applyQuickMaskPaintStroke(ImageEditorViewModel& viewModel,
+                               const std::vector<ImageEditorBrushStrokeSample>& samples, std::uint8_t tone,
+                               ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
+                               const std::vector<ImageEditorBrushStrokeSample>& extraSamples)
+{
+    const std::optional<ImageEditorSelectionMask> mask = currentQuickMask(viewModel);
+    if (!mask) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    // The tip is in canvas units here: no layer scale applies.
+    const ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, edgeStyle);
+    const std::optional<ImageEditorSelectionMask> painted = maskApplyingBrushStroke(
+        *mask, samples, extraSamples, settings, viewModel.document.get().canvasSize, tone, mode);
+    if (!painted) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    const ToneKeys keys = keysForTone(tone);
+    commitQuickMask(viewModel, *mask, *painted, keys.history, keys.status);
+}
+
+bool quickMaskPencilAutoErases(const ImageEditorViewModel& viewModel, QPointF point)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const QSizeF canvas = document.canvasSize;
+    if (!(point.x() >= 0 && point.y() >= 0 && point.x() < canvas.width() && point.y() < canvas.height()))
+        return false;
+    const std::optional<ImageEditorSelectionMask> mask = currentQuickMask(viewModel);
+    if (!mask)
+        return false;
+    const qint64 x = std::min(qint64(std::floor(double(mask->width) * point.x() / std::max(canvas.width(), 1.0))),
+                              mask->width - 1);
+    const qint64 y = std::min(qint64(std::floor(double(mask->height) * point.y() / std::max(canvas.height(), 1.0))),
+                              mask->height - 1);
+    return mask->alpha[std::size_t(y * mask->width + x)] == quickMaskTone(viewModel.colors.foregroundColor.get());
+}
+
+void paintQuickMask(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                    bool reveals)
+{
+    if (!viewModel.selectionSettings.isQuickMaskMode.get())
+        return;
+    applyQuickMaskPaintStroke(viewModel, samples, reveals ? 255 : 0, ImageEditorBrushEdgeStyle::antialiased,
+                              ImageEditorBlendMode::normal);
+}
+
+void fillQuickMaskWithColor(ImageEditorViewModel& viewModel, const RGBAColor& color, ImageEditorBlendMode mode,
+                            double opacity)
+{
+    const std::optional<ImageEditorSelectionMask> mask =
+        viewModel.selectionSettings.isQuickMaskMode.get() ? currentQuickMask(viewModel) : std::nullopt;
+    if (!mask) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    const std::uint8_t tone = quickMaskTone(color);
+    ImageEditorSelectionMask filled = *mask;
+    filled.alpha =
+        SharedBytes(ImageEditorQuickMaskFillCompositor::composite(mask->alpha.span(), mask->width, tone, mode, opacity));
+    const ToneKeys keys = keysForTone(tone);
+    commitQuickMask(viewModel, *mask, std::move(filled), keys.history, keys.status);
+}
+
+void fillQuickMaskWithPattern(ImageEditorViewModel& viewModel, const ImageEditorPatternFillContent& pattern,
+                              ImageEditorBlendMode mode, double opacity)
+{
+    const std::optional<ImageEditorSelectionMask> mask =
+        viewModel.selectionSettings.isQuickMaskMode.get() ? currentQuickMask(viewModel) : std::nullopt;
+    if (!mask) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    const std::uint8_t tone = quickMaskTone(RGBAColor{pattern.red, pattern.green, pattern.blue, 1});
+    auto bytes = ImageEditorQuickMaskFillCompositor::compositePattern(mask->alpha.span(), mask->width,
+                                                                            mask->height, tone, pattern, mode, opacity);
+    if (!bytes) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    ImageEditorSelectionMask filled = *mask;
+    filled.alpha = SharedBytes(std::move(*bytes));
+    commitQuickMask(viewModel, *mask, std::move(filled), "imageEditor.history.selectionFill",
+                    "imageEditor.status.selectionFilled");
+}
+
+} // namespace nilt

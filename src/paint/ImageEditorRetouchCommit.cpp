@@ -1,0 +1,172 @@
+#include "paint/ImageEditorRetouchCommit.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "platform/L10n.h"
+#include "render/ImageEditorAdjustmentLayers.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace nilt {
+
+std::optional<ImageEditorLayer> paintTargetLayer(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index)
+        return std::nullopt;
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    if (!layer.kind.isPixel() && !layer.isSmartObjectLayer())
+        return std::nullopt;
+    if (document.arePixelsLockedInHierarchy(layer))
+        return std::nullopt;
+    return layer;
+}
+
+double brushScaleFactor(QSizeF imageSize, const QRectF& frame)
+{
+    const double sx = imageSize.width() / std::max(frame.width(), 1.0);
+    const double sy = imageSize.height() / std::max(frame.height(), 1.0);
+    const double product = sx * sy;
+    // A product that is not a number would poison every stamp after it.
+    return std::sqrt(product > 0.0001 ? product : 0.0001);
+}
+
+double brushScaleFactor(const ImageEditorLayer& layer)
+{
+    return brushScaleFactor(layer.image.size, layer.frame);
+}
+
+QPointF layerSpacePoint(QSizeF imageSize, const QRectF& frame, QPointF canvasPoint)
+{
+    return QPointF((canvasPoint.x() - frame.x()) / std::max(frame.width(), 1.0) * imageSize.width(),
+                   (canvasPoint.y() - frame.y()) / std::max(frame.height(), 1.0) * imageSize.height());
+}
+
+std::vector<ImageEditorBrushStrokeSample> layerSpaceStrokeSamples(QSizeF imageSize, const QRectF& frame,
+                                                                  std::vector<ImageEditorBrushStrokeSample> samples)
+{
+    for (ImageEditorBrushStrokeSample& sample : samples)
+        sample.point = layerSpacePoint(imageSize, frame, sample.point);
+    return samples;
+}
+
+std::vector<ImageEditorBrushStrokeSample> layerSpaceStrokeSamples(const ImageEditorLayer& layer,
+                                                                  std::vector<ImageEditorBrushStrokeSample> samples)
+{
+    return layerSpaceStrokeSamples(layer.image.size, layer.frame, std::move(samples));
+}
+
+PlatformImage retouchWorkingCopy(const PlatformImage& image)
+{
+    const QSizeF size = image.size.width() > 0 && image.size.height() > 0 ? image.size : QSizeF(1, 1);
+    if (std::optional<PlatformImage> copy = ImageEditorImageProcessing::redrawnImage(image, size, size))
+        return std::move(*copy);
+    return image;
+}
+
+PlatformImage clipEditToSelection(const ImageEditorViewModel& viewModel, const PlatformImage& oldImage,
+                                  const PlatformImage& edited, const QRectF& frame)
+{
+    const std::optional<ImageEditorSelection>& selection = viewModel.document.get().selection;
+    if (!selection)
+        return edited;
+    const QImage before = toWorkingFormat(oldImage.bitmap);
+    const QImage after = toWorkingFormat(edited.bitmap);
+    if (before.isNull() || after.isNull() || before.size() != after.size())
+        return edited;
+    const std::optional<PlatformImage> mask = viewModel.selectionMaskImage(*selection, frame, edited.size);
+    if (!mask || !mask->hasBitmap())
+        return edited;
+    const QImage coverage = toWorkingFormat(mask->bitmap);
+    if (coverage.size() != after.size())
+        return edited;
+
+    // Each byte moves from the old value towards the edited one by the
+    // coverage: an eraser inside the selection still lowers alpha, which
+    // drawing the edit over the old pixels could not.
+    QImage result(after.size(), after.format());
+    const int rowBytes = after.width() * 4;
+    for (int y = 0; y < after.height(); ++y) {
+        const uchar* o = before.constScanLine(y);
+        const uchar* e = after.constScanLine(y);
+        const uchar* m = coverage.constScanLine(y);
+        uchar* r = result.scanLine(y);
+        for (int i = 0; i < rowBytes; ++i) {
+            const int weight = m[(i & ~3) + 3];
+            if (weight == 0)
+                r[i] = o[i];
+            else if (weight == 255)
+                r[i] = e[i];
+            else
+                r[i] = uchar(std::lround(o[i] + (double(e[i]) - o[i]) * weight / 255.0));
+        }
+    }
+    return PlatformImage(edited.size, std::move(result));
+}
+
+bool haveSamePixels(const PlatformImage& a, const PlatformImage& b)
+{
+    if (a.size != b.size || a.bitmap.isNull() != b.bitmap.isNull())
+        return false;
+    return toWorkingFormat(a.bitmap) == toWorkingFormat(b.bitmap);
+}
+
+void setPaintStatus(ImageEditorViewModel& viewModel, const QString& key)
+{
+    viewModel.workspace.statusText = L10n::string(key);
+}
+
+bool commitSelectedLayerImage(ImageEditorViewModel& viewModel, const PlatformImage& image, const QString& historyTitle,
+                              bool checksUnchanged, const QString& unchangedStatusKey)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index)
+        return false;
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    if (document.arePixelsLockedInHierarchy(layer)) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        return false;
+    }
+    PlatformImage result = clipEditToSelection(viewModel, layer.image, image, layer.frame);
+    if (document.isTransparencyLockedInHierarchy(layer)) {
+        if (std::optional<PlatformImage> kept = imagePreservingTransparency(result, layer.image))
+            result = std::move(*kept);
+    }
+    if (checksUnchanged && haveSamePixels(result, layer.image)) {
+        setPaintStatus(viewModel, unchangedStatusKey);
+        return false;
+    }
+    viewModel.recordUndoStep();
+    viewModel.document.modify([&](ImageEditorDocument& current) {
+        current.layers[std::size_t(*index)].image = std::move(result);
+    });
+    viewModel.appendHistoryEntry(historyTitle);
+    return true;
+}
+
+std::optional<ImageEditorRetouchTarget> prepareRetouchTarget(ImageEditorViewModel& viewModel)
+{
+    if (viewModel.readouts.isEditingLayerMask.get()) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return std::nullopt;
+    }
+    std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
+    if (!layer) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        return std::nullopt;
+    }
+    ImageEditorRetouchTarget target;
+    target.workingCopy = retouchWorkingCopy(layer->image);
+    target.diameter = viewModel.brush.brushSize.get() * brushScaleFactor(*layer);
+    target.layer = std::move(*layer);
+    return target;
+}
+
+} // namespace nilt

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "document/ImageEditorLayer.h"
+#include "editor/paint/ImageEditorBrushStrokeSample.h"
+#include "platform/PlatformImage.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// What every pixel edit of the selected layer by a painting or retouch tool
+// shares: the choice of the layer, the mapping of canvas units onto its
+// image, and the one commit that puts a new image into it.
+
+// A copy of the selected layer when it can take paint: a pixel or
+// smart-object layer whose pixels are not locked in its hierarchy.
+[[nodiscard]] std::optional<ImageEditorLayer> paintTargetLayer(const ImageEditorViewModel& viewModel);
+
+// How many image pixels one canvas unit covers on the layer, as one length:
+// the square root of the two axes' scales, so a stretched layer still gets
+// a round tip of the right area.
+[[nodiscard]] double brushScaleFactor(QSizeF imageSize, const QRectF& frame);
+[[nodiscard]] double brushScaleFactor(const ImageEditorLayer& layer);
+
+// A canvas point in the layer image's own units.
+[[nodiscard]] QPointF layerSpacePoint(QSizeF imageSize, const QRectF& frame, QPointF canvasPoint);
+[[nodiscard]] std::vector<ImageEditorBrushStrokeSample>
+layerSpaceStrokeSamples(QSizeF imageSize, const QRectF& frame, std::vector<ImageEditorBrushStrokeSample> samples);
+[[nodiscard]] std::vector<ImageEditorBrushStrokeSample>
+layerSpaceStrokeSamples(const ImageEditorLayer& layer, std::vector<ImageEditorBrushStrokeSample> samples);
+
+// The copy a retouch kernel edits: the layer image redrawn at its own point
+// size (1 × 1 for an empty size); the image itself when it cannot be redrawn.
+[[nodiscard]] PlatformImage retouchWorkingCopy(const PlatformImage& image);
+
+// The edit limited to the document's selection: inside it the edited
+// pixels, outside it the old ones, and partly selected pixels in between.
+// Without a selection the edited image. The edited image unchanged when the
+// two images do not share a pixel size or the mask cannot be made.
+[[nodiscard]] PlatformImage clipEditToSelection(const ImageEditorViewModel& viewModel, const PlatformImage& oldImage,
+                                                const PlatformImage& edited, const QRectF& frame);
+
+// Whether two images hold the same pixels at the same size.
+[[nodiscard]] bool haveSamePixels(const PlatformImage& a, const PlatformImage& b);
+
+// Puts `image` (in the layer's image space) into the selected layer: the
+// lock is checked again, the edit clipped to the selection, transparent
+// pixels kept under a transparency lock; an unchanged result (when asked
+// to test) sets `unchangedStatusKey` and records nothing. Otherwise one
+// undo step and one history entry titled `historyTitle`. True when the
+// image was committed; the caller then says what was applied.
+bool commitSelectedLayerImage(ImageEditorViewModel& viewModel, const PlatformImage& image, const QString& historyTitle,
+                              bool checksUnchanged, const QString& unchangedStatusKey);
+
+// The checks before any retouch kernel runs. Nothing, with the reason in the
+// status line, while a layer mask is edited or when no layer can take paint.
+struct ImageEditorRetouchTarget {
+    ImageEditorLayer layer;
+    PlatformImage workingCopy;
+    double diameter = 0; // the brush size in the layer image's units
+};
+[[nodiscard]] std::optional<ImageEditorRetouchTarget> prepareRetouchTarget(ImageEditorViewModel& viewModel);
+
+void setPaintStatus(ImageEditorViewModel& viewModel, const QString& key);
+
+} // namespace nilt

@@ -1,0 +1,223 @@
+#include "selection/ImageEditorColorRangeCommands.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/selection/ImageEditorSelectionColorRange.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/selection/ImageEditorSelectionMatching.h"
+#include "pixels/ImageEditorSelectionMaskImages.h"
+#include "platform/L10n.h"
+#include "selection/ImageEditorSelectionOperations.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+void setStatus(ImageEditorViewModel& viewModel, const char* key)
+{
+    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+}
+
+double clamped(double tolerance)
+{
+    return tolerance < 1 ? std::max(tolerance, 0.0) : 1.0;
+}
+
+struct PanelColors {
+    std::vector<RGBAColor> include;
+    std::vector<RGBAColor> exclude;
+};
+
+PanelColors panelColors(const ImageEditorViewModel& viewModel)
+{
+    const auto& settings = viewModel.selectionSettings;
+    std::vector<RGBAColor> include = settings.colorRangeIncludeColors.get();
+    if (include.empty())
+        include = {settings.colorRangeColor.get()};
+    return {std::move(include), settings.colorRangeExcludeColors.get()};
+}
+
+// The one composite pixel under a canvas point (truncated, kept on the
+// image), straight colour. NOTE: the same read as the painting tools' image
+// sampler; the two can share one function once both are in.
+std::optional<RGBAColor> compositePixelColor(ImageEditorViewModel& viewModel, QPointF point)
+{
+    const PlatformImage image = viewModel.currentImage();
+    if (!image.hasBitmap() || !std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return std::nullopt;
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    const QImage& bitmap = image.bitmap;
+    const double x = point.x() * (bitmap.width() / std::max(canvas.width(), 1.0));
+    const double y = point.y() * (bitmap.height() / std::max(canvas.height(), 1.0));
+    const int column = x >= bitmap.width() - 1 ? bitmap.width() - 1 : x > 0 ? int(x) : 0;
+    const int row = y >= bitmap.height() - 1 ? bitmap.height() - 1 : y > 0 ? int(y) : 0;
+    return RGBAColor::fromQColor(bitmap.pixelColor(column, row));
+}
+
+} // namespace
+
+void openColorRangePanel(ImageEditorViewModel& viewModel)
+{
+    auto& settings = viewModel.selectionSettings;
+    const RGBAColor color = viewModel.colors.foregroundColor.get();
+    settings.colorRangeColor = color;
+    settings.colorRangeIncludeColors = std::vector<RGBAColor>{color};
+    settings.colorRangeExcludeColors = std::vector<RGBAColor>{};
+    settings.colorRangeSampleMode = ImageEditorColorRangeSampleMode::replace;
+    settings.colorRangeTolerance = settings.tolerance.get();
+    settings.colorRangeInverted = false;
+    settings.isColorRangeSheetPresented = true;
+    setStatus(viewModel, "imageEditor.status.selectionColorRangePanel");
+}
+
+void setColorRangeColor(ImageEditorViewModel& viewModel, const RGBAColor& color)
+{
+    auto& settings = viewModel.selectionSettings;
+    settings.colorRangeColor = color;
+    settings.colorRangeIncludeColors = std::vector<RGBAColor>{color};
+    settings.colorRangeExcludeColors = std::vector<RGBAColor>{};
+    settings.colorRangeSampleMode = ImageEditorColorRangeSampleMode::replace;
+}
+
+void sampleColorRange(ImageEditorViewModel& viewModel, QPointF point)
+{
+    const std::optional<RGBAColor> color = compositePixelColor(viewModel, point);
+    if (!color)
+        return;
+    auto& settings = viewModel.selectionSettings;
+    settings.colorRangeColor = *color;
+    switch (settings.colorRangeSampleMode.get()) {
+    case ImageEditorColorRangeSampleMode::replace:
+        settings.colorRangeIncludeColors = std::vector<RGBAColor>{*color};
+        settings.colorRangeExcludeColors = std::vector<RGBAColor>{};
+        setStatus(viewModel, "imageEditor.status.selectionColorRangeSampled");
+        return;
+    case ImageEditorColorRangeSampleMode::add:
+        settings.colorRangeIncludeColors.modify(
+            [&color](std::vector<RGBAColor>& colors) { appendDistinctColor(*color, colors); });
+        setStatus(viewModel, "imageEditor.status.selectionColorRangeSampleAdded");
+        return;
+    case ImageEditorColorRangeSampleMode::subtract:
+        settings.colorRangeExcludeColors.modify(
+            [&color](std::vector<RGBAColor>& colors) { appendDistinctColor(*color, colors); });
+        setStatus(viewModel, "imageEditor.status.selectionColorRangeSampleSubtracted");
+        return;
+    }
+}
+
+PlatformImage colorRangePreviewImage(ImageEditorViewModel& viewModel)
+{
+    const PlatformImage image = viewModel.currentImage();
+    const PanelColors colors = panelColors(viewModel);
+    const auto& settings = viewModel.selectionSettings;
+    const std::optional<ImageEditorSelection> selection =
+        colorRange(colors.include, colors.exclude, settings.colorRangeInverted.get(),
+                   settings.colorRangeTolerance.get(), image.size, image);
+    std::optional<PlatformImage> preview;
+    if (selection && selection->rasterMask) {
+        const ImageEditorSelectionMask& mask = *selection->rasterMask;
+        preview = blackAndWhiteImage(mask.width, mask.height, mask.alpha.span());
+    } else if (const std::optional<QSize> pixels = pixelSizeForPoints(image.size)) {
+        const std::vector<std::uint8_t> empty(std::size_t(pixels->width()) * std::size_t(pixels->height()), 0);
+        preview = blackAndWhiteImage(pixels->width(), pixels->height(), empty);
+    }
+    return preview ? *preview : PlatformImage(image.size, QImage());
+}
+
+void applyColorRangePanel(ImageEditorViewModel& viewModel)
+{
+    const PanelColors colors = panelColors(viewModel);
+    auto& settings = viewModel.selectionSettings;
+    const std::optional<ImageEditorSelection> selection =
+        colorRange(colors.include, colors.exclude, settings.colorRangeInverted.get(),
+                   settings.colorRangeTolerance.get(), viewModel.document.get().canvasSize, viewModel.currentImage());
+    if (!selection) {
+        setStatus(viewModel, "imageEditor.status.selectionColorRangeEmpty");
+        return;
+    }
+    settings.tolerance = settings.colorRangeTolerance.get();
+    settings.isColorRangeSheetPresented = false;
+    applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selectionColorRange"));
+}
+
+void selectColorRange(ImageEditorViewModel& viewModel, std::optional<double> tolerance)
+{
+    const double t = clamped(tolerance.value_or(viewModel.selectionSettings.tolerance.get()));
+    const std::optional<ImageEditorSelection> selection =
+        colorRange({viewModel.colors.foregroundColor.get()}, {}, false, t, viewModel.document.get().canvasSize,
+                   viewModel.currentImage());
+    if (!selection) {
+        setStatus(viewModel, "imageEditor.status.selectionColorRangeEmpty");
+        return;
+    }
+    applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selectionColorRange"));
+}
+
+void selectSimilar(ImageEditorViewModel& viewModel, std::optional<double> tolerance)
+{
+    const double t = tolerance.value_or(viewModel.selectionSettings.tolerance.get());
+    const std::optional<ImageEditorSelection> current = viewModel.document.get().selection;
+    if (!current) {
+        setStatus(viewModel, "imageEditor.status.noSelection");
+        return;
+    }
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    const PlatformImage image = viewModel.currentImage();
+    const std::vector<RGBAColor> samples = sampleColors(*current, canvas, image);
+    if (samples.empty()) {
+        setStatus(viewModel, "imageEditor.status.selectionSimilarSampleEmpty");
+        return;
+    }
+    const std::optional<ImageEditorSelection> selection = colorRange(samples, {}, false, clamped(t), canvas, image);
+    if (!selection) {
+        setStatus(viewModel, "imageEditor.status.selectionColorRangeEmpty");
+        return;
+    }
+    applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selectionSimilar"));
+}
+
+void growSelection(ImageEditorViewModel& viewModel, std::optional<double> tolerance)
+{
+    const double t = tolerance.value_or(viewModel.selectionSettings.tolerance.get());
+    const std::optional<ImageEditorSelection> current = viewModel.document.get().selection;
+    if (!current) {
+        setStatus(viewModel, "imageEditor.status.noSelection");
+        return;
+    }
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    const std::optional<ImageEditorSelection> result = grown(*current, clamped(t), canvas, viewModel.currentImage());
+    if (!result) {
+        setStatus(viewModel, "imageEditor.status.selectionSimilarSampleEmpty");
+        return;
+    }
+    if (selectionsMatch(result, current, canvas)) {
+        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
+        return;
+    }
+    viewModel.recordUndoStep();
+    viewModel.document.modify([&result](ImageEditorDocument& changed) { changed.selection = result; });
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionGrow")));
+    setStatus(viewModel, "imageEditor.status.selectionGrown");
+}
+
+std::optional<QPointF> colorRangeSourcePoint(QPointF location, QSizeF boxSize, QSizeF imageSize)
+{
+    const double bw = boxSize.width();
+    const double bh = boxSize.height();
+    const double iw = imageSize.width();
+    const double ih = imageSize.height();
+    const double scale =
+        std::min(std::max(1.0, bw - 12) / std::max(1.0, iw), std::max(1.0, bh - 12) / std::max(1.0, ih));
+    const QRectF drawn((bw - scale * iw) / 2, (bh - scale * ih) / 2, scale * iw, scale * ih);
+    if (!(drawn.width() > 0) || !(drawn.height() > 0))
+        return std::nullopt;
+    // The rectangle's own containment: the far edges are outside.
+    if (!(location.x() >= drawn.left() && location.x() < drawn.right() && location.y() >= drawn.top()
+          && location.y() < drawn.bottom()))
+        return std::nullopt;
+    return QPointF(iw * (location.x() - drawn.left()) / drawn.width(),
+                   ih * (location.y() - drawn.top()) / drawn.height());
+}
+
+} // namespace nilt

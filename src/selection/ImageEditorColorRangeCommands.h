@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/PlatformImage.h"
+#include "platform/RGBAColor.h"
+
+#include <QPointF>
+
+#include <optional>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// Colour range, Similar and Grow on the composite, and the colour range
+// panel's state in the view model (outside the document: undo leaves it).
+
+// Resets the panel from the foreground colour and the shared tolerance and
+// shows it.
+void openColorRangePanel(ImageEditorViewModel& viewModel);
+// The colour well: the colour becomes the only include colour, the
+// excludes go and the sample mode returns to replace.
+void setColorRangeColor(ImageEditorViewModel& viewModel, const RGBAColor& color);
+// A click on the panel's source image at a canvas point: by the sample mode,
+// replaces the include colours or adds to the include or exclude colours.
+void sampleColorRange(ImageEditorViewModel& viewModel, QPointF point);
+// The selection the panel would make, white on black at the composite's
+// size.
+[[nodiscard]] PlatformImage colorRangePreviewImage(ImageEditorViewModel& viewModel);
+// Applies the panel with the current selection mode and closes it; an
+// empty result keeps it open.
+void applyColorRangePanel(ImageEditorViewModel& viewModel);
+
+// The foreground colour's range, the panel left alone.
+void selectColorRange(ImageEditorViewModel& viewModel, std::optional<double> tolerance = {});
+// The colours under the selection, selected everywhere on the canvas.
+void selectSimilar(ImageEditorViewModel& viewModel, std::optional<double> tolerance = {});
+// The selection grown into neighbours of similar colour; the selection mode
+// plays no part.
+void growSelection(ImageEditorViewModel& viewModel, std::optional<double> tolerance = {});
+
+// Where a click lands on the panel's source preview: the canvas point under
+// `location` in a box of `boxSize` that shows an image of `imageSize` fitted
+// inside a 6-point inset; nothing outside the drawn image.
+[[nodiscard]] std::optional<QPointF> colorRangeSourcePoint(QPointF location, QSizeF boxSize, QSizeF imageSize);
+
+} // namespace nilt

@@ -1,0 +1,112 @@
+#include "selection/ImageEditorMagicWandSelection.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/selection/ImageEditorQuickSelectionSampling.h"
+#include "document/selection/ImageEditorSelectionCombining.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+#include "selection/ImageEditorSelectionOperations.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+namespace Sampling = ImageEditorQuickSelectionSampling;
+
+bool isInsideCanvas(QPointF point, QSizeF canvas)
+{
+    return std::isfinite(point.x()) && std::isfinite(point.y()) && point.x() >= 0 && point.x() < canvas.width()
+        && point.y() >= 0 && point.y() < canvas.height();
+}
+
+double clampedTolerance(const ImageEditorViewModel& viewModel, std::optional<double> tolerance)
+{
+    const double value = tolerance.value_or(viewModel.selectionSettings.tolerance.get());
+    return value < 1 ? std::max(value, 0.0) : 1.0;
+}
+
+} // namespace
+
+std::optional<ImageEditorSelection> magicWandSampledSelection(ImageEditorViewModel& viewModel, QPointF point,
+                                                              std::optional<double> tolerance,
+                                                              std::optional<bool> contiguous,
+                                                              const std::optional<PlatformImage>& sampleImage)
+{
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    if (!isInsideCanvas(point, canvas))
+        return std::nullopt;
+    const bool isContiguous = contiguous.value_or(viewModel.selectionSettings.isMagicWandContiguous.get());
+    const PlatformImage image = sampleImage ? *sampleImage : viewModel.currentImage();
+    const std::optional<Sampling::RGBABitmap> bitmap = Sampling::rgbaBitmap(image);
+    if (!bitmap)
+        return std::nullopt;
+    return Sampling::selection(isContiguous, *bitmap, point, canvas, clampedTolerance(viewModel, tolerance),
+                               image.size);
+}
+
+std::vector<ImageEditorSelection> quickSelectionSampledSelections(ImageEditorViewModel& viewModel,
+                                                                  const std::vector<QPointF>& seeds,
+                                                                  std::optional<double> tolerance)
+{
+    const PlatformImage image = viewModel.currentImage();
+    const std::optional<Sampling::RGBABitmap> bitmap = Sampling::rgbaBitmap(image);
+    if (!bitmap)
+        return {};
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    const double t = clampedTolerance(viewModel, tolerance);
+    std::vector<ImageEditorSelection> selections;
+    for (const QPointF& seed : seeds) {
+        if (!isInsideCanvas(seed, canvas))
+            continue;
+        if (std::optional<ImageEditorSelection> selection = Sampling::selection(true, *bitmap, seed, canvas, t, image.size))
+            selections.push_back(std::move(*selection));
+    }
+    return selections;
+}
+
+bool magicWandSelect(ImageEditorViewModel& viewModel, std::optional<QPointF> point, std::optional<double> tolerance,
+                     std::optional<bool> contiguous, const std::optional<PlatformImage>& sampleImage,
+                     std::optional<ImageEditorSelectionMode> mode)
+{
+    if (!point)
+        return false;
+    if (!isInsideCanvas(*point, viewModel.document.get().canvasSize)) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.magicWandOutsideCanvas"));
+        return false;
+    }
+    const std::optional<ImageEditorSelection> selection =
+        magicWandSampledSelection(viewModel, *point, tolerance, contiguous, sampleImage);
+    if (!selection) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        return false;
+    }
+    applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.magicSelection"), mode);
+    return true;
+}
+
+double quickSelectionSpacing(double brushSize)
+{
+    return std::max(brushSize * 0.65, 8.0);
+}
+
+bool quickSelect(ImageEditorViewModel& viewModel, const std::vector<QPointF>& points, std::optional<double> tolerance,
+                 std::optional<ImageEditorSelectionMode> mode)
+{
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    const std::vector<QPointF> seeds =
+        Sampling::seedPoints(points, quickSelectionMaximumSeeds, QRectF(QPointF(0, 0), canvas),
+                             quickSelectionSpacing(viewModel.brush.brushSize.get()));
+    if (seeds.empty())
+        return false;
+    std::optional<ImageEditorSelection> united;
+    for (const ImageEditorSelection& selection : quickSelectionSampledSelections(viewModel, seeds, tolerance))
+        united = combined(united, selection, ImageEditorSelectionMode::add, canvas);
+    if (!united)
+        return false;
+    applySelection(viewModel, *united, QStringLiteral("imageEditor.history.quickSelection"), mode);
+    return true;
+}
+
+} // namespace nilt

@@ -1,0 +1,423 @@
+#include "selection/ImageEditorSelectionFill.h"
+
+#include "document/ImageEditorAlphaChannelMasks.h"
+#include "document/ImageEditorDocument.h"
+#include "document/adjustments/ImageEditorFillRendering.h"
+#include "document/layers/BitmapBackedCopy.h"
+#include "document/selection/ImageEditorSelectionCoverage.h"
+#include "editor/ImageEditorViewModel.h"
+#include "paint/ImageEditorQuickMaskPainting.h"
+#include "paint/ImageEditorRetouchCommit.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorRGBAImage.h"
+#include "platform/L10n.h"
+#include "render/ImageEditorAdjustmentLayers.h"
+#include "render/ImageEditorBlendModeMath.h"
+#include "render/ImageEditorDissolvePattern.h"
+#include "render/selection/ImageEditorMaskedCompositing.h"
+#include "render/selection/ImageEditorQuickMaskFillCompositor.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace nilt {
+namespace {
+
+void setStatus(ImageEditorViewModel& viewModel, const char* key)
+{
+    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+}
+
+// 255 at 1 or more, else max(v, 0) x 255 rounded half away from zero.
+std::uint8_t toByte(double value)
+{
+    if (value >= 1)
+        return 255;
+    return std::uint8_t(std::round(std::max(value, 0.0) * 255));
+}
+
+// Below 1 raised to at least 0; 1 or more (and NaN, which nothing paints
+// with) handled by the callers' own tests.
+double clampedOpacity(double opacity)
+{
+    if (std::isnan(opacity))
+        return 0;
+    return std::clamp(opacity, 0.0, 1.0);
+}
+
+using LayerEdit = std::function<std::optional<PlatformImage>(const ImageEditorLayer&)>;
+
+// The commit shared by fill and stroke: every target's new image compared
+// with its old pixels; the changed ones stored under one step.
+void commitLayerEdits(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targets, const LayerEdit& edit,
+                      const char* historyOne, const char* historyMany, const char* statusOne,
+                      const char* statusMany)
+{
+    std::vector<std::pair<qsizetype, PlatformImage>> changes;
+    for (const qsizetype index : targets) {
+        const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(index)];
+        std::optional<PlatformImage> edited = edit(layer);
+        if (!edited)
+            continue;
+        PlatformImage copy = bitmapBackedCopy(*edited);
+        if (haveSamePixels(copy, bitmapBackedCopy(layer.image)))
+            continue;
+        changes.emplace_back(index, std::move(copy));
+    }
+    if (changes.empty()) {
+        setStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return;
+    }
+    viewModel.recordUndoStep();
+    for (auto& [index, image] : changes)
+        viewModel.document.modify([&](ImageEditorDocument& d) { d.layers[std::size_t(index)].image = image; });
+    if (changes.size() == 1) {
+        viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyOne)));
+        setStatus(viewModel, statusOne);
+    } else {
+        viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyMany)));
+        viewModel.workspace.statusText = L10n::format(QString::fromLatin1(statusMany), qint64(changes.size()));
+    }
+}
+
+// The checks every fill makes before touching a layer; the targets when it
+// may go on.
+std::optional<std::vector<qsizetype>> fillTargets(ImageEditorViewModel& viewModel, double margin)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection) {
+        setStatus(viewModel, "imageEditor.status.noSelection");
+        return std::nullopt;
+    }
+    std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
+    if (targets.empty()) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return std::nullopt;
+    }
+    const bool meetsAny = std::ranges::any_of(targets, [&](qsizetype index) {
+        return document.selection->intersectsRect(document.layers[std::size_t(index)].frame, document.canvasSize,
+                                                  margin);
+    });
+    if (!meetsAny) {
+        setStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return std::nullopt;
+    }
+    return targets;
+}
+
+// The layer's coverage bytes at its pixel size, or nothing.
+std::optional<ImageEditorSelectionMask> layerCoverage(const ImageEditorViewModel& viewModel,
+                                                      const ImageEditorLayer& layer, QSize pixels)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<PlatformImage> coverage =
+        maskRegionImage(*document.selection, false, layer.frame, layer.image.size, document.canvasSize,
+                        viewModel.selectionSettings.feather.get());
+    if (!coverage)
+        return std::nullopt;
+    std::optional<ImageEditorSelectionMask> mask = maskFromImageAlpha(pixels.width(), pixels.height(), *coverage);
+    if (!mask || !mask->isWellFormed())
+        return std::nullopt;
+    return mask;
+}
+
+// Whether a layer can take a fill at all: a selection that meets it and a
+// usable image and frame.
+std::optional<QSize> fillablePixels(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection->intersectsRect(layer.frame, document.canvasSize,
+                                            viewModel.selectionSettings.feather.get()))
+        return std::nullopt;
+    if (!(layer.image.size.width() > 0) || !(layer.image.size.height() > 0) || !(layer.frame.width() > 0)
+        || !(layer.frame.height() > 0))
+        return std::nullopt;
+    return pixelSizeForPoints(layer.image.size);
+}
+
+// The transparency lock, asked for or inherited from the hierarchy.
+PlatformImage withTransparencyLock(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
+                                   PlatformImage edited, bool preservesTransparency)
+{
+    if (!preservesTransparency && !viewModel.document.get().isTransparencyLockedInHierarchy(layer))
+        return edited;
+    if (std::optional<PlatformImage> kept = imagePreservingTransparency(edited, layer.image))
+        return *kept;
+    return edited;
+}
+
+void fillWithViewModelColor(ImageEditorViewModel& viewModel, const RGBAColor& color, bool preservesTransparency)
+{
+    fillSelectionWithColor(viewModel, color, ImageEditorBlendMode::normal, preservesTransparency,
+                           viewModel.brush.opacity.get());
+}
+
+} // namespace
+
+bool compositeColorPixels(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> coverage, qint64 width,
+                          qint64 height, const RGBAColor& color, ImageEditorBlendMode mode, double opacity)
+{
+    if (width < 1 || height < 1 || qint64(coverage.size()) != width * height
+        || qint64(pixels.size()) != width * height * 4)
+        return false;
+    const double o = clampedOpacity(opacity);
+    const BlendRGB source{color.red, color.green, color.blue};
+    const double colorAlpha = color.alpha;
+    for (qint64 y = 0; y < height; ++y) {
+        for (qint64 x = 0; x < width; ++x) {
+            const qint64 i = y * width + x;
+            const double c = coverage[std::size_t(i)] / 255.0 * o;
+            if (c == 0)
+                continue;
+            double e = c * colorAlpha;
+            if (!(e > 0))
+                continue;
+            if (mode == ImageEditorBlendMode::dissolve) {
+                if (e < 1 && !(e > dissolveValue(std::uint64_t(x), std::uint64_t(y))))
+                    continue;
+                e = 1;
+            }
+            std::uint8_t* px = pixels.data() + 4 * i;
+            const double backdropAlpha = px[3] / 255.0;
+            BlendRGB backdrop{0, 0, 0};
+            if (backdropAlpha > 0)
+                backdrop = {px[0] / 255.0 / backdropAlpha, px[1] / 255.0 / backdropAlpha,
+                            px[2] / 255.0 / backdropAlpha};
+            const BlendRGB blended = blendPixel(mode, backdrop, source);
+            const auto channel = [&](double sc, double bc, double mixed) {
+                return e * ((1 - backdropAlpha) * sc + backdropAlpha * mixed) + (1 - e) * backdropAlpha * bc;
+            };
+            px[0] = toByte(channel(source.red, backdrop.red, blended.red));
+            px[1] = toByte(channel(source.green, backdrop.green, blended.green));
+            px[2] = toByte(channel(source.blue, backdrop.blue, blended.blue));
+            px[3] = toByte(e + (1 - e) * backdropAlpha);
+        }
+    }
+    return true;
+}
+
+void presentSelectionFillSheet(ImageEditorViewModel& viewModel)
+{
+    if (!canOpenSelectionFill(viewModel)) {
+        setStatus(viewModel, "imageEditor.status.noSelection");
+        return;
+    }
+    auto& settings = viewModel.selectionSettings;
+    settings.selectionFillContents = ImageEditorSelectionFillContents::foreground;
+    settings.selectionFillCustomColor = viewModel.colors.foregroundColor.get();
+    settings.selectionFillBlendMode = ImageEditorBlendMode::normal;
+    settings.selectionFillOpacity = 1;
+    settings.selectionFillPreservesTransparency = false;
+    settings.isSelectionFillSheetPresented = true;
+}
+
+void applySelectionFillSheet(ImageEditorViewModel& viewModel)
+{
+    const auto& settings = viewModel.selectionSettings;
+    const ImageEditorSelectionFillOptions options{
+        .contents = settings.selectionFillContents.get(),
+        .customColor = settings.selectionFillCustomColor.get(),
+        .blendMode = settings.selectionFillBlendMode.get(),
+        .opacity = settings.selectionFillOpacity.get(),
+        .preservesTransparency = settings.selectionFillPreservesTransparency.get(),
+        .patternContent = settings.selectionFillPatternContent.get(),
+        .alignsPatternWithCanvas = settings.selectionFillPatternAlignsWithCanvas.get(),
+        .adaptsContentAwareColor = settings.selectionFillContentAwareColorAdaptation.get(),
+    };
+    viewModel.selectionSettings.isSelectionFillSheetPresented = false;
+    fillSelectionWithOptions(viewModel, options);
+}
+
+void fillSelectionWithForegroundColor(ImageEditorViewModel& viewModel)
+{
+    fillWithViewModelColor(viewModel, viewModel.colors.foregroundColor.get(), false);
+}
+
+void fillSelectionWithForegroundColorPreservingTransparency(ImageEditorViewModel& viewModel)
+{
+    fillWithViewModelColor(viewModel, viewModel.colors.foregroundColor.get(), true);
+}
+
+void fillSelectionWithBackgroundColor(ImageEditorViewModel& viewModel)
+{
+    fillWithViewModelColor(viewModel, viewModel.colors.backgroundColor.get(), false);
+}
+
+void fillSelectionWithBackgroundColorPreservingTransparency(ImageEditorViewModel& viewModel)
+{
+    fillWithViewModelColor(viewModel, viewModel.colors.backgroundColor.get(), true);
+}
+
+void fillSelectionWithOptions(ImageEditorViewModel& viewModel, const ImageEditorSelectionFillOptions& options)
+{
+    switch (options.contents) {
+    case ImageEditorSelectionFillContents::pattern:
+        fillSelectionWithPattern(viewModel, options.patternContent, options.blendMode, options.preservesTransparency,
+                                 options.alignsPatternWithCanvas, options.opacity);
+        return;
+    case ImageEditorSelectionFillContents::contentAware:
+    case ImageEditorSelectionFillContents::history:
+        if (viewModel.selectionSettings.isQuickMaskMode.get()) {
+            setStatus(viewModel, "imageEditor.status.operationFailed");
+            return;
+        }
+        // NOTE: the content-aware and history fills join this dispatch with
+        // their own commands; until then these contents fill nothing.
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return;
+    default:
+        break;
+    }
+    const std::optional<RGBAColor> color =
+        fillColor(options.contents, viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get(),
+                  options.customColor);
+    if (!color) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return;
+    }
+    fillSelectionWithColor(viewModel, *color, options.blendMode, options.preservesTransparency, options.opacity);
+}
+
+void fillSelectionWithColor(ImageEditorViewModel& viewModel, const RGBAColor& color, ImageEditorBlendMode mode,
+                            bool preservesTransparency, double opacity)
+{
+    if (viewModel.selectionSettings.isQuickMaskMode.get()) {
+        // The quick mask has no transparency to keep.
+        fillQuickMaskWithColor(viewModel, color, mode, opacity);
+        return;
+    }
+    const std::optional<std::vector<qsizetype>> targets =
+        fillTargets(viewModel, viewModel.selectionSettings.feather.get());
+    if (!targets)
+        return;
+    commitLayerEdits(
+        viewModel, *targets,
+        [&](const ImageEditorLayer& layer) -> std::optional<PlatformImage> {
+            const std::optional<QSize> pixels = fillablePixels(viewModel, layer);
+            if (!pixels)
+                return std::nullopt;
+            std::optional<std::vector<std::uint8_t>> bytes =
+                ImageEditorRGBAImage::premultipliedBytes(layer.image, pixels->width(), pixels->height());
+            const std::optional<ImageEditorSelectionMask> coverage = layerCoverage(viewModel, layer, *pixels);
+            if (!bytes || !coverage
+                || !compositeColorPixels(*bytes, coverage->alpha.span(), pixels->width(), pixels->height(), color,
+                                         mode, opacity))
+                return std::nullopt;
+            const std::optional<PlatformImage> filled =
+                ImageEditorRGBAImage::image(pixels->width(), pixels->height(), *bytes, layer.image.size);
+            if (!filled)
+                return std::nullopt;
+            return withTransparencyLock(viewModel, layer, *filled, preservesTransparency);
+        },
+        "imageEditor.history.selectionFill", "imageEditor.history.selectionFillSelected",
+        "imageEditor.status.selectionFilled", "imageEditor.status.selectionFilledSelected");
+}
+
+void fillSelectionWithPattern(ImageEditorViewModel& viewModel, const ImageEditorPatternFillContent& pattern,
+                              ImageEditorBlendMode mode, bool preservesTransparency, bool alignsWithCanvas,
+                              double opacity)
+{
+    if (viewModel.selectionSettings.isQuickMaskMode.get()) {
+        fillQuickMaskWithPattern(viewModel, pattern, mode, opacity);
+        return;
+    }
+    const std::optional<std::vector<qsizetype>> targets =
+        fillTargets(viewModel, viewModel.selectionSettings.feather.get());
+    if (!targets)
+        return;
+    commitLayerEdits(
+        viewModel, *targets,
+        [&](const ImageEditorLayer& layer) -> std::optional<PlatformImage> {
+            const std::optional<QSize> pixels = fillablePixels(viewModel, layer);
+            if (!pixels)
+                return std::nullopt;
+            const ImageEditorDocument& document = viewModel.document.get();
+            const std::optional<PlatformImage> coverage =
+                maskRegionImage(*document.selection, false, layer.frame, layer.image.size, document.canvasSize,
+                                viewModel.selectionSettings.feather.get());
+            if (!coverage)
+                return std::nullopt;
+            const ImageEditorPatternFillContent aligned =
+                ImageEditorSelectionPatternAlignment::alignedContent(pattern, alignsWithCanvas, layer.frame);
+            const PlatformImage tile =
+                renderImage(aligned, false, layer.image.size.width(), layer.image.size.height());
+            const std::optional<std::vector<std::uint8_t>> source =
+                ImageEditorRGBAImage::premultipliedBytes(tile, pixels->width(), pixels->height());
+            if (!source)
+                return std::nullopt;
+            const std::optional<PlatformImage> filled =
+                compositeSourcePixels(*coverage, mode, layer.image, *source, opacity);
+            if (!filled)
+                return std::nullopt;
+            return withTransparencyLock(viewModel, layer, *filled, preservesTransparency);
+        },
+        "imageEditor.history.selectionFill", "imageEditor.history.selectionFillSelected",
+        "imageEditor.status.selectionFilled", "imageEditor.status.selectionFilledSelected");
+}
+
+void strokeSelection(ImageEditorViewModel& viewModel)
+{
+    const double margin = std::max(viewModel.brush.brushSize.get(), 1.0) * 0.5
+        + std::max(viewModel.selectionSettings.feather.get(), 0.0);
+    const std::optional<std::vector<qsizetype>> targets = fillTargets(viewModel, margin);
+    if (!targets)
+        return;
+    const ImageEditorSelection selection = *viewModel.document.get().selection;
+    commitLayerEdits(
+        viewModel, *targets,
+        [&](const ImageEditorLayer& layer) { return strokedLayerImage(viewModel, layer, selection, margin); },
+        "imageEditor.history.selectionStroke", "imageEditor.history.selectionStrokeSelected",
+        "imageEditor.status.selectionStroked", "imageEditor.status.selectionStrokedSelected");
+}
+
+std::optional<PlatformImage> strokedLayerImage(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
+                                               const ImageEditorSelection& selection, double margin)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const QSizeF canvas = document.canvasSize;
+    if (!selection.intersectsRect(layer.frame, canvas, margin))
+        return std::nullopt;
+    if (!(layer.image.size.width() > 0) || !(layer.image.size.height() > 0) || !(layer.frame.width() > 0)
+        || !(layer.frame.height() > 0) || !layer.image.hasBitmap())
+        return std::nullopt;
+    const double width = std::max(viewModel.brush.brushSize.get(), 1.0);
+    const RGBAColor color = viewModel.colors.foregroundColor.get().withAlpha(clampedOpacity(viewModel.brush.opacity.get()));
+    std::optional<PlatformImage> stroke = ImageEditorViewModel::renderImage(canvas, [&](QPainter& painter, const QRectF&) {
+        QPen pen(color.toQColor(), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(selection.path());
+    });
+    if (!stroke)
+        return std::nullopt;
+    const double feather = viewModel.selectionSettings.feather.get();
+    if (feather > 0)
+        if (std::optional<PlatformImage> blurred = ImageEditorImageProcessing::gaussianBlurredImage(feather, *stroke))
+            stroke = std::move(blurred);
+    const std::optional<PlatformImage> result =
+        ImageEditorViewModel::renderImage(layer.image.size, [&](QPainter& painter, const QRectF& rect) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(rect, layer.image.bitmap);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            // The stroke's part under the frame, in its own pixels.
+            const double sx = stroke->bitmap.width() / canvas.width();
+            const double sy = stroke->bitmap.height() / canvas.height();
+            painter.drawImage(rect, stroke->bitmap,
+                              QRectF(layer.frame.left() * sx, layer.frame.top() * sy, layer.frame.width() * sx,
+                                     layer.frame.height() * sy));
+        });
+    if (!result)
+        return std::nullopt;
+    if (document.isTransparencyLockedInHierarchy(layer))
+        if (std::optional<PlatformImage> kept = imagePreservingTransparency(*result, layer.image))
+            return kept;
+    return result;
+}
+
+} // namespace nilt

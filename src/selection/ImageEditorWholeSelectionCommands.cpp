@@ -1,0 +1,339 @@
+#include "selection/ImageEditorWholeSelectionCommands.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/layers/BitmapBackedCopy.h"
+#include "document/selection/ImageEditorSelectionCombining.h"
+#include "document/selection/ImageEditorSelectionCoverage.h"
+#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/selection/ImageEditorSelectionMatching.h"
+#include "paint/ImageEditorRetouchCommit.h"
+#include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorLayerRendering.h"
+#include "render/selection/ImageEditorLayerPixelAlignment.h"
+#include "selection/ImageEditorSelectionFillTargets.h"
+#include "selection/ImageEditorSelectionOperations.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <set>
+
+namespace nilt {
+namespace {
+
+void setStatus(ImageEditorViewModel& viewModel, const char* key)
+{
+    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+}
+
+bool coversCanvas(const std::optional<ImageEditorSelection>& selection, QSizeF canvasSize)
+{
+    return selection && boundsInCanvas(*selection, canvasSize).has_value();
+}
+
+// The shared tail of Select All, Reselect and Restore.
+void replaceSelection(ImageEditorViewModel& viewModel, const ImageEditorSelection& candidate,
+                      const char* historyKey, const char* statusKey)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (selectionsMatch(candidate, document.selection, document.canvasSize)) {
+        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
+        return;
+    }
+    viewModel.recordUndoStep();
+    viewModel.document.modify([&candidate](ImageEditorDocument& changed) { changed.selection = candidate; });
+    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
+    setStatus(viewModel, statusKey);
+}
+
+std::set<QUuid> transparencyTargetIDs(const ImageEditorDocument& document)
+{
+    if (!document.selectedLayerIDs.empty())
+        return document.selectedLayerIDs;
+    if (document.selectedLayerID)
+        return {*document.selectedLayerID};
+    return {};
+}
+
+} // namespace
+
+void selectAll(ImageEditorViewModel& viewModel)
+{
+    replaceSelection(viewModel, fullCanvasSelection(viewModel.document.get().canvasSize),
+                     "imageEditor.history.selectionAll", "imageEditor.status.selectionAll");
+}
+
+void saveSelection(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!coversCanvas(document.selection, document.canvasSize)) {
+        setStatus(viewModel, "imageEditor.status.noSelection");
+        return;
+    }
+    if (selectionsMatch(document.selection, document.savedSelection, document.canvasSize)) {
+        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
+        return;
+    }
+    viewModel.recordUndoStep();
+    viewModel.document.modify([](ImageEditorDocument& changed) { changed.savedSelection = changed.selection; });
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionSaved")));
+    setStatus(viewModel, "imageEditor.status.selectionSaved");
+}
+
+void reselect(ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorSelection> remembered = viewModel.colors.reselectableSelection.get();
+    if (!coversCanvas(remembered, viewModel.document.get().canvasSize)) {
+        setStatus(viewModel, "imageEditor.status.noReselectSelection");
+        return;
+    }
+    replaceSelection(viewModel, *remembered, "imageEditor.history.selectionReselected",
+                     "imageEditor.status.selectionReselected");
+}
+
+void restoreSavedSelection(ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorSelection> saved = viewModel.document.get().savedSelection;
+    if (!coversCanvas(saved, viewModel.document.get().canvasSize)) {
+        setStatus(viewModel, "imageEditor.status.noSavedSelection");
+        return;
+    }
+    replaceSelection(viewModel, *saved, "imageEditor.history.selectionRestored",
+                     "imageEditor.status.selectionRestored");
+}
+
+bool hasSelection(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return coversCanvas(document.selection, document.canvasSize);
+}
+
+bool hasSavedSelection(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return coversCanvas(document.savedSelection, document.canvasSize);
+}
+
+bool canReselect(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return !document.selection && coversCanvas(viewModel.colors.reselectableSelection.get(), document.canvasSize);
+}
+
+int transparencySelectionThreshold(std::optional<int> threshold)
+{
+    return threshold ? std::clamp(*threshold, 0, 255) : 8;
+}
+
+std::optional<ImageEditorSelection> fromImageTransparency(int threshold, const PlatformImage& image)
+{
+    if (!image.hasBitmap())
+        return std::nullopt;
+    const QImage bitmap = toWorkingFormat(image.bitmap);
+    const qint64 width = std::max(bitmap.width(), 1);
+    const qint64 height = std::max(bitmap.height(), 1);
+    std::vector<std::uint8_t> bytes(std::size_t(width * height), 0);
+    qint64 minX = width, minY = height, maxX = -1, maxY = -1;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const uchar* row = bitmap.constScanLine(y);
+        std::uint8_t* out = bytes.data() + y * width;
+        for (int x = 0; x < bitmap.width(); ++x) {
+            if (row[4 * x + 3] > threshold) {
+                out[x] = 255;
+                minX = std::min<qint64>(minX, x);
+                maxX = std::max<qint64>(maxX, x);
+                minY = std::min<qint64>(minY, y);
+                maxY = y;
+            }
+        }
+    }
+    if (maxX < 0)
+        return std::nullopt;
+    const double sx = image.size.width() / double(width);
+    const double sy = image.size.height() / double(height);
+    const QRectF bounds(double(minX) * sx, double(minY) * sy, double(maxX - minX + 1) * sx,
+                        double(maxY - minY + 1) * sy);
+    return ImageEditorSelection::fromRasterMask(ImageEditorSelectionMask{width, height, SharedBytes(std::move(bytes))},
+                                                bounds);
+}
+
+std::optional<ImageEditorSelection> layerTransparencySelection(ImageEditorViewModel& viewModel, qsizetype index,
+                                                               std::optional<int> threshold)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (index < 0 || index >= qsizetype(document.layers.size()))
+        return std::nullopt;
+    const ImageEditorLayer& layer = document.layers[std::size_t(index)];
+    std::optional<PlatformImage> source;
+    if (layer.isGroup()) {
+        source = renderedImageLimitedTo(document, {layer.id});
+    } else {
+        const QSizeF canvas = document.canvasSize;
+        source = ImageEditorViewModel::renderImage(canvas, [&](QPainter& painter, const QRectF&) {
+            if (layer.isClippingMask) {
+                if (const std::optional<PlatformImage> clipped = clippedLayerImage(document, index)) {
+                    if (clipped->hasBitmap())
+                        painter.drawImage(QRectF(QPointF(0, 0), canvas), clipped->bitmap,
+                                          QRectF(QPointF(0, 0), QSizeF(clipped->bitmap.size())));
+                    return;
+                }
+            }
+            const PlatformImage rendered = renderedImage(layer, document.globalLightAngle);
+            if (rendered.hasBitmap())
+                painter.drawImage(renderedBounds(layer, document.globalLightAngle), rendered.bitmap);
+        });
+    }
+    if (!source)
+        return std::nullopt;
+    return fromImageTransparency(transparencySelectionThreshold(threshold), *source);
+}
+
+std::vector<ImageEditorSelection> layerTransparencySelections(ImageEditorViewModel& viewModel,
+                                                              std::optional<int> threshold)
+{
+    const std::set<QUuid> targets = transparencyTargetIDs(viewModel.document.get());
+    std::vector<ImageEditorSelection> selections;
+    const qsizetype count = qsizetype(viewModel.document.get().layers.size());
+    for (qsizetype index = 0; index < count; ++index) {
+        const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(index)];
+        if (!targets.contains(layer.id) || layer.isAdjustmentLayer() || layer.isFilterLayer())
+            continue;
+        if (std::optional<ImageEditorSelection> selection = layerTransparencySelection(viewModel, index, threshold))
+            selections.push_back(std::move(*selection));
+    }
+    return selections;
+}
+
+void selectionFromSelectedLayers(ImageEditorViewModel& viewModel, std::optional<int> threshold)
+{
+    const std::vector<ImageEditorSelection> selections = layerTransparencySelections(viewModel, threshold);
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    std::optional<ImageEditorSelection> united;
+    for (const ImageEditorSelection& selection : selections)
+        united = combined(united, selection, ImageEditorSelectionMode::add, canvas);
+    if (!united) {
+        setStatus(viewModel, "imageEditor.status.selectionFromLayerFailed");
+        return;
+    }
+    const std::size_t count = selections.size();
+    const bool changed =
+        applySelection(viewModel, *united,
+                       count == 1 ? QStringLiteral("imageEditor.history.selectionFromLayer")
+                                  : QStringLiteral("imageEditor.history.selectionFromSelectedLayers"));
+    if (changed && viewModel.document.get().selection && count >= 2)
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.selectionFromSelectedLayers"), qint64(count));
+}
+
+bool selectionFromLayer(ImageEditorViewModel& viewModel, const QUuid& layerID,
+                        std::optional<ImageEditorSelectionMode> mode, std::optional<int> threshold)
+{
+    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
+    const auto found = std::ranges::find(layers, layerID, &ImageEditorLayer::id);
+    std::optional<ImageEditorSelection> selection;
+    if (found != layers.end())
+        selection = layerTransparencySelection(viewModel, found - layers.begin(), threshold);
+    if (!selection) {
+        setStatus(viewModel, "imageEditor.status.selectionFromLayerFailed");
+        return false;
+    }
+    return applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selectionFromLayer"), mode);
+}
+
+bool isLayerTransparencySelectionAvailable(ImageEditorViewModel& viewModel)
+{
+    if (!viewModel.cachedLayerTransparencySelectionAvailability)
+        viewModel.cachedLayerTransparencySelectionAvailability = !layerTransparencySelections(viewModel).empty();
+    return *viewModel.cachedLayerTransparencySelectionAvailability;
+}
+
+void applySelectionPixelEdit(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& indices,
+                             const ImageEditorSelectionPixelEdit& edit)
+{
+    std::vector<std::pair<qsizetype, ImageEditorLayer>> changes;
+    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
+    for (const qsizetype index : indices) {
+        if (index < 0 || index >= qsizetype(layers.size())) {
+            setStatus(viewModel, "imageEditor.status.operationFailed");
+            return;
+        }
+        std::optional<ImageEditorLayer> aligned = pixelAlignedForEditing(layers[std::size_t(index)]);
+        std::optional<PlatformImage> edited = aligned ? edit(*aligned) : std::nullopt;
+        if (!edited) {
+            setStatus(viewModel, "imageEditor.status.operationFailed");
+            return;
+        }
+        PlatformImage copy = bitmapBackedCopy(*edited);
+        if (haveSamePixels(copy, bitmapBackedCopy(aligned->image)))
+            continue;
+        aligned->image = std::move(copy);
+        changes.emplace_back(index, std::move(*aligned));
+    }
+    if (changes.empty()) {
+        setStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return;
+    }
+    viewModel.recordUndoStep();
+    for (auto& [index, layer] : changes)
+        viewModel.document.modify([&](ImageEditorDocument& changed) { changed.layers[std::size_t(index)] = layer; });
+    if (changes.size() == 1) {
+        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionClearPixels")));
+        setStatus(viewModel, "imageEditor.status.selectionPixelsCleared");
+    } else {
+        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionClearPixelsSelected")));
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.selectionPixelsClearedSelected"), qint64(changes.size()));
+    }
+}
+
+void clearSelectionPixels(ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorSelection> selection = viewModel.document.get().selection;
+    if (!selection) {
+        setStatus(viewModel, "imageEditor.status.noSelection");
+        return;
+    }
+    const std::vector<qsizetype> targets = selectionClearTargetLayerIndices(viewModel);
+    if (targets.empty()) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return;
+    }
+    const ImageEditorDocument& document = viewModel.document.get();
+    const double feather = viewModel.selectionSettings.feather.get();
+    std::vector<qsizetype> kept;
+    for (const qsizetype index : targets)
+        if (selection->intersectsRect(document.layers[std::size_t(index)].frame, document.canvasSize, feather))
+            kept.push_back(index);
+    if (kept.empty()) {
+        setStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return;
+    }
+    applySelectionPixelEdit(viewModel, kept, [&viewModel, &selection](const ImageEditorLayer& layer) {
+        return layerImageClearingSelection(viewModel, layer, *selection);
+    });
+}
+
+std::optional<PlatformImage> layerImageClearingSelection(const ImageEditorViewModel& viewModel,
+                                                         const ImageEditorLayer& layer,
+                                                         const ImageEditorSelection& selection)
+{
+    const QSizeF imageSize = layer.image.size;
+    if (!(imageSize.width() > 0) || !(imageSize.height() > 0) || !(layer.frame.width() > 0)
+        || !(layer.frame.height() > 0) || !layer.image.hasBitmap())
+        return std::nullopt;
+    const std::optional<PlatformImage> coverage =
+        maskRegionImage(selection, false, layer.frame, imageSize, viewModel.document.get().canvasSize,
+                        viewModel.selectionSettings.feather.get());
+    if (!coverage || !coverage->hasBitmap())
+        return std::nullopt;
+    return ImageEditorViewModel::renderImage(imageSize, [&](QPainter& painter, const QRectF& rect) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(rect, layer.image.bitmap);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        painter.drawImage(rect, coverage->bitmap);
+    });
+}
+
+} // namespace nilt

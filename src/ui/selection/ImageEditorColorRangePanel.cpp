@@ -1,0 +1,286 @@
+#include "ui/selection/ImageEditorColorRangePanel.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "editor/selection/ImageEditorColorRangeSampleMode.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+#include "selection/ImageEditorColorRangeCommands.h"
+#include "ui/controls/ImageEditorColorWell.h"
+#include "ui/selection/ImageEditorSelectionFillPanel.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/ImageEditorViewSheets.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+constexpr int previewHeight = 160;
+constexpr int previewInset = 6;
+
+// A preview box: the image fitted inside the inset on a dark ground. The
+// source box reports the canvas point under a click.
+class PreviewBox : public QLabel {
+public:
+    explicit PreviewBox(QWidget* parent) : QLabel(parent)
+    {
+        setMinimumHeight(previewHeight);
+        setMaximumHeight(previewHeight);
+        setMinimumWidth(200);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    void setImage(const PlatformImage& image)
+    {
+        image_ = image;
+        update();
+    }
+    std::function<void(QPointF canvasPoint)> onSample;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor::fromRgbF(0.11, 0.11, 0.11));
+        if (image_.hasBitmap()) {
+            const QSizeF box = QSizeF(size());
+            const QSizeF size = image_.size;
+            const double scale = std::min(std::max(1.0, box.width() - 2 * previewInset) / std::max(1.0, size.width()),
+                                          std::max(1.0, box.height() - 2 * previewInset)
+                                              / std::max(1.0, size.height()));
+            const QSizeF drawn(scale * size.width(), scale * size.height());
+            painter.drawImage(QRectF(QPointF((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2),
+                                     drawn),
+                              image_.bitmap);
+        }
+        painter.setPen(QColor::fromRgbF(0.38, 0.38, 0.38, 0.75));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (!onSample || event->button() != Qt::LeftButton)
+            return;
+        if (const std::optional<QPointF> point = colorRangeSourcePoint(event->position(), QSizeF(size()), image_.size))
+            onSample(*point);
+    }
+
+private:
+    PlatformImage image_;
+};
+
+QLabel* columnTitle(const char* key, QWidget* parent)
+{
+    auto* label = new QLabel(L10n::string(QString::fromLatin1(key)), parent);
+    QFont font = label->font();
+    font.setPointSize(11);
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    return label;
+}
+
+QWidget* swatch(const RGBAColor& color, bool excluded, QWidget* parent)
+{
+    auto* box = new QLabel(parent);
+    box->setFixedSize(18, 18);
+    box->setAlignment(Qt::AlignCenter);
+    const QColor fill = color.withAlpha(1).toQColor();
+    box->setStyleSheet(QStringLiteral("background: %1; border: 1px solid rgb(97,97,97); border-radius: 3px; color: white;")
+                           .arg(fill.name()));
+    if (excluded)
+        box->setText(QStringLiteral("−"));
+    return box;
+}
+
+} // namespace
+
+ImageEditorColorRangePanel::ImageEditorColorRangePanel(ImageEditorViewModel& viewModel, QWidget* parent)
+    : QWidget(parent)
+    , viewModel_(viewModel)
+{
+    setObjectName(QStringLiteral("image-editor-color-range-panel"));
+    setFixedWidth(560);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(16);
+
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(L10n::string(QStringLiteral("imageEditor.colorRange.title")), this);
+    QFont titleFont = title->font();
+    titleFont.setPointSize(15);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    header->addWidget(title);
+    header->addStretch(1);
+    auto* close = new QToolButton(this);
+    close->setText(QStringLiteral("✕"));
+    close->setAutoRaise(true);
+    close->setToolTip(L10n::string(QStringLiteral("imageEditor.action.cancel")));
+    connect(close, &QToolButton::clicked, this,
+            [this] { viewModel_.selectionSettings.isColorRangeSheetPresented = false; });
+    header->addWidget(close);
+    column->addLayout(header);
+
+    auto* previews = new QHBoxLayout;
+    previews->setSpacing(12);
+    for (const bool isSource : {true, false}) {
+        auto* stack = new QVBoxLayout;
+        stack->setSpacing(6);
+        stack->addWidget(columnTitle(isSource ? "imageEditor.colorRange.sourcePreview"
+                                              : "imageEditor.colorRange.selectionPreview",
+                                     this));
+        auto* box = new PreviewBox(this);
+        stack->addWidget(box);
+        previews->addLayout(stack, 1);
+        if (isSource) {
+            box->setObjectName(QStringLiteral("image-editor-color-range-source"));
+            box->onSample = [this](QPointF point) { sampleColorRange(viewModel_, point); };
+            sourcePreview_ = box;
+        } else {
+            box->setObjectName(QStringLiteral("image-editor-color-range-preview"));
+            selectionPreview_ = box;
+        }
+    }
+    column->addLayout(previews);
+
+    auto* controls = new QVBoxLayout;
+    controls->setSpacing(12);
+    auto* colorRow = new QHBoxLayout;
+    colorRow->addWidget(new QLabel(L10n::string(QStringLiteral("imageEditor.colorRange.sampleColor")), this));
+    colorWell_ = new ImageEditorColorWellControl(this);
+    colorWell_->setObjectName(QStringLiteral("image-editor-color-range-color"));
+    colorWell_->onColorChange = [this](const RGBAColor& color) { setColorRangeColor(viewModel_, color); };
+    colorRow->addWidget(colorWell_);
+    colorRow->addStretch(1);
+    controls->addLayout(colorRow);
+
+    auto* modeRow = new QHBoxLayout;
+    modeRow->setSpacing(8);
+    for (const ImageEditorColorRangeSampleMode mode : allCases<ImageEditorColorRangeSampleMode>()) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("image-editor-color-range-mode-") + toString(mode));
+        button->setCheckable(true);
+        button->setFixedSize(28, 24);
+        button->setText(mode == ImageEditorColorRangeSampleMode::add        ? QStringLiteral("+")
+                        : mode == ImageEditorColorRangeSampleMode::subtract ? QStringLiteral("−")
+                                                                            : QStringLiteral("•"));
+        button->setToolTip(nilt::title(mode));
+        connect(button, &QToolButton::clicked, this,
+                [this, mode] { viewModel_.selectionSettings.colorRangeSampleMode = mode; });
+        modeRow->addWidget(button);
+        modeButtons_.push_back(button);
+    }
+    modeRow->addStretch(1);
+    sampleCount_ = new QLabel(this);
+    sampleCount_->setObjectName(QStringLiteral("image-editor-color-range-sample-count"));
+    modeRow->addWidget(sampleCount_);
+    controls->addLayout(modeRow);
+
+    auto* swatchRow = new QWidget(this);
+    swatchRow->setFixedHeight(18);
+    swatches_ = new QHBoxLayout(swatchRow);
+    swatches_->setContentsMargins(0, 0, 0, 0);
+    swatches_->setSpacing(6);
+    controls->addWidget(swatchRow);
+
+    auto* fuzzinessRow = new QHBoxLayout;
+    fuzzinessRow->setSpacing(10);
+    fuzzinessRow->addWidget(new QLabel(L10n::string(QStringLiteral("imageEditor.colorRange.fuzziness")), this));
+    fuzziness_ = new QSlider(Qt::Horizontal, this);
+    fuzziness_->setObjectName(QStringLiteral("image-editor-color-range-fuzziness"));
+    fuzziness_->setRange(0, 100);
+    connect(fuzziness_, &QSlider::valueChanged, this, [this](int value) {
+        const double tolerance = value / 100.0;
+        // The slider only writes what the user moved, not its own rounding of
+        // a value set elsewhere.
+        if (std::lround(viewModel_.selectionSettings.colorRangeTolerance.get() * 100) != value)
+            viewModel_.selectionSettings.colorRangeTolerance = tolerance;
+    });
+    fuzzinessRow->addWidget(fuzziness_, 1);
+    fuzzinessValue_ = new QLabel(this);
+    fuzzinessValue_->setFixedWidth(48);
+    fuzzinessValue_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fuzzinessRow->addWidget(fuzzinessValue_);
+    controls->addLayout(fuzzinessRow);
+
+    invert_ = new QCheckBox(L10n::string(QStringLiteral("imageEditor.colorRange.invert")), this);
+    invert_->setObjectName(QStringLiteral("image-editor-color-range-invert"));
+    connect(invert_, &QCheckBox::toggled, this,
+            [this](bool on) { viewModel_.selectionSettings.colorRangeInverted = on; });
+    controls->addWidget(invert_);
+    column->addLayout(controls);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(L10n::string(QStringLiteral("imageEditor.action.cancel")), this);
+    cancel->setObjectName(QStringLiteral("image-editor-color-range-cancel"));
+    connect(cancel, &QPushButton::clicked, this,
+            [this] { viewModel_.selectionSettings.isColorRangeSheetPresented = false; });
+    buttons->addWidget(cancel);
+    auto* apply = new QPushButton(L10n::string(QStringLiteral("imageEditor.action.applySelection")), this);
+    apply->setObjectName(QStringLiteral("image-editor-color-range-apply"));
+    apply->setDefault(true);
+    connect(apply, &QPushButton::clicked, this, [this] { applyColorRangePanel(viewModel_); });
+    buttons->addWidget(apply);
+    column->addLayout(buttons);
+
+    connect(&viewModel_, &ObservableObject::groupsChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+void ImageEditorColorRangePanel::refresh()
+{
+    const auto& settings = viewModel_.selectionSettings;
+    static_cast<PreviewBox*>(sourcePreview_)->setImage(viewModel_.currentImage());
+    static_cast<PreviewBox*>(selectionPreview_)->setImage(colorRangePreviewImage(viewModel_));
+    colorWell_->setColor(settings.colorRangeColor.get());
+    const auto modes = allCases<ImageEditorColorRangeSampleMode>();
+    for (std::size_t i = 0; i < modeButtons_.size(); ++i)
+        modeButtons_[i]->setChecked(modes[i] == settings.colorRangeSampleMode.get());
+    const std::vector<RGBAColor>& include = settings.colorRangeIncludeColors.get();
+    const std::vector<RGBAColor>& exclude = settings.colorRangeExcludeColors.get();
+    sampleCount_->setText(L10n::format(QStringLiteral("imageEditor.colorRange.sampleCount"), qint64(include.size()),
+                                       qint64(exclude.size())));
+    while (QLayoutItem* item = swatches_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const RGBAColor& color : include)
+        swatches_->addWidget(swatch(color, false, swatches_->parentWidget()));
+    for (const RGBAColor& color : exclude)
+        swatches_->addWidget(swatch(color, true, swatches_->parentWidget()));
+    swatches_->addStretch(1);
+    const double tolerance = settings.colorRangeTolerance.get();
+    {
+        const QSignalBlocker blocker(fuzziness_);
+        fuzziness_->setValue(int(std::lround(std::clamp(tolerance, 0.0, 1.0) * 100)));
+    }
+    fuzzinessValue_->setText(L10n::format(QStringLiteral("imageEditor.colorRange.fuzzinessValue"), tolerance));
+    {
+        const QSignalBlocker blocker(invert_);
+        invert_->setChecked(settings.colorRangeInverted.get());
+    }
+}
+
+void registerSelectionSheetContents()
+{
+    ImageEditorViewSheets::setContentFactory(ImageEditorViewSheets::Sheet::colorRange,
+                                             [](ImageEditorView& view, QWidget* parent) -> QWidget* {
+                                                 return new ImageEditorColorRangePanel(view.viewModel(), parent);
+                                             });
+    ImageEditorViewSheets::setContentFactory(ImageEditorViewSheets::Sheet::selectionFill,
+                                             [](ImageEditorView& view, QWidget* parent) -> QWidget* {
+                                                 return new ImageEditorSelectionFillPanel(view.viewModel(), parent);
+                                             });
+}
+
+} // namespace nilt

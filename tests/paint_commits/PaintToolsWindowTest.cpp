@@ -1,0 +1,190 @@
+// The painting and retouch tools through a real editor window, as a user
+// drives them: a drag or a click on the canvas ends in the tool's commit.
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "canvas/ImageEditorCanvasMapping.h"
+#include "document/ImageEditorLayer.h"
+#include "editor/ImageEditorViewModel.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+
+// One editor window whose selected layer is a 400 × 300 picture at the
+// canvas origin: white, a black ring, a red square.
+struct WindowFixture {
+    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+
+    WindowFixture()
+    {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->resize(1400, 900);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
+        EXPECT_TRUE(test::waitUntil([this] { return view().state().isRightDockMounted; }));
+        QImage bitmap(400, 300, workingFormat);
+        bitmap.fill(Qt::white);
+        {
+            QPainter painter(&bitmap);
+            painter.setPen(QPen(Qt::black, 4));
+            painter.drawRect(QRect(40, 40, 100, 100));
+            painter.fillRect(QRect(200, 40, 60, 60), QColor(220, 30, 30));
+            for (int x = 200; x < 260; x += 6)
+                painter.fillRect(QRect(x, 160, 3, 60), QColor(60, 90, 40));
+        }
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Picture"), QSizeF(400, 300));
+        layer.image = PlatformImage(QSizeF(400, 300), bitmap);
+        model().document.modify([&](ImageEditorDocument& document) {
+            document.layers.push_back(layer);
+            document.selectedLayerID = layer.id;
+            document.selectedLayerIDs = {layer.id};
+        });
+        model().undoStack.clear();
+        settle();
+        surface()->setFocus();
+        settle();
+    }
+    ImageEditorView& view() const { return *window->workspace().editorView(); }
+    ImageEditorViewModel& model() const { return window->viewModel(); }
+    ImageEditorCanvasView& canvas() const { return *view().rootLayout()->canvasView(); }
+    QWidget* surface() const { return canvas().surface(); }
+    const QImage& pixels() const { return model().document.get().layers.back().image.bitmap; }
+    QColor pixel(int x, int y) const { return pixels().pixelColor(x, y); }
+    QPointF at(double x, double y) const
+    {
+        return mapPointThroughCanvasRect(model(), ImageEditorCanvasGeometry::viewPoint, {x, y}, canvas().viewSize());
+    }
+    void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, modifiers);
+        QApplication::sendEvent(surface(), &event);
+        settle();
+    }
+    void drag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from, modifiers);
+        for (int i = 1; i <= 4; ++i)
+            mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + (to - from) * (i / 4.0), modifiers);
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to, modifiers);
+    }
+    void click(QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at, modifiers);
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at, modifiers);
+    }
+    void undoKey() const
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Z,
+                        Qt::ControlModifier);
+        settle();
+    }
+};
+
+TEST(PaintToolsWindow, EachRetouchDragChangesTheLayerAsOneUndoStep)
+{
+    struct Case {
+        const char* name;
+        ImageEditorTool tool;
+        QPointF from, to;
+    } cases[] = {
+        {"dodge", ImageEditorTool::dodge, {190, 190}, {270, 190}},
+        {"burn", ImageEditorTool::burn, {190, 190}, {270, 190}},
+        {"sponge", ImageEditorTool::sponge, {190, 70}, {270, 70}},
+        {"blur", ImageEditorTool::blur, {190, 190}, {270, 190}},
+        {"sharpen", ImageEditorTool::sharpen, {190, 190}, {270, 190}},
+        {"smudge", ImageEditorTool::smudge, {190, 70}, {270, 70}},
+        {"spot healing", ImageEditorTool::healingBrush, {205, 190}, {215, 190}},
+    };
+    WindowFixture f;
+    f.model().brush.brushSize = 24;
+    f.model().colors.healingBrushMode = ImageEditorHealingBrushMode::spot;
+    f.model().brush.spongeMode = ImageEditorSpongeMode::desaturate;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.model().tool.selectedTool = c.tool;
+        settle();
+        const QImage before = f.pixels();
+        const std::size_t steps = f.model().undoStack.size();
+        f.drag(f.at(c.from.x(), c.from.y()), f.at(c.to.x(), c.to.y()));
+        EXPECT_NE(f.pixels(), before);
+        EXPECT_EQ(f.model().undoStack.size(), steps + 1);
+        f.undoKey();
+        EXPECT_EQ(f.pixels(), before);
+    }
+}
+
+TEST(PaintToolsWindow, CloneStampTakesItsSourceFromAnAltClickThenPaintsIt)
+{
+    WindowFixture f;
+    f.model().tool.selectedTool = ImageEditorTool::cloneStamp;
+    f.model().brush.brushSize = 20;
+    f.model().brush.hardness = 1;
+    settle();
+    f.click(f.at(230, 70), Qt::AltModifier);
+    ASSERT_TRUE(f.model().colors.cloneSourceSlots.get()[0].sourcePoint);
+    EXPECT_TRUE(f.model().undoStack.empty()) << "picking the source paints nothing";
+
+    f.drag(f.at(300, 220), f.at(320, 220));
+    EXPECT_EQ(f.pixel(310, 220), QColor(220, 30, 30));
+    EXPECT_EQ(f.pixel(310, 260), QColor(Qt::white));
+    EXPECT_EQ(f.model().undoStack.size(), 1u);
+}
+
+TEST(PaintToolsWindow, ThePaintBucketFillsAClosedShapeAndNotItsOutside)
+{
+    WindowFixture f;
+    f.model().tool.selectedTool = ImageEditorTool::paintBucket;
+    f.model().colors.foregroundColor = RGBAColor{0, 0, 1, 1};
+    settle();
+    f.click(f.at(90, 90));
+    EXPECT_EQ(f.pixel(90, 90), QColor(0, 0, 255));
+    EXPECT_EQ(f.pixel(50, 130), QColor(0, 0, 255));
+    EXPECT_EQ(f.pixel(20, 20), QColor(Qt::white));
+    EXPECT_EQ(f.pixel(300, 250), QColor(Qt::white));
+    EXPECT_EQ(f.model().undoStack.size(), 1u);
+}
+
+TEST(PaintToolsWindow, ARedEyeClickCorrectsTheRedUnderIt)
+{
+    WindowFixture f;
+    f.model().tool.selectedTool = ImageEditorTool::redEye;
+    f.model().brush.brushSize = 20;
+    settle();
+    f.click(f.at(230, 70));
+    EXPECT_LT(f.pixel(230, 70).red(), 150);
+    EXPECT_EQ(f.pixel(205, 45), QColor(220, 30, 30)) << "outside the disc";
+    EXPECT_EQ(f.model().undoStack.size(), 1u);
+}
+
+TEST(PaintToolsWindow, TheEraserClearsAlongItsPath)
+{
+    WindowFixture f;
+    f.model().tool.selectedTool = ImageEditorTool::eraser;
+    f.model().brush.brushSize = 10;
+    settle();
+    f.drag(f.at(20, 250), f.at(120, 250));
+    EXPECT_EQ(f.pixel(70, 250).alpha(), 0);
+    EXPECT_EQ(f.pixel(70, 280).alpha(), 255);
+    EXPECT_EQ(f.model().undoStack.size(), 1u);
+}
+
+} // namespace
+} // namespace nilt

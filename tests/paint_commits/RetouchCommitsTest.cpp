@@ -1,0 +1,169 @@
+#include "PaintCommitsSupport.h"
+
+#include "document/ImageEditorSelection.h"
+#include "paint/ImageEditorRetouchCommit.h"
+#include "paint/ImageEditorRetouchStrokeCommits.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace nilt {
+namespace {
+
+using test::line;
+using test::text;
+using Samples = std::vector<ImageEditorBrushStrokeSample>;
+
+// Stripes give every tool something to act on: tone, colour and edges.
+void stripes(QPainter& painter)
+{
+    for (int x = 0; x < 64; x += 8)
+        painter.fillRect(QRect(x, 0, 4, 64), QColor(200, 60, 40));
+    painter.fillRect(QRect(0, 40, 64, 24), QColor(90, 90, 160));
+}
+
+struct ToolCase {
+    const char* name;
+    std::function<void(ImageEditorViewModel&, const Samples&)> apply;
+    const char* historyKey;
+    const char* appliedKey;
+};
+
+const ToolCase toolCases[] = {
+    {"dodge", [](auto& m, const Samples& s) { applyDodgeBurnStroke(m, s, false); }, "imageEditor.history.dodge",
+     "imageEditor.status.dodgeApplied"},
+    {"burn", [](auto& m, const Samples& s) { applyDodgeBurnStroke(m, s, true); }, "imageEditor.history.burn",
+     "imageEditor.status.burnApplied"},
+    {"sponge", applySpongeStroke, "imageEditor.history.sponge", "imageEditor.status.spongeApplied"},
+    {"blur", applyBlurStroke, "imageEditor.history.blur", "imageEditor.status.blurApplied"},
+    {"sharpen", applySharpenStroke, "imageEditor.history.sharpen", "imageEditor.status.sharpenApplied"},
+    {"smudge", applySmudgeStroke, "imageEditor.history.smudge", "imageEditor.status.smudgeApplied"},
+};
+
+TEST(RetouchCommits, EachToolChangesTheLayerAsOneUndoStepAndOneTitledEntry)
+{
+    for (const ToolCase& tool : toolCases) {
+        SCOPED_TRACE(tool.name);
+        test::PaintFixture f(64, 64, stripes);
+        f.model.brush.brushSize = 20;
+        const QImage before = f.pixels();
+        const std::size_t entries = f.historyCount();
+        tool.apply(f.model, line({6, 20}, {58, 44}));
+        EXPECT_NE(f.pixels(), before);
+        EXPECT_EQ(f.model.undoStack.size(), 1u);
+        ASSERT_EQ(f.historyCount(), entries + 1);
+        EXPECT_EQ(f.model.document.get().history.back().title, text(tool.historyKey));
+        EXPECT_EQ(f.status(), text(tool.appliedKey));
+        f.model.undo();
+        EXPECT_EQ(f.pixels(), before);
+    }
+}
+
+TEST(RetouchCommits, RefusalsChangeNothingAndSayWhy)
+{
+    test::PaintFixture f(64, 64, stripes);
+    const QImage before = f.pixels();
+    const std::size_t entries = f.historyCount();
+
+    f.model.workspace.statusText = QStringLiteral("as it was");
+    applyBlurStroke(f.model, {});
+    applySmudgeStroke(f.model, line({10, 10}, {10, 10}, 0)); // a click: one sample
+    EXPECT_EQ(f.status(), QStringLiteral("as it was"));
+
+    f.model.readouts.isEditingLayerMask = true;
+    applySpongeStroke(f.model, line({6, 20}, {58, 44}));
+    EXPECT_EQ(f.status(), text("imageEditor.status.operationFailed"));
+    f.model.readouts.isEditingLayerMask = false;
+
+    f.edit([](ImageEditorLayer& layer) { layer.locksPixels = true; });
+    applyDodgeBurnStroke(f.model, line({6, 20}, {58, 44}), true);
+    EXPECT_EQ(f.status(), text("imageEditor.status.layerLocked"));
+    f.edit([](ImageEditorLayer& layer) {
+        layer.locksPixels = false;
+        layer.kind = ImageEditorLayerKind::Text{};
+    });
+    applySharpenStroke(f.model, line({6, 20}, {58, 44}));
+    EXPECT_EQ(f.status(), text("imageEditor.status.layerLocked"));
+
+    EXPECT_EQ(f.pixels(), before);
+    EXPECT_EQ(f.historyCount(), entries);
+    EXPECT_TRUE(f.model.undoStack.empty());
+}
+
+TEST(RetouchCommits, AStrokeOutsideTheSelectionRecordsNothing)
+{
+    test::PaintFixture f(64, 64, stripes);
+    f.fixture.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect({0, 0, 16, 16}); });
+    f.model.undoStack.clear();
+    const std::size_t entries = f.historyCount();
+    f.model.brush.brushSize = 10;
+    applyBlurStroke(f.model, line({30, 30}, {60, 60}));
+    EXPECT_EQ(f.status(), text("imageEditor.status.retouchUnchanged"));
+    EXPECT_EQ(f.historyCount(), entries);
+    EXPECT_TRUE(f.model.undoStack.empty());
+
+    // Across the edge, only the selected part changes.
+    const QImage before = f.pixels();
+    applyBlurStroke(f.model, line({2, 12}, {40, 12}));
+    EXPECT_EQ(f.historyCount(), entries + 1);
+    EXPECT_NE(f.pixels().copy(0, 0, 16, 16), before.copy(0, 0, 16, 16));
+    EXPECT_EQ(f.pixels().copy(17, 0, 47, 64), before.copy(17, 0, 47, 64));
+}
+
+TEST(RetouchCommits, TheCommitKeepsLockedTransparencyAndClipsPartlySelectedPixels)
+{
+    test::PaintFixture f(8, 8);
+    f.edit([](ImageEditorLayer& layer) {
+        QImage bitmap(8, 8, workingFormat);
+        bitmap.fill(Qt::transparent);
+        bitmap.setPixelColor(2, 2, QColor(255, 0, 0));
+        layer.image = PlatformImage(QSizeF(8, 8), bitmap);
+        layer.locksTransparentPixels = true;
+    });
+    QImage green(8, 8, workingFormat);
+    green.fill(QColor(0, 255, 0));
+    EXPECT_TRUE(commitSelectedLayerImage(f.model, PlatformImage(QSizeF(8, 8), green), QStringLiteral("Fill"), true,
+                                         QStringLiteral("imageEditor.status.retouchUnchanged")));
+    EXPECT_EQ(f.pixel(2, 2), QColor(0, 255, 0));
+    EXPECT_EQ(f.pixel(5, 5).alpha(), 0);
+
+    // An edit that only touches locked transparent pixels is no change.
+    QImage clear(8, 8, workingFormat);
+    clear.fill(Qt::transparent);
+    clear.setPixelColor(2, 2, QColor(0, 255, 0));
+    clear.setPixelColor(6, 6, QColor(0, 0, 255));
+    EXPECT_FALSE(commitSelectedLayerImage(f.model, PlatformImage(QSizeF(8, 8), clear), QStringLiteral("Fill"), true,
+                                          QStringLiteral("imageEditor.status.retouchUnchanged")));
+    EXPECT_EQ(f.model.undoStack.size(), 1u);
+}
+
+TEST(RetouchCommits, AScaledLayerTakesTheStrokeUnderThePointerAtItsOnScreenWidth)
+{
+    // The layer's 32-pixel image is stretched over 64 canvas units.
+    test::PaintFixture f(64, 64);
+    f.edit([](ImageEditorLayer& layer) {
+        QImage bitmap(32, 32, workingFormat);
+        bitmap.fill(QColor(128, 128, 128));
+        layer.image = PlatformImage(QSizeF(32, 32), bitmap);
+    });
+    f.model.brush.brushSize = 8;
+    f.model.brush.hardness = 1;
+    applyDodgeBurnStroke(f.model, line({40, 10}, {40, 54}), true);
+    ASSERT_EQ(f.pixels().size(), QSize(32, 32));
+    EXPECT_LT(f.pixel(20, 16).red(), 128) << "under the stroke's canvas x of 40";
+    EXPECT_EQ(f.pixel(14, 16).red(), 128) << "three image pixels beyond a 2-pixel radius";
+    EXPECT_EQ(f.pixel(26, 16).red(), 128);
+}
+
+TEST(RetouchCommits, BlurRadiusAndSharpenAmountStayInTheirRanges)
+{
+    EXPECT_EQ(retouchBlurRadius(100), 18);
+    EXPECT_EQ(retouchBlurRadius(2), 1);
+    EXPECT_DOUBLE_EQ(retouchBlurRadius(20), 7);
+    EXPECT_EQ(retouchSharpenAmount(0.1), 0.35);
+    EXPECT_EQ(retouchSharpenAmount(3), 1);
+}
+
+} // namespace
+} // namespace nilt
