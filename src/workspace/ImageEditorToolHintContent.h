@@ -14,6 +14,9 @@ struct ImageEditorToolHintContent {
     QString title;
     QString subtitle;
     QString value; // the tool's or component kind's raw value
+    // The title row's icon: a symbol name, or empty where the title row
+    // draws the tool's own glyph (the paint bucket).
+    QString symbol;
     friend bool operator==(const ImageEditorToolHintContent&, const ImageEditorToolHintContent&) = default;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/workspace/ImageEditorToolHintOverlay.h"
 
+#include "ui/controls/ImageEditorPaintBucketSymbol.h"
+#include "ui/icons/NiltSymbolIcons.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QEvent>
@@ -48,6 +50,7 @@ void ImageEditorToolHintOverlay::setContent(const ImageEditorToolHintContent& co
     setObjectName(content.identifier);
     setAccessibleName(content.title);
     setAccessibleDescription(content.value);
+    setProperty("accessibilityValue", content.value);
     place();
     update();
 }
@@ -63,8 +66,8 @@ void ImageEditorToolHintOverlay::place()
 {
     const QFontMetrics title(cardFont(true));
     const QFontMetrics subtitle(cardFont(false));
-    const int textWidth =
-        std::max(title.horizontalAdvance(content_.title), subtitle.horizontalAdvance(content_.subtitle));
+    const int textWidth = std::max(title.height() + 5 + title.horizontalAdvance(content_.title),
+                                   subtitle.horizontalAdvance(content_.subtitle));
     const int width = std::clamp(textWidth, cardMinimumWidth, cardMaximumWidth) + 2 * horizontalPadding;
     const int height = title.height() + lineSpacing + subtitle.height() + 2 * verticalPadding;
     const QWidget* host = parentWidget();
@@ -87,9 +90,24 @@ void ImageEditorToolHintOverlay::paintEvent(QPaintEvent*)
     const QFontMetrics titleMetrics(cardFont(true));
     painter.setFont(cardFont(true));
     painter.setPen(ImageEditorTheme::qColor(ImageEditorTheme::primaryText()));
-    painter.drawText(QRect(text.left(), text.top(), text.width(), titleMetrics.height()),
+    // The title row's icon; the paint bucket has no symbol of its own.
+    const int iconSide = titleMetrics.height();
+    const QRect iconRect(text.left(), text.top(), iconSide, iconSide);
+    if (!content_.symbol.isEmpty()) {
+        painter.drawPixmap(iconRect, niltSymbolPixmap(content_.symbol, iconRect.size(),
+                                                      ImageEditorTheme::qColor(ImageEditorTheme::primaryText()),
+                                                      devicePixelRatioF()));
+    } else {
+        painter.save();
+        painter.translate(iconRect.topLeft());
+        painter.scale(iconSide / 15.0, iconSide / 15.0);
+        ImageEditorPaintBucketSymbol::draw(painter, ImageEditorTheme::qColor(ImageEditorTheme::primaryText()));
+        painter.restore();
+    }
+    const int titleLeft = text.left() + iconSide + 5;
+    painter.drawText(QRect(titleLeft, text.top(), text.right() - titleLeft, titleMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(content_.title, Qt::ElideRight, text.width()));
+                     titleMetrics.elidedText(content_.title, Qt::ElideRight, text.right() - titleLeft));
     const QFontMetrics subtitleMetrics(cardFont(false));
     painter.setFont(cardFont(false));
     painter.setPen(ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()));

@@ -7,6 +7,7 @@
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "paint/ImageEditorGradientOverlayCanvasEdits.h"
 #include "paint/ImageEditorStylusToolOverride.h"
+#include "workspace/options/ImageEditorActivationRequest.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QTimer>
@@ -55,7 +56,10 @@ void ImageEditorView::requestGradientOverlayStopColorActivation(int index)
     });
     QTimer::singleShot(0, this, [this, index] {
         if (state().selectedGradientOverlayStopIndex == index)
-            updateState([](ImageEditorViewState& s) { ++s.gradientOverlayStopColorActivationRequestID; });
+            updateState([](ImageEditorViewState& s) {
+                s.gradientOverlayStopColorActivationRequestID =
+                    nextActivationRequestID(s.gradientOverlayStopColorActivationRequestID);
+            });
     });
 }
 
