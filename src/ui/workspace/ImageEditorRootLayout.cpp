@@ -4,9 +4,9 @@
 #include "panels/NiltWorkspaceInputMode.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/commands/ImageEditorTopBar.h"
-#include "ui/panels/ImageEditorLeftSidebarContent.h"
 #include "ui/panels/ImageEditorStatusReadouts.h"
-#include "ui/panels/ImageEditorToolOptionsContent.h"
+#include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
+#include "ui/panels/sidebar/ImageEditorLeftSidebarContent.h"
 #include "ui/workspace/EditorDivider.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorDarkPanelControlAppearance.h"
@@ -87,7 +87,8 @@ ImageEditorRootLayout::ImageEditorRootLayout(ImageEditorView& editorView, QWidge
     auto* sidebarColumn = new QVBoxLayout(leftSidebar_);
     sidebarColumn->setContentsMargins(0, 0, 0, 0);
     sidebarColumn->setSpacing(0);
-    sidebarColumn->addWidget(new ImageEditorLeftSidebarContent(editorView_, leftSidebar_));
+    leftSidebarContent_ = new ImageEditorLeftSidebarContent(editorView_, leftSidebar_);
+    sidebarColumn->addWidget(leftSidebarContent_);
     mainRowLayout_->addWidget(leftSidebar_);
     leftSidebarDivider_ = EditorDivider::workspaceDivider(Qt::Vertical, mainRow_);
     mainRowLayout_->addWidget(leftSidebarDivider_);
@@ -150,6 +151,8 @@ void ImageEditorRootLayout::refresh()
     leftSidebar_->setVisible(showsSidebar);
     leftSidebarDivider_->setVisible(showsSidebar);
     leftSidebar_->setFixedWidth(Policy::leftSidebarWidth(viewModel));
+    if (showsSidebar)
+        leftSidebarContent_->refresh();
 
     const bool showsDock = Policy::showsRightDock(viewModel, state);
     if (showsDock && !rightDock_)

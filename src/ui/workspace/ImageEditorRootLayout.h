@@ -9,6 +9,7 @@ namespace nilt {
 
 class ImageEditorCanvasView;
 class ImageEditorComponentLibraryModeBar;
+class ImageEditorLeftSidebarContent;
 class ImageEditorMarqueeShapeMenu;
 class ImageEditorRightDockColumn;
 class ImageEditorStatusReadouts;
@@ -31,6 +32,10 @@ public:
     [[nodiscard]] QWidget* optionsBarDivider() const { return optionsBarDivider_; }
     [[nodiscard]] QWidget* mainRow() const { return mainRow_; }
     [[nodiscard]] QWidget* leftSidebar() const { return leftSidebar_; }
+    // The options bar's tool content and the sidebar's tabs, for tests.
+    [[nodiscard]] ImageEditorToolOptionsContent* toolOptions() const { return toolOptions_; }
+    [[nodiscard]] ImageEditorComponentLibraryModeBar* componentLibraryModeBar() const { return componentLibraryModeBar_; }
+    [[nodiscard]] ImageEditorLeftSidebarContent* leftSidebarContent() const { return leftSidebarContent_; }
     [[nodiscard]] QWidget* leftSidebarDivider() const { return leftSidebarDivider_; }
     [[nodiscard]] QWidget* canvasColumn() const { return canvasColumn_; }
     [[nodiscard]] ImageEditorCanvasView* canvasView() const { return canvasView_; }
@@ -54,6 +59,7 @@ private:
     QWidget* mainRow_;
     QHBoxLayout* mainRowLayout_;
     QWidget* leftSidebar_;
+    ImageEditorLeftSidebarContent* leftSidebarContent_;
     QWidget* leftSidebarDivider_;
     QWidget* canvasColumn_;
     ImageEditorCanvasView* canvasView_;

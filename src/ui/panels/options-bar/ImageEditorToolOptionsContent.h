@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ui/panels/options-bar/ImageEditorOptionControls.h"
+#include "workspace/options/ImageEditorOptionsBarLayout.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QHBoxLayout;
+class QLabel;
+
+namespace nilt {
+
+class ImageEditorView;
+
+// The options of the current tool in the options bar: the tool label, the
+// tool's rows and the undo and redo buttons at the trailing end. The rows
+// are built again only when the list of elements changes (a tool switch or
+// a row condition); every other change sets the built controls in place.
+class ImageEditorToolOptionsContent : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageEditorToolOptionsContent(ImageEditorView& editorView, QWidget* parent = nullptr);
+
+    void refresh();
+
+    [[nodiscard]] const std::vector<ImageEditorOptionsBarElement>& elements() const { return elements_; }
+    // How often the rows were built; a value change must not raise it.
+    [[nodiscard]] int buildCount() const { return buildCount_; }
+
+private:
+    [[nodiscard]] ImageEditorOptionsBarConditions currentConditions() const;
+    void rebuild(const ImageEditorOptionsBarConditions& conditions);
+    void build(ImageEditorOptionsBarElement element, ImageEditorTool tool);
+    void add(QWidget* widget);
+
+    void buildToolLabel(ImageEditorTool tool);
+    void buildMoveRow();
+    void buildSelectionModePicker();
+    void buildMarqueeShapeMenu();
+    void buildGradientOverlayStopFields();
+    void buildGradientOverlayMidpointField();
+    void buildPatchRow();
+    void buildPatchPatternMenu();
+    void buildSpongeRow();
+    void buildToneRow();
+    void buildSmudgeRow();
+    void buildPressureSizeToggle(const QString& helpKey, const QString& identifier);
+    void buildRetouchPressureSensitivity();
+    void buildStylusReadout();
+    void buildTextRow();
+    void buildSliders(ImageEditorOptionsBarElement element, ImageEditorTool tool);
+    void buildPaintRows(ImageEditorOptionsBarElement element, ImageEditorTool tool);
+    void buildSelectionToggles(ImageEditorOptionsBarElement element);
+    void buildCloneStampOptions();
+    void buildHealingBrushOptions();
+    void buildSourceSamplingControls(bool isHealing);
+    void buildColorSamplerOptions(ImageEditorTool tool);
+    void buildClearColorSamplers();
+    void buildUndoRedoButtons();
+
+    ImageEditorView& editorView_;
+    QHBoxLayout* row_;
+    ImageEditorOptionControlUpdates updates_;
+    std::vector<ImageEditorOptionsBarElement> elements_;
+    std::optional<ImageEditorOptionsBarConditions> builtConditions_;
+    int buildCount_ = 0;
+};
+
+// The component library's row in the options bar, shown instead of the tool
+// options while the left sidebar shows the components tab: the mode label,
+// the hint or the selected component's kind, and undo and redo.
+class ImageEditorComponentLibraryModeBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageEditorComponentLibraryModeBar(ImageEditorView& editorView, QWidget* parent = nullptr);
+
+    void refresh();
+
+private:
+    ImageEditorView& editorView_;
+    QLabel* modeLabel_;
+    QLabel* subtitle_;
+    QWidget* divider_;
+    QLabel* kindTitle_;
+    ImageEditorOptionControlUpdates updates_;
+};
+
+} // namespace nilt

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "document/ImageEditorTool.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace nilt {
+
+class ImageEditorView;
+
+// The one widget that takes every pointer event over the rail's grid: it
+// finds the tile itself, so a click picks a tool at once (also the first
+// click into an inactive window), only the left button counts, and nothing
+// here ever takes keyboard focus.
+class ImageEditorToolRailClickSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageEditorToolRailClickSurface(QWidget* parent = nullptr);
+
+    int toolCount = 0;
+    std::optional<int> marqueeToolIndex;
+    std::function<void(int)> onActivate;
+    std::function<void()> onToggleMarqueeMenu;
+    std::function<void(std::optional<int>)> onHoverChanged;
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void reportHover(QPointF point);
+};
+
+// The grid of tool tiles of the sidebar's tools tab: draws each tool's
+// glyph, the current tool and the hovered tile, and lays the click surface
+// over itself.
+class ImageEditorToolRail : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageEditorToolRail(ImageEditorView& editorView, QWidget* parent = nullptr);
+
+    void refresh();
+    [[nodiscard]] ImageEditorToolRailClickSurface* clickSurface() const { return surface_; }
+    // A tile's centre in rail coordinates, for tests and automation.
+    [[nodiscard]] QPoint tileCenter(ImageEditorTool tool) const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ImageEditorView& editorView_;
+    ImageEditorToolRailClickSurface* surface_;
+};
+
+} // namespace nilt

@@ -1,0 +1,322 @@
+// The options bar and the left sidebar driven through their widgets in an
+// editor window, as a user clicks them.
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "editor/components/NiltLeftSidebarTab.h"
+#include "platform/L10n.h"
+#include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
+#include "ui/panels/sidebar/ImageEditorLeftSidebarContent.h"
+#include "ui/panels/sidebar/ImageEditorQuickMaskOptionsPopover.h"
+#include "ui/panels/sidebar/ImageEditorToolRail.h"
+#include "ui/workspace/ImageEditorMarqueeShapeMenu.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/options/ImageEditorOptionsBarLayout.h"
+#include "workspace/state/ImageEditorViewState.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+using E = ImageEditorOptionsBarElement;
+using T = ImageEditorTool;
+
+struct Window {
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(300, 200));
+    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
+
+    Window()
+    {
+        view->resize(1400, 900);
+        view->show();
+        settle();
+    }
+    ImageEditorRootLayout& layout() const { return *view->rootLayout(); }
+    ImageEditorToolOptionsContent& bar() const { return *layout().toolOptions(); }
+    ImageEditorLeftSidebarContent& sidebar() const { return *layout().leftSidebarContent(); }
+    ImageEditorToolRail& rail() const { return *sidebar().toolRail(); }
+    template <typename W = QWidget>
+    W* inBar(const QString& name) const
+    {
+        return bar().findChild<W*>(name);
+    }
+    template <typename W = QWidget>
+    W* inSidebar(const QString& name) const
+    {
+        return sidebar().findChild<W*>(name);
+    }
+    void clickRail(T tool, QPoint offset = {}) const
+    {
+        ImageEditorToolRailClickSurface* surface = rail().clickSurface();
+        QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, rail().tileCenter(tool) + offset);
+        settle();
+    }
+    void click(QAbstractButton* button, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton, modifiers);
+        settle();
+    }
+};
+
+// One identifier that stands for each element in the bar.
+QString probe(E element)
+{
+    switch (element) {
+    case E::moveRow: return QStringLiteral("image-editor-move-auto-select");
+    case E::selectionModePicker: return QStringLiteral("image-editor-selection-mode");
+    case E::marqueeShapeMenu: return QStringLiteral("image-editor-marquee-shape");
+    case E::patchRow: return QStringLiteral("image-editor-patch-transparent");
+    case E::spongeRow: return QStringLiteral("image-editor-sponge-mode");
+    case E::toneRow: return QStringLiteral("image-editor-tone-range");
+    case E::blurSharpenPressureToggle: return QStringLiteral("image-editor-blur-sharpen-pressure-size");
+    case E::smudgeRow: return QStringLiteral("image-editor-smudge-finger-painting");
+    case E::sampledBrushPressureToggle: return QStringLiteral("image-editor-sampled-brush-pressure-size");
+    case E::stylusReadout: return QStringLiteral("image-editor-live-pressure");
+    case E::textRow: return QStringLiteral("image-editor-font-family");
+    case E::sizeSlider: return QStringLiteral("image-editor-option-size");
+    case E::hardnessSlider: return QStringLiteral("image-editor-option-hardness");
+    case E::opacitySlider: return QStringLiteral("image-editor-option-opacity");
+    case E::gradientReverseToggle: return QStringLiteral("image-editor-gradient-reverse");
+    case E::paintBlendModePicker: return QStringLiteral("image-editor-paint-blend-mode");
+    case E::paintAirbrushToggle: return QStringLiteral("image-editor-paint-airbrush");
+    case E::pencilAutoEraseToggle: return QStringLiteral("image-editor-pencil-auto-erase");
+    case E::brushOptionGroup: return QStringLiteral("image-editor-brush-option-group");
+    case E::historyBrushOptions: return QStringLiteral("image-editor-history-brush-blend-mode");
+    case E::eraseToHistoryToggle: return QStringLiteral("image-editor-erase-to-history");
+    case E::featherSlider: return QStringLiteral("image-editor-option-feather");
+    case E::toleranceSlider: return QStringLiteral("image-editor-option-tolerance");
+    case E::paintBucketContiguousToggle: return QStringLiteral("image-editor-paint-bucket-contiguous");
+    case E::magicWandContiguousToggle: return QStringLiteral("image-editor-magic-wand-contiguous");
+    case E::cloneStampOptions: return QStringLiteral("image-editor-clone-sample-source");
+    case E::healingBrushOptions: return QStringLiteral("image-editor-healing-mode");
+    case E::colorSamplerOptions: return QStringLiteral("image-editor-color-sampling-source");
+    case E::clearColorSamplersButton: return QStringLiteral("image-editor-color-sampler-clear");
+    default: return {};
+    }
+}
+
+TEST(OptionsBarWidgets, EveryToolPickedFromTheRailShowsExactlyItsRows)
+{
+    Window w;
+    for (T tool : allCases<T>()) {
+        w.clickRail(tool);
+        ASSERT_EQ(w.viewModel->tool.selectedTool.get(), tool) << toString(tool).toStdString();
+        auto* label = w.inBar(QStringLiteral("image-editor-selected-tool"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->property("accessibilityValue").toString(), toString(tool));
+        EXPECT_EQ(label->width(), ImageEditorOptionsBarLayout::toolLabelWidth(tool));
+        const std::vector<E> shown = ImageEditorOptionsBarLayout::elements({tool});
+        for (int i = 0; i <= int(E::undoRedoButtons); ++i) {
+            const E element = static_cast<E>(i);
+            const QString name = probe(element);
+            if (name.isEmpty())
+                continue;
+            const bool expected = std::find(shown.begin(), shown.end(), element) != shown.end();
+            EXPECT_EQ(w.inBar(name) != nullptr, expected) << toString(tool).toStdString() << " " << name.toStdString();
+        }
+        EXPECT_NE(w.inBar(QStringLiteral("image-editor-options-undo")), nullptr);
+        EXPECT_EQ(w.rail().property("accessibilityValue").toString(), toString(tool));
+    }
+}
+
+TEST(OptionsBarWidgets, AValueChangeUpdatesTheBuiltRowsInPlaceAndARefreshWritesNothingBack)
+{
+    Window w;
+    w.clickRail(T::brush);
+    const int builds = w.bar().buildCount();
+    w.viewModel->brush.brushSize = 12.5;
+    settle();
+    EXPECT_EQ(w.bar().buildCount(), builds);
+    auto* size = w.inBar(QStringLiteral("image-editor-option-size"));
+    ASSERT_NE(size, nullptr);
+    auto labels = size->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "13px"; }));
+    // The slider shows 13 but the model keeps 12.5: the refresh did not write.
+    EXPECT_EQ(w.viewModel->brush.brushSize.get(), 12.5);
+
+    auto* slider = w.inBar<QSlider>(QStringLiteral("image-editor-option-opacity-slider"));
+    ASSERT_NE(slider, nullptr);
+    slider->setValue(0);
+    settle();
+    EXPECT_DOUBLE_EQ(w.viewModel->brush.opacity.get(), 0.05);
+}
+
+TEST(OptionsBarWidgets, TheTransformControlsCheckboxFlipsTheFlagOncePerClick)
+{
+    Window w;
+    w.clickRail(T::move);
+    const bool before = w.viewModel->document.get().areTransformControlsVisible;
+    auto* box = w.inBar<QCheckBox>(QStringLiteral("image-editor-move-transform-controls"));
+    w.click(box);
+    EXPECT_EQ(w.viewModel->document.get().areTransformControlsVisible, !before);
+    EXPECT_EQ(box->isChecked(), !before);
+    w.click(w.inBar<QCheckBox>(QStringLiteral("image-editor-move-transform-controls")));
+    EXPECT_EQ(w.viewModel->document.get().areTransformControlsVisible, before);
+    EXPECT_EQ(w.viewModel->workspace.statusText.get(),
+              L10n::string(before ? QStringLiteral("imageEditor.status.transformControlsVisible")
+                                  : QStringLiteral("imageEditor.status.transformControlsHidden")));
+
+    w.click(w.inBar<QCheckBox>(QStringLiteral("image-editor-move-auto-select")));
+    EXPECT_FALSE(w.viewModel->tool.isMoveToolAutoSelectEnabled.get());
+    EXPECT_FALSE(w.inBar(QStringLiteral("image-editor-move-auto-select-target"))->isEnabled());
+    EXPECT_TRUE(w.inBar(QStringLiteral("image-editor-move-alignment-target"))->isEnabled());
+}
+
+TEST(OptionsBarWidgets, TheMarqueeTileCornerOpensTheShapeMenuAndARowPicksTheShape)
+{
+    Window w;
+    w.clickRail(T::brush);
+    // The lower right corner of the marquee tile: (30, 30) inside it.
+    w.clickRail(T::marquee, QPoint(12, 12));
+    EXPECT_TRUE(w.view->state().isMarqueeShapeMenuPresented);
+    EXPECT_EQ(w.viewModel->tool.selectedTool.get(), T::brush);
+    w.clickRail(T::marquee, QPoint(12, 12));
+    EXPECT_FALSE(w.view->state().isMarqueeShapeMenuPresented);
+    w.clickRail(T::marquee, QPoint(12, 12));
+    ASSERT_TRUE(w.view->state().isMarqueeShapeMenuPresented);
+    auto* row = w.layout().marqueeShapeMenu()->findChild<QWidget*>(QStringLiteral("image-editor-marquee-shape-circle"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->isVisible());
+    QTest::mouseClick(row, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(w.viewModel->tool.marqueeShape.get(), ImageEditorMarqueeShape::circle);
+    EXPECT_EQ(w.viewModel->tool.selectedTool.get(), T::marquee);
+    EXPECT_FALSE(w.view->state().isMarqueeShapeMenuPresented);
+}
+
+TEST(OptionsBarWidgets, ARightClickOrAClickInAGapChangesNothing)
+{
+    Window w;
+    w.clickRail(T::lasso);
+    QTest::mouseClick(w.rail().clickSurface(), Qt::RightButton, Qt::NoModifier, w.rail().tileCenter(T::crop));
+    settle();
+    EXPECT_EQ(w.viewModel->tool.selectedTool.get(), T::lasso);
+    QTest::mouseClick(w.rail().clickSurface(), Qt::LeftButton, Qt::NoModifier, QPoint(37, 10));
+    settle();
+    EXPECT_EQ(w.viewModel->tool.selectedTool.get(), T::lasso);
+}
+
+TEST(OptionsBarWidgets, DefaultAndSwapButtonsSetTheColoursAndTheStatusWithoutAnUndoStep)
+{
+    Window w;
+    w.viewModel->colors.foregroundColor = RGBAColor{1, 0, 0, 1};
+    w.viewModel->colors.backgroundColor = RGBAColor{0, 0, 1, 1};
+    settle();
+    const std::size_t undoDepth = w.viewModel->undoStack.size();
+    w.click(w.inSidebar<QAbstractButton>(QStringLiteral("image-editor-color-swap")));
+    EXPECT_EQ(w.viewModel->colors.foregroundColor.get(), (RGBAColor{0, 0, 1, 1}));
+    EXPECT_EQ(w.viewModel->colors.backgroundColor.get(), (RGBAColor{1, 0, 0, 1}));
+    EXPECT_EQ(w.viewModel->workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.colorSwapForegroundBackground")));
+    w.click(w.inSidebar<QAbstractButton>(QStringLiteral("image-editor-color-default")));
+    EXPECT_EQ(w.viewModel->colors.foregroundColor.get(), RGBAColor::black());
+    EXPECT_EQ(w.viewModel->colors.backgroundColor.get(), RGBAColor::white());
+    EXPECT_EQ(w.viewModel->workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.colorDefaultForegroundBackground")));
+    EXPECT_EQ(w.viewModel->undoStack.size(), undoDepth);
+}
+
+TEST(OptionsBarWidgets, OptionAloneOnTheQuickMaskButtonFlipsTheTargetAndAnythingElseTheMode)
+{
+    Window w;
+    auto& settings = w.viewModel->selectionSettings;
+    const auto target = settings.quickMaskOverlayTarget.get();
+    auto* button = w.inSidebar<QAbstractButton>(QStringLiteral("image-editor-quick-mask"));
+    w.click(button, Qt::AltModifier);
+    EXPECT_FALSE(settings.isQuickMaskMode.get());
+    EXPECT_NE(settings.quickMaskOverlayTarget.get(), target);
+    w.click(button, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(settings.isQuickMaskMode.get());
+    EXPECT_EQ(button->property("accessibilityValue").toString(), QStringLiteral("selected"));
+    w.click(button);
+    EXPECT_FALSE(settings.isQuickMaskMode.get());
+    w.click(button, Qt::AltModifier);
+    EXPECT_EQ(settings.quickMaskOverlayTarget.get(), target);
+}
+
+TEST(OptionsBarWidgets, TheQuickMaskOptionsButtonOpensAndClosesItsPopover)
+{
+    Window w;
+    auto* options = w.inSidebar<QAbstractButton>(QStringLiteral("image-editor-quick-mask-options"));
+    w.click(options);
+    EXPECT_TRUE(w.view->state().isQuickMaskOptionsPresented);
+    ASSERT_TRUE(test::waitUntil([&] { return w.sidebar().quickMaskOptionsPopover()->isVisible(); }));
+    w.sidebar().quickMaskOptionsPopover()->hide();
+    settle();
+    EXPECT_FALSE(w.view->state().isQuickMaskOptionsPresented);
+}
+
+TEST(OptionsBarWidgets, UndoAndRedoButtonsStepTheHistoryAndFollowItsAvailability)
+{
+    Window w;
+    test::fillSelectedLayers(*w.viewModel);
+    settle();
+    auto* undo = w.inBar<QAbstractButton>(QStringLiteral("image-editor-options-undo"));
+    auto* redo = w.inBar<QAbstractButton>(QStringLiteral("image-editor-options-redo"));
+    ASSERT_TRUE(undo && redo);
+    w.viewModel->recordUndoStep();
+    w.viewModel->document.modify([](ImageEditorDocument& document) { document.areGuidesVisible = !document.areGuidesVisible; });
+    settle();
+    ASSERT_TRUE(w.viewModel->canUndo());
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    const std::size_t depth = w.viewModel->undoStack.size();
+    w.click(undo);
+    EXPECT_EQ(w.viewModel->undoStack.size(), depth - 1);
+    EXPECT_TRUE(redo->isEnabled());
+    w.click(redo);
+    EXPECT_EQ(w.viewModel->undoStack.size(), depth);
+    EXPECT_FALSE(redo->isEnabled());
+}
+
+TEST(OptionsBarWidgets, TheComponentsTabWidensTheSidebarAndSwapsTheBarRow)
+{
+    Window w;
+    auto* components = w.inSidebar<QAbstractButton>(QStringLiteral("nilt-left-sidebar-tab-components"));
+    w.click(components);
+    EXPECT_EQ(w.viewModel->workspace.selectedLeftSidebarTab.get(), NiltLeftSidebarTab::components);
+    EXPECT_EQ(w.layout().leftSidebar()->width(), 220);
+    EXPECT_FALSE(w.bar().isVisible());
+    QWidget* mode = w.layout().componentLibraryModeBar()->findChild<QWidget*>(
+        QStringLiteral("image-editor-component-library-mode"));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_TRUE(mode->isVisible());
+    EXPECT_EQ(mode->property("accessibilityValue").toString(), QStringLiteral("components"));
+    EXPECT_EQ(components->property("accessibilityValue").toString(), QStringLiteral("selected"));
+    EXPECT_NE(w.sidebar().findChild<QWidget*>(QStringLiteral("nilt-component-library-panel")), nullptr);
+
+    w.click(w.inSidebar<QAbstractButton>(QStringLiteral("nilt-left-sidebar-tab-tools")));
+    EXPECT_EQ(w.viewModel->workspace.selectedLeftSidebarTab.get(), NiltLeftSidebarTab::tools);
+    EXPECT_EQ(w.layout().leftSidebar()->width(), 84);
+    EXPECT_TRUE(w.bar().isVisible());
+    EXPECT_TRUE(w.rail().isVisible());
+}
+
+TEST(OptionsBarWidgets, PickersListDisabledColourSamplerSourcesAndWriteOnlyOnAChoice)
+{
+    Window w;
+    w.viewModel->document.modify([](ImageEditorDocument& document) { document.selectedLayerIDs.clear(); });
+    w.clickRail(T::eyedropper);
+    auto* source = w.inBar<QComboBox>(QStringLiteral("image-editor-color-sampling-source"));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->currentData().toInt(), int(ImageEditorColorSamplerSource::composite));
+    EXPECT_NE(w.inBar(QStringLiteral("image-editor-eyedropper-sampling-ring")), nullptr);
+    w.clickRail(T::colorSampler);
+    EXPECT_EQ(w.inBar(QStringLiteral("image-editor-eyedropper-sampling-ring")), nullptr);
+}
+
+} // namespace
+} // namespace nilt
