@@ -3,8 +3,10 @@
 #include "document/ImageEditorDocument.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorPixelEditTargets.h"
 #include "editor/selection/ImageEditorChannelPreviewImages.h"
 #include "platform/L10n.h"
+#include "selection/ImageEditorWholeSelectionCommands.h"
 
 #include <algorithm>
 
@@ -29,11 +31,6 @@ bool exactlyOneLayerSelected(const ImageEditorDocument& document)
 }
 
 } // namespace
-
-std::optional<ImageEditorAlphaChannel> selectedAlphaChannel(const ImageEditorViewModel& viewModel)
-{
-    return channelWithID(viewModel, viewModel.readouts.selectedAlphaChannelID.get());
-}
 
 std::optional<ImageEditorAlphaChannel> previewedAlphaChannel(const ImageEditorViewModel& viewModel)
 {
@@ -62,12 +59,6 @@ QString displayedChannelTitle(const ImageEditorViewModel& viewModel)
     if (const std::optional<ImageEditorAlphaChannel> channel = previewedAlphaChannel(viewModel))
         return channel->name;
     return ImageEditorChannelPreviewImages::localizedTitle(readouts.selectedChannelPreview.get());
-}
-
-bool hasSelection(const ImageEditorViewModel& viewModel)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    return document.selection && boundsInCanvas(*document.selection, document.canvasSize).has_value();
 }
 
 bool canSaveSelectionAsChannel(const ImageEditorViewModel& viewModel) { return hasSelection(viewModel); }

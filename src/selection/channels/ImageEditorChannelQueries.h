@@ -16,14 +16,12 @@ class ImageEditorViewModel;
 // count; "the selected layer" is the active layer.
 namespace ImageEditorChannelQueries {
 
-[[nodiscard]] std::optional<ImageEditorAlphaChannel> selectedAlphaChannel(const ImageEditorViewModel& viewModel);
 [[nodiscard]] std::optional<ImageEditorAlphaChannel> previewedAlphaChannel(const ImageEditorViewModel& viewModel);
 [[nodiscard]] std::optional<qsizetype> selectedAlphaChannelIndex(const ImageEditorViewModel& viewModel);
 // What the channel view shows: the previewed layer mask, else the
 // previewed channel's name, else the colour channel's title.
 [[nodiscard]] QString displayedChannelTitle(const ImageEditorViewModel& viewModel);
 
-[[nodiscard]] bool hasSelection(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canSaveSelectionAsChannel(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canCreateChannelFromLayerMask(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canCreateChannelFromLayerTransparency(const ImageEditorViewModel& viewModel);
