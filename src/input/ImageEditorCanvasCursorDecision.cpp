@@ -8,6 +8,7 @@
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "import/ImageEditorCropGeometry.h"
 #include "input/ImageEditorCanvasGestureState.h"
+#include "paint/ImageEditorPaintBucket.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "pointer/ImageEditorMoveToolHitTesting.h"
@@ -577,6 +578,9 @@ ImageEditorCanvasCursorInputs gatherCanvasCursorInputs(const ImageEditorViewMode
                     target->isBlocked ? ImageEditorCanvasContentHit::blocked : ImageEditorCanvasContentHit::movable;
                 in.hoverIntent = target->selectionIntent;
             }
+            break;
+        case ImageEditorTool::paintBucket:
+            in.canBucketFill = canApplyPaintBucket(viewModel, canvasPoint);
             break;
         case ImageEditorTool::colorSampler:
             in.isSamplerUnderPointer = colorSamplerUnderPointer(viewModel, state, *viewPoint, viewSize).has_value();

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace nilt {
@@ -142,10 +143,18 @@ TEST(PaintToolsWindow, CloneStampTakesItsSourceFromAnAltClickThenPaintsIt)
     ASSERT_TRUE(f.model().colors.cloneSourceSlots.get()[0].sourcePoint);
     EXPECT_TRUE(f.model().undoStack.empty()) << "picking the source paints nothing";
 
+    const QImage before = f.pixels();
     f.drag(f.at(300, 220), f.at(320, 220));
     EXPECT_EQ(f.pixel(310, 220), QColor(220, 30, 30));
-    EXPECT_EQ(f.pixel(310, 260), QColor(Qt::white));
     EXPECT_EQ(f.model().undoStack.size(), 1u);
+    // Nothing changes beyond the brush's reach around the path.
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const double dx = x + 0.5 < 300 ? 300 - (x + 0.5) : (x + 0.5 > 320 ? x + 0.5 - 320 : 0);
+            const double dy = y + 0.5 - 220;
+            if (std::hypot(dx, dy) > 12)
+                ASSERT_EQ(f.pixels().pixel(x, y), before.pixel(x, y)) << x << "," << y;
+        }
 }
 
 TEST(PaintToolsWindow, ThePaintBucketFillsAClosedShapeAndNotItsOutside)

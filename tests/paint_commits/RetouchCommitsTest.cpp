@@ -1,6 +1,7 @@
 #include "PaintCommitsSupport.h"
 
 #include "document/ImageEditorSelection.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/ImageEditorRetouchStrokeCommits.h"
 
@@ -163,6 +164,65 @@ TEST(RetouchCommits, BlurRadiusAndSharpenAmountStayInTheirRanges)
     EXPECT_DOUBLE_EQ(retouchBlurRadius(20), 7);
     EXPECT_EQ(retouchSharpenAmount(0.1), 0.35);
     EXPECT_EQ(retouchSharpenAmount(3), 1);
+}
+
+} // namespace
+} // namespace nilt
+
+namespace nilt {
+namespace {
+
+TEST(PaintStrokeCommit, KindsAndLocksDecideWhetherTheSelectedLayerTakesPaint)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorLayer&)> change;
+        bool paints;
+    } cases[] = {
+        {"pixel layer", [](ImageEditorLayer&) {}, true},
+        {"smart object", [](ImageEditorLayer& l) { l.kind = ImageEditorLayerKind::SmartObject{}; }, true},
+        {"text", [](ImageEditorLayer& l) { l.kind = ImageEditorLayerKind::Text{}; }, false},
+        {"locked", [](ImageEditorLayer& l) { l.isLocked = true; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PaintFixture f(32, 32);
+        f.edit(c.change);
+        commitPaintStroke(f.model, line({4, 16}, {28, 16}), ImageEditorPaintStrokeTool::brush);
+        EXPECT_EQ(f.model.undoStack.size(), c.paints ? 1u : 0u);
+        if (c.paints)
+            EXPECT_EQ(f.model.document.get().history.back().title, text("imageEditor.history.brush"));
+        else
+            EXPECT_EQ(f.status(), text("imageEditor.status.layerLocked"));
+    }
+}
+
+TEST(PaintStrokeCommit, UnderATransparencyLockTheEraserCannotClear)
+{
+    test::PaintFixture f(32, 32);
+    f.edit([](ImageEditorLayer& layer) { layer.locksTransparentPixels = true; });
+    commitEraserStroke(f.model, line({4, 16}, {28, 16}), false);
+    EXPECT_EQ(f.status(), text("imageEditor.status.paintUnchanged"));
+    EXPECT_EQ(f.pixel(16, 16), QColor(Qt::white));
+    EXPECT_TRUE(f.model.undoStack.empty());
+}
+
+TEST(PaintStrokeCommit, ARasterSelectionClipsTheStrokeToItsPixels)
+{
+    // A raster selection whose bounding box is the whole canvas but whose
+    // pixels are the left half only.
+    test::PaintFixture f(32, 32);
+    ImageEditorSelectionMask mask{32, 32, SharedBytes(32 * 32, 0)};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 16; ++x)
+            mask.alpha.mutableData()[y * 32 + x] = 255;
+    f.fixture.editDocument([&](ImageEditorDocument& d) {
+        d.selection = ImageEditorSelection::fromRasterMask(mask, QRectF(0, 0, 32, 32));
+    });
+    f.model.brush.hardness = 1;
+    commitPaintStroke(f.model, line({2, 16}, {30, 16}), ImageEditorPaintStrokeTool::brush);
+    EXPECT_EQ(f.pixel(8, 16), QColor(Qt::black));
+    EXPECT_EQ(f.pixel(24, 16), QColor(Qt::white));
 }
 
 } // namespace

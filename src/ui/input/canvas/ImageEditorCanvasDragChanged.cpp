@@ -19,12 +19,17 @@ void recordStrokeSample(ImageEditorView& view, const ImageEditorCanvasDragSample
 {
     if (!sample.point)
         return;
-    view.updateState([&](ImageEditorViewState& state) {
-        if (keepsDragPoints)
-            state.dragPoints.push_back(*sample.point);
-        state.brushStrokeSamples.push_back(
-            ImageEditorBrushStrokeSample{*sample.point, state.activeBrushPressure, state.activeBrushTilt});
-    });
+    // Only the first sample changes what the window shows (a stroke is under
+    // way); the stroke itself is drawn at release. Announcing every sample
+    // would refresh the whole window once per pointer event.
+    const bool starts = view.state().brushStrokeSamples.empty();
+    ImageEditorViewState& state = view.state();
+    if (keepsDragPoints)
+        state.dragPoints.push_back(*sample.point);
+    state.brushStrokeSamples.push_back(
+        ImageEditorBrushStrokeSample{*sample.point, state.activeBrushPressure, state.activeBrushTilt});
+    if (starts)
+        view.notifyStateChanged();
 }
 
 // The first samples of a pan, a crop handle drag or an eyedropper drag

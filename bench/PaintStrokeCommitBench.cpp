@@ -1,0 +1,101 @@
+// A brush stroke as the canvas drives it: 300 pointer moves over a
+// 4096 × 4096 layer through a real editor window's canvas, then the release
+// that commits the stroke as one undo step. A 120 Hz pointer leaves 8.3 ms
+// per event, so the worst move is what counts; the counters report it and
+// the commit (the release) beside the whole stroke's time.
+
+#include "canvas/ImageEditorCanvasMapping.h"
+#include "document/ImageEditorLayer.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/UserDefaults.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+void brushStrokeOnLargeLayer(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
+    NiltEditorWindow window(defaults);
+    window.resize(1400, 900);
+    window.show();
+    QApplication::processEvents();
+
+    ImageEditorViewModel& model = window.viewModel();
+    QImage bitmap(4096, 4096, workingFormat);
+    bitmap.fill(Qt::white);
+    ImageEditorDocument document = model.document.get();
+    document.canvasSize = QSizeF(4096, 4096);
+    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Paint"), QSizeF(4096, 4096));
+    layer.image = PlatformImage(bitmap);
+    document.layers.push_back(layer);
+    document.selectedLayerID = layer.id;
+    document.selectedLayerIDs = {layer.id};
+    model.document = std::move(document);
+    model.tool.selectedTool = ImageEditorTool::brush;
+    model.brush.brushSize = 40;
+    QApplication::processEvents();
+
+    ImageEditorCanvasView& canvas = *window.workspace().editorView()->rootLayout()->canvasView();
+    QWidget* surface = canvas.surface();
+    const auto viewAt = [&](double x, double y) {
+        return mapPointThroughCanvasRect(model, ImageEditorCanvasGeometry::viewPoint, {x, y}, canvas.viewSize());
+    };
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF at) {
+        QMouseEvent event(type, at, surface->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(surface, &event);
+    };
+
+    double worstMove = 0;
+    double commit = 0;
+    std::vector<double> moves;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, viewAt(300, 300));
+        for (int i = 1; i <= 300; ++i) {
+            const double t = i / 300.0;
+            const QPointF at = viewAt(300 + 3400 * t, 300 + 1700 * (1 - std::cos(t * 6.283)));
+            timer.start();
+            send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at);
+            // What a frame would do between events: paint what changed.
+            QApplication::processEvents();
+            moves.push_back(timer.nsecsElapsed() / 1e6);
+            worstMove = std::max(worstMove, moves.back());
+        }
+        timer.start();
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, viewAt(3700, 300));
+        commit = timer.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        model.undo();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    std::ranges::sort(moves);
+    state.counters["worst_move_ms"] = worstMove;
+    state.counters["median_move_ms"] = moves[moves.size() / 2];
+    state.counters["p99_move_ms"] = moves[moves.size() * 99 / 100];
+    state.counters["commit_ms"] = commit;
+    state.counters["undo_steps"] = double(model.undoStack.size());
+}
+BENCHMARK(brushStrokeOnLargeLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+} // namespace nilt

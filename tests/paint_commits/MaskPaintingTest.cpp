@@ -1,0 +1,132 @@
+#include "PaintCommitsSupport.h"
+
+#include "document/ImageEditorSelection.h"
+#include "document/filters/ImageEditorSmartFilter.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using test::line;
+using test::text;
+
+PlatformImage whiteMask(int width, int height)
+{
+    QImage bitmap(width, height, workingFormat);
+    bitmap.fill(Qt::white);
+    return PlatformImage(QSizeF(width, height), bitmap);
+}
+
+// The selected 40 × 40 layer carries a fully revealing mask being edited.
+struct LayerMaskFixture : test::PaintFixture {
+    LayerMaskFixture() : test::PaintFixture(40, 40)
+    {
+        edit([](ImageEditorLayer& layer) { layer.mask = whiteMask(40, 40); });
+        model.readouts.isEditingLayerMask = true;
+        model.brush.brushSize = 6;
+        model.brush.hardness = 1;
+        model.colors.foregroundColor = RGBAColor{1, 1, 1, 1}; // the colours play no part
+    }
+    int maskAt(int x, int y) const { return model.document.get().layers.back().mask->bitmap.pixelColor(x, y).alpha(); }
+};
+
+TEST(MaskPainting, TheBrushHidesAndTheEraserRevealsOnTheLayerMaskOnly)
+{
+    LayerMaskFixture f;
+    const QImage pixels = f.pixels();
+    commitPaintStroke(f.model, line({20, 5}, {20, 35}), ImageEditorPaintStrokeTool::brush);
+    EXPECT_EQ(f.maskAt(20, 20), 0);
+    EXPECT_EQ(f.maskAt(5, 20), 255);
+    EXPECT_EQ(f.model.document.get().history.back().title, text("imageEditor.history.layerMaskHide"));
+
+    commitPaintStroke(f.model, line({20, 15}, {20, 25}), ImageEditorPaintStrokeTool::eraser);
+    EXPECT_EQ(f.maskAt(20, 20), 255);
+    EXPECT_EQ(f.model.document.get().history.back().title, text("imageEditor.history.layerMaskReveal"));
+    EXPECT_EQ(f.pixels(), pixels);
+    EXPECT_EQ(f.model.undoStack.size(), 2u);
+}
+
+TEST(MaskPainting, PixelLocksDoNotStopLayerMaskPaintButAFullLockAndAMissingMaskDo)
+{
+    LayerMaskFixture f;
+    f.edit([](ImageEditorLayer& layer) { layer.locksPixels = true; });
+    commitPaintStroke(f.model, line({20, 5}, {20, 35}), ImageEditorPaintStrokeTool::brush);
+    EXPECT_EQ(f.maskAt(20, 20), 0);
+
+    f.edit([](ImageEditorLayer& layer) { layer.isLocked = true; });
+    commitPaintStroke(f.model, line({10, 5}, {10, 35}), ImageEditorPaintStrokeTool::brush);
+    EXPECT_EQ(f.status(), text("imageEditor.status.layerLocked"));
+    EXPECT_EQ(f.maskAt(10, 20), 255);
+
+    f.edit([](ImageEditorLayer& layer) {
+        layer.isLocked = false;
+        layer.mask.reset();
+    });
+    commitPaintStroke(f.model, line({10, 5}, {10, 35}), ImageEditorPaintStrokeTool::brush);
+    EXPECT_EQ(f.status(), text("imageEditor.status.noLayerMask"));
+    EXPECT_FALSE(f.model.readouts.isEditingLayerMask.get());
+    EXPECT_TRUE(f.model.undoStack.empty());
+}
+
+TEST(MaskPainting, AStrokeOutsideTheSelectionLeavesTheMaskAsItWas)
+{
+    LayerMaskFixture f;
+    f.fixture.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect({0, 0, 10, 10}); });
+    commitPaintStroke(f.model, line({30, 20}, {30, 35}), ImageEditorPaintStrokeTool::brush);
+    EXPECT_EQ(f.status(), text("imageEditor.status.selectionUnchanged"));
+    EXPECT_EQ(f.maskAt(30, 30), 255);
+}
+
+TEST(MaskPainting, SmartFilterMasksTakePaintOnlyWhenTheyFitTheLayer)
+{
+    test::PaintFixture f(20, 20);
+    const QUuid id = QUuid::createUuid();
+    const auto setFilter = [&](bool backdrop, qint64 size) {
+        f.edit([&](ImageEditorLayer& layer) {
+            ImageEditorSmartFilter filter;
+            filter.id = id;
+            filter.appliesToBackdrop = backdrop;
+            filter.mask = ImageEditorSelectionMask{size, size, SharedBytes(std::size_t(size * size), 255)};
+            layer.smartFilters = {filter};
+        });
+        f.model.readouts.editingSmartFilterMaskID = id;
+    };
+    f.model.brush.brushSize = 4;
+    f.model.brush.hardness = 1;
+
+    setFilter(false, 20);
+    commitPaintStroke(f.model, line({10, 2}, {10, 18}), ImageEditorPaintStrokeTool::brush);
+    const auto& mask = [&] { return *f.model.document.get().layers.back().smartFilters.front().mask; };
+    EXPECT_EQ(mask().alpha[10 * 20 + 10], 0);
+    EXPECT_EQ(mask().alpha[10 * 20 + 2], 255);
+    EXPECT_EQ(f.model.document.get().history.back().title, text("imageEditor.history.smartFilterMaskPaint"));
+
+    for (const auto& [backdrop, size] : {std::pair{true, qint64(20)}, {false, qint64(10)}}) {
+        setFilter(backdrop, size);
+        const std::size_t steps = f.model.undoStack.size();
+        commitPaintStroke(f.model, line({5, 2}, {5, 18}), ImageEditorPaintStrokeTool::brush);
+        EXPECT_EQ(f.status(), text("imageEditor.status.operationFailed"));
+        EXPECT_FALSE(f.model.readouts.editingSmartFilterMaskID.get()) << "the editing ends";
+        EXPECT_EQ(f.model.undoStack.size(), steps);
+    }
+}
+
+TEST(MaskPainting, AGroupsMaskLiesOverTheWholeCanvas)
+{
+    test::PaintFixture f(40, 40);
+    f.edit([](ImageEditorLayer& layer) {
+        layer.kind = ImageEditorLayerKind::Group{};
+        layer.frame = QRectF(20, 20, 10, 10);
+        layer.mask = whiteMask(40, 40);
+    });
+    f.model.readouts.isEditingLayerMask = true;
+    f.model.brush.brushSize = 4;
+    f.model.brush.hardness = 1;
+    commitPaintStroke(f.model, line({5, 2}, {5, 12}), ImageEditorPaintStrokeTool::brush);
+    EXPECT_EQ(f.model.document.get().layers.back().mask->bitmap.pixelColor(5, 8).alpha(), 0);
+}
+
+} // namespace
+} // namespace nilt
