@@ -33,6 +33,8 @@ private:
     void populateLayerMaskItems(QMenu* menu);
     void populateLayerTransformItems(QMenu* menu);
     void populateSelectLayerItems(QMenu* menu);
+    // The Edit menu's clipboard and content-aware fill items.
+    void populateSelectedPixelEditItems(QMenu* menu);
     // The View menu: the canvas aids, the centre guides and the zoom.
     void buildViewMenu();
 
