@@ -1,121 +1,183 @@
 #include "selection/ImageEditorPixelSelectionMoves.h"
 
-#include "document/ImageEditorSelection.h"
-#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "document/ImageEditorAlphaChannelMasks.h"
+#include "document/selection/ImageEditorSelectionCoverage.h"
+#include "document/selection/ImageEditorSelectionReshaping.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/selection/ImageEditorPixelSelectionMove.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
+#include "pixels/ImageEditorRGBAImage.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
-
-#include <QImage>
-#include <QPainter>
+#include "selection/ImageEditorPixelSelectionMovePixels.h"
+#include "selection/ImageEditorSelectionDragConstraints.h"
+#include "selection/ImageEditorSelectionFillTargets.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace nilt {
 namespace {
 
-// The selection's coverage as an alpha image of the canvas pixels.
-QImage coverage(const ImageEditorSelection& selection, QSizeF canvasSize)
+void failed(ImageEditorViewModel& viewModel)
 {
-    const std::optional<ImageEditorSelectionMask> mask = rasterizedMask(selection, canvasSize);
-    if (!mask || !mask->isWellFormed())
-        return {};
-    QImage image(int(mask->width), int(mask->height), QImage::Format_Alpha8);
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(image.scanLine(y), mask->alpha.data() + std::size_t(y) * std::size_t(mask->width),
-                    std::size_t(mask->width));
-    return image;
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+}
+
+// What the last step wrote is what the document shows: the same offset
+// again needs no pixel work.
+bool isPreviewCurrent(const ImageEditorPixelSelectionMoveTransaction& move, const ImageEditorLayer& layer,
+                      const std::optional<ImageEditorSelection>& selection, QSizeF delta, double feather,
+                      QSizeF canvasSize)
+{
+    return move.preview && move.delta == delta && move.preview->feather == feather
+        && move.preview->image == layer.image && RectMath::equal(move.preview->frame, layer.frame)
+        && move.preview->selection == selection && canvasSize == move.originalDocument.canvasSize;
+}
+
+void recordPreview(ImageEditorPixelSelectionMoveTransaction& move, const ImageEditorLayer& layer,
+                   const std::optional<ImageEditorSelection>& selection, QSizeF delta, double feather)
+{
+    move.delta = delta;
+    move.preview = ImageEditorPixelSelectionMovePreview{layer.image, layer.frame, selection, feather};
 }
 
 } // namespace
 
-bool beginPixelSelectionMove(ImageEditorViewModel& viewModel, QPointF point)
+bool canMoveSelectedPixels(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    if (viewModel.pixelSelectionMoveTransaction || !document.selection
-        || !document.selection->contains(point, document.canvasSize)
-        || viewModel.tool.selectedTool.get() != ImageEditorTool::move
-        || viewModel.workspace.selectedLeftSidebarTab.get() != NiltLeftSidebarTab::tools
-        || viewModel.selectionSettings.isQuickMaskMode.get() || document.selectedLayerIDs.size() != 1)
+    if (viewModel.workspace.selectedLeftSidebarTab.get() != NiltLeftSidebarTab::tools
+        || viewModel.tool.selectedTool.get() != ImageEditorTool::move || viewModel.selectionSettings.isQuickMaskMode.get()
+        || viewModel.readouts.isEditingLayerMask.get() || !document.selection || selectedLayerCount(viewModel) != 1)
         return false;
     const std::optional<qsizetype> index = document.selectedLayerIndex();
-    if (!index)
+    const auto listed = [&index](const std::vector<qsizetype>& indices) {
+        return std::ranges::find(indices, *index) != indices.end();
+    };
+    if (!index || !listed(selectionEditTargetLayerIndices(viewModel)) || !listed(selectionClearTargetLayerIndices(viewModel)))
         return false;
-    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
-    if (!layer.kind.get<ImageEditorLayerKind::Pixel>() || document.arePixelsLockedInHierarchy(layer) || !layer.image.hasBitmap())
+    return document.selection->intersectsRect(document.layers[std::size_t(*index)].frame, document.canvasSize,
+                                              viewModel.selectionSettings.feather.get());
+}
+
+bool canMoveSelectedPixelsAt(const ImageEditorViewModel& viewModel, QPointF point)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return document.selection && document.selection->contains(point, document.canvasSize)
+        && canMoveSelectedPixels(viewModel);
+}
+
+bool beginPixelSelectionMove(ImageEditorViewModel& viewModel)
+{
+    if (viewModel.pixelSelectionMoveTransaction || !canMoveSelectedPixels(viewModel))
         return false;
-    viewModel.pixelSelectionMoveTransaction =
-        ImageEditorPixelSelectionMoveTransaction{document, layer.id, layer.image, QSizeF(0, 0), std::nullopt};
+    viewModel.finishLiveTransactions();
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<ImageEditorLayer> layer = document.selectedLayer();
+    if (!layer)
+        return false;
+    ImageEditorPixelSelectionMoveTransaction move{document, layer->id, layer->image, QSizeF(0, 0), std::nullopt};
+    recordPreview(move, *layer, document.selection, QSizeF(0, 0), viewModel.selectionSettings.feather.get());
+    viewModel.pixelSelectionMoveTransaction = std::move(move);
     return true;
 }
 
-void updatePixelSelectionMove(ImageEditorViewModel& viewModel, Qt::KeyboardModifiers, QSizeF delta)
+bool beginPixelSelectionMove(ImageEditorViewModel& viewModel, QPointF point)
 {
-    if (!viewModel.pixelSelectionMoveTransaction)
+    return canMoveSelectedPixelsAt(viewModel, point) && beginPixelSelectionMove(viewModel);
+}
+
+std::optional<PlatformImage> movedLayerImage(const ImageEditorSelection& selection, QSizeF delta, const QRectF& frame,
+                                             QSizeF canvasSize, double feather, const PlatformImage& image)
+{
+    const QRectF area = RectMath::standardized(frame);
+    if (!std::isfinite(delta.width()) || !std::isfinite(delta.height()) || !std::isfinite(area.width())
+        || !std::isfinite(area.height()) || !(area.width() > 0) || !(area.height() > 0)
+        || !(image.size.width() > 0) || !(image.size.height() > 0))
+        return std::nullopt;
+    const std::optional<PlatformImage> region = maskRegionImage(selection, true, area, image.size, canvasSize, feather);
+    const std::optional<QSize> pixels = pixelSizeForPoints(image.size);
+    if (!region || !pixels)
+        return std::nullopt;
+    const int width = pixels->width();
+    const int height = pixels->height();
+    if (!ImageEditorPixelSelectionMovePixels::isWithinPixelLimit(width, height))
+        return std::nullopt;
+    const std::optional<std::vector<std::uint8_t>> bytes = ImageEditorRGBAImage::premultipliedBytes(image, width, height);
+    const std::optional<ImageEditorSelectionMask> coverage = maskFromImageAlpha(width, height, *region);
+    if (!bytes || !coverage || !coverage->isWellFormed())
+        return std::nullopt;
+    if (std::ranges::all_of(coverage->alpha, [](std::uint8_t b) { return b == 0; }))
+        return image;
+    const double ox = std::clamp(delta.width() * width / area.width(), -double(width), double(width));
+    const double oy = std::clamp(delta.height() * height / area.height(), -double(height), double(height));
+    if (ox == 0 && oy == 0)
+        return image;
+    const std::optional<std::vector<std::uint8_t>> moved =
+        ImageEditorPixelSelectionMovePixels::movedPixels(*bytes, coverage->alpha.span(), width, height, ox, oy);
+    if (!moved)
+        return std::nullopt;
+    return ImageEditorRGBAImage::image(width, height, *moved, image.size);
+}
+
+void updatePixelSelectionMove(ImageEditorViewModel& viewModel, Qt::KeyboardModifiers modifiers, QSizeF delta)
+{
+    if (!std::isfinite(delta.width()) || !std::isfinite(delta.height()) || !viewModel.pixelSelectionMoveTransaction)
         return;
     ImageEditorPixelSelectionMoveTransaction& move = *viewModel.pixelSelectionMoveTransaction;
-    const QSizeF step(std::round(delta.width()), std::round(delta.height()));
-    if (!std::isfinite(step.width()) || !std::isfinite(step.height()) || step == move.delta)
-        return;
     const ImageEditorDocument& original = move.originalDocument;
-    const auto layer = std::ranges::find(original.layers, move.layerID, &ImageEditorLayer::id);
-    if (layer == original.layers.end() || !original.selection)
+    if (!original.selection)
         return;
-    const QImage mask = coverage(*original.selection, original.canvasSize);
-    if (mask.isNull()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+    const ImageEditorSelection& startSelection = *original.selection;
+    const auto startLayer = std::ranges::find(original.layers, move.layerID, &ImageEditorLayer::id);
+    const ImageEditorDocument& current = viewModel.document.get();
+    const auto currentLayer = std::ranges::find(current.layers, move.layerID, &ImageEditorLayer::id);
+    if (startLayer == original.layers.end() || currentLayer == current.layers.end())
+        return;
+    const auto index = std::size_t(currentLayer - current.layers.begin());
+    const QSizeF canvas = original.canvasSize;
+    delta = ImageEditorPixelSelectionMoveConstraint::constrainedDelta(modifiers, delta, canvas);
+    const double feather = viewModel.selectionSettings.feather.get();
+    if (!std::isfinite(feather))
+        return failed(viewModel);
+    delta = QSizeF(std::round(delta.width()), std::round(delta.height()));
+    if (isPreviewCurrent(move, *currentLayer, current.selection, delta, feather, current.canvasSize))
+        return;
+    ImageEditorDocument document = current;
+    if (delta.width() == 0 && delta.height() == 0) {
+        document.layers[index] = *startLayer;
+        document.selection = startSelection;
+        recordPreview(move, *startLayer, startSelection, delta, feather);
+        viewModel.document = std::move(document);
         return;
     }
-    // Everything happens on a canvas-size copy of the layer, which the
-    // layer then keeps.
-    QImage canvas(mask.size(), QImage::Format_RGBA8888_Premultiplied);
-    canvas.fill(Qt::transparent);
-    {
-        QPainter painter(&canvas);
-        painter.drawImage(RectMath::standardized(layer->frame), toWorkingFormat(move.originalImage.bitmap));
-    }
-    QImage lifted = canvas;
-    {
-        QPainter painter(&lifted);
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.drawImage(0, 0, mask);
-    }
-    {
-        QPainter painter(&canvas);
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        painter.drawImage(0, 0, mask);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.drawImage(QPointF(step.width(), step.height()), lifted);
-    }
-    ImageEditorDocument document = original;
-    for (ImageEditorLayer& edited : document.layers) {
-        if (edited.id != move.layerID)
-            continue;
-        edited.image = PlatformImage(canvas);
-        edited.frame = QRectF(QPointF(0, 0), original.canvasSize);
-    }
-    ImageEditorSelection selection = *original.selection;
-    if (selection.rasterMask) {
-        // Coverage moves with the pixels; what leaves the canvas goes.
-        QImage shifted(mask.size(), QImage::Format_Alpha8);
-        shifted.fill(0);
-        QPainter(&shifted).drawImage(QPointF(step.width(), step.height()), mask);
-        ImageEditorSelectionMask moved{shifted.width(), shifted.height(), {}};
-        moved.alpha.resize(std::size_t(shifted.width()) * std::size_t(shifted.height()));
-        for (int y = 0; y < shifted.height(); ++y)
-            std::memcpy(moved.alpha.mutableData() + std::size_t(y) * std::size_t(shifted.width()),
-                        shifted.constScanLine(y), std::size_t(shifted.width()));
-        selection = ImageEditorSelection::fromRasterMask(std::move(moved), QRectF(QPointF(0, 0), original.canvasSize));
-        selection.isInverted = false;
-    } else {
-        for (QPointF& p : selection.points)
-            p += QPointF(step.width(), step.height());
-    }
-    document.selection = std::move(selection);
-    move.delta = step;
+    const std::optional<ImageEditorSelection> movedSelection =
+        translated(startSelection, delta.width(), delta.height(), canvas);
+    std::optional<ImageEditorLayer> grown =
+        ImageEditorPixelSelectionMovePixels::layerExpandedForMove(*startLayer, startSelection, delta, canvas, feather);
+    if (!grown)
+        return failed(viewModel);
+    const std::optional<PlatformImage> image =
+        movedLayerImage(startSelection, delta, grown->frame, canvas, feather, grown->image);
+    if (!image)
+        return failed(viewModel);
+    grown->image = *image;
+    recordPreview(move, *grown, movedSelection, delta, feather);
+    document.layers[index] = std::move(*grown);
+    document.selection = movedSelection;
     viewModel.document = std::move(document);
+}
+
+void nudgeSelectedPixels(ImageEditorViewModel& viewModel, QSizeF offset)
+{
+    if (!std::isfinite(offset.width()) || !std::isfinite(offset.height())
+        || (offset.width() == 0 && offset.height() == 0))
+        return;
+    if (!beginPixelSelectionMove(viewModel))
+        return;
+    updatePixelSelectionMove(viewModel, Qt::NoModifier, offset);
+    commitPixelSelectionMove(viewModel);
 }
 
 } // namespace nilt

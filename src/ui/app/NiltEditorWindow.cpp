@@ -111,6 +111,8 @@ void NiltEditorWindow::buildEditMenu()
                     view->performHistoryCommand(ImageEditorView::HistoryCommand::redo);
             });
     edit->addSeparator();
+    populateSelectedPixelEditItems(edit);
+    edit->addSeparator();
     populateEditFillItems(edit);
     QAction* remove = addItem("shell.menu.delete", QKeySequence(Qt::Key_Delete));
     // The key itself belongs to the key monitor, which offers it to every

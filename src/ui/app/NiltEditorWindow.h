@@ -37,6 +37,8 @@ private:
     void populateSelectPixelItems(QMenu* menu);
     // Fill and Stroke of the selection, in the Edit menu.
     void populateEditFillItems(QMenu* menu);
+    // The Edit menu's clipboard and content-aware fill items.
+    void populateSelectedPixelEditItems(QMenu* menu);
     // The View menu: the canvas aids, the centre guides and the zoom.
     void buildViewMenu();
 

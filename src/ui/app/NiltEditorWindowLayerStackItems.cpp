@@ -9,6 +9,7 @@
 #include "layers/ImageEditorLayerStackCommands.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
 #include "platform/L10n.h"
+#include "selection/ImageEditorSelectionFillTargets.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/app/NiltMenuItems.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -62,9 +63,9 @@ void NiltEditorWindow::populateLayerStackItems(QMenu* menu)
     keyed("imageEditor.action.layerNew", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
           &ImageEditorView::performNewLayerCommand, {});
     keyed("imageEditor.action.layerDuplicate", QKeySequence(Qt::CTRL | Qt::Key_J),
-          &ImageEditorView::performLayerDuplicateCommand, [](const ImageEditorViewModel& model) {
-              return !model.document.get().selection && canDuplicateSelectedLayers(model);
-          });
+          &ImageEditorView::performLayerDuplicateCommand, canCopyToNewLayer);
+    keyed("imageEditor.action.layerViaCut", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J),
+          &ImageEditorView::performCutToLayerCommand, canCutSelection);
     direct(menu, "imageEditor.action.layerDelete", deleteLayersCommand, canDeleteSelectedLayers);
     menu->addSeparator();
 

@@ -43,6 +43,7 @@ class NiltExternalDocumentOpenCoordinator;
 class NiltRecentDocumentStore;
 class UserDefaults;
 struct ImageEditorCanvasDragValue;
+enum class ImageEditorClipboardCommandAction;
 struct ImageEditorHiddenShortcutButton;
 struct ImageEditorKeyboardShortcutAction;
 struct ImageEditorKeyboardShortcutEventSignature;
@@ -169,6 +170,11 @@ public:
     void performLayerDuplicateCommand();
     void performGroupCommand();
     void performUngroupCommand();
+    // --- selected pixel commands (ImageEditorViewSelectedPixelCommands.cpp)
+    // Clipboard, Layer via Cut and content-aware fill, each through its gate.
+    void performClipboardCommand(ImageEditorClipboardCommandAction action);
+    void performCutToLayerCommand();
+    void performContentAwareFillCommand();
     // Gives the keys back to the editor (away from a text field that no
     // longer needs them) when layers are selected and no text input of the
     // editor is being edited.

@@ -32,6 +32,8 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "pointer/ImageEditorCanvasAidToggles.h"
+#include "selection/ImageEditorHistoryFill.h"
+#include "selection/ImageEditorPixelSelectionMoves.h"
 #include "selection/ImageEditorQuickMask.h"
 #include "selection/ImageEditorSelectionFill.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
@@ -328,6 +330,36 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
         gated<ImageEditorPanelToggleDispatchGate>(ImageEditorPanelToggleAction::rightDock,
                                                   [&viewModel] { toggleRightDockPanels(viewModel); });
         return;
+    case Case::cutSelectionClipboard:
+        performClipboardCommand(ImageEditorClipboardCommandAction::cutSelection);
+        return;
+    case Case::copySelectionClipboard:
+        performClipboardCommand(ImageEditorClipboardCommandAction::copySelection);
+        return;
+    case Case::copyMergedClipboard:
+        performClipboardCommand(ImageEditorClipboardCommandAction::copyMerged);
+        return;
+    case Case::copySelectedLayersClipboard:
+        performClipboardCommand(ImageEditorClipboardCommandAction::copySelectedLayers);
+        return;
+    case Case::pasteClipboardLayer:
+        performClipboardCommand(ImageEditorClipboardCommandAction::pasteAsLayer);
+        return;
+    case Case::pasteClipboardInPlaceLayer:
+        performClipboardCommand(ImageEditorClipboardCommandAction::pasteInPlace);
+        return;
+    case Case::cutSelectionToLayer:
+        performCutToLayerCommand();
+        return;
+    case Case::fillSelectionHistory:
+        gated<ImageEditorSelectionFillCommandDispatchGate>(ImageEditorSelectionFillCommandAction::history,
+                                                           [&viewModel] { fillSelectionFromHistory(viewModel); });
+        return;
+    case Case::fillSelectionHistoryPreservingTransparency:
+        gated<ImageEditorSelectionFillCommandDispatchGate>(
+            ImageEditorSelectionFillCommandAction::historyPreservingTransparency,
+            [&viewModel] { fillSelectionFromHistoryPreservingTransparency(viewModel); });
+        return;
     default:
         // The commands of areas still to come (clipboard, fills, selection
         // commands, adjustments) are performed here as they arrive, each
@@ -553,6 +585,10 @@ void ImageEditorView::nudgeSelection(QSizeF offset)
         return;
     if (moveSelectedGradientOverlayHandle(dx, dy))
         return;
+    if (canMoveSelectedPixels(*viewModel_)) {
+        nudgeSelectedPixels(*viewModel_, offset);
+        return;
+    }
     // NOTE: selected slices and hotspots take the nudge first once they
     // can be selected on the canvas.
     // A selection takes the nudge itself, except with the move tool, whose

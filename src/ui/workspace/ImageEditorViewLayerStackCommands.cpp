@@ -8,6 +8,7 @@
 #include "input/ImageEditorKeyboardShortcutEventSignature.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerStackCommands.h"
+#include "selection/ImageEditorSelectedPixelLayers.h"
 
 namespace nilt {
 
@@ -22,10 +23,7 @@ void ImageEditorView::performLayerDuplicateCommand()
     if (!ImageEditorLayerDuplicateCommandDispatchGate::shouldDispatch(
             ImageEditorKeyboardShortcutEventSignature::current()))
         return;
-    // NOTE: with a pixel selection the command copies the selected pixels to
-    // a new layer; until that copy arrives it leaves the layers alone.
-    if (!viewModel_->document.get().selection)
-        duplicateSelectedLayers(*viewModel_);
+    copyToNewLayer(*viewModel_);
 }
 
 void ImageEditorView::performGroupCommand()

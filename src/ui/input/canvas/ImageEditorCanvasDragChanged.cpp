@@ -6,6 +6,7 @@
 #include "input/ImageEditorShiftConstrainedDrag.h"
 #include "panels/ImageEditorColorSampling.h"
 #include "panels/ImageEditorZoomOperations.h"
+#include "selection/ImageEditorPatchTool.h"
 #include "ui/input/canvas/ImageEditorCanvasDragTools.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
@@ -185,12 +186,21 @@ void dispatch(ImageEditorView& view, const ImageEditorCanvasDragSample& sample)
         return;
     case Tool::patchTool:
         if (!state.dragStart && state.dragPoints.empty() && !state.isPatchGestureBlocked) {
-            view.updateState([&](ImageEditorViewState& s) {
-                s.isDrawingPatchSelection = true;
-                s.dragPoints = {sample.clampedPoint};
-            });
+            // A drag that starts inside the selection moves the patch;
+            // anywhere else it draws the patch selection.
+            if (sample.startPoint && isPointInPatchSelection(view.viewModel(), sample.startPoint)) {
+                view.updateState([&](ImageEditorViewState& s) { s.dragStart = sample.startPoint; });
+                view.updatePatchDrag(sample.liveFlags, false, sample.clampedPoint);
+            } else {
+                view.updateState([&](ImageEditorViewState& s) {
+                    s.isDrawingPatchSelection = true;
+                    s.dragPoints = {sample.clampedPoint};
+                });
+            }
         } else if (state.isDrawingPatchSelection) {
             view.updateState([&](ImageEditorViewState& s) { s.dragPoints.push_back(sample.clampedPoint); });
+        } else if (state.dragStart) {
+            view.updatePatchDrag(sample.liveFlags, false, sample.clampedPoint);
         }
         return;
     case Tool::colorSampler:

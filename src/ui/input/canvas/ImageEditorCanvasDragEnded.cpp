@@ -15,6 +15,7 @@
 #include "panels/ImageEditorColorSampling.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "selection/ImageEditorMagicWandSelection.h"
+#include "selection/ImageEditorPatchTool.h"
 #include "selection/ImageEditorMarqueeSelection.h"
 #include "ui/input/ImageEditorCanvasTextEditor.h"
 #include "ui/input/canvas/ImageEditorCanvasDragTools.h"
@@ -228,6 +229,16 @@ void commitTool(ImageEditorView& view, const ImageEditorCanvasDragSample& sample
         return;
     case Tool::move:
         moveToolDragEnded(view, sample);
+        return;
+    case Tool::patchTool:
+        if (state.isDrawingPatchSelection) {
+            std::vector<QPointF> points = state.dragPoints;
+            points.push_back(sample.clampedPoint);
+            setPatchSelection(viewModel, points);
+        } else if (state.dragStart) {
+            view.updatePatchDrag(sample.liveFlags, true, sample.clampedPoint);
+            commitPatch(viewModel, view.state().dragStart, view.state().dragEnd);
+        }
         return;
     case Tool::pen:
         penDragEnded(view, sample);

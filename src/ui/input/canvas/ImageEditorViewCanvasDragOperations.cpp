@@ -9,6 +9,7 @@
 #include "layers/ImageEditorLayerMove.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "platform/MonotonicClock.h"
+#include "selection/ImageEditorPatchTool.h"
 #include "selection/ImageEditorMarqueeSelection.h"
 #include "selection/ImageEditorSelectionModifyCommands.h"
 #include "selection/ImageEditorSelectionDragConstraints.h"
@@ -131,9 +132,11 @@ void ImageEditorView::updatePatchDrag(Qt::KeyboardModifiers flags, bool force, Q
     if (!Ops::shouldRecomputePatchPreview(state_.patchPreviewImage.has_value(), force, now,
                                           state_.lastPatchPreviewUpdateTime))
         return;
-    // The patch computation itself arrives with the patch tool's commit;
-    // until then the throttle keeps its time so the preview's pace is set.
-    updateState([now](ImageEditorViewState& state) { state.lastPatchPreviewUpdateTime = now; });
+    std::optional<PlatformImage> preview = patchPreviewImage(*viewModel_, start, constraint.end);
+    updateState([now, &preview](ImageEditorViewState& state) {
+        state.lastPatchPreviewUpdateTime = now;
+        state.patchPreviewImage = std::move(preview);
+    });
 }
 
 void ImageEditorView::refreshPatchPreview()

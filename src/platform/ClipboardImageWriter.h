@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QClipboard;
+class QMimeData;
+
+namespace nilt {
+
+// The pasteboard form of copied pixels and layers.
+namespace ClipboardImageWriter {
+
+// The canvas rectangle copied pixels came from, so paste in place can put
+// them back: JSON {"x", "y", "width", "height"}.
+inline constexpr const char* layerFrameType = "trelm.nilt.layer-frame";
+[[nodiscard]] std::optional<QByteArray> frameJsonData(const QRectF& rect);
+// Nothing for data that is not such an object with finite numbers and a
+// positive size.
+[[nodiscard]] std::optional<QRectF> frameFromJsonData(const QByteArray& data);
+
+using Payloads = std::vector<std::pair<QString, QByteArray>>;
+
+// One item: the PNG data, its TIFF form, every payload under its type and,
+// when there is PNG data, the URL of a private temporary copy of it named
+// from `fileName`. Replaces what the clipboard held. False when there is
+// nothing to write or no clipboard.
+bool write(QClipboard* clipboard, const std::optional<QByteArray>& png, const QImage& image, const QString& fileName,
+           const Payloads& payloads);
+
+} // namespace ClipboardImageWriter
+
+} // namespace nilt

@@ -1,0 +1,89 @@
+#include "platform/ClipboardTemporaryFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nilt::ClipboardTemporaryFiles {
+namespace {
+
+// A folder this user alone can enter: made with 0700, or an existing real
+// folder (not a link) of this user, narrowed to 0700.
+bool ensurePrivateFolder(const QByteArray& path)
+{
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    if ((info.st_mode & 0777) != 0700)
+        return ::chmod(path.constData(), 0700) == 0;
+    return true;
+}
+
+std::optional<QString> folderUnder(const QString& base, const QString& top)
+{
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        return std::nullopt;
+    const QString first = QDir(base).filePath(top);
+    const QString second = QDir(first).filePath(QStringLiteral("Clipboard"));
+    if (!ensurePrivateFolder(QFile::encodeName(first)) || !ensurePrivateFolder(QFile::encodeName(second)))
+        return std::nullopt;
+    return second;
+}
+
+} // namespace
+
+std::optional<QString> folder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (std::optional<QString> path = folderUnder(runtime, QStringLiteral("nilt")))
+        return path;
+    return folderUnder(QDir::tempPath(), QStringLiteral("nilt-%1").arg(::geteuid()));
+}
+
+QString safeFileName(const QString& name)
+{
+    QString safe;
+    for (const QChar c : name) {
+        const bool unsafe = c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control
+            || (safe.isEmpty() && c == u'.');
+        safe.append(unsafe ? QChar(u'_') : c);
+    }
+    safe = safe.left(200);
+    return safe.isEmpty() ? QStringLiteral("image.png") : safe;
+}
+
+std::optional<QString> write(const QString& fileName, const QByteArray& data)
+{
+    const std::optional<QString> base = folder();
+    if (!base)
+        return std::nullopt;
+    const QString path = QDir(*base).filePath(safeFileName(fileName));
+    const QByteArray encoded = QFile::encodeName(path);
+    ::unlink(encoded.constData());
+    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::nullopt;
+    qsizetype written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + written, std::size_t(data.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    const bool ok = ::close(fd) == 0 && written == data.size();
+    if (!ok) {
+        ::unlink(encoded.constData());
+        return std::nullopt;
+    }
+    return path;
+}
+
+} // namespace nilt::ClipboardTemporaryFiles

@@ -1,0 +1,142 @@
+#include "selection/ImageEditorHistoryFill.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+#include "render/ImageEditorAdjustmentLayers.h"
+#include "render/selection/ImageEditorMaskedCompositing.h"
+#include "selection/ImageEditorSelectedPixels.h"
+#include "selection/ImageEditorSelectionFillTargets.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+using Source = ImageEditorHistoryFillSource;
+
+void setStatus(ImageEditorViewModel& viewModel, const char* key)
+{
+    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+}
+
+const ImageEditorLayer* sourceLayer(const ImageEditorDocument& source, const QUuid& id)
+{
+    const auto found = std::ranges::find_if(
+        source.layers, [&id](const ImageEditorLayer& layer) { return layer.id == id && layer.kind.isPixel(); });
+    return found == source.layers.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+void setHistoryFillSourceEntry(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const std::vector<ImageEditorHistoryEntry>& history = viewModel.document.get().history;
+    const auto entry = std::ranges::find(history, id, &ImageEditorHistoryEntry::id);
+    if (entry == history.end() || !viewModel.historySnapshots.contains(id))
+        return;
+    const QString title = entry->title;
+    viewModel.documentLevel.historyFillSource = Source{Source::Entry{id}};
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historyFillSourceSet"), title);
+}
+
+void setHistoryFillSourceSnapshot(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const auto& snapshots = viewModel.documentLevel.namedHistorySnapshots.get();
+    const auto snapshot = std::ranges::find(snapshots, id, &ImageEditorHistorySnapshot::id);
+    if (snapshot == snapshots.end())
+        return;
+    const QString name = snapshot->name;
+    viewModel.documentLevel.historyFillSource = Source{Source::Snapshot{id}};
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historyFillSourceSet"), name);
+}
+
+bool isHistoryFillSourceEntry(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    return resolvedHistoryFillSource(viewModel) == Source{Source::Entry{id}};
+}
+
+bool isHistoryFillSourceSnapshot(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    return resolvedHistoryFillSource(viewModel) == Source{Source::Snapshot{id}};
+}
+
+bool canFillSelectionFromHistory(const ImageEditorViewModel& viewModel)
+{
+    return !viewModel.selectionSettings.isQuickMaskMode.get() && canFillSelection(viewModel)
+        && resolvedHistoryFillSource(viewModel).has_value();
+}
+
+void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditorBlendMode mode,
+                                    bool preservesTransparency, double opacity)
+{
+    if (viewModel.selectionSettings.isQuickMaskMode.get())
+        return setStatus(viewModel, "imageEditor.status.operationFailed");
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection)
+        return setStatus(viewModel, "imageEditor.status.noSelection");
+    const std::optional<Source> source = resolvedHistoryFillSource(viewModel);
+    const std::optional<ImageEditorDocument> past = source ? historyFillDocument(viewModel, *source) : std::nullopt;
+    if (!past)
+        return setStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
+    const std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
+    if (targets.empty())
+        return setStatus(viewModel, "imageEditor.status.operationFailed");
+    const ImageEditorSelection& selection = *document.selection;
+    const QSizeF canvas = document.canvasSize;
+    const double feather = viewModel.selectionSettings.feather.get();
+    const auto fillable = [&](const ImageEditorLayer& layer) {
+        return sourceLayer(*past, layer.id) && selection.intersectsRect(layer.frame, canvas, feather);
+    };
+    if (std::ranges::none_of(targets, [&](qsizetype i) { return fillable(document.layers[std::size_t(i)]); }))
+        return setStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
+
+    std::vector<std::pair<qsizetype, PlatformImage>> changes;
+    for (const qsizetype i : targets) {
+        const ImageEditorLayer& layer = document.layers[std::size_t(i)];
+        const ImageEditorLayer* from = sourceLayer(*past, layer.id);
+        if (!from || !selection.intersectsRect(layer.frame, canvas, feather) || !(layer.frame.width() > 0)
+            || !(layer.frame.height() > 0) || !(layer.image.size.width() > 0) || !(layer.image.size.height() > 0))
+            continue;
+        const std::optional<ImageEditorSelectionMask> coverage =
+            layerCoverageBytes(selection, layer.frame, layer.image.size, canvas, feather);
+        if (!coverage)
+            continue;
+        std::optional<PlatformImage> image = compositeHistorySourceLayer(
+            from->image, coverage->alpha.span(), mode, from->frame, layer.frame, opacity, layer.image);
+        if (!image)
+            continue;
+        if (preservesTransparency || document.isTransparencyLockedInHierarchy(layer)) {
+            if (std::optional<PlatformImage> kept = imagePreservingTransparency(*image, layer.image))
+                image = std::move(kept);
+        }
+        if (!haveSamePixels(*image, layer.image))
+            changes.emplace_back(i, std::move(*image));
+    }
+    if (changes.empty())
+        return setStatus(viewModel, "imageEditor.status.historyFillUnchanged");
+    viewModel.recordUndoStep();
+    ImageEditorDocument changed = viewModel.document.get();
+    for (auto& [index, image] : changes)
+        changed.layers[std::size_t(index)].image = std::move(image);
+    viewModel.document = std::move(changed);
+    const bool one = changes.size() == 1;
+    viewModel.appendHistoryEntry(L10n::string(one ? QStringLiteral("imageEditor.history.selectionHistoryFill")
+                                                  : QStringLiteral("imageEditor.history.selectionHistoryFillSelected")));
+    viewModel.workspace.statusText =
+        one ? L10n::string(QStringLiteral("imageEditor.status.selectionHistoryFilled"))
+            : L10n::format(QStringLiteral("imageEditor.status.selectionHistoryFilledSelected"), int(changes.size()));
+}
+
+void fillSelectionFromHistory(ImageEditorViewModel& viewModel)
+{
+    fillSelectionFromHistorySource(viewModel, ImageEditorBlendMode::normal, false, 1);
+}
+
+void fillSelectionFromHistoryPreservingTransparency(ImageEditorViewModel& viewModel)
+{
+    fillSelectionFromHistorySource(viewModel, ImageEditorBlendMode::normal, true, 1);
+}
+
+} // namespace nilt

@@ -1,0 +1,151 @@
+#include "selection/ImageEditorPatternPatch.h"
+
+#include "document/adjustments/ImageEditorFillRendering.h"
+#include "document/layers/BitmapBackedCopy.h"
+#include "document/selection/ImageEditorSelectionCoverage.h"
+#include "editor/ImageEditorViewModel.h"
+#include "pixels/ImageEditorRGBAImage.h"
+#include "platform/L10n.h"
+#include "render/ImageEditorAdjustmentLayers.h"
+#include "render/selection/ImageEditorMaskedCompositing.h"
+#include "render/selection/ImageEditorQuickMaskFillCompositor.h"
+#include "selection/ImageEditorSelectedPixels.h"
+#include "selection/ImageEditorSelectionFillTargets.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+bool fail(ImageEditorViewModel& viewModel, const char* key)
+{
+    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+    return false;
+}
+
+double clampedAxisScale(double value)
+{
+    return std::isfinite(value) ? std::clamp(value, 0.25, 4.0) : 1.0;
+}
+
+template <typename Edit>
+void editPattern(ImageEditorViewModel& viewModel, Edit edit)
+{
+    ImageEditorPatternFillContent content = viewModel.selectionSettings.patchPatternContent.get();
+    edit(content);
+    viewModel.selectionSettings.patchPatternContent = content;
+}
+
+} // namespace
+
+bool patchSelectionWithPattern(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection)
+        return fail(viewModel, "imageEditor.status.noSelection");
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    // The layer written into must itself be an unlocked pixel layer.
+    const std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
+    if (!selectionOverlapsTargets(viewModel, selectionEditTargetLayerIndices) || !index
+        || std::ranges::find(targets, *index) == targets.end())
+        return fail(viewModel, "imageEditor.status.operationFailed");
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    const auto& settings = viewModel.selectionSettings;
+    const double feather = settings.feather.get();
+    if (!document.selection->intersectsRect(layer.frame, document.canvasSize, feather))
+        return fail(viewModel, "imageEditor.status.selectionEmpty");
+    const QSizeF size = layer.image.size;
+    const std::optional<QSize> pixels = pixelSizeForPoints(size);
+    if (!(size.width() > 0) || !(size.height() > 0) || !(layer.frame.width() > 0) || !(layer.frame.height() > 0)
+        || !pixels)
+        return fail(viewModel, "imageEditor.status.selectionEmpty");
+    const std::optional<PlatformImage> coverage =
+        maskRegionImage(*document.selection, false, layer.frame, size, document.canvasSize, feather);
+    const ImageEditorPatternFillContent pattern = ImageEditorSelectionPatternAlignment::alignedContent(
+        settings.patchPatternContent.get(), settings.patchPatternAlignsWithCanvas.get(), layer.frame);
+    const PlatformImage tile =
+        renderImage(pattern, settings.patchPatternInvertsCoverage.get(), size.width(), size.height());
+    const std::optional<std::vector<std::uint8_t>> source =
+        ImageEditorRGBAImage::premultipliedBytes(tile, pixels->width(), pixels->height());
+    std::optional<PlatformImage> result =
+        coverage && source ? compositeSourcePixels(*coverage, settings.patchPatternBlendMode.get(), layer.image, *source,
+                                                   viewModel.brush.opacity.get())
+                           : std::nullopt;
+    if (!result)
+        return fail(viewModel, "imageEditor.status.selectionEmpty");
+    if (settings.patchPatternPreservesTransparency.get() || document.isTransparencyLockedInHierarchy(layer)) {
+        if (std::optional<PlatformImage> kept = imagePreservingTransparency(*result, layer.image))
+            result = std::move(kept);
+    }
+    if (haveSamePixels(*result, layer.image))
+        return fail(viewModel, "imageEditor.status.selectionEmpty");
+    viewModel.recordUndoStep();
+    ImageEditorDocument changed = viewModel.document.get();
+    changed.layers[std::size_t(*index)].image = bitmapBackedCopy(*result);
+    viewModel.document = std::move(changed);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionPatchPattern")));
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionPatchedPattern"));
+    return true;
+}
+
+bool resetPatchPatternOffset(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorPatternFillContent& content = viewModel.selectionSettings.patchPatternContent.get();
+    if (content.offsetX == 0 && content.offsetY == 0)
+        return false;
+    editPattern(viewModel, [](ImageEditorPatternFillContent& c) { c.offsetX = c.offsetY = 0; });
+    return true;
+}
+
+bool setPatchPatternLinksAxisScales(ImageEditorViewModel& viewModel, bool links)
+{
+    if (viewModel.selectionSettings.patchPatternContent.get().linksAxisScales == links)
+        return false;
+    editPattern(viewModel, [links](ImageEditorPatternFillContent& c) {
+        c.linksAxisScales = links;
+        if (links)
+            c.scaleY = c.scaleX;
+    });
+    return true;
+}
+
+void setPatchPatternScaleX(ImageEditorViewModel& viewModel, double value)
+{
+    editPattern(viewModel, [value](ImageEditorPatternFillContent& c) {
+        c.scaleX = clampedAxisScale(value);
+        if (c.linksAxisScales)
+            c.scaleY = c.scaleX;
+    });
+}
+
+void setPatchPatternScaleY(ImageEditorViewModel& viewModel, double value)
+{
+    editPattern(viewModel, [value](ImageEditorPatternFillContent& c) {
+        c.scaleY = clampedAxisScale(value);
+        if (c.linksAxisScales)
+            c.scaleX = c.scaleY;
+    });
+}
+
+bool isPatchPatternTransformIdentity(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorPatternFillContent& c = viewModel.selectionSettings.patchPatternContent.get();
+    return c.scaleX == 1 && c.scaleY == 1 && c.angle == 0 && !c.flipsHorizontally && !c.flipsVertically
+        && c.offsetX == 0 && c.offsetY == 0;
+}
+
+bool resetPatchPatternTransform(ImageEditorViewModel& viewModel)
+{
+    if (isPatchPatternTransformIdentity(viewModel))
+        return false;
+    editPattern(viewModel, [](ImageEditorPatternFillContent& c) {
+        c.scaleX = c.scaleY = 1;
+        c.angle = 0;
+        c.flipsHorizontally = c.flipsVertically = false;
+        c.offsetX = c.offsetY = 0;
+    });
+    return true;
+}
+
+} // namespace nilt

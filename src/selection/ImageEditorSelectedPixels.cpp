@@ -1,0 +1,97 @@
+#include "selection/ImageEditorSelectedPixels.h"
+
+#include "document/ImageEditorAlphaChannelMasks.h"
+#include "document/selection/ImageEditorSelectionCoverage.h"
+#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "pixels/ImageEditorMaskSampling.h"
+#include "pixels/ImageEditorVisiblePixelBounds.h"
+#include "platform/RectMath.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace nilt {
+
+std::optional<ImageEditorExtractedPixels> extractSelectedPixels(const PlatformImage& image, const QRectF& frame,
+                                                                const ImageEditorSelection& selection, double feather,
+                                                                QSizeF canvasSize)
+{
+    const std::optional<QSize> pixels =
+        ImageEditorMaskSampling::pixelSize(canvasSize.width(), canvasSize.height());
+    if (!pixels || !image.hasBitmap())
+        return std::nullopt;
+    std::optional<QImage> placed = makeWorkingBitmap(*pixels);
+    if (!placed)
+        return std::nullopt;
+    const std::optional<PlatformImage> coverage = featheredMaskImage(selection, canvasSize, feather);
+    if (!coverage || !coverage->hasBitmap())
+        return std::nullopt;
+    {
+        QPainter painter(&*placed);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(RectMath::standardized(frame), toWorkingFormat(image.bitmap));
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(*pixels)), coverage->bitmap);
+    }
+    const std::optional<QRect> visible = visiblePixelBounds(*placed);
+    const std::optional<QRectF> selected = boundsInCanvas(selection, canvasSize);
+    if (!visible || !selected)
+        return std::nullopt;
+    QRectF crop;
+    if (selection.isInverted) {
+        crop = QRectF(*visible);
+    } else {
+        const double margin = std::ceil(std::max(std::isfinite(feather) ? feather : 0.0, 0.0) * 3);
+        crop = RectMath::standardized(*selected).adjusted(-margin, -margin, margin, margin);
+    }
+    const std::optional<QRectF> clipped =
+        RectMath::intersection(RectMath::integral(crop), QRectF(QPointF(0, 0), QSizeF(*pixels)));
+    if (!clipped || clipped->isEmpty())
+        return std::nullopt;
+    const QImage cropped = placed->copy(clipped->toRect());
+    if (cropped.isNull() || !visiblePixelBounds(cropped))
+        return std::nullopt;
+    return ImageEditorExtractedPixels{PlatformImage(cropped), *clipped};
+}
+
+std::optional<ImageEditorSelectionMask> layerCoverageBytes(const ImageEditorSelection& selection, const QRectF& frame,
+                                                           QSizeF imageSize, QSizeF canvasSize, double feather)
+{
+    const std::optional<QSize> pixels = pixelSizeForPoints(imageSize);
+    if (!pixels)
+        return std::nullopt;
+    const std::optional<PlatformImage> region =
+        maskRegionImage(selection, false, RectMath::standardized(frame), imageSize, canvasSize, feather);
+    if (!region)
+        return std::nullopt;
+    std::optional<ImageEditorSelectionMask> mask = maskFromImageAlpha(pixels->width(), pixels->height(), *region);
+    if (!mask || !mask->isWellFormed())
+        return std::nullopt;
+    return mask;
+}
+
+bool haveSamePixels(const PlatformImage& a, const PlatformImage& b)
+{
+    if (a == b)
+        return true;
+    if (a.size != b.size || a.bitmap.isNull() != b.bitmap.isNull())
+        return false;
+    if (a.bitmap.isNull())
+        return true;
+    const QImage left = toWorkingFormat(a.bitmap);
+    const QImage right = toWorkingFormat(b.bitmap);
+    if (left.size() != right.size())
+        return false;
+    const auto rowBytes = std::size_t(left.width()) * 4;
+    for (int y = 0; y < left.height(); ++y) {
+        if (std::memcmp(left.constScanLine(y), right.constScanLine(y), rowBytes) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace nilt

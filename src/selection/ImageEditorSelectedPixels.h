@@ -1,0 +1,41 @@
+#pragma once
+
+#include "document/ImageEditorSelection.h"
+#include "document/ImageEditorSelectionMask.h"
+#include "platform/PlatformImage.h"
+
+#include <QRectF>
+#include <QSizeF>
+
+#include <optional>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// Selected pixels lifted out of an image placed on the canvas: the image
+// and the canvas rectangle (whole points, inside the canvas) it covers.
+struct ImageEditorExtractedPixels {
+    PlatformImage image;
+    QRectF rect;
+};
+
+// What lies inside the feathered selection of `image` drawn at `frame`,
+// cropped to the selection's bounds grown by three feathers (an inverted
+// selection: to the visible selected pixels). Nothing when nothing visible
+// is selected or the canvas has no usable pixel size.
+[[nodiscard]] std::optional<ImageEditorExtractedPixels> extractSelectedPixels(const PlatformImage& image,
+                                                                             const QRectF& frame,
+                                                                             const ImageEditorSelection& selection,
+                                                                             double feather, QSizeF canvasSize);
+
+// The selection's feathered coverage under `frame`, one byte per pixel of
+// an image of `imageSize` points (its pixel size rounded).
+[[nodiscard]] std::optional<ImageEditorSelectionMask> layerCoverageBytes(const ImageEditorSelection& selection,
+                                                                       const QRectF& frame, QSizeF imageSize,
+                                                                       QSizeF canvasSize, double feather);
+
+// Pixel equality of two images of one size, in the working format.
+[[nodiscard]] bool haveSamePixels(const PlatformImage& a, const PlatformImage& b);
+
+} // namespace nilt

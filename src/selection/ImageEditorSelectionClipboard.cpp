@@ -1,0 +1,210 @@
+#include "selection/ImageEditorSelectionClipboard.h"
+
+#include "document/import/ImagePNGData.h"
+#include "document/layers/BitmapBackedCopy.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/import/ImageEditorPasteboardImage.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "pixels/ImageEditorVisiblePixelBounds.h"
+#include "platform/ClipboardImageWriter.h"
+#include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorLayerRendering.h"
+#include "selection/ImageEditorSelectedPixelLayers.h"
+#include "selection/ImageEditorSelectedPixels.h"
+#include "selection/ImageEditorSelectionFillTargets.h"
+
+#include <QFileInfo>
+#include <QMimeData>
+
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+namespace Writer = ClipboardImageWriter;
+
+bool fail(ImageEditorViewModel& viewModel, const char* key)
+{
+    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+    return false;
+}
+
+bool writeImage(QClipboard* clipboard, const PlatformImage& image, const QString& fileName, const QByteArray& frame)
+{
+    const std::optional<QByteArray> png = pngData(image);
+    if (!png)
+        return false;
+    return Writer::write(clipboard, png, image.bitmap, fileName,
+                         {{QString::fromLatin1(Writer::layerFrameType), frame}});
+}
+
+QString documentBaseName(const ImageEditorDocument& document)
+{
+    const QString base = QFileInfo(document.sourceName).completeBaseName();
+    return base.isEmpty() ? QStringLiteral("image") : base;
+}
+
+} // namespace
+
+bool copySelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipboard)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection)
+        return copySelectedLayersToClipboard(viewModel, clipboard);
+    if (!canCopySelection(viewModel))
+        return fail(viewModel, "imageEditor.status.operationFailed");
+    const std::optional<ImageEditorLayer> layer = document.selectedLayer();
+    if (!layer)
+        return fail(viewModel, "imageEditor.status.selectionEmpty");
+    const std::optional<ImageEditorExtractedPixels> pixels =
+        extractSelectedPixels(maskedContentImage(*layer), layer->frame, *document.selection,
+                              viewModel.selectionSettings.feather.get(), document.canvasSize);
+    if (!pixels)
+        return fail(viewModel, "imageEditor.status.selectionEmpty");
+    const std::optional<QByteArray> frame = Writer::frameJsonData(pixels->rect);
+    if (!frame || !writeImage(clipboard, pixels->image, layer->name + QStringLiteral("-selection.png"), *frame))
+        return fail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionCopiedToClipboard"));
+    return true;
+}
+
+bool cutSelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipboard)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection)
+        return cutSelectedLayersToClipboard(viewModel, clipboard);
+    if (!canCutSelection(viewModel))
+        return fail(viewModel, "imageEditor.status.operationFailed");
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index)
+        return fail(viewModel, "imageEditor.status.selectionEmpty");
+    const ImageEditorLayer source = document.layers[std::size_t(*index)];
+    const std::optional<ImageEditorExtractedPixels> pixels =
+        extractSelectedPixels(maskedContentImage(source), source.frame, *document.selection,
+                              viewModel.selectionSettings.feather.get(), document.canvasSize);
+    if (!pixels)
+        return fail(viewModel, "imageEditor.status.selectionEmpty");
+    const std::optional<QByteArray> frame = Writer::frameJsonData(pixels->rect);
+    if (!frame)
+        return fail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
+    std::expected<ImageEditorSelectionCut, QString> cut = selectionCutRemoval(viewModel);
+    if (!cut) {
+        viewModel.workspace.statusText = L10n::string(cut.error());
+        return false;
+    }
+    if (!writeImage(clipboard, pixels->image, source.name + QStringLiteral("-selection.png"), *frame))
+        return fail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
+    viewModel.recordUndoStep();
+    ImageEditorDocument changed = viewModel.document.get();
+    changed.layers[std::size_t(cut->index)] = std::move(cut->layer);
+    viewModel.document = std::move(changed);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionCutClipboard")));
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionCutToClipboard"));
+    return true;
+}
+
+bool copySelectedLayersToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipboard)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (document.selectedLayerIDs.empty())
+        return fail(viewModel, "imageEditor.status.selectedLayersCopyToClipboardFailed");
+    // NOTE: the layer archive that lets a paste bring back editable layers
+    // joins these payloads with the layer clipboard format.
+    const PlatformImage composite = renderedImageLimitedTo(document, document.selectedLayerIDs);
+    std::optional<QByteArray> png;
+    QImage cropped;
+    Writer::Payloads payloads;
+    if (const std::optional<QRect> bounds = composite.hasBitmap() ? visiblePixelBounds(composite.bitmap) : std::nullopt) {
+        cropped = composite.bitmap.copy(*bounds);
+        png = pngData(PlatformImage(cropped));
+        if (const std::optional<QByteArray> frame = Writer::frameJsonData(QRectF(*bounds)))
+            payloads.emplace_back(QString::fromLatin1(Writer::layerFrameType), *frame);
+    }
+    if (!png || !Writer::write(clipboard, png, cropped, documentBaseName(document) + QStringLiteral("-selected-layers.png"),
+                               payloads))
+        return fail(viewModel, "imageEditor.status.selectedLayersCopyToClipboardFailed");
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectedLayersCopiedToClipboard"));
+    return true;
+}
+
+bool cutSelectedLayersToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipboard)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    // At least one layer must remain.
+    if (!canDeleteSelectedLayers(viewModel) || document.selectedLayerIDs.size() >= document.layers.size())
+        return fail(viewModel, "imageEditor.status.selectedLayerCutToClipboardFailed");
+    if (!copySelectedLayersToClipboard(viewModel, clipboard))
+        return false;
+    if (!deleteLayers(viewModel, L10n::string(QStringLiteral("imageEditor.history.selectedLayerCutToClipboard"))))
+        return fail(viewModel, "imageEditor.status.selectedLayerCutToClipboardFailed");
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectedLayerCutToClipboard"));
+    return true;
+}
+
+bool copyMergedToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipboard)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const QSizeF canvas = document.canvasSize;
+    if (!(canvas.width() > 0) || !(canvas.height() > 0))
+        return fail(viewModel, "imageEditor.status.copyMergedToClipboardFailed");
+    const PlatformImage composite = renderedImage(document);
+    const QRectF whole(QPointF(0, 0), canvas);
+    ImageEditorExtractedPixels pixels{bitmapBackedCopy(composite), whole};
+    if (document.selection) {
+        std::optional<ImageEditorExtractedPixels> extracted = extractSelectedPixels(
+            composite, whole, *document.selection, viewModel.selectionSettings.feather.get(), canvas);
+        if (!extracted)
+            return fail(viewModel, "imageEditor.status.selectionEmpty");
+        pixels = std::move(*extracted);
+    }
+    const std::optional<QByteArray> frame = Writer::frameJsonData(pixels.rect);
+    if (!frame || !writeImage(clipboard, pixels.image, document.sourceName + QStringLiteral("-merged.png"), *frame))
+        return fail(viewModel, "imageEditor.status.copyMergedToClipboardFailed");
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.copyMergedToClipboard"));
+    return true;
+}
+
+bool pasteClipboardAsLayer(ImageEditorViewModel& viewModel, const QMimeData* mimeData)
+{
+    const std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasted = pasteboardImage(mimeData);
+    if (!pasted)
+        return fail(viewModel, pasted.error() == ImageEditorPasteboardImageFailure::tooLarge
+                                   ? "imageEditor.status.layerImportFailed"
+                                   : "imageEditor.status.clipboardImageMissing");
+    const PlatformImage image = sRGBBitmapCopy(*pasted);
+    if (!image.hasBitmap() || !(image.size.width() > 0) || !(image.size.height() > 0))
+        return fail(viewModel, "imageEditor.status.layerImportFailed");
+    const ImageEditorDocument& document = viewModel.document.get();
+    QRectF frame(QPointF((document.canvasSize.width() - image.size.width()) / 2,
+                         (document.canvasSize.height() - image.size.height()) / 2),
+                 image.size);
+    frame.moveTopLeft(QPointF(std::round(frame.x()), std::round(frame.y())));
+    const QString frameType = QString::fromLatin1(Writer::layerFrameType);
+    if (mimeData && mimeData->hasFormat(frameType)) {
+        if (const std::optional<QRectF> copied = Writer::frameFromJsonData(mimeData->data(frameType));
+            copied && copied->size() == image.size)
+            frame = *copied;
+    }
+    viewModel.finishLiveTransactions();
+    viewModel.recordUndoStep();
+    ImageEditorDocument changed = viewModel.document.get();
+    ImageEditorLayer layer = ImageEditorLayer::make(L10n::string(QStringLiteral("imageEditor.layer.pastedName")), image.size);
+    layer.image = image;
+    layer.frame = frame;
+    const QUuid id = layer.id;
+    const std::optional<qsizetype> index = changed.selectedLayerIndex();
+    const std::size_t at = index ? std::size_t(*index) + 1 : changed.layers.size();
+    if (index)
+        layer.groupID = changed.layers[std::size_t(*index)].groupID;
+    changed.layers.insert(changed.layers.begin() + std::ptrdiff_t(at), std::move(layer));
+    changed.selectedLayerID = id;
+    changed.selectedLayerIDs = {id};
+    viewModel.document = std::move(changed);
+    viewModel.readouts.isEditingLayerMask = false;
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pasteLayer")));
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerPasted"));
+    return true;
+}
+
+} // namespace nilt

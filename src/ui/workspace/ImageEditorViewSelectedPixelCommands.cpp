@@ -1,0 +1,59 @@
+// The commands on selected pixels that the Edit and Layer menus share with
+// the key monitor: the clipboard, Layer via Cut and content-aware fill.
+#include "ui/workspace/ImageEditorView.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "input/ImageEditorCommandDispatchGates.h"
+#include "input/ImageEditorKeyboardShortcutEventSignature.h"
+#include "selection/ImageEditorContentAwareFillOperation.h"
+#include "selection/ImageEditorSelectedPixelLayers.h"
+#include "selection/ImageEditorSelectionClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace nilt {
+
+void ImageEditorView::performClipboardCommand(ImageEditorClipboardCommandAction action)
+{
+    using Action = ImageEditorClipboardCommandAction;
+    if (!ImageEditorClipboardCommandDispatchGate::shouldDispatch(action,
+                                                                  ImageEditorKeyboardShortcutEventSignature::current()))
+        return;
+    ImageEditorViewModel& viewModel = *viewModel_;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    switch (action) {
+    case Action::cutSelection:
+        cutSelectionToClipboard(viewModel, clipboard);
+        return;
+    case Action::copySelection:
+        copySelectionToClipboard(viewModel, clipboard);
+        return;
+    case Action::copyMerged:
+        copyMergedToClipboard(viewModel, clipboard);
+        return;
+    case Action::copySelectedLayers:
+        copySelectedLayersToClipboard(viewModel, clipboard);
+        return;
+    case Action::pasteAsLayer:
+    case Action::pasteInPlace:
+        pasteClipboardAsLayer(viewModel, clipboard ? clipboard->mimeData() : nullptr);
+        return;
+    case Action::pasteIntoSelection:
+        // Paste into a selection arrives with the layer mask commands.
+        return;
+    }
+}
+
+void ImageEditorView::performCutToLayerCommand()
+{
+    if (ImageEditorLayerDuplicateCommandDispatchGate::shouldDispatch(ImageEditorKeyboardShortcutEventSignature::current()))
+        cutSelectionToLayer(*viewModel_);
+}
+
+void ImageEditorView::performContentAwareFillCommand()
+{
+    contentAwareFillSelectionWithDefaults(*viewModel_);
+}
+
+} // namespace nilt
