@@ -6,6 +6,7 @@
 #include "paint/ImageEditorPaintStrokeSettings.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "paint/ImageEditorRetouchCommit.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "platform/L10n.h"
 

@@ -5,6 +5,7 @@
 #include "paint/ImageEditorRetouchCommit.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorPaintBucketFill.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "platform/L10n.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 
@@ -108,13 +109,6 @@ PlatformImage clipEditToSelection(const ImageEditorViewModel& viewModel, const P
         }
     }
     return PlatformImage(edited.size, std::move(result));
-}
-
-bool haveSamePixels(const PlatformImage& a, const PlatformImage& b)
-{
-    if (a.size != b.size || a.bitmap.isNull() != b.bitmap.isNull())
-        return false;
-    return toWorkingFormat(a.bitmap) == toWorkingFormat(b.bitmap);
 }
 
 void setPaintStatus(ImageEditorViewModel& viewModel, const QString& key)

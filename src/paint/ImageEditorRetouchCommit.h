@@ -47,9 +47,6 @@ layerSpaceStrokeSamples(const ImageEditorLayer& layer, std::vector<ImageEditorBr
 [[nodiscard]] PlatformImage clipEditToSelection(const ImageEditorViewModel& viewModel, const PlatformImage& oldImage,
                                                 const PlatformImage& edited, const QRectF& frame);
 
-// Whether two images hold the same pixels at the same size.
-[[nodiscard]] bool haveSamePixels(const PlatformImage& a, const PlatformImage& b);
-
 // Puts `image` (in the layer's image space) into the selected layer: the
 // lock is checked again, the edit clipped to the selection, transparent
 // pixels kept under a transparency lock; an unchanged result (when asked

@@ -1,6 +1,7 @@
 #include "selection/ImageEditorContentAwareFillOperation.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"

@@ -1,6 +1,7 @@
 #include "selection/ImageEditorHistoryFill.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/selection/ImageEditorMaskedCompositing.h"

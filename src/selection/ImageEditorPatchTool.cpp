@@ -5,6 +5,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"

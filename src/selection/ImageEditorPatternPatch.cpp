@@ -4,7 +4,9 @@
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "editor/ImageEditorViewModel.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorRGBAImage.h"
+#include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/selection/ImageEditorMaskedCompositing.h"
@@ -27,6 +29,11 @@ bool fail(ImageEditorViewModel& viewModel, const char* key)
 double clampedAxisScale(double value)
 {
     return std::isfinite(value) ? std::clamp(value, 0.25, 4.0) : 1.0;
+}
+
+long long rounded(double value)
+{
+    return std::isfinite(value) ? static_cast<long long>(std::round(value)) : 0;
 }
 
 template <typename Edit>
@@ -146,6 +153,14 @@ bool resetPatchPatternTransform(ImageEditorViewModel& viewModel)
         c.offsetX = c.offsetY = 0;
     });
     return true;
+}
+
+QString patchPatternSummary(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorPatternFillContent& content = viewModel.selectionSettings.patchPatternContent.get();
+    return L10n::format(QStringLiteral("imageEditor.option.patchPatternSummary"), title(content.kind),
+                        title(viewModel.selectionSettings.patchPatternBlendMode.get()), title(content.repeatMode),
+                        rounded(content.scale), rounded(content.angle), rounded(content.opacity * 100));
 }
 
 } // namespace nilt

@@ -18,5 +18,8 @@ void setPatchPatternScaleX(ImageEditorViewModel& viewModel, double value);
 void setPatchPatternScaleY(ImageEditorViewModel& viewModel, double value);
 [[nodiscard]] bool isPatchPatternTransformIdentity(const ImageEditorViewModel& viewModel);
 bool resetPatchPatternTransform(ImageEditorViewModel& viewModel);
+// The pattern menu's label: kind, blend mode, repeat, scale, angle and
+// opacity in percent.
+[[nodiscard]] QString patchPatternSummary(const ImageEditorViewModel& viewModel);
 
 } // namespace nilt

@@ -35,7 +35,4 @@ struct ImageEditorExtractedPixels {
                                                                        const QRectF& frame, QSizeF imageSize,
                                                                        QSizeF canvasSize, double feather);
 
-// Pixel equality of two images of one size, in the working format.
-[[nodiscard]] bool haveSamePixels(const PlatformImage& a, const PlatformImage& b);
-
 } // namespace nilt

@@ -9,6 +9,7 @@
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"

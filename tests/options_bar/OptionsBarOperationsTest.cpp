@@ -9,7 +9,7 @@
 #include "panels/ImageEditorColorSamplerOptions.h"
 #include "panels/ImageEditorLeftSidebarCommands.h"
 #include "platform/L10n.h"
-#include "selection/ImageEditorPatchPatternSettings.h"
+#include "selection/ImageEditorPatternPatch.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "workspace/ImageEditorToolHintContent.h"
 
@@ -44,18 +44,18 @@ TEST(PatchPatternSettings, ResetTransformLeavesTheMotifScaleAndOnlyCountsTheTran
     auto model = test::makeViewModel(QSizeF(20, 20));
     auto& content = model->selectionSettings.patchPatternContent;
     content.modify([](ImageEditorPatternFillContent& c) { c.scale = 40; });
-    EXPECT_TRUE(isPatchPatternTransformDefault(*model));
+    EXPECT_TRUE(isPatchPatternTransformIdentity(*model));
     content.modify([](ImageEditorPatternFillContent& c) {
         c.angle = 30;
         c.offsetX = 5;
         c.flipsVertically = true;
     });
-    EXPECT_FALSE(isPatchPatternTransformDefault(*model));
+    EXPECT_FALSE(isPatchPatternTransformIdentity(*model));
     resetPatchPatternOffset(*model);
     EXPECT_EQ(content.get().offsetX, 0);
     EXPECT_EQ(content.get().angle, 30);
     resetPatchPatternTransform(*model);
-    EXPECT_TRUE(isPatchPatternTransformDefault(*model));
+    EXPECT_TRUE(isPatchPatternTransformIdentity(*model));
     EXPECT_EQ(content.get().scale, 40);
     EXPECT_FALSE(content.get().flipsVertically);
 }

@@ -12,7 +12,7 @@
 #include "paint/ImageEditorHealingCommit.h"
 #include "pointer/ImageEditorCanvasAidToggles.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
-#include "selection/ImageEditorPatchPatternSettings.h"
+#include "selection/ImageEditorPatternPatch.h"
 #include "selection/ImageEditorSelectionOperations.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/options-bar/ImageEditorBrushOptionMenus.h"
@@ -613,7 +613,7 @@ void ImageEditorToolOptionsContent::buildPatchPatternMenu()
     connect(resetTransform, &QAbstractButton::clicked, resetTransform,
             [&viewModel] { resetPatchPatternTransform(viewModel); });
     updates_.add(
-        [resetTransform, &viewModel] { resetTransform->setEnabled(!isPatchPatternTransformDefault(viewModel)); });
+        [resetTransform, &viewModel] { resetTransform->setEnabled(!isPatchPatternTransformIdentity(viewModel)); });
     column->addWidget(resetTransform);
 
     heading("imageEditor.section.patchPatternApplication");
