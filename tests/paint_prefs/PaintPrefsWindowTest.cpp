@@ -35,6 +35,9 @@ protected:
         });
         view->resize(1400, 900);
         view->show();
+        // The right dock mounts after the first show and narrows the canvas;
+        // points are mapped only once it has.
+        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
         test::settle();
     }
 
