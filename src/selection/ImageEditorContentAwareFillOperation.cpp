@@ -81,7 +81,7 @@ void contentAwareFillSelection(ImageEditorViewModel& viewModel, ImageEditorBlend
         setStatus(viewModel, "imageEditor.status.selectionEmpty");
         return;
     }
-    std::vector<std::pair<qsizetype, PlatformImage>> changes;
+    ImageEditorLayerImageChanges changes;
     for (const qsizetype i : targets) {
         const ImageEditorLayer& layer = document.layers[std::size_t(i)];
         std::optional<PlatformImage> image =
@@ -89,21 +89,11 @@ void contentAwareFillSelection(ImageEditorViewModel& viewModel, ImageEditorBlend
         if (image && !haveSamePixels(*image, layer.image))
             changes.emplace_back(i, std::move(*image));
     }
-    if (changes.empty()) {
-        setStatus(viewModel, "imageEditor.status.selectionEmpty");
-        return;
-    }
-    viewModel.recordUndoStep();
-    ImageEditorDocument changed = viewModel.document.get();
-    for (auto& [index, image] : changes)
-        changed.layers[std::size_t(index)].image = std::move(image);
-    viewModel.document = std::move(changed);
-    const bool one = changes.size() == 1;
-    viewModel.appendHistoryEntry(L10n::string(one ? QStringLiteral("imageEditor.history.selectionContentAwareFill")
-                                                  : QStringLiteral("imageEditor.history.selectionContentAwareFillSelected")));
-    viewModel.workspace.statusText =
-        one ? L10n::string(QStringLiteral("imageEditor.status.selectionContentAwareFilled"))
-            : L10n::format(QStringLiteral("imageEditor.status.selectionContentAwareFilledSelected"), int(changes.size()));
+    commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.selectionEmpty",
+                            "imageEditor.history.selectionContentAwareFill",
+                            "imageEditor.history.selectionContentAwareFillSelected",
+                            "imageEditor.status.selectionContentAwareFilled",
+                            "imageEditor.status.selectionContentAwareFilledSelected");
 }
 
 void contentAwareFillSelectionWithDefaults(ImageEditorViewModel& viewModel)

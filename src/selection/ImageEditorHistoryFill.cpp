@@ -93,7 +93,7 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
     if (std::ranges::none_of(targets, [&](qsizetype i) { return fillable(document.layers[std::size_t(i)]); }))
         return setStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
 
-    std::vector<std::pair<qsizetype, PlatformImage>> changes;
+    ImageEditorLayerImageChanges changes;
     for (const qsizetype i : targets) {
         const ImageEditorLayer& layer = document.layers[std::size_t(i)];
         const ImageEditorLayer* from = sourceLayer(*past, layer.id);
@@ -115,19 +115,10 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
         if (!haveSamePixels(*image, layer.image))
             changes.emplace_back(i, std::move(*image));
     }
-    if (changes.empty())
-        return setStatus(viewModel, "imageEditor.status.historyFillUnchanged");
-    viewModel.recordUndoStep();
-    ImageEditorDocument changed = viewModel.document.get();
-    for (auto& [index, image] : changes)
-        changed.layers[std::size_t(index)].image = std::move(image);
-    viewModel.document = std::move(changed);
-    const bool one = changes.size() == 1;
-    viewModel.appendHistoryEntry(L10n::string(one ? QStringLiteral("imageEditor.history.selectionHistoryFill")
-                                                  : QStringLiteral("imageEditor.history.selectionHistoryFillSelected")));
-    viewModel.workspace.statusText =
-        one ? L10n::string(QStringLiteral("imageEditor.status.selectionHistoryFilled"))
-            : L10n::format(QStringLiteral("imageEditor.status.selectionHistoryFilledSelected"), int(changes.size()));
+    commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.historyFillUnchanged",
+                            "imageEditor.history.selectionHistoryFill", "imageEditor.history.selectionHistoryFillSelected",
+                            "imageEditor.status.selectionHistoryFilled",
+                            "imageEditor.status.selectionHistoryFilledSelected");
 }
 
 void fillSelectionFromHistory(ImageEditorViewModel& viewModel)

@@ -3,8 +3,10 @@
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorMaskSampling.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
+#include "platform/L10n.h"
 #include "platform/RectMath.h"
 
 #include <QImage>
@@ -72,6 +74,26 @@ std::optional<ImageEditorSelectionMask> layerCoverageBytes(const ImageEditorSele
     if (!mask || !mask->isWellFormed())
         return std::nullopt;
     return mask;
+}
+
+bool commitLayerImageChanges(ImageEditorViewModel& viewModel, ImageEditorLayerImageChanges changes,
+                             const char* unchangedStatus, const char* historyOne, const char* historyMany,
+                             const char* statusOne, const char* statusMany)
+{
+    if (changes.empty()) {
+        viewModel.workspace.statusText = L10n::string(QString::fromLatin1(unchangedStatus));
+        return false;
+    }
+    viewModel.recordUndoStep();
+    ImageEditorDocument changed = viewModel.document.get();
+    for (auto& [index, image] : changes)
+        changed.layers[std::size_t(index)].image = std::move(image);
+    viewModel.document = std::move(changed);
+    const bool one = changes.size() == 1;
+    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(one ? historyOne : historyMany)));
+    viewModel.workspace.statusText = one ? L10n::string(QString::fromLatin1(statusOne))
+                                         : L10n::format(QString::fromLatin1(statusMany), qint64(changes.size()));
+    return true;
 }
 
 } // namespace nilt

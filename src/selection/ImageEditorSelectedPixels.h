@@ -8,6 +8,8 @@
 #include <QSizeF>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace nilt {
 
@@ -34,5 +36,16 @@ struct ImageEditorExtractedPixels {
 [[nodiscard]] std::optional<ImageEditorSelectionMask> layerCoverageBytes(const ImageEditorSelection& selection,
                                                                        const QRectF& frame, QSizeF imageSize,
                                                                        QSizeF canvasSize, double feather);
+
+// Layer images an edit of the selected pixels changed, by layer index.
+using ImageEditorLayerImageChanges = std::vector<std::pair<qsizetype, PlatformImage>>;
+
+// Stores the changed images under one undo step and one document write,
+// with the history entry and status for one layer or for several (the
+// latter formatted with the count). Nothing is recorded when nothing
+// changed: `unchangedStatus` is shown and the result is false.
+bool commitLayerImageChanges(ImageEditorViewModel& viewModel, ImageEditorLayerImageChanges changes,
+                             const char* unchangedStatus, const char* historyOne, const char* historyMany,
+                             const char* statusOne, const char* statusMany);
 
 } // namespace nilt

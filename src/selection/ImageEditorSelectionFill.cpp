@@ -17,6 +17,7 @@
 #include "render/ImageEditorDissolvePattern.h"
 #include "render/selection/ImageEditorMaskedCompositing.h"
 #include "render/selection/ImageEditorQuickMaskFillCompositor.h"
+#include "selection/ImageEditorSelectedPixels.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -59,7 +60,7 @@ void commitLayerEdits(ImageEditorViewModel& viewModel, const std::vector<qsizety
                       const char* historyOne, const char* historyMany, const char* statusOne,
                       const char* statusMany)
 {
-    std::vector<std::pair<qsizetype, PlatformImage>> changes;
+    ImageEditorLayerImageChanges changes;
     for (const qsizetype index : targets) {
         const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(index)];
         std::optional<PlatformImage> edited = edit(layer);
@@ -70,20 +71,8 @@ void commitLayerEdits(ImageEditorViewModel& viewModel, const std::vector<qsizety
             continue;
         changes.emplace_back(index, std::move(copy));
     }
-    if (changes.empty()) {
-        setStatus(viewModel, "imageEditor.status.selectionEmpty");
-        return;
-    }
-    viewModel.recordUndoStep();
-    for (auto& [index, image] : changes)
-        viewModel.document.modify([&](ImageEditorDocument& d) { d.layers[std::size_t(index)].image = image; });
-    if (changes.size() == 1) {
-        viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyOne)));
-        setStatus(viewModel, statusOne);
-    } else {
-        viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyMany)));
-        viewModel.workspace.statusText = L10n::format(QString::fromLatin1(statusMany), qint64(changes.size()));
-    }
+    commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.selectionEmpty", historyOne, historyMany,
+                            statusOne, statusMany);
 }
 
 // The checks every fill makes before touching a layer; the targets when it

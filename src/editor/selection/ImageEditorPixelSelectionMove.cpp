@@ -1,34 +1,14 @@
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace nilt {
 namespace {
-
-bool samePixels(const PlatformImage& a, const PlatformImage& b)
-{
-    if (a == b)
-        return true;
-    if (a.size != b.size || a.bitmap.isNull() != b.bitmap.isNull())
-        return false;
-    if (a.bitmap.isNull())
-        return true;
-    const QImage left = toWorkingFormat(a.bitmap);
-    const QImage right = toWorkingFormat(b.bitmap);
-    if (left.size() != right.size())
-        return false;
-    const auto rowBytes = std::size_t(left.width()) * 4;
-    for (int y = 0; y < left.height(); ++y) {
-        if (std::memcmp(left.constScanLine(y), right.constScanLine(y), rowBytes) != 0)
-            return false;
-    }
-    return true;
-}
 
 bool moveChangedNothing(const ImageEditorDocument& current, const ImageEditorPixelSelectionMoveTransaction& move)
 {
@@ -41,7 +21,7 @@ bool moveChangedNothing(const ImageEditorDocument& current, const ImageEditorPix
         return false;
     if (!RectMath::equal(now->frame, before->frame))
         return false;
-    return samePixels(now->image, move.originalImage);
+    return haveSamePixels(now->image, move.originalImage);
 }
 
 } // namespace
