@@ -154,6 +154,27 @@ TEST(OptionsBarWidgets, AValueChangeUpdatesTheBuiltRowsInPlaceAndARefreshWritesN
     EXPECT_DOUBLE_EQ(w.viewModel->brush.opacity.get(), 0.05);
 }
 
+TEST(OptionsBarWidgets, ANarrowWindowClipsTheBarInsteadOfSqueezingItsControls)
+{
+    Window w;
+    w.clickRail(T::brush);
+    w.view->resize(700, 900);
+    settle();
+    ASSERT_LT(w.bar().width(), w.bar().sizeHint().width());
+    for (const char* name : {"image-editor-option-size", "image-editor-option-opacity"}) {
+        QWidget* control = w.inBar(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_GE(control->width(), control->sizeHint().width()) << name;
+    }
+    // Wide again, the undo and redo buttons return to the trailing end.
+    w.view->resize(w.bar().sizeHint().width() + 400, 900);
+    settle();
+    QWidget* undo = w.inBar(QStringLiteral("image-editor-options-undo"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_LE(undo->mapTo(&w.bar(), QPoint(undo->width(), 0)).x(), w.bar().width());
+    EXPECT_GT(undo->mapTo(&w.bar(), QPoint(0, 0)).x(), w.bar().width() / 2);
+}
+
 TEST(OptionsBarWidgets, TheTransformControlsCheckboxFlipsTheFlagOncePerClick)
 {
     Window w;

@@ -30,6 +30,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -147,12 +148,46 @@ QWidget* intStepper(QWidget* parent, ImageEditorOptionControlUpdates& updates, c
 ImageEditorToolOptionsContent::ImageEditorToolOptionsContent(ImageEditorView& editorView, QWidget* parent)
     : QWidget(parent)
     , editorView_(editorView)
-    , row_(new QHBoxLayout(this))
+    , strip_(new QWidget(this))
+    , row_(new QHBoxLayout(strip_))
 {
     setObjectName(QStringLiteral("image-editor-tool-options"));
+    strip_->installEventFilter(this);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(12);
     refresh();
+}
+
+QSize ImageEditorToolOptionsContent::sizeHint() const
+{
+    return strip_->sizeHint();
+}
+
+QSize ImageEditorToolOptionsContent::minimumSizeHint() const
+{
+    return {0, strip_->minimumSizeHint().height()};
+}
+
+void ImageEditorToolOptionsContent::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeStrip();
+}
+
+bool ImageEditorToolOptionsContent::eventFilter(QObject* watched, QEvent* event)
+{
+    // A value text that grows ("9px" to "100px") asks the strip for room.
+    if (watched == strip_ && event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        placeStrip();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ImageEditorToolOptionsContent::placeStrip()
+{
+    const QSize hint = strip_->sizeHint();
+    strip_->setGeometry(0, 0, std::max(width(), hint.width()), height());
 }
 
 ImageEditorOptionsBarConditions ImageEditorToolOptionsContent::currentConditions() const
@@ -1196,7 +1231,7 @@ void ImageEditorToolOptionsContent::buildClearColorSamplers()
 
 void ImageEditorToolOptionsContent::buildUndoRedoButtons()
 {
-    addUndoRedoButtons(*row_, this, editorView_, updates_);
+    addUndoRedoButtons(*row_, strip_, editorView_, updates_);
 }
 
 // --- component library row ----------------------------------------------------------------

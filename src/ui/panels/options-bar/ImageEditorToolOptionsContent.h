@@ -30,7 +30,15 @@ public:
     // How often the rows were built; a value change must not raise it.
     [[nodiscard]] int buildCount() const { return buildCount_; }
 
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void placeStrip();
     [[nodiscard]] ImageEditorOptionsBarConditions currentConditions() const;
     void rebuild(const ImageEditorOptionsBarConditions& conditions);
     void build(ImageEditorOptionsBarElement element, ImageEditorTool tool);
@@ -62,6 +70,10 @@ private:
     void buildUndoRedoButtons();
 
     ImageEditorView& editorView_;
+    // The controls keep their own size: the strip is as wide as they need,
+    // or as the bar when that is wider, and a narrow bar clips its trailing
+    // end instead of squeezing them.
+    QWidget* strip_;
     QHBoxLayout* row_;
     ImageEditorOptionControlUpdates updates_;
     std::vector<ImageEditorOptionsBarElement> elements_;
