@@ -88,7 +88,7 @@ ControlBinding<int> enumBinding(std::function<E()> get, std::function<void(E)> s
     return {[get] { return static_cast<int>(get()); }, [set](const int& tag) { set(static_cast<E>(tag)); }};
 }
 
-// Option slider: title, slider over the spec's range in whole steps, value
+// Option slider: title, slider over `spec`'s range in whole steps, value
 // text. `sliderWidth` is the tool's slider width.
 QWidget* slider(QWidget* parent, ImageEditorOptionControlUpdates& updates,
                 const ImageEditorOptionsBarLayout::SliderSpec& spec, ControlBinding<double> binding, int sliderWidth,
