@@ -9,6 +9,7 @@
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
@@ -193,6 +194,39 @@ TEST(PaintToolsWindow, TheEraserClearsAlongItsPath)
     EXPECT_EQ(f.pixel(70, 250).alpha(), 0);
     EXPECT_EQ(f.pixel(70, 280).alpha(), 255);
     EXPECT_EQ(f.model().undoStack.size(), 1u);
+}
+
+TEST(PaintToolsWindow, BlackBrushedOnANewMaskHidesTheLayerThereOnly)
+{
+    WindowFixture f;
+    auto* add = f.window->findChild<EditorButtonSurface*>(QStringLiteral("imageEditor.action.layerMaskAdd"));
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(f.model().document.get().layers.back().mask);
+    ASSERT_TRUE(f.model().readouts.isEditingLayerMask.get());
+    const std::size_t steps = f.model().undoStack.size();
+
+    f.model().tool.selectedTool = ImageEditorTool::brush;
+    f.model().brush.brushSize = 12;
+    f.model().brush.hardness = 1;
+    f.model().colors.foregroundColor = RGBAColor{0, 0, 0, 1};
+    settle();
+    f.surface()->setFocus();
+    f.drag(f.at(20, 250), f.at(120, 250));
+
+    const ImageEditorLayer& layer = f.model().document.get().layers.back();
+    ASSERT_TRUE(layer.mask);
+    const QImage mask = toWorkingFormat(layer.mask->bitmap);
+    EXPECT_LT(qGray(mask.pixel(70, 250)), 20);
+    EXPECT_GT(qGray(mask.pixel(70, 280)), 235);
+    // The picture itself is untouched: under the stroke the composite no
+    // longer shows its white, beside the stroke it still does.
+    EXPECT_EQ(f.pixel(70, 250), QColor(Qt::white));
+    const QImage composite = toWorkingFormat(f.model().currentImage().bitmap);
+    EXPECT_EQ(QColor::fromRgba(composite.pixel(70, 280)), QColor(Qt::white));
+    EXPECT_NE(QColor::fromRgba(composite.pixel(70, 250)), QColor(Qt::white));
+    EXPECT_EQ(f.model().undoStack.size(), steps + 1);
 }
 
 } // namespace
