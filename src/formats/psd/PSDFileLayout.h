@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <string_view>
+
+// The fixed figures of the PSD layout (version 1, 8 bits a channel), shared
+// by the reader and the writer. Integers in the file are big-endian.
+namespace nilt::PSDFileLayout {
+
+inline constexpr std::string_view fileSignature = "8BPS";
+inline constexpr std::string_view resourceSignature = "8BIM";
+inline constexpr std::string_view largeResourceSignature = "8B64";
+inline constexpr std::string_view blendSignature = "8BIM";
+inline constexpr std::string_view taggedBlockSignature = "8BIM";
+
+inline constexpr int headerSize = 26;
+inline constexpr std::uint16_t version = 1;
+inline constexpr std::uint16_t depth = 8;
+inline constexpr int maximumChannelCount = 56;
+inline constexpr int maximumWrittenAlphaChannels = 52;
+
+enum class ColorMode : std::uint16_t {
+    grayscale = 1,
+    rgb = 3,
+};
+
+// Channel IDs of a layer record.
+inline constexpr std::int16_t channelRed = 0; // gray in grayscale files
+inline constexpr std::int16_t channelGreen = 1;
+inline constexpr std::int16_t channelBlue = 2;
+inline constexpr std::int16_t channelTransparency = -1;
+inline constexpr std::int16_t channelUserMask = -2;
+inline constexpr std::int16_t channelRealUserMask = -3;
+
+// Section types of the lsct / lsdk block.
+inline constexpr std::uint32_t sectionOther = 0;
+inline constexpr std::uint32_t sectionOpenFolder = 1;
+inline constexpr std::uint32_t sectionClosedFolder = 2;
+inline constexpr std::uint32_t sectionDivider = 3;
+inline constexpr std::string_view dividerName = "</Layer group>";
+
+// Layer record flags byte.
+inline constexpr std::uint8_t flagTransparencyProtected = 0x01;
+inline constexpr std::uint8_t flagHidden = 0x02;
+
+// Layer mask data flags byte.
+inline constexpr std::uint8_t maskFlagLinked = 0x01;
+inline constexpr std::uint8_t maskFlagDisabled = 0x02;
+inline constexpr qint64 minimumMaskDataLength = 18;
+
+// lspf protection flags.
+inline constexpr std::uint32_t protectTransparency = 0x01;
+inline constexpr std::uint32_t protectPixels = 0x02;
+inline constexpr std::uint32_t protectPosition = 0x04;
+
+// Image resource IDs.
+inline constexpr std::uint16_t resourceAlphaNames = 1006;
+inline constexpr std::uint16_t resourceICCProfile = 1039;
+inline constexpr std::uint16_t resourceAlphaDisplayInfo = 1077;
+inline constexpr std::uint16_t resourceFirstPath = 2000;
+inline constexpr std::uint16_t resourceLastPath = 2999;
+
+// Path records (saved paths and vector masks): a selector and 24 bytes.
+inline constexpr qint64 pathRecordSize = 26;
+inline constexpr std::uint16_t pathClosedLength = 0;
+inline constexpr std::uint16_t pathClosedKnotLinked = 1;
+inline constexpr std::uint16_t pathClosedKnotUnlinked = 2;
+inline constexpr std::uint16_t pathOpenLength = 3;
+inline constexpr std::uint16_t pathOpenKnotLinked = 4;
+inline constexpr std::uint16_t pathOpenKnotUnlinked = 5;
+inline constexpr std::uint16_t pathFillRule = 6;
+inline constexpr std::uint16_t pathClipboard = 7;
+inline constexpr std::uint16_t pathInitialFill = 8;
+inline constexpr double fixedPointOne = 16777216.0; // 8.24 fixed point
+
+// Vector mask block (vmsk / vsms).
+inline constexpr std::uint32_t vectorMaskVersion = 3;
+inline constexpr std::uint32_t vectorMaskInverted = 0x01;
+inline constexpr std::uint32_t vectorMaskNotLinked = 0x02;
+inline constexpr std::uint32_t vectorMaskDisabled = 0x04;
+
+// Descriptors.
+inline constexpr std::uint32_t descriptorVersion = 16;
+inline constexpr qint64 maximumDescriptorItems = 10000;
+// Objects and lists nest; deeper files are refused rather than recursed into.
+inline constexpr int maximumDescriptorDepth = 32;
+
+// Layer records are at most this many (the count is a signed 16-bit value).
+inline constexpr qint64 maximumLayerRecords = 32767;
+
+// A read refuses planes beyond these before allocating: a side of a layer,
+// mask or the canvas, and the bytes all decoded planes of one file may take.
+inline constexpr qint64 maximumSide = 30000;
+inline constexpr qint64 decodedBytesBudget = qint64(6) << 30;
+
+} // namespace nilt::PSDFileLayout

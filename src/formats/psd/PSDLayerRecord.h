@@ -1,0 +1,152 @@
+#pragma once
+
+#include "document/ImageEditorPathAnchor.h"
+#include "document/ImageEditorPathComponentOperation.h"
+#include "document/ImageEditorStrokeCap.h"
+#include "document/ImageEditorStrokeJoin.h"
+#include "document/ImageEditorTextAlignment.h"
+#include "document/adjustments/ImageEditorGradientFillContent.h"
+#include "document/adjustments/ImageEditorSolidColorFillContent.h"
+#include "document/styles/ImageEditorStrokePosition.h"
+#include "platform/RGBAColor.h"
+
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace nilt {
+
+// The layer mask data of a record: the mask's own rectangle (file rows, top
+// first), the colour outside it and its flags (bit 0 linked, bit 1 disabled).
+struct PSDLayerMaskRecord {
+    std::int32_t top = 0;
+    std::int32_t left = 0;
+    std::int32_t bottom = 0;
+    std::int32_t right = 0;
+    std::uint8_t defaultColor = 0;
+    std::uint8_t flags = 0;
+
+    friend bool operator==(const PSDLayerMaskRecord&, const PSDLayerMaskRecord&) = default;
+};
+
+// One entry of a record's channel list: the channel ID and the length of its
+// data, the 2-byte compression code included.
+struct PSDChannelInfo {
+    std::int16_t id = 0;
+    std::uint32_t length = 0;
+
+    friend bool operator==(const PSDChannelInfo&, const PSDChannelInfo&) = default;
+};
+
+// The text of a text layer as its engine data gives it.
+struct PSDTextLayerInfo {
+    QString text;
+    QString fontFamilyName;
+    double fontSize = 12;
+    RGBAColor color = RGBAColor::black();
+    ImageEditorTextAlignment alignment = ImageEditorTextAlignment::left;
+    bool isParagraph = false;
+    bool isBold = false;
+    bool isItalic = false;
+    bool isUnderlined = false;
+    bool isStruckThrough = false;
+    double characterSpacing = 0;
+    double lineSpacing = 0;
+    double leftIndent = 0;
+    double rightIndent = 0;
+    double firstLineIndent = 0;
+    std::optional<QSizeF> paragraphBoxSize;
+
+    friend bool operator==(const PSDTextLayerInfo&, const PSDTextLayerInfo&) = default;
+};
+
+// A vector mask path as stored: closed subpaths whose coordinates are still
+// fractions of the reference size (the canvas), one operation a subpath.
+struct PSDVectorMaskInfo {
+    std::vector<std::vector<ImageEditorPathAnchor>> subpaths;
+    std::vector<ImageEditorPathComponentOperation> operations;
+    bool isInverted = false;
+    bool isEnabled = true;
+    bool isLinked = true;
+    std::optional<bool> initialFillStartsWithAllPixels;
+
+    friend bool operator==(const PSDVectorMaskInfo&, const PSDVectorMaskInfo&) = default;
+};
+
+// A shape's stroke as its vstk descriptor gives it.
+struct PSDVectorStrokeInfo {
+    double width = 1;
+    double opacity = 1;
+    bool fillEnabled = true;
+    ImageEditorStrokePosition position = ImageEditorStrokePosition::inside;
+    ImageEditorStrokeCap cap = ImageEditorStrokeCap::butt;
+    ImageEditorStrokeJoin join = ImageEditorStrokeJoin::round;
+    double miterLimit = 10;
+    std::optional<RGBAColor> color;
+    std::vector<double> dashPattern;
+    double dashOffset = 0;
+
+    friend bool operator==(const PSDVectorStrokeInfo&, const PSDVectorStrokeInfo&) = default;
+};
+
+// A gradient fill and its centre in layer fractions (0.5 the middle).
+struct PSDParsedGradientFill {
+    ImageEditorGradientFillContent content;
+    QPointF center{0.5, 0.5};
+
+    friend bool operator==(const PSDParsedGradientFill& a, const PSDParsedGradientFill& b)
+    {
+        return a.content == b.content && a.center.x() == b.center.x() && a.center.y() == b.center.y();
+    }
+};
+
+// One layer record as read, before its channel data. The rectangle is in
+// file rows and columns: row 0 is the canvas's top row.
+struct PSDLayerRecord {
+    std::int32_t top = 0;
+    std::int32_t left = 0;
+    std::int32_t bottom = 0;
+    std::int32_t right = 0;
+    std::vector<PSDChannelInfo> channels;
+    QString blendKey = QStringLiteral("norm");
+    std::uint8_t opacity = 255;
+    std::uint8_t clipping = 0;
+    std::uint8_t flags = 0;
+    std::optional<PSDLayerMaskRecord> mask;
+    QString name;
+    std::optional<std::uint32_t> sectionType;
+    std::optional<std::uint32_t> protectionFlags;
+    std::uint8_t fillOpacity = 255;
+    std::set<QString> additionalKeys;
+    std::optional<PSDTextLayerInfo> textInfo;
+    std::optional<PSDVectorMaskInfo> vectorMaskInfo;
+    std::optional<PSDVectorStrokeInfo> vectorStrokeInfo;
+    std::optional<ImageEditorSolidColorFillContent> solidFillContent;
+    std::optional<ImageEditorGradientFillContent> gradientFillContent;
+    std::optional<QPointF> gradientFillCenter;
+
+    qint64 width() const { return std::max<qint64>(qint64(right) - left, 0); }
+    qint64 height() const { return std::max<qint64>(qint64(bottom) - top, 0); }
+
+    friend bool operator==(const PSDLayerRecord& a, const PSDLayerRecord& b)
+    {
+        const auto centersEqual = a.gradientFillCenter.has_value() == b.gradientFillCenter.has_value()
+            && (!a.gradientFillCenter || (a.gradientFillCenter->x() == b.gradientFillCenter->x()
+                                          && a.gradientFillCenter->y() == b.gradientFillCenter->y()));
+        return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right
+            && a.channels == b.channels && a.blendKey == b.blendKey && a.opacity == b.opacity
+            && a.clipping == b.clipping && a.flags == b.flags && a.mask == b.mask && a.name == b.name
+            && a.sectionType == b.sectionType && a.protectionFlags == b.protectionFlags
+            && a.fillOpacity == b.fillOpacity && a.additionalKeys == b.additionalKeys && a.textInfo == b.textInfo
+            && a.vectorMaskInfo == b.vectorMaskInfo && a.vectorStrokeInfo == b.vectorStrokeInfo
+            && a.solidFillContent == b.solidFillContent && a.gradientFillContent == b.gradientFillContent
+            && centersEqual;
+    }
+};
+
+} // namespace nilt
