@@ -1,6 +1,5 @@
 #include "formats/psd/PSDDocumentBuilder.h"
 
-#include "document/ImageEditorHistoryEntry.h"
 #include "document/ImageEditorTextContent.h"
 #include "document/layers/LayerContentImages.h"
 #include "formats/psd/PSDBlendKeys.h"
@@ -8,7 +7,6 @@
 #include "formats/psd/PSDReader.h"
 #include "formats/psd/PSDVectorMask.h"
 #include "platform/ImageLimits.h"
-#include "platform/L10n.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -260,7 +258,8 @@ makeDocument(const PSDParsedDocument& parsed, std::vector<ImageEditorLayer> laye
         document.layers.assign(std::make_move_iterator(layers.rbegin()), std::make_move_iterator(layers.rend()));
         document.selectedLayerID = document.layers.back().id;
         document.selectedLayerIDs = {document.layers.back().id};
-        document.history = {ImageEditorHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.psdOpen")))};
+        // The history stays as the initializer made it: the install step
+        // appends the open's own entry, as it does for every opened file.
     } else {
         if (!parsed.composite)
             return std::unexpected(ImageEditorPSDCodecError::invalidFile);
