@@ -224,7 +224,9 @@ void storePlane(PSDChannels& channels, std::int16_t channelID, const QByteArray&
 std::optional<PlatformImage> image(const PSDChannels& channels, qint64 width, qint64 height, QRect visible,
                                    const std::optional<QColorSpace>& colorSpace)
 {
-    if (width < 1 || height < 1)
+    // Sides come from 32-bit record fields; keeping each within int keeps
+    // the plane size within 64 bits.
+    if (width < 1 || height < 1 || width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max())
         return std::nullopt;
     const qint64 size = width * height;
     const auto usable = [size](const QByteArray& plane) { return plane.isEmpty() || plane.size() >= size; };
@@ -274,7 +276,8 @@ std::optional<PlatformImage> layerMaskImage(const PSDLayerMaskRecord& mask, cons
 {
     const qint64 maskWidth = qint64(mask.right) - mask.left;
     const qint64 maskHeight = qint64(mask.bottom) - mask.top;
-    if (maskWidth < 1 || maskHeight < 1 || maskBytes.size() < maskWidth * maskHeight)
+    if (maskWidth < 1 || maskHeight < 1 || maskWidth > std::numeric_limits<int>::max()
+        || maskHeight > std::numeric_limits<int>::max() || maskBytes.size() < maskWidth * maskHeight)
         return std::nullopt;
     const int width = std::max(imageRect.width(), 1);
     const int height = std::max(imageRect.height(), 1);

@@ -303,6 +303,7 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
         const qint64 layerSectionEnd = cursor.checkedEnd(layerSectionLength);
         bool compositeHasTransparency = true;
         std::vector<ChannelJob> jobs;
+        qint64 decodedBytes = 0;
         if (layerSectionLength >= 4) {
             const qint64 layerInfoLength = cursor.readUInt32();
             (void)cursor.checkedEnd(layerInfoLength);
@@ -316,7 +317,6 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
                 document.layers.reserve(size_t(recordCount));
                 for (qint64 i = 0; i < recordCount; ++i)
                     document.layers.push_back({readLayerRecord(cursor), {}});
-                qint64 decodedBytes = 0;
                 for (size_t i = 0; i < document.layers.size(); ++i) {
                     const PSDLayerRecord& record = document.layers[i].record;
                     for (const PSDChannelInfo& channel : record.channels) {
@@ -339,6 +339,10 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
             }
         }
         cursor.seek(layerSectionEnd);
+        // The composite's planes count against the same budget.
+        const qint64 compositeBytes = width * height * channels;
+        if (decodedBytes + compositeBytes > decodedBytesBudget)
+            return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);
 
         // The merged image decodes beside the layers' channels.
         const bool flat = document.layers.empty();
