@@ -162,7 +162,9 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
         if (smart) {
             built = ImageEditorLayer::smartObjectLayer(record.name, *image, record.name);
         } else {
-            built = ImageEditorLayer::make(record.name, image->size);
+            // Made at one pixel: a clear bitmap of the layer's size would be
+            // allocated and cleared only to be replaced at once.
+            built = ImageEditorLayer::make(record.name, QSizeF(1, 1));
             built->image = std::move(*image);
         }
     }

@@ -165,8 +165,10 @@ PSDLayerRecord readLayerRecord(PSDReadCursor& cursor)
 
 PSDCompositeChannels readCompositeImage(PSDReadCursor& cursor, qint64 width, qint64 height, int channelCount,
                                         int colorMode, bool hasTransparency, const std::vector<QString>& names,
-                                        const std::vector<PSDAlphaChannelDisplayInfo>& displayInfos)
+                                        const std::vector<PSDAlphaChannelDisplayInfo>& displayInfos,
+                                        bool keepsImagePlanes)
 {
+    const int firstExtraPlane = (colorMode == int(ColorMode::grayscale) ? 1 : 3) + (hasTransparency ? 1 : 0);
     const qint64 planeSize = width * height;
     const qint64 total = planeSize * channelCount;
     const auto compression = cursor.readUInt16();
@@ -176,8 +178,11 @@ PSDCompositeChannels readCompositeImage(PSDReadCursor& cursor, qint64 width, qin
     case 0:
         if (total > cursor.remaining())
             PSDReadCursor::fail();
-        for (int c = 0; c < channelCount; ++c)
-            planes.push_back(cursor.readBytes(planeSize).toByteArray());
+        // Raw planes nobody will show are only stepped over, not copied.
+        for (int c = 0; c < channelCount; ++c) {
+            const QByteArrayView plane = cursor.readBytes(planeSize);
+            planes.push_back(keepsImagePlanes || c >= firstExtraPlane ? plane.toByteArray() : QByteArray());
+        }
         break;
     case 1: {
         const QByteArrayView counts = cursor.readBytes(qint64(channelCount) * height * 2);
@@ -353,7 +358,7 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
                     PSDReadCursor compositeCursor(bytes, compositeOffset);
                     return readCompositeImage(compositeCursor, width, height, channels, mode,
                                               compositeHasTransparency || flat, names,
-                                              displayInfos);
+                                              displayInfos, flat);
                 } catch (const PSDCodecFailure& failure) {
                     return std::unexpected(failure.error);
                 } catch (const std::bad_alloc&) {
