@@ -166,7 +166,7 @@ PSDLayerRecord readLayerRecord(PSDReadCursor& cursor)
 PSDCompositeChannels readCompositeImage(PSDReadCursor& cursor, qint64 width, qint64 height, int channelCount,
                                         int colorMode, bool hasTransparency, const std::vector<QString>& names,
                                         const std::vector<PSDAlphaChannelDisplayInfo>& displayInfos,
-                                        bool keepsImagePlanes)
+                                        bool keepsImagePlanes, int rowCountBytes)
 {
     const int firstExtraPlane = (colorMode == int(ColorMode::grayscale) ? 1 : 3) + (hasTransparency ? 1 : 0);
     const qint64 planeSize = width * height;
@@ -185,10 +185,14 @@ PSDCompositeChannels readCompositeImage(PSDReadCursor& cursor, qint64 width, qin
         }
         break;
     case 1: {
-        const QByteArrayView counts = cursor.readBytes(qint64(channelCount) * height * 2);
+        const QByteArrayView counts = cursor.readBytes(qint64(channelCount) * height * rowCountBytes);
+        const auto countAt = [&](qint64 row) -> qint64 {
+            return rowCountBytes == 4 ? qint64(qFromBigEndian<quint32>(counts.data() + 4 * row))
+                                      : qint64(qFromBigEndian<quint16>(counts.data() + 2 * row));
+        };
         qint64 packedTotal = 0;
         for (qint64 row = 0; row < qint64(channelCount) * height; ++row) {
-            const qint64 count = qFromBigEndian<quint16>(counts.data() + 2 * row);
+            const qint64 count = countAt(row);
             if (count * 64 < width)
                 PSDReadCursor::fail();
             packedTotal += count;
@@ -199,7 +203,7 @@ PSDCompositeChannels readCompositeImage(PSDReadCursor& cursor, qint64 width, qin
             QByteArray plane(qsizetype(planeSize), Qt::Uninitialized);
             auto* out = reinterpret_cast<uchar*>(plane.data());
             for (qint64 row = 0; row < height; ++row) {
-                const qint64 count = qFromBigEndian<quint16>(counts.data() + 2 * (c * height + row));
+                const qint64 count = countAt(c * height + row);
                 PSDChannelDecoding::unpackBits(cursor.readBytes(count), out + row * width, width);
             }
             planes.push_back(std::move(plane));
