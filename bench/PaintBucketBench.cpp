@@ -1,14 +1,24 @@
 // The paint bucket's fill of a 4096 × 4096 image: the contiguous scanline
 // fill of a region with holes, the all-matching fill, and the whole image
 // filled from one seed (the flood's worst case: every pixel enters it).
+// The click as the editor runs it, from the checks to the committed undo
+// step, shows what the copies around the fill cost.
 
+#include "document/ImageEditorLayer.h"
+#include "editor/ImageEditorViewModel.h"
+#include "paint/ImageEditorPaintBucket.h"
 #include "pixels/ImageEditorPaintBucketFill.h"
+#include "platform/UserDefaults.h"
 #include "platform/PlatformImage.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace nilt {
 namespace {
@@ -39,6 +49,30 @@ void fill(benchmark::State& state, bool withMaze, bool contiguous)
     state.SetItemsProcessed(state.iterations() * 4096 * 4096);
 }
 
+void clickThroughTheEditor(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
+    const PlatformImage image = floodImage(true);
+    auto model = ImageEditorViewModel::makeShared(QStringLiteral("Bucket"), image, defaults);
+    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Paint"), QSizeF(4096, 4096));
+    layer.image = image;
+    model->document.modify([&](ImageEditorDocument& document) {
+        document.layers.push_back(layer);
+        document.selectedLayerID = layer.id;
+        document.selectedLayerIDs = {layer.id};
+    });
+    model->colors.foregroundColor = RGBAColor{1, 0, 0, 1};
+    for (auto _ : state) {
+        applyPaintBucket(*model, QPointF(10, 10));
+        state.PauseTiming();
+        model->undo();
+        state.ResumeTiming();
+    }
+    state.counters["undo_steps"] = double(model->undoStack.size());
+}
+
+BENCHMARK(clickThroughTheEditor)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(fill, wholeImageContiguous, false, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(fill, mazeContiguous, true, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(fill, mazeAllMatching, true, false)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "import/ImageEditorCropGeometry.h"
 #include "input/ImageEditorCanvasGestureState.h"
+#include "selection/ImageEditorHistoryBrush.h"
 #include "paint/ImageEditorPaintBucket.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "paint/ImageEditorStylusToolOverride.h"
@@ -631,7 +632,7 @@ ImageEditorCanvasCursorInputs gatherCanvasCursorInputs(const ImageEditorViewMode
         const bool isStroking = viewModel.canvasPointerCaptureState->activeTool == ImageEditorTool::eraser
                              || !state.brushStrokeSamples.empty();
         in.eraserRestoresHistory = isStroking ? state.isEraserHistoryGestureActive
-                                              : (viewModel.brush.eraserErasesToHistory.get() || storedOption);
+                                              : eraserErasesToHistory(viewModel, storedOption ? Qt::AltModifier : Qt::NoModifier);
     }
     in.selectionMode = viewModel.selectionSettings.selectionMode.get();
     in.spongeMode = viewModel.brush.spongeMode.get();

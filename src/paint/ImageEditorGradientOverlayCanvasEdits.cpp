@@ -484,4 +484,141 @@ void resetGradientOverlayMidpoint(ImageEditorViewModel& viewModel, int lowerStop
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.gradientOverlayMidpointReset")));
 }
 
+// --- the options bar's fields --------------------------------------------------
+
+namespace {
+
+// The editable overlay's layer and stops, for a single edit.
+std::optional<std::pair<ImageEditorLayer, Stops>> editableOverlay(const ImageEditorViewModel& viewModel)
+{
+    if (isAnyEditOpen(viewModel) || !canEditGradientOverlayOnCanvas(viewModel))
+        return std::nullopt;
+    ImageEditorLayer target = *gradientOverlayCanvasTargetLayer(viewModel);
+    Stops stops = stopsOf(target.style);
+    return std::pair{std::move(target), std::move(stops)};
+}
+
+void storeSingleEdit(ImageEditorViewModel& viewModel, const ImageEditorLayer& target, Stops stops, const char* historyKey)
+{
+    viewModel.recordUndoStep();
+    storeStyle(viewModel, target.id, [&](ImageEditorLayerStyle& style) { writeStops(style, std::move(stops)); });
+    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
+}
+
+// The place nearest `wanted` in 0...1 that keeps the gap from every other
+// stop: the wanted place itself, else the edge of the gap it fell into.
+std::optional<double> nearestClearPosition(const Stops& others, double wanted)
+{
+    const auto isClear = [&](double p) {
+        return p >= 0 && p <= 1 && std::ranges::all_of(others, [&](const ImageEditorGradientColorStop& stop) {
+                   return std::abs(stop.position - p) >= minimumStopGap - 1e-12;
+               });
+    };
+    std::optional<double> best;
+    const auto consider = [&](double p) {
+        if (isClear(p) && (!best || std::abs(p - wanted) < std::abs(*best - wanted)))
+            best = p;
+    };
+    consider(wanted);
+    for (const ImageEditorGradientColorStop& stop : others) {
+        consider(stop.position - minimumStopGap);
+        consider(stop.position + minimumStopGap);
+    }
+    return best;
+}
+
+} // namespace
+
+std::optional<int> setGradientOverlayStopPosition(ImageEditorViewModel& viewModel, int index, double position)
+{
+    if (!std::isfinite(position))
+        return std::nullopt;
+    auto overlay = editableOverlay(viewModel);
+    if (!overlay)
+        return std::nullopt;
+    auto& [target, stops] = *overlay;
+    if (index <= 0 || std::size_t(index) + 1 >= stops.size())
+        return std::nullopt;
+    double wanted = std::clamp(position, 0.0, 1.0);
+    if (target.style.gradientOverlayReverse)
+        wanted = 1 - wanted;
+    ImageEditorGradientColorStop moved = stops[std::size_t(index)];
+    Stops others = stops;
+    others.erase(others.begin() + index);
+    const std::optional<double> placed = nearestClearPosition(others, wanted);
+    if (!placed)
+        return std::nullopt;
+    if (*placed == moved.position)
+        return index;
+    moved.position = *placed;
+    const auto at = std::ranges::upper_bound(others, moved.position, {}, &ImageEditorGradientColorStop::position);
+    const int newIndex = int(at - others.begin());
+    others.insert(at, moved);
+    storeSingleEdit(viewModel, target, std::move(others), "imageEditor.history.gradientOverlayStopPosition");
+    return newIndex;
+}
+
+void setGradientOverlayStopOpacity(ImageEditorViewModel& viewModel, int index, double opacity)
+{
+    if (std::isnan(opacity))
+        return;
+    auto overlay = editableOverlay(viewModel);
+    if (!overlay || index < 0 || std::size_t(index) >= overlay->second.size())
+        return;
+    auto& [target, stops] = *overlay;
+    const double alpha = std::clamp(opacity, 0.0, 1.0);
+    if (std::abs(stops[std::size_t(index)].alpha - alpha) <= 0.000001)
+        return;
+    stops[std::size_t(index)].alpha = alpha;
+    storeSingleEdit(viewModel, target, std::move(stops), "imageEditor.history.gradientOverlayStopOpacity");
+}
+
+void setGradientOverlayMidpoint(ImageEditorViewModel& viewModel, int lowerStopIndex, double midpoint)
+{
+    if (std::isnan(midpoint))
+        return;
+    auto overlay = editableOverlay(viewModel);
+    if (!overlay || lowerStopIndex < 0 || std::size_t(lowerStopIndex) + 1 >= overlay->second.size())
+        return;
+    auto& [target, stops] = *overlay;
+    const double value = std::clamp(midpoint, 0.0, 1.0);
+    if (stops[std::size_t(lowerStopIndex)].midpoint == value)
+        return;
+    stops[std::size_t(lowerStopIndex)].midpoint = value;
+    storeSingleEdit(viewModel, target, std::move(stops), "imageEditor.history.gradientOverlayMidpointPosition");
+}
+
+bool beginGradientOverlayStopColorEdit(ImageEditorViewModel& viewModel, int index)
+{
+    if (!beginGradientOverlayStopEdit(viewModel, index))
+        return false;
+    viewModel.liveEdit.editingGradientOverlayStopColorWasEdited = true;
+    return true;
+}
+
+void updateGradientOverlayStopColor(ImageEditorViewModel& viewModel, const RGBAColor& color)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if (!live.editingGradientOverlayStopColorWasEdited)
+        return;
+    const std::optional<ImageEditorLayer> layer = editedLayer(viewModel, live.editingGradientOverlayStopLayerID);
+    if (!layer || !live.editingGradientOverlayStopIndex)
+        return;
+    Stops stops = stopsOf(layer->style);
+    const std::size_t index = std::size_t(*live.editingGradientOverlayStopIndex);
+    if (index >= stops.size())
+        return;
+    // The panel picks a colour; the stop keeps its own opacity.
+    const auto component = [](double value) { return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0; };
+    stops[index].red = component(color.red);
+    stops[index].green = component(color.green);
+    stops[index].blue = component(color.blue);
+    storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
+}
+
+void endGradientOverlayStopColorEdit(ImageEditorViewModel& viewModel)
+{
+    commitGradientOverlayStopEdit(viewModel);
+}
+
 } // namespace nilt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/adjustments/ImageEditorGradientColorStop.h"
+#include "platform/RGBAColor.h"
 
 #include <QPointF>
 
@@ -86,5 +87,24 @@ std::optional<int> addGradientOverlayStop(ImageEditorViewModel& viewModel, QPoin
 std::optional<ImageEditorGradientOverlayStopRemovalResult> removeGradientOverlayStop(ImageEditorViewModel& viewModel,
                                                                                      int index);
 void resetGradientOverlayMidpoint(ImageEditorViewModel& viewModel, int lowerStopIndex);
+
+// --- the options bar's stop and midpoint fields ----------------------------
+// Values are clamped to 0...1; each change is one undo step with its
+// history entry, and a value the stop already has records nothing.
+// The stop's index once the stops are sorted again; nothing for a value
+// that is not finite, an end stop, or no editable overlay. `position` is
+// as the canvas shows it (mirrored when the overlay is reversed); an inner
+// stop lands at the nearest place 0.01 clear of every other stop.
+std::optional<int> setGradientOverlayStopPosition(ImageEditorViewModel& viewModel, int index, double position);
+void setGradientOverlayStopOpacity(ImageEditorViewModel& viewModel, int index, double opacity);
+void setGradientOverlayMidpoint(ImageEditorViewModel& viewModel, int lowerStopIndex, double midpoint);
+
+// --- a stop's colour through the colour panel --------------------------------
+// The edit opens like a stop drag (one undo step) and every colour change
+// while it is open goes to its stop; the end keeps one history entry when
+// the colour changed. False when no edit could be opened.
+bool beginGradientOverlayStopColorEdit(ImageEditorViewModel& viewModel, int index);
+void updateGradientOverlayStopColor(ImageEditorViewModel& viewModel, const RGBAColor& color);
+void endGradientOverlayStopColorEdit(ImageEditorViewModel& viewModel);
 
 } // namespace nilt

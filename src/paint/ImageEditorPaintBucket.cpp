@@ -5,8 +5,8 @@
 #include "paint/ImageEditorRetouchCommit.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorPaintBucketFill.h"
-#include "pixels/ImageEditorPixelEquality.h"
 #include "platform/L10n.h"
+#include "platform/PlatformImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,26 +74,38 @@ void applyPaintBucket(ImageEditorViewModel& viewModel, std::optional<QPointF> po
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.paintBucketOutsideSelection"));
         return;
     }
-    const PlatformImage working = retouchWorkingCopy(target->image);
+    // A bitmap already in the working format at its point size fills as it
+    // is: the fill then makes the one copy the commit keeps, and only when
+    // a pixel changes. Anything else is redrawn at its point size first.
+    const std::optional<QSize> pixels = pixelSizeForPoints(target->image.size);
+    const bool fillsAsIs = target->image.hasBitmap() && target->image.bitmap.format() == workingFormat && pixels
+        && target->image.bitmap.size() == *pixels;
+    const PlatformImage working = fillsAsIs ? target->image : retouchWorkingCopy(target->image);
     const QPointF local = layerSpacePoint(target->image.size, target->frame, *point);
     const bool contiguous = viewModel.selectionSettings.isPaintBucketContiguous.get();
-    const std::optional<PlatformImage> filled =
-        paintBucketFilledImage(working, viewModel.colors.foregroundColor.get(), contiguous, local,
+    QImage bitmap = working.bitmap;
+    const std::optional<bool> changed =
+        paintBucketFillInPlace(bitmap, working.size, viewModel.colors.foregroundColor.get(), contiguous, local,
                                viewModel.brush.opacity.get(), viewModel.selectionSettings.tolerance.get());
-    if (!filled) {
+    if (!changed) {
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
     const QString unchanged = QStringLiteral("imageEditor.status.paintBucketUnchanged");
-    if (haveSamePixels(*filled, working)) {
+    if (!*changed) {
         setPaintStatus(viewModel, unchanged);
         return;
     }
+    const PlatformImage filled(working.size, std::move(bitmap));
+    const ImageEditorDocument& document = viewModel.document.get();
     // The commit tests again after the selection clip and the transparency
     // lock: a fill whose change lies wholly outside the selection, or only
     // on locked transparent pixels, must not leave an empty undo step.
-    if (commitSelectedLayerImage(viewModel, *filled, L10n::string(QStringLiteral("imageEditor.history.paintBucket")),
-                                 true, unchanged))
+    // Without either, the fill is known to have changed a pixel.
+    const bool mayComeOutUnchanged = !fillsAsIs || document.selection.has_value()
+        || document.isTransparencyLockedInHierarchy(*target);
+    if (commitSelectedLayerImage(viewModel, filled, L10n::string(QStringLiteral("imageEditor.history.paintBucket")),
+                                 mayComeOutUnchanged, unchanged))
         setPaintStatus(viewModel, contiguous ? QStringLiteral("imageEditor.status.paintBucketFilled")
                                              : QStringLiteral("imageEditor.status.paintBucketMatched"));
 }

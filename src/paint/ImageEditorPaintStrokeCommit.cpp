@@ -217,12 +217,6 @@ void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to
     });
 }
 
-bool historyEraserRequested(const ImageEditorViewModel& viewModel, Qt::KeyboardModifiers flags)
-{
-    const bool asked = viewModel.brush.eraserErasesToHistory.get() || flags.testFlag(Qt::AltModifier);
-    return asked && !viewModel.document.get().history.empty();
-}
-
 void commitPaintStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                        ImageEditorPaintStrokeTool tool, const std::vector<ImageEditorBrushStrokeSample>& airbrushSamples)
 {
@@ -232,12 +226,6 @@ void commitPaintStroke(ImageEditorViewModel& viewModel, const std::vector<ImageE
 void commitPencilStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples)
 {
     commitStroke(viewModel, samples, {}, ImageEditorPaintStrokeTool::pencil);
-}
-
-void commitEraserStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
-                        bool)
-{
-    commitStroke(viewModel, samples, {}, ImageEditorPaintStrokeTool::eraser);
 }
 
 } // namespace nilt

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPointF>
 #include <QString>
-#include <Qt>
 
 #include <functional>
 #include <vector>
@@ -33,14 +32,6 @@ void commitPaintStroke(ImageEditorViewModel& viewModel, const std::vector<ImageE
                        ImageEditorPaintStrokeTool tool,
                        const std::vector<ImageEditorBrushStrokeSample>& airbrushSamples = {});
 void commitPencilStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples);
-// The eraser restores history when a history state exists to restore and
-// either its option or Option asks for it.
-[[nodiscard]] bool historyEraserRequested(const ImageEditorViewModel& viewModel, Qt::KeyboardModifiers flags);
-// Erases to transparency. (Erasing back to a history state arrives with the
-// history brush; until then the latch is carried but erases all the same.)
-void commitEraserStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
-                        bool restoresHistory);
-
 // A linear gradient from the foreground to the background colour (swapped
 // when reversed) along the drag, over the whole selected pixel layer. A drag
 // shorter than a pixel changes nothing.

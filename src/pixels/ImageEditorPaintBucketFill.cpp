@@ -1,5 +1,7 @@
 #include "pixels/ImageEditorPaintBucketFill.h"
 
+#include "platform/LargeImageBuffer.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -120,30 +122,60 @@ std::optional<std::vector<std::uint8_t>> fillMask(std::span<const std::uint8_t> 
     return mask;
 }
 
+namespace {
+
+// Source-over of one colour on premultiplied bytes, one table per channel:
+// the same rounding as the per-pixel formula, without its cost.
+struct FillTables {
+    std::array<std::array<std::uint8_t, 256>, 4> table{};
+
+    FillTables(const RGBAColor& color, double opacity)
+    {
+        const double clampedOpacity = std::isnan(opacity) ? 0.0 : std::clamp(opacity, 0.0, 1.0);
+        const double a = clampedOpacity * color.alpha;
+        const std::array<double, 4> fill{color.red * a, color.green * a, color.blue * a, a};
+        for (std::size_t c = 0; c < 4; ++c) {
+            for (int b = 0; b < 256; ++b) {
+                const double value = std::round((b / 255.0 * (1 - a) + fill[c]) * 255);
+                table[c][std::size_t(b)] = std::uint8_t(std::isnan(value) ? 0 : std::clamp(value, 0.0, 255.0));
+            }
+        }
+    }
+
+    bool changesAny(const std::uint8_t* pixels, std::span<const std::uint8_t> mask) const
+    {
+        for (std::size_t i = 0; i < mask.size(); ++i) {
+            if (mask[i] != 255)
+                continue;
+            const std::uint8_t* p = pixels + i * 4;
+            for (std::size_t c = 0; c < 4; ++c) {
+                if (table[c][p[c]] != p[c])
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    void apply(std::uint8_t* pixels, std::span<const std::uint8_t> mask) const
+    {
+        for (std::size_t i = 0; i < mask.size(); ++i) {
+            if (mask[i] != 255)
+                continue;
+            std::uint8_t* p = pixels + i * 4;
+            for (std::size_t c = 0; c < 4; ++c)
+                p[c] = table[c][p[c]];
+        }
+    }
+};
+
+} // namespace
+
 bool fillMaskedPixels(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> mask, const RGBAColor& color,
                       double opacity)
 {
     if (pixels.size() != mask.size() * 4)
         return false;
-    const double clampedOpacity = std::isnan(opacity) ? 0.0 : std::clamp(opacity, 0.0, 1.0);
-    const double a = clampedOpacity * color.alpha;
-    const std::array<double, 4> fill{color.red * a, color.green * a, color.blue * a, a};
-    // Every byte maps through one table per channel: the same rounding as
-    // the per-pixel formula, without its cost.
-    std::array<std::array<std::uint8_t, 256>, 4> table{};
-    for (std::size_t c = 0; c < 4; ++c) {
-        for (int b = 0; b < 256; ++b) {
-            const double value = std::round((b / 255.0 * (1 - a) + fill[c]) * 255);
-            table[c][std::size_t(b)] = std::uint8_t(std::isnan(value) ? 0 : std::clamp(value, 0.0, 255.0));
-        }
-    }
-    for (std::size_t i = 0; i < mask.size(); ++i) {
-        if (mask[i] != 255)
-            continue;
-        std::uint8_t* p = pixels.data() + i * 4;
-        for (std::size_t c = 0; c < 4; ++c)
-            p[c] = table[c][p[c]];
-    }
+    FillTables(color, opacity).apply(pixels.data(), mask);
     return true;
 }
 
@@ -151,12 +183,13 @@ bool fillMaskedPixels(std::span<std::uint8_t> pixels, std::span<const std::uint8
 
 namespace nilt {
 
-std::optional<PlatformImage> paintBucketFilledImage(const PlatformImage& image, const RGBAColor& color,
-                                                    bool contiguous, QPointF point, double opacity, double tolerance)
+std::optional<bool> paintBucketFillInPlace(QImage& bitmap, QSizeF pointSize, const RGBAColor& color, bool contiguous,
+                                           QPointF point, double opacity, double tolerance)
 {
-    if (!image.hasBitmap())
+    if (bitmap.isNull())
         return std::nullopt;
-    QImage bitmap = toWorkingFormat(image.bitmap);
+    if (bitmap.format() != workingFormat)
+        bitmap = toWorkingFormat(bitmap);
     if (bitmap.isNull())
         return std::nullopt;
     if (bitmap.bytesPerLine() != bitmap.width() * 4)
@@ -164,13 +197,33 @@ std::optional<PlatformImage> paintBucketFilledImage(const PlatformImage& image, 
     const int width = bitmap.width();
     const int height = bitmap.height();
     const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
-    const QPoint seed = ImageEditorPaintBucketFill::seedPixel(point, image.size, width, height);
+    const QPoint seed = ImageEditorPaintBucketFill::seedPixel(point, pointSize, width, height);
+    // The mask is read from the shared bitmap, which is copied only once a
+    // pixel is known to change: that copy is the one the commit keeps.
+    const QImage& shared = bitmap;
     const auto mask = ImageEditorPaintBucketFill::fillMask(
-        std::span<const std::uint8_t>(bitmap.constBits(), bytes), width, height, seed, tolerance, contiguous);
+        std::span<const std::uint8_t>(shared.constBits(), bytes), width, height, seed, tolerance, contiguous);
     if (!mask || std::ranges::none_of(*mask, [](std::uint8_t m) { return m != 0; }))
         return std::nullopt;
-    if (!ImageEditorPaintBucketFill::fillMaskedPixels(std::span<std::uint8_t>(bitmap.bits(), bytes), *mask, color,
-                                                      opacity))
+    const ImageEditorPaintBucketFill::FillTables tables(color, opacity);
+    if (!tables.changesAny(shared.constBits(), *mask))
+        return false;
+    if (!bitmap.isDetached())
+        bitmap = largeImageCopy(bitmap);
+    std::uint8_t* pixels = bitmap.bits();
+    if (!pixels)
+        return std::nullopt;
+    tables.apply(pixels, *mask);
+    return true;
+}
+
+std::optional<PlatformImage> paintBucketFilledImage(const PlatformImage& image, const RGBAColor& color,
+                                                    bool contiguous, QPointF point, double opacity, double tolerance)
+{
+    if (!image.hasBitmap())
+        return std::nullopt;
+    QImage bitmap = image.bitmap;
+    if (!paintBucketFillInPlace(bitmap, image.size, color, contiguous, point, opacity, tolerance))
         return std::nullopt;
     return PlatformImage(image.size, std::move(bitmap));
 }

@@ -3,7 +3,9 @@
 #include "platform/PlatformImage.h"
 #include "platform/RGBAColor.h"
 
+#include <QImage>
 #include <QPointF>
+#include <QSizeF>
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +39,13 @@ bool fillMaskedPixels(std::span<std::uint8_t> pixels, std::span<const std::uint8
                       double opacity);
 
 } // namespace ImageEditorPaintBucketFill
+
+// Fills `bitmap` from `point` (in `pointSize`'s space) in place, detaching
+// it only when a pixel changes, so an unchanged fill costs no copy. Nothing
+// when it has no pixels or none matched; else whether any pixel changed.
+[[nodiscard]] std::optional<bool> paintBucketFillInPlace(QImage& bitmap, QSizeF pointSize, const RGBAColor& color,
+                                                         bool contiguous, QPointF point, double opacity,
+                                                         double tolerance);
 
 // The image filled from `point` (its own point space, top-left origin): a
 // new image of its point size, or nothing when it has no bitmap or no pixel

@@ -63,7 +63,7 @@ TEST_F(PaintStrokeCommitTest, BrushPencilAndEraserGoThroughTheEngine)
                 ASSERT_EQ(pixels().pixelColor(x, y), QColor(0, 0, 255)) << "pencil left partial alpha at " << x
                                                                         << "," << y;
 
-    commitEraserStroke(*viewModel, line, false);
+    commitPaintStroke(*viewModel, line, ImageEditorPaintStrokeTool::eraser);
     EXPECT_EQ(historyCount(), 3u);
     EXPECT_EQ(pixels().pixelColor(30, 20).alpha(), 0);
 }
@@ -76,7 +76,7 @@ TEST_F(PaintStrokeCommitTest, UnchangedStrokesAndRefusedLayersRecordNothing)
     EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.paintUnchanged")));
 
     viewModel->brush.opacity = 1;
-    commitEraserStroke(*viewModel, line, false);
+    commitPaintStroke(*viewModel, line, ImageEditorPaintStrokeTool::eraser);
     EXPECT_EQ(historyCount(), 0u) << "erasing clear pixels changes nothing";
 
     viewModel->document.modify([&](ImageEditorDocument& document) {

@@ -201,7 +201,7 @@ TEST(PaintStrokeCommit, UnderATransparencyLockTheEraserCannotClear)
 {
     test::PaintFixture f(32, 32);
     f.edit([](ImageEditorLayer& layer) { layer.locksTransparentPixels = true; });
-    commitEraserStroke(f.model, line({4, 16}, {28, 16}), false);
+    commitPaintStroke(f.model, line({4, 16}, {28, 16}), ImageEditorPaintStrokeTool::eraser);
     EXPECT_EQ(f.status(), text("imageEditor.status.paintUnchanged"));
     EXPECT_EQ(f.pixel(16, 16), QColor(Qt::white));
     EXPECT_TRUE(f.model.undoStack.empty());

@@ -212,6 +212,10 @@ ImageEditorCanvasView::ImageEditorCanvasView(ImageEditorView& editorView, QWidge
     lastShowsSamplingRing = viewModel.colors.eyedropperShowsSamplingRing.get();
     // The view model reports its changes once per event-loop turn.
     connect(&viewModel, &ObservableObject::groupsChanged, this, [this] { modelDidChange(); });
+    connect(&viewModel, &ObservableObject::objectWillChange, this, [this] { ++modelWritesThisTurn_; });
+    pointerReadoutSubscription_ =
+        viewModel.workspace.pointerCanvasPoint.subscribe([this](const auto&) { ++pointerReadoutWritesThisTurn_; });
+    pointerReadoutWritesThisTurn_ = 0;
     connect(&editorView_, &ImageEditorView::stateChanged, this, [this] { stateDidChange(); });
     surface_->setAccessibleDescription(accessibilityValue());
     // Stylus proximity goes to the application, not to a widget.
@@ -286,6 +290,7 @@ void ImageEditorCanvasView::paintSurface(QPainter& painter)
 {
     const ImageEditorCanvasOverlayContext context = overlayContext();
     layerStack_.paint(painter, context);
+    paintedPointerFollowerRect_ = pointerFollowerRect();
     // Animated overlays ask for their next frame; still ones wait for a change.
     if (const std::optional<double> interval = layerStack_.animationInterval(context))
         animationTimer_->start(std::max(1, int(std::lround(*interval * 1000))));
@@ -297,6 +302,11 @@ void ImageEditorCanvasView::paintSurface(QPainter& painter)
 
 void ImageEditorCanvasView::modelDidChange()
 {
+    const bool onlyPointerReadout = modelWritesThisTurn_ > 0 && modelWritesThisTurn_ == pointerReadoutWritesThisTurn_;
+    modelWritesThisTurn_ = 0;
+    pointerReadoutWritesThisTurn_ = 0;
+    if (onlyPointerReadout)
+        return;
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     const ImageEditorTool tool = viewModel.tool.selectedTool.get();
     const NiltLeftSidebarTab tab = viewModel.workspace.selectedLeftSidebarTab.get();
@@ -337,6 +347,10 @@ void ImageEditorCanvasView::modelDidChange()
 
 void ImageEditorCanvasView::stateDidChange()
 {
+    if (editorView_.isHoverOnlyStateChange()) {
+        repaintPointerFollowers();
+        return;
+    }
     zoomBar_->sync();
     surface_->update();
 }

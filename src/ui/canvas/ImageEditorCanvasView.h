@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorTool.h"
+#include "editor/Published.h"
 #include "editor/paint/ImageEditorStylusEventSample.h"
 #include "editor/pointer/ImageEditorCanvasLayerChoice.h"
 #include "editor/pointer/ImageEditorCanvasPointerCaptureState.h"
@@ -13,6 +14,7 @@
 
 #include <QList>
 #include <QUrl>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -197,6 +199,18 @@ private:
     std::optional<ImageEditorCanvasCursorChoice> installedCursorChoice_;
     QCursor installedCursor_;
     int cursorInstallCount_ = 0;
+
+    // Pointer moves repaint only what follows the pointer when nothing else
+    // on the canvas depends on it: the brush ring's old and new place. The
+    // pointer readout the view model keeps draws nothing here, so a turn
+    // whose only model writes were that readout repaints nothing.
+    void repaintPointerFollowers();
+    [[nodiscard]] bool onlyPointerFollowersDependOnHover() const;
+    [[nodiscard]] QRect pointerFollowerRect() const;
+    QRect paintedPointerFollowerRect_;
+    int modelWritesThisTurn_ = 0;
+    int pointerReadoutWritesThisTurn_ = 0;
+    PublishedSubscription pointerReadoutSubscription_;
 
     // The values whose changes the canvas reacts to, as last seen.
     ImageEditorTool lastSelectedTool_ = ImageEditorTool::move;

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 // Sorted by symbol, so lookups can bisect. Theme names are the freedesktop /
 // Adwaita symbolic names shipped by Debian; where no theme icon means the
 // same thing the theme name is empty and only the bundled shape is used.
-constexpr std::array<NiltSymbolIconEntry, 97> table{{
+constexpr std::array<NiltSymbolIconEntry, 103> table{{
     {u"align.horizontal.center", u"", u"align.horizontal.center.svg"},
     {u"align.horizontal.left", u"", u"align.horizontal.left.svg"},
     {u"align.horizontal.right", u"", u"align.horizontal.right.svg"},
@@ -25,8 +25,10 @@ constexpr std::array<NiltSymbolIconEntry, 97> table{{
     {u"align.vertical.top", u"", u"align.vertical.top.svg"},
     {u"arrow.clockwise", u"object-rotate-right-symbolic", u"arrow.clockwise.svg"},
     {u"arrow.counterclockwise", u"object-rotate-left-symbolic", u"arrow.counterclockwise.svg"},
+    {u"arrow.down", u"go-down-symbolic", u"arrow.down.svg"},
     {u"arrow.left.and.right", u"", u"arrow.left.and.right.svg"},
     {u"arrow.left.arrow.right", u"", u"arrow.left.arrow.right.svg"},
+    {u"arrow.up", u"go-up-symbolic", u"arrow.up.svg"},
     {u"arrow.up.and.down", u"", u"arrow.up.and.down.svg"},
     {u"arrow.up.left.and.arrow.down.right", u"zoom-fit-best-symbolic", u"arrow.up.left.and.arrow.down.right.svg"},
     {u"arrow.up.left.and.arrow.down.right.circle", u"", u"arrow.up.left.and.arrow.down.right.circle.svg"},
@@ -100,12 +102,16 @@ constexpr std::array<NiltSymbolIconEntry, 97> table{{
     {u"slider.horizontal.3", u"", u"slider.horizontal.3.svg"},
     {u"sparkles", u"", u"sparkles.svg"},
     {u"square.3.layers.3d", u"", u"square.3.layers.3d.svg"},
+    {u"square.and.arrow.down", u"document-save-symbolic", u"square.and.arrow.down.svg"},
     {u"square.and.arrow.up", u"send-to-symbolic", u"square.and.arrow.up.svg"},
     {u"square.dashed", u"", u"square.dashed.svg"},
     {u"square.grid.2x2", u"view-app-grid-symbolic", u"square.grid.2x2.svg"},
     {u"square.lefthalf.filled", u"", u"square.lefthalf.filled.svg"},
+    {u"square.on.square", u"edit-copy-symbolic", u"square.on.square.svg"},
     {u"square.split.2x2", u"", u"square.split.2x2.svg"},
     {u"square.split.2x2.fill", u"", u"square.split.2x2.fill.svg"},
+    {u"star", u"non-starred-symbolic", u"star.svg"},
+    {u"star.slash", u"", u"star.slash.svg"},
     {u"sun.max", u"", u"sun.max.svg"},
     {u"textformat", u"", u"textformat.svg"},
     {u"trash", u"user-trash-symbolic", u"trash.svg"},

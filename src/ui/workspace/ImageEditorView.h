@@ -95,6 +95,12 @@ public:
         }
     }
     void notifyStateChanged();
+    // Hover and pointer state (hover point, pointer inside the canvas,
+    // stylus readings) for a pointer move: stateChanged as usual, with
+    // isHoverOnlyStateChange() true while it is emitted, so the canvas can
+    // repaint only what follows the pointer.
+    void updateHoverState(const std::function<void(ImageEditorViewState&)>& change);
+    [[nodiscard]] bool isHoverOnlyStateChange() const { return isHoverOnlyStateChange_; }
 
     // The three layer comp capture defaults: shared by every window and kept
     // in the user defaults; read and written there at once.
@@ -328,6 +334,8 @@ private:
     ImageEditorViewSheets* sheets_ = nullptr;
     std::vector<PublishedSubscription> subscriptions_;
     bool isRefreshing_ = false;
+    // Set only while updateHoverState emits stateChanged.
+    bool isHoverOnlyStateChange_ = false;
     bool isRefreshQueued_ = false;
     // The watched values as last seen.
     std::set<QUuid> lastSelectedLayerIDs_;

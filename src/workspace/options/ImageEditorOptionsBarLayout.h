@@ -55,6 +55,11 @@ struct ImageEditorOptionsBarConditions {
     ImageEditorTool tool = ImageEditorTool::move;
     bool showsGradientOverlayStop = false;
     bool showsGradientOverlayMidpoint = false;
+    // Another selected stop or midpoint is a new row of fields, so a
+    // half-typed value never carries over to it.
+    std::optional<int> gradientOverlayStopIndex;
+    bool gradientOverlayStopShowsPosition = false;
+    std::optional<int> gradientOverlayMidpointIndex;
     // The healing brush's aligned box and pick button show only while it
     // heals from a source; a change of mode rebuilds its row.
     bool healingBrushUsesSource = true;

@@ -102,7 +102,7 @@ void ImageEditorCanvasHostCallbacks::onMouseMoved(QPointF viewPoint, const Image
                                                   QSizeF viewSize)
 {
     const bool keepsStylus = usesStylusDynamics(view_.viewModel().tool.selectedTool.get());
-    view_.updateState([&](ImageEditorViewState& state) {
+    view_.updateHoverState([&](ImageEditorViewState& state) {
         state.isPointerInsideCanvas = true;
         state.hoverViewPoint = viewPoint;
         state.activeBrushPressure = keepsStylus ? sample.pressure : std::nullopt;

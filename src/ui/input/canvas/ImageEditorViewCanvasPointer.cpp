@@ -7,6 +7,7 @@
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "layers/ImageEditorMoveToolSelection.h"
+#include "selection/ImageEditorHistoryBrush.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorMoveToolPress.h"
@@ -50,7 +51,7 @@ bool ImageEditorView::beginPrimaryToolPointer(QPointF viewPoint, QSizeF viewSize
     ImageEditorCanvasPointerCaptureState& capture = *viewModel_->canvasPointerCaptureState;
     capture.activeTool = tool;
     if (tool == ImageEditorTool::eraser) {
-        const bool restores = historyEraserRequested(*viewModel_, QGuiApplication::queryKeyboardModifiers());
+        const bool restores = eraserErasesToHistory(*viewModel_, QGuiApplication::queryKeyboardModifiers());
         updateState([restores](ImageEditorViewState& state) { state.isEraserHistoryGestureActive = restores; });
     }
     if (tool == ImageEditorTool::brush) {
@@ -108,10 +109,10 @@ void ImageEditorView::finishPrimaryToolPointer(const std::vector<ImageEditorPrim
         commitPencilStroke(*viewModel_, stroke);
         break;
     case ImageEditorTool::eraser:
-        commitEraserStroke(*viewModel_, stroke, state_.isEraserHistoryGestureActive);
+        applyEraserStroke(*viewModel_, stroke, state_.isEraserHistoryGestureActive);
         break;
     case ImageEditorTool::historyBrush:
-        // Painting from a history state arrives with the history brush.
+        applyHistoryBrushStrokeWithCurrentMode(*viewModel_, stroke);
         break;
     case ImageEditorTool::text:
         if (state_.dragStart && release) {

@@ -7,15 +7,21 @@
 #include "layers/ImageEditorLayerAlignment.h"
 #include "panels/ImageEditorColorSamplerOptions.h"
 #include "panels/NiltWorkspaceInputMode.h"
+#include "platform/L10n.h"
 #include "paint/ImageEditorBrushSettingsOperations.h"
 #include "paint/ImageEditorCloneSourceSlots.h"
+#include "paint/ImageEditorGradientOverlayCanvasEdits.h"
 #include "paint/ImageEditorHealingCommit.h"
+#include "selection/ImageEditorHistoryBrush.h"
 #include "pointer/ImageEditorCanvasAidToggles.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 #include "selection/ImageEditorPatternPatch.h"
 #include "selection/ImageEditorSelectionOperations.h"
+#include "ui/controls/ImageEditorColorWell.h"
+#include "ui/controls/ImageEditorPercentageField.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/options-bar/ImageEditorBrushOptionMenus.h"
+#include "ui/panels/options-bar/ImageEditorBrushPresetMenu.h"
 #include "ui/panels/options-bar/ImageEditorFontFamilyPicker.h"
 #include "ui/panels/options-bar/ImageEditorStylusReadout.h"
 #include "ui/panels/options-bar/ImageEditorUndoRedoButtons.h"
@@ -24,6 +30,7 @@
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
+#include "workspace/options/ImageEditorGradientOverlayStopFields.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QActionGroup>
@@ -196,9 +203,15 @@ ImageEditorOptionsBarConditions ImageEditorToolOptionsContent::currentConditions
     const ImageEditorViewState& state = editorView_.state();
     ImageEditorOptionsBarConditions conditions;
     conditions.tool = viewModel.tool.selectedTool.get();
-    // The stop fields edit a gradient overlay shown on the canvas; they join
-    // the bar with the canvas's gradient overlay editing.
-    Q_UNUSED(state);
+    if (const auto stop = gradientOverlayStopFields(viewModel, state)) {
+        conditions.showsGradientOverlayStop = true;
+        conditions.gradientOverlayStopIndex = stop->index;
+        conditions.gradientOverlayStopShowsPosition = stop->showsPosition;
+    }
+    if (const auto midpoint = gradientOverlayMidpointField(viewModel, state)) {
+        conditions.showsGradientOverlayMidpoint = true;
+        conditions.gradientOverlayMidpointIndex = midpoint->lowerStopIndex;
+    }
     if (conditions.tool == ImageEditorTool::healingBrush)
         conditions.healingBrushUsesSource =
             viewModel.colors.healingBrushMode.get() == ImageEditorHealingBrushMode::source;
@@ -479,9 +492,92 @@ void ImageEditorToolOptionsContent::buildMarqueeShapeMenu()
     add(menu);
 }
 
-void ImageEditorToolOptionsContent::buildGradientOverlayStopFields() {}
+void ImageEditorToolOptionsContent::buildGradientOverlayStopFields()
+{
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    const std::optional<ImageEditorGradientOverlayStopFieldsModel> built =
+        gradientOverlayStopFields(viewModel, editorView_.state());
+    if (!built)
+        return;
+    const int index = built->index;
+    const QString suffix = QString::number(index);
+    add(Controls::separator(this));
+    add(Controls::label(this, L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopColor"), index + 1)));
 
-void ImageEditorToolOptionsContent::buildGradientOverlayMidpointField() {}
+    const auto wellOf = [this, index] {
+        ImageEditorViewModel& vm = editorView_.viewModel();
+        ImageEditorColorWell well;
+        well.color = {[&vm, index] {
+                          const auto stops = activeGradientOverlayStops(vm);
+                          return index >= 0 && std::size_t(index) < stops.size() ? stops[std::size_t(index)].color()
+                                                                                 : RGBAColor::clear();
+                      },
+                      [&vm](const RGBAColor& color) { updateGradientOverlayStopColor(vm, color); }};
+        well.accessibilityIdentifier = QStringLiteral("image-editor-gradient-overlay-canvas-stop-color-") + QString::number(index);
+        well.accessibilityLabel = L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopColor"), index + 1);
+        well.onEditingBegan = [this, index] {
+            if (editorView_.state().selectedGradientOverlayStopIndex != index)
+                return false;
+            return beginGradientOverlayStopColorEdit(editorView_.viewModel(), index);
+        };
+        well.onEditingEnded = [this] { endGradientOverlayStopColorEdit(editorView_.viewModel()); };
+        well.activationRequestID = editorView_.state().gradientOverlayStopColorActivationRequestID;
+        return well;
+    };
+    ImageEditorColorWellControl* well = wellOf().makeView(this);
+    well->setFixedSize(26, 26);
+    well->setFocusPolicy(Qt::NoFocus);
+    add(well);
+    updates_.add([well, wellOf] { wellOf().updateView(*well); });
+
+    auto* opacity = new ImageEditorPercentageField(
+        L10n::string(QStringLiteral("imageEditor.option.gradientOverlayStopOpacity")), built->stop.alpha,
+        QStringLiteral("image-editor-gradient-overlay-canvas-stop-opacity-") + suffix,
+        [&viewModel, index](double value) { setGradientOverlayStopOpacity(viewModel, index, value); }, this);
+    add(opacity);
+    ImageEditorPercentageField* position = nullptr;
+    if (built->showsPosition) {
+        position = new ImageEditorPercentageField(
+            L10n::string(QStringLiteral("imageEditor.option.gradientOverlayStopPosition")), built->shownPosition,
+            QStringLiteral("image-editor-gradient-overlay-canvas-stop-position-") + suffix,
+            [this, index](double value) {
+                ImageEditorView& view = editorView_;
+                view.updateState([&](ImageEditorViewState& state) {
+                    commitGradientOverlayStopPositionField(view.viewModel(), state, index, value);
+                });
+            },
+            this);
+        add(position);
+    }
+    updates_.add([this, opacity, position] {
+        const auto current = gradientOverlayStopFields(editorView_.viewModel(), editorView_.state());
+        if (!current)
+            return;
+        opacity->setNormalizedValue(current->stop.alpha);
+        if (position)
+            position->setNormalizedValue(current->shownPosition);
+    });
+}
+
+void ImageEditorToolOptionsContent::buildGradientOverlayMidpointField()
+{
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    const std::optional<ImageEditorGradientOverlayMidpointFieldModel> built =
+        gradientOverlayMidpointField(viewModel, editorView_.state());
+    if (!built)
+        return;
+    const int index = built->lowerStopIndex;
+    add(Controls::separator(this));
+    auto* field = new ImageEditorPercentageField(
+        L10n::string(QStringLiteral("imageEditor.option.gradientOverlayMidpoint")), built->midpoint,
+        QStringLiteral("image-editor-gradient-overlay-canvas-midpoint-position-") + QString::number(index),
+        [&viewModel, index](double value) { setGradientOverlayMidpoint(viewModel, index, value); }, this);
+    add(field);
+    updates_.add([this, field] {
+        if (const auto current = gradientOverlayMidpointField(editorView_.viewModel(), editorView_.state()))
+            field->setNormalizedValue(current->midpoint);
+    });
+}
 
 // --- patch -------------------------------------------------------------------------
 
@@ -664,6 +760,17 @@ void ImageEditorToolOptionsContent::buildPatchPatternMenu()
                                          {QStringLiteral("imageEditor.option.patchPatternInvertCoverage"), QString(),
                                           QStringLiteral("image-editor-patch-pattern-invert-coverage")},
                                          bind(settings.patchPatternInvertsCoverage)));
+    auto* usePattern = new EditorButtonSurface(EditorTextButtonStyle{}, panel);
+    usePattern->setObjectName(QStringLiteral("image-editor-patch-use-pattern"));
+    usePattern->setText(L10n::string(QStringLiteral("imageEditor.action.patchUsePattern")));
+    usePattern->setFocusPolicy(Qt::NoFocus);
+    connect(usePattern, &QAbstractButton::clicked, usePattern, [menu, &viewModel] {
+        // The menu closes first, so the patched canvas shows at once.
+        menu->menu()->hide();
+        patchSelectionWithPattern(viewModel);
+    });
+    updates_.add([usePattern, &viewModel] { usePattern->setEnabled(canFillSelection(viewModel)); });
+    column->addWidget(usePattern);
     auto* action = new QWidgetAction(menu->menu());
     action->setDefaultWidget(panel);
     menu->menu()->addAction(action);
@@ -913,13 +1020,7 @@ void ImageEditorToolOptionsContent::buildPaintRows(Element element, Tool tool)
         auto* layout = new QHBoxLayout(group);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
-        auto* rename = new EditorButtonSurface(EditorTextButtonStyle{}, group);
-        rename->setObjectName(QStringLiteral("image-editor-brush-preset-rename"));
-        rename->setText(L10n::string(QStringLiteral("imageEditor.action.brushPresetRename")));
-        rename->setIcon(niltSymbolIcon(u"pencil"));
-        rename->setToolTip(rename->text());
-        connect(rename, &QAbstractButton::clicked, rename, [this] { editorView_.requestBrushPresetRename(); });
-        layout->addWidget(rename);
+        layout->addWidget(makeBrushPresetMenuButton(group, updates_, editorView_));
         addBrushOptionMenus(*layout, group, updates_, viewModel, tool, false);
         const int width = Layout::optionSliderWidth(tool);
         layout->addWidget(Controls::slider(group, updates_, Layout::brushFlowSlider(), bind(brush.brushFlow), width,
@@ -962,7 +1063,7 @@ void ImageEditorToolOptionsContent::buildPaintRows(Element element, Tool tool)
                                 QStringLiteral("imageEditor.option.eraseToHistory.help"),
                                 QStringLiteral("image-editor-erase-to-history")},
                                bind(brush.eraserErasesToHistory),
-                               [&viewModel] { return viewModel.documentLevel.historyFillSource.get().has_value(); }));
+                               [&viewModel] { return canPaintFromHistorySource(viewModel); }));
         return;
     default:
         return;

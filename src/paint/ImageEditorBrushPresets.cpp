@@ -1,0 +1,330 @@
+#include "paint/ImageEditorBrushPresets.h"
+
+#include "editor/ImageEditorPreferenceRecords.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/paint/ImageEditorBrushPresetPreferences.h"
+#include "editor/paint/ImageEditorPresetUsagePolicy.h"
+#include "paint/ImageEditorBrushPresetRenaming.h"
+#include "platform/L10n.h"
+
+#include <QUuid>
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+using Preset = ImageEditorBrushPreset;
+
+void setStatus(ImageEditorViewModel& viewModel, const char* key)
+{
+    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+}
+
+UserDefaults* defaultsOf(ImageEditorViewModel& viewModel)
+{
+    return viewModel.documentLevel.workspacePreferencesDefaults;
+}
+
+void saveLibrary(ImageEditorViewModel& viewModel)
+{
+    if (UserDefaults* defaults = defaultsOf(viewModel))
+        persistCustomBrushPresets(viewModel.brush, *defaults);
+}
+
+void saveUsage(ImageEditorViewModel& viewModel)
+{
+    if (UserDefaults* defaults = defaultsOf(viewModel))
+        persistBrushPresetUsage(viewModel.brush, *defaults);
+}
+
+std::vector<Preset> allPresets(const ImageEditorViewModel& viewModel)
+{
+    std::vector<Preset> all = Preset::builtInPresets();
+    const auto& custom = viewModel.brush.customBrushPresets.get();
+    all.insert(all.end(), custom.begin(), custom.end());
+    return all;
+}
+
+std::optional<Preset> presetWithID(const ImageEditorViewModel& viewModel, const QString& id)
+{
+    for (const Preset& preset : allPresets(viewModel)) {
+        if (preset.id == id)
+            return preset;
+    }
+    if (id == Preset::standardBrushSettings().id)
+        return Preset::standardBrushSettings();
+    return std::nullopt;
+}
+
+std::vector<Preset> presetsOf(const ImageEditorViewModel& viewModel, const std::vector<QString>& ids)
+{
+    std::vector<Preset> presets;
+    for (const QString& id : ids) {
+        if (std::optional<Preset> preset = presetWithID(viewModel, id))
+            presets.push_back(std::move(*preset));
+    }
+    return presets;
+}
+
+std::optional<std::size_t> selectedCustomIndex(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<Preset> selected = selectedCustomBrushPreset(viewModel);
+    if (!selected)
+        return std::nullopt;
+    const auto& custom = viewModel.brush.customBrushPresets.get();
+    return std::size_t(std::ranges::find(custom, selected->id, &Preset::id) - custom.begin());
+}
+
+void moveSelected(ImageEditorViewModel& viewModel, int step)
+{
+    const std::optional<std::size_t> index = selectedCustomIndex(viewModel);
+    const std::size_t count = viewModel.brush.customBrushPresets.get().size();
+    if (!index || (step < 0 && *index == 0) || (step > 0 && *index + 1 >= count))
+        return setStatus(viewModel, "imageEditor.status.brushPresetMoveUnavailable");
+    viewModel.brush.customBrushPresets.modify([&](std::vector<Preset>& presets) {
+        std::swap(presets[*index], presets[*index + std::size_t(std::ptrdiff_t(step))]);
+    });
+    saveLibrary(viewModel);
+}
+
+// A custom copy of the settings under a fresh id, added last and selected.
+bool addCustomPreset(ImageEditorViewModel& viewModel, const Preset& settings, const std::optional<QString>& name)
+{
+    if (viewModel.brush.customBrushPresets.get().size() >= ImageEditorBrushPresetPreferences::customPresetLimit) {
+        setStatus(viewModel, "imageEditor.status.brushPresetLimitReached");
+        return false;
+    }
+    const Preset created = settings.customCopy(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), name);
+    viewModel.brush.customBrushPresets.modify([&](std::vector<Preset>& presets) { presets.push_back(created); });
+    viewModel.brush.selectedBrushPresetID = created.id;
+    saveLibrary(viewModel);
+    return true;
+}
+
+} // namespace
+
+Preset currentBrushSettings(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorBrushSettingsState& b = viewModel.brush;
+    Preset p;
+    p.size = b.brushSize.get();
+    p.hardness = b.hardness.get();
+    p.flow = b.brushFlow.get();
+    p.spacing = b.brushSpacing.get();
+    p.pressureControlsSize = b.brushPressureControlsSize.get();
+    p.pressureControlsOpacity = b.brushPressureControlsOpacity.get();
+    p.pressureControlsFlow = b.brushPressureControlsFlow.get();
+    p.pressureSensitivity = b.brushPressureSensitivity.get();
+    p.sizeJitter = b.brushSizeJitter.get();
+    p.angleJitter = b.brushAngleJitter.get();
+    p.angleFollowsStrokeDirection = b.brushAngleFollowsStrokeDirection.get();
+    p.roundnessJitter = b.brushRoundnessJitter.get();
+    p.opacityJitter = b.brushOpacityJitter.get();
+    p.flowJitter = b.brushFlowJitter.get();
+    p.minimumRoundness = b.brushMinimumRoundness.get();
+    p.scatter = b.brushScatter.get();
+    p.scatterBothAxes = b.brushScatterBothAxes.get();
+    p.scatterCount = b.brushScatterCount.get();
+    p.scatterCountJitter = b.brushScatterCountJitter.get();
+    p.noiseEnabled = b.brushNoiseEnabled.get();
+    p.wetEdgesEnabled = b.brushWetEdgesEnabled.get();
+    p.minimumDiameter = b.brushMinimumDiameter.get();
+    p.minimumOpacity = b.brushMinimumOpacity.get();
+    p.minimumFlow = b.brushMinimumFlow.get();
+    p.tiltControlsShape = b.brushTiltControlsShape.get();
+    p.tipRoundness = b.brushTipRoundness.get();
+    p.tipAngleDegrees = b.brushTipAngleDegrees.get();
+    p.smoothing = b.brushSmoothing.get();
+    return p;
+}
+
+std::optional<Preset> selectedBrushPreset(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<QString>& id = viewModel.brush.selectedBrushPresetID.get();
+    return id ? presetWithID(viewModel, *id) : std::nullopt;
+}
+
+std::optional<Preset> matchingBrushPreset(const ImageEditorViewModel& viewModel)
+{
+    const Preset current = currentBrushSettings(viewModel);
+    if (const std::optional<Preset> selected = selectedBrushPreset(viewModel); selected && selected->matchesSettings(current))
+        return selected;
+    for (const Preset& preset : allPresets(viewModel)) {
+        if (preset.matchesSettings(current))
+            return preset;
+    }
+    return std::nullopt;
+}
+
+QString brushPresetMenuTitle(const ImageEditorViewModel& viewModel)
+{
+    if (const std::optional<Preset> selected = selectedBrushPreset(viewModel)) {
+        if (selected->matchesSettings(currentBrushSettings(viewModel)))
+            return selected->displayName();
+        return L10n::format(QStringLiteral("imageEditor.brushPreset.modified"), selected->displayName());
+    }
+    if (const std::optional<Preset> matching = matchingBrushPreset(viewModel))
+        return matching->displayName();
+    return L10n::string(QStringLiteral("imageEditor.option.brushPreset"));
+}
+
+std::vector<Preset> favoriteBrushPresets(const ImageEditorViewModel& viewModel)
+{
+    return presetsOf(viewModel, viewModel.brush.favoriteBrushPresetIDs.get());
+}
+
+std::vector<Preset> recentBrushPresets(const ImageEditorViewModel& viewModel)
+{
+    return presetsOf(viewModel, viewModel.brush.recentBrushPresetIDs.get());
+}
+
+void applyBrushPreset(ImageEditorViewModel& viewModel, const Preset& preset)
+{
+    const Preset p = preset.sanitized();
+    ImageEditorBrushSettingsState& b = viewModel.brush;
+    b.brushSize = p.size;
+    b.hardness = p.hardness;
+    b.brushFlow = p.flow;
+    b.brushSpacing = p.spacing;
+    b.brushPressureControlsSize = p.pressureControlsSize;
+    b.brushPressureControlsOpacity = p.pressureControlsOpacity;
+    b.brushPressureControlsFlow = p.pressureControlsFlow;
+    b.brushPressureSensitivity = p.pressureSensitivity;
+    b.brushSizeJitter = p.sizeJitter;
+    b.brushAngleJitter = p.angleJitter;
+    b.brushAngleFollowsStrokeDirection = p.angleFollowsStrokeDirection;
+    b.brushRoundnessJitter = p.roundnessJitter;
+    b.brushOpacityJitter = p.opacityJitter;
+    b.brushFlowJitter = p.flowJitter;
+    b.brushMinimumRoundness = p.minimumRoundness;
+    b.brushScatter = p.scatter;
+    b.brushScatterBothAxes = p.scatterBothAxes;
+    b.brushScatterCount = p.scatterCount;
+    b.brushScatterCountJitter = p.scatterCountJitter;
+    b.brushNoiseEnabled = p.noiseEnabled;
+    b.brushWetEdgesEnabled = p.wetEdgesEnabled;
+    b.brushMinimumDiameter = p.minimumDiameter;
+    b.brushMinimumOpacity = p.minimumOpacity;
+    b.brushMinimumFlow = p.minimumFlow;
+    b.brushTiltControlsShape = p.tiltControlsShape;
+    b.brushTipRoundness = p.tipRoundness;
+    b.brushTipAngleDegrees = p.tipAngleDegrees;
+    b.brushSmoothing = p.smoothing;
+    // The sanitised copy lost its id and built-in flag; the selection keeps
+    // the preset's own.
+    b.selectedBrushPresetID = preset.id;
+    std::vector<QString> recents = b.recentBrushPresetIDs.get();
+    std::erase(recents, preset.id);
+    recents.insert(recents.begin(), preset.id);
+    b.recentBrushPresetIDs =
+        ImageEditorPresetUsagePolicy::normalized({b.favoriteBrushPresetIDs.get(), std::move(recents)}).recentIDs;
+    if (UserDefaults* defaults = defaultsOf(viewModel))
+        persistBrushDynamicsPreferences(b, *defaults);
+    saveUsage(viewModel);
+    saveLibrary(viewModel);
+}
+
+void resetBrushSettings(ImageEditorViewModel& viewModel)
+{
+    applyBrushPreset(viewModel, Preset::standardBrushSettings());
+    setStatus(viewModel, "imageEditor.status.brushSettingsReset");
+}
+
+void createBrushPreset(ImageEditorViewModel& viewModel)
+{
+    const std::size_t number = viewModel.brush.customBrushPresets.get().size() + 1;
+    const QString name = L10n::format(QStringLiteral("imageEditor.brushPreset.customName"), qint64(number));
+    if (addCustomPreset(viewModel, currentBrushSettings(viewModel), name))
+        setStatus(viewModel, "imageEditor.status.brushPresetCreated");
+}
+
+bool isBrushPresetFavorite(const ImageEditorViewModel& viewModel, const QString& id)
+{
+    return std::ranges::find(viewModel.brush.favoriteBrushPresetIDs.get(), id) != viewModel.brush.favoriteBrushPresetIDs.get().end();
+}
+
+void toggleBrushPresetFavorite(ImageEditorViewModel& viewModel, const QString& id)
+{
+    if (!presetWithID(viewModel, id))
+        return setStatus(viewModel, "imageEditor.status.brushPresetFavoriteUnavailable");
+    const bool was = isBrushPresetFavorite(viewModel, id);
+    viewModel.brush.favoriteBrushPresetIDs.modify([&](std::vector<QString>& ids) {
+        if (was)
+            std::erase(ids, id);
+        else
+            ids.push_back(id);
+    });
+    saveUsage(viewModel);
+    setStatus(viewModel, was ? "imageEditor.status.brushPresetUnfavorited" : "imageEditor.status.brushPresetFavorited");
+}
+
+void updateSelectedBrushPreset(ImageEditorViewModel& viewModel)
+{
+    const std::optional<std::size_t> index = selectedCustomIndex(viewModel);
+    if (!index)
+        return setStatus(viewModel, "imageEditor.status.brushPresetUpdateUnavailable");
+    const Preset& old = viewModel.brush.customBrushPresets.get()[*index];
+    const Preset updated = currentBrushSettings(viewModel).customCopy(old.id, old.name);
+    viewModel.brush.customBrushPresets.modify([&](std::vector<Preset>& presets) { presets[*index] = updated; });
+    saveLibrary(viewModel);
+    setStatus(viewModel, "imageEditor.status.brushPresetUpdated");
+}
+
+bool canRevertSelectedBrushPreset(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<Preset> selected = selectedCustomBrushPreset(viewModel);
+    return selected && !selected->matchesSettings(currentBrushSettings(viewModel));
+}
+
+void revertToSelectedBrushPreset(ImageEditorViewModel& viewModel)
+{
+    const std::optional<Preset> selected = selectedCustomBrushPreset(viewModel);
+    if (!selected)
+        return setStatus(viewModel, "imageEditor.status.brushPresetRevertUnavailable");
+    if (selected->matchesSettings(currentBrushSettings(viewModel)))
+        return setStatus(viewModel, "imageEditor.status.brushPresetUnchanged");
+    applyBrushPreset(viewModel, *selected);
+    setStatus(viewModel, "imageEditor.status.brushPresetReverted");
+}
+
+void duplicateSelectedBrushPreset(ImageEditorViewModel& viewModel)
+{
+    const std::optional<Preset> selected = selectedCustomBrushPreset(viewModel);
+    if (!selected)
+        return setStatus(viewModel, "imageEditor.status.brushPresetDuplicateUnavailable");
+    if (addCustomPreset(viewModel, *selected,
+                        L10n::format(QStringLiteral("imageEditor.brushPreset.copyName"), selected->displayName())))
+        setStatus(viewModel, "imageEditor.status.brushPresetDuplicated");
+}
+
+bool canMoveSelectedBrushPresetUp(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<std::size_t> index = selectedCustomIndex(viewModel);
+    return index && *index > 0;
+}
+
+bool canMoveSelectedBrushPresetDown(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<std::size_t> index = selectedCustomIndex(viewModel);
+    return index && *index + 1 < viewModel.brush.customBrushPresets.get().size();
+}
+
+void moveSelectedBrushPresetUp(ImageEditorViewModel& viewModel) { moveSelected(viewModel, -1); }
+void moveSelectedBrushPresetDown(ImageEditorViewModel& viewModel) { moveSelected(viewModel, 1); }
+
+void deleteSelectedBrushPreset(ImageEditorViewModel& viewModel)
+{
+    const std::optional<Preset> selected = selectedCustomBrushPreset(viewModel);
+    if (!selected)
+        return;
+    viewModel.brush.customBrushPresets.modify([&](std::vector<Preset>& presets) { std::erase(presets, *selected); });
+    viewModel.brush.selectedBrushPresetID = std::nullopt;
+    viewModel.brush.favoriteBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase(ids, selected->id); });
+    viewModel.brush.recentBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase(ids, selected->id); });
+    saveLibrary(viewModel);
+    saveUsage(viewModel);
+    setStatus(viewModel, "imageEditor.status.brushPresetDeleted");
+}
+
+} // namespace nilt

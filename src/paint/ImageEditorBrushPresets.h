@@ -1,0 +1,53 @@
+#pragma once
+
+#include "editor/paint/ImageEditorBrushPreset.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// The brush presets as the options bar's preset menu offers them: the
+// built-in ones, the user's own (custom) ones, favourites and recents. A
+// preset applied becomes the selected one; the menu's title says when the
+// settings have drifted from it.
+
+// The editor's brush settings now, as an unnamed preset.
+[[nodiscard]] ImageEditorBrushPreset currentBrushSettings(const ImageEditorViewModel& viewModel);
+
+[[nodiscard]] std::optional<ImageEditorBrushPreset> selectedBrushPreset(const ImageEditorViewModel& viewModel);
+// The selected preset when the settings match it, else the first preset
+// (built-in, then custom) that they match.
+[[nodiscard]] std::optional<ImageEditorBrushPreset> matchingBrushPreset(const ImageEditorViewModel& viewModel);
+[[nodiscard]] QString brushPresetMenuTitle(const ImageEditorViewModel& viewModel);
+
+// The favourite and recent presets that still exist, in their lists' order.
+[[nodiscard]] std::vector<ImageEditorBrushPreset> favoriteBrushPresets(const ImageEditorViewModel& viewModel);
+[[nodiscard]] std::vector<ImageEditorBrushPreset> recentBrushPresets(const ImageEditorViewModel& viewModel);
+
+// Writes every setting of the preset, selects it and puts it first among the
+// recents; the settings and the usage are saved.
+void applyBrushPreset(ImageEditorViewModel& viewModel, const ImageEditorBrushPreset& preset);
+void resetBrushSettings(ImageEditorViewModel& viewModel);
+// A custom preset of the current settings, selected; refused at the limit.
+void createBrushPreset(ImageEditorViewModel& viewModel);
+
+[[nodiscard]] bool isBrushPresetFavorite(const ImageEditorViewModel& viewModel, const QString& id);
+void toggleBrushPresetFavorite(ImageEditorViewModel& viewModel, const QString& id);
+
+// The selected custom preset's commands.
+void updateSelectedBrushPreset(ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canRevertSelectedBrushPreset(const ImageEditorViewModel& viewModel);
+void revertToSelectedBrushPreset(ImageEditorViewModel& viewModel);
+void duplicateSelectedBrushPreset(ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canMoveSelectedBrushPresetUp(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canMoveSelectedBrushPresetDown(const ImageEditorViewModel& viewModel);
+void moveSelectedBrushPresetUp(ImageEditorViewModel& viewModel);
+void moveSelectedBrushPresetDown(ImageEditorViewModel& viewModel);
+void deleteSelectedBrushPreset(ImageEditorViewModel& viewModel);
+
+} // namespace nilt

@@ -1,0 +1,75 @@
+#include "platform/LargeImageBuffer.h"
+
+#include <QColorSpace>
+
+#include <cstring>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace nilt {
+namespace {
+
+#ifdef __linux__
+constexpr std::size_t hugePage = std::size_t(2) << 20;
+// Below this a buffer spans few pages; the plain copy is as quick.
+constexpr qsizetype largeBuffer = qsizetype(8) << 20;
+
+struct Mapping {
+    void* address = nullptr;
+    std::size_t length = 0;
+};
+
+void releaseMapping(void* info)
+{
+    auto* mapping = static_cast<Mapping*>(info);
+    munmap(mapping->address, mapping->length);
+    delete mapping;
+}
+
+// Anonymous memory with its pages made present in one call: a first touch
+// per page is a trap each, which a virtual machine makes dear.
+void* mappedBuffer(std::size_t length)
+{
+    void* address = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (address == MAP_FAILED)
+        return nullptr;
+    madvise(address, length, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    madvise(address, length, MADV_POPULATE_WRITE);
+#endif
+    return address;
+}
+#endif
+
+} // namespace
+
+QImage largeImageCopy(const QImage& image)
+{
+#ifdef __linux__
+    const qsizetype bytes = image.sizeInBytes();
+    if (image.isNull() || bytes < largeBuffer || image.colorCount() > 0)
+        return image.copy();
+    const std::size_t length = (std::size_t(bytes) + hugePage - 1) / hugePage * hugePage;
+    void* buffer = mappedBuffer(length);
+    if (!buffer)
+        return image.copy();
+    std::memcpy(buffer, image.constBits(), std::size_t(bytes));
+    auto* mapping = new Mapping{buffer, length};
+    QImage copy(static_cast<uchar*>(buffer), image.width(), image.height(), image.bytesPerLine(), image.format(),
+                releaseMapping, mapping);
+    copy.setColorSpace(image.colorSpace());
+    copy.setDevicePixelRatio(image.devicePixelRatio());
+    copy.setDotsPerMeterX(image.dotsPerMeterX());
+    copy.setDotsPerMeterY(image.dotsPerMeterY());
+    copy.setOffset(image.offset());
+    for (const QString& key : image.textKeys())
+        copy.setText(key, image.text(key));
+    return copy;
+#else
+    return image.copy();
+#endif
+}
+
+} // namespace nilt

@@ -1,0 +1,173 @@
+#include "selection/ImageEditorHistoryBrush.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/paint/ImageEditorBrushStrokeSettings.h"
+#include "editor/state/ImageEditorBrushSettingsState.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
+#include "paint/ImageEditorRetouchCommit.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "platform/L10n.h"
+#include "platform/PlatformImage.h"
+#include "render/selection/ImageEditorMaskedCompositing.h"
+#include "selection/ImageEditorSelectionFillTargets.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <variant>
+
+namespace nilt {
+namespace {
+
+// The selected layer and the layer it is painted back from, or the status
+// key that says why there are none.
+struct HistoryBrushSource {
+    const ImageEditorLayer* layer = nullptr;
+    ImageEditorLayer sourceLayer;
+};
+
+std::variant<HistoryBrushSource, const char*> historyBrushSource(const ImageEditorViewModel& viewModel)
+{
+    if (viewModel.selectionSettings.isQuickMaskMode.get() || viewModel.readouts.isEditingLayerMask.get())
+        return "imageEditor.status.historyBrushUnavailable";
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index)
+        return "imageEditor.status.operationFailed";
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    if (!layer.kind.isPixel() || document.arePixelsLockedInHierarchy(layer))
+        return "imageEditor.status.layerLocked";
+    const std::optional<ImageEditorHistoryFillSource> source = resolvedHistoryFillSource(viewModel);
+    const std::optional<ImageEditorDocument> past = source ? historyFillDocument(viewModel, *source) : std::nullopt;
+    if (!past)
+        return "imageEditor.status.historyFillSourceUnavailable";
+    const auto found = std::ranges::find_if(past->layers, [&](const ImageEditorLayer& candidate) {
+        return candidate.id == layer.id && candidate.kind.isPixel();
+    });
+    if (found == past->layers.end())
+        return "imageEditor.status.historyFillSourceUnavailable";
+    return HistoryBrushSource{&layer, *found};
+}
+
+void setStatus(ImageEditorViewModel& viewModel, const char* key)
+{
+    setPaintStatus(viewModel, QString::fromLatin1(key));
+}
+
+} // namespace
+
+ImageEditorBrushStrokeSettings historyBrushStrokeSettings(const ImageEditorBrushSettingsState& brush, double scale)
+{
+    const auto fraction = [](const Published<double>& percent) { return percent.get() / 100; };
+    return ImageEditorBrushStrokeSettings{
+        .diameter = brush.brushSize.get() * scale,
+        .hardness = brush.hardness.get(),
+        .opacity = brush.opacity.get(),
+        .flow = fraction(brush.brushFlow),
+        .spacing = fraction(brush.brushSpacing),
+        .pressureControlsSize = brush.brushPressureControlsSize.get(),
+        .pressureControlsOpacity = brush.brushPressureControlsOpacity.get(),
+        .pressureControlsFlow = brush.brushPressureControlsFlow.get(),
+        .pressureSensitivity = fraction(brush.brushPressureSensitivity),
+        .scatterCount = 1,
+        .minimumDiameter = fraction(brush.brushMinimumDiameter),
+        .minimumOpacity = fraction(brush.brushMinimumOpacity),
+        .minimumFlow = fraction(brush.brushMinimumFlow),
+        .tiltControlsShape = brush.brushTiltControlsShape.get(),
+        .tipRoundness = fraction(brush.brushTipRoundness),
+        .tipAngleDegrees = brush.brushTipAngleDegrees.get(),
+        .smoothing = fraction(brush.brushSmoothing),
+        .edgeStyle = ImageEditorBrushEdgeStyle::antialiased,
+    };
+}
+
+bool canUseHistoryBrush(const ImageEditorViewModel& viewModel)
+{
+    return std::holds_alternative<HistoryBrushSource>(historyBrushSource(viewModel));
+}
+
+bool canPaintFromHistorySource(const ImageEditorViewModel& viewModel)
+{
+    return canUseHistoryBrush(viewModel);
+}
+
+bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                             ImageEditorBlendMode mode)
+{
+    if (samples.empty())
+        return false;
+    const auto resolved = historyBrushSource(viewModel);
+    if (const char* const* failure = std::get_if<const char*>(&resolved)) {
+        setStatus(viewModel, *failure);
+        return false;
+    }
+    const HistoryBrushSource& source = std::get<HistoryBrushSource>(resolved);
+    const ImageEditorLayer& layer = *source.layer;
+    const QRectF frame = layer.frame;
+    if (!(frame.width() > 0) || !(frame.height() > 0)) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return false;
+    }
+    const double sx = layer.image.size.width() / std::max(1.0, frame.width());
+    const double sy = layer.image.size.height() / std::max(1.0, frame.height());
+    std::vector<ImageEditorBrushStrokeSample> mapped;
+    mapped.reserve(samples.size());
+    for (const ImageEditorBrushStrokeSample& sample : samples)
+        mapped.push_back({QPointF((sample.point.x() - frame.left()) * sx, (sample.point.y() - frame.top()) * sy),
+                          sample.pressure, sample.tilt});
+    const std::optional<QSize> pixels = pixelSizeForPoints(layer.image.size);
+    if (!pixels) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return false;
+    }
+    const int width = std::max(1, pixels->width());
+    const int height = std::max(1, pixels->height());
+
+    namespace Kernel = ImageEditorBrushStrokeKernel;
+    const ImageEditorBrushStrokeSettings settings =
+        historyBrushStrokeSettings(viewModel.brush, std::sqrt(std::max(sx * sy, 0.0001))).clamped();
+    const std::vector<ImageEditorBrushStrokeSample> stamps =
+        Kernel::placeStamps(mapped, QSizeF(width, height), settings.diameter, settings.spacing, settings.smoothing);
+    const std::vector<std::uint8_t> coverage = Kernel::rasterizeStamps(width, height, stamps, settings);
+    const ImageEditorBlendMode blend = mode == ImageEditorBlendMode::passThrough ? ImageEditorBlendMode::normal : mode;
+    const std::optional<PlatformImage> painted = coverage.empty()
+        ? std::nullopt
+        : compositeHistorySourceLayer(source.sourceLayer.image, coverage, blend, source.sourceLayer.frame, frame, 1,
+                                      layer.image);
+    if (!painted) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return false;
+    }
+    if (!commitSelectedLayerImage(viewModel, *painted, L10n::string(QStringLiteral("imageEditor.history.historyBrush")),
+                                  true, QStringLiteral("imageEditor.status.historyBrushUnchanged")))
+        return false;
+    setStatus(viewModel, "imageEditor.status.historyBrushApplied");
+    return true;
+}
+
+bool applyHistoryBrushStrokeWithCurrentMode(ImageEditorViewModel& viewModel,
+                                            const std::vector<ImageEditorBrushStrokeSample>& samples)
+{
+    return applyHistoryBrushStroke(viewModel, samples, viewModel.brush.historyBrushBlendMode.get());
+}
+
+bool eraserErasesToHistory(const ImageEditorViewModel& viewModel, Qt::KeyboardModifiers flags)
+{
+    return canUseHistoryBrush(viewModel)
+        && (viewModel.brush.eraserErasesToHistory.get() || flags.testFlag(Qt::AltModifier));
+}
+
+void applyEraserStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                       bool erasesToHistory)
+{
+    if (erasesToHistory) {
+        applyHistoryBrushStroke(viewModel, samples, ImageEditorBlendMode::normal);
+        return;
+    }
+    commitPaintStroke(viewModel, samples, ImageEditorPaintStrokeTool::eraser);
+}
+
+} // namespace nilt

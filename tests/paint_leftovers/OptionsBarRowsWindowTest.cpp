@@ -1,0 +1,180 @@
+// The options bar rows of this area through the real window: the gradient
+// overlay stop and midpoint fields, the brush preset menu and the patch
+// pattern's Use Pattern button.
+#include "LeftoversWindow.h"
+
+#include "document/ImageEditorSelection.h"
+#include "paint/ImageEditorGradientOverlayCanvasEdits.h"
+#include "platform/L10n.h"
+#include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+
+// Where a test leaves a picture of what it drove, for a person to look at.
+void keepShot(QWidget& widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("NILT_TEST_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// A percentage field's identifier names its text field.
+void typeInto(QLineEdit& field, const QString& text)
+{
+    field.setFocus();
+    settle();
+    field.selectAll();
+    QTest::keyClicks(&field, text);
+    QTest::keyClick(&field, Qt::Key_Return);
+    settle();
+}
+
+struct OverlayWindow : test::LeftoversWindow {
+    OverlayWindow()
+    {
+        model().document.modify([](ImageEditorDocument& document) {
+            ImageEditorLayerStyle& style = document.layers.back().style;
+            style.gradientOverlayEnabled = true;
+            style.gradientOverlayColorStops = std::vector<ImageEditorGradientColorStop>{
+                {0, 0, 0, 0, 1, 0.5}, {0.3, 1, 0, 0, 1, 0.5}, {0.6, 0, 1, 0, 1, 0.5}, {1, 1, 1, 1, 1, 0.5}};
+        });
+        model().tool.selectedTool = ImageEditorTool::move;
+        model().undoStack.clear();
+        settle();
+    }
+    ImageEditorToolOptionsContent& bar() const { return *view().rootLayout()->toolOptions(); }
+    template <typename T>
+    T* find(const QString& name) const
+    {
+        return bar().findChild<T*>(name);
+    }
+    void select(std::optional<int> stop, std::optional<int> midpoint) const
+    {
+        view().updateState([&](ImageEditorViewState& state) {
+            state.selectedGradientOverlayStopIndex = stop;
+            state.selectedGradientOverlayMidpointIndex = midpoint;
+        });
+        settle();
+    }
+};
+
+TEST(OptionsBarRowsWindow, TheStopFieldsEditTheSelectedStopOfTheOverlay)
+{
+    OverlayWindow f;
+    f.select(1, std::nullopt);
+    auto* opacity = f.find<QLineEdit>(QStringLiteral("image-editor-gradient-overlay-canvas-stop-opacity-1"));
+    ASSERT_TRUE(opacity);
+    EXPECT_TRUE(f.find<QWidget>(QStringLiteral("image-editor-gradient-overlay-canvas-stop-color-1")));
+    keepShot(*f.view().rootLayout()->optionsBar(), QStringLiteral("gradient-stop-fields"));
+
+    typeInto(*opacity, QStringLiteral("40"));
+    EXPECT_NEAR(activeGradientOverlayStops(f.model())[1].alpha, 0.4, 1e-9);
+    EXPECT_EQ(f.model().undoStack.size(), 1u);
+
+    // A position past the next stop moves the stop there; the bar follows it.
+    auto* position = f.find<QLineEdit>(QStringLiteral("image-editor-gradient-overlay-canvas-stop-position-1"));
+    ASSERT_TRUE(position);
+    typeInto(*position, QStringLiteral("80"));
+    EXPECT_NEAR(activeGradientOverlayStops(f.model())[2].position, 0.8, 1e-9);
+    EXPECT_EQ(f.view().state().selectedGradientOverlayStopIndex, 2);
+    settle();
+    EXPECT_TRUE(f.find<QWidget>(QStringLiteral("image-editor-gradient-overlay-canvas-stop-opacity-2")));
+
+    // End stops show no position; hidden extras hide the row.
+    f.select(0, std::nullopt);
+    EXPECT_TRUE(f.find<QWidget>(QStringLiteral("image-editor-gradient-overlay-canvas-stop-opacity-0")));
+    EXPECT_FALSE(f.find<QWidget>(QStringLiteral("image-editor-gradient-overlay-canvas-stop-position-0")));
+    f.model().document.modify([](ImageEditorDocument& document) { document.areExtrasVisible = false; });
+    settle();
+    EXPECT_FALSE(f.find<QWidget>(QStringLiteral("image-editor-gradient-overlay-canvas-stop-opacity-0")));
+}
+
+TEST(OptionsBarRowsWindow, TheMidpointFieldSetsTheMidpoint)
+{
+    OverlayWindow f;
+    f.select(std::nullopt, 0);
+    auto* midpoint =
+        f.find<QLineEdit>(QStringLiteral("image-editor-gradient-overlay-canvas-midpoint-position-0"));
+    ASSERT_TRUE(midpoint);
+    keepShot(*f.view().rootLayout()->optionsBar(), QStringLiteral("gradient-midpoint-field"));
+    typeInto(*midpoint, QStringLiteral("25"));
+    EXPECT_NEAR(activeGradientOverlayStops(f.model())[0].midpoint, 0.25, 1e-9);
+    EXPECT_EQ(f.model().document.get().history.back().title,
+              L10n::string(QStringLiteral("imageEditor.history.gradientOverlayMidpointPosition")));
+}
+
+TEST(OptionsBarRowsWindow, TheBrushPresetMenuAppliesAPresetAndItsTitleFollowsTheSettings)
+{
+    test::LeftoversWindow f;
+    f.model().tool.selectedTool = ImageEditorTool::brush;
+    settle();
+    auto* button = f.view().rootLayout()->toolOptions()->findChild<QToolButton*>(
+        QStringLiteral("image-editor-brush-preset-menu"));
+    ASSERT_TRUE(button);
+    QMenu* menu = button->menu();
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    auto* large = menu->findChild<QAction*>(QStringLiteral("image-editor-brush-preset-builtin-built-in-72-px"));
+    ASSERT_TRUE(large);
+    EXPECT_FALSE(menu->findChild<QAction*>(QStringLiteral("image-editor-brush-preset-command-delete")))
+        << "no custom preset is selected";
+    large->trigger();
+    settle();
+    EXPECT_EQ(f.model().brush.brushSize.get(), 72);
+    EXPECT_EQ(f.model().brush.selectedBrushPresetID.get(), QStringLiteral("built-in-72-px"));
+    EXPECT_EQ(button->text(), large->text());
+    keepShot(*f.view().rootLayout()->optionsBar(), QStringLiteral("brush-preset-menu-button"));
+
+    f.model().brush.brushSize = 50;
+    settle();
+    EXPECT_EQ(button->text(), L10n::format(QStringLiteral("imageEditor.brushPreset.modified"), large->text()));
+
+    // The recents now lead the menu, and a custom preset of the settings
+    // brings its own commands.
+    emit menu->aboutToShow();
+    EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("image-editor-brush-preset-recent-built-in-72-px")));
+    menu->findChild<QAction*>(QStringLiteral("image-editor-brush-preset-command-create"))->trigger();
+    settle();
+    ASSERT_EQ(f.model().brush.customBrushPresets.get().size(), 1u);
+    EXPECT_EQ(f.model().brush.customBrushPresets.get()[0].size, 50);
+    emit menu->aboutToShow();
+    EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("image-editor-brush-preset-command-delete")));
+}
+
+TEST(OptionsBarRowsWindow, UsePatternPatchesTheSelectionAsOneStep)
+{
+    test::LeftoversWindow f;
+    f.model().tool.selectedTool = ImageEditorTool::patchTool;
+    settle();
+    auto* use = f.view().rootLayout()->toolOptions()->findChild<QAbstractButton*>(
+        QStringLiteral("image-editor-patch-use-pattern"));
+    ASSERT_TRUE(use);
+    EXPECT_FALSE(use->isEnabled()) << "nothing selected";
+    f.model().document.modify(
+        [](ImageEditorDocument& document) { document.selection = ImageEditorSelection::fromRect(QRectF(20, 20, 60, 60)); });
+    f.model().undoStack.clear();
+    settle();
+    ASSERT_TRUE(use->isEnabled());
+    const QImage before = f.pixels();
+    use->click();
+    settle();
+    EXPECT_NE(f.pixels(), before);
+    EXPECT_EQ(f.pixel(200, 200), before.pixelColor(200, 200)) << "outside the selection";
+    EXPECT_EQ(f.model().undoStack.size(), 1u);
+    EXPECT_EQ(f.model().document.get().history.back().title,
+              L10n::string(QStringLiteral("imageEditor.history.selectionPatchPattern")));
+}
+
+} // namespace
+} // namespace nilt
