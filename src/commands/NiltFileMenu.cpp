@@ -20,15 +20,6 @@ Keys keys(QKeyCombination combination)
     return {QKeySequence(combination)};
 }
 
-// A row whose command belongs to an area not built yet (the export sheet,
-// slices and hotspots, printing, file import): shown, never available.
-NiltMenuItem notYetAvailable(const char* titleKey, Keys shortcuts = {})
-{
-    NiltMenuItem item = disabled(titleKey);
-    item.shortcuts = std::move(shortcuts);
-    return item;
-}
-
 NiltMenuItem recentDocumentsSubmenu(NiltCommandContext* context)
 {
     std::vector<NiltMenuItem> children;
@@ -79,25 +70,27 @@ std::vector<NiltMenuItem> fileItems(NiltCommandContext* context)
             [model] { model->documentLevel.isPSDCompatibilityReportPresented = true; },
             [model] { return model->documentLevel.psdCompatibilityReport.get().has_value(); }),
         divider(),
-        notYetAvailable("imageEditor.action.fileImport"),
-        notYetAvailable("imageEditor.action.placeEmbeddedSmartObject"),
+        // Import, the export sheet, slices and hotspots, and printing belong
+        // to areas not built yet: their rows show, disabled.
+        disabled("imageEditor.action.fileImport"),
+        disabled("imageEditor.action.placeEmbeddedSmartObject"),
         action("imageEditor.action.figmaLinkImport", [context] { context->performFileCommand(File::importFigmaLink); },
                {}, keys(Qt::CTRL | Qt::ALT | Qt::Key_F)),
-        notYetAvailable("imageEditor.action.quickExportPNG"),
-        notYetAvailable("imageEditor.action.export", keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_S)),
-        notYetAvailable("imageEditor.action.exportSelection", keys(Qt::CTRL | Qt::ALT | Qt::Key_E)),
-        notYetAvailable("imageEditor.action.sliceCreate", keys(Qt::CTRL | Qt::ALT | Qt::Key_K)),
-        notYetAvailable("imageEditor.export.saveSelectedSlicePresets"),
-        notYetAvailable("imageEditor.action.exportAllSlices"),
-        notYetAvailable("imageEditor.action.hotspotCreate", keys(Qt::CTRL | Qt::ALT | Qt::Key_H)),
-        notYetAvailable("imageEditor.action.hotspotHTMLExport", keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_H)),
-        notYetAvailable("imageEditor.action.exportLayers", {desktopFreeShortcut(NiltDesktopShortcut::exportLayers)}),
-        notYetAvailable("imageEditor.action.exportLayerComps"),
-        notYetAvailable("imageEditor.action.exportLayerCompsPDF"),
-        notYetAvailable("imageEditor.action.exportFavoriteLayerComps"),
-        notYetAvailable("imageEditor.action.exportFavoriteLayerCompsPDF"),
-        notYetAvailable("imageEditor.action.pageSetup", keys(Qt::CTRL | Qt::SHIFT | Qt::Key_P)),
-        notYetAvailable("imageEditor.action.printDocument", keys(Qt::CTRL | Qt::Key_P)),
+        disabled("imageEditor.action.quickExportPNG"),
+        disabled("imageEditor.action.export", keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_S)),
+        disabled("imageEditor.action.exportSelection", keys(Qt::CTRL | Qt::ALT | Qt::Key_E)),
+        disabled("imageEditor.action.sliceCreate", keys(Qt::CTRL | Qt::ALT | Qt::Key_K)),
+        disabled("imageEditor.export.saveSelectedSlicePresets"),
+        disabled("imageEditor.action.exportAllSlices"),
+        disabled("imageEditor.action.hotspotCreate", keys(Qt::CTRL | Qt::ALT | Qt::Key_H)),
+        disabled("imageEditor.action.hotspotHTMLExport", keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_H)),
+        disabled("imageEditor.action.exportLayers", {desktopFreeShortcut(NiltDesktopShortcut::exportLayers)}),
+        disabled("imageEditor.action.exportLayerComps"),
+        disabled("imageEditor.action.exportLayerCompsPDF"),
+        disabled("imageEditor.action.exportFavoriteLayerComps"),
+        disabled("imageEditor.action.exportFavoriteLayerCompsPDF"),
+        disabled("imageEditor.action.pageSetup", keys(Qt::CTRL | Qt::SHIFT | Qt::Key_P)),
+        disabled("imageEditor.action.printDocument", keys(Qt::CTRL | Qt::Key_P)),
         divider(),
         action("imageEditor.action.apply", [context] { context->applyAndClose(); }),
         action("imageEditor.action.close", [context] { context->closeWindow(); }, {}, keys(Qt::CTRL | Qt::Key_W)),

@@ -22,13 +22,6 @@ Keys keys(QKeyCombination combination)
     return {QKeySequence(combination)};
 }
 
-NiltMenuItem notYetAvailable(const char* titleKey, Keys shortcuts)
-{
-    NiltMenuItem item = disabled(titleKey);
-    item.shortcuts = std::move(shortcuts);
-    return item;
-}
-
 NiltMenuItem adjustmentItem(ImageEditorViewModel* model, Adjustment adjustment, Keys shortcuts = {})
 {
     const QString key = adjustmentTitleKey(adjustment);
@@ -57,7 +50,7 @@ std::vector<NiltMenuItem> imageItems(NiltCommandContext* context)
     ImageEditorViewModel* model = context ? context->viewModel() : nullptr;
     std::vector<NiltMenuItem> items{
         // Image Size waits for the resampling of every layer kind.
-        notYetAvailable("imageEditor.action.imageResize", keys(Qt::CTRL | Qt::ALT | Qt::Key_I)),
+        disabled("imageEditor.action.imageResize", keys(Qt::CTRL | Qt::ALT | Qt::Key_I)),
         action("imageEditor.action.canvasResize",
                [model] { performImageGeometryCommand(*model, ImageEditorImageGeometryCommandAction::resizeCanvas); }, {},
                keys(Qt::CTRL | Qt::ALT | Qt::Key_C)),
@@ -78,8 +71,8 @@ std::vector<NiltMenuItem> imageItems(NiltCommandContext* context)
         action("imageEditor.action.cropCenter", [model] { cropToCenter(*model); }),
         action("imageEditor.action.cropSelection", [model] { cropToSelection(*model); },
                [model] { return canCropToSelection(*model); }),
-        disabled("imageEditor.action.trimTransparentPixels"),
-        disabled("imageEditor.action.revealAll"),
+        action("imageEditor.action.trimTransparentPixels", [model] { trimCanvas(*model); }),
+        action("imageEditor.action.revealAll", [model] { revealAll(*model); }, [model] { return canRevealAll(*model); }),
         disabled("imageEditor.action.rotateClockwise"),
         disabled("imageEditor.action.rotateCounterclockwise"),
         disabled("imageEditor.action.rotate180"),

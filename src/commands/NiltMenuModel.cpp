@@ -53,12 +53,13 @@ NiltMenuItem submenu(const char* titleKey, std::vector<NiltMenuItem> children, s
     return item;
 }
 
-NiltMenuItem disabled(const char* titleKey)
+NiltMenuItem disabled(const char* titleKey, std::vector<QKeySequence> shortcuts)
 {
     NiltMenuItem item;
     item.id = QString::fromLatin1(titleKey);
     item.titleKey = item.id;
     item.isAvailable = [] { return false; };
+    item.shortcuts = std::move(shortcuts);
     return item;
 }
 

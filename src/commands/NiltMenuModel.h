@@ -60,8 +60,10 @@ namespace menu_items {
 [[nodiscard]] NiltMenuItem sectionHeader(const char* titleKey);
 [[nodiscard]] NiltMenuItem submenu(const char* titleKey, std::vector<NiltMenuItem> children,
                                    std::function<bool()> isAvailable = {});
-// An item that can never run: the one entry of a menu with no editor.
-[[nodiscard]] NiltMenuItem disabled(const char* titleKey);
+// An item that can never run: the one entry of a menu with no editor, or a
+// row whose command belongs to an area not built yet (it keeps its keys
+// listed, so they are not handed to anything else).
+[[nodiscard]] NiltMenuItem disabled(const char* titleKey, std::vector<QKeySequence> shortcuts = {});
 // The fallback of a menu whose rows stay listed without an editor: every
 // command row disabled and inert, submenus still open to show theirs.
 void disableAll(std::vector<NiltMenuItem>& items);

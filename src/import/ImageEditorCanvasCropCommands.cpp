@@ -4,7 +4,12 @@
 #include "import/ImageEditorCanvasCrop.h"
 #include "platform/L10n.h"
 
+#include <QImage>
+#include <QRect>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace nilt {
 
@@ -45,7 +50,8 @@ void cropToSelection(ImageEditorViewModel& viewModel)
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.cropSelectionInvalid"));
         return;
     }
-    cropCanvas(viewModel, *rect);
+    placeCanvas(viewModel, *rect, CanvasSelection::wholeCanvas, "imageEditor.history.cropSelection",
+                "imageEditor.status.cropSelectionInvalid");
 }
 
 void resizeCanvas(ImageEditorViewModel& viewModel, ImageEditorCanvasAnchor anchor, double width, double height)
@@ -73,6 +79,102 @@ void resizeCanvasToTargets(ImageEditorViewModel& viewModel)
 {
     resizeCanvas(viewModel, viewModel.readouts.selectedCanvasAnchor.get(), viewModel.readouts.targetCanvasWidth.get(),
                  viewModel.readouts.targetCanvasHeight.get());
+}
+
+namespace {
+
+// Smallest rectangle in whole pixels that holds `rect`.
+QRectF outwardPixels(const QRectF& rect)
+{
+    return QRectF(QPointF(std::floor(rect.left()), std::floor(rect.top())),
+                  QPointF(std::ceil(rect.right()), std::ceil(rect.bottom())));
+}
+
+// The bounds of the pixels whose alpha is not zero, in the image's pixels.
+std::optional<QRect> opaqueBounds(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int left = argb.width();
+    int right = -1;
+    int top = argb.height();
+    int bottom = -1;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(argb.constScanLine(y));
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < argb.width(); ++x) {
+            if (row[x] >> 24) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (first < 0)
+            continue;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0)
+        return std::nullopt;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
+void trimCanvas(ImageEditorViewModel& viewModel)
+{
+    const PlatformImage composite = viewModel.currentImage();
+    const std::optional<QRect> opaque = composite.hasBitmap() ? opaqueBounds(composite.bitmap) : std::nullopt;
+    if (!opaque) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.trimNoVisiblePixels"));
+        return;
+    }
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    // The composite may be rendered at another resolution than the canvas.
+    const double sx = canvas.width() / composite.bitmap.width();
+    const double sy = canvas.height() / composite.bitmap.height();
+    const QRectF area = outwardPixels(QRectF(opaque->x() * sx, opaque->y() * sy, (opaque->width()) * sx,
+                                             (opaque->height()) * sy))
+                            .intersected(QRectF(QPointF(0, 0), canvas));
+    if (area == QRectF(QPointF(0, 0), canvas)) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.trimNoTransparentEdges"));
+        return;
+    }
+    placeCanvas(viewModel, area, CanvasSelection::moveWithContent, "imageEditor.history.trim",
+                "imageEditor.status.trimNoVisiblePixels");
+}
+
+std::optional<QRectF> revealAllRect(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const QRectF canvas(QPointF(0, 0), document.canvasSize);
+    QRectF all = canvas;
+    for (const ImageEditorLayer& layer : document.layers) {
+        if (layer.image.hasBitmap() && !layer.isGroup())
+            all = all.united(layer.frame);
+    }
+    all = outwardPixels(all);
+    if (all == canvas)
+        return std::nullopt;
+    return all;
+}
+
+bool canRevealAll(const ImageEditorViewModel& viewModel)
+{
+    return revealAllRect(viewModel).has_value();
+}
+
+void revealAll(ImageEditorViewModel& viewModel)
+{
+    const std::optional<QRectF> area = revealAllRect(viewModel);
+    if (!area) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.revealAllNoHiddenPixels"));
+        return;
+    }
+    placeCanvas(viewModel, *area, CanvasSelection::moveWithContent, "imageEditor.history.revealAll",
+                "imageEditor.status.revealAllNoHiddenPixels");
 }
 
 } // namespace nilt

@@ -35,4 +35,15 @@ void resizeCanvas(ImageEditorViewModel& viewModel, ImageEditorCanvasAnchor ancho
 // resizeCanvas with the anchor and the target size the view model holds.
 void resizeCanvasToTargets(ImageEditorViewModel& viewModel);
 
+// The canvas cut to the bounds of the composite's non-transparent pixels.
+// Reports "imageEditor.status.trimNoVisiblePixels" when nothing shows and
+// "imageEditor.status.trimNoTransparentEdges" when no edge is transparent.
+void trimCanvas(ImageEditorViewModel& viewModel);
+
+// The canvas grown to take in every layer's pixels, in whole pixels;
+// nothing when they all lie on the canvas already.
+[[nodiscard]] std::optional<QRectF> revealAllRect(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canRevealAll(const ImageEditorViewModel& viewModel);
+void revealAll(ImageEditorViewModel& viewModel);
+
 } // namespace nilt

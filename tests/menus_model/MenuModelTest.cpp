@@ -181,26 +181,32 @@ TEST(MenuModel, OpenRecentListsFileNamesThenClear)
     EXPECT_EQ(context.calls, (std::vector<QString>{QStringLiteral("open /work/b/photo.PNG"), QStringLiteral("clear")}));
 }
 
+NiltClipboardSnapshot offering(bool image, bool layersArchive, const QString& plainText = {},
+                               const QString& urlText = {})
+{
+    NiltClipboardSnapshot snapshot;
+    snapshot.offersImage = image;
+    snapshot.offersLayersArchive = layersArchive;
+    snapshot.plainText = plainText;
+    snapshot.urlText = urlText;
+    return snapshot;
+}
+
 TEST(MenuModel, PasteIsTitledAndEnabledByWhatTheClipboardOffers)
 {
+    const QString link = QStringLiteral("https://www.figma.com/design/AbCdEf123/Poster?node-id=1-2");
     const struct {
         const char* name;
         NiltClipboardSnapshot clipboard;
         const char* title;
         bool available;
     } cases[] = {
-        {"empty", {}, "imageEditor.action.pasteClipboardLayer", false},
-        {"image", {.offersImage = true}, "imageEditor.action.pasteClipboardLayer", true},
-        {"layers archive", {.offersLayersArchive = true}, "imageEditor.action.pasteClipboardLayer", true},
-        {"plain text", {.plainText = QStringLiteral("hello")}, "imageEditor.action.pasteClipboardLayer", false},
-        {"figma link",
-         {.plainText = QStringLiteral("https://www.figma.com/design/AbCdEf123/Poster?node-id=1-2")},
-         "imageEditor.action.pasteFigmaLink",
-         true},
-        {"figma link beside an image",
-         {.offersImage = true, .urlText = QStringLiteral("https://www.figma.com/design/AbCdEf123/Poster")},
-         "imageEditor.action.pasteFigmaLink",
-         true},
+        {"empty", offering(false, false), "imageEditor.action.pasteClipboardLayer", false},
+        {"image", offering(true, false), "imageEditor.action.pasteClipboardLayer", true},
+        {"layers archive", offering(false, true), "imageEditor.action.pasteClipboardLayer", true},
+        {"plain text", offering(false, false, QStringLiteral("hello")), "imageEditor.action.pasteClipboardLayer", false},
+        {"figma link", offering(false, false, link), "imageEditor.action.pasteFigmaLink", true},
+        {"figma link beside an image", offering(true, false, {}, link), "imageEditor.action.pasteFigmaLink", true},
     };
     RecordingContext context;
     for (const auto& c : cases) {
@@ -332,6 +338,43 @@ TEST(MenuModel, CanvasSizeMovesTheContentByTheAnchor)
         EXPECT_EQ(context.model->workspace.statusText.get(),
                   L10n::string(QStringLiteral("imageEditor.status.resizeInvalid")));
     }
+}
+
+TEST(MenuModel, TrimAndRevealAllFitTheCanvasToThePixels)
+{
+    RecordingContext context;
+    ImageEditorViewModel& model = *context.model;
+    const auto placeBlock = [&model](const QRectF& frame) {
+        // Every other layer clear and on the canvas, one red block at `frame`.
+        ImageEditorDocument document = model.document.get();
+        for (ImageEditorLayer& layer : document.layers) {
+            QImage clear(document.canvasSize.toSize(), QImage::Format_ARGB32_Premultiplied);
+            clear.fill(Qt::transparent);
+            layer.image = PlatformImage(clear);
+            layer.frame = QRectF(QPointF(0, 0), document.canvasSize);
+        }
+        QImage block(int(frame.width()), int(frame.height()), QImage::Format_ARGB32_Premultiplied);
+        block.fill(Qt::red);
+        document.layers.back().image = PlatformImage(block);
+        document.layers.back().frame = frame;
+        model.document = std::move(document);
+    };
+    placeBlock(QRectF(200, 100, 100, 50));
+    EXPECT_FALSE(canRevealAll(model));
+    EXPECT_TRUE(item(buildImageMenu(&context), "imageEditor.action.trimTransparentPixels").trigger());
+    EXPECT_EQ(model.document.get().canvasSize, QSizeF(100, 50));
+    EXPECT_EQ(model.document.get().layers.back().frame, QRectF(0, 0, 100, 50));
+    // Nothing left to trim.
+    trimCanvas(model);
+    EXPECT_EQ(model.workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.trimNoTransparentEdges")));
+
+    placeBlock(QRectF(-30, 20, 100, 50));
+    ASSERT_TRUE(canRevealAll(model));
+    EXPECT_TRUE(item(buildImageMenu(&context), "imageEditor.action.revealAll").trigger());
+    EXPECT_EQ(model.document.get().canvasSize, QSizeF(130, 70));
+    EXPECT_EQ(model.document.get().layers.back().frame, QRectF(0, 20, 100, 50));
+    EXPECT_FALSE(canRevealAll(model));
 }
 
 TEST(MenuModel, PasteAsSmartObjectEmbedsAnImageAndRefusesCopiedLayersAlone)

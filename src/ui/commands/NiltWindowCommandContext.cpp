@@ -28,84 +28,99 @@ NiltWindowCommandContext::NiltWindowCommandContext(QWidget* window, EditorViewPr
 
 ImageEditorViewModel* NiltWindowCommandContext::viewModel() const
 {
-    ImageEditorView* view = editorView_ ? editorView_() : nullptr;
+    ImageEditorView* view = editorView();
     return view ? &view->viewModel() : nullptr;
 }
 
 // Every command below acts only while the window has its editor: a window
 // still loading its document shows the menus' fallback and runs nothing.
-#define NILT_WITH_VIEW(body)                                                                                           \
-    if (ImageEditorView* view = editorView_ ? editorView_() : nullptr) {                                               \
-        body;                                                                                                          \
-    }
+ImageEditorView* NiltWindowCommandContext::editorView() const
+{
+    return editorView_ ? editorView_() : nullptr;
+}
 
 void NiltWindowCommandContext::performHistoryCommand(NiltHistoryCommand command)
 {
-    NILT_WITH_VIEW(view->performHistoryCommand(command == NiltHistoryCommand::undo ? ImageEditorView::HistoryCommand::undo
-                                                                                   : ImageEditorView::HistoryCommand::redo))
+    using History = ImageEditorView::HistoryCommand;
+    if (ImageEditorView* view = editorView())
+        view->performHistoryCommand(command == NiltHistoryCommand::undo ? History::undo : History::redo);
 }
 
 void NiltWindowCommandContext::performFileCommand(ImageEditorFileCommandAction action)
 {
-    NILT_WITH_VIEW(view->performFileCommand(action))
+    if (ImageEditorView* view = editorView())
+        view->performFileCommand(action);
 }
 
 void NiltWindowCommandContext::performClipboardCommand(ImageEditorClipboardCommandAction action)
 {
-    NILT_WITH_VIEW(view->performClipboardCommand(action))
+    if (ImageEditorView* view = editorView())
+        view->performClipboardCommand(action);
 }
 
 void NiltWindowCommandContext::performSelectionFillCommand(ImageEditorSelectionFillCommandAction action)
 {
-    NILT_WITH_VIEW(nilt::performSelectionFillCommand(view->viewModel(), action))
+    if (ImageEditorView* view = editorView())
+        nilt::performSelectionFillCommand(view->viewModel(), action);
 }
 
 void NiltWindowCommandContext::performTransformControlsCommand()
 {
-    NILT_WITH_VIEW(nilt::performTransformControlsCommand(view->viewModel()))
+    if (ImageEditorView* view = editorView())
+        nilt::performTransformControlsCommand(view->viewModel());
 }
 
 void NiltWindowCommandContext::performLayerCutCommand()
 {
-    NILT_WITH_VIEW(view->performCutToLayerCommand())
+    if (ImageEditorView* view = editorView())
+        view->performCutToLayerCommand();
 }
 
 void NiltWindowCommandContext::performNewLayerCommand()
 {
-    NILT_WITH_VIEW(view->performNewLayerCommand())
+    if (ImageEditorView* view = editorView())
+        view->performNewLayerCommand();
 }
 
 void NiltWindowCommandContext::performLayerDuplicateCommand()
 {
-    NILT_WITH_VIEW(view->performLayerDuplicateCommand())
+    if (ImageEditorView* view = editorView())
+        view->performLayerDuplicateCommand();
 }
 
 void NiltWindowCommandContext::performLayerGroupingCommand(ImageEditorLayerGroupingCommandAction action)
 {
-    NILT_WITH_VIEW(action == ImageEditorLayerGroupingCommandAction::group ? view->performGroupCommand()
-                                                                          : view->performUngroupCommand())
+    ImageEditorView* view = editorView();
+    if (!view)
+        return;
+    if (action == ImageEditorLayerGroupingCommandAction::group)
+        view->performGroupCommand();
+    else
+        view->performUngroupCommand();
 }
 
 void NiltWindowCommandContext::performZoomCommand(ImageEditorZoomCommandAction action)
 {
-    NILT_WITH_VIEW(view->performZoomCommand(action))
+    if (ImageEditorView* view = editorView())
+        view->performZoomCommand(action);
 }
 
 bool NiltWindowCommandContext::canDeleteSelectedObject() const
 {
-    ImageEditorView* view = editorView_ ? editorView_() : nullptr;
+    ImageEditorView* view = editorView();
     return view && view->canDeleteSelectedObject();
 }
 
 void NiltWindowCommandContext::deleteSelectedObject()
 {
-    NILT_WITH_VIEW(view->deleteSelectedObject(ImageEditorKeyboardShortcutEventSignature::current()))
+    if (ImageEditorView* view = editorView())
+        view->deleteSelectedObject(ImageEditorKeyboardShortcutEventSignature::current());
 }
 
 std::vector<QString> NiltWindowCommandContext::recentDocumentPaths() const
 {
     std::vector<QString> paths;
-    ImageEditorView* view = editorView_ ? editorView_() : nullptr;
+    ImageEditorView* view = editorView();
     if (!view)
         return paths;
     for (const QUrl& url : view->recentDocumentStore().urls.get())
@@ -131,7 +146,8 @@ void NiltWindowCommandContext::openRecentDocument(const QString& path)
 
 void NiltWindowCommandContext::clearRecentDocuments()
 {
-    NILT_WITH_VIEW(view->recentDocumentStore().clear())
+    if (ImageEditorView* view = editorView())
+        view->recentDocumentStore().clear();
 }
 
 void NiltWindowCommandContext::createCanvasFromClipboard()
@@ -169,12 +185,14 @@ void NiltWindowCommandContext::revealProject()
 
 void NiltWindowCommandContext::presentFigmaLinkImport(const QString& linkText)
 {
-    NILT_WITH_VIEW(view->presentFigmaLinkImport(linkText, std::nullopt))
+    if (ImageEditorView* view = editorView())
+        view->presentFigmaLinkImport(linkText, std::nullopt);
 }
 
 void NiltWindowCommandContext::performContentAwareFill()
 {
-    NILT_WITH_VIEW(view->performContentAwareFillCommand())
+    if (ImageEditorView* view = editorView())
+        view->performContentAwareFillCommand();
 }
 
 void NiltWindowCommandContext::pasteAsSmartObject()
@@ -187,7 +205,7 @@ QWidget* NiltWindowCommandContext::window() const
 {
     if (window_)
         return window_;
-    ImageEditorView* view = editorView_ ? editorView_() : nullptr;
+    ImageEditorView* view = editorView();
     return view ? view->window() : nullptr;
 }
 
@@ -214,7 +232,5 @@ NiltClipboardSnapshot NiltWindowCommandContext::clipboard() const
 {
     return NiltClipboardCache::shared().snapshot();
 }
-
-#undef NILT_WITH_VIEW
 
 } // namespace nilt

@@ -52,6 +52,7 @@ public:
     [[nodiscard]] NiltClipboardSnapshot clipboard() const override;
 
 private:
+    [[nodiscard]] ImageEditorView* editorView() const;
     [[nodiscard]] QWidget* window() const;
 
     QWidget* window_;
