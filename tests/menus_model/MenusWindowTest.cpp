@@ -113,6 +113,26 @@ TEST(MenusWindow, AKeyGreyedWhenTheMenuLastShowedStillRunsAndChecksAgain)
     EXPECT_EQ(w.model().workspace.statusText.get(), status);
 }
 
+TEST(MenusWindow, OnePressOfAMenuKeyActsOnce)
+{
+    // Each of these toggles or steps: a second run for the same press would
+    // undo the first or show twice.
+    Window w;
+    test::fillSelectedLayers(w.model());
+    const bool controls = w.model().document.get().areTransformControlsVisible;
+    w.type(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_NE(w.model().document.get().areTransformControlsVisible, controls);
+    w.type(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(w.model().document.get().areTransformControlsVisible, controls);
+
+    w.model().workspace.isPropertiesPanelVisible = false;
+    w.type(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(w.model().adjustmentControls.selectedAdjustment.get(), ImageEditorAdjustment::levels);
+    EXPECT_TRUE(w.model().workspace.isPropertiesPanelVisible.get());
+    w.type(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(w.model().adjustmentControls.selectedAdjustment.get(), ImageEditorAdjustment::curves);
+}
+
 TEST(MenusWindow, AMouseChoiceRunsTheCommandOnThisWindow)
 {
     Window first;
