@@ -43,7 +43,10 @@ TEST(HelpContent, TheReferenceListsFourGroupsWithTheirRowsInOrder)
         counts.push_back(group.shortcuts.size());
     }
     EXPECT_EQ(ids, (std::vector<QString>{"file", "edit", "tools", "view"}));
-    EXPECT_EQ(counts, (std::vector<size_t>{4, 6, 8, 4}));
+    EXPECT_EQ(counts, (std::vector<size_t>{5, 7, 8, 4}));
+    // Keys the desktop takes are listed with the free ones the menus use.
+    EXPECT_EQ(groups[1].shortcuts.back(), (NiltHelpShortcut{"fillFromHistory", "imageEditor.action.fillSelectionHistory",
+                                                            u"Ctrl+Alt+Y"_s}));
     EXPECT_EQ(groups[0].shortcuts[3], (NiltHelpShortcut{"export", "imageEditor.action.export", u"Ctrl+Alt+Shift+S"_s}));
     EXPECT_EQ(&groups, &NiltHelpContent::shortcutGroups()) << "built once";
     EXPECT_EQ(fromString<NiltHelpSection>(u"shortcuts"), NiltHelpSection::shortcuts);
@@ -112,8 +115,8 @@ TEST(HelpContent, KeysReadAsThisDesktopsMenusDoNotAsAnotherPlatformsGlyphs)
         const char* menuItem;
         const char* expected;
     } pairs[] = {
-        {"file", "open", "shell.menu.open", "Ctrl+O"},
-        {"file", "save", "shell.menu.save", "Ctrl+S"},
+        {"file", "open", "imageEditor.action.projectOpen", "Ctrl+O"},
+        {"file", "save", "imageEditor.action.projectSave", "Ctrl+S"},
     };
     const std::vector<NiltHelpShortcutGroup>& groups = NiltHelpContent::shortcutGroups();
     for (const auto& pair : pairs) {

@@ -1,0 +1,105 @@
+// What opening a menu costs: every row's availability read on a document of
+// 500 layers with a large irregular selection, against the 16 ms of a frame;
+// and the one check a shortcut makes before it runs.
+#include "commands/NiltCommandContext.h"
+#include "commands/NiltMenuBuilder.h"
+#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorSelection.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/UserDefaults.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+constexpr int canvasSide = 2048;
+
+struct BenchContext : NiltCommandContext {
+    ImageEditorViewModel* model = nullptr;
+    ImageEditorViewModel* viewModel() const override { return model; }
+};
+
+// A ring with a hole, traced: an outline of thousands of points.
+ImageEditorSelection irregularSelection(int side)
+{
+    std::vector<std::uint8_t> alpha(std::size_t(side) * std::size_t(side), 0);
+    const double centre = side / 2.0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const double dx = x + 0.5 - centre;
+            const double dy = (y + 0.5 - centre) * (1.0 + 0.2 * ((x / 37) % 2));
+            const double d2 = dx * dx + dy * dy;
+            const bool inHole = d2 < side * side * 0.04 && d2 >= side * side * 0.01;
+            alpha[std::size_t(y) * std::size_t(side) + std::size_t(x)] = d2 < side * side * 0.2 && !inHole ? 255 : 0;
+        }
+    }
+    return ImageEditorSelection::fromRasterMask(ImageEditorSelectionMask{side, side, std::move(alpha)},
+                                                QRectF(0, 0, side, side));
+}
+
+struct Editor {
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
+    ImageEditorViewModel::Pointer viewModel = ImageEditorViewModel::makeShared(
+        QStringLiteral("Bench"), ImageEditorViewModel::makeClearImage(QSizeF(canvasSide, canvasSide)), defaults);
+    BenchContext context;
+
+    Editor()
+    {
+        ImageEditorDocument document = viewModel->document.get();
+        for (int i = 0; i < 500; ++i) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(64, 64));
+            layer.frame = QRectF((i * 37) % canvasSide, (i * 53) % canvasSide, 64, 64);
+            document.layers.push_back(std::move(layer));
+        }
+        document.selectedLayerID = document.layers.back().id;
+        document.selectedLayerIDs = {document.layers.back().id};
+        document.selection = irregularSelection(canvasSide);
+        viewModel->document = std::move(document);
+        context.model = viewModel.get();
+    }
+};
+
+int evaluate(const std::vector<NiltMenuItem>& items)
+{
+    int enabled = 0;
+    for (const NiltMenuItem& item : items) {
+        enabled += item.available() ? 1 : 0;
+        enabled += evaluate(item.children);
+    }
+    return enabled;
+}
+
+// Building one menu and reading every row, as opening it does.
+void BM_MenuOpen(benchmark::State& state)
+{
+    Editor editor;
+    const auto which = NiltTopLevelMenu(state.range(0));
+    for (auto _ : state) {
+        const NiltMenu menu = buildTopLevelMenu(which, &editor.context);
+        benchmark::DoNotOptimize(evaluate(menu.items));
+    }
+}
+BENCHMARK(BM_MenuOpen)->DenseRange(0, niltTopLevelMenuCount - 1)->Unit(benchmark::kMillisecond);
+
+// Ctrl+C: the Edit menu built again and its Copy row asked once.
+void BM_MenuShortcutCheck(benchmark::State& state)
+{
+    Editor editor;
+    const QString copy = QStringLiteral("imageEditor.action.copySelectionClipboard");
+    for (auto _ : state) {
+        const NiltMenu menu = buildTopLevelMenu(NiltTopLevelMenu::edit, &editor.context);
+        benchmark::DoNotOptimize(findMenuItem(menu.items, copy)->available());
+    }
+}
+BENCHMARK(BM_MenuShortcutCheck)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace nilt
