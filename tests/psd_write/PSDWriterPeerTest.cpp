@@ -1,0 +1,153 @@
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "formats/psd/ImageEditorPSDWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace nilt {
+namespace {
+
+const QString peerPython = QStringLiteral("/usr/bin/python3");
+
+bool hasPSDTools()
+{
+    QProcess probe;
+    probe.start(peerPython, {QStringLiteral("-c"), QStringLiteral("import psd_tools")});
+    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+// What psd-tools reads from the bytes.
+QJsonObject readWithPSDTools(const QByteArray& bytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("written.psd"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    file.close();
+    QProcess process;
+    process.start(peerPython, {QStringLiteral(NILT_SOURCE_DIR "/tests/psd_write/psd_tools_dump.py"), path});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+}
+
+ImageEditorLayer solidLayer(const QString& name, QRect frame, QColor color)
+{
+    ImageEditorLayer layer = ImageEditorLayer::make(name, frame.size());
+    QImage bitmap(frame.size(), QImage::Format_RGBA8888_Premultiplied);
+    bitmap.fill(color);
+    layer.image = PlatformImage(bitmap);
+    layer.frame = QRectF(frame);
+    return layer;
+}
+
+std::vector<int> pixel(const QJsonValue& value)
+{
+    std::vector<int> out;
+    for (const QJsonValue& channel : value.toArray())
+        out.push_back(channel.toInt());
+    return out;
+}
+
+// Background, a collapsed group holding a masked multiply layer and a
+// layer half off the canvas, a text layer and a hidden screen layer on top.
+ImageEditorDocument peerDocument()
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(40, 30);
+    ImageEditorLayer background = solidLayer(QStringLiteral("Background"), {0, 0, 40, 30}, QColor(255, 0, 0));
+
+    ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(40, 30));
+    group.frame = QRectF(0, 0, 40, 30);
+    group.isGroupExpanded = false;
+
+    ImageEditorLayer inner = solidLayer(QStringLiteral("Inner"), {4, 6, 10, 8}, QColor(0, 0, 255));
+    inner.opacity = 0.5;
+    inner.blendMode = ImageEditorBlendMode::multiply;
+    inner.groupID = group.id;
+    // Mask values are alpha: clear hides.
+    QImage maskBitmap(10, 8, QImage::Format_RGBA8888_Premultiplied);
+    maskBitmap.fill(Qt::white);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 5; ++x)
+            maskBitmap.setPixelColor(x, y, Qt::transparent);
+    }
+    inner.setMask(PlatformImage(maskBitmap));
+
+    ImageEditorLayer offCanvas = solidLayer(QStringLiteral("Off canvas"), {30, 20, 20, 20}, QColor(0, 255, 0));
+    offCanvas.groupID = group.id;
+
+    ImageEditorTextContent text;
+    text.text = QStringLiteral("Hello (PSD)");
+    text.fontSize = 12;
+    ImageEditorLayer title = ImageEditorLayer::textLayer(QStringLiteral("Title"), text, QSizeF(30, 16));
+    title.frame = QRectF(2, 2, 30, 16);
+
+    ImageEditorLayer hidden = solidLayer(QStringLiteral("Hidden \u00e9"), {0, 0, 5, 5}, QColor(255, 255, 255));
+    hidden.isVisible = false;
+    hidden.blendMode = ImageEditorBlendMode::screen;
+
+    document.layers = {background, group, inner, offCanvas, title, hidden};
+    return document;
+}
+
+TEST(PSDWriterPeer, PSDToolsReadsOrderNamesGroupsMasksAndPixels)
+{
+    if (!hasPSDTools())
+        GTEST_SKIP() << "python3-psd-tools is not installed";
+    const auto bytes = ImageEditorPSDCodec::write(peerDocument());
+    ASSERT_TRUE(bytes) << int(bytes.error());
+    const QJsonObject psd = readWithPSDTools(*bytes);
+    ASSERT_FALSE(psd.isEmpty());
+    EXPECT_EQ(psd[QStringLiteral("size")].toArray(), (QJsonArray{40, 30}));
+
+    const QJsonArray layers = psd[QStringLiteral("layers")].toArray();
+    ASSERT_EQ(layers.size(), 4);
+    const QJsonObject hidden = layers[0].toObject();
+    EXPECT_EQ(hidden[QStringLiteral("name")].toString(), QStringLiteral("Hidden \u00e9"));
+    EXPECT_FALSE(hidden[QStringLiteral("visible")].toBool());
+    EXPECT_EQ(hidden[QStringLiteral("blend")].toString(), QStringLiteral("SCREEN"));
+
+    const QJsonObject title = layers[1].toObject();
+    EXPECT_EQ(title[QStringLiteral("name")].toString(), QStringLiteral("Title"));
+    EXPECT_EQ(title[QStringLiteral("kind")].toString(), QStringLiteral("type"));
+    EXPECT_EQ(title[QStringLiteral("text")].toString(), QStringLiteral("Hello (PSD)"));
+
+    const QJsonObject group = layers[2].toObject();
+    EXPECT_EQ(group[QStringLiteral("name")].toString(), QStringLiteral("Group"));
+    EXPECT_EQ(group[QStringLiteral("kind")].toString(), QStringLiteral("group"));
+    const QJsonArray members = group[QStringLiteral("children")].toArray();
+    ASSERT_EQ(members.size(), 2);
+    const QJsonObject offCanvas = members[0].toObject();
+    EXPECT_EQ(offCanvas[QStringLiteral("name")].toString(), QStringLiteral("Off canvas"));
+    EXPECT_EQ(offCanvas[QStringLiteral("bbox")].toArray(), (QJsonArray{30, 20, 40, 30})) << "cropped, top at minY";
+    EXPECT_EQ(pixel(offCanvas[QStringLiteral("topLeft")]), (std::vector<int>{0, 255, 0, 255}));
+
+    const QJsonObject inner = members[1].toObject();
+    EXPECT_EQ(inner[QStringLiteral("name")].toString(), QStringLiteral("Inner"));
+    EXPECT_EQ(inner[QStringLiteral("blend")].toString(), QStringLiteral("MULTIPLY"));
+    EXPECT_EQ(inner[QStringLiteral("opacity")].toInt(), 128);
+    EXPECT_EQ(inner[QStringLiteral("bbox")].toArray(), (QJsonArray{4, 6, 14, 14}));
+    EXPECT_TRUE(inner[QStringLiteral("hasMask")].toBool());
+    EXPECT_EQ(inner[QStringLiteral("maskTopLeft")].toInt(), 0) << "the mask's hidden left half";
+    EXPECT_EQ(pixel(inner[QStringLiteral("topLeft")]), (std::vector<int>{0, 0, 255, 255}));
+
+    const QJsonObject background = layers[3].toObject();
+    EXPECT_EQ(background[QStringLiteral("name")].toString(), QStringLiteral("Background"));
+    EXPECT_EQ(pixel(background[QStringLiteral("topLeft")]), (std::vector<int>{255, 0, 0, 255}));
+
+    EXPECT_EQ(psd[QStringLiteral("compositeMode")].toString(), QStringLiteral("RGBA"));
+}
+
+} // namespace
+} // namespace nilt
