@@ -1,5 +1,6 @@
 #include "formats/psd/PSDChannelCompression.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -196,6 +197,24 @@ QByteArray compositeImageData(const std::vector<QByteArray>& planes, qint64 widt
     for (const QByteArray& plane : planes)
         concatenated.append(plane);
 
+    // The composite is one stream of every plane, the largest piece of the
+    // file: its two deflates run beside the packing.
+    QFuture<std::optional<QByteArray>> zip = QtConcurrent::run(
+        [&concatenated] { return deflatedChannelData(concatenated, codeZIP, 0, true); });
+    QFuture<std::optional<QByteArray>> zipPrediction = QtConcurrent::run([&]() -> std::optional<QByteArray> {
+        if (planes.empty())
+            return std::nullopt;
+        QByteArray predicted;
+        predicted.reserve(concatenated.size());
+        for (const QByteArray& plane : planes) {
+            std::optional<QByteArray> rows = predictedRows(plane, width, height);
+            if (!rows)
+                return std::nullopt;
+            predicted.append(*rows);
+        }
+        return deflatedChannelData(predicted, codeZIPPrediction, qint64(concatenated.size()), false);
+    });
+
     std::vector<QByteArray> candidates;
     QByteArray raw;
     appendCode(raw, codeRaw);
@@ -227,24 +246,10 @@ QByteArray compositeImageData(const std::vector<QByteArray>& planes, qint64 widt
         }
         candidates.push_back(std::move(rle));
     }
-    if (std::optional<QByteArray> zip = deflatedChannelData(concatenated, codeZIP, 0, true))
-        candidates.push_back(std::move(*zip));
-
-    QByteArray predicted;
-    bool hasPrediction = !planes.empty();
-    for (const QByteArray& plane : planes) {
-        std::optional<QByteArray> rows = predictedRows(plane, width, height);
-        if (!rows) {
-            hasPrediction = false;
-            break;
-        }
-        predicted.append(*rows);
-    }
-    if (hasPrediction) {
-        if (std::optional<QByteArray> zip = deflatedChannelData(predicted, codeZIPPrediction,
-                                                                qint64(concatenated.size()), false))
-            candidates.push_back(std::move(*zip));
-    }
+    if (std::optional<QByteArray> data = zip.result())
+        candidates.push_back(std::move(*data));
+    if (std::optional<QByteArray> data = zipPrediction.result())
+        candidates.push_back(std::move(*data));
     return shortest(candidates);
 }
 
