@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -36,6 +37,14 @@ QLabel* symbol(const QString& glyph, const QColor& color, int pointSize, QWidget
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    return label;
+}
+
+// A small standard icon, for glyphs the interface font may lack.
+QLabel* styleIcon(QStyle::StandardPixmap pixmap, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(parent->style()->standardIcon(pixmap).pixmap(14, 14));
     return label;
 }
 
@@ -143,10 +152,14 @@ ImageEditorPSDCompatibilityReportView::ImageEditorPSDCompatibilityReportView(
     column->addWidget(card);
 
     if (const std::optional<QString> notice = report.flattenedMetadataNoticeKey()) {
-        QLabel* label = text(QStringLiteral("\u24d8  ") + L10n::string(*notice), secondary, this);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(8);
+        line->addWidget(styleIcon(QStyle::SP_MessageBoxInformation, this), 0, Qt::AlignTop);
+        QLabel* label = text(L10n::string(*notice), secondary, this);
         label->setObjectName(QStringLiteral("image-editor-psd-compatibility-notice"));
         label->setWordWrap(true);
-        column->addWidget(label);
+        line->addWidget(label, 1);
+        column->addLayout(line);
     }
 
     if (report.hasIssues()) {
@@ -169,7 +182,7 @@ ImageEditorPSDCompatibilityReportView::ImageEditorPSDCompatibilityReportView(
         for (const ImageEditorPSDCompatibilityIssue& issue : report.issues) {
             auto* line = new QHBoxLayout;
             line->setSpacing(10);
-            line->addWidget(symbol(QStringLiteral("\u2757"), attentionColor, 11, list), 0, Qt::AlignTop);
+            line->addWidget(styleIcon(QStyle::SP_MessageBoxWarning, list), 0, Qt::AlignTop);
             auto* message = new QLabel(issueMessage(issue), list);
             message->setObjectName(QStringLiteral("image-editor-psd-compatibility-issue"));
             message->setWordWrap(true);
