@@ -8,6 +8,7 @@
 #include "formats/project/ImageEditorProjectFileIO.h"
 #include "formats/project/ImageEditorProjectFilePresenter.h"
 #include "formats/psd/ImageEditorPSDCodec.h"
+#include "formats/psd/PSDDocumentBuilder.h"
 #include "formats/svg/NiltEditableSVGImporter.h"
 #include "platform/ImageCodecs.h"
 #include "platform/ImageLimits.h"
@@ -85,7 +86,13 @@ NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinato
     services.psdCompatibilityReport = [](const QByteArray& bytes) {
         return ImageEditorPSDCodec::compatibilityReport(bytes);
     };
-    // Layered PSD reading is not built yet: every PSD opens flattened.
+    services.openPSDDocument = [](const QByteArray& bytes,
+                                  const QString& fileName) -> std::expected<ImageEditorDocument, OpenFailure> {
+        auto document = PSDDocumentBuilder::openDocument(bytes, fileName);
+        if (!document)
+            return std::unexpected(errorDescription(document.error()));
+        return std::move(*document);
+    };
     services.decodeFlattenedPSD = [](const QByteArray& bytes) { return ImageEditorPSDCodec::compositeImage(bytes); };
     services.figmaLink = [](const QUrl& url) { return NiltFigmaWebLocationPolicy::figmaLinkFromFile(url); };
     services.openProjectData = [](ImageEditorViewModel& viewModel, const QByteArray& data, const QUrl& url) {

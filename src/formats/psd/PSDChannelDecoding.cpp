@@ -1,0 +1,310 @@
+#include "formats/psd/PSDChannelDecoding.h"
+
+#include "formats/psd/PSDFileLayout.h"
+
+#include <QImage>
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace nilt::PSDChannelDecoding {
+
+namespace {
+
+using PSDFileLayout::minimumMaskDataLength;
+
+// Deflate cannot expand beyond about 1032 : 1, PackBits beyond 64 : 1 (two
+// bytes make at most 128); outputs beyond that are refused before any
+// allocation.
+constexpr qint64 deflateExpansion = 1032;
+constexpr qint64 packBitsExpansion = 64;
+
+[[noreturn]] void invalid()
+{
+    PSDReadCursor::fail(ImageEditorPSDCodecError::invalidFile);
+}
+
+bool inflateWith(QByteArrayView data, uchar* out, qint64 length, int windowBits)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, windowBits) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.next_out = out;
+    qint64 inLeft = data.size();
+    qint64 outLeft = length;
+    int result = Z_OK;
+    // zlib counts in 32 bits; large planes are fed in pieces.
+    while (outLeft > 0 && result == Z_OK) {
+        if (stream.avail_in == 0 && inLeft > 0) {
+            stream.avail_in = uInt(std::min<qint64>(inLeft, std::numeric_limits<uInt>::max()));
+            inLeft -= stream.avail_in;
+        }
+        const uInt chunk = uInt(std::min<qint64>(outLeft, std::numeric_limits<uInt>::max()));
+        stream.avail_out = chunk;
+        result = ::inflate(&stream, Z_SYNC_FLUSH);
+        outLeft -= chunk - stream.avail_out;
+        if (result == Z_BUF_ERROR && stream.avail_in == 0 && inLeft == 0)
+            break;
+    }
+    inflateEnd(&stream);
+    return outLeft == 0;
+}
+
+} // namespace
+
+std::optional<PSDLayerMaskRecord> readLayerMaskRecord(PSDReadCursor& cursor)
+{
+    const qint64 length = cursor.readUInt32();
+    const qint64 end = cursor.checkedEnd(length);
+    if (length < minimumMaskDataLength) {
+        cursor.seek(end);
+        return std::nullopt;
+    }
+    PSDLayerMaskRecord mask;
+    mask.top = cursor.readInt32();
+    mask.left = cursor.readInt32();
+    mask.bottom = cursor.readInt32();
+    mask.right = cursor.readInt32();
+    mask.defaultColor = cursor.readUInt8();
+    mask.flags = cursor.readUInt8();
+    cursor.seek(end);
+    return mask;
+}
+
+void unpackBits(QByteArrayView packed, uchar* out, qint64 length)
+{
+    const auto* in = reinterpret_cast<const uchar*>(packed.data());
+    const qint64 size = packed.size();
+    qint64 read = 0;
+    qint64 written = 0;
+    while (written < length && read < size) {
+        const int header = static_cast<signed char>(in[read++]);
+        if (header >= 0) {
+            const qint64 count = header + 1;
+            if (read + count > size)
+                invalid();
+            const qint64 kept = std::min(count, length - written);
+            std::memcpy(out + written, in + read, size_t(kept));
+            read += count;
+            written += kept;
+        } else if (header != -128) {
+            if (read >= size)
+                invalid();
+            const qint64 kept = std::min<qint64>(1 - header, length - written);
+            std::memset(out + written, in[read++], size_t(kept));
+            written += kept;
+        }
+    }
+    if (written < length)
+        invalid();
+}
+
+void inflate(QByteArrayView data, uchar* out, qint64 length)
+{
+    if (length == 0)
+        return;
+    if (data.size() * deflateExpansion < length)
+        invalid();
+    if (inflateWith(data, out, length, MAX_WBITS))
+        return;
+    if (inflateWith(data, out, length, -MAX_WBITS))
+        return;
+    invalid();
+}
+
+void undoPrediction(uchar* data, qint64 width, qint64 height, qint64 planes)
+{
+    if (width < 2)
+        return;
+    for (qint64 row = 0; row < height * planes; ++row) {
+        uchar* line = data + row * width;
+        for (qint64 x = 1; x < width; ++x)
+            line[x] = uchar(line[x] + line[x - 1]);
+    }
+}
+
+QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height)
+{
+    PSDReadCursor cursor(data);
+    const auto compression = cursor.readUInt16();
+    const qint64 size = width * height;
+    switch (compression) {
+    case 0: {
+        const QByteArrayView raw = cursor.readBytes(size);
+        return raw.toByteArray();
+    }
+    case 1: {
+        // One 2-byte count a row, then the rows; every row is checked to lie
+        // inside the channel before the plane is made.
+        const QByteArrayView counts = cursor.readBytes(height * 2);
+        qint64 packedTotal = 0;
+        for (qint64 row = 0; row < height; ++row) {
+            const qint64 count = qFromBigEndian<quint16>(counts.data() + 2 * row);
+            if (count * packBitsExpansion < width)
+                invalid();
+            packedTotal += count;
+        }
+        if (packedTotal > cursor.remaining())
+            invalid();
+        QByteArray plane(qsizetype(size), Qt::Uninitialized);
+        auto* out = reinterpret_cast<uchar*>(plane.data());
+        for (qint64 row = 0; row < height; ++row) {
+            const qint64 count = qFromBigEndian<quint16>(counts.data() + 2 * row);
+            unpackBits(cursor.readBytes(count), out + row * width, width);
+        }
+        return plane;
+    }
+    case 2:
+    case 3: {
+        const QByteArrayView packed = cursor.readBytes(cursor.remaining());
+        if (packed.size() * deflateExpansion < size)
+            invalid();
+        QByteArray plane(qsizetype(size), Qt::Uninitialized);
+        auto* out = reinterpret_cast<uchar*>(plane.data());
+        inflate(packed, out, size);
+        if (compression == 3)
+            undoPrediction(out, width, height, 1);
+        return plane;
+    }
+    default:
+        PSDReadCursor::fail(ImageEditorPSDCodecError::unsupportedCompression);
+    }
+}
+
+QSize planeSize(const PSDLayerRecord& record, std::int16_t channelID)
+{
+    if ((channelID == PSDFileLayout::channelUserMask || channelID == PSDFileLayout::channelRealUserMask)
+        && record.mask) {
+        const qint64 width = std::max<qint64>(qint64(record.mask->right) - record.mask->left, 0);
+        const qint64 height = std::max<qint64>(qint64(record.mask->bottom) - record.mask->top, 0);
+        return QSize(int(std::min<qint64>(width, std::numeric_limits<int>::max())),
+                     int(std::min<qint64>(height, std::numeric_limits<int>::max())));
+    }
+    return QSize(int(std::min<qint64>(record.width(), std::numeric_limits<int>::max())),
+                 int(std::min<qint64>(record.height(), std::numeric_limits<int>::max())));
+}
+
+void storePlane(PSDChannels& channels, std::int16_t channelID, const QByteArray& plane, int colorMode)
+{
+    const bool gray = colorMode == int(PSDFileLayout::ColorMode::grayscale);
+    switch (channelID) {
+    case PSDFileLayout::channelRed:
+        channels.red = plane;
+        if (gray) {
+            channels.green = plane;
+            channels.blue = plane;
+        }
+        break;
+    case PSDFileLayout::channelGreen:
+        if (!gray)
+            channels.green = plane;
+        break;
+    case PSDFileLayout::channelBlue:
+        if (!gray)
+            channels.blue = plane;
+        break;
+    case PSDFileLayout::channelTransparency:
+        channels.alpha = plane;
+        break;
+    case PSDFileLayout::channelUserMask:
+    case PSDFileLayout::channelRealUserMask:
+        channels.userMask = plane;
+        break;
+    default:
+        break;
+    }
+}
+
+std::optional<PlatformImage> image(const PSDChannels& channels, qint64 width, qint64 height, QRect visible,
+                                   const std::optional<QColorSpace>& colorSpace)
+{
+    if (width < 1 || height < 1)
+        return std::nullopt;
+    const qint64 size = width * height;
+    const auto usable = [size](const QByteArray& plane) { return plane.isEmpty() || plane.size() >= size; };
+    if (!usable(channels.red) || !usable(channels.green) || !usable(channels.blue) || !usable(channels.alpha))
+        return std::nullopt;
+    visible = visible.intersected(QRect(0, 0, int(width), int(height)));
+    if (visible.isEmpty())
+        return std::nullopt;
+    QImage bitmap(visible.size(), QImage::Format_RGBA8888);
+    if (bitmap.isNull())
+        return std::nullopt;
+    const auto plane = [](const QByteArray& bytes) {
+        return bytes.isEmpty() ? nullptr : reinterpret_cast<const uchar*>(bytes.constData());
+    };
+    const uchar* red = plane(channels.red);
+    const uchar* green = plane(channels.green);
+    const uchar* blue = plane(channels.blue);
+    const uchar* alpha = plane(channels.alpha);
+    for (int y = 0; y < visible.height(); ++y) {
+        uchar* line = bitmap.scanLine(y);
+        const qint64 rowStart = qint64(visible.top() + y) * width + visible.left();
+        for (int x = 0; x < visible.width(); ++x) {
+            const qint64 i = rowStart + x;
+            line[4 * x] = red ? red[i] : 0;
+            line[4 * x + 1] = green ? green[i] : 0;
+            line[4 * x + 2] = blue ? blue[i] : 0;
+            line[4 * x + 3] = alpha ? alpha[i] : 255;
+        }
+    }
+    if (colorSpace && colorSpace->isValid() && *colorSpace != QColorSpace(QColorSpace::SRgb)) {
+        bitmap.setColorSpace(*colorSpace);
+        bitmap.convertToColorSpace(QColorSpace::SRgb);
+        if (bitmap.isNull())
+            return std::nullopt;
+    }
+    return PlatformImage(toWorkingFormat(bitmap));
+}
+
+std::optional<PlatformImage> layerMaskImage(const PSDLayerMaskRecord& mask, const QByteArray& maskBytes,
+                                            QRect imageRect)
+{
+    const qint64 maskWidth = qint64(mask.right) - mask.left;
+    const qint64 maskHeight = qint64(mask.bottom) - mask.top;
+    if (maskWidth < 1 || maskHeight < 1 || maskBytes.size() < maskWidth * maskHeight)
+        return std::nullopt;
+    const int width = std::max(imageRect.width(), 1);
+    const int height = std::max(imageRect.height(), 1);
+    QByteArray plane(qsizetype(width) * height, char(mask.defaultColor));
+    const auto* source = reinterpret_cast<const uchar*>(maskBytes.constData());
+    // Only the overlap of the mask rectangle and the image is copied.
+    const qint64 firstRow = std::max<qint64>(0, qint64(imageRect.top()) - mask.top);
+    const qint64 lastRow = std::min<qint64>(maskHeight, qint64(imageRect.top()) + height - mask.top);
+    const qint64 firstColumn = std::max<qint64>(0, qint64(imageRect.left()) - mask.left);
+    const qint64 lastColumn = std::min<qint64>(maskWidth, qint64(imageRect.left()) + width - mask.left);
+    for (qint64 row = firstRow; row < lastRow && firstColumn < lastColumn; ++row) {
+        const qint64 targetRow = mask.top + row - imageRect.top();
+        const qint64 targetColumn = mask.left + firstColumn - imageRect.left();
+        std::memcpy(plane.data() + targetRow * width + targetColumn, source + row * maskWidth + firstColumn,
+                    size_t(lastColumn - firstColumn));
+    }
+    return maskImage(width, height, plane);
+}
+
+std::optional<PlatformImage> maskImage(qint64 width, qint64 height, QByteArrayView bytes)
+{
+    if (width < 1 || height < 1 || bytes.size() < width * height)
+        return std::nullopt;
+    QImage bitmap(int(width), int(height), QImage::Format_RGBA8888);
+    if (bitmap.isNull())
+        return std::nullopt;
+    const auto* source = reinterpret_cast<const uchar*>(bytes.data());
+    for (int y = 0; y < bitmap.height(); ++y) {
+        uchar* line = bitmap.scanLine(y);
+        for (int x = 0; x < bitmap.width(); ++x) {
+            line[4 * x] = 255;
+            line[4 * x + 1] = 255;
+            line[4 * x + 2] = 255;
+            line[4 * x + 3] = source[qint64(y) * width + x];
+        }
+    }
+    return PlatformImage(toWorkingFormat(bitmap));
+}
+
+} // namespace nilt::PSDChannelDecoding

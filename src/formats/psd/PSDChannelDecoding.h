@@ -1,0 +1,59 @@
+#pragma once
+
+#include "formats/psd/PSDChannels.h"
+#include "formats/psd/PSDLayerRecord.h"
+#include "formats/psd/PSDReadCursor.h"
+#include "platform/PlatformImage.h"
+
+#include <QByteArrayView>
+#include <QColorSpace>
+#include <QRect>
+
+#include <optional>
+
+// Channel data to planes, and planes to editor bitmaps. The decoders throw
+// PSDCodecFailure; the image builders never fail loudly, they give nothing.
+namespace nilt::PSDChannelDecoding {
+
+// The layer mask data at the cursor; the cursor is left at its end.
+std::optional<PSDLayerMaskRecord> readLayerMaskRecord(PSDReadCursor& cursor);
+
+// PackBits to exactly `length` bytes; extra output is cut, short output or
+// input that runs out fails.
+void unpackBits(QByteArrayView packed, uchar* out, qint64 length);
+// A zlib stream (what peers write), or a raw deflate stream (what older
+// files of ours hold), to exactly `length` bytes.
+void inflate(QByteArrayView data, uchar* out, qint64 length);
+// Undoes horizontal delta coding, row by row.
+void undoPrediction(uchar* data, qint64 width, qint64 height, qint64 planes);
+
+// One channel's data (compression code first) into a plane of
+// width × height bytes. The output size is checked against what the input
+// could possibly expand to before the plane is allocated.
+QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height);
+
+// The plane size of a channel of `record`: the mask rectangle for user
+// mask channels of a record with mask data, else the layer rectangle.
+QSize planeSize(const PSDLayerRecord& record, std::int16_t channelID);
+
+// Stores a decoded plane under its channel ID (0 is also green and blue
+// in grayscale files; other IDs are dropped).
+void storePlane(PSDChannels& channels, std::int16_t channelID, const QByteArray& plane, int colorMode);
+
+// A layer's bitmap from its planes, cut to `visible` (in the layer's own
+// pixels). An empty colour plane is black, an empty alpha plane opaque. The
+// colour space, when given, is converted to sRGB. Nothing when the planes
+// are short or the bitmap cannot be made.
+std::optional<PlatformImage> image(const PSDChannels& channels, qint64 width, qint64 height, QRect visible,
+                                   const std::optional<QColorSpace>& colorSpace);
+
+// The mask bitmap of a layer whose image covers `imageRect` (file rows and
+// columns): the mask plane placed at its own rectangle, the rest in the
+// default colour; white with the mask as alpha.
+std::optional<PlatformImage> layerMaskImage(const PSDLayerMaskRecord& mask, const QByteArray& maskBytes,
+                                            QRect imageRect);
+
+// A plane as a white bitmap with the plane as alpha.
+std::optional<PlatformImage> maskImage(qint64 width, qint64 height, QByteArrayView bytes);
+
+} // namespace nilt::PSDChannelDecoding

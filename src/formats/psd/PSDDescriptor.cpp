@@ -1,0 +1,547 @@
+#include "formats/psd/PSDDescriptor.h"
+
+#include "formats/psd/PSDByteWriting.h"
+#include "formats/psd/PSDFileLayout.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace nilt::PSDDescriptors {
+
+namespace {
+
+using Value = PSDDescriptorValue;
+using namespace PSDByteWriting;
+
+// A key or class ID: a 32-bit length where 0 means 4, then the bytes as
+// ASCII; bytes outside ASCII give the empty key.
+QString readKey(PSDReadCursor& cursor)
+{
+    qint64 length = cursor.readUInt32();
+    if (length == 0)
+        length = 4;
+    const QByteArrayView bytes = cursor.readBytes(length);
+    for (const char byte : bytes) {
+        if (static_cast<uchar>(byte) > 0x7F)
+            return {};
+    }
+    return QString::fromLatin1(bytes);
+}
+
+PSDDescriptor readDescriptorAt(PSDReadCursor& cursor, int depth);
+
+Value readValueAt(PSDReadCursor& cursor, QStringView tag, int depth)
+{
+    if (tag == u"TEXT")
+        return {Value::String{cursor.readUnicodeString()}};
+    if (tag == u"tdta" || tag == u"alis") {
+        const qint64 length = cursor.readUInt32();
+        return {Value::Raw{cursor.readBytes(length).toByteArray()}};
+    }
+    if (tag == u"Objc" || tag == u"GlbO")
+        return {Value::Object{readDescriptorAt(cursor, depth + 1)}};
+    if (tag == u"VlLs") {
+        if (depth + 1 > PSDFileLayout::maximumDescriptorDepth)
+            PSDReadCursor::fail();
+        const qint64 count = cursor.readUInt32();
+        if (count > PSDFileLayout::maximumDescriptorItems)
+            PSDReadCursor::fail();
+        Value::List list;
+        // Each element takes at least its 4-byte tag, so the count is also
+        // bounded by the bytes left before anything is reserved.
+        if (count * 4 > cursor.remaining())
+            PSDReadCursor::fail();
+        list.items.reserve(size_t(count));
+        for (qint64 i = 0; i < count; ++i) {
+            const QString elementTag = cursor.readFourCharacterCode();
+            list.items.push_back(readValueAt(cursor, elementTag, depth + 1));
+        }
+        return {std::move(list)};
+    }
+    if (tag == u"doub" || tag == u"rele")
+        return {Value::Double{cursor.readDouble()}};
+    if (tag == u"long")
+        return {Value::Integer{cursor.readInt32()}};
+    if (tag == u"bool")
+        return {Value::Boolean{cursor.readUInt8() != 0}};
+    if (tag == u"UntF") {
+        const QString unit = cursor.readFourCharacterCode();
+        return {Value::Unit{cursor.readDouble(), unit}};
+    }
+    if (tag == u"enum") {
+        QString type = readKey(cursor);
+        QString value = readKey(cursor);
+        return {Value::Enumeration{std::move(type), std::move(value)}};
+    }
+    if (tag == u"type" || tag == u"Clss") {
+        (void)cursor.readUnicodeString();
+        (void)readKey(cursor);
+        return {Value::Unknown{}};
+    }
+    if (tag == u"comp") {
+        cursor.skip(8);
+        return {Value::Unknown{}};
+    }
+    PSDReadCursor::fail();
+}
+
+PSDDescriptor readDescriptorAt(PSDReadCursor& cursor, int depth)
+{
+    if (depth > PSDFileLayout::maximumDescriptorDepth)
+        PSDReadCursor::fail();
+    (void)cursor.readUnicodeString();
+    (void)readKey(cursor);
+    const qint64 count = cursor.readUInt32();
+    if (count > PSDFileLayout::maximumDescriptorItems)
+        PSDReadCursor::fail();
+    PSDDescriptor items;
+    for (qint64 i = 0; i < count; ++i) {
+        QString key = readKey(cursor);
+        if (cursor.remaining() < 4)
+            PSDReadCursor::fail();
+        const QString tag = cursor.readFourCharacterCode();
+        items.insert_or_assign(std::move(key), readValueAt(cursor, tag, depth));
+    }
+    return items;
+}
+
+const Value* find(const PSDDescriptor& items, const char* key)
+{
+    const auto it = items.find(QString::fromLatin1(key));
+    return it == items.end() ? nullptr : &it->second;
+}
+
+std::optional<double> numberAt(const PSDDescriptor& items, const char* key)
+{
+    const Value* value = find(items, key);
+    return value ? value->number() : std::nullopt;
+}
+
+std::optional<RGBAColor> rgbColorAt(const Value& value, int depth)
+{
+    const auto* object = value.object();
+    if (!object || depth > PSDFileLayout::maximumDescriptorDepth)
+        return std::nullopt;
+    const auto red = numberAt(object->items, "Rd  ");
+    const auto green = numberAt(object->items, "Grn ");
+    const auto blue = numberAt(object->items, "Bl  ");
+    if (red && green && blue && std::isfinite(*red) && std::isfinite(*green) && std::isfinite(*blue)) {
+        return RGBAColor{std::clamp(*red, 0.0, 255.0) / 255.0, std::clamp(*green, 0.0, 255.0) / 255.0,
+                         std::clamp(*blue, 0.0, 255.0) / 255.0, 1.0};
+    }
+    for (const auto& [key, nested] : object->items) {
+        if (const auto color = rgbColorAt(nested, depth + 1))
+            return color;
+    }
+    return std::nullopt;
+}
+
+std::optional<PSDVectorStrokeInfo> strokeFromDescriptor(const PSDDescriptor& items)
+{
+    PSDVectorStrokeInfo stroke;
+    const auto enabledValue = find(items, "strokeEnabled");
+    const bool enabled = enabledValue && enabledValue->boolean() ? *enabledValue->boolean() : true;
+
+    const double width = numberAt(items, "strokeStyleLineWidth").value_or(1);
+    const double opacity = numberAt(items, "strokeStyleOpacity").value_or(100) / 100;
+    const double miterLimit = numberAt(items, "strokeStyleMiterLimit").value_or(10);
+    const double dashOffset = numberAt(items, "strokeStyleLineDashOffset").value_or(0);
+    if (!std::isfinite(width) || !std::isfinite(opacity) || !std::isfinite(miterLimit) || !std::isfinite(dashOffset))
+        return std::nullopt;
+    stroke.width = std::clamp(width, 1.0, 96.0);
+    stroke.opacity = enabled ? std::clamp(opacity, 0.0, 1.0) : 0.0;
+    const Value* fill = find(items, "fillEnabled");
+    stroke.fillEnabled = fill && fill->boolean() ? *fill->boolean() : true;
+    stroke.miterLimit = miterLimit;
+    stroke.dashOffset = dashOffset;
+
+    if (const Value* dashes = find(items, "strokeStyleLineDashSet"); dashes && dashes->list()) {
+        const auto& elements = dashes->list()->items;
+        std::vector<double> pattern;
+        bool usable = elements.size() >= 2 && elements.size() <= 16;
+        for (const Value& element : elements) {
+            const auto number = element.number();
+            if (!usable || !number || !std::isfinite(*number) || *number <= 0) {
+                usable = false;
+                break;
+            }
+            pattern.push_back(std::min(*number, 2048.0));
+        }
+        if (usable)
+            stroke.dashPattern = std::move(pattern);
+    }
+
+    auto enumValue = [&](const char* key) -> const QString* {
+        const Value* value = find(items, key);
+        return value && value->enumeration() ? &value->enumeration()->value : nullptr;
+    };
+    stroke.position = strokePosition(enumValue("strokeStyleLineAlignment"));
+    stroke.cap = strokeCap(enumValue("strokeStyleLineCapType"));
+    stroke.join = strokeJoin(enumValue("strokeStyleLineJoinType"));
+    if (const Value* content = find(items, "strokeStyleContent"))
+        stroke.color = rgbColor(*content);
+    return stroke;
+}
+
+qint32 roundedInt32(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const double rounded = std::round(value);
+    return qint32(std::clamp(rounded, double(std::numeric_limits<qint32>::min()),
+                             double(std::numeric_limits<qint32>::max())));
+}
+
+QByteArray rgbColorItems(double red, double green, double blue)
+{
+    QByteArray out;
+    appendRGBColorObject(out, {item(u"Rd  ", u"doub", doubleValue(red)), item(u"Grn ", u"doub", doubleValue(green)),
+                               item(u"Bl  ", u"doub", doubleValue(blue))});
+    return out;
+}
+
+} // namespace
+
+PSDDescriptor readDescriptor(PSDReadCursor& cursor)
+{
+    return readDescriptorAt(cursor, 0);
+}
+
+PSDDescriptorValue readDescriptorValue(PSDReadCursor& cursor, QStringView typeTag)
+{
+    return readValueAt(cursor, typeTag, 0);
+}
+
+std::optional<PSDDescriptor> readVersionedDescriptor(QByteArrayView bytes)
+{
+    try {
+        PSDReadCursor cursor(bytes);
+        (void)cursor.readUInt32();
+        return readDescriptor(cursor);
+    } catch (const PSDCodecFailure&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<RGBAColor> rgbColor(const PSDDescriptorValue& value)
+{
+    return rgbColorAt(value, 0);
+}
+
+std::optional<ImageEditorGradientColorStop> gradientColorStop(const PSDDescriptorValue& value)
+{
+    const auto* object = value.object();
+    if (!object)
+        return std::nullopt;
+    const Value* color = find(object->items, "Clr ");
+    if (!color || !color->object())
+        return std::nullopt;
+    const auto red = numberAt(color->object()->items, "Rd  ");
+    const auto green = numberAt(color->object()->items, "Grn ");
+    const auto blue = numberAt(color->object()->items, "Bl  ");
+    const auto location = numberAt(object->items, "Lctn");
+    const double midpoint = numberAt(object->items, "Mdpn").value_or(50);
+    if (!red || !green || !blue || !location)
+        return std::nullopt;
+    for (const double number : {*red, *green, *blue, *location, midpoint}) {
+        if (!std::isfinite(number))
+            return std::nullopt;
+    }
+    ImageEditorGradientColorStop stop;
+    stop.position = *location > 1 ? *location / 4096 : *location;
+    stop.red = *red / 255;
+    stop.green = *green / 255;
+    stop.blue = *blue / 255;
+    stop.alpha = ImageEditorGradientColorStop::defaultAlpha;
+    stop.midpoint = midpoint / 100;
+    return stop;
+}
+
+ImageEditorStrokePosition strokePosition(const QString* alignment)
+{
+    if (alignment && *alignment == u"strokeStyleAlignOutside")
+        return ImageEditorStrokePosition::outside;
+    if (alignment && *alignment == u"strokeStyleAlignCenter")
+        return ImageEditorStrokePosition::center;
+    return ImageEditorStrokePosition::inside;
+}
+
+ImageEditorStrokeCap strokeCap(const QString* value)
+{
+    if (value && *value == u"strokeStyleRoundCap")
+        return ImageEditorStrokeCap::round;
+    if (value && *value == u"strokeStyleSquareCap")
+        return ImageEditorStrokeCap::square;
+    return ImageEditorStrokeCap::butt;
+}
+
+ImageEditorStrokeJoin strokeJoin(const QString* value)
+{
+    if (value && *value == u"strokeStyleMiterJoin")
+        return ImageEditorStrokeJoin::miter;
+    if (value && *value == u"strokeStyleBevelJoin")
+        return ImageEditorStrokeJoin::bevel;
+    return ImageEditorStrokeJoin::round;
+}
+
+std::optional<PSDVectorStrokeInfo> readVectorStroke(QByteArrayView payload)
+{
+    for (const int leadingWords : {1, 2}) {
+        try {
+            PSDReadCursor cursor(payload);
+            cursor.skip(4 * leadingWords);
+            if (auto stroke = strokeFromDescriptor(readDescriptor(cursor)))
+                return stroke;
+        } catch (const PSDCodecFailure&) {
+        }
+    }
+    return std::nullopt;
+}
+
+void appendDescriptorKey(QByteArray& out, QStringView key)
+{
+    const QByteArray bytes = key.toUtf8();
+    appendUInt32(out, bytes.size() == 4 ? 0 : std::uint32_t(bytes.size()));
+    out.append(bytes);
+}
+
+QByteArray item(QStringView key, QStringView typeTag, const QByteArray& value)
+{
+    QByteArray out;
+    appendDescriptorKey(out, key);
+    appendFourCharacterCode(out, typeTag);
+    out.append(value);
+    return out;
+}
+
+QByteArray doubleValue(double value)
+{
+    QByteArray out;
+    appendDouble(out, value);
+    return out;
+}
+
+QByteArray integerValue(double value)
+{
+    QByteArray out;
+    appendInt32(out, roundedInt32(value));
+    return out;
+}
+
+QByteArray booleanValue(bool value)
+{
+    return QByteArray(1, value ? '\1' : '\0');
+}
+
+QByteArray unitFloatValue(QStringView unitTag, double value)
+{
+    QByteArray out;
+    appendFourCharacterCode(out, unitTag);
+    appendDouble(out, value);
+    return out;
+}
+
+QByteArray enumerationValue(QStringView type, QStringView value)
+{
+    QByteArray out;
+    appendDescriptorKey(out, type);
+    appendDescriptorKey(out, value);
+    return out;
+}
+
+QByteArray textValue(QStringView text)
+{
+    QByteArray out;
+    appendUnicodeString(out, text);
+    return out;
+}
+
+QByteArray rawValue(const QByteArray& bytes)
+{
+    QByteArray out;
+    appendUInt32(out, std::uint32_t(bytes.size()));
+    out.append(bytes);
+    return out;
+}
+
+QByteArray listValue(QStringView elementTypeTag, const std::vector<QByteArray>& elements)
+{
+    QByteArray out;
+    appendUInt32(out, std::uint32_t(elements.size()));
+    for (const QByteArray& element : elements) {
+        appendFourCharacterCode(out, elementTypeTag);
+        out.append(element);
+    }
+    return out;
+}
+
+QByteArray descriptorObject(QStringView name, QStringView classID, const std::vector<QByteArray>& items)
+{
+    QByteArray out;
+    appendUnicodeString(out, name);
+    appendDescriptorKey(out, classID);
+    appendUInt32(out, std::uint32_t(items.size()));
+    for (const QByteArray& entry : items)
+        out.append(entry);
+    return out;
+}
+
+void appendRGBColorObject(QByteArray& out, const std::vector<QByteArray>& items)
+{
+    out.append(descriptorObject(u"RGB Color", u"RGBC", items));
+}
+
+void appendVersionedDescriptor(QByteArray& out, QStringView classID, const std::vector<QByteArray>& items)
+{
+    appendUInt32(out, PSDFileLayout::descriptorVersion);
+    out.append(descriptorObject(u"", classID, items));
+}
+
+QByteArray solidColorDescriptor(double red, double green, double blue)
+{
+    const ImageEditorSolidColorFillContent clamped(red, green, blue);
+    QByteArray out;
+    appendVersionedDescriptor(
+        out, u"SoCo",
+        {item(u"Clr ", u"Objc", rgbColorItems(clamped.red * 255, clamped.green * 255, clamped.blue * 255))});
+    return out;
+}
+
+QByteArray colorStopObject(const ImageEditorGradientColorStop& stop)
+{
+    return descriptorObject(u"", u"Clrt",
+                            {item(u"Clr ", u"Objc", rgbColorItems(stop.red * 255, stop.green * 255, stop.blue * 255)),
+                             item(u"Type", u"enum", enumerationValue(u"Clry", u"UsrS")),
+                             item(u"Lctn", u"long", integerValue(stop.position * 4096)),
+                             item(u"Mdpn", u"long", integerValue(stop.midpoint * 100))});
+}
+
+QByteArray transparencyStopObject(const ImageEditorGradientColorStop& stop)
+{
+    return descriptorObject(u"", u"TrnS",
+                            {item(u"Opct", u"UntF", unitFloatValue(u"#Prc", stop.alpha * 100)),
+                             item(u"Lctn", u"long", integerValue(stop.position * 4096)),
+                             item(u"Mdpn", u"long", integerValue(stop.midpoint * 100))});
+}
+
+QByteArray gradientFillDescriptor(const ImageEditorGradientFillContent& content, std::optional<QPointF> center)
+{
+    const ImageEditorGradientFillContent normal = normalized(content);
+    std::vector<ImageEditorGradientColorStop> stops;
+    if (normal.colorStops) {
+        stops = *normal.colorStops;
+    } else {
+        const auto ends = endpointColors(normal, RGBAColor::systemRed(), RGBAColor::clear());
+        stops = {ImageEditorGradientColorStop::fromColor(0, {ends.start.red, ends.start.green, ends.start.blue, 1}),
+                 ImageEditorGradientColorStop::fromColor(1, {ends.end.red, ends.end.green, ends.end.blue, 1})};
+    }
+    std::vector<QByteArray> colorStops;
+    std::vector<QByteArray> transparencyStops;
+    for (const auto& stop : stops) {
+        colorStops.push_back(colorStopObject(stop));
+        transparencyStops.push_back(transparencyStopObject(stop));
+    }
+    const QByteArray gradient =
+        descriptorObject(u"", u"Grdn",
+                         {item(u"GrdF", u"enum", enumerationValue(u"GrdF", u"CstS")),
+                          item(u"Clrs", u"VlLs", listValue(u"Objc", colorStops)),
+                          item(u"Trns", u"VlLs", listValue(u"Objc", transparencyStops))});
+    QStringView type;
+    switch (normal.style) {
+    case ImageEditorGradientFillStyle::linear: type = u"Lnr "; break;
+    case ImageEditorGradientFillStyle::radial: type = u"Rdl "; break;
+    case ImageEditorGradientFillStyle::angle: type = u"Angl"; break;
+    case ImageEditorGradientFillStyle::reflected: type = u"Rflc"; break;
+    case ImageEditorGradientFillStyle::diamond: type = u"Dmnd"; break;
+    }
+    std::vector<QByteArray> items{
+        item(u"Grad", u"Objc", gradient),
+        item(u"Type", u"enum", enumerationValue(u"GrdT", type)),
+        item(u"Angl", u"UntF", unitFloatValue(u"#Ang", normal.angle)),
+        item(u"Scl ", u"UntF", unitFloatValue(u"#Prc", normal.scale * 100)),
+        item(u"Algn", u"bool", booleanValue(true)),
+        item(u"Rvrs", u"bool", booleanValue(normal.reverse)),
+        item(u"Dthr", u"bool", booleanValue(normal.dither)),
+    };
+    if (center) {
+        const auto offset = [](double c) { return c < 5 ? (std::max(c, -4.0) - 0.5) * 100 : 450.0; };
+        items.push_back(item(u"Ofst", u"Objc",
+                             descriptorObject(u"", u"Pnt ",
+                                              {item(u"Hrzn", u"UntF", unitFloatValue(u"#Prc", offset(center->x()))),
+                                               item(u"Vrtc", u"UntF", unitFloatValue(u"#Prc", offset(center->y())))})));
+    }
+    QByteArray out;
+    appendVersionedDescriptor(out, u"GdFl", items);
+    return out;
+}
+
+QByteArray vectorStrokeDescriptor(const PSDExportVectorStroke& stroke)
+{
+    std::vector<QByteArray> dashes;
+    for (const double dash : stroke.dashPattern) {
+        if (dashes.size() == 16)
+            break;
+        if (std::isfinite(dash) && dash > 0)
+            dashes.push_back(unitFloatValue(u"#Pnt", std::min(dash, 2048.0)));
+    }
+    QStringView alignment = u"strokeStyleAlignInside";
+    if (stroke.position == ImageEditorStrokePosition::outside)
+        alignment = u"strokeStyleAlignOutside";
+    else if (stroke.position == ImageEditorStrokePosition::center)
+        alignment = u"strokeStyleAlignCenter";
+    QStringView cap = u"strokeStyleButtCap";
+    if (stroke.cap == ImageEditorStrokeCap::round)
+        cap = u"strokeStyleRoundCap";
+    else if (stroke.cap == ImageEditorStrokeCap::square)
+        cap = u"strokeStyleSquareCap";
+    QStringView join = u"strokeStyleMiterJoin";
+    if (stroke.join == ImageEditorStrokeJoin::round)
+        join = u"strokeStyleRoundJoin";
+    else if (stroke.join == ImageEditorStrokeJoin::bevel)
+        join = u"strokeStyleBevelJoin";
+
+    std::vector<QByteArray> items{
+        item(u"strokeStyleVersion", u"long", integerValue(2)),
+        item(u"strokeEnabled", u"bool", booleanValue(true)),
+        item(u"fillEnabled", u"bool", booleanValue(stroke.fillEnabled)),
+        item(u"strokeStyleLineWidth", u"UntF", unitFloatValue(u"#Pxl", stroke.width)),
+        item(u"strokeStyleLineDashOffset", u"UntF", unitFloatValue(u"#Pnt", stroke.dashOffset)),
+    };
+    if (dashes.size() >= 2) {
+        QByteArray list;
+        appendUInt32(list, std::uint32_t(dashes.size()));
+        for (const QByteArray& dash : dashes) {
+            appendFourCharacterCode(list, u"UntF");
+            list.append(dash);
+        }
+        items.push_back(item(u"strokeStyleLineDashSet", u"VlLs", list));
+    }
+    items.push_back(item(u"strokeStyleLineAlignment", u"enum", enumerationValue(u"strokeStyleLineAlignment", alignment)));
+    items.push_back(item(u"strokeStyleLineCapType", u"enum", enumerationValue(u"strokeStyleLineCapType", cap)));
+    items.push_back(item(u"strokeStyleLineJoinType", u"enum", enumerationValue(u"strokeStyleLineJoinType", join)));
+    items.push_back(item(u"strokeStyleMiterLimit", u"doub", doubleValue(stroke.miterLimit)));
+    items.push_back(item(u"strokeStyleScaleLock", u"bool", booleanValue(false)));
+    items.push_back(item(u"strokeStyleStrokeAdjust", u"bool", booleanValue(false)));
+    items.push_back(item(u"strokeStyleBlendMode", u"enum", enumerationValue(u"BlnM", u"Nrml")));
+    items.push_back(item(u"strokeStyleOpacity", u"UntF", unitFloatValue(u"#Prc", stroke.opacity * 100)));
+    items.push_back(item(u"strokeStyleContent", u"Objc",
+                         rgbColorItems(std::clamp(stroke.color.red, 0.0, 1.0) * 255,
+                                       std::clamp(stroke.color.green, 0.0, 1.0) * 255,
+                                       std::clamp(stroke.color.blue, 0.0, 1.0) * 255)));
+    items.push_back(item(u"strokeStyleResolution", u"doub", doubleValue(72)));
+    QByteArray out;
+    appendVersionedDescriptor(out, u"vstk", items);
+    return out;
+}
+
+void appendVectorStrokeBlock(QByteArray& out, const std::optional<PSDExportVectorStroke>& stroke)
+{
+    if (!stroke)
+        return;
+    appendTaggedBlock(out, vectorStrokeDescriptor(*stroke), u"vstk");
+}
+
+} // namespace nilt::PSDDescriptors

@@ -1,0 +1,295 @@
+#include "formats/psd/PSDDocumentBuilder.h"
+
+#include "document/ImageEditorHistoryEntry.h"
+#include "document/ImageEditorTextContent.h"
+#include "document/layers/LayerContentImages.h"
+#include "formats/psd/PSDBlendKeys.h"
+#include "formats/psd/PSDChannelDecoding.h"
+#include "formats/psd/PSDReader.h"
+#include "formats/psd/PSDVectorMask.h"
+#include "platform/ImageLimits.h"
+#include "platform/L10n.h"
+
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <cmath>
+#include <numeric>
+
+namespace nilt::PSDDocumentBuilder {
+
+namespace {
+
+using namespace PSDFileLayout;
+
+ImageEditorBlendMode blendMode(const QString& key)
+{
+    if (const auto mode = PSDBlendKeys::modeForKey(key))
+        return *mode;
+    if (const auto mode = PSDBlendKeys::modeForReversedKey(key))
+        return *mode;
+    return ImageEditorBlendMode::normal;
+}
+
+void applyCommonProperties(ImageEditorLayer& layer, const PSDLayerRecord& record, bool isGroup)
+{
+    const std::uint32_t protection = record.protectionFlags.value_or(0);
+    layer.opacity = record.opacity / 255.0;
+    layer.fillOpacity = record.fillOpacity / 255.0;
+    layer.isVisible = (record.flags & flagHidden) == 0;
+    layer.locksTransparentPixels = (record.flags & flagTransparencyProtected) != 0 || (protection & protectTransparency);
+    layer.locksPixels = (protection & protectPixels) != 0;
+    layer.locksPosition = (protection & protectPosition) != 0;
+    layer.isLocked = (protection & 7) == 7;
+    if (!isGroup)
+        layer.isClippingMask = record.clipping != 0;
+    layer.blendMode = blendMode(record.blendKey);
+}
+
+// The raster mask over the layer's image, which covers `imageRect` in file
+// rows and columns.
+void applyRasterMask(ImageEditorLayer& layer, const PSDParsedLayer& parsed, QRect imageRect)
+{
+    if (!parsed.record.mask || !parsed.channels.userMask)
+        return;
+    auto image = PSDChannelDecoding::layerMaskImage(*parsed.record.mask, *parsed.channels.userMask, imageRect);
+    if (!image)
+        return;
+    layer.setMask(std::move(*image));
+    layer.isMaskLinked = (parsed.record.mask->flags & maskFlagLinked) != 0;
+    layer.isMaskEnabled = (parsed.record.mask->flags & maskFlagDisabled) == 0;
+}
+
+bool usableVectorMask(const PSDVectorMaskInfo* info)
+{
+    return info && info->isEnabled && !info->subpaths.empty() && !info->isInverted;
+}
+
+// The record's rectangle cut to the canvas, in file rows and columns.
+QRect visibleRect(const PSDLayerRecord& record, QSizeF canvasSize)
+{
+    const qint64 left = std::max<qint64>(record.left, 0);
+    const qint64 top = std::max<qint64>(record.top, 0);
+    const qint64 right = std::min<qint64>(record.right, qint64(canvasSize.width()));
+    const qint64 bottom = std::min<qint64>(record.bottom, qint64(canvasSize.height()));
+    if (right <= left || bottom <= top)
+        return {};
+    return QRect(int(left), int(top), int(right - left), int(bottom - top));
+}
+
+} // namespace
+
+std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF canvasSize,
+                                          const std::optional<QColorSpace>& colorSpace)
+{
+    const PSDLayerRecord& record = parsed.record;
+    const qint64 width = qint64(record.right) - record.left;
+    const qint64 height = qint64(record.bottom) - record.top;
+    if (width < 1 || height < 1)
+        return std::nullopt;
+    // A layer partly off the canvas keeps only what the canvas shows.
+    const QRect visible = visibleRect(record, canvasSize);
+    if (visible.isEmpty())
+        return std::nullopt;
+    const QRectF frame(visible);
+    const QSizeF size = frame.size();
+    const PSDVectorMaskInfo* vectorMask = record.vectorMaskInfo ? &*record.vectorMaskInfo : nullptr;
+
+    std::optional<ImageEditorLayer> built;
+    bool vectorMaskUsedAsShape = false;
+    if (record.textInfo) {
+        const PSDTextLayerInfo& info = *record.textInfo;
+        ImageEditorTextContent content;
+        content.text = info.text;
+        content.color = info.color;
+        content.fontSize = info.fontSize;
+        content.fontFamilyName = info.fontFamilyName;
+        content.isBold = info.isBold;
+        content.isItalic = info.isItalic;
+        content.isUnderlined = info.isUnderlined;
+        content.isStruckThrough = info.isStruckThrough;
+        content.characterSpacing = info.characterSpacing;
+        content.lineSpacing = info.lineSpacing;
+        content.alignment = info.alignment;
+        content.leftIndent = info.leftIndent;
+        content.rightIndent = info.rightIndent;
+        content.firstLineIndent = info.firstLineIndent;
+        if (info.isParagraph) {
+            const QSizeF box = info.paragraphBoxSize.value_or(size);
+            content.boxWidth = box.width();
+            content.boxHeight = box.height();
+        }
+        built = ImageEditorLayer::textLayer(record.name, content, size);
+    }
+    if (!built && usableVectorMask(vectorMask) && (record.solidFillContent || record.gradientFillContent)) {
+        if (auto shape = PSDVectorMask::shapeContent(vectorMask, canvasSize, frame)) {
+            if (record.solidFillContent) {
+                shape->fillColor = record.solidFillContent->color();
+            } else {
+                shape->fillGradient = normalized(*record.gradientFillContent);
+                shape->fillGradientCenter = record.gradientFillCenter.value_or(QPointF(0.5, 0.5));
+            }
+            if (const auto& stroke = record.vectorStrokeInfo) {
+                shape->strokeWidth = stroke->width;
+                shape->strokeOpacity = stroke->opacity;
+                shape->strokePosition = stroke->position;
+                shape->strokeCap = stroke->cap;
+                shape->strokeJoin = stroke->join;
+                shape->strokeMiterLimit = stroke->miterLimit;
+                shape->strokeDashPattern = stroke->dashPattern;
+                shape->strokeDashOffset = stroke->dashOffset;
+                if (stroke->color)
+                    shape->strokeColor = *stroke->color;
+                if (!stroke->fillEnabled)
+                    shape->fillOpacity = 0;
+            }
+            built = ImageEditorLayer::shape(record.name, *shape, frame);
+            built->isMaskLinked = vectorMask->isLinked;
+            vectorMaskUsedAsShape = true;
+        }
+    }
+    if (!built && record.gradientFillContent && !record.solidFillContent)
+        built = ImageEditorLayer::gradientFillLayer(record.name, *record.gradientFillContent, size);
+    if (!built && record.solidFillContent) {
+        const auto& fill = *record.solidFillContent;
+        built = ImageEditorLayer::solidColorFillLayer(record.name, size, fill.red, fill.green, fill.blue);
+    }
+    if (!built) {
+        const QRect inLayer = visible.translated(-record.left, -record.top);
+        auto image = PSDChannelDecoding::image(parsed.channels, width, height, inLayer, colorSpace);
+        if (!image)
+            return std::nullopt;
+        const bool smart = record.additionalKeys.contains(QStringLiteral("SoLd"))
+            || record.additionalKeys.contains(QStringLiteral("PlLd"))
+            || record.additionalKeys.contains(QStringLiteral("plLd"));
+        if (smart) {
+            built = ImageEditorLayer::smartObjectLayer(record.name, *image, record.name);
+        } else {
+            built = ImageEditorLayer::make(record.name, image->size);
+            built->image = std::move(*image);
+        }
+    }
+
+    ImageEditorLayer& layer = *built;
+    layer.frame = frame;
+    applyCommonProperties(layer, record, false);
+    applyRasterMask(layer, parsed, visible);
+    if (!vectorMaskUsedAsShape && vectorMask) {
+        if (auto shape = PSDVectorMask::shapeContent(vectorMask, canvasSize, frame)) {
+            layer.vectorMask = std::move(*shape);
+            layer.isVectorMaskEnabled = vectorMask->isEnabled;
+            layer.isMaskLinked = vectorMask->isLinked;
+            layer.isVectorMaskInverted = vectorMask->isInverted;
+            // An empty path that starts with no pixels hides everything.
+            if (vectorMask->subpaths.empty() && vectorMask->initialFillStartsWithAllPixels == false)
+                layer.isVectorMaskInverted = !vectorMask->isInverted;
+        }
+    }
+    return built;
+}
+
+std::expected<std::vector<ImageEditorLayer>, ImageEditorPSDCodecError> makeLayers(const PSDParsedDocument& parsed,
+                                                                                qint64 budgetBytes)
+{
+    const QSizeF canvasSize(double(parsed.width), double(parsed.height));
+    const qint64 canvasBytes = parsed.width * parsed.height * 4;
+
+    // The file lists layers bottom-up, a group as its divider, its members
+    // and then its folder record; walked from the end, folders open before
+    // their members, with an explicit stack instead of recursion.
+    std::vector<const PSDParsedLayer*> topDown;
+    topDown.reserve(parsed.layers.size());
+    for (auto it = parsed.layers.rbegin(); it != parsed.layers.rend(); ++it)
+        topDown.push_back(&*it);
+
+    // The pixel layers are decoded in parallel first; groups, fills and
+    // shapes are cheap and built in order after.
+    qint64 spent = 0;
+    for (const PSDParsedLayer* layer : topDown) {
+        const auto section = layer->record.sectionType.value_or(sectionOther);
+        const bool group = section == sectionOpenFolder || section == sectionClosedFolder;
+        const qint64 bytes = group ? canvasBytes : qint64(visibleRect(layer->record, canvasSize).width())
+                * visibleRect(layer->record, canvasSize).height() * 4;
+        spent += bytes;
+        if (spent > budgetBytes)
+            return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);
+    }
+    std::vector<std::optional<ImageEditorLayer>> made(topDown.size());
+    std::vector<size_t> indices(topDown.size());
+    std::iota(indices.begin(), indices.end(), size_t(0));
+    QtConcurrent::blockingMap(indices, [&](size_t index) {
+        const auto section = topDown[index]->record.sectionType.value_or(sectionOther);
+        if (section == sectionOpenFolder || section == sectionClosedFolder || section == sectionDivider)
+            return;
+        made[index] = makeLayer(*topDown[index], canvasSize, parsed.colorSpace);
+    });
+
+    std::vector<ImageEditorLayer> layers;
+    std::vector<QUuid> groups;
+    for (size_t i = 0; i < topDown.size(); ++i) {
+        const PSDParsedLayer& parsedLayer = *topDown[i];
+        const auto section = parsedLayer.record.sectionType.value_or(sectionOther);
+        if (section == sectionOpenFolder || section == sectionClosedFolder) {
+            ImageEditorLayer group = ImageEditorLayer::group(parsedLayer.record.name, canvasSize);
+            group.frame = QRectF(QPointF(0, 0), canvasSize);
+            applyCommonProperties(group, parsedLayer.record, true);
+            group.isGroupExpanded = section == sectionOpenFolder;
+            applyRasterMask(group, parsedLayer, QRect(0, 0, int(parsed.width), int(parsed.height)));
+            if (!groups.empty())
+                group.groupID = groups.back();
+            groups.push_back(group.id);
+            layers.push_back(std::move(group));
+        } else if (section == sectionDivider) {
+            if (!groups.empty())
+                groups.pop_back();
+        } else if (made[i]) {
+            if (!groups.empty())
+                made[i]->groupID = groups.back();
+            layers.push_back(std::move(*made[i]));
+        }
+    }
+    return layers;
+}
+
+std::expected<ImageEditorDocument, ImageEditorPSDCodecError>
+makeDocument(const PSDParsedDocument& parsed, std::vector<ImageEditorLayer> layers, const QString& sourceName)
+{
+    const QSizeF canvasSize(double(parsed.width), double(parsed.height));
+    ImageEditorDocument document;
+    if (!layers.empty()) {
+        document = ImageEditorDocument::make(sourceName, makeClearImage(canvasSize));
+        document.layers.assign(std::make_move_iterator(layers.rbegin()), std::make_move_iterator(layers.rend()));
+        document.selectedLayerID = document.layers.back().id;
+        document.selectedLayerIDs = {document.layers.back().id};
+        document.history = {ImageEditorHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.psdOpen")))};
+    } else {
+        if (!parsed.composite)
+            return std::unexpected(ImageEditorPSDCodecError::invalidFile);
+        auto image = PSDChannelDecoding::image(*parsed.composite, parsed.width, parsed.height,
+                                               QRect(0, 0, int(parsed.width), int(parsed.height)), parsed.colorSpace);
+        if (!image)
+            return std::unexpected(ImageEditorPSDCodecError::invalidFile);
+        document = ImageEditorDocument::make(sourceName, *image);
+        document.layers.resize(1);
+        document.selectedLayerID = document.layers.front().id;
+        document.selectedLayerIDs = {document.layers.front().id};
+    }
+    document.savedPaths = parsed.savedPaths;
+    document.selectedSavedPathID = parsed.savedPaths.empty() ? std::nullopt
+                                                             : std::optional<QUuid>(parsed.savedPaths.back().id);
+    document.alphaChannels = parsed.alphaChannels;
+    return document;
+}
+
+std::expected<ImageEditorDocument, ImageEditorPSDCodecError> openDocument(QByteArrayView bytes,
+                                                                         const QString& sourceName)
+{
+    auto parsed = PSDReader::parse(bytes);
+    if (!parsed)
+        return std::unexpected(parsed.error());
+    auto layers = makeLayers(*parsed);
+    if (!layers)
+        return std::unexpected(layers.error());
+    return makeDocument(*parsed, std::move(*layers), sourceName);
+}
+
+} // namespace nilt::PSDDocumentBuilder

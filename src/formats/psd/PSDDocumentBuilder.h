@@ -1,0 +1,40 @@
+#pragma once
+
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "formats/psd/ImageEditorPSDCodecError.h"
+#include "formats/psd/PSDFileLayout.h"
+#include "formats/psd/PSDParsedDocument.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <expected>
+#include <optional>
+#include <vector>
+
+// Turning a parsed PSD into an editable document: groups from the section
+// records, fill, shape, text, smart object and pixel layers from the rest,
+// each layer cut to the canvas.
+namespace nilt::PSDDocumentBuilder {
+
+// One non-group record as a layer; nothing when it covers no canvas pixel
+// or its planes make no image.
+std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& layer, QSizeF canvasSize,
+                                          const std::optional<QColorSpace>& colorSpace);
+
+// Every record as layers, the top-most first. Pixels beyond `budgetBytes`
+// in all fail with unsupportedDocument instead of exhausting memory.
+std::expected<std::vector<ImageEditorLayer>, ImageEditorPSDCodecError>
+makeLayers(const PSDParsedDocument& parsed, qint64 budgetBytes = PSDFileLayout::decodedBytesBudget);
+
+// The document of the built layers (top-most first), or of the composite
+// when no layer was built.
+std::expected<ImageEditorDocument, ImageEditorPSDCodecError>
+makeDocument(const PSDParsedDocument& parsed, std::vector<ImageEditorLayer> layers, const QString& sourceName);
+
+// Parse, build the layers and the document. Any thread.
+std::expected<ImageEditorDocument, ImageEditorPSDCodecError> openDocument(QByteArrayView bytes,
+                                                                         const QString& sourceName);
+
+} // namespace nilt::PSDDocumentBuilder

@@ -1,0 +1,384 @@
+#include "formats/psd/PSDReader.h"
+
+#include "formats/psd/PSDBlendKeys.h"
+#include "formats/psd/PSDChannelDecoding.h"
+#include "formats/psd/PSDDescriptor.h"
+#include "formats/psd/PSDFileLayout.h"
+#include "formats/psd/PSDFillDescriptors.h"
+#include "formats/psd/PSDImageResources.h"
+#include "formats/psd/PSDVectorMask.h"
+#include "platform/ImageLimits.h"
+
+#include <QColorSpace>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace nilt::PSDReader {
+
+namespace {
+
+using namespace PSDFileLayout;
+
+bool codeIs(const QString& code, std::string_view expected)
+{
+    return code == QLatin1String(expected.data(), qsizetype(expected.size()));
+}
+
+void handleTaggedBlock(PSDLayerRecord& record, const QString& signature, const QString& key, QByteArrayView block,
+                       std::optional<QString>& sectionBlendKey)
+{
+    if (key == u"luni") {
+        if ((codeIs(signature, "8BIM") || codeIs(signature, "8B64")) && block.size() >= 4) {
+            const qint64 count = qFromBigEndian<quint32>(block.data());
+            const qint64 units = std::min<qint64>((block.size() - 4) / 2, count);
+            QString name(qsizetype(units), Qt::Uninitialized);
+            for (qint64 i = 0; i < units; ++i)
+                name[qsizetype(i)] = QChar(qFromBigEndian<quint16>(block.data() + 4 + 2 * i));
+            // Some writers end the name with a zero code unit.
+            while (name.endsWith(QChar(0)))
+                name.chop(1);
+            record.name = name;
+        }
+    } else if (key == u"lsct" || key == u"lsdk") {
+        if (block.size() >= 4) {
+            record.sectionType = qFromBigEndian<quint32>(block.data());
+            if (block.size() >= 12)
+                sectionBlendKey = QString::fromLatin1(block.sliced(8, 4));
+        }
+    } else if (key == u"lspf") {
+        if (block.size() >= 4)
+            record.protectionFlags = qFromBigEndian<quint32>(block.data());
+    } else if (key == u"iOpa") {
+        if (block.size() >= 1)
+            record.fillOpacity = static_cast<uchar>(block[0]);
+    } else if (key == u"vmsk" || key == u"vsms") {
+        record.vectorMaskInfo = PSDVectorMask::readVectorMaskPath(block);
+    } else if (key == u"vstk") {
+        if (auto stroke = PSDDescriptors::readVectorStroke(block))
+            record.vectorStrokeInfo = std::move(stroke);
+    } else if (key == u"vscg") {
+        const auto content = PSDFillDescriptors::readVectorStrokeContent(block);
+        const bool hasFill = record.solidFillContent || record.gradientFillContent;
+        if (content.solid && !hasFill)
+            record.solidFillContent = content.solid;
+        if (content.gradient && !hasFill) {
+            record.gradientFillContent = content.gradient->content;
+            record.gradientFillCenter = content.gradient->center;
+        }
+    } else if (key == u"SoCo") {
+        record.solidFillContent = PSDFillDescriptors::readSolidColor(block);
+    } else if (key == u"GdFl") {
+        if (const auto gradient = PSDFillDescriptors::readGradientFill(block)) {
+            record.gradientFillContent = gradient->content;
+            record.gradientFillCenter = gradient->center;
+        }
+    }
+}
+
+// One channel of one layer waiting to be decoded.
+struct ChannelJob {
+    size_t layer = 0;
+    std::int16_t id = 0;
+    QByteArrayView data;
+    qint64 width = 0;
+    qint64 height = 0;
+    QByteArray plane;
+    std::optional<ImageEditorPSDCodecError> error;
+};
+
+void decode(ChannelJob& job)
+{
+    try {
+        job.plane = PSDChannelDecoding::decodeChannel(job.data, job.width, job.height);
+    } catch (const PSDCodecFailure& failure) {
+        job.error = failure.error;
+    } catch (const std::bad_alloc&) {
+        job.error = ImageEditorPSDCodecError::invalidFile;
+    }
+}
+
+bool isSideAllowed(qint64 side)
+{
+    return side <= maximumSide;
+}
+
+} // namespace
+
+PSDLayerRecord readLayerRecord(PSDReadCursor& cursor)
+{
+    PSDLayerRecord record;
+    record.top = cursor.readInt32();
+    record.left = cursor.readInt32();
+    record.bottom = cursor.readInt32();
+    record.right = cursor.readInt32();
+    const qint64 channelCount = cursor.readUInt16();
+    if (channelCount * 6 > cursor.remaining())
+        PSDReadCursor::fail();
+    record.channels.reserve(size_t(channelCount));
+    for (qint64 i = 0; i < channelCount; ++i) {
+        PSDChannelInfo info;
+        info.id = cursor.readInt16();
+        info.length = cursor.readUInt32();
+        record.channels.push_back(info);
+    }
+    const QString signature = cursor.readFourCharacterCode();
+    // ImageMagick 6 writes the signature byte-reversed along with its keys.
+    if (!codeIs(signature, blendSignature) && !codeIs(signature, "MIB8"))
+        PSDReadCursor::fail();
+    record.blendKey = cursor.readFourCharacterCode();
+    record.opacity = cursor.readUInt8();
+    record.clipping = cursor.readUInt8();
+    record.flags = cursor.readUInt8();
+    cursor.skip(1);
+    const qint64 extraLength = cursor.readUInt32();
+    const qint64 extraEnd = cursor.checkedEnd(extraLength);
+    PSDReadCursor extra(cursor.bytes().first(extraEnd), cursor.offset());
+    record.mask = PSDChannelDecoding::readLayerMaskRecord(extra);
+    extra.skip(extra.readUInt32()); // blending ranges, not kept
+    record.name = extra.readPascalString(4);
+
+    std::optional<QString> sectionBlendKey;
+    while (extraEnd - extra.offset() >= 12) {
+        const QString blockSignature = extra.readFourCharacterCode();
+        const QString key = extra.readFourCharacterCode();
+        const qint64 length = extra.readUInt32();
+        record.additionalKeys.insert(key);
+        // A block that claims more than the extra data holds ends the list.
+        if (length > extra.remaining())
+            break;
+        const QByteArrayView block = extra.readBytes(length);
+        handleTaggedBlock(record, blockSignature, key, block, sectionBlendKey);
+        if (length % 2 != 0 && extra.remaining() > 0)
+            extra.skip(1);
+    }
+    cursor.seek(extraEnd);
+    if (sectionBlendKey)
+        record.blendKey = *sectionBlendKey;
+    return record;
+}
+
+PSDCompositeChannels readCompositeImage(PSDReadCursor& cursor, qint64 width, qint64 height, int channelCount,
+                                        int colorMode, bool hasTransparency, const std::vector<QString>& names,
+                                        const std::vector<PSDAlphaChannelDisplayInfo>& displayInfos)
+{
+    const qint64 planeSize = width * height;
+    const qint64 total = planeSize * channelCount;
+    const auto compression = cursor.readUInt16();
+    std::vector<QByteArray> planes;
+    planes.reserve(size_t(channelCount));
+    switch (compression) {
+    case 0:
+        if (total > cursor.remaining())
+            PSDReadCursor::fail();
+        for (int c = 0; c < channelCount; ++c)
+            planes.push_back(cursor.readBytes(planeSize).toByteArray());
+        break;
+    case 1: {
+        const QByteArrayView counts = cursor.readBytes(qint64(channelCount) * height * 2);
+        qint64 packedTotal = 0;
+        for (qint64 row = 0; row < qint64(channelCount) * height; ++row) {
+            const qint64 count = qFromBigEndian<quint16>(counts.data() + 2 * row);
+            if (count * 64 < width)
+                PSDReadCursor::fail();
+            packedTotal += count;
+        }
+        if (packedTotal > cursor.remaining())
+            PSDReadCursor::fail();
+        for (int c = 0; c < channelCount; ++c) {
+            QByteArray plane(qsizetype(planeSize), Qt::Uninitialized);
+            auto* out = reinterpret_cast<uchar*>(plane.data());
+            for (qint64 row = 0; row < height; ++row) {
+                const qint64 count = qFromBigEndian<quint16>(counts.data() + 2 * (c * height + row));
+                PSDChannelDecoding::unpackBits(cursor.readBytes(count), out + row * width, width);
+            }
+            planes.push_back(std::move(plane));
+        }
+        break;
+    }
+    case 2:
+    case 3: {
+        const QByteArrayView packed = cursor.readBytes(cursor.remaining());
+        if (packed.size() * 1032 < total)
+            PSDReadCursor::fail();
+        QByteArray all(qsizetype(total), Qt::Uninitialized);
+        auto* out = reinterpret_cast<uchar*>(all.data());
+        PSDChannelDecoding::inflate(packed, out, total);
+        if (compression == 3)
+            PSDChannelDecoding::undoPrediction(out, width, height, channelCount);
+        for (int c = 0; c < channelCount; ++c)
+            planes.push_back(all.mid(qsizetype(c * planeSize), qsizetype(planeSize)));
+        break;
+    }
+    default:
+        PSDReadCursor::fail(ImageEditorPSDCodecError::unsupportedCompression);
+    }
+
+    PSDCompositeChannels result;
+    result.hasTransparency = hasTransparency;
+    const bool gray = colorMode == int(ColorMode::grayscale);
+    const int colorPlanes = gray ? 1 : 3;
+    const auto planeAt = [&](int index) { return index < int(planes.size()) ? planes[size_t(index)] : QByteArray(); };
+    result.channels.red = planeAt(0);
+    result.channels.green = gray ? planeAt(0) : planeAt(1);
+    result.channels.blue = gray ? planeAt(0) : planeAt(2);
+    int next = colorPlanes;
+    if (hasTransparency && next < int(planes.size()))
+        result.channels.alpha = planes[size_t(next++)];
+    for (int k = 0; next < int(planes.size()); ++next, ++k) {
+        ImageEditorAlphaChannel channel;
+        channel.id = QUuid::createUuid();
+        const QString name = size_t(k) < names.size() ? names[size_t(k)].trimmed() : QString();
+        channel.name = name.isEmpty() ? QStringLiteral("Alpha %1").arg(k + 1) : name;
+        if (size_t(k) < displayInfos.size()) {
+            const auto& info = displayInfos[size_t(k)];
+            if (info.mode == 2) {
+                channel.kind = ImageEditorAlphaChannelKind::spot;
+                channel.spotColor = ImageEditorPSDSpotColor(info.colorSpace, info.components, info.opacity);
+            }
+        }
+        const QByteArray& plane = planes[size_t(next)];
+        channel.mask.width = width;
+        channel.mask.height = height;
+        channel.mask.alpha = SharedBytes(reinterpret_cast<const std::uint8_t*>(plane.constData()),
+                                         reinterpret_cast<const std::uint8_t*>(plane.constData()) + plane.size());
+        result.alphaChannels.push_back(std::move(channel));
+    }
+    return result;
+}
+
+std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView bytes)
+{
+    try {
+        if (bytes.size() < 4)
+            return std::unexpected(ImageEditorPSDCodecError::invalidFile);
+        PSDReadCursor cursor(bytes);
+        if (!codeIs(cursor.readFourCharacterCode(), fileSignature))
+            return std::unexpected(ImageEditorPSDCodecError::invalidFile);
+        if (cursor.readUInt16() != version)
+            return std::unexpected(ImageEditorPSDCodecError::invalidFile);
+        cursor.skip(6);
+        const int channels = cursor.readUInt16();
+        const qint64 height = cursor.readUInt32();
+        const qint64 width = cursor.readUInt32();
+        const int fileDepth = cursor.readUInt16();
+        const int mode = cursor.readUInt16();
+        const bool gray = mode == int(ColorMode::grayscale);
+        if (channels > maximumChannelCount || channels < (gray ? 1 : 3) || width == 0 || height == 0
+            || fileDepth != depth || (mode != int(ColorMode::grayscale) && mode != int(ColorMode::rgb)))
+            return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);
+        // The canvas must be one the editor can hold; a larger header would
+        // cost gigabytes before a single plane is checked.
+        if (!ImageLimits::allows(width, height))
+            return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);
+
+        PSDParsedDocument document;
+        document.width = width;
+        document.height = height;
+        document.colorMode = mode;
+
+        cursor.skip(cursor.readUInt32()); // colour mode data
+
+        const qint64 resourcesLength = cursor.readUInt32();
+        const QByteArrayView resources = cursor.readBytes(resourcesLength);
+        if (const auto profile = PSDImageResources::iccProfileData(resources)) {
+            // Only RGB profiles make a colour space here; a grayscale file's
+            // profile, like a broken one, is ignored and noted.
+            const QColorSpace space = QColorSpace::fromIccProfile(*profile);
+            if (!gray && space.isValid())
+                document.colorSpace = space;
+            else
+                document.ignoredColorProfile = true;
+        }
+        const auto names = PSDImageResources::alphaChannelNames(resources);
+        const auto displayInfos = PSDImageResources::alphaChannelDisplayInfos(resources);
+        document.savedPaths = PSDImageResources::readSavedPaths(resources, double(width), double(height));
+
+        const qint64 layerSectionLength = cursor.readUInt32();
+        const qint64 layerSectionEnd = cursor.checkedEnd(layerSectionLength);
+        bool compositeHasTransparency = true;
+        std::vector<ChannelJob> jobs;
+        if (layerSectionLength >= 4) {
+            const qint64 layerInfoLength = cursor.readUInt32();
+            (void)cursor.checkedEnd(layerInfoLength);
+            if (layerInfoLength >= 2) {
+                const std::int16_t count = cursor.readInt16();
+                // The format marks a merged image with transparency by a
+                // negative count; with a positive one the plane after the
+                // colours is an ordinary extra channel.
+                compositeHasTransparency = count < 0;
+                const qint64 recordCount = std::abs(qint64(count));
+                document.layers.reserve(size_t(recordCount));
+                for (qint64 i = 0; i < recordCount; ++i)
+                    document.layers.push_back({readLayerRecord(cursor), {}});
+                qint64 decodedBytes = 0;
+                for (size_t i = 0; i < document.layers.size(); ++i) {
+                    const PSDLayerRecord& record = document.layers[i].record;
+                    for (const PSDChannelInfo& channel : record.channels) {
+                        const QByteArrayView data = cursor.readBytes(channel.length);
+                        const QSize size = PSDChannelDecoding::planeSize(record, channel.id);
+                        if (size.isEmpty())
+                            continue;
+                        const bool kept = (channel.id >= channelTransparency && channel.id <= channelBlue)
+                            || channel.id == channelUserMask || channel.id == channelRealUserMask;
+                        if (!kept)
+                            continue;
+                        if (!isSideAllowed(size.width()) || !isSideAllowed(size.height()))
+                            return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);
+                        decodedBytes += qint64(size.width()) * size.height();
+                        if (decodedBytes > decodedBytesBudget)
+                            return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);
+                        jobs.push_back({i, channel.id, data, size.width(), size.height(), {}, {}});
+                    }
+                }
+            }
+        }
+        cursor.seek(layerSectionEnd);
+
+        // The merged image decodes beside the layers' channels.
+        const bool flat = document.layers.empty();
+        const qint64 compositeOffset = cursor.offset();
+        QFuture<std::expected<PSDCompositeChannels, ImageEditorPSDCodecError>> composite =
+            QtConcurrent::run([=, &names, &displayInfos]() -> std::expected<PSDCompositeChannels, ImageEditorPSDCodecError> {
+                try {
+                    PSDReadCursor compositeCursor(bytes, compositeOffset);
+                    return readCompositeImage(compositeCursor, width, height, channels, mode,
+                                              compositeHasTransparency || flat, names,
+                                              displayInfos);
+                } catch (const PSDCodecFailure& failure) {
+                    return std::unexpected(failure.error);
+                } catch (const std::bad_alloc&) {
+                    return std::unexpected(ImageEditorPSDCodecError::invalidFile);
+                }
+            });
+        QtConcurrent::blockingMap(jobs, decode);
+        auto compositeResult = composite.result();
+
+        for (ChannelJob& job : jobs) {
+            if (job.error)
+                return std::unexpected(*job.error);
+            PSDChannelDecoding::storePlane(document.layers[job.layer].channels, job.id, job.plane, mode);
+        }
+        if (!compositeResult)
+            return std::unexpected(compositeResult.error());
+        document.alphaChannels = std::move(compositeResult->alphaChannels);
+        if (document.layers.empty())
+            document.composite = std::move(compositeResult->channels);
+        for (const auto& layer : document.layers) {
+            if (!PSDBlendKeys::modeForKey(layer.record.blendKey) && PSDBlendKeys::modeForReversedKey(layer.record.blendKey))
+                ++document.reversedBlendKeyCount;
+        }
+        return document;
+    } catch (const PSDCodecFailure& failure) {
+        return std::unexpected(failure.error);
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(ImageEditorPSDCodecError::invalidFile);
+    }
+}
+
+} // namespace nilt::PSDReader

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "document/ImageEditorShapeContent.h"
+#include "formats/psd/PSDLayerRecord.h"
+
+#include <QByteArrayView>
+#include <QRectF>
+#include <QSizeF>
+
+#include <optional>
+
+// Vector masks and shape outlines: the path records of vmsk / vsms blocks.
+namespace nilt::PSDVectorMask {
+
+// The closed subpaths of a vmsk or vsms block with coordinates left as
+// stored fractions. Nothing for a wrong version, an open subpath, a broken
+// record sequence or a block that ends inside a subpath. Never raises.
+std::optional<PSDVectorMaskInfo> readVectorMaskPath(QByteArrayView block);
+
+// The 8.24 fixed-point number at `offset` of `bytes` (which must hold it).
+double readFixedPoint(QByteArrayView bytes, qint64 offset);
+
+// The path shape of a vector mask for a layer at `layerFrame`: the stored
+// fractions times `referenceSize` (the canvas, which is what peers store
+// them against), moved into the layer's own pixels. A mask without
+// subpaths but with a known initial fill is the layer's whole rectangle.
+std::optional<ImageEditorShapeContent> shapeContent(const PSDVectorMaskInfo* info, QSizeF referenceSize,
+                                                    QRectF layerFrame);
+
+} // namespace nilt::PSDVectorMask

@@ -1,0 +1,106 @@
+#include "PSDTestFiles.h"
+
+#include "formats/psd/PSDDescriptor.h"
+#include "formats/psd/PSDDocumentBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using namespace test::psd;
+using namespace PSDByteWriting;
+
+QByteArray knotRecord(double x, double y)
+{
+    QByteArray out;
+    appendUInt16(out, 1);
+    for (int i = 0; i < 3; ++i) {
+        appendInt32(out, std::int32_t(y * 16777216.0));
+        appendInt32(out, std::int32_t(x * 16777216.0));
+    }
+    return out;
+}
+
+// A closed rectangle path from (x0, y0) to (x1, y1), in canvas fractions.
+QByteArray rectangleMask(std::uint32_t flags, double x0, double y0, double x1, double y1)
+{
+    QByteArray out;
+    appendUInt32(out, 3);
+    appendUInt32(out, flags);
+    appendUInt16(out, 0);
+    appendUInt16(out, 4);
+    appendUInt16(out, 1);
+    out.append(QByteArray(20, '\0'));
+    out += knotRecord(x0, y0) + knotRecord(x1, y0) + knotRecord(x1, y1) + knotRecord(x0, y1);
+    return out;
+}
+
+Layer fillLayer(const QString& name, std::vector<Block> blocks)
+{
+    Layer layer;
+    layer.name = name;
+    layer.top = 2;
+    layer.left = 4;
+    layer.bottom = 6;
+    layer.right = 12;
+    layer.blocks = std::move(blocks);
+    return layer;
+}
+
+TEST(PSDFillLayers, KindFollowsTheFillAndTheVectorMask)
+{
+    const QByteArray solid = PSDDescriptors::solidColorDescriptor(1, 0.5, 0);
+    ImageEditorGradientFillContent gradient;
+    gradient.preset = ImageEditorGradientFillPreset::custom;
+    const QByteArray gradientBlock = PSDDescriptors::gradientFillDescriptor(gradient, std::nullopt);
+    PSDExportVectorStroke stroke;
+    stroke.width = 3;
+    stroke.fillEnabled = false;
+    const QByteArray vstk = PSDDescriptors::vectorStrokeDescriptor(stroke);
+    // On the 16 × 8 canvas the path covers x 4...12, y 2...6: the layer.
+    const QByteArray mask = rectangleMask(0, 0.25, 0.25, 0.75, 0.75);
+
+    File file;
+    file.width = 16;
+    file.height = 8;
+    file.layers = std::vector<Layer>{
+        fillLayer(QStringLiteral("solid"), {{QStringLiteral("SoCo"), solid}}),
+        fillLayer(QStringLiteral("both"), {{QStringLiteral("SoCo"), solid}, {QStringLiteral("GdFl"), gradientBlock}}),
+        fillLayer(QStringLiteral("gradient"), {{QStringLiteral("GdFl"), gradientBlock}}),
+        fillLayer(QStringLiteral("shape"),
+                  {{QStringLiteral("SoCo"), solid}, {QStringLiteral("vmsk"), mask}, {QStringLiteral("vstk"), vstk}}),
+        fillLayer(QStringLiteral("inverted"),
+                  {{QStringLiteral("SoCo"), solid},
+                   {QStringLiteral("vmsk"), rectangleMask(1, 0.25, 0.25, 0.75, 0.75)}}),
+        fillLayer(QStringLiteral("smart"), {{QStringLiteral("PlLd"), QByteArray(4, '\0')}}),
+    };
+    const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("fills.psd"));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->layers.size(), 6u);
+    const auto& layers = document->layers;
+
+    EXPECT_EQ(layers[0].solidColorFill(), ImageEditorSolidColorFillContent(1, 0.5, 0));
+    EXPECT_TRUE(layers[1].isSolidColorFillLayer());
+    EXPECT_TRUE(layers[2].isGradientFillLayer());
+
+    const auto shape = layers[3].shapeContent();
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(layers[3].frame, QRectF(4, 2, 8, 4));
+    // Knots are canvas fractions, held in the layer's own pixels.
+    EXPECT_EQ(shape->pathAnchors.front().point, QPointF(0, 0));
+    EXPECT_EQ(shape->pathAnchors[2].point, QPointF(8, 4));
+    EXPECT_EQ(shape->fillColor, (RGBAColor{1, 0.5, 0, 1}));
+    EXPECT_EQ(shape->strokeWidth, 3);
+    EXPECT_EQ(shape->fillOpacity, 0);
+    EXPECT_FALSE(layers[3].vectorMask);
+
+    EXPECT_TRUE(layers[4].isSolidColorFillLayer());
+    ASSERT_TRUE(layers[4].vectorMask);
+    EXPECT_TRUE(layers[4].isVectorMaskInverted);
+
+    EXPECT_TRUE(layers[5].isSmartObjectLayer());
+}
+
+} // namespace
+} // namespace nilt
