@@ -2,6 +2,7 @@
 
 #include "formats/psd/PSDBlendKeys.h"
 #include "formats/psd/PSDByteWriting.h"
+#include "formats/psd/PSDDescriptor.h"
 #include "formats/psd/PSDFileLayout.h"
 #include "formats/psd/PSDTextEngineData.h"
 
@@ -21,32 +22,6 @@ std::uint8_t opacityByte(double opacity)
     if (std::isnan(opacity))
         return 0;
     return std::uint8_t(std::clamp(std::round(opacity * 255), 0.0, 255.0));
-}
-
-void appendDescriptorKey(QByteArray& out, const QByteArray& key)
-{
-    appendUInt32(out, key.size() == 4 ? 0 : std::uint32_t(key.size()));
-    out.append(key);
-}
-
-QByteArray descriptorBody(const QString& name, const QByteArray& classID, const std::vector<QByteArray>& items)
-{
-    QByteArray out;
-    appendUnicodeString(out, name);
-    appendDescriptorKey(out, classID);
-    appendUInt32(out, std::uint32_t(items.size()));
-    for (const QByteArray& item : items)
-        out.append(item);
-    return out;
-}
-
-QByteArray unitFloat(const QByteArray& unit, double value)
-{
-    QByteArray out = unit.left(4);
-    while (out.size() < 4)
-        out.append(' ');
-    appendDouble(out, value);
-    return out;
 }
 
 void appendUnicodeNameBlock(QByteArray& out, const QString& name)
@@ -101,28 +76,20 @@ std::optional<QByteArray> typeToolObjectData(const ImageEditorTextContent& conte
 {
     if (content.text.isEmpty())
         return std::nullopt;
-    QByteArray textItem;
-    appendDescriptorKey(textItem, "Txt ");
-    textItem.append("TEXT", 4);
-    appendUnicodeString(textItem, content.casedText());
-
     const QByteArray engineData = textEngineData(content);
-    QByteArray engineItem;
-    appendDescriptorKey(engineItem, "EngineData");
-    engineItem.append("tdta", 4);
-    appendUInt32(engineItem, std::uint32_t(engineData.size()));
-    engineItem.append(engineData);
+    const std::vector<QByteArray> items{
+        PSDDescriptors::item(u"Txt ", u"TEXT", PSDDescriptors::textValue(content.casedText())),
+        PSDDescriptors::item(u"EngineData", u"tdta", PSDDescriptors::rawValue(engineData)),
+    };
 
     QByteArray out;
     appendUInt16(out, 1);
     for (const double value : {1.0, 0.0, 0.0, 1.0, 0.0, 0.0})
         appendDouble(out, value);
     appendUInt16(out, 50);
-    appendUInt32(out, PSDFileLayout::descriptorVersion);
-    out.append(descriptorBody(QString(), "TxLr", {textItem, engineItem}));
+    PSDDescriptors::appendVersionedDescriptor(out, u"TxLr", items);
     appendUInt16(out, 1);
-    appendUInt32(out, PSDFileLayout::descriptorVersion);
-    out.append(descriptorBody(QString(), "warp", {}));
+    PSDDescriptors::appendVersionedDescriptor(out, u"warp", {});
     const double height = content.boxHeight > 0 ? content.boxHeight : frameHeight;
     const double width = content.boxWidth > 0 ? content.boxWidth : frameWidth;
     for (const double value : {0.0, 0.0, height, width})

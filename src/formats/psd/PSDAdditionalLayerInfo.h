@@ -10,19 +10,8 @@
 #include <optional>
 #include <vector>
 
-// The tagged blocks at the end of a written layer record and the two small
-// pieces descriptors are built from. Pure; any thread.
+// The tagged blocks at the end of a written layer record. Pure; any thread.
 namespace nilt::ImageEditorPSDCodec {
-
-// A descriptor body: the Unicode name, the class ID (length 0 and four
-// bytes when it has exactly four, else its length and bytes), the item
-// count and the already encoded items.
-[[nodiscard]] QByteArray descriptorBody(const QString& name, const QByteArray& classID,
-                                        const std::vector<QByteArray>& items);
-// The payload of a "UntF" value: the unit's four bytes and the double.
-[[nodiscard]] QByteArray unitFloat(const QByteArray& unit, double value);
-// A descriptor key or class ID as written.
-void appendDescriptorKey(QByteArray& out, const QByteArray& key);
 
 // "luni": the name as UTF-16.
 void appendUnicodeNameBlock(QByteArray& out, const QString& name);

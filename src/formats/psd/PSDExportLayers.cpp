@@ -121,12 +121,22 @@ exportLayer(const ImageEditorLayer& layer, const ImageEditorDocument& document, 
     const QRect bounds = exportBounds(renderedBounds(layer, document.globalLightAngle), canvas);
     if (bounds.isEmpty())
         return std::optional<PSDExportLayer>();
-    std::optional<PSDColorPlanes> planes = layerPlanes(layer, document.globalLightAngle, bounds);
+    // Readers apply the record's fill opacity to its pixels, so the pixels
+    // are rendered without it. Effects are drawn outside the fill, and a
+    // baked effect cannot be un-faded: then the fill opacity stays in the
+    // pixels and the record says 1.
+    const bool bakesFillOpacity = hasVisibleEffect(layer.style);
+    ImageEditorLayer unfaded = layer;
+    if (!bakesFillOpacity)
+        unfaded.fillOpacity = 1;
+    std::optional<PSDColorPlanes> planes = layerPlanes(unfaded, document.globalLightAngle, bounds);
     if (!planes)
         return std::unexpected(ImageEditorPSDCodecError::imageEncodingFailed);
 
     PSDExportLayer record;
     copyCommonFields(record, layer, canvas);
+    if (bakesFillOpacity)
+        record.fillOpacity = 1;
     record.frame = QRectF(bounds);
     record.isClippingMask = layer.isClippingMask;
     record.channels = {

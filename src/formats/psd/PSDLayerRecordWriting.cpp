@@ -3,6 +3,7 @@
 #include "formats/psd/PSDAdditionalLayerInfo.h"
 #include "formats/psd/PSDBlendKeys.h"
 #include "formats/psd/PSDByteWriting.h"
+#include "formats/psd/PSDDescriptor.h"
 #include "formats/psd/PSDFileLayout.h"
 
 #include <cmath>
@@ -63,8 +64,36 @@ QByteArray layerRecord(const PSDExportLayer& layer, const std::vector<QByteArray
     appendProtectionBlock(extra, layer.isLocked, layer.locksTransparentPixels, layer.locksPixels, layer.locksPosition);
     if (layer.sectionType)
         appendSectionDividerBlock(extra, *layer.sectionType, layer.blendMode);
-    if (layer.vectorMask)
+    std::optional<QByteArray> fill;
+    QStringView fillKey;
+    if (layer.gradientFillContent) {
+        fill = PSDDescriptors::gradientFillDescriptor(*layer.gradientFillContent, layer.gradientFillCenter);
+        fillKey = u"GdFl";
+    } else if (layer.solidFillContent) {
+        fill = PSDDescriptors::solidColorDescriptor(layer.solidFillContent->red, layer.solidFillContent->green,
+                                                    layer.solidFillContent->blue);
+        fillKey = u"SoCo";
+    }
+    if (layer.solidFillContent)
+        appendTaggedBlock(extra,
+                          PSDDescriptors::solidColorDescriptor(layer.solidFillContent->red,
+                                                               layer.solidFillContent->green,
+                                                               layer.solidFillContent->blue),
+                          u"SoCo");
+    if (layer.gradientFillContent)
+        appendTaggedBlock(extra, PSDDescriptors::gradientFillDescriptor(*layer.gradientFillContent,
+                                                                        layer.gradientFillCenter),
+                          u"GdFl");
+    if (layer.vectorMask) {
         appendTaggedBlock(extra, layer.vectorMask->data, u"vmsk");
+        if (fill) {
+            QByteArray content;
+            appendFourCharacterCode(content, fillKey);
+            content.append(*fill);
+            appendTaggedBlock(extra, content, u"vscg");
+        }
+    }
+    PSDDescriptors::appendVectorStrokeBlock(extra, layer.vectorStroke);
     if (layer.textObject)
         appendTaggedBlock(extra, layer.textObject->data, u"TySh");
 

@@ -1,5 +1,8 @@
 #include "formats/psd/PSDTextEngineData.h"
 
+#include "formats/psd/PSDDescriptor.h"
+#include "formats/psd/PSDReadCursor.h"
+
 #include <QLocale>
 #include <QStringDecoder>
 
@@ -327,6 +330,45 @@ std::optional<PSDTextLayerInfo> textLayerInfo(const std::optional<QString>& plai
     if (info.isParagraph)
         info.paragraphBoxSize = boxSize;
     return info;
+}
+
+std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
+{
+    try {
+        PSDReadCursor cursor(data);
+        if (cursor.readUInt16() != 1)
+            return std::nullopt;
+        cursor.skip(48);
+        if (cursor.readUInt16() != 50)
+            return std::nullopt;
+        cursor.readUInt32();
+        const PSDDescriptor text = PSDDescriptors::readDescriptor(cursor);
+        cursor.readUInt16();
+        cursor.readUInt32();
+        PSDDescriptors::readDescriptor(cursor);
+        const double top = cursor.readDouble();
+        const double left = cursor.readDouble();
+        const double bottom = cursor.readDouble();
+        const double right = cursor.readDouble();
+
+        std::optional<QString> plainText;
+        if (const auto found = text.find(QStringLiteral("Txt ")); found != text.end()) {
+            if (const QString* value = found->second.string())
+                plainText = *value;
+        }
+        std::optional<PSDTextLayerStyle> style;
+        if (const auto found = text.find(QStringLiteral("EngineData")); found != text.end()) {
+            if (const auto* raw = std::get_if<PSDDescriptorValue::Raw>(&found->second.value))
+                style = parseEngineData(raw->value);
+        }
+        std::optional<QSizeF> box;
+        const bool finite = std::isfinite(top) && std::isfinite(left) && std::isfinite(bottom) && std::isfinite(right);
+        if (finite && right - left != 0 && bottom - top != 0)
+            box = QSizeF(std::abs(right - left), std::abs(bottom - top));
+        return textLayerInfo(plainText, style, box);
+    } catch (const PSDCodecFailure&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<PSDTextLayerInfo> readTextEngineBlock(QByteArrayView data)

@@ -73,6 +73,11 @@ namespace nilt::ImageEditorPSDCodec {
                                                             const std::optional<PSDTextLayerStyle>& style,
                                                             const std::optional<QSizeF>& boxSize);
 
+// The text of a "TySh" block: version 1, the transform, text version 50,
+// the text descriptor ("Txt " and "EngineData"), the warp descriptor and
+// the bounds. Nothing when any of it does not read; never throws.
+[[nodiscard]] std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data);
+
 // The text of a "Txt2" block: bare engine data.
 [[nodiscard]] std::optional<PSDTextLayerInfo> readTextEngineBlock(QByteArrayView data);
 
