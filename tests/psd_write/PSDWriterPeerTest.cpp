@@ -60,7 +60,8 @@ std::vector<int> pixel(const QJsonValue& value)
 }
 
 // Background, a collapsed group holding a masked multiply layer and a
-// layer half off the canvas, a text layer and a hidden screen layer on top.
+// layer half off the canvas, a stroked rectangle, a text layer and a hidden
+// screen layer on top.
 ImageEditorDocument peerDocument()
 {
     ImageEditorDocument document;
@@ -97,7 +98,16 @@ ImageEditorDocument peerDocument()
     hidden.isVisible = false;
     hidden.blendMode = ImageEditorBlendMode::screen;
 
-    document.layers = {background, group, inner, offCanvas, title, hidden};
+    ImageEditorShapeContent rectangle;
+    rectangle.kind = ImageEditorShapeKind::rectangle;
+    rectangle.fillColor = RGBAColor{1, 1, 0, 1};
+    rectangle.strokeOpacity = 1;
+    rectangle.strokeWidth = 2;
+    rectangle.strokeColor = RGBAColor{0, 0, 0, 1};
+    ImageEditorLayer box = ImageEditorLayer::shape(QStringLiteral("Box"), rectangle, QRectF(20, 2, 10, 6));
+
+    // Groups sit above their members in the stack.
+    document.layers = {background, inner, offCanvas, group, box, title, hidden};
     return document;
 }
 
@@ -112,7 +122,7 @@ TEST(PSDWriterPeer, PSDToolsReadsOrderNamesGroupsMasksAndPixels)
     EXPECT_EQ(psd[QStringLiteral("size")].toArray(), (QJsonArray{40, 30}));
 
     const QJsonArray layers = psd[QStringLiteral("layers")].toArray();
-    ASSERT_EQ(layers.size(), 4);
+    ASSERT_EQ(layers.size(), 5);
     const QJsonObject hidden = layers[0].toObject();
     EXPECT_EQ(hidden[QStringLiteral("name")].toString(), QStringLiteral("Hidden \u00e9"));
     EXPECT_FALSE(hidden[QStringLiteral("visible")].toBool());
@@ -123,7 +133,17 @@ TEST(PSDWriterPeer, PSDToolsReadsOrderNamesGroupsMasksAndPixels)
     EXPECT_EQ(title[QStringLiteral("kind")].toString(), QStringLiteral("type"));
     EXPECT_EQ(title[QStringLiteral("text")].toString(), QStringLiteral("Hello (PSD)"));
 
-    const QJsonObject group = layers[2].toObject();
+    const QJsonObject box = layers[2].toObject();
+    EXPECT_EQ(box[QStringLiteral("name")].toString(), QStringLiteral("Box"));
+    // Its pixels are the rendered shape, so peers draw it as a pixel layer
+    // clipped by its vector mask; the outline, fill and stroke ride along.
+    EXPECT_TRUE(box[QStringLiteral("hasVectorMask")].toBool());
+    const QJsonArray blocks = box[QStringLiteral("blocks")].toArray();
+    for (const char* key : {"vmsk", "vscg", "vstk"})
+        EXPECT_TRUE(blocks.contains(QString::fromLatin1(key))) << key;
+    EXPECT_FALSE(blocks.contains(QStringLiteral("SoCo"))) << "SoCo would make it a fill layer";
+
+    const QJsonObject group = layers[3].toObject();
     EXPECT_EQ(group[QStringLiteral("name")].toString(), QStringLiteral("Group"));
     EXPECT_EQ(group[QStringLiteral("kind")].toString(), QStringLiteral("group"));
     const QJsonArray members = group[QStringLiteral("children")].toArray();
@@ -142,7 +162,7 @@ TEST(PSDWriterPeer, PSDToolsReadsOrderNamesGroupsMasksAndPixels)
     EXPECT_EQ(inner[QStringLiteral("maskTopLeft")].toInt(), 0) << "the mask's hidden left half";
     EXPECT_EQ(pixel(inner[QStringLiteral("topLeft")]), (std::vector<int>{0, 0, 255, 255}));
 
-    const QJsonObject background = layers[3].toObject();
+    const QJsonObject background = layers[4].toObject();
     EXPECT_EQ(background[QStringLiteral("name")].toString(), QStringLiteral("Background"));
     EXPECT_EQ(pixel(background[QStringLiteral("topLeft")]), (std::vector<int>{255, 0, 0, 255}));
 

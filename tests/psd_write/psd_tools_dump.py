@@ -24,6 +24,8 @@ def describe(layer):
         "bbox": list(layer.bbox),
         "hasMask": layer.mask is not None,
         "hasVectorMask": layer.has_vector_mask(),
+        "blocks": sorted(key.value.decode("latin-1") if isinstance(key.value, bytes) else str(key.value)
+                         for key in layer.tagged_blocks.keys()) if layer.tagged_blocks else [],
     }
     if layer.is_group():
         entry["children"] = [describe(child) for child in reversed(list(layer))]

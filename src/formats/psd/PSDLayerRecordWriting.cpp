@@ -74,16 +74,11 @@ QByteArray layerRecord(const PSDExportLayer& layer, const std::vector<QByteArray
                                                     layer.solidFillContent->blue);
         fillKey = u"SoCo";
     }
-    if (layer.solidFillContent)
-        appendTaggedBlock(extra,
-                          PSDDescriptors::solidColorDescriptor(layer.solidFillContent->red,
-                                                               layer.solidFillContent->green,
-                                                               layer.solidFillContent->blue),
-                          u"SoCo");
-    if (layer.gradientFillContent)
-        appendTaggedBlock(extra, PSDDescriptors::gradientFillDescriptor(*layer.gradientFillContent,
-                                                                        layer.gradientFillCenter),
-                          u"GdFl");
+    // A fill under a vector mask is a shape's: readers of the format take
+    // "vscg" as its fill and "SoCo" or "GdFl" as marking a fill layer, so
+    // only one of the two is written.
+    if (fill && !layer.vectorMask)
+        appendTaggedBlock(extra, fill, fillKey);
     if (layer.vectorMask) {
         appendTaggedBlock(extra, layer.vectorMask->data, u"vmsk");
         if (fill) {
