@@ -8,6 +8,7 @@
 #include "formats/psd/PSDLayerPixelCapture.h"
 #include "formats/psd/PSDLayerRecordWriting.h"
 
+#include <QFuture>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -55,11 +56,25 @@ std::expected<QByteArray, ImageEditorPSDCodecError> write(const ImageEditorDocum
     std::vector<PSDExportLayer> layers = std::move(*exported);
     std::reverse(layers.begin(), layers.end());
 
+    // The layer channels compress on the pool while this thread renders and
+    // captures the composite.
+    std::vector<ChannelJob> jobs;
+    for (const PSDExportLayer& layer : layers) {
+        for (const PSDExportChannel& channel : layer.channels)
+            jobs.push_back({&channel.data, qint64(std::lround(layer.frame.width())),
+                            qint64(std::lround(layer.frame.height()))});
+    }
+    QFuture<QByteArray> channelData = QtConcurrent::mapped(
+        jobs, [](const ChannelJob& job) { return compressedChannelData(*job.plane, job.width, job.height); });
+
     const size_t alphaCount =
         std::min(document.alphaChannels.size(), size_t(PSDFileLayout::maximumWrittenAlphaChannels));
     std::optional<PSDColorPlanes> composite = compositePlanes(document, canvas);
-    if (!composite)
+    if (!composite) {
+        channelData.cancel();
+        channelData.waitForFinished();
         return std::unexpected(ImageEditorPSDCodecError::imageEncodingFailed);
+    }
     std::vector<QByteArray> compositeList(composite->begin(), composite->end());
     composite.reset();
     for (size_t i = 0; i < alphaCount; ++i)
@@ -68,15 +83,7 @@ std::expected<QByteArray, ImageEditorPSDCodecError> write(const ImageEditorDocum
     // layer channels.
     QFuture<QByteArray> compositeData =
         QtConcurrent::run([&] { return compositeImageData(compositeList, canvas.width(), canvas.height()); });
-
-    std::vector<ChannelJob> jobs;
-    for (const PSDExportLayer& layer : layers) {
-        for (const PSDExportChannel& channel : layer.channels)
-            jobs.push_back({&channel.data, qint64(std::lround(layer.frame.width())),
-                            qint64(std::lround(layer.frame.height()))});
-    }
-    const QList<QByteArray> compressed = QtConcurrent::blockingMapped<QList<QByteArray>>(
-        jobs, [](const ChannelJob& job) { return compressedChannelData(*job.plane, job.width, job.height); });
+    const QList<QByteArray> compressed = channelData.results();
 
     QByteArray layerInfo;
     if (!layers.empty()) {

@@ -75,12 +75,12 @@ QByteArray packBitsRow(const uchar* row, qint64 width)
     return out;
 }
 
-std::optional<QByteArray> zlibStream(QByteArrayView input)
+std::optional<QByteArray> zlibStream(QByteArrayView input, int strategy)
 {
     if (input.isEmpty())
         return std::nullopt;
     z_stream stream{};
-    if (deflateInit(&stream, deflateLevel) != Z_OK)
+    if (deflateInit2(&stream, deflateLevel, Z_DEFLATED, MAX_WBITS, 8, strategy) != Z_OK)
         return std::nullopt;
     const uLong bound = deflateBound(&stream, uLong(input.size()));
     QByteArray out(qsizetype(bound), Qt::Uninitialized);
@@ -144,7 +144,10 @@ std::optional<QByteArray> deflatedChannelData(QByteArrayView input, quint16 comp
 {
     if (input.isEmpty() || input.size() > qsizetype(std::numeric_limits<uInt>::max()))
         return std::nullopt;
-    std::optional<QByteArray> stream = zlibStream(input);
+    // Row deltas are mostly runs of small values: run-length matches find
+    // nearly all of what a full search would, at a fraction of the time.
+    const int strategy = compression == codeZIPPrediction ? Z_RLE : Z_DEFAULT_STRATEGY;
+    std::optional<QByteArray> stream = zlibStream(input, strategy);
     if (!stream)
         return std::nullopt;
     const qint64 reference = comparesWithInput ? qint64(input.size()) : limit;
