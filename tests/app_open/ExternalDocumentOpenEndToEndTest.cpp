@@ -81,7 +81,7 @@ TEST(ExternalDocumentOpenEndToEnd, AnSVGFileOpensAsAShapeLayer)
     EXPECT_EQ(f.noted, std::vector<QUrl>{url});
 }
 
-TEST(ExternalDocumentOpenEndToEnd, APSDFileOpensFlattenedWithItsReport)
+TEST(ExternalDocumentOpenEndToEnd, APSDFileWithoutLayersOpensAsItsBackgroundWithItsReport)
 {
     RealOpen f;
     QByteArray psd("8BPS\x00\x01\x00\x00\x00\x00\x00\x00"
@@ -93,11 +93,12 @@ TEST(ExternalDocumentOpenEndToEnd, APSDFileOpensFlattenedWithItsReport)
     f.openAndWait(url);
     const ImageEditorDocument& document = f.viewModel.document.get();
     EXPECT_EQ(document.canvasSize, QSizeF(2, 1));
-    ASSERT_EQ(document.layers.size(), 2u);
-    EXPECT_EQ(document.layers[1].image.bitmap.pixelColor(1, 0), QColor(0x20, 0x40, 0x60));
+    // The layered reader opens it: the composite is the one background layer.
+    ASSERT_EQ(document.layers.size(), 1u);
+    EXPECT_EQ(document.layers[0].image.bitmap.pixelColor(1, 0), QColor(0x20, 0x40, 0x60));
     ASSERT_TRUE(f.viewModel.documentLevel.psdCompatibilityReport.get());
-    EXPECT_EQ(f.viewModel.documentLevel.psdCompatibilityReport.get()->issues.back().kind,
-              ImageEditorPSDCompatibilityIssueKind::flattenedFallback);
+    for (const auto& issue : f.viewModel.documentLevel.psdCompatibilityReport.get()->issues)
+        EXPECT_NE(issue.kind, ImageEditorPSDCompatibilityIssueKind::flattenedFallback);
     EXPECT_EQ(f.noted, std::vector<QUrl>{url});
 }
 

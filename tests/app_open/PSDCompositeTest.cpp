@@ -141,12 +141,17 @@ TEST(PSDComposite, DamagedOrOversizedFilesAreRefusedBeforeAllocating)
     put16(truncated, 0);
     truncated += planes.left(7);
 
+    // A run longer than its row is cut at the row's end, as the format's
+    // readers do; it never writes past the row.
     QByteArray runTooLong = header(2, 1, 3);
     put16(runTooLong, 1);
     for (int channel = 0; channel < 3; ++channel)
         put16(runTooLong, 2);
     for (int channel = 0; channel < 3; ++channel)
         runTooLong += QByteArray("\xFD\x07", 2); // a run of four into a row of two
+    const auto cut = ImageEditorPSDCodec::compositeImage(runTooLong);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->bitmap.pixelColor(1, 0), QColor(7, 7, 7));
 
     QByteArray countPastEnd = header(2, 1, 3);
     put16(countPastEnd, 1);
@@ -164,7 +169,7 @@ TEST(PSDComposite, DamagedOrOversizedFilesAreRefusedBeforeAllocating)
     put16(sixteenBit, 0);
     sixteenBit += QByteArray(12, '\0');
 
-    for (const QByteArray& file : {QByteArray(), QByteArray("8BPS"), truncated, runTooLong, countPastEnd, huge,
+    for (const QByteArray& file : {QByteArray(), QByteArray("8BPS"), truncated, countPastEnd, huge,
                                    sectionPastEnd, sixteenBit})
         EXPECT_FALSE(ImageEditorPSDCodec::compositeImage(file));
 

@@ -114,6 +114,33 @@ TEST(PSDReader, RecordsBottomUpBuildGroupsTopDown)
     EXPECT_EQ(document->history.size(), 1u);
 }
 
+TEST(PSDReader, DeeplyNestedGroupsBuildWithoutRecursion)
+{
+    // Thousands of folders inside each other, as a hostile file may claim:
+    // every divider first (bottom-up), then the innermost layer, then the
+    // folders from the innermost out.
+    constexpr int depth = 5000;
+    Layer divider;
+    divider.name = QStringLiteral("</Layer group>");
+    divider.blocks = {sectionBlock(3)};
+    Layer folder;
+    folder.name = QStringLiteral("G");
+    folder.blocks = {sectionBlock(1)};
+    std::vector<Layer> records(depth, divider);
+    records.push_back(countingLayer(QStringLiteral("deep"), 0, 0));
+    records.insert(records.end(), depth, folder);
+    File file;
+    file.layers = records;
+    const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("deep.psd"));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->layers.size(), size_t(depth) + 1);
+    // The leaf sits in the innermost group, whose parent is the next out.
+    EXPECT_EQ(document->layers.front().name, QStringLiteral("deep"));
+    EXPECT_EQ(document->layers.front().groupID, document->layers[1].id);
+    EXPECT_EQ(document->layers[1].groupID, document->layers[2].id);
+    EXPECT_FALSE(document->layers.back().groupID);
+}
+
 TEST(PSDReader, LayerPropertiesPlacementAndPixels)
 {
     Layer placed = countingLayer(QStringLiteral("placed"), 1, 2);

@@ -1,6 +1,7 @@
 #include "formats/psd/PSDChannelDecoding.h"
 
 #include "formats/psd/PSDFileLayout.h"
+#include "platform/StraightAlpha.h"
 
 #include <QImage>
 #include <QtEndian>
@@ -223,7 +224,9 @@ void storePlane(PSDChannels& channels, std::int16_t channelID, const QByteArray&
 std::optional<PlatformImage> image(const PSDChannels& channels, qint64 width, qint64 height, QRect visible,
                                    const std::optional<QColorSpace>& colorSpace)
 {
-    if (width < 1 || height < 1)
+    // Sides come from 32-bit record fields; keeping each within int keeps
+    // the plane size within 64 bits.
+    if (width < 1 || height < 1 || width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max())
         return std::nullopt;
     const qint64 size = width * height;
     const auto usable = [size](const QByteArray& plane) { return plane.isEmpty() || plane.size() >= size; };
@@ -232,7 +235,11 @@ std::optional<PlatformImage> image(const PSDChannels& channels, qint64 width, qi
     visible = visible.intersected(QRect(0, 0, int(width), int(height)));
     if (visible.isEmpty())
         return std::nullopt;
-    QImage bitmap(visible.size(), QImage::Format_RGBA8888);
+    // Without a profile to apply, rows are premultiplied in place into the
+    // working format: one bitmap and one pass instead of a straight copy
+    // converted after.
+    const bool convertsColor = colorSpace && colorSpace->isValid() && *colorSpace != QColorSpace(QColorSpace::SRgb);
+    QImage bitmap(visible.size(), convertsColor ? QImage::Format_RGBA8888 : QImage::Format_RGBA8888_Premultiplied);
     if (bitmap.isNull())
         return std::nullopt;
     const auto plane = [](const QByteArray& bytes) {
@@ -252,8 +259,10 @@ std::optional<PlatformImage> image(const PSDChannels& channels, qint64 width, qi
             line[4 * x + 2] = blue ? blue[i] : 0;
             line[4 * x + 3] = alpha ? alpha[i] : 255;
         }
+        if (!convertsColor)
+            premultiplyRowRgba8(line, line, visible.width());
     }
-    if (colorSpace && colorSpace->isValid() && *colorSpace != QColorSpace(QColorSpace::SRgb)) {
+    if (convertsColor) {
         bitmap.setColorSpace(*colorSpace);
         bitmap.convertToColorSpace(QColorSpace::SRgb);
         if (bitmap.isNull())
@@ -267,7 +276,8 @@ std::optional<PlatformImage> layerMaskImage(const PSDLayerMaskRecord& mask, cons
 {
     const qint64 maskWidth = qint64(mask.right) - mask.left;
     const qint64 maskHeight = qint64(mask.bottom) - mask.top;
-    if (maskWidth < 1 || maskHeight < 1 || maskBytes.size() < maskWidth * maskHeight)
+    if (maskWidth < 1 || maskHeight < 1 || maskWidth > std::numeric_limits<int>::max()
+        || maskHeight > std::numeric_limits<int>::max() || maskBytes.size() < maskWidth * maskHeight)
         return std::nullopt;
     const int width = std::max(imageRect.width(), 1);
     const int height = std::max(imageRect.height(), 1);
@@ -291,17 +301,20 @@ std::optional<PlatformImage> maskImage(qint64 width, qint64 height, QByteArrayVi
 {
     if (width < 1 || height < 1 || bytes.size() < width * height)
         return std::nullopt;
-    QImage bitmap(int(width), int(height), QImage::Format_RGBA8888);
+    // White with the plane as alpha, premultiplied: every component is
+    // the alpha itself.
+    QImage bitmap(int(width), int(height), QImage::Format_RGBA8888_Premultiplied);
     if (bitmap.isNull())
         return std::nullopt;
     const auto* source = reinterpret_cast<const uchar*>(bytes.data());
     for (int y = 0; y < bitmap.height(); ++y) {
         uchar* line = bitmap.scanLine(y);
         for (int x = 0; x < bitmap.width(); ++x) {
-            line[4 * x] = 255;
-            line[4 * x + 1] = 255;
-            line[4 * x + 2] = 255;
-            line[4 * x + 3] = source[qint64(y) * width + x];
+            const uchar alpha = source[qint64(y) * width + x];
+            line[4 * x] = alpha;
+            line[4 * x + 1] = alpha;
+            line[4 * x + 2] = alpha;
+            line[4 * x + 3] = alpha;
         }
     }
     return PlatformImage(toWorkingFormat(bitmap));

@@ -1,6 +1,5 @@
 #include "formats/psd/PSDDocumentBuilder.h"
 
-#include "document/ImageEditorHistoryEntry.h"
 #include "document/ImageEditorTextContent.h"
 #include "document/layers/LayerContentImages.h"
 #include "formats/psd/PSDBlendKeys.h"
@@ -8,7 +7,6 @@
 #include "formats/psd/PSDReader.h"
 #include "formats/psd/PSDVectorMask.h"
 #include "platform/ImageLimits.h"
-#include "platform/L10n.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -164,7 +162,9 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
         if (smart) {
             built = ImageEditorLayer::smartObjectLayer(record.name, *image, record.name);
         } else {
-            built = ImageEditorLayer::make(record.name, image->size);
+            // Made at one pixel: a clear bitmap of the layer's size would be
+            // allocated and cleared only to be replaced at once.
+            built = ImageEditorLayer::make(record.name, QSizeF(1, 1));
             built->image = std::move(*image);
         }
     }
@@ -260,7 +260,8 @@ makeDocument(const PSDParsedDocument& parsed, std::vector<ImageEditorLayer> laye
         document.layers.assign(std::make_move_iterator(layers.rbegin()), std::make_move_iterator(layers.rend()));
         document.selectedLayerID = document.layers.back().id;
         document.selectedLayerIDs = {document.layers.back().id};
-        document.history = {ImageEditorHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.psdOpen")))};
+        // The history stays as the initializer made it: the install step
+        // appends the open's own entry, as it does for every opened file.
     } else {
         if (!parsed.composite)
             return std::unexpected(ImageEditorPSDCodecError::invalidFile);

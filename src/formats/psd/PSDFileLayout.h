@@ -93,6 +93,6 @@ inline constexpr qint64 maximumLayerRecords = 32767;
 // A read refuses planes beyond these before allocating: a side of a layer,
 // mask or the canvas, and the bytes all decoded planes of one file may take.
 inline constexpr qint64 maximumSide = 30000;
-inline constexpr qint64 decodedBytesBudget = qint64(6) << 30;
+inline constexpr qint64 decodedBytesBudget = qint64(4) << 30;
 
 } // namespace nilt::PSDFileLayout

@@ -172,8 +172,10 @@ PSDLayerRecord readLayerRecord(PSDReadCursor& cursor)
 
 PSDCompositeChannels readCompositeImage(PSDReadCursor& cursor, qint64 width, qint64 height, int channelCount,
                                         int colorMode, bool hasTransparency, const std::vector<QString>& names,
-                                        const std::vector<PSDAlphaChannelDisplayInfo>& displayInfos)
+                                        const std::vector<PSDAlphaChannelDisplayInfo>& displayInfos,
+                                        bool keepsImagePlanes, int rowCountBytes)
 {
+    const int firstExtraPlane = (colorMode == int(ColorMode::grayscale) ? 1 : 3) + (hasTransparency ? 1 : 0);
     const qint64 planeSize = width * height;
     const qint64 total = planeSize * channelCount;
     const auto compression = cursor.readUInt16();
@@ -183,14 +185,21 @@ PSDCompositeChannels readCompositeImage(PSDReadCursor& cursor, qint64 width, qin
     case 0:
         if (total > cursor.remaining())
             PSDReadCursor::fail();
-        for (int c = 0; c < channelCount; ++c)
-            planes.push_back(cursor.readBytes(planeSize).toByteArray());
+        // Raw planes nobody will show are only stepped over, not copied.
+        for (int c = 0; c < channelCount; ++c) {
+            const QByteArrayView plane = cursor.readBytes(planeSize);
+            planes.push_back(keepsImagePlanes || c >= firstExtraPlane ? plane.toByteArray() : QByteArray());
+        }
         break;
     case 1: {
-        const QByteArrayView counts = cursor.readBytes(qint64(channelCount) * height * 2);
+        const QByteArrayView counts = cursor.readBytes(qint64(channelCount) * height * rowCountBytes);
+        const auto countAt = [&](qint64 row) -> qint64 {
+            return rowCountBytes == 4 ? qint64(qFromBigEndian<quint32>(counts.data() + 4 * row))
+                                      : qint64(qFromBigEndian<quint16>(counts.data() + 2 * row));
+        };
         qint64 packedTotal = 0;
         for (qint64 row = 0; row < qint64(channelCount) * height; ++row) {
-            const qint64 count = qFromBigEndian<quint16>(counts.data() + 2 * row);
+            const qint64 count = countAt(row);
             if (count * 64 < width)
                 PSDReadCursor::fail();
             packedTotal += count;
@@ -201,7 +210,7 @@ PSDCompositeChannels readCompositeImage(PSDReadCursor& cursor, qint64 width, qin
             QByteArray plane(qsizetype(planeSize), Qt::Uninitialized);
             auto* out = reinterpret_cast<uchar*>(plane.data());
             for (qint64 row = 0; row < height; ++row) {
-                const qint64 count = qFromBigEndian<quint16>(counts.data() + 2 * (c * height + row));
+                const qint64 count = countAt(c * height + row);
                 PSDChannelDecoding::unpackBits(cursor.readBytes(count), out + row * width, width);
             }
             planes.push_back(std::move(plane));
@@ -310,6 +319,7 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
         const qint64 layerSectionEnd = cursor.checkedEnd(layerSectionLength);
         bool compositeHasTransparency = true;
         std::vector<ChannelJob> jobs;
+        qint64 decodedBytes = 0;
         if (layerSectionLength >= 4) {
             const qint64 layerInfoLength = cursor.readUInt32();
             (void)cursor.checkedEnd(layerInfoLength);
@@ -323,7 +333,6 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
                 document.layers.reserve(size_t(recordCount));
                 for (qint64 i = 0; i < recordCount; ++i)
                     document.layers.push_back({readLayerRecord(cursor), {}});
-                qint64 decodedBytes = 0;
                 for (size_t i = 0; i < document.layers.size(); ++i) {
                     const PSDLayerRecord& record = document.layers[i].record;
                     for (const PSDChannelInfo& channel : record.channels) {
@@ -346,6 +355,10 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
             }
         }
         cursor.seek(layerSectionEnd);
+        // The composite's planes count against the same budget.
+        const qint64 compositeBytes = width * height * channels;
+        if (decodedBytes + compositeBytes > decodedBytesBudget)
+            return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);
 
         // The merged image decodes beside the layers' channels.
         const bool flat = document.layers.empty();
@@ -356,7 +369,7 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
                     PSDReadCursor compositeCursor(bytes, compositeOffset);
                     return readCompositeImage(compositeCursor, width, height, channels, mode,
                                               compositeHasTransparency || flat, names,
-                                              displayInfos);
+                                              displayInfos, flat);
                 } catch (const PSDCodecFailure& failure) {
                     return std::unexpected(failure.error);
                 } catch (const std::bad_alloc&) {

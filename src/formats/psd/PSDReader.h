@@ -28,9 +28,13 @@ PSDLayerRecord readLayerRecord(PSDReadCursor& cursor);
 // The image data section at the cursor: the composite's planes and its
 // extra planes as document channels. `hasTransparency` says whether the
 // plane after the colour planes is the composite's transparency or the
-// first extra channel. Throws PSDCodecFailure.
+// first extra channel. Without `keepsImagePlanes` (a file with layers)
+// raw colour and transparency planes are checked but not copied. Large
+// documents (version 2) count each packed row in 4 bytes. Throws
+// PSDCodecFailure.
 PSDCompositeChannels readCompositeImage(PSDReadCursor& cursor, qint64 width, qint64 height, int channelCount,
                                         int colorMode, bool hasTransparency, const std::vector<QString>& names,
-                                        const std::vector<PSDAlphaChannelDisplayInfo>& displayInfos);
+                                        const std::vector<PSDAlphaChannelDisplayInfo>& displayInfos,
+                                        bool keepsImagePlanes = true, int rowCountBytes = 2);
 
 } // namespace nilt::PSDReader

@@ -1,0 +1,98 @@
+// A layered PSD opened into a real editor window: its layers reach the
+// layers panel in the file's order, groups included.
+#include "PSDTestFiles.h"
+
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/panels/layers/ImageEditorLayerList.h"
+#include "ui/panels/layers/ImageEditorLayersPanel.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+using namespace test::psd;
+
+Layer pixelLayer(const QString& name, std::uint8_t red)
+{
+    Layer layer;
+    layer.name = name;
+    layer.bottom = 8;
+    layer.right = 8;
+    layer.channels = {{-1, plane(64, 255)}, {0, plane(64, red)}, {1, plane(64, 0)}, {2, plane(64, 0)}};
+    return layer;
+}
+
+TEST(PSDOpenWindow, LayersOfAnOpenedFileShowInTheLayersPanel)
+{
+    Layer divider;
+    divider.name = QStringLiteral("</Layer group>");
+    divider.blocks = {sectionBlock(3)};
+    Layer folder;
+    folder.name = QStringLiteral("Group");
+    folder.blocks = {sectionBlock(1, QStringLiteral("pass"))};
+    File file;
+    file.width = 8;
+    file.height = 8;
+    file.layers = std::vector<Layer>{pixelLayer(QStringLiteral("Bottom"), 10), divider,
+                                     pixelLayer(QStringLiteral("Inner"), 20), folder,
+                                     pixelLayer(QStringLiteral("Top"), 30)};
+    QTemporaryDir folderOnDisk;
+    const QString path = folderOnDisk.filePath(QStringLiteral("Layered.psd"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(build(file));
+    }
+
+    auto window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->resize(1400, 1000);
+    window->show();
+    ImageEditorView& view = *window->workspace().editorView();
+    const auto panel = [&] {
+        return window->findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted && panel(); }));
+
+    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
+    ASSERT_EQ(opener.attachedViewModel(), &window->viewModel());
+    opener.open(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return window->viewModel().document.get().sourceName == QStringLiteral("Layered.psd");
+    }));
+
+    const auto& layers = window->viewModel().document.get().layers;
+    const auto nameOf = [&](const QUuid& id) {
+        for (const auto& layer : layers) {
+            if (layer.id == id)
+                return layer.name;
+        }
+        return QString();
+    };
+    QStringList rows;
+    ASSERT_TRUE(test::waitUntil([&] {
+        rows.clear();
+        for (const QUuid& id : panel()->list()->shownLayerIDs())
+            rows << nameOf(id);
+        return rows.size() == 4;
+    }));
+    EXPECT_EQ(rows, (QStringList{"Top", "Group", "Inner", "Bottom"}));
+    EXPECT_EQ(window->viewModel().document.get().canvasSize, QSizeF(8, 8));
+}
+
+} // namespace
+} // namespace nilt
