@@ -176,12 +176,15 @@ TEST(PSDWriterLayout, RecordsRunBottomUpWithGroupsAsDividerMembersFolder)
     EXPECT_EQ(names, (std::vector<QString>{"orphan", "bg", "</Layer group>", "low", "high", "Group", "parent"}));
 
     const Record& divider = file.records[2];
-    EXPECT_TRUE(divider.channels.empty());
+    // Peers expect the colour and transparency channels on every record;
+    // the divider's are empty, raw.
+    EXPECT_EQ(divider.channels, (std::vector<std::pair<qint16, quint32>>{{-1, 2}, {0, 2}, {1, 2}, {2, 2}}));
     EXPECT_EQ(divider.blocks.at("lsct").toHex(), QByteArray("00000003"));
     EXPECT_EQ(divider.flags & 2, 2) << "hidden";
     const Record& folder = file.records[5];
     EXPECT_EQ(folder.blocks.at("lsct"), QByteArray("\0\0\0\x01" "8BIMpass", 12)) << "open: type 1";
-    EXPECT_TRUE(folder.channels.empty()) << "a group without a mask has no channels";
+    ASSERT_EQ(folder.channels.size(), 4u) << "clear channels, no mask channel without a mask";
+    EXPECT_EQ(folder.channels[0].first, -1);
     EXPECT_EQ(file.records[1].channels,
               (std::vector<std::pair<qint16, quint32>>{{-1, file.records[1].channels[0].second},
                                                       {0, file.records[1].channels[1].second},

@@ -23,15 +23,19 @@ bool hasPSDTools()
     return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // What psd-tools reads from the bytes.
 QJsonObject readWithPSDTools(const QByteArray& bytes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("written.psd"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (!writeFile(path, bytes))
         return {};
-    file.close();
     QProcess process;
     process.start(peerPython, {QStringLiteral(NILT_SOURCE_DIR "/tests/psd_write/psd_tools_dump.py"), path});
     if (!process.waitForFinished(60000) || process.exitCode() != 0) {
@@ -167,6 +171,28 @@ TEST(PSDWriterPeer, PSDToolsReadsOrderNamesGroupsMasksAndPixels)
     EXPECT_EQ(pixel(background[QStringLiteral("topLeft")]), (std::vector<int>{255, 0, 0, 255}));
 
     EXPECT_EQ(psd[QStringLiteral("compositeMode")].toString(), QStringLiteral("RGBA"));
+}
+
+TEST(PSDWriterPeer, ImageMagickReadsTheCompositeAndTheLayers)
+{
+    const QString convert = QStringLiteral("/usr/bin/convert");
+    if (!QFile::exists(convert))
+        GTEST_SKIP() << "ImageMagick is not installed";
+    const auto bytes = ImageEditorPSDCodec::write(peerDocument());
+    ASSERT_TRUE(bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("written.psd"));
+    ASSERT_TRUE(writeFile(path, *bytes));
+    QProcess process;
+    // Frame 0 is the composite; one line per further frame follows it.
+    process.start(convert, {path, QStringLiteral("-format"), QStringLiteral("%[pixel:p{0,0}] %w %h\n"),
+                            QStringLiteral("info:")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("srgba(255,0,0,1)")) || lines[0].startsWith(QStringLiteral("red")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" 40 30"))) << lines[0].toStdString();
 }
 
 } // namespace

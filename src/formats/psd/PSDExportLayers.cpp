@@ -87,12 +87,25 @@ void copyCommonFields(PSDExportLayer& record, const ImageEditorLayer& layer, QSi
     record.locksTransparentPixels = layer.locksTransparentPixels;
 }
 
+// Clear colour and transparency channels over a record's rectangle:
+// readers of the format expect every record to list them, even one with
+// no pixels of its own.
+std::vector<PSDExportChannel> clearChannels(const QRect& bounds)
+{
+    const QByteArray plane(qsizetype(bounds.width()) * bounds.height(), '\0');
+    return {{PSDFileLayout::channelTransparency, plane},
+            {PSDFileLayout::channelRed, plane},
+            {PSDFileLayout::channelGreen, plane},
+            {PSDFileLayout::channelBlue, plane}};
+}
+
 PSDExportLayer folderRecord(const ImageEditorLayer& group, QSize canvas)
 {
     PSDExportLayer record;
     copyCommonFields(record, group, canvas);
     record.sectionType = group.isGroupExpanded ? PSDFileLayout::sectionOpenFolder : PSDFileLayout::sectionClosedFolder;
     const QRect bounds = exportBounds(group.frame, canvas);
+    record.channels = clearChannels(bounds);
     if (!bounds.isEmpty()) {
         record.frame = QRectF(bounds);
         if (std::optional<PSDCapturedMask> mask = maskPlane(group, bounds)) {
@@ -109,6 +122,7 @@ PSDExportLayer dividerRecord(QSize canvas)
     record.name = QString::fromLatin1(PSDFileLayout::dividerName.data(), qsizetype(PSDFileLayout::dividerName.size()));
     record.canvasHeight = canvas.height();
     record.isVisible = false;
+    record.channels = clearChannels(QRect());
     record.sectionType = PSDFileLayout::sectionDivider;
     return record;
 }
