@@ -186,6 +186,7 @@ TEST(PSDChannelCompression, CompositeUsesOneCodeForAllPlanes)
     const QByteArray encoded = compositeImageData(planes, 40, 30);
     ASSERT_GE(encoded.size(), 2);
     ASSERT_EQ(encoded[0], 0);
+    EXPECT_LE(encoded[1], 1) << "the merged image is raw or PackBits, which every reader takes";
     EXPECT_EQ(decodedComposite(encoded, 4, 40, 30), planes[0] + planes[1] + planes[2] + planes[3])
         << "code " << int(encoded[1]);
     // Uniform planes: anything but raw.

@@ -189,7 +189,9 @@ TEST(PSDWriterPeer, ImageMagickReadsTheCompositeAndTheLayers)
                             QStringLiteral("info:")});
     ASSERT_TRUE(process.waitForFinished(60000));
     const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 2) << process.readAllStandardError().toStdString();
+    const QByteArray warnings = process.readAllStandardError();
+    ASSERT_GE(lines.size(), 2) << warnings.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("srgba(255,0,0,1)")) || lines[0].startsWith(QStringLiteral("red")))
         << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" 40 30"))) << lines[0].toStdString();

@@ -1,6 +1,5 @@
 #include "formats/psd/PSDChannelCompression.h"
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -196,64 +195,27 @@ QByteArray compressedChannelData(QByteArrayView plane, qint64 width, qint64 heig
 
 QByteArray compositeImageData(const std::vector<QByteArray>& planes, qint64 width, qint64 height)
 {
-    QByteArray concatenated;
-    for (const QByteArray& plane : planes)
-        concatenated.append(plane);
-
-    // The composite is one stream of every plane, the largest piece of the
-    // file: its two deflates run beside the packing.
-    QFuture<std::optional<QByteArray>> zip = QtConcurrent::run(
-        [&concatenated] { return deflatedChannelData(concatenated, codeZIP, 0, true); });
-    QFuture<std::optional<QByteArray>> zipPrediction = QtConcurrent::run([&]() -> std::optional<QByteArray> {
-        if (planes.empty())
-            return std::nullopt;
-        QByteArray predicted;
-        predicted.reserve(concatenated.size());
-        for (const QByteArray& plane : planes) {
-            std::optional<QByteArray> rows = predictedRows(plane, width, height);
-            if (!rows)
-                return std::nullopt;
-            predicted.append(*rows);
-        }
-        return deflatedChannelData(predicted, codeZIPPrediction, qint64(concatenated.size()), false);
-    });
-
-    std::vector<QByteArray> candidates;
     QByteArray raw;
     appendCode(raw, codeRaw);
-    raw.append(concatenated);
-    candidates.push_back(std::move(raw));
+    for (const QByteArray& plane : planes)
+        raw.append(plane);
 
-    std::vector<std::vector<QByteArray>> packed;
-    bool hasRLE = true;
+    QByteArray rle;
+    appendCode(rle, codeRLE);
+    QByteArray rows;
     for (const QByteArray& plane : planes) {
-        std::optional<std::vector<QByteArray>> rows = packBitsRows(plane, width, height);
-        if (!rows || !std::ranges::all_of(*rows, [](const QByteArray& row) {
-                return qint64(row.size()) <= maximumPackedRowLength;
-            })) {
-            hasRLE = false;
-            break;
+        const std::optional<std::vector<QByteArray>> packed = packBitsRows(plane, width, height);
+        if (!packed)
+            return raw;
+        for (const QByteArray& row : *packed) {
+            if (qint64(row.size()) > maximumPackedRowLength)
+                return raw;
+            appendCode(rle, quint16(row.size()));
+            rows.append(row);
         }
-        packed.push_back(std::move(*rows));
     }
-    if (hasRLE) {
-        QByteArray rle;
-        appendCode(rle, codeRLE);
-        for (const auto& rows : packed) {
-            for (const QByteArray& row : rows)
-                appendCode(rle, quint16(row.size()));
-        }
-        for (const auto& rows : packed) {
-            for (const QByteArray& row : rows)
-                rle.append(row);
-        }
-        candidates.push_back(std::move(rle));
-    }
-    if (std::optional<QByteArray> data = zip.result())
-        candidates.push_back(std::move(*data));
-    if (std::optional<QByteArray> data = zipPrediction.result())
-        candidates.push_back(std::move(*data));
-    return shortest(candidates);
+    rle.append(rows);
+    return rle.size() < raw.size() ? rle : raw;
 }
 
 } // namespace nilt::ImageEditorPSDCodec

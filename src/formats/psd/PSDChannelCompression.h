@@ -34,7 +34,9 @@ namespace nilt::ImageEditorPSDCodec {
 [[nodiscard]] QByteArray compressedChannelData(QByteArrayView plane, qint64 width, qint64 height);
 
 // The composite image data section: one code for all planes, the planes in
-// order, the shortest candidate.
+// order, raw or PackBits, whichever is shorter. Readers of the format take
+// the merged image in these two only (some refuse zip there), so the
+// composite never uses zip.
 [[nodiscard]] QByteArray compositeImageData(const std::vector<QByteArray>& planes, qint64 width, qint64 height);
 
 } // namespace nilt::ImageEditorPSDCodec
