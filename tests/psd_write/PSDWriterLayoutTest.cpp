@@ -357,8 +357,8 @@ TEST(PSDPixelCapture, PlanesAreStraightTopRowFirst)
     bitmap.setPixelColor(1, 1, QColor(4, 5, 6));
     const auto planes = ImageEditorPSDCodec::straightPlanes(bitmap, 2, 2);
     ASSERT_TRUE(planes);
-    EXPECT_EQ((*planes)[0].toHex(' '), QByteArray("ff 00 01 04")) << "un-premultiplied; clear pixels are 0";
-    EXPECT_EQ((*planes)[3].toHex(' '), QByteArray("80 00 ff ff"));
+    EXPECT_EQ(planes->red.toHex(' '), QByteArray("ff 00 01 04")) << "un-premultiplied; clear pixels are 0";
+    EXPECT_EQ(planes->alpha.toHex(' '), QByteArray("80 00 ff ff"));
     EXPECT_FALSE(ImageEditorPSDCodec::straightPlanes(bitmap, 3, 2));
 }
 

@@ -69,13 +69,13 @@ std::expected<QByteArray, ImageEditorPSDCodecError> write(const ImageEditorDocum
 
     const size_t alphaCount =
         std::min(document.alphaChannels.size(), size_t(PSDFileLayout::maximumWrittenAlphaChannels));
-    std::optional<PSDColorPlanes> composite = compositePlanes(document, canvas);
+    std::optional<PSDChannels> composite = compositePlanes(document, canvas);
     if (!composite) {
         channelData.cancel();
         channelData.waitForFinished();
         return std::unexpected(ImageEditorPSDCodecError::imageEncodingFailed);
     }
-    std::vector<QByteArray> compositeList(composite->begin(), composite->end());
+    std::vector<QByteArray> compositeList{composite->red, composite->green, composite->blue, composite->alpha};
     composite.reset();
     for (size_t i = 0; i < alphaCount; ++i)
         compositeList.push_back(alphaChannelPlane(document.alphaChannels[i], canvas));

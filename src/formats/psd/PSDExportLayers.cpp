@@ -143,7 +143,7 @@ exportLayer(const ImageEditorLayer& layer, const ImageEditorDocument& document, 
     ImageEditorLayer unfaded = layer;
     if (!bakesFillOpacity)
         unfaded.fillOpacity = 1;
-    std::optional<PSDColorPlanes> planes = layerPlanes(unfaded, document.globalLightAngle, bounds);
+    std::optional<PSDChannels> planes = layerPlanes(unfaded, document.globalLightAngle, bounds);
     if (!planes)
         return std::unexpected(ImageEditorPSDCodecError::imageEncodingFailed);
 
@@ -154,10 +154,10 @@ exportLayer(const ImageEditorLayer& layer, const ImageEditorDocument& document, 
     record.frame = QRectF(bounds);
     record.isClippingMask = layer.isClippingMask;
     record.channels = {
-        {PSDFileLayout::channelTransparency, std::move((*planes)[3])},
-        {PSDFileLayout::channelRed, std::move((*planes)[0])},
-        {PSDFileLayout::channelGreen, std::move((*planes)[1])},
-        {PSDFileLayout::channelBlue, std::move((*planes)[2])},
+        {PSDFileLayout::channelTransparency, std::move(planes->alpha)},
+        {PSDFileLayout::channelRed, std::move(planes->red)},
+        {PSDFileLayout::channelGreen, std::move(planes->green)},
+        {PSDFileLayout::channelBlue, std::move(planes->blue)},
     };
     if (std::optional<QByteArray> vector = vectorMaskData(layer, document.canvasSize))
         record.vectorMask = PSDExportVectorMask{std::move(*vector)};

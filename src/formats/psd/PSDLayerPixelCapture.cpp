@@ -57,19 +57,19 @@ QImage placedBitmap(const PlatformImage& image, const QRectF& target, const QRec
 
 } // namespace
 
-std::optional<PSDColorPlanes> straightPlanes(const QImage& bitmap, qint64 width, qint64 height)
+std::optional<PSDChannels> straightPlanes(const QImage& bitmap, qint64 width, qint64 height)
 {
     if (!fitsPlane(width, height) || bitmap.width() != width || bitmap.height() != height)
         return std::nullopt;
     const QImage source = toWorkingFormat(bitmap);
     const qsizetype count = qsizetype(width * height);
-    PSDColorPlanes planes;
-    for (QByteArray& plane : planes)
-        plane = QByteArray(count, Qt::Uninitialized);
-    auto* red = reinterpret_cast<uchar*>(planes[0].data());
-    auto* green = reinterpret_cast<uchar*>(planes[1].data());
-    auto* blue = reinterpret_cast<uchar*>(planes[2].data());
-    auto* alpha = reinterpret_cast<uchar*>(planes[3].data());
+    PSDChannels planes;
+    for (QByteArray* plane : {&planes.red, &planes.green, &planes.blue, &planes.alpha})
+        *plane = QByteArray(count, Qt::Uninitialized);
+    auto* red = reinterpret_cast<uchar*>(planes.red.data());
+    auto* green = reinterpret_cast<uchar*>(planes.green.data());
+    auto* blue = reinterpret_cast<uchar*>(planes.blue.data());
+    auto* alpha = reinterpret_cast<uchar*>(planes.alpha.data());
     for (int y = 0; y < int(height); ++y) {
         const uchar* pixel = source.constScanLine(y);
         const qsizetype rowStart = qsizetype(y) * width;
@@ -94,7 +94,7 @@ std::optional<PSDColorPlanes> straightPlanes(const QImage& bitmap, qint64 width,
     return planes;
 }
 
-std::optional<PSDColorPlanes> imagePlanes(const PlatformImage& image, qint64 width, qint64 height)
+std::optional<PSDChannels> imagePlanes(const PlatformImage& image, qint64 width, qint64 height)
 {
     if (!fitsPlane(width, height) || !image.hasBitmap())
         return std::nullopt;
@@ -121,7 +121,7 @@ QRect exportBounds(const QRectF& rect, QSize canvas)
     return QRect(int(left), int(top), int(right - left), int(bottom - top));
 }
 
-std::optional<PSDColorPlanes> layerPlanes(const ImageEditorLayer& layer, double globalLightAngle, const QRect& bounds)
+std::optional<PSDChannels> layerPlanes(const ImageEditorLayer& layer, double globalLightAngle, const QRect& bounds)
 {
     if (bounds.isEmpty())
         return std::nullopt;
@@ -183,7 +183,7 @@ std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QR
     return PSDCapturedMask{std::move(plane), isEnabled, layer.isMaskLinked};
 }
 
-std::optional<PSDColorPlanes> compositePlanes(const ImageEditorDocument& document, QSize canvas)
+std::optional<PSDChannels> compositePlanes(const ImageEditorDocument& document, QSize canvas)
 {
     return imagePlanes(renderedImage(document), canvas.width(), canvas.height());
 }

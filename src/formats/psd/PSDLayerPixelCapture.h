@@ -3,12 +3,12 @@
 #include "document/ImageEditorAlphaChannel.h"
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
+#include "formats/psd/PSDChannels.h"
 #include "platform/PlatformImage.h"
 
 #include <QByteArray>
 #include <QRect>
 
-#include <array>
 #include <optional>
 
 // Capturing the editor's images as the 8-bit planes of a PSD file: one byte
@@ -16,17 +16,14 @@
 // too, so no row is reversed). Pure; any thread that may render.
 namespace nilt::ImageEditorPSDCodec {
 
-// Red, green, blue (straight, not premultiplied) and transparency.
-using PSDColorPlanes = std::array<QByteArray, 4>;
-
 // The planes of a bitmap of exactly width × height pixels; nothing when
 // the sizes differ or a side is below 1. Colour is un-premultiplied as
 // min(255, (c·255 + ⌊a/2⌋) div a), 0 where a = 0.
-[[nodiscard]] std::optional<PSDColorPlanes> straightPlanes(const QImage& bitmap, qint64 width, qint64 height);
+[[nodiscard]] std::optional<PSDChannels> straightPlanes(const QImage& bitmap, qint64 width, qint64 height);
 
 // The planes of an image at width × height: the image itself when its
 // bitmap has that size, else the whole image scaled into it.
-[[nodiscard]] std::optional<PSDColorPlanes> imagePlanes(const PlatformImage& image, qint64 width, qint64 height);
+[[nodiscard]] std::optional<PSDChannels> imagePlanes(const PlatformImage& image, qint64 width, qint64 height);
 
 // The pixel rectangle a layer is written over: its rendered bounds (the
 // frame grown by any effect margin) rounded outwards and cut to the canvas.
@@ -38,7 +35,7 @@ using PSDColorPlanes = std::array<QByteArray, 4>;
 // effects but without its raster mask, vector mask and cutout, placed at
 // its rendered bounds and cropped to `bounds`. Nothing when the render
 // cannot be drawn.
-[[nodiscard]] std::optional<PSDColorPlanes> layerPlanes(const ImageEditorLayer& layer, double globalLightAngle,
+[[nodiscard]] std::optional<PSDChannels> layerPlanes(const ImageEditorLayer& layer, double globalLightAngle,
                                                         const QRect& bounds);
 
 // A user mask plane over `bounds` and its enabled flag: the cutout (within
@@ -54,7 +51,7 @@ struct PSDCapturedMask {
 [[nodiscard]] std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QRect& bounds);
 
 // The composite's four planes at the canvas size.
-[[nodiscard]] std::optional<PSDColorPlanes> compositePlanes(const ImageEditorDocument& document, QSize canvas);
+[[nodiscard]] std::optional<PSDChannels> compositePlanes(const ImageEditorDocument& document, QSize canvas);
 
 // An alpha or spot channel's mask resampled by nearest neighbour to the
 // canvas, in its own (top first) row order; all zeros when malformed.
