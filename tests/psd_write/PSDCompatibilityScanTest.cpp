@@ -182,6 +182,24 @@ TEST(PSDCompatibilityScan, BrokenStructureIsAnInvalidFile)
     }
 }
 
+TEST(PSDCompatibilityScan, EveryCutOfAFileIsAReportOrInvalidNeverAFault)
+{
+    RecordSpec masked;
+    masked.hasMask = true;
+    masked.blocks = {{"vmsk", QByteArray(8, '\0')}, {"luni", QByteArray(6, '\0')}};
+    const QByteArray file = psdFile(1, 8, 3, {masked, {}}, 1, profileOf("RGB "));
+    for (qsizetype length = 0; length <= file.size(); ++length) {
+        const auto report = ImageEditorPSDCodec::scanCompatibility(QByteArrayView(file).first(length));
+        if (!report) {
+            EXPECT_EQ(report.error(), ImageEditorPSDCodecError::invalidFile) << length;
+        }
+    }
+    // Lengths claiming far more than the file holds.
+    QByteArray huge = file;
+    huge[26] = '\x7f';
+    EXPECT_FALSE(ImageEditorPSDCodec::scanCompatibility(huge));
+}
+
 TEST(PSDCompatibilityScan, FilesWeWriteRaiseNoIssue)
 {
     ImageEditorDocument document;
