@@ -1,6 +1,7 @@
 #include "formats/psd/ImageEditorPSDCodec.h"
 
 #include "formats/psd/PSDChannelDecoding.h"
+#include "formats/psd/PSDCompatibilityScan.h"
 #include "formats/psd/PSDReader.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
@@ -125,31 +126,10 @@ QString invalidFile()
 
 std::optional<ImageEditorPSDCompatibilityReport> compatibilityReport(QByteArrayView bytes)
 {
-    Cursor cursor(bytes);
-    const std::optional<Header> header = readHeader(cursor);
-    if (!header)
+    auto report = scanCompatibility(bytes);
+    if (!report)
         return std::nullopt;
-    ImageEditorPSDCompatibilityReport report;
-    report.width = header->width;
-    report.height = header->height;
-    report.bitDepth = header->depth;
-    report.colorMode = header->mode;
-    using Kind = ImageEditorPSDCompatibilityIssueKind;
-    if (header->version != 1)
-        report.issues.push_back({Kind::unsupportedVersion, 1});
-    if (header->depth != 8)
-        report.issues.push_back({Kind::unsupportedBitDepth, 1});
-    if (header->mode != 1 && header->mode != 3)
-        report.issues.push_back({Kind::unsupportedColorMode, 1});
-    if (skipToImageData(cursor, *header)) {
-        if (const auto code = cursor.read(2)) {
-            if (const auto compression = psdCompressionFromCode(*code))
-                report.compressions.insert(*compression);
-            else
-                report.issues.push_back({Kind::unsupportedCompression, 1});
-        }
-    }
-    return report;
+    return std::move(*report);
 }
 
 std::expected<PlatformImage, QString> compositeImage(QByteArrayView bytes)

@@ -15,9 +15,8 @@
 // against the image limits before it is used. Pure; any thread.
 namespace nilt::ImageEditorPSDCodec {
 
-// The report of the header: size, depth, colour mode, the composite's
-// compression and the issues the header alone shows. Nothing when the
-// bytes are no PSD file.
+// The file's compatibility report (scanCompatibility); nothing when the
+// bytes are no readable PSD file.
 std::optional<ImageEditorPSDCompatibilityReport> compatibilityReport(QByteArrayView bytes);
 
 // The merged image stored at the end of the file, 8-bit grayscale or RGB

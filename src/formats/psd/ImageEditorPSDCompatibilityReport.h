@@ -4,8 +4,10 @@
 #include "formats/psd/ImageEditorPSDCompatibilityMetadataSource.h"
 #include "formats/psd/ImageEditorPSDCompression.h"
 
+#include <QString>
 #include <QtGlobal>
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -27,6 +29,11 @@ struct ImageEditorPSDCompatibilityReport {
 
     // The report sheet opens by itself exactly when this is true.
     [[nodiscard]] bool hasIssues() const { return !issues.empty(); }
+
+    // The title key of the header's colour mode number.
+    [[nodiscard]] QString colorModeTitleKey() const;
+    // The notice that the figures are the flattened image's, when they are.
+    [[nodiscard]] std::optional<QString> flattenedMetadataNoticeKey() const;
 
     // The report of the same file opened from its flattened composite: one
     // flattenedFallback issue (the last kind, so the order holds), never two.

@@ -6,6 +6,7 @@
 #include "formats/psd/PSDFileLayout.h"
 #include "formats/psd/PSDFillDescriptors.h"
 #include "formats/psd/PSDImageResources.h"
+#include "formats/psd/PSDTextEngineData.h"
 #include "formats/psd/PSDVectorMask.h"
 #include "platform/ImageLimits.h"
 
@@ -78,6 +79,12 @@ void handleTaggedBlock(PSDLayerRecord& record, const QString& signature, const Q
             record.gradientFillContent = gradient->content;
             record.gradientFillCenter = gradient->center;
         }
+    } else if (key == u"TySh") {
+        if (auto text = ImageEditorPSDCodec::readTypeToolObject(block))
+            record.textInfo = std::move(text);
+    } else if (key == u"Txt2") {
+        if (!record.textInfo)
+            record.textInfo = ImageEditorPSDCodec::readTextEngineBlock(block);
     }
 }
 

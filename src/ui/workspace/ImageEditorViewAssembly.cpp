@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltNewCanvasSheet.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
+#include "ui/psd/ImageEditorPSDCompatibilityReportView.h"
 #include "ui/selection/ImageEditorColorRangePanel.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorToolHintOverlay.h"
@@ -60,6 +61,7 @@ ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel
     installKeyboardMonitorHooks();
     // The sheets other areas fill in are registered before the first one shows.
     registerSelectionSheetContents();
+    registerPSDCompatibilityReportSheetContent();
     sheets_ = new ImageEditorViewSheets(*this);
     NiltNewCanvasSheet::bindToFlag(this, *viewModel_);
 

@@ -1,0 +1,108 @@
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "formats/psd/ImageEditorPSDWriter.h"
+#include "formats/psd/PSDChannelCompression.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+using namespace nilt;
+
+constexpr int side = 2048;
+constexpr int layerCount = 10;
+
+// One layer as layers hold them: a smooth gradient with sensor noise over
+// part of the canvas, a flat block, and clear elsewhere, so every channel
+// meets runs, noise and transparency.
+QImage layerBitmap(int index)
+{
+    QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
+    image.fill(Qt::transparent);
+    std::mt19937 random(unsigned(index + 1));
+    const int x0 = (index * 173) % (side / 2);
+    const int y0 = (index * 311) % (side / 2);
+    for (int y = y0; y < y0 + side / 2; ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = x0; x < x0 + side / 2; ++x) {
+            const int noise = int(random() % 7) - 3;
+            row[4 * x + 0] = uchar(std::clamp((x * 255) / side + noise, 0, 255));
+            row[4 * x + 1] = uchar(std::clamp((y * 255) / side + noise, 0, 255));
+            row[4 * x + 2] = uchar((index * 25) & 0xff);
+            row[4 * x + 3] = 255;
+        }
+    }
+    for (int y = side - 300; y < side - 100; ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 100; x < side - 100; ++x) {
+            row[4 * x + 0] = row[4 * x + 1] = row[4 * x + 2] = row[4 * x + 3] = 200;
+        }
+    }
+    return image;
+}
+
+const ImageEditorDocument& benchDocument()
+{
+    static const ImageEditorDocument document = [] {
+        ImageEditorDocument made;
+        made.canvasSize = QSizeF(side, side);
+        for (int i = 0; i < layerCount; ++i) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i + 1), QSizeF(side, side));
+            layer.image = PlatformImage(layerBitmap(i));
+            made.layers.push_back(layer);
+        }
+        // NILT_PSD_BENCH_LAYERS=folder leaves the layers as PNGs, so the
+        // ImageMagick comparison (bench/psd_write_imagemagick.sh) writes the
+        // same pixels.
+        if (const char* folder = std::getenv("NILT_PSD_BENCH_LAYERS")) {
+            for (int i = 0; i < layerCount; ++i)
+                made.layers[size_t(i)].image.bitmap.save(QStringLiteral("%1/layer%2.png").arg(QString::fromLocal8Bit(folder)).arg(i));
+        }
+        return made;
+    }();
+    return document;
+}
+
+// The whole file of a 2048 × 2048, 10-layer document: capture, compression
+// of every channel (in parallel) and of the composite, framing.
+void BM_PSDWrite2048x10Layers(benchmark::State& state)
+{
+    const ImageEditorDocument& document = benchDocument();
+    qint64 size = 0;
+    for (auto _ : state) {
+        auto bytes = ImageEditorPSDCodec::write(document);
+        if (!bytes) {
+            state.SkipWithError("write failed");
+            return;
+        }
+        size = bytes->size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["fileMB"] = double(size) / 1e6;
+    state.SetBytesProcessed(int64_t(state.iterations()) * side * side * 4 * layerCount);
+}
+BENCHMARK(BM_PSDWrite2048x10Layers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One 2048 × 2048 plane through all four encodings.
+void BM_PSDCompressChannel(benchmark::State& state)
+{
+    const QImage image = layerBitmap(3);
+    QByteArray plane(qsizetype(side) * side, Qt::Uninitialized);
+    for (int y = 0; y < side; ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < side; ++x)
+            plane[qsizetype(y) * side + x] = char(row[4 * x]);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ImageEditorPSDCodec::compressedChannelData(plane, side, side));
+    state.SetBytesProcessed(int64_t(state.iterations()) * plane.size());
+}
+BENCHMARK(BM_PSDCompressChannel)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "formats/psd/ImageEditorPSDWriter.h"
+
+#include "formats/psd/PSDByteWriting.h"
+#include "formats/psd/PSDChannelCompression.h"
+#include "formats/psd/PSDExportLayers.h"
+#include "formats/psd/PSDFileLayout.h"
+#include "formats/psd/PSDImageResourceWriting.h"
+#include "formats/psd/PSDLayerPixelCapture.h"
+#include "formats/psd/PSDLayerRecordWriting.h"
+
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt::ImageEditorPSDCodec {
+
+namespace {
+
+using namespace PSDByteWriting;
+
+// One channel plane to compress, and where its result goes.
+struct ChannelJob {
+    const QByteArray* plane = nullptr;
+    qint64 width = 0;
+    qint64 height = 0;
+};
+
+std::optional<int> canvasSide(double value)
+{
+    const double rounded = std::round(value);
+    // A version 1 file holds at most 30,000 pixels a side; larger canvases
+    // need the large document format, which this writer does not speak.
+    if (!std::isfinite(rounded) || rounded < 1 || rounded > double(PSDFileLayout::maximumSide))
+        return std::nullopt;
+    return int(rounded);
+}
+
+} // namespace
+
+std::expected<QByteArray, ImageEditorPSDCodecError> write(const ImageEditorDocument& document)
+{
+    const std::optional<int> width = canvasSide(document.canvasSize.width());
+    const std::optional<int> height = canvasSide(document.canvasSize.height());
+    if (!width || !height)
+        return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);
+    const QSize canvas(*width, *height);
+
+    auto exported = exportLayers(document, canvas);
+    if (!exported)
+        return std::unexpected(exported.error());
+    // The file lists records from the bottom up: a group reads as its
+    // divider, its members, then its folder record.
+    std::vector<PSDExportLayer> layers = std::move(*exported);
+    std::reverse(layers.begin(), layers.end());
+
+    // The layer channels compress on the pool while this thread renders and
+    // captures the composite.
+    std::vector<ChannelJob> jobs;
+    for (const PSDExportLayer& layer : layers) {
+        for (const PSDExportChannel& channel : layer.channels)
+            jobs.push_back({&channel.data, qint64(std::lround(layer.frame.width())),
+                            qint64(std::lround(layer.frame.height()))});
+    }
+    QFuture<QByteArray> channelData = QtConcurrent::mapped(
+        jobs, [](const ChannelJob& job) { return compressedChannelData(*job.plane, job.width, job.height); });
+
+    const size_t alphaCount =
+        std::min(document.alphaChannels.size(), size_t(PSDFileLayout::maximumWrittenAlphaChannels));
+    std::optional<PSDChannels> composite = compositePlanes(document, canvas);
+    if (!composite) {
+        channelData.cancel();
+        channelData.waitForFinished();
+        return std::unexpected(ImageEditorPSDCodecError::imageEncodingFailed);
+    }
+    std::vector<QByteArray> compositeList{composite->red, composite->green, composite->blue, composite->alpha};
+    composite.reset();
+    for (size_t i = 0; i < alphaCount; ++i)
+        compositeList.push_back(alphaChannelPlane(document.alphaChannels[i], canvas));
+    // The composite is one stream of all planes; it compresses beside the
+    // layer channels.
+    QFuture<QByteArray> compositeData =
+        QtConcurrent::run([&] { return compositeImageData(compositeList, canvas.width(), canvas.height()); });
+    const QList<QByteArray> compressed = channelData.results();
+
+    QByteArray layerInfo;
+    if (!layers.empty()) {
+        // A negative count tells readers the composite's fourth plane is
+        // its transparency.
+        appendUInt16(layerInfo, std::uint16_t(-std::int16_t(layers.size())));
+        qsizetype next = 0;
+        for (const PSDExportLayer& layer : layers) {
+            const std::vector<QByteArray> lengths(compressed.begin() + next,
+                                                  compressed.begin() + next + qsizetype(layer.channels.size()));
+            layerInfo.append(layerRecord(layer, lengths));
+            next += qsizetype(layer.channels.size());
+        }
+        for (const QByteArray& data : compressed)
+            layerInfo.append(data);
+        if (layerInfo.size() % 2 != 0)
+            layerInfo.append('\0');
+    }
+
+    const QByteArray resources = imageResources(document);
+    const QByteArray compositeBytes = compositeData.result();
+    // Section lengths are 32-bit in a version 1 file.
+    constexpr qint64 maximumSection = 0xffffffffLL - 8;
+    if (qint64(layerInfo.size()) > maximumSection || qint64(resources.size()) > maximumSection)
+        return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);
+
+    QByteArray out;
+    out.reserve(qsizetype(64 + resources.size() + layerInfo.size() + compositeBytes.size()));
+    out.append("8BPS", 4);
+    appendUInt16(out, PSDFileLayout::version);
+    out.append(6, '\0');
+    appendUInt16(out, std::uint16_t(4 + alphaCount));
+    appendUInt32(out, std::uint32_t(canvas.height()));
+    appendUInt32(out, std::uint32_t(canvas.width()));
+    appendUInt16(out, PSDFileLayout::depth);
+    appendUInt16(out, std::uint16_t(PSDFileLayout::ColorMode::rgb));
+    appendUInt32(out, 0); // no colour mode data
+
+    appendUInt32(out, std::uint32_t(resources.size()));
+    out.append(resources);
+
+    appendUInt32(out, std::uint32_t(4 + layerInfo.size() + 4));
+    appendUInt32(out, std::uint32_t(layerInfo.size()));
+    out.append(layerInfo);
+    appendUInt32(out, 0); // no global layer mask info
+
+    out.append(compositeBytes);
+    return out;
+}
+
+} // namespace nilt::ImageEditorPSDCodec

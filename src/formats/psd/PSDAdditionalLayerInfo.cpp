@@ -1,0 +1,100 @@
+#include "formats/psd/PSDAdditionalLayerInfo.h"
+
+#include "formats/psd/PSDBlendKeys.h"
+#include "formats/psd/PSDByteWriting.h"
+#include "formats/psd/PSDDescriptor.h"
+#include "formats/psd/PSDFileLayout.h"
+#include "formats/psd/PSDTextEngineData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt::ImageEditorPSDCodec {
+
+namespace {
+
+using namespace PSDByteWriting;
+
+} // namespace
+
+std::uint8_t opacityByte(double opacity)
+{
+    if (std::isnan(opacity))
+        return 0;
+    return std::uint8_t(std::clamp(std::round(opacity * 255), 0.0, 255.0));
+}
+
+void appendUnicodeNameBlock(QByteArray& out, const QString& name)
+{
+    QByteArray data;
+    appendUnicodeString(data, name);
+    appendTaggedBlock(out, data, u"luni");
+}
+
+void appendFillOpacityBlock(QByteArray& out, double fillOpacity)
+{
+    QByteArray data;
+    appendUInt8(data, opacityByte(fillOpacity));
+    data.append(3, '\0');
+    appendTaggedBlock(out, data, u"iOpa");
+}
+
+void appendSectionDividerBlock(QByteArray& out, std::uint32_t sectionType, ImageEditorBlendMode blendMode)
+{
+    QByteArray data;
+    appendUInt32(data, sectionType);
+    if (sectionType != PSDFileLayout::sectionDivider) {
+        data.append("8BIM", 4);
+        appendFourCharacterCode(data, PSDBlendKeys::key(blendMode));
+    }
+    appendTaggedBlock(out, data, u"lsct");
+}
+
+void appendProtectionBlock(QByteArray& out, bool isLocked, bool locksTransparentPixels, bool locksPixels,
+                           bool locksPosition)
+{
+    std::uint32_t flags = 0;
+    if (isLocked) {
+        flags = PSDFileLayout::protectTransparency | PSDFileLayout::protectPixels | PSDFileLayout::protectPosition;
+    } else {
+        if (locksTransparentPixels)
+            flags |= PSDFileLayout::protectTransparency;
+        if (locksPixels)
+            flags |= PSDFileLayout::protectPixels;
+        if (locksPosition)
+            flags |= PSDFileLayout::protectPosition;
+    }
+    if (flags == 0)
+        return;
+    QByteArray data;
+    appendUInt32(data, flags);
+    appendTaggedBlock(out, data, u"lspf");
+}
+
+std::optional<QByteArray> typeToolObjectData(const ImageEditorTextContent& content, double frameWidth,
+                                             double frameHeight)
+{
+    if (content.text.isEmpty())
+        return std::nullopt;
+    const QByteArray engineData = textEngineData(content);
+    const std::vector<QByteArray> items{
+        PSDDescriptors::item(u"Txt ", u"TEXT", PSDDescriptors::textValue(content.casedText())),
+        PSDDescriptors::item(u"EngineData", u"tdta", PSDDescriptors::rawValue(engineData)),
+    };
+
+    QByteArray out;
+    appendUInt16(out, 1);
+    for (const double value : {1.0, 0.0, 0.0, 1.0, 0.0, 0.0})
+        appendDouble(out, value);
+    appendUInt16(out, 50);
+    PSDDescriptors::appendVersionedDescriptor(out, u"TxLr", items);
+    appendUInt16(out, 1);
+    PSDDescriptors::appendVersionedDescriptor(out, u"warp", {});
+    const double height = content.boxHeight > 0 ? content.boxHeight : frameHeight;
+    const double width = content.boxWidth > 0 ? content.boxWidth : frameWidth;
+    for (const double value : {0.0, 0.0, height, width})
+        appendDouble(out, value);
+    return out;
+}
+
+} // namespace nilt::ImageEditorPSDCodec

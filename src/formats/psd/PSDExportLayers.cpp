@@ -1,0 +1,242 @@
+#include "formats/psd/PSDExportLayers.h"
+
+#include "formats/psd/PSDAdditionalLayerInfo.h"
+#include "formats/psd/PSDFileLayout.h"
+#include "formats/psd/PSDLayerPixelCapture.h"
+#include "formats/psd/PSDVectorMaskWriting.h"
+#include "render/ImageEditorLayerRendering.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <algorithm>
+#include <set>
+
+namespace nilt::ImageEditorPSDCodec {
+
+namespace {
+
+bool isFillOpacityWritable(double fillOpacity)
+{
+    return fillOpacity <= 0.001 || fillOpacity >= 0.999;
+}
+
+ImageEditorSolidColorFillContent solidFill(const RGBAColor& color)
+{
+    return ImageEditorSolidColorFillContent(std::clamp(color.red, 0.0, 1.0), std::clamp(color.green, 0.0, 1.0),
+                                            std::clamp(color.blue, 0.0, 1.0));
+}
+
+// Fills, stroke and text: the editable settings that ride along with the
+// pixels.
+void addSettings(PSDExportLayer& record, const ImageEditorLayer& layer, const QRect& bounds)
+{
+    const bool hasEffect = hasEnabledEffect(layer.style);
+    if (const auto fill = layer.solidColorFill(); fill && !hasEffect)
+        record.solidFillContent = *fill;
+    if (const auto gradient = layer.gradientFill(); gradient && !hasEffect)
+        record.gradientFillContent = normalized(*gradient);
+
+    if (const std::optional<ImageEditorShapeContent> shape = layer.shapeContent()) {
+        const std::optional<ImageEditorShapeContent> outline = vectorMaskShape(*shape, layer);
+        const bool hasOutline = shape->kind == ImageEditorShapeKind::path || outline.has_value();
+        if (!hasEffect && hasOutline && isFillOpacityWritable(shape->fillOpacity)) {
+            if (shape->fillGradient)
+                record.gradientFillContent = normalized(*shape->fillGradient);
+            else
+                record.solidFillContent = solidFill(shape->fillColor);
+        }
+        if (shape->fillGradient && outline) {
+            const QSizeF size(std::max(1.0, layer.image.size.width()), std::max(1.0, layer.image.size.height()));
+            record.gradientFillCenter = shape->sanitized(size).fillGradientCenter;
+        }
+        if (outline && shape->strokeOpacity > 0.001
+            && shape->strokeWidth >= ImageEditorShapeContent::minimumStrokeWidth) {
+            PSDExportVectorStroke stroke;
+            stroke.width = shape->strokeWidth;
+            stroke.opacity = shape->strokeOpacity;
+            stroke.fillEnabled = shape->fillOpacity > 0.001;
+            stroke.position = shape->strokePosition;
+            stroke.cap = shape->strokeCap;
+            stroke.join = shape->strokeJoin;
+            stroke.miterLimit = shape->strokeMiterLimit;
+            const ImageEditorSolidColorFillContent color = solidFill(shape->strokeColor);
+            stroke.color = RGBAColor{color.red, color.green, color.blue, 1};
+            stroke.dashPattern = shape->strokeDashPattern;
+            stroke.dashOffset = shape->strokeDashOffset;
+            record.vectorStroke = stroke;
+        }
+    }
+    if (const std::optional<ImageEditorTextContent> text = layer.textContent()) {
+        if (std::optional<QByteArray> data = typeToolObjectData(*text, bounds.width(), bounds.height()))
+            record.textObject = PSDExportText{std::move(*data)};
+    }
+}
+
+void copyCommonFields(PSDExportLayer& record, const ImageEditorLayer& layer, QSize canvas)
+{
+    record.name = layer.name;
+    record.canvasHeight = canvas.height();
+    record.opacity = layer.opacity;
+    record.fillOpacity = layer.fillOpacity;
+    record.blendMode = layer.blendMode;
+    record.isVisible = layer.isVisible;
+    record.isLocked = layer.isLocked;
+    record.locksPixels = layer.locksPixels;
+    record.locksPosition = layer.locksPosition;
+    record.locksTransparentPixels = layer.locksTransparentPixels;
+}
+
+// Clear colour and transparency channels over a record's rectangle:
+// readers of the format expect every record to list them, even one with
+// no pixels of its own.
+std::vector<PSDExportChannel> clearChannels(const QRect& bounds)
+{
+    const QByteArray plane(qsizetype(bounds.width()) * bounds.height(), '\0');
+    return {{PSDFileLayout::channelTransparency, plane},
+            {PSDFileLayout::channelRed, plane},
+            {PSDFileLayout::channelGreen, plane},
+            {PSDFileLayout::channelBlue, plane}};
+}
+
+PSDExportLayer folderRecord(const ImageEditorLayer& group, QSize canvas)
+{
+    PSDExportLayer record;
+    copyCommonFields(record, group, canvas);
+    record.sectionType = group.isGroupExpanded ? PSDFileLayout::sectionOpenFolder : PSDFileLayout::sectionClosedFolder;
+    const QRect bounds = exportBounds(group.frame, canvas);
+    record.channels = clearChannels(bounds);
+    if (!bounds.isEmpty()) {
+        record.frame = QRectF(bounds);
+        if (std::optional<PSDCapturedMask> mask = maskPlane(group, bounds)) {
+            record.channels.push_back({PSDFileLayout::channelUserMask, mask->alpha});
+            record.mask = PSDExportMask{std::move(mask->alpha), mask->isEnabled, mask->isLinked};
+        }
+    }
+    return record;
+}
+
+PSDExportLayer dividerRecord(QSize canvas)
+{
+    PSDExportLayer record;
+    record.name = QString::fromLatin1(PSDFileLayout::dividerName.data(), qsizetype(PSDFileLayout::dividerName.size()));
+    record.canvasHeight = canvas.height();
+    record.isVisible = false;
+    record.channels = clearChannels(QRect());
+    record.sectionType = PSDFileLayout::sectionDivider;
+    return record;
+}
+
+} // namespace
+
+std::expected<std::optional<PSDExportLayer>, ImageEditorPSDCodecError>
+exportLayer(const ImageEditorLayer& layer, const ImageEditorDocument& document, QSize canvas)
+{
+    const QRect bounds = exportBounds(renderedBounds(layer, document.globalLightAngle), canvas);
+    if (bounds.isEmpty())
+        return std::optional<PSDExportLayer>();
+    // Readers apply the record's fill opacity to its pixels, so the pixels
+    // are rendered without it. Effects are drawn outside the fill, and a
+    // baked effect cannot be un-faded: then the fill opacity stays in the
+    // pixels and the record says 1.
+    const bool bakesFillOpacity = hasVisibleEffect(layer.style);
+    ImageEditorLayer unfaded = layer;
+    if (!bakesFillOpacity)
+        unfaded.fillOpacity = 1;
+    std::optional<PSDChannels> planes = layerPlanes(unfaded, document.globalLightAngle, bounds);
+    if (!planes)
+        return std::unexpected(ImageEditorPSDCodecError::imageEncodingFailed);
+
+    PSDExportLayer record;
+    copyCommonFields(record, layer, canvas);
+    if (bakesFillOpacity)
+        record.fillOpacity = 1;
+    record.frame = QRectF(bounds);
+    record.isClippingMask = layer.isClippingMask;
+    record.channels = {
+        {PSDFileLayout::channelTransparency, std::move(planes->alpha)},
+        {PSDFileLayout::channelRed, std::move(planes->red)},
+        {PSDFileLayout::channelGreen, std::move(planes->green)},
+        {PSDFileLayout::channelBlue, std::move(planes->blue)},
+    };
+    if (std::optional<QByteArray> vector = vectorMaskData(layer, document.canvasSize))
+        record.vectorMask = PSDExportVectorMask{std::move(*vector)};
+    const bool needsUserMask =
+        layer.mask || layer.postFilterCutoutMask || (layer.vectorMask && !record.vectorMask);
+    if (needsUserMask) {
+        if (std::optional<PSDCapturedMask> mask = maskPlane(layer, bounds)) {
+            record.channels.push_back({PSDFileLayout::channelUserMask, mask->alpha});
+            record.mask = PSDExportMask{std::move(mask->alpha), mask->isEnabled, mask->isLinked};
+        }
+    }
+    addSettings(record, layer, bounds);
+    return record;
+}
+
+std::expected<std::vector<PSDExportLayer>, ImageEditorPSDCodecError>
+exportLayers(const ImageEditorDocument& document, QSize canvas)
+{
+    const std::vector<ImageEditorLayer>& layers = document.layers;
+    std::set<QUuid> ids;
+    for (const ImageEditorLayer& layer : layers)
+        ids.insert(layer.id);
+    std::set<QUuid> visited;
+    std::vector<PSDExportLayer> records;
+
+    // One step of the walk: a layer to write, or a group's divider.
+    struct Step {
+        const ImageEditorLayer* layer = nullptr;
+        bool closesGroup = false;
+    };
+    const auto walk = [&](const ImageEditorLayer& start) -> std::optional<ImageEditorPSDCodecError> {
+        std::vector<Step> stack{{&start, false}};
+        while (!stack.empty()) {
+            const Step step = stack.back();
+            stack.pop_back();
+            if (step.closesGroup) {
+                records.push_back(dividerRecord(canvas));
+                continue;
+            }
+            const ImageEditorLayer& layer = *step.layer;
+            if (!visited.insert(layer.id).second)
+                continue;
+            if (layer.isGroup()) {
+                records.push_back(folderRecord(layer, canvas));
+                stack.push_back({nullptr, true});
+                // Members from the bottom up onto the stack, so the top-most
+                // comes off first.
+                for (const ImageEditorLayer& member : layers) {
+                    if (member.groupID == layer.id)
+                        stack.push_back({&member, false});
+                }
+                continue;
+            }
+            if (layer.isAdjustmentLayer() || layer.isFilterLayer())
+                continue;
+            auto record = exportLayer(layer, document, canvas);
+            if (!record)
+                return record.error();
+            if (*record)
+                records.push_back(std::move(**record));
+        }
+        return std::nullopt;
+    };
+
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if (it->groupID && ids.contains(*it->groupID))
+            continue;
+        if (const auto error = walk(*it))
+            return std::unexpected(*error);
+    }
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if (visited.contains(it->id))
+            continue;
+        if (const auto error = walk(*it))
+            return std::unexpected(*error);
+    }
+    if (qint64(records.size()) > PSDFileLayout::maximumLayerRecords)
+        return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);
+    return records;
+}
+
+} // namespace nilt::ImageEditorPSDCodec

@@ -1,0 +1,366 @@
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "formats/psd/ImageEditorPSDWriter.h"
+#include "formats/psd/PSDBlendKeys.h"
+#include "formats/psd/PSDLayerPixelCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+
+#include <map>
+
+namespace nilt {
+namespace {
+
+// A small walker over the bytes the writer produced, enough to check its
+// layout; the codec's own reader is tested elsewhere.
+struct Walker {
+    QByteArray bytes;
+    qsizetype at = 0;
+
+    quint32 u32() { const quint32 v = qFromBigEndian<quint32>(bytes.constData() + at); at += 4; return v; }
+    quint16 u16() { const quint16 v = qFromBigEndian<quint16>(bytes.constData() + at); at += 2; return v; }
+    quint8 u8() { return quint8(bytes[at++]); }
+    QByteArray take(qsizetype n) { const QByteArray v = bytes.mid(at, n); at += n; return v; }
+};
+
+struct Resource {
+    quint16 id = 0;
+    QByteArray name;
+    QByteArray data;
+};
+
+struct Record {
+    qint32 top = 0, left = 0, bottom = 0, right = 0;
+    std::vector<std::pair<qint16, quint32>> channels;
+    QByteArray blendKey;
+    quint8 opacity = 0, clipping = 0, flags = 0;
+    QByteArray maskData;
+    QByteArray rawName; // the padded Pascal string as stored
+    std::map<QByteArray, QByteArray> blocks;
+};
+
+struct File {
+    quint16 channelCount = 0;
+    quint32 height = 0, width = 0;
+    std::vector<Resource> resources;
+    qint16 layerCount = 0;
+    std::vector<Record> records; // file order: bottom first
+    quint16 compositeCode = 0;
+};
+
+File parse(const QByteArray& bytes)
+{
+    Walker w{bytes};
+    File file;
+    EXPECT_EQ(w.take(4), QByteArray("8BPS"));
+    EXPECT_EQ(w.u16(), 1);
+    w.take(6);
+    file.channelCount = w.u16();
+    file.height = w.u32();
+    file.width = w.u32();
+    EXPECT_EQ(w.u16(), 8);
+    EXPECT_EQ(w.u16(), 3);
+    w.take(w.u32());
+    const qsizetype resourcesEnd = [&] { const quint32 n = w.u32(); return w.at + qsizetype(n); }();
+    while (w.at < resourcesEnd) {
+        Resource resource;
+        EXPECT_EQ(w.take(4), QByteArray("8BIM"));
+        resource.id = w.u16();
+        const quint8 nameLength = w.u8();
+        resource.name = w.take(nameLength);
+        if ((nameLength + 1) % 2 != 0)
+            w.take(1);
+        const quint32 size = w.u32();
+        resource.data = w.take(size);
+        if (size % 2 != 0)
+            w.take(1);
+        file.resources.push_back(resource);
+    }
+    const quint32 sectionLength = w.u32();
+    const qsizetype sectionEnd = w.at + qsizetype(sectionLength);
+    const quint32 infoLength = w.u32();
+    if (infoLength > 0) {
+        file.layerCount = qint16(w.u16());
+        for (int i = 0; i < std::abs(file.layerCount); ++i) {
+            Record record;
+            record.top = qint32(w.u32());
+            record.left = qint32(w.u32());
+            record.bottom = qint32(w.u32());
+            record.right = qint32(w.u32());
+            const quint16 count = w.u16();
+            for (int c = 0; c < count; ++c) {
+                const qint16 id = qint16(w.u16());
+                record.channels.emplace_back(id, w.u32());
+            }
+            EXPECT_EQ(w.take(4), QByteArray("8BIM"));
+            record.blendKey = w.take(4);
+            record.opacity = w.u8();
+            record.clipping = w.u8();
+            record.flags = w.u8();
+            w.u8();
+            const qsizetype extraEnd = [&] { const quint32 n = w.u32(); return w.at + qsizetype(n); }();
+            record.maskData = w.take(w.u32());
+            w.take(w.u32());
+            const quint8 nameLength = quint8(w.bytes[w.at]);
+            record.rawName = w.take(((nameLength + 1 + 3) / 4) * 4);
+            while (w.at + 12 <= extraEnd) {
+                EXPECT_EQ(w.take(4), QByteArray("8BIM"));
+                const QByteArray key = w.take(4);
+                const quint32 length = w.u32();
+                EXPECT_EQ(length % 2, 0u) << "block " << key.toStdString() << " keeps the file even";
+                record.blocks[key] = w.take(length);
+            }
+            EXPECT_EQ(w.at, extraEnd);
+            file.records.push_back(record);
+        }
+        for (const Record& record : file.records) {
+            for (const auto& [id, length] : record.channels)
+                w.take(length);
+        }
+    }
+    w.at = sectionEnd;
+    file.compositeCode = w.u16();
+    return file;
+}
+
+QString nameOf(const Record& record)
+{
+    return QString::fromLatin1(record.rawName.mid(1, quint8(record.rawName[0])));
+}
+
+ImageEditorLayer solidLayer(const QString& name, QRectF frame, QColor color = Qt::gray)
+{
+    ImageEditorLayer layer = ImageEditorLayer::make(name, frame.size());
+    QImage bitmap(frame.size().toSize(), QImage::Format_RGBA8888_Premultiplied);
+    bitmap.fill(color);
+    layer.image = PlatformImage(bitmap);
+    layer.frame = frame;
+    return layer;
+}
+
+ImageEditorDocument canvas(QSizeF size)
+{
+    ImageEditorDocument document;
+    document.canvasSize = size;
+    return document;
+}
+
+TEST(PSDWriterLayout, RecordsRunBottomUpWithGroupsAsDividerMembersFolder)
+{
+    ImageEditorDocument document = canvas(QSizeF(20, 10));
+    const ImageEditorLayer background = solidLayer(QStringLiteral("bg"), {0, 0, 20, 10});
+    ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(20, 10));
+    group.frame = QRectF(0, 0, 20, 10);
+    ImageEditorLayer low = solidLayer(QStringLiteral("low"), {1, 1, 4, 4});
+    low.groupID = group.id;
+    ImageEditorLayer adjustment = ImageEditorLayer::adjustmentLayer(
+        QStringLiteral("adj"), ImageEditorAdjustment::brightness, {}, QSizeF(20, 10), 1);
+    adjustment.groupID = group.id;
+    ImageEditorLayer high = solidLayer(QStringLiteral("high"), {2, 2, 4, 4});
+    high.groupID = group.id;
+    const ImageEditorLayer outside = solidLayer(QStringLiteral("outside"), {30, 0, 5, 5});
+    const ImageEditorLayer parent = solidLayer(QStringLiteral("parent"), {0, 0, 3, 3});
+    ImageEditorLayer orphan = solidLayer(QStringLiteral("orphan"), {0, 0, 3, 3});
+    orphan.groupID = parent.id; // names a layer that is no group: written after all others
+    document.layers = {background, group, low, adjustment, high, outside, parent, orphan};
+
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    const File file = parse(*bytes);
+    EXPECT_EQ(file.layerCount, -7) << "negative: the composite's fourth plane is its transparency";
+    std::vector<QString> names;
+    for (const Record& record : file.records)
+        names.push_back(nameOf(record));
+    EXPECT_EQ(names, (std::vector<QString>{"orphan", "bg", "</Layer group>", "low", "high", "Group", "parent"}));
+
+    const Record& divider = file.records[2];
+    // Peers expect the colour and transparency channels on every record;
+    // the divider's are empty, raw.
+    EXPECT_EQ(divider.channels, (std::vector<std::pair<qint16, quint32>>{{-1, 2}, {0, 2}, {1, 2}, {2, 2}}));
+    EXPECT_EQ(divider.blocks.at("lsct").toHex(), QByteArray("00000003"));
+    EXPECT_EQ(divider.flags & 2, 2) << "hidden";
+    const Record& folder = file.records[5];
+    EXPECT_EQ(folder.blocks.at("lsct"), QByteArray("\0\0\0\x01" "8BIMpass", 12)) << "open: type 1";
+    ASSERT_EQ(folder.channels.size(), 4u) << "clear channels, no mask channel without a mask";
+    EXPECT_EQ(folder.channels[0].first, -1);
+    EXPECT_EQ(file.records[1].channels,
+              (std::vector<std::pair<qint16, quint32>>{{-1, file.records[1].channels[0].second},
+                                                      {0, file.records[1].channels[1].second},
+                                                      {1, file.records[1].channels[2].second},
+                                                      {2, file.records[1].channels[3].second}}));
+    // Frames are y down: a layer's top is its frame's minY.
+    EXPECT_EQ(std::tuple(file.records[3].top, file.records[3].left, file.records[3].bottom, file.records[3].right),
+              std::tuple(1, 1, 5, 5));
+}
+
+TEST(PSDWriterLayout, HeaderResourcesAndChannelsFollowTheDocument)
+{
+    ImageEditorDocument document = canvas(QSizeF(8, 4));
+    document.layers = {solidLayer(QStringLiteral("only"), {0, 0, 8, 4})};
+    for (int i = 0; i < 60; ++i) {
+        ImageEditorAlphaChannel channel;
+        channel.name = QStringLiteral("Alpha %1").arg(i);
+        channel.mask = ImageEditorSelectionMask{8, 4, SharedBytes(32, 7)};
+        if (i == 1) {
+            channel.kind = ImageEditorAlphaChannelKind::spot;
+            const std::uint16_t components[] = {10, 20, 30};
+            channel.spotColor = ImageEditorPSDSpotColor(5, components, 100);
+        }
+        document.alphaChannels.push_back(channel);
+    }
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    const File file = parse(*bytes);
+    EXPECT_EQ(file.channelCount, 56);
+    EXPECT_EQ(file.width, 8u);
+    EXPECT_EQ(file.height, 4u);
+
+    std::map<quint16, QByteArray> resources;
+    for (const Resource& resource : file.resources)
+        resources[resource.id] = resource.data;
+    ASSERT_TRUE(resources.contains(1039)) << "the sRGB profile";
+    // Names one after another without padding: "Alpha 0" is 1 + 7 bytes.
+    const QByteArray names = resources.at(1006);
+    EXPECT_EQ(names.left(16), QByteArray("\x07" "Alpha 0" "\x07" "Alpha 1"));
+    EXPECT_EQ(names.size(), 10 * 8 + 42 * 9);
+    const QByteArray display = resources.at(1077);
+    ASSERT_EQ(display.size(), 4 + 52 * 13);
+    EXPECT_EQ(display.mid(4, 13).toHex(), QByteArray("00000000000000000000ffff00"));
+    EXPECT_EQ(display.mid(17, 13).toHex(), QByteArray("0005000a0014001e0000006402"));
+}
+
+TEST(PSDWriterLayout, RecordFieldsCarryLocksNamesAndBounds)
+{
+    ImageEditorDocument document = canvas(QSizeF(40, 40));
+    ImageEditorLayer locked = solidLayer(QStringLiteral("abc"), {0, 0, 4, 4});
+    locked.isLocked = true;
+    ImageEditorLayer hiddenProtected = solidLayer(QStringLiteral("abcd"), {0, 0, 4, 4});
+    hiddenProtected.isVisible = false;
+    hiddenProtected.locksTransparentPixels = true;
+    ImageEditorLayer positioned = solidLayer(QString(300, QChar(u'x')), {0, 0, 4, 4});
+    positioned.locksPosition = true;
+    positioned.opacity = 0.5;
+    ImageEditorLayer plain = solidLayer(QStringLiteral("plain"), {10.4, 3, 20.2, 5});
+    ImageEditorLayer offCanvas = solidLayer(QStringLiteral("half"), {30, 35, 20, 10});
+    document.layers = {locked, hiddenProtected, positioned, plain, offCanvas};
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    const File file = parse(*bytes);
+    ASSERT_EQ(file.records.size(), 5u);
+
+    EXPECT_EQ(file.records[0].blocks.at("lspf").toHex(), QByteArray("00000007"));
+    EXPECT_EQ(file.records[0].flags, 1) << "visible, fully locked";
+    EXPECT_EQ(file.records[0].rawName.size(), 4) << "3 name bytes need no padding";
+    EXPECT_EQ(file.records[1].flags, 3) << "hidden, transparency locked";
+    EXPECT_EQ(file.records[1].blocks.at("lspf").toHex(), QByteArray("00000001"));
+    EXPECT_EQ(file.records[1].rawName.size(), 8);
+    EXPECT_EQ(file.records[2].blocks.at("lspf").toHex(), QByteArray("00000004"));
+    EXPECT_EQ(file.records[2].rawName.size(), 256);
+    EXPECT_EQ(file.records[2].opacity, 128);
+    EXPECT_EQ(file.records[2].blocks.at("luni").size(), 4 + 600) << "the whole name as UTF-16";
+    EXPECT_FALSE(file.records[3].blocks.contains("lspf"));
+    EXPECT_EQ(file.records[3].blocks.at("iOpa").toHex(), QByteArray("ff000000"));
+    EXPECT_EQ(std::tuple(file.records[3].left, file.records[3].right), std::tuple(10, 31)) << "rounded outwards";
+    EXPECT_EQ(std::tuple(file.records[4].top, file.records[4].left, file.records[4].bottom, file.records[4].right),
+              std::tuple(35, 30, 40, 40))
+        << "cropped to the canvas";
+}
+
+TEST(PSDWriterLayout, CanvasesAFileCannotHoldAreRefused)
+{
+    for (const QSizeF size : {QSizeF(0.4, 100), QSizeF(30001, 10), QSizeF(qQNaN(), 5)}) {
+        const auto bytes = ImageEditorPSDCodec::write(canvas(size));
+        ASSERT_FALSE(bytes) << size.width() << " x " << size.height();
+        EXPECT_EQ(bytes.error(), ImageEditorPSDCodecError::unsupportedDocument);
+    }
+}
+
+TEST(PSDWriterLayout, ShapeOutlinesAreVectorMasksInCanvasFractions)
+{
+    ImageEditorDocument document = canvas(QSizeF(200, 100));
+    ImageEditorShapeContent rectangle;
+    rectangle.kind = ImageEditorShapeKind::rectangle;
+    rectangle.fillColor = RGBAColor{1, 0, 0, 1};
+    document.layers = {ImageEditorLayer::shape(QStringLiteral("box"), rectangle, QRectF(50, 25, 100, 50))};
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    const File file = parse(*bytes);
+    ASSERT_EQ(file.records.size(), 1u);
+    const QByteArray vmsk = file.records[0].blocks.at("vmsk");
+    ASSERT_GE(vmsk.size(), 8 + 26 * 3);
+    EXPECT_EQ(vmsk.left(8).toHex(), QByteArray("0000000300000000"));
+    EXPECT_EQ(vmsk.mid(8, 2).toHex(), QByteArray("0006")) << "the path fill rule record first";
+    // Every knot lies on the box's edges: vertical 0.25 or 0.75, horizontal
+    // 0.25 or 0.75 of the canvas.
+    const auto fraction = [&](qsizetype at) { return double(qint32(qFromBigEndian<quint32>(vmsk.constData() + at))) / 16777216.0; };
+    int knots = 0;
+    for (qsizetype at = 8 + 26 * 2; at + 26 <= vmsk.size(); at += 26) {
+        const quint16 selector = qFromBigEndian<quint16>(vmsk.constData() + at);
+        if (selector != 1 && selector != 2)
+            continue;
+        ++knots;
+        const double vertical = fraction(at + 2 + 8);
+        const double horizontal = fraction(at + 2 + 12);
+        EXPECT_TRUE(std::abs(vertical - 0.25) < 1e-6 || std::abs(vertical - 0.75) < 1e-6) << vertical;
+        EXPECT_TRUE(std::abs(horizontal - 0.25) < 1e-6 || std::abs(horizontal - 0.75) < 1e-6) << horizontal;
+    }
+    EXPECT_GE(knots, 4);
+}
+
+TEST(PSDWriterLayout, SavedPathsKeepTheirIndexAndOpenness)
+{
+    ImageEditorDocument document = canvas(QSizeF(200, 100));
+    const auto path = [](const QString& name, bool closed, std::vector<QPointF> points) {
+        ImageEditorSavedPath saved;
+        saved.name = name;
+        saved.isClosed = closed;
+        std::vector<ImageEditorPathAnchor> anchors;
+        for (QPointF point : points)
+            anchors.push_back({point, std::nullopt, std::nullopt});
+        saved.subpaths = {anchors};
+        return saved;
+    };
+    document.savedPaths = {path(QStringLiteral("Triangle"), true, {{50, 25}, {100, 25}, {75, 75}}),
+                           path(QStringLiteral("   "), true, {{0, 0}, {1, 1}, {2, 2}}),
+                           path(QStringLiteral("Line"), false, {{0, 0}, {200, 100}})};
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    std::map<quint16, Resource> resources;
+    for (const Resource& resource : parse(*bytes).resources)
+        resources[resource.id] = resource;
+    EXPECT_FALSE(resources.contains(2001)) << "a path that fits to nothing leaves its ID free";
+    ASSERT_TRUE(resources.contains(2000));
+    ASSERT_TRUE(resources.contains(2002));
+    const QByteArray triangle = resources.at(2000).data;
+    EXPECT_EQ(resources.at(2000).name, QByteArray("Triangle"));
+    ASSERT_EQ(triangle.size(), 104);
+    EXPECT_EQ(triangle.left(4).toHex(), QByteArray("00000003"));
+    EXPECT_EQ(triangle.mid(26, 2).toHex(), QByteArray("0001"));
+    // The anchor (50, 25) of a 200 × 100 canvas: 0.25 both ways.
+    EXPECT_EQ(triangle.mid(26 + 2 + 8, 8).toHex(), QByteArray("0040000000400000"));
+    EXPECT_EQ(triangle.mid(52, 2).toHex(), QByteArray("0002"));
+    const QByteArray line = resources.at(2002).data;
+    EXPECT_EQ(line.left(4).toHex(), QByteArray("00030002"));
+    EXPECT_EQ(line.mid(26, 2).toHex(), QByteArray("0004"));
+    EXPECT_EQ(line.mid(52, 2).toHex(), QByteArray("0005"));
+}
+
+TEST(PSDPixelCapture, PlanesAreStraightTopRowFirst)
+{
+    QImage bitmap(2, 2, QImage::Format_RGBA8888_Premultiplied);
+    uchar* top = bitmap.scanLine(0);
+    const uchar topRow[] = {128, 0, 0, 128, 9, 9, 9, 0};
+    std::copy(std::begin(topRow), std::end(topRow), top);
+    bitmap.setPixelColor(0, 1, QColor(1, 2, 3));
+    bitmap.setPixelColor(1, 1, QColor(4, 5, 6));
+    const auto planes = ImageEditorPSDCodec::straightPlanes(bitmap, 2, 2);
+    ASSERT_TRUE(planes);
+    EXPECT_EQ(planes->red.toHex(' '), QByteArray("ff 00 01 04")) << "un-premultiplied; clear pixels are 0";
+    EXPECT_EQ(planes->alpha.toHex(' '), QByteArray("80 00 ff ff"));
+    EXPECT_FALSE(ImageEditorPSDCodec::straightPlanes(bitmap, 3, 2));
+}
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,130 @@
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "formats/psd/ImageEditorPSDWriter.h"
+#include "formats/psd/PSDAdditionalLayerInfo.h"
+#include "formats/psd/PSDDocumentBuilder.h"
+#include "formats/psd/PSDTextEngineData.h"
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+ImageEditorLayer solidLayer(const QString& name, QRect frame, QColor color)
+{
+    ImageEditorLayer layer = ImageEditorLayer::make(name, frame.size());
+    QImage bitmap(frame.size(), QImage::Format_RGBA8888_Premultiplied);
+    bitmap.fill(color);
+    layer.image = PlatformImage(bitmap);
+    layer.frame = QRectF(frame);
+    return layer;
+}
+
+const ImageEditorLayer* named(const ImageEditorDocument& document, const QString& name)
+{
+    for (const ImageEditorLayer& layer : document.layers) {
+        if (layer.name == name)
+            return &layer;
+    }
+    return nullptr;
+}
+
+TEST(PSDTypeToolObject, TextAndParagraphBoxReadBack)
+{
+    ImageEditorTextContent content;
+    content.text = QStringLiteral("Box (a\\b)\nline");
+    content.boxWidth = 200;
+    content.boxHeight = 80;
+    content.alignment = ImageEditorTextAlignment::right;
+    const std::optional<QByteArray> data = ImageEditorPSDCodec::typeToolObjectData(content, 33, 44);
+    ASSERT_TRUE(data);
+    const std::optional<PSDTextLayerInfo> info = ImageEditorPSDCodec::readTypeToolObject(*data);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->text, content.text);
+    EXPECT_EQ(info->alignment, ImageEditorTextAlignment::right);
+    EXPECT_TRUE(info->isParagraph);
+    EXPECT_EQ(info->paragraphBoxSize, QSizeF(200, 80));
+
+    content.boxWidth = 0;
+    content.boxHeight = 0;
+    const std::optional<PSDTextLayerInfo> point =
+        ImageEditorPSDCodec::readTypeToolObject(*ImageEditorPSDCodec::typeToolObjectData(content, 33, 44));
+    ASSERT_TRUE(point);
+    EXPECT_FALSE(point->isParagraph);
+    EXPECT_FALSE(point->paragraphBoxSize);
+
+    content.text.clear();
+    EXPECT_FALSE(ImageEditorPSDCodec::typeToolObjectData(content, 33, 44)) << "empty text writes no block";
+    EXPECT_FALSE(ImageEditorPSDCodec::readTypeToolObject(data->left(60))) << "truncated";
+    QByteArray wrongVersion = *data;
+    wrongVersion[1] = 2;
+    EXPECT_FALSE(ImageEditorPSDCodec::readTypeToolObject(wrongVersion));
+}
+
+TEST(PSDWriterRoundTrip, OurReaderOpensWhatTheWriterWrote)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(40, 30);
+    ImageEditorLayer background = solidLayer(QStringLiteral("Background"), {0, 0, 40, 30}, QColor(255, 0, 0));
+    ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(40, 30));
+    group.frame = QRectF(0, 0, 40, 30);
+    group.isGroupExpanded = false;
+    ImageEditorLayer inner = solidLayer(QStringLiteral("Inner"), {4, 6, 10, 8}, QColor(0, 0, 255, 128));
+    inner.groupID = group.id;
+    inner.blendMode = ImageEditorBlendMode::overlay;
+    inner.opacity = 0.6;
+    inner.fillOpacity = 0.4;
+    inner.isClippingMask = true;
+    inner.locksPosition = true;
+    ImageEditorLayer fill = ImageEditorLayer::solidColorFillLayer(QStringLiteral("Fill"), QSizeF(40, 30), 0.2, 0.4, 0.6);
+    fill.isVisible = false;
+    ImageEditorTextContent text;
+    text.text = QStringLiteral("Hi");
+    text.fontSize = 14;
+    text.color = RGBAColor{0, 0.5, 1, 1};
+    ImageEditorLayer title = ImageEditorLayer::textLayer(QStringLiteral("Title"), text, QSizeF(20, 16));
+    title.frame = QRectF(2, 2, 20, 16);
+    // Groups sit above their members in the stack.
+    document.layers = {background, inner, group, fill, title};
+
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    const auto opened = PSDDocumentBuilder::openDocument(*bytes, QStringLiteral("round.psd"));
+    ASSERT_TRUE(opened) << int(opened.error());
+    std::vector<QString> names;
+    for (const ImageEditorLayer& layer : opened->layers)
+        names.push_back(layer.name);
+    EXPECT_EQ(QStringList(names.begin(), names.end()).join(u',').toStdString(), "Background,Inner,Group,Fill,Title");
+
+    const ImageEditorLayer* openedGroup = named(*opened, QStringLiteral("Group"));
+    const ImageEditorLayer* openedInner = named(*opened, QStringLiteral("Inner"));
+    ASSERT_TRUE(openedGroup && openedInner);
+    EXPECT_TRUE(openedGroup->isGroup());
+    EXPECT_FALSE(openedGroup->isGroupExpanded);
+    EXPECT_EQ(openedInner->groupID, openedGroup->id);
+    EXPECT_EQ(openedInner->blendMode, ImageEditorBlendMode::overlay);
+    EXPECT_NEAR(openedInner->opacity, 0.6, 0.5 / 255);
+    EXPECT_NEAR(openedInner->fillOpacity, 0.4, 0.5 / 255);
+    EXPECT_TRUE(openedInner->isClippingMask);
+    EXPECT_TRUE(openedInner->locksPosition);
+    EXPECT_EQ(openedInner->frame, QRectF(4, 6, 10, 8));
+    ASSERT_TRUE(openedInner->image.hasBitmap());
+    const QColor pixel = openedInner->image.bitmap.pixelColor(0, 0);
+    EXPECT_EQ(pixel.blue(), 255);
+    EXPECT_EQ(pixel.alpha(), 128) << "fill opacity is the record's, not baked in as well";
+
+    const ImageEditorLayer* openedFill = named(*opened, QStringLiteral("Fill"));
+    ASSERT_TRUE(openedFill);
+    EXPECT_FALSE(openedFill->isVisible);
+    ASSERT_TRUE(openedFill->solidColorFill()) << "SoCo keeps the fill editable";
+    EXPECT_NEAR(openedFill->solidColorFill()->green, 0.4, 1e-6);
+
+    const ImageEditorLayer* openedTitle = named(*opened, QStringLiteral("Title"));
+    ASSERT_TRUE(openedTitle);
+    ASSERT_TRUE(openedTitle->textContent()) << "TySh keeps the text editable";
+    EXPECT_EQ(openedTitle->textContent()->text, QStringLiteral("Hi"));
+    EXPECT_EQ(openedTitle->textContent()->fontSize, 14);
+}
+
+} // namespace
+} // namespace nilt
