@@ -1,5 +1,6 @@
 #include "app/NiltHelpContent.h"
 
+#include "commands/NiltDesktopShortcuts.h"
 #include "input/ShortcutKeyText.h"
 
 #include <QKeySequence>
@@ -37,6 +38,10 @@ const std::vector<NiltHelpShortcutGroup>& shortcutGroups()
                   {u"save"_s, u"imageEditor.action.projectSave"_s, keys(Qt::CTRL | Qt::Key_S)},
                   {u"import"_s, u"imageEditor.action.fileImport"_s, u"File"_s},
                   {u"export"_s, u"imageEditor.action.export"_s, keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_S)},
+                  // The desktop takes this command's usual keys; the menus
+                  // give it the free ones listed here.
+                  {u"exportLayers"_s, u"imageEditor.action.exportLayers"_s,
+                   shortcutKeyText(desktopFreeShortcut(NiltDesktopShortcut::exportLayers))},
               }),
         group(u"edit"_s,
               {
@@ -48,6 +53,8 @@ const std::vector<NiltHelpShortcutGroup>& shortcutGroups()
                   // The key monitor takes Delete and Backspace alike; Delete
                   // is the one this desktop's menus name.
                   {u"delete"_s, u"imageEditor.action.deleteSelectedObject"_s, keys(QKeyCombination(Qt::Key_Delete))},
+                  {u"fillFromHistory"_s, u"imageEditor.action.fillSelectionHistory"_s,
+                   shortcutKeyText(desktopFreeShortcut(NiltDesktopShortcut::fillSelectionFromHistory))},
               }),
         group(u"tools"_s,
               {

@@ -25,22 +25,17 @@ bool isCanvasSized(QSizeF size, QSizeF canvas)
 
 } // namespace
 
-void cropCanvas(ImageEditorViewModel& viewModel, const QRectF& rect)
+void placeCanvas(ImageEditorViewModel& viewModel, const QRectF& area, CanvasSelection selection,
+                 const char* historyKey, const char* invalidStatusKey)
 {
     const ImageEditorDocument& current = viewModel.document.get();
     const QSizeF oldSize = current.canvasSize;
-    const std::optional<QRectF> cut = ImageEditorCropGeometry::normalizedCropRect(rect, oldSize);
-    if (!cut || cut->width() < 1 || cut->height() < 1) {
-        reportInvalid(viewModel);
-        return;
-    }
-    if (cut->width() >= oldSize.width() && cut->height() >= oldSize.height()) {
-        reportInvalid(viewModel);
-        return;
-    }
-    const QSizeF newSize = cut->size();
-    const double dx = -cut->x();
-    const double dy = -cut->y();
+    const QSizeF newSize = area.size();
+    const double dx = -area.x();
+    const double dy = -area.y();
+    const auto reportInvalid = [&viewModel, invalidStatusKey] {
+        viewModel.workspace.statusText = L10n::string(QString::fromLatin1(invalidStatusKey));
+    };
 
     // The selected id names a slice or a hotspot; it goes when its item does.
     std::optional<QUuid> selectedHotspotID = viewModel.workspace.selectedHotspotID.get();
@@ -48,7 +43,7 @@ void cropCanvas(ImageEditorViewModel& viewModel, const QRectF& rect)
     for (const ImageEditorSlice& slice : current.slices) {
         auto moved = resizedForCanvas(slice, dx, dy, oldSize, newSize);
         if (!moved) {
-            reportInvalid(viewModel);
+            reportInvalid();
             return;
         }
         if (*moved)
@@ -60,7 +55,7 @@ void cropCanvas(ImageEditorViewModel& viewModel, const QRectF& rect)
     for (const ImageEditorHotspot& hotspot : current.hotspots) {
         auto moved = resizedForCanvas(hotspot, dx, dy, newSize);
         if (!moved) {
-            reportInvalid(viewModel);
+            reportInvalid();
             return;
         }
         if (*moved)
@@ -96,13 +91,35 @@ void cropCanvas(ImageEditorViewModel& viewModel, const QRectF& rect)
     cropped.guides = std::move(guides);
     cropped.slices = std::move(slices);
     cropped.hotspots = std::move(hotspots);
-    cropped.selection = ImageEditorSelection::fromRect(QRectF(QPointF(0, 0), newSize));
+    if (selection == CanvasSelection::wholeCanvas) {
+        cropped.selection = ImageEditorSelection::fromRect(QRectF(QPointF(0, 0), newSize));
+    } else if (cropped.selection) {
+        // Raster selections keep their bounds in the points too.
+        for (QPointF& point : cropped.selection->points)
+            point += QPointF(dx, dy);
+    }
     viewModel.document = std::move(cropped);
     syncExportSettingsWithSelectedSlice(viewModel);
     viewModel.workspace.selectedHotspotID = selectedHotspotID;
     viewModel.tool.canvasOffset = QSizeF(0, 0);
     syncResizeTargetsToCanvas(viewModel);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.crop")));
+    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
+}
+
+void cropCanvas(ImageEditorViewModel& viewModel, const QRectF& rect)
+{
+    const ImageEditorDocument& current = viewModel.document.get();
+    const QSizeF oldSize = current.canvasSize;
+    const std::optional<QRectF> cut = ImageEditorCropGeometry::normalizedCropRect(rect, oldSize);
+    if (!cut || cut->width() < 1 || cut->height() < 1) {
+        reportInvalid(viewModel);
+        return;
+    }
+    if (cut->width() >= oldSize.width() && cut->height() >= oldSize.height()) {
+        reportInvalid(viewModel);
+        return;
+    }
+    placeCanvas(viewModel, *cut, CanvasSelection::wholeCanvas, "imageEditor.history.crop", "imageEditor.status.cropInvalid");
 }
 
 } // namespace nilt

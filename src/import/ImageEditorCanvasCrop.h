@@ -15,4 +15,16 @@ class ImageEditorViewModel;
 // canvas stay in their layers.
 void cropCanvas(ImageEditorViewModel& viewModel, const QRectF& rect);
 
+// What becomes of the selection when the canvas changes: the crop selects
+// the new canvas, a resize carries the selection along with the content.
+enum class CanvasSelection { wholeCanvas, moveWithContent };
+
+// Makes `area` (in the current canvas's coordinates, possibly reaching past
+// its edges) the new canvas as one undo step: layers, canvas-sized masks,
+// guides, slices and hotspots move with the content; guides, slices and
+// hotspots that end up outside go. Reports `invalidStatusKey` and changes
+// nothing when a slice or hotspot cannot follow.
+void placeCanvas(ImageEditorViewModel& viewModel, const QRectF& area, CanvasSelection selection,
+                 const char* historyKey, const char* invalidStatusKey);
+
 } // namespace nilt

@@ -119,7 +119,7 @@ TEST(KeyboardWindow, KeysTypedIntoATextFieldStayInTheField)
 TEST(KeyboardWindow, AMenuShortcutTheMonitorAlsoSeesUndoesOnce)
 {
     WindowFixture f;
-    QAction* undo = f.menuItem("shell.menu.undo");
+    QAction* undo = f.menuItem("imageEditor.action.undo");
     ASSERT_NE(undo, nullptr);
     f.type(Qt::Key_Right);
     f.type(Qt::Key_Right);
@@ -145,8 +145,8 @@ TEST(KeyboardWindow, AMenuShortcutTheMonitorAlsoSeesUndoesOnce)
     QObject::disconnect(secondRoad);
 
     // Redo from the menu with the pointer: no key event, no gate.
-    f.menuItem("shell.menu.redo")->trigger();
-    f.menuItem("shell.menu.redo")->trigger();
+    f.menuItem("imageEditor.action.redo")->trigger();
+    f.menuItem("imageEditor.action.redo")->trigger();
     EXPECT_EQ(f.model().undoStack.size(), 3u);
     EXPECT_EQ(f.editLayer().frame.x(), 3);
 }

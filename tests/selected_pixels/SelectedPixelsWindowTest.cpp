@@ -174,11 +174,11 @@ TEST(SelectedPixelsWindow, TheEditMenusContentAwareFillFillsAHoleFromItsNeighbou
     changed.layers[1].image = PlatformImage(bitmap);
     w.model().document = std::move(changed);
     w.select(QRectF(20, 20, 6, 6));
-    QAction* fill = w.window->findChild<QAction*>(QStringLiteral("imageEditor.action.contentAwareFill"));
-    ASSERT_NE(fill, nullptr);
-    QMenu* edit = qobject_cast<QMenu*>(fill->parent());
+    auto* edit = w.window->findChild<QMenu*>(QStringLiteral("shell.menu.edit"));
     ASSERT_NE(edit, nullptr);
     emit edit->aboutToShow();
+    QAction* fill = w.window->findChild<QAction*>(QStringLiteral("imageEditor.action.contentAwareFillSelection"));
+    ASSERT_NE(fill, nullptr);
     ASSERT_TRUE(fill->isEnabled());
     fill->trigger();
     emit edit->aboutToHide();

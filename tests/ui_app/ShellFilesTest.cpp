@@ -151,7 +151,7 @@ TEST_F(ShellFilesTest, SaveAsStartsBesideTheDocumentAndTheChipFollowsTheNewName)
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
 
     // A document without a file starts in Pictures, never in the working folder.
-    trigger("shell.menu.saveAs");
+    trigger("imageEditor.action.projectSaveAs");
     QFileDialog* dialog = shownFileDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(pictures).canonicalPath());
@@ -173,7 +173,7 @@ TEST_F(ShellFilesTest, SaveAsStartsBesideTheDocumentAndTheChipFollowsTheNewName)
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Poster.niltproject")));
 
     // Once the document has a file, Save As starts in its folder.
-    trigger("shell.menu.saveAs");
+    trigger("imageEditor.action.projectSaveAs");
     dialog = shownFileDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(projectFolder).canonicalPath());

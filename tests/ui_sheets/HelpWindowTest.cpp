@@ -112,8 +112,8 @@ TEST(HelpContent, KeysReadAsThisDesktopsMenusDoNotAsAnotherPlatformsGlyphs)
         const char* menuItem;
         const char* expected;
     } pairs[] = {
-        {"file", "open", "shell.menu.open", "Ctrl+O"},
-        {"file", "save", "shell.menu.save", "Ctrl+S"},
+        {"file", "open", "imageEditor.action.projectOpen", "Ctrl+O"},
+        {"file", "save", "imageEditor.action.projectSave", "Ctrl+S"},
     };
     const std::vector<NiltHelpShortcutGroup>& groups = NiltHelpContent::shortcutGroups();
     for (const auto& pair : pairs) {

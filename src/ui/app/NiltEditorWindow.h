@@ -2,12 +2,16 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QMenu;
 
 namespace nilt {
 
 class ImageEditorViewModel;
 class NiltEditorWorkspaceView;
+class NiltMenuBarAdapter;
+class NiltWindowCommandContext;
 class UserDefaults;
 
 // One document window of the editor scene ("nilt-editor-window"): its
@@ -19,13 +23,16 @@ public:
     explicit NiltEditorWindow(QWidget* parent = nullptr);
     // Tests hand in a preference store of their own.
     explicit NiltEditorWindow(UserDefaults& defaults, QWidget* parent = nullptr);
+    ~NiltEditorWindow() override;
 
     [[nodiscard]] NiltEditorWorkspaceView& workspace() const { return *workspace_; }
     [[nodiscard]] ImageEditorViewModel& viewModel() const;
+    // The commands of this window's menus and top bar.
+    [[nodiscard]] NiltWindowCommandContext& commandContext() const { return *commandContext_; }
+    [[nodiscard]] NiltMenuBarAdapter& menuBarAdapter() const { return *menuBarAdapter_; }
 
 private:
     void buildMenus();
-    void buildEditMenu();
     // The Layer and Select menus; each command group fills its own share.
     void buildLayerMenu();
     void buildSelectMenu();
@@ -35,14 +42,12 @@ private:
     void populateSelectLayerItems(QMenu* menu);
     // The pixel selection commands of the Select menu, above the layer ones.
     void populateSelectPixelItems(QMenu* menu);
-    // Fill and Stroke of the selection, in the Edit menu.
-    void populateEditFillItems(QMenu* menu);
-    // The Edit menu's clipboard and content-aware fill items.
-    void populateSelectedPixelEditItems(QMenu* menu);
     // The View menu: the canvas aids, the centre guides and the zoom.
     void buildViewMenu();
 
     NiltEditorWorkspaceView* workspace_;
+    std::unique_ptr<NiltWindowCommandContext> commandContext_;
+    NiltMenuBarAdapter* menuBarAdapter_ = nullptr;
 };
 
 } // namespace nilt

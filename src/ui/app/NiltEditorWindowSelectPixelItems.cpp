@@ -141,34 +141,4 @@ void NiltEditorWindow::populateSelectPixelItems(QMenu* menu)
     });
 }
 
-void NiltEditorWindow::populateEditFillItems(QMenu* menu)
-{
-    const auto viewModel = [this]() -> ImageEditorViewModel* {
-        ImageEditorView* view = workspace_->editorView();
-        return view ? &view->viewModel() : nullptr;
-    };
-    // Shift+F5 belongs to the key monitor; the menu shows it.
-    QAction* fill = addMenuItem(menu, "imageEditor.action.fillDialog", QKeySequence(Qt::SHIFT | Qt::Key_F5));
-    fill->setShortcutContext(Qt::WidgetShortcut);
-    QAction* stroke = addMenuItem(menu, "imageEditor.action.strokeSelection");
-    connect(fill, &QAction::triggered, this, [viewModel] {
-        if (ImageEditorViewModel* model = viewModel())
-            presentSelectionFillSheet(*model);
-    });
-    connect(stroke, &QAction::triggered, this, [viewModel] {
-        if (ImageEditorViewModel* model = viewModel(); model && canFillSelection(*model))
-            strokeSelection(*model);
-    });
-    connect(menu, &QMenu::aboutToShow, this, [viewModel, fill, stroke] {
-        ImageEditorViewModel* model = viewModel();
-        fill->setEnabled(model && canOpenSelectionFill(*model));
-        stroke->setEnabled(model && canFillSelection(*model));
-    });
-    connect(menu, &QMenu::aboutToHide, this, [fill, stroke] {
-        fill->setEnabled(true);
-        stroke->setEnabled(true);
-    });
-    menu->addSeparator();
-}
-
 } // namespace nilt

@@ -5,6 +5,7 @@
 
 #include "app/ImageEditorProjectFileOperations.h"
 #include "app/NiltDocumentReplacementCoordinator.h"
+#include "commands/NiltGatedCommands.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
@@ -41,6 +42,7 @@
 #include "selection/ImageEditorSelectionOperations.h"
 #include "selection/ImageEditorWholeSelectionCommands.h"
 #include "selection/masks/ImageEditorMaskPreviews.h"
+#include "ui/commands/NiltClipboardCache.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "ui/selection/ImageEditorSelectionModifySheet.h"
 #include "vector/ImageEditorPenPathFinishing.h"
@@ -76,36 +78,6 @@ bool isGradientOverlayEditedOnCanvas(const ImageEditorView& view)
     return viewModel.workspace.selectedLeftSidebarTab.get() == NiltLeftSidebarTab::tools
         && effectiveCanvasTool(view) == ImageEditorTool::move && viewModel.document.get().areExtrasVisible
         && gradientOverlayCanvasGeometry(viewModel).has_value();
-}
-
-// The fills of the keys and menus, one per key event. The history fills
-// join with their commands.
-void performSelectionFillCommand(ImageEditorViewModel& viewModel, ImageEditorSelectionFillCommandAction action)
-{
-    if (!ImageEditorSelectionFillCommandDispatchGate::shouldDispatch(action,
-                                                                     ImageEditorKeyboardShortcutEventSignature::current()))
-        return;
-    using Action = ImageEditorSelectionFillCommandAction;
-    switch (action) {
-    case Action::dialog:
-        presentSelectionFillSheet(viewModel);
-        return;
-    case Action::foreground:
-        fillSelectionWithForegroundColor(viewModel);
-        return;
-    case Action::foregroundPreservingTransparency:
-        fillSelectionWithForegroundColorPreservingTransparency(viewModel);
-        return;
-    case Action::background:
-        fillSelectionWithBackgroundColor(viewModel);
-        return;
-    case Action::backgroundPreservingTransparency:
-        fillSelectionWithBackgroundColorPreservingTransparency(viewModel);
-        return;
-    case Action::history:
-    case Action::historyPreservingTransparency:
-        return;
-    }
 }
 
 // Runs `command` when the gate lets the key event in hand through.
@@ -267,9 +239,7 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
                                                        [&viewModel] { toggleGrid(viewModel); });
         return;
     case Case::toggleTransformControls:
-        if (ImageEditorTransformControlsCommandDispatchGate::shouldDispatch(
-                ImageEditorKeyboardShortcutEventSignature::current()))
-            toggleTransformControls(viewModel);
+        performTransformControlsCommand(viewModel);
         return;
     case Case::toggleWorkspaceChrome:
         gated<ImageEditorPanelToggleDispatchGate>(ImageEditorPanelToggleAction::workspaceChrome,
@@ -352,13 +322,10 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
         performCutToLayerCommand();
         return;
     case Case::fillSelectionHistory:
-        gated<ImageEditorSelectionFillCommandDispatchGate>(ImageEditorSelectionFillCommandAction::history,
-                                                           [&viewModel] { fillSelectionFromHistory(viewModel); });
+        performSelectionFillCommand(viewModel, ImageEditorSelectionFillCommandAction::history);
         return;
     case Case::fillSelectionHistoryPreservingTransparency:
-        gated<ImageEditorSelectionFillCommandDispatchGate>(
-            ImageEditorSelectionFillCommandAction::historyPreservingTransparency,
-            [&viewModel] { fillSelectionFromHistoryPreservingTransparency(viewModel); });
+        performSelectionFillCommand(viewModel, ImageEditorSelectionFillCommandAction::historyPreservingTransparency);
         return;
     default:
         // The commands of areas still to come (clipboard, fills, selection
@@ -395,7 +362,11 @@ void ImageEditorView::performFileCommand(ImageEditorFileCommandAction action)
         ImageEditorViewModel& viewModel = *viewModel_;
         switch (action) {
         case ImageEditorFileCommandAction::createCanvas:
-            viewModel.documentLevel.isNewCanvasSheetPresented = true;
+            // A new canvas replaces this window's document: unsaved changes
+            // are asked about before the sheet shows.
+            NiltDocumentReplacementCoordinator::shared().requestReplacement(viewModel, [&viewModel] {
+                viewModel.documentLevel.isNewCanvasSheetPresented = true;
+            });
             return;
         case ImageEditorFileCommandAction::openProject:
             presentOpenProjectPanel(viewModel, [&viewModel](std::function<void()> perform) {
@@ -406,7 +377,9 @@ void ImageEditorView::performFileCommand(ImageEditorFileCommandAction action)
             saveProject(viewModel);
             return;
         case ImageEditorFileCommandAction::importFigmaLink:
-            presentFigmaLinkImport(QString(), viewportCenterCanvasPoint(viewModel));
+            // The field starts with the link the clipboard holds, if any.
+            presentFigmaLinkImport(clipboardPasteRoute(NiltClipboardCache::shared().snapshot()).linkText,
+                                   viewportCenterCanvasPoint(viewModel));
             return;
         case ImageEditorFileCommandAction::exportDocument:
             // The export panel arrives with the export area.

@@ -2,12 +2,15 @@
 // the key monitor: the clipboard, Layer via Cut and content-aware fill.
 #include "ui/workspace/ImageEditorView.h"
 
+#include "commands/NiltClipboardSnapshot.h"
 #include "editor/ImageEditorViewModel.h"
 #include "input/ImageEditorCommandDispatchGates.h"
 #include "input/ImageEditorKeyboardShortcutEventSignature.h"
+#include "panels/ImageEditorZoomOperations.h"
 #include "selection/ImageEditorContentAwareFillOperation.h"
 #include "selection/ImageEditorSelectedPixelLayers.h"
 #include "selection/ImageEditorSelectionClipboard.h"
+#include "ui/commands/NiltClipboardCache.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -35,7 +38,17 @@ void ImageEditorView::performClipboardCommand(ImageEditorClipboardCommandAction 
     case Action::copySelectedLayers:
         copySelectedLayersToClipboard(viewModel, clipboard);
         return;
-    case Action::pasteAsLayer:
+    case Action::pasteAsLayer: {
+        // A Figma link on the clipboard opens its import instead, asked
+        // again now: the clipboard may have changed since the menu showed.
+        const NiltClipboardPasteDecision route = clipboardPasteRoute(NiltClipboardCache::shared().snapshot());
+        if (route.route == NiltClipboardPasteRoute::figmaLink) {
+            presentFigmaLinkImport(route.linkText, viewportCenterCanvasPoint(viewModel));
+            return;
+        }
+        pasteClipboardAsLayer(viewModel, clipboard ? clipboard->mimeData() : nullptr);
+        return;
+    }
     case Action::pasteInPlace:
         pasteClipboardAsLayer(viewModel, clipboard ? clipboard->mimeData() : nullptr);
         return;
@@ -47,7 +60,7 @@ void ImageEditorView::performClipboardCommand(ImageEditorClipboardCommandAction 
 
 void ImageEditorView::performCutToLayerCommand()
 {
-    if (ImageEditorLayerDuplicateCommandDispatchGate::shouldDispatch(ImageEditorKeyboardShortcutEventSignature::current()))
+    if (ImageEditorLayerCutCommandDispatchGate::shouldDispatch(ImageEditorKeyboardShortcutEventSignature::current()))
         cutSelectionToLayer(*viewModel_);
 }
 

@@ -1,0 +1,21 @@
+#include "adjustments/ImageEditorAdjustmentSelection.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+
+namespace nilt {
+
+QString adjustmentTitleKey(ImageEditorAdjustment adjustment)
+{
+    return titleKey(adjustment);
+}
+
+void selectAdjustment(ImageEditorViewModel& viewModel, ImageEditorAdjustment adjustment)
+{
+    viewModel.adjustmentControls.selectedAdjustment = adjustment;
+    viewModel.workspace.isPropertiesPanelVisible = true;
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.adjustmentReady"), title(adjustment));
+}
+
+} // namespace nilt

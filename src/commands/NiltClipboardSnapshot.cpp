@@ -1,0 +1,73 @@
+#include "commands/NiltClipboardSnapshot.h"
+
+#include "editor/import/ImageEditorPasteboardImage.h"
+#include "figma/NiltFigmaSharedTextInput.h"
+
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace nilt {
+namespace {
+
+const QString layersArchiveFormat = QStringLiteral("application/x-nilt-layers");
+
+// href targets of the markup, read as text: the markup is never parsed
+// into a document, so nothing it names is fetched.
+QStringList hrefLinks(const QString& html)
+{
+    static const QRegularExpression href(QStringLiteral(R"(href\s*=\s*["']([^"']{1,4096})["'])"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList links;
+    for (auto match = href.globalMatch(html); match.hasNext();) {
+        const QString link = match.next().captured(1).trimmed();
+        if (!link.isEmpty() && !links.contains(link))
+            links.append(link);
+    }
+    return links;
+}
+
+} // namespace
+
+NiltClipboardSnapshot NiltClipboardSnapshot::read(const QMimeData* mimeData)
+{
+    NiltClipboardSnapshot snapshot;
+    if (!mimeData)
+        return snapshot;
+    const QStringList formats = mimeData->formats();
+    snapshot.offersImage = pasteboardOffersImage(mimeData);
+    snapshot.offersLayersArchive = formats.contains(layersArchiveFormat);
+    if (mimeData->hasText())
+        snapshot.plainText = mimeData->text();
+    if (mimeData->hasUrls()) {
+        const QList<QUrl> urls = mimeData->urls();
+        if (urls.size() == 1 && !urls.front().isLocalFile())
+            snapshot.urlText = urls.front().toString();
+    }
+    if (formats.contains(QStringLiteral("text/html"))) {
+        const QByteArray html = mimeData->data(QStringLiteral("text/html"));
+        if (html.size() <= richTextLimit)
+            snapshot.richTextLinks = hrefLinks(QString::fromUtf8(html));
+    }
+    return snapshot;
+}
+
+NiltClipboardPasteDecision clipboardPasteRoute(const NiltClipboardSnapshot& clipboard)
+{
+    QStringList candidates{clipboard.plainText, clipboard.urlText};
+    // Rich text counts only when it holds exactly one link: a copied page
+    // with many links names no one file.
+    if (clipboard.richTextLinks.size() == 1)
+        candidates.append(clipboard.richTextLinks.front());
+    for (const QString& text : candidates) {
+        if (text.isEmpty())
+            continue;
+        if (NiltFigmaSharedTextInput::preview(text))
+            return {NiltClipboardPasteRoute::figmaLink, text.trimmed()};
+    }
+    if (clipboard.offersImage || clipboard.offersLayersArchive)
+        return {NiltClipboardPasteRoute::layerPayload, {}};
+    return {};
+}
+
+} // namespace nilt

@@ -1,0 +1,58 @@
+#include "commands/NiltGatedCommands.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "import/ImageEditorCanvasCropCommands.h"
+#include "input/ImageEditorKeyboardShortcutEventSignature.h"
+#include "selection/ImageEditorHistoryFill.h"
+#include "selection/ImageEditorSelectionFill.h"
+#include "pointer/ImageEditorCanvasAidToggles.h"
+
+namespace nilt {
+
+void performSelectionFillCommand(ImageEditorViewModel& viewModel, ImageEditorSelectionFillCommandAction action)
+{
+    if (!ImageEditorSelectionFillCommandDispatchGate::shouldDispatch(action,
+                                                                     ImageEditorKeyboardShortcutEventSignature::current()))
+        return;
+    using Action = ImageEditorSelectionFillCommandAction;
+    switch (action) {
+    case Action::dialog:
+        presentSelectionFillSheet(viewModel);
+        return;
+    case Action::foreground:
+        fillSelectionWithForegroundColor(viewModel);
+        return;
+    case Action::foregroundPreservingTransparency:
+        fillSelectionWithForegroundColorPreservingTransparency(viewModel);
+        return;
+    case Action::background:
+        fillSelectionWithBackgroundColor(viewModel);
+        return;
+    case Action::backgroundPreservingTransparency:
+        fillSelectionWithBackgroundColorPreservingTransparency(viewModel);
+        return;
+    case Action::history:
+        fillSelectionFromHistory(viewModel);
+        return;
+    case Action::historyPreservingTransparency:
+        fillSelectionFromHistoryPreservingTransparency(viewModel);
+        return;
+    }
+}
+
+void performTransformControlsCommand(ImageEditorViewModel& viewModel)
+{
+    if (ImageEditorTransformControlsCommandDispatchGate::shouldDispatch(ImageEditorKeyboardShortcutEventSignature::current()))
+        toggleTransformControls(viewModel);
+}
+
+void performImageGeometryCommand(ImageEditorViewModel& viewModel, ImageEditorImageGeometryCommandAction action)
+{
+    if (!ImageEditorImageGeometryCommandDispatchGate::shouldDispatch(action,
+                                                                     ImageEditorKeyboardShortcutEventSignature::current()))
+        return;
+    if (action == ImageEditorImageGeometryCommandAction::resizeCanvas)
+        resizeCanvasToTargets(viewModel);
+}
+
+} // namespace nilt

@@ -1,0 +1,15 @@
+#pragma once
+
+class QMimeData;
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// The clipboard's image as an embedded smart object above the selected
+// layer, placed as Paste places it, in one undo step. Smart objects embed
+// an image: a clipboard holding only copied layers (their archive) fails
+// with "imageEditor.status.pasteSmartObjectNeedsImage" and changes nothing.
+bool pasteClipboardAsSmartObject(ImageEditorViewModel& viewModel, const QMimeData* mimeData);
+
+} // namespace nilt

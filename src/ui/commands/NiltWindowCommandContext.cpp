@@ -1,0 +1,220 @@
+#include "ui/commands/NiltWindowCommandContext.h"
+
+#include "app/ImageEditorProjectFileOperations.h"
+#include "app/NiltDocumentReplacementCoordinator.h"
+#include "app/NiltRecentDocuments.h"
+#include "commands/NiltGatedCommands.h"
+#include "editor/ImageEditorViewModel.h"
+#include "input/ImageEditorKeyboardShortcutEventSignature.h"
+#include "selection/ImageEditorClipboardSmartObject.h"
+#include "ui/commands/NiltClipboardCache.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <utility>
+
+namespace nilt {
+
+NiltWindowCommandContext::NiltWindowCommandContext(QWidget* window, EditorViewProvider editorView)
+    : window_(window)
+    , editorView_(std::move(editorView))
+{
+}
+
+ImageEditorViewModel* NiltWindowCommandContext::viewModel() const
+{
+    ImageEditorView* view = editorView_ ? editorView_() : nullptr;
+    return view ? &view->viewModel() : nullptr;
+}
+
+// Every command below acts only while the window has its editor: a window
+// still loading its document shows the menus' fallback and runs nothing.
+#define NILT_WITH_VIEW(body)                                                                                           \
+    if (ImageEditorView* view = editorView_ ? editorView_() : nullptr) {                                               \
+        body;                                                                                                          \
+    }
+
+void NiltWindowCommandContext::performHistoryCommand(NiltHistoryCommand command)
+{
+    NILT_WITH_VIEW(view->performHistoryCommand(command == NiltHistoryCommand::undo ? ImageEditorView::HistoryCommand::undo
+                                                                                   : ImageEditorView::HistoryCommand::redo))
+}
+
+void NiltWindowCommandContext::performFileCommand(ImageEditorFileCommandAction action)
+{
+    NILT_WITH_VIEW(view->performFileCommand(action))
+}
+
+void NiltWindowCommandContext::performClipboardCommand(ImageEditorClipboardCommandAction action)
+{
+    NILT_WITH_VIEW(view->performClipboardCommand(action))
+}
+
+void NiltWindowCommandContext::performSelectionFillCommand(ImageEditorSelectionFillCommandAction action)
+{
+    NILT_WITH_VIEW(nilt::performSelectionFillCommand(view->viewModel(), action))
+}
+
+void NiltWindowCommandContext::performTransformControlsCommand()
+{
+    NILT_WITH_VIEW(nilt::performTransformControlsCommand(view->viewModel()))
+}
+
+void NiltWindowCommandContext::performLayerCutCommand()
+{
+    NILT_WITH_VIEW(view->performCutToLayerCommand())
+}
+
+void NiltWindowCommandContext::performNewLayerCommand()
+{
+    NILT_WITH_VIEW(view->performNewLayerCommand())
+}
+
+void NiltWindowCommandContext::performLayerDuplicateCommand()
+{
+    NILT_WITH_VIEW(view->performLayerDuplicateCommand())
+}
+
+void NiltWindowCommandContext::performLayerGroupingCommand(ImageEditorLayerGroupingCommandAction action)
+{
+    NILT_WITH_VIEW(action == ImageEditorLayerGroupingCommandAction::group ? view->performGroupCommand()
+                                                                          : view->performUngroupCommand())
+}
+
+void NiltWindowCommandContext::performZoomCommand(ImageEditorZoomCommandAction action)
+{
+    NILT_WITH_VIEW(view->performZoomCommand(action))
+}
+
+bool NiltWindowCommandContext::canDeleteSelectedObject() const
+{
+    ImageEditorView* view = editorView_ ? editorView_() : nullptr;
+    return view && view->canDeleteSelectedObject();
+}
+
+void NiltWindowCommandContext::deleteSelectedObject()
+{
+    NILT_WITH_VIEW(view->deleteSelectedObject(ImageEditorKeyboardShortcutEventSignature::current()))
+}
+
+std::vector<QString> NiltWindowCommandContext::recentDocumentPaths() const
+{
+    std::vector<QString> paths;
+    ImageEditorView* view = editorView_ ? editorView_() : nullptr;
+    if (!view)
+        return paths;
+    for (const QUrl& url : view->recentDocumentStore().urls.get())
+        paths.push_back(url.toLocalFile());
+    return paths;
+}
+
+void NiltWindowCommandContext::openRecentDocument(const QString& path)
+{
+    ImageEditorViewModel* model = viewModel();
+    if (!model)
+        return;
+    const QUrl url = QUrl::fromLocalFile(path);
+    // Kinds the external-open coordinator knows ask about unsaved changes
+    // themselves; a project is asked about here, before it is read.
+    if (routesToExternalDocumentOpen(url)) {
+        nilt::openRecentDocument(*model, url);
+        return;
+    }
+    NiltDocumentReplacementCoordinator::shared().requestReplacement(
+        *model, [model, url] { nilt::openRecentDocument(*model, url); });
+}
+
+void NiltWindowCommandContext::clearRecentDocuments()
+{
+    NILT_WITH_VIEW(view->recentDocumentStore().clear())
+}
+
+void NiltWindowCommandContext::createCanvasFromClipboard()
+{
+    ImageEditorViewModel* model = viewModel();
+    if (!model)
+        return;
+    NiltDocumentReplacementCoordinator::shared().requestReplacement(
+        *model, [model] { model->createCanvasFromClipboard(QGuiApplication::clipboard()); });
+}
+
+void NiltWindowCommandContext::saveProjectAs()
+{
+    if (ImageEditorViewModel* model = viewModel())
+        nilt::saveProjectAs(*model);
+}
+
+void NiltWindowCommandContext::saveProjectCopy()
+{
+    if (ImageEditorViewModel* model = viewModel())
+        nilt::saveProjectCopy(*model);
+}
+
+void NiltWindowCommandContext::revertProject()
+{
+    if (ImageEditorViewModel* model = viewModel())
+        nilt::revertProject(*model);
+}
+
+void NiltWindowCommandContext::revealProject()
+{
+    if (ImageEditorViewModel* model = viewModel())
+        (void)revealProjectInFinder(*model);
+}
+
+void NiltWindowCommandContext::presentFigmaLinkImport(const QString& linkText)
+{
+    NILT_WITH_VIEW(view->presentFigmaLinkImport(linkText, std::nullopt))
+}
+
+void NiltWindowCommandContext::performContentAwareFill()
+{
+    NILT_WITH_VIEW(view->performContentAwareFillCommand())
+}
+
+void NiltWindowCommandContext::pasteAsSmartObject()
+{
+    if (ImageEditorViewModel* model = viewModel())
+        pasteClipboardAsSmartObject(*model, QGuiApplication::clipboard()->mimeData());
+}
+
+QWidget* NiltWindowCommandContext::window() const
+{
+    if (window_)
+        return window_;
+    ImageEditorView* view = editorView_ ? editorView_() : nullptr;
+    return view ? view->window() : nullptr;
+}
+
+void NiltWindowCommandContext::closeWindow()
+{
+    // Through this window's own close guard, whichever window is active.
+    if (QWidget* target = window())
+        target->close();
+}
+
+void NiltWindowCommandContext::applyAndClose()
+{
+    ImageEditorViewModel* model = viewModel();
+    if (!model)
+        return;
+    QPointer<QWidget> target(window());
+    model->applyRenderedImage([target] {
+        if (target)
+            target->close();
+    });
+}
+
+NiltClipboardSnapshot NiltWindowCommandContext::clipboard() const
+{
+    return NiltClipboardCache::shared().snapshot();
+}
+
+#undef NILT_WITH_VIEW
+
+} // namespace nilt
