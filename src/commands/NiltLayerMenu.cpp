@@ -210,7 +210,9 @@ std::vector<NiltMenuItem> orderItems(ImageEditorViewModel* model)
     using Direction = ImageEditorVisibleLayerMove::Direction;
     using Extent = ImageEditorLayerStackExtent;
     // The moves run over the rows the layers panel lists, the same rows the
-    // window's key handler moves through.
+    // window's key handler moves through. The layers can go all the way
+    // exactly when they can go one step, and the one-step plan is the cheap
+    // one to ask on a long stack.
     const auto can = [model](Direction direction, Extent extent) {
         return [model, direction, extent] {
             return canApplyStackingOrder(*model, layersPanelRowLayerIDs(*model), direction, extent);
@@ -218,13 +220,13 @@ std::vector<NiltMenuItem> orderItems(ImageEditorViewModel* model)
     };
     const auto perform = [model](Order order) { return [model, order] { performLayerOrderCommand(*model, order); }; };
     return {
-        action("imageEditor.action.layerTop", perform(Order::top), can(Direction::up, Extent::allTheWay),
+        action("imageEditor.action.layerTop", perform(Order::top), can(Direction::up, Extent::oneStep),
                keys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight)),
         action("imageEditor.action.layerUp", perform(Order::up), can(Direction::up, Extent::oneStep),
                keys(Qt::CTRL | Qt::Key_BracketRight)),
         action("imageEditor.action.layerDown", perform(Order::down), can(Direction::down, Extent::oneStep),
                keys(Qt::CTRL | Qt::Key_BracketLeft)),
-        action("imageEditor.action.layerBottom", perform(Order::bottom), can(Direction::down, Extent::allTheWay),
+        action("imageEditor.action.layerBottom", perform(Order::bottom), can(Direction::down, Extent::oneStep),
                keys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft)),
     };
 }
