@@ -2,6 +2,7 @@
 
 #include "commands/NiltClipboardSnapshot.h"
 #include "input/ImageEditorCommandDispatchGates.h"
+#include "selection/ImageEditorLayerPanelTab.h"
 
 #include <QString>
 
@@ -65,6 +66,11 @@ public:
     virtual void closeWindow() {}
     // Hands the rendered document to the embedding caller, then closes.
     virtual void applyAndClose() {}
+    // --- view state of the window that the Window menu sets ---------------
+    // Brings a tab of the layers panel forward; whether the panel shows is
+    // the view model's.
+    virtual void showLayersPanelTab(ImageEditorLayerPanelTab) {}
+
     // The clipboard as last read when it changed.
     [[nodiscard]] virtual NiltClipboardSnapshot clipboard() const { return {}; }
 };

@@ -1,16 +1,64 @@
-#include "commands/NiltMenuBuilder.h"
-
 #include "commands/NiltCommandContext.h"
+#include "commands/NiltMenuBuilder.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorPixelEditTargets.h"
+#include "filters/ImageEditorFilterSelection.h"
+#include "platform/EnumNames.h"
+
+#include <QKeySequence>
+
+#include <utility>
 
 namespace nilt {
 
 NiltMenu buildFilterMenu(NiltCommandContext* context)
 {
-    if (!liveContext(context))
+    using namespace menu_items;
+    NiltCommandContext* live = liveContext(context);
+    if (!live)
         return fallbackMenu("imageEditor.menu.filter", "imageEditor.action.lastFilter");
-    // The window's own items are still listed by the window itself until
-    // they move here.
-    return NiltMenu{QStringLiteral("imageEditor.menu.filter"), {}};
+    ImageEditorViewModel* model = live->viewModel();
+
+    std::vector<NiltMenuItem> items{
+        action("imageEditor.action.lastFilter", [live] { live->performLastFilterCommand(); },
+               [model] {
+                   return model->filterControls.lastAppliedFilter.get().has_value()
+                       && hasPixelEditableSelectedLayers(*model);
+               },
+               {QKeySequence(Qt::CTRL | Qt::Key_F)}),
+        divider(),
+    };
+    for (const ImageEditorFilterFamily& family : filterMenuFamilies()) {
+        std::vector<NiltMenuItem> filters;
+        for (const ImageEditorFilter filter : family.filters) {
+            NiltMenuItem item = action("", [model, filter] { selectFilter(*model, filter); });
+            item.titleKey = item.id = titleKey(filter);
+            filters.push_back(std::move(item));
+        }
+        items.push_back(submenu(family.titleKey, std::move(filters)));
+    }
+    items.push_back(divider());
+    // The corrections, the filter and adjustment layers and the smart filters
+    // apply what the adjustment and filter panels hold; those operations are
+    // not in this build yet, so the rows stay listed and unavailable.
+    for (const char* key : {"imageEditor.action.autoLevels", "imageEditor.action.autoContrast",
+                            "imageEditor.action.autoColor", "imageEditor.action.equalize"})
+        items.push_back(disabled(key));
+    items.push_back(divider());
+    for (const char* key : {"imageEditor.action.applyAdjustment", "imageEditor.action.layerAdjustmentNew",
+                            "imageEditor.action.layerAdjustmentUpdate"})
+        items.push_back(disabled(key));
+    items.push_back(divider());
+    for (const char* key : {"imageEditor.action.layerFilterNew", "imageEditor.action.layerFilterUpdate",
+                            "imageEditor.action.layerSmartFilterAdd", "imageEditor.action.layerSmartFilterUpdate"})
+        items.push_back(disabled(key));
+    // The Layer menu lists some of these commands too; a window holds one
+    // action per identity, so these carry the menu's own.
+    for (NiltMenuItem& item : items) {
+        if (item.kind == NiltMenuItemKind::action && item.id.startsWith(QLatin1String("imageEditor.action.")))
+            item.id = QStringLiteral("imageEditor.menu.filter.") + item.id.section(QLatin1Char('.'), -1);
+    }
+    return NiltMenu{QStringLiteral("imageEditor.menu.filter"), std::move(items)};
 }
 
 } // namespace nilt

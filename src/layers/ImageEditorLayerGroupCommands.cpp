@@ -9,6 +9,7 @@
 #include "platform/L10n.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace nilt {
@@ -102,6 +103,43 @@ void selectParentGroup(ImageEditorViewModel& viewModel)
     // name holding "%@" or "%d" shows as written.
     viewModel.workspace.statusText =
         L10n::format(QStringLiteral("imageEditor.status.layerParentGroupSelected"), parent->name);
+}
+
+namespace {
+
+const ImageEditorLayer* frontmostVisibleChild(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<ImageEditorLayer> active = document.selectedLayer();
+    if (!active || !active->isGroup())
+        return nullptr;
+    // Layers are stored bottom first, so the walk from the end meets the frontmost first.
+    for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
+        if (it->groupID == active->id && it->isVisible)
+            return &*it;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool canSelectFrontmostChild(const ImageEditorViewModel& viewModel)
+{
+    return frontmostVisibleChild(viewModel) != nullptr;
+}
+
+void selectFrontmostChild(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorLayer* found = frontmostVisibleChild(viewModel);
+    if (!found) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    // Copied out first: selecting writes the document the pointer lives in.
+    const QUuid id = found->id;
+    const QString name = found->name;
+    selectLayers(viewModel, {id}, id);
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerChildSelected"), name);
 }
 
 } // namespace nilt

@@ -27,5 +27,11 @@ void newGroup(ImageEditorViewModel& viewModel);
 void selectGroupMembers(ImageEditorViewModel& viewModel);
 // Selects the active layer's immediate parent alone; the range anchor stays.
 void selectParentGroup(ImageEditorViewModel& viewModel);
+// The active layer is a group with a visible child of its own (not a
+// grandchild): hidden children are not picked from the menu any more than
+// from the canvas.
+[[nodiscard]] bool canSelectFrontmostChild(const ImageEditorViewModel& viewModel);
+// Selects that child, the topmost one, alone; the range anchor stays.
+void selectFrontmostChild(ImageEditorViewModel& viewModel);
 
 } // namespace nilt

@@ -267,6 +267,8 @@ TEST(PipelineWindow, KeysAndTheViewMenuToggleTheCanvasAids)
     ASSERT_EQ(f.model().document.get().guides.size(), 1u);
     EXPECT_EQ(f.model().document.get().guides.front().position,
               std::round(f.model().document.get().canvasSize.width() * 0.5));
+    // The menu reads the guides when it opens, as a user opening it would.
+    emit f.window->findChild<QMenu*>(QStringLiteral("imageEditor.menu.view"))->aboutToShow();
     f.menuItem("imageEditor.action.guidesClear")->trigger();
     EXPECT_TRUE(f.model().document.get().guides.empty());
 

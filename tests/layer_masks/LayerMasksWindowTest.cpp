@@ -65,11 +65,12 @@ struct LayerWindow {
         QTest::keyClick(target, key, modifiers);
         settle();
     }
-    // Opens and closes a menu, as a look at it would, so that its items
-    // take their state.
-    void look(QMenu* menu) const
+    // Opens the Layer menu, as a look at it would, so that the items of the
+    // given submenu of it take their state: the menu bar's menu fills its
+    // submenus afresh as it opens, so `submenu` itself is not touched.
+    void look(QMenu* /*submenu*/) const
     {
-        emit menu->aboutToShow();
+        emit menu("imageEditor.menu.layer")->aboutToShow();
         settle();
     }
     void choose(QMenu* menu, const char* name) const
@@ -79,7 +80,7 @@ struct LayerWindow {
         ASSERT_NE(action, nullptr) << name;
         ASSERT_TRUE(action->isEnabled()) << name;
         action->trigger();
-        emit menu->aboutToHide();
+        emit this->menu("imageEditor.menu.layer")->aboutToHide();
         settle();
     }
     QImage composite() const

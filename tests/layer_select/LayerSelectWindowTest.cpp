@@ -45,7 +45,8 @@ struct WindowFixture {
     ImageEditorView& view() const { return *window->workspace().editorView(); }
     ImageEditorViewModel& model() const { return window->viewModel(); }
     QAction* item(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
-    QMenu* selectMenu() const { return window->findChild<QMenu*>(QStringLiteral("imageEditor.menu.select")); }
+    // The layer selection commands are the Layer menu's.
+    QMenu* layerMenu() const { return window->findChild<QMenu*>(QStringLiteral("imageEditor.menu.layer")); }
     void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
@@ -55,9 +56,9 @@ struct WindowFixture {
     // The enabled state as the open menu shows it.
     bool enabledWhenShown(const char* name) const
     {
-        emit selectMenu()->aboutToShow();
+        emit layerMenu()->aboutToShow();
         const bool enabled = item(name)->isEnabled();
-        emit selectMenu()->aboutToHide();
+        emit layerMenu()->aboutToHide();
         return enabled;
     }
     QStringList selected() const
@@ -79,7 +80,7 @@ struct WindowFixture {
 TEST(LayerSelectWindow, AllLayersByKeyAndDeselectFromTheMenu)
 {
     WindowFixture f;
-    ASSERT_NE(f.selectMenu(), nullptr);
+    ASSERT_NE(f.layerMenu(), nullptr);
     ASSERT_NE(f.item("imageEditor.action.layerSelectAll"), nullptr);
     const size_t undoDepth = f.model().undoStack.size();
 

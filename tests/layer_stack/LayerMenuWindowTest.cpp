@@ -59,8 +59,15 @@ struct WindowFixture {
         EXPECT_NE(action, nullptr) << key;
         if (!action)
             return false;
-        auto* menu = qobject_cast<QMenu*>(action->parent());
         layerMenu()->popup(window->mapToGlobal(QPoint(10, 10)));
+        settle();
+        // The open menu has filled its submenus; the one listing the item
+        // opens too.
+        QMenu* menu = layerMenu();
+        for (QMenu* submenu : layerMenu()->findChildren<QMenu*>()) {
+            if (submenu->actions().contains(action))
+                menu = submenu;
+        }
         if (menu != layerMenu())
             menu->popup(window->mapToGlobal(QPoint(40, 40)));
         settle();

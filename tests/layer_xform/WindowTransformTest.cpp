@@ -100,7 +100,8 @@ protected:
         if (!menu)
             return nullptr;
         emit menu->aboutToShow();
-        return menu->findChild<QAction*>(QString::fromLatin1(key));
+        // The window holds one action per command, shown in whichever menu lists it.
+        return window->findChild<QAction*>(QString::fromLatin1(key));
     }
 };
 

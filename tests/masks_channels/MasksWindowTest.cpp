@@ -65,6 +65,9 @@ struct MaskWindow {
     {
         QMenu* target = menu(menuName);
         ASSERT_NE(target, nullptr) << menuName;
+        // The menu bar's menu fills its submenus as it opens.
+        while (auto* parent = qobject_cast<QMenu*>(target->parentWidget()))
+            target = parent;
         emit target->aboutToShow();
         settle();
         QAction* action = item(name);
@@ -155,14 +158,14 @@ TEST(MasksWindow, TheChannelsMenuSavesTheSelectionAndLoadsItBack)
     ImageEditorDocument document = w.model().document.get();
     document.selection = ImageEditorSelection::fromRect(QRectF(10, 10, 30, 20));
     w.model().document = std::move(document);
-    w.choose("imageEditor.menu.select.channels", "imageEditor.action.channelSaveSelection");
+    w.choose("imageEditor.menu.select.alphaChannels", "imageEditor.action.channelSaveSelection");
     ASSERT_EQ(w.model().document.get().alphaChannels.size(), 1u);
     const ImageEditorSelectionMask saved = w.model().document.get().alphaChannels[0].mask;
 
     document = w.model().document.get();
     document.selection.reset();
     w.model().document = std::move(document);
-    w.choose("imageEditor.menu.select.channels", "imageEditor.action.alphaChannelLoadSelected");
+    w.choose("imageEditor.menu.select.alphaChannels", "imageEditor.action.alphaChannelLoadSelectedSelection");
     const std::optional<ImageEditorSelection>& loaded = w.model().document.get().selection;
     ASSERT_TRUE(loaded && loaded->rasterMask);
     EXPECT_EQ(*loaded->rasterMask, saved);

@@ -185,7 +185,7 @@ TEST(MenusWindow, WhileTheDocumentLoadsTheMenusShowTheirFallback)
     EXPECT_TRUE(save->isEnabled());
     emit file->aboutToHide();
     emit filter->aboutToShow();
-    EXPECT_TRUE(filter->actions().isEmpty());
+    EXPECT_GT(filter->actions().size(), 1) << "the editor's own Filter menu";
     emit filter->aboutToHide();
     EXPECT_FALSE(w.model().documentLevel.isNewCanvasSheetPresented.get());
 }

@@ -22,8 +22,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMenu>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -139,16 +139,6 @@ protected:
         test::waitUntil([name] { return shownSheet(name) != nullptr; });
         return shownSheet(name);
     }
-    // Runs the amount sheet a menu item or key opened with `amount`.
-    void confirmModifySheet(int amount)
-    {
-        QDialog* dialog = sheet("image-editor-selection-modify-sheet");
-        ASSERT_TRUE(dialog);
-        dialog->findChild<QSpinBox*>(QStringLiteral("image-editor-selection-modify-amount"))->setValue(amount);
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("image-editor-selection-modify-ok")),
-                          Qt::LeftButton);
-        settle();
-    }
 };
 
 TEST_F(SelectionCommandsWindow, TheMagicWandSelectsTheClickedFlatRegionOnly)
@@ -212,26 +202,30 @@ TEST_F(SelectionCommandsWindow, BackspaceClearsOnlyTheSelectedPixels)
     EXPECT_EQ(alphaAt(layer, 30, 30), 0);
 }
 
-TEST_F(SelectionCommandsWindow, ModifyItemsAskForTheirAmountInASheet)
+TEST_F(SelectionCommandsWindow, ModifyItemsAndTheFeatherKeyTakeTheOptionsBarAmount)
 {
+    // The menu asks for no number: the options bar's modify amount is it.
     selectRect(QRectF(40, 40, 40, 40));
+    model().selectionSettings.selectionModifyAmount = 6;
+    // The menu reads the selection as it opens.
+    QMenu* select = window->findChild<QMenu*>(QStringLiteral("imageEditor.menu.select"));
+    emit select->aboutToShow();
     menuItem("imageEditor.action.expandSelection")->trigger();
-    confirmModifySheet(6);
+    settle();
     EXPECT_EQ(bounds(), QRectF(34, 34, 52, 52));
+    EXPECT_EQ(shownSheet("image-editor-selection-modify-sheet"), nullptr);
 
+    model().selectionSettings.selectionModifyAmount = 10;
+    emit select->aboutToShow();
     menuItem("imageEditor.action.contractSelection")->trigger();
-    confirmModifySheet(10);
+    settle();
     EXPECT_EQ(bounds(), QRectF(44, 44, 32, 32));
 
+    model().selectionSettings.selectionModifyAmount = 3;
     const std::size_t entries = model().document.get().history.size();
     key(Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
-    QDialog* dialog = sheet("image-editor-selection-modify-sheet");
-    ASSERT_TRUE(dialog);
-    dialog->reject();
-    settle();
-    EXPECT_EQ(model().document.get().history.size(), entries) << "Cancel changes nothing";
-    key(Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
-    confirmModifySheet(3);
+    EXPECT_EQ(shownSheet("image-editor-selection-modify-sheet"), nullptr);
+    EXPECT_EQ(model().document.get().history.size(), entries + 1) << "one press, one feather";
     EXPECT_EQ(model().document.get().history.back().title,
               L10n::string(QStringLiteral("imageEditor.history.selectionFeather")));
 }

@@ -112,7 +112,7 @@ bool loadSelectedVectorMasksAsSelection(ImageEditorViewModel& viewModel)
 bool canAddLayerMasksFromSelection(const ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorSelection>& selection = viewModel.document.get().selection;
-    return selection && !layerMasksFromSelection(viewModel, *selection, false).empty();
+    return selection && hasLayerMaskFromSelectionTarget(viewModel, *selection);
 }
 
 bool canAddVectorMasksFromSelection(const ImageEditorViewModel& viewModel)

@@ -98,6 +98,21 @@ RasterMaskPlan layerMasksFromSelection(const ImageEditorViewModel& viewModel, co
     return plan;
 }
 
+bool hasLayerMaskFromSelectionTarget(const ImageEditorViewModel& viewModel, const ImageEditorSelection& selection)
+{
+    if (!hasSelectionInCanvas(viewModel, selection))
+        return false;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const auto hasArea = [](QSizeF size) { return size.width() > 0 && size.height() > 0; };
+    // The conditions under which a target's mask image can be drawn at all.
+    for (const qsizetype index : unmaskedLayerIndices(viewModel, resolvedIDs(viewModel, std::nullopt))) {
+        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        if (layer.isGroup() || (hasArea(layer.image.size) && hasArea(layer.frame.size())))
+            return true;
+    }
+    return false;
+}
+
 RasterMaskPlan layerMasksCombinedWithSelection(const ImageEditorViewModel& viewModel,
                                                const ImageEditorSelection& selection,
                                                SelectionCombination combination, const LayerIDs& ids)

@@ -44,6 +44,10 @@ struct CopyPlan {
 [[nodiscard]] RasterMaskPlan layerMasksFromSelection(const ImageEditorViewModel& viewModel,
                                                      const ImageEditorSelection& selection, bool hide,
                                                      const LayerIDs& ids = std::nullopt);
+// Whether layerMasksFromSelection would find a target, without drawing a
+// mask: a menu asks this each time it opens.
+[[nodiscard]] bool hasLayerMaskFromSelectionTarget(const ImageEditorViewModel& viewModel,
+                                                   const ImageEditorSelection& selection);
 // Every unlocked target's mask combined byte by byte with the selection:
 // max(m, s), min(m, 255 − s) or min(m, s). Unchanged masks stay listed.
 [[nodiscard]] RasterMaskPlan layerMasksCombinedWithSelection(const ImageEditorViewModel& viewModel,

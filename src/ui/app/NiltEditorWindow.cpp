@@ -49,9 +49,8 @@ ImageEditorViewModel& NiltEditorWindow::viewModel() const
 
 void NiltEditorWindow::buildMenus()
 {
-    // File, Edit and Image come from the menu models; Layer, Select and View
-    // still hold the window's own items, above the models' share. The shell
-    // keeps New Window and Quit at the end of File, and Help.
+    // Every menu but Help comes from the menu models. The shell keeps New
+    // Window and Quit at the end of File, and Help.
     commandContext_ = std::make_unique<NiltWindowCommandContext>(this, [this] { return workspace_->editorView(); });
     menuBarAdapter_ = new NiltMenuBarAdapter(this, *commandContext_);
     const auto addTopLevel = [this](const char* titleKey) {
@@ -73,16 +72,10 @@ void NiltEditorWindow::buildMenus()
     menuBarAdapter_->attach(NiltTopLevelMenu::edit, addTopLevel("shell.menu.edit"));
     menuBarAdapter_->attach(NiltTopLevelMenu::image, addTopLevel("imageEditor.menu.image"));
 
-    buildLayerMenu();
-    menuBarAdapter_->attach(NiltTopLevelMenu::layer,
-                            menuBar()->findChild<QMenu*>(QStringLiteral("imageEditor.menu.layer")));
-    buildSelectMenu();
-    menuBarAdapter_->attach(NiltTopLevelMenu::select,
-                            menuBar()->findChild<QMenu*>(QStringLiteral("imageEditor.menu.select")));
+    menuBarAdapter_->attach(NiltTopLevelMenu::layer, addTopLevel("imageEditor.menu.layer"));
+    menuBarAdapter_->attach(NiltTopLevelMenu::select, addTopLevel("imageEditor.menu.select"));
     menuBarAdapter_->attach(NiltTopLevelMenu::filter, addTopLevel("imageEditor.menu.filter"));
-    buildViewMenu();
-    menuBarAdapter_->attach(NiltTopLevelMenu::view,
-                            menuBar()->findChild<QMenu*>(QStringLiteral("imageEditor.menu.view")));
+    menuBarAdapter_->attach(NiltTopLevelMenu::view, addTopLevel("imageEditor.menu.view"));
     menuBarAdapter_->attach(NiltTopLevelMenu::window, addTopLevel("imageEditor.menu.window"));
 
     QMenu* help = menuBar()->addMenu(L10n::string(QStringLiteral("shell.menu.help")));

@@ -33,17 +33,6 @@ public:
 
 private:
     void buildMenus();
-    // The Layer and Select menus; each command group fills its own share.
-    void buildLayerMenu();
-    void buildSelectMenu();
-    void populateLayerStackItems(QMenu* menu);
-    void populateLayerMaskItems(QMenu* menu);
-    void populateLayerTransformItems(QMenu* menu);
-    void populateSelectLayerItems(QMenu* menu);
-    // The pixel selection commands of the Select menu, above the layer ones.
-    void populateSelectPixelItems(QMenu* menu);
-    // The View menu: the canvas aids, the centre guides and the zoom.
-    void buildViewMenu();
 
     NiltEditorWorkspaceView* workspace_;
     std::unique_ptr<NiltWindowCommandContext> commandContext_;

@@ -50,6 +50,8 @@ public:
     void closeWindow() override;
     void applyAndClose() override;
     [[nodiscard]] NiltClipboardSnapshot clipboard() const override;
+    // The Window menu's panel items (NiltWindowCommandContextPanels.cpp).
+    void showLayersPanelTab(ImageEditorLayerPanelTab tab) override;
 
 private:
     [[nodiscard]] ImageEditorView* editorView() const;

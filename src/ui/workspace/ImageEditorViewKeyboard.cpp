@@ -6,6 +6,7 @@
 #include "app/ImageEditorProjectFileOperations.h"
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "commands/NiltGatedCommands.h"
+#include "commands/NiltGatedEditorCommands.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
@@ -44,7 +45,6 @@
 #include "selection/masks/ImageEditorMaskPreviews.h"
 #include "ui/commands/NiltClipboardCache.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
-#include "ui/selection/ImageEditorSelectionModifySheet.h"
 #include "vector/ImageEditorPenPathFinishing.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
 
@@ -174,37 +174,25 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
         performUngroupCommand();
         return;
     case Case::mergeVisible:
-        gated<ImageEditorLayerMergeCommandDispatchGate>(ImageEditorLayerMergeCommandAction::mergeVisible,
-                                                        [&viewModel] { mergeVisibleLayers(viewModel); });
+        performLayerMergeCommand(viewModel, ImageEditorLayerMergeCommandAction::mergeVisible);
         return;
     case Case::mergeDown:
-        gated<ImageEditorLayerMergeCommandDispatchGate>(ImageEditorLayerMergeCommandAction::mergeDown,
-                                                        [&viewModel] { mergeDown(viewModel); });
+        performLayerMergeCommand(viewModel, ImageEditorLayerMergeCommandAction::mergeDown);
         return;
     case Case::stampVisible:
-        gated<ImageEditorLayerMergeCommandDispatchGate>(ImageEditorLayerMergeCommandAction::stampVisible,
-                                                        [&viewModel] { stampVisibleLayers(viewModel); });
+        performLayerMergeCommand(viewModel, ImageEditorLayerMergeCommandAction::stampVisible);
         return;
     case Case::layerTop:
-        gated<ImageEditorLayerOrderCommandDispatchGate>(ImageEditorLayerOrderCommandAction::top, [&viewModel] {
-            moveSelectedLayersToTop(viewModel, layersPanelRowLayerIDs(viewModel));
-        });
+        performLayerOrderCommand(viewModel, ImageEditorLayerOrderCommandAction::top);
         return;
     case Case::layerUp:
-        gated<ImageEditorLayerOrderCommandDispatchGate>(ImageEditorLayerOrderCommandAction::up, [&viewModel] {
-            moveSelectedLayers(viewModel, layersPanelRowLayerIDs(viewModel), ImageEditorVisibleLayerMove::Direction::up);
-        });
+        performLayerOrderCommand(viewModel, ImageEditorLayerOrderCommandAction::up);
         return;
     case Case::layerDown:
-        gated<ImageEditorLayerOrderCommandDispatchGate>(ImageEditorLayerOrderCommandAction::down, [&viewModel] {
-            moveSelectedLayers(viewModel, layersPanelRowLayerIDs(viewModel),
-                               ImageEditorVisibleLayerMove::Direction::down);
-        });
+        performLayerOrderCommand(viewModel, ImageEditorLayerOrderCommandAction::down);
         return;
     case Case::layerBottom:
-        gated<ImageEditorLayerOrderCommandDispatchGate>(ImageEditorLayerOrderCommandAction::bottom, [&viewModel] {
-            moveSelectedLayersToBottom(viewModel, layersPanelRowLayerIDs(viewModel));
-        });
+        performLayerOrderCommand(viewModel, ImageEditorLayerOrderCommandAction::bottom);
         return;
     case Case::navigateLayerSelection:
         if (const auto* navigation = std::get_if<ImageEditorLayerSelectionNavigation>(&action.payload))
@@ -219,57 +207,41 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
             applySpongeModeShortcut(viewModel, *mode);
         return;
     case Case::toggleRulers:
-        gated<ImageEditorCanvasAidCommandDispatchGate>(ImageEditorCanvasAidCommandAction::rulers,
-                                                       [&viewModel] { toggleRulers(viewModel); });
+        performCanvasAidCommand(viewModel, ImageEditorCanvasAidCommandAction::rulers);
         return;
     case Case::toggleGuides:
-        gated<ImageEditorCanvasAidCommandDispatchGate>(ImageEditorCanvasAidCommandAction::guides,
-                                                       [&viewModel] { toggleGuides(viewModel); });
+        performCanvasAidCommand(viewModel, ImageEditorCanvasAidCommandAction::guides);
         return;
     case Case::toggleGuideSnapping:
-        gated<ImageEditorCanvasAidCommandDispatchGate>(ImageEditorCanvasAidCommandAction::guideSnapping,
-                                                       [&viewModel] { toggleGuideSnapping(viewModel); });
+        performCanvasAidCommand(viewModel, ImageEditorCanvasAidCommandAction::guideSnapping);
         return;
     case Case::toggleGuidesLocked:
-        gated<ImageEditorCanvasAidCommandDispatchGate>(ImageEditorCanvasAidCommandAction::guidesLocked,
-                                                       [&viewModel] { toggleGuidesLocked(viewModel); });
+        performCanvasAidCommand(viewModel, ImageEditorCanvasAidCommandAction::guidesLocked);
         return;
     case Case::toggleGrid:
-        gated<ImageEditorCanvasAidCommandDispatchGate>(ImageEditorCanvasAidCommandAction::grid,
-                                                       [&viewModel] { toggleGrid(viewModel); });
+        performCanvasAidCommand(viewModel, ImageEditorCanvasAidCommandAction::grid);
         return;
     case Case::toggleTransformControls:
         performTransformControlsCommand(viewModel);
         return;
     case Case::toggleWorkspaceChrome:
-        gated<ImageEditorPanelToggleDispatchGate>(ImageEditorPanelToggleAction::workspaceChrome,
-                                                  [&viewModel] { toggleWorkspacePanels(viewModel); });
+        performPanelToggle(viewModel, ImageEditorPanelToggleAction::workspaceChrome);
         return;
     // Selection and quick mask: one request per key event.
     case Case::clearSelection:
-        gated<ImageEditorSelectionCommandDispatchGate>(ImageEditorSelectionCommandAction::clear,
-                                                       [&viewModel] { clearSelection(viewModel); });
+        performSelectionCommand(viewModel, ImageEditorSelectionCommandAction::clear);
         return;
     case Case::invertSelection:
-        gated<ImageEditorSelectionCommandDispatchGate>(ImageEditorSelectionCommandAction::invert,
-                                                       [&viewModel] { invertSelection(viewModel); });
+        performSelectionCommand(viewModel, ImageEditorSelectionCommandAction::invert);
         return;
     case Case::selectAll:
-        gated<ImageEditorSelectionCommandDispatchGate>(ImageEditorSelectionCommandAction::selectAll,
-                                                       [&viewModel] { selectAll(viewModel); });
+        performSelectionCommand(viewModel, ImageEditorSelectionCommandAction::selectAll);
         return;
     case Case::reselectSelection:
-        gated<ImageEditorSelectionCommandDispatchGate>(ImageEditorSelectionCommandAction::reselect,
-                                                       [&viewModel] { reselect(viewModel); });
+        performSelectionCommand(viewModel, ImageEditorSelectionCommandAction::reselect);
         return;
     case Case::featherSelection:
-        // The same sheet as the Select menu's Feather item.
-        gated<ImageEditorSelectionCommandDispatchGate>(ImageEditorSelectionCommandAction::feather, [this, &viewModel] {
-            if (hasSelection(viewModel))
-                presentSelectionModifySheet(window(), viewModel, "imageEditor.action.featherSelection",
-                                            selectionModifyMaximumAmount,
-                                            [](ImageEditorViewModel& m, qint64 amount) { featherSelection(m, amount); });
-        });
+        performSelectionCommand(viewModel, ImageEditorSelectionCommandAction::feather);
         return;
     case Case::openSelectionFill:
         performSelectionFillCommand(viewModel, ImageEditorSelectionFillCommandAction::dialog);
@@ -287,8 +259,7 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
         performSelectionFillCommand(viewModel, ImageEditorSelectionFillCommandAction::backgroundPreservingTransparency);
         return;
     case Case::toggleQuickMask:
-        if (ImageEditorQuickMaskCommandDispatchGate::shouldDispatch(ImageEditorKeyboardShortcutEventSignature::current()))
-            toggleQuickMask(viewModel);
+        performQuickMaskToggle(viewModel);
         return;
     case Case::toggleQuickMaskGrayscalePreview:
         toggleQuickMaskGrayscalePreview(viewModel);
@@ -297,8 +268,7 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
         ImageEditorMaskPreviews::toggleSelectedLayerMaskRubylith(viewModel);
         return;
     case Case::toggleRightDock:
-        gated<ImageEditorPanelToggleDispatchGate>(ImageEditorPanelToggleAction::rightDock,
-                                                  [&viewModel] { toggleRightDockPanels(viewModel); });
+        performPanelToggle(viewModel, ImageEditorPanelToggleAction::rightDock);
         return;
     case Case::cutSelectionClipboard:
         performClipboardCommand(ImageEditorClipboardCommandAction::cutSelection);

@@ -1,0 +1,14 @@
+#include "ui/commands/NiltWindowCommandContext.h"
+
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
+
+namespace nilt {
+
+void NiltWindowCommandContext::showLayersPanelTab(ImageEditorLayerPanelTab tab)
+{
+    if (ImageEditorView* view = editorView_ ? editorView_() : nullptr)
+        view->updateState([tab](ImageEditorViewState& state) { state.selectedLayerPanelTab = tab; });
+}
+
+} // namespace nilt

@@ -1,0 +1,255 @@
+// The Layer, Select, Filter, View and Window menus as models: what each
+// offers, when, and what a choice does, over small documents.
+#include "support/ViewModelTestSupport.h"
+
+#include "commands/NiltCommandContext.h"
+#include "commands/NiltMenuBuilder.h"
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/components/NiltLeftSidebarTab.h"
+#include "layers/ImageEditorLayerStackCommands.h"
+#include "panels/ImageEditorWorkspaceCommands.h"
+#include "platform/L10n.h"
+#include "selection/ImageEditorLayerPanelTab.h"
+#include "document/ImageEditorAlphaChannel.h"
+#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "platform/SharedBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace nilt {
+namespace {
+
+// A window's context without the window: the gated commands are recorded.
+class RecordingContext : public NiltCommandContext {
+public:
+    std::shared_ptr<ImageEditorViewModel> model = test::makeViewModel(QSizeF(200, 200));
+    std::vector<QString> calls;
+    std::optional<ImageEditorLayerPanelTab> shownTab;
+
+    ImageEditorViewModel* viewModel() const override { return model.get(); }
+    void showLayersPanelTab(ImageEditorLayerPanelTab tab) override { shownTab = tab; }
+};
+
+const NiltMenuItem& item(const NiltMenu& menu, const char* id)
+{
+    const NiltMenuItem* found = findMenuItem(menu.items, QString::fromLatin1(id));
+    EXPECT_NE(found, nullptr) << id;
+    static const NiltMenuItem missing;
+    return found ? *found : missing;
+}
+
+void collectIDs(const std::vector<NiltMenuItem>& items, std::multiset<QString>& ids)
+{
+    for (const NiltMenuItem& entry : items) {
+        if (entry.kind == NiltMenuItemKind::action)
+            ids.insert(entry.id);
+        collectIDs(entry.children, ids);
+    }
+}
+
+TEST(MenuModels, EveryCommandOfAWindowHasItsOwnIdentity)
+{
+    // One QAction per identity and window: two commands sharing one would
+    // share a title, a shortcut and an action.
+    RecordingContext context;
+    std::multiset<QString> ids;
+    for (int menu = 0; menu < niltTopLevelMenuCount; ++menu)
+        collectIDs(buildTopLevelMenu(NiltTopLevelMenu(menu), &context).items, ids);
+    for (const QString& id : ids)
+        EXPECT_EQ(ids.count(id), 1u) << id.toStdString();
+}
+
+TEST(MenuModels, WithoutAnEditorEachMenuShowsOneDisabledItem)
+{
+    struct Case {
+        NiltMenu (*build)(NiltCommandContext*);
+        const char* title;
+        const char* only;
+    };
+    const Case cases[] = {
+        {buildLayerMenu, "imageEditor.menu.layer", "imageEditor.action.layerNew"},
+        {buildSelectMenu, "imageEditor.menu.select", "imageEditor.action.selectAll"},
+        {buildFilterMenu, "imageEditor.menu.filter", "imageEditor.action.lastFilter"},
+        {buildViewMenu, "imageEditor.menu.view", "imageEditor.action.extrasVisible"},
+        {buildWindowMenu, "imageEditor.menu.window", "imageEditor.action.workspaceResetDefault"},
+    };
+    for (const Case& c : cases) {
+        const NiltMenu menu = c.build(nullptr);
+        EXPECT_EQ(menu.titleKey, QLatin1String(c.title));
+        ASSERT_EQ(menu.items.size(), 1u) << c.title;
+        EXPECT_EQ(menu.items[0].titleKey, QLatin1String(c.only));
+        EXPECT_FALSE(menu.items[0].available());
+        EXPECT_FALSE(menu.items[0].trigger());
+    }
+}
+
+TEST(LayerMenuModel, BackgroundOnlyDocumentOffersConversionAndNewItemsOnly)
+{
+    RecordingContext context;
+    ImageEditorDocument document = context.model->document.get();
+    // The starter document's bottom layer is its background.
+    document.layers.resize(1);
+    document.selectedLayerID = document.layers[0].id;
+    document.selectedLayerIDs = {document.layers[0].id};
+    context.model->document = std::move(document);
+
+    const NiltMenu menu = buildLayerMenu(&context);
+    EXPECT_TRUE(item(menu, "imageEditor.action.layerNew").available());
+    EXPECT_TRUE(item(menu, "imageEditor.action.layerGroupNew").available());
+    EXPECT_TRUE(item(menu, "imageEditor.action.layerFromBackground").available());
+    EXPECT_FALSE(item(menu, "imageEditor.action.backgroundFromLayer").available());
+}
+
+TEST(LayerMenuModel, TitlesFollowTheActiveLayerAndTheSidebarTab)
+{
+    RecordingContext context;
+    NiltMenu menu = buildLayerMenu(&context);
+    EXPECT_EQ(item(menu, "imageEditor.action.layerMergeDown").titleKey, QLatin1String("imageEditor.action.layerMergeDown"));
+    EXPECT_EQ(item(menu, "imageEditor.action.layerSelectAll").titleKey, QLatin1String("imageEditor.action.layerSelectAll"));
+
+    ImageEditorDocument document = context.model->document.get();
+    ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), document.canvasSize);
+    document.layers.back().groupID = group.id;
+    document.layers.push_back(group);
+    document.selectedLayerID = group.id;
+    document.selectedLayerIDs = {group.id};
+    context.model->document = std::move(document);
+    context.model->workspace.selectedLeftSidebarTab = NiltLeftSidebarTab::components;
+
+    menu = buildLayerMenu(&context);
+    EXPECT_EQ(item(menu, "imageEditor.action.layerMergeDown").titleKey, QLatin1String("imageEditor.action.layerMergeGroup"));
+    EXPECT_EQ(item(menu, "imageEditor.action.layerSelectAll").titleKey, QLatin1String("nilt.object.action.selectAll"));
+    EXPECT_TRUE(item(menu, "imageEditor.action.layerSelectFrontmostChild").available());
+}
+
+TEST(LayerMenuModel, ArrangeItemsFollowTheStack)
+{
+    // Two layers over the background, the top one selected: it can go down, not up.
+    RecordingContext context;
+    newLayer(*context.model);
+    const NiltMenu menu = buildLayerMenu(&context);
+    EXPECT_FALSE(item(menu, "imageEditor.action.layerTop").available());
+    EXPECT_FALSE(item(menu, "imageEditor.action.layerUp").available());
+    ASSERT_TRUE(item(menu, "imageEditor.action.layerDown").available());
+    EXPECT_TRUE(item(menu, "imageEditor.action.layerBottom").available());
+    const QUuid moved = *context.model->document.get().selectedLayerID;
+    EXPECT_TRUE(item(menu, "imageEditor.action.layerDown").trigger());
+    const auto& layers = context.model->document.get().layers;
+    EXPECT_NE(layers.back().id, moved);
+    EXPECT_TRUE(item(buildLayerMenu(&context), "imageEditor.action.layerUp").available());
+}
+
+// A 40 × 20 selection whose top edge is at y = 100, on a 200 × 200 canvas.
+void selectBand(ImageEditorViewModel& model)
+{
+    ImageEditorDocument document = model.document.get();
+    document.selection = ImageEditorSelection::fromRect(QRectF(20, 100, 40, 20));
+    model.document = std::move(document);
+}
+
+TEST(SelectMenuModel, MoveUpMovesTheOutlineUpTheCanvasAndDownDown)
+{
+    RecordingContext context;
+    selectBand(*context.model);
+    context.model->selectionSettings.selectionModifyAmount = 10;
+    struct Case {
+        const char* id;
+        double top;
+    };
+    for (const Case c : {Case{"imageEditor.action.selectionMoveUp", 90}, Case{"imageEditor.action.selectionMoveDown", 110}}) {
+        selectBand(*context.model);
+        const NiltMenu menu = buildSelectMenu(&context);
+        ASSERT_TRUE(item(menu, "imageEditor.menu.select.transform").available());
+        EXPECT_TRUE(item(menu, c.id).trigger()) << c.id;
+        EXPECT_DOUBLE_EQ(boundsInCanvas(*context.model->document.get().selection, QSizeF(200, 200))->top(), c.top) << c.id;
+    }
+}
+
+TEST(SelectMenuModel, WithoutASelectionOnlyTheSelectionFreeItemsAreAvailable)
+{
+    RecordingContext context;
+    const NiltMenu menu = buildSelectMenu(&context);
+    for (const char* id : {"imageEditor.action.selectAll", "imageEditor.action.quickMask",
+                           "imageEditor.action.selectColorRange", "imageEditor.menu.select.alphaChannels"})
+        EXPECT_TRUE(item(menu, id).available()) << id;
+    for (const char* id : {"imageEditor.action.clearSelection", "imageEditor.action.invertSelection",
+                           "imageEditor.action.selectSimilar", "imageEditor.action.selectGrow",
+                           "imageEditor.action.saveSelection", "imageEditor.action.expandSelection",
+                           "imageEditor.action.featherSelection", "imageEditor.action.removeSelectionSpeckles",
+                           "imageEditor.menu.select.transform"})
+        EXPECT_FALSE(item(menu, id).available()) << id;
+}
+
+TEST(SelectMenuModel, ModifyItemsRunWithTheOptionsBarAmountAndAskNothing)
+{
+    RecordingContext context;
+    selectBand(*context.model);
+    context.model->selectionSettings.selectionModifyAmount = 5;
+    EXPECT_TRUE(item(buildSelectMenu(&context), "imageEditor.action.expandSelection").trigger());
+    EXPECT_EQ(boundsInCanvas(*context.model->document.get().selection, QSizeF(200, 200)), QRectF(15, 95, 50, 30));
+}
+
+TEST(SelectMenuModel, AlphaChannelMoveUpMovesTheChannelUpTheCanvas)
+{
+    // A 3 × 3 channel whose one white pixel is the centre.
+    RecordingContext context;
+    context.model = test::makeViewModel(QSizeF(3, 3));
+    std::vector<uint8_t> bytes(9, 0);
+    bytes[1 * 3 + 1] = 255;
+    ImageEditorAlphaChannel channel;
+    channel.name = QStringLiteral("C");
+    channel.mask = {3, 3, SharedBytes(bytes)};
+    ImageEditorDocument document = context.model->document.get();
+    document.alphaChannels.push_back(channel);
+    context.model->document = std::move(document);
+    context.model->readouts.selectedAlphaChannelID = channel.id;
+    context.model->selectionSettings.selectionModifyAmount = 1;
+    const auto white = [&](int row) { return context.model->document.get().alphaChannels[0].mask.alpha[std::size_t(row * 3 + 1)]; };
+
+    EXPECT_TRUE(item(buildSelectMenu(&context), "imageEditor.action.alphaChannelMoveUpSelected").trigger());
+    EXPECT_EQ(white(0), 255) << "up the canvas is the row above";
+    EXPECT_TRUE(item(buildSelectMenu(&context), "imageEditor.action.alphaChannelMoveDownSelected").trigger());
+    EXPECT_TRUE(item(buildSelectMenu(&context), "imageEditor.action.alphaChannelMoveDownSelected").trigger());
+    EXPECT_EQ(white(2), 255);
+}
+
+TEST(WindowMenuModel, TitlesAlternateWithThePanelsAndResetShowsTheLayersTab)
+{
+    RecordingContext context;
+    NiltMenu menu = buildWindowMenu(&context);
+    EXPECT_EQ(item(menu, "imageEditor.action.workspaceHidePanels").titleKey,
+              QLatin1String("imageEditor.action.workspaceHidePanels"));
+    EXPECT_TRUE(item(menu, "imageEditor.action.workspaceHidePanels").trigger());
+    EXPECT_FALSE(areWorkspacePanelsVisible(*context.model));
+    EXPECT_TRUE(context.model->workspace.isStatusBarVisible.get());
+
+    menu = buildWindowMenu(&context);
+    EXPECT_EQ(item(menu, "imageEditor.action.workspaceHidePanels").titleKey,
+              QLatin1String("imageEditor.action.workspaceShowPanels"));
+    EXPECT_EQ(item(menu, "imageEditor.action.hotspotsPanelVisibility").titleKey,
+              QLatin1String("imageEditor.action.hotspotsShowPanelVisibility"));
+
+    context.model->workspace.isHotspotsPanelVisible = true;
+    EXPECT_TRUE(item(buildWindowMenu(&context), "imageEditor.action.workspaceResetDefault").trigger());
+    EXPECT_TRUE(context.model->workspace.isLayersPanelVisible.get());
+    EXPECT_FALSE(context.model->workspace.isHotspotsPanelVisible.get());
+    EXPECT_EQ(context.shownTab, ImageEditorLayerPanelTab::layers);
+}
+
+TEST(ViewMenuModel, ClearGuidesNeedsAGuideAndCentreGuidesRoundHalvesAway)
+{
+    RecordingContext context;
+    context.model = test::makeViewModel(QSizeF(5, 8));
+    NiltMenu menu = buildViewMenu(&context);
+    EXPECT_FALSE(item(menu, "imageEditor.action.guidesClear").available());
+    EXPECT_TRUE(item(menu, "imageEditor.action.guideVerticalCenter").trigger());
+    ASSERT_EQ(context.model->document.get().guides.size(), 1u);
+    EXPECT_DOUBLE_EQ(context.model->document.get().guides[0].position, 3);
+    EXPECT_TRUE(item(buildViewMenu(&context), "imageEditor.action.guidesClear").available());
+}
+
+} // namespace
+} // namespace nilt

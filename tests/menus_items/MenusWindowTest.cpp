@@ -1,0 +1,196 @@
+// The Layer, Select, Filter, View and Window menus through a real editor
+// window: keys as the window hears them, and choices made with the mouse on
+// the menu bar and in the open menus.
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+
+struct WindowFixture {
+    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+
+    WindowFixture()
+    {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
+        window->workspace().editorView()->setFocus();
+        settle();
+    }
+    ImageEditorViewModel& model() const { return window->viewModel(); }
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QTest::keyClick(target, key, modifiers);
+        settle();
+    }
+    QMenu* menu(const QString& id) const { return window->findChild<QMenu*>(id); }
+    // Opens a top-level menu with a click on its title in the menu bar.
+    QMenu* openMenu(const char* titleKey) const
+    {
+        QMenu* top = menu(QString::fromLatin1(titleKey));
+        EXPECT_NE(top, nullptr) << titleKey;
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top->menuAction()).center());
+        EXPECT_TRUE(test::waitUntil([top] { return top->isVisible(); })) << titleKey;
+        return top;
+    }
+    // Opens `submenuID` inside the open `parent` by hovering its row.
+    QMenu* openSubmenu(QMenu* parent, const char* submenuID) const
+    {
+        // The row the open menu shows now: each opening fills new submenus.
+        QMenu* sub = nullptr;
+        for (QAction* row : parent->actions()) {
+            if (row->menu() && row->menu()->objectName() == QLatin1String(submenuID))
+                sub = row->menu();
+        }
+        EXPECT_NE(sub, nullptr) << submenuID;
+        if (!sub)
+            return nullptr;
+        parent->setActiveAction(sub->menuAction());
+        QTest::keyClick(parent, Qt::Key_Right);
+        QPointer<QMenu> shown(sub);
+        EXPECT_TRUE(test::waitUntil([shown] { return shown && shown->isVisible(); })) << submenuID;
+        return sub;
+    }
+    // The submenu row of the open menu, as it shows now.
+    QAction* row(QMenu* open, const char* submenuID) const
+    {
+        for (QAction* action : open->actions()) {
+            if (action->menu() && action->menu()->objectName() == QLatin1String(submenuID))
+                return action;
+        }
+        ADD_FAILURE() << submenuID;
+        return nullptr;
+    }
+    QAction* item(const char* id) const { return window->findChild<QAction*>(QString::fromLatin1(id)); }
+    // Clicks the row of `id` in the open `menu`.
+    void click(QMenu* open, const char* id) const
+    {
+        QAction* action = item(id);
+        ASSERT_NE(action, nullptr) << id;
+        ASSERT_TRUE(action->isEnabled()) << id;
+        QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(action).center());
+        settle();
+    }
+    void closeMenus() const
+    {
+        for (int open = 0; open < 4 && QApplication::activePopupWidget(); ++open) {
+            QApplication::activePopupWidget()->close();
+            settle();
+        }
+    }
+};
+
+TEST(MenusWindow, LayerMenuKeyRunsOnceAndAMouseChoiceRuns)
+{
+    WindowFixture f;
+    const std::size_t layers = f.model().document.get().layers.size();
+    // Ctrl+Shift+N is heard by the menu's action and by the key monitor: one layer.
+    f.type(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f.model().document.get().layers.size(), layers + 1);
+
+    QMenu* layer = f.openMenu("imageEditor.menu.layer");
+    f.click(layer, "imageEditor.action.layerGroupNew");
+    EXPECT_TRUE(f.model().document.get().selectedLayer()->isGroup());
+    EXPECT_EQ(f.model().document.get().layers.size(), layers + 2);
+    f.closeMenus();
+}
+
+TEST(MenusWindow, SelectMenuItemsActOnTheSelection)
+{
+    WindowFixture f;
+    QMenu* select = f.openMenu("imageEditor.menu.select");
+    QAction* transformRow = f.row(select, "imageEditor.menu.select.transform");
+    ASSERT_NE(transformRow, nullptr);
+    EXPECT_FALSE(transformRow->isEnabled());
+    f.click(select, "imageEditor.action.selectAll");
+    ASSERT_TRUE(f.model().document.get().selection.has_value());
+    f.closeMenus();
+
+    // A smaller band, then Move Up from the transform submenu: up the canvas.
+    ImageEditorDocument document = f.model().document.get();
+    document.selection = ImageEditorSelection::fromRect(QRectF(100, 100, 50, 40));
+    f.model().document = std::move(document);
+    f.model().selectionSettings.selectionModifyAmount = 10;
+    select = f.openMenu("imageEditor.menu.select");
+    QMenu* transform = f.openSubmenu(select, "imageEditor.menu.select.transform");
+    ASSERT_NE(transform, nullptr);
+    f.click(transform, "imageEditor.action.selectionMoveUp");
+    const QSizeF canvas = f.model().document.get().canvasSize;
+    EXPECT_DOUBLE_EQ(boundsInCanvas(*f.model().document.get().selection, canvas)->top(), 90);
+    f.closeMenus();
+
+    f.type(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_FALSE(f.model().document.get().selection.has_value());
+}
+
+TEST(MenusWindow, ViewZoomByKeyOnceAndByMouseEachTime)
+{
+    WindowFixture f;
+    const double start = f.model().tool.zoom.get();
+    f.type(Qt::Key_Plus, Qt::ControlModifier);
+    const double once = f.model().tool.zoom.get();
+    EXPECT_GT(once, start);
+    for (int choice = 0; choice < 2; ++choice) {
+        QMenu* view = f.openMenu("imageEditor.menu.view");
+        f.click(view, "imageEditor.menu.view.zoomIn");
+        f.closeMenus();
+    }
+    // Each zoom step is one factor: the key's step, run twice, would show
+    // as the square of the mouse's.
+    const double step = once / start;
+    EXPECT_NEAR(f.model().tool.zoom.get(), once * step * step, 1e-9);
+}
+
+TEST(MenusWindow, WindowMenuHidesAndShowsPanels)
+{
+    WindowFixture f;
+    QMenu* windowMenu = f.openMenu("imageEditor.menu.window");
+    QMenu* hotspots = f.openSubmenu(windowMenu, "imageEditor.menu.window.hotspots");
+    ASSERT_NE(hotspots, nullptr);
+    f.click(hotspots, "imageEditor.action.hotspotsShowPanel");
+    EXPECT_TRUE(f.model().workspace.isHotspotsPanelVisible.get());
+    f.closeMenus();
+
+    windowMenu = f.openMenu("imageEditor.menu.window");
+    EXPECT_EQ(f.item("imageEditor.action.workspaceHidePanels")->text(),
+              L10n::string(QStringLiteral("imageEditor.action.workspaceHidePanels")));
+    f.click(windowMenu, "imageEditor.action.workspaceHidePanels");
+    EXPECT_FALSE(f.model().workspace.isLayersPanelVisible.get());
+    EXPECT_FALSE(f.model().workspace.areToolsPanelVisible.get());
+    f.closeMenus();
+
+    windowMenu = f.openMenu("imageEditor.menu.window");
+    EXPECT_EQ(f.item("imageEditor.action.workspaceHidePanels")->text(),
+              L10n::string(QStringLiteral("imageEditor.action.workspaceShowPanels")));
+    f.click(windowMenu, "imageEditor.action.workspaceResetDefault");
+    EXPECT_TRUE(f.model().workspace.isLayersPanelVisible.get());
+    EXPECT_FALSE(f.model().workspace.isHotspotsPanelVisible.get());
+    f.closeMenus();
+}
+
+} // namespace
+} // namespace nilt
