@@ -144,6 +144,29 @@ void blurRow(uint8_t* row, int width, int stride, double sigma, const std::vecto
         row[size_t(x) * size_t(stride)] = uint8_t(std::clamp(a[size_t(x)], 0.0f, 255.0f) + 0.5f);
 }
 
+// Rows become columns, in tiles that stay in cache.
+EffectAlpha transposed(const EffectAlpha& plane)
+{
+    constexpr int tile = 64;
+    EffectAlpha result(plane.height, plane.width);
+    const int tileRows = (plane.height + tile - 1) / tile;
+    parallelRows(tileRows, 1, [&](int first, int end) {
+        for (int ty = first; ty < end; ++ty) {
+            const int y0 = ty * tile;
+            const int y1 = std::min(plane.height, y0 + tile);
+            for (int x0 = 0; x0 < plane.width; x0 += tile) {
+                const int x1 = std::min(plane.width, x0 + tile);
+                for (int y = y0; y < y1; ++y) {
+                    const uint8_t* source = plane.row(y);
+                    for (int x = x0; x < x1; ++x)
+                        result.row(x)[y] = source[x];
+                }
+            }
+        }
+    });
+    return result;
+}
+
 } // namespace
 
 EffectAlpha alphaOf(const QImage& image)
@@ -241,12 +264,16 @@ void blur(EffectAlpha& plane, double sigma)
         for (int y = first; y < end; ++y)
             blurRow(plane.row(y), width, 1, sigma, kernel, radii, a, b);
     });
+    // Columns are blurred as the rows of the transposed plane: walking a
+    // column of a wide plane touches a new cache line at every step.
+    EffectAlpha columns = transposed(plane);
     parallelRows(width, bandFor(height * 8), [&](int first, int end) {
         std::vector<float> a;
         std::vector<float> b;
         for (int x = first; x < end; ++x)
-            blurRow(plane.bytes.data() + x, height, width, sigma, kernel, radii, a, b);
+            blurRow(columns.row(x), height, 1, sigma, kernel, radii, a, b);
     });
+    plane = transposed(columns);
 }
 
 void applyContour(EffectAlpha& plane, ImageEditorLayerEffectContour contour, double range)
@@ -321,11 +348,15 @@ void drawColor(QImage& canvas, const EffectAlpha& coverage, const RGBAColor& col
             source[size_t(c)][size_t(k)] = PixelMath::byteFromScaled(rgb[k] * a * 255);
         source[size_t(c)][3] = PixelMath::byteFromScaled(a * 255);
     }
-    parallelRows(canvas.height(), bandFor(canvas.width()), [&](int first, int end) {
+    const int width = canvas.width();
+    // Detached once here: scanLine() from the row bands would each detach.
+    uchar* bits = canvas.bits();
+    const qsizetype stride = canvas.bytesPerLine();
+    parallelRows(canvas.height(), bandFor(width), [&](int first, int end) {
         for (int y = first; y < end; ++y) {
-            uchar* d = canvas.scanLine(y);
+            uchar* d = bits + y * stride;
             const uint8_t* c = coverage.row(y);
-            for (int x = 0; x < canvas.width(); ++x, d += 4) {
+            for (int x = 0; x < width; ++x, d += 4) {
                 const std::array<uint8_t, 4>& s = source[c[x]];
                 const int sa = s[3];
                 if (sa == 0)

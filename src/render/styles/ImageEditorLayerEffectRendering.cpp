@@ -34,10 +34,11 @@ int growth(double value) { return value < 1 ? 0 : whole(value); }
 // Every channel times coverage / 255: destination-in with a coverage.
 void clip(QImage& image, const EffectAlpha& coverage)
 {
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         uchar* p = image.scanLine(y);
         const uint8_t* c = coverage.row(y);
-        for (int x = 0; x < image.width(); ++x, p += 4) {
+        for (int x = 0; x < width; ++x, p += 4) {
             if (c[x] == 255)
                 continue;
             for (int k = 0; k < 4; ++k)
