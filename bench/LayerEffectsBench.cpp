@@ -1,7 +1,7 @@
 // A 2048 × 2048 text-like layer (antialiased strokes on clear pixels) with a
 // drop shadow, an outer stroke and an outer glow at their default sizes.
-// Each iteration renders the layer afresh: the pixels are touched first
-// (outside the timing), so the per-layer effect cache never answers. A
+// Each iteration renders the layer afresh: a pixel is touched first (outside
+// the timing), so the per-layer effect cache never answers. A
 // second benchmark measures the recomposite of an unchanged layer, which
 // the cache serves.
 
@@ -49,7 +49,9 @@ void BM_LayerEffectsRender(benchmark::State& state)
     int tick = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        layer.image.bitmap.setPixelColor(0, 0, QColor(0, 0, 0, (++tick) % 2)); // a new cache key
+        // One more faint pixel each time: pixels never seen before.
+        ++tick;
+        layer.image.bitmap.setPixelColor(tick % side, (tick / side) % side, QColor(0, 0, 0, 1));
         state.ResumeTiming();
         const PlatformImage image = renderedImage(layer, -45.0);
         benchmark::DoNotOptimize(image.bitmap.constBits());

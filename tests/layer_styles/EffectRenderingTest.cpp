@@ -155,8 +155,14 @@ TEST(EffectRendering, ResultsAreReusedUntilTheStyleOrThePixelsChange)
     layer.style.shadowColor = RGBAColor{0, 0, 1, 1};
     const PlatformImage recoloured = renderedImage(layer, -45.0);
     EXPECT_NE(recoloured.bitmap, first.bitmap);
-    layer.image.bitmap.setPixelColor(0, 0, Qt::white); // detaches: a new cache key
+    layer.image.bitmap.setPixelColor(0, 0, Qt::white);
     EXPECT_NE(renderedImage(layer, -45.0).bitmap.cacheKey(), recoloured.bitmap.cacheKey());
+
+    // A fill layer draws its content anew for every render; equal pixels
+    // still find the stored result.
+    ImageEditorLayer fill = ImageEditorLayer::solidColorFillLayer(QStringLiteral("Fill"), QSizeF(12, 12), 0.2, 0.4, 0.6);
+    fill.style.strokeEnabled = true;
+    EXPECT_EQ(renderedImage(fill).bitmap.cacheKey(), renderedImage(fill).bitmap.cacheKey());
 }
 
 TEST(EffectRendering, SizesFromFilesAreBoundedBeforeRendering)

@@ -10,6 +10,7 @@
 #include "render/styles/ImageEditorPreciseGlow.h"
 
 #include <QBrush>
+#include <QHash>
 #include <QPainter>
 #include <QTransform>
 
@@ -372,6 +373,7 @@ std::optional<PlatformImage> renderEffects(const ImageEditorLayerStyle& style, s
 
 struct CachedEffects {
     qint64 contentKey = 0;
+    size_t contentHash = 0;
     QSizeF contentSize;
     ImageEditorLayerStyle style;
     std::optional<double> light;
@@ -389,6 +391,18 @@ std::deque<CachedEffects>& cache()
 {
     static std::deque<CachedEffects> entries;
     return entries;
+}
+
+// The content's pixels as one number. Text, shape, fill and masked layers
+// hand the renderer freshly drawn content on every composite, so its image
+// key never repeats; hashing costs a small fraction of drawing the effects.
+size_t pixelHash(const QImage& image)
+{
+    size_t hash = qHash(image.size());
+    const qsizetype rowBytes = qsizetype(image.width()) * image.depth() / 8;
+    for (int y = 0; y < image.height(); ++y)
+        hash = qHashBits(image.constScanLine(y), size_t(rowBytes), hash);
+    return hash;
 }
 
 } // namespace
@@ -430,26 +444,37 @@ std::optional<PlatformImage> effectCanvasImage(const ImageEditorLayerStyle& styl
                                                const QRectF& contentRect, double fillOpacity)
 {
     const qint64 contentKey = content.bitmap.cacheKey();
-    const auto matches = [&](const CachedEffects& e) {
-        return e.contentKey == contentKey && e.contentSize == content.size && e.style == style && e.light == light
-            && e.canvasSize == canvasSize && e.contentRect == contentRect && e.fillOpacity == fillOpacity;
+    const auto sameInputs = [&](const CachedEffects& e) {
+        return e.contentSize == content.size && e.style == style && e.light == light && e.canvasSize == canvasSize
+            && e.contentRect == contentRect && e.fillOpacity == fillOpacity;
     };
-    {
+    // Looks an entry up and moves it to the front.
+    const auto take = [&](const auto& matches) -> std::optional<PlatformImage> {
         const std::lock_guard lock(cacheMutex);
         auto& entries = cache();
-        if (auto it = std::ranges::find_if(entries, matches); it != entries.end()) {
-            CachedEffects hit = std::move(*it);
-            entries.erase(it);
-            entries.push_front(std::move(hit));
-            return entries.front().result;
-        }
+        const auto it = std::ranges::find_if(entries, matches);
+        if (it == entries.end())
+            return std::nullopt;
+        CachedEffects hit = std::move(*it);
+        entries.erase(it);
+        hit.contentKey = contentKey;
+        entries.push_front(std::move(hit));
+        return entries.front().result;
+    };
+    if (auto hit = take([&](const CachedEffects& e) { return e.contentKey == contentKey && sameInputs(e); }))
+        return hit;
+    const size_t contentHash = content.hasBitmap() ? pixelHash(content.bitmap) : 0;
+    if (content.hasBitmap()) {
+        if (auto hit = take([&](const CachedEffects& e) { return e.contentHash == contentHash && sameInputs(e); }))
+            return hit;
     }
     auto result = renderEffects(style, light, canvasSize, content, contentRect, fillOpacity);
     if (!result || !content.hasBitmap())
         return result;
     const std::lock_guard lock(cacheMutex);
     auto& entries = cache();
-    entries.push_front({contentKey, content.size, style, light, canvasSize, contentRect, fillOpacity, *result});
+    entries.push_front(
+        {contentKey, contentHash, content.size, style, light, canvasSize, contentRect, fillOpacity, *result});
     while (entries.size() > cachedResultCount)
         entries.pop_back();
     return result;
