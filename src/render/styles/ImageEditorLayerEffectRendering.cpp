@@ -383,9 +383,10 @@ struct CachedEffects {
     PlatformImage result;
 };
 
-// A handful of results, most recent first; layers render from worker
-// threads too.
+// A handful of results, most recent first, within a memory budget (the
+// newest is always kept); layers render from worker threads too.
 constexpr size_t cachedResultCount = 8;
+constexpr qsizetype cachedResultBytes = qsizetype(256) << 20;
 std::mutex cacheMutex;
 std::deque<CachedEffects>& cache()
 {
@@ -475,8 +476,14 @@ std::optional<PlatformImage> effectCanvasImage(const ImageEditorLayerStyle& styl
     auto& entries = cache();
     entries.push_front(
         {contentKey, contentHash, content.size, style, light, canvasSize, contentRect, fillOpacity, *result});
-    while (entries.size() > cachedResultCount)
-        entries.pop_back();
+    qsizetype bytes = 0;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        bytes += it->result.bitmap.sizeInBytes();
+        if (it != entries.begin() && (bytes > cachedResultBytes || size_t(it - entries.begin()) >= cachedResultCount)) {
+            entries.erase(it, entries.end());
+            break;
+        }
+    }
     return result;
 }
 
