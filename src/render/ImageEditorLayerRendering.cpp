@@ -8,6 +8,7 @@
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorLayerContent.h"
 #include "render/selection/ImageEditorLayerUpsampling.h"
+#include "document/styles/ImageEditorLayerStyleRenderBounds.h"
 #include "render/styles/ImageEditorLayerEffectRendering.h"
 
 #include <algorithm>
@@ -92,9 +93,7 @@ PlatformImage styledImage(const ImageEditorLayer& layer, std::optional<double> g
         const double p = outset ? *outset : effectMargin(style, globalLightAngle);
         const QSizeF canvas(r.size.width() + 2 * p, r.size.height() + 2 * p);
         const QRectF contentRect(p, p, r.size.width(), r.size.height());
-        auto drawn = ImageEditorImageProcessing::renderedImage(canvas, [&](QPainter& painter, const QRectF&) {
-            drawEffects(painter, style, globalLightAngle, canvas, r, contentRect, f);
-        });
+        auto drawn = effectCanvasImage(boundedForRendering(style), globalLightAngle, canvas, r, contentRect, f);
         return drawn ? std::move(*drawn) : masked;
     }
     if (f < 1) {

@@ -109,7 +109,8 @@ TEST(LayerRender, FillOpacityAndEffects)
     const PlatformImage styled = renderedImage(layer);
     EXPECT_EQ(styled.bitmap.size(), QSize(6, 6));
     EXPECT_EQ(pixelAt(styled, 0, 0), clear);
-    EXPECT_EQ(pixelAt(styled, 2, 2), red);
+    // The default overlay, system red at 0.55, over the red pixels.
+    EXPECT_EQ(pixelAt(styled, 2, 2), (Pixel{255, 32, 26, 255}));
     EXPECT_EQ(renderedBounds(layer), QRectF(-2, -2, 6, 6));
 }
 
@@ -168,6 +169,7 @@ TEST(LayerRender, FineMasksRenderAtAFinerDensity)
     layer.frame = QRectF(0, 0, 400, 400);
     layer.vectorMask = leftHalfPath(200, 200);
     layer.style.colorOverlayEnabled = true;
+    layer.style.colorOverlayColor = RGBAColor{1, 0, 0, 1}; // red over red stays red
     layer.style.strokeWidth = 4;
     const auto upsampled = upsampledLayer(layer);
     ASSERT_TRUE(upsampled);

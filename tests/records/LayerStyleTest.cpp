@@ -51,10 +51,12 @@ TEST(LayerStyle, EffectMargins)
         {"stroke inside",
          [](Style& s) { s.strokeEnabled = true; s.strokePosition = ImageEditorStrokePosition::inside; }, -45, 2},
         {"outer glow", [](Style& s) { s.outerGlowEnabled = true; }, -45, 25},
-        {"absurd blur is capped",
-         [](Style& s) { s.outerGlowEnabled = true; s.outerGlowBlur = 1e300; }, -45, 30000},
-        {"NaN blur adds nothing",
-         [](Style& s) { s.outerGlowEnabled = true; s.outerGlowBlur = std::numeric_limits<double>::quiet_NaN(); }, -45, 2},
+        // A stored size is bounded by the largest the editor can set (40 at
+        // scale 10): spread 3 + 2 × 400 + 2.
+        {"absurd blur is bounded",
+         [](Style& s) { s.outerGlowEnabled = true; s.outerGlowBlur = 1e300; }, -45, 805},
+        {"NaN blur counts as none, the spread still does",
+         [](Style& s) { s.outerGlowEnabled = true; s.outerGlowBlur = std::numeric_limits<double>::quiet_NaN(); }, -45, 5},
     };
     for (const Case& c : cases) {
         Style style;

@@ -1,4 +1,5 @@
 #include "document/styles/ImageEditorLayerStyle.h"
+#include "document/styles/ImageEditorLayerStyleRenderBounds.h"
 
 #include "platform/ImageLimits.h"
 
@@ -59,11 +60,36 @@ ImageEditorLayerStyle effectScaled(const ImageEditorLayerStyle& style)
     return r;
 }
 
+ImageEditorLayerStyle boundedForRendering(const ImageEditorLayerStyle& style)
+{
+    ImageEditorLayerStyle r = style;
+    const auto bound = [](double& size, double setterMaximum) {
+        const double limit = setterMaximum * ImageEditorLayerStyle::maximumEffectScale;
+        size = std::isnan(size) ? 0.0 : std::clamp(size, -limit, limit);
+    };
+    bound(r.strokeWidth, 24);
+    bound(r.shadowBlur, 30);
+    bound(r.shadowSpread, 24);
+    bound(r.shadowDistance, 80);
+    bound(r.innerShadowBlur, 40);
+    bound(r.innerShadowChoke, 24);
+    bound(r.innerShadowDistance, 48);
+    bound(r.outerGlowBlur, 40);
+    bound(r.outerGlowSpread, 24);
+    bound(r.innerGlowBlur, 40);
+    bound(r.innerGlowChoke, 24);
+    bound(r.satinDistance, 48);
+    bound(r.satinSize, 40);
+    bound(r.bevelSize, 24);
+    bound(r.bevelSoften, 24);
+    return r;
+}
+
 int effectMargin(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle)
 {
     if (!style.effectsEnabled || !hasEnabledEffect(style))
         return 0;
-    const ImageEditorLayerStyle s = effectScaled(style);
+    const ImageEditorLayerStyle s = boundedForRendering(effectScaled(style));
 
     double strokeReach = 0;
     if (s.strokeEnabled) {

@@ -8,19 +8,30 @@
 
 #include <optional>
 
-class QPainter;
-
 namespace nilt {
 
-// The drawing step of a layer with visible effects, run on a fresh bitmap of
-// the grown canvas (`canvasSize`, the painter's top-left origin). It draws the
-// enabled effects and the content, in their stacking order; the content goes
-// into `contentRect` with source-over at the fill opacity (clamped to 0...1),
-// which never scales the effects.
+// The rendered image of a layer with visible effects: a canvas of
+// `canvasSize` points holding, in their stacking order, drop shadow, the
+// stroke's outer part, outer glow, the content (into `contentRect`, a
+// bottom-left based rect, at the fill opacity clamped to 0...1), the
+// stroke's inner part, inner shadow, colour, gradient and pattern overlays,
+// satin, bevel and inner glow. `style` is the effect-scaled style; its sizes
+// are points of the content. Fill opacity never reaches the effects.
 //
-// The effect recipes themselves are not built yet: for now only the content
-// is drawn, on the canvas the effects will need.
-void drawEffects(QPainter& painter, const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle,
-                 QSizeF canvasSize, const PlatformImage& content, const QRectF& contentRect, double fillOpacity);
+// Effects inside the shape are clipped to the content's coverage, so none of
+// them reaches past the layer's pixels even where the content touches its
+// image's edge.
+//
+// Results are kept for the last few (content, style, light, fill, geometry)
+// combinations: a styled layer is recomposited far more often than its
+// pixels or its style change. Nothing when the canvas cannot be made.
+[[nodiscard]] std::optional<PlatformImage> effectCanvasImage(const ImageEditorLayerStyle& style,
+                                                             std::optional<double> globalLightAngle,
+                                                             QSizeF canvasSize, const PlatformImage& content,
+                                                             const QRectF& contentRect, double fillOpacity);
+
+// The stroke's fill over a whole canvas of `pixelSize`: colour, gradient or
+// pattern at the stroke opacity, before the rings cut it.
+[[nodiscard]] QImage strokeFillImage(const ImageEditorLayerStyle& style, QSize pixelSize, double pixelsPerPoint = 1);
 
 } // namespace nilt

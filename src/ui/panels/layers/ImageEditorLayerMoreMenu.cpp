@@ -12,6 +12,8 @@
 #include "layers/ImageEditorLayerRasterize.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "styles/ImageEditorLayerStyleCommands.h"
+#include "styles/ImageEditorLayerStyleTargets.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/layers/ImageEditorLayerPanelControls.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -44,16 +46,6 @@ QIcon labelColorIcon(ImageEditorLayerLabelColor label, QStringView symbol)
     painter.setBrush(swatch);
     painter.drawEllipse(QRectF(2, 2, 8, 8));
     return QIcon(pixmap);
-}
-
-// Whether every layer that layer-effect commands target has its effects on.
-bool areTargetLayerEffectsEnabled(const ImageEditorViewModel& viewModel)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    const std::set<QUuid> targets = targetedLayerIDs(viewModel);
-    return std::ranges::all_of(document.layers, [&](const ImageEditorLayer& layer) {
-        return !targets.contains(layer.id) || layer.style.effectsEnabled;
-    });
 }
 
 } // namespace
@@ -118,12 +110,10 @@ void populateLayerMoreMenu(ImageEditorView& editorView, QMenu& menu)
                                      [view, target] { rasterizeLayers(view->viewModel(), target); });
                              }
                          });
-    // The effects toggle and scale operations are not in the editor yet;
-    // the title still follows the targeted layers.
-    item(areTargetLayerEffectsEnabled(model) ? key("imageEditor.action.layerEffectsHideSelected")
-                                             : key("imageEditor.action.layerEffectsShowSelected"),
-         false, nullptr);
-    item(key("imageEditor.action.layerEffectsScale"), false, nullptr);
+    item(areSelectedLayerEffectsVisible(model) ? key("imageEditor.action.layerEffectsHideSelected")
+                                               : key("imageEditor.action.layerEffectsShowSelected"),
+         hasSelectedStyledLayers(model), [](ImageEditorViewModel& m) { toggleSelectedLayerEffectsVisibility(m); });
+    item(key("imageEditor.action.layerEffectsScale"), hasStyledTargetLayers(model), beginLayerEffectsScale);
     menu.addSeparator();
 
     QAction* mergeDownItem = item(key("imageEditor.action.layerMergeDown"), canMergeDown(model), mergeDown);

@@ -19,6 +19,7 @@
 #include "layers/ImageEditorLayerMergeDown.h"
 #include "layers/ImageEditorLayerRasterize.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
+#include "layers/ImageEditorLayerStyleContextCommands.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
 #include "layers/ImageEditorLayerTransformContextActions.h"
 #include "platform/EnumNames.h"
@@ -156,14 +157,19 @@ void populateVisibilityItems(const Context& c, QMenu& menu)
 
 void populateStyleItems(const Context& c, QMenu& menu)
 {
-    // The layer-style clipboard and its copy, paste and clear operations are
-    // not in the editor yet: the items stay off.
+    const ImageEditorViewModel& model = c.model();
     addLayerPanelMenuItem(menu, QStringLiteral("imageEditor.action.layerStyleCopy"), {},
-                          c.identifier(QStringLiteral("image-editor-layer-context-style-copy-")), false, {});
+                          c.identifier(QStringLiteral("image-editor-layer-context-style-copy-")),
+                          layerSupportsLayerStyle(model, c.id),
+                          c.run([](ImageEditorViewModel& m, const QUuid& id) { copyLayerStyle(m, id); }));
     addLayerPanelMenuItem(menu, QStringLiteral("imageEditor.action.layerStylePaste"), {},
-                          c.identifier(QStringLiteral("image-editor-layer-context-style-paste-")), false, {});
+                          c.identifier(QStringLiteral("image-editor-layer-context-style-paste-")),
+                          canPasteLayerStyle(model, c.id),
+                          c.run([](ImageEditorViewModel& m, const QUuid& id) { pasteLayerStyle(m, id); }));
     addLayerPanelMenuItem(menu, QStringLiteral("imageEditor.action.layerStyleClear"), {},
-                          c.identifier(QStringLiteral("image-editor-layer-context-style-clear-")), false, {});
+                          c.identifier(QStringLiteral("image-editor-layer-context-style-clear-")),
+                          canClearLayerStyle(model, c.id),
+                          c.run([](ImageEditorViewModel& m, const QUuid& id) { clearLayerStyle(m, id); }));
 }
 
 void populateLabelItems(const Context& c, QMenu& menu)

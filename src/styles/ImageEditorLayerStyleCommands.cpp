@@ -1,0 +1,518 @@
+#include "styles/ImageEditorLayerStyleCommands.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/layers/ImageEditorLayerLookup.h"
+#include "document/project/ImageEditorProjectLayerStyle.h"
+#include "editor/ImageEditorPreferenceRecords.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/styles/ImageEditorLayerStylePresetPreferences.h"
+#include "platform/L10n.h"
+#include "styles/ImageEditorLayerStyleSetters.h"
+
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace nilt {
+
+namespace {
+
+using Style = ImageEditorLayerStyle;
+
+void setStatus(ImageEditorViewModel& viewModel, const QString& key) { viewModel.workspace.statusText = L10n::string(key); }
+
+int refuse(ImageEditorViewModel& viewModel)
+{
+    setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+    return 0;
+}
+
+// One undo step, the new styles in one write, one history entry.
+void writeStyles(ImageEditorViewModel& viewModel, const std::vector<std::pair<qsizetype, Style>>& changes,
+                 const QString& historyKey)
+{
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    for (const auto& [index, style] : changes)
+        document.layers[size_t(index)].style = style;
+    viewModel.document = std::move(document);
+    viewModel.appendHistoryEntry(L10n::string(historyKey));
+}
+
+void seedColors(Style& s, ImageEditorLayerStyleEffect effect, const RGBAColor& fg, const RGBAColor& bg)
+{
+    switch (effect) {
+    case ImageEditorLayerStyleEffect::stroke:
+        switch (s.strokeFillType) {
+        case ImageEditorStrokeFillType::color: s.strokeColor = colorOrFallback(fg, RGBAColor::white()); break;
+        case ImageEditorStrokeFillType::gradient:
+            s.strokeGradientStartColor = fg;
+            s.strokeGradientEndColor = colorOrFallback(bg, RGBAColor::black());
+            break;
+        case ImageEditorStrokeFillType::pattern: s.strokePatternColor = colorOrFallback(fg, RGBAColor::white()); break;
+        }
+        break;
+    case ImageEditorLayerStyleEffect::innerShadow: s.innerShadowColor = colorOrFallback(fg, RGBAColor::black()); break;
+    case ImageEditorLayerStyleEffect::colorOverlay: s.colorOverlayColor = fg; break;
+    case ImageEditorLayerStyleEffect::gradientOverlay:
+        s.gradientOverlayStartColor = fg;
+        s.gradientOverlayEndColor = colorOrFallback(bg, RGBAColor::white());
+        break;
+    case ImageEditorLayerStyleEffect::patternOverlay: s.patternOverlayColor = colorOrFallback(fg, RGBAColor::white()); break;
+    case ImageEditorLayerStyleEffect::satin: s.satinColor = colorOrFallback(fg, RGBAColor::black()); break;
+    case ImageEditorLayerStyleEffect::shadow:
+    case ImageEditorLayerStyleEffect::outerGlow:
+    case ImageEditorLayerStyleEffect::innerGlow:
+    case ImageEditorLayerStyleEffect::bevel: break;
+    }
+}
+
+int setLayerEffectsVisible(ImageEditorViewModel& viewModel, bool visible, const std::vector<qsizetype>& indices,
+                           const QString& historyKey, const QString& statusKey)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<std::pair<qsizetype, Style>> changes;
+    for (qsizetype index : indices) {
+        Style style = document.layers[size_t(index)].style;
+        if (style.effectsEnabled == visible)
+            continue;
+        style.effectsEnabled = visible;
+        changes.emplace_back(index, std::move(style));
+    }
+    if (changes.empty())
+        return refuse(viewModel);
+    writeStyles(viewModel, changes, historyKey);
+    viewModel.workspace.statusText = L10n::format(statusKey, qsizetype(changes.size()));
+    return int(changes.size());
+}
+
+int setAllLayerEffectsVisible(ImageEditorViewModel& viewModel, bool visible, const QString& historyKey,
+                              const QString& statusKey)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<qsizetype> indices;
+    for (size_t i = 0; i < document.layers.size(); ++i) {
+        const Style& style = document.layers[i].style;
+        if (hasEnabledEffect(style) && style.effectsEnabled != visible)
+            indices.push_back(qsizetype(i));
+    }
+    if (indices.empty())
+        return refuse(viewModel);
+    return setLayerEffectsVisible(viewModel, visible, indices, historyKey, statusKey);
+}
+
+void persistPresets(ImageEditorViewModel& viewModel)
+{
+    if (UserDefaults* defaults = viewModel.documentLevel.workspacePreferencesDefaults)
+        persistCustomLayerStylePresets(viewModel.brush, *defaults);
+}
+
+void persistUsage(ImageEditorViewModel& viewModel)
+{
+    if (UserDefaults* defaults = viewModel.documentLevel.workspacePreferencesDefaults)
+        persistLayerStylePresetUsage(viewModel.brush, *defaults);
+}
+
+constexpr size_t recentPresetLimit = 8;
+
+} // namespace
+
+void storeCopiedLayerStyle(ImageEditorViewModel& viewModel, const ImageEditorLayer& layer)
+{
+    viewModel.documentLevel.copiedLayerStyle = layer.style;
+    viewModel.documentLevel.copiedLayerStyleSourceID = layer.id;
+    setStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleCopied"));
+}
+
+int pasteCopiedLayerStyle(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targets)
+{
+    const Style& style = *viewModel.documentLevel.copiedLayerStyle;
+    std::vector<std::pair<qsizetype, Style>> changes;
+    for (qsizetype index : targets)
+        changes.emplace_back(index, style);
+    writeStyles(viewModel, changes, QStringLiteral("imageEditor.history.layerStylePaste"));
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerStylePasted"), qsizetype(changes.size()));
+    return int(changes.size());
+}
+
+std::vector<qsizetype> styledLayerIndices(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& indices)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<qsizetype> result;
+    for (qsizetype i : indices) {
+        if (hasEnabledEffect(document.layers[size_t(i)].style))
+            result.push_back(i);
+    }
+    return result;
+}
+
+int clearLayerStyles(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targets)
+{
+    std::vector<std::pair<qsizetype, Style>> changes;
+    for (qsizetype index : targets)
+        changes.emplace_back(index, Style());
+    writeStyles(viewModel, changes, QStringLiteral("imageEditor.history.layerStyleClear"));
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerStyleCleared"), qsizetype(changes.size()));
+    return int(changes.size());
+}
+
+void toggleLayerStyleEffect(ImageEditorViewModel& viewModel, ImageEditorLayerStyleEffect effect)
+{
+    const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
+    if (targets.empty()) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        return;
+    }
+    const ImageEditorDocument& document = viewModel.document.get();
+    const bool on = !std::ranges::all_of(
+        targets, [&](qsizetype i) { return enabledFlag(document.layers[size_t(i)].style, effect); });
+    const RGBAColor fg = viewModel.colors.foregroundColor.get();
+    const RGBAColor bg = viewModel.colors.backgroundColor.get();
+    std::vector<std::pair<qsizetype, Style>> changes;
+    for (qsizetype index : targets) {
+        Style style = document.layers[size_t(index)].style;
+        enabledFlag(style, effect) = on;
+        if (on)
+            seedColors(style, effect, fg, bg);
+        changes.emplace_back(index, std::move(style));
+    }
+    writeStyles(viewModel, changes, historyTitleKey(effect));
+}
+
+void showLayerStyleControls(ImageEditorViewModel& viewModel)
+{
+    if (!hasLayerStyleTargets(viewModel)) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        return;
+    }
+    viewModel.workspace.isPropertiesPanelVisible = true;
+    setStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleReady"));
+}
+
+bool copyLayerStyle(ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
+    if (!active || !canCarryLayerStyle(*active)) {
+        refuse(viewModel);
+        return false;
+    }
+    storeCopiedLayerStyle(viewModel, *active);
+    return true;
+}
+
+int pasteLayerStyle(ImageEditorViewModel& viewModel)
+{
+    if (!viewModel.documentLevel.copiedLayerStyle) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleClipboardEmpty"));
+        return 0;
+    }
+    const std::vector<qsizetype> targets = layerStylePasteTargetIndices(
+        viewModel, *viewModel.documentLevel.copiedLayerStyle, viewModel.document.get().selectedLayerIDs);
+    if (targets.empty())
+        return refuse(viewModel);
+    return pasteCopiedLayerStyle(viewModel, targets);
+}
+
+int clearLayerStyle(ImageEditorViewModel& viewModel)
+{
+    const std::vector<qsizetype> targets = styledLayerIndices(viewModel, layerStyleTargetIndices(viewModel));
+    if (targets.empty())
+        return refuse(viewModel);
+    return clearLayerStyles(viewModel, targets);
+}
+
+std::optional<ImageEditorLayerStylePreset> createLayerStylePreset(ImageEditorViewModel& viewModel,
+                                                                  const std::optional<QString>& name)
+{
+    const std::vector<ImageEditorLayerStylePreset>& presets = viewModel.brush.customLayerStylePresets.get();
+    if (presets.size() >= ImageEditorLayerStylePresetPreferences::customPresetLimit) {
+        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerStylePresetLimitReached"),
+                                                      qsizetype(ImageEditorLayerStylePresetPreferences::customPresetLimit));
+        return std::nullopt;
+    }
+    const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
+    if (!active || !canCarryLayerStyle(*active) || !hasEnabledEffect(active->style)) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.layerStylePresetRequiresStyle"));
+        return std::nullopt;
+    }
+    QString chosen = name ? name->trimmed() : QString();
+    if (chosen.isEmpty()) {
+        qsizetype n = qsizetype(presets.size()) + 1;
+        const auto taken = [&](const QString& candidate) {
+            return std::ranges::any_of(presets, [&](const ImageEditorLayerStylePreset& p) { return p.name == candidate; });
+        };
+        do {
+            chosen = L10n::format(QStringLiteral("imageEditor.layerStylePreset.customName"), n++);
+        } while (taken(chosen));
+    }
+    const ImageEditorLayerStylePreset preset =
+        ImageEditorLayerStylePreset{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), chosen,
+                                    ImageEditorProjectLayerStyle::make(active->style)}
+            .sanitized();
+    viewModel.brush.customLayerStylePresets.modify(
+        [&](std::vector<ImageEditorLayerStylePreset>& list) { list.push_back(preset); });
+    persistPresets(viewModel);
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerStylePresetCreated"), preset.name);
+    return preset;
+}
+
+void applyLayerStylePreset(ImageEditorViewModel& viewModel, const ImageEditorLayerStylePreset& preset)
+{
+    const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
+    if (!targets.empty()) {
+        viewModel.brush.recentLayerStylePresetIDs.modify([&](std::vector<QString>& ids) {
+            std::erase(ids, preset.id);
+            ids.insert(ids.begin(), preset.id);
+            if (ids.size() > recentPresetLimit)
+                ids.resize(recentPresetLimit);
+        });
+        persistUsage(viewModel);
+    }
+    const ImageEditorDocument& document = viewModel.document.get();
+    const Style style = preset.layerStyle();
+    std::vector<std::pair<qsizetype, Style>> changes;
+    for (qsizetype index : targets) {
+        if (!(ImageEditorProjectLayerStyle::make(document.layers[size_t(index)].style) == preset.style))
+            changes.emplace_back(index, style);
+    }
+    if (changes.empty()) {
+        if (targets.empty())
+            setStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        else
+            viewModel.workspace.statusText =
+                L10n::format(QStringLiteral("imageEditor.status.layerStylePresetAlreadyApplied"), preset.name);
+        return;
+    }
+    writeStyles(viewModel, changes, QStringLiteral("imageEditor.history.layerStylePresetApply"));
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerStylePresetApplied"),
+                                                  preset.name, qsizetype(changes.size()));
+}
+
+void deleteLayerStylePreset(ImageEditorViewModel& viewModel, const QString& id)
+{
+    const std::vector<ImageEditorLayerStylePreset>& presets = viewModel.brush.customLayerStylePresets.get();
+    const auto found = std::ranges::find_if(presets, [&](const ImageEditorLayerStylePreset& p) { return p.id == id; });
+    if (found == presets.end())
+        return;
+    const QString removedName = found->name;
+    viewModel.brush.customLayerStylePresets.modify([&](std::vector<ImageEditorLayerStylePreset>& list) {
+        list.erase(std::ranges::find_if(list, [&](const ImageEditorLayerStylePreset& p) { return p.id == id; }));
+    });
+    persistPresets(viewModel);
+    bool usageChanged = false;
+    for (auto* list : {&viewModel.brush.favoriteLayerStylePresetIDs, &viewModel.brush.recentLayerStylePresetIDs}) {
+        if (std::ranges::find(list->get(), id) != list->get().end()) {
+            list->modify([&](std::vector<QString>& ids) { std::erase(ids, id); });
+            usageChanged = true;
+        }
+    }
+    if (usageChanged)
+        persistUsage(viewModel);
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerStylePresetDeleted"), removedName);
+}
+
+int toggleSelectedLayerEffectsVisibility(ImageEditorViewModel& viewModel)
+{
+    if (!hasSelectedStyledLayers(viewModel))
+        return refuse(viewModel);
+    return areSelectedLayerEffectsVisible(viewModel) ? hideSelectedLayerEffects(viewModel)
+                                                     : showSelectedLayerEffects(viewModel);
+}
+
+int showSelectedLayerEffects(ImageEditorViewModel& viewModel)
+{
+    return setLayerEffectsVisible(viewModel, true, selectedStyledLayerIndices(viewModel),
+                                  QStringLiteral("imageEditor.history.layerEffectsShowSelected"),
+                                  QStringLiteral("imageEditor.status.layerEffectsShownSelected"));
+}
+
+int hideSelectedLayerEffects(ImageEditorViewModel& viewModel)
+{
+    return setLayerEffectsVisible(viewModel, false, selectedStyledLayerIndices(viewModel),
+                                  QStringLiteral("imageEditor.history.layerEffectsHideSelected"),
+                                  QStringLiteral("imageEditor.status.layerEffectsHiddenSelected"));
+}
+
+int showAllLayerEffects(ImageEditorViewModel& viewModel)
+{
+    return setAllLayerEffectsVisible(viewModel, true, QStringLiteral("imageEditor.history.layerEffectsShowAll"),
+                                     QStringLiteral("imageEditor.status.layerEffectsShownAll"));
+}
+
+int hideAllLayerEffects(ImageEditorViewModel& viewModel)
+{
+    return setAllLayerEffectsVisible(viewModel, false, QStringLiteral("imageEditor.history.layerEffectsHideAll"),
+                                     QStringLiteral("imageEditor.status.layerEffectsHiddenAll"));
+}
+
+// Light angles, global light and effect scaling ------------------------------
+
+double normalizedLightAngle(double degrees)
+{
+    double r = std::fmod(degrees, 360.0);
+    if (r > 180)
+        r -= 360;
+    else if (r < -180)
+        r += 360;
+    return r;
+}
+
+int setLayerStyleLightAngle(ImageEditorViewModel& viewModel, double degrees, ImageEditorLayerLightEffect effect)
+{
+    const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
+    if (targets.empty()) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        return 0;
+    }
+    if (!std::isfinite(degrees))
+        return refuse(viewModel);
+    const double a = normalizedLightAngle(degrees);
+    const ImageEditorDocument& document = viewModel.document.get();
+    const bool anyFollows = std::ranges::any_of(
+        targets, [&](qsizetype i) { return usesGlobalLightFlag(document.layers[size_t(i)].style, effect); });
+    const bool globalMoves = anyFollows && std::abs(document.globalLightAngle - a) > 0.001;
+    const RGBAColor innerSeed = colorOrFallback(viewModel.colors.foregroundColor.get(), RGBAColor::black());
+
+    std::vector<std::pair<qsizetype, Style>> changes;
+    for (qsizetype index : targets) {
+        const Style& current = document.layers[size_t(index)].style;
+        Style style = current;
+        switch (effect) {
+        case ImageEditorLayerLightEffect::shadow: {
+            style.shadowEnabled = true;
+            style.shadowAngle = a;
+            const QPointF offset = Style::polarOffset(style.shadowDistance, a);
+            style.shadowOffset = QSizeF(offset.x(), offset.y());
+            break;
+        }
+        case ImageEditorLayerLightEffect::innerShadow:
+            if (!style.innerShadowEnabled)
+                style.innerShadowColor = innerSeed;
+            style.innerShadowEnabled = true;
+            style.innerShadowAngle = a;
+            break;
+        case ImageEditorLayerLightEffect::bevel:
+            style.bevelEnabled = true;
+            style.bevelAngle = a;
+            break;
+        }
+        if (!sameLayerStyle(style, current) || (globalMoves && usesGlobalLightFlag(current, effect)))
+            changes.emplace_back(index, std::move(style));
+    }
+    if (!globalMoves && changes.empty())
+        return refuse(viewModel);
+
+    viewModel.recordUndoStep();
+    ImageEditorDocument updated = viewModel.document.get();
+    if (globalMoves)
+        updated.globalLightAngle = a;
+    for (auto& [index, style] : changes)
+        updated.layers[size_t(index)].style = std::move(style);
+    viewModel.document = std::move(updated);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
+    setStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleUpdated"));
+    return int(changes.size());
+}
+
+ImageEditorGlobalLightUpdateResult setGlobalLightAngle(ImageEditorViewModel& viewModel, double degrees)
+{
+    if (!std::isfinite(degrees))
+        return {};
+    const double a = normalizedLightAngle(degrees);
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (std::abs(document.globalLightAngle - a) <= 0.001)
+        return {};
+    ImageEditorGlobalLightUpdateResult result;
+    result.didUpdate = true;
+    std::set<QUuid> affected;
+    for (const ImageEditorLayer& layer : document.layers) {
+        const Style& s = layer.style;
+        if (s.shadowEnabled && s.shadowUsesGlobalLight) {
+            ++result.shadowLayerCount;
+            affected.insert(layer.id);
+        }
+        if (s.innerShadowEnabled && s.innerShadowUsesGlobalLight) {
+            ++result.innerShadowLayerCount;
+            affected.insert(layer.id);
+        }
+        if (s.bevelEnabled && s.bevelUsesGlobalLight) {
+            ++result.bevelLayerCount;
+            affected.insert(layer.id);
+        }
+    }
+    result.affectedLayerCount = qint64(affected.size());
+    result.affectedEffectCount = result.shadowLayerCount + result.innerShadowLayerCount + result.bevelLayerCount;
+
+    viewModel.recordUndoStep();
+    ImageEditorDocument updated = viewModel.document.get();
+    updated.globalLightAngle = a;
+    viewModel.document = std::move(updated);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.globalLight")));
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.globalLight"), qsizetype(std::round(a)));
+    return result;
+}
+
+int toggleLayerStyleUsesGlobalLight(ImageEditorViewModel& viewModel, ImageEditorLayerLightEffect effect)
+{
+    return setLayerStyleUsesGlobalLight(
+        viewModel, layerStyleGlobalLightState(viewModel, effect) != ImageEditorLayerStyleSelectionState::on, effect);
+}
+
+int setLayerStyleGradientOverlayAngle(ImageEditorViewModel& viewModel, double degrees)
+{
+    if (!std::isfinite(degrees)) {
+        if (!hasLayerStyleTargets(viewModel)) {
+            setStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+            return 0;
+        }
+        return refuse(viewModel);
+    }
+    const double a = normalizedLightAngle(degrees);
+    return updateLayerStyleTargets(viewModel, [a](Style& s, const ImageEditorLayerStyleChangeContext&) {
+        s.gradientOverlayEnabled = true;
+        s.gradientOverlayAngle = a;
+    });
+}
+
+void beginLayerEffectsScale(ImageEditorViewModel& viewModel)
+{
+    if (!hasStyledTargetLayers(viewModel)) {
+        refuse(viewModel);
+        return;
+    }
+    viewModel.workspace.isPropertiesPanelVisible = true;
+    setStatus(viewModel, QStringLiteral("imageEditor.status.layerEffectsScaleReady"));
+}
+
+int scaleLayerEffects(ImageEditorViewModel& viewModel, double percent)
+{
+    if (!std::isfinite(percent))
+        return refuse(viewModel);
+    const std::vector<qsizetype> styled = styledLayerStyleTargetIndices(viewModel);
+    if (styled.empty()) {
+        setStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        return 0;
+    }
+    const double p = percent < 1 ? 1 : (percent >= 1000 ? 1000 : percent);
+    const double scale = p / 100;
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<std::pair<qsizetype, Style>> changes;
+    for (qsizetype index : styled) {
+        Style style = document.layers[size_t(index)].style;
+        if (std::abs(style.effectScale - scale) > 0.0001) {
+            style.effectScale = scale;
+            changes.emplace_back(index, std::move(style));
+        }
+    }
+    if (changes.empty())
+        return refuse(viewModel);
+    writeStyles(viewModel, changes, QStringLiteral("imageEditor.history.layerEffectsScale"));
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerEffectsScaled"),
+                                                  qsizetype(changes.size()), qsizetype(std::round(p)));
+    return int(changes.size());
+}
+
+} // namespace nilt

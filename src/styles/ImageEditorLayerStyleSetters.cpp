@@ -1,0 +1,616 @@
+#include "styles/ImageEditorLayerStyleSetters.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/adjustments/ImageEditorGradientFillContent.h"
+#include "document/adjustments/ImageEditorGradientFillStops.h"
+#include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
+#include "document/project/ImageEditorProjectLayerStyle.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+
+namespace {
+
+using Style = ImageEditorLayerStyle;
+using Context = ImageEditorLayerStyleChangeContext;
+
+void setStatus(ImageEditorViewModel& viewModel, const char* key)
+{
+    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+}
+
+int refuse(ImageEditorViewModel& viewModel)
+{
+    setStatus(viewModel, "imageEditor.status.operationFailed");
+    return 0;
+}
+
+// A number limited once per call, written by `write` with the effect on.
+int setNumber(ImageEditorViewModel& viewModel, double value, double lo, double hi,
+              void (*write)(Style&, double, const Context&))
+{
+    const double v = clampedStyleValue(value, lo, hi);
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) { write(s, v, c); });
+}
+
+// Stroke setters that force a fill type fill in that type's colours when the
+// layer had another.
+void forceStrokeFill(Style& s, ImageEditorStrokeFillType type, const Context& c)
+{
+    s.strokeEnabled = true;
+    if (s.strokeFillType == type)
+        return;
+    switch (type) {
+    case ImageEditorStrokeFillType::color: s.strokeColor = colorOrFallback(c.foreground, RGBAColor::white()); break;
+    case ImageEditorStrokeFillType::gradient:
+        s.strokeGradientStartColor = c.foreground;
+        s.strokeGradientEndColor = colorOrFallback(c.background, RGBAColor::black());
+        break;
+    case ImageEditorStrokeFillType::pattern:
+        s.strokePatternColor = colorOrFallback(c.foreground, RGBAColor::white());
+        break;
+    }
+    s.strokeFillType = type;
+}
+
+// The inner shadow takes the foreground (or black) when it was off.
+void enableInnerShadow(Style& s, const Context& c)
+{
+    if (!s.innerShadowEnabled)
+        s.innerShadowColor = colorOrFallback(c.foreground, RGBAColor::black());
+    s.innerShadowEnabled = true;
+}
+
+void enableSatin(Style& s, const RGBAColor& seed)
+{
+    if (!s.satinEnabled)
+        s.satinColor = seed;
+    s.satinEnabled = true;
+}
+
+// A stop list as the gradient overlay stores it: normalised like a gradient
+// fill's stops, fewer than two stops standing for black to white.
+std::vector<ImageEditorGradientColorStop> normalizedOverlayStops(const std::vector<ImageEditorGradientColorStop>& stops)
+{
+    ImageEditorGradientFillContent content;
+    content.preset = ImageEditorGradientFillPreset::custom;
+    if (stops.size() >= 2)
+        content.colorStops = stops;
+    else
+        content.colorStops = std::vector<ImageEditorGradientColorStop>{{0, 0, 0, 0, 1, 0.5}, {1, 1, 1, 1, 1, 0.5}};
+    return resolvedColorStops(normalized(content));
+}
+
+void storeOverlayStops(Style& s, const std::vector<ImageEditorGradientColorStop>& stops)
+{
+    const std::vector<ImageEditorGradientColorStop> stored = normalizedOverlayStops(stops);
+    s.gradientOverlayColorStops = stored;
+    if (!stored.empty()) {
+        const auto color = [](const ImageEditorGradientColorStop& stop) {
+            return RGBAColor{stop.red, stop.green, stop.blue, stop.alpha};
+        };
+        s.gradientOverlayStartColor = color(stored.front());
+        s.gradientOverlayEndColor = color(stored.back());
+    }
+}
+
+} // namespace
+
+RGBAColor colorOrFallback(const RGBAColor& color, const RGBAColor& fallback)
+{
+    return color.alpha > 0.01 ? color : fallback;
+}
+
+double clampedStyleValue(double value, double lo, double hi)
+{
+    if (std::isnan(value))
+        return hi;
+    return std::max(std::min(value, hi), lo);
+}
+
+double wrappedDegrees(double degrees) { return std::fmod(degrees, 360.0); }
+
+int updateLayerStyleTargets(ImageEditorViewModel& viewModel, const ImageEditorLayerStyleChange& change)
+{
+    const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
+    if (targets.empty()) {
+        setStatus(viewModel, "imageEditor.status.layerLocked");
+        return 0;
+    }
+    const ImageEditorDocument& current = viewModel.document.get();
+    const Context context{viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get(),
+                          current.globalLightAngle};
+    std::vector<std::pair<qsizetype, Style>> changes;
+    for (qsizetype index : targets) {
+        Style copy = current.layers[size_t(index)].style;
+        change(copy, context);
+        if (!sameLayerStyle(copy, current.layers[size_t(index)].style))
+            changes.emplace_back(index, std::move(copy));
+    }
+    if (changes.empty())
+        return refuse(viewModel);
+
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    for (auto& [index, style] : changes)
+        document.layers[size_t(index)].style = std::move(style);
+    viewModel.document = std::move(document);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
+    return int(changes.size());
+}
+
+// Stroke ------------------------------------------------------------------
+
+int setLayerStyleStrokeColor(ImageEditorViewModel& viewModel, const RGBAColor& color)
+{
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
+        s.strokeEnabled = true;
+        s.strokeFillType = ImageEditorStrokeFillType::color;
+        s.strokeColor = color;
+    });
+}
+
+int setLayerStyleStrokeColorFromForeground(ImageEditorViewModel& viewModel)
+{
+    return setLayerStyleStrokeColor(viewModel, colorOrFallback(viewModel.colors.foregroundColor.get(), RGBAColor::white()));
+}
+
+int setLayerStyleStrokeWidth(ImageEditorViewModel& viewModel, double width)
+{
+    return setNumber(viewModel, width, 1, 24, [](Style& s, double v, const Context&) {
+        s.strokeEnabled = true;
+        s.strokeWidth = v;
+    });
+}
+
+int setLayerStyleStrokePosition(ImageEditorViewModel& viewModel, ImageEditorStrokePosition position)
+{
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
+        s.strokeEnabled = true;
+        s.strokePosition = position;
+    });
+}
+
+int setLayerStyleStrokeOpacity(ImageEditorViewModel& viewModel, double opacity)
+{
+    return setNumber(viewModel, opacity, 0.05, 1, [](Style& s, double v, const Context&) {
+        s.strokeEnabled = true;
+        s.strokeOpacity = v;
+    });
+}
+
+int setLayerStyleStrokeFillType(ImageEditorViewModel& viewModel, ImageEditorStrokeFillType fillType)
+{
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) { forceStrokeFill(s, fillType, c); });
+}
+
+int setLayerStyleStrokeGradientStartColor(ImageEditorViewModel& viewModel, const RGBAColor& color)
+{
+    const RGBAColor end = colorOrFallback(viewModel.colors.backgroundColor.get(), RGBAColor::black());
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
+        s.strokeEnabled = true;
+        if (s.strokeFillType != ImageEditorStrokeFillType::gradient)
+            s.strokeGradientEndColor = end;
+        s.strokeFillType = ImageEditorStrokeFillType::gradient;
+        s.strokeGradientStartColor = color;
+    });
+}
+
+int setLayerStyleStrokeGradientEndColor(ImageEditorViewModel& viewModel, const RGBAColor& color)
+{
+    const RGBAColor start = viewModel.colors.foregroundColor.get();
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
+        s.strokeEnabled = true;
+        if (s.strokeFillType != ImageEditorStrokeFillType::gradient)
+            s.strokeGradientStartColor = start;
+        s.strokeFillType = ImageEditorStrokeFillType::gradient;
+        s.strokeGradientEndColor = color;
+    });
+}
+
+int setLayerStyleStrokeGradientStyle(ImageEditorViewModel& viewModel, ImageEditorGradientFillStyle style)
+{
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) {
+        forceStrokeFill(s, ImageEditorStrokeFillType::gradient, c);
+        s.strokeGradientStyle = style;
+    });
+}
+
+int setLayerStyleStrokeGradientAngle(ImageEditorViewModel& viewModel, double degrees)
+{
+    if (!std::isfinite(degrees))
+        return refuse(viewModel);
+    const double a = wrappedDegrees(degrees);
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) {
+        forceStrokeFill(s, ImageEditorStrokeFillType::gradient, c);
+        s.strokeGradientAngle = a;
+    });
+}
+
+int setLayerStyleStrokePatternKind(ImageEditorViewModel& viewModel, ImageEditorPatternOverlayKind kind)
+{
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) {
+        forceStrokeFill(s, ImageEditorStrokeFillType::pattern, c);
+        s.strokePatternKind = kind;
+    });
+}
+
+int setLayerStyleStrokePatternColor(ImageEditorViewModel& viewModel, const RGBAColor& color)
+{
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
+        s.strokeEnabled = true;
+        s.strokeFillType = ImageEditorStrokeFillType::pattern;
+        s.strokePatternColor = color;
+    });
+}
+
+int setLayerStyleStrokePatternScale(ImageEditorViewModel& viewModel, double scale)
+{
+    return setNumber(viewModel, scale, 6, 64, [](Style& s, double v, const Context& c) {
+        forceStrokeFill(s, ImageEditorStrokeFillType::pattern, c);
+        s.strokePatternScale = v;
+    });
+}
+
+int setLayerStyleStrokePatternOffsetX(ImageEditorViewModel& viewModel, double x)
+{
+    return setNumber(viewModel, x, -128, 128, [](Style& s, double v, const Context& c) {
+        forceStrokeFill(s, ImageEditorStrokeFillType::pattern, c);
+        s.strokePatternOffset.setWidth(v);
+    });
+}
+
+int setLayerStyleStrokePatternOffsetY(ImageEditorViewModel& viewModel, double y)
+{
+    return setNumber(viewModel, y, -128, 128, [](Style& s, double v, const Context& c) {
+        forceStrokeFill(s, ImageEditorStrokeFillType::pattern, c);
+        s.strokePatternOffset.setHeight(v);
+    });
+}
+
+// Drop shadow -------------------------------------------------------------
+
+int setLayerStyleShadowColor(ImageEditorViewModel& viewModel, const RGBAColor& color)
+{
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
+        s.shadowEnabled = true;
+        s.shadowColor = color;
+    });
+}
+
+int setLayerStyleShadowColorFromForeground(ImageEditorViewModel& viewModel)
+{
+    return setLayerStyleShadowColor(viewModel, colorOrFallback(viewModel.colors.foregroundColor.get(), RGBAColor::black()));
+}
+
+#define NILT_STYLE_NUMBER_SETTER(Name, flag, field, lo, hi)                                  \
+    int setLayerStyle##Name(ImageEditorViewModel& viewModel, double value)                   \
+    {                                                                                        \
+        return setNumber(viewModel, value, lo, hi, [](Style& s, double v, const Context&) {  \
+            s.flag = true;                                                                   \
+            s.field = v;                                                                     \
+        });                                                                                  \
+    }
+
+NILT_STYLE_NUMBER_SETTER(ShadowOpacity, shadowEnabled, shadowOpacity, 0.05, 1)
+NILT_STYLE_NUMBER_SETTER(ShadowBlur, shadowEnabled, shadowBlur, 0, 30)
+NILT_STYLE_NUMBER_SETTER(ShadowSpread, shadowEnabled, shadowSpread, 0, 24)
+NILT_STYLE_NUMBER_SETTER(ShadowNoise, shadowEnabled, shadowNoise, 0, 1)
+NILT_STYLE_NUMBER_SETTER(OuterGlowOpacity, outerGlowEnabled, outerGlowOpacity, 0.05, 1)
+NILT_STYLE_NUMBER_SETTER(OuterGlowBlur, outerGlowEnabled, outerGlowBlur, 0, 40)
+NILT_STYLE_NUMBER_SETTER(OuterGlowSpread, outerGlowEnabled, outerGlowSpread, 0, 24)
+NILT_STYLE_NUMBER_SETTER(OuterGlowNoise, outerGlowEnabled, outerGlowNoise, 0, 1)
+NILT_STYLE_NUMBER_SETTER(OuterGlowRange, outerGlowEnabled, outerGlowRange, 0.01, 1)
+NILT_STYLE_NUMBER_SETTER(OuterGlowJitter, outerGlowEnabled, outerGlowJitter, 0, 1)
+NILT_STYLE_NUMBER_SETTER(InnerGlowOpacity, innerGlowEnabled, innerGlowOpacity, 0.05, 1)
+NILT_STYLE_NUMBER_SETTER(InnerGlowBlur, innerGlowEnabled, innerGlowBlur, 0, 40)
+NILT_STYLE_NUMBER_SETTER(InnerGlowChoke, innerGlowEnabled, innerGlowChoke, 0, 24)
+NILT_STYLE_NUMBER_SETTER(InnerGlowNoise, innerGlowEnabled, innerGlowNoise, 0, 1)
+NILT_STYLE_NUMBER_SETTER(InnerGlowRange, innerGlowEnabled, innerGlowRange, 0.01, 1)
+NILT_STYLE_NUMBER_SETTER(InnerGlowJitter, innerGlowEnabled, innerGlowJitter, 0, 1)
+NILT_STYLE_NUMBER_SETTER(ColorOverlayOpacity, colorOverlayEnabled, colorOverlayOpacity, 0.05, 1)
+NILT_STYLE_NUMBER_SETTER(GradientOverlayOpacity, gradientOverlayEnabled, gradientOverlayOpacity, 0.05, 1)
+NILT_STYLE_NUMBER_SETTER(GradientOverlayScale, gradientOverlayEnabled, gradientOverlayScale, 0.25, 4)
+NILT_STYLE_NUMBER_SETTER(PatternOverlayOpacity, patternOverlayEnabled, patternOverlayOpacity, 0.05, 1)
+NILT_STYLE_NUMBER_SETTER(PatternOverlayScale, patternOverlayEnabled, patternOverlayScale, 6, 64)
+NILT_STYLE_NUMBER_SETTER(BevelOpacity, bevelEnabled, bevelOpacity, 0.05, 1)
+NILT_STYLE_NUMBER_SETTER(BevelSize, bevelEnabled, bevelSize, 1, 24)
+NILT_STYLE_NUMBER_SETTER(BevelSoften, bevelEnabled, bevelSoften, 0, 24)
+
+#undef NILT_STYLE_NUMBER_SETTER
+
+#define NILT_STYLE_VALUE_SETTER(Name, Type, flag, field)                                    \
+    int setLayerStyle##Name(ImageEditorViewModel& viewModel, Type value)                    \
+    {                                                                                       \
+        return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {           \
+            s.flag = true;                                                                  \
+            s.field = value;                                                                \
+        });                                                                                 \
+    }
+
+NILT_STYLE_VALUE_SETTER(ShadowContour, ImageEditorLayerEffectContour, shadowEnabled, shadowContour)
+NILT_STYLE_VALUE_SETTER(OuterGlowColor, const RGBAColor&, outerGlowEnabled, outerGlowColor)
+NILT_STYLE_VALUE_SETTER(OuterGlowTechnique, ImageEditorGlowTechnique, outerGlowEnabled, outerGlowTechnique)
+NILT_STYLE_VALUE_SETTER(OuterGlowContour, ImageEditorLayerEffectContour, outerGlowEnabled, outerGlowContour)
+NILT_STYLE_VALUE_SETTER(InnerGlowColor, const RGBAColor&, innerGlowEnabled, innerGlowColor)
+NILT_STYLE_VALUE_SETTER(InnerGlowTechnique, ImageEditorGlowTechnique, innerGlowEnabled, innerGlowTechnique)
+NILT_STYLE_VALUE_SETTER(InnerGlowSource, ImageEditorInnerGlowSource, innerGlowEnabled, innerGlowSource)
+NILT_STYLE_VALUE_SETTER(InnerGlowContour, ImageEditorLayerEffectContour, innerGlowEnabled, innerGlowContour)
+NILT_STYLE_VALUE_SETTER(ColorOverlayColor, const RGBAColor&, colorOverlayEnabled, colorOverlayColor)
+NILT_STYLE_VALUE_SETTER(GradientOverlayStyle, ImageEditorGradientFillStyle, gradientOverlayEnabled, gradientOverlayStyle)
+NILT_STYLE_VALUE_SETTER(GradientOverlayReverse, bool, gradientOverlayEnabled, gradientOverlayReverse)
+NILT_STYLE_VALUE_SETTER(GradientOverlayDither, bool, gradientOverlayEnabled, gradientOverlayDither)
+NILT_STYLE_VALUE_SETTER(PatternOverlayKind, ImageEditorPatternOverlayKind, patternOverlayEnabled, patternOverlayKind)
+NILT_STYLE_VALUE_SETTER(PatternOverlayColor, const RGBAColor&, patternOverlayEnabled, patternOverlayColor)
+NILT_STYLE_VALUE_SETTER(BevelHighlightColor, const RGBAColor&, bevelEnabled, bevelHighlightColor)
+NILT_STYLE_VALUE_SETTER(BevelShadowColor, const RGBAColor&, bevelEnabled, bevelShadowColor)
+NILT_STYLE_VALUE_SETTER(BevelDirection, ImageEditorBevelDirection, bevelEnabled, bevelDirection)
+
+#undef NILT_STYLE_VALUE_SETTER
+
+int setLayerStyleShadowDistance(ImageEditorViewModel& viewModel, double distance)
+{
+    return setNumber(viewModel, distance, 0, 80, [](Style& s, double v, const Context& c) {
+        s.shadowEnabled = true;
+        s.shadowDistance = v;
+        const QPointF offset = Style::polarOffset(v, effectiveShadowAngle(s, c.globalLightAngle));
+        s.shadowOffset = QSizeF(offset.x(), offset.y());
+    });
+}
+
+int setLayerStyleUsesGlobalLight(ImageEditorViewModel& viewModel, bool usesGlobalLight, ImageEditorLayerLightEffect effect)
+{
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) {
+        double a = 0;
+        switch (effect) {
+        case ImageEditorLayerLightEffect::shadow: a = effectiveShadowAngle(s, c.globalLightAngle); break;
+        case ImageEditorLayerLightEffect::innerShadow: a = effectiveInnerShadowAngle(s, c.globalLightAngle); break;
+        case ImageEditorLayerLightEffect::bevel: a = effectiveBevelAngle(s, c.globalLightAngle); break;
+        }
+        usesGlobalLightFlag(s, effect) = usesGlobalLight;
+        if (usesGlobalLight)
+            a = c.globalLightAngle;
+        switch (effect) {
+        case ImageEditorLayerLightEffect::shadow: {
+            s.shadowEnabled = true;
+            s.shadowAngle = a;
+            const QPointF offset = Style::polarOffset(s.shadowDistance, a);
+            s.shadowOffset = QSizeF(offset.x(), offset.y());
+            break;
+        }
+        case ImageEditorLayerLightEffect::innerShadow:
+            enableInnerShadow(s, c);
+            s.innerShadowAngle = a;
+            break;
+        case ImageEditorLayerLightEffect::bevel:
+            s.bevelEnabled = true;
+            s.bevelAngle = a;
+            break;
+        }
+    });
+}
+
+namespace {
+
+// Moving one offset component detaches the shadow from the global light.
+int setShadowOffsetComponent(ImageEditorViewModel& viewModel, double value, bool horizontal)
+{
+    const double v = clampedStyleValue(value, -40, 40);
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) {
+        const QPointF current = shadowVector(s, c.globalLightAngle);
+        const double x = horizontal ? v : current.x();
+        const double y = horizontal ? current.y() : v;
+        s.shadowEnabled = true;
+        s.shadowUsesGlobalLight = false;
+        s.shadowOffset = QSizeF(x, y);
+        s.shadowDistance = std::min(Style::vectorLength(x, y), 80.0);
+        s.shadowAngle = std::clamp(Style::vectorAngleDegrees(x, y), -180.0, 180.0);
+    });
+}
+
+} // namespace
+
+int setLayerStyleShadowOffsetX(ImageEditorViewModel& viewModel, double x) { return setShadowOffsetComponent(viewModel, x, true); }
+int setLayerStyleShadowOffsetY(ImageEditorViewModel& viewModel, double y) { return setShadowOffsetComponent(viewModel, y, false); }
+
+// Inner shadow --------------------------------------------------------------
+
+#define NILT_INNER_SHADOW_SETTER(Name, field, lo, hi)                                        \
+    int setLayerStyle##Name(ImageEditorViewModel& viewModel, double value)                   \
+    {                                                                                        \
+        return setNumber(viewModel, value, lo, hi, [](Style& s, double v, const Context& c) { \
+            enableInnerShadow(s, c);                                                         \
+            s.field = v;                                                                     \
+        });                                                                                  \
+    }
+
+NILT_INNER_SHADOW_SETTER(InnerShadowOpacity, innerShadowOpacity, 0.05, 1)
+NILT_INNER_SHADOW_SETTER(InnerShadowBlur, innerShadowBlur, 0, 40)
+NILT_INNER_SHADOW_SETTER(InnerShadowChoke, innerShadowChoke, 0, 24)
+NILT_INNER_SHADOW_SETTER(InnerShadowNoise, innerShadowNoise, 0, 1)
+NILT_INNER_SHADOW_SETTER(InnerShadowDistance, innerShadowDistance, 0, 48)
+
+#undef NILT_INNER_SHADOW_SETTER
+
+int setLayerStyleInnerShadowContour(ImageEditorViewModel& viewModel, ImageEditorLayerEffectContour contour)
+{
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) {
+        enableInnerShadow(s, c);
+        s.innerShadowContour = contour;
+    });
+}
+
+// Gradient overlay ----------------------------------------------------------
+
+int setLayerStyleGradientOverlayEndpointColor(ImageEditorViewModel& viewModel, const RGBAColor& color, bool start)
+{
+    const RGBAColor opaque = color.withAlpha(1);
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
+        s.gradientOverlayEnabled = true;
+        (start ? s.gradientOverlayStartColor : s.gradientOverlayEndColor) = opaque;
+        if (!s.gradientOverlayColorStops)
+            return;
+        std::vector<ImageEditorGradientColorStop> stops = normalizedOverlayStops(*s.gradientOverlayColorStops);
+        ImageEditorGradientColorStop& end = start ? stops.front() : stops.back();
+        end.red = opaque.red;
+        end.green = opaque.green;
+        end.blue = opaque.blue;
+        storeOverlayStops(s, stops);
+    });
+}
+
+int setLayerStyleGradientOverlayStartColor(ImageEditorViewModel& viewModel, const RGBAColor& color)
+{
+    return setLayerStyleGradientOverlayEndpointColor(viewModel, color, true);
+}
+
+int setLayerStyleGradientOverlayEndColor(ImageEditorViewModel& viewModel, const RGBAColor& color)
+{
+    return setLayerStyleGradientOverlayEndpointColor(viewModel, color, false);
+}
+
+int setLayerStyleGradientOverlayBlendMode(ImageEditorViewModel& viewModel, ImageEditorBlendMode mode)
+{
+    if (mode == ImageEditorBlendMode::passThrough)
+        return refuse(viewModel);
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
+        s.gradientOverlayEnabled = true;
+        s.gradientOverlayBlendMode = mode;
+    });
+}
+
+int setLayerStyleGradientOverlayColorStops(ImageEditorViewModel& viewModel,
+                                           const std::vector<ImageEditorGradientColorStop>& stops)
+{
+    const std::vector<ImageEditorGradientColorStop> normalizedStops = normalizedOverlayStops(stops);
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
+        s.gradientOverlayEnabled = true;
+        storeOverlayStops(s, normalizedStops);
+    });
+}
+
+int setLayerStyleGradientOverlayCenterX(ImageEditorViewModel& viewModel, double x)
+{
+    const double v = ImageEditorGradientOverlayCenterGeometry::clampedComponent(x);
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
+        s.gradientOverlayEnabled = true;
+        s.gradientOverlayCenter =
+            QPointF(v, ImageEditorGradientOverlayCenterGeometry::clampedComponent(s.gradientOverlayCenter.y()));
+    });
+}
+
+int setLayerStyleGradientOverlayCenterY(ImageEditorViewModel& viewModel, double y)
+{
+    const double v = ImageEditorGradientOverlayCenterGeometry::clampedComponent(y);
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
+        s.gradientOverlayEnabled = true;
+        s.gradientOverlayCenter =
+            QPointF(ImageEditorGradientOverlayCenterGeometry::clampedComponent(s.gradientOverlayCenter.x()), v);
+    });
+}
+
+int toggleLayerStyleGradientOverlayReverse(ImageEditorViewModel& viewModel)
+{
+    return setLayerStyleGradientOverlayReverse(
+        viewModel, layerStyleGradientOverlayReverseState(viewModel) != ImageEditorLayerStyleSelectionState::on);
+}
+
+int toggleLayerStyleGradientOverlayDither(ImageEditorViewModel& viewModel)
+{
+    return setLayerStyleGradientOverlayDither(
+        viewModel, layerStyleGradientOverlayDitherState(viewModel) != ImageEditorLayerStyleSelectionState::on);
+}
+
+// Pattern overlay -----------------------------------------------------------
+
+int setLayerStylePatternOverlayOffsetX(ImageEditorViewModel& viewModel, double x)
+{
+    return setNumber(viewModel, x, -128, 128, [](Style& s, double v, const Context&) {
+        s.patternOverlayEnabled = true;
+        s.patternOverlayOffset.setWidth(v);
+    });
+}
+
+int setLayerStylePatternOverlayOffsetY(ImageEditorViewModel& viewModel, double y)
+{
+    return setNumber(viewModel, y, -128, 128, [](Style& s, double v, const Context&) {
+        s.patternOverlayEnabled = true;
+        s.patternOverlayOffset.setHeight(v);
+    });
+}
+
+// Satin ---------------------------------------------------------------------
+
+int setLayerStyleSatinColor(ImageEditorViewModel& viewModel, const RGBAColor& color)
+{
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
+        s.satinEnabled = true;
+        s.satinColor = color;
+    });
+}
+
+int setLayerStyleSatinColorFromForeground(ImageEditorViewModel& viewModel)
+{
+    return setLayerStyleSatinColor(viewModel, colorOrFallback(viewModel.colors.foregroundColor.get(), RGBAColor::black()));
+}
+
+namespace {
+
+int setSatin(ImageEditorViewModel& viewModel, const std::function<void(Style&)>& write)
+{
+    const RGBAColor seed = colorOrFallback(viewModel.colors.foregroundColor.get(), RGBAColor::black());
+    return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
+        enableSatin(s, seed);
+        write(s);
+    });
+}
+
+} // namespace
+
+int setLayerStyleSatinOpacity(ImageEditorViewModel& viewModel, double opacity)
+{
+    const double v = clampedStyleValue(opacity, 0.05, 1);
+    return setSatin(viewModel, [v](Style& s) { s.satinOpacity = v; });
+}
+
+int setLayerStyleSatinDistance(ImageEditorViewModel& viewModel, double distance)
+{
+    const double v = clampedStyleValue(distance, 1, 48);
+    return setSatin(viewModel, [v](Style& s) { s.satinDistance = v; });
+}
+
+int setLayerStyleSatinSize(ImageEditorViewModel& viewModel, double size)
+{
+    const double v = clampedStyleValue(size, 0, 40);
+    return setSatin(viewModel, [v](Style& s) { s.satinSize = v; });
+}
+
+int setLayerStyleSatinAngle(ImageEditorViewModel& viewModel, double degrees)
+{
+    if (!std::isfinite(degrees))
+        return refuse(viewModel);
+    const double a = wrappedDegrees(degrees);
+    return setSatin(viewModel, [a](Style& s) { s.satinAngle = a; });
+}
+
+int setLayerStyleSatinInvert(ImageEditorViewModel& viewModel, bool invert)
+{
+    return setSatin(viewModel, [invert](Style& s) { s.satinInvert = invert; });
+}
+
+int toggleLayerStyleSatinInvert(ImageEditorViewModel& viewModel)
+{
+    return setLayerStyleSatinInvert(viewModel,
+                                    layerStyleSatinInvertState(viewModel) != ImageEditorLayerStyleSelectionState::on);
+}
+
+int setLayerStyleSatinContour(ImageEditorViewModel& viewModel, ImageEditorLayerEffectContour contour)
+{
+    return setSatin(viewModel, [contour](Style& s) { s.satinContour = contour; });
+}
+
+} // namespace nilt

@@ -1,0 +1,248 @@
+#include "styles/ImageEditorLayerStyleTargets.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/project/ImageEditorProjectLayerStyle.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
+#include "editor/styles/ImageEditorLayerStylePresetPreferences.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace nilt {
+
+namespace {
+
+ImageEditorLayerStyleSelectionState reducedFlag(const ImageEditorViewModel& viewModel,
+                                                const std::function<bool(const ImageEditorLayerStyle&)>& flag)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
+    const auto count = std::ranges::count_if(
+        targets, [&](qsizetype i) { return flag(document.layers[size_t(i)].style); });
+    if (count == 0)
+        return ImageEditorLayerStyleSelectionState::off;
+    return size_t(count) == targets.size() ? ImageEditorLayerStyleSelectionState::on
+                                           : ImageEditorLayerStyleSelectionState::mixed;
+}
+
+bool anySelectedStyled(const ImageEditorViewModel& viewModel, bool effectsEnabled)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return std::ranges::any_of(selectedStyledLayerIndices(viewModel), [&](qsizetype i) {
+        return document.layers[size_t(i)].style.effectsEnabled == effectsEnabled;
+    });
+}
+
+bool anyLayerStyled(const ImageEditorViewModel& viewModel, bool effectsEnabled)
+{
+    return std::ranges::any_of(viewModel.document.get().layers, [&](const ImageEditorLayer& layer) {
+        return hasEnabledEffect(layer.style) && layer.style.effectsEnabled == effectsEnabled;
+    });
+}
+
+} // namespace
+
+bool& enabledFlag(ImageEditorLayerStyle& s, ImageEditorLayerStyleEffect effect)
+{
+    switch (effect) {
+    case ImageEditorLayerStyleEffect::stroke: return s.strokeEnabled;
+    case ImageEditorLayerStyleEffect::shadow: return s.shadowEnabled;
+    case ImageEditorLayerStyleEffect::innerShadow: return s.innerShadowEnabled;
+    case ImageEditorLayerStyleEffect::outerGlow: return s.outerGlowEnabled;
+    case ImageEditorLayerStyleEffect::innerGlow: return s.innerGlowEnabled;
+    case ImageEditorLayerStyleEffect::colorOverlay: return s.colorOverlayEnabled;
+    case ImageEditorLayerStyleEffect::gradientOverlay: return s.gradientOverlayEnabled;
+    case ImageEditorLayerStyleEffect::patternOverlay: return s.patternOverlayEnabled;
+    case ImageEditorLayerStyleEffect::satin: return s.satinEnabled;
+    case ImageEditorLayerStyleEffect::bevel: return s.bevelEnabled;
+    }
+    return s.strokeEnabled;
+}
+
+bool enabledFlag(const ImageEditorLayerStyle& style, ImageEditorLayerStyleEffect effect)
+{
+    return enabledFlag(const_cast<ImageEditorLayerStyle&>(style), effect);
+}
+
+QString historyTitleKey(ImageEditorLayerStyleEffect effect)
+{
+    QString name = toString(effect);
+    name[0] = name[0].toUpper();
+    return QStringLiteral("imageEditor.history.layer") + name;
+}
+
+bool& usesGlobalLightFlag(ImageEditorLayerStyle& s, ImageEditorLayerLightEffect effect)
+{
+    switch (effect) {
+    case ImageEditorLayerLightEffect::shadow: return s.shadowUsesGlobalLight;
+    case ImageEditorLayerLightEffect::innerShadow: return s.innerShadowUsesGlobalLight;
+    case ImageEditorLayerLightEffect::bevel: return s.bevelUsesGlobalLight;
+    }
+    return s.shadowUsesGlobalLight;
+}
+
+bool usesGlobalLightFlag(const ImageEditorLayerStyle& style, ImageEditorLayerLightEffect effect)
+{
+    return usesGlobalLightFlag(const_cast<ImageEditorLayerStyle&>(style), effect);
+}
+
+bool sameLayerStyle(const ImageEditorLayerStyle& a, const ImageEditorLayerStyle& b)
+{
+    return ImageEditorProjectLayerStyle::make(a) == ImageEditorProjectLayerStyle::make(b);
+}
+
+bool canCarryLayerStyle(const ImageEditorLayer& layer)
+{
+    return !layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer();
+}
+
+std::vector<qsizetype> layerStyleTargetIndices(const ImageEditorViewModel& viewModel, const std::set<QUuid>& layerIDs)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<qsizetype> result;
+    for (size_t i = 0; i < document.layers.size(); ++i) {
+        const ImageEditorLayer& layer = document.layers[i];
+        if (layerIDs.contains(layer.id) && canCarryLayerStyle(layer) && !document.isLayerLockedInHierarchy(layer))
+            result.push_back(qsizetype(i));
+    }
+    return result;
+}
+
+std::vector<qsizetype> layerStyleTargetIndices(const ImageEditorViewModel& viewModel)
+{
+    return layerStyleTargetIndices(viewModel, viewModel.document.get().selectedLayerIDs);
+}
+
+std::vector<qsizetype> styledLayerStyleTargetIndices(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<qsizetype> result = layerStyleTargetIndices(viewModel);
+    std::erase_if(result, [&](qsizetype i) { return !hasEnabledEffect(document.layers[size_t(i)].style); });
+    return result;
+}
+
+std::vector<qsizetype> selectedStyledLayerIndices(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<qsizetype> result;
+    for (size_t i = 0; i < document.layers.size(); ++i) {
+        const ImageEditorLayer& layer = document.layers[i];
+        if (document.selectedLayerIDs.contains(layer.id) && hasEnabledEffect(layer.style))
+            result.push_back(qsizetype(i));
+    }
+    return result;
+}
+
+std::vector<qsizetype> layerStylePasteTargetIndices(const ImageEditorViewModel& viewModel,
+                                                    const ImageEditorLayerStyle& style, const std::set<QUuid>& layerIDs)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const ImageEditorProjectLayerStyle stored = ImageEditorProjectLayerStyle::make(style);
+    const std::optional<QUuid>& sourceID = viewModel.documentLevel.copiedLayerStyleSourceID;
+    std::vector<qsizetype> result;
+    for (qsizetype i : layerStyleTargetIndices(viewModel, layerIDs)) {
+        const ImageEditorLayer& layer = document.layers[size_t(i)];
+        if (sourceID && *sourceID == layer.id)
+            continue;
+        if (ImageEditorProjectLayerStyle::make(layer.style) == stored)
+            continue;
+        result.push_back(i);
+    }
+    return result;
+}
+
+bool hasLayerStyleTargets(const ImageEditorViewModel& viewModel) { return !layerStyleTargetIndices(viewModel).empty(); }
+
+bool hasStyledTargetLayers(const ImageEditorViewModel& viewModel)
+{
+    return !styledLayerStyleTargetIndices(viewModel).empty();
+}
+
+bool activeLayerSupportsLayerStyle(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
+    return active && canCarryLayerStyle(*active);
+}
+
+bool canPasteLayerStyle(const ImageEditorViewModel& viewModel)
+{
+    const auto& copied = viewModel.documentLevel.copiedLayerStyle;
+    return copied
+        && !layerStylePasteTargetIndices(viewModel, *copied, viewModel.document.get().selectedLayerIDs).empty();
+}
+
+bool canClearLayerStyle(const ImageEditorViewModel& viewModel) { return hasStyledTargetLayers(viewModel); }
+
+bool hasSelectedStyledLayers(const ImageEditorViewModel& viewModel)
+{
+    return !selectedStyledLayerIndices(viewModel).empty();
+}
+
+bool areSelectedLayerEffectsVisible(const ImageEditorViewModel& viewModel)
+{
+    return hasSelectedStyledLayers(viewModel) && !anySelectedStyled(viewModel, false);
+}
+
+bool canHideSelectedLayerEffects(const ImageEditorViewModel& viewModel) { return anySelectedStyled(viewModel, true); }
+bool canShowSelectedLayerEffects(const ImageEditorViewModel& viewModel) { return anySelectedStyled(viewModel, false); }
+bool canHideAllLayerEffects(const ImageEditorViewModel& viewModel) { return anyLayerStyled(viewModel, true); }
+bool canShowAllLayerEffects(const ImageEditorViewModel& viewModel) { return anyLayerStyled(viewModel, false); }
+
+bool canCreateLayerStylePreset(const ImageEditorViewModel& viewModel)
+{
+    if (viewModel.brush.customLayerStylePresets.get().size() >= ImageEditorLayerStylePresetPreferences::customPresetLimit)
+        return false;
+    const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
+    return active && canCarryLayerStyle(*active) && hasEnabledEffect(active->style);
+}
+
+std::optional<ImageEditorLayerStylePreset> matchingLayerStylePreset(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
+    if (!active)
+        return std::nullopt;
+    const ImageEditorProjectLayerStyle stored = ImageEditorProjectLayerStyle::make(active->style);
+    for (const ImageEditorLayerStylePreset& preset : viewModel.brush.customLayerStylePresets.get()) {
+        if (preset.style == stored)
+            return preset;
+    }
+    for (const ImageEditorLayerStylePreset& preset : ImageEditorLayerStyleBuiltInPresetCatalog::presets()) {
+        if (preset.style == stored)
+            return preset;
+    }
+    return std::nullopt;
+}
+
+double layerEffectsScalePercent(const ImageEditorViewModel& viewModel)
+{
+    const std::vector<qsizetype> styled = selectedStyledLayerIndices(viewModel);
+    if (styled.empty())
+        return 100;
+    return viewModel.document.get().layers[size_t(styled.front())].style.effectScale * 100;
+}
+
+double globalLightAngle(const ImageEditorViewModel& viewModel) { return viewModel.document.get().globalLightAngle; }
+
+ImageEditorLayerStyleSelectionState layerStyleGlobalLightState(const ImageEditorViewModel& viewModel,
+                                                               ImageEditorLayerLightEffect effect)
+{
+    return reducedFlag(viewModel, [effect](const ImageEditorLayerStyle& s) { return usesGlobalLightFlag(s, effect); });
+}
+
+ImageEditorLayerStyleSelectionState layerStyleGradientOverlayReverseState(const ImageEditorViewModel& viewModel)
+{
+    return reducedFlag(viewModel, [](const ImageEditorLayerStyle& s) { return s.gradientOverlayReverse; });
+}
+
+ImageEditorLayerStyleSelectionState layerStyleGradientOverlayDitherState(const ImageEditorViewModel& viewModel)
+{
+    return reducedFlag(viewModel, [](const ImageEditorLayerStyle& s) { return s.gradientOverlayDither; });
+}
+
+ImageEditorLayerStyleSelectionState layerStyleSatinInvertState(const ImageEditorViewModel& viewModel)
+{
+    return reducedFlag(viewModel, [](const ImageEditorLayerStyle& s) { return s.satinInvert; });
+}
+
+} // namespace nilt

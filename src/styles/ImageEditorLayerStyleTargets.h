@@ -1,0 +1,149 @@
+#pragma once
+
+#include "document/ImageEditorLayer.h"
+#include "document/styles/ImageEditorLayerStyle.h"
+#include "editor/styles/ImageEditorLayerStylePreset.h"
+#include "platform/EnumNames.h"
+
+#include <QUuid>
+
+#include <optional>
+#include <set>
+#include <variant>
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// The ten effects in the order every list and query uses.
+enum class ImageEditorLayerStyleEffect {
+    stroke, shadow, innerShadow, outerGlow, innerGlow, colorOverlay, gradientOverlay, patternOverlay, satin, bevel
+};
+
+template <>
+struct EnumNames<ImageEditorLayerStyleEffect> {
+    static constexpr std::array<std::string_view, 10> names{
+        "stroke", "shadow", "innerShadow", "outerGlow", "innerGlow",
+        "colorOverlay", "gradientOverlay", "patternOverlay", "satin", "bevel"};
+};
+
+// The effect's enabled flag in a style.
+bool& enabledFlag(ImageEditorLayerStyle& style, ImageEditorLayerStyleEffect effect);
+bool enabledFlag(const ImageEditorLayerStyle& style, ImageEditorLayerStyleEffect effect);
+// "imageEditor.history.layerStroke" ... "imageEditor.history.layerBevel".
+QString historyTitleKey(ImageEditorLayerStyleEffect effect);
+
+// The effects that can follow the document's global light.
+enum class ImageEditorLayerLightEffect { shadow, innerShadow, bevel };
+
+template <>
+struct EnumNames<ImageEditorLayerLightEffect> {
+    static constexpr std::array<std::string_view, 3> names{"shadow", "innerShadow", "bevel"};
+};
+
+bool& usesGlobalLightFlag(ImageEditorLayerStyle& style, ImageEditorLayerLightEffect effect);
+bool usesGlobalLightFlag(const ImageEditorLayerStyle& style, ImageEditorLayerLightEffect effect);
+
+// A flag reduced over the style targets.
+enum class ImageEditorLayerStyleSelectionState { off, on, mixed };
+
+template <>
+struct EnumNames<ImageEditorLayerStyleSelectionState> {
+    static constexpr std::array<std::string_view, 3> names{"off", "on", "mixed"};
+    static constexpr std::string_view titlePrefix = "imageEditor.layer.effectState.";
+};
+
+// A style field reduced over the style targets: one value, mixed, or
+// unavailable (no target).
+template <typename T>
+struct ImageEditorLayerStyleValueState {
+    struct Unavailable {
+        friend bool operator==(const Unavailable&, const Unavailable&) = default;
+    };
+    struct Mixed {
+        friend bool operator==(const Mixed&, const Mixed&) = default;
+    };
+    std::variant<Unavailable, Mixed, T> state;
+
+    static ImageEditorLayerStyleValueState value(T v) { return {std::move(v)}; }
+    static ImageEditorLayerStyleValueState unavailable() { return {Unavailable{}}; }
+    static ImageEditorLayerStyleValueState mixed() { return {Mixed{}}; }
+
+    [[nodiscard]] std::optional<T> currentValue() const
+    {
+        if (const T* v = std::get_if<T>(&state))
+            return *v;
+        return std::nullopt;
+    }
+    [[nodiscard]] bool isMixed() const { return std::holds_alternative<Mixed>(state); }
+    [[nodiscard]] bool isUnavailable() const { return std::holds_alternative<Unavailable>(state); }
+
+    friend bool operator==(const ImageEditorLayerStyleValueState&, const ImageEditorLayerStyleValueState&) = default;
+};
+
+// What changing the document's global light angle did.
+struct ImageEditorGlobalLightUpdateResult {
+    bool didUpdate = false;
+    qint64 affectedLayerCount = 0;
+    qint64 affectedEffectCount = 0;
+    qint64 shadowLayerCount = 0;
+    qint64 innerShadowLayerCount = 0;
+    qint64 bevelLayerCount = 0;
+
+    friend bool operator==(const ImageEditorGlobalLightUpdateResult&,
+                           const ImageEditorGlobalLightUpdateResult&) = default;
+};
+
+// Two styles are the same when their stored forms are.
+bool sameLayerStyle(const ImageEditorLayerStyle& a, const ImageEditorLayerStyle& b);
+
+// The layer can carry a style: not a group, adjustment or filter layer.
+bool canCarryLayerStyle(const ImageEditorLayer& layer);
+
+// Target lists, indices into the document's layers, bottom first.
+// The layers among `layerIDs` that can carry a style and are not locked in
+// the hierarchy (finer locks do not count).
+[[nodiscard]] std::vector<qsizetype> layerStyleTargetIndices(const ImageEditorViewModel& viewModel,
+                                                             const std::set<QUuid>& layerIDs);
+// The style targets of the selection.
+[[nodiscard]] std::vector<qsizetype> layerStyleTargetIndices(const ImageEditorViewModel& viewModel);
+// The style targets of the selection whose style has an enabled effect.
+[[nodiscard]] std::vector<qsizetype> styledLayerStyleTargetIndices(const ImageEditorViewModel& viewModel);
+// Every selected layer with an enabled effect, whatever its kind and locks.
+[[nodiscard]] std::vector<qsizetype> selectedStyledLayerIndices(const ImageEditorViewModel& viewModel);
+// The style targets of the ids that a paste of `style` would change: neither
+// the layer the clipboard came from nor one that already has the style.
+[[nodiscard]] std::vector<qsizetype> layerStylePasteTargetIndices(const ImageEditorViewModel& viewModel,
+                                                                  const ImageEditorLayerStyle& style,
+                                                                  const std::set<QUuid>& layerIDs);
+
+// Availability.
+[[nodiscard]] bool hasLayerStyleTargets(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool hasStyledTargetLayers(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool activeLayerSupportsLayerStyle(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canPasteLayerStyle(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canClearLayerStyle(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool hasSelectedStyledLayers(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool areSelectedLayerEffectsVisible(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canHideSelectedLayerEffects(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canShowSelectedLayerEffects(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canHideAllLayerEffects(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canShowAllLayerEffects(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canCreateLayerStylePreset(const ImageEditorViewModel& viewModel);
+
+// The first custom, then built-in, preset whose style equals the active
+// layer's; nothing without an active layer or a match.
+[[nodiscard]] std::optional<ImageEditorLayerStylePreset> matchingLayerStylePreset(const ImageEditorViewModel& viewModel);
+// The first styled selected layer's effect scale in percent, 100 without one.
+[[nodiscard]] double layerEffectsScalePercent(const ImageEditorViewModel& viewModel);
+[[nodiscard]] double globalLightAngle(const ImageEditorViewModel& viewModel);
+
+// Flags reduced over the style targets.
+[[nodiscard]] ImageEditorLayerStyleSelectionState layerStyleGlobalLightState(const ImageEditorViewModel& viewModel,
+                                                                             ImageEditorLayerLightEffect effect);
+[[nodiscard]] ImageEditorLayerStyleSelectionState layerStyleGradientOverlayReverseState(const ImageEditorViewModel& viewModel);
+[[nodiscard]] ImageEditorLayerStyleSelectionState layerStyleGradientOverlayDitherState(const ImageEditorViewModel& viewModel);
+[[nodiscard]] ImageEditorLayerStyleSelectionState layerStyleSatinInvertState(const ImageEditorViewModel& viewModel);
+
+} // namespace nilt
