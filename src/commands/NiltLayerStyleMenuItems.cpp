@@ -1,10 +1,12 @@
 #include "commands/NiltLayerStyleMenuItems.h"
 
-#include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
 #include "editor/styles/ImageEditorLayerStylePreset.h"
+#include "styles/ImageEditorLayerStyleCommands.h"
+#include "styles/ImageEditorLayerStyleTargets.h"
 
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -13,27 +15,19 @@ namespace {
 
 using namespace menu_items;
 
-// The preset whose style the active layer wears: custom presets first.
-std::optional<ImageEditorLayerStylePreset> matchingPreset(const ImageEditorViewModel& model,
-                                                          const std::vector<ImageEditorLayerStylePreset>& builtIn)
+// Availability and actions read the model at the moment they are asked, so
+// a shortcut or a menu kept open across a change still acts on what is
+// there now.
+std::function<bool()> when(ImageEditorViewModel* model, bool (*predicate)(const ImageEditorViewModel&))
 {
-    const std::optional<ImageEditorLayer> active = model.document.get().selectedLayer();
-    if (!active)
-        return std::nullopt;
-    for (const auto* list : {&model.brush.customLayerStylePresets.get(), &builtIn}) {
-        for (const ImageEditorLayerStylePreset& preset : *list) {
-            if (preset.matches(active->style))
-                return preset;
-        }
-    }
-    return std::nullopt;
+    return [model, predicate] { return predicate(*model); };
 }
 
-NiltMenuItem presetItem(const ImageEditorLayerStylePreset& preset, const std::optional<ImageEditorLayerStylePreset>& match)
+NiltMenuItem presetItem(ImageEditorViewModel* model, const ImageEditorLayerStylePreset& preset,
+                        const std::optional<ImageEditorLayerStylePreset>& match)
 {
-    // Applying a preset is a style operation of its own; the row shows
-    // which preset the layer wears meanwhile.
-    NiltMenuItem item = disabled("");
+    NiltMenuItem item = action("", [model, preset] { applyLayerStylePreset(*model, preset); },
+                               when(model, hasLayerStyleTargets));
     item.id = QStringLiteral("imageEditor.layerStylePreset.") + preset.id;
     item.literalTitle = preset.name;
     if (match && match->id == preset.id)
@@ -43,21 +37,27 @@ NiltMenuItem presetItem(const ImageEditorLayerStylePreset& preset, const std::op
 
 std::vector<NiltMenuItem> presetItems(ImageEditorViewModel* model)
 {
-    const std::vector<ImageEditorLayerStylePreset> builtIn = ImageEditorLayerStyleBuiltInPresetCatalog::presets();
-    const std::optional<ImageEditorLayerStylePreset> match = matchingPreset(*model, builtIn);
+    const std::optional<ImageEditorLayerStylePreset> match = matchingLayerStylePreset(*model);
     std::vector<NiltMenuItem> items{sectionHeader("imageEditor.layerStylePreset.builtInSection")};
-    for (const ImageEditorLayerStylePreset& preset : builtIn)
-        items.push_back(presetItem(preset, match));
+    for (const ImageEditorLayerStylePreset& preset : ImageEditorLayerStyleBuiltInPresetCatalog::presets())
+        items.push_back(presetItem(model, preset, match));
     items.push_back(sectionHeader("imageEditor.layerStylePreset.customSection"));
     const auto& custom = model->brush.customLayerStylePresets.get();
     if (custom.empty())
         items.push_back(disabled("imageEditor.layerStylePreset.empty"));
     for (const ImageEditorLayerStylePreset& preset : custom)
-        items.push_back(presetItem(preset, match));
+        items.push_back(presetItem(model, preset, match));
     items.push_back(divider());
-    items.push_back(disabled("imageEditor.action.layerStylePresetCreate"));
-    if (match && !match->isBuiltIn())
-        items.push_back(disabled("imageEditor.action.layerStylePresetDelete"));
+    items.push_back(action("imageEditor.action.layerStylePresetCreate",
+                           [model] { (void)createLayerStylePreset(*model, std::nullopt); },
+                           when(model, canCreateLayerStylePreset)));
+    // Deletes the preset the menu showed as matching, even if the layer's
+    // style changed while the menu was open.
+    if (match && !match->isBuiltIn()) {
+        const QString id = match->id;
+        items.push_back(action("imageEditor.action.layerStylePresetDelete",
+                               [model, id] { deleteLayerStylePreset(*model, id); }));
+    }
     items.push_back(divider());
     items.push_back(action("imageEditor.action.layerStylePresetManage",
                            [model] { model->documentLevel.isLayerStylePresetManagerPresented = true; }));
@@ -68,29 +68,45 @@ std::vector<NiltMenuItem> presetItems(ImageEditorViewModel* model)
 
 std::vector<NiltMenuItem> layerStyleMenuItems(ImageEditorViewModel* model)
 {
-    // The style setters, clipboard and effect visibility belong to the layer
-    // style operations; their rows stay listed and unavailable until those
-    // are in the build.
     std::vector<NiltMenuItem> items{
-        disabled("imageEditor.action.layerStyleBlendingOptions"),
+        action("imageEditor.action.layerStyleBlendingOptions", [model] { showLayerStyleControls(*model); },
+               when(model, hasLayerStyleTargets)),
         submenu("imageEditor.menu.layer.stylePresets", presetItems(model)),
         divider(),
+        action("imageEditor.action.layerStyleCopy", [model] { (void)copyLayerStyle(*model); },
+               when(model, activeLayerSupportsLayerStyle)),
+        action("imageEditor.action.layerStylePaste", [model] { (void)pasteLayerStyle(*model); },
+               when(model, canPasteLayerStyle)),
+        action("imageEditor.action.layerStyleClear", [model] { (void)clearLayerStyle(*model); },
+               when(model, canClearLayerStyle)),
+        divider(),
+        action("imageEditor.action.layerEffectsHideSelected", [model] { (void)hideSelectedLayerEffects(*model); },
+               when(model, canHideSelectedLayerEffects)),
+        action("imageEditor.action.layerEffectsShowSelected", [model] { (void)showSelectedLayerEffects(*model); },
+               when(model, canShowSelectedLayerEffects)),
+        action("imageEditor.action.layerEffectsHideAll", [model] { (void)hideAllLayerEffects(*model); },
+               when(model, canHideAllLayerEffects)),
+        action("imageEditor.action.layerEffectsShowAll", [model] { (void)showAllLayerEffects(*model); },
+               when(model, canShowAllLayerEffects)),
+        action("imageEditor.action.layerEffectsScale", [model] { beginLayerEffectsScale(*model); },
+               when(model, hasStyledTargetLayers)),
+        divider(),
     };
-    for (const char* key : {"imageEditor.action.layerStyleCopy", "imageEditor.action.layerStylePaste",
-                            "imageEditor.action.layerStyleClear"})
-        items.push_back(disabled(key));
-    items.push_back(divider());
-    for (const char* key : {"imageEditor.action.layerEffectsHideSelected", "imageEditor.action.layerEffectsShowSelected",
-                            "imageEditor.action.layerEffectsHideAll", "imageEditor.action.layerEffectsShowAll",
-                            "imageEditor.action.layerEffectsScale"})
-        items.push_back(disabled(key));
-    items.push_back(divider());
-    for (const char* key :
-         {"imageEditor.action.layerStroke", "imageEditor.action.layerShadow", "imageEditor.action.layerInnerShadow",
-          "imageEditor.action.layerOuterGlow", "imageEditor.action.layerInnerGlow", "imageEditor.action.layerColorOverlay",
-          "imageEditor.action.layerGradientOverlay", "imageEditor.action.layerPatternOverlay",
-          "imageEditor.action.layerSatin", "imageEditor.action.layerBevel"})
-        items.push_back(disabled(key));
+    static constexpr std::array<std::pair<const char*, ImageEditorLayerStyleEffect>, 10> effects{{
+        {"imageEditor.action.layerStroke", ImageEditorLayerStyleEffect::stroke},
+        {"imageEditor.action.layerShadow", ImageEditorLayerStyleEffect::shadow},
+        {"imageEditor.action.layerInnerShadow", ImageEditorLayerStyleEffect::innerShadow},
+        {"imageEditor.action.layerOuterGlow", ImageEditorLayerStyleEffect::outerGlow},
+        {"imageEditor.action.layerInnerGlow", ImageEditorLayerStyleEffect::innerGlow},
+        {"imageEditor.action.layerColorOverlay", ImageEditorLayerStyleEffect::colorOverlay},
+        {"imageEditor.action.layerGradientOverlay", ImageEditorLayerStyleEffect::gradientOverlay},
+        {"imageEditor.action.layerPatternOverlay", ImageEditorLayerStyleEffect::patternOverlay},
+        {"imageEditor.action.layerSatin", ImageEditorLayerStyleEffect::satin},
+        {"imageEditor.action.layerBevel", ImageEditorLayerStyleEffect::bevel},
+    }};
+    for (const auto& [key, effect] : effects)
+        items.push_back(action(key, [model, effect] { toggleLayerStyleEffect(*model, effect); },
+                               when(model, hasLayerStyleTargets)));
     return items;
 }
 

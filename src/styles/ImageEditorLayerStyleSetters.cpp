@@ -6,6 +6,7 @@
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
 #include "document/project/ImageEditorProjectLayerStyle.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/styles/ImageEditorGradientOverlayStopDraftEditing.h"
 #include "platform/L10n.h"
 
 #include <algorithm>
@@ -72,17 +73,11 @@ void enableSatin(Style& s, const RGBAColor& seed)
     s.satinEnabled = true;
 }
 
-// A stop list as the gradient overlay stores it: normalised like a gradient
-// fill's stops, fewer than two stops standing for black to white.
+// A stop list as the gradient overlay stores it: the stops editor's own
+// normalisation, so a list edited there and one set here store alike.
 std::vector<ImageEditorGradientColorStop> normalizedOverlayStops(const std::vector<ImageEditorGradientColorStop>& stops)
 {
-    ImageEditorGradientFillContent content;
-    content.preset = ImageEditorGradientFillPreset::custom;
-    if (stops.size() >= 2)
-        content.colorStops = stops;
-    else
-        content.colorStops = std::vector<ImageEditorGradientColorStop>{{0, 0, 0, 0, 1, 0.5}, {1, 1, 1, 1, 1, 0.5}};
-    return resolvedColorStops(normalized(content));
+    return ImageEditorGradientOverlayStopDraftEditing::normalized(stops);
 }
 
 void storeOverlayStops(Style& s, const std::vector<ImageEditorGradientColorStop>& stops)

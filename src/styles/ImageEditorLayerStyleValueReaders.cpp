@@ -5,6 +5,7 @@
 #include "document/adjustments/ImageEditorGradientFillStops.h"
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/styles/ImageEditorGradientOverlayStopDraftEditing.h"
 
 namespace nilt {
 
@@ -21,22 +22,16 @@ T activeValue(const ImageEditorViewModel& viewModel, T (*read)(const Style&))
 }
 
 // The gradient overlay's drawn stops: its own (fewer than two standing for
-// black to white) or its two end colours, normalised as a gradient fill's.
+// black to white) or its two end colours, normalised as the stops editor
+// stores them.
 std::vector<ImageEditorGradientColorStop> drawnOverlayStops(const Style& s)
 {
-    ImageEditorGradientFillContent content;
-    content.preset = ImageEditorGradientFillPreset::custom;
-    if (s.gradientOverlayColorStops) {
-        if (s.gradientOverlayColorStops->size() >= 2)
-            content.colorStops = s.gradientOverlayColorStops;
-        else
-            content.colorStops = std::vector<ImageEditorGradientColorStop>{{0, 0, 0, 0, 1, 0.5}, {1, 1, 1, 1, 1, 0.5}};
-    } else {
-        content.colorStops = std::vector<ImageEditorGradientColorStop>{
-            {0, s.gradientOverlayStartColor.red, s.gradientOverlayStartColor.green, s.gradientOverlayStartColor.blue, 1, 0.5},
-            {1, s.gradientOverlayEndColor.red, s.gradientOverlayEndColor.green, s.gradientOverlayEndColor.blue, 1, 0.5}};
-    }
-    return resolvedColorStops(normalized(content));
+    if (s.gradientOverlayColorStops)
+        return ImageEditorGradientOverlayStopDraftEditing::normalized(*s.gradientOverlayColorStops);
+    const auto opaque = [](const RGBAColor& c) { return RGBAColor{c.red, c.green, c.blue, 1}; };
+    return ImageEditorGradientOverlayStopDraftEditing::normalized(
+        {ImageEditorGradientColorStop::fromColor(0, opaque(s.gradientOverlayStartColor)),
+         ImageEditorGradientColorStop::fromColor(1, opaque(s.gradientOverlayEndColor))});
 }
 
 } // namespace

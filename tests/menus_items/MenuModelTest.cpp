@@ -125,6 +125,44 @@ TEST(LayerMenuModel, TitlesFollowTheActiveLayerAndTheSidebarTab)
     EXPECT_TRUE(item(menu, "imageEditor.action.layerSelectFrontmostChild").available());
 }
 
+TEST(LayerMenuModel, StyleItemsActOnUnlockedTargetsAndEffectVisibilityIgnoresLocks)
+{
+    RecordingContext context;
+    const auto topLayer = [&context] { return context.model->document.get().layers.back(); };
+    const auto select = [&context](const ImageEditorLayer& layer) {
+        ImageEditorDocument document = context.model->document.get();
+        document.selectedLayerID = layer.id;
+        document.selectedLayerIDs = {layer.id};
+        context.model->document = std::move(document);
+    };
+    select(topLayer());
+
+    const auto style = [&context](const char* id) {
+        const NiltMenu menu = buildLayerMenu(&context);
+        return item(menu, id);
+    };
+    ASSERT_TRUE(style("imageEditor.action.layerStroke").trigger());
+    EXPECT_TRUE(topLayer().style.strokeEnabled);
+    ASSERT_TRUE(style("imageEditor.action.layerStroke").trigger());
+    EXPECT_FALSE(topLayer().style.strokeEnabled);
+
+    // Pasting a style onto the layer it was copied from would change nothing.
+    ASSERT_TRUE(style("imageEditor.action.layerShadow").trigger());
+    ASSERT_TRUE(style("imageEditor.action.layerStyleCopy").trigger());
+    EXPECT_FALSE(style("imageEditor.action.layerStylePaste").available());
+    EXPECT_TRUE(style("imageEditor.action.layerStyleClear").available());
+
+    ImageEditorDocument document = context.model->document.get();
+    document.layers.back().isLocked = true;
+    context.model->document = std::move(document);
+    for (const char* id : {"imageEditor.action.layerStroke", "imageEditor.action.layerStyleBlendingOptions",
+                           "imageEditor.action.layerStyleClear", "imageEditor.action.layerEffectsScale"})
+        EXPECT_FALSE(style(id).available()) << id;
+    ASSERT_TRUE(style("imageEditor.action.layerEffectsHideSelected").trigger());
+    EXPECT_FALSE(topLayer().style.effectsEnabled);
+    EXPECT_TRUE(style("imageEditor.action.layerEffectsShowAll").available());
+}
+
 TEST(LayerMenuModel, ArrangeItemsFollowTheStack)
 {
     // Two layers over the background, the top one selected: it can go down, not up.
