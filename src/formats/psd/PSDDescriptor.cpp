@@ -108,18 +108,6 @@ PSDDescriptor readDescriptorAt(PSDReadCursor& cursor, int depth)
     return items;
 }
 
-const Value* find(const PSDDescriptor& items, const char* key)
-{
-    const auto it = items.find(QString::fromLatin1(key));
-    return it == items.end() ? nullptr : &it->second;
-}
-
-std::optional<double> numberAt(const PSDDescriptor& items, const char* key)
-{
-    const Value* value = find(items, key);
-    return value ? value->number() : std::nullopt;
-}
-
 std::optional<RGBAColor> rgbColorAt(const Value& value, int depth)
 {
     const auto* object = value.object();
@@ -213,6 +201,18 @@ PSDDescriptor readDescriptor(PSDReadCursor& cursor)
 PSDDescriptorValue readDescriptorValue(PSDReadCursor& cursor, QStringView typeTag)
 {
     return readValueAt(cursor, typeTag, 0);
+}
+
+const PSDDescriptorValue* find(const PSDDescriptor& items, const char* key)
+{
+    const auto it = items.find(QString::fromLatin1(key));
+    return it == items.end() ? nullptr : &it->second;
+}
+
+std::optional<double> numberAt(const PSDDescriptor& items, const char* key)
+{
+    const PSDDescriptorValue* value = find(items, key);
+    return value ? value->number() : std::nullopt;
 }
 
 std::optional<PSDDescriptor> readVersionedDescriptor(QByteArrayView bytes)

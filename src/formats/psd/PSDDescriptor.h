@@ -34,6 +34,11 @@ std::optional<PSDDescriptor> readVersionedDescriptor(QByteArrayView bytes);
 
 // ---- Interpreting ----
 
+// The item under a four-character key, or its number; nothing when absent
+// (or, for the number, of another type).
+[[nodiscard]] const PSDDescriptorValue* find(const PSDDescriptor& items, const char* key);
+[[nodiscard]] std::optional<double> numberAt(const PSDDescriptor& items, const char* key);
+
 // The colour of an object with finite "Rd  ", "Grn ", "Bl  " (0...255),
 // else the first colour found in its nested objects.
 std::optional<RGBAColor> rgbColor(const PSDDescriptorValue& value);

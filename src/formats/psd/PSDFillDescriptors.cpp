@@ -13,18 +13,8 @@ namespace nilt::PSDFillDescriptors {
 namespace {
 
 using Value = PSDDescriptorValue;
-
-const Value* find(const PSDDescriptor& items, const char* key)
-{
-    const auto it = items.find(QString::fromLatin1(key));
-    return it == items.end() ? nullptr : &it->second;
-}
-
-std::optional<double> numberAt(const PSDDescriptor& items, const char* key)
-{
-    const Value* value = find(items, key);
-    return value ? value->number() : std::nullopt;
-}
+using PSDDescriptors::find;
+using PSDDescriptors::numberAt;
 
 struct TransparencyStop {
     double location = 0;
