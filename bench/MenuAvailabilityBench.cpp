@@ -8,11 +8,13 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/UserDefaults.h"
 
+#include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -54,13 +56,19 @@ struct Editor {
     Editor()
     {
         ImageEditorDocument document = viewModel->document.get();
+        // Layers with pixels: the mask and transparency checks read them.
+        QImage pixels(64, 64, QImage::Format_RGBA8888_Premultiplied);
+        pixels.fill(Qt::darkGray);
         for (int i = 0; i < 500; ++i) {
             ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(64, 64));
+            layer.image = PlatformImage(QSizeF(64, 64), pixels);
             layer.frame = QRectF((i * 37) % canvasSide, (i * 53) % canvasSide, 64, 64);
             document.layers.push_back(std::move(layer));
         }
+        // Twenty selected layers: several rows ask about each of them.
+        for (std::size_t i = document.layers.size() - 20; i < document.layers.size(); ++i)
+            document.selectedLayerIDs.insert(document.layers[i].id);
         document.selectedLayerID = document.layers.back().id;
-        document.selectedLayerIDs = {document.layers.back().id};
         document.selection = irregularSelection(canvasSide);
         viewModel->document = std::move(document);
         context.model = viewModel.get();
@@ -89,17 +97,20 @@ void BM_MenuOpen(benchmark::State& state)
 }
 BENCHMARK(BM_MenuOpen)->DenseRange(0, niltTopLevelMenuCount - 1)->Unit(benchmark::kMillisecond);
 
-// Ctrl+C: the Edit menu built again and its Copy row asked once.
+// A shortcut: its menu built again and its one row asked once (Ctrl+C in
+// Edit, Ctrl+Alt+D in Select).
 void BM_MenuShortcutCheck(benchmark::State& state)
 {
     Editor editor;
-    const QString copy = QStringLiteral("imageEditor.action.copySelectionClipboard");
+    const auto [which, id] = state.range(0) == 0
+        ? std::pair(NiltTopLevelMenu::edit, QStringLiteral("imageEditor.action.copySelectionClipboard"))
+        : std::pair(NiltTopLevelMenu::select, QStringLiteral("imageEditor.action.featherSelection"));
     for (auto _ : state) {
-        const NiltMenu menu = buildTopLevelMenu(NiltTopLevelMenu::edit, &editor.context);
-        benchmark::DoNotOptimize(findMenuItem(menu.items, copy)->available());
+        const NiltMenu menu = buildTopLevelMenu(which, &editor.context);
+        benchmark::DoNotOptimize(findMenuItem(menu.items, id)->available());
     }
 }
-BENCHMARK(BM_MenuShortcutCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuShortcutCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace nilt
