@@ -191,19 +191,36 @@ std::optional<ImageEditorSelection> layerTransparencySelection(ImageEditorViewMo
     return fromImageTransparency(transparencySelectionThreshold(threshold), *source);
 }
 
-std::vector<ImageEditorSelection> layerTransparencySelections(ImageEditorViewModel& viewModel,
-                                                              std::optional<int> threshold)
+namespace {
+
+// Hands the transparency selections of the selected layers, bottom first, to
+// `visit` until it answers false.
+template <typename Visit>
+void visitLayerTransparencySelections(ImageEditorViewModel& viewModel, std::optional<int> threshold, Visit visit)
 {
     const std::set<QUuid> targets = transparencyTargetIDs(viewModel.document.get());
-    std::vector<ImageEditorSelection> selections;
     const qsizetype count = qsizetype(viewModel.document.get().layers.size());
     for (qsizetype index = 0; index < count; ++index) {
         const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(index)];
         if (!targets.contains(layer.id) || layer.isAdjustmentLayer() || layer.isFilterLayer())
             continue;
-        if (std::optional<ImageEditorSelection> selection = layerTransparencySelection(viewModel, index, threshold))
-            selections.push_back(std::move(*selection));
+        if (std::optional<ImageEditorSelection> selection = layerTransparencySelection(viewModel, index, threshold)) {
+            if (!visit(std::move(*selection)))
+                return;
+        }
     }
+}
+
+} // namespace
+
+std::vector<ImageEditorSelection> layerTransparencySelections(ImageEditorViewModel& viewModel,
+                                                              std::optional<int> threshold)
+{
+    std::vector<ImageEditorSelection> selections;
+    visitLayerTransparencySelections(viewModel, threshold, [&selections](ImageEditorSelection selection) {
+        selections.push_back(std::move(selection));
+        return true;
+    });
     return selections;
 }
 
@@ -245,8 +262,15 @@ bool selectionFromLayer(ImageEditorViewModel& viewModel, const QUuid& layerID,
 
 bool isLayerTransparencySelectionAvailable(ImageEditorViewModel& viewModel)
 {
-    if (!viewModel.cachedLayerTransparencySelectionAvailability)
-        viewModel.cachedLayerTransparencySelectionAvailability = !layerTransparencySelections(viewModel).empty();
+    if (!viewModel.cachedLayerTransparencySelectionAvailability) {
+        // One layer with selectable pixels is enough; the rest need not be traced.
+        bool found = false;
+        visitLayerTransparencySelections(viewModel, std::nullopt, [&found](const ImageEditorSelection&) {
+            found = true;
+            return false;
+        });
+        viewModel.cachedLayerTransparencySelectionAvailability = found;
+    }
     return *viewModel.cachedLayerTransparencySelectionAvailability;
 }
 

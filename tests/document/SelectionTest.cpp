@@ -350,6 +350,23 @@ TEST(SelectionRasterization, BoundsInCanvas)
     EXPECT_FALSE(boundsInCanvas(everything, canvas));
 }
 
+TEST(SelectionRasterization, ALargeMaskWrittenInPlaceIsMeasuredAgain)
+{
+    // Large masks have their bounds remembered between questions; a mask
+    // written after it was measured must not be answered from memory.
+    const QSizeF canvas(512, 512);
+    std::vector<std::uint8_t> alpha(512 * 512, 0);
+    alpha[10 * 512 + 10] = 255;
+    auto selection = ImageEditorSelection::fromRasterMask(mask(512, 512, alpha), QRectF(0, 0, 512, 512));
+    EXPECT_EQ(boundsInCanvas(selection, canvas), QRectF(10, 10, 1, 1));
+    EXPECT_EQ(boundsInCanvas(selection, canvas), QRectF(10, 10, 1, 1));
+
+    selection.rasterMask->alpha.mutableData()[400 * 512 + 300] = 255;
+    EXPECT_EQ(boundsInCanvas(selection, canvas), QRectF(10, 10, 291, 391));
+    selection.isInverted = true;
+    EXPECT_EQ(boundsInCanvas(selection, canvas), QRectF(0, 0, 512, 512));
+}
+
 TEST(SelectionRasterization, RasterizedMaskAtTheCanvasPixelSize)
 {
     const auto rect = rasterizedMask(ImageEditorSelection::fromRect(QRectF(1, 0, 2, 1)), QSizeF(3.6, 1.2));

@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <mutex>
+
 namespace nilt {
 namespace {
 
@@ -24,6 +26,37 @@ ImageEditorSelectionMask alphaOf(const QImage& bitmap)
             out[x] = row[4 * x + 3];
     }
     return mask;
+}
+
+// The bounds of the last large mask measured. Menus, shortcuts and hit
+// tests ask for a selection's bounds many times between edits, and a scan of
+// a large mask costs milliseconds. The entry holds a copy of the mask's
+// bytes: while it does, any writer of that storage takes a private copy
+// first, so the bytes behind a cached answer can never change under it.
+std::optional<PixelBounds> cachedPixelBounds(const ImageEditorSelectionMask& mask, bool inverted)
+{
+    constexpr std::size_t smallestCachedMask = 64 * 1024;
+    if (mask.alpha.size() < smallestCachedMask)
+        return ImageEditorSelectionMaskBounds::pixelBounds(mask.alpha, mask.width, mask.height, inverted);
+    struct Entry {
+        SharedBytes bytes;
+        qint64 width = 0;
+        qint64 height = 0;
+        bool inverted = false;
+        std::optional<PixelBounds> bounds;
+    };
+    static std::mutex mutex;
+    static Entry last;
+    {
+        const std::lock_guard lock(mutex);
+        if (last.bytes.isSharedWith(mask.alpha) && last.width == mask.width && last.height == mask.height
+            && last.inverted == inverted)
+            return last.bounds;
+    }
+    const auto bounds = ImageEditorSelectionMaskBounds::pixelBounds(mask.alpha, mask.width, mask.height, inverted);
+    const std::lock_guard lock(mutex);
+    last = Entry{mask.alpha, mask.width, mask.height, inverted, bounds};
+    return bounds;
 }
 
 QRectF scaledToCanvas(const PixelBounds& box, qint64 maskWidth, qint64 maskHeight, QSizeF canvasSize)
@@ -73,8 +106,7 @@ std::optional<QRectF> boundsInCanvas(const ImageEditorSelection& selection, QSiz
     if (!(canvasSize.width() > 0) || !(canvasSize.height() > 0))
         return std::nullopt;
     if (const auto& mask = selection.rasterMask) {
-        const auto box = ImageEditorSelectionMaskBounds::pixelBounds(mask->alpha, mask->width, mask->height,
-                                                                     selection.isInverted);
+        const auto box = cachedPixelBounds(*mask, selection.isInverted);
         if (!box)
             return std::nullopt;
         return scaledToCanvas(*box, mask->width, mask->height, canvasSize);
