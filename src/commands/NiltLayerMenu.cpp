@@ -41,6 +41,8 @@
 #include <QKeySequence>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace nilt {
@@ -213,20 +215,27 @@ std::vector<NiltMenuItem> orderItems(ImageEditorViewModel* model)
     // window's key handler moves through. The layers can go all the way
     // exactly when they can go one step, and the one-step plan is the cheap
     // one to ask on a long stack.
+    // Top and Up (Bottom and Down) ask the same question: one plan per
+    // direction each time the menu is built.
     const auto can = [model](Direction direction, Extent extent) {
-        return [model, direction, extent] {
-            return canApplyStackingOrder(*model, layersPanelRowLayerIDs(*model), direction, extent);
+        auto answer = std::make_shared<std::optional<bool>>();
+        return [model, direction, extent, answer] {
+            if (!*answer)
+                *answer = canApplyStackingOrder(*model, layersPanelRowLayerIDs(*model), direction, extent);
+            return **answer;
         };
     };
+    const auto canUp = can(Direction::up, Extent::oneStep);
+    const auto canDown = can(Direction::down, Extent::oneStep);
     const auto perform = [model](Order order) { return [model, order] { performLayerOrderCommand(*model, order); }; };
     return {
-        action("imageEditor.action.layerTop", perform(Order::top), can(Direction::up, Extent::oneStep),
+        action("imageEditor.action.layerTop", perform(Order::top), canUp,
                keys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight)),
-        action("imageEditor.action.layerUp", perform(Order::up), can(Direction::up, Extent::oneStep),
+        action("imageEditor.action.layerUp", perform(Order::up), canUp,
                keys(Qt::CTRL | Qt::Key_BracketRight)),
-        action("imageEditor.action.layerDown", perform(Order::down), can(Direction::down, Extent::oneStep),
+        action("imageEditor.action.layerDown", perform(Order::down), canDown,
                keys(Qt::CTRL | Qt::Key_BracketLeft)),
-        action("imageEditor.action.layerBottom", perform(Order::bottom), can(Direction::down, Extent::oneStep),
+        action("imageEditor.action.layerBottom", perform(Order::bottom), canDown,
                keys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft)),
     };
 }
