@@ -34,6 +34,10 @@ int refuse(ImageEditorViewModel& viewModel)
 int setNumber(ImageEditorViewModel& viewModel, double value, double lo, double hi,
               void (*write)(Style&, double, const Context&))
 {
+    // A clamp passes NaN through and infinities to an end: neither is a
+    // value the user asked for.
+    if (!std::isfinite(value))
+        return refuse(viewModel);
     const double v = clampedStyleValue(value, lo, hi);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) { write(s, v, c); });
 }
@@ -394,6 +398,8 @@ namespace {
 // Moving one offset component detaches the shadow from the global light.
 int setShadowOffsetComponent(ImageEditorViewModel& viewModel, double value, bool horizontal)
 {
+    if (!std::isfinite(value))
+        return refuse(viewModel);
     const double v = clampedStyleValue(value, -40, 40);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) {
         const QPointF current = shadowVector(s, c.globalLightAngle);
@@ -401,9 +407,13 @@ int setShadowOffsetComponent(ImageEditorViewModel& viewModel, double value, bool
         const double y = horizontal ? current.y() : v;
         s.shadowEnabled = true;
         s.shadowUsesGlobalLight = false;
-        s.shadowOffset = QSizeF(x, y);
-        s.shadowDistance = std::min(Style::vectorLength(x, y), 80.0);
+        const double length = Style::vectorLength(x, y);
+        s.shadowDistance = std::min(length, 80.0);
         s.shadowAngle = std::clamp(Style::vectorAngleDegrees(x, y), -180.0, 180.0);
+        // A capped distance caps the stored offset too, so the offset shown
+        // and the one drawn agree.
+        const double k = length > 80.0 ? 80.0 / length : 1.0;
+        s.shadowOffset = QSizeF(x * k, y * k);
     });
 }
 
@@ -490,6 +500,8 @@ int setLayerStyleGradientOverlayColorStops(ImageEditorViewModel& viewModel,
 
 int setLayerStyleGradientOverlayCenterX(ImageEditorViewModel& viewModel, double x)
 {
+    if (!std::isfinite(x))
+        return refuse(viewModel);
     const double v = ImageEditorGradientOverlayCenterGeometry::clampedComponent(x);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
         s.gradientOverlayEnabled = true;
@@ -500,6 +512,8 @@ int setLayerStyleGradientOverlayCenterX(ImageEditorViewModel& viewModel, double 
 
 int setLayerStyleGradientOverlayCenterY(ImageEditorViewModel& viewModel, double y)
 {
+    if (!std::isfinite(y))
+        return refuse(viewModel);
     const double v = ImageEditorGradientOverlayCenterGeometry::clampedComponent(y);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
         s.gradientOverlayEnabled = true;
@@ -568,18 +582,24 @@ int setSatin(ImageEditorViewModel& viewModel, const std::function<void(Style&)>&
 
 int setLayerStyleSatinOpacity(ImageEditorViewModel& viewModel, double opacity)
 {
+    if (!std::isfinite(opacity))
+        return refuse(viewModel);
     const double v = clampedStyleValue(opacity, 0.05, 1);
     return setSatin(viewModel, [v](Style& s) { s.satinOpacity = v; });
 }
 
 int setLayerStyleSatinDistance(ImageEditorViewModel& viewModel, double distance)
 {
+    if (!std::isfinite(distance))
+        return refuse(viewModel);
     const double v = clampedStyleValue(distance, 1, 48);
     return setSatin(viewModel, [v](Style& s) { s.satinDistance = v; });
 }
 
 int setLayerStyleSatinSize(ImageEditorViewModel& viewModel, double size)
 {
+    if (!std::isfinite(size))
+        return refuse(viewModel);
     const double v = clampedStyleValue(size, 0, 40);
     return setSatin(viewModel, [v](Style& s) { s.satinSize = v; });
 }

@@ -15,7 +15,8 @@ class ImageEditorViewModel;
 
 // The parameter setters of the layer style: each changes one field on every
 // style target, switches the effect's own flag on (never `effectsEnabled`),
-// limits numbers to the field's range (a NaN as the range's top) and returns
+// limits numbers to the field's range (refusing a non-finite one with
+// "operationFailed") and returns
 // the number of layers whose stored style changed. No target: status
 // "layerLocked"; nothing changed: "operationFailed"; both return 0 and leave
 // document, undo and history alone. Otherwise one undo step, one write and

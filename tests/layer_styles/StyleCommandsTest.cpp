@@ -104,7 +104,6 @@ TEST_F(StyleCommands, SettersLimitTheirValuesAndSwitchTheirEffectOn)
     const Case cases[] = {
         {"stroke width 30", setLayerStyleStrokeWidth, 30, [](const ImageEditorLayerStyle& s) { return s.strokeWidth; }, 24},
         {"stroke width 0", setLayerStyleStrokeWidth, 0, [](const ImageEditorLayerStyle& s) { return s.strokeWidth; }, 1},
-        {"stroke width NaN", setLayerStyleStrokeWidth, nan, [](const ImageEditorLayerStyle& s) { return s.strokeWidth; }, 24},
         {"stroke opacity 0", setLayerStyleStrokeOpacity, 0, [](const ImageEditorLayerStyle& s) { return s.strokeOpacity; }, 0.05},
         {"shadow blur -3", setLayerStyleShadowBlur, -3, [](const ImageEditorLayerStyle& s) { return s.shadowBlur; }, 0},
         {"outer glow range 0", setLayerStyleOuterGlowRange, 0, [](const ImageEditorLayerStyle& s) { return s.outerGlowRange; }, 0.01},
@@ -112,7 +111,6 @@ TEST_F(StyleCommands, SettersLimitTheirValuesAndSwitchTheirEffectOn)
         {"stroke gradient angle 370", setLayerStyleStrokeGradientAngle, 370, [](const ImageEditorLayerStyle& s) { return s.strokeGradientAngle; }, 10},
         {"stroke gradient angle -370", setLayerStyleStrokeGradientAngle, -370, [](const ImageEditorLayerStyle& s) { return s.strokeGradientAngle; }, -10},
         {"stroke gradient angle 720", setLayerStyleStrokeGradientAngle, 720, [](const ImageEditorLayerStyle& s) { return s.strokeGradientAngle; }, 0},
-        {"centre x NaN", setLayerStyleGradientOverlayCenterX, nan, [](const ImageEditorLayerStyle& s) { return s.gradientOverlayCenter.x(); }, 0.5},
         {"gradient overlay angle 200", setLayerStyleGradientOverlayAngle, 200, [](const ImageEditorLayerStyle& s) { return s.gradientOverlayAngle; }, -160},
     };
     for (const Case& c : cases) {
