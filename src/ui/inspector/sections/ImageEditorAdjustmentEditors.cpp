@@ -1,0 +1,538 @@
+#include "ui/inspector/sections/ImageEditorAdjustmentEditors.h"
+
+#include "document/ImageEditorChannelMixerOutput.h"
+#include "document/ImageEditorColorLookupCube.h"
+#include "document/ImageEditorColorLookupPreset.h"
+#include "document/ImageEditorGradientMapPreset.h"
+#include "document/ImageEditorPhotoFilterPreset.h"
+#include "document/adjustments/ImageEditorSelectiveColorMethod.h"
+#include "document/adjustments/ImageEditorSelectiveColorRange.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/adjustments/ImageEditorLevelsChannel.h"
+#include "editor/adjustments/ImageEditorSelectiveColorComponent.h"
+#include "import/ImageEditorColorLookupCubeImport.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+#include "ui/inspector/sections/ImageEditorAdjustmentRows.h"
+#include "ui/inspector/sections/ImageEditorLayerStyleSection.h"
+#include "workspace/ImageEditorTheme.h"
+#include "workspace/sections/ImageEditorAdjustmentRowRules.h"
+#include "workspace/sections/ImageEditorStyleRowRules.h"
+
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <array>
+
+namespace nilt {
+
+namespace {
+
+using namespace ImageEditorAdjustmentRowRules;
+using Controls = ImageEditorAdjustmentControlsState;
+using Group = ImageEditorStyleRowGroup;
+
+QVBoxLayout* column(QWidget* widget, int spacing)
+{
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+Group* editorGroup(ImageEditorViewModel& viewModel, const char* name)
+{
+    auto* group = new Group(viewModel);
+    group->setObjectName(QString::fromLatin1(name));
+    return group;
+}
+
+std::function<QString(double)> textOf(ValueText kind)
+{
+    return [kind](double value) { return valueText(value, kind); };
+}
+
+// A slider row over one pending double control.
+ImageEditorAdjustmentSliderRow* addSlider(Group* group, QBoxLayout* layout, const char* titleKey,
+                                          Published<double>& control, SliderRange range, ValueText kind)
+{
+    auto* row = new ImageEditorAdjustmentSliderRow(
+        group->viewModel(), QString::fromLatin1(titleKey), range, [&control] { return control.get(); },
+        [&control](double value) { control.set(value); }, textOf(kind));
+    layout->addWidget(row);
+    group->addRefresh([row] { row->refresh(); });
+    return row;
+}
+
+ImageEditorAdjustmentCheckBoxRow* addCheckBox(Group* group, QBoxLayout* layout, const char* titleKey,
+                                              Published<bool>& control)
+{
+    auto* row = new ImageEditorAdjustmentCheckBoxRow(QString::fromLatin1(titleKey), [&control] { return control.get(); },
+                                                     [&control](bool on) { control.set(on); });
+    layout->addWidget(row);
+    group->addRefresh([row] { row->refresh(); });
+    return row;
+}
+
+// A picker over every case of E, or the given ones.
+template <typename E>
+ImageEditorAdjustmentPickerRow* addPicker(Group* group, QBoxLayout* layout, const char* labelKey, Published<E>& control,
+                                          std::vector<E> cases = {})
+{
+    if (cases.empty()) {
+        const auto all = allCases<E>();
+        cases.assign(all.begin(), all.end());
+    }
+    std::vector<QString> titles;
+    for (const E value : cases)
+        titles.push_back(title(value));
+    auto* row = new ImageEditorAdjustmentPickerRow(
+        QString::fromLatin1(labelKey), titles,
+        [&control, cases] {
+            const auto found = std::find(cases.begin(), cases.end(), control.get());
+            return found == cases.end() ? -1 : int(found - cases.begin());
+        },
+        [&control, cases](int index) {
+            if (index >= 0 && index < int(cases.size()))
+                control.set(cases[std::size_t(index)]);
+        });
+    layout->addWidget(row);
+    group->addRefresh([row] { row->refresh(); });
+    return row;
+}
+
+constexpr SliderRange unit{0, 1, 0.05};
+constexpr SliderRange signedUnit{-1, 1, 0.05};
+
+// Levels ----------------------------------------------------------------------
+
+QWidget* levelsEditor(ImageEditorViewModel& viewModel)
+{
+    Group* group = editorGroup(viewModel, "image-editor-levels-editor");
+    QVBoxLayout* layout = column(group, 6);
+    Controls& controls = viewModel.adjustmentControls;
+
+    // The channel as segments.
+    auto* channels = new QWidget(group);
+    channels->setObjectName(QStringLiteral("image-editor-levels-channel"));
+    channels->setAccessibleName(L10n::string(QStringLiteral("imageEditor.levels.channel")));
+    auto* channelLayout = new QHBoxLayout(channels);
+    channelLayout->setContentsMargins(0, 0, 0, 0);
+    channelLayout->setSpacing(0);
+    auto* segments = new QButtonGroup(channels);
+    for (const ImageEditorLevelsChannel channel : allCases<ImageEditorLevelsChannel>()) {
+        auto* segment = new QToolButton(channels);
+        segment->setText(title(channel));
+        segment->setCheckable(true);
+        segment->setFocusPolicy(Qt::NoFocus);
+        segments->addButton(segment, int(channel));
+        channelLayout->addWidget(segment);
+    }
+    channelLayout->addStretch(1);
+    layout->addWidget(channels);
+    QObject::connect(segments, &QButtonGroup::idClicked, group, [&controls, group](int id) {
+        controls.levelsChannel = allCases<ImageEditorLevelsChannel>()[std::size_t(id)];
+        group->refresh();
+    });
+    group->addRefresh([segments = QPointer<QButtonGroup>(segments), &controls] {
+        if (segments)
+            segments->button(int(controls.levelsChannel.get()))->setChecked(true);
+    });
+
+    auto addField = [&](LevelsField field) {
+        const LevelsFieldSpec& spec = levelsFieldSpec(field);
+        auto* row = new QWidget(group);
+        QVBoxLayout* rowLayout = column(row, 3);
+        auto* titleLine = new QHBoxLayout;
+        auto* title = new QLabel(L10n::string(QString::fromLatin1(spec.titleKey)), row);
+        title->setTextFormat(Qt::PlainText);
+        auto* edit = new QLineEdit(row);
+        edit->setObjectName(QString::fromLatin1(spec.identifier));
+        edit->setAccessibleName(title->text());
+        edit->setFixedWidth(54);
+        edit->setAlignment(Qt::AlignRight);
+        titleLine->addWidget(title);
+        titleLine->addStretch(1);
+        titleLine->addWidget(edit);
+        rowLayout->addLayout(titleLine);
+        auto* slider = new QSlider(Qt::Horizontal, row);
+        slider->setRange(0, tickCount(spec.slider));
+        slider->setFocusPolicy(Qt::NoFocus);
+        rowLayout->addWidget(slider);
+        layout->addWidget(row);
+
+        auto refresh = [&viewModel, field, edit, slider, spec] {
+            const double value = levelsFieldValue(viewModel, field);
+            if (!edit->hasFocus())
+                edit->setText(levelsFieldText(value, field, QLocale()));
+            edit->setAccessibleDescription(levelsAccessibilityValue(value, field));
+            const QSignalBlocker blocker(slider);
+            slider->setValue(tickForValue(value, spec.slider));
+        };
+        QObject::connect(edit, &QLineEdit::editingFinished, group, [&viewModel, field, edit, group] {
+            // Focus leaving an untouched field (also while the editor is
+            // torn down) commits nothing.
+            if (!edit->isModified())
+                return;
+            (void)commitLevelsFieldText(viewModel, field, edit->text(), QLocale());
+            // Show what was stored (clamped), or the old value after a refusal.
+            edit->setText(levelsFieldText(levelsFieldValue(viewModel, field), field, QLocale()));
+            group->refresh();
+        });
+        QObject::connect(slider, &QSlider::valueChanged, group, [&viewModel, field, spec, group](int tick) {
+            (void)setLevelsField(viewModel, field, valueForTick(tick, spec.slider));
+            group->refresh();
+        });
+        group->addRefresh(refresh);
+    };
+    addField(LevelsField::blackPoint);
+    addField(LevelsField::gamma);
+    addField(LevelsField::whitePoint);
+    layout->addSpacing(3);
+    layout->addWidget(adjustmentCaption(QStringLiteral("imageEditor.levels.output")));
+    addField(LevelsField::outputBlackPoint);
+    addField(LevelsField::outputWhitePoint);
+    group->refresh();
+    return group;
+}
+
+// Colour balance and black and white -------------------------------------------
+
+QWidget* colorBalanceEditor(ImageEditorViewModel& viewModel)
+{
+    Group* group = editorGroup(viewModel, "image-editor-color-balance-editor");
+    QVBoxLayout* layout = column(group, 8);
+    Controls& c = viewModel.adjustmentControls;
+    struct Tone {
+        const char* heading;
+        Published<double>* values[3];
+    };
+    const Tone tones[] = {
+        {"imageEditor.colorBalance.shadows",
+         {&c.colorBalanceShadowsCyanRed, &c.colorBalanceShadowsMagentaGreen, &c.colorBalanceShadowsYellowBlue}},
+        {"imageEditor.colorBalance.midtones",
+         {&c.colorBalanceMidtonesCyanRed, &c.colorBalanceMidtonesMagentaGreen, &c.colorBalanceMidtonesYellowBlue}},
+        {"imageEditor.colorBalance.highlights",
+         {&c.colorBalanceHighlightsCyanRed, &c.colorBalanceHighlightsMagentaGreen,
+          &c.colorBalanceHighlightsYellowBlue}},
+    };
+    constexpr const char* titles[3] = {"imageEditor.colorBalance.cyanRed", "imageEditor.colorBalance.magentaGreen",
+                                       "imageEditor.colorBalance.yellowBlue"};
+    for (const Tone& tone : tones) {
+        auto* block = new QWidget(group);
+        QVBoxLayout* blockLayout = column(block, 6);
+        blockLayout->addWidget(adjustmentCaption(QString::fromLatin1(tone.heading)));
+        for (int i = 0; i < 3; ++i)
+            addSlider(group, blockLayout, titles[i], *tone.values[i], signedUnit, ValueText::percent);
+        layout->addWidget(block);
+    }
+    group->refresh();
+    return group;
+}
+
+QWidget* blackWhiteEditor(ImageEditorViewModel& viewModel)
+{
+    Group* group = editorGroup(viewModel, "image-editor-black-white-editor");
+    QVBoxLayout* layout = column(group, 6);
+    Controls& c = viewModel.adjustmentControls;
+    const std::pair<const char*, Published<double>*> rows[] = {
+        {"imageEditor.blackWhite.reds", &c.blackWhiteReds},     {"imageEditor.blackWhite.yellows", &c.blackWhiteYellows},
+        {"imageEditor.blackWhite.greens", &c.blackWhiteGreens}, {"imageEditor.blackWhite.cyans", &c.blackWhiteCyans},
+        {"imageEditor.blackWhite.blues", &c.blackWhiteBlues},   {"imageEditor.blackWhite.magentas", &c.blackWhiteMagentas},
+    };
+    for (const auto& [key, control] : rows)
+        addSlider(group, layout, key, *control, {0, 2, 0.05}, ValueText::percent);
+    group->refresh();
+    return group;
+}
+
+// Hue/saturation and channel mixer ----------------------------------------------
+
+QWidget* hueSaturationEditor(ImageEditorViewModel& viewModel)
+{
+    Group* group = editorGroup(viewModel, "image-editor-hue-saturation-editor");
+    QVBoxLayout* layout = column(group, 6);
+    Controls& c = viewModel.adjustmentControls;
+    addCheckBox(group, layout, "imageEditor.hueSaturation.colorize", c.hueSaturationColorize);
+    addSlider(group, layout, "imageEditor.hueSaturation.hue", c.hueSaturationHue, {-180, 180, 1}, ValueText::degrees);
+    addSlider(group, layout, "imageEditor.hueSaturation.saturation", c.hueSaturationSaturation, signedUnit,
+              ValueText::percent);
+    addSlider(group, layout, "imageEditor.hueSaturation.lightness", c.hueSaturationLightness, signedUnit,
+              ValueText::percent);
+    group->refresh();
+    return group;
+}
+
+QWidget* channelMixerEditor(ImageEditorViewModel& viewModel)
+{
+    Group* group = editorGroup(viewModel, "image-editor-channel-mixer-editor");
+    QVBoxLayout* layout = column(group, 6);
+    Controls& c = viewModel.adjustmentControls;
+    auto* monochrome = new ImageEditorAdjustmentCheckBoxRow(
+        QStringLiteral("imageEditor.channelMixer.monochrome"), [&c] { return c.channelMixerMonochrome.get(); },
+        [&c](bool on) {
+            c.channelMixerMonochrome = on;
+            // The output follows the flag, so the picker never needs monochrome.
+            c.selectedChannelMixerOutput = on ? ImageEditorChannelMixerOutput::monochrome
+                                              : ImageEditorChannelMixerOutput::red;
+        });
+    layout->addWidget(monochrome);
+    group->addRefresh([monochrome] { monochrome->refresh(); });
+    ImageEditorAdjustmentPickerRow* output =
+        addPicker(group, layout, "imageEditor.channelMixer.output", c.selectedChannelMixerOutput,
+                  {ImageEditorChannelMixerOutput::red, ImageEditorChannelMixerOutput::green,
+                   ImageEditorChannelMixerOutput::blue});
+    group->addRefresh([output, &c] { output->setVisible(!c.channelMixerMonochrome.get()); });
+
+    // The four rows name the source channels and rebind to the shown output.
+    using Weights = std::array<Published<double>*, 4>;
+    auto weights = [&c]() -> Weights {
+        switch (c.selectedChannelMixerOutput.get()) {
+        case ImageEditorChannelMixerOutput::red:
+            return {&c.channelMixerRedRed, &c.channelMixerRedGreen, &c.channelMixerRedBlue, &c.channelMixerRedConstant};
+        case ImageEditorChannelMixerOutput::green:
+            return {&c.channelMixerGreenRed, &c.channelMixerGreenGreen, &c.channelMixerGreenBlue,
+                    &c.channelMixerGreenConstant};
+        case ImageEditorChannelMixerOutput::blue:
+            return {&c.channelMixerBlueRed, &c.channelMixerBlueGreen, &c.channelMixerBlueBlue,
+                    &c.channelMixerBlueConstant};
+        case ImageEditorChannelMixerOutput::monochrome: break;
+        }
+        return {&c.channelMixerMonoRed, &c.channelMixerMonoGreen, &c.channelMixerMonoBlue, &c.channelMixerMonoConstant};
+    };
+    constexpr const char* titles[4] = {"imageEditor.channelMixer.red", "imageEditor.channelMixer.green",
+                                       "imageEditor.channelMixer.blue", "imageEditor.channelMixer.constant"};
+    for (int i = 0; i < 4; ++i) {
+        const SliderRange range = i < 3 ? SliderRange{-2, 2, 0.05} : signedUnit;
+        auto* row = new ImageEditorAdjustmentSliderRow(
+            viewModel, QString::fromLatin1(titles[i]), range, [weights, i] { return weights()[std::size_t(i)]->get(); },
+            [weights, i](double value) { weights()[std::size_t(i)]->set(value); }, textOf(ValueText::percent));
+        layout->addWidget(row);
+        group->addRefresh([row] { row->refresh(); });
+    }
+    group->refresh();
+    return group;
+}
+
+// Photo filter and colour lookup ------------------------------------------------
+
+QWidget* photoFilterEditor(ImageEditorViewModel& viewModel)
+{
+    Group* group = editorGroup(viewModel, "image-editor-photo-filter-editor");
+    QVBoxLayout* layout = column(group, 6);
+    Controls& c = viewModel.adjustmentControls;
+    addPicker(group, layout, "imageEditor.photoFilter.preset", c.selectedPhotoFilterPreset);
+    addSlider(group, layout, "imageEditor.photoFilter.density", c.photoFilterDensity, unit, ValueText::percent);
+    addCheckBox(group, layout, "imageEditor.photoFilter.preserveLuminosity", c.photoFilterPreserveLuminosity);
+    auto* custom = new QWidget(group);
+    QVBoxLayout* customLayout = column(custom, 6);
+    addSlider(group, customLayout, "imageEditor.photoFilter.customRed", c.photoFilterCustomRed, unit, ValueText::percent);
+    addSlider(group, customLayout, "imageEditor.photoFilter.customGreen", c.photoFilterCustomGreen, unit,
+              ValueText::percent);
+    addSlider(group, customLayout, "imageEditor.photoFilter.customBlue", c.photoFilterCustomBlue, unit,
+              ValueText::percent);
+    layout->addWidget(custom);
+    group->addRefresh(
+        [custom, &c] { custom->setVisible(c.selectedPhotoFilterPreset.get() == ImageEditorPhotoFilterPreset::custom); });
+    group->refresh();
+    return group;
+}
+
+QWidget* colorLookupEditor(ImageEditorViewModel& viewModel)
+{
+    Group* group = editorGroup(viewModel, "image-editor-color-lookup-editor");
+    QVBoxLayout* layout = column(group, 6);
+    Controls& c = viewModel.adjustmentControls;
+    addPicker(group, layout, "imageEditor.colorLookup.preset", c.selectedColorLookupPreset);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    auto* import = new QPushButton(L10n::string(QStringLiteral("imageEditor.action.colorLookupImportCube")), group);
+    import->setObjectName(QStringLiteral("image-editor-color-lookup-import"));
+    import->setFlat(true);
+    import->setFocusPolicy(Qt::NoFocus);
+    auto* table = new QLabel(group);
+    table->setObjectName(QStringLiteral("image-editor-color-lookup-table"));
+    // The table's name comes from a file: never rich text.
+    table->setTextFormat(Qt::PlainText);
+    QFont font = table->font();
+    font.setPointSizeF(10);
+    font.setWeight(QFont::DemiBold);
+    table->setFont(font);
+    table->setStyleSheet(QStringLiteral("color: %1;").arg(
+        ImageEditorTheme::qColor(ImageEditorTheme::mutedText()).name(QColor::HexRgb)));
+    line->addWidget(import);
+    line->addWidget(table, 1);
+    layout->addLayout(line);
+    group->addRefresh([table, &c] {
+        const ImageEditorColorLookupCube& cube = c.selectedColorLookupCube.get();
+        table->setText(cube.isValid()
+                           ? L10n::format(QStringLiteral("imageEditor.colorLookup.cubeLoaded"), cube.name, cube.dimension)
+                           : L10n::string(QStringLiteral("imageEditor.colorLookup.cubeMissing")));
+    });
+    QObject::connect(import, &QPushButton::clicked, group, [group, &viewModel] {
+        const QString path = QFileDialog::getOpenFileName(
+            group, L10n::string(QStringLiteral("imageEditor.action.colorLookupImportCube")), QString(),
+            QStringLiteral("*.cube"));
+        if (path.isEmpty())
+            return;
+        // Read and parse off the main thread; the view model is only
+        // touched back on it, and only while the editor still exists.
+        auto* watcher = new QFutureWatcher<std::expected<ImageEditorColorLookupCube, QString>>(group);
+        QObject::connect(watcher, &QFutureWatcherBase::finished, group, [watcher, &viewModel] {
+            (void)finishColorLookupCubeImport(viewModel, watcher->result());
+            watcher->deleteLater();
+        });
+        watcher->setFuture(QtConcurrent::run([path] { return readColorLookupCube(path); }));
+    });
+    group->refresh();
+    return group;
+}
+
+// Tones, selective colour and gradient map ----------------------------------------
+
+QWidget* toneEditor(ImageEditorViewModel& viewModel, ImageEditorAdjustment kind)
+{
+    Group* group = editorGroup(viewModel, "image-editor-tone-editor");
+    QVBoxLayout* layout = column(group, 6);
+    Controls& c = viewModel.adjustmentControls;
+    switch (kind) {
+    case ImageEditorAdjustment::shadowsHighlights:
+        addSlider(group, layout, "imageEditor.shadowsHighlights.shadows", c.shadowsHighlightsShadows, unit,
+                  ValueText::percent);
+        addSlider(group, layout, "imageEditor.shadowsHighlights.highlights", c.shadowsHighlightsHighlights, unit,
+                  ValueText::percent);
+        break;
+    case ImageEditorAdjustment::vibrance:
+        addSlider(group, layout, "imageEditor.vibrance.vibrance", c.vibranceAmount, signedUnit, ValueText::hundredths);
+        addSlider(group, layout, "imageEditor.vibrance.saturation", c.vibranceSaturation, signedUnit,
+                  ValueText::hundredths);
+        break;
+    case ImageEditorAdjustment::exposure:
+        addSlider(group, layout, "imageEditor.exposure.exposure", c.exposureEV, {-5, 5, 0.05}, ValueText::signed2);
+        addSlider(group, layout, "imageEditor.exposure.offset", c.exposureOffset, {-0.5, 0.5, 0.01}, ValueText::signed2);
+        addSlider(group, layout, "imageEditor.exposure.gamma", c.exposureGamma, {0.1, 9.99, 0.01}, ValueText::fixed2);
+        break;
+    case ImageEditorAdjustment::brightnessContrast:
+        addSlider(group, layout, "imageEditor.brightnessContrast.brightness", c.brightnessContrastBrightness,
+                  signedUnit, ValueText::hundredths);
+        addSlider(group, layout, "imageEditor.brightnessContrast.contrast", c.brightnessContrastContrast, signedUnit,
+                  ValueText::hundredths);
+        break;
+    default: break;
+    }
+    group->refresh();
+    return group;
+}
+
+QWidget* selectiveColorEditor(ImageEditorViewModel& viewModel)
+{
+    Group* group = editorGroup(viewModel, "image-editor-selective-color-editor");
+    QVBoxLayout* layout = column(group, 6);
+    Controls& c = viewModel.adjustmentControls;
+    addPicker(group, layout, "imageEditor.selectiveColor.range", c.selectedSelectiveColorRange);
+    addPicker(group, layout, "imageEditor.selectiveColor.method", c.selectiveColorMethod);
+    for (const ImageEditorSelectiveColorComponent component : allCases<ImageEditorSelectiveColorComponent>()) {
+        auto read = [&c, component] {
+            const ImageEditorSelectiveColorValues& v =
+                c.selectiveColorSettings.get().valuesForRange(c.selectedSelectiveColorRange.get());
+            switch (component) {
+            case ImageEditorSelectiveColorComponent::cyan: return v.cyan;
+            case ImageEditorSelectiveColorComponent::magenta: return v.magenta;
+            case ImageEditorSelectiveColorComponent::yellow: return v.yellow;
+            case ImageEditorSelectiveColorComponent::black: return v.black;
+            }
+            return 0.0;
+        };
+        auto* row = new ImageEditorAdjustmentSliderRow(
+            viewModel, titleKey(component), signedUnit, read,
+            [&c, component](double value) { c.setSelectiveColorComponent(component, value); },
+            textOf(ValueText::percent));
+        layout->addWidget(row);
+        group->addRefresh([row] { row->refresh(); });
+    }
+    group->refresh();
+    return group;
+}
+
+QWidget* gradientMapEditor(ImageEditorViewModel& viewModel)
+{
+    Group* group = editorGroup(viewModel, "image-editor-gradient-map-editor");
+    QVBoxLayout* layout = column(group, 6);
+    Controls& c = viewModel.adjustmentControls;
+    addPicker(group, layout, "imageEditor.gradientMap.preset", c.selectedGradientMapPreset);
+    addCheckBox(group, layout, "imageEditor.gradientMap.reverse", c.gradientMapReverse);
+    addCheckBox(group, layout, "imageEditor.gradientMap.dither", c.gradientMapDither);
+    auto* custom = new QWidget(group);
+    QVBoxLayout* customLayout = column(custom, 5);
+    constexpr const char* components[3] = {"imageEditor.gradientMap.red", "imageEditor.gradientMap.green",
+                                           "imageEditor.gradientMap.blue"};
+    const std::pair<const char*, std::array<Published<double>*, 3>> ends[] = {
+        {"imageEditor.gradientMap.shadows", {&c.gradientMapShadowRed, &c.gradientMapShadowGreen, &c.gradientMapShadowBlue}},
+        {"imageEditor.gradientMap.highlights",
+         {&c.gradientMapHighlightRed, &c.gradientMapHighlightGreen, &c.gradientMapHighlightBlue}},
+    };
+    for (const auto& [caption, controls] : ends) {
+        customLayout->addWidget(adjustmentCaption(QString::fromLatin1(caption)));
+        for (int i = 0; i < 3; ++i)
+            addSlider(group, customLayout, components[i], *controls[std::size_t(i)], unit, ValueText::percent);
+    }
+    layout->addWidget(custom);
+    group->addRefresh(
+        [custom, &c] { custom->setVisible(c.selectedGradientMapPreset.get() == ImageEditorGradientMapPreset::custom); });
+    group->refresh();
+    return group;
+}
+
+} // namespace
+
+QWidget* buildAdjustmentEditor(ImageEditorViewModel& viewModel, ImageEditorAdjustment kind)
+{
+    switch (kind) {
+    case ImageEditorAdjustment::levels: return levelsEditor(viewModel);
+    case ImageEditorAdjustment::colorBalance: return colorBalanceEditor(viewModel);
+    case ImageEditorAdjustment::blackWhite: return blackWhiteEditor(viewModel);
+    case ImageEditorAdjustment::hueSaturation: return hueSaturationEditor(viewModel);
+    case ImageEditorAdjustment::channelMixer: return channelMixerEditor(viewModel);
+    case ImageEditorAdjustment::photoFilter: return photoFilterEditor(viewModel);
+    case ImageEditorAdjustment::colorLookup: return colorLookupEditor(viewModel);
+    case ImageEditorAdjustment::shadowsHighlights:
+    case ImageEditorAdjustment::vibrance:
+    case ImageEditorAdjustment::exposure:
+    case ImageEditorAdjustment::brightnessContrast: return toneEditor(viewModel, kind);
+    case ImageEditorAdjustment::selectiveColor: return selectiveColorEditor(viewModel);
+    case ImageEditorAdjustment::gradientMap: return gradientMapEditor(viewModel);
+    default: return nullptr;
+    }
+}
+
+QWidget* buildPosterizeRow(ImageEditorViewModel& viewModel)
+{
+    Group* group = editorGroup(viewModel, "image-editor-posterize-row");
+    QVBoxLayout* layout = column(group, 0);
+    Controls& c = viewModel.adjustmentControls;
+    auto* row = new ImageEditorAdjustmentSliderRow(
+        viewModel, QStringLiteral("imageEditor.option.posterizeLevels"), {2, 32, 1},
+        [&c] { return ImageEditorStyleRowRules::posterizeLevelsValue(c.adjustmentValue.get()); },
+        [&c](double value) {
+            if (const std::optional<double> stored = ImageEditorStyleRowRules::posterizeLevelsStoredValue(value))
+                c.adjustmentValue = *stored;
+        },
+        textOf(ValueText::integer));
+    layout->addWidget(row);
+    group->addRefresh([row] { row->refresh(); });
+    group->refresh();
+    return group;
+}
+
+} // namespace nilt

@@ -1,0 +1,364 @@
+#include "ui/inspector/sections/ImageEditorGradientOverlayStopsEditor.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+#include "styles/ImageEditorLayerStyleSetters.h"
+#include "styles/ImageEditorLayerStyleTargets.h"
+#include "styles/ImageEditorLayerStyleValueReaders.h"
+#include "ui/controls/ImageEditorColorWell.h"
+#include "workspace/ImageEditorTheme.h"
+#include "workspace/sections/ImageEditorStyleRowRules.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace nilt {
+
+namespace {
+
+namespace Geometry = ImageEditorGradientStopTrackGeometry;
+
+constexpr double stripTop = 2;
+constexpr double stripHeight = 14;
+constexpr double midpointY = 23;
+constexpr double stopY = 30;
+
+QColor stopColor(const ImageEditorGradientColorStop& stop)
+{
+    return RGBAColor{stop.red, stop.green, stop.blue, stop.alpha}.toQColor();
+}
+
+QRectF stopRect(double x) { return {x - 6, stopY - 8, 12, 16}; }
+QRectF midpointRect(double x) { return {x - 5, midpointY - 5, 10, 10}; }
+
+int percent(double fraction) { return ImageEditorStyleRowRules::roundedDisplayInteger(fraction * 100); }
+
+QLabel* smallLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(
+        ImageEditorTheme::qColor(ImageEditorTheme::mutedText()).name(QColor::HexRgb)));
+    return label;
+}
+
+// The selected layer's stops as the draft holds them (normalised): its
+// own list, or its start and end colours; black to white without a layer.
+ImageEditorGradientStops appliedStops(const ImageEditorViewModel& viewModel)
+{
+    namespace Draft = ImageEditorGradientOverlayStopDraftEditing;
+    const std::optional<ImageEditorLayer> layer = viewModel.document.get().selectedLayer();
+    if (!layer)
+        return Draft::normalized({});
+    const ImageEditorLayerStyle& style = layer->style;
+    if (style.gradientOverlayColorStops && style.gradientOverlayColorStops->size() >= 2)
+        return Draft::normalized(*style.gradientOverlayColorStops);
+    return Draft::normalized({ImageEditorGradientColorStop::fromColor(0, style.gradientOverlayStartColor),
+                              ImageEditorGradientColorStop::fromColor(1, style.gradientOverlayEndColor)});
+}
+
+QToolButton* flatButton(const QString& text, const QString& identifier, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setObjectName(identifier);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+// Track -----------------------------------------------------------------------
+
+ImageEditorGradientOverlayStopTrack::ImageEditorGradientOverlayStopTrack(ImageEditorGradientOverlayStopsDraft& draft,
+                                                                         QWidget* parent)
+    : QWidget(parent)
+    , draft_(draft)
+{
+    setObjectName(QStringLiteral("image-editor-layer-style-gradient-overlay-track"));
+    setToolTip(L10n::string(QStringLiteral("imageEditor.help.shapeGradientAxis")));
+    setFixedHeight(46);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ImageEditorGradientOverlayStopTrack::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double w = width();
+    const QRectF strip(Geometry::inset, stripTop, std::max(0.0, w - 2 * Geometry::inset), stripHeight);
+    QPainterPath clip;
+    clip.addRoundedRect(strip, 3, 3);
+    painter.save();
+    painter.setClipPath(clip);
+    for (int y = 0; y * 4 < int(stripHeight); ++y) {
+        for (int x = 0; x * 4 < int(strip.width()) + 4; ++x)
+            painter.fillRect(QRectF(strip.left() + x * 4, strip.top() + y * 4, 4, 4),
+                             (x + y) % 2 ? QColor(204, 204, 204) : Qt::white);
+    }
+    const ImageEditorGradientStops stops = draft_.stops();
+    QLinearGradient gradient(strip.topLeft(), strip.topRight());
+    for (const ImageEditorGradientColorStop& stop : stops)
+        gradient.setColorAt(std::clamp(stop.position, 0.0, 1.0), stopColor(stop));
+    painter.fillRect(strip, gradient);
+    painter.restore();
+    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.45f), 1));
+    painter.drawPath(clip);
+
+    const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
+    const int selected = draft_.selectedIndex();
+    for (int i = 0; i + 1 < int(stops.size()); ++i) {
+        const std::optional<double> location = Geometry::midpointLocation(i, stops);
+        if (!location)
+            continue;
+        const double x = Geometry::handleX(*location, w);
+        painter.save();
+        painter.translate(x, midpointY);
+        painter.rotate(45);
+        painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.62f), 0.75));
+        painter.setBrush(i == selected ? accent : QColor::fromRgbF(1, 1, 1, 0.88f));
+        painter.drawRect(QRectF(-4, -4, 8, 8));
+        painter.restore();
+    }
+    for (int i = 0; i < int(stops.size()); ++i) {
+        const double x = Geometry::handleX(stops[std::size_t(i)].position, w);
+        painter.setBrush(stopColor(stops[std::size_t(i)]));
+        painter.setPen(i == selected ? QPen(accent, 2) : QPen(QColor::fromRgbF(1, 1, 1, 0.86f), 1));
+        painter.drawRoundedRect(stopRect(x), 2, 2);
+    }
+}
+
+void ImageEditorGradientOverlayStopTrack::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF point = event->position();
+    const ImageEditorGradientStops stops = draft_.stops();
+    grab_ = Grab::none;
+    // Stops are drawn above the midpoints, so they take the press first.
+    for (int i = int(stops.size()) - 1; i >= 0; --i) {
+        if (stopRect(Geometry::handleX(stops[std::size_t(i)].position, width())).contains(point)) {
+            grab_ = Grab::stop;
+            grabIndex_ = i;
+            draft_.selectedStopIndex = i;
+            emit draftEdited();
+            return;
+        }
+    }
+    for (int i = 0; i + 1 < int(stops.size()); ++i) {
+        const std::optional<double> location = Geometry::midpointLocation(i, stops);
+        if (location && midpointRect(Geometry::handleX(*location, width())).contains(point)) {
+            grab_ = Grab::midpoint;
+            grabIndex_ = i;
+            draft_.selectedStopIndex = i;
+            emit draftEdited();
+            return;
+        }
+    }
+}
+
+void ImageEditorGradientOverlayStopTrack::mouseMoveEvent(QMouseEvent* event)
+{
+    if (grab_ == Grab::stop)
+        draft_.dragStop(grabIndex_, event->position().x(), width());
+    else if (grab_ == Grab::midpoint)
+        draft_.dragMidpoint(grabIndex_, event->position().x(), width());
+    else
+        return;
+    emit draftEdited();
+}
+
+void ImageEditorGradientOverlayStopTrack::mouseReleaseEvent(QMouseEvent*) { grab_ = Grab::none; }
+
+void ImageEditorGradientOverlayStopTrack::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPointF point = event->position();
+    const QRectF strip(Geometry::inset, stripTop, width() - 2 * Geometry::inset, stripHeight);
+    if (!strip.contains(point) || !draft_.canAdd())
+        return;
+    draft_.insertStop(Geometry::locationForX(point.x(), width()));
+    emit draftEdited();
+}
+
+// Editor ----------------------------------------------------------------------
+
+ImageEditorGradientOverlayStopsEditor::ImageEditorGradientOverlayStopsEditor(ImageEditorViewModel& viewModel,
+                                                                             QWidget* parent)
+    : QWidget(parent)
+    , viewModel_(viewModel)
+{
+    setObjectName(QStringLiteral("image-editor-layer-style-gradient-overlay-stops"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(6);
+    QLabel* title = smallLabel(this);
+    title->setText(L10n::string(QStringLiteral("imageEditor.properties.gradientOverlayStops")));
+    mixed_ = smallLabel(this);
+    mixed_->setText(ImageEditorStyleRowRules::multipleValuesText());
+    count_ = smallLabel(this);
+    header->addWidget(title);
+    header->addWidget(mixed_);
+    header->addStretch(1);
+    header->addWidget(count_);
+    layout->addLayout(header);
+
+    track_ = new ImageEditorGradientOverlayStopTrack(draft_, this);
+    layout->addWidget(track_);
+    connect(track_, &ImageEditorGradientOverlayStopTrack::draftEdited, this, &ImageEditorGradientOverlayStopsEditor::redraw);
+
+    auto* stopRow = new QHBoxLayout;
+    stopRow->setSpacing(6);
+    add_ = flatButton(QStringLiteral("+"), QStringLiteral("image-editor-layer-style-gradient-overlay-stop-add"), this);
+    add_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.shapeGradientStopAdd")));
+    remove_ = flatButton(QStringLiteral("\u2212"), QStringLiteral("image-editor-layer-style-gradient-overlay-stop-remove"),
+                         this);
+    remove_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.shapeGradientStopRemove")));
+    stopLabel_ = smallLabel(this);
+    well_ = new ImageEditorColorWellControl(this);
+    well_->setObjectName(QStringLiteral("image-editor-layer-style-gradient-overlay-stop-color"));
+    well_->setFixedWidth(32);
+    well_->setFocusPolicy(Qt::NoFocus);
+    well_->onColorChange = [this](const RGBAColor& color) {
+        draft_.setSelectedColor(color);
+        redraw();
+    };
+    stopRow->addWidget(add_);
+    stopRow->addWidget(remove_);
+    stopRow->addStretch(1);
+    stopRow->addWidget(stopLabel_);
+    stopRow->addWidget(well_);
+    layout->addLayout(stopRow);
+    connect(add_, &QToolButton::clicked, this, [this] {
+        draft_.addStop();
+        redraw();
+    });
+    connect(remove_, &QToolButton::clicked, this, [this] {
+        draft_.removeSelectedStop();
+        redraw();
+    });
+
+    static constexpr const char* identifiers[3] = {"image-editor-layer-style-gradient-overlay-stop-opacity",
+                                                   "image-editor-layer-style-gradient-overlay-stop-position",
+                                                   "image-editor-layer-style-gradient-overlay-stop-midpoint"};
+    for (int field = 0; field < 3; ++field) {
+        auto* row = new QWidget(this);
+        row->setObjectName(QString::fromLatin1(identifiers[field]));
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        valueLabels_[field] = smallLabel(row);
+        QToolButton* down = flatButton(QStringLiteral("\u25BE"), row->objectName() + QStringLiteral("-down"), row);
+        QToolButton* up = flatButton(QStringLiteral("\u25B4"), row->objectName() + QStringLiteral("-up"), row);
+        down->setAutoRepeat(true);
+        up->setAutoRepeat(true);
+        rowLayout->addWidget(valueLabels_[field], 1);
+        rowLayout->addWidget(down);
+        rowLayout->addWidget(up);
+        connect(up, &QToolButton::clicked, this, [this, field] { stepSelected(field, 1); });
+        connect(down, &QToolButton::clicked, this, [this, field] { stepSelected(field, -1); });
+        stepperRows_[field] = row;
+        layout->addWidget(row);
+    }
+
+    auto* commitRow = new QHBoxLayout;
+    apply_ = new QPushButton(L10n::string(QStringLiteral("imageEditor.action.gradientOverlayStopsApply")), this);
+    apply_->setObjectName(QStringLiteral("image-editor-layer-style-gradient-overlay-stops-apply"));
+    cancel_ = new QPushButton(L10n::string(QStringLiteral("imageEditor.action.cancel")), this);
+    cancel_->setObjectName(QStringLiteral("image-editor-layer-style-gradient-overlay-stops-cancel"));
+    for (QPushButton* button : {apply_, cancel_}) {
+        button->setFlat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        commitRow->addWidget(button);
+    }
+    commitRow->addStretch(1);
+    layout->addLayout(commitRow);
+    connect(apply_, &QPushButton::clicked, this, &ImageEditorGradientOverlayStopsEditor::applyDraft);
+    connect(cancel_, &QPushButton::clicked, this, &ImageEditorGradientOverlayStopsEditor::reloadDraft);
+
+    reloadDraft();
+}
+
+void ImageEditorGradientOverlayStopsEditor::reloadDraft()
+{
+    loadedStops_ = appliedStops(viewModel_);
+    loadedSelection_ = viewModel_.document.get().selectedLayerIDs;
+    draft_.resetDraft(loadedStops_);
+    redraw();
+}
+
+void ImageEditorGradientOverlayStopsEditor::applyDraft()
+{
+    (void)setLayerStyleGradientOverlayColorStops(viewModel_, draft_.stops());
+    refresh();
+}
+
+void ImageEditorGradientOverlayStopsEditor::refresh()
+{
+    const ImageEditorGradientStops applied = appliedStops(viewModel_);
+    if (viewModel_.document.get().selectedLayerIDs != loadedSelection_) {
+        reloadDraft();
+        return;
+    }
+    if (applied != loadedStops_) {
+        // The applied stops moved on (Apply, undo, the canvas): follow them.
+        loadedStops_ = applied;
+        draft_.resetDraft(applied);
+    }
+    redraw();
+}
+
+void ImageEditorGradientOverlayStopsEditor::stepSelected(int field, int direction)
+{
+    const ImageEditorGradientStops stops = draft_.stops();
+    const ImageEditorGradientColorStop& stop = stops[std::size_t(draft_.selectedIndex())];
+    const double current = field == 0 ? stop.alpha : field == 1 ? stop.position : stop.midpoint;
+    const double next = ImageEditorStyleRowRules::nextStepperValue(current, 0.01, direction, 0, 1);
+    if (field == 0)
+        draft_.setSelectedOpacity(next);
+    else if (field == 1)
+        draft_.setSelectedPosition(next);
+    else
+        draft_.setSelectedMidpoint(next);
+    redraw();
+}
+
+void ImageEditorGradientOverlayStopsEditor::redraw()
+{
+    const ImageEditorGradientStops stops = draft_.stops();
+    const int selected = draft_.selectedIndex();
+    const ImageEditorGradientColorStop& stop = stops[std::size_t(selected)];
+    const bool isEnd = selected == 0 || selected == int(stops.size()) - 1;
+    mixed_->setVisible(layerStyleGradientOverlayColorStopsState(viewModel_).isMixed());
+    count_->setText(L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopCount"), qint64(stops.size())));
+    add_->setEnabled(draft_.canAdd());
+    remove_->setEnabled(draft_.canRemove());
+    stopLabel_->setText(L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopColor"), qint64(selected + 1)));
+    const RGBAColor color{stop.red, stop.green, stop.blue, 1};
+    if (!(well_->color() == color))
+        well_->setColor(color);
+    valueLabels_[0]->setText(
+        L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopOpacity"), qint64(percent(stop.alpha))));
+    valueLabels_[1]->setText(
+        L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopPosition"), qint64(percent(stop.position))));
+    valueLabels_[2]->setText(
+        L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopMidpoint"), qint64(percent(stop.midpoint))));
+    stepperRows_[1]->setEnabled(!isEnd);
+    stepperRows_[2]->setVisible(selected != int(stops.size()) - 1);
+    const bool dirty = draft_.isDirty(appliedStops(viewModel_));
+    apply_->setEnabled(dirty && hasLayerStyleTargets(viewModel_));
+    cancel_->setEnabled(dirty);
+    track_->update();
+}
+
+} // namespace nilt

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// A block of rows of the layer style section. It refreshes every row once
+// per event-loop turn in which the view model changed (the view model
+// already coalesces its change signal), plus once at build.
+class ImageEditorStyleRowGroup : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageEditorStyleRowGroup(ImageEditorViewModel& viewModel, QWidget* parent = nullptr);
+
+    // Adds a refresh step; rows register theirs as they are added.
+    void addRefresh(std::function<void()> refresh) { refreshes_.push_back(std::move(refresh)); }
+    void refresh();
+    [[nodiscard]] ImageEditorViewModel& viewModel() const { return viewModel_; }
+
+private:
+    ImageEditorViewModel& viewModel_;
+    std::vector<std::function<void()>> refreshes_;
+};
+
+// The section's builders, in the order the inspector stacks them: the
+// section head (header, preset menu, effects visibility and scale, stroke
+// rows, the drop shadow opacity row), then one builder per effect group.
+ImageEditorStyleRowGroup* buildLayerStyleSectionHead(ImageEditorViewModel& viewModel);
+ImageEditorStyleRowGroup* buildDropShadowRows(ImageEditorViewModel& viewModel);
+ImageEditorStyleRowGroup* buildInnerShadowRows(ImageEditorViewModel& viewModel);
+ImageEditorStyleRowGroup* buildGlowRows(ImageEditorViewModel& viewModel);
+ImageEditorStyleRowGroup* buildOverlayRows(ImageEditorViewModel& viewModel);
+ImageEditorStyleRowGroup* buildSatinAndBevelRows(ImageEditorViewModel& viewModel);
+
+// The whole section in one column: every builder above, in order.
+QWidget* buildLayerStyleSection(ImageEditorViewModel& viewModel);
+
+} // namespace nilt

@@ -1,0 +1,233 @@
+#include "editor/ImageEditorViewModel.h"
+#include "import/ImageEditorColorLookupCubeImport.h"
+#include "platform/L10n.h"
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+#include "ui/inspector/sections/ImageEditorAdjustmentEditors.h"
+#include "ui/inspector/sections/ImageEditorAdjustmentRows.h"
+#include "workspace/sections/ImageEditorAdjustmentRowRules.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace nilt {
+namespace {
+
+using namespace ImageEditorAdjustmentRowRules;
+
+TEST(AdjustmentRowRules, ValueTextsFollowTheirKindInEveryLocale)
+{
+    struct Case {
+        double value;
+        ValueText kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.125, ValueText::percent, "13%"},  {-1, ValueText::percent, "-100%"},    {-0.35, ValueText::hundredths, "-35"},
+        {-180, ValueText::degrees, "-180°"}, {0.5, ValueText::signed2, "+0.50"},   {-0.25, ValueText::signed2, "-0.25"},
+        {1, ValueText::fixed2, "1.00"},      {2.5, ValueText::integer, "3"},
+    };
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German));
+    for (const Case& c : cases)
+        EXPECT_EQ(valueText(c.value, c.kind), QString::fromUtf8(c.text)) << c.value;
+    QLocale::setDefault(saved);
+}
+
+TEST(AdjustmentRowRules, SliderTicksCountStepsFromTheLowerEnd)
+{
+    const SliderRange range{-1, 1, 0.05};
+    EXPECT_EQ(tickCount(range), 40);
+    EXPECT_EQ(tickForValue(-1, range), 0);
+    EXPECT_EQ(tickForValue(0.33, range), 27); // nearest tick, not written back
+    EXPECT_EQ(valueForTick(27, range), 0.35);
+    EXPECT_EQ(valueForTick(99, range), 1);
+    EXPECT_EQ(tickForValue(std::numeric_limits<double>::quiet_NaN(), range), 0);
+}
+
+class AdjustmentEditors : public ::testing::Test {
+protected:
+    ImageEditorViewModel& model() { return fixture.model(); }
+    ImageEditorAdjustmentControlsState& controls() { return model().adjustmentControls; }
+    QString status() { return model().workspace.statusText.get(); }
+
+    std::unique_ptr<QWidget> show(QWidget* editor)
+    {
+        std::unique_ptr<QWidget> owned(editor);
+        owned->resize(300, 900);
+        owned->show();
+        return owned;
+    }
+    void type(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        test::settlePublishedChanges();
+    }
+
+    test::ViewModelFixture fixture{QStringLiteral("Adjust"), 8, 8};
+};
+
+TEST_F(AdjustmentEditors, TypedLevelsFieldsStoreClampedValuesAndRefuseWhatIsNotANumber)
+{
+    QLocale::setDefault(QLocale::c());
+    const size_t historyBefore = model().document.get().history.size();
+    std::unique_ptr<QWidget> editor = show(buildAdjustmentEditor(model(), ImageEditorAdjustment::levels));
+    auto* black = editor->findChild<QLineEdit*>(QStringLiteral("image-editor-levels-black-point-input"));
+    auto* white = editor->findChild<QLineEdit*>(QStringLiteral("image-editor-levels-white-point-input"));
+    auto* gamma = editor->findChild<QLineEdit*>(QStringLiteral("image-editor-levels-gamma-input"));
+    ASSERT_TRUE(black && white && gamma);
+
+    type(black, QStringLiteral("255"));
+    EXPECT_DOUBLE_EQ(controls().levelsBlackPoint.get(), 0.98);
+    EXPECT_EQ(black->text(), QStringLiteral("250"));
+    type(white, QStringLiteral("0"));
+    EXPECT_DOUBLE_EQ(controls().levelsWhitePoint.get(), 0.02);
+    EXPECT_EQ(white->text(), QStringLiteral("5"));
+    type(gamma, QStringLiteral("0.05"));
+    EXPECT_DOUBLE_EQ(controls().levelsGamma.get(), 0.1);
+    EXPECT_EQ(gamma->accessibleDescription(), QStringLiteral("0.10"));
+
+    // Infinity reads as a number but is refused; letters are not read.
+    type(gamma, QStringLiteral("inf"));
+    EXPECT_DOUBLE_EQ(controls().levelsGamma.get(), 0.1);
+    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+    type(gamma, QStringLiteral("abc"));
+    EXPECT_DOUBLE_EQ(controls().levelsGamma.get(), 0.1);
+    EXPECT_EQ(gamma->text(), QStringLiteral("0.10"));
+
+    // Each channel keeps its own values.
+    controls().levelsChannel = ImageEditorLevelsChannel::red;
+    test::settlePublishedChanges();
+    EXPECT_EQ(black->text(), QStringLiteral("0"));
+    type(black, QStringLiteral("51"));
+    EXPECT_DOUBLE_EQ(controls().levelsRedBlackPoint.get(), 0.2);
+    EXPECT_DOUBLE_EQ(controls().levelsBlackPoint.get(), 0.98);
+    EXPECT_EQ(model().document.get().history.size(), historyBefore);
+}
+
+TEST_F(AdjustmentEditors, LevelsFieldsReadTheCurrentLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::German));
+    std::unique_ptr<QWidget> editor = show(buildAdjustmentEditor(model(), ImageEditorAdjustment::levels));
+    auto* gamma = editor->findChild<QLineEdit*>(QStringLiteral("image-editor-levels-gamma-input"));
+    type(gamma, QStringLiteral("1,5"));
+    EXPECT_DOUBLE_EQ(controls().levelsGamma.get(), 1.5);
+    EXPECT_EQ(gamma->text(), QStringLiteral("1,50"));
+    EXPECT_EQ(gamma->accessibleDescription(), QStringLiteral("1.50"));
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(AdjustmentEditors, SlidersWritePendingControlsOnlyAndRefreshesNeverWriteBack)
+{
+    std::unique_ptr<QWidget> editor = show(buildAdjustmentEditor(model(), ImageEditorAdjustment::hueSaturation));
+    const QList<ImageEditorAdjustmentSliderRow*> rows = editor->findChildren<ImageEditorAdjustmentSliderRow*>();
+    ASSERT_EQ(rows.size(), 3);
+    rows[1]->slider()->setValue(30); // saturation: -1 + 30 × 0.05
+    EXPECT_DOUBLE_EQ(controls().hueSaturationSaturation.get(), 0.5);
+    EXPECT_EQ(rows[1]->valueText(), QStringLiteral("50%"));
+
+    // An off-grid value from a layer shows rounded and stays as it is.
+    controls().hueSaturationLightness = 0.33;
+    test::settlePublishedChanges();
+    EXPECT_EQ(rows[2]->valueText(), QStringLiteral("33%"));
+    EXPECT_DOUBLE_EQ(controls().hueSaturationLightness.get(), 0.33);
+    EXPECT_TRUE(model().undoStack.empty());
+}
+
+TEST_F(AdjustmentEditors, ThePosterizeRowStoresWholeLevelCounts)
+{
+    std::unique_ptr<QWidget> row = show(buildPosterizeRow(model()));
+    auto* slider = row->findChild<ImageEditorAdjustmentSliderRow*>();
+    ASSERT_NE(slider, nullptr);
+    controls().adjustmentValue = 2.5;
+    test::settlePublishedChanges();
+    EXPECT_EQ(slider->valueText(), QStringLiteral("3"));
+    slider->slider()->setValue(30); // 2 + 30
+    EXPECT_EQ(controls().adjustmentValue.get(), 32);
+    controls().adjustmentValue = std::numeric_limits<double>::quiet_NaN();
+    test::settlePublishedChanges();
+    EXPECT_EQ(slider->valueText(), QStringLiteral("4"));
+}
+
+TEST_F(AdjustmentEditors, ChannelMixerAndGradientMapShowTheRowsOfTheirChoice)
+{
+    std::unique_ptr<QWidget> mixer = show(buildAdjustmentEditor(model(), ImageEditorAdjustment::channelMixer));
+    auto* monochrome = mixer->findChild<QCheckBox*>();
+    auto* output = mixer->findChild<QComboBox*>();
+    ASSERT_TRUE(monochrome && output);
+    EXPECT_EQ(output->count(), 3);
+    monochrome->click();
+    test::settlePublishedChanges();
+    EXPECT_EQ(controls().selectedChannelMixerOutput.get(), ImageEditorChannelMixerOutput::monochrome);
+    EXPECT_FALSE(output->isVisible());
+    mixer->findChildren<ImageEditorAdjustmentSliderRow*>()[0]->slider()->setValue(50); // -2 + 50 × 0.05
+    EXPECT_DOUBLE_EQ(controls().channelMixerMonoRed.get(), 0.5);
+    monochrome->click();
+    test::settlePublishedChanges();
+    EXPECT_EQ(controls().selectedChannelMixerOutput.get(), ImageEditorChannelMixerOutput::red);
+
+    std::unique_ptr<QWidget> map = show(buildAdjustmentEditor(model(), ImageEditorAdjustment::gradientMap));
+    EXPECT_EQ(map->findChildren<ImageEditorAdjustmentSliderRow*>()[0]->isVisible(), false);
+    controls().selectedGradientMapPreset = ImageEditorGradientMapPreset::custom;
+    test::settlePublishedChanges();
+    EXPECT_TRUE(map->findChildren<ImageEditorAdjustmentSliderRow*>()[0]->isVisible());
+}
+
+TEST_F(AdjustmentEditors, ACubeFileImportsIntoTheControlsAndABadOneOnlyReports)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("Film.cube"));
+    {
+        QFile file(good);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("# tiny\nLUT_3D_SIZE 2\n");
+        for (int i = 0; i < 8; ++i)
+            file.write(QByteArray::number(i & 1) + ' ' + QByteArray::number((i >> 1) & 1) + ' '
+                       + QByteArray::number((i >> 2) & 1) + '\n');
+    }
+    std::unique_ptr<QWidget> editor = show(buildAdjustmentEditor(model(), ImageEditorAdjustment::colorLookup));
+    auto* table = editor->findChild<QLabel*>(QStringLiteral("image-editor-color-lookup-table"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->text(), L10n::string(QStringLiteral("imageEditor.colorLookup.cubeMissing")));
+    EXPECT_EQ(table->textFormat(), Qt::PlainText);
+
+    EXPECT_TRUE(finishColorLookupCubeImport(model(), readColorLookupCube(good)));
+    test::settlePublishedChanges();
+    EXPECT_EQ(controls().selectedColorLookupPreset.get(), ImageEditorColorLookupPreset::customCube);
+    EXPECT_EQ(controls().selectedColorLookupCube.get().name, QStringLiteral("Film"));
+    EXPECT_EQ(table->text(), L10n::format(QStringLiteral("imageEditor.colorLookup.cubeLoaded"), QStringLiteral("Film"),
+                                          qint64(2)));
+    EXPECT_EQ(editor->findChild<QComboBox*>()->currentIndex(), 5);
+
+    // A folder, a missing file and a broken table leave the controls alone.
+    const ImageEditorColorLookupCube before = controls().selectedColorLookupCube.get();
+    const QString broken = dir.filePath(QStringLiteral("Broken.cube"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("LUT_3D_SIZE 2\n0 0 0\n");
+    }
+    for (const QString& path : {dir.path(), dir.filePath(QStringLiteral("none.cube")), broken}) {
+        EXPECT_FALSE(finishColorLookupCubeImport(model(), readColorLookupCube(path))) << path.toStdString();
+        EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.colorLookupCubeImportFailed")));
+        EXPECT_EQ(controls().selectedColorLookupCube.get(), before);
+    }
+}
+
+} // namespace
+} // namespace nilt

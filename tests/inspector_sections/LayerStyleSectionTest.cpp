@@ -1,0 +1,244 @@
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+#include "styles/ImageEditorLayerStyleSetters.h"
+#include "styles/ImageEditorLayerStyleValueReaders.h"
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+#include "ui/controls/ImageEditorColorWell.h"
+#include "ui/inspector/sections/ImageEditorGradientOverlayStopsEditor.h"
+#include "ui/inspector/sections/ImageEditorLayerStyleSection.h"
+#include "ui/inspector/sections/ImageEditorStyleRowWidgets.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace nilt {
+namespace {
+
+// Two pixel layers A (bottom) and B, both selected, A active; the whole
+// section built over them.
+class LayerStyleSection : public ::testing::Test {
+protected:
+    LayerStyleSection()
+    {
+        a = fixture.addSelectedLayer(ImageEditorLayer::make(QStringLiteral("A"), QSizeF(8, 8)));
+        b = fixture.addSelectedLayer(ImageEditorLayer::make(QStringLiteral("B"), QSizeF(8, 8)));
+        select({a, b});
+        section.reset(buildLayerStyleSection(model()));
+        section->resize(320, 2400);
+        section->show();
+        settle();
+    }
+
+    ImageEditorViewModel& model() { return fixture.model(); }
+    const ImageEditorDocument& document() { return model().document.get(); }
+    void settle() { test::settlePublishedChanges(); }
+
+    void select(std::vector<QUuid> ids)
+    {
+        fixture.editDocument([&](ImageEditorDocument& d) {
+            d.selectedLayerIDs = std::set<QUuid>(ids.begin(), ids.end());
+            d.selectedLayerID = ids.empty() ? std::nullopt : std::optional<QUuid>(ids.front());
+        });
+    }
+    ImageEditorLayer& layerIn(ImageEditorDocument& d, const QUuid& id)
+    {
+        return *std::ranges::find(d.layers, id, &ImageEditorLayer::id);
+    }
+    const ImageEditorLayerStyle& style(const QUuid& id)
+    {
+        return std::ranges::find(document().layers, id, &ImageEditorLayer::id)->style;
+    }
+    template <typename W>
+    W* row(const char* identifier)
+    {
+        auto* found = section->findChild<W*>(QString::fromLatin1(identifier));
+        EXPECT_NE(found, nullptr) << identifier;
+        return found;
+    }
+    ImageEditorStyleStepperRow* stepper(const char* identifier) { return row<ImageEditorStyleStepperRow>(identifier); }
+    size_t historyCount() { return document().history.size(); }
+    QString multipleValues() { return L10n::string(QStringLiteral("imageEditor.properties.multipleValues")); }
+
+    test::ViewModelFixture fixture{QStringLiteral("Section"), 8, 8};
+    QUuid a, b;
+    std::unique_ptr<QWidget> section;
+};
+
+TEST_F(LayerStyleSection, MixedValuesStepFromTheActiveLayerWithOneHistoryEntryPerClick)
+{
+    fixture.editDocument([&](ImageEditorDocument& d) {
+        layerIn(d, a).style.strokeWidth = 3;
+        layerIn(d, b).style.strokeWidth = 5;
+    });
+    settle();
+    ImageEditorStyleStepperRow* width = stepper("image-editor-layer-style-stroke-width");
+    EXPECT_EQ(width->valueText(), multipleValues());
+
+    const size_t before = historyCount();
+    QTest::mouseClick(width->upButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(style(a).strokeWidth, 4);
+    EXPECT_EQ(style(b).strokeWidth, 4);
+    EXPECT_TRUE(style(a).strokeEnabled && style(b).strokeEnabled);
+    ASSERT_EQ(historyCount(), before + 1);
+    EXPECT_EQ(document().history.back().title, L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
+    EXPECT_EQ(width->valueText(), L10n::format(QStringLiteral("imageEditor.properties.strokeWidthValue"), qint64(4)));
+}
+
+TEST_F(LayerStyleSection, ChoicesShowTheNoValueItemWhileMixedAndFillRowsFollowTheFillType)
+{
+    fixture.editDocument([&](ImageEditorDocument& d) {
+        layerIn(d, a).style.strokeFillType = ImageEditorStrokeFillType::color;
+        layerIn(d, b).style.strokeFillType = ImageEditorStrokeFillType::pattern;
+    });
+    settle();
+    auto* fillType = row<QComboBox>("image-editor-layer-style-stroke-fill-type");
+    ASSERT_EQ(fillType->count(), 4);
+    EXPECT_EQ(fillType->currentIndex(), 0);
+    EXPECT_EQ(fillType->itemText(0), multipleValues());
+    EXPECT_FALSE(row<QWidget>("image-editor-layer-style-stroke-color-rows")->isVisible());
+    EXPECT_FALSE(row<QWidget>("image-editor-layer-style-stroke-pattern-rows")->isVisible());
+
+    model().colors.backgroundColor = RGBAColor::clear();
+    const size_t before = historyCount();
+    fillType->activated(2); // gradient, after the no-value item
+    settle();
+    EXPECT_EQ(historyCount(), before + 1);
+    EXPECT_EQ(style(a).strokeFillType, ImageEditorStrokeFillType::gradient);
+    EXPECT_EQ(style(b).strokeGradientEndColor, RGBAColor::black()); // nearly clear background: black
+    EXPECT_TRUE(row<QWidget>("image-editor-layer-style-stroke-gradient-rows")->isVisible());
+    EXPECT_EQ(fillType->count(), 3);
+
+    // The no-value item does nothing.
+    fixture.editDocument([&](ImageEditorDocument& d) {
+        layerIn(d, b).style.strokePosition = ImageEditorStrokePosition::inside;
+    });
+    settle();
+    auto* position = row<QComboBox>("image-editor-layer-style-stroke-position");
+    const size_t mixedBefore = historyCount();
+    position->activated(0);
+    settle();
+    EXPECT_EQ(historyCount(), mixedBefore);
+}
+
+TEST_F(LayerStyleSection, LockedTargetsDisableTheRowsAndColourRowsReportTheLock)
+{
+    fixture.editDocument([&](ImageEditorDocument& d) {
+        layerIn(d, a).isLocked = true;
+        layerIn(d, b).isLocked = true;
+    });
+    settle();
+    ImageEditorStyleStepperRow* width = stepper("image-editor-layer-style-stroke-width");
+    EXPECT_FALSE(width->upButton()->isEnabled());
+    EXPECT_TRUE(width->valueText().isEmpty());
+    EXPECT_FALSE(row<QComboBox>("image-editor-layer-style-shadow-contour")->isEnabled());
+    EXPECT_FALSE(row<QPushButton>("image-editor-shadow-global-light")->isEnabled());
+    EXPECT_FALSE(row<QWidget>("image-editor-layer-style-stroke-color-rows")->isVisible());
+
+    // The colour rows stay enabled; the setter reports the lock.
+    auto* glow = row<ImageEditorColorWellControl>("image-editor-layer-style-outer-glow-color");
+    ASSERT_TRUE(glow->isEnabled());
+    const size_t before = historyCount();
+    glow->onColorChange(RGBAColor::white());
+    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.layerLocked")));
+    EXPECT_EQ(historyCount(), before);
+}
+
+TEST_F(LayerStyleSection, AHeldArrowStepsOncePerRepeatEachWithItsOwnHistoryEntry)
+{
+    ImageEditorStyleStepperRow* blur = stepper("image-editor-layer-style-shadow-blur");
+    QToolButton* up = blur->upButton();
+    EXPECT_TRUE(up->autoRepeat());
+    EXPECT_EQ(up->focusPolicy(), Qt::NoFocus);
+    up->setAutoRepeatDelay(20);
+    up->setAutoRepeatInterval(20);
+
+    const double start = activeLayerShadowBlur(model());
+    const size_t before = historyCount();
+    QTest::mousePress(up, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return historyCount() >= before + 4; }));
+    QTest::mouseRelease(up, Qt::LeftButton);
+    settle();
+    const size_t steps = historyCount() - before;
+    EXPECT_EQ(style(a).shadowBlur, start + double(steps));
+    EXPECT_EQ(style(b).shadowBlur, start + double(steps));
+    for (size_t i = before; i < historyCount(); ++i)
+        EXPECT_EQ(document().history[i].title, L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
+}
+
+TEST_F(LayerStyleSection, VisibilityAndCheckBoxRowsFollowTheTargets)
+{
+    auto* visibility = row<QPushButton>("image-editor-layer-style-effects-visibility");
+    EXPECT_FALSE(visibility->isEnabled()); // no layer has effects yet
+    EXPECT_FALSE(stepper("image-editor-layer-style-effect-scale")->upButton()->isEnabled());
+
+    ASSERT_EQ(setLayerStyleShadowBlur(model(), 6), 2);
+    settle();
+    EXPECT_TRUE(visibility->isEnabled());
+    EXPECT_EQ(visibility->text(), L10n::string(QStringLiteral("imageEditor.action.layerEffectsHideSelected")));
+    QTest::mouseClick(visibility, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(style(a).effectsEnabled || style(b).effectsEnabled);
+    EXPECT_EQ(visibility->text(), L10n::string(QStringLiteral("imageEditor.action.layerEffectsShowSelected")));
+
+    auto* invertButton = row<QPushButton>("image-editor-satin-invert");
+    fixture.editDocument([&](ImageEditorDocument& d) { layerIn(d, a).style.satinInvert = true; });
+    settle();
+    auto* box = qobject_cast<ImageEditorStyleCheckBoxRow*>(invertButton->parentWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->symbol(), QStringLiteral("minus.square.fill"));
+    QTest::mouseClick(invertButton, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(style(a).satinInvert && style(b).satinInvert); // mixed presses toward on
+    EXPECT_EQ(box->symbol(), QStringLiteral("checkmark.square.fill"));
+}
+
+TEST_F(LayerStyleSection, AStopAddedAndMovedInTheStopsEditorIsAppliedAsOneStep)
+{
+    auto* editor = section->findChild<ImageEditorGradientOverlayStopsEditor*>();
+    ASSERT_NE(editor, nullptr);
+    auto* apply = row<QPushButton>("image-editor-layer-style-gradient-overlay-stops-apply");
+    EXPECT_FALSE(apply->isEnabled());
+
+    QTest::mouseClick(row<QToolButton>("image-editor-layer-style-gradient-overlay-stop-add"), Qt::LeftButton);
+    ASSERT_EQ(editor->draft().count(), 3);
+    EXPECT_EQ(editor->draft().selectedIndex(), 1);
+    EXPECT_TRUE(apply->isEnabled());
+
+    // Drag the new middle stop toward three quarters of the track.
+    ImageEditorGradientOverlayStopTrack* track = editor->track();
+    const double w = track->width();
+    const QPoint from(int(ImageEditorGradientStopTrackGeometry::handleX(0.5, w)), 30);
+    const QPoint to(int(ImageEditorGradientStopTrackGeometry::handleX(0.75, w)), 30);
+    QTest::mousePress(track, Qt::LeftButton, {}, from);
+    QTest::mouseMove(track, to);
+    QTest::mouseRelease(track, Qt::LeftButton, {}, to);
+    const double moved = editor->draft().stops()[1].position;
+    EXPECT_NEAR(moved, 0.75, 0.02);
+    // The draft alone changed.
+    EXPECT_FALSE(style(a).gradientOverlayColorStops.has_value());
+
+    const size_t before = historyCount();
+    QTest::mouseClick(apply, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(historyCount(), before + 1);
+    for (const QUuid& id : {a, b}) {
+        ASSERT_TRUE(style(id).gradientOverlayColorStops.has_value());
+        ASSERT_EQ(style(id).gradientOverlayColorStops->size(), 3u);
+        EXPECT_DOUBLE_EQ((*style(id).gradientOverlayColorStops)[1].position, moved);
+        EXPECT_TRUE(style(id).gradientOverlayEnabled);
+    }
+    EXPECT_FALSE(apply->isEnabled()); // the draft now matches the layers
+}
+
+} // namespace
+} // namespace nilt
