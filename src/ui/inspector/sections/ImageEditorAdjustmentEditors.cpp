@@ -155,8 +155,8 @@ QWidget* levelsEditor(ImageEditorViewModel& viewModel)
         auto* row = new QWidget(group);
         QVBoxLayout* rowLayout = column(row, 3);
         auto* titleLine = new QHBoxLayout;
-        auto* title = new QLabel(L10n::string(QString::fromLatin1(spec.titleKey)), row);
-        title->setTextFormat(Qt::PlainText);
+        QLabel* title = adjustmentCaption(QString::fromLatin1(spec.titleKey));
+        title->setParent(row);
         auto* edit = new QLineEdit(row);
         edit->setObjectName(QString::fromLatin1(spec.identifier));
         edit->setAccessibleName(title->text());
