@@ -8,8 +8,9 @@ namespace nilt {
 
 class ImageEditorView;
 
-// The row of the status bar: the status line for now; the pointer, size
-// and colour readouts join it.
+// The row of the status bar: the status line, truncated at its end, then at
+// the trailing edge the canvas size and the zoom (the pointer readout joins
+// them before the size once the view model offers its text).
 class ImageEditorStatusReadouts : public QWidget {
     Q_OBJECT
 public:
@@ -17,10 +18,14 @@ public:
 
     void refresh();
     [[nodiscard]] QLabel* statusLabel() const { return status_; }
+    [[nodiscard]] QLabel* canvasSizeLabel() const { return canvasSize_; }
+    [[nodiscard]] QLabel* zoomLabel() const { return zoom_; }
 
 private:
     ImageEditorView& editorView_;
     QLabel* status_;
+    QLabel* canvasSize_;
+    QLabel* zoom_;
 };
 
 } // namespace nilt
