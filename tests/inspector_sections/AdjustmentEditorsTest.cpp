@@ -1,4 +1,5 @@
 #include "editor/ImageEditorViewModel.h"
+#include "editor/state/ImageEditorFillControlsState.h"
 #include "import/ImageEditorColorLookupCubeImport.h"
 #include "platform/L10n.h"
 #include "support/EventLoopSupport.h"
@@ -227,6 +228,30 @@ TEST_F(AdjustmentEditors, ACubeFileImportsIntoTheControlsAndABadOneOnlyReports)
         EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.colorLookupCubeImportFailed")));
         EXPECT_EQ(controls().selectedColorLookupCube.get(), before);
     }
+}
+
+TEST_F(AdjustmentEditors, FillEditorsShowPendingFillControlsInTheirFormats)
+{
+    ImageEditorFillControlsState& fill = model().fillControls;
+    fill.patternFillOpacity = 0.05;
+    fill.patternFillScale = 6.4;
+    std::unique_ptr<QWidget> pattern = show(buildPatternFillEditor(model()));
+    const QList<ImageEditorAdjustmentSliderRow*> rows = pattern->findChildren<ImageEditorAdjustmentSliderRow*>();
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows[0]->valueText(), QStringLiteral("10%")); // red 0.1
+    EXPECT_EQ(rows[3]->valueText(), L10n::format(QStringLiteral("imageEditor.patternFill.opacityValue"), qint64(5)));
+    EXPECT_EQ(rows[4]->valueText(), L10n::format(QStringLiteral("imageEditor.patternFill.scaleValue"), qint64(6)));
+    EXPECT_DOUBLE_EQ(fill.patternFillScale.get(), 6.4); // shown, not written back
+    auto* offsetX = pattern->findChild<ImageEditorAdjustmentSliderRow*>(QStringLiteral("image-editor-pattern-fill-offset-x"));
+    ASSERT_NE(offsetX, nullptr);
+    offsetX->slider()->setValue(130); // -128 + 130
+    EXPECT_DOUBLE_EQ(fill.patternFillOffsetX.get(), 2);
+
+    std::unique_ptr<QWidget> solid = show(buildSolidColorFillEditor(model()));
+    EXPECT_EQ(solid->findChildren<ImageEditorAdjustmentSliderRow*>().size(), 3);
+    std::unique_ptr<QWidget> gradient = show(buildGradientFillEditor(model()));
+    ASSERT_NE(gradient->findChild<QCheckBox*>(QStringLiteral("image-editor-gradient-fill-dither")), nullptr);
+    EXPECT_TRUE(model().undoStack.empty());
 }
 
 } // namespace

@@ -18,4 +18,9 @@ QWidget* buildAdjustmentEditor(ImageEditorViewModel& viewModel, ImageEditorAdjus
 // shared adjustment value.
 QWidget* buildPosterizeRow(ImageEditorViewModel& viewModel);
 
+// The fill editors' rows over the pending fill controls.
+QWidget* buildSolidColorFillEditor(ImageEditorViewModel& viewModel);
+QWidget* buildPatternFillEditor(ImageEditorViewModel& viewModel);
+QWidget* buildGradientFillEditor(ImageEditorViewModel& viewModel);
+
 } // namespace nilt
