@@ -230,6 +230,25 @@ TEST_F(AdjustmentEditors, ACubeFileImportsIntoTheControlsAndABadOneOnlyReports)
     }
 }
 
+TEST_F(AdjustmentEditors, CurvesAnchorRowsEditTheChosenChannelOnly)
+{
+    std::unique_ptr<QWidget> editor = show(buildAdjustmentEditor(model(), ImageEditorAdjustment::curves));
+    auto* channel = editor->findChild<QComboBox*>(QStringLiteral("image-editor-curves-channel-picker"));
+    ASSERT_NE(channel, nullptr);
+    channel->activated(1); // red
+    test::settlePublishedChanges();
+    EXPECT_EQ(controls().curvesChannel.get(), ImageEditorLevelsChannel::red);
+    const QList<ImageEditorAdjustmentSliderRow*> anchors = editor->findChildren<ImageEditorAdjustmentSliderRow*>();
+    ASSERT_EQ(anchors.size(), 3);
+    anchors[0]->slider()->setValue(10); // -1 + 10 × 0.05
+    EXPECT_DOUBLE_EQ(controls().curvesRedShadows.get(), -0.5);
+    EXPECT_DOUBLE_EQ(controls().curvesShadows.get(), 0);
+    controls().curvesRedMidtones = 0.005;
+    test::settlePublishedChanges();
+    EXPECT_EQ(anchors[1]->valueText(), QStringLiteral("1%"));
+    EXPECT_TRUE(model().undoStack.empty());
+}
+
 TEST_F(AdjustmentEditors, FillEditorsShowPendingFillControlsInTheirFormats)
 {
     ImageEditorFillControlsState& fill = model().fillControls;

@@ -11,9 +11,11 @@
 #include "editor/adjustments/ImageEditorLevelsChannel.h"
 #include "editor/adjustments/ImageEditorSelectiveColorComponent.h"
 #include "editor/state/ImageEditorFillControlsState.h"
+#include "adjustments/ImageEditorCurvesGraphEdits.h"
 #include "import/ImageEditorColorLookupCubeImport.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "ui/adjustments/ImageEditorCurvesGraph.h"
 #include "ui/inspector/sections/ImageEditorAdjustmentRows.h"
 #include "ui/inspector/sections/ImageEditorLayerStyleSection.h"
 #include "workspace/ImageEditorTheme.h"
@@ -22,6 +24,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -206,6 +209,61 @@ QWidget* levelsEditor(ImageEditorViewModel& viewModel)
     layout->addWidget(adjustmentCaption(QStringLiteral("imageEditor.levels.output")));
     addField(LevelsField::outputBlackPoint);
     addField(LevelsField::outputWhitePoint);
+    group->refresh();
+    return group;
+}
+
+// Curves ----------------------------------------------------------------------
+
+QWidget* curvesEditor(ImageEditorViewModel& viewModel)
+{
+    Group* group = editorGroup(viewModel, "image-editor-curves-editor");
+    QVBoxLayout* layout = column(group, 6);
+    Controls& c = viewModel.adjustmentControls;
+    std::vector<QString> titles;
+    for (const ImageEditorLevelsChannel channel : allCases<ImageEditorLevelsChannel>())
+        titles.push_back(L10n::string(QStringLiteral("imageEditor.curves.channel.") + toString(channel)));
+    auto* picker = new ImageEditorAdjustmentPickerRow(
+        QStringLiteral("imageEditor.curves.channel"), titles, [&c] { return int(c.curvesChannel.get()); },
+        [&c](int index) { c.curvesChannel = allCases<ImageEditorLevelsChannel>()[std::size_t(index)]; });
+    picker->comboBox()->setObjectName(QStringLiteral("image-editor-curves-channel-picker"));
+    layout->addWidget(picker);
+    group->addRefresh([picker] { picker->refresh(); });
+
+    auto* graph = new ImageEditorCurvesGraph(group);
+    layout->addWidget(graph);
+    // The graph writes every drag step into the pending controls, so the
+    // anchor rows follow a drag while it runs.
+    QObject::connect(graph, &ImageEditorCurvesGraph::curveEdited, group, [graph, &viewModel, &c] {
+        setCurvesControlsCurve(viewModel, c.curvesChannel.get(), graph->curve());
+    });
+    group->addRefresh([graph, &viewModel, &c] {
+        const ImageEditorLevelsChannel channel = c.curvesChannel.get();
+        graph->setChannel(channel);
+        graph->setCurve({c.curvesChannelShadows.get(), c.curvesChannelMidtones.get(), c.curvesChannelHighlights.get(),
+                         c.curvesChannelControlPoints.get()});
+        // The histogram is the one already summarised: a drag never
+        // recomputes it.
+        const ImageEditorHistogramChannel histogram = channel == ImageEditorLevelsChannel::red ? ImageEditorHistogramChannel::red
+            : channel == ImageEditorLevelsChannel::green                                        ? ImageEditorHistogramChannel::green
+            : channel == ImageEditorLevelsChannel::blue                                         ? ImageEditorHistogramChannel::blue
+                                                                                                : ImageEditorHistogramChannel::rgb;
+        graph->setHistogram(viewModel.cachedHistogramSummary.value_or(ImageEditorHistogramSummary::empty()), histogram);
+    });
+
+    const std::pair<const char*, ComputedProperty<double>*> anchors[] = {
+        {"imageEditor.curves.shadows", &c.curvesChannelShadows},
+        {"imageEditor.curves.midtones", &c.curvesChannelMidtones},
+        {"imageEditor.curves.highlights", &c.curvesChannelHighlights},
+    };
+    for (const auto& [key, anchor] : anchors) {
+        ComputedProperty<double>& bound = *anchor;
+        auto* row = new ImageEditorAdjustmentSliderRow(
+            viewModel, QString::fromLatin1(key), signedUnit, [&bound] { return bound.get(); },
+            [&bound](double value) { bound.set(value); }, textOf(ValueText::percent));
+        layout->addWidget(row);
+        group->addRefresh([row] { row->refresh(); });
+    }
     group->refresh();
     return group;
 }
@@ -503,6 +561,7 @@ QWidget* buildAdjustmentEditor(ImageEditorViewModel& viewModel, ImageEditorAdjus
 {
     switch (kind) {
     case ImageEditorAdjustment::levels: return levelsEditor(viewModel);
+    case ImageEditorAdjustment::curves: return curvesEditor(viewModel);
     case ImageEditorAdjustment::colorBalance: return colorBalanceEditor(viewModel);
     case ImageEditorAdjustment::blackWhite: return blackWhiteEditor(viewModel);
     case ImageEditorAdjustment::hueSaturation: return hueSaturationEditor(viewModel);

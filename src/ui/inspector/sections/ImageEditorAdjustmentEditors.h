@@ -8,10 +8,10 @@ namespace nilt {
 
 class ImageEditorViewModel;
 
-// The editor of an adjustment kind that has one of its own (levels, colour
-// balance, black and white, hue/saturation, channel mixer, photo filter,
-// colour lookup, the tone kinds, selective colour, gradient map); nullptr
-// for the others. Curves has its own section with the graph.
+// The editor of an adjustment kind that has one of its own (levels, curves,
+// colour balance, black and white, hue/saturation, channel mixer, photo
+// filter, colour lookup, the tone kinds, selective colour, gradient map);
+// nullptr for the others.
 QWidget* buildAdjustmentEditor(ImageEditorViewModel& viewModel, ImageEditorAdjustment kind);
 
 // The posterize row of the adjustment section: level count 2...32 over the
