@@ -89,7 +89,7 @@ ImageEditorStyleStepperBinding stepperBinding(const NumberRow& row)
     return binding;
 }
 
-// Adds `widget` to the group's column (or to `line` when given) and its
+// Adds the row to `layout` (the group's column or one of its lines) and its
 // refresh to the group.
 template <typename Row>
 Row* place(ImageEditorStyleRowGroup* group, QBoxLayout* layout, Row* row)
