@@ -1,5 +1,6 @@
 #include "platform/L10n.h"
 #include "styles/ImageEditorLayerStyleTargets.h"
+#include "workspace/sections/ImageEditorSmartFilterSectionRules.h"
 #include "workspace/sections/ImageEditorStyleRowRules.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,25 @@ TEST(StyleRowRules, PosterizeBindingReadsTheLevelCountAndStoresWholeCounts)
     EXPECT_EQ(posterizeLevelsStoredValue(40), 32);
     EXPECT_FALSE(posterizeLevelsStoredValue(nan).has_value());
     EXPECT_FALSE(posterizeLevelsStoredValue(std::numeric_limits<double>::infinity()).has_value());
+}
+
+TEST(SmartFilterSectionRules, ThumbnailModifiersPickTheMaskActionShiftFirst)
+{
+    using A = ImageEditorSmartFilterThumbnailAction;
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        A action;
+    };
+    const Case cases[] = {
+        {Qt::NoModifier, A::toggleMaskPainting},
+        {Qt::ShiftModifier, A::toggleMaskEnabled},
+        {Qt::AltModifier, A::toggleMaskPreview},
+        {Qt::MetaModifier, A::toggleMaskPreview},
+        {Qt::ShiftModifier | Qt::AltModifier, A::toggleMaskEnabled},
+        {Qt::ControlModifier, A::toggleMaskPainting},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(smartFilterThumbnailAction(c.modifiers), c.action) << int(c.modifiers);
 }
 
 } // namespace
