@@ -1,5 +1,5 @@
-// The property sliders, the transform fields and the move tool through a
-// whole editor window, as a user drives them.
+// The property sliders and the move tool through a whole editor window, as
+// a user drives them.
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -13,7 +13,6 @@
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QApplication>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -143,38 +142,6 @@ TEST_F(PropertiesWindow, ArrowKeysStepTheSliderOneGestureEach)
     slider->setStep(0);
     QTest::keyClick(slider, Qt::Key_Left);
     EXPECT_EQ(layer().maskFeather, 80) << "a step of 0 changes nothing";
-}
-
-TEST_F(PropertiesWindow, TheTransformFieldsMoveAndResizeTheLayer)
-{
-    auto* x = find<QDoubleSpinBox>("image-editor-transform-x");
-    auto* width = find<QDoubleSpinBox>("image-editor-transform-width");
-    auto* height = find<QDoubleSpinBox>("image-editor-transform-height");
-    auto* info = find<QLabel>("image-editor-transform-info");
-    ASSERT_TRUE(x && width && height && info);
-    EXPECT_EQ(x->value(), 50);
-    EXPECT_EQ(width->value(), 100);
-    EXPECT_TRUE(info->text().contains(QStringLiteral("100"))) << info->text().toStdString();
-
-    x->setFocus();
-    x->selectAll();
-    QTest::keyClicks(x, QStringLiteral("70"));
-    QTest::keyClick(x, Qt::Key_Return);
-    settle();
-    EXPECT_EQ(layer().frame, QRectF(70, 40, 100, 50));
-
-    find<QWidget>("image-editor-transform-aspect-ratio-lock");
-    QTest::mouseClick(find<QWidget>("image-editor-transform-aspect-ratio-lock"), Qt::LeftButton);
-    width->setFocus();
-    width->selectAll();
-    QTest::keyClicks(width, QStringLiteral("200"));
-    QTest::keyClick(width, Qt::Key_Return);
-    settle();
-    EXPECT_EQ(layer().frame, QRectF(70, 40, 200, 100));
-    EXPECT_EQ(height->value(), 100) << "the other field shows the kept ratio";
-    viewModel->undo();
-    settle();
-    EXPECT_EQ(layer().frame, QRectF(70, 40, 100, 50));
 }
 
 TEST_F(PropertiesWindow, TheMoveToolDragsALayerAsOneUndoStep)

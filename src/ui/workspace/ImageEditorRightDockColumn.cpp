@@ -2,8 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
-#include "ui/adjustments/ImageEditorCurvesSection.h"
-#include "ui/panels/ImageEditorLayerPropertiesPanel.h"
+#include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -85,10 +84,8 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     layersPanel_ = new ImageEditorLayersPanel(editorView_);
     sectionContent(Section::layers)->layout()->setContentsMargins(0, 0, 0, 0);
     sectionContent(Section::layers)->layout()->addWidget(layersPanel_);
-    layerProperties_ = new ImageEditorLayerPropertiesPanel(editorView_);
-    sectionContent(Section::properties)->layout()->addWidget(layerProperties_);
-    // The curve graph of an active curves adjustment layer; hidden otherwise.
-    sectionContent(Section::properties)->layout()->addWidget(new ImageEditorCurvesSection(editorView_));
+    propertiesInspector_ = new ImageEditorPropertiesInspector(editorView_);
+    sectionContent(Section::properties)->layout()->addWidget(propertiesInspector_);
     refresh();
 }
 
@@ -100,8 +97,8 @@ void ImageEditorRightDockColumn::refresh()
     }
     if (layersPanel_ && layersPanel_->isVisibleTo(this))
         layersPanel_->refresh();
-    if (layerProperties_ && layerProperties_->isVisibleTo(this))
-        layerProperties_->refresh();
+    if (propertiesInspector_ && propertiesInspector_->isVisibleTo(this))
+        propertiesInspector_->refresh();
 }
 
 EditorDockDisclosure* ImageEditorRightDockColumn::section(Section section) const

@@ -7,8 +7,8 @@
 namespace nilt {
 
 class EditorDockDisclosure;
-class ImageEditorLayerPropertiesPanel;
 class ImageEditorLayersPanel;
+class ImageEditorPropertiesInspector;
 class ImageEditorView;
 
 // The sections of the right dock, top to bottom: layers and channels,
@@ -28,13 +28,13 @@ public:
     // Where a panel puts its content.
     [[nodiscard]] QWidget* sectionContent(Section section) const;
     [[nodiscard]] ImageEditorLayersPanel* layersPanel() const { return layersPanel_; }
+    [[nodiscard]] ImageEditorPropertiesInspector* propertiesInspector() const { return propertiesInspector_; }
 
 private:
     ImageEditorView& editorView_;
     std::vector<EditorDockDisclosure*> sections_;
-    // The layer blending sliders and transform fields of the properties
-    // section.
-    ImageEditorLayerPropertiesPanel* layerProperties_ = nullptr;
+    // The properties inspector of the properties section.
+    ImageEditorPropertiesInspector* propertiesInspector_ = nullptr;
     // The tabbed layers panel of the layers section.
     ImageEditorLayersPanel* layersPanel_ = nullptr;
 };

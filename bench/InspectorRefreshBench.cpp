@@ -1,0 +1,118 @@
+// The properties inspector under a publish: one refresh of every shown
+// section after a layer change with 20 of 200 layers selected, and the
+// summary line alone, both against a 16 ms frame. Then the memory one
+// transform stepper click adds to the undo history on 20 layers of
+// 4096 × 4096: undo copies share bitmaps, so a click should add a document
+// record, not pixels.
+#include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorTransformInspector.h"
+#include "platform/UserDefaults.h"
+#include "ui/inspector/ImageEditorPropertiesInspector.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/inspector/ImageEditorLayerValueSummary.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+struct InspectorRig {
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
+    std::shared_ptr<ImageEditorViewModel> viewModel;
+    std::unique_ptr<ImageEditorView> editorView;
+    std::unique_ptr<ImageEditorPropertiesInspector> inspector;
+
+    InspectorRig(int layerCount, int selectedCount, int side)
+    {
+        QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
+        image.fill(Qt::gray);
+        viewModel = ImageEditorViewModel::makeShared(QStringLiteral("bench.png"), PlatformImage(image), defaults);
+        ImageEditorDocument document = viewModel->document.get();
+        document.selectedLayerIDs.clear();
+        for (int i = 0; i < layerCount; ++i) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(side, side));
+            // One bitmap shared by every layer keeps the 4096 × 4096 rig at
+            // 64 MB; a click that copied pixels would still show as a
+            // detached bitmap per layer.
+            layer.image = PlatformImage(QSizeF(side, side), image);
+            if (i >= layerCount - selectedCount) {
+                document.selectedLayerIDs.insert(layer.id);
+                document.selectedLayerID = layer.id;
+            }
+            document.layers.push_back(std::move(layer));
+        }
+        viewModel->document = std::move(document);
+        editorView = std::make_unique<ImageEditorView>(viewModel, defaults);
+        inspector = std::make_unique<ImageEditorPropertiesInspector>(*editorView);
+        inspector->resize(384, 4000);
+        inspector->show();
+        QCoreApplication::sendPostedEvents();
+    }
+};
+
+void BM_InspectorRefreshAfterPublish(benchmark::State& state)
+{
+    InspectorRig rig(200, 20, 64);
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ImageEditorDocument document = rig.viewModel->document.get();
+        document.layers.back().opacity = (++step % 2) ? 0.5 : 1.0;
+        rig.viewModel->document = std::move(document);
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+        rig.inspector->refresh();
+        QCoreApplication::sendPostedEvents();
+    }
+    state.counters["budget_ms"] = 16;
+}
+BENCHMARK(BM_InspectorRefreshAfterPublish)->Unit(benchmark::kMillisecond);
+
+void BM_InspectorSummaryLine(benchmark::State& state)
+{
+    InspectorRig rig(200, 20, 16);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(selectedLayerValueSummary(*rig.viewModel));
+    state.counters["budget_ms"] = 16;
+}
+BENCHMARK(BM_InspectorSummaryLine)->Unit(benchmark::kMicrosecond);
+
+long residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+void BM_InspectorStepperClickUndoBytes(benchmark::State& state)
+{
+    InspectorRig rig(20, 20, 4096);
+    double x = 0;
+    long added = 0;
+    long clicks = 0;
+    for (auto _ : state) {
+        const long before = residentBytes();
+        // What one click on the X stepper runs.
+        applyTransformInspector(*rig.viewModel, ++x, std::nullopt, std::nullopt, std::nullopt, false);
+        QCoreApplication::sendPostedEvents();
+        added += residentBytes() - before;
+        ++clicks;
+    }
+    state.counters["undo_bytes_per_click"] = clicks ? double(added) / double(clicks) : 0;
+    state.counters["undo_steps"] = double(rig.viewModel->undoStack.size());
+}
+BENCHMARK(BM_InspectorStepperClickUndoBytes)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "document/ImageEditorAdjustment.h"
+#include "ui/inspector/ImageEditorInspectorSectionContent.h"
+
+#include <QWidget>
+
+#include <map>
+
+class QComboBox;
+class QLabel;
+class QVBoxLayout;
+
+namespace nilt {
+
+class ImageEditorInspectorDocumentSizeBlock;
+class ImageEditorInspectorStepSlider;
+class ImageEditorInspectorTransformBlock;
+class ImageEditorView;
+
+// The inspector's fifth section: the transform rows while the selected
+// layers have transform bounds, the document size and guides blocks, then
+// the adjustment picker with the chosen kind's editor. The picker and the
+// editors edit the view model's adjustment controls only: no document, no
+// undo step.
+class ImageEditorInspectorAdjustmentSection : public QWidget, public ImageEditorInspectorSectionBody {
+    Q_OBJECT
+public:
+    explicit ImageEditorInspectorAdjustmentSection(ImageEditorView& view, QWidget* parent = nullptr);
+
+    void refreshFromViewModel() override;
+    [[nodiscard]] ImageEditorInspectorTransformBlock* transformBlock() const { return transform_; }
+    [[nodiscard]] ImageEditorInspectorDocumentSizeBlock* documentSizeBlock() const { return documentSize_; }
+    [[nodiscard]] QComboBox* adjustmentPicker() const { return picker_; }
+    [[nodiscard]] ImageEditorInspectorStepSlider* amountSlider() const { return amountSlider_; }
+    [[nodiscard]] ImageEditorInspectorStepSlider* posterizeSlider() const { return posterizeSlider_; }
+    // The editor widget shown for a kind with an editor of its own, nullptr
+    // while it has none.
+    [[nodiscard]] QWidget* editorFor(ImageEditorAdjustment adjustment);
+
+    // Which kinds the amount slider edits, and which bring an editor.
+    [[nodiscard]] static bool usesAmountSlider(ImageEditorAdjustment adjustment);
+
+private:
+    void showEditor(ImageEditorAdjustment adjustment);
+
+    ImageEditorView& view_;
+    ImageEditorInspectorTransformBlock* transform_;
+    ImageEditorInspectorDocumentSizeBlock* documentSize_;
+    QComboBox* picker_;
+    ImageEditorInspectorStepSlider* amountSlider_;
+    QWidget* posterizeEditor_;
+    QLabel* posterizeValue_;
+    ImageEditorInspectorStepSlider* posterizeSlider_;
+    QVBoxLayout* editorColumn_;
+    // Built once per kind on first use and kept, so a refresh never rebuilds
+    // a row the user is working in.
+    std::map<ImageEditorAdjustment, QWidget*> editors_;
+};
+
+} // namespace nilt

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
+#include <QString>
+
+class QCheckBox;
+class QWidget;
+
+namespace nilt {
+
+class EditorButtonSurface;
+
+// The shared forms of the inspector's sections: titles, dividers, captions,
+// text buttons and check boxes. Every text is set as plain text: layer
+// names and filter titles come from documents.
+
+// Values and value labels: the fixed font, whose figures all have one
+// width, so a number changing does not shift its row.
+[[nodiscard]] QFont inspectorValueFont();
+[[nodiscard]] QPalette inspectorPrimaryTextPalette(QPalette palette);
+[[nodiscard]] QPalette inspectorSecondaryTextPalette(QPalette palette);
+
+// Bold 11 point, secondary text colour.
+[[nodiscard]] QLabel* makeInspectorSectionTitle(const QString& key, QWidget* parent);
+// A line in the separator grey at 0.65.
+[[nodiscard]] QWidget* makeInspectorSectionDivider(QWidget* parent);
+// Medium 10 point, secondary text colour.
+[[nodiscard]] QLabel* makeInspectorCaption(QWidget* parent);
+// A text button titled by the key's text.
+[[nodiscard]] EditorButtonSurface* makeInspectorTextButton(const QString& key, const QString& identifier,
+                                                           QWidget* parent);
+// A check box titled by the key's text; it never takes focus.
+[[nodiscard]] QCheckBox* makeInspectorCheckBox(const QString& key, const QString& identifier, QWidget* parent);
+
+// A one-line plain-text label that elides its text to its width (again on
+// each resize); the whole text stays in its tool tip, escaped, since tool
+// tips detect rich text on their own.
+class ImageEditorInspectorElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ImageEditorInspectorElidedLabel(QWidget* parent = nullptr);
+    void setFullText(const QString& text);
+    [[nodiscard]] const QString& fullText() const { return fullText_; }
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void elide();
+    QString fullText_;
+};
+
+} // namespace nilt

@@ -1,0 +1,251 @@
+#include "ui/inspector/ImageEditorInspectorFilterSection.h"
+
+#include "document/filters/ImageEditorAddNoiseDistribution.h"
+#include "document/filters/ImageEditorOffsetUndefinedAreaMode.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+#include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorStepSlider.h"
+#include "ui/workspace/EditorDivider.h"
+#include "ui/workspace/EditorFonts.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <string_view>
+
+namespace nilt {
+namespace {
+
+namespace Rows = ImageEditorFilterParameterRows;
+using F = ImageEditorFilter;
+
+// The groups of each section, in their order.
+constexpr F filterGroups[] = {F::gaussianBlur, F::sharpen,  F::pixelate,    F::addNoise,    F::vignette,
+                              F::oilPaint,     F::motionBlur, F::unsharpMask, F::highPass,  F::minimum,
+                              F::emboss,       F::liquifyPush, F::liquifyTwirl, F::liquifyPuckerBloat, F::offset};
+constexpr F distortionGroups[] = {F::wave, F::ripple, F::pinch, F::spherize, F::lensCorrection};
+
+QLabel* rowLabel(const QString& key, QWidget* parent)
+{
+    auto* label = new QLabel(L10n::string(key), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(editorSystemFont(10, QFont::Medium));
+    label->setPalette(inspectorSecondaryTextPalette(label->palette()));
+    return label;
+}
+
+template <typename E>
+QComboBox* enumPicker(const char* identifier, QWidget* parent)
+{
+    auto* picker = new QComboBox(parent);
+    picker->setObjectName(QLatin1String(identifier));
+    picker->setFocusPolicy(Qt::NoFocus);
+    picker->setFont(editorSystemFont(10));
+    for (E value : allCases<E>())
+        picker->addItem(title(value), int(value));
+    return picker;
+}
+
+void showData(QComboBox* picker, int data)
+{
+    const int index = picker->findData(data);
+    if (picker->currentIndex() != index) {
+        const QSignalBlocker blocker(picker);
+        picker->setCurrentIndex(index);
+    }
+}
+
+void showChecked(QCheckBox* box, bool checked)
+{
+    const QSignalBlocker blocker(box);
+    box->setChecked(checked);
+}
+
+} // namespace
+
+ImageEditorInspectorFilterSliderRow::ImageEditorInspectorFilterSliderRow(ImageEditorView& view,
+                                                                         const Rows::Row& row, QWidget* parent)
+    : QWidget(parent)
+    , view_(view)
+    , row_(row)
+    , slider_(new ImageEditorInspectorStepSlider(row.minimum, row.maximum, row.step, this))
+    , value_(new QLabel(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(rowLabel(QLatin1String(row.labelKey), this));
+    layout->addWidget(slider_, 1);
+    value_->setTextFormat(Qt::PlainText);
+    value_->setFont(editorSystemFont(10, QFont::DemiBold));
+    value_->setPalette(inspectorPrimaryTextPalette(value_->palette()));
+    value_->setFixedWidth(row.valueWidth);
+    value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(value_);
+    if (row.placement == Rows::IdentifierPlacement::row)
+        setObjectName(QLatin1String(row.identifier));
+    else if (row.placement == Rows::IdentifierPlacement::slider)
+        slider_->setObjectName(QLatin1String(row.identifier));
+    connect(slider_, &ImageEditorInspectorStepSlider::valueMoved, this,
+            [this](double value) { Rows::setValue(row_, view_.viewModel().filterControls, value); });
+}
+
+void ImageEditorInspectorFilterSliderRow::refreshFromViewModel()
+{
+    const double value = Rows::value(row_, view_.viewModel().filterControls);
+    slider_->setShownValue(value);
+    const QString text = Rows::valueText(row_, value);
+    if (value_->text() != text)
+        value_->setText(text);
+}
+
+ImageEditorInspectorFilterSection::ImageEditorInspectorFilterSection(ImageEditorView& view, Part part, QWidget* parent)
+    : QWidget(parent)
+    , view_(view)
+    , part_(part)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (part_ == Part::filters) {
+        setObjectName(QStringLiteral("image-editor-inspector-filters"));
+        column->addWidget(makeInspectorSectionDivider(this));
+        auto* pickerRow = new QHBoxLayout;
+        pickerRow->addWidget(rowLabel(QStringLiteral("imageEditor.properties.filter"), this));
+        picker_ = enumPicker<ImageEditorFilter>("image-editor-inspector-filter-picker", this);
+        connect(picker_, &QComboBox::activated, this, [this](int index) {
+            view_.viewModel().filterControls.selectedFilter = ImageEditorFilter(picker_->itemData(index).toInt());
+        });
+        pickerRow->addWidget(picker_, 1);
+        column->addLayout(pickerRow);
+        intensity_ = new ImageEditorInspectorStepSlider(0, 1, 0.05, this);
+        intensity_->setObjectName(QStringLiteral("image-editor-inspector-filter-intensity"));
+        connect(intensity_, &ImageEditorInspectorStepSlider::valueMoved, this,
+                [this](double value) { view_.viewModel().filterControls.filterIntensity = value; });
+        column->addWidget(intensity_);
+        for (F filter : filterGroups)
+            buildGroup(filter);
+    } else {
+        setObjectName(QStringLiteral("image-editor-inspector-distortion-filters"));
+        for (F filter : distortionGroups)
+            buildGroup(filter);
+    }
+}
+
+void ImageEditorInspectorFilterSection::buildGroup(ImageEditorFilter filter)
+{
+    Group group;
+    group.widget = new QWidget(this);
+    auto* column = new QVBoxLayout(group.widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    ImageEditorFilterControlsState& controls = view_.viewModel().filterControls;
+    for (const Rows::Row* row : Rows::rowsFor(filter)) {
+        // The oil paint lighting box sits before the two rows it governs.
+        if (filter == F::oilPaint && std::string_view(row->labelKey) == "imageEditor.filter.oilPaintShine") {
+            oilPaintLighting_ = makeInspectorCheckBox(QStringLiteral("imageEditor.filter.oilPaintLightingEnabled"),
+                                                      QStringLiteral("image-editor-filter-oil-paint-lighting-enabled"),
+                                                      group.widget);
+            connect(oilPaintLighting_, &QCheckBox::toggled, this,
+                    [&controls](bool on) { controls.filterOilPaintLightingEnabled = on; });
+            column->addWidget(oilPaintLighting_);
+        }
+        auto* sliderRow = new ImageEditorInspectorFilterSliderRow(view_, *row, group.widget);
+        if (filter == F::oilPaint && oilPaintLighting_)
+            oilPaintLitRows_.push_back(sliderRow);
+        group.rows.push_back(sliderRow);
+        column->addWidget(sliderRow);
+    }
+    if (filter == F::addNoise) {
+        auto* distributionRow = new QHBoxLayout;
+        distributionRow->addWidget(rowLabel(QStringLiteral("imageEditor.filter.addNoiseDistribution"), group.widget));
+        noiseDistribution_ =
+            enumPicker<ImageEditorAddNoiseDistribution>("image-editor-filter-add-noise-distribution", group.widget);
+        connect(noiseDistribution_, &QComboBox::activated, this, [this, &controls](int index) {
+            controls.filterAddNoiseDistribution =
+                ImageEditorAddNoiseDistribution(noiseDistribution_->itemData(index).toInt());
+        });
+        distributionRow->addWidget(noiseDistribution_, 1);
+        column->addLayout(distributionRow);
+        noiseMonochromatic_ = makeInspectorCheckBox(QStringLiteral("imageEditor.filter.addNoiseMonochromatic"),
+                                                    QStringLiteral("image-editor-filter-add-noise-monochromatic"),
+                                                    group.widget);
+        noiseMonochromatic_->setFont(editorSystemFont(10));
+        connect(noiseMonochromatic_, &QCheckBox::toggled, this,
+                [&controls](bool on) { controls.filterAddNoiseMonochromatic = on; });
+        column->addWidget(noiseMonochromatic_);
+    }
+    if (filter == F::offset) {
+        auto* areaRow = new QHBoxLayout;
+        areaRow->addWidget(rowLabel(QStringLiteral("imageEditor.filter.offsetUndefinedAreas"), group.widget));
+        areaRow->addSpacing(8);
+        offsetUndefinedArea_ =
+            enumPicker<ImageEditorOffsetUndefinedAreaMode>("image-editor-filter-offset-undefined-area-mode", group.widget);
+        offsetUndefinedArea_->setFixedWidth(176);
+        connect(offsetUndefinedArea_, &QComboBox::activated, this, [this, &controls](int index) {
+            controls.filterOffsetUndefinedAreaMode =
+                ImageEditorOffsetUndefinedAreaMode(offsetUndefinedArea_->itemData(index).toInt());
+        });
+        areaRow->addWidget(offsetUndefinedArea_);
+        column->addLayout(areaRow);
+    }
+    group.widget->hide();
+    layout()->addWidget(group.widget);
+    groups_[filter] = group;
+}
+
+bool ImageEditorInspectorFilterSection::isShownInInspector() const
+{
+    if (part_ == Part::filters)
+        return true;
+    return Rows::isDistortionFilter(view_.viewModel().filterControls.selectedFilter.get());
+}
+
+void ImageEditorInspectorFilterSection::refreshFromViewModel()
+{
+    const ImageEditorFilterControlsState& controls = view_.viewModel().filterControls;
+    const F filter = controls.selectedFilter.get();
+    // Minimum and maximum share one group.
+    const F groupFilter = filter == F::maximum ? F::minimum : filter;
+    if (picker_)
+        showData(picker_, int(filter));
+    if (intensity_) {
+        intensity_->setVisible(filter == F::median);
+        if (filter == F::median)
+            intensity_->setShownValue(controls.filterIntensity.get());
+    }
+    for (auto& [groupKey, group] : groups_) {
+        const bool shown = groupKey == groupFilter;
+        if (group.widget->isHidden() == shown)
+            group.widget->setVisible(shown);
+        if (!shown)
+            continue;
+        for (ImageEditorInspectorFilterSliderRow* row : group.rows)
+            row->refreshFromViewModel();
+        refreshExtras(groupKey);
+    }
+}
+
+void ImageEditorInspectorFilterSection::refreshExtras(ImageEditorFilter filter)
+{
+    const ImageEditorFilterControlsState& controls = view_.viewModel().filterControls;
+    if (filter == F::addNoise) {
+        showData(noiseDistribution_, int(controls.filterAddNoiseDistribution.get()));
+        showChecked(noiseMonochromatic_, controls.filterAddNoiseMonochromatic.get());
+    } else if (filter == F::oilPaint) {
+        const bool lit = controls.filterOilPaintLightingEnabled.get();
+        showChecked(oilPaintLighting_, lit);
+        for (ImageEditorInspectorFilterSliderRow* row : oilPaintLitRows_)
+            row->setEnabled(lit);
+    } else if (filter == F::offset) {
+        showData(offsetUndefinedArea_, int(controls.filterOffsetUndefinedAreaMode.get()));
+    }
+}
+
+} // namespace nilt

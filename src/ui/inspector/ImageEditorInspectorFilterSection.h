@@ -1,0 +1,74 @@
+#pragma once
+
+#include "document/filters/ImageEditorFilter.h"
+#include "ui/inspector/ImageEditorInspectorSectionContent.h"
+#include "workspace/inspector/ImageEditorFilterParameterRows.h"
+
+#include <QWidget>
+
+#include <map>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+namespace nilt {
+
+class ImageEditorInspectorStepSlider;
+class ImageEditorView;
+
+// One slider row of the filter sections: label, slider over steps, value
+// text. Refreshing shows the bound value; only a move by the user writes.
+class ImageEditorInspectorFilterSliderRow : public QWidget {
+    Q_OBJECT
+public:
+    ImageEditorInspectorFilterSliderRow(ImageEditorView& view, const ImageEditorFilterParameterRows::Row& row,
+                                        QWidget* parent = nullptr);
+    void refreshFromViewModel();
+    [[nodiscard]] ImageEditorInspectorStepSlider* slider() const { return slider_; }
+    [[nodiscard]] QLabel* valueLabel() const { return value_; }
+
+private:
+    ImageEditorView& view_;
+    const ImageEditorFilterParameterRows::Row& row_;
+    ImageEditorInspectorStepSlider* slider_;
+    QLabel* value_;
+};
+
+// The pending filter and its parameters: the filter section (divider,
+// picker, the median's strength slider and each filter's group) or the
+// distortion section (the groups of wave, ripple, pinch, spherize and lens
+// correction). Edits go to the view model's filter controls only.
+class ImageEditorInspectorFilterSection : public QWidget, public ImageEditorInspectorSectionBody {
+    Q_OBJECT
+public:
+    enum class Part { filters, distortion };
+
+    ImageEditorInspectorFilterSection(ImageEditorView& view, Part part, QWidget* parent = nullptr);
+
+    [[nodiscard]] bool isShownInInspector() const override;
+    void refreshFromViewModel() override;
+    [[nodiscard]] QComboBox* filterPicker() const { return picker_; }
+
+private:
+    struct Group {
+        QWidget* widget = nullptr;
+        std::vector<ImageEditorInspectorFilterSliderRow*> rows;
+    };
+    void buildGroup(ImageEditorFilter filter);
+    void refreshExtras(ImageEditorFilter filter);
+
+    ImageEditorView& view_;
+    Part part_;
+    QComboBox* picker_ = nullptr;
+    ImageEditorInspectorStepSlider* intensity_ = nullptr;
+    std::map<ImageEditorFilter, Group> groups_;
+    QComboBox* noiseDistribution_ = nullptr;
+    QCheckBox* noiseMonochromatic_ = nullptr;
+    QCheckBox* oilPaintLighting_ = nullptr;
+    std::vector<ImageEditorInspectorFilterSliderRow*> oilPaintLitRows_;
+    QComboBox* offsetUndefinedArea_ = nullptr;
+};
+
+} // namespace nilt

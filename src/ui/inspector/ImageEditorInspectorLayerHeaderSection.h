@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/inspector/ImageEditorInspectorSectionContent.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QLineEdit;
+
+namespace nilt {
+
+class EditorButtonSurface;
+class ImageEditorLayerPropertySlider;
+class ImageEditorView;
+
+// The inspector's first section: the layer name field with its Rename
+// button, and below it the active layer's blending and mask sliders.
+class ImageEditorInspectorLayerHeaderSection : public QWidget, public ImageEditorInspectorSectionBody {
+    Q_OBJECT
+public:
+    explicit ImageEditorInspectorLayerHeaderSection(ImageEditorView& view, QWidget* parent = nullptr);
+
+    void refreshFromViewModel() override;
+
+    [[nodiscard]] QLineEdit* nameField() const { return nameField_; }
+    [[nodiscard]] EditorButtonSurface* renameButton() const { return renameButton_; }
+    [[nodiscard]] const std::vector<ImageEditorLayerPropertySlider*>& sliders() const { return sliders_; }
+
+private:
+    void showDraft();
+
+    ImageEditorView& view_;
+    QLineEdit* nameField_;
+    EditorButtonSurface* renameButton_;
+    std::vector<ImageEditorLayerPropertySlider*> sliders_;
+};
+
+} // namespace nilt

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/inspector/ImageEditorInspectorSectionContent.h"
+
+#include <QWidget>
+
+namespace nilt {
+
+class ImageEditorView;
+
+// The path properties of a single selected path shape: anchor and subpath
+// walking and editing, the component operation, nudges, and the path made
+// into a stroke, fill, selection or mask. Shown only for one selected path
+// layer with an anchor.
+class ImageEditorInspectorPathSection : public QWidget, public ImageEditorInspectorSectionBody {
+    Q_OBJECT
+public:
+    explicit ImageEditorInspectorPathSection(ImageEditorView& view, QWidget* parent = nullptr);
+
+    [[nodiscard]] bool isShownInInspector() const override;
+    void refreshFromViewModel() override {}
+
+private:
+    ImageEditorView& view_;
+};
+
+} // namespace nilt

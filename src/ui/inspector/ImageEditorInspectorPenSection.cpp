@@ -1,0 +1,129 @@
+#include "ui/inspector/ImageEditorInspectorPenSection.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerRotation.h"
+#include "layers/ImageEditorLayerAvailability.h"
+#include "layers/ImageEditorLayerScaling.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
+#include "platform/L10n.h"
+#include "ui/icons/NiltSymbolIcons.h"
+#include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorFlowLayout.h"
+#include "ui/workspace/EditorButtonSurface.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "vector/ImageEditorPenCancel.h"
+#include "vector/ImageEditorPenPaths.h"
+#include "vector/ImageEditorTextLayerEdits.h"
+#include "workspace/ImageEditorTheme.h"
+
+#include <QVBoxLayout>
+
+namespace nilt {
+namespace {
+
+bool isPenRowShown(const ImageEditorViewModel& viewModel)
+{
+    return viewModel.tool.selectedTool.get() == ImageEditorTool::pen || viewModel.hasPendingPenPathHistory();
+}
+
+QWidget* symbolButtonRow(ImageEditorView& view, QWidget* parent,
+                         std::initializer_list<std::tuple<const char*, const char16_t*, void (*)(ImageEditorViewModel&)>> specs)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new ImageEditorInspectorFlowLayout(row);
+    for (const auto& [key, symbol, run] : specs) {
+        EditorButtonSurface* button = makeInspectorTextButton(QLatin1String(key), QString(), row);
+        button->setIcon(niltSymbolIcon(QStringView(symbol), ImageEditorTheme::qColor(ImageEditorTheme::primaryText())));
+        QObject::connect(button, &EditorButtonSurface::clicked, row, [&view, run] { run(view.viewModel()); });
+        layout->addWidget(button);
+    }
+    return row;
+}
+
+} // namespace
+
+QWidget* makeInspectorLayerScaleRow(ImageEditorView& view, QWidget* parent)
+{
+    return symbolButtonRow(view, parent,
+                           {{"imageEditor.action.layerScaleDown", u"minus.magnifyingglass",
+                             [](ImageEditorViewModel& m) { scaleSelectedLayers(m, 0.9); }},
+                            {"imageEditor.action.layerScaleUp", u"plus.magnifyingglass",
+                             [](ImageEditorViewModel& m) { scaleSelectedLayers(m, 1.1); }}});
+}
+
+QWidget* makeInspectorLayerRotateRow(ImageEditorView& view, QWidget* parent)
+{
+    return symbolButtonRow(view, parent,
+                           {{"imageEditor.action.layerRotateLeft", u"arrow.counterclockwise",
+                             [](ImageEditorViewModel& m) { rotateSelectedLayers(m, -15); }},
+                            {"imageEditor.action.layerRotateRight", u"arrow.clockwise",
+                             [](ImageEditorViewModel& m) { rotateSelectedLayers(m, 15); }}});
+}
+
+ImageEditorInspectorPenSection::ImageEditorInspectorPenSection(ImageEditorView& view, QWidget* parent)
+    : QWidget(parent)
+    , view_(view)
+    , penRow_(new QWidget(this))
+    , finishOpen_(makeInspectorTextButton(QStringLiteral("imageEditor.action.penFinishOpen"), QString(), penRow_))
+    , finishClosed_(makeInspectorTextButton(QStringLiteral("imageEditor.action.penFinishClosed"), QString(), penRow_))
+    , cancel_(makeInspectorTextButton(QStringLiteral("imageEditor.action.penCancel"), QString(), penRow_))
+    , updateText_(makeInspectorTextButton(QStringLiteral("imageEditor.action.layerTextUpdate"), QString(), this))
+    , updateShape_(makeInspectorTextButton(QStringLiteral("imageEditor.action.layerShapeUpdate"), QString(), this))
+{
+    setObjectName(QStringLiteral("image-editor-inspector-pen-and-layer-commands"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* pen = new ImageEditorInspectorFlowLayout(penRow_);
+    for (EditorButtonSurface* button : {finishOpen_, finishClosed_, cancel_})
+        pen->addWidget(button);
+    connect(finishOpen_, &EditorButtonSurface::clicked, this, [this] { finishPenPath(view_.viewModel(), false); });
+    connect(finishClosed_, &EditorButtonSurface::clicked, this, [this] { finishPenPath(view_.viewModel(), true); });
+    connect(cancel_, &EditorButtonSurface::clicked, this, [this] { cancelPen(view_.viewModel()); });
+    column->addWidget(penRow_);
+
+    auto* contentRow = new QWidget(this);
+    auto* content = new ImageEditorInspectorFlowLayout(contentRow);
+    EditorButtonSurface* newText =
+        makeInspectorTextButton(QStringLiteral("imageEditor.action.layerTextNew"), QString(), contentRow);
+    EditorButtonSurface* gradient =
+        makeInspectorTextButton(QStringLiteral("imageEditor.action.gradient"), QString(), contentRow);
+    updateText_->setParent(contentRow);
+    updateShape_->setParent(contentRow);
+    // Without a click point, new text sits at 12 % across and 16 % down, and
+    // the gradient runs from the bottom left corner to the top right one.
+    connect(newText, &EditorButtonSurface::clicked, this, [this] {
+        const QSizeF canvas = view_.viewModel().document.get().canvasSize;
+        addTextLayer(view_.viewModel(), QPointF(canvas.width() * 0.12, canvas.height() * 0.16));
+    });
+    connect(updateText_, &EditorButtonSurface::clicked, this, [this] {
+        if (const std::optional<QUuid> id = view_.viewModel().document.get().selectedLayerID)
+            updateTextLayers(view_.viewModel(), *id);
+    });
+    // Updating a shape from the shape settings is not in this build yet.
+    updateShape_->setEnabled(false);
+    connect(gradient, &EditorButtonSurface::clicked, this, [this] {
+        const QSizeF canvas = view_.viewModel().document.get().canvasSize;
+        applyGradientDrag(view_.viewModel(), QPointF(0, canvas.height()), QPointF(canvas.width(), 0));
+    });
+    for (EditorButtonSurface* button : {newText, updateText_, updateShape_, gradient})
+        content->addWidget(button);
+    column->addWidget(contentRow);
+}
+
+void ImageEditorInspectorPenSection::refreshFromViewModel()
+{
+    ImageEditorViewModel& viewModel = view_.viewModel();
+    const bool pen = isPenRowShown(viewModel);
+    penRow_->setVisible(pen);
+    if (pen) {
+        const std::size_t anchors = viewModel.readouts.pendingPenPathAnchors.get().size();
+        finishOpen_->setEnabled(anchors >= 2);
+        finishClosed_->setEnabled(anchors >= 3);
+        cancel_->setEnabled(viewModel.hasPendingPenPathHistory());
+    }
+    updateText_->setVisible(isActiveLayerText(viewModel));
+    updateShape_->setVisible(isActiveLayerShape(viewModel));
+}
+
+} // namespace nilt

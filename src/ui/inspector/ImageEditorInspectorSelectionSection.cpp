@@ -1,0 +1,183 @@
+#include "ui/inspector/ImageEditorInspectorSelectionSection.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "import/ImageEditorCanvasCropCommands.h"
+#include "layers/ImageEditorLayerAvailability.h"
+#include "platform/L10n.h"
+#include "selection/ImageEditorContentAwareFillOperation.h"
+#include "selection/ImageEditorSelectedPixelLayers.h"
+#include "selection/ImageEditorSelectionFill.h"
+#include "selection/ImageEditorSelectionFillTargets.h"
+#include "selection/ImageEditorSelectionModifyCommands.h"
+#include "selection/ImageEditorSelectionOperations.h"
+#include "selection/ImageEditorWholeSelectionCommands.h"
+#include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorFlowLayout.h"
+#include "ui/inspector/ImageEditorInspectorStepSlider.h"
+#include "ui/workspace/EditorButtonSurface.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/inspector/ImageEditorInspectorNumbers.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace nilt {
+namespace {
+
+using Predicate = std::function<bool(ImageEditorViewModel&)>;
+using Action = std::function<void(ImageEditorViewModel&)>;
+
+struct ButtonSpec {
+    const char* key;
+    // Empty while the operation is not in this build: the button stays
+    // listed and disabled.
+    Action run;
+    Predicate isEnabled;
+    Predicate isShown;
+    bool isPrimary = false;
+};
+
+} // namespace
+
+ImageEditorInspectorSelectionSection::ImageEditorInspectorSelectionSection(ImageEditorView& view, QWidget* parent)
+    : QWidget(parent)
+    , view_(view)
+    , modifyAmountRow_(new QWidget(this))
+    , modifyAmount_(new ImageEditorInspectorStepSlider(1, 64, 1, modifyAmountRow_))
+    , modifyAmountValue_(makeInspectorCaption(modifyAmountRow_))
+{
+    setObjectName(QStringLiteral("image-editor-inspector-selection-and-fill"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    const auto addRow = [&](std::initializer_list<ButtonSpec> specs) {
+        auto* rowWidget = new QWidget(this);
+        auto* row = new ImageEditorInspectorFlowLayout(rowWidget);
+        for (const ButtonSpec& spec : specs) {
+            EditorButtonSurface* button =
+                spec.isPrimary ? new EditorButtonSurface(EditorPrimaryButtonStyle{}, rowWidget)
+                               : new EditorButtonSurface(EditorTextButtonStyle{}, rowWidget);
+            button->setText(L10n::string(QLatin1String(spec.key)));
+            button->setProperty("titleKey", QLatin1String(spec.key));
+            button->setFocusPolicy(Qt::NoFocus);
+            if (spec.run)
+                connect(button, &EditorButtonSurface::clicked, this, [this, run = spec.run] { run(view_.viewModel()); });
+            Predicate enabled = spec.run ? spec.isEnabled : Predicate([](ImageEditorViewModel&) { return false; });
+            commands_.push_back({button, spec.isShown, enabled});
+            row->addWidget(button);
+        }
+        column->addWidget(rowWidget);
+    };
+
+    // The adjustment commands turn the adjustment section's controls into
+    // an edit; they are not in this build yet.
+    addRow({{"imageEditor.action.applyAdjustment", {}, {}, {}, true},
+            {"imageEditor.action.layerAdjustmentNew", {}, {}, {}},
+            {"imageEditor.action.layerAdjustmentUpdate", {}, {},
+             [](ImageEditorViewModel& m) { return isActiveLayerAdjustment(m); }}});
+    addRow({{"imageEditor.action.selectAll", [](ImageEditorViewModel& m) { selectAll(m); }, {}, {}},
+            {"imageEditor.action.selectionFromLayer", [](ImageEditorViewModel& m) { selectionFromSelectedLayers(m); },
+             [](ImageEditorViewModel& m) { return isLayerTransparencySelectionAvailable(m); }, {}},
+            {"imageEditor.action.cropCenter", [](ImageEditorViewModel& m) { cropToCenter(m); }, {}, {}}});
+
+    auto* amountRow = new QHBoxLayout(modifyAmountRow_);
+    amountRow->setContentsMargins(0, 0, 0, 0);
+    amountRow->setSpacing(8);
+    QLabel* amountTitle = makeInspectorCaption(modifyAmountRow_);
+    amountTitle->setText(L10n::string(QStringLiteral("imageEditor.option.selectionModifyAmount")));
+    amountTitle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    amountRow->addWidget(amountTitle);
+    modifyAmount_->setObjectName(QStringLiteral("image-editor-inspector-selection-modify-amount"));
+    connect(modifyAmount_, &ImageEditorInspectorStepSlider::valueMoved, this,
+            [this](double value) { view_.viewModel().selectionSettings.selectionModifyAmount = value; });
+    amountRow->addWidget(modifyAmount_, 1);
+    modifyAmountValue_->setFont(inspectorValueFont());
+    modifyAmountValue_->setFixedWidth(36);
+    modifyAmountValue_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    amountRow->addWidget(modifyAmountValue_);
+    column->addWidget(modifyAmountRow_);
+
+    const Predicate selection = [](ImageEditorViewModel& m) { return documentHasSelection(m); };
+    addRow({{"imageEditor.action.expandSelection", [](ImageEditorViewModel& m) { expandSelection(m); }, {}, selection},
+            {"imageEditor.action.contractSelection", [](ImageEditorViewModel& m) { contractSelection(m); }, {}, selection},
+            {"imageEditor.action.featherSelection", [](ImageEditorViewModel& m) { featherSelection(m); }, {}, selection},
+            {"imageEditor.action.borderSelection", [](ImageEditorViewModel& m) { borderSelection(m); }, {}, selection},
+            {"imageEditor.action.smoothSelection", [](ImageEditorViewModel& m) { smoothSelection(m); }, {}, selection}});
+    addRow({{"imageEditor.action.selectionCenterHorizontal",
+             [](ImageEditorViewModel& m) { centerSelection(m, true, false); }, {}, selection},
+            {"imageEditor.action.selectionCenterVertical", [](ImageEditorViewModel& m) { centerSelection(m, false, true); },
+             {}, selection},
+            {"imageEditor.action.selectionCenterCanvas", [](ImageEditorViewModel& m) { centerSelection(m, true, true); },
+             {}, selection}});
+    addRow({{"imageEditor.action.fillSelection", [](ImageEditorViewModel& m) { fillSelectionWithForegroundColor(m); },
+             [](ImageEditorViewModel& m) { return canOpenSelectionFill(m); }, selection},
+            {"imageEditor.action.contentAwareFillSelection",
+             [](ImageEditorViewModel& m) { contentAwareFillSelectionWithDefaults(m); },
+             [](ImageEditorViewModel& m) { return canFillSelection(m); }, selection},
+            {"imageEditor.action.strokeSelection", [](ImageEditorViewModel& m) { strokeSelection(m); },
+             [](ImageEditorViewModel& m) { return canFillSelection(m); }, selection},
+            {"imageEditor.action.selectionCopyLayer", [](ImageEditorViewModel& m) { copySelectionToLayer(m); },
+             [](ImageEditorViewModel& m) { return canCopySelection(m); }, selection},
+            {"imageEditor.action.selectionCutLayer", [](ImageEditorViewModel& m) { cutSelectionToLayer(m); },
+             [](ImageEditorViewModel& m) { return canCutSelection(m); }, selection}});
+    addRow({{"imageEditor.action.clearSelectionPixels", [](ImageEditorViewModel& m) { clearSelectionPixels(m); },
+             [](ImageEditorViewModel& m) { return canClearSelectionPixels(m); }, selection}});
+    addRow({{"imageEditor.action.invertSelection", [](ImageEditorViewModel& m) { invertSelection(m); }, {}, selection},
+            {"imageEditor.action.saveSelection", [](ImageEditorViewModel& m) { saveSelection(m); }, {}, selection},
+            {"imageEditor.action.clearSelection", [](ImageEditorViewModel& m) { clearSelection(m); }, {}, selection},
+            {"imageEditor.action.reselectSelection", [](ImageEditorViewModel& m) { reselect(m); },
+             [](ImageEditorViewModel& m) { return canReselect(m); }, {}},
+            {"imageEditor.action.restoreSelection", [](ImageEditorViewModel& m) { restoreSavedSelection(m); },
+             [](ImageEditorViewModel& m) { return hasSavedSelection(m); }, {}}});
+
+    for (ImageEditorLayerKind::Case fill : {ImageEditorLayerKind::Case::solidColorFill,
+                                            ImageEditorLayerKind::Case::patternFill,
+                                            ImageEditorLayerKind::Case::gradientFill}) {
+        column->addWidget(makeInspectorSectionDivider(this));
+        if (QWidget* editor = makeInspectorFillEditor(view_, fill, this)) {
+            fillEditors_.push_back(editor);
+            column->addWidget(editor);
+        }
+    }
+}
+
+EditorButtonSurface* ImageEditorInspectorSelectionSection::button(const QString& key) const
+{
+    for (const Command& command : commands_) {
+        if (command.button->property("titleKey").toString() == key)
+            return command.button;
+    }
+    return nullptr;
+}
+
+void ImageEditorInspectorSelectionSection::refreshFromViewModel()
+{
+    ImageEditorViewModel& viewModel = view_.viewModel();
+    const bool selection = documentHasSelection(viewModel);
+    for (const Command& command : commands_) {
+        const bool shown = !command.isShown || command.isShown(viewModel);
+        if (command.button->isHidden() == shown)
+            command.button->setVisible(shown);
+        if (shown)
+            command.button->setEnabled(!command.isEnabled || command.isEnabled(viewModel));
+    }
+    modifyAmountRow_->setVisible(selection);
+    if (selection) {
+        const double amount = viewModel.selectionSettings.selectionModifyAmount.get();
+        modifyAmount_->setShownValue(amount);
+        modifyAmountValue_->setText(L10n::format(QStringLiteral("imageEditor.option.selectionModifyAmountValue"),
+                                                 qint64(ImageEditorInspectorNumbers::displayedInteger(amount))));
+    }
+    for (QWidget* editor : fillEditors_) {
+        if (auto* body = dynamic_cast<ImageEditorInspectorSectionBody*>(editor)) {
+            const bool shown = body->isShownInInspector();
+            editor->setVisible(shown);
+            if (shown)
+                body->refreshFromViewModel();
+        }
+    }
+}
+
+} // namespace nilt

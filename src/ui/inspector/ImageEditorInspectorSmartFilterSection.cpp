@@ -1,0 +1,172 @@
+#include "ui/inspector/ImageEditorInspectorSmartFilterSection.h"
+
+#include "document/filters/ImageEditorSmartFilter.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorPixelEditTargets.h"
+#include "platform/L10n.h"
+#include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorValueStepper.h"
+#include "ui/workspace/EditorButtonSurface.h"
+#include "ui/workspace/EditorFonts.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/inspector/ImageEditorInspectorNumbers.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace nilt {
+namespace {
+
+QString percentText(double value)
+{
+    return L10n::format(QStringLiteral("imageEditor.option.percentPreset"),
+                        qint64(ImageEditorInspectorNumbers::displayedScaledInteger(value, 100)));
+}
+
+QString featherText(double value)
+{
+    return L10n::format(QStringLiteral("imageEditor.option.smartFilterMaskFeatherValue"),
+                        qint64(ImageEditorInspectorNumbers::displayedInteger(value)));
+}
+
+ImageEditorInspectorValueStepper* cardStepper(const char* labelKey, double maximum, double step,
+                                              QString (*valueText)(double), const QString& identifier, QWidget* parent)
+{
+    auto* stepper = new ImageEditorInspectorValueStepper(QString(), 0, maximum, step, false, parent);
+    stepper->setObjectName(identifier);
+    const QString label = L10n::string(QLatin1String(labelKey));
+    stepper->setTitleFormatter([label, valueText](double value) { return label + u' ' + valueText(value); });
+    // Setting smart filter values from a card is not in this build yet.
+    stepper->setEnabled(false);
+    return stepper;
+}
+
+QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+
+} // namespace
+
+ImageEditorInspectorSmartFilterSection::ImageEditorInspectorSmartFilterSection(ImageEditorView& view, QWidget* parent)
+    : QWidget(parent)
+    , view_(view)
+    , summary_(new ImageEditorInspectorElidedLabel(this))
+    , cardColumn_(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("image-editor-inspector-smart-filters"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    summary_->setObjectName(QStringLiteral("image-editor-smart-filter-summary"));
+    summary_->setFont(editorSystemFont(10, QFont::Medium));
+    summary_->setPalette(inspectorSecondaryTextPalette(summary_->palette()));
+    column->addWidget(summary_);
+    cardColumn_->setSpacing(6);
+    column->addLayout(cardColumn_);
+    // The filter layer and smart filter operations that use the pending
+    // filter are not in this build yet: the buttons are listed, disabled.
+    for (const auto& keys : {std::vector<const char*>{"imageEditor.action.layerFilterNew"},
+                             std::vector<const char*>{"imageEditor.action.layerSmartFilterAdd"}}) {
+        auto* row = new QHBoxLayout;
+        for (const char* key : keys) {
+            EditorButtonSurface* button = makeInspectorTextButton(QLatin1String(key), QString(), this);
+            button->setEnabled(false);
+            row->addWidget(button);
+        }
+        row->addStretch(1);
+        column->addLayout(row);
+    }
+}
+
+QFrame* ImageEditorInspectorSmartFilterSection::card(const QUuid& id) const
+{
+    const auto found = cards_.find(id);
+    return found == cards_.end() ? nullptr : found->second.frame;
+}
+
+ImageEditorInspectorSmartFilterSection::Card ImageEditorInspectorSmartFilterSection::makeCard(
+    const ImageEditorSmartFilter& filter)
+{
+    Card card;
+    card.frame = new QFrame(this);
+    card.frame->setObjectName(QStringLiteral("image-editor-smart-filter-card-") + idText(filter.id));
+    auto* column = new QVBoxLayout(card.frame);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(4);
+    if (QWidget* header = makeInspectorSmartFilterCardHeader(view_, filter.id, card.frame))
+        column->addWidget(header);
+    card.opacity = cardStepper("imageEditor.option.opacity", 1, 0.05, percentText,
+                               QStringLiteral("image-editor-smart-filter-opacity-") + idText(filter.id), card.frame);
+    column->addWidget(card.opacity);
+    if (QWidget* blend = makeInspectorSmartFilterBlendRow(view_, filter.id, card.frame))
+        column->addWidget(blend);
+    card.maskRow = makeInspectorSmartFilterMaskRow(view_, filter.id, card.frame);
+    if (card.maskRow)
+        column->addWidget(card.maskRow);
+    card.maskGroup = new QWidget(card.frame);
+    auto* mask = new QVBoxLayout(card.maskGroup);
+    mask->setContentsMargins(0, 0, 0, 0);
+    mask->setSpacing(4);
+    card.maskDensity = cardStepper("imageEditor.option.smartFilterMaskDensity", 1, 0.05, percentText,
+                                   QStringLiteral("image-editor-smart-filter-mask-density-") + idText(filter.id),
+                                   card.maskGroup);
+    card.maskFeather = cardStepper("imageEditor.option.smartFilterMaskFeather", ImageEditorSmartFilter::maximumMaskFeather,
+                                   1, featherText,
+                                   QStringLiteral("image-editor-smart-filter-mask-feather-") + idText(filter.id),
+                                   card.maskGroup);
+    mask->addWidget(card.maskDensity);
+    mask->addWidget(card.maskFeather);
+    EditorButtonSurface* invert =
+        makeInspectorTextButton(QStringLiteral("imageEditor.action.smartFilterMaskInvert"),
+                                QStringLiteral("image-editor-smart-filter-mask-invert-") + idText(filter.id), card.maskGroup);
+    invert->setEnabled(false);
+    mask->addWidget(invert, 0, Qt::AlignLeft);
+    column->addWidget(card.maskGroup);
+    return card;
+}
+
+void ImageEditorInspectorSmartFilterSection::refreshCard(Card& card, const ImageEditorSmartFilter& filter)
+{
+    card.opacity->setShownValue(filter.clampedOpacity());
+    if (card.maskRow)
+        card.maskRow->setVisible(!filter.appliesToBackdrop || filter.mask.has_value());
+    const bool maskValues = !filter.appliesToBackdrop && filter.mask.has_value();
+    card.maskGroup->setVisible(maskValues);
+    if (maskValues) {
+        card.maskDensity->setShownValue(filter.clampedMaskDensity());
+        card.maskFeather->setShownValue(filter.clampedMaskFeather());
+    }
+}
+
+void ImageEditorInspectorSmartFilterSection::refreshFromViewModel()
+{
+    const std::vector<ImageEditorSmartFilter> filters = activeLayerSmartFilters(view_.viewModel());
+    summary_->setFullText(filters.empty() ? L10n::string(QStringLiteral("imageEditor.properties.smartFiltersEmpty"))
+                                          : QString());
+    summary_->setVisible(filters.empty());
+    std::set<QUuid> ids;
+    for (const ImageEditorSmartFilter& filter : filters)
+        ids.insert(filter.id);
+    for (auto it = cards_.begin(); it != cards_.end();) {
+        if (ids.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        delete it->second.frame;
+        it = cards_.erase(it);
+    }
+    // The cards in stack order: existing ones are moved, not rebuilt.
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+        auto found = cards_.find(filters[i].id);
+        if (found == cards_.end())
+            found = cards_.emplace(filters[i].id, makeCard(filters[i])).first;
+        if (cardColumn_->indexOf(found->second.frame) != int(i)) {
+            cardColumn_->removeWidget(found->second.frame);
+            cardColumn_->insertWidget(int(i), found->second.frame);
+        }
+        refreshCard(found->second, filters[i]);
+    }
+}
+
+} // namespace nilt

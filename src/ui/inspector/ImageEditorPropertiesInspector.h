@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+namespace nilt {
+
+class ImageEditorInspectorSectionBody;
+class ImageEditorView;
+
+// The properties inspector: one column of 21 sections in a fixed order,
+// each deciding for itself whether it shows. Every section keeps its
+// widgets; a refresh reads the view model into them, and skips the sections
+// that are hidden.
+class ImageEditorPropertiesInspector : public QWidget {
+    Q_OBJECT
+public:
+    enum class Section {
+        layerHeader,
+        figmaImageFill,
+        figmaComponentProperties,
+        shapeAndLayout,
+        adjustment,
+        selectionAndFill,
+        filterParameters,
+        distortionFilterParameters,
+        smartFilters,
+        text,
+        pathProperties,
+        penAndLayerCommands,
+        layerValueSummary,
+        layerStyle,
+        dropShadow,
+        innerShadow,
+        glow,
+        overlay,
+        satin,
+        bevel,
+        documentTransform,
+    };
+    static constexpr int sectionCount = 21;
+
+    explicit ImageEditorPropertiesInspector(ImageEditorView& view, QWidget* parent = nullptr);
+
+    // One pass over the sections: each shown section reads the view model.
+    void refresh();
+    // The frame of a section (shown or hidden), and what it holds (nullptr
+    // while the section has no content).
+    [[nodiscard]] QWidget* sectionFrame(Section section) const { return entries_[std::size_t(section)].frame; }
+    [[nodiscard]] QWidget* sectionContent(Section section) const { return entries_[std::size_t(section)].content; }
+    [[nodiscard]] bool isSectionShown(Section section) const;
+
+private:
+    struct Entry {
+        QWidget* frame = nullptr;
+        QWidget* content = nullptr;
+        ImageEditorInspectorSectionBody* body = nullptr;
+    };
+    void place(Section section, QWidget* content);
+
+    ImageEditorView& view_;
+    std::array<Entry, sectionCount> entries_;
+};
+
+} // namespace nilt
