@@ -694,10 +694,10 @@ ImageEditorStyleRowGroup* buildOverlayRows(ImageEditorViewModel& viewModel)
     return group;
 }
 
-ImageEditorStyleRowGroup* buildSatinAndBevelRows(ImageEditorViewModel& viewModel)
+ImageEditorStyleRowGroup* buildSatinRows(ImageEditorViewModel& viewModel)
 {
     auto* group = new ImageEditorStyleRowGroup(viewModel);
-    group->setObjectName(QStringLiteral("image-editor-layer-style-satin-bevel-rows"));
+    group->setObjectName(QStringLiteral("image-editor-layer-style-satin-rows"));
     QVBoxLayout* layout = column(group);
     addColor(group, layout,
              ColorRow{"imageEditor.properties.satinColor", nullptr, activeLayerSatinColor, nullptr,
@@ -715,7 +715,15 @@ ImageEditorStyleRowGroup* buildSatinAndBevelRows(ImageEditorViewModel& viewModel
               ChoiceRow<ImageEditorLayerEffectContour>{"imageEditor.properties.satinContour",
                                                        "image-editor-layer-style-satin-contour",
                                                        layerStyleSatinContourState, setLayerStyleSatinContour});
-    // Bevel.
+    group->refresh();
+    return group;
+}
+
+ImageEditorStyleRowGroup* buildBevelRows(ImageEditorViewModel& viewModel)
+{
+    auto* group = new ImageEditorStyleRowGroup(viewModel);
+    group->setObjectName(QStringLiteral("image-editor-layer-style-bevel-rows"));
+    QVBoxLayout* layout = column(group);
     addColor(group, layout,
              ColorRow{"imageEditor.properties.bevelHighlightColor", "image-editor-layer-style-bevel-highlight-color",
                       activeLayerBevelHighlightColor, layerStyleBevelHighlightColorState,
@@ -746,7 +754,8 @@ QWidget* buildLayerStyleSection(ImageEditorViewModel& viewModel)
     layout->addWidget(buildInnerShadowRows(viewModel));
     layout->addWidget(buildGlowRows(viewModel));
     layout->addWidget(buildOverlayRows(viewModel));
-    layout->addWidget(buildSatinAndBevelRows(viewModel));
+    layout->addWidget(buildSatinRows(viewModel));
+    layout->addWidget(buildBevelRows(viewModel));
     return section;
 }
 

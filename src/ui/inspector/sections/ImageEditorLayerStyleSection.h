@@ -35,7 +35,8 @@ ImageEditorStyleRowGroup* buildDropShadowRows(ImageEditorViewModel& viewModel);
 ImageEditorStyleRowGroup* buildInnerShadowRows(ImageEditorViewModel& viewModel);
 ImageEditorStyleRowGroup* buildGlowRows(ImageEditorViewModel& viewModel);
 ImageEditorStyleRowGroup* buildOverlayRows(ImageEditorViewModel& viewModel);
-ImageEditorStyleRowGroup* buildSatinAndBevelRows(ImageEditorViewModel& viewModel);
+ImageEditorStyleRowGroup* buildSatinRows(ImageEditorViewModel& viewModel);
+ImageEditorStyleRowGroup* buildBevelRows(ImageEditorViewModel& viewModel);
 
 // The whole section in one column: every builder above, in order.
 QWidget* buildLayerStyleSection(ImageEditorViewModel& viewModel);

@@ -1,0 +1,88 @@
+// The layer properties rows inside a whole editor window's inspector.
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+#include "ui/inspector/ImageEditorInspectorSectionContent.h"
+#include "ui/inspector/sections/ImageEditorStyleRowWidgets.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
+
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+class SectionsWindow : public ::testing::Test {
+protected:
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
+    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
+
+    SectionsWindow()
+    {
+        ImageEditorDocument document = viewModel->document.get();
+        for (const char* name : {"A", "B"}) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QString::fromLatin1(name), QSizeF(40, 40));
+            layer.image = test::ViewModelFixture::image(40, 40, Qt::red);
+            layer.style.strokeWidth = name[0] == 'A' ? 3 : 5;
+            document.selectedLayerIDs.insert(layer.id);
+            document.selectedLayerID = layer.id;
+            document.layers.push_back(layer);
+        }
+        viewModel->document = std::move(document);
+        view->resize(1400, 900);
+        view->show();
+        view->activateWindow();
+        test::settle();
+        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
+        view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
+        test::settle();
+    }
+};
+
+TEST_F(SectionsWindow, TheStyleRowsSitInTheInspectorAndStepBothLayers)
+{
+    auto* width = view->findChild<ImageEditorStyleStepperRow*>(QStringLiteral("image-editor-layer-style-stroke-width"));
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->valueText(), L10n::string(QStringLiteral("imageEditor.properties.multipleValues")));
+    const size_t before = viewModel->document.get().history.size();
+    QTest::mouseClick(width->upButton(), Qt::LeftButton);
+    test::settlePublishedChanges();
+    EXPECT_EQ(viewModel->document.get().history.size(), before + 1);
+    for (const ImageEditorLayer& layer : viewModel->document.get().layers) {
+        if (viewModel->document.get().selectedLayerIDs.contains(layer.id))
+            EXPECT_EQ(layer.style.strokeWidth, 6); // the active layer B's 5, plus one
+    }
+    for (const char* group : {"image-editor-layer-style-shadow-rows", "image-editor-layer-style-glow-rows",
+                              "image-editor-layer-style-overlay-rows", "image-editor-layer-style-bevel-rows"})
+        EXPECT_NE(view->findChild<QWidget*>(QLatin1String(group)), nullptr) << group;
+}
+
+TEST_F(SectionsWindow, GuideBindingsFlipTheirFlagAndOnlyTheLockIsUndoable)
+{
+    const std::vector<ImageEditorInspectorToggleBinding> bindings = inspectorGuideToggleBindings(*view);
+    ASSERT_EQ(bindings.size(), 7u);
+    const ImageEditorInspectorToggleBinding& rulers = bindings[1];
+    const bool first = rulers.isOn();
+    const size_t undo = viewModel->undoStack.size();
+    rulers.toggle();
+    EXPECT_EQ(rulers.isOn(), !first);
+    rulers.toggle();
+    EXPECT_EQ(rulers.isOn(), first);
+    EXPECT_EQ(viewModel->undoStack.size(), undo);
+
+    bindings[4].toggle(); // lock
+    EXPECT_TRUE(viewModel->document.get().areGuidesLocked);
+    EXPECT_EQ(viewModel->undoStack.size(), undo + 1);
+    EXPECT_EQ(viewModel->document.get().history.back().title,
+              L10n::string(QStringLiteral("imageEditor.history.guidesLocking")));
+}
+
+} // namespace
+} // namespace nilt
