@@ -52,7 +52,9 @@ ImageEditorAdjustmentSliderRow::ImageEditorAdjustmentSliderRow(ImageEditorViewMo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
     auto* header = new QHBoxLayout;
-    header->addWidget(titleLabel(titleKey, this));
+    QLabel* title = titleLabel(titleKey, this);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    header->addWidget(title, 1);
     header->addStretch(1);
     value_ = titleLabel(QString(), this);
     // Digits of equal width, so the text does not jitter while dragging.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/inspector/ImageEditorInspectorSectionContent.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -12,7 +14,7 @@ class ImageEditorViewModel;
 // A block of rows of the layer style section. It refreshes every row once
 // per event-loop turn in which the view model changed (the view model
 // already coalesces its change signal), plus once at build.
-class ImageEditorStyleRowGroup : public QWidget {
+class ImageEditorStyleRowGroup : public QWidget, public ImageEditorInspectorSectionBody {
     Q_OBJECT
 public:
     explicit ImageEditorStyleRowGroup(ImageEditorViewModel& viewModel, QWidget* parent = nullptr);
@@ -20,6 +22,8 @@ public:
     // Adds a refresh step; rows register theirs as they are added.
     void addRefresh(std::function<void()> refresh) { refreshes_.push_back(std::move(refresh)); }
     void refresh();
+    // As an inspector block: shown for its kind, refreshed with the inspector.
+    void refreshFromViewModel() override { refresh(); }
     [[nodiscard]] ImageEditorViewModel& viewModel() const { return viewModel_; }
 
 private:

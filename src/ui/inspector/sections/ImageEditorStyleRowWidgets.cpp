@@ -71,6 +71,9 @@ ImageEditorStyleStepperRow::ImageEditorStyleStepperRow(ImageEditorViewModel& vie
     QHBoxLayout* layout = rowLayout(this, 4);
     label_ = new QLabel(this);
     label_->setTextFormat(Qt::PlainText);
+    // Long value texts must not widen the inspector's column: they give way.
+    label_->setMinimumWidth(0);
+    label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* arrows = new QWidget(this);
     auto* arrowLayout = new QVBoxLayout(arrows);
     arrowLayout->setContentsMargins(0, 0, 0, 0);
