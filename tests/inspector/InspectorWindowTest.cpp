@@ -379,6 +379,22 @@ TEST_F(InspectorWindow, EachKindOfSelectedLayerShowsItsSections)
     selectLayer(*viewModel, pathLayer.id);
     settle();
     EXPECT_TRUE(root->sectionFrame(Section::pathProperties)->isVisible());
+    const auto hasButton = [&](const char* key) {
+        for (auto* button : root->sectionFrame(Section::pathProperties)->findChildren<EditorButtonSurface*>()) {
+            if (button->text() == L10n::string(QLatin1String(key)))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasButton("imageEditor.action.pathClose"));
+    ImageEditorDocument closing = viewModel->document.get();
+    for (ImageEditorLayer& l : closing.layers) {
+        if (l.id == pathLayer.id)
+            std::get<ImageEditorLayerKind::Shape>(l.kind.value).content.isPathClosed = true;
+    }
+    viewModel->document = std::move(closing);
+    settle();
+    EXPECT_TRUE(hasButton("imageEditor.action.pathOpen")) << "one button, titled by the path's state";
     selectLayer(*viewModel, textLayer.id, false, true);
     settle();
     EXPECT_FALSE(root->sectionFrame(Section::pathProperties)->isVisible()) << "two layers selected";
