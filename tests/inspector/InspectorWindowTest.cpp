@@ -5,6 +5,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorCanvasAnchor.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/L10n.h"
 #include "ui/inspector/ImageEditorInspectorStepSlider.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
@@ -344,6 +345,102 @@ TEST_F(InspectorWindow, SummaryLineShowsTheLayerAndItsNameAsPlainText)
     settle();
     EXPECT_EQ(layer().name, QStringLiteral("<b>bold</b>"));
     EXPECT_EQ(field->text(), QStringLiteral("<b>bold</b>"));
+}
+
+TEST_F(InspectorWindow, EachKindOfSelectedLayerShowsItsSections)
+{
+    ImageEditorTextContent text;
+    text.text = QStringLiteral("Hello");
+    text.fontSize = 20;
+    const ImageEditorLayer textLayer = ImageEditorLayer::text(QStringLiteral("Words"), text, 10, 10);
+    ImageEditorShapeContent path;
+    path.kind = ImageEditorShapeKind::path;
+    path.pathPoints = {QPointF(1, 1), QPointF(60, 5), QPointF(30, 50)};
+    const ImageEditorLayer pathLayer = ImageEditorLayer::shape(QStringLiteral("Path"), path, QRectF(20, 20, 64, 64));
+    const ImageEditorLayer adjustment = ImageEditorLayer::adjustmentLayer(
+        QStringLiteral("Levels"), ImageEditorAdjustment::levels, {}, viewModel->document.get().canvasSize, 0);
+    ImageEditorDocument document = viewModel->document.get();
+    for (const ImageEditorLayer& l : {textLayer, pathLayer, adjustment})
+        document.layers.push_back(l);
+    viewModel->document = std::move(document);
+    settle();
+    ImageEditorPropertiesInspector* root = inspector();
+    auto* summary = find<QLabel>("image-editor-layer-value-summary");
+    auto* field = find<QLineEdit>("image-editor-layer-name-field");
+
+    selectLayer(*viewModel, textLayer.id);
+    settle();
+    EXPECT_EQ(field->text(), QStringLiteral("Words"));
+    EXPECT_TRUE(summary->toolTip().contains(QStringLiteral("Hello"))) << summary->toolTip().toStdString();
+    EXPECT_EQ(find<QLineEdit>("image-editor-inspector-text-value")->text(), QStringLiteral("Hello"))
+        << "the text settings mirror the selected text layer";
+    EXPECT_FALSE(root->isSectionShown(Section::pathProperties));
+
+    selectLayer(*viewModel, pathLayer.id);
+    settle();
+    EXPECT_TRUE(root->sectionFrame(Section::pathProperties)->isVisible());
+    const auto hasButton = [&](const char* key) {
+        for (auto* button : root->sectionFrame(Section::pathProperties)->findChildren<EditorButtonSurface*>()) {
+            if (button->text() == L10n::string(QLatin1String(key)))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasButton("imageEditor.action.pathClose"));
+    ImageEditorDocument closing = viewModel->document.get();
+    for (ImageEditorLayer& l : closing.layers) {
+        if (l.id == pathLayer.id)
+            std::get<ImageEditorLayerKind::Shape>(l.kind.value).content.isPathClosed = true;
+    }
+    viewModel->document = std::move(closing);
+    settle();
+    EXPECT_TRUE(hasButton("imageEditor.action.pathOpen")) << "one button, titled by the path's state";
+    selectLayer(*viewModel, textLayer.id, false, true);
+    settle();
+    EXPECT_FALSE(root->sectionFrame(Section::pathProperties)->isVisible()) << "two layers selected";
+
+    selectLayer(*viewModel, adjustment.id);
+    settle();
+    EXPECT_EQ(find<QComboBox>("image-editor-inspector-adjustment-picker")->currentData().toInt(),
+              int(ImageEditorAdjustment::levels));
+    EXPECT_EQ(summary->toolTip().contains(QStringLiteral("255")), true) << summary->toolTip().toStdString();
+}
+
+TEST_F(InspectorWindow, ThePenRowFollowsThePenAndTheSelectionRowsTheSelection)
+{
+    auto* pen = find<QWidget>("image-editor-inspector-pen-and-layer-commands");
+    const auto penButtonsShown = [&] {
+        for (auto* button : pen->findChildren<EditorButtonSurface*>()) {
+            if (button->text() == L10n::string(QStringLiteral("imageEditor.action.penCancel")))
+                return button->isVisible();
+        }
+        return false;
+    };
+    EXPECT_FALSE(penButtonsShown());
+    viewModel->tool.selectedTool = ImageEditorTool::pen;
+    settle();
+    EXPECT_TRUE(penButtonsShown());
+
+    auto* selection = find<QWidget>("image-editor-inspector-selection-and-fill");
+    auto* amount = find<QWidget>("image-editor-inspector-selection-modify-amount");
+    const auto button = [&](const char* key) {
+        for (auto* b : selection->findChildren<EditorButtonSurface*>()) {
+            if (b->text() == L10n::string(QLatin1String(key)))
+                return b;
+        }
+        return static_cast<EditorButtonSurface*>(nullptr);
+    };
+    EXPECT_FALSE(amount->isVisible());
+    EXPECT_FALSE(button("imageEditor.action.invertSelection")->isVisible());
+    EXPECT_TRUE(button("imageEditor.action.reselectSelection")->isVisible());
+    EXPECT_FALSE(button("imageEditor.action.reselectSelection")->isEnabled());
+    QTest::mouseClick(button("imageEditor.action.selectAll"), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(viewModel->document.get().selection.has_value());
+    EXPECT_TRUE(amount->isVisible());
+    EXPECT_TRUE(button("imageEditor.action.invertSelection")->isVisible());
+    EXPECT_FALSE(button("imageEditor.action.applyAdjustment")->isEnabled())
+        << "the adjustment commands are not in this build";
 }
 
 } // namespace

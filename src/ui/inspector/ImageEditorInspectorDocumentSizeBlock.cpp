@@ -7,6 +7,7 @@
 #include "platform/L10n.h"
 #include "pointer/ImageEditorRulerGuides.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorFlowLayout.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorDivider.h"
@@ -106,18 +107,18 @@ ImageEditorInspectorDocumentSizeBlock::ImageEditorInspectorDocumentSizeBlock(Ima
         toggles_.push_back(box);
         column->addWidget(box);
     }
-    auto* centerRow = new QHBoxLayout;
-    centerRow->setSpacing(6);
+    auto* centerRowWidget = new QWidget(this);
+    auto* centerRow = new ImageEditorInspectorFlowLayout(centerRowWidget);
     auto* vertical = makeInspectorTextButton(QStringLiteral("imageEditor.action.guideVerticalCenter"),
-                                             QStringLiteral("image-editor-guides-vertical-center"), this);
+                                             QStringLiteral("image-editor-guides-vertical-center"), centerRowWidget);
     auto* horizontal = makeInspectorTextButton(QStringLiteral("imageEditor.action.guideHorizontalCenter"),
-                                               QStringLiteral("image-editor-guides-horizontal-center"), this);
+                                               QStringLiteral("image-editor-guides-horizontal-center"),
+                                               centerRowWidget);
     connect(vertical, &EditorButtonSurface::clicked, this, [this] { addVerticalCenterGuide(view_.viewModel()); });
     connect(horizontal, &EditorButtonSurface::clicked, this, [this] { addHorizontalCenterGuide(view_.viewModel()); });
     centerRow->addWidget(vertical);
     centerRow->addWidget(horizontal);
-    centerRow->addStretch(1);
-    column->addLayout(centerRow);
+    column->addWidget(centerRowWidget);
 
     auto* summaryRow = new QHBoxLayout;
     summaryRow->setSpacing(6);

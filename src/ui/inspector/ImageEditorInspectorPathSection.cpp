@@ -1,5 +1,6 @@
 #include "ui/inspector/ImageEditorInspectorPathSection.h"
 
+#include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorFlowLayout.h"
@@ -9,6 +10,9 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <string_view>
 
 namespace nilt {
 
@@ -29,6 +33,8 @@ ImageEditorInspectorPathSection::ImageEditorInspectorPathSection(ImageEditorView
         for (const char* key : keys) {
             EditorButtonSurface* button = makeInspectorTextButton(QLatin1String(key), QString(), rowWidget);
             button->setEnabled(false);
+            if (std::string_view(key) == "imageEditor.action.pathClose")
+                openOrClose_ = button;
             layout->addWidget(button);
         }
         column->addWidget(rowWidget);
@@ -49,6 +55,18 @@ ImageEditorInspectorPathSection::ImageEditorInspectorPathSection(ImageEditorView
     for (const char* key : {"imageEditor.action.pathStroke", "imageEditor.action.pathFill", "imageEditor.action.pathSelection",
                             "imageEditor.action.pathVectorMask", "imageEditor.action.pathLayerMask"})
         row({key});
+}
+
+void ImageEditorInspectorPathSection::refreshFromViewModel()
+{
+    // One button serves both directions; its title follows the path.
+    const std::optional<ImageEditorLayer> layer = view_.viewModel().document.get().selectedLayer();
+    const auto* shape = layer ? layer->kind.get<ImageEditorLayerKind::Shape>() : nullptr;
+    const bool closed = shape && shape->content.isPathClosed;
+    const QString title =
+        L10n::string(closed ? QStringLiteral("imageEditor.action.pathOpen") : QStringLiteral("imageEditor.action.pathClose"));
+    if (openOrClose_ && openOrClose_->text() != title)
+        openOrClose_->setText(title);
 }
 
 bool ImageEditorInspectorPathSection::isShownInInspector() const

@@ -6,6 +6,7 @@
 
 namespace nilt {
 
+class EditorButtonSurface;
 class ImageEditorView;
 
 // The path properties of a single selected path shape: anchor and subpath
@@ -18,10 +19,11 @@ public:
     explicit ImageEditorInspectorPathSection(ImageEditorView& view, QWidget* parent = nullptr);
 
     [[nodiscard]] bool isShownInInspector() const override;
-    void refreshFromViewModel() override {}
+    void refreshFromViewModel() override;
 
 private:
     ImageEditorView& view_;
+    EditorButtonSurface* openOrClose_ = nullptr;
 };
 
 } // namespace nilt

@@ -8,6 +8,7 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorFlowLayout.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "ui/panels/options-bar/ImageEditorFontFamilyPicker.h"
 #include "ui/workspace/EditorButtonSurface.h"
@@ -134,11 +135,11 @@ ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView
     for (const auto& keys : {std::pair{"imageEditor.action.textBoxFitContent", "imageEditor.action.textBoxExpandHeight"},
                              std::pair{"imageEditor.action.textConvertToPoint",
                                        "imageEditor.action.textConvertToParagraph"}}) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(addUnavailable(makeInspectorTextButton(QLatin1String(keys.first), QString(), this)));
-        row->addWidget(addUnavailable(makeInspectorTextButton(QLatin1String(keys.second), QString(), this)));
-        row->addStretch(1);
-        column->addLayout(row);
+        auto* rowWidget = new QWidget(this);
+        auto* row = new ImageEditorInspectorFlowLayout(rowWidget);
+        row->addWidget(addUnavailable(makeInspectorTextButton(QLatin1String(keys.first), QString(), rowWidget)));
+        row->addWidget(addUnavailable(makeInspectorTextButton(QLatin1String(keys.second), QString(), rowWidget)));
+        column->addWidget(rowWidget);
     }
     auto* indents = new QHBoxLayout;
     addStepper(indents, {"imageEditor.properties.textLeftIndentValue", &TextState::textLeftIndent, 0, 800, 4});

@@ -14,6 +14,8 @@
 #include "ui/workspace/EditorDivider.h"
 #include "ui/workspace/ImageEditorView.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -86,6 +88,16 @@ ImageEditorPropertiesInspector::ImageEditorPropertiesInspector(ImageEditorView& 
     if (QWidget* buttons = makeInspectorQuickTransformButtons(view_, documentTransform))
         documentTransformColumn->addWidget(buttons);
     place(Section::documentTransform, documentTransform);
+    // The dock has a fixed width and clips its column: pickers size to a
+    // few characters rather than to their longest item (font names, filter
+    // titles), so no row pushes the column wider than the dock.
+    // A wheel turned over a picker scrolls the column instead of changing
+    // the value under the pointer.
+    for (QComboBox* picker : findChildren<QComboBox*>()) {
+        picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        picker->setMinimumContentsLength(6);
+        picker->installEventFilter(this);
+    }
     refresh();
 }
 
@@ -96,6 +108,16 @@ void ImageEditorPropertiesInspector::place(Section section, QWidget* content)
     entry.body = dynamic_cast<ImageEditorInspectorSectionBody*>(content);
     if (content)
         entry.frame->layout()->addWidget(content);
+}
+
+bool ImageEditorPropertiesInspector::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(watched)) {
+        // Ignored, so the application hands the wheel on to the scroll area.
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ImageEditorPropertiesInspector::isSectionShown(Section section) const

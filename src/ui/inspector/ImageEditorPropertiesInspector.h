@@ -51,6 +51,9 @@ public:
     [[nodiscard]] QWidget* sectionContent(Section section) const { return entries_[std::size_t(section)].content; }
     [[nodiscard]] bool isSectionShown(Section section) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Entry {
         QWidget* frame = nullptr;
