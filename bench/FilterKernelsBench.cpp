@@ -70,26 +70,26 @@ void runFilter(benchmark::State& state, ImageEditorFilter kind, const ImageEdito
     state.SetItemsProcessed(state.iterations() * int64_t(side) * side);
 }
 
-void BM_GaussianBlurRadius10(benchmark::State& state)
+void BM_FilterGaussianBlurRadius10(benchmark::State& state)
 {
     ImageEditorFilterSettings s;
     s.gaussianBlurRadius = 10;
     runFilter(state, ImageEditorFilter::gaussianBlur, s);
 }
 
-void BM_Median5x5(benchmark::State& state) { runFilter(state, ImageEditorFilter::median, {}); }
+void BM_FilterMedian5x5(benchmark::State& state) { runFilter(state, ImageEditorFilter::median, {}); }
 
-void BM_OilPaintDefaults(benchmark::State& state) { runFilter(state, ImageEditorFilter::oilPaint, {}); }
+void BM_FilterOilPaint(benchmark::State& state) { runFilter(state, ImageEditorFilter::oilPaint, {}); }
 
-void BM_MinimumRadius5(benchmark::State& state) { runFilter(state, ImageEditorFilter::minimum, {}); }
+void BM_FilterMinimumRadius5(benchmark::State& state) { runFilter(state, ImageEditorFilter::minimum, {}); }
 
-void BM_UnsharpMask(benchmark::State& state) { runFilter(state, ImageEditorFilter::unsharpMask, {}); }
+void BM_FilterUnsharpMask(benchmark::State& state) { runFilter(state, ImageEditorFilter::unsharpMask, {}); }
 
-void BM_DisplacementRipple(benchmark::State& state) { runFilter(state, ImageEditorFilter::ripple, {}); }
+void BM_FilterDisplacementRipple(benchmark::State& state) { runFilter(state, ImageEditorFilter::ripple, {}); }
 
-void BM_DisplacementTwirl(benchmark::State& state) { runFilter(state, ImageEditorFilter::liquifyTwirl, {}); }
+void BM_FilterDisplacementTwirl(benchmark::State& state) { runFilter(state, ImageEditorFilter::liquifyTwirl, {}); }
 
-void BM_DisplacementOffsetWrap(benchmark::State& state)
+void BM_FilterDisplacementOffsetWrap(benchmark::State& state)
 {
     ImageEditorFilterSettings s;
     s.offsetXPixels = 100.5;
@@ -104,14 +104,14 @@ void threads(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 }
 
-BENCHMARK(BM_GaussianBlurRadius10)->Apply(threads);
-BENCHMARK(BM_Median5x5)->Apply(threads);
-BENCHMARK(BM_OilPaintDefaults)->Apply(threads);
-BENCHMARK(BM_MinimumRadius5)->Apply(threads);
-BENCHMARK(BM_UnsharpMask)->Apply(threads);
-BENCHMARK(BM_DisplacementRipple)->Apply(threads);
-BENCHMARK(BM_DisplacementTwirl)->Apply(threads);
-BENCHMARK(BM_DisplacementOffsetWrap)->Apply(threads);
+BENCHMARK(BM_FilterGaussianBlurRadius10)->Apply(threads);
+BENCHMARK(BM_FilterMedian5x5)->Apply(threads);
+BENCHMARK(BM_FilterOilPaint)->Apply(threads);
+BENCHMARK(BM_FilterMinimumRadius5)->Apply(threads);
+BENCHMARK(BM_FilterUnsharpMask)->Apply(threads);
+BENCHMARK(BM_FilterDisplacementRipple)->Apply(threads);
+BENCHMARK(BM_FilterDisplacementTwirl)->Apply(threads);
+BENCHMARK(BM_FilterDisplacementOffsetWrap)->Apply(threads);
 
 } // namespace
 } // namespace nilt
