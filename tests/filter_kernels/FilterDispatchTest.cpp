@@ -1,5 +1,7 @@
 #include "FilterKernelTestSupport.h"
 
+#include <QThreadPool>
+
 #include <limits>
 
 namespace nilt::test {
@@ -138,6 +140,29 @@ TEST(FilterDispatch, TinyRenderingScaleStaysFinite)
         ASSERT_TRUE(result) << int(kind);
         EXPECT_TRUE(isValidPremultiplied(result->bitmap)) << int(kind);
     }
+}
+
+} // namespace
+} // namespace nilt::test
+
+namespace nilt::test {
+namespace {
+
+// Row bands on the pool give the bytes one thread gives.
+TEST(FilterDispatch, ThreadCountNeverChangesBytes)
+{
+    const PlatformImage image(randomImage(70, 260, 14));
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int saved = pool->maxThreadCount();
+    for (size_t i = 0; i < EnumNames<ImageEditorFilter>::names.size(); ++i) {
+        pool->setMaxThreadCount(1);
+        const auto single = applyFilter(image, F(i), S{}, 0.7);
+        pool->setMaxThreadCount(std::max(4, saved));
+        const auto many = applyFilter(image, F(i), S{}, 0.7);
+        ASSERT_TRUE(single && many) << i;
+        EXPECT_EQ(pixelsOf(single->bitmap), pixelsOf(many->bitmap)) << i;
+    }
+    pool->setMaxThreadCount(saved);
 }
 
 } // namespace
