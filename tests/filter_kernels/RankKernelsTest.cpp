@@ -77,7 +77,7 @@ TEST(Median, MatchesTheSortedWindowMixedByIntensity)
         double scale;
         int r;
     };
-    for (const Case& c : std::vector<Case>{{0.4, 1, 1}, {0.5, 1, 2}, {1, 1, 2}, {0.25, 1, 1}, {1, 2, 4}, {0.3, 0.2, 1}}) {
+    for (const Case& c : std::vector<Case>{{0.4, 1, 1}, {0.5, 1, 2}, {1, 1, 2}, {0.25, 1, 1}, {1, 2, 4}, {0.3, 0.2, 1}, {1, 60, 120}}) {
         const auto result = K::applyMedian(PlatformImage(source), c.t, c.scale);
         ASSERT_TRUE(result);
         for (int y = 0; y < source.height(); y += 5) {

@@ -59,8 +59,11 @@ Result applyAddNoise(const PlatformImage& image, const Settings& settings, doubl
             const uint64_t yd = documentPosition(y, rs);
             uint8_t* p = bytes + size_t(y) * width * 4;
             for (int x = 0; x < width; ++x, p += 4) {
-                if (p[3] == 0)
+                // No alpha, no colour: a transparent pixel gets no noise.
+                if (p[3] == 0) {
+                    p[0] = p[1] = p[2] = 0;
                     continue;
+                }
                 const uint64_t xd = documentPosition(x, rs);
                 double z[3];
                 if (gaussian) {

@@ -1,6 +1,7 @@
 #include "platform/ParallelRows.h"
 #include "render/filters/ImageEditorFilterKernelSupport.h"
 #include "render/filters/ImageEditorFilterKernels.h"
+#include "render/filters/ImageEditorSlidingWindow.h"
 
 #include <numbers>
 
@@ -99,26 +100,10 @@ Result applyOilPaint(const PlatformImage& image, const Settings& settings, doubl
     uint8_t* bytes = out.bits();
     parallelRows(height, bandRows(width), [&](int first, int end) {
         LevelBins bins(levels);
-        for (int y = first; y < end; ++y) {
-            const int top = std::max(0, y - r);
-            const int bottom = std::min(height - 1, y + r);
-            std::fill(bins.count.begin(), bins.count.end(), 0);
-            std::fill(bins.sums.begin(), bins.sums.end(), 0);
-            auto column = [&](int x, int sign) {
-                for (int row = top; row <= bottom; ++row) {
-                    const size_t i = size_t(row) * width + x;
-                    bins.change(levelOf[i], in + i * 4, sign);
-                }
-            };
-            for (int x = 0; x <= std::min(width - 1, r); ++x)
-                column(x, 1);
-            for (int x = 0; x < width; ++x) {
-                if (x > 0) {
-                    if (x - r - 1 >= 0)
-                        column(x - r - 1, -1);
-                    if (x + r < width)
-                        column(x + r, 1);
-                }
+        snakeWindow(
+            width, height, r, first, end,
+            [&](std::size_t i, int sign) { bins.change(levelOf[i], in + i * 4, sign); },
+            [&](int x, int y) {
                 int dominant = 0;
                 for (int k = 1; k < levels; ++k) {
                     if (bins.count[size_t(k)] > bins.count[size_t(dominant)])
@@ -169,8 +154,7 @@ Result applyOilPaint(const PlatformImage& image, const Settings& settings, doubl
                         v = unit(s[c]) + (v - unit(s[c])) * params.stylization;
                     bytes[(size_t(y) * width + x) * 4 + size_t(c)] = storedByte(v);
                 }
-            }
-        }
+            });
     });
     return resultImage(image, std::move(out));
 }

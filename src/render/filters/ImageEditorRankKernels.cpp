@@ -1,6 +1,7 @@
 #include "platform/ParallelRows.h"
 #include "render/filters/ImageEditorFilterKernelSupport.h"
 #include "render/filters/ImageEditorFilterKernels.h"
+#include "render/filters/ImageEditorSlidingWindow.h"
 
 #include <array>
 
@@ -158,39 +159,27 @@ Result applyMedian(const PlatformImage& image, double t, double renderingScale)
     const uint8_t* in = source->constBits();
     uint8_t* bytes = out.bits();
     parallelRows(height, bandRows(width), [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const int top = std::max(0, y - r);
-            const int bottom = std::min(height - 1, y + r);
-            std::array<MedianHistogram, 3> channels{};
-            auto column = [&](int x, bool adding) {
-                for (int row = top; row <= bottom; ++row) {
-                    const uint8_t* p = in + (size_t(row) * width + x) * 4;
-                    for (int c = 0; c < 3; ++c) {
-                        if (adding)
-                            channels[size_t(c)].add(p[c]);
-                        else
-                            channels[size_t(c)].remove(p[c]);
-                    }
+        std::array<MedianHistogram, 3> channels{};
+        snakeWindow(
+            width, height, r, first, end,
+            [&](std::size_t i, int sign) {
+                const uint8_t* p = in + i * 4;
+                for (int c = 0; c < 3; ++c) {
+                    if (sign > 0)
+                        channels[size_t(c)].add(p[c]);
+                    else
+                        channels[size_t(c)].remove(p[c]);
                 }
-            };
-            for (int x = 0; x <= std::min(width - 1, r); ++x)
-                column(x, true);
-            uint8_t* p = bytes + size_t(y) * width * 4;
-            for (int x = 0; x < width; ++x, p += 4) {
-                if (x > 0) {
-                    if (x - r - 1 >= 0)
-                        column(x - r - 1, false);
-                    if (x + r < width)
-                        column(x + r, true);
-                }
+            },
+            [&](int x, int y) {
+                uint8_t* p = bytes + (size_t(y) * width + x) * 4;
                 const double a = unit(p[3]);
                 for (int c = 0; c < 3; ++c) {
                     const double own = unit(p[c]);
                     const double m = unit(uint8_t(channels[size_t(c)].value()));
                     p[c] = storedByte(clampedColor(own + (m - own) * t, a));
                 }
-            }
-        }
+            });
     });
     return resultImage(image, std::move(out));
 }
