@@ -288,9 +288,12 @@ TEST(DocumentCompositor, FilterLayersAlwaysBlendNormally)
     blur.blendMode = M::multiply;
     EXPECT_EQ(compositePixels(documentOf(canvas, {background, blur})), normal);
 
-    // A filter whose kernel is not there yet leaves the backdrop as it is.
+    // Every kind renders on the backdrop: emboss turns it into grey relief.
     ImageEditorLayer emboss = ImageEditorLayer::filterLayer("emboss", ImageEditorFilter::emboss, {}, canvas, 1);
-    EXPECT_EQ(compositePixels(documentOf(canvas, {background, emboss})), pixelsOf(background.image));
+    const auto relief = compositePixels(documentOf(canvas, {background, emboss}));
+    EXPECT_NE(relief, pixelsOf(background.image));
+    for (const auto& pixel : relief)
+        EXPECT_TRUE(pixel[0] == pixel[1] && pixel[1] == pixel[2]);
 }
 
 TEST(DocumentCompositor, BackgroundBlurActsOnlyUnderTheLayersPixels)

@@ -123,6 +123,13 @@ ImageEditorFilterSettings blurRadius(std::optional<double> radius)
     return settings;
 }
 
+ImageEditorFilterSettings vignetteAmount(double percent)
+{
+    ImageEditorFilterSettings settings;
+    settings.vignetteAmountPercent = percent;
+    return settings;
+}
+
 TEST(FilterDispatch, ReturnsTheInputWhenNothingIsToBeDone)
 {
     const PlatformImage image = imageOf(3, {red, white, red});
@@ -141,7 +148,7 @@ TEST(FilterDispatch, ReturnsTheInputWhenNothingIsToBeDone)
         {"no radius, intensity 0", ImageEditorFilter::gaussianBlur, blurRadius({}), 0, 1, M::normal, false},
         {"opacity 0", ImageEditorFilter::gaussianBlur, blurRadius(2), 1, 0, M::normal, false},
         {"negative opacity", ImageEditorFilter::gaussianBlur, blurRadius(2), 1, -3, M::normal, false},
-        {"no kernel yet", ImageEditorFilter::emboss, {}, 1, 1, M::normal, false},
+        {"vignette amount 0, masked", ImageEditorFilter::vignette, vignetteAmount(0), 1, 0.5, M::screen, true},
     };
     for (const Case& c : cases) {
         const auto result = applyBlended(image, c.kind, c.settings, c.intensity, c.opacity, c.mode,

@@ -31,7 +31,9 @@ void blendRow(uint8_t* out, const uint8_t* processed, const uint8_t* coverage, c
         if (t <= 0)
             continue;
         if constexpr (Mode == M::dissolve) {
-            if (t <= dissolveValue(uint64_t(x), uint64_t(y)))
+            // Full weight replaces every pixel, as layer dissolve does: the
+            // pattern reaches 1 on some pixels, which `t <= value` would skip.
+            if (t < 1 && t <= dissolveValue(uint64_t(x), uint64_t(y)))
                 continue;
             t = 1;
         }

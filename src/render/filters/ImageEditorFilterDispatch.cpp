@@ -3,9 +3,11 @@
 #include "pixels/ImageEditorImageProcessing.h"
 #include "render/ColorFilterKernels.h"
 #include "render/filters/ImageEditorFilterBlend.h"
+#include "render/filters/ImageEditorFilterKernels.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace nilt {
 
@@ -60,9 +62,6 @@ bool runsWithoutIntensity(F kind, const ImageEditorFilterSettings& n)
     }
 }
 
-// The kinds whose kernel exists; the others leave their input as it is.
-bool hasKernel(F kind) { return kind == F::gaussianBlur || kind == F::sharpen; }
-
 // The luminance sharpen's own radius in pixels, before the rendering scale.
 constexpr double sharpenDefaultRadius = 1.69;
 
@@ -103,11 +102,38 @@ std::optional<PlatformImage> applyFilter(const PlatformImage& image, ImageEditor
     const double t = std::isnan(intensity) ? 0.0 : std::clamp(intensity, 0.0, 1.0);
     if (!runsWithoutIntensity(kind, n) && !(t > 0))
         return image;
+    namespace K = ImageEditorFilterKernels;
+    const double rs = n.renderingScale;
     switch (kind) {
     case F::gaussianBlur: return gaussianBlurred(image, n, t);
     case F::sharpen: return sharpened(image, n, t);
-    default: return image;
+    case F::pixelate:
+        return K::applyPixelate(image, n.pixelateCellSize.value_or(32 * t + 2) * rs,
+                                QPointF(image.size.width() * 0.5, image.size.height() * 0.5));
+    case F::motionBlur:
+        return K::applyMotionBlur(image, n.motionBlurDistance.value_or(28 * t) * rs,
+                                  n.motionBlurAngleDegrees.value_or(0) * std::numbers::pi / 180);
+    case F::addNoise: return K::applyAddNoise(image, settings, t);
+    case F::median: return t > 0 ? K::applyMedian(image, t, rs) : image;
+    case F::unsharpMask: return K::applyUnsharpMask(image, settings, t);
+    case F::highPass: return K::applyHighPass(image, settings, t);
+    case F::emboss: return K::applyEmboss(image, settings, t);
+    case F::findEdges: return K::applyFindEdges(image, t, rs);
+    case F::minimum: return K::applyMinimumMaximum(image, settings, t, false);
+    case F::maximum: return K::applyMinimumMaximum(image, settings, t, true);
+    case F::oilPaint: return K::applyOilPaint(image, settings, t);
+    case F::vignette: return K::applyVignette(image, settings, t);
+    case F::offset: return K::applyOffset(image, n, t);
+    case F::wave: return K::applyWave(image, settings, t);
+    case F::ripple: return K::applyRipple(image, settings, t);
+    case F::pinch: return K::applyPinch(image, settings, t);
+    case F::spherize: return K::applySpherize(image, settings, t);
+    case F::lensCorrection: return K::applyLensCorrection(image, settings, t);
+    case F::liquifyPush: return K::applyLiquifyPush(image, n, t);
+    case F::liquifyTwirl: return K::applyLiquifyTwirl(image, settings, t);
+    case F::liquifyPuckerBloat: return K::applyLiquifyPuckerBloat(image, settings, t);
     }
+    return std::nullopt;
 }
 
 std::optional<PlatformImage> applyBlended(const PlatformImage& image, ImageEditorFilter kind,
@@ -120,7 +146,7 @@ std::optional<PlatformImage> applyBlended(const PlatformImage& image, ImageEdito
     if (!runsWithoutIntensity(kind, n) && !(intensity > 0))
         return image;
     const double o = unitUpperFirst(opacity);
-    if (o <= 0 || !hasKernel(kind))
+    if (o <= 0)
         return image;
     const auto filtered = applyFilter(image, kind, settings, intensity);
     if (!filtered)

@@ -12,10 +12,8 @@ namespace nilt {
 // Runs one filter on an image: the image itself when the settings make the
 // filter a no-op or it has nothing to run at (no explicit value and an
 // intensity not above 0), a new image of the same point size, or nothing when
-// rendering fails. The settings are normalised here.
-//
-// Only the Gaussian blur has its kernel so far; every other kind hands back
-// its input unchanged until its kernel exists.
+// rendering fails. The settings are normalised here; a NaN intensity counts
+// as 0.
 [[nodiscard]] std::optional<PlatformImage> applyFilter(const PlatformImage& image, ImageEditorFilter kind,
                                                        const ImageEditorFilterSettings& settings, double intensity);
 
