@@ -97,6 +97,24 @@ void BM_MenuOpen(benchmark::State& state)
 }
 BENCHMARK(BM_MenuOpen)->DenseRange(0, niltTopLevelMenuCount - 1)->Unit(benchmark::kMillisecond);
 
+// The first opening after each edit (one layer moved by a pixel), when
+// nothing remembered from the last opening may be reused as it was.
+void BM_MenuFirstOpenAfterChange(benchmark::State& state)
+{
+    Editor editor;
+    const auto which = NiltTopLevelMenu(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ImageEditorDocument document = editor.viewModel->document.get();
+        document.layers.back().frame.translate(1, 0);
+        editor.viewModel->document = std::move(document);
+        state.ResumeTiming();
+        const NiltMenu menu = buildTopLevelMenu(which, &editor.context);
+        benchmark::DoNotOptimize(evaluate(menu.items));
+    }
+}
+BENCHMARK(BM_MenuFirstOpenAfterChange)->DenseRange(0, niltTopLevelMenuCount - 1)->Unit(benchmark::kMillisecond);
+
 // A shortcut: its menu built again and its one row asked once (Ctrl+C in
 // Edit, Ctrl+Alt+D in Select).
 void BM_MenuShortcutCheck(benchmark::State& state)

@@ -78,9 +78,10 @@ def main():
 
     print("psd-tools, all layers decoded: %.0f ms" % best_of(3, psd_tools_layers))
     print("ImageMagick, whole read: %.0f ms" % best_of(3, lambda: subprocess.run(
-        ["convert", path, "null:"], check=True)))
+        ["/usr/bin/convert", path, "null:"], check=True)))
     env = dict(os.environ, NILT_PSD_BENCH_FILE=path)
-    subprocess.run([bench, "--benchmark_filter=PSD", "--benchmark_repetitions=1"], env=env, check=True)
+    # Several iterations, as psd-tools gets its best of three.
+    subprocess.run([bench, "--benchmark_filter=PSD", "--benchmark_min_time=2"], env=env, check=True)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include "platform/EnumNames.h"
 
+#include <QImage>
 #include <QString>
 
 namespace nilt {
@@ -19,6 +20,9 @@ struct EnumNames<NiltDocumentLoadingStage> {
 struct NiltDocumentLoadingPresentation {
     QString fileName; // last path component, extension included
     NiltDocumentLoadingStage stage = NiltDocumentLoadingStage::preparing;
+    // The file's merged image, once decoded and while the rest still
+    // decodes (a PSD's layers), at most screen-sized; null before.
+    QImage preview;
 
     // The text under the progress indicator.
     [[nodiscard]] QString message() const;

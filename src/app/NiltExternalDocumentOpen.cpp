@@ -52,6 +52,14 @@ bool presentsLoadingImmediately(std::optional<qint64> fileSize)
     return fileSize && *fileSize >= largeDocumentByteThreshold;
 }
 
+QImage loadingPreview(const QImage& image)
+{
+    if (image.width() <= maximumLoadingPreviewSide && image.height() <= maximumLoadingPreviewSide)
+        return image;
+    return image.scaled(maximumLoadingPreviewSide, maximumLoadingPreviewSide, Qt::KeepAspectRatio,
+                        Qt::SmoothTransformation);
+}
+
 QString failureStatusText(std::optional<NiltExternalDocumentKind> kind, const QString& reason)
 {
     if (!kind)

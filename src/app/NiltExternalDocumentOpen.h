@@ -3,6 +3,7 @@
 #include "app/NiltDocumentLoadingPresentation.h"
 #include "platform/EnumNames.h"
 
+#include <QImage>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -36,6 +37,13 @@ bool supports(const QUrl& url);
 // A file URL whose extension is "webloc" in any case.
 bool isWebLocationFile(const QUrl& url);
 bool presentsLoadingImmediately(std::optional<qint64> fileSize);
+
+// The loading view shows a file's merged image at most this many pixels a
+// side: a larger one is scaled down (off the main thread) once.
+inline constexpr int maximumLoadingPreviewSide = 2048;
+// `image` as the loading view shows it: itself when small enough, else
+// scaled down smoothly to fit, keeping its aspect ratio.
+QImage loadingPreview(const QImage& image);
 
 // The status line of a failed open, in the words of the file's kind ("Could
 // not open the image: ..."); without a kind, of a file the editor does not

@@ -44,6 +44,18 @@ struct NiltExternalDocumentOpenCoordinator::LoadContext {
     std::optional<ImageEditorDocument> document;
     std::optional<ImageEditorPSDCompatibilityReport> report;
     bool isFlattened = false;
+    // A PSD's merged image, decoded beside its layers; nothing until its
+    // decoding ends.
+    std::optional<std::expected<PlatformImage, OpenFailure>> composite;
+    // The layers could not be read and the merged image is still decoding.
+    bool awaitsComposite = false;
+    OpenFailure layeredError;
+};
+
+// The merged image of a PSD and its loading view copy.
+struct NiltExternalDocumentOpenCoordinator::MergedImage {
+    std::expected<PlatformImage, OpenFailure> composite;
+    QImage preview;
 };
 
 namespace {
@@ -128,7 +140,7 @@ NiltExternalDocumentOpenCoordinator::NiltExternalDocumentOpenCoordinator(
     delayedPresentationTimer_.setInterval(NiltExternalDocumentOpenPolicy::loadingPresentationDelay);
     connect(&delayedPresentationTimer_, &QTimer::timeout, this, [this] {
         if (activeRequestID_ && *activeRequestID_ == delayedPresentationRequestID_)
-            presentation = NiltDocumentLoadingPresentation{activeFileName_, activeStage_};
+            presentation = currentPresentation();
     });
 }
 
@@ -245,8 +257,9 @@ void NiltExternalDocumentOpenCoordinator::beginLoad(const QUrl& url)
         if (info.exists())
             fileSize = info.size();
     }
+    activePreview_ = QImage();
     if (NiltExternalDocumentOpenPolicy::presentsLoadingImmediately(fileSize))
-        presentation = NiltDocumentLoadingPresentation{activeFileName_, activeStage_};
+        presentation = currentPresentation();
     else
         presentation = std::nullopt;
     startLoadingIfPossible();
@@ -294,7 +307,21 @@ void NiltExternalDocumentOpenCoordinator::updateStage(NiltDocumentLoadingStage s
         return;
     activeStage_ = stage;
     if (presentation.get())
-        presentation = NiltDocumentLoadingPresentation{activeFileName_, stage};
+        presentation = currentPresentation();
+}
+
+void NiltExternalDocumentOpenCoordinator::showPreview(QImage preview, const QUuid& requestID)
+{
+    if (activeRequestID_ != requestID)
+        return;
+    activePreview_ = std::move(preview);
+    if (presentation.get())
+        presentation = currentPresentation();
+}
+
+NiltDocumentLoadingPresentation NiltExternalDocumentOpenCoordinator::currentPresentation() const
+{
+    return NiltDocumentLoadingPresentation{activeFileName_, activeStage_, activePreview_};
 }
 
 void NiltExternalDocumentOpenCoordinator::finishRequest(const QUuid& requestID)
@@ -303,6 +330,7 @@ void NiltExternalDocumentOpenCoordinator::finishRequest(const QUuid& requestID)
         return;
     delayedPresentationTimer_.stop();
     presentation = std::nullopt;
+    activePreview_ = QImage();
     activeRequestID_.reset();
     loadTask_.reset();
     loadTarget_ = nullptr;
@@ -482,6 +510,35 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
         std::expected<ImageEditorDocument, OpenFailure> layered;
     };
     updateStage(NiltDocumentLoadingStage::decoding, load->requestID);
+    // The merged image decodes beside the layers and shows in the loading
+    // view while they still decode; a file whose layers cannot be read
+    // opens it without decoding it again.
+    runInBackground(
+        [decode = services_.decodeFlattenedPSD, bytes = load->bytes]() -> MergedImage {
+            MergedImage merged{std::unexpected(OpenFailure()), QImage()};
+            if (!decode)
+                return merged;
+            merged.composite = decode(bytes);
+            if (merged.composite)
+                merged.preview = NiltExternalDocumentOpenPolicy::loadingPreview(merged.composite->bitmap);
+            return merged;
+        },
+        [this, load](MergedImage merged) {
+            if (!isCurrent(*load)) {
+                // The layers' end has already ended the load unless it waits
+                // for this image.
+                if (load->awaitsComposite)
+                    fail(load, std::nullopt);
+                return;
+            }
+            if (load->document)
+                return;
+            load->composite = std::move(merged.composite);
+            if (!merged.preview.isNull())
+                showPreview(std::move(merged.preview), load->requestID);
+            if (load->awaitsComposite)
+                openFlattened(load);
+        });
     runInBackground(
         [reportOf = services_.psdCompatibilityReport, openLayered = services_.openPSDDocument, bytes = load->bytes,
          fileName = load->fileName]() -> Parsed {
@@ -500,33 +557,33 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
                 updateStage(NiltDocumentLoadingStage::rendering, load->requestID);
                 load->document = std::move(*parsed.layered);
                 load->isFlattened = false;
+                load->composite.reset();
                 finishDecoding(load);
                 return;
             }
             // The layers could not be read: open the flattened composite
             // instead, or fail with the layered reader's error.
-            const OpenFailure layeredError = parsed.layered.error().isEmpty()
+            load->layeredError = parsed.layered.error().isEmpty()
                 ? L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile"))
                 : parsed.layered.error();
-            runInBackground(
-                [decode = services_.decodeFlattenedPSD,
-                 bytes = load->bytes]() -> std::expected<PlatformImage, OpenFailure> {
-                    if (!decode)
-                        return std::unexpected(OpenFailure());
-                    return decode(bytes);
-                },
-                [this, load, layeredError](std::expected<PlatformImage, OpenFailure> composite) {
-                    if (!isCurrent(*load))
-                        return fail(load, std::nullopt);
-                    if (!composite)
-                        return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(load->fileName,
-                                                                                            layeredError));
-                    load->document = NiltExternalImageDocumentFactory::makeDocument(load->fileName, *composite);
-                    load->report = NiltExternalPSDDocumentFactory::flattenedFallbackReport(load->report, *composite);
-                    load->isFlattened = true;
-                    finishDecoding(load);
-                });
+            if (load->composite)
+                openFlattened(load);
+            else
+                load->awaitsComposite = true;
         });
+}
+
+void NiltExternalDocumentOpenCoordinator::openFlattened(const std::shared_ptr<LoadContext>& load)
+{
+    load->awaitsComposite = false;
+    const std::expected<PlatformImage, OpenFailure>& composite = *load->composite;
+    if (!composite)
+        return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(load->fileName, load->layeredError));
+    load->document = NiltExternalImageDocumentFactory::makeDocument(load->fileName, *composite);
+    load->report = NiltExternalPSDDocumentFactory::flattenedFallbackReport(load->report, *composite);
+    load->isFlattened = true;
+    load->composite.reset();
+    finishDecoding(load);
 }
 
 void NiltExternalDocumentOpenCoordinator::finishDecoding(const std::shared_ptr<LoadContext>& load)

@@ -8,6 +8,7 @@
 #include "platform/PlatformImage.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -110,6 +111,7 @@ public:
 private:
     struct LoadTask;
     struct LoadContext;
+    struct MergedImage;
 
     void requestFigmaLinkImport(const QString& canonicalURL);
     void beginLoad(const QUrl& url);
@@ -117,6 +119,8 @@ private:
     void schedulePresentation(const QUuid& requestID);
     void loadDocument(const std::shared_ptr<LoadContext>& load);
     void updateStage(NiltDocumentLoadingStage stage, const QUuid& requestID);
+    void showPreview(QImage preview, const QUuid& requestID);
+    [[nodiscard]] NiltDocumentLoadingPresentation currentPresentation() const;
     void finishRequest(const QUuid& requestID);
     void completeOpen(const QUrl& url, const QUuid& requestID);
     void cancelRunningWork();
@@ -124,6 +128,7 @@ private:
     // Steps of one load; each first checks that the load is still wanted.
     void afterRead(const std::shared_ptr<LoadContext>& load, std::expected<QByteArray, OpenFailure> bytes);
     void decodePhotoshop(const std::shared_ptr<LoadContext>& load);
+    void openFlattened(const std::shared_ptr<LoadContext>& load);
     void finishDecoding(const std::shared_ptr<LoadContext>& load);
     void install(const std::shared_ptr<LoadContext>& load);
     void fail(const std::shared_ptr<LoadContext>& load, std::optional<OpenFailure> failure);
@@ -150,6 +155,7 @@ private:
     std::optional<QUuid> activeRequestID_;
     QString activeFileName_;
     NiltDocumentLoadingStage activeStage_ = NiltDocumentLoadingStage::preparing;
+    QImage activePreview_;
     std::shared_ptr<LoadTask> loadTask_;
     // The window the running load installs into; compared, never used.
     const ImageEditorViewModel* loadTarget_ = nullptr;

@@ -2,7 +2,9 @@
 
 #include <QColorSpace>
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -69,6 +71,44 @@ QImage largeImageCopy(const QImage& image)
     return copy;
 #else
     return image.copy();
+#endif
+}
+
+QImage largeImage(QSize size, QImage::Format format)
+{
+#ifdef __linux__
+    if (size.isEmpty() || format == QImage::Format_Invalid)
+        return QImage(size, format);
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    // Rows aligned to 4 bytes, as QImage lays them out.
+    const qint64 bytesPerLine = (qint64(size.width()) * depth + 31) / 32 * 4;
+    const qint64 bytes = bytesPerLine * size.height();
+    if (bytes < largeBuffer || bytesPerLine > std::numeric_limits<int>::max() || depth <= 8)
+        return QImage(size, format);
+    const std::size_t length = (std::size_t(bytes) + hugePage - 1) / hugePage * hugePage;
+    void* buffer = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (buffer == MAP_FAILED)
+        return QImage(size, format);
+    madvise(buffer, length, MADV_HUGEPAGE);
+    auto* mapping = new Mapping{buffer, length};
+    return QImage(static_cast<uchar*>(buffer), size.width(), size.height(), qsizetype(bytesPerLine), format,
+                  releaseMapping, mapping);
+#else
+    return QImage(size, format);
+#endif
+}
+
+void adviseHugePages(void* data, qsizetype size)
+{
+#ifdef __linux__
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + hugePage - 1) / hugePage * hugePage;
+    const std::uintptr_t end = (start + std::uintptr_t(size)) / hugePage * hugePage;
+    if (size > 0 && end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
 #endif
 }
 

@@ -11,4 +11,16 @@ namespace nilt {
 // does. The bytes are the same either way.
 [[nodiscard]] QImage largeImageCopy(const QImage& image);
 
+// A new image of `size` and `format` whose bytes are left as they come
+// (zero for a large one), for callers that write every row. Large ones sit
+// in huge pages where the system has them, so their first touch costs a
+// trap per 2 MB instead of per 4 KB; small ones are plain QImages.
+[[nodiscard]] QImage largeImage(QSize size, QImage::Format format);
+
+// Asks for huge pages under the whole 2 MB pages inside a buffer that has
+// not been touched yet (a large QByteArray just made, say): its first
+// writes then trap once per 2 MB there. A hint only; nothing changes
+// where the system declines it.
+void adviseHugePages(void* data, qsizetype size);
+
 } // namespace nilt

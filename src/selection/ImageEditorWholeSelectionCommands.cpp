@@ -137,10 +137,12 @@ std::optional<ImageEditorSelection> fromImageTransparency(int threshold, const P
     const qint64 height = std::max(bitmap.height(), 1);
     std::vector<std::uint8_t> bytes(std::size_t(width * height), 0);
     qint64 minX = width, minY = height, maxX = -1, maxY = -1;
-    for (int y = 0; y < bitmap.height(); ++y) {
+    const int rows = bitmap.height();
+    const int columns = bitmap.width();
+    for (int y = 0; y < rows; ++y) {
         const uchar* row = bitmap.constScanLine(y);
         std::uint8_t* out = bytes.data() + y * width;
-        for (int x = 0; x < bitmap.width(); ++x) {
+        for (int x = 0; x < columns; ++x) {
             if (row[4 * x + 3] > threshold) {
                 out[x] = 255;
                 minX = std::min<qint64>(minX, x);
@@ -160,8 +162,11 @@ std::optional<ImageEditorSelection> fromImageTransparency(int threshold, const P
                                                 bounds);
 }
 
-std::optional<ImageEditorSelection> layerTransparencySelection(ImageEditorViewModel& viewModel, qsizetype index,
-                                                               std::optional<int> threshold)
+namespace {
+
+// The layer at `index` as the transparency selection sees it: drawn at
+// canvas size, with what clips it.
+std::optional<PlatformImage> layerTransparencySource(const ImageEditorViewModel& viewModel, qsizetype index)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (index < 0 || index >= qsizetype(document.layers.size()))
@@ -186,6 +191,34 @@ std::optional<ImageEditorSelection> layerTransparencySelection(ImageEditorViewMo
                 painter.drawImage(renderedBounds(layer, document.globalLightAngle), rendered.bitmap);
         });
     }
+    return source;
+}
+
+// Whether `image` has one pixel whose alpha passes `threshold`: what
+// fromImageTransparency finds something in, without tracing it.
+bool hasPixelAbove(int threshold, const PlatformImage& image)
+{
+    if (!image.hasBitmap())
+        return false;
+    const QImage bitmap = toWorkingFormat(image.bitmap);
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = bitmap.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            if (row[4 * x + 3] > threshold)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<ImageEditorSelection> layerTransparencySelection(ImageEditorViewModel& viewModel, qsizetype index,
+                                                               std::optional<int> threshold)
+{
+    const std::optional<PlatformImage> source = layerTransparencySource(viewModel, index);
     if (!source)
         return std::nullopt;
     return fromImageTransparency(transparencySelectionThreshold(threshold), *source);
@@ -263,12 +296,19 @@ bool selectionFromLayer(ImageEditorViewModel& viewModel, const QUuid& layerID,
 bool isLayerTransparencySelectionAvailable(ImageEditorViewModel& viewModel)
 {
     if (!viewModel.cachedLayerTransparencySelectionAvailability) {
-        // One layer with selectable pixels is enough; the rest need not be traced.
+        // One layer with selectable pixels is enough, and finding one needs
+        // no outline: the first pixel past the threshold answers.
+        const ImageEditorDocument& document = viewModel.document.get();
+        const std::set<QUuid> targets = transparencyTargetIDs(document);
+        const int threshold = transparencySelectionThreshold(std::nullopt);
         bool found = false;
-        visitLayerTransparencySelections(viewModel, std::nullopt, [&found](const ImageEditorSelection&) {
-            found = true;
-            return false;
-        });
+        for (qsizetype index = 0; index < qsizetype(document.layers.size()) && !found; ++index) {
+            const ImageEditorLayer& layer = document.layers[std::size_t(index)];
+            if (!targets.contains(layer.id) || layer.isAdjustmentLayer() || layer.isFilterLayer())
+                continue;
+            const std::optional<PlatformImage> source = layerTransparencySource(viewModel, index);
+            found = source && hasPixelAbove(threshold, *source);
+        }
         viewModel.cachedLayerTransparencySelectionAvailability = found;
     }
     return *viewModel.cachedLayerTransparencySelectionAvailability;

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -103,6 +104,7 @@ struct OpenFixture {
     std::vector<std::function<void()>> pendingQuestions;
     bool asksQuestion = false;
     std::optional<QString> figmaLink;
+    std::shared_ptr<std::atomic<int>> compositeDecodes = std::make_shared<std::atomic<int>>(0);
 
     std::unique_ptr<Coordinator> coordinator;
 
@@ -139,13 +141,16 @@ struct OpenFixture {
             report.height = 7;
             return report;
         };
-        services.openPSDDocument = [](const QByteArray& bytes,
-                                      const QString& fileName) -> std::expected<ImageEditorDocument, QString> {
+        services.openPSDDocument = [gate = gate](const QByteArray& bytes,
+                                                 const QString& fileName) -> std::expected<ImageEditorDocument, QString> {
+            gate->waitIfHeld(QStringLiteral("layers of ") + fileName);
             if (bytes.endsWith("layered"))
                 return ImageEditorDocument::make(fileName, opaque(9, 7));
             return std::unexpected(QStringLiteral("layers unreadable"));
         };
-        services.decodeFlattenedPSD = [](const QByteArray& bytes) -> std::expected<PlatformImage, QString> {
+        services.decodeFlattenedPSD = [decodes = compositeDecodes](const QByteArray& bytes)
+            -> std::expected<PlatformImage, QString> {
+            ++*decodes;
             if (bytes.contains("composite"))
                 return opaque(9, 7);
             return std::unexpected(QStringLiteral("no composite"));
@@ -508,11 +513,61 @@ TEST(ExternalDocumentOpenCoordinator, TheLoadingViewWaitsForSlowOpensAndFollowsT
     EXPECT_FALSE(f.coordinator->presentation.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.coordinator->presentation.get().has_value(); }, 2000));
     EXPECT_EQ(*f.coordinator->presentation.get(),
-              (NiltDocumentLoadingPresentation{QStringLiteral("slow.png"), Stage::reading}));
+              (NiltDocumentLoadingPresentation{QStringLiteral("slow.png"), Stage::reading, {}}));
     f.gate->release(slow.toLocalFile());
     ASSERT_TRUE(f.waitUntilIdle());
     EXPECT_FALSE(f.coordinator->presentation.get());
     EXPECT_EQ(f.installed.size(), 2u);
+}
+
+TEST(ExternalDocumentOpenCoordinator, APSDShowsItsMergedImageWhileItsLayersDecode)
+{
+    OpenFixture f;
+    f.coordinator->attach(f.viewModel);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool flattened;
+    } cases[] = {
+        {"layered.psd", "report composite layered", false},
+        // Unreadable layers: the merged image already decoded is what opens.
+        {"broken.psd", "report composite", true},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        f.installed.clear();
+        *f.compositeDecodes = 0;
+        f.gate->hold(QStringLiteral("layers of ") + name);
+        f.coordinator->open(f.add(name, c.bytes));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto& shown = f.coordinator->presentation.get();
+                return shown && !shown->preview.isNull();
+            },
+            2000))
+            << c.name;
+        EXPECT_EQ(f.coordinator->presentation.get()->preview.size(), QSize(9, 7));
+        EXPECT_EQ(f.coordinator->presentation.get()->stage, Stage::decoding);
+        EXPECT_TRUE(f.installed.empty());
+        f.gate->release(QStringLiteral("layers of ") + name);
+        ASSERT_TRUE(f.waitUntilIdle());
+        ASSERT_EQ(f.installed.size(), 1u) << c.name;
+        EXPECT_EQ(f.installed[0].flattened, c.flattened);
+        EXPECT_EQ(f.compositeDecodes->load(), 1) << c.name;
+        EXPECT_FALSE(f.coordinator->presentation.get());
+    }
+
+    // A file without a merged image still opens from its layers, and one
+    // whose layers fail only after its merged image failed says why.
+    f.installed.clear();
+    f.coordinator->open(f.add(QStringLiteral("nomerged.psd"), "layered"));
+    ASSERT_TRUE(f.waitUntilIdle());
+    ASSERT_EQ(f.installed.size(), 1u);
+    EXPECT_FALSE(f.installed[0].flattened);
+    f.coordinator->open(f.add(QStringLiteral("nothing.psd"), "nothing"));
+    ASSERT_TRUE(f.waitUntilIdle());
+    EXPECT_EQ(f.installed.size(), 1u);
+    EXPECT_EQ(f.alerts.size(), 1u);
 }
 
 TEST(ExternalDocumentOpenCoordinator, ALargeFileShowsTheLoadingViewAtOnce)
@@ -539,7 +594,7 @@ TEST(ExternalDocumentOpenCoordinator, ALargeFileShowsTheLoadingViewAtOnce)
         f.coordinator->open(url);
         if (c.atOnce) {
             ASSERT_TRUE(f.coordinator->presentation.get());
-            EXPECT_EQ(*f.coordinator->presentation.get(), (NiltDocumentLoadingPresentation{c.name, Stage::preparing}));
+            EXPECT_EQ(*f.coordinator->presentation.get(), (NiltDocumentLoadingPresentation{c.name, Stage::preparing, {}}));
         } else {
             EXPECT_FALSE(f.coordinator->presentation.get());
         }

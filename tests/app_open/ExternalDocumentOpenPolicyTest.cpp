@@ -81,16 +81,37 @@ TEST(DocumentLoadingPresentation, MessageNamesTheFileWhereTheStageDoes)
     };
     for (const auto& c : cases) {
         const QString key = QString::fromLatin1(c.key);
-        const QString message = NiltDocumentLoadingPresentation{name, c.stage}.message();
+        const QString message = NiltDocumentLoadingPresentation{name, c.stage, {}}.message();
         const QString expected = c.namesFile ? L10n::format(key, name) : L10n::string(key);
         EXPECT_EQ(message, expected) << c.key;
         EXPECT_NE(message, key) << "missing text for " << c.key;
         EXPECT_EQ(message.contains(name), c.namesFile) << c.key;
     }
-    EXPECT_EQ((NiltDocumentLoadingPresentation{name, Stage::reading}),
-              (NiltDocumentLoadingPresentation{name, Stage::reading}));
-    EXPECT_NE((NiltDocumentLoadingPresentation{name, Stage::reading}),
-              (NiltDocumentLoadingPresentation{name, Stage::finishing}));
+    EXPECT_EQ((NiltDocumentLoadingPresentation{name, Stage::reading, {}}),
+              (NiltDocumentLoadingPresentation{name, Stage::reading, {}}));
+    EXPECT_NE((NiltDocumentLoadingPresentation{name, Stage::reading, {}}),
+              (NiltDocumentLoadingPresentation{name, Stage::finishing, {}}));
+}
+
+TEST(ExternalDocumentOpenPolicy, TheLoadingPreviewIsTheImageItselfUpToItsLimitThenFits)
+{
+    const struct {
+        QSize size;
+        QSize shown;
+    } cases[] = {
+        {{2048, 100}, {2048, 100}},
+        {{4096, 1024}, {2048, 512}},
+        {{1000, 3000}, {682, 2048}},
+        {{30000, 3}, {2048, 1}},
+    };
+    for (const auto& c : cases) {
+        QImage image(c.size, QImage::Format_RGBA8888_Premultiplied);
+        image.fill(Qt::red);
+        const QImage preview = NiltExternalDocumentOpenPolicy::loadingPreview(image);
+        EXPECT_EQ(preview.size(), c.shown) << c.size.width() << "x" << c.size.height();
+        // Small enough: shared, not copied.
+        EXPECT_EQ(preview.cacheKey() == image.cacheKey(), c.size == c.shown);
+    }
 }
 
 TEST(ExternalDocumentOpenError, UnsupportedSVGIsDescribedByTheImportFailureText)

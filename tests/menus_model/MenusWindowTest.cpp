@@ -158,7 +158,7 @@ TEST(MenusWindow, WhileTheDocumentLoadsTheMenusShowTheirFallback)
 {
     Window w;
     auto& opener = NiltExternalDocumentOpenCoordinator::shared();
-    opener.presentation = NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading};
+    opener.presentation = NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading, {}};
     settle();
     ASSERT_EQ(w.window->workspace().editorView(), nullptr);
 

@@ -126,6 +126,27 @@ TEST_F(SelectionCommands, TransparencyThresholdsAndSelectionsFromLayers)
     EXPECT_EQ(status(), text("imageEditor.status.selectionFromLayerFailed"));
 }
 
+TEST_F(SelectionCommands, LayerTransparencyIsAvailableExactlyWhenASelectedLayerHasAPixelPastTheThreshold)
+{
+    const struct {
+        const char* name;
+        QRectF frame;
+        QColor color;
+        bool available;
+    } cases[] = {
+        {"faint", QRectF(10, 10, 20, 20), QColor(0, 0, 0, 8), false},
+        {"just past", QRectF(10, 10, 20, 20), QColor(0, 0, 0, 9), true},
+        {"off the canvas", QRectF(200, 10, 20, 20), Qt::red, false},
+        {"one pixel on the canvas edge", QRectF(99, 79, 20, 20), Qt::red, true},
+    };
+    for (const auto& c : cases) {
+        fixture.editDocument([](ImageEditorDocument& d) { d.layers.clear(); });
+        addLayer(c.frame, c.color);
+        EXPECT_EQ(isLayerTransparencySelectionAvailable(viewModel), c.available) << c.name;
+        EXPECT_EQ(layerTransparencySelections(viewModel).empty(), !c.available) << c.name;
+    }
+}
+
 TEST_F(SelectionCommands, ClearingMakesOnlyTheSelectedPixelsOfTheTargetsTransparent)
 {
     clearSelectionPixels(viewModel);

@@ -123,7 +123,7 @@ TEST_F(ShellWindowsTest, WhileADocumentLoadsTheWindowShowsTheLoadingView)
     NiltEditorWindow* window = openWindow();
     ImageEditorViewModel* viewModel = &window->viewModel();
     auto& opener = NiltExternalDocumentOpenCoordinator::shared();
-    opener.presentation = NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading};
+    opener.presentation = NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading, {}};
     settle();
     ASSERT_NE(window->workspace().loadingView(), nullptr);
     EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("nilt.documentLoading")), window->workspace().loadingView());

@@ -1,16 +1,19 @@
 #include "formats/psd/PSDChannelDecoding.h"
 
 #include "formats/psd/PSDFileLayout.h"
+#include "platform/LargeImageBuffer.h"
 #include "platform/StraightAlpha.h"
 
 #include <QImage>
 #include <QtEndian>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace nilt::PSDChannelDecoding {
 
@@ -105,12 +108,34 @@ void unpackBits(QByteArrayView packed, uchar* out, qint64 length)
         invalid();
 }
 
+// A whole, well-formed zlib stream of exactly `length` bytes, decoded in one
+// call: two to three times zlib's speed, and ZIP channels are most of the
+// time a layered file takes to open. Anything else (raw deflate, a stream
+// longer or shorter than the plane, a bad checksum) is left to zlib, which
+// then gives the same bytes it always gave.
+bool inflateWhole(QByteArrayView data, uchar* out, qint64 length)
+{
+    struct Release {
+        void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+    };
+    thread_local const std::unique_ptr<libdeflate_decompressor, Release> decompressor(
+        libdeflate_alloc_decompressor());
+    if (!decompressor)
+        return false;
+    size_t written = 0;
+    const libdeflate_result result = libdeflate_zlib_decompress(decompressor.get(), data.data(), size_t(data.size()),
+                                                                out, size_t(length), &written);
+    return result == LIBDEFLATE_SUCCESS && qint64(written) == length;
+}
+
 void inflate(QByteArrayView data, uchar* out, qint64 length)
 {
     if (length == 0)
         return;
     if (data.size() * deflateExpansion < length)
         invalid();
+    if (inflateWhole(data, out, length))
+        return;
     if (inflateWith(data, out, length, MAX_WBITS))
         return;
     if (inflateWith(data, out, length, -MAX_WBITS))
@@ -129,6 +154,13 @@ void undoPrediction(uchar* data, qint64 width, qint64 height, qint64 planes)
     }
 }
 
+QByteArray newPlane(qint64 size)
+{
+    QByteArray plane(qsizetype(size), Qt::Uninitialized);
+    adviseHugePages(plane.data(), plane.size());
+    return plane;
+}
+
 QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height)
 {
     PSDReadCursor cursor(data);
@@ -137,7 +169,10 @@ QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height)
     switch (compression) {
     case 0: {
         const QByteArrayView raw = cursor.readBytes(size);
-        return raw.toByteArray();
+        QByteArray plane = newPlane(size);
+        if (size > 0)
+            std::memcpy(plane.data(), raw.data(), size_t(size));
+        return plane;
     }
     case 1: {
         // One 2-byte count a row, then the rows; every row is checked to lie
@@ -152,7 +187,7 @@ QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height)
         }
         if (packedTotal > cursor.remaining())
             invalid();
-        QByteArray plane(qsizetype(size), Qt::Uninitialized);
+        QByteArray plane = newPlane(size);
         auto* out = reinterpret_cast<uchar*>(plane.data());
         for (qint64 row = 0; row < height; ++row) {
             const qint64 count = qFromBigEndian<quint16>(counts.data() + 2 * row);
@@ -165,7 +200,7 @@ QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height)
         const QByteArrayView packed = cursor.readBytes(cursor.remaining());
         if (packed.size() * deflateExpansion < size)
             invalid();
-        QByteArray plane(qsizetype(size), Qt::Uninitialized);
+        QByteArray plane = newPlane(size);
         auto* out = reinterpret_cast<uchar*>(plane.data());
         inflate(packed, out, size);
         if (compression == 3)
@@ -239,7 +274,8 @@ std::optional<PlatformImage> image(const PSDChannels& channels, qint64 width, qi
     // working format: one bitmap and one pass instead of a straight copy
     // converted after.
     const bool convertsColor = colorSpace && colorSpace->isValid() && *colorSpace != QColorSpace(QColorSpace::SRgb);
-    QImage bitmap(visible.size(), convertsColor ? QImage::Format_RGBA8888 : QImage::Format_RGBA8888_Premultiplied);
+    QImage bitmap = largeImage(visible.size(),
+                               convertsColor ? QImage::Format_RGBA8888 : QImage::Format_RGBA8888_Premultiplied);
     if (bitmap.isNull())
         return std::nullopt;
     const auto plane = [](const QByteArray& bytes) {
@@ -303,7 +339,7 @@ std::optional<PlatformImage> maskImage(qint64 width, qint64 height, QByteArrayVi
         return std::nullopt;
     // White with the plane as alpha, premultiplied: every component is
     // the alpha itself.
-    QImage bitmap(int(width), int(height), QImage::Format_RGBA8888_Premultiplied);
+    QImage bitmap = largeImage(QSize(int(width), int(height)), QImage::Format_RGBA8888_Premultiplied);
     if (bitmap.isNull())
         return std::nullopt;
     const auto* source = reinterpret_cast<const uchar*>(bytes.data());

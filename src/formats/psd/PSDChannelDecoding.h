@@ -27,6 +27,10 @@ void inflate(QByteArrayView data, uchar* out, qint64 length);
 // Undoes horizontal delta coding, row by row.
 void undoPrediction(uchar* data, qint64 width, qint64 height, qint64 planes);
 
+// An uninitialised plane of `size` bytes for a decoder to fill; large ones
+// are laid out so that filling them is cheap.
+QByteArray newPlane(qint64 size);
+
 // One channel's data (compression code first) into a plane of
 // width × height bytes. The output size is checked against what the input
 // could possibly expand to before the plane is allocated.

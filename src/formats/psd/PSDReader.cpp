@@ -207,7 +207,15 @@ PSDCompositeChannels readCompositeImage(PSDReadCursor& cursor, qint64 width, qin
         if (packedTotal > cursor.remaining())
             PSDReadCursor::fail();
         for (int c = 0; c < channelCount; ++c) {
-            QByteArray plane(qsizetype(planeSize), Qt::Uninitialized);
+            // Packed planes nobody will show are stepped over by their row
+            // counts instead of unpacked.
+            if (!keepsImagePlanes && c < firstExtraPlane) {
+                for (qint64 row = 0; row < height; ++row)
+                    cursor.skip(countAt(c * height + row));
+                planes.emplace_back();
+                continue;
+            }
+            QByteArray plane = PSDChannelDecoding::newPlane(planeSize);
             auto* out = reinterpret_cast<uchar*>(plane.data());
             for (qint64 row = 0; row < height; ++row) {
                 const qint64 count = countAt(c * height + row);
@@ -220,9 +228,15 @@ PSDCompositeChannels readCompositeImage(PSDReadCursor& cursor, qint64 width, qin
     case 2:
     case 3: {
         const QByteArrayView packed = cursor.readBytes(cursor.remaining());
+        // One stream holds every plane; without extra planes to keep there
+        // is nothing in it worth inflating.
+        if (!keepsImagePlanes && channelCount <= firstExtraPlane) {
+            planes.resize(size_t(channelCount));
+            break;
+        }
         if (packed.size() * 1032 < total)
             PSDReadCursor::fail();
-        QByteArray all(qsizetype(total), Qt::Uninitialized);
+        QByteArray all = PSDChannelDecoding::newPlane(total);
         auto* out = reinterpret_cast<uchar*>(all.data());
         PSDChannelDecoding::inflate(packed, out, total);
         if (compression == 3)

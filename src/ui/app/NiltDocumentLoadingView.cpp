@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace nilt {
@@ -18,6 +19,9 @@ constexpr double capsuleBottomMargin = 24;
 constexpr double spinnerDiameter = 16; // the small control size
 constexpr int spinnerTickCount = 12;
 constexpr int spinnerIntervalMs = 80;
+constexpr double previewMargin = 32;
+// Room under the merged image for the capsule.
+constexpr double previewBottomMargin = 96;
 
 QColor white(double opacity)
 {
@@ -191,10 +195,24 @@ void NiltDocumentLoadingView::paintEvent(QPaintEvent*)
     painter.setClipRect(bounds);
     painter.fillRect(bounds, Qt::black);
 
-    // The artwork fills the view keeping its aspect ratio; what overflows
-    // is cut off at the edges.
+    // A file's merged image, once decoded, stands in for the artwork: the
+    // user sees the document while its layers still decode. It fits inside
+    // the view above the capsule, never enlarged.
+    const QImage& preview = presentation_.preview;
     const QImage& artwork = startupArtwork();
-    if (!artwork.isNull() && artwork.width() > 0 && artwork.height() > 0) {
+    if (!preview.isNull()) {
+        const QRectF room = bounds.adjusted(previewMargin, previewMargin, -previewMargin, -previewBottomMargin);
+        const double scale = std::min({room.width() / preview.width(), room.height() / preview.height(), 1.0});
+        if (scale > 0) {
+            const QSizeF drawn(preview.width() * scale, preview.height() * scale);
+            const QRectF target(room.center().x() - drawn.width() / 2.0, room.center().y() - drawn.height() / 2.0,
+                                drawn.width(), drawn.height());
+            painter.fillRect(target, QColor(0x3a, 0x3a, 0x3a));
+            painter.drawImage(target, preview);
+        }
+    } else if (!artwork.isNull() && artwork.width() > 0 && artwork.height() > 0) {
+        // The artwork fills the view keeping its aspect ratio; what
+        // overflows is cut off at the edges.
         const double scale = std::max(bounds.width() / artwork.width(), bounds.height() / artwork.height());
         const QSizeF drawn(artwork.width() * scale, artwork.height() * scale);
         const QRectF target(bounds.center().x() - drawn.width() / 2.0, bounds.center().y() - drawn.height() / 2.0,
@@ -202,11 +220,15 @@ void NiltDocumentLoadingView::paintEvent(QPaintEvent*)
         painter.drawImage(target, artwork);
     }
 
-    QLinearGradient shade(QPointF(0, bounds.center().y()), QPointF(0, bounds.bottom()));
-    shade.setColorAt(0.0, black(0));
-    shade.setColorAt(0.5, black(0.08));
-    shade.setColorAt(1.0, black(0.68));
-    painter.fillRect(QRectF(0, bounds.center().y(), bounds.width(), bounds.height() / 2.0), shade);
+    // The shade keeps the capsule readable over the artwork; the merged
+    // image leaves it room instead.
+    if (preview.isNull()) {
+        QLinearGradient shade(QPointF(0, bounds.center().y()), QPointF(0, bounds.bottom()));
+        shade.setColorAt(0.0, black(0));
+        shade.setColorAt(0.5, black(0.08));
+        shade.setColorAt(1.0, black(0.68));
+        painter.fillRect(QRectF(0, bounds.center().y(), bounds.width(), bounds.height() / 2.0), shade);
+    }
 
     if (transition_ < 1.0 && !previousMessage_.isEmpty())
         paintCapsule(painter, previousMessage_, 1.0 - transition_);
