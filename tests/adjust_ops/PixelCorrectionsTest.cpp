@@ -125,5 +125,26 @@ TEST(Invert, GoesToTheQuickMaskOrTheMasksBeforeThePixels)
     }
 }
 
+// The corrections and the fill layers build their keys from a name, out of
+// reach of the table test that scans literal keys.
+TEST(PixelCorrection, EveryKeyBuiltFromANameHasAnEnglishText)
+{
+    QStringList keys;
+    for (const char* name : {"autoLevels", "autoContrast", "autoColor", "equalize", "desaturate", "invert"}) {
+        for (const char* form : {"imageEditor.history.%1", "imageEditor.history.%1Selected", "imageEditor.status.%1",
+                                 "imageEditor.status.%1Selected"})
+            keys << QString::fromLatin1(form).arg(QLatin1String(name));
+    }
+    for (const char* kind : {"SolidColorFill", "PatternFill", "GradientFill"}) {
+        for (const char* form : {"imageEditor.history.layer%1New", "imageEditor.history.layer%1Update",
+                                 "imageEditor.history.layer%1UpdateSelected", "imageEditor.status.layer%1UpdatedSelected"})
+            keys << QString::fromLatin1(form).arg(QLatin1String(kind));
+    }
+    for (const char* name : {"solidColorFill", "patternFill", "gradientFill"})
+        keys << QStringLiteral("imageEditor.layer.%1Name").arg(QLatin1String(name));
+    for (const QString& key : keys)
+        EXPECT_NE(L10n::string(key), key); // a missing key comes back as itself
+}
+
 } // namespace
 } // namespace nilt
