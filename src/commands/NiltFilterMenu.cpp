@@ -1,8 +1,12 @@
+#include "adjustments/ImageEditorAdjustmentLayerOperations.h"
+#include "adjustments/ImageEditorDestructiveAdjustments.h"
+#include "adjustments/ImageEditorPixelCorrections.h"
 #include "commands/NiltCommandContext.h"
 #include "commands/NiltMenuBuilder.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
 #include "filters/ImageEditorFilterSelection.h"
+#include "layers/ImageEditorLayerAvailability.h"
 #include "platform/EnumNames.h"
 
 #include <QKeySequence>
@@ -38,16 +42,18 @@ NiltMenu buildFilterMenu(NiltCommandContext* context)
         items.push_back(submenu(family.titleKey, std::move(filters)));
     }
     items.push_back(divider());
-    // The corrections, the filter and adjustment layers and the smart filters
-    // apply what the adjustment and filter panels hold; those operations are
-    // not in this build yet, so the rows stay listed and unavailable.
-    for (const char* key : {"imageEditor.action.autoLevels", "imageEditor.action.autoContrast",
-                            "imageEditor.action.autoColor", "imageEditor.action.equalize"})
-        items.push_back(disabled(key));
+    // The corrections and the adjustment rows apply what the adjustment
+    // controls hold. The filter layers and the smart filters are not in this
+    // build yet, so their rows stay listed and unavailable.
+    items.push_back(action("imageEditor.action.autoLevels", [model] { autoLevels(*model); }));
+    items.push_back(action("imageEditor.action.autoContrast", [model] { autoContrast(*model); }));
+    items.push_back(action("imageEditor.action.autoColor", [model] { autoColor(*model); }));
+    items.push_back(action("imageEditor.action.equalize", [model] { equalize(*model); }));
     items.push_back(divider());
-    for (const char* key : {"imageEditor.action.applyAdjustment", "imageEditor.action.layerAdjustmentNew",
-                            "imageEditor.action.layerAdjustmentUpdate"})
-        items.push_back(disabled(key));
+    items.push_back(action("imageEditor.action.applyAdjustment", [model] { applySelectedAdjustment(*model); }));
+    items.push_back(action("imageEditor.action.layerAdjustmentNew", [model] { newAdjustmentLayer(*model); }));
+    items.push_back(action("imageEditor.action.layerAdjustmentUpdate", [model] { updateAdjustmentLayer(*model); },
+                           [model] { return isActiveLayerAdjustment(*model); }));
     items.push_back(divider());
     for (const char* key : {"imageEditor.action.layerFilterNew", "imageEditor.action.layerFilterUpdate",
                             "imageEditor.action.layerSmartFilterAdd", "imageEditor.action.layerSmartFilterUpdate"})

@@ -1,5 +1,6 @@
 #include "commands/NiltGatedCommands.h"
 
+#include "adjustments/ImageEditorPixelCorrections.h"
 #include "editor/ImageEditorViewModel.h"
 #include "import/ImageEditorCanvasCropCommands.h"
 #include "input/ImageEditorKeyboardShortcutEventSignature.h"
@@ -53,6 +54,31 @@ void performImageGeometryCommand(ImageEditorViewModel& viewModel, ImageEditorIma
         return;
     if (action == ImageEditorImageGeometryCommandAction::resizeCanvas)
         resizeCanvasToTargets(viewModel);
+}
+
+void performPixelCorrectionCommand(ImageEditorViewModel& viewModel, ImageEditorPixelCorrectionCommandAction action)
+{
+    if (!ImageEditorPixelCorrectionCommandDispatchGate::shouldDispatch(
+            action, ImageEditorKeyboardShortcutEventSignature::current()))
+        return;
+    using Action = ImageEditorPixelCorrectionCommandAction;
+    switch (action) {
+    case Action::desaturate:
+        desaturate(viewModel);
+        return;
+    case Action::invert:
+        invert(viewModel);
+        return;
+    case Action::autoLevels:
+        autoLevels(viewModel);
+        return;
+    case Action::autoContrast:
+        autoContrast(viewModel);
+        return;
+    case Action::autoColor:
+        autoColor(viewModel);
+        return;
+    }
 }
 
 } // namespace nilt

@@ -13,5 +13,7 @@ void performTransformControlsCommand(ImageEditorViewModel& viewModel);
 // Canvas Size applies the target size and anchor the view model holds;
 // Image Size waits for its resampling and does nothing yet.
 void performImageGeometryCommand(ImageEditorViewModel& viewModel, ImageEditorImageGeometryCommandAction action);
+// Desaturate, Invert and the automatic tone and colour corrections.
+void performPixelCorrectionCommand(ImageEditorViewModel& viewModel, ImageEditorPixelCorrectionCommandAction action);
 
 } // namespace nilt

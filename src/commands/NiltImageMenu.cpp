@@ -1,8 +1,10 @@
 #include "adjustments/ImageEditorAdjustmentSelection.h"
+#include "adjustments/ImageEditorPixelCorrections.h"
 #include "commands/NiltCommandContext.h"
 #include "commands/NiltGatedCommands.h"
 #include "commands/NiltMenuBuilder.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorPixelEditTargets.h"
 #include "import/ImageEditorCanvasCropCommands.h"
 
 #include <QKeySequence>
@@ -16,6 +18,7 @@ namespace {
 using namespace menu_items;
 using Keys = std::vector<QKeySequence>;
 using Adjustment = ImageEditorAdjustment;
+using Correction = ImageEditorPixelCorrectionCommandAction;
 
 Keys keys(QKeyCombination combination)
 {
@@ -45,6 +48,25 @@ std::vector<NiltMenuItem> adjustmentItems(ImageEditorViewModel* model)
     return items;
 }
 
+// A one-step correction through its gate, so a key seen by both the menu
+// and the window's key monitor corrects once.
+NiltMenuItem correctionItem(ImageEditorViewModel* model, const char* titleKey, Correction correction, Keys shortcuts = {})
+{
+    return action(titleKey, [model, correction] { performPixelCorrectionCommand(*model, correction); },
+                  [model] { return hasPixelEditableSelectedLayers(*model); }, std::move(shortcuts));
+}
+
+// Titled as the invert adjustment, but it inverts destructively: the
+// previewed alpha channel, the quick mask selection, the masks being edited
+// or the layers' pixels.
+NiltMenuItem invertItem(ImageEditorViewModel* model)
+{
+    NiltMenuItem item = correctionItem(model, "", Correction::invert, keys(Qt::CTRL | Qt::Key_I));
+    item.id = item.titleKey = adjustmentTitleKey(Adjustment::invert);
+    item.isAvailable = [model] { return canInvert(*model); };
+    return item;
+}
+
 std::vector<NiltMenuItem> imageItems(NiltCommandContext* context)
 {
     ImageEditorViewModel* model = context ? context->viewModel() : nullptr;
@@ -59,14 +81,19 @@ std::vector<NiltMenuItem> imageItems(NiltCommandContext* context)
         adjustmentItem(model, Adjustment::curves, keys(Qt::CTRL | Qt::Key_M)),
         adjustmentItem(model, Adjustment::colorBalance, keys(Qt::CTRL | Qt::Key_B)),
         adjustmentItem(model, Adjustment::hueSaturation, keys(Qt::CTRL | Qt::Key_U)),
-        disabled("imageEditor.action.desaturate"),
-        disabled("imageEditor.adjustment.invert"),
+        correctionItem(model, "imageEditor.action.desaturate", Correction::desaturate,
+                       keys(Qt::CTRL | Qt::SHIFT | Qt::Key_U)),
+        invertItem(model),
         submenu("imageEditor.menu.image.adjustments", adjustmentItems(model)),
         divider(),
-        disabled("imageEditor.action.autoLevels"),
-        disabled("imageEditor.action.autoContrast"),
-        disabled("imageEditor.action.autoColor"),
-        disabled("imageEditor.action.equalize"),
+        correctionItem(model, "imageEditor.action.autoLevels", Correction::autoLevels,
+                       keys(Qt::CTRL | Qt::SHIFT | Qt::Key_L)),
+        correctionItem(model, "imageEditor.action.autoContrast", Correction::autoContrast,
+                       keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_L)),
+        correctionItem(model, "imageEditor.action.autoColor", Correction::autoColor,
+                       keys(Qt::CTRL | Qt::SHIFT | Qt::Key_B)),
+        action("imageEditor.action.equalize", [model] { equalize(*model); },
+               [model] { return hasPixelEditableSelectedLayers(*model); }),
         divider(),
         action("imageEditor.action.cropCenter", [model] { cropToCenter(*model); }),
         action("imageEditor.action.cropSelection", [model] { cropToSelection(*model); },

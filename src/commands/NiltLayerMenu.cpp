@@ -1,3 +1,5 @@
+#include "adjustments/ImageEditorAdjustmentLayerOperations.h"
+#include "adjustments/ImageEditorFillLayerOperations.h"
 #include "commands/NiltCommandContext.h"
 #include "commands/NiltMenuBuilder.h"
 #include "commands/NiltGatedEditorCommands.h"
@@ -478,12 +480,17 @@ NiltMenu buildLayerMenu(NiltCommandContext* context)
     items.push_back(submenu("imageEditor.menu.layer.style", layerStyleMenuItems(model)));
     items.push_back(submenu("imageEditor.menu.layer.comps", compItems()));
     items.push_back(divider());
-    // Adjustment, filter and fill layers, smart filters and smart objects
-    // come with their own panels; until then they are listed, unavailable.
-    for (const char* key : {"imageEditor.action.layerAdjustmentNew", "imageEditor.action.layerFilterNew",
-                            "imageEditor.action.layerSolidColorFillNew", "imageEditor.action.layerPatternFillNew",
-                            "imageEditor.action.layerGradientFillNew", "imageEditor.action.layerSmartFilterAdd",
-                            "imageEditor.action.layerSmartFilterClear"})
+    // New adjustment and fill layers take what the adjustment and fill
+    // controls hold. Filter layers and smart filters come with their own
+    // panels; until then they are listed, unavailable.
+    items.push_back(action("imageEditor.action.layerAdjustmentNew", [model] { newAdjustmentLayer(*model); }));
+    items.push_back(disabled("imageEditor.action.layerFilterNew"));
+    items.push_back(action("imageEditor.action.layerSolidColorFillNew",
+                           [model] { newSolidColorFillLayerFromControls(*model); }));
+    items.push_back(action("imageEditor.action.layerPatternFillNew", [model] { newPatternFillLayerFromControls(*model); }));
+    items.push_back(action("imageEditor.action.layerGradientFillNew",
+                           [model] { newGradientFillLayerFromControls(*model); }));
+    for (const char* key : {"imageEditor.action.layerSmartFilterAdd", "imageEditor.action.layerSmartFilterClear"})
         items.push_back(disabled(key));
     items.push_back(divider());
     for (const char* key : {"imageEditor.action.layerSmartObjectViaCopy", "imageEditor.action.layerSmartObjectReplace",

@@ -1,0 +1,86 @@
+#include "adjustments/ImageEditorAdjustmentLayerOperations.h"
+
+#include "adjustments/ImageEditorDestructiveAdjustments.h"
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+QString adjustmentLayerName(ImageEditorAdjustment kind)
+{
+    return L10n::format(QStringLiteral("imageEditor.layer.adjustmentName"), title(kind));
+}
+
+void setOperationFailed(ImageEditorViewModel& viewModel)
+{
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+}
+
+} // namespace
+
+void newAdjustmentLayer(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorAdjustment kind = viewModel.adjustmentControls.selectedAdjustment.get();
+    const double amount = viewModel.adjustmentControls.adjustmentValue.get();
+    if (!std::isfinite(amount))
+        return setOperationFailed(viewModel);
+
+    viewModel.recordUndoStep();
+    const ImageEditorDocument& current = viewModel.document.get();
+    ImageEditorLayer layer = ImageEditorLayer::adjustmentLayer(adjustmentLayerName(kind), kind,
+                                                               currentAdjustmentSettings(viewModel), current.canvasSize,
+                                                               amount);
+    const QUuid id = layer.id;
+    const qsizetype count = qsizetype(current.layers.size());
+    const qsizetype below = current.selectedLayerIndex().value_or(count - 1);
+    const qsizetype insertion = std::min(count, below + 1);
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        document.layers.insert(document.layers.begin() + insertion, std::move(layer));
+    });
+    viewModel.document.modify([&](ImageEditorDocument& document) { document.selectedLayerID = id; });
+    viewModel.document.modify([&](ImageEditorDocument& document) { document.selectedLayerIDs = {id}; });
+    viewModel.readouts.isEditingLayerMask = false;
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerAdjustmentNew")));
+}
+
+void updateAdjustmentLayer(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& current = viewModel.document.get();
+    std::vector<qsizetype> targets;
+    for (const qsizetype index : viewModel.selectedLayerIndices()) {
+        const ImageEditorLayer& layer = current.layers[std::size_t(index)];
+        if (layer.adjustment() && !current.arePixelsLockedInHierarchy(layer))
+            targets.push_back(index);
+    }
+    const ImageEditorAdjustment kind = viewModel.adjustmentControls.selectedAdjustment.get();
+    const double amount = viewModel.adjustmentControls.adjustmentValue.get();
+    if (targets.empty() || !std::isfinite(amount))
+        return setOperationFailed(viewModel);
+
+    const ImageEditorAdjustmentSettings settings = currentAdjustmentSettings(viewModel);
+    const QString name = adjustmentLayerName(kind);
+    viewModel.recordUndoStep();
+    for (const qsizetype index : targets) {
+        const std::size_t i = std::size_t(index);
+        viewModel.document.modify([&](ImageEditorDocument& document) {
+            document.layers[i].kind = ImageEditorLayerKind::Adjustment{kind, amount};
+        });
+        viewModel.document.modify([&](ImageEditorDocument& document) { document.layers[i].adjustmentSettings = settings; });
+        viewModel.document.modify([&](ImageEditorDocument& document) { document.layers[i].name = name; });
+    }
+    const bool several = targets.size() > 1;
+    viewModel.appendHistoryEntry(L10n::string(several ? QStringLiteral("imageEditor.history.layerAdjustmentUpdateSelected")
+                                                      : QStringLiteral("imageEditor.history.layerAdjustmentUpdate")));
+    if (several)
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"), int(targets.size()));
+}
+
+} // namespace nilt

@@ -1,0 +1,361 @@
+#include "adjustments/ImageEditorDestructiveAdjustments.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/import/ImagePNGData.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorPixelEditTargets.h"
+#include "paint/ImageEditorRetouchCommit.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+#include "render/ImageEditorAdjustmentKernels.h"
+#include "render/ImageEditorAdjustmentLayers.h"
+
+#include <cmath>
+
+namespace nilt {
+
+ImageEditorAdjustmentSettings currentAdjustmentSettings(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorAdjustmentControlsState& c = viewModel.adjustmentControls;
+    ImageEditorAdjustmentSettings s;
+    s.levelsBlackPoint = c.levelsBlackPoint.get();
+    s.levelsGamma = c.levelsGamma.get();
+    s.levelsWhitePoint = c.levelsWhitePoint.get();
+    s.levelsOutputBlackPoint = c.levelsOutputBlackPoint.get();
+    s.levelsOutputWhitePoint = c.levelsOutputWhitePoint.get();
+    s.levelsRedBlackPoint = c.levelsRedBlackPoint.get();
+    s.levelsRedGamma = c.levelsRedGamma.get();
+    s.levelsRedWhitePoint = c.levelsRedWhitePoint.get();
+    s.levelsRedOutputBlackPoint = c.levelsRedOutputBlackPoint.get();
+    s.levelsRedOutputWhitePoint = c.levelsRedOutputWhitePoint.get();
+    s.levelsGreenBlackPoint = c.levelsGreenBlackPoint.get();
+    s.levelsGreenGamma = c.levelsGreenGamma.get();
+    s.levelsGreenWhitePoint = c.levelsGreenWhitePoint.get();
+    s.levelsGreenOutputBlackPoint = c.levelsGreenOutputBlackPoint.get();
+    s.levelsGreenOutputWhitePoint = c.levelsGreenOutputWhitePoint.get();
+    s.levelsBlueBlackPoint = c.levelsBlueBlackPoint.get();
+    s.levelsBlueGamma = c.levelsBlueGamma.get();
+    s.levelsBlueWhitePoint = c.levelsBlueWhitePoint.get();
+    s.levelsBlueOutputBlackPoint = c.levelsBlueOutputBlackPoint.get();
+    s.levelsBlueOutputWhitePoint = c.levelsBlueOutputWhitePoint.get();
+    s.curvesShadows = c.curvesShadows.get();
+    s.curvesMidtones = c.curvesMidtones.get();
+    s.curvesHighlights = c.curvesHighlights.get();
+    s.curvesRedShadows = c.curvesRedShadows.get();
+    s.curvesRedMidtones = c.curvesRedMidtones.get();
+    s.curvesRedHighlights = c.curvesRedHighlights.get();
+    s.curvesGreenShadows = c.curvesGreenShadows.get();
+    s.curvesGreenMidtones = c.curvesGreenMidtones.get();
+    s.curvesGreenHighlights = c.curvesGreenHighlights.get();
+    s.curvesBlueShadows = c.curvesBlueShadows.get();
+    s.curvesBlueMidtones = c.curvesBlueMidtones.get();
+    s.curvesBlueHighlights = c.curvesBlueHighlights.get();
+    s.curvesRGBControlPoints = c.curvesRGBControlPoints.get();
+    s.curvesRedControlPoints = c.curvesRedControlPoints.get();
+    s.curvesGreenControlPoints = c.curvesGreenControlPoints.get();
+    s.curvesBlueControlPoints = c.curvesBlueControlPoints.get();
+    s.colorBalanceShadowsCyanRed = c.colorBalanceShadowsCyanRed.get();
+    s.colorBalanceShadowsMagentaGreen = c.colorBalanceShadowsMagentaGreen.get();
+    s.colorBalanceShadowsYellowBlue = c.colorBalanceShadowsYellowBlue.get();
+    s.colorBalanceMidtonesCyanRed = c.colorBalanceMidtonesCyanRed.get();
+    s.colorBalanceMidtonesMagentaGreen = c.colorBalanceMidtonesMagentaGreen.get();
+    s.colorBalanceMidtonesYellowBlue = c.colorBalanceMidtonesYellowBlue.get();
+    s.colorBalanceHighlightsCyanRed = c.colorBalanceHighlightsCyanRed.get();
+    s.colorBalanceHighlightsMagentaGreen = c.colorBalanceHighlightsMagentaGreen.get();
+    s.colorBalanceHighlightsYellowBlue = c.colorBalanceHighlightsYellowBlue.get();
+    s.hueSaturationHue = c.hueSaturationHue.get();
+    s.hueSaturationSaturation = c.hueSaturationSaturation.get();
+    s.hueSaturationLightness = c.hueSaturationLightness.get();
+    s.hueSaturationColorize = c.hueSaturationColorize.get();
+    s.brightnessContrastBrightness = c.brightnessContrastBrightness.get();
+    s.brightnessContrastContrast = c.brightnessContrastContrast.get();
+    s.exposureEV = c.exposureEV.get();
+    s.exposureOffset = c.exposureOffset.get();
+    s.exposureGamma = c.exposureGamma.get();
+    s.shadowsHighlightsShadows = c.shadowsHighlightsShadows.get();
+    s.shadowsHighlightsHighlights = c.shadowsHighlightsHighlights.get();
+    s.vibranceAmount = c.vibranceAmount.get();
+    s.vibranceSaturation = c.vibranceSaturation.get();
+    s.blackWhiteReds = c.blackWhiteReds.get();
+    s.blackWhiteYellows = c.blackWhiteYellows.get();
+    s.blackWhiteGreens = c.blackWhiteGreens.get();
+    s.blackWhiteCyans = c.blackWhiteCyans.get();
+    s.blackWhiteBlues = c.blackWhiteBlues.get();
+    s.blackWhiteMagentas = c.blackWhiteMagentas.get();
+    s.channelMixerRedRed = c.channelMixerRedRed.get();
+    s.channelMixerRedGreen = c.channelMixerRedGreen.get();
+    s.channelMixerRedBlue = c.channelMixerRedBlue.get();
+    s.channelMixerRedConstant = c.channelMixerRedConstant.get();
+    s.channelMixerGreenRed = c.channelMixerGreenRed.get();
+    s.channelMixerGreenGreen = c.channelMixerGreenGreen.get();
+    s.channelMixerGreenBlue = c.channelMixerGreenBlue.get();
+    s.channelMixerGreenConstant = c.channelMixerGreenConstant.get();
+    s.channelMixerBlueRed = c.channelMixerBlueRed.get();
+    s.channelMixerBlueGreen = c.channelMixerBlueGreen.get();
+    s.channelMixerBlueBlue = c.channelMixerBlueBlue.get();
+    s.channelMixerBlueConstant = c.channelMixerBlueConstant.get();
+    s.channelMixerMonochrome = c.channelMixerMonochrome.get();
+    s.channelMixerMonoRed = c.channelMixerMonoRed.get();
+    s.channelMixerMonoGreen = c.channelMixerMonoGreen.get();
+    s.channelMixerMonoBlue = c.channelMixerMonoBlue.get();
+    s.channelMixerMonoConstant = c.channelMixerMonoConstant.get();
+    s.photoFilterPreset = c.selectedPhotoFilterPreset.get();
+    s.photoFilterDensity = c.photoFilterDensity.get();
+    s.photoFilterPreserveLuminosity = c.photoFilterPreserveLuminosity.get();
+    s.photoFilterCustomRed = c.photoFilterCustomRed.get();
+    s.photoFilterCustomGreen = c.photoFilterCustomGreen.get();
+    s.photoFilterCustomBlue = c.photoFilterCustomBlue.get();
+    s.colorLookupPreset = c.selectedColorLookupPreset.get();
+    s.colorLookupCube = c.selectedColorLookupCube.get();
+    s.selectiveColorSettings = c.selectiveColorSettings.get();
+    s.selectiveColorMethod = c.selectiveColorMethod.get();
+    s.gradientMapPreset = c.selectedGradientMapPreset.get();
+    s.gradientMapReverse = c.gradientMapReverse.get();
+    s.gradientMapDither = c.gradientMapDither.get();
+    s.gradientMapShadowRed = c.gradientMapShadowRed.get();
+    s.gradientMapShadowGreen = c.gradientMapShadowGreen.get();
+    s.gradientMapShadowBlue = c.gradientMapShadowBlue.get();
+    s.gradientMapHighlightRed = c.gradientMapHighlightRed.get();
+    s.gradientMapHighlightGreen = c.gradientMapHighlightGreen.get();
+    s.gradientMapHighlightBlue = c.gradientMapHighlightBlue.get();
+    return normalized(s);
+}
+
+bool setAdjustmentValue(ImageEditorViewModel& viewModel, double value)
+{
+    if (!std::isfinite(value)) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        return false;
+    }
+    viewModel.adjustmentControls.adjustmentValue = value;
+    return true;
+}
+
+void resetAdjustmentControls(ImageEditorViewModel& viewModel)
+{
+    ImageEditorAdjustmentControlsState& c = viewModel.adjustmentControls;
+    const ImageEditorAdjustmentSettings d;
+    c.levelsBlackPoint = d.levelsBlackPoint;
+    c.levelsGamma = d.levelsGamma;
+    c.levelsWhitePoint = d.levelsWhitePoint;
+    c.levelsOutputBlackPoint = d.levelsOutputBlackPoint;
+    c.levelsOutputWhitePoint = d.levelsOutputWhitePoint;
+    c.levelsRedBlackPoint = d.levelsRedBlackPoint;
+    c.levelsRedGamma = d.levelsRedGamma;
+    c.levelsRedWhitePoint = d.levelsRedWhitePoint;
+    c.levelsRedOutputBlackPoint = d.levelsRedOutputBlackPoint;
+    c.levelsRedOutputWhitePoint = d.levelsRedOutputWhitePoint;
+    c.levelsGreenBlackPoint = d.levelsGreenBlackPoint;
+    c.levelsGreenGamma = d.levelsGreenGamma;
+    c.levelsGreenWhitePoint = d.levelsGreenWhitePoint;
+    c.levelsGreenOutputBlackPoint = d.levelsGreenOutputBlackPoint;
+    c.levelsGreenOutputWhitePoint = d.levelsGreenOutputWhitePoint;
+    c.levelsBlueBlackPoint = d.levelsBlueBlackPoint;
+    c.levelsBlueGamma = d.levelsBlueGamma;
+    c.levelsBlueWhitePoint = d.levelsBlueWhitePoint;
+    c.levelsBlueOutputBlackPoint = d.levelsBlueOutputBlackPoint;
+    c.levelsBlueOutputWhitePoint = d.levelsBlueOutputWhitePoint;
+    c.curvesShadows = d.curvesShadows;
+    c.curvesMidtones = d.curvesMidtones;
+    c.curvesHighlights = d.curvesHighlights;
+    c.curvesRedShadows = d.curvesRedShadows;
+    c.curvesRedMidtones = d.curvesRedMidtones;
+    c.curvesRedHighlights = d.curvesRedHighlights;
+    c.curvesGreenShadows = d.curvesGreenShadows;
+    c.curvesGreenMidtones = d.curvesGreenMidtones;
+    c.curvesGreenHighlights = d.curvesGreenHighlights;
+    c.curvesBlueShadows = d.curvesBlueShadows;
+    c.curvesBlueMidtones = d.curvesBlueMidtones;
+    c.curvesBlueHighlights = d.curvesBlueHighlights;
+    c.curvesRGBControlPoints = d.curvesRGBControlPoints;
+    c.curvesRedControlPoints = d.curvesRedControlPoints;
+    c.curvesGreenControlPoints = d.curvesGreenControlPoints;
+    c.curvesBlueControlPoints = d.curvesBlueControlPoints;
+    c.colorBalanceShadowsCyanRed = d.colorBalanceShadowsCyanRed;
+    c.colorBalanceShadowsMagentaGreen = d.colorBalanceShadowsMagentaGreen;
+    c.colorBalanceShadowsYellowBlue = d.colorBalanceShadowsYellowBlue;
+    c.colorBalanceMidtonesCyanRed = d.colorBalanceMidtonesCyanRed;
+    c.colorBalanceMidtonesMagentaGreen = d.colorBalanceMidtonesMagentaGreen;
+    c.colorBalanceMidtonesYellowBlue = d.colorBalanceMidtonesYellowBlue;
+    c.colorBalanceHighlightsCyanRed = d.colorBalanceHighlightsCyanRed;
+    c.colorBalanceHighlightsMagentaGreen = d.colorBalanceHighlightsMagentaGreen;
+    c.colorBalanceHighlightsYellowBlue = d.colorBalanceHighlightsYellowBlue;
+    c.hueSaturationHue = d.hueSaturationHue;
+    c.hueSaturationSaturation = d.hueSaturationSaturation;
+    c.hueSaturationLightness = d.hueSaturationLightness;
+    c.hueSaturationColorize = d.hueSaturationColorize;
+    c.brightnessContrastBrightness = d.brightnessContrastBrightness;
+    c.brightnessContrastContrast = d.brightnessContrastContrast;
+    c.exposureEV = d.exposureEV;
+    c.exposureOffset = d.exposureOffset;
+    c.exposureGamma = d.exposureGamma;
+    c.shadowsHighlightsShadows = d.shadowsHighlightsShadows;
+    c.shadowsHighlightsHighlights = d.shadowsHighlightsHighlights;
+    c.vibranceAmount = d.vibranceAmount;
+    c.vibranceSaturation = d.vibranceSaturation;
+    c.blackWhiteReds = d.blackWhiteReds;
+    c.blackWhiteYellows = d.blackWhiteYellows;
+    c.blackWhiteGreens = d.blackWhiteGreens;
+    c.blackWhiteCyans = d.blackWhiteCyans;
+    c.blackWhiteBlues = d.blackWhiteBlues;
+    c.blackWhiteMagentas = d.blackWhiteMagentas;
+    c.channelMixerRedRed = d.channelMixerRedRed;
+    c.channelMixerRedGreen = d.channelMixerRedGreen;
+    c.channelMixerRedBlue = d.channelMixerRedBlue;
+    c.channelMixerRedConstant = d.channelMixerRedConstant;
+    c.channelMixerGreenRed = d.channelMixerGreenRed;
+    c.channelMixerGreenGreen = d.channelMixerGreenGreen;
+    c.channelMixerGreenBlue = d.channelMixerGreenBlue;
+    c.channelMixerGreenConstant = d.channelMixerGreenConstant;
+    c.channelMixerBlueRed = d.channelMixerBlueRed;
+    c.channelMixerBlueGreen = d.channelMixerBlueGreen;
+    c.channelMixerBlueBlue = d.channelMixerBlueBlue;
+    c.channelMixerBlueConstant = d.channelMixerBlueConstant;
+    c.channelMixerMonochrome = d.channelMixerMonochrome;
+    c.channelMixerMonoRed = d.channelMixerMonoRed;
+    c.channelMixerMonoGreen = d.channelMixerMonoGreen;
+    c.channelMixerMonoBlue = d.channelMixerMonoBlue;
+    c.channelMixerMonoConstant = d.channelMixerMonoConstant;
+    c.selectedPhotoFilterPreset = d.photoFilterPreset;
+    c.photoFilterDensity = d.photoFilterDensity;
+    c.photoFilterPreserveLuminosity = d.photoFilterPreserveLuminosity;
+    c.photoFilterCustomRed = d.photoFilterCustomRed;
+    c.photoFilterCustomGreen = d.photoFilterCustomGreen;
+    c.photoFilterCustomBlue = d.photoFilterCustomBlue;
+    c.selectedColorLookupPreset = d.colorLookupPreset;
+    c.selectedColorLookupCube = d.colorLookupCube;
+    c.selectiveColorSettings = d.selectiveColorSettings;
+    c.selectiveColorMethod = d.selectiveColorMethod;
+    c.selectedGradientMapPreset = d.gradientMapPreset;
+    c.gradientMapReverse = d.gradientMapReverse;
+    c.gradientMapDither = d.gradientMapDither;
+    c.gradientMapShadowRed = d.gradientMapShadowRed;
+    c.gradientMapShadowGreen = d.gradientMapShadowGreen;
+    c.gradientMapShadowBlue = d.gradientMapShadowBlue;
+    c.gradientMapHighlightRed = d.gradientMapHighlightRed;
+    c.gradientMapHighlightGreen = d.gradientMapHighlightGreen;
+    c.gradientMapHighlightBlue = d.gradientMapHighlightBlue;
+    c.adjustmentValue = 0;
+    c.curvesChannel = ImageEditorLevelsChannel::rgb;
+    c.selectedChannelMixerOutput = ImageEditorChannelMixerOutput::red;
+    c.selectedSelectiveColorRange = ImageEditorSelectiveColorRange::reds;
+
+    ImageEditorFillControlsState& f = viewModel.fillControls;
+    f.solidColorFillRed = 1;
+    f.solidColorFillGreen = 0;
+    f.solidColorFillBlue = 0;
+    f.selectedPatternFillKind = ImageEditorPatternOverlayKind::checkerboard;
+    f.patternFillRed = 0.1;
+    f.patternFillGreen = 0.24;
+    f.patternFillBlue = 0.95;
+    f.patternFillOpacity = 0.55;
+    f.patternFillScale = 16;
+    f.patternFillOffsetX = 0;
+    f.patternFillOffsetY = 0;
+    f.selectedGradientFillPreset = ImageEditorGradientFillPreset::blueOrange;
+    f.selectedGradientFillStyle = ImageEditorGradientFillStyle::linear;
+    f.gradientFillReverse = false;
+    f.gradientFillDither = false;
+    f.gradientFillAngle = 0;
+    f.gradientFillScale = 1;
+    f.gradientFillStartRed = 0.1;
+    f.gradientFillStartGreen = 0.24;
+    f.gradientFillStartBlue = 0.95;
+    f.gradientFillEndRed = 1;
+    f.gradientFillEndGreen = 0.5;
+    f.gradientFillEndBlue = 0.12;
+    f.gradientFillColorStops = ImageEditorFillControlsState::initialGradientFillColorStops();
+}
+
+namespace {
+
+bool samePNGData(const PlatformImage& a, const PlatformImage& b)
+{
+    const std::optional<QByteArray> left = pngData(a);
+    const std::optional<QByteArray> right = pngData(b);
+    if (!left && !right)
+        return true;
+    return left && right && *left == *right;
+}
+
+} // namespace
+
+std::vector<ImageEditorPixelEditResult> changedPixelEditResults(const ImageEditorViewModel& viewModel,
+                                                                const std::vector<qsizetype>& targets,
+                                                                const std::vector<PlatformImage>& results)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<ImageEditorPixelEditResult> changes;
+    for (std::size_t i = 0; i < targets.size() && i < results.size(); ++i) {
+        const ImageEditorLayer& layer = document.layers[std::size_t(targets[i])];
+        PlatformImage image = results[i];
+        // A fresh bitmap, so the stored image never shares pixels with a
+        // kernel's scratch buffer.
+        const QSizeF size = image.size.width() > 0 && image.size.height() > 0 ? image.size : QSizeF(1, 1);
+        if (std::optional<PlatformImage> redrawn = ImageEditorImageProcessing::redrawnImage(image, size, size))
+            image = std::move(*redrawn);
+        PlatformImage clipped = clipEditToSelection(viewModel, layer.image, image, layer.frame);
+        if (document.isTransparencyLockedInHierarchy(layer)) {
+            if (std::optional<PlatformImage> kept = imagePreservingTransparency(clipped, layer.image))
+                clipped = std::move(*kept);
+        }
+        if (!samePNGData(clipped, layer.image))
+            changes.push_back({targets[i], std::move(clipped)});
+    }
+    return changes;
+}
+
+void commitPixelEditResults(ImageEditorViewModel& viewModel, const std::vector<ImageEditorPixelEditResult>& changes)
+{
+    viewModel.recordUndoStep();
+    for (const ImageEditorPixelEditResult& change : changes) {
+        viewModel.document.modify([&](ImageEditorDocument& document) {
+            document.layers[std::size_t(change.index)].image = change.image;
+        });
+    }
+}
+
+void applySelectedAdjustment(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorAdjustment kind = viewModel.adjustmentControls.selectedAdjustment.get();
+    const QString adjustmentTitle = title(kind);
+    const std::vector<qsizetype> targets = pixelEditableSelectedLayerIndices(viewModel);
+    const ImageEditorAdjustmentSettings settings = currentAdjustmentSettings(viewModel);
+    const double amount = viewModel.adjustmentControls.adjustmentValue.get();
+    const auto fail = [&viewModel] {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.adjustmentFailed"));
+    };
+    // A non-finite amount reaches the kernels as NaN arithmetic: refuse it
+    // like any other failure, before any pixel is touched.
+    if (targets.empty() || !std::isfinite(amount))
+        return fail();
+
+    std::vector<PlatformImage> results;
+    results.reserve(targets.size());
+    for (const qsizetype index : targets) {
+        std::optional<PlatformImage> adjusted =
+            applyAdjustment(viewModel.document.get().layers[std::size_t(index)].image, kind, settings, amount);
+        if (!adjusted)
+            return fail();
+        results.push_back(std::move(*adjusted));
+    }
+
+    const std::vector<ImageEditorPixelEditResult> changes = changedPixelEditResults(viewModel, targets, results);
+    if (changes.empty()) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.adjustmentUnchanged"));
+        return;
+    }
+    commitPixelEditResults(viewModel, changes);
+    const int count = int(targets.size());
+    if (count == 1) {
+        viewModel.appendHistoryEntry(adjustmentTitle);
+    } else {
+        viewModel.appendHistoryEntry(L10n::format(QStringLiteral("imageEditor.history.adjustmentSelected"), adjustmentTitle));
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.adjustmentSelected"), adjustmentTitle, count);
+    }
+    resetAdjustmentControls(viewModel);
+}
+
+} // namespace nilt

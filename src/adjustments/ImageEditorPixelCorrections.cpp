@@ -1,0 +1,130 @@
+#include "adjustments/ImageEditorPixelCorrections.h"
+
+#include "adjustments/ImageEditorDestructiveAdjustments.h"
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/components/NiltLeftSidebarTab.h"
+#include "editor/layers/ImageEditorPixelEditTargets.h"
+#include "platform/L10n.h"
+#include "render/ImageEditorAdjustmentKernels.h"
+#include "render/ImageEditorAutoTone.h"
+#include "selection/ImageEditorSelectionOperations.h"
+#include "selection/channels/ImageEditorAlphaChannelOperations.h"
+#include "selection/masks/ImageEditorLayerMaskOperations.h"
+#include "selection/masks/ImageEditorMaskAvailability.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+ImageEditorPixelCorrectionKeys keysFor(const QString& name)
+{
+    return {QStringLiteral("imageEditor.history.%1").arg(name), QStringLiteral("imageEditor.history.%1Selected").arg(name),
+            QStringLiteral("imageEditor.status.%1").arg(name), QStringLiteral("imageEditor.status.%1Selected").arg(name)};
+}
+
+void setAdjustmentFailed(ImageEditorViewModel& viewModel)
+{
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.adjustmentFailed"));
+}
+
+} // namespace
+
+void applyPixelCorrection(ImageEditorViewModel& viewModel, const ImageEditorPixelCorrectionKeys& keys,
+                          const ImageEditorPixelCorrectionTransform& transform)
+{
+    const std::vector<qsizetype> targets = pixelEditableSelectedLayerIndices(viewModel);
+    if (targets.empty())
+        return setAdjustmentFailed(viewModel);
+    std::vector<PlatformImage> results;
+    results.reserve(targets.size());
+    for (const qsizetype index : targets) {
+        std::optional<PlatformImage> result = transform(viewModel.document.get().layers[std::size_t(index)].image);
+        if (!result)
+            return setAdjustmentFailed(viewModel);
+        results.push_back(std::move(*result));
+    }
+    const std::vector<ImageEditorPixelEditResult> changes = changedPixelEditResults(viewModel, targets, results);
+    if (changes.empty()) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.adjustmentUnchanged"));
+        return;
+    }
+    commitPixelEditResults(viewModel, changes);
+    // Counted by the layers that changed, not by the targets.
+    const int count = int(changes.size());
+    if (count == 1) {
+        viewModel.appendHistoryEntry(L10n::string(keys.history));
+        viewModel.workspace.statusText = L10n::string(keys.status);
+    } else {
+        viewModel.appendHistoryEntry(L10n::string(keys.historySelected));
+        viewModel.workspace.statusText = L10n::format(keys.statusSelected, count);
+    }
+}
+
+void applyPixelCorrectionAdjustment(ImageEditorViewModel& viewModel, const ImageEditorPixelCorrectionKeys& keys,
+                                    ImageEditorAdjustment kind, double amount)
+{
+    applyPixelCorrection(viewModel, keys, [kind, amount](const PlatformImage& image) {
+        return applyAdjustment(image, kind, ImageEditorAdjustmentSettings{}, amount);
+    });
+}
+
+void autoLevels(ImageEditorViewModel& viewModel)
+{
+    applyPixelCorrection(viewModel, keysFor(QStringLiteral("autoLevels")), ImageEditorAutoTone::autoLevelsCorrected);
+}
+
+void autoContrast(ImageEditorViewModel& viewModel)
+{
+    applyPixelCorrection(viewModel, keysFor(QStringLiteral("autoContrast")), ImageEditorAutoTone::autoContrastCorrected);
+}
+
+void autoColor(ImageEditorViewModel& viewModel)
+{
+    applyPixelCorrection(viewModel, keysFor(QStringLiteral("autoColor")), ImageEditorAutoTone::autoColorCorrected);
+}
+
+void equalize(ImageEditorViewModel& viewModel)
+{
+    applyPixelCorrection(viewModel, keysFor(QStringLiteral("equalize")), ImageEditorAutoTone::equalized);
+}
+
+void desaturate(ImageEditorViewModel& viewModel)
+{
+    applyPixelCorrectionAdjustment(viewModel, keysFor(QStringLiteral("desaturate")), ImageEditorAdjustment::saturation, -1);
+}
+
+bool canInvert(const ImageEditorViewModel& viewModel)
+{
+    if (viewModel.workspace.selectedLeftSidebarTab.get() != NiltLeftSidebarTab::tools)
+        return false;
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (const std::optional<QUuid>& channelID = viewModel.readouts.previewedAlphaChannelID.get()) {
+        return std::ranges::any_of(document.alphaChannels,
+                                   [&](const ImageEditorAlphaChannel& channel) { return channel.id == *channelID; });
+    }
+    if (viewModel.selectionSettings.isQuickMaskMode.get())
+        return document.selection.has_value();
+    if (viewModel.readouts.isEditingLayerMask.get())
+        return ImageEditorMaskAvailability::canInvertLayerMasks(viewModel);
+    return hasPixelEditableSelectedLayers(viewModel);
+}
+
+bool invert(ImageEditorViewModel& viewModel)
+{
+    if (!canInvert(viewModel))
+        return false;
+    if (const std::optional<QUuid> channelID = viewModel.readouts.previewedAlphaChannelID.get())
+        ImageEditorAlphaChannelOperations::invertAlphaChannel(viewModel, *channelID);
+    else if (viewModel.selectionSettings.isQuickMaskMode.get())
+        invertSelection(viewModel);
+    else if (viewModel.readouts.isEditingLayerMask.get())
+        ImageEditorLayerMaskOperations::invertLayerMasks(viewModel);
+    else
+        applyPixelCorrectionAdjustment(viewModel, keysFor(QStringLiteral("invert")), ImageEditorAdjustment::invert, 0);
+    return true;
+}
+
+} // namespace nilt
