@@ -2,7 +2,10 @@
 #include "commands/NiltMenuBuilder.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
+#include "filters/ImageEditorDestructiveFilters.h"
+#include "filters/ImageEditorFilterLayers.h"
 #include "filters/ImageEditorFilterSelection.h"
+#include "filters/ImageEditorSmartFilterEditing.h"
 #include "platform/EnumNames.h"
 
 #include <QKeySequence>
@@ -20,12 +23,8 @@ NiltMenu buildFilterMenu(NiltCommandContext* context)
     ImageEditorViewModel* model = live->viewModel();
 
     std::vector<NiltMenuItem> items{
-        action("imageEditor.action.lastFilter", [live] { live->performLastFilterCommand(); },
-               [model] {
-                   return model->filterControls.lastAppliedFilter.get().has_value()
-                       && hasPixelEditableSelectedLayers(*model);
-               },
-               {QKeySequence(Qt::CTRL | Qt::Key_F)}),
+        action("imageEditor.action.lastFilter", [model] { repeatLastFilter(*model); },
+               [model] { return canRepeatLastFilter(*model); }, {QKeySequence(Qt::CTRL | Qt::Key_F)}),
         divider(),
     };
     for (const ImageEditorFilterFamily& family : filterMenuFamilies()) {
@@ -38,9 +37,9 @@ NiltMenu buildFilterMenu(NiltCommandContext* context)
         items.push_back(submenu(family.titleKey, std::move(filters)));
     }
     items.push_back(divider());
-    // The corrections, the filter and adjustment layers and the smart filters
-    // apply what the adjustment and filter panels hold; those operations are
-    // not in this build yet, so the rows stay listed and unavailable.
+    // The corrections and the adjustment rows apply what the adjustment panel
+    // holds; those operations are not in this build yet, so the rows stay
+    // listed and unavailable.
     for (const char* key : {"imageEditor.action.autoLevels", "imageEditor.action.autoContrast",
                             "imageEditor.action.autoColor", "imageEditor.action.equalize"})
         items.push_back(disabled(key));
@@ -49,9 +48,14 @@ NiltMenu buildFilterMenu(NiltCommandContext* context)
                             "imageEditor.action.layerAdjustmentUpdate"})
         items.push_back(disabled(key));
     items.push_back(divider());
-    for (const char* key : {"imageEditor.action.layerFilterNew", "imageEditor.action.layerFilterUpdate",
-                            "imageEditor.action.layerSmartFilterAdd", "imageEditor.action.layerSmartFilterUpdate"})
-        items.push_back(disabled(key));
+    // The filter layer and smart filter rows take what the filter panel holds.
+    items.push_back(action("imageEditor.action.layerFilterNew", [model] { newFilterLayer(*model); }));
+    items.push_back(action("imageEditor.action.layerFilterUpdate", [model] { updateFilterLayer(*model); },
+                           [model] { return canUpdateFilterLayer(*model); }));
+    items.push_back(action("imageEditor.action.layerSmartFilterAdd", [model] { addSmartFilter(*model); },
+                           [model] { return hasFilterableSelectedLayers(*model); }));
+    items.push_back(action("imageEditor.action.layerSmartFilterUpdate", [model] { updateLoadedSmartFilter(*model); },
+                           [model] { return smartFilterEditHasChanges(*model); }));
     // The Layer menu lists some of these commands too; a window holds one
     // action per identity, so these carry the menu's own.
     for (NiltMenuItem& item : items) {

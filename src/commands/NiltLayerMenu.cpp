@@ -10,7 +10,11 @@
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorLayerSelectionCommands.h"
+#include "editor/layers/ImageEditorPixelEditTargets.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
+#include "filters/ImageEditorFilterLayers.h"
+#include "filters/ImageEditorSmartFilterEditing.h"
+#include "filters/ImageEditorSmartFilterStack.h"
 #include "layers/ImageEditorLayerAlignment.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerFlipFit.h"
@@ -478,13 +482,18 @@ NiltMenu buildLayerMenu(NiltCommandContext* context)
     items.push_back(submenu("imageEditor.menu.layer.style", layerStyleMenuItems(model)));
     items.push_back(submenu("imageEditor.menu.layer.comps", compItems()));
     items.push_back(divider());
-    // Adjustment, filter and fill layers, smart filters and smart objects
-    // come with their own panels; until then they are listed, unavailable.
-    for (const char* key : {"imageEditor.action.layerAdjustmentNew", "imageEditor.action.layerFilterNew",
-                            "imageEditor.action.layerSolidColorFillNew", "imageEditor.action.layerPatternFillNew",
-                            "imageEditor.action.layerGradientFillNew", "imageEditor.action.layerSmartFilterAdd",
-                            "imageEditor.action.layerSmartFilterClear"})
+    // Adjustment and fill layers and smart objects come with their own
+    // panels; until then they are listed, unavailable.
+    items.push_back(disabled("imageEditor.action.layerAdjustmentNew"));
+    // The filter layer and smart filter rows take what the filter panel holds.
+    items.push_back(action("imageEditor.action.layerFilterNew", [model] { newFilterLayer(*model); }));
+    for (const char* key : {"imageEditor.action.layerSolidColorFillNew", "imageEditor.action.layerPatternFillNew",
+                            "imageEditor.action.layerGradientFillNew"})
         items.push_back(disabled(key));
+    items.push_back(action("imageEditor.action.layerSmartFilterAdd", [model] { addSmartFilter(*model); },
+                           [model] { return hasFilterableSelectedLayers(*model); }));
+    items.push_back(action("imageEditor.action.layerSmartFilterClear", [model] { clearSmartFilters(*model); },
+                           [model] { return hasSmartFilteredSelectedLayers(*model); }));
     items.push_back(divider());
     for (const char* key : {"imageEditor.action.layerSmartObjectViaCopy", "imageEditor.action.layerSmartObjectReplace",
                             "imageEditor.action.smartObjectSourcePNGExport", "imageEditor.action.layerSmartObjectMakeUnique",
