@@ -5,7 +5,10 @@
 #include "commands/NiltMenuBuilder.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
+#include "filters/ImageEditorDestructiveFilters.h"
+#include "filters/ImageEditorFilterLayers.h"
 #include "filters/ImageEditorFilterSelection.h"
+#include "filters/ImageEditorSmartFilterEditing.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "platform/EnumNames.h"
 
@@ -24,12 +27,8 @@ NiltMenu buildFilterMenu(NiltCommandContext* context)
     ImageEditorViewModel* model = live->viewModel();
 
     std::vector<NiltMenuItem> items{
-        action("imageEditor.action.lastFilter", [live] { live->performLastFilterCommand(); },
-               [model] {
-                   return model->filterControls.lastAppliedFilter.get().has_value()
-                       && hasPixelEditableSelectedLayers(*model);
-               },
-               {QKeySequence(Qt::CTRL | Qt::Key_F)}),
+        action("imageEditor.action.lastFilter", [model] { repeatLastFilter(*model); },
+               [model] { return canRepeatLastFilter(*model); }, {QKeySequence(Qt::CTRL | Qt::Key_F)}),
         divider(),
     };
     for (const ImageEditorFilterFamily& family : filterMenuFamilies()) {
@@ -43,8 +42,7 @@ NiltMenu buildFilterMenu(NiltCommandContext* context)
     }
     items.push_back(divider());
     // The corrections and the adjustment rows apply what the adjustment
-    // controls hold. The filter layers and the smart filters are not in this
-    // build yet, so their rows stay listed and unavailable.
+    // controls hold.
     items.push_back(action("imageEditor.action.autoLevels", [model] { autoLevels(*model); }));
     items.push_back(action("imageEditor.action.autoContrast", [model] { autoContrast(*model); }));
     items.push_back(action("imageEditor.action.autoColor", [model] { autoColor(*model); }));
@@ -55,9 +53,14 @@ NiltMenu buildFilterMenu(NiltCommandContext* context)
     items.push_back(action("imageEditor.action.layerAdjustmentUpdate", [model] { updateAdjustmentLayer(*model); },
                            [model] { return isActiveLayerAdjustment(*model); }));
     items.push_back(divider());
-    for (const char* key : {"imageEditor.action.layerFilterNew", "imageEditor.action.layerFilterUpdate",
-                            "imageEditor.action.layerSmartFilterAdd", "imageEditor.action.layerSmartFilterUpdate"})
-        items.push_back(disabled(key));
+    // The filter layer and smart filter rows take what the filter panel holds.
+    items.push_back(action("imageEditor.action.layerFilterNew", [model] { newFilterLayer(*model); }));
+    items.push_back(action("imageEditor.action.layerFilterUpdate", [model] { updateFilterLayer(*model); },
+                           [model] { return canUpdateFilterLayer(*model); }));
+    items.push_back(action("imageEditor.action.layerSmartFilterAdd", [model] { addSmartFilter(*model); },
+                           [model] { return hasFilterableSelectedLayers(*model); }));
+    items.push_back(action("imageEditor.action.layerSmartFilterUpdate", [model] { updateLoadedSmartFilter(*model); },
+                           [model] { return smartFilterEditHasChanges(*model); }));
     // The Layer menu lists some of these commands too; a window holds one
     // action per identity, so these carry the menu's own.
     for (NiltMenuItem& item : items) {

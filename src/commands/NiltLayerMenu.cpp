@@ -12,7 +12,11 @@
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorLayerSelectionCommands.h"
+#include "editor/layers/ImageEditorPixelEditTargets.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
+#include "filters/ImageEditorFilterLayers.h"
+#include "filters/ImageEditorSmartFilterEditing.h"
+#include "filters/ImageEditorSmartFilterStack.h"
 #include "layers/ImageEditorLayerAlignment.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerFlipFit.h"
@@ -480,18 +484,19 @@ NiltMenu buildLayerMenu(NiltCommandContext* context)
     items.push_back(submenu("imageEditor.menu.layer.style", layerStyleMenuItems(model)));
     items.push_back(submenu("imageEditor.menu.layer.comps", compItems()));
     items.push_back(divider());
-    // New adjustment and fill layers take what the adjustment and fill
-    // controls hold. Filter layers and smart filters come with their own
-    // panels; until then they are listed, unavailable.
+    // New adjustment, filter and fill layers take what the adjustment, filter
+    // and fill controls hold.
     items.push_back(action("imageEditor.action.layerAdjustmentNew", [model] { newAdjustmentLayer(*model); }));
-    items.push_back(disabled("imageEditor.action.layerFilterNew"));
+    items.push_back(action("imageEditor.action.layerFilterNew", [model] { newFilterLayer(*model); }));
     items.push_back(action("imageEditor.action.layerSolidColorFillNew",
                            [model] { newSolidColorFillLayerFromControls(*model); }));
     items.push_back(action("imageEditor.action.layerPatternFillNew", [model] { newPatternFillLayerFromControls(*model); }));
     items.push_back(action("imageEditor.action.layerGradientFillNew",
                            [model] { newGradientFillLayerFromControls(*model); }));
-    for (const char* key : {"imageEditor.action.layerSmartFilterAdd", "imageEditor.action.layerSmartFilterClear"})
-        items.push_back(disabled(key));
+    items.push_back(action("imageEditor.action.layerSmartFilterAdd", [model] { addSmartFilter(*model); },
+                           [model] { return hasFilterableSelectedLayers(*model); }));
+    items.push_back(action("imageEditor.action.layerSmartFilterClear", [model] { clearSmartFilters(*model); },
+                           [model] { return hasSmartFilteredSelectedLayers(*model); }));
     items.push_back(divider());
     for (const char* key : {"imageEditor.action.layerSmartObjectViaCopy", "imageEditor.action.layerSmartObjectReplace",
                             "imageEditor.action.smartObjectSourcePNGExport", "imageEditor.action.layerSmartObjectMakeUnique",

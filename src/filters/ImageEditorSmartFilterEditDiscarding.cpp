@@ -1,15 +1,12 @@
 #include "filters/ImageEditorSmartFilterEditDiscarding.h"
 
-#include "editor/ImageEditorViewModel.h"
+#include "filters/ImageEditorSmartFilterEditing.h"
 
 namespace nilt {
 
 bool discardPendingSmartFilterChanges(ImageEditorViewModel& viewModel)
 {
-    // Without a comparison of the controls with the stored filter, no edit
-    // counts as pending, so the key passes on.
-    (void)viewModel.filterControls.loadedSmartFilterID.get();
-    return false;
+    return discardLoadedSmartFilterChanges(viewModel);
 }
 
 } // namespace nilt

@@ -6,11 +6,14 @@
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace nilt {
 
-std::optional<PlatformImage> smartFilterMaskOverlayImage(ImageEditorViewModel& viewModel)
+std::optional<std::pair<const ImageEditorLayer*, const ImageEditorSmartFilter*>>
+selectedLayerSmartFilter(const ImageEditorViewModel& viewModel, const std::optional<QUuid>& filterID)
 {
-    const std::optional<QUuid> filterID = viewModel.readouts.editingSmartFilterMaskID.get();
     if (!filterID)
         return std::nullopt;
     const ImageEditorDocument& document = viewModel.document.get();
@@ -20,8 +23,19 @@ std::optional<PlatformImage> smartFilterMaskOverlayImage(ImageEditorViewModel& v
     const ImageEditorLayer& layer = document.layers[std::size_t(*layerIndex)];
     const auto filter = std::find_if(layer.smartFilters.begin(), layer.smartFilters.end(),
                                      [&](const ImageEditorSmartFilter& candidate) { return candidate.id == *filterID; });
-    if (filter == layer.smartFilters.end() || filter->appliesToBackdrop || !filter->mask
-        || !filter->mask->isWellFormed())
+    if (filter == layer.smartFilters.end())
+        return std::nullopt;
+    return std::pair{&layer, &*filter};
+}
+
+std::optional<PlatformImage> smartFilterMaskOverlayImage(ImageEditorViewModel& viewModel)
+{
+    const auto found = selectedLayerSmartFilter(viewModel, viewModel.readouts.editingSmartFilterMaskID.get());
+    if (!found)
+        return std::nullopt;
+    const ImageEditorLayer& layer = *found->first;
+    const ImageEditorSmartFilter* filter = found->second;
+    if (filter->appliesToBackdrop || !filter->mask || !filter->mask->isWellFormed())
         return std::nullopt;
     if (const auto cached = viewModel.cachedSmartFilterMaskOverlayImages.find(filter->id);
         cached != viewModel.cachedSmartFilterMaskOverlayImages.end())

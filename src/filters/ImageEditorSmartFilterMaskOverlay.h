@@ -1,8 +1,12 @@
 #pragma once
 
+#include "document/ImageEditorLayer.h"
 #include "platform/PlatformImage.h"
 
+#include <QUuid>
+
 #include <optional>
+#include <utility>
 
 namespace nilt {
 
@@ -16,5 +20,10 @@ class ImageEditorViewModel;
 // disabled. Nothing for a backdrop filter or a malformed mask. Cached per
 // smart filter until the document changes.
 std::optional<PlatformImage> smartFilterMaskOverlayImage(ImageEditorViewModel& viewModel);
+
+// The selected layer and its first smart filter with the id; nothing
+// without an id, a selected layer or such a filter.
+std::optional<std::pair<const ImageEditorLayer*, const ImageEditorSmartFilter*>>
+selectedLayerSmartFilter(const ImageEditorViewModel& viewModel, const std::optional<QUuid>& filterID);
 
 } // namespace nilt

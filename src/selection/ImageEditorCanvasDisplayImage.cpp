@@ -4,6 +4,7 @@
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "selection/masks/ImageEditorMaskPreviews.h"
+#include "selection/masks/ImageEditorSmartFilterMaskSoloPreview.h"
 
 #include <optional>
 
@@ -20,6 +21,8 @@ PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel)
                 *document.selection, inverted, document.canvasSize.width(), document.canvasSize.height()))
             return *gray;
     }
+    if (std::optional<PlatformImage> smartFilterMask = smartFilterMaskSoloPreviewImage(viewModel))
+        return *smartFilterMask;
     if (std::optional<PlatformImage> channel = ImageEditorMaskPreviews::channelDisplayImage(viewModel))
         return *channel;
     if (std::optional<PlatformImage> moving = layerMovePreviewImage(viewModel))

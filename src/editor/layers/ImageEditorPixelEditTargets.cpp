@@ -187,4 +187,10 @@ bool loadedSmartFilterEditHasChanges(const ImageEditorViewModel& viewModel)
     return loadedFilterChanges(viewModel, currentFilterSettings(viewModel)).value_or(false);
 }
 
+bool smartFilterDiffersFromFilterControls(const ImageEditorViewModel& viewModel, const ImageEditorSmartFilter& filter,
+                                          const ImageEditorFilterSettings& panelSettings)
+{
+    return differsFromPanel(viewModel, filter, panelSettings);
+}
+
 } // namespace nilt

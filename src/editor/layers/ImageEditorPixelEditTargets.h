@@ -54,5 +54,11 @@ activeLayerSmartFilterLocation(const ImageEditorViewModel& viewModel, const QUui
 [[nodiscard]] bool smartFilterEditHasChanges(const ImageEditorViewModel& viewModel);
 // The first half alone: false when nothing is loaded from the active layer.
 [[nodiscard]] bool loadedSmartFilterEditHasChanges(const ImageEditorViewModel& viewModel);
+// One smart filter against the filter panel: another filter, a clamped
+// strength more than 0.000001 apart, or other resolved settings than
+// `panelSettings` (the panel's current settings, computed once by the caller).
+[[nodiscard]] bool smartFilterDiffersFromFilterControls(const ImageEditorViewModel& viewModel,
+                                                        const ImageEditorSmartFilter& filter,
+                                                        const ImageEditorFilterSettings& panelSettings);
 
 } // namespace nilt

@@ -10,6 +10,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
+#include "filters/ImageEditorDestructiveFilters.h"
 #include "import/ImageEditorCropGeometry.h"
 #include "import/ImageEditorCropGuideKind.h"
 #include "input/ImageEditorCanvasDeletePolicies.h"
@@ -266,6 +267,9 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
         return;
     case Case::toggleLayerMaskRubylith:
         ImageEditorMaskPreviews::toggleSelectedLayerMaskRubylith(viewModel);
+        return;
+    case Case::applyLastFilter:
+        repeatLastFilter(viewModel);
         return;
     case Case::toggleRightDock:
         performPanelToggle(viewModel, ImageEditorPanelToggleAction::rightDock);

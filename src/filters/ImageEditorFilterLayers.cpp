@@ -1,0 +1,148 @@
+#include "filters/ImageEditorFilterLayers.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/filters/ImageEditorFilterControlLoading.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+QString filterLayerName(ImageEditorFilter filter)
+{
+    return L10n::format(QStringLiteral("imageEditor.layer.filterName"), title(filter));
+}
+
+void finishFilterLayerUpdate(ImageEditorViewModel& viewModel, std::size_t count)
+{
+    viewModel.appendHistoryEntry(L10n::string(count == 1 ? QStringLiteral("imageEditor.history.layerFilterUpdate")
+                                                         : QStringLiteral("imageEditor.history.layerFilterUpdateSelected")));
+    if (count >= 2)
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.layerFilterUpdatedSelected"), qint64(count));
+}
+
+struct FilterLayerChange {
+    qsizetype index = 0;
+    ImageEditorFilter kind = ImageEditorFilter::gaussianBlur;
+    double intensity = 0;
+    ImageEditorFilterSettings settings;
+};
+
+std::vector<qsizetype> updatableFilterLayerIndices(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& current = viewModel.document.get();
+    std::vector<qsizetype> targets;
+    for (qsizetype index : viewModel.selectedLayerIndices()) {
+        const ImageEditorLayer& layer = current.layers[std::size_t(index)];
+        if (layer.isFilterLayer() && !current.arePixelsLockedInHierarchy(layer))
+            targets.push_back(index);
+    }
+    return targets;
+}
+
+} // namespace
+
+bool canUpdateFilterLayer(const ImageEditorViewModel& viewModel) { return !updatableFilterLayerIndices(viewModel).empty(); }
+
+void newFilterLayer(ImageEditorViewModel& viewModel)
+{
+    const auto& controls = viewModel.filterControls;
+    if (!std::isfinite(controls.filterIntensity.get())) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    viewModel.recordUndoStep();
+    const ImageEditorFilter filter = controls.selectedFilter.get();
+    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorLayer layer = ImageEditorLayer::filterLayer(filterLayerName(filter), filter,
+                                                           currentFilterSettings(viewModel), document.canvasSize,
+                                                           controls.filterIntensity.get());
+    layer.groupID = std::nullopt;
+    const QUuid id = layer.id;
+    const qsizetype count = qsizetype(document.layers.size());
+    const qsizetype selected = document.selectedLayerIndex().value_or(count - 1);
+    const qsizetype insertion = std::min(count, selected + 1);
+    document.layers.insert(document.layers.begin() + insertion, std::move(layer));
+    viewModel.document = document;
+    document.selectedLayerID = id;
+    viewModel.document = document;
+    document.selectedLayerIDs = {id};
+    viewModel.document = std::move(document);
+    viewModel.readouts.isEditingLayerMask = false;
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerFilterNew")));
+}
+
+void updateFilterLayer(ImageEditorViewModel& viewModel)
+{
+    const std::vector<qsizetype> targets = updatableFilterLayerIndices(viewModel);
+    const auto& controls = viewModel.filterControls;
+    if (targets.empty() || !std::isfinite(controls.filterIntensity.get())) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    const ImageEditorFilterSettings settings = currentFilterSettings(viewModel);
+    const ImageEditorFilter filter = controls.selectedFilter.get();
+    const double intensity = controls.filterIntensity.get();
+    viewModel.recordUndoStep();
+    for (qsizetype index : targets) {
+        ImageEditorDocument document = viewModel.document.get();
+        ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        layer.kind = ImageEditorLayerKind::Filter{filter, intensity};
+        viewModel.document = document;
+        document.layers[std::size_t(index)].filterSettings = settings;
+        viewModel.document = document;
+        document.layers[std::size_t(index)].name = filterLayerName(filter);
+        viewModel.document = std::move(document);
+    }
+    finishFilterLayerUpdate(viewModel, targets.size());
+}
+
+int setFilterLayerSettings(ImageEditorViewModel& viewModel, std::optional<double> intensity,
+                           const std::optional<ImageEditorFilterSettings>& settings)
+{
+    if (!intensity && !settings)
+        return 0;
+    const std::optional<ImageEditorFilterSettings> given =
+        settings ? std::optional(normalized(*settings)) : std::nullopt;
+    // Upper bound first: NaN and +∞ take 1, −∞ takes 0.
+    const std::optional<double> givenIntensity =
+        intensity ? std::optional(std::max(std::min(*intensity, 1.0), 0.0)) : std::nullopt;
+    const std::optional<double> clampedIntensity =
+        givenIntensity && std::isnan(*intensity) ? std::optional(1.0) : givenIntensity;
+
+    const ImageEditorDocument& current = viewModel.document.get();
+    std::vector<FilterLayerChange> changes;
+    for (std::size_t i = 0; i < current.layers.size(); ++i) {
+        const ImageEditorLayer& layer = current.layers[i];
+        const std::optional<ImageEditorLayerKind::Filter> filter = layer.filter();
+        if (!current.selectedLayerIDs.contains(layer.id) || current.arePixelsLockedInHierarchy(layer) || !filter)
+            continue;
+        const double newIntensity = clampedIntensity.value_or(filter->amount);
+        const ImageEditorFilterSettings own = normalized(layer.filterSettings);
+        ImageEditorFilterSettings newSettings = given.value_or(own);
+        if (newIntensity != filter->amount || newSettings != own)
+            changes.push_back({qsizetype(i), filter->filter, newIntensity, std::move(newSettings)});
+    }
+    if (changes.empty())
+        return 0;
+
+    viewModel.recordUndoStep();
+    for (const FilterLayerChange& change : changes) {
+        ImageEditorDocument document = viewModel.document.get();
+        document.layers[std::size_t(change.index)].kind = ImageEditorLayerKind::Filter{change.kind, change.intensity};
+        viewModel.document = document;
+        document.layers[std::size_t(change.index)].filterSettings = change.settings;
+        viewModel.document = std::move(document);
+    }
+    loadFilterControlsFromSelectedLayer(viewModel);
+    finishFilterLayerUpdate(viewModel, changes.size());
+    return int(changes.size());
+}
+
+} // namespace nilt

@@ -1,0 +1,266 @@
+#include "filters/ImageEditorSmartFilterEditing.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/filters/ImageEditorFilterControlLoading.h"
+#include "filters/ImageEditorSmartFilterTargets.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+// A NaN or infinite strength would be written as null and make the
+// project unreadable, so it never reaches a record.
+bool hasStorableIntensity(const ImageEditorViewModel& viewModel)
+{
+    return std::isfinite(viewModel.filterControls.filterIntensity.get());
+}
+
+void writeFilterControls(ImageEditorSmartFilter& filter, const ImageEditorViewModel& viewModel,
+                         const ImageEditorFilterSettings& settings)
+{
+    const ImageEditorFilter selected = viewModel.filterControls.selectedFilter.get();
+    filter.kind = selected;
+    filter.intensity = viewModel.filterControls.filterIntensity.get();
+    filter.settings = settings;
+    filter.isEnabled = true;
+    // A backdrop blur turned into another filter stops being one for good.
+    filter.appliesToBackdrop = filter.appliesToBackdrop && selected == ImageEditorFilter::gaussianBlur;
+}
+
+std::vector<qsizetype> layersDifferingAt(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers,
+                                         qsizetype position, const ImageEditorFilterSettings& settings)
+{
+    std::vector<qsizetype> changed;
+    for (qsizetype index : layers) {
+        const auto& filters = viewModel.document.get().layers[std::size_t(index)].smartFilters;
+        const qsizetype at = position < 0 ? qsizetype(filters.size()) - 1 : position;
+        if (smartFilterDiffersFromFilterControls(viewModel, filters[std::size_t(at)], settings))
+            changed.push_back(index);
+    }
+    return changed;
+}
+
+void reportUnchanged(ImageEditorViewModel& viewModel)
+{
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.smartFilterUnchanged"));
+}
+
+int finishSmartFilterUpdate(ImageEditorViewModel& viewModel, std::size_t count)
+{
+    appendSmartFilterHistory(viewModel, count, "imageEditor.history.layerSmartFilterUpdate",
+                             "imageEditor.history.layerSmartFilterUpdateSelected");
+    if (count >= 2)
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.layerSmartFilterUpdatedSelected"), qint64(count));
+    return int(count);
+}
+
+// Writes the panel into the entry at `position` (the last entry when
+// negative) of each layer, one document write per layer.
+void writeControlsInto(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers, qsizetype position,
+                       const ImageEditorFilterSettings& settings)
+{
+    viewModel.recordUndoStep();
+    for (qsizetype index : layers) {
+        const auto& filters = viewModel.document.get().layers[std::size_t(index)].smartFilters;
+        const qsizetype at = position < 0 ? qsizetype(filters.size()) - 1 : position;
+        editSmartFilterAt(viewModel, index, at,
+                          [&](ImageEditorSmartFilter& filter) { writeFilterControls(filter, viewModel, settings); });
+    }
+}
+
+} // namespace
+
+int addSmartFilter(ImageEditorViewModel& viewModel, ImageEditorBlendMode blendMode, double opacity)
+{
+    const std::vector<qsizetype> targets = filterableSelectedLayerIndices(viewModel);
+    if (targets.empty() || !hasStorableIntensity(viewModel)) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    viewModel.recordUndoStep();
+    const auto& controls = viewModel.filterControls;
+    const ImageEditorFilterSettings settings = currentFilterSettings(viewModel);
+    for (qsizetype index : targets) {
+        ImageEditorSmartFilter filter = ImageEditorSmartFilter::make(
+            QUuid::createUuid(), controls.selectedFilter.get(), controls.filterIntensity.get(), settings, true, opacity,
+            blendMode);
+        editSmartFilterList(viewModel, index,
+                            [&](std::vector<ImageEditorSmartFilter>& list) { list.push_back(std::move(filter)); });
+    }
+    const std::optional<qsizetype> active = viewModel.document.get().selectedLayerIndex();
+    if (active && std::ranges::find(targets, *active) != targets.end())
+        viewModel.filterControls.loadedSmartFilterID =
+            viewModel.document.get().layers[std::size_t(*active)].smartFilters.back().id;
+    const std::size_t count = targets.size();
+    appendSmartFilterHistory(viewModel, count, "imageEditor.history.layerSmartFilterAdd",
+                             "imageEditor.history.layerSmartFilterAddSelected");
+    if (count >= 2)
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.layerSmartFilterAddedSelected"), qint64(count));
+    return int(count);
+}
+
+bool loadSmartFilterSettings(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const std::optional<ImageEditorSmartFilterLocation> location = activeLayerSmartFilterLocation(viewModel, id);
+    if (!location) {
+        failSmartFilterOperation(viewModel);
+        return false;
+    }
+    const ImageEditorSmartFilter filter = smartFilterAt(viewModel, location->layerIndex, location->smartFilterIndex);
+    loadSmartFilterIntoFilterControls(viewModel, filter);
+    auto& controls = viewModel.filterControls;
+    controls.filterPanelPresentationRequest = controls.filterPanelPresentationRequest.get() + 1;
+    viewModel.workspace.isPropertiesPanelVisible = true;
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.filterReady"), title(filter.kind));
+    return true;
+}
+
+bool smartFilterHasPendingChanges(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    if (viewModel.filterControls.loadedSmartFilterID.get() != id)
+        return false;
+    const std::optional<ImageEditorSmartFilterLocation> location = activeLayerSmartFilterLocation(viewModel, id);
+    if (!location)
+        return false;
+    return smartFilterDiffersFromFilterControls(
+        viewModel, smartFilterAt(viewModel, location->layerIndex, location->smartFilterIndex),
+        currentFilterSettings(viewModel));
+}
+
+bool canUpdateLoadedSmartFilter(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<QUuid> loaded = viewModel.filterControls.loadedSmartFilterID.get();
+    if (!loaded)
+        return false;
+    const std::optional<ImageEditorSmartFilterTargets> targets = smartFilterTargets(viewModel, *loaded);
+    if (!targets || !targets->includesActiveLayer())
+        return false;
+    return !layersDifferingAt(viewModel, targets->layerIndices, targets->location.smartFilterIndex,
+                              currentFilterSettings(viewModel))
+                .empty();
+}
+
+bool canUpdateSmartFilter(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    return viewModel.filterControls.loadedSmartFilterID.get() == id && canUpdateLoadedSmartFilter(viewModel);
+}
+
+int updateSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const std::optional<ImageEditorSmartFilterTargets> targets = smartFilterTargets(viewModel, id);
+    if (!targets || !hasStorableIntensity(viewModel)) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    const qsizetype position = targets->location.smartFilterIndex;
+    const ImageEditorFilterSettings settings = currentFilterSettings(viewModel);
+    const std::vector<qsizetype> changed = layersDifferingAt(viewModel, targets->layerIndices, position, settings);
+    if (changed.empty()) {
+        reportUnchanged(viewModel);
+        return 0;
+    }
+    writeControlsInto(viewModel, changed, position, settings);
+    viewModel.filterControls.loadedSmartFilterID = id;
+    return finishSmartFilterUpdate(viewModel, changed.size());
+}
+
+int updateLoadedSmartFilter(ImageEditorViewModel& viewModel)
+{
+    const std::optional<QUuid> loaded = viewModel.filterControls.loadedSmartFilterID.get();
+    const std::optional<ImageEditorSmartFilterTargets> targets =
+        loaded ? smartFilterTargets(viewModel, *loaded) : std::nullopt;
+    if (!targets)
+        return updateLastSmartFilters(viewModel);
+    if (!targets->includesActiveLayer() || !hasStorableIntensity(viewModel)) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    const qsizetype position = targets->location.smartFilterIndex;
+    const ImageEditorFilterSettings settings = currentFilterSettings(viewModel);
+    const std::vector<qsizetype> changed = layersDifferingAt(viewModel, targets->layerIndices, position, settings);
+    if (changed.empty()) {
+        reportUnchanged(viewModel);
+        return 0;
+    }
+    writeControlsInto(viewModel, changed, position, settings);
+    viewModel.filterControls.loadedSmartFilterID = activeSmartFilter(viewModel, *targets).id;
+    return finishSmartFilterUpdate(viewModel, changed.size());
+}
+
+int updateLastSmartFilters(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorFilterSettings settings = currentFilterSettings(viewModel);
+    const std::vector<qsizetype> changed =
+        layersDifferingAt(viewModel, smartFilteredSelectedLayerIndices(viewModel), -1, settings);
+    if (changed.empty()) {
+        reportUnchanged(viewModel);
+        return 0;
+    }
+    if (!hasStorableIntensity(viewModel)) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    writeControlsInto(viewModel, changed, -1, settings);
+    const std::optional<qsizetype> active = viewModel.document.get().selectedLayerIndex();
+    if (active && std::ranges::find(changed, *active) != changed.end())
+        viewModel.filterControls.loadedSmartFilterID =
+            viewModel.document.get().layers[std::size_t(*active)].smartFilters.back().id;
+    return finishSmartFilterUpdate(viewModel, changed.size());
+}
+
+bool discardSmartFilterChanges(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    if (!smartFilterHasPendingChanges(viewModel, id) || !loadSmartFilterSettings(viewModel, id))
+        return false;
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.smartFilterChangesDiscarded"));
+    return true;
+}
+
+bool discardLoadedSmartFilterChanges(ImageEditorViewModel& viewModel)
+{
+    const std::optional<QUuid> loaded = viewModel.filterControls.loadedSmartFilterID.get();
+    return loaded && discardSmartFilterChanges(viewModel, *loaded);
+}
+
+int toggleSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const std::optional<ImageEditorSmartFilterTargets> targets = smartFilterTargets(viewModel, id);
+    if (!targets) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    const qsizetype position = targets->location.smartFilterIndex;
+    // The active layer decides the direction, even when it is not a target.
+    const bool newValue = !activeSmartFilter(viewModel, *targets).isEnabled;
+    std::vector<qsizetype> changed;
+    for (qsizetype index : targets->layerIndices) {
+        if (smartFilterAt(viewModel, index, position).isEnabled != newValue)
+            changed.push_back(index);
+    }
+    if (changed.empty()) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    viewModel.recordUndoStep();
+    for (qsizetype index : changed)
+        editSmartFilterAt(viewModel, index, position, [&](ImageEditorSmartFilter& filter) { filter.isEnabled = newValue; });
+    const std::size_t count = changed.size();
+    appendSmartFilterHistory(viewModel, count, "imageEditor.history.layerSmartFilterToggle",
+                             newValue ? "imageEditor.history.layerSmartFilterEnableSelected"
+                                      : "imageEditor.history.layerSmartFilterDisableSelected");
+    if (count >= 2)
+        viewModel.workspace.statusText =
+            L10n::format(newValue ? QStringLiteral("imageEditor.status.layerSmartFilterEnabledSelected")
+                                  : QStringLiteral("imageEditor.status.layerSmartFilterDisabledSelected"),
+                         qint64(count));
+    return int(count);
+}
+
+} // namespace nilt

@@ -1,0 +1,321 @@
+#include "filters/ImageEditorSmartFilterMasks.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/selection/ImageEditorSelectionCoverage.h"
+#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/selection/ImageEditorChannelPreviewImages.h"
+#include "filters/ImageEditorSmartFilterTargets.h"
+#include "panels/ImageEditorWorkspaceCommands.h"
+#include "platform/L10n.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+void reportMaskUnchanged(ImageEditorViewModel& viewModel)
+{
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.smartFilterMaskUnchanged"));
+}
+
+// Targets of a mask setting: the active entry must not be a backdrop blur.
+std::optional<ImageEditorSmartFilterTargets> maskSettingTargets(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    std::optional<ImageEditorSmartFilterTargets> targets = smartFilterTargets(viewModel, id);
+    if (!targets || activeSmartFilter(viewModel, *targets).appliesToBackdrop)
+        return std::nullopt;
+    return targets;
+}
+
+std::vector<qsizetype> maskedTargets(const ImageEditorViewModel& viewModel, const ImageEditorSmartFilterTargets& targets)
+{
+    std::vector<qsizetype> masked;
+    for (qsizetype index : targets.layerIndices) {
+        const ImageEditorSmartFilter& filter = smartFilterAt(viewModel, index, targets.location.smartFilterIndex);
+        if (!filter.appliesToBackdrop && filter.mask)
+            masked.push_back(index);
+    }
+    return masked;
+}
+
+// Density and feather share one course: the value clamped, the layers whose
+// clamped value is more than 0.000001 away, one undo step.
+int setMaskValue(ImageEditorViewModel& viewModel, const QUuid& id, double value, double upper,
+                 double (ImageEditorSmartFilter::*read)() const, double ImageEditorSmartFilter::*field,
+                 const char* singleKey, const char* severalKey)
+{
+    const std::optional<ImageEditorSmartFilterTargets> targets =
+        std::isfinite(value) ? maskSettingTargets(viewModel, id) : std::nullopt;
+    if (!targets) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    const double v = std::clamp(value, 0.0, upper);
+    const qsizetype position = targets->location.smartFilterIndex;
+    const std::vector<qsizetype> masked = maskedTargets(viewModel, *targets);
+    std::vector<qsizetype> changed;
+    for (qsizetype index : masked) {
+        if (std::abs((smartFilterAt(viewModel, index, position).*read)() - v) > 0.000001)
+            changed.push_back(index);
+    }
+    if (changed.empty()) {
+        reportMaskUnchanged(viewModel);
+        return 0;
+    }
+    viewModel.recordUndoStep();
+    for (qsizetype index : changed)
+        editSmartFilterAt(viewModel, index, position, [&](ImageEditorSmartFilter& filter) { filter.*field = v; });
+    // The several key follows the masked layers, counted before the change test.
+    appendSmartFilterHistory(viewModel, masked.size(), singleKey, severalKey);
+    return int(changed.size());
+}
+
+void endOtherMaskViews(ImageEditorViewModel& viewModel)
+{
+    viewModel.exitQuickMaskMode();
+    auto& readouts = viewModel.readouts;
+    readouts.previewedLayerMaskID = std::nullopt;
+    readouts.previewedLayerMaskMode = std::nullopt;
+    readouts.selectedChannelPreview = ImageEditorChannelPreview::composite;
+    readouts.previewedAlphaChannelID = std::nullopt;
+}
+
+} // namespace
+
+int setSmartFilterMaskDensity(ImageEditorViewModel& viewModel, const QUuid& id, double density)
+{
+    return setMaskValue(viewModel, id, density, 1.0, &ImageEditorSmartFilter::clampedMaskDensity,
+                        &ImageEditorSmartFilter::maskDensity, "imageEditor.history.smartFilterMaskDensity",
+                        "imageEditor.history.smartFilterMasksDensity");
+}
+
+int setSmartFilterMaskFeather(ImageEditorViewModel& viewModel, const QUuid& id, double feather)
+{
+    return setMaskValue(viewModel, id, feather, ImageEditorSmartFilter::maximumMaskFeather,
+                        &ImageEditorSmartFilter::clampedMaskFeather, &ImageEditorSmartFilter::maskFeather,
+                        "imageEditor.history.smartFilterMaskFeather", "imageEditor.history.smartFilterMasksFeather");
+}
+
+int invertSmartFilterMask(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const std::optional<ImageEditorSmartFilterTargets> targets = maskSettingTargets(viewModel, id);
+    if (!targets) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    const std::vector<qsizetype> changed = maskedTargets(viewModel, *targets);
+    if (changed.empty()) {
+        reportMaskUnchanged(viewModel);
+        return 0;
+    }
+    viewModel.recordUndoStep();
+    for (qsizetype index : changed)
+        editSmartFilterAt(viewModel, index, targets->location.smartFilterIndex,
+                          [](ImageEditorSmartFilter& filter) { filter.isMaskInverted = !filter.isMaskInverted; });
+    appendSmartFilterHistory(viewModel, changed.size(), "imageEditor.history.smartFilterMaskInvert",
+                             "imageEditor.history.smartFilterMasksInvert");
+    return int(changed.size());
+}
+
+int toggleSmartFilterMaskEnabled(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const std::optional<ImageEditorSmartFilterTargets> targets = maskSettingTargets(viewModel, id);
+    if (!targets || !activeSmartFilter(viewModel, *targets).mask) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    const qsizetype position = targets->location.smartFilterIndex;
+    const bool newValue = !activeSmartFilter(viewModel, *targets).isMaskEnabled;
+    std::vector<qsizetype> changed;
+    for (qsizetype index : maskedTargets(viewModel, *targets)) {
+        if (smartFilterAt(viewModel, index, position).isMaskEnabled != newValue)
+            changed.push_back(index);
+    }
+    if (changed.empty()) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    viewModel.recordUndoStep();
+    for (qsizetype index : changed)
+        editSmartFilterAt(viewModel, index, position, [&](ImageEditorSmartFilter& filter) { filter.isMaskEnabled = newValue; });
+    viewModel.appendHistoryEntry(L10n::string(newValue ? QStringLiteral("imageEditor.history.smartFilterMaskEnable")
+                                                       : QStringLiteral("imageEditor.history.smartFilterMaskDisable")));
+    viewModel.workspace.statusText = L10n::string(newValue ? QStringLiteral("imageEditor.status.smartFilterMaskEnabled")
+                                                           : QStringLiteral("imageEditor.status.smartFilterMaskDisabled"));
+    return int(changed.size());
+}
+
+bool canSetSmartFilterMaskFromSelection(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const std::optional<ImageEditorSmartFilterTargets> targets = maskSettingTargets(viewModel, id);
+    const ImageEditorDocument& document = viewModel.document.get();
+    return targets && !targets->layerIndices.empty() && document.selection
+        && boundsInCanvas(*document.selection, document.canvasSize).has_value();
+}
+
+bool hasSmartFilterMask(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const std::optional<ImageEditorSmartFilterTargets> targets = smartFilterTargets(viewModel, id);
+    return targets && std::ranges::any_of(targets->layerIndices, [&](qsizetype index) {
+        return smartFilterAt(viewModel, index, targets->location.smartFilterIndex).mask.has_value();
+    });
+}
+
+int setSmartFilterMaskFromSelection(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const std::optional<ImageEditorSmartFilterTargets> targets = smartFilterTargets(viewModel, id);
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!targets || targets->layerIndices.empty() || !document.selection
+        || !boundsInCanvas(*document.selection, document.canvasSize)) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    const qsizetype position = targets->location.smartFilterIndex;
+    // Every mask is built before any is written: one target that cannot
+    // take one fails the whole operation.
+    std::vector<std::pair<qsizetype, ImageEditorSelectionMask>> changes;
+    for (qsizetype index : targets->layerIndices) {
+        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        const ImageEditorSmartFilter& filter = layer.smartFilters[std::size_t(position)];
+        std::optional<ImageEditorSelectionMask> mask =
+            filter.appliesToBackdrop ? std::nullopt
+                                     : unfeatheredRegionMask(*document.selection, layer.frame, layer.image.size,
+                                                             document.canvasSize);
+        if (!mask) {
+            failSmartFilterOperation(viewModel);
+            return 0;
+        }
+        if (!filter.mask || !(*filter.mask == *mask))
+            changes.emplace_back(index, std::move(*mask));
+    }
+    if (changes.empty()) {
+        reportMaskUnchanged(viewModel);
+        return 0;
+    }
+    viewModel.recordUndoStep();
+    for (auto& [index, mask] : changes)
+        editSmartFilterAt(viewModel, index, position, [&](ImageEditorSmartFilter& filter) { filter.mask = std::move(mask); });
+    appendSmartFilterHistory(viewModel, changes.size(), "imageEditor.history.smartFilterMaskFromSelection",
+                             "imageEditor.history.smartFilterMasksFromSelection");
+    return int(changes.size());
+}
+
+int clearSmartFilterMask(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const std::optional<ImageEditorSmartFilterTargets> targets = smartFilterTargets(viewModel, id);
+    if (!targets) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    const qsizetype position = targets->location.smartFilterIndex;
+    std::vector<qsizetype> changed;
+    for (qsizetype index : targets->layerIndices) {
+        if (smartFilterAt(viewModel, index, position).mask)
+            changed.push_back(index);
+    }
+    if (changed.empty()) {
+        reportMaskUnchanged(viewModel);
+        return 0;
+    }
+    viewModel.recordUndoStep();
+    for (qsizetype index : changed) {
+        editSmartFilterAt(viewModel, index, position, [](ImageEditorSmartFilter& f) { f.mask = std::nullopt; });
+        editSmartFilterAt(viewModel, index, position, [](ImageEditorSmartFilter& f) { f.isMaskEnabled = true; });
+        editSmartFilterAt(viewModel, index, position, [](ImageEditorSmartFilter& f) { f.maskDensity = 1; });
+        editSmartFilterAt(viewModel, index, position, [](ImageEditorSmartFilter& f) { f.maskFeather = 0; });
+        editSmartFilterAt(viewModel, index, position, [](ImageEditorSmartFilter& f) { f.isMaskInverted = false; });
+    }
+    if (viewModel.readouts.editingSmartFilterMaskID.get() == id)
+        viewModel.readouts.editingSmartFilterMaskID = std::nullopt;
+    appendSmartFilterHistory(viewModel, changed.size(), "imageEditor.history.smartFilterMaskClear",
+                             "imageEditor.history.smartFilterMasksClear");
+    return int(changed.size());
+}
+
+void handleSmartFilterMaskThumbnailClick(ImageEditorViewModel& viewModel, const QUuid& id,
+                                         Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers.testFlag(Qt::ShiftModifier)) {
+        toggleSmartFilterMaskEnabled(viewModel, id);
+        return;
+    }
+    if (modifiers.testFlag(Qt::AltModifier)) {
+        toggleSmartFilterMaskPreview(viewModel, id);
+        return;
+    }
+    viewModel.readouts.previewedSmartFilterMaskID = std::nullopt;
+    toggleSmartFilterMaskEditing(viewModel, id);
+}
+
+bool toggleSmartFilterMaskPreview(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    auto& readouts = viewModel.readouts;
+    if (readouts.previewedSmartFilterMaskID.get() == id) {
+        readouts.previewedSmartFilterMaskID = std::nullopt;
+        viewModel.workspace.statusText = L10n::format(
+            QStringLiteral("imageEditor.status.channelPreview"),
+            ImageEditorChannelPreviewImages::localizedTitle(ImageEditorChannelPreview::composite));
+        return true;
+    }
+    const std::optional<ImageEditorSmartFilterLocation> location = activeLayerSmartFilterLocation(viewModel, id);
+    const ImageEditorSmartFilter* filter =
+        location ? &smartFilterAt(viewModel, location->layerIndex, location->smartFilterIndex) : nullptr;
+    if (!filter || filter->appliesToBackdrop || !filter->mask) {
+        failSmartFilterOperation(viewModel);
+        return false;
+    }
+    endOtherMaskViews(viewModel);
+    readouts.editingSmartFilterMaskID = std::nullopt;
+    readouts.isEditingLayerMask = false;
+    readouts.previewedSmartFilterMaskID = id;
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.channelPreview"),
+                     L10n::string(QStringLiteral("imageEditor.channel.smartFilterMaskName")));
+    return true;
+}
+
+void toggleSmartFilterMaskEditing(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    auto& readouts = viewModel.readouts;
+    if (readouts.editingSmartFilterMaskID.get() == id) {
+        readouts.editingSmartFilterMaskID = std::nullopt;
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.editingLayer"));
+        return;
+    }
+    const std::optional<ImageEditorSmartFilterLocation> location = activeLayerSmartFilterLocation(viewModel, id);
+    if (!location) {
+        failSmartFilterOperation(viewModel);
+        return;
+    }
+    const ImageEditorDocument& document = viewModel.document.get();
+    const ImageEditorLayer& layer = document.layers[std::size_t(location->layerIndex)];
+    const ImageEditorSmartFilter& filter = layer.smartFilters[std::size_t(location->smartFilterIndex)];
+    // Editing never creates a mask; one comes from the selection first.
+    if (layer.isGroup() || layer.isAdjustmentLayer() || layer.isFilterLayer()
+        || document.arePixelsLockedInHierarchy(layer) || filter.appliesToBackdrop || !filter.mask) {
+        failSmartFilterOperation(viewModel);
+        return;
+    }
+    readouts.previewedSmartFilterMaskID = std::nullopt;
+    endOtherMaskViews(viewModel);
+    readouts.isEditingLayerMask = false;
+    readouts.editingSmartFilterMaskID = id;
+    const ImageEditorTool tool = viewModel.tool.selectedTool.get();
+    if (tool != ImageEditorTool::brush && tool != ImageEditorTool::pencil && tool != ImageEditorTool::eraser)
+        selectTool(viewModel, ImageEditorTool::brush);
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.editingSmartFilterMask"));
+}
+
+bool isEditingSmartFilterMask(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    return viewModel.readouts.editingSmartFilterMaskID.get() == id;
+}
+
+bool isPreviewingSmartFilterMask(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    return viewModel.readouts.previewedSmartFilterMaskID.get() == id;
+}
+
+} // namespace nilt

@@ -1,0 +1,234 @@
+#include "filters/ImageEditorSmartFilterStack.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/filters/ImageEditorFilterControlLoading.h"
+#include "filters/ImageEditorSmartFilterTargets.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+#include "platform/Numeric.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace nilt {
+namespace {
+
+void setSeveralStatus(ImageEditorViewModel& viewModel, std::size_t targetCount, const char* key,
+                      const std::vector<L10n::Argument>& arguments)
+{
+    if (targetCount >= 2)
+        viewModel.workspace.statusText = L10n::formatList(QLatin1String(key), arguments);
+}
+
+// position + offset without overflow: nothing when the sum leaves qsizetype
+// (an automation caller may pass any 64-bit offset).
+std::optional<qsizetype> movedPosition(qsizetype position, qint64 offset)
+{
+    qsizetype destination = 0;
+    if (__builtin_add_overflow(position, offset, &destination))
+        return std::nullopt;
+    return destination;
+}
+
+} // namespace
+
+int setSmartFilterOpacity(ImageEditorViewModel& viewModel, const QUuid& id, double opacity)
+{
+    const double v = std::isnan(opacity) ? 1.0 : std::clamp(opacity, 0.0, 1.0);
+    const std::optional<ImageEditorSmartFilterTargets> targets = smartFilterTargets(viewModel, id);
+    if (!targets || targets->layerIndices.empty()) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    const qsizetype position = targets->location.smartFilterIndex;
+    std::vector<qsizetype> changed;
+    for (qsizetype index : targets->layerIndices) {
+        if (!(std::abs(smartFilterAt(viewModel, index, position).clampedOpacity() - v) <= 0.000001))
+            changed.push_back(index);
+    }
+    if (changed.empty()) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    viewModel.recordUndoStep();
+    for (qsizetype index : changed)
+        editSmartFilterAt(viewModel, index, position, [&](ImageEditorSmartFilter& filter) { filter.opacity = v; });
+    const std::size_t targetCount = targets->layerIndices.size();
+    appendSmartFilterHistory(viewModel, targetCount, "imageEditor.history.layerSmartFilterOpacity",
+                             "imageEditor.history.layerSmartFilterOpacitySelected");
+    setSeveralStatus(viewModel, targetCount, "imageEditor.status.layerSmartFilterOpacitySelected",
+                     {qint64(std::round(v * 100)), qint64(changed.size())});
+    return int(changed.size());
+}
+
+int setSmartFilterBlendMode(ImageEditorViewModel& viewModel, const QUuid& id, ImageEditorBlendMode mode)
+{
+    const std::optional<ImageEditorSmartFilterTargets> targets =
+        mode == ImageEditorBlendMode::passThrough ? std::nullopt : smartFilterTargets(viewModel, id);
+    if (!targets || targets->layerIndices.empty()) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    const qsizetype position = targets->location.smartFilterIndex;
+    std::vector<qsizetype> changed;
+    for (qsizetype index : targets->layerIndices) {
+        if (smartFilterAt(viewModel, index, position).effectiveBlendMode() != mode)
+            changed.push_back(index);
+    }
+    if (changed.empty()) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    viewModel.recordUndoStep();
+    for (qsizetype index : changed)
+        editSmartFilterAt(viewModel, index, position, [&](ImageEditorSmartFilter& filter) { filter.blendMode = mode; });
+    const std::size_t targetCount = targets->layerIndices.size();
+    appendSmartFilterHistory(viewModel, targetCount, "imageEditor.history.layerSmartFilterBlendMode",
+                             "imageEditor.history.layerSmartFilterBlendModeSelected");
+    setSeveralStatus(viewModel, targetCount, "imageEditor.status.layerSmartFilterBlendModeSelected",
+                     {title(mode), qint64(changed.size())});
+    return int(changed.size());
+}
+
+int removeSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const std::optional<ImageEditorSmartFilterTargets> targets = smartFilterTargets(viewModel, id);
+    if (!targets || targets->layerIndices.empty()) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    const qsizetype position = targets->location.smartFilterIndex;
+    const bool reload = viewModel.filterControls.loadedSmartFilterID.get() == id && targets->includesActiveLayer();
+    viewModel.recordUndoStep();
+    for (qsizetype index : targets->layerIndices)
+        editSmartFilterList(viewModel, index, [&](std::vector<ImageEditorSmartFilter>& list) {
+            list.erase(list.begin() + position);
+        });
+    if (reload) {
+        const auto& remaining = viewModel.document.get().layers[std::size_t(targets->location.layerIndex)].smartFilters;
+        if (remaining.empty()) {
+            viewModel.filterControls.loadedSmartFilterID = std::nullopt;
+        } else {
+            const ImageEditorSmartFilter next =
+                remaining[std::size_t(std::min(position, qsizetype(remaining.size()) - 1))];
+            loadSmartFilterIntoFilterControls(viewModel, next);
+        }
+    }
+    const std::size_t count = targets->layerIndices.size();
+    appendSmartFilterHistory(viewModel, count, "imageEditor.history.layerSmartFilterRemove",
+                             "imageEditor.history.layerSmartFilterRemoveSelected");
+    setSeveralStatus(viewModel, count, "imageEditor.status.layerSmartFilterRemovedSelected", {qint64(count)});
+    return int(count);
+}
+
+std::optional<ImageEditorSmartFilterDuplication> duplicateSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const std::optional<ImageEditorSmartFilterTargets> targets = smartFilterTargets(viewModel, id);
+    if (!targets || targets->layerIndices.empty()) {
+        failSmartFilterOperation(viewModel);
+        return std::nullopt;
+    }
+    const qsizetype position = targets->location.smartFilterIndex;
+    ImageEditorSmartFilterDuplication result;
+    viewModel.recordUndoStep();
+    for (qsizetype index : targets->layerIndices) {
+        ImageEditorSmartFilter copy = smartFilterAt(viewModel, index, position);
+        copy.id = QUuid::createUuid();
+        if (index == targets->location.layerIndex)
+            result.activeLayerCopyID = copy.id;
+        editSmartFilterList(viewModel, index, [&](std::vector<ImageEditorSmartFilter>& list) {
+            list.insert(list.begin() + position + 1, std::move(copy));
+        });
+    }
+    if (result.activeLayerCopyID)
+        viewModel.filterControls.loadedSmartFilterID = result.activeLayerCopyID;
+    const std::size_t count = targets->layerIndices.size();
+    result.layerCount = int(count);
+    appendSmartFilterHistory(viewModel, count, "imageEditor.history.layerSmartFilterDuplicate",
+                             "imageEditor.history.layerSmartFilterDuplicateSelected");
+    setSeveralStatus(viewModel, count, "imageEditor.status.layerSmartFilterDuplicatedSelected", {qint64(count)});
+    return result;
+}
+
+std::vector<qsizetype> smartFilterMoveLayerIndices(const ImageEditorViewModel& viewModel, qsizetype position,
+                                                   qint64 offset)
+{
+    std::vector<qsizetype> indices;
+    const std::optional<qsizetype> destination = movedPosition(position, offset);
+    if (!destination || *destination < 0)
+        return indices;
+    const auto& layers = viewModel.document.get().layers;
+    for (qsizetype index : smartFilterTargetLayerIndices(viewModel, position)) {
+        if (*destination < qsizetype(layers[std::size_t(index)].smartFilters.size()))
+            indices.push_back(index);
+    }
+    return indices;
+}
+
+bool canMoveSmartFilter(const ImageEditorViewModel& viewModel, const QUuid& id, qint64 offset)
+{
+    if (offset == 0)
+        return false;
+    const std::optional<ImageEditorSmartFilterLocation> location = activeLayerSmartFilterLocation(viewModel, id);
+    return location && !smartFilterMoveLayerIndices(viewModel, location->smartFilterIndex, offset).empty();
+}
+
+int moveSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id, qint64 offset)
+{
+    const std::optional<ImageEditorSmartFilterLocation> location =
+        offset == 0 ? std::nullopt : activeLayerSmartFilterLocation(viewModel, id);
+    const std::vector<qsizetype> layers =
+        location ? smartFilterMoveLayerIndices(viewModel, location->smartFilterIndex, offset)
+                 : std::vector<qsizetype>{};
+    if (layers.empty()) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    const qsizetype position = location->smartFilterIndex;
+    // Checked in smartFilterMoveLayerIndices: in range on every layer moved.
+    const qsizetype destination = *movedPosition(position, offset);
+    viewModel.recordUndoStep();
+    for (qsizetype index : layers) {
+        const ImageEditorSmartFilter moving = smartFilterAt(viewModel, index, position);
+        editSmartFilterList(viewModel, index, [&](std::vector<ImageEditorSmartFilter>& list) {
+            list.erase(list.begin() + position);
+        });
+        editSmartFilterList(viewModel, index, [&](std::vector<ImageEditorSmartFilter>& list) {
+            list.insert(list.begin() + destination, moving);
+        });
+    }
+    const std::size_t count = layers.size();
+    appendSmartFilterHistory(viewModel, count, "imageEditor.history.layerSmartFilterMove",
+                             "imageEditor.history.layerSmartFilterMoveSelected");
+    setSeveralStatus(viewModel, count, "imageEditor.status.layerSmartFilterMovedSelected", {qint64(count)});
+    return int(count);
+}
+
+int clearSmartFilters(ImageEditorViewModel& viewModel)
+{
+    const std::vector<qsizetype> targets = smartFilteredSelectedLayerIndices(viewModel);
+    if (targets.empty()) {
+        failSmartFilterOperation(viewModel);
+        return 0;
+    }
+    const std::optional<QUuid> loaded = viewModel.filterControls.loadedSmartFilterID.get();
+    const auto& layers = viewModel.document.get().layers;
+    const bool forget = loaded && std::ranges::any_of(targets, [&](qsizetype index) {
+        return std::ranges::find(layers[std::size_t(index)].smartFilters, *loaded, &ImageEditorSmartFilter::id)
+            != layers[std::size_t(index)].smartFilters.end();
+    });
+    viewModel.recordUndoStep();
+    for (qsizetype index : targets)
+        editSmartFilterList(viewModel, index, [](std::vector<ImageEditorSmartFilter>& list) { list.clear(); });
+    if (forget)
+        viewModel.filterControls.loadedSmartFilterID = std::nullopt;
+    const std::size_t count = targets.size();
+    appendSmartFilterHistory(viewModel, count, "imageEditor.history.layerSmartFilterClear",
+                             "imageEditor.history.layerSmartFilterClearSelected");
+    setSeveralStatus(viewModel, count, "imageEditor.status.layerSmartFilterClearedSelected", {qint64(count)});
+    return int(count);
+}
+
+} // namespace nilt
