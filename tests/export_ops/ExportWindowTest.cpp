@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -94,6 +95,35 @@ TEST(ExportWindow, FileExportOpensTheSheetAndSaveAsWritesAPNG)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), canvas.toSize());
     EXPECT_EQ(image->pixelColor(1, 1), QColor(10, 200, 30));
+    EXPECT_FALSE(f.model().documentLevel.isExportSheetPresented.get());
+}
+
+TEST(ExportWindow, TheSheetsControlsWriteTheSettingsAndShowTheirRows)
+{
+    WindowFixture f;
+    f.action("imageEditor.action.export")->trigger();
+    ASSERT_TRUE(test::waitUntil([&] { return f.find<QComboBox>("image-editor-export-format") != nullptr; }));
+    auto* format = f.find<QComboBox>("image-editor-export-format");
+    auto* quality = f.find<QWidget>("image-editor-export-quality");
+    auto* scale = f.find<QWidget>("image-editor-export-scale");
+    // SVG is offered disabled: no document can be written as vectors yet.
+    auto* model = qobject_cast<QStandardItemModel*>(format->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->item(format->findText(QStringLiteral("SVG")))->isEnabled());
+    format->setCurrentIndex(format->findText(QStringLiteral("JPEG")));
+    emit format->activated(format->currentIndex());
+    test::settle();
+    EXPECT_EQ(f.model().documentLevel.exportSettings.get().format, ImageEditorExportFormat::jpeg);
+    EXPECT_TRUE(quality->isVisibleTo(format->window()));
+    format->setCurrentIndex(format->findText(QStringLiteral("PDF")));
+    emit format->activated(format->currentIndex());
+    test::settle();
+    EXPECT_FALSE(quality->isVisibleTo(format->window()));
+    EXPECT_FALSE(scale->isVisibleTo(format->window()));
+    // The slice scope needs slices.
+    EXPECT_FALSE(f.find<QPushButton>("image-editor-export-scope-slice")->isEnabled());
+    QTest::mouseClick(f.find<QWidget>("image-editor-export-close"), Qt::LeftButton);
+    test::settle();
     EXPECT_FALSE(f.model().documentLevel.isExportSheetPresented.get());
 }
 
