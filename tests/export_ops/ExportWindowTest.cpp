@@ -87,6 +87,8 @@ TEST(ExportWindow, FileExportOpensTheSheetAndSaveAsWritesAPNG)
     auto* quality = f.find<QWidget>("image-editor-export-quality");
     EXPECT_FALSE(quality->isVisibleTo(format->window()));
 
+    if (const QString shots = qEnvironmentVariable("NILT_EXPORT_SHOTS"); !shots.isEmpty())
+        format->window()->grab().save(shots + QStringLiteral("/export-sheet.png"));
     auto* saveAs = f.find<QPushButton>("image-editor-export-save-as");
     ASSERT_NE(saveAs, nullptr);
     QTest::mouseClick(saveAs, Qt::LeftButton);
@@ -152,6 +154,11 @@ TEST(ExportWindow, ThePreviewOpensAndAClickPinsASample)
     auto* readout = f.find<QLabel>("image-editor-preview-pixel-sample");
     EXPECT_TRUE(readout->text().contains(QStringLiteral("#C81414FF"))) << readout->text().toStdString();
     EXPECT_NE(f.find<QWidget>("image-editor-preview-pinned-sample-1"), nullptr);
+    if (const QString shots = qEnvironmentVariable("NILT_EXPORT_SHOTS"); !shots.isEmpty()) {
+        QTest::mouseClick(stage, Qt::LeftButton, {}, stage->rect().center() + QPoint(120, 60));
+        test::settle();
+        panel->window()->grab().save(shots + QStringLiteral("/preview-sheet.png"));
+    }
 }
 
 } // namespace

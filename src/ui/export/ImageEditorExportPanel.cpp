@@ -271,7 +271,7 @@ QWidget* ImageEditorExportPanel::row(const QString& titleKey, QWidget* content, 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     auto* label = new QLabel(L10n::string(titleKey), box);
-    label->setFixedWidth(72);
+    label->setMinimumWidth(72);
     QFont font = label->font();
     font.setPointSizeF(12);
     font.setWeight(QFont::DemiBold);

@@ -317,6 +317,14 @@ QToolButton* toolButton(const QString& text, const QString& help, const QString&
     return button;
 }
 
+// The copy buttons' text: "Copy", or the copied mark while what they would
+// copy is what was copied last.
+QString copyText(bool copied)
+{
+    return L10n::string(copied ? QStringLiteral("imageEditor.preview.sample.copiedShort")
+                               : QStringLiteral("imageEditor.preview.sample.copyShort"));
+}
+
 QComboBox* readoutModeCombo(QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
@@ -406,12 +414,12 @@ ImageEditorExportPreviewPanel::ImageEditorExportPreviewPanel(ImageEditorViewMode
     readout_ = new QLabel(inspectorBox);
     readout_->setObjectName(QStringLiteral("image-editor-preview-pixel-sample"));
     inspector->addWidget(readout_);
-    pinIcon_ = new QLabel(QStringLiteral("📌"), inspectorBox);
+    pinIcon_ = new QLabel(L10n::string(QStringLiteral("imageEditor.preview.sample.pinnedShort")), inspectorBox);
     pinIcon_->setToolTip(L10n::string(QStringLiteral("imageEditor.preview.sample.pinned")));
     inspector->addWidget(pinIcon_);
-    copyLatest_ = toolButton(QStringLiteral("⧉"), {}, QStringLiteral("image-editor-preview-copy-pinned-sample"), inspectorBox);
+    copyLatest_ = toolButton(copyText(false), {}, QStringLiteral("image-editor-preview-copy-pinned-sample"), inspectorBox);
     inspector->addWidget(copyLatest_);
-    clearPinned_ = toolButton(QStringLiteral("⊗"), L10n::string(QStringLiteral("imageEditor.preview.sample.clearAllPinned")),
+    clearPinned_ = toolButton(L10n::string(QStringLiteral("imageEditor.preview.sample.clearShort")), L10n::string(QStringLiteral("imageEditor.preview.sample.clearAllPinned")),
                               QStringLiteral("image-editor-preview-clear-pinned-sample"), inspectorBox);
     inspector->addWidget(clearPinned_);
     column->addWidget(inspectorBox);
@@ -483,7 +491,7 @@ void ImageEditorExportPreviewPanel::refresh()
     clearPinned_->setVisible(latest.has_value());
     if (latest) {
         const bool copied = interaction_.isPinnedSampleCopied(*latest, interaction_.pixelReadoutMode);
-        copyLatest_->setText(copied ? QStringLiteral("✓") : QStringLiteral("⧉"));
+        copyLatest_->setText(copyText(copied));
         copyLatest_->setToolTip(L10n::string(copied ? QStringLiteral("imageEditor.preview.sample.copied")
                                                     : QStringLiteral("imageEditor.preview.sample.copy")));
     }
@@ -555,7 +563,7 @@ void ImageEditorExportPreviewPanel::rebuildPinnedSamples()
         layout->addWidget(new QLabel(
             ImageEditorPreviewPixelSample::displayText(entry.sample.color, entry.sample.point, entry.readoutMode), row));
         const bool copied = interaction_.isPinnedSampleCopied(entry, std::nullopt);
-        auto* copy = toolButton(copied ? QStringLiteral("✓") : QStringLiteral("⧉"),
+        auto* copy = toolButton(copyText(copied),
                                 L10n::string(copied ? QStringLiteral("imageEditor.preview.sample.copied")
                                                     : QStringLiteral("imageEditor.preview.sample.copy")),
                                 QStringLiteral("image-editor-preview-copy-pinned-sample-%1").arg(number), row);
@@ -587,7 +595,6 @@ void ImageEditorExportPreviewPanel::rebuildPinnedSamples()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 0, 16, 8);
     layout->setSpacing(6);
-    layout->addWidget(new QLabel(QStringLiteral("📏"), row));
     const auto picker = [this, row](const QString& identifier, int selected) {
         auto* combo = new QComboBox(row);
         combo->setObjectName(identifier);
@@ -615,7 +622,7 @@ void ImageEditorExportPreviewPanel::rebuildPinnedSamples()
     values->setAccessibleName(measurement->text());
     layout->addWidget(values);
     const bool copied = interaction_.isMeasurementCopied(*measurement);
-    auto* copy = toolButton(copied ? QStringLiteral("✓") : QStringLiteral("⧉"),
+    auto* copy = toolButton(copyText(copied),
                             L10n::string(copied ? QStringLiteral("imageEditor.preview.sample.measurementCopied")
                                                 : QStringLiteral("imageEditor.preview.sample.copyMeasurement")),
                             QStringLiteral("image-editor-preview-copy-measurement"), row);
