@@ -2,6 +2,7 @@
 #include "commands/NiltDesktopShortcuts.h"
 #include "commands/NiltMenuBuilder.h"
 #include "editor/ImageEditorViewModel.h"
+#include "export/ImageEditorExportOperations.h"
 #include "panels/NiltWorkspaceInputMode.h"
 #include "selection/ImageEditorCopyAvailability.h"
 #include "selection/ImageEditorHistoryFill.h"
@@ -11,6 +12,7 @@
 #include "selection/ImageEditorSelectionFillTargets.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
 
+#include <QGuiApplication>
 #include <QKeySequence>
 
 #include <utility>
@@ -97,8 +99,9 @@ std::vector<NiltMenuItem> editItems(NiltCommandContext* context)
                keys(Qt::CTRL | Qt::SHIFT | Qt::Key_C)),
         action("imageEditor.action.copySelectedLayersClipboard", clipboard(Clipboard::copySelectedLayers),
                on(canCopySelectedLayers), keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_C)),
-        // Quick export and SVG copies come with the export area.
-        disabled("imageEditor.action.copyQuickExportPNG"),
+        // The SVG copy waits for an SVG writer.
+        action("imageEditor.action.copyQuickExportPNG",
+               [model] { copyQuickExportPNG(*model, QGuiApplication::clipboard()); }),
         disabled("imageEditor.action.copySelectedLayersAsSVG"),
         std::move(pasteItem),
         disabled("imageEditor.action.pasteClipboardIntoSelection"),

@@ -2,6 +2,9 @@
 #include "commands/NiltDesktopShortcuts.h"
 #include "commands/NiltMenuBuilder.h"
 #include "editor/ImageEditorViewModel.h"
+#include "export/ImageEditorExportOperations.h"
+#include "export/ImageEditorExportSource.h"
+#include "export/ImageEditorPrinting.h"
 
 #include <QFileInfo>
 #include <QKeySequence>
@@ -70,27 +73,60 @@ std::vector<NiltMenuItem> fileItems(NiltCommandContext* context)
             [model] { model->documentLevel.isPSDCompatibilityReportPresented = true; },
             [model] { return model->documentLevel.psdCompatibilityReport.get().has_value(); }),
         divider(),
-        // Import, the export sheet, slices and hotspots, and printing belong
-        // to areas not built yet: their rows show, disabled.
+        // Import belongs to an area not built yet: its rows show, disabled.
         disabled("imageEditor.action.fileImport"),
         disabled("imageEditor.action.placeEmbeddedSmartObject"),
         action("imageEditor.action.figmaLinkImport", [context] { context->performFileCommand(File::importFigmaLink); },
                {}, keys(Qt::CTRL | Qt::ALT | Qt::Key_F)),
-        disabled("imageEditor.action.quickExportPNG"),
-        disabled("imageEditor.action.export", keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_S)),
-        disabled("imageEditor.action.exportSelection", keys(Qt::CTRL | Qt::ALT | Qt::Key_E)),
+        // The export and print rows reach the export operations; slices and
+        // hotspots (creation, HTML) belong to an area not built yet.
+        action("imageEditor.action.quickExportPNG", [model] { presentQuickExportPNGPanel(*model); }),
+        action("imageEditor.action.export", [model] { presentExportSheet(*model); }, {},
+               keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_S)),
+        action("imageEditor.action.exportAsPSD", [model] { presentPSDExportSavePanel(*model); }),
+        action(
+            "imageEditor.action.exportSelection",
+            [model] {
+                model->documentLevel.exportSettings.modify(
+                    [](ImageEditorExportSettings& s) { s.scope = ImageEditorExportScope::selection; });
+                presentExportSheet(*model);
+            },
+            [model] { return canExportSelection(*model); }, keys(Qt::CTRL | Qt::ALT | Qt::Key_E)),
         disabled("imageEditor.action.sliceCreate", keys(Qt::CTRL | Qt::ALT | Qt::Key_K)),
-        disabled("imageEditor.export.saveSelectedSlicePresets"),
-        disabled("imageEditor.action.exportAllSlices"),
+        action("imageEditor.export.saveSelectedSlicePresets", [model] { exportSelectedSlicePresets(*model); },
+               [model] { return canSaveSelectedSlicePresets(*model); }),
+        action("imageEditor.action.exportAllSlices", [model] { exportAllSlices(*model); },
+               [model] { return canExportSlices(*model); }),
         disabled("imageEditor.action.hotspotCreate", keys(Qt::CTRL | Qt::ALT | Qt::Key_H)),
         disabled("imageEditor.action.hotspotHTMLExport", keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_H)),
-        disabled("imageEditor.action.exportLayers", {desktopFreeShortcut(NiltDesktopShortcut::exportLayers)}),
-        disabled("imageEditor.action.exportLayerComps"),
-        disabled("imageEditor.action.exportLayerCompsPDF"),
-        disabled("imageEditor.action.exportFavoriteLayerComps"),
-        disabled("imageEditor.action.exportFavoriteLayerCompsPDF"),
-        disabled("imageEditor.action.pageSetup", keys(Qt::CTRL | Qt::SHIFT | Qt::Key_P)),
-        disabled("imageEditor.action.printDocument", keys(Qt::CTRL | Qt::Key_P)),
+        action(
+            "imageEditor.action.exportLayers",
+            [model] {
+                if (const std::optional<ImageEditorExportScope> scope = layerSelectionExportScope(*model)) {
+                    model->documentLevel.exportSettings.modify(
+                        [scope](ImageEditorExportSettings& s) { s.scope = *scope; });
+                    presentExportSheet(*model);
+                }
+            },
+            [model] { return layerSelectionExportScope(*model).has_value(); },
+            {desktopFreeShortcut(NiltDesktopShortcut::exportLayers)}),
+        action("imageEditor.action.exportLayerComps",
+               [model] { presentLayerCompExportPanel(*model, ImageEditorLayerCompExportScope::all); },
+               [model] { return canExportLayerComps(*model); }),
+        action("imageEditor.action.exportLayerCompsPDF",
+               [model] { presentLayerCompPDFSavePanel(*model, ImageEditorLayerCompExportScope::all); },
+               [model] { return canExportLayerComps(*model); }),
+        action("imageEditor.action.exportFavoriteLayerComps",
+               [model] { presentLayerCompExportPanel(*model, ImageEditorLayerCompExportScope::favorites); },
+               [model] { return canExportFavoriteLayerComps(*model); }),
+        action("imageEditor.action.exportFavoriteLayerCompsPDF",
+               [model] { presentLayerCompPDFSavePanel(*model, ImageEditorLayerCompExportScope::favorites); },
+               [model] { return canExportFavoriteLayerComps(*model); }),
+        action("imageEditor.action.pageSetup", [model] { runPageSetup(*model, defaultPageLayoutRunner()); },
+               [model] { return canPrintDocument(*model); }, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_P)),
+        action("imageEditor.action.printDocument",
+               [model] { printDocument(*model, std::nullopt, defaultPrintOperationRunner()); },
+               [model] { return canPrintDocument(*model); }, keys(Qt::CTRL | Qt::Key_P)),
         divider(),
         action("imageEditor.action.apply", [context] { context->applyAndClose(); }),
         action("imageEditor.action.close", [context] { context->closeWindow(); }, {}, keys(Qt::CTRL | Qt::Key_W)),

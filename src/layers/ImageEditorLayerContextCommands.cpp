@@ -4,6 +4,8 @@
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
+#include "export/ImageEditorExportOperations.h"
+#include "export/ImageEditorExportSource.h"
 #include "figma/NiltFigmaLinkParser.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -167,14 +169,6 @@ QString symbolName(ImageEditorLayerMaskContextAction action)
 
 // --- export and the Figma source ---------------------------------------------------
 
-std::optional<ImageEditorExportScope> layerSelectionExportScope(const ImageEditorViewModel& viewModel)
-{
-    const qsizetype count = selectedLayerCount(viewModel);
-    if (count == 0)
-        return std::nullopt;
-    return count == 1 ? ImageEditorExportScope::selectedLayer : ImageEditorExportScope::selectedLayers;
-}
-
 bool canExportLayersFromContext(const ImageEditorViewModel& viewModel, const QUuid& clickedID)
 {
     const ImageEditorLayer* clicked = findLayer(viewModel.document.get(), clickedID);
@@ -190,10 +184,8 @@ bool exportLayersFromContext(ImageEditorViewModel& viewModel, const QUuid& click
     const std::optional<ImageEditorExportScope> scope = layerSelectionExportScope(viewModel);
     if (!scope)
         return false;
-    ImageEditorExportSettings settings = viewModel.documentLevel.exportSettings.get();
-    settings.scope = *scope;
-    viewModel.documentLevel.exportSettings = settings;
-    viewModel.documentLevel.isExportSheetPresented = true;
+    viewModel.documentLevel.exportSettings.modify([scope](ImageEditorExportSettings& settings) { settings.scope = *scope; });
+    presentExportSheet(viewModel);
     return true;
 }
 

@@ -93,9 +93,8 @@ inline constexpr std::array<Action, 7> maskActions{Action::edit,   Action::toggl
 // (selection/masks/ImageEditorMaskContextActions.h).
 
 // --- export and the Figma source ---------------------------------------------------
-// selectedLayer for one selected layer, selectedLayers for more, nothing
-// without a selected layer.
-[[nodiscard]] std::optional<ImageEditorExportScope> layerSelectionExportScope(const ImageEditorViewModel& viewModel);
+// Which export scope the layer selection gives is the export source's
+// question (export/ImageEditorExportSource.h).
 // Adjustment and filter layers have no pixels of their own to export.
 [[nodiscard]] bool canExportLayersFromContext(const ImageEditorViewModel& viewModel, const QUuid& clickedID);
 // Selects the clicked layer when it is not selected, then opens the export

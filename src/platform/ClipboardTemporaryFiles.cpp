@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,8 +49,12 @@ std::optional<QString> folder()
 
 QString safeFileName(const QString& name)
 {
+    // Only the last path component counts: a document named "../../x"
+    // gives "x", never a way out of the folder.
+    const qsizetype separator = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    const QString last = name.mid(separator + 1);
     QString safe;
-    for (const QChar c : name) {
+    for (const QChar c : last) {
         const bool unsafe = c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control
             || (safe.isEmpty() && c == u'.');
         safe.append(unsafe ? QChar(u'_') : c);

@@ -16,8 +16,8 @@ namespace nilt::ClipboardTemporaryFiles {
 // linked the name first.
 [[nodiscard]] std::optional<QString> folder();
 
-// `name` reduced to a safe file name: path separators, control characters
-// and leading dots become "_", at most 200 characters, "image.png" when
+// `name` reduced to a safe file name: its last path component, with
+// colons, control characters and leading dots turned into "_", at most 200 characters, "image.png" when
 // nothing is left.
 [[nodiscard]] QString safeFileName(const QString& name);
 

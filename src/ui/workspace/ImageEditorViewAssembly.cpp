@@ -9,6 +9,7 @@
 #include "figma/ImageEditorSelectedLayerFigmaQueries.h"
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltNewCanvasSheet.h"
+#include "ui/export/ImageEditorExportPanel.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "ui/psd/ImageEditorPSDCompatibilityReportView.h"
 #include "ui/selection/ImageEditorColorRangePanel.h"
@@ -62,6 +63,7 @@ ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel
     // The sheets other areas fill in are registered before the first one shows.
     registerSelectionSheetContents();
     registerPSDCompatibilityReportSheetContent();
+    registerExportSheetContents();
     sheets_ = new ImageEditorViewSheets(*this);
     NiltNewCanvasSheet::bindToFlag(this, *viewModel_);
 

@@ -10,6 +10,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
+#include "export/ImageEditorExportOperations.h"
 #include "filters/ImageEditorDestructiveFilters.h"
 #include "import/ImageEditorCropGeometry.h"
 #include "import/ImageEditorCropGuideKind.h"
@@ -356,7 +357,7 @@ void ImageEditorView::performFileCommand(ImageEditorFileCommandAction action)
                                    viewportCenterCanvasPoint(viewModel));
             return;
         case ImageEditorFileCommandAction::exportDocument:
-            // The export panel arrives with the export area.
+            presentExportSheet(viewModel);
             return;
         }
     });

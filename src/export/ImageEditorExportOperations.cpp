@@ -1,0 +1,711 @@
+#include "export/ImageEditorExportOperations.h"
+
+#include "document/import/ImagePNGData.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/import/ImageEditorPasteboardImage.h"
+#include "export/ImageEditorDeliveryObjects.h"
+#include "export/ImageEditorExportEncoding.h"
+#include "export/ImageEditorExportNaming.h"
+#include "export/ImageEditorExportPanelPresenter.h"
+#include "export/ImageEditorExportSource.h"
+#include "formats/project/ImageEditorProjectFileIO.h"
+#include "formats/psd/ImageEditorPSDWriter.h"
+#include "platform/ClipboardImageWriter.h"
+#include "platform/ImageCodecs.h"
+#include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPointer>
+#include <QTemporaryFile>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <cerrno>
+#include <cstring>
+#include <numeric>
+#include <unistd.h>
+
+namespace nilt {
+namespace {
+
+using ViewModelPointer = QPointer<ImageEditorViewModel>;
+
+void setStatus(ImageEditorViewModel& viewModel, const QString& text)
+{
+    viewModel.workspace.statusText = text;
+}
+
+void setStatusKey(ImageEditorViewModel& viewModel, const char* key)
+{
+    setStatus(viewModel, L10n::string(QString::fromLatin1(key)));
+}
+
+QUrl standardized(const QUrl& url)
+{
+    return url.isLocalFile() ? QUrl::fromLocalFile(QDir::cleanPath(url.toLocalFile())) : url.adjusted(QUrl::NormalizePathSegments);
+}
+
+QUrl fileInFolder(const QUrl& folder, const QString& name)
+{
+    return QUrl::fromLocalFile(QDir(standardized(folder).toLocalFile()).filePath(name));
+}
+
+QString lastPathComponent(const QUrl& url)
+{
+    return QFileInfo(standardized(url).toLocalFile()).fileName();
+}
+
+QString folderName(const QUrl& folder)
+{
+    return QDir(standardized(folder).toLocalFile()).dirName();
+}
+
+QString nameFilter(ImageEditorExportFormat format)
+{
+    return L10n::string(titleKey(format)) + QStringLiteral(" (*.") + fileExtension(format) + u')';
+}
+
+ImageEditorExportSavePanelOptions savePanelOptions(ImageEditorExportFormat format, const QString& proposedName)
+{
+    return {{nameFilter(format)}, fileExtension(format), proposedName};
+}
+
+// The source scaled to (size × scale) points, unrounded; the source itself
+// when the render fails.
+PlatformImage scaledImage(const PlatformImage& source, double scale)
+{
+    const QSizeF size(std::max(source.size.width() * scale, 1.0), std::max(source.size.height() * scale, 1.0));
+    std::optional<PlatformImage> scaled = makeWorkingImage(size);
+    if (!scaled || !source.hasBitmap())
+        return source;
+    QPainter painter(&scaled->bitmap);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(scaled->bitmap.rect()), source.bitmap, QRectF(source.bitmap.rect()));
+    painter.end();
+    return *scaled;
+}
+
+} // namespace
+
+bool exportFileExists(const QUrl& url)
+{
+    return QFileInfo::exists(standardized(url).toLocalFile());
+}
+
+std::expected<void, QString> writeExportDataWithoutOverwriting(const QByteArray& data, const QUrl& url)
+{
+    const auto failure = [&](const QString& reason) {
+        return std::unexpected(L10n::format(QStringLiteral("imageEditor.error.fileWriteFailed"),
+                                            lastPathComponent(url), reason));
+    };
+    if (!url.isLocalFile())
+        return std::unexpected(L10n::string(QStringLiteral("imageEditor.error.fileNotLocal")));
+    const QString path = standardized(url).toLocalFile();
+    if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+        return failure(QString::fromLocal8Bit(std::strerror(EEXIST)));
+    QTemporaryFile temporary(QFileInfo(path).dir().filePath(QStringLiteral(".nilt-export-XXXXXX")));
+    if (!temporary.open())
+        return failure(temporary.errorString());
+    if (temporary.write(data) != data.size() || !temporary.flush() || ::fsync(temporary.handle()) != 0)
+        return failure(temporary.errorString());
+    // link() refuses an existing target: a file that appeared since the test
+    // stays as it is.
+    const QByteArray from = QFile::encodeName(temporary.fileName());
+    const QByteArray to = QFile::encodeName(path);
+    if (::link(from.constData(), to.constData()) != 0) {
+        const int error = errno;
+        if (error != EPERM && error != EOPNOTSUPP && error != EXDEV)
+            return failure(QString::fromLocal8Bit(std::strerror(error)));
+        // A file system without hard links: create exclusively instead.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return failure(file.errorString());
+        if (file.write(data) != data.size()) {
+            file.remove();
+            return failure(file.errorString());
+        }
+    }
+    return {};
+}
+
+std::expected<void, QString> defaultExportDataWriter(const QByteArray& data, const QUrl& url)
+{
+    return ImageEditorProjectFileIO::writeFileAtomically(data, standardized(url));
+}
+
+bool canWriteWebP()
+{
+    return ImageCodecs::canEncode(ImageFileFormat::webp);
+}
+
+// --- the sheets -------------------------------------------------------------
+
+void presentExportSheet(ImageEditorViewModel& viewModel)
+{
+    auto& stored = viewModel.documentLevel.exportSettings;
+    viewModel.documentLevel.isPreviewSheetPresented = false;
+    if (stored.get().format == ImageEditorExportFormat::svg && !canExportSVG(viewModel))
+        stored.modify([](ImageEditorExportSettings& s) { s.format = ImageEditorExportFormat::png; });
+    if (stored.get().format == ImageEditorExportFormat::svg)
+        stored.modify([](ImageEditorExportSettings& s) {
+            s.scope = ImageEditorExportScope::composited;
+            s.scale = 1.0;
+        });
+    const ImageEditorExportScope scope = stored.get().scope;
+    const bool unavailable = (scope == ImageEditorExportScope::selectedLayer && !canExportSelectedLayer(viewModel))
+        || (scope == ImageEditorExportScope::selectedLayers && !canExportSelectedLayers(viewModel))
+        || (scope == ImageEditorExportScope::selection && !selectionExportRect(viewModel));
+    if (unavailable)
+        stored.modify([](ImageEditorExportSettings& s) { s.scope = ImageEditorExportScope::composited; });
+    if (stored.get().scope == ImageEditorExportScope::slice) {
+        const std::optional<QUuid> sliceID = stored.get().sliceID;
+        if (!sliceID || !sliceWithID(viewModel, *sliceID)) {
+            const std::vector<ImageEditorSlice>& slices = documentSlices(viewModel);
+            const std::optional<QUuid> first = slices.empty() ? std::nullopt : std::optional(slices.front().id);
+            stored.modify([first](ImageEditorExportSettings& s) {
+                s.sliceID = first;
+                if (!first)
+                    s.scope = ImageEditorExportScope::composited;
+            });
+        }
+    }
+    viewModel.documentLevel.isExportSheetPresented = true;
+}
+
+void switchExportSheetToPreview(ImageEditorViewModel& viewModel)
+{
+    viewModel.documentLevel.isExportSheetPresented = false;
+    viewModel.documentLevel.isPreviewSheetPresented = true;
+}
+
+// --- one export -------------------------------------------------------------
+
+std::optional<QByteArray> exportData(const ImageEditorViewModel& viewModel, const ImageEditorExportSettings& settings)
+{
+    const ImageEditorExportSettings copy = normalizedExportSettings(viewModel, settings);
+    switch (copy.format) {
+    case ImageEditorExportFormat::svg:
+        return std::nullopt;
+    case ImageEditorExportFormat::psd: {
+        auto data = ImageEditorPSDCodec::write(viewModel.document.get());
+        return data ? std::optional(*data) : std::nullopt;
+    }
+    default:
+        break;
+    }
+    const PlatformImage source = exportSourceImage(viewModel, copy.scope, copy.sliceID);
+    const PlatformImage working = copy.scale == 1.0 ? source : scaledImage(source, copy.scale);
+    switch (copy.format) {
+    case ImageEditorExportFormat::png:
+        return pngData(sRGBBitmapCopy(working));
+    case ImageEditorExportFormat::jpeg:
+        return encodedRasterData(sRGBBitmapCopy(source), ImageFileFormat::jpeg, true, copy.scale, copy.quality);
+    case ImageEditorExportFormat::webp:
+        return encodedRasterData(sRGBBitmapCopy(working), ImageFileFormat::webp, false, 1.0, copy.quality);
+    case ImageEditorExportFormat::pdf:
+        return multipagePDFData({source});
+    default:
+        return std::nullopt;
+    }
+}
+
+// --- quick PNG --------------------------------------------------------------
+
+ImageEditorExportSettings quickExportPNGSettings()
+{
+    ImageEditorExportSettings settings;
+    settings.namingRule = ImageEditorExportNamingRule::sourceName;
+    return settings;
+}
+
+QString quickExportPNGFilename(const ImageEditorViewModel& viewModel)
+{
+    const std::vector<QString> names = exportFilenames(viewModel, quickExportPNGSettings());
+    return names.empty() ? QStringLiteral("image.png") : names.front();
+}
+
+std::optional<QByteArray> quickExportPNGData(const ImageEditorViewModel& viewModel)
+{
+    return exportData(viewModel, quickExportPNGSettings());
+}
+
+void presentQuickExportPNGPanel(ImageEditorViewModel& viewModel)
+{
+    ImageEditorExportPanelPresenter* presenter = ImageEditorExportPanelPresenter::shared();
+    if (!presenter)
+        return;
+    const ViewModelPointer weak(&viewModel);
+    presenter->presentSavePanel(savePanelOptions(ImageEditorExportFormat::png, quickExportPNGFilename(viewModel)),
+                                [weak](std::optional<QUrl> url) {
+                                    if (weak && url)
+                                        exportQuickPNG(*weak, *url);
+                                });
+}
+
+bool exportQuickPNG(ImageEditorViewModel& viewModel, const QUrl& url, const ImageEditorExportDataWriter& writer)
+{
+    const std::optional<QByteArray> data = quickExportPNGData(viewModel);
+    if (!data) {
+        setStatusKey(viewModel, "imageEditor.status.exportFailed");
+        return false;
+    }
+    if (const auto written = (writer ? writer : defaultExportDataWriter)(*data, standardized(url)); !written) {
+        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"), written.error()));
+        return false;
+    }
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exported"), lastPathComponent(url)));
+    return true;
+}
+
+bool copyQuickExportPNG(ImageEditorViewModel& viewModel, QClipboard* clipboard)
+{
+    const std::optional<QByteArray> data = quickExportPNGData(viewModel);
+    bool placed = false;
+    if (data) {
+        if (const auto decoded = ImageCodecs::decode(*data))
+            placed = ClipboardImageWriter::write(clipboard, data, *decoded, quickExportPNGFilename(viewModel), {});
+    }
+    setStatusKey(viewModel, placed ? "imageEditor.status.copyQuickExportPNG" : "imageEditor.status.copyQuickExportPNGFailed");
+    return placed;
+}
+
+// --- save panel -------------------------------------------------------------
+
+void presentExportSavePanel(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorExportSettings settings
+        = normalizedExportSettings(viewModel, viewModel.documentLevel.exportSettings.get());
+    viewModel.documentLevel.exportSettings = settings;
+    if (settings.format == ImageEditorExportFormat::svg && !canExportSVG(viewModel)) {
+        setStatusKey(viewModel, "imageEditor.status.exportSVGRequiresVector");
+        return;
+    }
+    if (settings.format == ImageEditorExportFormat::webp && !canWriteWebP()) {
+        setStatusKey(viewModel, "imageEditor.status.exportWebPUnsupported");
+        return;
+    }
+    ImageEditorExportPanelPresenter* presenter = ImageEditorExportPanelPresenter::shared();
+    if (!presenter)
+        return;
+    const ViewModelPointer weak(&viewModel);
+    presenter->presentSavePanel(
+        savePanelOptions(settings.format, exportFilename(viewModel, settings, false, settings.scale)),
+        [weak, settings](std::optional<QUrl> url) {
+            if (!weak || !url)
+                return;
+            ImageEditorExportPanelPresenter* current = ImageEditorExportPanelPresenter::shared();
+            writeExportFromSavePanel(*weak, settings, *url, [current](const QStringList& names) {
+                return current && current->confirmReplacingFiles(names);
+            });
+        });
+}
+
+void presentPSDExportSavePanel(ImageEditorViewModel& viewModel)
+{
+    viewModel.documentLevel.exportSettings.modify(
+        [](ImageEditorExportSettings& s) { s.format = ImageEditorExportFormat::psd; });
+    presentExportSavePanel(viewModel);
+}
+
+bool writeExportFromSavePanel(ImageEditorViewModel& viewModel, const ImageEditorExportSettings& settings,
+                              const QUrl& url, const ImageEditorExportReplaceConfirmer& confirmReplacing)
+{
+    const QUrl chosen = standardized(url);
+    const std::vector<double> scales = exportScales(settings);
+    std::vector<QUrl> targets;
+    for (const double scale : scales) {
+        targets.push_back(scales.size() == 1
+                              ? chosen
+                              : fileInFolder(QUrl::fromLocalFile(QFileInfo(chosen.toLocalFile()).path()),
+                                             exportBatchFilename(lastPathComponent(chosen), settings.format, scale)));
+    }
+    // The panel confirmed replacing the chosen name only; the batch's own
+    // names are asked about before anything is encoded or written.
+    QStringList existing;
+    for (const QUrl& target : targets) {
+        if (target != chosen && exportFileExists(target))
+            existing.append(lastPathComponent(target));
+    }
+    if (!existing.isEmpty() && !(confirmReplacing && confirmReplacing(existing))) {
+        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportKeptExistingFiles"),
+                                          qint64(existing.size())));
+        return false;
+    }
+    for (std::size_t index = 0; index < scales.size(); ++index) {
+        ImageEditorExportSettings one = settings;
+        one.scale = scales[index];
+        one.batchScales.clear();
+        const std::optional<QByteArray> data = exportData(viewModel, one);
+        if (!data) {
+            setStatusKey(viewModel, "imageEditor.status.exportFailed");
+            return false;
+        }
+        if (const auto written = defaultExportDataWriter(*data, targets[index]); !written) {
+            setStatus(viewModel,
+                      L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"), written.error()));
+            return false;
+        }
+    }
+    if (scales.size() == 1)
+        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exported"), lastPathComponent(chosen)));
+    else
+        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportedBatch"), qint64(scales.size()),
+                                          QFileInfo(QFileInfo(chosen.toLocalFile()).path()).fileName()));
+    viewModel.documentLevel.isExportSheetPresented = false;
+    return true;
+}
+
+// --- slices -----------------------------------------------------------------
+
+ImageEditorSliceExportSettingsList sliceExportSettings(const ImageEditorViewModel& viewModel,
+                                                       const ImageEditorSlice& slice,
+                                                       const ImageEditorExportSettings& base)
+{
+    ImageEditorSliceExportSettingsList list;
+    for (const ImageEditorSliceExportPreset& preset : slice.exportPresets.value_or(std::vector<ImageEditorSliceExportPreset>{})) {
+        const std::optional<double> scale = preset.exportScale(slice.frame);
+        if (!isSupportedFormat(preset.format) || !scale)
+            continue;
+        ImageEditorExportSettings settings = base;
+        settings.format = preset.format;
+        settings.scope = ImageEditorExportScope::slice;
+        settings.sliceID = slice.id;
+        settings.scale = *scale;
+        settings.batchScales.clear();
+        settings.filenameSuffix = preset.suffix;
+        list.settings.push_back(normalizedExportSettings(viewModel, settings));
+    }
+    if (!list.settings.empty()) {
+        list.isFromPresets = true;
+        return list;
+    }
+    ImageEditorExportSettings settings = base;
+    if (settings.format == ImageEditorExportFormat::svg || settings.format == ImageEditorExportFormat::psd)
+        settings.format = ImageEditorExportFormat::png;
+    settings.scope = ImageEditorExportScope::slice;
+    settings.sliceID = slice.id;
+    settings.filenameSuffix.clear();
+    settings = normalizedExportSettings(viewModel, settings);
+    for (const double scale : exportScales(settings)) {
+        ImageEditorExportSettings one = settings;
+        one.scale = scale;
+        one.batchScales.clear();
+        list.settings.push_back(one);
+    }
+    return list;
+}
+
+std::vector<ImageEditorSliceExportVariant> sliceExportVariants(const ImageEditorViewModel& viewModel,
+                                                               const ImageEditorExportSettings& base,
+                                                               const std::vector<ImageEditorSlice>& slices)
+{
+    std::set<QString> used;
+    std::vector<ImageEditorSliceExportVariant> variants;
+    for (const ImageEditorSlice& slice : slices) {
+        const ImageEditorSliceExportSettingsList list = sliceExportSettings(viewModel, slice, base);
+        const bool labelled = list.settings.size() >= 2 && !list.isFromPresets;
+        for (const ImageEditorExportSettings& settings : list.settings) {
+            const QString name = exportFilename(viewModel, settings, labelled, settings.scale);
+            variants.push_back({slice.id, uniqueExportFilename(name, used), settings});
+        }
+    }
+    return variants;
+}
+
+std::vector<ImageEditorSliceExportVariant> allSliceExportVariants(const ImageEditorViewModel& viewModel,
+                                                                  const ImageEditorExportSettings& base)
+{
+    return sliceExportVariants(viewModel, base, documentSlices(viewModel));
+}
+
+std::vector<ImageEditorSliceExportVariant> selectedSliceExportVariants(const ImageEditorViewModel& viewModel,
+                                                                       const ImageEditorExportSettings& base)
+{
+    if (!base.sliceID)
+        return {};
+    const std::optional<ImageEditorSlice> slice = sliceWithID(viewModel, *base.sliceID);
+    if (!slice)
+        return {};
+    return sliceExportVariants(viewModel, base, {*slice});
+}
+
+std::optional<std::vector<ImageEditorSliceExportArtifact>>
+sliceExportArtifacts(const ImageEditorViewModel& viewModel, const std::vector<ImageEditorSliceExportVariant>& variants)
+{
+    if (variants.empty())
+        return std::nullopt;
+    // Rendering and encoding only read the document: the files of a batch
+    // are made side by side.
+    std::vector<std::optional<QByteArray>> data(variants.size());
+    std::vector<std::size_t> indices(variants.size());
+    std::iota(indices.begin(), indices.end(), std::size_t(0));
+    QtConcurrent::blockingMap(indices, [&](std::size_t index) { data[index] = exportData(viewModel, variants[index].settings); });
+    std::vector<ImageEditorSliceExportArtifact> artifacts;
+    for (std::size_t index = 0; index < variants.size(); ++index) {
+        if (!data[index])
+            return std::nullopt;
+        artifacts.push_back({variants[index], std::move(*data[index])});
+    }
+    return artifacts;
+}
+
+bool canSaveSelectedSlicePresets(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<QUuid> sliceID = viewModel.documentLevel.exportSettings.get().sliceID;
+    const std::optional<ImageEditorSlice> slice = sliceID ? sliceWithID(viewModel, *sliceID) : std::nullopt;
+    if (!slice || !slice->exportPresets)
+        return false;
+    return std::ranges::count_if(*slice->exportPresets, [&](const ImageEditorSliceExportPreset& preset) {
+               return preset.exportScale(slice->frame).has_value();
+           })
+        >= 2;
+}
+
+void exportAllSlices(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorExportSettings settings
+        = normalizedExportSettings(viewModel, viewModel.documentLevel.exportSettings.get());
+    presentSliceExportFolderPanel(viewModel, settings, sliceExportVariants(viewModel, settings, documentSlices(viewModel)),
+                                  false);
+}
+
+void exportSelectedSlicePresets(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorExportSettings stored = viewModel.documentLevel.exportSettings.get();
+    const ImageEditorExportSettings settings = normalizedExportSettings(viewModel, stored);
+    ImageEditorExportSettings base = settings;
+    base.sliceID = stored.sliceID;
+    presentSliceExportFolderPanel(viewModel, settings, selectedSliceExportVariants(viewModel, base), true);
+}
+
+void presentSliceExportFolderPanel(ImageEditorViewModel& viewModel, const ImageEditorExportSettings& settings,
+                                   const std::vector<ImageEditorSliceExportVariant>& variants,
+                                   bool isSelectedSlicePresets)
+{
+    if (variants.empty()) {
+        setStatusKey(viewModel, "imageEditor.status.exportFailed");
+        return;
+    }
+    const bool needsWebP = std::ranges::any_of(variants, [](const ImageEditorSliceExportVariant& variant) {
+        return variant.settings.format == ImageEditorExportFormat::webp;
+    });
+    if (needsWebP && !canWriteWebP()) {
+        setStatusKey(viewModel, "imageEditor.status.exportWebPUnsupported");
+        return;
+    }
+    ImageEditorExportPanelPresenter* presenter = ImageEditorExportPanelPresenter::shared();
+    if (!presenter)
+        return;
+    const ViewModelPointer weak(&viewModel);
+    presenter->presentFolderPanel({L10n::string(QStringLiteral("imageEditor.export.chooseFolder")), {}, 0, {}},
+                                  [weak, variants, settings, isSelectedSlicePresets](std::optional<QUrl> folder, int) {
+                                      if (weak && folder)
+                                          writeSliceExport(*weak, variants, settings, *folder, isSelectedSlicePresets);
+                                  });
+}
+
+std::optional<int> writeSliceExport(ImageEditorViewModel& viewModel,
+                                    const std::vector<ImageEditorSliceExportVariant>& variants,
+                                    const ImageEditorExportSettings& settings, const QUrl& folder,
+                                    bool isSelectedSlicePresets)
+{
+    if (variants.empty()) {
+        setStatusKey(viewModel, "imageEditor.status.exportFailed");
+        return std::nullopt;
+    }
+    const ImageEditorSliceExportConflictResolution resolution
+        = resolve(settings.sliceConflictPolicy, variants,
+                  [&folder](const QString& name) { return exportFileExists(fileInFolder(folder, name)); });
+    const qint64 conflicts = resolution.conflictingFilenames.size();
+    if (settings.sliceConflictPolicy == ImageEditorSliceExportConflictPolicy::abort && conflicts > 0) {
+        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportSliceConflicts"), conflicts));
+        return std::nullopt;
+    }
+    if (resolution.deliverablePlan.empty()) {
+        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportSlicesAllSkipped"), conflicts));
+        return std::nullopt;
+    }
+    const auto artifacts = sliceExportArtifacts(viewModel, resolution.deliverablePlan);
+    if (!artifacts) {
+        setStatusKey(viewModel, "imageEditor.status.exportFailed");
+        return std::nullopt;
+    }
+    for (const ImageEditorSliceExportArtifact& artifact : *artifacts) {
+        if (const auto written = writeExportDataWithoutOverwriting(artifact.data, fileInFolder(folder, artifact.variant.filename));
+            !written) {
+            setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"), written.error()));
+            return std::nullopt;
+        }
+    }
+    const qint64 count = qint64(artifacts->size());
+    if (conflicts > 0)
+        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportedSlicesSkippingExisting"), count,
+                                          conflicts, folderName(folder)));
+    else if (isSelectedSlicePresets)
+        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportedSelectedSlicePresets"), count,
+                                          folderName(folder)));
+    else
+        setStatus(viewModel,
+                  L10n::format(QStringLiteral("imageEditor.status.exportedAllSlices"), count, folderName(folder)));
+    viewModel.documentLevel.isExportSheetPresented = false;
+    return int(count);
+}
+
+std::optional<int> writeAllSliceExports(ImageEditorViewModel& viewModel, const ImageEditorExportSettings& settings,
+                                        const QUrl& folder)
+{
+    return writeSliceExport(viewModel, allSliceExportVariants(viewModel, settings), settings, folder, false);
+}
+
+std::optional<int> writeSelectedSlicePresetExports(ImageEditorViewModel& viewModel,
+                                                   const ImageEditorExportSettings& settings, const QUrl& folder)
+{
+    return writeSliceExport(viewModel, selectedSliceExportVariants(viewModel, settings), settings, folder, true);
+}
+
+// --- layer comps --------------------------------------------------------------
+
+void presentLayerCompExportPanel(ImageEditorViewModel& viewModel, ImageEditorLayerCompExportScope scope)
+{
+    if (layerCompsForExport(viewModel, scope).empty())
+        return;
+    ImageEditorExportPanelPresenter* presenter = ImageEditorExportPanelPresenter::shared();
+    if (!presenter)
+        return;
+    const ImageEditorExportFormat current = viewModel.documentLevel.exportSettings.get().format;
+    ImageEditorExportFolderPanelOptions options;
+    options.prompt = L10n::string(QStringLiteral("imageEditor.export.chooseFolder"));
+    options.formatLabel = L10n::string(QStringLiteral("imageEditor.export.layerCompsFormat"));
+    for (std::size_t index = 0; index < layerCompExportFormats.size(); ++index) {
+        options.formatTitles.append(L10n::string(titleKey(layerCompExportFormats[index])));
+        if (layerCompExportFormats[index] == current)
+            options.selectedFormatIndex = int(index);
+    }
+    const ViewModelPointer weak(&viewModel);
+    presenter->presentFolderPanel(options, [weak, scope](std::optional<QUrl> folder, int formatIndex) {
+        if (!weak || !folder || formatIndex < 0 || formatIndex >= int(layerCompExportFormats.size()))
+            return;
+        const ImageEditorExportFormat format = layerCompExportFormats[std::size_t(formatIndex)];
+        weak->documentLevel.exportSettings.modify([format](ImageEditorExportSettings& s) { s.format = format; });
+        exportLayerComps(*weak, format, *folder, scope, weak->documentLevel.exportSettings.get().quality);
+    });
+}
+
+std::optional<std::vector<ImageEditorLayerCompExportArtifact>>
+layerCompExportArtifacts(const ImageEditorViewModel& viewModel, ImageEditorExportFormat format,
+                         ImageEditorLayerCompExportScope scope, double quality)
+{
+    const std::vector<ImageEditorLayerCompExportVariant> variants = layerCompExportVariants(viewModel, format, scope);
+    if (variants.empty())
+        return std::nullopt;
+    const auto documents = layerCompExportDocuments(viewModel, scope);
+    if (!documents || documents->size() != variants.size())
+        return std::nullopt;
+    if (format == ImageEditorExportFormat::webp && !canWriteWebP())
+        return std::nullopt;
+    const double clamped = clampedExportQuality(quality);
+    std::vector<ImageEditorLayerCompExportArtifact> artifacts;
+    for (std::size_t index = 0; index < variants.size(); ++index) {
+        const ImageEditorDocument& document = (*documents)[index];
+        std::optional<QByteArray> data;
+        switch (format) {
+        case ImageEditorExportFormat::png:
+            data = pngData(renderedImage(document));
+            break;
+        case ImageEditorExportFormat::jpeg:
+            data = encodedRasterData(sRGBBitmapCopy(renderedImage(document)), ImageFileFormat::jpeg, true, 1, clamped);
+            break;
+        case ImageEditorExportFormat::webp:
+            data = encodedRasterData(sRGBBitmapCopy(renderedImage(document)), ImageFileFormat::webp, false, 1, clamped);
+            break;
+        case ImageEditorExportFormat::pdf:
+            data = multipagePDFData({renderedImage(document)});
+            break;
+        case ImageEditorExportFormat::psd:
+            if (auto written = ImageEditorPSDCodec::write(document))
+                data = std::move(*written);
+            break;
+        case ImageEditorExportFormat::svg:
+            break;
+        }
+        if (!data)
+            return std::nullopt;
+        artifacts.push_back({variants[index], std::move(*data)});
+    }
+    return artifacts;
+}
+
+std::optional<int> exportLayerComps(ImageEditorViewModel& viewModel, ImageEditorExportFormat format, const QUrl& folder,
+                                    ImageEditorLayerCompExportScope scope, double quality,
+                                    const ImageEditorExportExistenceTest& exists,
+                                    const ImageEditorExportDataWriter& write)
+{
+    const auto artifacts = layerCompExportArtifacts(viewModel, format, scope, quality);
+    if (!artifacts) {
+        setStatusKey(viewModel, "imageEditor.status.exportLayerCompsFailed");
+        return std::nullopt;
+    }
+    const auto existsTest = exists ? exists : ImageEditorExportExistenceTest(exportFileExists);
+    const auto writer = write ? write : ImageEditorExportDataWriter(writeExportDataWithoutOverwriting);
+    qint64 existing = 0;
+    for (const ImageEditorLayerCompExportArtifact& artifact : *artifacts)
+        existing += existsTest(fileInFolder(folder, artifact.variant.filename)) ? 1 : 0;
+    if (existing > 0) {
+        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportLayerCompConflicts"), existing));
+        return std::nullopt;
+    }
+    for (const ImageEditorLayerCompExportArtifact& artifact : *artifacts) {
+        if (const auto written = writer(artifact.data, fileInFolder(folder, artifact.variant.filename)); !written) {
+            setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"), written.error()));
+            return std::nullopt;
+        }
+    }
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportedLayerComps"),
+                                      qint64(artifacts->size()), folderName(folder)));
+    return int(artifacts->size());
+}
+
+void presentLayerCompPDFSavePanel(ImageEditorViewModel& viewModel, ImageEditorLayerCompExportScope scope)
+{
+    if (layerCompsForExport(viewModel, scope).empty())
+        return;
+    ImageEditorExportPanelPresenter* presenter = ImageEditorExportPanelPresenter::shared();
+    if (!presenter)
+        return;
+    const ViewModelPointer weak(&viewModel);
+    presenter->presentSavePanel(savePanelOptions(ImageEditorExportFormat::pdf, layerCompPDFFilename(viewModel, scope)),
+                                [weak, scope](std::optional<QUrl> url) {
+                                    if (weak && url)
+                                        exportLayerCompsPDF(*weak, *url, scope);
+                                });
+}
+
+bool exportLayerCompsPDF(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorLayerCompExportScope scope,
+                         const ImageEditorExportExistenceTest& exists, const ImageEditorExportDataWriter& write)
+{
+    const qint64 count = qint64(layerCompsForExport(viewModel, scope).size());
+    const std::optional<QByteArray> data = layerCompsPDFData(viewModel, scope);
+    if (!data) {
+        setStatusKey(viewModel, "imageEditor.status.exportLayerCompsFailed");
+        return false;
+    }
+    const QUrl target = standardized(url);
+    if ((exists ? exists : ImageEditorExportExistenceTest(exportFileExists))(target)) {
+        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportLayerCompConflicts"), qint64(1)));
+        return false;
+    }
+    if (const auto written = (write ? write : ImageEditorExportDataWriter(writeExportDataWithoutOverwriting))(*data, target);
+        !written) {
+        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"), written.error()));
+        return false;
+    }
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportedLayerComps"), count,
+                                      lastPathComponent(target)));
+    return true;
+}
+
+} // namespace nilt

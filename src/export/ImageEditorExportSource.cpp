@@ -1,0 +1,319 @@
+#include "export/ImageEditorExportSource.h"
+
+#include "document/ImageEditorLayerCompApplication.h"
+#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorViewModel.h"
+#include "export/ImageEditorDeliveryObjects.h"
+#include "export/ImageEditorExportEncoding.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorLayerRendering.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace nilt {
+namespace {
+
+const ImageEditorDocument& documentOf(const ImageEditorViewModel& viewModel)
+{
+    return viewModel.document.get();
+}
+
+QRectF canvasRect(const ImageEditorDocument& document)
+{
+    return QRectF(QPointF(0, 0), document.canvasSize);
+}
+
+// The intersection as the platform gives it: null (empty) when the two do
+// not overlap with a positive area.
+QRectF intersection(const QRectF& a, const QRectF& b)
+{
+    const QRectF result = a.normalized() & b.normalized();
+    return result.width() > 0 && result.height() > 0 ? result : QRectF();
+}
+
+bool isExportableAlone(const ImageEditorLayer& layer)
+{
+    return !layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer();
+}
+
+} // namespace
+
+PlatformImage exportSourceImage(const ImageEditorViewModel& viewModel, ImageEditorExportScope scope,
+                                const std::optional<QUuid>& sliceID)
+{
+    const ImageEditorDocument& document = documentOf(viewModel);
+    switch (scope) {
+    case ImageEditorExportScope::composited:
+        break;
+    case ImageEditorExportScope::selectedLayer:
+        if (std::optional<PlatformImage> image = selectedLayerExportImage(viewModel))
+            return *image;
+        break;
+    case ImageEditorExportScope::selectedLayers:
+        if (canExportSelectedLayers(viewModel))
+            return renderedImageLimitedTo(document, document.selectedLayerIDs);
+        break;
+    case ImageEditorExportScope::selection:
+        if (std::optional<PlatformImage> image = selectionExportImage(viewModel))
+            return *image;
+        break;
+    case ImageEditorExportScope::slice:
+        if (sliceID) {
+            if (const std::optional<ImageEditorSlice> slice = sliceWithID(viewModel, *sliceID)) {
+                if (std::optional<PlatformImage> cropped = croppedExportImage(slice->frame, renderedImage(document)))
+                    return *cropped;
+            }
+        }
+        break;
+    }
+    return renderedImage(document);
+}
+
+std::optional<PlatformImage> selectedLayerExportImage(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = documentOf(viewModel);
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index)
+        return std::nullopt;
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    if (!isExportableAlone(layer))
+        return std::nullopt;
+    std::optional<PlatformImage> canvas = makeWorkingImage(document.canvasSize);
+    if (!canvas)
+        return std::nullopt;
+    const QSize pixels = canvas->bitmap.size();
+    const double sx = pixels.width() / document.canvasSize.width();
+    const double sy = pixels.height() / document.canvasSize.height();
+    QPainter painter(&canvas->bitmap);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(std::clamp(layer.opacity, 0.0, 1.0));
+    const std::optional<PlatformImage> clipped
+        = layer.isClippingMask ? clippedLayerImage(document, *index) : std::nullopt;
+    if (clipped && clipped->hasBitmap()) {
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), clipped->bitmap, QRectF(clipped->bitmap.rect()));
+    } else {
+        const PlatformImage image = renderedImage(layer, document.globalLightAngle);
+        const QRectF bounds = renderedBounds(layer, document.globalLightAngle);
+        if (image.hasBitmap()) {
+            const QRectF target(bounds.x() * sx, bounds.y() * sy, bounds.width() * sx, bounds.height() * sy);
+            painter.drawImage(target, image.bitmap, QRectF(image.bitmap.rect()));
+        }
+    }
+    painter.end();
+    return canvas;
+}
+
+std::optional<QRectF> selectionExportRect(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = documentOf(viewModel);
+    if (!document.selection)
+        return std::nullopt;
+    const std::optional<QRectF> bounds = boundsInCanvas(*document.selection, document.canvasSize);
+    if (!bounds)
+        return std::nullopt;
+    const QRectF canvas = canvasRect(document);
+    QRectF rect = intersection(*bounds, canvas);
+    if (rect.isNull())
+        return std::nullopt;
+    const double left = std::floor(rect.left());
+    const double top = std::floor(rect.top());
+    rect = QRectF(left, top, std::ceil(rect.right()) - left, std::ceil(rect.bottom()) - top);
+    rect = intersection(rect, canvas);
+    if (rect.isNull())
+        return std::nullopt;
+    return rect;
+}
+
+std::optional<PlatformImage> selectionExportImage(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = documentOf(viewModel);
+    const std::optional<QRectF> rect = selectionExportRect(viewModel);
+    if (!document.selection || !rect)
+        return std::nullopt;
+    const std::optional<PlatformImage> cropped = croppedExportImage(*rect, renderedImage(document));
+    const std::optional<ImageEditorSelectionMask> mask = rasterizedMask(*document.selection, document.canvasSize);
+    if (!cropped || !mask || !mask->isWellFormed())
+        return std::nullopt;
+    // The mask's bytes as an image whose alpha is the mask value.
+    QImage maskBitmap(int(mask->width), int(mask->height), QImage::Format_Alpha8);
+    for (int y = 0; y < maskBitmap.height(); ++y)
+        std::memcpy(maskBitmap.scanLine(y), mask->alpha.data() + qsizetype(y) * mask->width, std::size_t(mask->width));
+    const std::optional<PlatformImage> croppedMask
+        = croppedExportImage(*rect, PlatformImage(document.canvasSize, maskBitmap.convertToFormat(workingFormat)));
+    if (!croppedMask || croppedMask->size != cropped->size)
+        return std::nullopt;
+    const qint64 width = std::max<qint64>(qint64(std::round(cropped->size.width())), 1);
+    const qint64 height = std::max<qint64>(qint64(std::round(cropped->size.height())), 1);
+    std::optional<QByteArray> pixels = rgbaExportPixels(width, height, *cropped);
+    const std::optional<QByteArray> maskPixels = rgbaExportPixels(width, height, *croppedMask);
+    if (!pixels || !maskPixels)
+        return std::nullopt;
+    uchar* bytes = reinterpret_cast<uchar*>(pixels->data());
+    const uchar* maskBytes = reinterpret_cast<const uchar*>(maskPixels->constData());
+    for (qsizetype i = 0; i < pixels->size(); i += 4) {
+        const unsigned m = maskBytes[i + 3];
+        for (int c = 0; c < 4; ++c)
+            bytes[i + c] = uchar(unsigned(bytes[i + c]) * m / 255);
+    }
+    QImage result(int(width), int(height), workingFormat);
+    for (int y = 0; y < int(height); ++y)
+        std::memcpy(result.scanLine(y), bytes + qsizetype(y) * width * 4, std::size_t(width * 4));
+    return PlatformImage(cropped->size, result);
+}
+
+bool canExportSelection(const ImageEditorViewModel& viewModel)
+{
+    return selectionExportRect(viewModel).has_value();
+}
+
+bool canExportSelectedLayer(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> layer = documentOf(viewModel).selectedLayer();
+    return layer && isExportableAlone(*layer);
+}
+
+bool canExportSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = documentOf(viewModel);
+    if (document.selectedLayerIDs.empty())
+        return false;
+    return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
+        return document.isVisibleContentLayer(layer) && isLayerIncluded(document, layer, document.selectedLayerIDs);
+    });
+}
+
+std::optional<ImageEditorExportScope> layerSelectionExportScope(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = documentOf(viewModel);
+    if (document.selectedLayerIDs.empty())
+        return std::nullopt;
+    if (document.selectedLayerIDs.size() == 1 && canExportSelectedLayer(viewModel))
+        return ImageEditorExportScope::selectedLayer;
+    if (canExportSelectedLayers(viewModel))
+        return ImageEditorExportScope::selectedLayers;
+    return std::nullopt;
+}
+
+bool canExportSlices(const ImageEditorViewModel& viewModel)
+{
+    if (documentSlices(viewModel).empty())
+        return false;
+    const std::optional<QUuid> sliceID = viewModel.documentLevel.exportSettings.get().sliceID;
+    return !sliceID || sliceWithID(viewModel, *sliceID).has_value();
+}
+
+bool canExportLayerComps(const ImageEditorViewModel& viewModel)
+{
+    return !documentOf(viewModel).layerComps.empty();
+}
+
+bool canExportFavoriteLayerComps(const ImageEditorViewModel& viewModel)
+{
+    return std::ranges::any_of(documentOf(viewModel).layerComps, &ImageEditorLayerComp::isFavorite);
+}
+
+bool canExportSVG(const ImageEditorViewModel&)
+{
+    return false;
+}
+
+std::vector<ImageEditorLayerComp> layerCompsForExport(const ImageEditorViewModel& viewModel,
+                                                      ImageEditorLayerCompExportScope scope)
+{
+    std::vector<ImageEditorLayerComp> comps;
+    for (const ImageEditorLayerComp& comp : documentOf(viewModel).layerComps) {
+        if (scope == ImageEditorLayerCompExportScope::all || comp.isFavorite)
+            comps.push_back(comp);
+    }
+    return comps;
+}
+
+std::optional<std::vector<ImageEditorDocument>> layerCompExportDocuments(const ImageEditorViewModel& viewModel,
+                                                                        ImageEditorLayerCompExportScope scope)
+{
+    const ImageEditorDocument& document = documentOf(viewModel);
+    const std::vector<ImageEditorLayerComp> comps = layerCompsForExport(viewModel, scope);
+    if (comps.empty())
+        return std::nullopt;
+    std::vector<ImageEditorDocument> documents;
+    documents.reserve(comps.size());
+    for (const ImageEditorLayerComp& comp : comps) {
+        const bool matches = std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
+            return std::ranges::any_of(comp.layerStates, [&](const auto& state) { return state.layerID == layer.id; });
+        });
+        if (!matches)
+            return std::nullopt;
+        ImageEditorDocument copy = document;
+        ImageEditorLayerCompApplication::apply(comp, copy, comp.id);
+        documents.push_back(std::move(copy));
+    }
+    return documents;
+}
+
+std::optional<QByteArray> layerCompsPDFData(const ImageEditorViewModel& viewModel,
+                                            ImageEditorLayerCompExportScope scope)
+{
+    const std::optional<std::vector<ImageEditorDocument>> documents = layerCompExportDocuments(viewModel, scope);
+    if (!documents)
+        return std::nullopt;
+    std::vector<PlatformImage> pages;
+    for (const ImageEditorDocument& document : *documents)
+        pages.push_back(renderedImage(document));
+    return multipagePDFData(pages);
+}
+
+QString exportOutputSizeText(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorExportSettings& settings = viewModel.documentLevel.exportSettings.get();
+    const double scale = supportsScale(settings) ? settings.scale : 1.0;
+    const PlatformImage image = exportSourceImage(viewModel, settings.scope, settings.sliceID);
+    const auto side = [scale](double points) {
+        const double value = std::round(std::max(points * scale, 1.0));
+        return std::isfinite(value) && value < 1e15 ? qint64(value) : qint64(0);
+    };
+    return QStringLiteral("%1 x %2 px").arg(side(image.size.width())).arg(side(image.size.height()));
+}
+
+std::optional<PlatformImage> croppedExportImage(const QRectF& rect, const PlatformImage& image)
+{
+    const QRectF area = intersection(rect, QRectF(QPointF(0, 0), image.size));
+    if (area.isNull())
+        return std::nullopt;
+    std::optional<PlatformImage> result = makeWorkingImage(area.size());
+    if (!result)
+        return std::nullopt;
+    if (image.hasBitmap() && result->hasBitmap()) {
+        const double sx = image.bitmap.width() / image.size.width();
+        const double sy = image.bitmap.height() / image.size.height();
+        const QRectF source(area.x() * sx, area.y() * sy, area.width() * sx, area.height() * sy);
+        QPainter painter(&result->bitmap);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(result->bitmap.rect()), image.bitmap, source);
+    }
+    return result;
+}
+
+std::optional<QByteArray> rgbaExportPixels(qint64 width, qint64 height, const PlatformImage& image)
+{
+    if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max() / 4
+        || height > std::numeric_limits<qsizetype>::max() / (width * 4) || !image.hasBitmap())
+        return std::nullopt;
+    const QImage source = toWorkingFormat(image.bitmap);
+    QImage stretched = source.size() == QSize(int(width), int(height))
+        ? source
+        : source.scaled(int(width), int(height), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (stretched.isNull())
+        return std::nullopt;
+    QByteArray bytes(qsizetype(width) * height * 4, Qt::Uninitialized);
+    for (int y = 0; y < int(height); ++y)
+        std::memcpy(bytes.data() + qsizetype(y) * width * 4, stretched.constScanLine(y), std::size_t(width * 4));
+    return bytes;
+}
+
+} // namespace nilt

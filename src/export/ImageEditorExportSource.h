@@ -1,0 +1,66 @@
+#pragma once
+
+#include "document/ImageEditorDocument.h"
+#include "document/export/ImageEditorExportRecords.h"
+#include "document/export/ImageEditorExportScope.h"
+#include "platform/PlatformImage.h"
+
+#include <QByteArray>
+#include <QRectF>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// The images an export scope stands for, always rendered afresh from the
+// current document (never the window's cached composite), and the tests of
+// which scopes the document can serve. Read-only on the view model.
+
+// The scope's image; the composite whenever the scope cannot be served.
+[[nodiscard]] PlatformImage exportSourceImage(const ImageEditorViewModel& viewModel, ImageEditorExportScope scope,
+                                              const std::optional<QUuid>& sliceID);
+// The one selected layer alone at its canvas position, drawn normally at its
+// opacity on a clear canvas-size image; nothing for a group, adjustment or
+// filter layer or without a selected layer.
+[[nodiscard]] std::optional<PlatformImage> selectedLayerExportImage(const ImageEditorViewModel& viewModel);
+// The selection's bounds on the canvas, made integral outwards.
+[[nodiscard]] std::optional<QRectF> selectionExportRect(const ImageEditorViewModel& viewModel);
+// The composite inside that rectangle, multiplied by the selection's mask.
+[[nodiscard]] std::optional<PlatformImage> selectionExportImage(const ImageEditorViewModel& viewModel);
+
+[[nodiscard]] bool canExportSelection(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canExportSelectedLayer(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canExportSelectedLayers(const ImageEditorViewModel& viewModel);
+[[nodiscard]] std::optional<ImageEditorExportScope> layerSelectionExportScope(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canExportSlices(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canExportLayerComps(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canExportFavoriteLayerComps(const ImageEditorViewModel& viewModel);
+// Vector output needs an SVG writer, which the editor does not have yet: no
+// document can be written as SVG, so the format is offered disabled.
+[[nodiscard]] bool canExportSVG(const ImageEditorViewModel& viewModel);
+
+// The comps of a scope, in document order.
+[[nodiscard]] std::vector<ImageEditorLayerComp> layerCompsForExport(const ImageEditorViewModel& viewModel,
+                                                                    ImageEditorLayerCompExportScope scope);
+// One copy of the document per comp with that comp applied; nothing when the
+// scope is empty or a comp matches no layer of the document.
+[[nodiscard]] std::optional<std::vector<ImageEditorDocument>>
+layerCompExportDocuments(const ImageEditorViewModel& viewModel, ImageEditorLayerCompExportScope scope);
+[[nodiscard]] std::optional<QByteArray> layerCompsPDFData(const ImageEditorViewModel& viewModel,
+                                                          ImageEditorLayerCompExportScope scope);
+
+// "W x H px" of the stored settings' output, without normalising them.
+[[nodiscard]] QString exportOutputSizeText(const ImageEditorViewModel& viewModel);
+
+// `rect` (top-left origin) of the image, clipped to it; nothing when empty.
+[[nodiscard]] std::optional<PlatformImage> croppedExportImage(const QRectF& rect, const PlatformImage& image);
+// The image stretched to width × height premultiplied RGBA bytes, rows top
+// first; nothing when the size cannot be represented or there is no bitmap.
+[[nodiscard]] std::optional<QByteArray> rgbaExportPixels(qint64 width, qint64 height, const PlatformImage& image);
+
+} // namespace nilt
