@@ -5,6 +5,8 @@
 #include "ui/adjustments/ImageEditorCurvesSection.h"
 #include "ui/panels/ImageEditorLayerPropertiesPanel.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
+#include "ui/panels/history/ImageEditorHistoryPanel.h"
+#include "ui/panels/navigator/ImageEditorNavigatorPanel.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/ImageEditorView.h"
 
@@ -85,6 +87,11 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     layersPanel_ = new ImageEditorLayersPanel(editorView_);
     sectionContent(Section::layers)->layout()->setContentsMargins(0, 0, 0, 0);
     sectionContent(Section::layers)->layout()->addWidget(layersPanel_);
+    // Dock panels: the navigator with its histogram, Info lines and samplers.
+    navigatorPanel_ = new ImageEditorNavigatorPanel(editorView_);
+    sectionContent(Section::navigator)->layout()->addWidget(navigatorPanel_);
+    historyPanel_ = new ImageEditorHistoryPanel(editorView_);
+    sectionContent(Section::history)->layout()->addWidget(historyPanel_);
     layerProperties_ = new ImageEditorLayerPropertiesPanel(editorView_);
     sectionContent(Section::properties)->layout()->addWidget(layerProperties_);
     // The curve graph of an active curves adjustment layer; hidden otherwise.
@@ -102,6 +109,10 @@ void ImageEditorRightDockColumn::refresh()
         layersPanel_->refresh();
     if (layerProperties_ && layerProperties_->isVisibleTo(this))
         layerProperties_->refresh();
+    if (navigatorPanel_ && navigatorPanel_->isVisibleTo(this))
+        navigatorPanel_->refresh();
+    if (historyPanel_ && historyPanel_->isVisibleTo(this))
+        historyPanel_->refresh();
 }
 
 EditorDockDisclosure* ImageEditorRightDockColumn::section(Section section) const

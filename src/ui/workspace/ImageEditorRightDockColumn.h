@@ -9,6 +9,8 @@ namespace nilt {
 class EditorDockDisclosure;
 class ImageEditorLayerPropertiesPanel;
 class ImageEditorLayersPanel;
+class ImageEditorHistoryPanel;
+class ImageEditorNavigatorPanel;
 class ImageEditorView;
 
 // The sections of the right dock, top to bottom: layers and channels,
@@ -28,6 +30,8 @@ public:
     // Where a panel puts its content.
     [[nodiscard]] QWidget* sectionContent(Section section) const;
     [[nodiscard]] ImageEditorLayersPanel* layersPanel() const { return layersPanel_; }
+    [[nodiscard]] ImageEditorNavigatorPanel* navigatorPanel() const { return navigatorPanel_; }
+    [[nodiscard]] ImageEditorHistoryPanel* historyPanel() const { return historyPanel_; }
 
 private:
     ImageEditorView& editorView_;
@@ -37,6 +41,9 @@ private:
     ImageEditorLayerPropertiesPanel* layerProperties_ = nullptr;
     // The tabbed layers panel of the layers section.
     ImageEditorLayersPanel* layersPanel_ = nullptr;
+    // Dock panels' sections.
+    ImageEditorNavigatorPanel* navigatorPanel_ = nullptr;
+    ImageEditorHistoryPanel* historyPanel_ = nullptr;
 };
 
 } // namespace nilt
