@@ -4,6 +4,12 @@
 // navigator preview repaint, and 200 shape gradient handle drag updates
 // with the composite rendered after each. Each must fit a 16 ms frame.
 
+// libvips (through GLib) names a field "signals", which Qt defines as a
+// macro: it has to come before any Qt header.
+#ifdef NILT_HAVE_VIPS
+#include <vips/vips.h>
+#endif
+
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorShapeContent.h"
 #include "document/adjustments/ImageEditorGradientFillStops.h"
@@ -22,9 +28,6 @@
 
 #include <benchmark/benchmark.h>
 
-#ifdef NILT_HAVE_VIPS
-#include <vips/vips.h>
-#endif
 
 #include <algorithm>
 
