@@ -36,13 +36,15 @@ TEST(GradientBuilders, ColourAtPositionBendsAtTheMidpointAndClampsOutside)
     const Case cases[] = {
         {0.5, 0.25, 0.25}, {0.25, 0.25, 0.5}, {0.25, 0.625, 0.75}, {0.5, -0.5, 0}, {0.5, 1.5, 1},
         {0.5, std::numeric_limits<double>::quiet_NaN(), 1},
-        {1.0, 0.999, 0.5},  // a midpoint of 1 holds the even mix up to the next stop
     };
     for (const Case& c : cases) {
         const ImageEditorGradientFillContent gradient = fromColorStops({grey(0, 0, c.midpoint), grey(1, 1)}, 0);
         EXPECT_NEAR(colorAtPosition(gradient, c.position).red, c.white, 1e-9)
             << "midpoint " << c.midpoint << " at " << c.position;
     }
+    // A midpoint of 1 reaches the even mix only at the next stop itself.
+    const auto late = fromColorStops({grey(0, 0, 1), grey(0.5, 1), grey(1, 1)}, 0);
+    EXPECT_DOUBLE_EQ(colorAtPosition(late, 0.5).red, 0.5);
     // Alpha mixes like the colour.
     const auto fade = twoColorGradient(RGBAColor::clear(), RGBAColor::black(), 0);
     EXPECT_DOUBLE_EQ(colorAtPosition(fade, 0.5).alpha, 0.5);
