@@ -223,6 +223,7 @@ ImageEditorHistogramSection::ImageEditorHistogramSection(ImageEditorView& editor
     column->addWidget(chart_);
     probe_ = new QLabel;
     probe_->setObjectName(QStringLiteral("image-editor-histogram-probe"));
+    probe_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     column->addWidget(probe_);
 }
 

@@ -104,6 +104,8 @@ ImageEditorNavigatorPanel::ImageEditorNavigatorPanel(ImageEditorView& editorView
     for (const char* name : infoNames) {
         auto* line = new QLabel;
         line->setObjectName(QLatin1String(name));
+        // Long readouts are cut at the dock's edge instead of widening it.
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         infoLines_.push_back(line);
         column->addWidget(line);
     }
@@ -183,6 +185,8 @@ void ImageEditorNavigatorPanel::refresh()
     ignoresAdjustments_->setChecked(viewModel.readouts.colorSamplerIgnoresAdjustmentLayers.get());
 
     const std::vector<ImageEditorColorSamplerPoint>& samplers = viewModel.colors.colorSamplerPoints.get();
+    // The section keeps the whole column: 438 points and 16 per sampler line.
+    setFixedHeight(438 + 16 * int(samplers.size()));
     clearButton_->setEnabled(!samplers.empty());
     noSamplers_->setVisible(samplers.empty());
     while (QLayoutItem* item = samplerLines_->takeAt(0)) {
@@ -202,7 +206,9 @@ void ImageEditorNavigatorPanel::refresh()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(5);
         row->addWidget(swatch(samplers[i].color));
-        row->addWidget(new QLabel(colorSamplerReadoutText(viewModel, int(i), samplers[i])), 1);
+        auto* text = new QLabel(colorSamplerReadoutText(viewModel, int(i), samplers[i]));
+        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        row->addWidget(text, 1);
         samplerLines_->addWidget(line);
     }
 }
