@@ -6,6 +6,7 @@
 #include "paint/ImageEditorGradientOverlayCanvasGeometry.h"
 #include "vector/ImageEditorShapeGradientEdits.h"
 #include "vector/ImageEditorShapeGradientGeometry.h"
+#include "vector/ImageEditorShapeStyleEditing.h"
 
 #include <algorithm>
 #include <cmath>

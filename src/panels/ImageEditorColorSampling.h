@@ -12,12 +12,13 @@ namespace nilt {
 
 class ImageEditorViewModel;
 
-// Colours read off the composite: the eyedropper's and the pinned colour
-// samplers'. Points are canvas pixels; a square of the selected sample size
-// around the pixel under the point is averaged (its part on the canvas).
+// Colours read off the sampler source: the eyedropper's and the pinned
+// colour samplers'. Points are canvas pixels; a square of the selected
+// sample size around the pixel under the point is averaged.
 
-// Nothing off the canvas or without a composite.
-[[nodiscard]] std::optional<RGBAColor> sampledCompositeColor(ImageEditorViewModel& viewModel, QPointF point);
+// The paint colour under the point with the sampler settings in force:
+// the averaged pixels un-premultiplied. Points off the canvas read its edge.
+[[nodiscard]] std::optional<RGBAColor> eyedropperColor(ImageEditorViewModel& viewModel, QPointF point);
 // Makes the colour under the point the foreground or background colour.
 std::optional<RGBAColor> sampleColor(ImageEditorViewModel& viewModel, ImageEditorColorSampleTarget target,
                                      QPointF point);

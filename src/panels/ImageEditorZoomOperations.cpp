@@ -173,16 +173,16 @@ void centerCanvasOnPoint(ImageEditorViewModel& viewModel, double x, double y)
     const double zoom = viewModel.tool.zoom.get();
     if (!isFinitePositive(zoom))
         return;
-    // Unlike the displayed rect, no max(side, 1) guard and no 0.01 floor.
-    const double scale = std::min(vw / w, vh / h) * 0.74 * zoom;
+    // The scale the canvas is drawn at (its 0.01 floor and side guard
+    // included): with any other, a click far out at a deep zoom-out lands
+    // off centre.
+    const QRectF shown = ImageEditorCanvasGeometry::canvasRect(canvas, viewport, zoom, viewModel.tool.canvasOffset.get());
+    const double scale = shown.width() / w;
     if (!isFinitePositive(scale))
         return;
     const QPointF point = ImageEditorCanvasGeometry::clampedPoint(QPointF(x, y), canvas);
-    const QSizeF offset = viewModel.tool.canvasOffset.get();
-    const double ox = (vw - w * scale) / 2 + offset.width();
-    const double oy = (vh - h * scale) / 2 + offset.height();
-    const double shiftX = vw / 2 - (point.x() * scale + ox);
-    const double shiftY = vh / 2 - (point.y() * scale + oy);
+    const double shiftX = vw / 2 - (shown.x() + point.x() * scale);
+    const double shiftY = vh / 2 - (shown.y() + point.y() * shown.height() / h);
     viewModel.tool.canvasOffset.modify([shiftX](QSizeF& o) { o.setWidth(o.width() + shiftX); });
     viewModel.tool.canvasOffset.modify([shiftY](QSizeF& o) { o.setHeight(o.height() + shiftY); });
 }

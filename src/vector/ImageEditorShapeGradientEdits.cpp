@@ -4,6 +4,7 @@
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
 #include "vector/ImageEditorShapeGradientGeometry.h"
+#include "vector/ImageEditorShapeStyleEditing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,13 +210,6 @@ bool canEditShapeGradient(const ImageEditorViewModel& viewModel)
     return layer && !viewModel.document.get().isLayerLockedInHierarchy(*layer) && layer->shapeContent()->fillGradient;
 }
 
-std::vector<ImageEditorGradientColorStop> selectedShapeGradientColorStops(const ImageEditorViewModel& viewModel)
-{
-    const ImageEditorLayer* layer = singleSelectedShapeLayer(viewModel);
-    if (!layer || !layer->shapeContent()->fillGradient)
-        return {};
-    return resolvedStops(*layer->shapeContent()->fillGradient, viewModel);
-}
 
 namespace {
 
@@ -402,43 +396,49 @@ void updateShapeGradientMidpointDrag(ImageEditorViewModel& viewModel, QPointF po
                "imageEditor.status.shapeGradientMidpointMoved");
 }
 
+void updateShapeGradientStopPosition(ImageEditorViewModel& viewModel, double position)
+{
+    const std::optional<OpenEdit> edit = openEdit(viewModel);
+    const std::optional<qint64> index = viewModel.liveEdit.editingShapeGradientStopIndex;
+    if (!edit || !index || !std::isfinite(position))
+        return;
+    std::vector<ImageEditorGradientColorStop> stops = resolvedStops(*edit->original.fillGradient, viewModel);
+    const std::size_t i = std::size_t(*index);
+    if (i == 0 || i + 1 >= stops.size())
+        return;
+    const double lower = stops[i - 1].position + minimumStopGap;
+    const double upper = stops[i + 1].position - minimumStopGap;
+    if (upper < lower)
+        return;
+    stops[i].position = std::max(lower, std::min(position, upper));
+    storeShape(viewModel, edit->layer->id, withStops(edit->original, std::move(stops)),
+               "imageEditor.status.shapeGradientStopMoved");
+}
+
+void updateShapeGradientMidpointValue(ImageEditorViewModel& viewModel, double midpoint)
+{
+    const std::optional<OpenEdit> edit = openEdit(viewModel);
+    const std::optional<qint64> index = viewModel.liveEdit.editingShapeGradientMidpointIndex;
+    if (!edit || !index || !std::isfinite(midpoint))
+        return;
+    std::vector<ImageEditorGradientColorStop> stops = resolvedStops(*edit->original.fillGradient, viewModel);
+    const std::size_t j = std::size_t(*index);
+    if (j + 1 >= stops.size())
+        return;
+    stops[j].midpoint = std::clamp(midpoint, 0.0, 1.0);
+    storeShape(viewModel, edit->layer->id, withStops(edit->original, std::move(stops)),
+               "imageEditor.status.shapeGradientMidpointMoved");
+}
+
 std::optional<int> insertShapeGradientStop(ImageEditorViewModel& viewModel, QPointF point)
 {
     if (!canEditShapeGradient(viewModel))
         return std::nullopt;
     const ImageEditorLayer* layer = singleSelectedShapeLayer(viewModel);
-    const ImageEditorShapeContent shape = *layer->shapeContent();
-    const std::optional<double> found = stopPositionOnAxis(shape, *layer, point);
-    std::vector<ImageEditorGradientColorStop> stops = resolvedStops(*shape.fillGradient, viewModel);
-    if (!found || stops.size() >= std::size_t(ImageEditorGradientColorStop::maximumCount))
+    const std::optional<double> position = stopPositionOnAxis(*layer->shapeContent(), *layer, point);
+    if (!position)
         return std::nullopt;
-    const double position = *found;
-    // The first stop above the position; the new one goes before it.
-    std::size_t upper = 1;
-    while (upper + 1 < stops.size() && stops[upper].position <= position)
-        ++upper;
-    const ImageEditorGradientColorStop& below = stops[upper - 1];
-    const ImageEditorGradientColorStop& above = stops[upper];
-    if (above.position - below.position < 2 * minimumStopGap)
-        return std::nullopt;
-    const double placed = std::clamp(position, below.position + minimumStopGap, above.position - minimumStopGap);
-    const double mix = below.interpolationFraction(above, placed);
-    const RGBAColor a = below.color();
-    const RGBAColor b = above.color();
-    const RGBAColor color{a.red + (b.red - a.red) * mix, a.green + (b.green - a.green) * mix,
-                          a.blue + (b.blue - a.blue) * mix, a.alpha + (b.alpha - a.alpha) * mix};
-    stops.insert(stops.begin() + std::ptrdiff_t(upper), ImageEditorGradientColorStop::fromColor(placed, color));
-
-    viewModel.recordUndoStep();
-    const QUuid id = layer->id;
-    ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& edited : document.layers) {
-        if (edited.id == id)
-            edited.kind = ImageEditorLayerKind::Shape{withStops(shape, std::move(stops))};
-    }
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.shapeStyle")));
-    return int(upper);
+    return insertShapeGradientStopAt(viewModel, *position);
 }
 
 } // namespace nilt

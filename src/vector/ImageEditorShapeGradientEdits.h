@@ -41,8 +41,6 @@ struct ImageEditorShapeGradientMidpointHandlePoint {
 [[nodiscard]] bool canEditShapeRadialGradient(const ImageEditorViewModel& viewModel);
 // Any gradient style.
 [[nodiscard]] bool canEditShapeGradient(const ImageEditorViewModel& viewModel);
-// The fill's stops, or two stops of its end colours when it has none.
-[[nodiscard]] std::vector<ImageEditorGradientColorStop> selectedShapeGradientColorStops(const ImageEditorViewModel& viewModel);
 // Inner stops only (the end handles stand for the first and the last), on
 // the axis from start to end (centre to radius point), mirrored when the
 // fill is reversed.
@@ -69,10 +67,14 @@ void updateShapeRadialGradientHandleDrag(ImageEditorViewModel& viewModel, ImageE
                                          QPointF point);
 void updateShapeGradientStopDrag(ImageEditorViewModel& viewModel, QPointF point);
 void updateShapeGradientMidpointDrag(ImageEditorViewModel& viewModel, QPointF point);
+// The stop track's variants: a stop position (kept 0.01 inside its
+// neighbours) and a midpoint value (0...1) instead of a canvas point.
+void updateShapeGradientStopPosition(ImageEditorViewModel& viewModel, double position);
+void updateShapeGradientMidpointValue(ImageEditorViewModel& viewModel, double midpoint);
 
-// A stop where the point projects on the axis, as one shape style change;
-// the new stop's index, or nothing (16 stops, a too short axis, nothing to
-// edit).
+// A stop where the canvas point projects on the axis, through
+// insertShapeGradientStopAt; nothing for a too short axis or nothing to
+// edit.
 std::optional<int> insertShapeGradientStop(ImageEditorViewModel& viewModel, QPointF point);
 
 } // namespace nilt

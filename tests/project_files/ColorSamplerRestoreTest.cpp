@@ -11,8 +11,8 @@ namespace {
 const RGBAColor gray = RGBAColor::gray(128 / 255.0);
 
 // The fixture's canvas is 6 x 4; the composite the samplers read is made to
-// cover only its left half, so that points at x >= 3 lie inside the canvas
-// but give no colour.
+// cover only its left half. Points over the right half read its nearest
+// column: a sampler reads the edge again rather than nothing.
 void coverLeftHalfOnly(ImageEditorViewModel& viewModel)
 {
     QImage half(3, 4, workingFormat);
@@ -33,7 +33,7 @@ TEST(ColorSamplerRestore, SkipsPointsWithoutAColourAndFillsFourFromLaterOnes)
     test::ProjectFixture fixture;
     coverLeftHalfOnly(fixture.viewModel);
     std::vector<ImageEditorProjectColorSamplerPoint> saved;
-    for (const QPointF& p : {QPointF(4, 1), QPointF(0, 0), QPointF(6, 1), QPointF(5, 2), QPointF(1, 1),
+    for (const QPointF& p : {QPointF(-1, 1), QPointF(0, 0), QPointF(6, 1), QPointF(5, 4), QPointF(1, 1),
                              QPointF(2, 2), QPointF(0, 3), QPointF(1, 3)})
         saved.push_back(ImageEditorProjectColorSamplerPoint{QUuid::createUuid(), p});
 
@@ -62,12 +62,18 @@ TEST(ColorSamplerRestore, ReReadingDropsSamplersThatNoLongerGiveAColour)
     coverLeftHalfOnly(fixture.viewModel);
 
     revalidateColorSamplerPoints(fixture.viewModel);
-    const std::vector<ImageEditorColorSamplerPoint>& kept = fixture.viewModel.colors.colorSamplerPoints.get();
-    ASSERT_EQ(kept.size(), 2u) << "no colour at (4, 1); (6, 1) is off the canvas";
+    const std::vector<ImageEditorColorSamplerPoint> kept = fixture.viewModel.colors.colorSamplerPoints.get();
+    ASSERT_EQ(kept.size(), 3u) << "(6, 1) is off the canvas";
     EXPECT_EQ(kept[0].id, placed[0].id);
-    EXPECT_EQ(kept[1].id, placed[3].id);
-    EXPECT_EQ(kept[0].color, gray);
-    EXPECT_EQ(kept[1].color, gray);
+    EXPECT_EQ(kept[1].id, placed[1].id);
+    EXPECT_EQ(kept[2].id, placed[3].id);
+    for (const ImageEditorColorSamplerPoint& sampler : kept)
+        EXPECT_EQ(sampler.color, gray);
+
+    // A composite with no pixels gives no colour anywhere.
+    fixture.viewModel.cachedCurrentImage = PlatformImage(QSizeF(6, 4), QImage());
+    revalidateColorSamplerPoints(fixture.viewModel);
+    EXPECT_TRUE(fixture.viewModel.colors.colorSamplerPoints.get().empty());
 }
 
 } // namespace

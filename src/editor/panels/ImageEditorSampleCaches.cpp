@@ -10,71 +10,50 @@
 namespace nilt {
 namespace {
 
-// The image the samplers read for the source in force, from the cache when
-// it was made for the same key.
-std::optional<PlatformImage> samplerImage(ImageEditorViewModel& viewModel)
+// Makes the held pixels for `image`: its point size rounded (at least 1)
+// a side, drawn without interpolation so the bytes are copies.
+bool holdPixels(ImageEditorViewModel& viewModel, const PlatformImage& image)
 {
-    const ImageEditorColorSamplerSource source =
-        effectiveColorSamplerSource(viewModel.document.get(), viewModel.readouts.selectedColorSamplerSource);
-    const bool ignoresAdjustments = viewModel.readouts.colorSamplerIgnoresAdjustmentLayers;
-    if (source == ImageEditorColorSamplerSource::composite && !ignoresAdjustments)
-        return viewModel.currentImage();
-    const ImageEditorDocument& document = viewModel.document.get();
-    const std::optional<QUuid> layerID = document.selectedLayerID;
-    if (const auto& cached = viewModel.cachedLayerColorSamplerImage;
-        cached && cached->source == source && cached->layerID == layerID
-        && cached->ignoresAdjustmentLayers == ignoresAdjustments)
-        return cached->image;
-    const std::optional<ImageEditorLayerIDs> ids = sampledLayerIDs(document, source, ignoresAdjustments);
-    if (!ids)
-        return std::nullopt;
-    PlatformImage image = renderedImageLimitedTo(document, *ids);
-    viewModel.cachedLayerColorSamplerImage = ImageEditorLayerColorSamplerImageCache{source, layerID,
-                                                                                    ignoresAdjustments, image};
-    return image;
+    if (!image.hasBitmap() || image.bitmap.width() <= 0 || image.bitmap.height() <= 0) {
+        invalidatePointerSampleCaches(viewModel);
+        return false;
+    }
+    const int width = std::max(1, int(std::round(image.size.width())));
+    const int height = std::max(1, int(std::round(image.size.height())));
+    QImage bitmap = toWorkingFormat(image.bitmap);
+    if (bitmap.width() != width || bitmap.height() != height)
+        bitmap = bitmap.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (bitmap.isNull()) {
+        invalidatePointerSampleCaches(viewModel);
+        return false;
+    }
+    std::vector<std::uint8_t>& pixels = viewModel.cachedPointerSamplePixels;
+    pixels.resize(std::size_t(width) * std::size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bitmap.constScanLine(y), std::size_t(width) * 4, pixels.data() + std::size_t(y) * width * 4);
+    viewModel.cachedPointerSampleImage = image;
+    viewModel.cachedPointerSampleWidth = width;
+    viewModel.cachedPointerSampleHeight = height;
+    return true;
 }
 
-// The straight colour averaged over the square of `side` pixels centred on
-// the point, clipped to the image; nothing outside it.
-std::optional<RGBAColor> averagedColor(const PlatformImage& image, QPointF point, int side)
+// Pixels are held for one image at a time; the composite is told apart by
+// its bitmap, which stays the same object until the document changes.
+bool isHeld(const ImageEditorViewModel& viewModel, const PlatformImage& image)
 {
-    if (!image.hasBitmap() || !std::isfinite(point.x()) || !std::isfinite(point.y()) || image.size.isEmpty())
-        return std::nullopt;
-    const QImage bitmap = toWorkingFormat(image.bitmap);
-    const double x = point.x() * bitmap.width() / image.size.width();
-    const double y = point.y() * bitmap.height() / image.size.height();
-    if (x < 0 || y < 0 || x >= bitmap.width() || y >= bitmap.height())
-        return std::nullopt;
-    const int centerX = int(x);
-    const int centerY = int(y);
-    const int radius = side / 2;
-    double sums[4] = {0, 0, 0, 0};
-    int count = 0;
-    for (int row = std::max(0, centerY - radius); row <= std::min(bitmap.height() - 1, centerY + radius); ++row) {
-        const uchar* line = bitmap.constScanLine(row);
-        for (int column = std::max(0, centerX - radius); column <= std::min(bitmap.width() - 1, centerX + radius);
-             ++column) {
-            for (int channel = 0; channel < 4; ++channel)
-                sums[channel] += line[column * 4 + channel];
-            ++count;
-        }
-    }
-    const double alpha = sums[3] / count;
-    if (alpha <= 0)
-        return RGBAColor::clear();
-    // Premultiplied sums: dividing by the summed alpha gives the straight
-    // colour of the averaged pixels.
-    return RGBAColor{sums[0] / sums[3], sums[1] / sums[3], sums[2] / sums[3], alpha / 255.0};
+    const auto& held = viewModel.cachedPointerSampleImage;
+    return held && held->bitmap.cacheKey() == image.bitmap.cacheKey() && held->size == image.size;
 }
 
 // A sampler's colour in the image it reads: nothing off the canvas.
-std::optional<RGBAColor> colorAt(const ImageEditorViewModel& viewModel, const std::optional<PlatformImage>& image,
-                                 QPointF point)
+std::optional<RGBAColor> colorAt(ImageEditorViewModel& viewModel, QPointF point)
 {
     const QRectF canvas(QPointF(0, 0), viewModel.document.get().canvasSize);
-    if (!image || !RectMath::contains(canvas, point))
+    if (!RectMath::contains(canvas, point))
         return std::nullopt;
-    return averagedColor(*image, point, sideLength(viewModel.readouts.selectedColorSamplerSampleSize));
+    return sampledColor(viewModel, viewModel.readouts.selectedColorSamplerSampleSize,
+                        effectiveColorSamplerSource(viewModel.document.get(), viewModel.readouts.selectedColorSamplerSource),
+                        std::nullopt, point);
 }
 
 } // namespace
@@ -112,18 +91,105 @@ void invalidatePointerSampleCaches(ImageEditorViewModel& viewModel)
 
 std::optional<RGBAColor> colorSamplerColor(ImageEditorViewModel& viewModel, QPointF point)
 {
-    return colorAt(viewModel, samplerImage(viewModel), point);
+    return colorAt(viewModel, point);
+}
+
+std::optional<PlatformImage> colorSamplerSourceImage(ImageEditorViewModel& viewModel,
+                                                     ImageEditorColorSamplerSource source, bool ignoresAdjustmentLayers)
+{
+    if (source == ImageEditorColorSamplerSource::composite && !ignoresAdjustmentLayers)
+        return viewModel.currentImage();
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!isColorSamplerSourceAvailable(document, source))
+        return std::nullopt;
+    const std::optional<QUuid> layerID =
+        source == ImageEditorColorSamplerSource::composite ? std::nullopt : document.selectedLayerID;
+    if (const auto& cached = viewModel.cachedLayerColorSamplerImage;
+        cached && cached->source == source && cached->layerID == layerID
+        && cached->ignoresAdjustmentLayers == ignoresAdjustmentLayers)
+        return cached->image;
+    const std::optional<ImageEditorLayerIDs> ids = sampledLayerIDs(document, source, ignoresAdjustmentLayers);
+    if (!ids)
+        return std::nullopt;
+    PlatformImage image = renderedImageLimitedTo(document, *ids);
+    viewModel.cachedLayerColorSamplerImage =
+        ImageEditorLayerColorSamplerImageCache{source, layerID, ignoresAdjustmentLayers, image};
+    return image;
+}
+
+RGBAColor ImageEditorColorSampleSums::premultipliedAverage() const
+{
+    if (count <= 0)
+        return RGBAColor::clear();
+    const double scale = double(count) * 255;
+    return RGBAColor{red / scale, green / scale, blue / scale, alpha / scale};
+}
+
+RGBAColor ImageEditorColorSampleSums::straightColor() const
+{
+    if (count <= 0 || alpha == 0)
+        return RGBAColor::clear();
+    const double a = alpha;
+    return RGBAColor{std::min(red / a, 1.0), std::min(green / a, 1.0), std::min(blue / a, 1.0),
+                     alpha / (double(count) * 255)};
+}
+
+std::optional<ImageEditorColorSampleSums> sampledColorSums(ImageEditorViewModel& viewModel,
+                                                           ImageEditorColorSamplerSampleSize size,
+                                                           ImageEditorColorSamplerSource source,
+                                                           std::optional<bool> ignoresAdjustmentLayers, QPointF point)
+{
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return std::nullopt;
+    const std::optional<PlatformImage> image = colorSamplerSourceImage(
+        viewModel, source, ignoresAdjustmentLayers.value_or(viewModel.readouts.colorSamplerIgnoresAdjustmentLayers));
+    if (!image)
+        return std::nullopt;
+    if (!isHeld(viewModel, *image) && !holdPixels(viewModel, *image))
+        return std::nullopt;
+    const int width = viewModel.cachedPointerSampleWidth;
+    const int height = viewModel.cachedPointerSampleHeight;
+    const std::vector<std::uint8_t>& pixels = viewModel.cachedPointerSamplePixels;
+    if (width < 1 || height < 1 || pixels.empty())
+        return std::nullopt;
+    const auto cell = [](double at, int cells, double extent) {
+        const double c = cells * (at / std::max(1.0, extent));
+        return std::clamp(c < 0 ? 0 : c >= cells ? cells - 1 : int(c), 0, cells - 1);
+    };
+    const int px = cell(point.x(), width, image->size.width());
+    const int py = cell(point.y(), height, image->size.height());
+    const int r = sideLength(size) / 2;
+    ImageEditorColorSampleSums sums;
+    for (int dy = -r; dy <= r; ++dy) {
+        const std::uint8_t* row = pixels.data() + std::size_t(std::clamp(py + dy, 0, height - 1)) * width * 4;
+        for (int dx = -r; dx <= r; ++dx) {
+            const std::uint8_t* pixel = row + std::size_t(std::clamp(px + dx, 0, width - 1)) * 4;
+            sums.red += pixel[0];
+            sums.green += pixel[1];
+            sums.blue += pixel[2];
+            sums.alpha += pixel[3];
+            ++sums.count;
+        }
+    }
+    return sums;
+}
+
+std::optional<RGBAColor> sampledColor(ImageEditorViewModel& viewModel, ImageEditorColorSamplerSampleSize size,
+                                      ImageEditorColorSamplerSource source, std::optional<bool> ignoresAdjustmentLayers,
+                                      QPointF point)
+{
+    const auto sums = sampledColorSums(viewModel, size, source, ignoresAdjustmentLayers, point);
+    return sums ? std::optional(sums->premultipliedAverage()) : std::nullopt;
 }
 
 void revalidateColorSamplerPoints(ImageEditorViewModel& viewModel)
 {
     if (viewModel.colors.colorSamplerPoints.get().empty())
         return;
-    const std::optional<PlatformImage> image = samplerImage(viewModel);
     std::vector<ImageEditorColorSamplerPoint> points;
     for (ImageEditorColorSamplerPoint point : viewModel.colors.colorSamplerPoints.get()) {
         // A sampler that can no longer read a colour would show a stale one.
-        if (const std::optional<RGBAColor> color = colorAt(viewModel, image, point.point)) {
+        if (const std::optional<RGBAColor> color = colorAt(viewModel, point.point)) {
             point.color = *color;
             points.push_back(point);
         }

@@ -3,7 +3,11 @@
 #include "document/ImageEditorColorSamplerOptions.h"
 #include "platform/RGBAColor.h"
 
+#include "platform/PlatformImage.h"
+
 #include <QPointF>
+
+#include <cstdint>
 
 #include <optional>
 
@@ -23,6 +27,41 @@ void revalidateColorSamplerPoints(ImageEditorViewModel& viewModel);
 // The colour a sampler at `point` reads now, as re-reading reads it;
 // nothing outside the canvas or where no colour can be read.
 std::optional<RGBAColor> colorSamplerColor(ImageEditorViewModel& viewModel, QPointF point);
+
+// The image `source` reads (the composite itself for the plain composite);
+// nothing when the source is not available.
+std::optional<PlatformImage> colorSamplerSourceImage(ImageEditorViewModel& viewModel,
+                                                     ImageEditorColorSamplerSource source, bool ignoresAdjustmentLayers);
+
+// The premultiplied bytes summed over the square around a canvas point:
+// the pixel under it (clamped onto the bitmap) and its neighbours, border
+// pixels counted again where the square leaves the bitmap.
+struct ImageEditorColorSampleSums {
+    std::uint32_t red = 0;
+    std::uint32_t green = 0;
+    std::uint32_t blue = 0;
+    std::uint32_t alpha = 0;
+    int count = 0;
+
+    // The averaged bytes as they are stored (premultiplied): what the Info
+    // readouts and the colour samplers show.
+    [[nodiscard]] RGBAColor premultipliedAverage() const;
+    // The colour of the averaged pixels, ΣRGB ÷ ΣA: what a picked paint
+    // colour must be, or half-transparent edges darken it. Clear when the
+    // pixels are all transparent.
+    [[nodiscard]] RGBAColor straightColor() const;
+};
+
+// Reads the source's held pixels (made once per source image and document
+// state); nothing when the source has no image.
+std::optional<ImageEditorColorSampleSums> sampledColorSums(ImageEditorViewModel& viewModel,
+                                                           ImageEditorColorSamplerSampleSize size,
+                                                           ImageEditorColorSamplerSource source,
+                                                           std::optional<bool> ignoresAdjustmentLayers, QPointF point);
+// The premultiplied average at the point.
+std::optional<RGBAColor> sampledColor(ImageEditorViewModel& viewModel, ImageEditorColorSamplerSampleSize size,
+                                      ImageEditorColorSamplerSource source, std::optional<bool> ignoresAdjustmentLayers,
+                                      QPointF point);
 
 // Whether the colour samplers can read `source` in this document: the
 // composite always; the selected layer when there is one that is neither an

@@ -240,6 +240,9 @@ private:
     {
         switch (gesture.gestureType()) {
         case Qt::BeginNativeGesture:
+            // A pinch whose end never came would leave the view model's base
+            // zoom fixed at that pinch's start; the new one must not reuse it.
+            endMagnification();
             beginMagnification(gesture.position());
             return true;
         case Qt::ZoomNativeGesture:

@@ -4,6 +4,8 @@
 #include "platform/L10n.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
+#include "ui/panels/history/ImageEditorHistoryPanel.h"
+#include "ui/panels/navigator/ImageEditorNavigatorPanel.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/ImageEditorView.h"
 
@@ -86,6 +88,11 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     sectionContent(Section::layers)->layout()->addWidget(layersPanel_);
     propertiesInspector_ = new ImageEditorPropertiesInspector(editorView_);
     sectionContent(Section::properties)->layout()->addWidget(propertiesInspector_);
+    // Dock panels: the navigator with its histogram, Info lines and samplers.
+    navigatorPanel_ = new ImageEditorNavigatorPanel(editorView_);
+    sectionContent(Section::navigator)->layout()->addWidget(navigatorPanel_);
+    historyPanel_ = new ImageEditorHistoryPanel(editorView_);
+    sectionContent(Section::history)->layout()->addWidget(historyPanel_);
     refresh();
 }
 
@@ -99,6 +106,10 @@ void ImageEditorRightDockColumn::refresh()
         layersPanel_->refresh();
     if (propertiesInspector_ && propertiesInspector_->isVisibleTo(this))
         propertiesInspector_->refresh();
+    if (navigatorPanel_ && navigatorPanel_->isVisibleTo(this))
+        navigatorPanel_->refresh();
+    if (historyPanel_ && historyPanel_->isVisibleTo(this))
+        historyPanel_->refresh();
 }
 
 EditorDockDisclosure* ImageEditorRightDockColumn::section(Section section) const

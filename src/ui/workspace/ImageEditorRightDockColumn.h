@@ -8,6 +8,8 @@ namespace nilt {
 
 class EditorDockDisclosure;
 class ImageEditorLayersPanel;
+class ImageEditorHistoryPanel;
+class ImageEditorNavigatorPanel;
 class ImageEditorPropertiesInspector;
 class ImageEditorView;
 
@@ -29,6 +31,8 @@ public:
     [[nodiscard]] QWidget* sectionContent(Section section) const;
     [[nodiscard]] ImageEditorLayersPanel* layersPanel() const { return layersPanel_; }
     [[nodiscard]] ImageEditorPropertiesInspector* propertiesInspector() const { return propertiesInspector_; }
+    [[nodiscard]] ImageEditorNavigatorPanel* navigatorPanel() const { return navigatorPanel_; }
+    [[nodiscard]] ImageEditorHistoryPanel* historyPanel() const { return historyPanel_; }
 
 private:
     ImageEditorView& editorView_;
@@ -37,6 +41,9 @@ private:
     ImageEditorPropertiesInspector* propertiesInspector_ = nullptr;
     // The tabbed layers panel of the layers section.
     ImageEditorLayersPanel* layersPanel_ = nullptr;
+    // Dock panels' sections.
+    ImageEditorNavigatorPanel* navigatorPanel_ = nullptr;
+    ImageEditorHistoryPanel* historyPanel_ = nullptr;
 };
 
 } // namespace nilt

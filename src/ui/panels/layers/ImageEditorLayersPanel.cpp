@@ -5,6 +5,8 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "ui/panels/ImageEditorLayerPanelTabNativeLabel.h"
+#include "ui/panels/channels/ImageEditorChannelsPanel.h"
+#include "ui/panels/paths/ImageEditorPathsPanel.h"
 #include "ui/panels/layers/ImageEditorLayerActionBar.h"
 #include "ui/panels/layers/ImageEditorLayerAdvancedControls.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
@@ -210,6 +212,16 @@ ImageEditorLayersPanel::ImageEditorLayersPanel(ImageEditorView& editorView, QWid
         QWidget* page = secondaryTabPage(tab, pages_);
         pages_->addWidget(page);
         pageOfTab_[tab] = page;
+        // Dock panels of the channels and paths tabs, above the page's stretch.
+        auto* scroll = static_cast<QScrollArea*>(page);
+        auto* pageColumn = static_cast<QVBoxLayout*>(scroll->widget()->layout());
+        if (tab == ImageEditorLayerPanelTab::channels) {
+            channelsPanel_ = new ImageEditorChannelsPanel(editorView);
+            pageColumn->insertWidget(0, channelsPanel_);
+        } else if (tab == ImageEditorLayerPanelTab::paths) {
+            pathsPanel_ = new ImageEditorPathsPanel(editorView);
+            pageColumn->insertWidget(0, pathsPanel_);
+        }
     }
     stack->addWidget(pages_, 1);
 
@@ -243,6 +255,10 @@ void ImageEditorLayersPanel::refresh()
     for (const auto& [tab, button] : tabButtons_)
         button->configure(title(tab), tab == state.selectedLayerPanelTab);
     pages_->setCurrentWidget(pageOfTab_.at(state.selectedLayerPanelTab));
+    if (state.selectedLayerPanelTab == ImageEditorLayerPanelTab::channels && channelsPanel_)
+        channelsPanel_->refresh();
+    if (state.selectedLayerPanelTab == ImageEditorLayerPanelTab::paths && pathsPanel_)
+        pathsPanel_->refresh();
     if (state.selectedLayerPanelTab != ImageEditorLayerPanelTab::layers)
         return;
 

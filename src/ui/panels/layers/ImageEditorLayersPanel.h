@@ -11,7 +11,9 @@ class QStackedWidget;
 
 namespace nilt {
 
+class ImageEditorChannelsPanel;
 class ImageEditorLayerActionBar;
+class ImageEditorPathsPanel;
 class ImageEditorLayerAdvancedControls;
 class ImageEditorLayerList;
 class ImageEditorLayerPanelTabButton;
@@ -40,6 +42,8 @@ private:
     ImageEditorView& editorView_;
     std::map<ImageEditorLayerPanelTab, ImageEditorLayerPanelTabButton*> tabButtons_;
     QStackedWidget* pages_ = nullptr;
+    ImageEditorChannelsPanel* channelsPanel_ = nullptr;
+    ImageEditorPathsPanel* pathsPanel_ = nullptr;
     std::map<ImageEditorLayerPanelTab, QWidget*> pageOfTab_;
     ImageEditorLayerSearchRow* searchRow_ = nullptr;
     ImageEditorLayerActionBar* actionBar_ = nullptr;

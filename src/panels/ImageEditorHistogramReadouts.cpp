@@ -1,0 +1,182 @@
+#include "panels/ImageEditorHistogramReadouts.h"
+
+#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorReadoutTexts.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/panels/ImageEditorHistogramComputation.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+#include "platform/RectMath.h"
+#include "render/ImageEditorDocumentCompositor.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+using Source = ImageEditorHistogramSource;
+using Channel = ImageEditorHistogramChannel;
+
+QString channelTitle(Channel channel)
+{
+    return L10n::string(QStringLiteral("imageEditor.histogram.channel.") + toString(channel));
+}
+
+qint64 rounded(double value) { return std::isfinite(value) ? qint64(std::round(value)) : 0; }
+
+// The part of the selection on the canvas in whole pixels; nothing when
+// none of it is.
+std::optional<QRect> selectionPixelBounds(const ImageEditorDocument& document)
+{
+    if (!document.selection)
+        return std::nullopt;
+    const std::optional<QRectF> bounds = boundsInCanvas(*document.selection, document.canvasSize);
+    if (!bounds)
+        return std::nullopt;
+    const std::optional<QRectF> clipped = RectMath::intersection(RectMath::integral(RectMath::standardized(*bounds)),
+                                                                 QRectF(QPointF(0, 0), document.canvasSize));
+    if (!clipped || !(clipped->width() > 0) || !(clipped->height() > 0))
+        return std::nullopt;
+    return clipped->toRect();
+}
+
+// The composite inside the selection's bounds with the selection's
+// coverage as alpha: unselected pixels are transparent and not counted.
+QImage selectionImage(ImageEditorViewModel& viewModel, QRect bounds)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<ImageEditorSelectionMask> mask = rasterizedMask(*document.selection, document.canvasSize);
+    const QImage composite = toWorkingFormat(viewModel.currentImage().bitmap);
+    if (!mask || !mask->isWellFormed() || composite.isNull())
+        return {};
+    QImage coverage(int(mask->width), int(mask->height), QImage::Format_Alpha8);
+    for (int y = 0; y < coverage.height(); ++y)
+        std::copy_n(mask->alpha.data() + std::size_t(y) * std::size_t(mask->width), std::size_t(mask->width),
+                    coverage.scanLine(y));
+    const double sx = composite.width() / document.canvasSize.width();
+    const double sy = composite.height() / document.canvasSize.height();
+    const QRect pixels = QRectF(bounds.x() * sx, bounds.y() * sy, bounds.width() * sx, bounds.height() * sy).toAlignedRect()
+                             .intersected(composite.rect());
+    if (pixels.isEmpty())
+        return {};
+    QImage cut = composite.copy(pixels);
+    QPainter painter(&cut);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(cut.size())), coverage,
+                      QRectF(pixels.x() * mask->width / double(composite.width()),
+                             pixels.y() * mask->height / double(composite.height()),
+                             pixels.width() * mask->width / double(composite.width()),
+                             pixels.height() * mask->height / double(composite.height())));
+    return cut;
+}
+
+} // namespace
+
+bool isHistogramSourceAvailable(const ImageEditorViewModel& viewModel, Source source)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    switch (source) {
+    case Source::composite: return true;
+    case Source::selectedLayer: {
+        const std::optional<ImageEditorLayer> layer = document.selectedLayer();
+        return layer && !layer->isAdjustmentLayer() && !layer->isFilterLayer();
+    }
+    case Source::selection: return selectionPixelBounds(document).has_value();
+    }
+    return false;
+}
+
+Source effectiveHistogramSource(const ImageEditorViewModel& viewModel)
+{
+    const Source chosen = viewModel.readouts.selectedHistogramSource.get();
+    return isHistogramSourceAvailable(viewModel, chosen) ? chosen : Source::composite;
+}
+
+ImageEditorHistogramSummary histogramSummary(ImageEditorViewModel& viewModel, Source source)
+{
+    switch (source) {
+    case Source::composite:
+        if (!viewModel.cachedHistogramSummary)
+            viewModel.cachedHistogramSummary = ImageEditorHistogram::compute(viewModel.currentImage().bitmap);
+        return *viewModel.cachedHistogramSummary;
+    case Source::selectedLayer: {
+        if (!isHistogramSourceAvailable(viewModel, source))
+            return ImageEditorHistogramSummary::empty();
+        const QUuid id = *viewModel.document.get().selectedLayerID;
+        if (const auto& cached = viewModel.cachedSelectedLayerHistogramSummary; cached && cached->layerID == id)
+            return cached->summary;
+        // The layer alone on a clear canvas; a group stands for what it holds.
+        const PlatformImage image = renderedImageLimitedTo(viewModel.document.get(), ImageEditorLayerIDs{id});
+        ImageEditorHistogramSummary summary = ImageEditorHistogram::compute(image.bitmap);
+        viewModel.cachedSelectedLayerHistogramSummary = ImageEditorSelectedLayerHistogramCache{id, summary};
+        return summary;
+    }
+    case Source::selection: {
+        const std::optional<QRect> bounds = selectionPixelBounds(viewModel.document.get());
+        if (!bounds)
+            return ImageEditorHistogramSummary::empty();
+        const ImageEditorSelection& selection = *viewModel.document.get().selection;
+        if (const auto& cached = viewModel.cachedSelectionHistogramSummary; cached && cached->selection == selection)
+            return cached->summary;
+        ImageEditorHistogramSummary summary = ImageEditorHistogram::compute(selectionImage(viewModel, *bounds));
+        viewModel.cachedSelectionHistogramSummary = ImageEditorSelectionHistogramCache{selection, summary};
+        return summary;
+    }
+    }
+    return ImageEditorHistogramSummary::empty();
+}
+
+ImageEditorHistogramSummary histogramSummary(ImageEditorViewModel& viewModel)
+{
+    return histogramSummary(viewModel, effectiveHistogramSource(viewModel));
+}
+
+QString histogramSelectedChannelAverageText(const ImageEditorViewModel& viewModel,
+                                            const ImageEditorHistogramSummary& summary)
+{
+    const Channel channel = viewModel.readouts.selectedHistogramChannel.get();
+    switch (channel) {
+    case Channel::rgb: return averageText(summary);
+    case Channel::luminance: return luminanceText(summary);
+    case Channel::red:
+    case Channel::green:
+    case Channel::blue: break;
+    }
+    return L10n::format(QStringLiteral("imageEditor.histogram.selectedChannelAverage"), channelTitle(channel),
+                        rounded(ImageEditorHistogram::average(summary, channel)));
+}
+
+QString histogramStatisticsText(const ImageEditorViewModel& viewModel, const ImageEditorHistogramSummary& summary)
+{
+    const Channel channel = viewModel.readouts.selectedHistogramChannel.get();
+    return L10n::format(QStringLiteral("imageEditor.histogram.statistics"), channelTitle(channel),
+                        rounded(ImageEditorHistogram::median(summary, channel)),
+                        ImageEditorHistogram::standardDeviation(summary, channel));
+}
+
+QString histogramPixelCountText(const ImageEditorHistogramSummary& summary)
+{
+    return L10n::format(QStringLiteral("imageEditor.histogram.pixelCount"), summary.pixelCount,
+                        summary.sampledPixelCount);
+}
+
+QString histogramProbeText(const ImageEditorViewModel& viewModel, const ImageEditorHistogramSummary& summary,
+                           std::optional<int> probedBin, std::optional<std::pair<int, int>> range)
+{
+    const Channel channel = viewModel.readouts.selectedHistogramChannel.get();
+    if (range) {
+        if (const auto p = ImageEditorHistogram::rangeProbe(summary, channel, range->first, range->second))
+            return L10n::format(QStringLiteral("imageEditor.histogram.rangeProbe"), p->lowerLevel, p->upperLevel,
+                                p->count, p->percentage * 100);
+    }
+    if (probedBin) {
+        if (const auto p = ImageEditorHistogram::probe(summary, channel, *probedBin))
+            return L10n::format(QStringLiteral("imageEditor.histogram.probe"), p->lowerLevel, p->upperLevel, p->count,
+                                p->percentile * 100);
+    }
+    return L10n::string(QStringLiteral("imageEditor.histogram.probe.empty"));
+}
+
+} // namespace nilt

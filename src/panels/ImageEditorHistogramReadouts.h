@@ -1,0 +1,36 @@
+#pragma once
+
+#include "editor/panels/ImageEditorHistogramSource.h"
+#include "editor/panels/ImageEditorHistogramSummary.h"
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// The composite always; the selected layer unless it is an adjustment or
+// filter layer; the selection when some of it lies on the canvas.
+[[nodiscard]] bool isHistogramSourceAvailable(const ImageEditorViewModel& viewModel, ImageEditorHistogramSource source);
+// The chosen source, or the composite while the chosen one cannot be used.
+[[nodiscard]] ImageEditorHistogramSource effectiveHistogramSource(const ImageEditorViewModel& viewModel);
+// Computed once per document state and source (the caches go with every
+// document change); empty for a source that cannot be used.
+[[nodiscard]] ImageEditorHistogramSummary histogramSummary(ImageEditorViewModel& viewModel,
+                                                           ImageEditorHistogramSource source);
+[[nodiscard]] ImageEditorHistogramSummary histogramSummary(ImageEditorViewModel& viewModel);
+
+// Texts of the selected channel.
+[[nodiscard]] QString histogramSelectedChannelAverageText(const ImageEditorViewModel& viewModel,
+                                                          const ImageEditorHistogramSummary& summary);
+[[nodiscard]] QString histogramStatisticsText(const ImageEditorViewModel& viewModel,
+                                              const ImageEditorHistogramSummary& summary);
+[[nodiscard]] QString histogramPixelCountText(const ImageEditorHistogramSummary& summary);
+// The range when it fits the bins, else the probed bin, else the empty text.
+[[nodiscard]] QString histogramProbeText(const ImageEditorViewModel& viewModel, const ImageEditorHistogramSummary& summary,
+                                         std::optional<int> probedBin, std::optional<std::pair<int, int>> range);
+
+} // namespace nilt

@@ -1,0 +1,241 @@
+#include "ui/panels/history/ImageEditorHistoryPanel.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+#include "selection/ImageEditorHistoryFill.h"
+#include "ui/controls/ImageEditorHistorySearchField.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/ImageEditorTheme.h"
+#include "workspace/panels/ImageEditorPanelRenameDrafts.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace nilt {
+namespace {
+
+QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+
+QToolButton* iconButton(const QString& glyph, const QString& help, const QString& name = {})
+{
+    auto* button = new QToolButton;
+    button->setText(glyph);
+    button->setToolTip(help);
+    button->setAccessibleName(help);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+// A dock list row: rounded, the accent behind a selected one.
+QWidget* rowFrame(bool selected, double selectedOpacity, const QString& name)
+{
+    auto* row = new QWidget;
+    row->setObjectName(name);
+    row->setAttribute(Qt::WA_StyledBackground);
+    const QColor background = selected ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), selectedOpacity)
+                                       : QColor::fromRgbF(1, 1, 1, 0.04f);
+    row->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 4px; }")
+                           .arg(name, background.name(QColor::HexArgb)));
+    return row;
+}
+
+} // namespace
+
+ImageEditorHistoryPanel::ImageEditorHistoryPanel(ImageEditorView& editorView, QWidget* parent)
+    : QWidget(parent)
+    , editorView_(editorView)
+{
+    setObjectName(QStringLiteral("image-editor-history-panel"));
+    setFixedHeight(168);
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(5);
+    header->addWidget(new QLabel(QStringLiteral("🕓")));
+    summary_ = new QLabel;
+    summary_->setObjectName(QStringLiteral("image-editor-history-summary"));
+    header->addWidget(summary_, 1);
+    QToolButton* snapshot = iconButton(QStringLiteral("📷"), L10n::string(QStringLiteral("imageEditor.action.historySnapshotCreate")),
+                                       QStringLiteral("image-editor-history-snapshot-create"));
+    connect(snapshot, &QToolButton::clicked, this, [&viewModel] { viewModel.createHistorySnapshot(); });
+    header->addWidget(snapshot);
+    clearButton_ = iconButton(QStringLiteral("⌫"), L10n::string(QStringLiteral("imageEditor.action.historyClear")),
+                              QStringLiteral("image-editor-history-clear"));
+    connect(clearButton_, &QToolButton::clicked, this, [&viewModel] { viewModel.clearHistory(); });
+    header->addWidget(clearButton_);
+    column->addLayout(header);
+
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(7, 5, 7, 5);
+    searchRow->setSpacing(5);
+    searchRow->addWidget(new QLabel(QStringLiteral("🔍")));
+    ImageEditorHistorySearchField field{
+        L10n::string(QStringLiteral("imageEditor.history.searchPlaceholder")),
+        {[&viewModel] { return viewModel.workspace.historyQuery.get(); },
+         [&viewModel](const QString& text) { viewModel.workspace.historyQuery = text; }}};
+    search_ = field.makeView();
+    searchRow->addWidget(search_, 1);
+    searchClear_ = iconButton(QStringLiteral("✕"), L10n::string(QStringLiteral("imageEditor.history.searchClear")),
+                              QStringLiteral("image-editor-history-search-clear"));
+    connect(searchClear_, &QToolButton::clicked, this, [&viewModel] { viewModel.workspace.historyQuery = QString(); });
+    searchRow->addWidget(searchClear_);
+    column->addLayout(searchRow);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    rows_ = new QWidget;
+    rowsLayout_ = new QVBoxLayout(rows_);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    rowsLayout_->setSpacing(4);
+    scroll->setWidget(rows_);
+    column->addWidget(scroll, 1);
+    refresh();
+}
+
+void ImageEditorHistoryPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        editorView_.viewModel().truncateHistoryAtSelectedEntry();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ImageEditorHistoryPanel::refresh()
+{
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    summary_->setText(viewModel.historySummaryText());
+    clearButton_->setEnabled(viewModel.document.get().history.size() > 1 || viewModel.canUndo() || viewModel.canRedo());
+    ImageEditorHistorySearchField{QString(), {[&viewModel] { return viewModel.workspace.historyQuery.get(); }, {}}}
+        .updateView(*search_);
+    searchClear_->setVisible(!viewModel.workspace.historyQuery.get().isEmpty());
+    rebuildRows();
+}
+
+void ImageEditorHistoryPanel::rebuildRows()
+{
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    const auto snapshots = viewModel.filteredHistorySnapshots();
+    const auto entries = viewModel.filteredHistoryEntries();
+    const auto& history = viewModel.document.get().history;
+    const std::optional<QUuid> currentID = history.empty() ? std::nullopt : std::optional(history.back().id);
+    QString signature;
+    for (const auto& s : snapshots)
+        signature += uuidText(s.id) + s.name + (isHistoryFillSourceSnapshot(viewModel, s.id) ? u'*' : u'-');
+    signature += u'|';
+    for (const auto& e : entries)
+        signature += uuidText(e.id) + e.title + (isHistoryFillSourceEntry(viewModel, e.id) ? u'*' : u'-');
+    signature += uuidText(viewModel.documentLevel.selectedHistoryEntryID.get().value_or(QUuid()))
+        + uuidText(viewModel.documentLevel.selectedHistorySnapshotID.get().value_or(QUuid()))
+        + uuidText(currentID.value_or(QUuid()));
+    if (signature == builtSignature_)
+        return;
+    builtSignature_ = signature;
+
+    while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    if (!snapshots.empty()) {
+        auto* heading = new QLabel(L10n::string(QStringLiteral("imageEditor.history.snapshots")));
+        heading->setContentsMargins(4, 0, 4, 0);
+        rowsLayout_->addWidget(heading);
+        for (const auto& s : snapshots)
+            rowsLayout_->addWidget(snapshotRow(s.id, s.name, viewModel.documentLevel.selectedHistorySnapshotID.get() == s.id,
+                                               isHistoryFillSourceSnapshot(viewModel, s.id)));
+        auto* divider = new QFrame;
+        divider->setFrameShape(QFrame::HLine);
+        rowsLayout_->addWidget(divider);
+    }
+    for (const auto& e : entries)
+        rowsLayout_->addWidget(entryRow(e.id, e.title, viewModel.documentLevel.selectedHistoryEntryID.get() == e.id,
+                                        currentID == e.id, isHistoryFillSourceEntry(viewModel, e.id)));
+    rowsLayout_->addStretch(1);
+}
+
+QWidget* ImageEditorHistoryPanel::snapshotRow(const QUuid& id, const QString& name, bool selected, bool isFillSource)
+{
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    QWidget* row = rowFrame(selected, 0.22, QStringLiteral("image-editor-history-snapshot-") + uuidText(id));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 5, 8, 5);
+    layout->setSpacing(6);
+    QToolButton* source = iconButton(isFillSource ? QStringLiteral("🖌") : QStringLiteral("○"),
+                                     L10n::format(QStringLiteral("imageEditor.action.historyFillSource"), name),
+                                     QStringLiteral("image-editor-history-snapshot-fill-source-") + uuidText(id));
+    connect(source, &QToolButton::clicked, this, [&viewModel, id] { setHistoryFillSourceSnapshot(viewModel, id); });
+    layout->addWidget(source);
+    QToolButton* select = iconButton(selected ? QStringLiteral("✔") : QStringLiteral("◎"),
+                                     L10n::string(QStringLiteral("imageEditor.action.historySnapshotSelect")));
+    connect(select, &QToolButton::clicked, this, [&viewModel, id] { viewModel.selectHistorySnapshot(id); });
+    layout->addWidget(select);
+
+    auto* field = new QLineEdit(ImageEditorPanelRenameDrafts::text(editorView_.state().historySnapshotNameDrafts, id, name));
+    field->setObjectName(QStringLiteral("image-editor-history-snapshot-name-") + uuidText(id));
+    field->setPlaceholderText(L10n::string(QStringLiteral("imageEditor.history.snapshotNamePlaceholder")));
+    field->setFrame(false);
+    connect(field, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+        editorView_.state().historySnapshotNameDrafts[id] = text;
+    });
+    // Return commits; leaving the field does not.
+    connect(field, &QLineEdit::returnPressed, this, [this, id] {
+        editorView_.updateState([&](ImageEditorViewState& state) {
+            ImageEditorPanelRenameDrafts::commitHistorySnapshotName(state.historySnapshotNameDrafts,
+                                                                    editorView_.viewModel(), id);
+        });
+    });
+    layout->addWidget(field, 1);
+    QToolButton* restore = iconButton(QStringLiteral("↺"),
+                                      L10n::format(QStringLiteral("imageEditor.action.historySnapshotRestore"), name));
+    connect(restore, &QToolButton::clicked, this, [&viewModel, id] { viewModel.restoreHistorySnapshot(id); });
+    layout->addWidget(restore);
+    QToolButton* remove = iconButton(QStringLiteral("🗑"),
+                                     L10n::format(QStringLiteral("imageEditor.action.historySnapshotDelete"), name));
+    connect(remove, &QToolButton::clicked, this, [&viewModel, id] { viewModel.deleteHistorySnapshot(id); });
+    layout->addWidget(remove);
+    return row;
+}
+
+QWidget* ImageEditorHistoryPanel::entryRow(const QUuid& id, const QString& title, bool selected, bool isCurrent,
+                                           bool isFillSource)
+{
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    QWidget* row = rowFrame(selected, 0.32, QStringLiteral("image-editor-history-row-") + uuidText(id));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    QToolButton* source = iconButton(isFillSource ? QStringLiteral("🖌") : QStringLiteral("○"),
+                                     L10n::format(QStringLiteral("imageEditor.action.historyFillSource"), title),
+                                     QStringLiteral("image-editor-history-fill-source-") + uuidText(id));
+    connect(source, &QToolButton::clicked, this, [&viewModel, id] { setHistoryFillSourceEntry(viewModel, id); });
+    layout->addWidget(source);
+    auto* body = new QPushButton((isCurrent ? QStringLiteral("✔  ") : QStringLiteral("↻  ")) + title);
+    body->setObjectName(QStringLiteral("image-editor-history-entry-") + uuidText(id));
+    body->setFlat(true);
+    body->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 8px;"));
+    body->setToolTip(L10n::string(QStringLiteral("imageEditor.action.historySelect")));
+    body->setAccessibleName(title);
+    connect(body, &QPushButton::clicked, this, [&viewModel, id] { viewModel.selectHistoryEntry(id); });
+    layout->addWidget(body, 1);
+    QToolButton* restore = iconButton(QStringLiteral("↺"), L10n::string(QStringLiteral("imageEditor.action.historyRestore")),
+                                      QStringLiteral("image-editor-history-restore-") + uuidText(id));
+    restore->setEnabled(!isCurrent);
+    connect(restore, &QToolButton::clicked, this, [&viewModel, id] { viewModel.restoreHistoryEntry(id); });
+    layout->addWidget(restore);
+    return row;
+}
+
+} // namespace nilt

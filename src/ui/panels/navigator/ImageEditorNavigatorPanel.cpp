@@ -1,0 +1,216 @@
+#include "ui/panels/navigator/ImageEditorNavigatorPanel.h"
+
+#include "document/ImageEditorColorSamplerOptions.h"
+#include "document/ImageEditorColorSamplerPoint.h"
+#include "editor/ImageEditorReadoutTexts.h"
+#include "editor/ImageEditorViewModel.h"
+#include "panels/ImageEditorColorCommands.h"
+#include "panels/ImageEditorColorSamplerOptions.h"
+#include "panels/ImageEditorHistogramReadouts.h"
+#include "panels/ImageEditorInfoReadouts.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+#include "ui/panels/navigator/ImageEditorHistogramSection.h"
+#include "ui/panels/navigator/ImageEditorNavigatorPreview.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/ImageEditorTheme.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace nilt {
+namespace {
+
+enum InfoLine { canvasSize, selectionBounds, pointerColor, channelAverage, statistics, pixelCount, clipping, count };
+
+QToolButton* segmentButton(const QString& shortText, const QString& title, const QString& name)
+{
+    auto* button = new QToolButton;
+    button->setText(shortText);
+    button->setToolTip(title);
+    button->setAccessibleName(title);
+    button->setObjectName(name);
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+template <typename E>
+QHBoxLayout* segmentRow(QWidget* owner, const QString& label, const char* namePrefix, std::vector<QToolButton*>& buttons,
+                        const std::function<void(E)>& choose)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    if (!label.isEmpty())
+        row->addWidget(new QLabel(label));
+    row->addStretch(1);
+    for (const E value : allCases<E>()) {
+        QToolButton* button = segmentButton(shortTitle(value), title(value), QLatin1String(namePrefix) + toString(value));
+        QObject::connect(button, &QToolButton::clicked, owner, [choose, value] { choose(value); });
+        buttons.push_back(button);
+        row->addWidget(button);
+    }
+    return row;
+}
+
+QLabel* swatch(const RGBAColor& color)
+{
+    QPixmap pixmap(11, 11);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(color.toQColor());
+    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.4f), 1));
+    painter.drawEllipse(QRectF(1, 1, 9, 9));
+    auto* label = new QLabel;
+    label->setPixmap(pixmap);
+    return label;
+}
+
+} // namespace
+
+ImageEditorNavigatorPanel::ImageEditorNavigatorPanel(ImageEditorView& editorView, QWidget* parent)
+    : QWidget(parent)
+    , editorView_(editorView)
+{
+    setObjectName(QStringLiteral("image-editor-navigator-panel"));
+    QFont font = this->font();
+    font.setPointSize(11);
+    font.setWeight(QFont::Medium);
+    setFont(font);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()));
+    setPalette(palette);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    preview_ = new ImageEditorNavigatorPreview(editorView_);
+    column->addWidget(preview_);
+    histogram_ = new ImageEditorHistogramSection(editorView_);
+    column->addWidget(histogram_);
+
+    const char* infoNames[InfoLine::count] = {
+        "image-editor-info-canvas-size",    "image-editor-info-selection-bounds", "image-editor-info-pointer-color",
+        "image-editor-info-channel-average", "image-editor-info-statistics",       "image-editor-info-pixel-count",
+        "image-editor-info-clipping",
+    };
+    for (const char* name : infoNames) {
+        auto* line = new QLabel;
+        line->setObjectName(QLatin1String(name));
+        // Long readouts are cut at the dock's edge instead of widening it.
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        infoLines_.push_back(line);
+        column->addWidget(line);
+    }
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    QHBoxLayout* header = segmentRow<ImageEditorColorSamplerReadoutMode>(
+        this, QString(), "image-editor-info-color-sampler-mode-", modeButtons_,
+        [&viewModel](ImageEditorColorSamplerReadoutMode mode) { viewModel.readouts.selectedColorSamplerReadoutMode = mode; });
+    auto* samplersTitle = new QLabel(L10n::string(QStringLiteral("imageEditor.info.colorSamplers")));
+    QFont bold = samplersTitle->font();
+    bold.setWeight(QFont::DemiBold);
+    samplersTitle->setFont(bold);
+    header->insertWidget(0, samplersTitle);
+    clearButton_ = new QToolButton;
+    clearButton_->setText(QStringLiteral("🗑"));
+    clearButton_->setObjectName(QStringLiteral("image-editor-info-clear-color-samplers"));
+    clearButton_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.colorSamplerClear")));
+    clearButton_->setAccessibleName(clearButton_->toolTip());
+    clearButton_->setFocusPolicy(Qt::NoFocus);
+    clearButton_->setAutoRaise(true);
+    connect(clearButton_, &QToolButton::clicked, this, [&viewModel] { clearColorSamplers(viewModel); });
+    header->addWidget(clearButton_);
+    column->addLayout(header);
+    column->addLayout(segmentRow<ImageEditorColorSamplerSource>(
+        this, L10n::string(QStringLiteral("imageEditor.info.colorSampler.source")),
+        "image-editor-info-color-sampler-source-", sourceButtons_,
+        [&viewModel](ImageEditorColorSamplerSource source) { setColorSamplerSource(viewModel, source); }));
+    column->addLayout(segmentRow<ImageEditorColorSamplerSampleSize>(
+        this, L10n::string(QStringLiteral("imageEditor.info.colorSampler.sampleSize")),
+        "image-editor-info-color-sampler-size-", sizeButtons_,
+        [&viewModel](ImageEditorColorSamplerSampleSize size) { setColorSamplerSampleSize(viewModel, size); }));
+    ignoresAdjustments_ = new QCheckBox(L10n::string(QStringLiteral("imageEditor.option.colorSamplerIgnoreAdjustments")));
+    ignoresAdjustments_->setObjectName(QStringLiteral("image-editor-info-color-sampling-ignore-adjustments"));
+    ignoresAdjustments_->setFocusPolicy(Qt::NoFocus);
+    connect(ignoresAdjustments_, &QCheckBox::clicked, this,
+            [&viewModel](bool checked) { setColorSamplerIgnoresAdjustmentLayers(viewModel, checked); });
+    column->addWidget(ignoresAdjustments_);
+    samplerLines_ = new QVBoxLayout;
+    samplerLines_->setSpacing(2);
+    column->addLayout(samplerLines_);
+    noSamplers_ = new QLabel(L10n::string(QStringLiteral("imageEditor.info.colorSamplers.empty")));
+    QPalette muted = noSamplers_->palette();
+    muted.setColor(QPalette::WindowText, QColor::fromRgbF(0.63f, 0.68f, 0.77f));
+    noSamplers_->setPalette(muted);
+    column->addWidget(noSamplers_);
+    refresh();
+}
+
+void ImageEditorNavigatorPanel::refresh()
+{
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    preview_->update();
+    const ImageEditorHistogramSummary summary = histogramSummary(viewModel);
+    histogram_->refresh(summary);
+    infoLines_[canvasSize]->setText(viewModel.canvasSizeText());
+    infoLines_[selectionBounds]->setText(selectionBoundsText(viewModel));
+    infoLines_[pointerColor]->setText(pointerColorReadoutText(viewModel));
+    infoLines_[channelAverage]->setText(histogramSelectedChannelAverageText(viewModel, summary));
+    infoLines_[statistics]->setText(histogramStatisticsText(viewModel, summary));
+    infoLines_[pixelCount]->setText(histogramPixelCountText(summary));
+    infoLines_[clipping]->setText(clippingText(summary));
+
+    const auto modes = allCases<ImageEditorColorSamplerReadoutMode>();
+    for (std::size_t i = 0; i < modes.size(); ++i)
+        modeButtons_[i]->setChecked(modes[i] == viewModel.readouts.selectedColorSamplerReadoutMode.get());
+    const auto sources = allCases<ImageEditorColorSamplerSource>();
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        sourceButtons_[i]->setChecked(sources[i] == effectiveColorSamplerSource(viewModel));
+        sourceButtons_[i]->setEnabled(isColorSamplerSourceAvailable(viewModel, sources[i]));
+    }
+    const auto sizes = allCases<ImageEditorColorSamplerSampleSize>();
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        sizeButtons_[i]->setChecked(sizes[i] == viewModel.readouts.selectedColorSamplerSampleSize.get());
+    ignoresAdjustments_->setChecked(viewModel.readouts.colorSamplerIgnoresAdjustmentLayers.get());
+
+    const std::vector<ImageEditorColorSamplerPoint>& samplers = viewModel.colors.colorSamplerPoints.get();
+    // The section keeps the whole column: 438 points and 16 per sampler line.
+    setFixedHeight(438 + 16 * int(samplers.size()));
+    clearButton_->setEnabled(!samplers.empty());
+    noSamplers_->setVisible(samplers.empty());
+    while (QLayoutItem* item = samplerLines_->takeAt(0)) {
+        if (QLayout* row = item->layout()) {
+            while (QLayoutItem* child = row->takeAt(0)) {
+                delete child->widget();
+                delete child;
+            }
+        }
+        delete item->widget();
+        delete item;
+    }
+    for (std::size_t i = 0; i < samplers.size(); ++i) {
+        auto* line = new QWidget;
+        line->setObjectName(QStringLiteral("image-editor-info-color-sampler-%1").arg(i + 1));
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(5);
+        row->addWidget(swatch(samplers[i].color));
+        auto* text = new QLabel(colorSamplerReadoutText(viewModel, int(i), samplers[i]));
+        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        row->addWidget(text, 1);
+        samplerLines_->addWidget(line);
+    }
+}
+
+} // namespace nilt

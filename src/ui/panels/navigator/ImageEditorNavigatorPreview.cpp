@@ -1,0 +1,81 @@
+#include "ui/panels/navigator/ImageEditorNavigatorPreview.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "panels/ImageEditorZoomOperations.h"
+#include "platform/L10n.h"
+#include "selection/ImageEditorCanvasDisplayImage.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/ImageEditorTheme.h"
+#include "workspace/panels/ImageEditorNavigatorGeometry.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace nilt {
+
+ImageEditorNavigatorPreview::ImageEditorNavigatorPreview(ImageEditorView& editorView, QWidget* parent)
+    : QWidget(parent)
+    , editorView_(editorView)
+{
+    setObjectName(QStringLiteral("image-editor-navigator-preview"));
+    setAccessibleName(L10n::string(QStringLiteral("imageEditor.navigator.preview")));
+    setFixedHeight(92);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ImageEditorNavigatorPreview::paintEvent(QPaintEvent*)
+{
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), 4, 4);
+    painter.setClipPath(clip);
+    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.22f));
+
+    const QRectF preview = ImageEditorNavigatorGeometry::previewRect(canvas, size());
+    if (preview.isEmpty())
+        return;
+    const PlatformImage image = canvasDisplayImage(viewModel);
+    if (image.hasBitmap()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(preview, image.bitmap);
+    }
+    const std::optional<QRectF> viewport = ImageEditorNavigatorGeometry::viewportRect(
+        canvas, viewModel.tool.canvasViewportSize.get(), viewModel.tool.zoom.get(), viewModel.tool.canvasOffset.get(),
+        preview);
+    if (!viewport)
+        return;
+    const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
+    painter.fillRect(*viewport, ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.14));
+    QPen outline(accent, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    outline.setDashPattern({4, 3});
+    painter.setPen(outline);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(*viewport);
+}
+
+void ImageEditorNavigatorPreview::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        centreOn(event->position());
+}
+
+void ImageEditorNavigatorPreview::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        centreOn(event->position());
+}
+
+void ImageEditorNavigatorPreview::centreOn(QPointF previewPoint)
+{
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    const QRectF preview = ImageEditorNavigatorGeometry::previewRect(canvas, size());
+    if (const std::optional<QPointF> point = ImageEditorNavigatorGeometry::canvasPoint(previewPoint, preview, canvas))
+        centerCanvasOnPoint(viewModel, point->x(), point->y());
+}
+
+} // namespace nilt

@@ -1,0 +1,199 @@
+#include "ui/panels/paths/ImageEditorPathsPanel.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+#include "ui/panels/lists/ImageEditorPanelListDropZone.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "vector/ImageEditorSavedPathOperations.h"
+#include "workspace/ImageEditorTheme.h"
+#include "workspace/panels/ImageEditorPanelListDrop.h"
+#include "workspace/panels/ImageEditorPanelRenameDrafts.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+using Placement = ImageEditorSavedPathDropPlacement;
+
+// The grip a row is dragged by; a press selects the path.
+class SavedPathGrip : public QLabel {
+public:
+    SavedPathGrip(ImageEditorView& view, QUuid id, QString name)
+        : QLabel(QStringLiteral("≡"))
+        , view_(view)
+        , id_(id)
+        , name_(std::move(name))
+    {
+        setObjectName(QStringLiteral("image-editor-paths-grip-") + ImageEditorPanelListDrop::payload(id));
+        setCursor(Qt::OpenHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { pressedAt_ = event->position().toPoint(); }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton)
+            || (event->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        selectSavedPath(view_.viewModel(), id_);
+        view_.updateState([&](ImageEditorViewState& state) { state.savedPathNameDrafts[id_] = name_; });
+        auto* drag = new QDrag(this);
+        auto* data = new QMimeData;
+        data->setText(ImageEditorPanelListDrop::payload(id_));
+        drag->setMimeData(data);
+        drag->exec(Qt::MoveAction);
+    }
+
+private:
+    ImageEditorView& view_;
+    QUuid id_;
+    QString name_;
+    QPoint pressedAt_;
+};
+
+} // namespace
+
+ImageEditorPathsPanel::ImageEditorPathsPanel(ImageEditorView& editorView, QWidget* parent)
+    : QWidget(parent)
+    , editorView_(editorView)
+{
+    setObjectName(QStringLiteral("image-editor-paths-panel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    rows_ = new QVBoxLayout;
+    rows_->setSpacing(0);
+    column->addLayout(rows_);
+    empty_ = new QLabel(L10n::string(QStringLiteral("imageEditor.paths.empty")));
+    column->addWidget(empty_);
+    refresh();
+}
+
+void ImageEditorPathsPanel::refresh()
+{
+    const ImageEditorDocument& document = editorView_.viewModel().document.get();
+    const ImageEditorViewState& state = editorView_.state();
+    QString signature;
+    for (const ImageEditorSavedPath& path : document.savedPaths)
+        signature += ImageEditorPanelListDrop::payload(path.id) + path.name + path.summary();
+    signature += ImageEditorPanelListDrop::payload(document.selectedSavedPathID.value_or(QUuid()));
+    if (state.targetedSavedPathDropTarget)
+        signature += ImageEditorPanelListDrop::payload(state.targetedSavedPathDropTarget->savedPathID)
+            + (state.targetedSavedPathDropTarget->placement == Placement::below ? u'v' : u'^');
+    if (signature == builtSignature_)
+        return;
+    builtSignature_ = signature;
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    empty_->setVisible(document.savedPaths.empty());
+    for (const ImageEditorSavedPath& path : document.savedPaths)
+        rows_->addWidget(row(path.id, path.name, path.summary(), document.selectedSavedPathID == path.id));
+}
+
+QWidget* ImageEditorPathsPanel::row(const QUuid& id, const QString& name, const QString& summary, bool selected)
+{
+    const QString idText = ImageEditorPanelListDrop::payload(id);
+    auto* container = new QWidget;
+    container->setObjectName(QStringLiteral("image-editor-paths-item-") + idText);
+    auto* column = new QVBoxLayout(container);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    const auto zone = [this, id](Placement placement) {
+        const ImageEditorSavedPathDropTarget target{id, placement};
+        auto* dropZone = new ImageEditorPanelListDropZone(
+            [this, target](bool isTargeted) {
+                // Leaving clears whatever zone is lit.
+                editorView_.updateState([&](ImageEditorViewState& state) {
+                    state.targetedSavedPathDropTarget = isTargeted ? std::optional(target) : std::nullopt;
+                });
+            },
+            [this, id, placement](const QString& text) { performSavedPathDrop(text, id, placement == Placement::below); });
+        dropZone->setObjectName(QStringLiteral("image-editor-paths-drop-%1-").arg(placement == Placement::below ? "below" : "above")
+                                + ImageEditorPanelListDrop::payload(id));
+        dropZone->setTargeted(editorView_.state().targetedSavedPathDropTarget == target);
+        return dropZone;
+    };
+    column->addWidget(zone(Placement::above));
+
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("image-editor-paths-row-") + idText);
+    body->setAttribute(Qt::WA_StyledBackground);
+    const QColor background = selected ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.28)
+                                       : QColor::fromRgbF(1, 1, 1, 0.04f);
+    body->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 4px; }")
+                            .arg(body->objectName(), background.name(QColor::HexArgb)));
+    auto* layout = new QHBoxLayout(body);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(6);
+    layout->addWidget(new SavedPathGrip(editorView_, id, name));
+    auto* field = new QLineEdit(ImageEditorPanelRenameDrafts::text(editorView_.state().savedPathNameDrafts, id, name));
+    field->setObjectName(QStringLiteral("image-editor-paths-name-") + idText);
+    field->setFrame(false);
+    connect(field, &QLineEdit::textEdited, this,
+            [this, id](const QString& text) { editorView_.state().savedPathNameDrafts[id] = text; });
+    connect(field, &QLineEdit::returnPressed, this, [this, id, name] {
+        ImageEditorViewModel& viewModel = editorView_.viewModel();
+        renameSavedPath(viewModel, id, ImageEditorPanelRenameDrafts::text(editorView_.state().savedPathNameDrafts, id, name));
+        const auto& paths = viewModel.document.get().savedPaths;
+        const auto stored = std::ranges::find(paths, id, &ImageEditorSavedPath::id);
+        editorView_.updateState([&](ImageEditorViewState& state) {
+            if (stored != paths.end())
+                state.savedPathNameDrafts[id] = stored->name;
+        });
+    });
+    layout->addWidget(field, 1);
+    auto* details = new QLabel(summary);
+    layout->addWidget(details);
+    auto* select = new QToolButton;
+    select->setText(QStringLiteral("◉"));
+    select->setAutoRaise(true);
+    select->setFocusPolicy(Qt::NoFocus);
+    select->setObjectName(QStringLiteral("image-editor-paths-select-") + idText);
+    connect(select, &QToolButton::clicked, this, [this, id] { selectSavedPath(editorView_.viewModel(), id); });
+    layout->addWidget(select);
+    auto* remove = new QToolButton;
+    remove->setText(QStringLiteral("🗑"));
+    remove->setAutoRaise(true);
+    remove->setFocusPolicy(Qt::NoFocus);
+    remove->setObjectName(QStringLiteral("image-editor-paths-delete-") + idText);
+    connect(remove, &QToolButton::clicked, this, [this, id] { deleteSavedPath(editorView_.viewModel(), id); });
+    layout->addWidget(remove);
+    column->addWidget(body);
+    column->addWidget(zone(Placement::below));
+    return container;
+}
+
+void ImageEditorPathsPanel::performSavedPathDrop(const QString& text, const QUuid& targetID, bool below)
+{
+    const std::optional<QUuid> source = ImageEditorPanelListDrop::parsePayload(text);
+    if (!source)
+        return;
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    const auto& paths = viewModel.document.get().savedPaths;
+    const auto from = std::ranges::find(paths, *source, &ImageEditorSavedPath::id);
+    const auto to = std::ranges::find(paths, targetID, &ImageEditorSavedPath::id);
+    if (from == paths.end() || to == paths.end())
+        return;
+    const std::optional<int> destination = ImageEditorPanelListDrop::destinationIndex(
+        int(from - paths.begin()), int(to - paths.begin()),
+        below ? ImageEditorPanelListDrop::Placement::below : ImageEditorPanelListDrop::Placement::above, int(paths.size()));
+    if (destination)
+        moveSavedPath(viewModel, *source, *destination);
+}
+
+} // namespace nilt

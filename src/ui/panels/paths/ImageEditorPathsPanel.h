@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QUuid>
+#include <QWidget>
+
+class QVBoxLayout;
+class QLabel;
+
+namespace nilt {
+
+class ImageEditorView;
+
+// The paths tab: the saved paths in order, each renamed in place, selected
+// by a click and dragged onto the zones between rows into a new order.
+class ImageEditorPathsPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageEditorPathsPanel(ImageEditorView& editorView, QWidget* parent = nullptr);
+
+    void refresh();
+    // A dropped row id on the zone beside `targetID`; anything else is
+    // ignored.
+    void performSavedPathDrop(const QString& text, const QUuid& targetID, bool below);
+
+private:
+    QWidget* row(const QUuid& id, const QString& name, const QString& summary, bool selected);
+
+    ImageEditorView& editorView_;
+    QVBoxLayout* rows_;
+    QLabel* empty_;
+    QString builtSignature_;
+};
+
+} // namespace nilt

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QUuid>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// What the paths panel does with the document's saved paths. Selecting
+// records nothing; the others are one undo step with their history entry.
+// An id of no saved path reports "savedPathMissing" and changes nothing.
+void selectSavedPath(ImageEditorViewModel& viewModel, const QUuid& id);
+// Trimmed; an empty name is refused with its own status.
+void renameSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, const QString& name);
+// Moves the path to `destination` and selects it; false (and no status)
+// for a destination out of range or its own place.
+bool reorderSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, int destination, const QString& statusKey);
+bool moveSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, int destination);
+void moveSavedPathUp(ImageEditorViewModel& viewModel, const QUuid& id);
+void moveSavedPathDown(ImageEditorViewModel& viewModel, const QUuid& id);
+void deleteSavedPath(ImageEditorViewModel& viewModel, const QUuid& id);
+
+} // namespace nilt
