@@ -1,11 +1,12 @@
-// The curve graph of a curves adjustment layer through the real window: it
-// shows with the layer, and dragging a handle changes the composite.
+// The curve graph of the inspector's curves editor through the real window:
+// a drag edits the pending controls only; Update writes them to the selected
+// curves layer as one undo step.
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
 #include "ui/adjustments/ImageEditorCurvesGraph.h"
-#include "ui/adjustments/ImageEditorCurvesSection.h"
+#include "adjustments/ImageEditorAdjustmentLayerOperations.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 
@@ -41,6 +42,7 @@ protected:
         document.selectedLayerID = curvesLayer;
         document.selectedLayerIDs = {curvesLayer};
         viewModel->document = std::move(document);
+        viewModel->adjustmentControls.selectedAdjustment = ImageEditorAdjustment::curves;
 
         view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
         view->resize(1400, 900);
@@ -51,10 +53,8 @@ protected:
         settle();
     }
 
-    ImageEditorCurvesSection* section() const
-    {
-        return view->findChild<ImageEditorCurvesSection*>(QStringLiteral("image-editor-curves-section"));
-    }
+    QWidget* section() const { return view->findChild<QWidget*>(QStringLiteral("image-editor-curves-editor")); }
+    ImageEditorCurvesGraph* graph() const { return section() ? section()->findChild<ImageEditorCurvesGraph*>() : nullptr; }
     ImageEditorCurvesGraphHandle* handle(const QString& name) const
     {
         return view->findChild<ImageEditorCurvesGraphHandle*>(name);
@@ -83,7 +83,7 @@ protected:
     }
 };
 
-TEST_F(CurvesGraphWindow, DraggingTheMidtonesAnchorBrightensTheCompositeAsOneUndoStep)
+TEST_F(CurvesGraphWindow, DraggingTheMidtonesAnchorEditsTheControlsAndUpdateBrightensTheComposite)
 {
     ASSERT_NE(section(), nullptr);
     ASSERT_TRUE(test::waitUntil([this] { return section()->isVisible(); }));
@@ -102,31 +102,38 @@ TEST_F(CurvesGraphWindow, DraggingTheMidtonesAnchorBrightensTheCompositeAsOneUnd
 
     // Up by a quarter of the plot: the output at the middle rises by 0.25
     // (to within the whole screen point the pointer lands on).
-    const double plotHeight = section()->graph()->plotRect().height();
+    const double plotHeight = graph()->plotRect().height();
     drag(midtones, QPointF(3, -plotHeight / 4));
+    EXPECT_NEAR(viewModel->adjustmentControls.curvesMidtones.get(), 0.25 / 0.35, 0.03);
+    // The drag touched only the pending controls.
+    EXPECT_EQ(viewModel->document.get().selectedLayer()->adjustmentSettings.curvesMidtones, 0);
+    EXPECT_EQ(compositeGrey(), before);
+    EXPECT_EQ(viewModel->undoStack.size(), undoDepth);
+
+    updateAdjustmentLayer(*viewModel);
+    settle();
     const ImageEditorLayer layer = *viewModel->document.get().selectedLayer();
-    EXPECT_NEAR(layer.adjustmentSettings.curvesMidtones, 0.25 / 0.35, 0.03);
+    EXPECT_EQ(viewModel->adjustmentControls.curvesMidtones.get(), layer.adjustmentSettings.curvesMidtones);
     EXPECT_GT(compositeGrey(), before + 40);
     EXPECT_EQ(viewModel->undoStack.size(), undoDepth + 1);
-    EXPECT_EQ(viewModel->adjustmentControls.curvesMidtones.get(), layer.adjustmentSettings.curvesMidtones);
 
     viewModel->undo();
     settle();
     EXPECT_EQ(compositeGrey(), before);
     // The graph follows the layer back.
-    EXPECT_EQ(section()->graph()->curve().midtones, 0);
+    EXPECT_EQ(graph()->curve().midtones, 0);
 }
 
 TEST_F(CurvesGraphWindow, ClickingTheCurveAddsAPointAndDoubleClickingRemovesIt)
 {
     ASSERT_TRUE(test::waitUntil([this] { return section() && section()->isVisible(); }));
-    ImageEditorCurvesGraph* graph = section()->graph();
+    ImageEditorCurvesGraph* graph = this->graph();
     const QRectF plot = graph->plotRect();
     const QPointF onCurve(plot.left() + plot.width() * 0.4, plot.bottom() - plot.height() * 0.4);
     send(graph, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, onCurve);
     send(graph, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, onCurve);
     settle();
-    const auto points = viewModel->document.get().selectedLayer()->adjustmentSettings.curvesRGBControlPoints;
+    const auto points = viewModel->adjustmentControls.curvesRGBControlPoints.get();
     ASSERT_EQ(points.size(), 1u);
     EXPECT_NEAR(points.front().input, 0.4, 0.01);
 
@@ -140,7 +147,7 @@ TEST_F(CurvesGraphWindow, ClickingTheCurveAddsAPointAndDoubleClickingRemovesIt)
     ASSERT_NE(accessible->actionInterface(), nullptr);
     accessible->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
     settle();
-    EXPECT_NEAR(viewModel->document.get().selectedLayer()->adjustmentSettings.curvesRGBControlPoints.front().output,
+    EXPECT_NEAR(viewModel->adjustmentControls.curvesRGBControlPoints.get().front().output,
                 points.front().output + 0.05, 1e-9);
 
     const QPointF centre(point->width() / 2.0, point->height() / 2.0);
@@ -148,27 +155,24 @@ TEST_F(CurvesGraphWindow, ClickingTheCurveAddsAPointAndDoubleClickingRemovesIt)
     send(point, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre);
     send(point, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, centre);
     settle();
-    EXPECT_TRUE(viewModel->document.get().selectedLayer()->adjustmentSettings.curvesRGBControlPoints.empty());
+    EXPECT_TRUE(viewModel->adjustmentControls.curvesRGBControlPoints.get().empty());
     EXPECT_EQ(handle(name), nullptr);
 }
 
-TEST_F(CurvesGraphWindow, HiddenForOtherLayersAndTheChannelChoiceSwitchesTheCurve)
+TEST_F(CurvesGraphWindow, TheChannelChoiceSwitchesTheCurveAndTheEditorFollowsTheAdjustmentKind)
 {
     ASSERT_TRUE(test::waitUntil([this] { return section() && section()->isVisible(); }));
     viewModel->adjustmentControls.curvesChannel = ImageEditorLevelsChannel::red;
     settle();
     drag(handle(QStringLiteral("image-editor-curves-anchor-shadows")),
-         QPointF(0, section()->graph()->plotRect().height() / 8));
-    const ImageEditorAdjustmentSettings settings = viewModel->document.get().selectedLayer()->adjustmentSettings;
-    EXPECT_LT(settings.curvesRedShadows, 0);
-    EXPECT_EQ(settings.curvesShadows, 0);
+         QPointF(0, graph()->plotRect().height() / 8));
+    EXPECT_LT(viewModel->adjustmentControls.curvesRedShadows.get(), 0);
+    EXPECT_EQ(viewModel->adjustmentControls.curvesShadows.get(), 0);
 
-    ImageEditorDocument document = viewModel->document.get();
-    document.selectedLayerID = document.layers.front().id;
-    document.selectedLayerIDs = {document.layers.front().id};
-    viewModel->document = std::move(document);
+    // The editor shows while curves is the adjustment being edited.
+    viewModel->adjustmentControls.selectedAdjustment = ImageEditorAdjustment::levels;
     settle();
-    EXPECT_FALSE(section()->isVisible());
+    EXPECT_FALSE(section() && section()->isVisible());
 }
 
 } // namespace

@@ -50,10 +50,12 @@ TEST_F(DragOverlayState, TheRingKeepsTheColourTheTargetHadBeforeTheDrag)
     EXPECT_EQ(state.eyedropperSamplingRing->originalColor, RGBAColor::white());
     EXPECT_EQ(state.eyedropperSamplingRing->sampledColor, red);
 
-    // Outside the document nothing is sampled and the ring goes.
+    // Past the document's edge the nearest border pixel is read; the ring
+    // still remembers the colour from before the drag.
     Overlay::updateEyedropperSample(*viewModel, state, Target::background, QPointF(9, 9));
-    EXPECT_FALSE(state.eyedropperSamplingRing);
-    EXPECT_EQ(viewModel->colors.backgroundColor.get(), red);
+    ASSERT_TRUE(state.eyedropperSamplingRing);
+    EXPECT_EQ(state.eyedropperSamplingRing->originalColor, RGBAColor::white());
+    EXPECT_EQ(viewModel->colors.backgroundColor.get(), blue);
 
     // With the ring turned off the colour is still taken.
     viewModel->colors.eyedropperShowsSamplingRing = false;
