@@ -9,6 +9,7 @@
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/ImageEditorView.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace nilt {
@@ -89,8 +90,19 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     propertiesInspector_ = new ImageEditorPropertiesInspector(editorView_);
     sectionContent(Section::properties)->layout()->addWidget(propertiesInspector_);
     // Dock panels: the navigator with its histogram, Info lines and samplers.
+    // Its column is taller and its segment rows wider than a short window's
+    // dock: it scrolls inside its section instead of pushing the other
+    // sections over it or the dock past the window's edge.
     navigatorPanel_ = new ImageEditorNavigatorPanel(editorView_);
-    sectionContent(Section::navigator)->layout()->addWidget(navigatorPanel_);
+    auto* navigatorScroll = new QScrollArea;
+    navigatorScroll->setObjectName(QStringLiteral("image-editor-navigator-scroll"));
+    navigatorScroll->setFrameShape(QFrame::NoFrame);
+    navigatorScroll->setFocusPolicy(Qt::NoFocus);
+    navigatorScroll->setWidgetResizable(true);
+    navigatorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    navigatorScroll->viewport()->setAutoFillBackground(false);
+    navigatorScroll->setWidget(navigatorPanel_);
+    sectionContent(Section::navigator)->layout()->addWidget(navigatorScroll);
     historyPanel_ = new ImageEditorHistoryPanel(editorView_);
     sectionContent(Section::history)->layout()->addWidget(historyPanel_);
     refresh();

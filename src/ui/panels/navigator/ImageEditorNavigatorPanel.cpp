@@ -185,8 +185,9 @@ void ImageEditorNavigatorPanel::refresh()
     ignoresAdjustments_->setChecked(viewModel.readouts.colorSamplerIgnoresAdjustmentLayers.get());
 
     const std::vector<ImageEditorColorSamplerPoint>& samplers = viewModel.colors.colorSamplerPoints.get();
-    // The section keeps the whole column: 438 points and 16 per sampler line.
-    setFixedHeight(438 + 16 * int(samplers.size()));
+    // The column takes the height its rows need (the section scrolls it), so
+    // added sampler lines never squeeze the chart or the preview.
+    updateGeometry();
     clearButton_->setEnabled(!samplers.empty());
     noSamplers_->setVisible(samplers.empty());
     while (QLayoutItem* item = samplerLines_->takeAt(0)) {
