@@ -9,6 +9,7 @@
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -82,6 +83,28 @@ TEST_F(SectionsWindow, GuideBindingsFlipTheirFlagAndOnlyTheLockIsUndoable)
     EXPECT_EQ(viewModel->undoStack.size(), undo + 1);
     EXPECT_EQ(viewModel->document.get().history.back().title,
               L10n::string(QStringLiteral("imageEditor.history.guidesLocking")));
+}
+
+TEST_F(SectionsWindow, TheFillEditorsButtonsMakeAFillLayerAndThenOfferTheUpdate)
+{
+    auto* create = view->findChild<QPushButton*>(QStringLiteral("imageEditor.action.layerSolidColorFillNew"));
+    auto* update = view->findChild<QPushButton*>(QStringLiteral("imageEditor.action.layerSolidColorFillUpdate"));
+    ASSERT_NE(create, nullptr);
+    ASSERT_NE(update, nullptr);
+    EXPECT_TRUE(update->isHidden()); // the active layer is a pixel layer
+    const size_t undo = viewModel->undoStack.size();
+    const size_t layers = viewModel->document.get().layers.size();
+    create->click();
+    test::settlePublishedChanges();
+    ASSERT_EQ(viewModel->document.get().layers.size(), layers + 1);
+    EXPECT_TRUE(viewModel->document.get().selectedLayer()->isSolidColorFillLayer());
+    EXPECT_EQ(viewModel->undoStack.size(), undo + 1);
+    EXPECT_FALSE(update->isHidden());
+
+    viewModel->fillControls.solidColorFillRed = 0.25;
+    update->click();
+    test::settlePublishedChanges();
+    EXPECT_EQ(viewModel->undoStack.size(), undo + 2);
 }
 
 } // namespace

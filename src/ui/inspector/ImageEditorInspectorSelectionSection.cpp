@@ -1,5 +1,7 @@
 #include "ui/inspector/ImageEditorInspectorSelectionSection.h"
 
+#include "adjustments/ImageEditorAdjustmentLayerOperations.h"
+#include "adjustments/ImageEditorDestructiveAdjustments.h"
 #include "editor/ImageEditorViewModel.h"
 #include "import/ImageEditorCanvasCropCommands.h"
 #include "layers/ImageEditorLayerAvailability.h"
@@ -72,10 +74,11 @@ ImageEditorInspectorSelectionSection::ImageEditorInspectorSelectionSection(Image
     };
 
     // The adjustment commands turn the adjustment section's controls into
-    // an edit; they are not in this build yet.
-    addRow({{"imageEditor.action.applyAdjustment", {}, {}, {}, true},
-            {"imageEditor.action.layerAdjustmentNew", {}, {}, {}},
-            {"imageEditor.action.layerAdjustmentUpdate", {}, {},
+    // an edit.
+    addRow({{"imageEditor.action.applyAdjustment", [](ImageEditorViewModel& m) { applySelectedAdjustment(m); }, {}, {},
+             true},
+            {"imageEditor.action.layerAdjustmentNew", [](ImageEditorViewModel& m) { newAdjustmentLayer(m); }, {}, {}},
+            {"imageEditor.action.layerAdjustmentUpdate", [](ImageEditorViewModel& m) { updateAdjustmentLayer(m); }, {},
              [](ImageEditorViewModel& m) { return isActiveLayerAdjustment(m); }}});
     addRow({{"imageEditor.action.selectAll", [](ImageEditorViewModel& m) { selectAll(m); }, {}, {}},
             {"imageEditor.action.selectionFromLayer", [](ImageEditorViewModel& m) { selectionFromSelectedLayers(m); },

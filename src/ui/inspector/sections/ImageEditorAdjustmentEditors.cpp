@@ -12,6 +12,8 @@
 #include "editor/adjustments/ImageEditorSelectiveColorComponent.h"
 #include "editor/state/ImageEditorFillControlsState.h"
 #include "adjustments/ImageEditorCurvesGraphEdits.h"
+#include "adjustments/ImageEditorFillLayerOperations.h"
+#include "layers/ImageEditorLayerAvailability.h"
 #include "import/ImageEditorColorLookupCubeImport.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -601,6 +603,31 @@ void addComponents(Group* group, QBoxLayout* layout, const QString& prefix, std:
     }
 }
 
+// The row that ends each fill editor: a new fill layer from the controls,
+// and, only while the active layer is of the editor's kind, writing the
+// controls into the selected layers of that kind.
+void addFillButtons(Group* group, QBoxLayout* layout, const char* newKey, void (*create)(ImageEditorViewModel&),
+                    const char* updateKey, bool (*isActiveKind)(const ImageEditorViewModel&),
+                    void (*update)(ImageEditorViewModel&))
+{
+    ImageEditorViewModel& viewModel = group->viewModel();
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    auto* createButton = new QPushButton(L10n::string(QString::fromLatin1(newKey)), group);
+    createButton->setObjectName(QString::fromLatin1(newKey));
+    createButton->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(createButton, &QPushButton::clicked, group, [&viewModel, create] { create(viewModel); });
+    auto* updateButton = new QPushButton(L10n::string(QString::fromLatin1(updateKey)), group);
+    updateButton->setObjectName(QString::fromLatin1(updateKey));
+    updateButton->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(updateButton, &QPushButton::clicked, group, [&viewModel, update] { update(viewModel); });
+    row->addWidget(createButton);
+    row->addWidget(updateButton);
+    row->addStretch(1);
+    layout->addLayout(row);
+    group->addRefresh([updateButton, &viewModel, isActiveKind] { updateButton->setVisible(isActiveKind(viewModel)); });
+}
+
 } // namespace
 
 QWidget* buildSolidColorFillEditor(ImageEditorViewModel& viewModel)
@@ -611,6 +638,9 @@ QWidget* buildSolidColorFillEditor(ImageEditorViewModel& viewModel)
     layout->addWidget(adjustmentCaption(QStringLiteral("imageEditor.solidColorFill.title")));
     addComponents(group, layout, QStringLiteral("imageEditor.solidColorFill"),
                   {&f.solidColorFillRed, &f.solidColorFillGreen, &f.solidColorFillBlue});
+    addFillButtons(group, layout, "imageEditor.action.layerSolidColorFillNew", newSolidColorFillLayerFromControls,
+                   "imageEditor.action.layerSolidColorFillUpdate", isActiveLayerSolidColorFill,
+                   updateSolidColorFillLayers);
     group->refresh();
     return group;
 }
@@ -652,6 +682,8 @@ QWidget* buildPatternFillEditor(ImageEditorViewModel& viewModel)
         layout->addWidget(row);
         group->addRefresh([row] { row->refresh(); });
     }
+    addFillButtons(group, layout, "imageEditor.action.layerPatternFillNew", newPatternFillLayerFromControls,
+                   "imageEditor.action.layerPatternFillUpdate", isActiveLayerPatternFill, updatePatternFillLayers);
     group->refresh();
     return group;
 }
@@ -679,6 +711,8 @@ QWidget* buildGradientFillEditor(ImageEditorViewModel& viewModel)
         layout->addWidget(row);
         group->addRefresh([row] { row->refresh(); });
     }
+    addFillButtons(group, layout, "imageEditor.action.layerGradientFillNew", newGradientFillLayerFromControls,
+                   "imageEditor.action.layerGradientFillUpdate", isActiveLayerGradientFill, updateGradientFillLayers);
     group->refresh();
     return group;
 }
