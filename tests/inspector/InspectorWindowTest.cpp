@@ -439,8 +439,16 @@ TEST_F(InspectorWindow, ThePenRowFollowsThePenAndTheSelectionRowsTheSelection)
     EXPECT_TRUE(viewModel->document.get().selection.has_value());
     EXPECT_TRUE(amount->isVisible());
     EXPECT_TRUE(button("imageEditor.action.invertSelection")->isVisible());
-    EXPECT_FALSE(button("imageEditor.action.applyAdjustment")->isEnabled())
-        << "the adjustment commands are not in this build";
+
+    // New Adjustment Layer turns the adjustment controls into a layer; its
+    // Update then shows.
+    EXPECT_FALSE(button("imageEditor.action.layerAdjustmentUpdate")->isVisible());
+    const auto layers = viewModel->document.get().layers.size();
+    QTest::mouseClick(button("imageEditor.action.layerAdjustmentNew"), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(viewModel->document.get().layers.size(), layers + 1);
+    EXPECT_TRUE(viewModel->document.get().selectedLayer()->adjustment().has_value());
+    EXPECT_TRUE(button("imageEditor.action.layerAdjustmentUpdate")->isVisible());
 }
 
 } // namespace
