@@ -451,5 +451,26 @@ TEST_F(InspectorWindow, ThePenRowFollowsThePenAndTheSelectionRowsTheSelection)
     EXPECT_TRUE(button("imageEditor.action.layerAdjustmentUpdate")->isVisible());
 }
 
+TEST_F(InspectorWindow, SmartFilterCardsAddAFilterAndStepItsOpacity)
+{
+    auto* add = find<EditorButtonSurface>("image-editor-smart-filter-add");
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(test::waitUntil([add] { return add->isVisible() && add->isEnabled(); }));
+    const auto undo = viewModel->undoStack.size();
+    QTest::mouseClick(add, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(layer().smartFilters.size(), 1u);
+    EXPECT_EQ(viewModel->undoStack.size(), undo + 1);
+
+    const QString id = layer().smartFilters.front().id.toString(QUuid::WithoutBraces).toUpper();
+    auto* opacity = view->findChild<ImageEditorInspectorValueStepper*>(QStringLiteral("image-editor-smart-filter-opacity-") + id);
+    ASSERT_TRUE(opacity);
+    ASSERT_TRUE(test::waitUntil([opacity] { return opacity->isVisible(); }));
+    QTest::mouseClick(opacity->decrementButton(), Qt::LeftButton);
+    settle();
+    EXPECT_NEAR(layer().smartFilters.front().opacity, 0.95, 1e-9);
+    EXPECT_EQ(viewModel->undoStack.size(), undo + 2);
+}
+
 } // namespace
 } // namespace nilt

@@ -3,6 +3,11 @@
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
+#include "filters/ImageEditorFilterLayers.h"
+#include "filters/ImageEditorSmartFilterEditing.h"
+#include "filters/ImageEditorSmartFilterMasks.h"
+#include "filters/ImageEditorSmartFilterStack.h"
+#include "filters/ImageEditorSmartFilterSummary.h"
 #include "platform/L10n.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
@@ -39,8 +44,6 @@ ImageEditorInspectorValueStepper* cardStepper(const char* labelKey, double maxim
     stepper->setObjectName(identifier);
     const QString label = L10n::string(QLatin1String(labelKey));
     stepper->setTitleFormatter([label, valueText](double value) { return label + u' ' + valueText(value); });
-    // Setting smart filter values from a card is not in this build yet.
-    stepper->setEnabled(false);
     return stepper;
 }
 
@@ -64,19 +67,18 @@ ImageEditorInspectorSmartFilterSection::ImageEditorInspectorSmartFilterSection(I
     column->addWidget(summary_);
     cardColumn_->setSpacing(6);
     column->addLayout(cardColumn_);
-    // The filter layer and smart filter operations that use the pending
-    // filter are not in this build yet: the buttons are listed, disabled.
-    for (const auto& keys : {std::vector<const char*>{"imageEditor.action.layerFilterNew"},
-                             std::vector<const char*>{"imageEditor.action.layerSmartFilterAdd"}}) {
-        auto* row = new QHBoxLayout;
-        for (const char* key : keys) {
-            EditorButtonSurface* button = makeInspectorTextButton(QLatin1String(key), QString(), this);
-            button->setEnabled(false);
-            row->addWidget(button);
-        }
-        row->addStretch(1);
-        column->addLayout(row);
-    }
+    // The filter layer and smart filter rows take the pending filter.
+    auto* row = new QHBoxLayout;
+    EditorButtonSurface* newLayer = makeInspectorTextButton(QStringLiteral("imageEditor.action.layerFilterNew"),
+                                                            QStringLiteral("image-editor-smart-filter-new-layer"), this);
+    connect(newLayer, &EditorButtonSurface::clicked, this, [this] { newFilterLayer(view_.viewModel()); });
+    row->addWidget(newLayer);
+    addSmartFilter_ = makeInspectorTextButton(QStringLiteral("imageEditor.action.layerSmartFilterAdd"),
+                                              QStringLiteral("image-editor-smart-filter-add"), this);
+    connect(addSmartFilter_, &EditorButtonSurface::clicked, this, [this] { addSmartFilter(view_.viewModel()); });
+    row->addWidget(addSmartFilter_);
+    row->addStretch(1);
+    column->addLayout(row);
 }
 
 QFrame* ImageEditorInspectorSmartFilterSection::card(const QUuid& id) const
@@ -120,9 +122,18 @@ ImageEditorInspectorSmartFilterSection::Card ImageEditorInspectorSmartFilterSect
     EditorButtonSurface* invert =
         makeInspectorTextButton(QStringLiteral("imageEditor.action.smartFilterMaskInvert"),
                                 QStringLiteral("image-editor-smart-filter-mask-invert-") + idText(filter.id), card.maskGroup);
-    invert->setEnabled(false);
     mask->addWidget(invert, 0, Qt::AlignLeft);
     column->addWidget(card.maskGroup);
+
+    // Cards act on their filter by id: each step or click is one edit.
+    const QUuid id = filter.id;
+    connect(card.opacity, &ImageEditorInspectorValueStepper::stepRequested, this,
+            [this, id](double value) { setSmartFilterOpacity(view_.viewModel(), id, value); });
+    connect(card.maskDensity, &ImageEditorInspectorValueStepper::stepRequested, this,
+            [this, id](double value) { setSmartFilterMaskDensity(view_.viewModel(), id, value); });
+    connect(card.maskFeather, &ImageEditorInspectorValueStepper::stepRequested, this,
+            [this, id](double value) { setSmartFilterMaskFeather(view_.viewModel(), id, value); });
+    connect(invert, &EditorButtonSurface::clicked, this, [this, id] { invertSmartFilterMask(view_.viewModel(), id); });
     return card;
 }
 
@@ -143,8 +154,8 @@ void ImageEditorInspectorSmartFilterSection::refreshFromViewModel()
 {
     const std::vector<ImageEditorSmartFilter> filters = activeLayerSmartFilters(view_.viewModel());
     summary_->setFullText(filters.empty() ? L10n::string(QStringLiteral("imageEditor.properties.smartFiltersEmpty"))
-                                          : QString());
-    summary_->setVisible(filters.empty());
+                                          : smartFilterSummary(view_.viewModel()));
+    addSmartFilter_->setEnabled(hasFilterableSelectedLayers(view_.viewModel()));
     std::set<QUuid> ids;
     for (const ImageEditorSmartFilter& filter : filters)
         ids.insert(filter.id);

@@ -12,6 +12,8 @@ class QVBoxLayout;
 
 namespace nilt {
 
+class EditorButtonSurface;
+
 class ImageEditorInspectorElidedLabel;
 class ImageEditorInspectorValueStepper;
 class ImageEditorView;
@@ -43,6 +45,7 @@ private:
 
     ImageEditorView& view_;
     ImageEditorInspectorElidedLabel* summary_;
+    EditorButtonSurface* addSmartFilter_ = nullptr;
     QVBoxLayout* cardColumn_;
     // Keyed by the filter's id, so a card keeps its widgets while its filter
     // moves in the stack.
