@@ -56,11 +56,24 @@ inline Hsl hslComponents(const Rgb& c)
     return {h, s, l};
 }
 
+// t wrapped into one turn, as fmod(t, 1) plus 1 below 0 gives it. The hues
+// met here keep t within (-1, 2), where the subtraction or addition is
+// exact, so the library call is left for anything else.
+inline double wrappedTurn(double t)
+{
+    if (t >= 0 && t < 1)
+        return t;
+    if (t >= 1 && t < 2)
+        return t - 1;
+    if (t < 0 && t > -1)
+        return t + 1;
+    t = std::fmod(t, 1.0);
+    return t < 0 ? t + 1 : t;
+}
+
 inline double hslChannel(double p, double q, double t)
 {
-    t = std::fmod(t, 1.0);
-    if (t < 0)
-        t += 1;
+    t = wrappedTurn(t);
     if (t < 1.0 / 6.0)
         return p + (q - p) * 6 * t;
     if (t < 0.5)

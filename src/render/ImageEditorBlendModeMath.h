@@ -129,46 +129,17 @@ inline BlendHSL hsl(const BlendRGB& c)
     return {hue, saturation, lightness};
 }
 
-// t wrapped into one turn, as fmod(t, 1) plus 1 below 0 gives it. The hues
-// these modes produce keep t within (−1, 2), where the subtraction or
-// addition is exact, so the library call (most of a pixel's time) is left
-// for anything else.
-inline double wrappedTurn(double t)
-{
-    if (t >= 0 && t < 1)
-        return t;
-    if (t >= 1 && t < 2)
-        return t - 1;
-    if (t < 0 && t > -1)
-        return t + 1;
-    t = std::fmod(t, 1.0);
-    return t < 0 ? t + 1 : t;
-}
-
-// The conversion back is the adjustments' one, term for term: for the hues
-// these modes produce (within one turn of 0...1) both wrap t alike, and a
-// grey needs the shortcut below, which the adjustment kernels take before
-// they call it.
-inline double hueComponent(double p, double q, double t)
-{
-    t = wrappedTurn(t);
-    if (t < 1.0 / 6.0)
-        return p + (q - p) * 6 * t;
-    if (t < 0.5)
-        return q;
-    if (t < 2.0 / 3.0)
-        return p + (q - p) * (2.0 / 3.0 - t) * 6;
-    return p;
-}
+// The conversion back is the adjustments' one: for the hues these modes
+// produce (within one turn of 0...1) both wrap t alike, and a grey needs the
+// shortcut below, which the adjustment kernels take before they call it.
+inline double hueComponent(double p, double q, double t) { return AdjustmentColorMath::hslChannel(p, q, t); }
 
 inline BlendRGB rgb(double hue, double saturation, double lightness)
 {
     if (saturation <= 0)
         return {lightness, lightness, lightness};
-    const double q = lightness < 0.5 ? lightness * (1 + saturation) : lightness + saturation - lightness * saturation;
-    const double p = 2 * lightness - q;
-    return {hueComponent(p, q, hue + 0.3333333333333333), hueComponent(p, q, hue),
-            hueComponent(p, q, hue - 0.3333333333333333)};
+    const AdjustmentColorMath::Rgb c = AdjustmentColorMath::hslToRgb(hue, saturation, lightness);
+    return {c.red, c.green, c.blue};
 }
 
 template <ImageEditorBlendMode Mode>
