@@ -20,12 +20,12 @@ TEST(HslConversion, TheHueWrapIsTheLibraryRemainder)
         if (expected < 0)
             expected += 1;
         const double got = AdjustmentColorMath::wrappedTurn(t);
-        if (std::isnan(expected))
+        if (std::isnan(expected)) {
             EXPECT_TRUE(std::isnan(got));
-        else
+        } else {
             EXPECT_EQ(std::signbit(got), std::signbit(expected)) << t;
-        if (!std::isnan(expected))
             EXPECT_EQ(got, expected) << t;
+        }
     }
 }
 

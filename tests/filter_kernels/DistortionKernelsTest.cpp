@@ -110,8 +110,9 @@ TEST(RadialKernels, RimCentreAndSamplePositions)
         ASSERT_TRUE(result);
         for (int y = 0; y < 100; ++y) {
             for (int x = 0; x < 200; ++x) {
-                if (std::hypot(x - 99.5, y - 49.5) >= 50)
+                if (std::hypot(x - 99.5, y - 49.5) >= 50) {
                     ASSERT_EQ(at(result, x, y), pixelAt(wide.bitmap, x, y)) << x << "," << y;
+                }
             }
         }
     }

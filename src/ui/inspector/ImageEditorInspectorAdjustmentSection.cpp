@@ -108,7 +108,7 @@ ImageEditorInspectorAdjustmentSection::ImageEditorInspectorAdjustmentSection(Ima
     column->addLayout(editorColumn_);
     // The curve graph also follows an active curves layer by itself, so it
     // exists from the start.
-    editorFor(ImageEditorAdjustment::curves);
+    (void)editorFor(ImageEditorAdjustment::curves);
 }
 
 QWidget* ImageEditorInspectorAdjustmentSection::editorFor(ImageEditorAdjustment adjustment)
@@ -127,7 +127,7 @@ QWidget* ImageEditorInspectorAdjustmentSection::editorFor(ImageEditorAdjustment 
 
 void ImageEditorInspectorAdjustmentSection::showEditor(ImageEditorAdjustment adjustment)
 {
-    editorFor(adjustment);
+    (void)editorFor(adjustment);
     // An editor that implements the section body shows for its kind only;
     // any other editor decides its visibility itself.
     for (const auto& [kind, editor] : editors_) {
