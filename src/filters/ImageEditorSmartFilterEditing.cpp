@@ -61,17 +61,19 @@ int finishSmartFilterUpdate(ImageEditorViewModel& viewModel, std::size_t count)
 }
 
 // Writes the panel into the entry at `position` (the last entry when
-// negative) of each layer, one document write per layer.
+// negative) of each layer, all in one document write.
 void writeControlsInto(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers, qsizetype position,
                        const ImageEditorFilterSettings& settings)
 {
     viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : layers) {
         const auto& filters = viewModel.document.get().layers[std::size_t(index)].smartFilters;
         const qsizetype at = position < 0 ? qsizetype(filters.size()) - 1 : position;
-        editSmartFilterAt(viewModel, index, at,
+        editSmartFilterAt(document, index, at,
                           [&](ImageEditorSmartFilter& filter) { writeFilterControls(filter, viewModel, settings); });
     }
+    viewModel.document = std::move(document);
 }
 
 } // namespace
@@ -86,13 +88,15 @@ int addSmartFilter(ImageEditorViewModel& viewModel, ImageEditorBlendMode blendMo
     viewModel.recordUndoStep();
     const auto& controls = viewModel.filterControls;
     const ImageEditorFilterSettings settings = currentFilterSettings(viewModel);
+    ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : targets) {
         ImageEditorSmartFilter filter = ImageEditorSmartFilter::make(
             QUuid::createUuid(), controls.selectedFilter.get(), controls.filterIntensity.get(), settings, true, opacity,
             blendMode);
-        editSmartFilterList(viewModel, index,
+        editSmartFilterList(document, index,
                             [&](std::vector<ImageEditorSmartFilter>& list) { list.push_back(std::move(filter)); });
     }
+    viewModel.document = std::move(document);
     const std::optional<qsizetype> active = viewModel.document.get().selectedLayerIndex();
     if (active && std::ranges::find(targets, *active) != targets.end())
         viewModel.filterControls.loadedSmartFilterID =
@@ -249,8 +253,10 @@ int toggleSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
         return 0;
     }
     viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : changed)
-        editSmartFilterAt(viewModel, index, position, [&](ImageEditorSmartFilter& filter) { filter.isEnabled = newValue; });
+        editSmartFilterAt(document, index, position, [&](ImageEditorSmartFilter& filter) { filter.isEnabled = newValue; });
+    viewModel.document = std::move(document);
     const std::size_t count = changed.size();
     appendSmartFilterHistory(viewModel, count, "imageEditor.history.layerSmartFilterToggle",
                              newValue ? "imageEditor.history.layerSmartFilterEnableSelected"

@@ -65,8 +65,10 @@ int setMaskValue(ImageEditorViewModel& viewModel, const QUuid& id, double value,
         return 0;
     }
     viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : changed)
-        editSmartFilterAt(viewModel, index, position, [&](ImageEditorSmartFilter& filter) { filter.*field = v; });
+        editSmartFilterAt(document, index, position, [&](ImageEditorSmartFilter& filter) { filter.*field = v; });
+    viewModel.document = std::move(document);
     // The several key follows the masked layers, counted before the change test.
     appendSmartFilterHistory(viewModel, masked.size(), singleKey, severalKey);
     return int(changed.size());
@@ -111,9 +113,11 @@ int invertSmartFilterMask(ImageEditorViewModel& viewModel, const QUuid& id)
         return 0;
     }
     viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : changed)
-        editSmartFilterAt(viewModel, index, targets->location.smartFilterIndex,
+        editSmartFilterAt(document, index, targets->location.smartFilterIndex,
                           [](ImageEditorSmartFilter& filter) { filter.isMaskInverted = !filter.isMaskInverted; });
+    viewModel.document = std::move(document);
     appendSmartFilterHistory(viewModel, changed.size(), "imageEditor.history.smartFilterMaskInvert",
                              "imageEditor.history.smartFilterMasksInvert");
     return int(changed.size());
@@ -138,8 +142,10 @@ int toggleSmartFilterMaskEnabled(ImageEditorViewModel& viewModel, const QUuid& i
         return 0;
     }
     viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : changed)
-        editSmartFilterAt(viewModel, index, position, [&](ImageEditorSmartFilter& filter) { filter.isMaskEnabled = newValue; });
+        editSmartFilterAt(document, index, position, [&](ImageEditorSmartFilter& filter) { filter.isMaskEnabled = newValue; });
+    viewModel.document = std::move(document);
     viewModel.appendHistoryEntry(L10n::string(newValue ? QStringLiteral("imageEditor.history.smartFilterMaskEnable")
                                                        : QStringLiteral("imageEditor.history.smartFilterMaskDisable")));
     viewModel.workspace.statusText = L10n::string(newValue ? QStringLiteral("imageEditor.status.smartFilterMaskEnabled")
@@ -195,8 +201,10 @@ int setSmartFilterMaskFromSelection(ImageEditorViewModel& viewModel, const QUuid
         return 0;
     }
     viewModel.recordUndoStep();
+    ImageEditorDocument edited = viewModel.document.get();
     for (auto& [index, mask] : changes)
-        editSmartFilterAt(viewModel, index, position, [&](ImageEditorSmartFilter& filter) { filter.mask = std::move(mask); });
+        editSmartFilterAt(edited, index, position, [&](ImageEditorSmartFilter& filter) { filter.mask = std::move(mask); });
+    viewModel.document = std::move(edited);
     appendSmartFilterHistory(viewModel, changes.size(), "imageEditor.history.smartFilterMaskFromSelection",
                              "imageEditor.history.smartFilterMasksFromSelection");
     return int(changes.size());
@@ -220,13 +228,16 @@ int clearSmartFilterMask(ImageEditorViewModel& viewModel, const QUuid& id)
         return 0;
     }
     viewModel.recordUndoStep();
-    for (qsizetype index : changed) {
-        editSmartFilterAt(viewModel, index, position, [](ImageEditorSmartFilter& f) { f.mask = std::nullopt; });
-        editSmartFilterAt(viewModel, index, position, [](ImageEditorSmartFilter& f) { f.isMaskEnabled = true; });
-        editSmartFilterAt(viewModel, index, position, [](ImageEditorSmartFilter& f) { f.maskDensity = 1; });
-        editSmartFilterAt(viewModel, index, position, [](ImageEditorSmartFilter& f) { f.maskFeather = 0; });
-        editSmartFilterAt(viewModel, index, position, [](ImageEditorSmartFilter& f) { f.isMaskInverted = false; });
-    }
+    ImageEditorDocument document = viewModel.document.get();
+    for (qsizetype index : changed)
+        editSmartFilterAt(document, index, position, [](ImageEditorSmartFilter& f) {
+            f.mask = std::nullopt;
+            f.isMaskEnabled = true;
+            f.maskDensity = 1;
+            f.maskFeather = 0;
+            f.isMaskInverted = false;
+        });
+    viewModel.document = std::move(document);
     if (viewModel.readouts.editingSmartFilterMaskID.get() == id)
         viewModel.readouts.editingSmartFilterMaskID = std::nullopt;
     appendSmartFilterHistory(viewModel, changed.size(), "imageEditor.history.smartFilterMaskClear",

@@ -53,8 +53,10 @@ int setSmartFilterOpacity(ImageEditorViewModel& viewModel, const QUuid& id, doub
         return 0;
     }
     viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : changed)
-        editSmartFilterAt(viewModel, index, position, [&](ImageEditorSmartFilter& filter) { filter.opacity = v; });
+        editSmartFilterAt(document, index, position, [&](ImageEditorSmartFilter& filter) { filter.opacity = v; });
+    viewModel.document = std::move(document);
     const std::size_t targetCount = targets->layerIndices.size();
     appendSmartFilterHistory(viewModel, targetCount, "imageEditor.history.layerSmartFilterOpacity",
                              "imageEditor.history.layerSmartFilterOpacitySelected");
@@ -82,8 +84,10 @@ int setSmartFilterBlendMode(ImageEditorViewModel& viewModel, const QUuid& id, Im
         return 0;
     }
     viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : changed)
-        editSmartFilterAt(viewModel, index, position, [&](ImageEditorSmartFilter& filter) { filter.blendMode = mode; });
+        editSmartFilterAt(document, index, position, [&](ImageEditorSmartFilter& filter) { filter.blendMode = mode; });
+    viewModel.document = std::move(document);
     const std::size_t targetCount = targets->layerIndices.size();
     appendSmartFilterHistory(viewModel, targetCount, "imageEditor.history.layerSmartFilterBlendMode",
                              "imageEditor.history.layerSmartFilterBlendModeSelected");
@@ -102,10 +106,12 @@ int removeSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
     const qsizetype position = targets->location.smartFilterIndex;
     const bool reload = viewModel.filterControls.loadedSmartFilterID.get() == id && targets->includesActiveLayer();
     viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : targets->layerIndices)
-        editSmartFilterList(viewModel, index, [&](std::vector<ImageEditorSmartFilter>& list) {
+        editSmartFilterList(document, index, [&](std::vector<ImageEditorSmartFilter>& list) {
             list.erase(list.begin() + position);
         });
+    viewModel.document = std::move(document);
     if (reload) {
         const auto& remaining = viewModel.document.get().layers[std::size_t(targets->location.layerIndex)].smartFilters;
         if (remaining.empty()) {
@@ -133,15 +139,17 @@ std::optional<ImageEditorSmartFilterDuplication> duplicateSmartFilter(ImageEdito
     const qsizetype position = targets->location.smartFilterIndex;
     ImageEditorSmartFilterDuplication result;
     viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : targets->layerIndices) {
         ImageEditorSmartFilter copy = smartFilterAt(viewModel, index, position);
         copy.id = QUuid::createUuid();
         if (index == targets->location.layerIndex)
             result.activeLayerCopyID = copy.id;
-        editSmartFilterList(viewModel, index, [&](std::vector<ImageEditorSmartFilter>& list) {
+        editSmartFilterList(document, index, [&](std::vector<ImageEditorSmartFilter>& list) {
             list.insert(list.begin() + position + 1, std::move(copy));
         });
     }
+    viewModel.document = std::move(document);
     if (result.activeLayerCopyID)
         viewModel.filterControls.loadedSmartFilterID = result.activeLayerCopyID;
     const std::size_t count = targets->layerIndices.size();
@@ -190,15 +198,17 @@ int moveSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id, qint64 off
     // Checked in smartFilterMoveLayerIndices: in range on every layer moved.
     const qsizetype destination = *movedPosition(position, offset);
     viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : layers) {
         const ImageEditorSmartFilter moving = smartFilterAt(viewModel, index, position);
-        editSmartFilterList(viewModel, index, [&](std::vector<ImageEditorSmartFilter>& list) {
+        editSmartFilterList(document, index, [&](std::vector<ImageEditorSmartFilter>& list) {
             list.erase(list.begin() + position);
         });
-        editSmartFilterList(viewModel, index, [&](std::vector<ImageEditorSmartFilter>& list) {
+        editSmartFilterList(document, index, [&](std::vector<ImageEditorSmartFilter>& list) {
             list.insert(list.begin() + destination, moving);
         });
     }
+    viewModel.document = std::move(document);
     const std::size_t count = layers.size();
     appendSmartFilterHistory(viewModel, count, "imageEditor.history.layerSmartFilterMove",
                              "imageEditor.history.layerSmartFilterMoveSelected");
@@ -220,8 +230,10 @@ int clearSmartFilters(ImageEditorViewModel& viewModel)
             != layers[std::size_t(index)].smartFilters.end();
     });
     viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : targets)
-        editSmartFilterList(viewModel, index, [](std::vector<ImageEditorSmartFilter>& list) { list.clear(); });
+        editSmartFilterList(document, index, [](std::vector<ImageEditorSmartFilter>& list) { list.clear(); });
+    viewModel.document = std::move(document);
     if (forget)
         viewModel.filterControls.loadedSmartFilterID = std::nullopt;
     const std::size_t count = targets.size();

@@ -46,20 +46,16 @@ const ImageEditorSmartFilter& activeSmartFilter(const ImageEditorViewModel& view
     return smartFilterAt(viewModel, targets.location.layerIndex, targets.location.smartFilterIndex);
 }
 
-void editSmartFilterAt(ImageEditorViewModel& viewModel, qsizetype layerIndex, qsizetype position,
+void editSmartFilterAt(ImageEditorDocument& document, qsizetype layerIndex, qsizetype position,
                        const std::function<void(ImageEditorSmartFilter&)>& change)
 {
-    ImageEditorDocument document = viewModel.document.get();
     change(document.layers[std::size_t(layerIndex)].smartFilters[std::size_t(position)]);
-    viewModel.document = std::move(document);
 }
 
-void editSmartFilterList(ImageEditorViewModel& viewModel, qsizetype layerIndex,
+void editSmartFilterList(ImageEditorDocument& document, qsizetype layerIndex,
                          const std::function<void(std::vector<ImageEditorSmartFilter>&)>& change)
 {
-    ImageEditorDocument document = viewModel.document.get();
     change(document.layers[std::size_t(layerIndex)].smartFilters);
-    viewModel.document = std::move(document);
 }
 
 void failSmartFilterOperation(ImageEditorViewModel& viewModel)

@@ -13,6 +13,7 @@
 namespace nilt {
 
 class ImageEditorViewModel;
+struct ImageEditorDocument;
 
 // Every smart filter operation that names a filter by id finds it on the
 // active layer and then acts at that position on each selected layer that
@@ -39,11 +40,12 @@ struct ImageEditorSmartFilterTargets {
 [[nodiscard]] const ImageEditorSmartFilter& smartFilterAt(const ImageEditorViewModel& viewModel, qsizetype layerIndex,
                                                           qsizetype position);
 
-// Changes one entry and writes the document back (one publication).
-void editSmartFilterAt(ImageEditorViewModel& viewModel, qsizetype layerIndex, qsizetype position,
+// Changes one entry of a document copy; an operation edits all its layers in
+// one copy and writes it back once, so observers see one publication.
+void editSmartFilterAt(ImageEditorDocument& document, qsizetype layerIndex, qsizetype position,
                        const std::function<void(ImageEditorSmartFilter&)>& change);
-// Changes one layer's whole list and writes the document back.
-void editSmartFilterList(ImageEditorViewModel& viewModel, qsizetype layerIndex,
+// Changes one layer's whole list in a document copy.
+void editSmartFilterList(ImageEditorDocument& document, qsizetype layerIndex,
                          const std::function<void(std::vector<ImageEditorSmartFilter>&)>& change);
 
 // The shared failure of the smart filter operations: only the status.
