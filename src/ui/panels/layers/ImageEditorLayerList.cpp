@@ -5,6 +5,7 @@
 #include "layers/ImageEditorLayerLinks.h"
 #include "platform/L10n.h"
 #include "ui/panels/layers/ImageEditorLayerRow.h"
+#include "ui/panels/layers/ImageEditorLayerSmartFilterRows.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorLayerRowPresentation.h"
@@ -53,6 +54,7 @@ ImageEditorLayerList::ImageEditorLayerList(ImageEditorView& editorView, QWidget*
     outer->addWidget(emptyMessage_);
     outer->addStretch(1);
     setWidget(column_);
+    smartFilterRows_ = new ImageEditorLayerSmartFilterRowsHost(editorView_, column_);
     // The rows draw their own backgrounds over the panel's.
     column_->setAutoFillBackground(false);
 }
@@ -122,6 +124,7 @@ void ImageEditorLayerList::refresh()
         }
         shownIDs_ = std::move(ids);
     }
+    smartFilterRows_->place(*rowsLayout_, shownIDs_, [this](const QUuid& id) -> QWidget* { return row(id); });
     emptyMessage_->setVisible(shownIDs_.empty());
 }
 

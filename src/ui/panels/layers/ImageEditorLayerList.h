@@ -12,6 +12,7 @@ class QVBoxLayout;
 namespace nilt {
 
 class ImageEditorLayerRow;
+class ImageEditorLayerSmartFilterRowsHost;
 class ImageEditorView;
 
 // The scrolling list of the Layers tab: one row per listed layer, top of
@@ -28,6 +29,8 @@ public:
     // The rows in the order shown.
     [[nodiscard]] const std::vector<QUuid>& shownLayerIDs() const { return shownIDs_; }
     [[nodiscard]] QLabel* emptyMessage() const { return emptyMessage_; }
+    // The smart filter rows under the layers that have smart filters.
+    [[nodiscard]] ImageEditorLayerSmartFilterRowsHost* smartFilterRows() const { return smartFilterRows_; }
 
 private:
     ImageEditorView& editorView_;
@@ -36,6 +39,7 @@ private:
     QLabel* emptyMessage_ = nullptr;
     std::map<QUuid, ImageEditorLayerRow*> rows_;
     std::vector<QUuid> shownIDs_;
+    ImageEditorLayerSmartFilterRowsHost* smartFilterRows_ = nullptr;
 };
 
 } // namespace nilt
