@@ -8,13 +8,18 @@
 #include "filters/ImageEditorSmartFilterMasks.h"
 #include "filters/ImageEditorSmartFilterStack.h"
 #include "filters/ImageEditorSmartFilterSummary.h"
+#include "filters/ImageEditorSmartFilterValues.h"
+#include "layers/ImageEditorLayerAvailability.h"
 #include "platform/L10n.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorFlowLayout.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "workspace/ImageEditorTheme.h"
 #include "workspace/inspector/ImageEditorInspectorNumbers.h"
+#include "workspace/inspector/ImageEditorSmartFilterCardTexts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -73,12 +78,27 @@ ImageEditorInspectorSmartFilterSection::ImageEditorInspectorSmartFilterSection(I
                                                             QStringLiteral("image-editor-smart-filter-new-layer"), this);
     connect(newLayer, &EditorButtonSurface::clicked, this, [this] { newFilterLayer(view_.viewModel()); });
     row->addWidget(newLayer);
+    updateFilterLayer_ = makeInspectorTextButton(QStringLiteral("imageEditor.action.layerFilterUpdate"),
+                                                 QStringLiteral("image-editor-smart-filter-update-layer"), this);
+    connect(updateFilterLayer_, &EditorButtonSurface::clicked, this, [this] { updateFilterLayer(view_.viewModel()); });
+    row->addWidget(updateFilterLayer_);
+    row->addStretch(1);
+    column->addLayout(row);
+    auto* smartRow = new ImageEditorInspectorFlowLayout(nullptr, 6);
     addSmartFilter_ = makeInspectorTextButton(QStringLiteral("imageEditor.action.layerSmartFilterAdd"),
                                               QStringLiteral("image-editor-smart-filter-add"), this);
     connect(addSmartFilter_, &EditorButtonSurface::clicked, this, [this] { addSmartFilter(view_.viewModel()); });
-    row->addWidget(addSmartFilter_);
-    row->addStretch(1);
-    column->addLayout(row);
+    smartRow->addWidget(addSmartFilter_);
+    updateSmartFilter_ = makeInspectorTextButton(QStringLiteral("imageEditor.action.layerSmartFilterUpdate"),
+                                                 QStringLiteral("image-editor-smart-filter-update-loaded"), this);
+    connect(updateSmartFilter_, &EditorButtonSurface::clicked, this,
+            [this] { updateLoadedSmartFilter(view_.viewModel()); });
+    smartRow->addWidget(updateSmartFilter_);
+    clearSmartFilters_ = makeInspectorTextButton(QStringLiteral("imageEditor.action.layerSmartFilterClear"),
+                                                 QStringLiteral("image-editor-smart-filter-clear"), this);
+    connect(clearSmartFilters_, &EditorButtonSurface::clicked, this, [this] { clearSmartFilters(view_.viewModel()); });
+    smartRow->addWidget(clearSmartFilters_);
+    column->addLayout(smartRow);
 }
 
 QFrame* ImageEditorInspectorSmartFilterSection::card(const QUuid& id) const
@@ -96,16 +116,26 @@ ImageEditorInspectorSmartFilterSection::Card ImageEditorInspectorSmartFilterSect
     auto* column = new QVBoxLayout(card.frame);
     column->setContentsMargins(6, 6, 6, 6);
     column->setSpacing(4);
-    if (QWidget* header = makeInspectorSmartFilterCardHeader(view_, filter.id, card.frame))
+    const auto keepRow = [&card](QWidget* row) {
+        if (auto* body = dynamic_cast<ImageEditorInspectorSectionBody*>(row))
+            card.rows.push_back(body);
+    };
+    if (QWidget* header = makeInspectorSmartFilterCardHeader(view_, filter.id, card.frame)) {
         column->addWidget(header);
+        keepRow(header);
+    }
     card.opacity = cardStepper("imageEditor.option.opacity", 1, 0.05, percentText,
                                QStringLiteral("image-editor-smart-filter-opacity-") + idText(filter.id), card.frame);
     column->addWidget(card.opacity);
-    if (QWidget* blend = makeInspectorSmartFilterBlendRow(view_, filter.id, card.frame))
+    if (QWidget* blend = makeInspectorSmartFilterBlendRow(view_, filter.id, card.frame)) {
         column->addWidget(blend);
+        keepRow(blend);
+    }
     card.maskRow = makeInspectorSmartFilterMaskRow(view_, filter.id, card.frame);
-    if (card.maskRow)
+    if (card.maskRow) {
         column->addWidget(card.maskRow);
+        keepRow(card.maskRow);
+    }
     card.maskGroup = new QWidget(card.frame);
     auto* mask = new QVBoxLayout(card.maskGroup);
     mask->setContentsMargins(0, 0, 0, 0);
@@ -119,7 +149,7 @@ ImageEditorInspectorSmartFilterSection::Card ImageEditorInspectorSmartFilterSect
                                    card.maskGroup);
     mask->addWidget(card.maskDensity);
     mask->addWidget(card.maskFeather);
-    EditorButtonSurface* invert =
+    EditorButtonSurface* invert = card.invert =
         makeInspectorTextButton(QStringLiteral("imageEditor.action.smartFilterMaskInvert"),
                                 QStringLiteral("image-editor-smart-filter-mask-invert-") + idText(filter.id), card.maskGroup);
     mask->addWidget(invert, 0, Qt::AlignLeft);
@@ -139,15 +169,51 @@ ImageEditorInspectorSmartFilterSection::Card ImageEditorInspectorSmartFilterSect
 
 void ImageEditorInspectorSmartFilterSection::refreshCard(Card& card, const ImageEditorSmartFilter& filter)
 {
-    card.opacity->setShownValue(filter.clampedOpacity());
+    const ImageEditorViewModel& viewModel = view_.viewModel();
+    // The steppers step from the active layer's value, whatever the other
+    // targets hold; their titles tell a mixed value apart.
+    const auto showState = [](ImageEditorInspectorValueStepper* stepper, const char* labelKey,
+                              const ImageEditorSmartFilterValueState<double>& state, const QString& valueText,
+                              double value) {
+        const QString label = L10n::string(QLatin1String(labelKey));
+        stepper->setTitleFormatter([label, valueText](double) { return label + u' ' + valueText; });
+        stepper->setShownValue(value);
+        stepper->setEnabled(!state.isUnavailable());
+    };
+    const ImageEditorSmartFilterValueState<double> opacity = smartFilterOpacityState(viewModel, filter.id);
+    showState(card.opacity, "imageEditor.option.opacity", opacity, ImageEditorSmartFilterCardTexts::percent(opacity),
+              smartFilterOpacity(viewModel, filter.id).value_or(filter.clampedOpacity()));
     if (card.maskRow)
         card.maskRow->setVisible(!filter.appliesToBackdrop || filter.mask.has_value());
     const bool maskValues = !filter.appliesToBackdrop && filter.mask.has_value();
     card.maskGroup->setVisible(maskValues);
     if (maskValues) {
-        card.maskDensity->setShownValue(filter.clampedMaskDensity());
-        card.maskFeather->setShownValue(filter.clampedMaskFeather());
+        const ImageEditorSmartFilterValueState<double> density = smartFilterMaskDensityState(viewModel, filter.id);
+        showState(card.maskDensity, "imageEditor.option.smartFilterMaskDensity", density,
+                  ImageEditorSmartFilterCardTexts::percent(density),
+                  smartFilterMaskDensity(viewModel, filter.id).value_or(filter.clampedMaskDensity()));
+        const ImageEditorSmartFilterValueState<double> feather = smartFilterMaskFeatherState(viewModel, filter.id);
+        showState(card.maskFeather, "imageEditor.option.smartFilterMaskFeather", feather,
+                  ImageEditorSmartFilterCardTexts::feather(feather),
+                  smartFilterMaskFeather(viewModel, filter.id).value_or(filter.clampedMaskFeather()));
+        const ImageEditorSmartFilterValueState<bool> inverted = smartFilterMaskInvertedState(viewModel, filter.id);
+        card.invert->setEnabled(!inverted.isUnavailable());
+        card.invert->setAccessibleDescription(ImageEditorSmartFilterCardTexts::inverted(inverted));
     }
+    for (ImageEditorInspectorSectionBody* row : card.rows)
+        row->refreshFromViewModel();
+    // The loaded filter's card wears the accent; the others keep a clear
+    // frame of the same width, so nothing shifts when the loaded one changes.
+    const bool loaded = isSmartFilterLoaded(viewModel, filter.id);
+    const QString style = loaded ? QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 6px; }")
+                                       .arg(card.frame->objectName(),
+                                            ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.2).name(QColor::HexArgb),
+                                            ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.72).name(QColor::HexArgb))
+                                 : QStringLiteral("QFrame#%1 { background: transparent; border: 1px solid transparent; "
+                                                  "border-radius: 6px; }")
+                                       .arg(card.frame->objectName());
+    if (card.frame->styleSheet() != style)
+        card.frame->setStyleSheet(style);
 }
 
 void ImageEditorInspectorSmartFilterSection::refreshFromViewModel()
@@ -156,6 +222,9 @@ void ImageEditorInspectorSmartFilterSection::refreshFromViewModel()
     summary_->setFullText(filters.empty() ? L10n::string(QStringLiteral("imageEditor.properties.smartFiltersEmpty"))
                                           : smartFilterSummary(view_.viewModel()));
     addSmartFilter_->setEnabled(hasFilterableSelectedLayers(view_.viewModel()));
+    updateFilterLayer_->setVisible(isActiveLayerFilter(view_.viewModel()));
+    updateSmartFilter_->setVisible(canUpdateLoadedSmartFilter(view_.viewModel()));
+    clearSmartFilters_->setVisible(hasSmartFilteredSelectedLayers(view_.viewModel()));
     std::set<QUuid> ids;
     for (const ImageEditorSmartFilter& filter : filters)
         ids.insert(filter.id);

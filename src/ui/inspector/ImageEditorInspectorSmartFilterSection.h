@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <map>
+#include <vector>
 
 class QFrame;
 class QVBoxLayout;
@@ -39,6 +40,9 @@ private:
         ImageEditorInspectorValueStepper* maskDensity = nullptr;
         ImageEditorInspectorValueStepper* maskFeather = nullptr;
         QWidget* maskRow = nullptr;
+        EditorButtonSurface* invert = nullptr;
+        // The header, blend and mask rows: refreshed with the card.
+        std::vector<ImageEditorInspectorSectionBody*> rows;
     };
     Card makeCard(const ImageEditorSmartFilter& filter);
     void refreshCard(Card& card, const ImageEditorSmartFilter& filter);
@@ -46,6 +50,9 @@ private:
     ImageEditorView& view_;
     ImageEditorInspectorElidedLabel* summary_;
     EditorButtonSurface* addSmartFilter_ = nullptr;
+    EditorButtonSurface* updateFilterLayer_ = nullptr;
+    EditorButtonSurface* updateSmartFilter_ = nullptr;
+    EditorButtonSurface* clearSmartFilters_ = nullptr;
     QVBoxLayout* cardColumn_;
     // Keyed by the filter's id, so a card keeps its widgets while its filter
     // moves in the stack.

@@ -66,11 +66,6 @@ QWidget* makeInspectorLayerStyleSection(ImageEditorView& view, ImageEditorInspec
 // The document's rotate and flip operations do not exist yet.
 QWidget* makeInspectorQuickTransformButtons(ImageEditorView&, QWidget*) { return nullptr; }
 
-// The smart filter card pieces wait for the smart filter operations.
-QWidget* makeInspectorSmartFilterCardHeader(ImageEditorView&, const QUuid&, QWidget*) { return nullptr; }
-QWidget* makeInspectorSmartFilterBlendRow(ImageEditorView&, const QUuid&, QWidget*) { return nullptr; }
-QWidget* makeInspectorSmartFilterMaskRow(ImageEditorView&, const QUuid&, QWidget*) { return nullptr; }
-
 QWidget* makeInspectorAdjustmentEditor(ImageEditorView& view, ImageEditorAdjustment adjustment, QWidget* parent)
 {
     return adopted(buildAdjustmentEditor(view.viewModel(), adjustment), parent);
