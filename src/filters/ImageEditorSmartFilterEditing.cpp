@@ -52,11 +52,9 @@ void reportUnchanged(ImageEditorViewModel& viewModel)
 
 int finishSmartFilterUpdate(ImageEditorViewModel& viewModel, std::size_t count)
 {
-    appendSmartFilterHistory(viewModel, count, "imageEditor.history.layerSmartFilterUpdate",
-                             "imageEditor.history.layerSmartFilterUpdateSelected");
-    if (count >= 2)
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.layerSmartFilterUpdatedSelected"), qint64(count));
+    recordSmartFilterEdit(viewModel, count, "imageEditor.history.layerSmartFilterUpdate",
+                          "imageEditor.history.layerSmartFilterUpdateSelected",
+                          "imageEditor.status.layerSmartFilterUpdatedSelected", {qint64(count)});
     return int(count);
 }
 
@@ -65,15 +63,10 @@ int finishSmartFilterUpdate(ImageEditorViewModel& viewModel, std::size_t count)
 void writeControlsInto(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers, qsizetype position,
                        const ImageEditorFilterSettings& settings)
 {
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
-    for (qsizetype index : layers) {
-        const auto& filters = viewModel.document.get().layers[std::size_t(index)].smartFilters;
-        const qsizetype at = position < 0 ? qsizetype(filters.size()) - 1 : position;
-        editSmartFilterAt(document, index, at,
-                          [&](ImageEditorSmartFilter& filter) { writeFilterControls(filter, viewModel, settings); });
-    }
-    viewModel.document = std::move(document);
+    commitSmartFilterLists(viewModel, layers, [&](qsizetype, std::vector<ImageEditorSmartFilter>& filters) {
+        const std::size_t at = position < 0 ? filters.size() - 1 : std::size_t(position);
+        writeFilterControls(filters[at], viewModel, settings);
+    });
 }
 
 } // namespace
@@ -85,28 +78,20 @@ int addSmartFilter(ImageEditorViewModel& viewModel, ImageEditorBlendMode blendMo
         failSmartFilterOperation(viewModel);
         return 0;
     }
-    viewModel.recordUndoStep();
     const auto& controls = viewModel.filterControls;
     const ImageEditorFilterSettings settings = currentFilterSettings(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    for (qsizetype index : targets) {
-        ImageEditorSmartFilter filter = ImageEditorSmartFilter::make(
-            QUuid::createUuid(), controls.selectedFilter.get(), controls.filterIntensity.get(), settings, true, opacity,
-            blendMode);
-        editSmartFilterList(document, index,
-                            [&](std::vector<ImageEditorSmartFilter>& list) { list.push_back(std::move(filter)); });
-    }
-    viewModel.document = std::move(document);
+    commitSmartFilterLists(viewModel, targets, [&](qsizetype, std::vector<ImageEditorSmartFilter>& list) {
+        list.push_back(ImageEditorSmartFilter::make(QUuid::createUuid(), controls.selectedFilter.get(),
+                                                    controls.filterIntensity.get(), settings, true, opacity, blendMode));
+    });
     const std::optional<qsizetype> active = viewModel.document.get().selectedLayerIndex();
     if (active && std::ranges::find(targets, *active) != targets.end())
         viewModel.filterControls.loadedSmartFilterID =
             viewModel.document.get().layers[std::size_t(*active)].smartFilters.back().id;
     const std::size_t count = targets.size();
-    appendSmartFilterHistory(viewModel, count, "imageEditor.history.layerSmartFilterAdd",
-                             "imageEditor.history.layerSmartFilterAddSelected");
-    if (count >= 2)
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.layerSmartFilterAddedSelected"), qint64(count));
+    recordSmartFilterEdit(viewModel, count, "imageEditor.history.layerSmartFilterAdd",
+                          "imageEditor.history.layerSmartFilterAddSelected",
+                          "imageEditor.status.layerSmartFilterAddedSelected", {qint64(count)});
     return int(count);
 }
 
@@ -252,20 +237,16 @@ int toggleSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
         failSmartFilterOperation(viewModel);
         return 0;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
-    for (qsizetype index : changed)
-        editSmartFilterAt(document, index, position, [&](ImageEditorSmartFilter& filter) { filter.isEnabled = newValue; });
-    viewModel.document = std::move(document);
+    commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
+        filter.isEnabled = newValue;
+    });
     const std::size_t count = changed.size();
-    appendSmartFilterHistory(viewModel, count, "imageEditor.history.layerSmartFilterToggle",
-                             newValue ? "imageEditor.history.layerSmartFilterEnableSelected"
-                                      : "imageEditor.history.layerSmartFilterDisableSelected");
-    if (count >= 2)
-        viewModel.workspace.statusText =
-            L10n::format(newValue ? QStringLiteral("imageEditor.status.layerSmartFilterEnabledSelected")
-                                  : QStringLiteral("imageEditor.status.layerSmartFilterDisabledSelected"),
-                         qint64(count));
+    recordSmartFilterEdit(viewModel, count, "imageEditor.history.layerSmartFilterToggle",
+                          newValue ? "imageEditor.history.layerSmartFilterEnableSelected"
+                                   : "imageEditor.history.layerSmartFilterDisableSelected",
+                          newValue ? "imageEditor.status.layerSmartFilterEnabledSelected"
+                                   : "imageEditor.status.layerSmartFilterDisabledSelected",
+                          {qint64(count)});
     return int(count);
 }
 

@@ -64,13 +64,11 @@ int setMaskValue(ImageEditorViewModel& viewModel, const QUuid& id, double value,
         reportMaskUnchanged(viewModel);
         return 0;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
-    for (qsizetype index : changed)
-        editSmartFilterAt(document, index, position, [&](ImageEditorSmartFilter& filter) { filter.*field = v; });
-    viewModel.document = std::move(document);
+    commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
+        filter.*field = v;
+    });
     // The several key follows the masked layers, counted before the change test.
-    appendSmartFilterHistory(viewModel, masked.size(), singleKey, severalKey);
+    recordSmartFilterEdit(viewModel, masked.size(), singleKey, severalKey);
     return int(changed.size());
 }
 
@@ -112,14 +110,10 @@ int invertSmartFilterMask(ImageEditorViewModel& viewModel, const QUuid& id)
         reportMaskUnchanged(viewModel);
         return 0;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
-    for (qsizetype index : changed)
-        editSmartFilterAt(document, index, targets->location.smartFilterIndex,
-                          [](ImageEditorSmartFilter& filter) { filter.isMaskInverted = !filter.isMaskInverted; });
-    viewModel.document = std::move(document);
-    appendSmartFilterHistory(viewModel, changed.size(), "imageEditor.history.smartFilterMaskInvert",
-                             "imageEditor.history.smartFilterMasksInvert");
+    commitSmartFilterEntries(viewModel, changed, targets->location.smartFilterIndex,
+                             [](qsizetype, ImageEditorSmartFilter& filter) { filter.isMaskInverted = !filter.isMaskInverted; });
+    recordSmartFilterEdit(viewModel, changed.size(), "imageEditor.history.smartFilterMaskInvert",
+                          "imageEditor.history.smartFilterMasksInvert");
     return int(changed.size());
 }
 
@@ -141,13 +135,13 @@ int toggleSmartFilterMaskEnabled(ImageEditorViewModel& viewModel, const QUuid& i
         failSmartFilterOperation(viewModel);
         return 0;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
-    for (qsizetype index : changed)
-        editSmartFilterAt(document, index, position, [&](ImageEditorSmartFilter& filter) { filter.isMaskEnabled = newValue; });
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(newValue ? QStringLiteral("imageEditor.history.smartFilterMaskEnable")
-                                                       : QStringLiteral("imageEditor.history.smartFilterMaskDisable")));
+    commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
+        filter.isMaskEnabled = newValue;
+    });
+    // One key whatever the number of layers.
+    const char* historyKey =
+        newValue ? "imageEditor.history.smartFilterMaskEnable" : "imageEditor.history.smartFilterMaskDisable";
+    recordSmartFilterEdit(viewModel, changed.size(), historyKey, historyKey);
     viewModel.workspace.statusText = L10n::string(newValue ? QStringLiteral("imageEditor.status.smartFilterMaskEnabled")
                                                            : QStringLiteral("imageEditor.status.smartFilterMaskDisabled"));
     return int(changed.size());
@@ -200,13 +194,16 @@ int setSmartFilterMaskFromSelection(ImageEditorViewModel& viewModel, const QUuid
         reportMaskUnchanged(viewModel);
         return 0;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument edited = viewModel.document.get();
-    for (auto& [index, mask] : changes)
-        editSmartFilterAt(edited, index, position, [&](ImageEditorSmartFilter& filter) { filter.mask = std::move(mask); });
-    viewModel.document = std::move(edited);
-    appendSmartFilterHistory(viewModel, changes.size(), "imageEditor.history.smartFilterMaskFromSelection",
-                             "imageEditor.history.smartFilterMasksFromSelection");
+    std::vector<qsizetype> changed;
+    for (const auto& change : changes)
+        changed.push_back(change.first);
+    std::size_t next = 0;
+    // The layers come in the order of `changes`.
+    commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
+        filter.mask = std::move(changes[next++].second);
+    });
+    recordSmartFilterEdit(viewModel, changes.size(), "imageEditor.history.smartFilterMaskFromSelection",
+                          "imageEditor.history.smartFilterMasksFromSelection");
     return int(changes.size());
 }
 
@@ -227,21 +224,17 @@ int clearSmartFilterMask(ImageEditorViewModel& viewModel, const QUuid& id)
         reportMaskUnchanged(viewModel);
         return 0;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
-    for (qsizetype index : changed)
-        editSmartFilterAt(document, index, position, [](ImageEditorSmartFilter& f) {
+    commitSmartFilterEntries(viewModel, changed, position, [](qsizetype, ImageEditorSmartFilter& f) {
             f.mask = std::nullopt;
             f.isMaskEnabled = true;
             f.maskDensity = 1;
             f.maskFeather = 0;
             f.isMaskInverted = false;
-        });
-    viewModel.document = std::move(document);
+    });
     if (viewModel.readouts.editingSmartFilterMaskID.get() == id)
         viewModel.readouts.editingSmartFilterMaskID = std::nullopt;
-    appendSmartFilterHistory(viewModel, changed.size(), "imageEditor.history.smartFilterMaskClear",
-                             "imageEditor.history.smartFilterMasksClear");
+    recordSmartFilterEdit(viewModel, changed.size(), "imageEditor.history.smartFilterMaskClear",
+                          "imageEditor.history.smartFilterMasksClear");
     return int(changed.size());
 }
 

@@ -15,13 +15,6 @@
 namespace nilt {
 namespace {
 
-void setSeveralStatus(ImageEditorViewModel& viewModel, std::size_t targetCount, const char* key,
-                      const std::vector<L10n::Argument>& arguments)
-{
-    if (targetCount >= 2)
-        viewModel.workspace.statusText = L10n::formatList(QLatin1String(key), arguments);
-}
-
 // position + offset without overflow: nothing when the sum leaves qsizetype
 // (an automation caller may pass any 64-bit offset).
 std::optional<qsizetype> movedPosition(qsizetype position, qint64 offset)
@@ -52,16 +45,13 @@ int setSmartFilterOpacity(ImageEditorViewModel& viewModel, const QUuid& id, doub
         failSmartFilterOperation(viewModel);
         return 0;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
-    for (qsizetype index : changed)
-        editSmartFilterAt(document, index, position, [&](ImageEditorSmartFilter& filter) { filter.opacity = v; });
-    viewModel.document = std::move(document);
-    const std::size_t targetCount = targets->layerIndices.size();
-    appendSmartFilterHistory(viewModel, targetCount, "imageEditor.history.layerSmartFilterOpacity",
-                             "imageEditor.history.layerSmartFilterOpacitySelected");
-    setSeveralStatus(viewModel, targetCount, "imageEditor.status.layerSmartFilterOpacitySelected",
-                     {qint64(std::round(v * 100)), qint64(changed.size())});
+    commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
+        filter.opacity = v;
+    });
+    recordSmartFilterEdit(viewModel, targets->layerIndices.size(), "imageEditor.history.layerSmartFilterOpacity",
+                          "imageEditor.history.layerSmartFilterOpacitySelected",
+                          "imageEditor.status.layerSmartFilterOpacitySelected",
+                          {qint64(std::round(v * 100)), qint64(changed.size())});
     return int(changed.size());
 }
 
@@ -83,16 +73,12 @@ int setSmartFilterBlendMode(ImageEditorViewModel& viewModel, const QUuid& id, Im
         failSmartFilterOperation(viewModel);
         return 0;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
-    for (qsizetype index : changed)
-        editSmartFilterAt(document, index, position, [&](ImageEditorSmartFilter& filter) { filter.blendMode = mode; });
-    viewModel.document = std::move(document);
-    const std::size_t targetCount = targets->layerIndices.size();
-    appendSmartFilterHistory(viewModel, targetCount, "imageEditor.history.layerSmartFilterBlendMode",
-                             "imageEditor.history.layerSmartFilterBlendModeSelected");
-    setSeveralStatus(viewModel, targetCount, "imageEditor.status.layerSmartFilterBlendModeSelected",
-                     {title(mode), qint64(changed.size())});
+    commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
+        filter.blendMode = mode;
+    });
+    recordSmartFilterEdit(viewModel, targets->layerIndices.size(), "imageEditor.history.layerSmartFilterBlendMode",
+                          "imageEditor.history.layerSmartFilterBlendModeSelected",
+                          "imageEditor.status.layerSmartFilterBlendModeSelected", {title(mode), qint64(changed.size())});
     return int(changed.size());
 }
 
@@ -105,13 +91,9 @@ int removeSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
     }
     const qsizetype position = targets->location.smartFilterIndex;
     const bool reload = viewModel.filterControls.loadedSmartFilterID.get() == id && targets->includesActiveLayer();
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
-    for (qsizetype index : targets->layerIndices)
-        editSmartFilterList(document, index, [&](std::vector<ImageEditorSmartFilter>& list) {
-            list.erase(list.begin() + position);
-        });
-    viewModel.document = std::move(document);
+    commitSmartFilterLists(viewModel, targets->layerIndices, [&](qsizetype, std::vector<ImageEditorSmartFilter>& list) {
+        list.erase(list.begin() + position);
+    });
     if (reload) {
         const auto& remaining = viewModel.document.get().layers[std::size_t(targets->location.layerIndex)].smartFilters;
         if (remaining.empty()) {
@@ -123,9 +105,9 @@ int removeSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
         }
     }
     const std::size_t count = targets->layerIndices.size();
-    appendSmartFilterHistory(viewModel, count, "imageEditor.history.layerSmartFilterRemove",
-                             "imageEditor.history.layerSmartFilterRemoveSelected");
-    setSeveralStatus(viewModel, count, "imageEditor.status.layerSmartFilterRemovedSelected", {qint64(count)});
+    recordSmartFilterEdit(viewModel, count, "imageEditor.history.layerSmartFilterRemove",
+                          "imageEditor.history.layerSmartFilterRemoveSelected",
+                          "imageEditor.status.layerSmartFilterRemovedSelected", {qint64(count)});
     return int(count);
 }
 
@@ -138,25 +120,20 @@ std::optional<ImageEditorSmartFilterDuplication> duplicateSmartFilter(ImageEdito
     }
     const qsizetype position = targets->location.smartFilterIndex;
     ImageEditorSmartFilterDuplication result;
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
-    for (qsizetype index : targets->layerIndices) {
-        ImageEditorSmartFilter copy = smartFilterAt(viewModel, index, position);
+    commitSmartFilterLists(viewModel, targets->layerIndices, [&](qsizetype index, std::vector<ImageEditorSmartFilter>& list) {
+        ImageEditorSmartFilter copy = list[std::size_t(position)];
         copy.id = QUuid::createUuid();
         if (index == targets->location.layerIndex)
             result.activeLayerCopyID = copy.id;
-        editSmartFilterList(document, index, [&](std::vector<ImageEditorSmartFilter>& list) {
-            list.insert(list.begin() + position + 1, std::move(copy));
-        });
-    }
-    viewModel.document = std::move(document);
+        list.insert(list.begin() + position + 1, std::move(copy));
+    });
     if (result.activeLayerCopyID)
         viewModel.filterControls.loadedSmartFilterID = result.activeLayerCopyID;
     const std::size_t count = targets->layerIndices.size();
     result.layerCount = int(count);
-    appendSmartFilterHistory(viewModel, count, "imageEditor.history.layerSmartFilterDuplicate",
-                             "imageEditor.history.layerSmartFilterDuplicateSelected");
-    setSeveralStatus(viewModel, count, "imageEditor.status.layerSmartFilterDuplicatedSelected", {qint64(count)});
+    recordSmartFilterEdit(viewModel, count, "imageEditor.history.layerSmartFilterDuplicate",
+                          "imageEditor.history.layerSmartFilterDuplicateSelected",
+                          "imageEditor.status.layerSmartFilterDuplicatedSelected", {qint64(count)});
     return result;
 }
 
@@ -197,22 +174,15 @@ int moveSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id, qint64 off
     const qsizetype position = location->smartFilterIndex;
     // Checked in smartFilterMoveLayerIndices: in range on every layer moved.
     const qsizetype destination = *movedPosition(position, offset);
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
-    for (qsizetype index : layers) {
-        const ImageEditorSmartFilter moving = smartFilterAt(viewModel, index, position);
-        editSmartFilterList(document, index, [&](std::vector<ImageEditorSmartFilter>& list) {
-            list.erase(list.begin() + position);
-        });
-        editSmartFilterList(document, index, [&](std::vector<ImageEditorSmartFilter>& list) {
-            list.insert(list.begin() + destination, moving);
-        });
-    }
-    viewModel.document = std::move(document);
+    commitSmartFilterLists(viewModel, layers, [&](qsizetype, std::vector<ImageEditorSmartFilter>& list) {
+        ImageEditorSmartFilter moving = std::move(list[std::size_t(position)]);
+        list.erase(list.begin() + position);
+        list.insert(list.begin() + destination, std::move(moving));
+    });
     const std::size_t count = layers.size();
-    appendSmartFilterHistory(viewModel, count, "imageEditor.history.layerSmartFilterMove",
-                             "imageEditor.history.layerSmartFilterMoveSelected");
-    setSeveralStatus(viewModel, count, "imageEditor.status.layerSmartFilterMovedSelected", {qint64(count)});
+    recordSmartFilterEdit(viewModel, count, "imageEditor.history.layerSmartFilterMove",
+                          "imageEditor.history.layerSmartFilterMoveSelected",
+                          "imageEditor.status.layerSmartFilterMovedSelected", {qint64(count)});
     return int(count);
 }
 
@@ -229,17 +199,13 @@ int clearSmartFilters(ImageEditorViewModel& viewModel)
         return std::ranges::find(layers[std::size_t(index)].smartFilters, *loaded, &ImageEditorSmartFilter::id)
             != layers[std::size_t(index)].smartFilters.end();
     });
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
-    for (qsizetype index : targets)
-        editSmartFilterList(document, index, [](std::vector<ImageEditorSmartFilter>& list) { list.clear(); });
-    viewModel.document = std::move(document);
+    commitSmartFilterLists(viewModel, targets, [](qsizetype, std::vector<ImageEditorSmartFilter>& list) { list.clear(); });
     if (forget)
         viewModel.filterControls.loadedSmartFilterID = std::nullopt;
     const std::size_t count = targets.size();
-    appendSmartFilterHistory(viewModel, count, "imageEditor.history.layerSmartFilterClear",
-                             "imageEditor.history.layerSmartFilterClearSelected");
-    setSeveralStatus(viewModel, count, "imageEditor.status.layerSmartFilterClearedSelected", {qint64(count)});
+    recordSmartFilterEdit(viewModel, count, "imageEditor.history.layerSmartFilterClear",
+                          "imageEditor.history.layerSmartFilterClearSelected",
+                          "imageEditor.status.layerSmartFilterClearedSelected", {qint64(count)});
     return int(count);
 }
 

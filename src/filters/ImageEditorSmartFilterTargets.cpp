@@ -46,16 +46,23 @@ const ImageEditorSmartFilter& activeSmartFilter(const ImageEditorViewModel& view
     return smartFilterAt(viewModel, targets.location.layerIndex, targets.location.smartFilterIndex);
 }
 
-void editSmartFilterAt(ImageEditorDocument& document, qsizetype layerIndex, qsizetype position,
-                       const std::function<void(ImageEditorSmartFilter&)>& change)
+void commitSmartFilterEntries(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers,
+                              qsizetype position,
+                              const std::function<void(qsizetype layerIndex, ImageEditorSmartFilter&)>& change)
 {
-    change(document.layers[std::size_t(layerIndex)].smartFilters[std::size_t(position)]);
+    commitSmartFilterLists(viewModel, layers, [&](qsizetype index, std::vector<ImageEditorSmartFilter>& list) {
+        change(index, list[std::size_t(position)]);
+    });
 }
 
-void editSmartFilterList(ImageEditorDocument& document, qsizetype layerIndex,
-                         const std::function<void(std::vector<ImageEditorSmartFilter>&)>& change)
+void commitSmartFilterLists(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers,
+                            const std::function<void(qsizetype layerIndex, std::vector<ImageEditorSmartFilter>&)>& change)
 {
-    change(document.layers[std::size_t(layerIndex)].smartFilters);
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    for (qsizetype index : layers)
+        change(index, document.layers[std::size_t(index)].smartFilters);
+    viewModel.document = std::move(document);
 }
 
 void failSmartFilterOperation(ImageEditorViewModel& viewModel)
@@ -63,10 +70,13 @@ void failSmartFilterOperation(ImageEditorViewModel& viewModel)
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
 }
 
-void appendSmartFilterHistory(ImageEditorViewModel& viewModel, std::size_t count, const char* singleKey,
-                              const char* severalKey)
+void recordSmartFilterEdit(ImageEditorViewModel& viewModel, std::size_t count, const char* singleKey,
+                           const char* severalKey, const char* severalStatusKey,
+                           const std::vector<L10n::Argument>& statusArguments)
 {
     viewModel.appendHistoryEntry(L10n::string(QLatin1String(count < 2 ? singleKey : severalKey)));
+    if (count >= 2 && severalStatusKey)
+        viewModel.workspace.statusText = L10n::formatList(QLatin1String(severalStatusKey), statusArguments);
 }
 
 } // namespace nilt

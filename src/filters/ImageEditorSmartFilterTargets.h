@@ -2,6 +2,7 @@
 
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
+#include "platform/L10n.h"
 
 #include <QString>
 #include <QUuid>
@@ -40,19 +41,23 @@ struct ImageEditorSmartFilterTargets {
 [[nodiscard]] const ImageEditorSmartFilter& smartFilterAt(const ImageEditorViewModel& viewModel, qsizetype layerIndex,
                                                           qsizetype position);
 
-// Changes one entry of a document copy; an operation edits all its layers in
-// one copy and writes it back once, so observers see one publication.
-void editSmartFilterAt(ImageEditorDocument& document, qsizetype layerIndex, qsizetype position,
-                       const std::function<void(ImageEditorSmartFilter&)>& change);
-// Changes one layer's whole list in a document copy.
-void editSmartFilterList(ImageEditorDocument& document, qsizetype layerIndex,
-                         const std::function<void(std::vector<ImageEditorSmartFilter>&)>& change);
-
+// The shared course of a smart filter edit once its layers are known: one
+// undo step, `change` on a copy of the document for each of `layers` (the
+// entry at `position`, or the whole list), and that copy published once, so
+// observers see one publication however many layers changed.
+void commitSmartFilterEntries(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers,
+                              qsizetype position,
+                              const std::function<void(qsizetype layerIndex, ImageEditorSmartFilter&)>& change);
+void commitSmartFilterLists(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers,
+                            const std::function<void(qsizetype layerIndex, std::vector<ImageEditorSmartFilter>&)>& change);
 // The shared failure of the smart filter operations: only the status.
 void failSmartFilterOperation(ImageEditorViewModel& viewModel);
-// The history entry of an operation: the single key below two, else the
-// several key.
-void appendSmartFilterHistory(ImageEditorViewModel& viewModel, std::size_t count, const char* singleKey,
-                              const char* severalKey);
+// What a committed edit leaves in the history and the status: the single
+// key below two layers, else the several key and, when given, the status
+// key filled with its arguments (the history entry resets the status to
+// the ready text first).
+void recordSmartFilterEdit(ImageEditorViewModel& viewModel, std::size_t count, const char* singleKey,
+                           const char* severalKey, const char* severalStatusKey = nullptr,
+                           const std::vector<L10n::Argument>& statusArguments = {});
 
 } // namespace nilt
