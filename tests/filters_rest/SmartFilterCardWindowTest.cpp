@@ -197,6 +197,7 @@ TEST_F(SmartFilterCardWindow, TitleLoadsTheFilterAndTheBadgeFollowsPendingEdits)
     click(title);
     EXPECT_EQ(viewModel->filterControls.loadedSmartFilterID.get(), std::optional<QUuid>(medianID));
     EXPECT_TRUE(badge->isVisible());
+    EXPECT_GT(badge->width(), 0) << "the badge keeps room beside the title";
     EXPECT_EQ(badge->text(), text("imageEditor.state.editing"));
     EditorButtonSurface* update = part("image-editor-smart-filter-update-", medianID);
     EXPECT_FALSE(update->isEnabled());

@@ -124,6 +124,8 @@ ImageEditorSmartFilterCardHeader::ImageEditorSmartFilterCardHeader(ImageEditorVi
     top->addWidget(title_, 1);
     value_ = makeInspectorCaption(this);
     value_->setObjectName(QStringLiteral("image-editor-smart-filter-badge-") + idText(id));
+    // Captions give up their width by default; the badge keeps its words.
+    value_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     top->addWidget(value_);
     unsavedMark_ = new UnsavedMark(this);
     unsavedMark_->setObjectName(QStringLiteral("image-editor-smart-filter-unsaved-") + idText(id));
@@ -243,8 +245,8 @@ ImageEditorSmartFilterCardBlendRow::ImageEditorSmartFilterCardBlendRow(ImageEdit
     row->setSpacing(6);
     QLabel* label = makeInspectorCaption(this);
     label->setText(text("imageEditor.properties.smartFilterBlendMode"));
-    row->addWidget(label);
-    row->addStretch(1);
+    // The caption gives way to the picker in a narrow dock, eliding nothing else.
+    row->addWidget(label, 1);
     ImageEditorDarkSmartFilterBlendPicker picker;
     ImageEditorViewModel* viewModel = &view_.viewModel();
     picker.selection = {[viewModel, id] {
