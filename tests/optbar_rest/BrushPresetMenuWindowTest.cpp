@@ -8,6 +8,7 @@
 #include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -116,6 +117,12 @@ TEST(BrushPresetMenuWindow, ExportsAllPresetsAndImportsThemBackThroughThePanels)
     EXPECT_EQ(f.model().brush.selectedBrushPresetID.get(), custom[1].id);
     EXPECT_EQ(f.model().workspace.statusText.get(),
               L10n::format(QStringLiteral("imageEditor.status.brushPresetImported"), qint64(1), qint64(0)));
+    if (const QString folder = qEnvironmentVariable("NILT_TEST_SHOTS"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        emit menu.aboutToShow();
+        menu.adjustSize();
+        menu.grab().save(folder + QStringLiteral("/brush-preset-menu.png"));
+    }
 }
 
 } // namespace
