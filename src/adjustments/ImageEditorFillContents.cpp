@@ -64,6 +64,14 @@ ImageEditorGradientFillContent gradientFillContentFromControls(const ImageEditor
         stops.back().green = content.endGreen;
         stops.back().blue = content.endBlue;
         content.colorStops = std::move(stops);
+    } else if (content.preset == ImageEditorGradientFillPreset::foregroundBackground) {
+        // The layer keeps the colours it was made with as its own stops:
+        // otherwise merges, rasterising and thumbnails would paint whatever
+        // colours some window holds at that moment.
+        const ImageEditorGradientEndpointColors ends = endpointColors(
+            content, viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get());
+        content.colorStops = std::vector<ImageEditorGradientColorStop>{
+            ImageEditorGradientColorStop::fromColor(0, ends.start), ImageEditorGradientColorStop::fromColor(1, ends.end)};
     }
     return normalized(content);
 }

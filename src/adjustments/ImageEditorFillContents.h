@@ -16,8 +16,10 @@ class ImageEditorViewModel;
 // Repeat mode, axis scales, angle and flips have no control and take their
 // fixed values: tile, 1, 0, no flips.
 [[nodiscard]] ImageEditorPatternFillContent patternFillContentFromControls(const ImageEditorViewModel& viewModel);
-// Only the `custom` preset carries stops: the edited stops resolved, with
-// the first and last recoloured from the start and end colour controls.
+// The `custom` preset carries the edited stops resolved, with the first and
+// last recoloured from the start and end colour controls; the
+// foreground/background preset carries two stops of this window's colours
+// now, so the layer keeps them. Other presets carry no stops.
 [[nodiscard]] ImageEditorGradientFillContent gradientFillContentFromControls(const ImageEditorViewModel& viewModel);
 
 // The stops of a newly chosen preset replace the edited ones (and the end

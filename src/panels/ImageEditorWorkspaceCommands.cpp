@@ -4,6 +4,8 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
+#include "editor/selection/ImageEditorPixelSelectionMove.h"
+#include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "panels/NiltWorkspaceInputMode.h"
 #include "platform/L10n.h"
 
@@ -11,10 +13,21 @@ namespace nilt {
 
 void selectTool(ImageEditorViewModel& viewModel, ImageEditorTool tool)
 {
-    // NOTE: finishing the outgoing tool's pending work joins here as the
-    // tools that keep pending work arrive; the root view's tool-change
-    // handler already drops the view's own gesture state.
+    // The outgoing tool's pending work ends before the switch: an anchor
+    // drag is rolled back, a move of selected pixels is kept. The root
+    // view's tool-change handler drops the view's own gesture state.
+    if (tool != viewModel.tool.selectedTool.get()) {
+        cancelPathAnchorMove(viewModel);
+        commitPixelSelectionMove(viewModel);
+    }
+    // A smart filter mask is painted only with the brushes.
+    if (tool != ImageEditorTool::brush && tool != ImageEditorTool::pencil && tool != ImageEditorTool::eraser)
+        viewModel.readouts.editingSmartFilterMaskID = std::nullopt;
     viewModel.tool.selectedTool = tool;
+    if (tool == ImageEditorTool::pen && viewModel.readouts.pendingPenPathAnchors.get().empty())
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.penReady"));
+    else
+        viewModel.resetStatusToReady();
 }
 
 void selectToolForShortcutKey(ImageEditorViewModel& viewModel, QStringView key)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace nilt::ImageEditorPaintBucketFill {
@@ -40,10 +41,17 @@ long long matchLimit(double tolerance)
 
 struct Matcher {
     std::array<int, 4> seed{};
+    std::uint32_t seedWord = 0;
     long long limit = 0;
 
     bool operator()(const std::uint8_t* p) const
     {
+        // Flat areas are most of what a flood crosses: a pixel equal to the
+        // seed is at distance 0, which every limit admits.
+        std::uint32_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (word == seedWord)
+            return true;
         long long sum = 0;
         for (int c = 0; c < 4; ++c) {
             const int d = int(p[c]) - seed[std::size_t(c)];
@@ -77,6 +85,7 @@ std::optional<std::vector<std::uint8_t>> fillMask(std::span<const std::uint8_t> 
     Matcher matches;
     for (int c = 0; c < 4; ++c)
         matches.seed[std::size_t(c)] = data[seedIndex * 4 + std::size_t(c)];
+    std::memcpy(&matches.seedWord, data + seedIndex * 4, sizeof matches.seedWord);
     matches.limit = matchLimit(tolerance);
 
     std::vector<std::uint8_t> mask(count, 0);
@@ -203,17 +212,26 @@ std::optional<bool> paintBucketFillInPlace(QImage& bitmap, QSizeF pointSize, con
     const QImage& shared = bitmap;
     const auto mask = ImageEditorPaintBucketFill::fillMask(
         std::span<const std::uint8_t>(shared.constBits(), bytes), width, height, seed, tolerance, contiguous);
-    if (!mask || std::ranges::none_of(*mask, [](std::uint8_t m) { return m != 0; }))
+    if (!mask)
         return std::nullopt;
+    // Only the span from the first to the last filled pixel is tested and
+    // painted: a small region in a large layer leaves the rest untouched.
+    const auto filled = [](std::uint8_t m) { return m != 0; };
+    const auto first = std::ranges::find_if(*mask, filled);
+    if (first == mask->end())
+        return std::nullopt;
+    const auto last = std::find_if(mask->rbegin(), mask->rend(), filled).base();
+    const std::size_t offset = std::size_t(first - mask->begin());
+    const std::span<const std::uint8_t> touched(&*first, std::size_t(last - first));
     const ImageEditorPaintBucketFill::FillTables tables(color, opacity);
-    if (!tables.changesAny(shared.constBits(), *mask))
+    if (!tables.changesAny(shared.constBits() + offset * 4, touched))
         return false;
     if (!bitmap.isDetached())
         bitmap = largeImageCopy(bitmap);
     std::uint8_t* pixels = bitmap.bits();
     if (!pixels)
         return std::nullopt;
-    tables.apply(pixels, *mask);
+    tables.apply(pixels + offset * 4, touched);
     return true;
 }
 

@@ -2,9 +2,13 @@
 
 #include <QColorSpace>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <utility>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -23,17 +27,57 @@ struct Mapping {
     std::size_t length = 0;
 };
 
+// The last buffers let go, kept present for the next copy of the same
+// size: an edit of a large layer frees one full-size image (a redo step, an
+// undo step past the limit) about as often as it makes one, and a reused
+// buffer skips the page faults entirely. Images are freed on any thread.
+struct SpareMappings {
+    static constexpr std::size_t count = 2;
+    static constexpr std::size_t maximumBytes = std::size_t(192) << 20;
+    std::mutex lock;
+    std::array<Mapping, count> spare{};
+};
+
+SpareMappings& spareMappings()
+{
+    // Never destroyed: images may still be freed while statics go away.
+    static auto* spares = new SpareMappings;
+    return *spares;
+}
+
+void* takeSpareMapping(std::size_t length)
+{
+    SpareMappings& spares = spareMappings();
+    const std::scoped_lock guard(spares.lock);
+    for (Mapping& mapping : spares.spare) {
+        if (mapping.address && mapping.length == length)
+            return std::exchange(mapping, Mapping{}).address;
+    }
+    return nullptr;
+}
+
 void releaseMapping(void* info)
 {
     auto* mapping = static_cast<Mapping*>(info);
-    munmap(mapping->address, mapping->length);
+    Mapping evicted = *mapping;
     delete mapping;
+    if (evicted.length <= SpareMappings::maximumBytes / SpareMappings::count) {
+        SpareMappings& spares = spareMappings();
+        const std::scoped_lock guard(spares.lock);
+        // The oldest spare gives way.
+        std::swap(evicted, spares.spare[0]);
+        std::rotate(spares.spare.begin(), spares.spare.begin() + 1, spares.spare.end());
+    }
+    if (evicted.address)
+        munmap(evicted.address, evicted.length);
 }
 
 // Anonymous memory with its pages made present in one call: a first touch
 // per page is a trap each, which a virtual machine makes dear.
 void* mappedBuffer(std::size_t length)
 {
+    if (void* spare = takeSpareMapping(length))
+        return spare;
     void* address = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (address == MAP_FAILED)
         return nullptr;

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 // Sorted by symbol, so lookups can bisect. Theme names are the freedesktop /
 // Adwaita symbolic names shipped by Debian; where no theme icon means the
 // same thing the theme name is empty and only the bundled shape is used.
-constexpr std::array<NiltSymbolIconEntry, 103> table{{
+constexpr std::array<NiltSymbolIconEntry, 104> table{{
     {u"align.horizontal.center", u"", u"align.horizontal.center.svg"},
     {u"align.horizontal.left", u"", u"align.horizontal.left.svg"},
     {u"align.horizontal.right", u"", u"align.horizontal.right.svg"},
@@ -104,6 +104,7 @@ constexpr std::array<NiltSymbolIconEntry, 103> table{{
     {u"square.3.layers.3d", u"", u"square.3.layers.3d.svg"},
     {u"square.and.arrow.down", u"document-save-symbolic", u"square.and.arrow.down.svg"},
     {u"square.and.arrow.up", u"send-to-symbolic", u"square.and.arrow.up.svg"},
+    {u"square.and.arrow.up.on.square", u"send-to-symbolic", u"square.and.arrow.up.on.square.svg"},
     {u"square.dashed", u"", u"square.dashed.svg"},
     {u"square.grid.2x2", u"view-app-grid-symbolic", u"square.grid.2x2.svg"},
     {u"square.lefthalf.filled", u"", u"square.lefthalf.filled.svg"},

@@ -21,6 +21,12 @@ constexpr int horizontalPadding = 12;
 constexpr int verticalPadding = 7;
 constexpr int lineSpacing = 2;
 constexpr double cornerRadius = 6;
+// The shadow: black at 28 %, blurred over 6 points, 2 points down. The
+// widget reaches this far past the card on each side so it can be drawn.
+constexpr double shadowOpacity = 0.28;
+constexpr int shadowRadius = 6;
+constexpr int shadowOffsetY = 2;
+constexpr int shadowMargin = shadowRadius + shadowOffsetY;
 
 QFont cardFont(bool isTitle)
 {
@@ -71,22 +77,38 @@ void ImageEditorToolHintOverlay::place()
     const int width = std::clamp(textWidth, cardMinimumWidth, cardMaximumWidth) + 2 * horizontalPadding;
     const int height = title.height() + lineSpacing + subtitle.height() + 2 * verticalPadding;
     const QWidget* host = parentWidget();
-    setGeometry((host->width() - width) / 2, host->height() - bottomPadding_ - height, width, height);
+    const QRect card((host->width() - width) / 2, host->height() - bottomPadding_ - height, width, height);
+    setGeometry(card.adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowMargin));
     raise();
+}
+
+QRect ImageEditorToolHintOverlay::cardGeometry() const
+{
+    return geometry().adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
 }
 
 void ImageEditorToolHintOverlay::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRect cardRect = rect().adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
+    // A soft shadow from nested outlines whose alphas add up towards the
+    // card's edge, approximating a blur without an offscreen pass.
+    painter.setPen(Qt::NoPen);
+    for (int step = shadowRadius; step >= 1; --step) {
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(cardRect.translated(0, shadowOffsetY)).adjusted(-step, -step, step, step),
+                            cornerRadius + step, cornerRadius + step);
+        painter.fillPath(ring, QColor::fromRgbF(0, 0, 0, float(shadowOpacity / (shadowRadius + 1))));
+    }
+    const QRectF card = QRectF(cardRect).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(card, cornerRadius, cornerRadius);
     painter.fillPath(shape, QColor::fromRgbF(0.29f, 0.29f, 0.29f, 0.96f));
     painter.setPen(QPen(ImageEditorTheme::qColor(ImageEditorTheme::border(), 0.65), 1));
     painter.drawPath(shape);
 
-    const QRect text = rect().adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+    const QRect text = cardRect.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     const QFontMetrics titleMetrics(cardFont(true));
     painter.setFont(cardFont(true));
     painter.setPen(ImageEditorTheme::qColor(ImageEditorTheme::primaryText()));

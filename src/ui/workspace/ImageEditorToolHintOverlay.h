@@ -17,6 +17,9 @@ public:
     // New texts and the room below the card; placed again over the parent.
     void setContent(const ImageEditorToolHintContent& content, int bottomPadding);
     [[nodiscard]] const ImageEditorToolHintContent& content() const { return content_; }
+    // The card itself in the parent's coordinates; the widget is larger by
+    // the room its shadow needs.
+    [[nodiscard]] QRect cardGeometry() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "ui/panels/options-bar/ImageEditorBrushPresetMenu.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "paint/ImageEditorBrushPresetManager.h"
 #include "paint/ImageEditorBrushPresetRenaming.h"
 #include "paint/ImageEditorBrushPresets.h"
 #include "platform/L10n.h"
@@ -64,6 +65,13 @@ void fillBrushPresetMenu(QMenu& menu, ImageEditorView& view)
                [&viewModel] { resetBrushSettings(viewModel); });
     addCommand(menu, "imageEditor.action.brushPresetCreate", "plus", prefix + QLatin1String("create"),
                [&viewModel] { createBrushPreset(viewModel); });
+    addCommand(menu, "imageEditor.action.brushPresetImport", "square.and.arrow.down", prefix + QLatin1String("import"),
+               [&viewModel] {
+                   presentBrushPresetImportPanel(viewModel, ImageEditorBrushPresetLibraryInspectionMode::append);
+               });
+    addCommand(menu, "imageEditor.action.brushPresetExportAll", "square.and.arrow.up.on.square",
+               prefix + QLatin1String("export-all"), [&viewModel] { exportBrushPresets(viewModel, std::nullopt); })
+        ->setEnabled(!viewModel.brush.customBrushPresets.get().empty());
     addCommand(menu, "imageEditor.action.brushPresetManage", "square.grid.2x2", prefix + QLatin1String("manage"),
                [&viewModel] { viewModel.documentLevel.isBrushPresetManagerPresented = true; });
 
@@ -74,8 +82,11 @@ void fillBrushPresetMenu(QMenu& menu, ImageEditorView& view)
                    favorite ? "star.slash" : "star", prefix + QLatin1String("favorite"),
                    [&viewModel, id = selected->id] { toggleBrushPresetFavorite(viewModel, id); });
     }
-    if (!selectedCustomBrushPreset(viewModel))
+    const std::optional<ImageEditorBrushPreset> selectedCustom = selectedCustomBrushPreset(viewModel);
+    if (!selectedCustom)
         return;
+    addCommand(menu, "imageEditor.action.brushPresetExport", "square.and.arrow.up", prefix + QLatin1String("export"),
+               [&viewModel, id = selectedCustom->id] { exportBrushPresets(viewModel, std::vector<QString>{id}); });
     addCommand(menu, "imageEditor.action.brushPresetRename", "pencil", prefix + QLatin1String("rename"),
                [&view] { view.requestBrushPresetRename(); });
     addCommand(menu, "imageEditor.action.brushPresetUpdate", "square.and.arrow.down", prefix + QLatin1String("update"),

@@ -38,6 +38,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -346,9 +347,15 @@ void ImageEditorToolOptionsContent::buildToolLabel(Tool tool)
         });
     }
     layout->addWidget(icon);
-    auto* text = new QLabel(title(tool), label);
+    auto* text = new QLabel(label);
     text->setObjectName(QStringLiteral("image-editor-selected-tool-title"));
     text->setFont(editorSystemFont(12, QFont::DemiBold));
+    // A title longer than the fixed label ends in an ellipsis rather than
+    // being cut mid-letter; the whole title stays in the tooltip.
+    const int room = Layout::toolLabelWidth(tool) - 16 - layout->spacing();
+    text->setText(QFontMetrics(text->font()).elidedText(title(tool), Qt::ElideRight, room));
+    text->setToolTip(title(tool));
+    text->setAccessibleName(title(tool));
     layout->addWidget(text, 1);
     add(label);
 }
