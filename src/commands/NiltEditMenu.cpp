@@ -3,6 +3,7 @@
 #include "commands/NiltMenuBuilder.h"
 #include "editor/ImageEditorViewModel.h"
 #include "export/ImageEditorExportOperations.h"
+#include "export/ImageEditorExportSource.h"
 #include "panels/NiltWorkspaceInputMode.h"
 #include "selection/ImageEditorCopyAvailability.h"
 #include "selection/ImageEditorHistoryFill.h"
@@ -99,10 +100,11 @@ std::vector<NiltMenuItem> editItems(NiltCommandContext* context)
                keys(Qt::CTRL | Qt::SHIFT | Qt::Key_C)),
         action("imageEditor.action.copySelectedLayersClipboard", clipboard(Clipboard::copySelectedLayers),
                on(canCopySelectedLayers), keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_C)),
-        // The SVG copy waits for an SVG writer.
         action("imageEditor.action.copyQuickExportPNG",
                [model] { copyQuickExportPNG(*model, QGuiApplication::clipboard()); }),
-        disabled("imageEditor.action.copySelectedLayersAsSVG"),
+        action("imageEditor.action.copySelectedLayersAsSVG",
+               [model] { copySelectedLayersAsSVG(*model, QGuiApplication::clipboard()); },
+               on(canCopySelectedLayersAsSVG)),
         std::move(pasteItem),
         disabled("imageEditor.action.pasteClipboardIntoSelection"),
         action("imageEditor.action.pasteClipboardInPlaceLayer", clipboard(Clipboard::pasteInPlace),

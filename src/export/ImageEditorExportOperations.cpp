@@ -10,6 +10,7 @@
 #include "export/ImageEditorExportSource.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
+#include "formats/svg/ImageEditorSVGWriter.h"
 #include "platform/ClipboardImageWriter.h"
 #include "platform/ImageCodecs.h"
 #include "platform/L10n.h"
@@ -188,8 +189,14 @@ std::optional<QByteArray> exportData(const ImageEditorViewModel& viewModel, cons
 {
     const ImageEditorExportSettings copy = normalizedExportSettings(viewModel, settings);
     switch (copy.format) {
-    case ImageEditorExportFormat::svg:
-        return std::nullopt;
+    case ImageEditorExportFormat::svg: {
+        const std::optional<ImageEditorVectorExportSource> vector = vectorExportSource(viewModel);
+        if (!vector)
+            return std::nullopt;
+        const ImageEditorDocument& document = viewModel.document.get();
+        return ImageEditorSVGWriter::svgDocumentData(document, vector->vectorLayers, vector->groupIDs,
+                                                     QRectF(QPointF(0, 0), document.canvasSize));
+    }
     case ImageEditorExportFormat::psd: {
         auto data = ImageEditorPSDCodec::write(viewModel.document.get());
         return data ? std::optional(*data) : std::nullopt;
@@ -270,6 +277,49 @@ bool copyQuickExportPNG(ImageEditorViewModel& viewModel, QClipboard* clipboard)
             placed = ClipboardImageWriter::write(clipboard, data, *decoded, quickExportPNGFilename(viewModel), {});
     }
     setStatusKey(viewModel, placed ? "imageEditor.status.copyQuickExportPNG" : "imageEditor.status.copyQuickExportPNGFailed");
+    return placed;
+}
+
+// --- SVG of the selected layers ----------------------------------------------
+
+std::optional<QByteArray> selectedLayersSVGData(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (document.selectedLayerIDs.empty())
+        return std::nullopt;
+    const std::optional<ImageEditorVectorExportSource> source = vectorExportSource(viewModel, document.selectedLayerIDs);
+    if (!source)
+        return std::nullopt;
+    QRectF bounds;
+    for (const ImageEditorLayer& layer : source->vectorLayers) {
+        const QRectF frame = layer.frame.normalized();
+        if (frame.isEmpty() || !std::isfinite(frame.x()) || !std::isfinite(frame.y()) || !std::isfinite(frame.width())
+            || !std::isfinite(frame.height()))
+            continue;
+        bounds = bounds.isNull() ? frame : bounds.united(frame);
+    }
+    if (bounds.isNull())
+        return std::nullopt;
+    return ImageEditorSVGWriter::svgDocumentData(document, source->vectorLayers, source->groupIDs, bounds);
+}
+
+QString selectedLayersSVGFilename(const ImageEditorViewModel& viewModel)
+{
+    QString base = viewModel.document.get().sourceName;
+    const qsizetype dot = base.lastIndexOf(u'.');
+    if (dot > 0)
+        base.truncate(dot);
+    if (base.isEmpty())
+        base = QStringLiteral("image");
+    return base + QStringLiteral("-selected.svg");
+}
+
+bool copySelectedLayersAsSVG(ImageEditorViewModel& viewModel, QClipboard* clipboard)
+{
+    const std::optional<QByteArray> data = selectedLayersSVGData(viewModel);
+    const bool placed = data && ClipboardImageWriter::writeSVG(clipboard, *data, selectedLayersSVGFilename(viewModel));
+    setStatusKey(viewModel, placed ? "imageEditor.status.copySelectedLayersAsSVG"
+                                   : "imageEditor.status.copySelectedLayersAsSVGFailed");
     return placed;
 }
 

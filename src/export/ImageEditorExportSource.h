@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace nilt {
@@ -40,9 +41,22 @@ class ImageEditorViewModel;
 [[nodiscard]] bool canExportSlices(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canExportLayerComps(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canExportFavoriteLayerComps(const ImageEditorViewModel& viewModel);
-// Vector output needs an SVG writer, which the editor does not have yet: no
-// document can be written as SVG, so the format is offered disabled.
+
+// What SVG output writes: the text and shape layers, in document order, and
+// every group enclosing them. Only a document whose visible content SVG can
+// say as it looks (normal blending, no masks, effects or smart filters,
+// empty pixel layers, gradients SVG can draw) has one.
+struct ImageEditorVectorExportSource {
+    std::vector<ImageEditorLayer> vectorLayers;
+    std::set<QUuid> groupIDs;
+};
+// Without `layerIDs` the whole document (which may give an empty source);
+// with them only those layers and the layers of those groups, and then at
+// least one vector layer.
+[[nodiscard]] std::optional<ImageEditorVectorExportSource>
+vectorExportSource(const ImageEditorViewModel& viewModel, const std::optional<std::set<QUuid>>& layerIDs = std::nullopt);
 [[nodiscard]] bool canExportSVG(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canCopySelectedLayersAsSVG(const ImageEditorViewModel& viewModel);
 
 // The comps of a scope, in document order.
 [[nodiscard]] std::vector<ImageEditorLayerComp> layerCompsForExport(const ImageEditorViewModel& viewModel,
