@@ -185,9 +185,13 @@ void switchExportSheetToPreview(ImageEditorViewModel& viewModel)
 
 // --- one export -------------------------------------------------------------
 
-std::optional<QByteArray> exportData(const ImageEditorViewModel& viewModel, const ImageEditorExportSettings& settings)
+namespace {
+
+// One export of normalised settings; `composite`, when given, is the
+// document's composite already rendered for a batch of slices.
+std::optional<QByteArray> encodedExportData(const ImageEditorViewModel& viewModel, const ImageEditorExportSettings& copy,
+                                            const std::optional<PlatformImage>& composite)
 {
-    const ImageEditorExportSettings copy = normalizedExportSettings(viewModel, settings);
     switch (copy.format) {
     case ImageEditorExportFormat::svg: {
         const std::optional<ImageEditorVectorExportSource> vector = vectorExportSource(viewModel);
@@ -204,7 +208,9 @@ std::optional<QByteArray> exportData(const ImageEditorViewModel& viewModel, cons
     default:
         break;
     }
-    const PlatformImage source = exportSourceImage(viewModel, copy.scope, copy.sliceID);
+    const PlatformImage source = composite && copy.scope == ImageEditorExportScope::slice
+        ? sliceExportSourceImage(viewModel, copy.sliceID, *composite)
+        : exportSourceImage(viewModel, copy.scope, copy.sliceID);
     const PlatformImage working = copy.scale == 1.0 ? source : scaledImage(source, copy.scale);
     switch (copy.format) {
     case ImageEditorExportFormat::png:
@@ -218,6 +224,13 @@ std::optional<QByteArray> exportData(const ImageEditorViewModel& viewModel, cons
     default:
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<QByteArray> exportData(const ImageEditorViewModel& viewModel, const ImageEditorExportSettings& settings)
+{
+    return encodedExportData(viewModel, normalizedExportSettings(viewModel, settings), std::nullopt);
 }
 
 // --- quick PNG --------------------------------------------------------------
@@ -488,12 +501,25 @@ sliceExportArtifacts(const ImageEditorViewModel& viewModel, const std::vector<Im
 {
     if (variants.empty())
         return std::nullopt;
-    // Rendering and encoding only read the document: the files of a batch
-    // are made side by side.
+    // Every slice is cut from the same composite: render it once for the
+    // batch, on this thread, before the workers start.
+    std::vector<ImageEditorExportSettings> settings;
+    settings.reserve(variants.size());
+    bool needsComposite = false;
+    for (const ImageEditorSliceExportVariant& variant : variants) {
+        settings.push_back(normalizedExportSettings(viewModel, variant.settings));
+        needsComposite = needsComposite || settings.back().scope == ImageEditorExportScope::slice;
+    }
+    const std::optional<PlatformImage> composite
+        = needsComposite ? std::optional(renderedImage(viewModel.document.get())) : std::nullopt;
+    // Cropping and encoding only read the document and the shared composite:
+    // the files of a batch are made side by side.
     std::vector<std::optional<QByteArray>> data(variants.size());
     std::vector<std::size_t> indices(variants.size());
     std::iota(indices.begin(), indices.end(), std::size_t(0));
-    QtConcurrent::blockingMap(indices, [&](std::size_t index) { data[index] = exportData(viewModel, variants[index].settings); });
+    QtConcurrent::blockingMap(indices, [&](std::size_t index) {
+        data[index] = encodedExportData(viewModel, settings[index], composite);
+    });
     std::vector<ImageEditorSliceExportArtifact> artifacts;
     for (std::size_t index = 0; index < variants.size(); ++index) {
         if (!data[index])

@@ -66,15 +66,21 @@ PlatformImage exportSourceImage(const ImageEditorViewModel& viewModel, ImageEdit
             return *image;
         break;
     case ImageEditorExportScope::slice:
-        if (sliceID) {
-            if (const std::optional<ImageEditorSlice> slice = sliceWithID(viewModel, *sliceID)) {
-                if (std::optional<PlatformImage> cropped = croppedExportImage(slice->frame, renderedImage(document)))
-                    return *cropped;
-            }
-        }
-        break;
+        return sliceExportSourceImage(viewModel, sliceID, renderedImage(document));
     }
     return renderedImage(document);
+}
+
+PlatformImage sliceExportSourceImage(const ImageEditorViewModel& viewModel, const std::optional<QUuid>& sliceID,
+                                     const PlatformImage& composite)
+{
+    if (sliceID) {
+        if (const std::optional<ImageEditorSlice> slice = sliceWithID(viewModel, *sliceID)) {
+            if (std::optional<PlatformImage> cropped = croppedExportImage(slice->frame, composite))
+                return *cropped;
+        }
+    }
+    return composite;
 }
 
 std::optional<PlatformImage> selectedLayerExportImage(const ImageEditorViewModel& viewModel)

@@ -25,6 +25,11 @@ class ImageEditorViewModel;
 // The scope's image; the composite whenever the scope cannot be served.
 [[nodiscard]] PlatformImage exportSourceImage(const ImageEditorViewModel& viewModel, ImageEditorExportScope scope,
                                               const std::optional<QUuid>& sliceID);
+// The slice scope's image cut from a composite the caller rendered: a batch
+// of slices renders the document once, not once per file. The composite
+// itself when the slice is missing or the crop is empty.
+[[nodiscard]] PlatformImage sliceExportSourceImage(const ImageEditorViewModel& viewModel,
+                                                   const std::optional<QUuid>& sliceID, const PlatformImage& composite);
 // The one selected layer alone at its canvas position, drawn normally at its
 // opacity on a clear canvas-size image; nothing for a group, adjustment or
 // filter layer or without a selected layer.
