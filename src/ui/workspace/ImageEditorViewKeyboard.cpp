@@ -302,6 +302,14 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
     case Case::fillSelectionHistoryPreservingTransparency:
         performSelectionFillCommand(viewModel, ImageEditorSelectionFillCommandAction::historyPreservingTransparency);
         return;
+    // Image Size and Canvas Size: the menu's key is heard here too; the gate
+    // lets the pair run once.
+    case Case::resizeImage:
+        performImageGeometryCommand(viewModel, ImageEditorImageGeometryCommandAction::resizeImage);
+        return;
+    case Case::resizeCanvas:
+        performImageGeometryCommand(viewModel, ImageEditorImageGeometryCommandAction::resizeCanvas);
+        return;
     default:
         // The commands of areas still to come (clipboard, fills, selection
         // commands, adjustments) are performed here as they arrive, each
