@@ -7,6 +7,7 @@
 #include "panels/NiltWorkspaceInputMode.h"
 #include "selection/ImageEditorCopyAvailability.h"
 #include "selection/ImageEditorHistoryFill.h"
+#include "selection/ImageEditorPasteIntoSelection.h"
 #include "selection/ImageEditorSelectedPixelLayers.h"
 #include "selection/ImageEditorSelectedPixelTransforms.h"
 #include "selection/ImageEditorSelectionFill.h"
@@ -106,7 +107,9 @@ std::vector<NiltMenuItem> editItems(NiltCommandContext* context)
                [model] { copySelectedLayersAsSVG(*model, QGuiApplication::clipboard()); },
                on(canCopySelectedLayersAsSVG)),
         std::move(pasteItem),
-        disabled("imageEditor.action.pasteClipboardIntoSelection"),
+        action("imageEditor.action.pasteClipboardIntoSelection", clipboard(Clipboard::pasteIntoSelection),
+               [context, model] { return canPasteIntoSelection(*model, context->clipboard().offersImage); },
+               keys(Qt::CTRL | Qt::SHIFT | Qt::Key_V)),
         action("imageEditor.action.pasteClipboardInPlaceLayer", clipboard(Clipboard::pasteInPlace),
                [context] { return context->clipboard().offersImage; },
                keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V)),

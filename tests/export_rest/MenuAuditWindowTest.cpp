@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -152,6 +153,45 @@ TEST(MenuAudit, FileImportPlacesTheChosenImageAsALayer)
     settle();
     ASSERT_EQ(w.model().document.get().layers.size(), layers + 1);
     EXPECT_EQ(w.model().document.get().layers.back().image.pixelSize(), QSize(40, 30));
+}
+
+} // namespace
+} // namespace nilt
+
+namespace nilt {
+namespace {
+
+TEST(MenuAudit, PasteIntoFitsTheImageIntoTheSelectionBehindAMask)
+{
+    MenuWindow w;
+    QImage picture(100, 100, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 160, 80));
+    QApplication::clipboard()->setImage(picture);
+    settle();
+    w.model().document.modify(
+        [](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(50, 50, 300, 150)); });
+    const std::size_t layers = w.model().document.get().layers.size();
+    const std::size_t undoSteps = w.model().undoStack.size();
+    QMenu* edit = w.openMenu("shell.menu.edit");
+    ASSERT_NE(edit, nullptr);
+    w.click(edit, "imageEditor.action.pasteClipboardIntoSelection");
+    w.closeMenus();
+    const ImageEditorDocument& document = w.model().document.get();
+    ASSERT_EQ(document.layers.size(), layers + 1);
+    EXPECT_EQ(w.model().undoStack.size(), undoSteps + 1);
+    const ImageEditorLayer& pasted = document.layers.back();
+    EXPECT_EQ(pasted.frame, QRectF(125, 50, 150, 150));
+    ASSERT_TRUE(pasted.mask.has_value());
+    // The frame lies inside the selection: the mask shows all of it.
+    EXPECT_EQ(QColor(pasted.mask->bitmap.pixel(50, 50)), QColor(Qt::white));
+    EXPECT_TRUE(document.selection.has_value());
+
+    // Without a selection the item is off; the key does nothing.
+    w.model().document.modify([](ImageEditorDocument& d) { d.selection.reset(); });
+    edit = w.openMenu("shell.menu.edit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(w.window->findChild<QAction*>(QStringLiteral("imageEditor.action.pasteClipboardIntoSelection"))->isEnabled());
+    w.closeMenus();
 }
 
 } // namespace

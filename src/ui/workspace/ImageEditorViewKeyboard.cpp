@@ -293,6 +293,9 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
     case Case::pasteClipboardInPlaceLayer:
         performClipboardCommand(ImageEditorClipboardCommandAction::pasteInPlace);
         return;
+    case Case::pasteClipboardIntoSelection:
+        performClipboardCommand(ImageEditorClipboardCommandAction::pasteIntoSelection);
+        return;
     case Case::cutSelectionToLayer:
         performCutToLayerCommand();
         return;
