@@ -1,3 +1,4 @@
+#include "document/ImageEditorLayer.h"
 #include "document/ImageEditorSlice.h"
 #include "editor/ImageEditorViewModel.h"
 #include "export/ImageEditorExportOperations.h"
@@ -126,5 +127,39 @@ void BM_ExportSlices16(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExportSlices16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same sixteen slices over a layered document (eight translucent
+// layers, two with a drop shadow), where the composite is the costly part.
+void BM_ExportSlices16Layered(benchmark::State& state)
+{
+    static const ImageEditorViewModel::Pointer layered = [] {
+        ExportDocument& base = ExportDocument::shared();
+        ImageEditorViewModel::Pointer model = ImageEditorViewModel::makeShared(
+            QStringLiteral("Layered"), base.viewModel->document.get().layers.front().image, base.defaults);
+        ImageEditorDocument document = base.viewModel->document.get();
+        for (int i = 0; i < 8; ++i) {
+            QImage bitmap(2048, 2048, workingFormat);
+            bitmap.fill(QColor::fromHsv(i * 40, 200, 220, 160));
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(2048, 2048));
+            layer.image = PlatformImage(bitmap);
+            layer.frame = QRectF(i * 256, i * 256, 2048, 2048);
+            layer.opacity = 0.8;
+            layer.style.shadowEnabled = i % 4 == 0;
+            document.layers.push_back(std::move(layer));
+        }
+        model->document = std::move(document);
+        return model;
+    }();
+    const auto variants = allSliceExportVariants(*layered, ImageEditorExportSettings());
+    for (auto _ : state) {
+        const auto artifacts = sliceExportArtifacts(*layered, variants);
+        if (!artifacts) {
+            state.SkipWithError("slice export failed");
+            break;
+        }
+        benchmark::DoNotOptimize(artifacts);
+    }
+}
+BENCHMARK(BM_ExportSlices16Layered)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -60,6 +60,7 @@ public:
     virtual void revertProject() {}
     virtual void revealProject() {}
     virtual void presentFigmaLinkImport(const QString&) {}
+    virtual void presentFileImportPanel() {}
     virtual void performContentAwareFill() {}
     virtual void pasteAsSmartObject() {}
     // Asks the window to close through its close guard.

@@ -3,9 +3,11 @@
 #include "commands/NiltMenuBuilder.h"
 #include "editor/ImageEditorViewModel.h"
 #include "export/ImageEditorExportOperations.h"
+#include "export/ImageEditorExportSource.h"
 #include "panels/NiltWorkspaceInputMode.h"
 #include "selection/ImageEditorCopyAvailability.h"
 #include "selection/ImageEditorHistoryFill.h"
+#include "selection/ImageEditorPasteIntoSelection.h"
 #include "selection/ImageEditorSelectedPixelLayers.h"
 #include "selection/ImageEditorSelectedPixelTransforms.h"
 #include "selection/ImageEditorSelectionFill.h"
@@ -99,12 +101,15 @@ std::vector<NiltMenuItem> editItems(NiltCommandContext* context)
                keys(Qt::CTRL | Qt::SHIFT | Qt::Key_C)),
         action("imageEditor.action.copySelectedLayersClipboard", clipboard(Clipboard::copySelectedLayers),
                on(canCopySelectedLayers), keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_C)),
-        // The SVG copy waits for an SVG writer.
         action("imageEditor.action.copyQuickExportPNG",
                [model] { copyQuickExportPNG(*model, QGuiApplication::clipboard()); }),
-        disabled("imageEditor.action.copySelectedLayersAsSVG"),
+        action("imageEditor.action.copySelectedLayersAsSVG",
+               [model] { copySelectedLayersAsSVG(*model, QGuiApplication::clipboard()); },
+               on(canCopySelectedLayersAsSVG)),
         std::move(pasteItem),
-        disabled("imageEditor.action.pasteClipboardIntoSelection"),
+        action("imageEditor.action.pasteClipboardIntoSelection", clipboard(Clipboard::pasteIntoSelection),
+               [context, model] { return canPasteIntoSelection(*model, context->clipboard().offersImage); },
+               keys(Qt::CTRL | Qt::SHIFT | Qt::Key_V)),
         action("imageEditor.action.pasteClipboardInPlaceLayer", clipboard(Clipboard::pasteInPlace),
                [context] { return context->clipboard().offersImage; },
                keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V)),

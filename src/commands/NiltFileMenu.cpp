@@ -73,8 +73,8 @@ std::vector<NiltMenuItem> fileItems(NiltCommandContext* context)
             [model] { model->documentLevel.isPSDCompatibilityReportPresented = true; },
             [model] { return model->documentLevel.psdCompatibilityReport.get().has_value(); }),
         divider(),
-        // Import belongs to an area not built yet: its rows show, disabled.
-        disabled("imageEditor.action.fileImport"),
+        action("imageEditor.action.fileImport", [context] { context->presentFileImportPanel(); }),
+        // Placing a file as a smart object belongs to an area not built yet.
         disabled("imageEditor.action.placeEmbeddedSmartObject"),
         action("imageEditor.action.figmaLinkImport", [context] { context->performFileCommand(File::importFigmaLink); },
                {}, keys(Qt::CTRL | Qt::ALT | Qt::Key_F)),

@@ -3,6 +3,7 @@
 #include "adjustments/ImageEditorPixelCorrections.h"
 #include "editor/ImageEditorViewModel.h"
 #include "import/ImageEditorCanvasCropCommands.h"
+#include "import/ImageEditorImageResize.h"
 #include "input/ImageEditorKeyboardShortcutEventSignature.h"
 #include "selection/ImageEditorHistoryFill.h"
 #include "selection/ImageEditorSelectionFill.h"
@@ -54,6 +55,8 @@ void performImageGeometryCommand(ImageEditorViewModel& viewModel, ImageEditorIma
         return;
     if (action == ImageEditorImageGeometryCommandAction::resizeCanvas)
         resizeCanvasToTargets(viewModel);
+    if (action == ImageEditorImageGeometryCommandAction::resizeImage)
+        resizeImageToTargets(viewModel);
 }
 
 void performPixelCorrectionCommand(ImageEditorViewModel& viewModel, ImageEditorPixelCorrectionCommandAction action)

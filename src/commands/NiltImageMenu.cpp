@@ -71,8 +71,9 @@ std::vector<NiltMenuItem> imageItems(NiltCommandContext* context)
 {
     ImageEditorViewModel* model = context ? context->viewModel() : nullptr;
     std::vector<NiltMenuItem> items{
-        // Image Size waits for the resampling of every layer kind.
-        disabled("imageEditor.action.imageResize", keys(Qt::CTRL | Qt::ALT | Qt::Key_I)),
+        action("imageEditor.action.imageResize",
+               [model] { performImageGeometryCommand(*model, ImageEditorImageGeometryCommandAction::resizeImage); }, {},
+               keys(Qt::CTRL | Qt::ALT | Qt::Key_I)),
         action("imageEditor.action.canvasResize",
                [model] { performImageGeometryCommand(*model, ImageEditorImageGeometryCommandAction::resizeCanvas); }, {},
                keys(Qt::CTRL | Qt::ALT | Qt::Key_C)),

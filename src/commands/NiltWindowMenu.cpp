@@ -3,6 +3,7 @@
 #include "commands/NiltLayerStyleMenuItems.h"
 #include "commands/NiltMenuBuilder.h"
 #include "document/ImageEditorColorSwatch.h"
+#include "editor/ImageEditorReadoutTexts.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorChannelPreview.h"
 #include "input/ImageEditorCommandDispatchGates.h"
@@ -15,6 +16,7 @@
 #include "layers/ImageEditorLayerAvailability.h"
 #include "paint/ImageEditorToolOptionShortcuts.h"
 #include "panels/ImageEditorColorCommands.h"
+#include "panels/ImageEditorHistogramReadouts.h"
 #include "panels/ImageEditorWindowMenuCommands.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "panels/ImageEditorZoomOperations.h"
@@ -415,7 +417,12 @@ NiltMenu buildWindowMenu(NiltCommandContext* context)
                                                    }),
                                             Qt::Key_F8)}));
     items.push_back(submenu("imageEditor.menu.window.histogram",
-                            plainPanelItems(model, "imageEditor.action.histogramShowPanel", std::nullopt, {})));
+                            plainPanelItems(model, "imageEditor.action.histogramShowPanel", std::nullopt, [model] {
+                                // One summary for the three readouts.
+                                const ImageEditorHistogramSummary summary = histogramSummary(*model);
+                                model->workspace.statusText = averageText(summary) + QStringLiteral(" | ")
+                                    + luminanceText(summary) + QStringLiteral(" | ") + clippingText(summary);
+                            })));
     items.push_back(submenu("imageEditor.menu.window.color", colorItems(model)));
     items.push_back(submenu("imageEditor.menu.window.swatches", swatchesItems(model)));
     items.push_back(submenu("imageEditor.menu.window.brushes", brushesItems(model)));

@@ -10,6 +10,7 @@
 #include "export/ImageEditorExportSource.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
+#include "formats/svg/ImageEditorSVGWriter.h"
 #include "platform/ClipboardImageWriter.h"
 #include "platform/ImageCodecs.h"
 #include "platform/L10n.h"
@@ -184,12 +185,22 @@ void switchExportSheetToPreview(ImageEditorViewModel& viewModel)
 
 // --- one export -------------------------------------------------------------
 
-std::optional<QByteArray> exportData(const ImageEditorViewModel& viewModel, const ImageEditorExportSettings& settings)
+namespace {
+
+// One export of normalised settings; `composite`, when given, is the
+// document's composite already rendered for a batch of slices.
+std::optional<QByteArray> encodedExportData(const ImageEditorViewModel& viewModel, const ImageEditorExportSettings& copy,
+                                            const std::optional<PlatformImage>& composite)
 {
-    const ImageEditorExportSettings copy = normalizedExportSettings(viewModel, settings);
     switch (copy.format) {
-    case ImageEditorExportFormat::svg:
-        return std::nullopt;
+    case ImageEditorExportFormat::svg: {
+        const std::optional<ImageEditorVectorExportSource> vector = vectorExportSource(viewModel);
+        if (!vector)
+            return std::nullopt;
+        const ImageEditorDocument& document = viewModel.document.get();
+        return ImageEditorSVGWriter::svgDocumentData(document, vector->vectorLayers, vector->groupIDs,
+                                                     QRectF(QPointF(0, 0), document.canvasSize));
+    }
     case ImageEditorExportFormat::psd: {
         auto data = ImageEditorPSDCodec::write(viewModel.document.get());
         return data ? std::optional(*data) : std::nullopt;
@@ -197,7 +208,9 @@ std::optional<QByteArray> exportData(const ImageEditorViewModel& viewModel, cons
     default:
         break;
     }
-    const PlatformImage source = exportSourceImage(viewModel, copy.scope, copy.sliceID);
+    const PlatformImage source = composite && copy.scope == ImageEditorExportScope::slice
+        ? sliceExportSourceImage(viewModel, copy.sliceID, *composite)
+        : exportSourceImage(viewModel, copy.scope, copy.sliceID);
     const PlatformImage working = copy.scale == 1.0 ? source : scaledImage(source, copy.scale);
     switch (copy.format) {
     case ImageEditorExportFormat::png:
@@ -211,6 +224,13 @@ std::optional<QByteArray> exportData(const ImageEditorViewModel& viewModel, cons
     default:
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<QByteArray> exportData(const ImageEditorViewModel& viewModel, const ImageEditorExportSettings& settings)
+{
+    return encodedExportData(viewModel, normalizedExportSettings(viewModel, settings), std::nullopt);
 }
 
 // --- quick PNG --------------------------------------------------------------
@@ -270,6 +290,49 @@ bool copyQuickExportPNG(ImageEditorViewModel& viewModel, QClipboard* clipboard)
             placed = ClipboardImageWriter::write(clipboard, data, *decoded, quickExportPNGFilename(viewModel), {});
     }
     setStatusKey(viewModel, placed ? "imageEditor.status.copyQuickExportPNG" : "imageEditor.status.copyQuickExportPNGFailed");
+    return placed;
+}
+
+// --- SVG of the selected layers ----------------------------------------------
+
+std::optional<QByteArray> selectedLayersSVGData(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (document.selectedLayerIDs.empty())
+        return std::nullopt;
+    const std::optional<ImageEditorVectorExportSource> source = vectorExportSource(viewModel, document.selectedLayerIDs);
+    if (!source)
+        return std::nullopt;
+    QRectF bounds;
+    for (const ImageEditorLayer& layer : source->vectorLayers) {
+        const QRectF frame = layer.frame.normalized();
+        if (frame.isEmpty() || !std::isfinite(frame.x()) || !std::isfinite(frame.y()) || !std::isfinite(frame.width())
+            || !std::isfinite(frame.height()))
+            continue;
+        bounds = bounds.isNull() ? frame : bounds.united(frame);
+    }
+    if (bounds.isNull())
+        return std::nullopt;
+    return ImageEditorSVGWriter::svgDocumentData(document, source->vectorLayers, source->groupIDs, bounds);
+}
+
+QString selectedLayersSVGFilename(const ImageEditorViewModel& viewModel)
+{
+    QString base = viewModel.document.get().sourceName;
+    const qsizetype dot = base.lastIndexOf(u'.');
+    if (dot > 0)
+        base.truncate(dot);
+    if (base.isEmpty())
+        base = QStringLiteral("image");
+    return base + QStringLiteral("-selected.svg");
+}
+
+bool copySelectedLayersAsSVG(ImageEditorViewModel& viewModel, QClipboard* clipboard)
+{
+    const std::optional<QByteArray> data = selectedLayersSVGData(viewModel);
+    const bool placed = data && ClipboardImageWriter::writeSVG(clipboard, *data, selectedLayersSVGFilename(viewModel));
+    setStatusKey(viewModel, placed ? "imageEditor.status.copySelectedLayersAsSVG"
+                                   : "imageEditor.status.copySelectedLayersAsSVGFailed");
     return placed;
 }
 
@@ -438,12 +501,25 @@ sliceExportArtifacts(const ImageEditorViewModel& viewModel, const std::vector<Im
 {
     if (variants.empty())
         return std::nullopt;
-    // Rendering and encoding only read the document: the files of a batch
-    // are made side by side.
+    // Every slice is cut from the same composite: render it once for the
+    // batch, on this thread, before the workers start.
+    std::vector<ImageEditorExportSettings> settings;
+    settings.reserve(variants.size());
+    bool needsComposite = false;
+    for (const ImageEditorSliceExportVariant& variant : variants) {
+        settings.push_back(normalizedExportSettings(viewModel, variant.settings));
+        needsComposite = needsComposite || settings.back().scope == ImageEditorExportScope::slice;
+    }
+    const std::optional<PlatformImage> composite
+        = needsComposite ? std::optional(renderedImage(viewModel.document.get())) : std::nullopt;
+    // Cropping and encoding only read the document and the shared composite:
+    // the files of a batch are made side by side.
     std::vector<std::optional<QByteArray>> data(variants.size());
     std::vector<std::size_t> indices(variants.size());
     std::iota(indices.begin(), indices.end(), std::size_t(0));
-    QtConcurrent::blockingMap(indices, [&](std::size_t index) { data[index] = exportData(viewModel, variants[index].settings); });
+    QtConcurrent::blockingMap(indices, [&](std::size_t index) {
+        data[index] = encodedExportData(viewModel, settings[index], composite);
+    });
     std::vector<ImageEditorSliceExportArtifact> artifacts;
     for (std::size_t index = 0; index < variants.size(); ++index) {
         if (!data[index])

@@ -55,6 +55,14 @@ bool exportQuickPNG(ImageEditorViewModel& viewModel, const QUrl& url,
                     const ImageEditorExportDataWriter& writer = defaultExportDataWriter);
 bool copyQuickExportPNG(ImageEditorViewModel& viewModel, QClipboard* clipboard);
 
+// --- SVG of the selected layers ----------------------------------------------
+// The selected text and shape layers over the union of their frames; nothing
+// when the selection holds no vector layer or something SVG cannot say.
+[[nodiscard]] std::optional<QByteArray> selectedLayersSVGData(const ImageEditorViewModel& viewModel);
+// The source name without its extension ("image" when empty), "-selected.svg".
+[[nodiscard]] QString selectedLayersSVGFilename(const ImageEditorViewModel& viewModel);
+bool copySelectedLayersAsSVG(ImageEditorViewModel& viewModel, QClipboard* clipboard);
+
 // --- save panel -------------------------------------------------------------
 void presentExportSavePanel(ImageEditorViewModel& viewModel);
 // The same flow with the format set to PSD first (the whole layered

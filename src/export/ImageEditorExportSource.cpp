@@ -7,6 +7,9 @@
 #include "export/ImageEditorExportEncoding.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorLayerRendering.h"
+#include "document/adjustments/ImageEditorGradientFillContent.h"
+#include "document/styles/ImageEditorLayerStyle.h"
+#include "pixels/ImageEditorVisiblePixelBounds.h"
 
 #include <QPainter>
 
@@ -63,15 +66,21 @@ PlatformImage exportSourceImage(const ImageEditorViewModel& viewModel, ImageEdit
             return *image;
         break;
     case ImageEditorExportScope::slice:
-        if (sliceID) {
-            if (const std::optional<ImageEditorSlice> slice = sliceWithID(viewModel, *sliceID)) {
-                if (std::optional<PlatformImage> cropped = croppedExportImage(slice->frame, renderedImage(document)))
-                    return *cropped;
-            }
-        }
-        break;
+        return sliceExportSourceImage(viewModel, sliceID, renderedImage(document));
     }
     return renderedImage(document);
+}
+
+PlatformImage sliceExportSourceImage(const ImageEditorViewModel& viewModel, const std::optional<QUuid>& sliceID,
+                                     const PlatformImage& composite)
+{
+    if (sliceID) {
+        if (const std::optional<ImageEditorSlice> slice = sliceWithID(viewModel, *sliceID)) {
+            if (std::optional<PlatformImage> cropped = croppedExportImage(slice->frame, composite))
+                return *cropped;
+        }
+    }
+    return composite;
 }
 
 std::optional<PlatformImage> selectedLayerExportImage(const ImageEditorViewModel& viewModel)
@@ -217,9 +226,93 @@ bool canExportFavoriteLayerComps(const ImageEditorViewModel& viewModel)
     return std::ranges::any_of(documentOf(viewModel).layerComps, &ImageEditorLayerComp::isFavorite);
 }
 
-bool canExportSVG(const ImageEditorViewModel&)
+namespace {
+
+bool hasDefaultBlendIf(const ImageEditorLayer& layer)
 {
+    return layer.blendIfSourceBlack == 0 && layer.blendIfSourceWhite == 1 && layer.blendIfUnderlyingBlack == 0
+        && layer.blendIfUnderlyingWhite == 1;
+}
+
+// What SVG cannot draw on any layer or group: masks, effects, clipping,
+// smart filters, blend-if and a fill opacity apart from the opacity.
+bool hasPlainCompositing(const ImageEditorLayer& layer)
+{
+    return layer.fillOpacity == 1 && !hasVisibleEffect(layer.style) && !layer.mask && !layer.vectorMask
+        && !layer.isClippingMask && layer.smartFilters.empty() && hasDefaultBlendIf(layer);
+}
+
+bool isVectorExpressible(const ImageEditorLayer& layer)
+{
+    if (layer.blendMode != ImageEditorBlendMode::normal || !(layer.opacity > 0) || !hasPlainCompositing(layer))
+        return false;
+    if (layer.isTextLayer())
+        return true;
+    if (const std::optional<ImageEditorShapeContent> shape = layer.shapeContent()) {
+        const bool isOpenPath = shape->kind == ImageEditorShapeKind::path && !shape->isPathClosed;
+        if (shape->fillOpacity <= 0 || !shape->fillGradient || isOpenPath)
+            return true;
+        const ImageEditorGradientFillContent gradient = normalized(*shape->fillGradient);
+        return !gradient.dither && gradient.style != ImageEditorGradientFillStyle::angle
+            && gradient.style != ImageEditorGradientFillStyle::diamond;
+    }
+    // An empty pixel layer draws nothing, so it does not stand in the way.
+    if (layer.kind.get<ImageEditorLayerKind::Pixel>())
+        return !visiblePixelBounds(layer.image);
     return false;
+}
+
+bool isVectorExpressibleGroup(const ImageEditorLayer& group)
+{
+    return group.isGroup()
+        && (group.blendMode == ImageEditorBlendMode::passThrough || group.blendMode == ImageEditorBlendMode::normal)
+        && std::isfinite(group.opacity) && group.opacity >= 0 && group.opacity <= 1 && hasPlainCompositing(group);
+}
+
+} // namespace
+
+std::optional<ImageEditorVectorExportSource> vectorExportSource(const ImageEditorViewModel& viewModel,
+                                                                const std::optional<std::set<QUuid>>& layerIDs)
+{
+    const ImageEditorDocument& document = documentOf(viewModel);
+    ImageEditorVectorExportSource source;
+    for (const ImageEditorLayer& layer : document.layers) {
+        if (!document.isVisibleContentLayer(layer))
+            continue;
+        if (layerIDs && !isLayerIncluded(document, layer, *layerIDs))
+            continue;
+        if (!isVectorExpressible(layer))
+            return std::nullopt;
+        if (!layer.isTextLayer() && !layer.isShapeLayer())
+            continue;
+        const std::vector<ImageEditorLayer> groups = document.enclosingGroups(layer);
+        // The chain must reach the top: a broken or cyclic group link would
+        // leave the layer out of the written tree.
+        if (layer.groupID ? groups.empty() || groups.front().id != *layer.groupID : !groups.empty())
+            return std::nullopt;
+        if (!groups.empty() && groups.back().groupID)
+            return std::nullopt;
+        for (const ImageEditorLayer& group : groups) {
+            if (!isVectorExpressibleGroup(group))
+                return std::nullopt;
+            source.groupIDs.insert(group.id);
+        }
+        source.vectorLayers.push_back(layer);
+    }
+    if (layerIDs && source.vectorLayers.empty())
+        return std::nullopt;
+    return source;
+}
+
+bool canExportSVG(const ImageEditorViewModel& viewModel)
+{
+    return vectorExportSource(viewModel).has_value();
+}
+
+bool canCopySelectedLayersAsSVG(const ImageEditorViewModel& viewModel)
+{
+    const std::set<QUuid>& selected = documentOf(viewModel).selectedLayerIDs;
+    return !selected.empty() && vectorExportSource(viewModel, selected).has_value();
 }
 
 std::vector<ImageEditorLayerComp> layerCompsForExport(const ImageEditorViewModel& viewModel,

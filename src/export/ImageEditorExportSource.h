@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace nilt {
@@ -24,6 +25,11 @@ class ImageEditorViewModel;
 // The scope's image; the composite whenever the scope cannot be served.
 [[nodiscard]] PlatformImage exportSourceImage(const ImageEditorViewModel& viewModel, ImageEditorExportScope scope,
                                               const std::optional<QUuid>& sliceID);
+// The slice scope's image cut from a composite the caller rendered: a batch
+// of slices renders the document once, not once per file. The composite
+// itself when the slice is missing or the crop is empty.
+[[nodiscard]] PlatformImage sliceExportSourceImage(const ImageEditorViewModel& viewModel,
+                                                   const std::optional<QUuid>& sliceID, const PlatformImage& composite);
 // The one selected layer alone at its canvas position, drawn normally at its
 // opacity on a clear canvas-size image; nothing for a group, adjustment or
 // filter layer or without a selected layer.
@@ -40,9 +46,22 @@ class ImageEditorViewModel;
 [[nodiscard]] bool canExportSlices(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canExportLayerComps(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canExportFavoriteLayerComps(const ImageEditorViewModel& viewModel);
-// Vector output needs an SVG writer, which the editor does not have yet: no
-// document can be written as SVG, so the format is offered disabled.
+
+// What SVG output writes: the text and shape layers, in document order, and
+// every group enclosing them. Only a document whose visible content SVG can
+// say as it looks (normal blending, no masks, effects or smart filters,
+// empty pixel layers, gradients SVG can draw) has one.
+struct ImageEditorVectorExportSource {
+    std::vector<ImageEditorLayer> vectorLayers;
+    std::set<QUuid> groupIDs;
+};
+// Without `layerIDs` the whole document (which may give an empty source);
+// with them only those layers and the layers of those groups, and then at
+// least one vector layer.
+[[nodiscard]] std::optional<ImageEditorVectorExportSource>
+vectorExportSource(const ImageEditorViewModel& viewModel, const std::optional<std::set<QUuid>>& layerIDs = std::nullopt);
 [[nodiscard]] bool canExportSVG(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canCopySelectedLayersAsSVG(const ImageEditorViewModel& viewModel);
 
 // The comps of a scope, in document order.
 [[nodiscard]] std::vector<ImageEditorLayerComp> layerCompsForExport(const ImageEditorViewModel& viewModel,

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <cmath>
@@ -68,6 +69,23 @@ bool write(QClipboard* clipboard, const std::optional<QByteArray>& png, const QI
     }
     for (const auto& [type, bytes] : payloads)
         data->setData(type, bytes);
+    clipboard->setMimeData(data);
+    return true;
+}
+
+bool writeSVG(QClipboard* clipboard, const QByteArray& svg, const QString& fileName)
+{
+    if (!clipboard)
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(svg);
+    if (decoder.hasError())
+        return false;
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("image/svg+xml"), svg);
+    data->setText(text);
+    if (const std::optional<QString> path = ClipboardTemporaryFiles::write(fileName, svg))
+        data->setUrls({QUrl::fromLocalFile(*path)});
     clipboard->setMimeData(data);
     return true;
 }

@@ -34,6 +34,11 @@ using Payloads = std::vector<std::pair<QString, QByteArray>>;
 bool write(QClipboard* clipboard, const std::optional<QByteArray>& png, const QImage& image, const QString& fileName,
            const Payloads& payloads);
 
+// One item: the SVG bytes as "image/svg+xml", the same text as plain text,
+// and the URL of a private temporary copy named from `fileName`. False when
+// the bytes are not valid UTF-8 or there is no clipboard.
+bool writeSVG(QClipboard* clipboard, const QByteArray& svg, const QString& fileName);
+
 } // namespace ClipboardImageWriter
 
 } // namespace nilt

@@ -103,12 +103,13 @@ TEST(ExportWindow, FileExportOpensTheSheetAndSaveAsWritesAPNG)
 TEST(ExportWindow, TheSheetsControlsWriteTheSettingsAndShowTheirRows)
 {
     WindowFixture f;
+    test::fillSelectedLayers(f.model(), QColor(10, 200, 30));
     f.action("imageEditor.action.export")->trigger();
     ASSERT_TRUE(test::waitUntil([&] { return f.find<QComboBox>("image-editor-export-format") != nullptr; }));
     auto* format = f.find<QComboBox>("image-editor-export-format");
     auto* quality = f.find<QWidget>("image-editor-export-quality");
     auto* scale = f.find<QWidget>("image-editor-export-scale");
-    // SVG is offered disabled: no document can be written as vectors yet.
+    // SVG is offered disabled: painted pixels cannot be written as vectors.
     auto* model = qobject_cast<QStandardItemModel*>(format->model());
     ASSERT_NE(model, nullptr);
     EXPECT_FALSE(model->item(format->findText(QStringLiteral("SVG")))->isEnabled());

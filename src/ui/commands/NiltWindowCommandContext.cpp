@@ -8,6 +8,7 @@
 #include "input/ImageEditorKeyboardShortcutEventSignature.h"
 #include "selection/ImageEditorClipboardSmartObject.h"
 #include "ui/commands/NiltClipboardCache.h"
+#include "ui/import/ImageEditorFileImportPanel.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QClipboard>
@@ -187,6 +188,12 @@ void NiltWindowCommandContext::presentFigmaLinkImport(const QString& linkText)
 {
     if (ImageEditorView* view = editorView())
         view->presentFigmaLinkImport(linkText, std::nullopt);
+}
+
+void NiltWindowCommandContext::presentFileImportPanel()
+{
+    if (ImageEditorView* view = editorView())
+        nilt::presentFileImportPanel(*view, window());
 }
 
 void NiltWindowCommandContext::performContentAwareFill()

@@ -45,6 +45,7 @@ public:
     void revertProject() override;
     void revealProject() override;
     void presentFigmaLinkImport(const QString& linkText) override;
+    void presentFileImportPanel() override;
     void performContentAwareFill() override;
     void pasteAsSmartObject() override;
     void closeWindow() override;

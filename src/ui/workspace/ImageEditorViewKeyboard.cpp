@@ -293,6 +293,9 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
     case Case::pasteClipboardInPlaceLayer:
         performClipboardCommand(ImageEditorClipboardCommandAction::pasteInPlace);
         return;
+    case Case::pasteClipboardIntoSelection:
+        performClipboardCommand(ImageEditorClipboardCommandAction::pasteIntoSelection);
+        return;
     case Case::cutSelectionToLayer:
         performCutToLayerCommand();
         return;
@@ -301,6 +304,14 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
         return;
     case Case::fillSelectionHistoryPreservingTransparency:
         performSelectionFillCommand(viewModel, ImageEditorSelectionFillCommandAction::historyPreservingTransparency);
+        return;
+    // Image Size and Canvas Size: the menu's key is heard here too; the gate
+    // lets the pair run once.
+    case Case::resizeImage:
+        performImageGeometryCommand(viewModel, ImageEditorImageGeometryCommandAction::resizeImage);
+        return;
+    case Case::resizeCanvas:
+        performImageGeometryCommand(viewModel, ImageEditorImageGeometryCommandAction::resizeCanvas);
         return;
     default:
         // The commands of areas still to come (clipboard, fills, selection

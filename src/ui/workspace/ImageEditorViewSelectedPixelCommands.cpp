@@ -8,6 +8,7 @@
 #include "input/ImageEditorKeyboardShortcutEventSignature.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "selection/ImageEditorContentAwareFillOperation.h"
+#include "selection/ImageEditorPasteIntoSelection.h"
 #include "selection/ImageEditorSelectedPixelLayers.h"
 #include "selection/ImageEditorSelectionClipboard.h"
 #include "ui/commands/NiltClipboardCache.h"
@@ -53,7 +54,7 @@ void ImageEditorView::performClipboardCommand(ImageEditorClipboardCommandAction 
         pasteClipboardAsLayer(viewModel, clipboard ? clipboard->mimeData() : nullptr);
         return;
     case Action::pasteIntoSelection:
-        // Paste into a selection arrives with the layer mask commands.
+        pasteClipboardIntoSelection(viewModel, clipboard ? clipboard->mimeData() : nullptr);
         return;
     }
 }

@@ -11,6 +11,7 @@
 #include "layers/ImageEditorLayerTargetQueries.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
+#include "ui/import/ImageEditorFileImportPanel.h"
 #include "ui/panels/layers/ImageEditorLayerMoreMenu.h"
 #include "ui/panels/layers/ImageEditorLayerPanelControls.h"
 #include "ui/panels/layers/ImageEditorLayerPanelListing.h"
@@ -108,31 +109,7 @@ void ImageEditorLayerActionBar::refresh()
 
 void ImageEditorLayerActionBar::presentImportPanel()
 {
-    // Non-modal; the completion holds the view model weakly, so a window
-    // closed meanwhile imports nothing.
-    auto* dialog = new QFileDialog(window(), L10n::string(QStringLiteral("imageEditor.action.fileImport")));
-    dialog->setObjectName(QStringLiteral("image-editor-layer-import-panel"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setLabelText(QFileDialog::Accept, L10n::string(QStringLiteral("imageEditor.action.fileImport")));
-    const std::weak_ptr<ImageEditorViewModel> weakModel = editorView_.sharedViewModel();
-    QPointer<ImageEditorView> view(&editorView_);
-    connect(dialog, &QFileDialog::urlsSelected, this, [weakModel, view](const QList<QUrl>& urls) {
-        const std::shared_ptr<ImageEditorViewModel> model = weakModel.lock();
-        if (!model)
-            return;
-        const QPointF centre = viewportCenterCanvasPoint(*model);
-        // One link file stands for its Figma file: it opens the link import.
-        if (urls.size() == 1 && view) {
-            if (const std::optional<QString> link = NiltFigmaWebLocationPolicy::figmaLinkFromFile(urls.front())) {
-                view->presentFigmaLinkImport(*link, centre);
-                return;
-            }
-        }
-        if (!importFilesAsLayers(*model, urls, centre))
-            model->workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerImportFailed"));
-    });
-    dialog->open();
+    presentFileImportPanel(editorView_, window());
 }
 
 } // namespace nilt

@@ -1,0 +1,116 @@
+#include "selection/ImageEditorPasteIntoSelection.h"
+
+#include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/import/ImageEditorPasteboardImage.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "platform/L10n.h"
+
+#include <QMimeData>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+
+namespace nilt {
+namespace {
+
+bool fail(ImageEditorViewModel& viewModel, const char* key)
+{
+    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+    return false;
+}
+
+// White where the selection selects, black elsewhere, at the mask's pixel
+// size: the grey form layer masks take.
+std::optional<QImage> selectionMaskImage(const ImageEditorSelectionMask& mask)
+{
+    if (!mask.isWellFormed())
+        return std::nullopt;
+    QImage grey(int(mask.width), int(mask.height), QImage::Format_Grayscale8);
+    if (grey.isNull())
+        return std::nullopt;
+    for (int y = 0; y < grey.height(); ++y)
+        std::memcpy(grey.scanLine(y), mask.alpha.data() + qsizetype(y) * mask.width, std::size_t(mask.width));
+    return grey.convertToFormat(workingFormat);
+}
+
+} // namespace
+
+bool canPasteIntoSelection(const ImageEditorViewModel& viewModel, bool clipboardOffersImage)
+{
+    return clipboardOffersImage && viewModel.document.get().selection.has_value();
+}
+
+bool pasteClipboardIntoSelection(ImageEditorViewModel& viewModel, const QMimeData* mimeData)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection)
+        return fail(viewModel, "imageEditor.status.noSelection");
+    const std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasted = pasteboardImage(mimeData);
+    if (!pasted)
+        return fail(viewModel, pasted.error() == ImageEditorPasteboardImageFailure::tooLarge
+                                   ? "imageEditor.status.layerImportFailed"
+                                   : "imageEditor.status.clipboardImageMissing");
+    const PlatformImage image = sRGBBitmapCopy(*pasted);
+    if (!image.hasBitmap() || !(image.size.width() > 0) || !(image.size.height() > 0))
+        return fail(viewModel, "imageEditor.status.layerImportFailed");
+    const std::optional<QRectF> found = boundsInCanvas(*document.selection, document.canvasSize);
+    if (!found)
+        return fail(viewModel, "imageEditor.status.selectionEmpty");
+    const QRectF bounds = found->normalized();
+    const double iw = image.size.width();
+    const double ih = image.size.height();
+    const double scale = std::min(std::max(1.0, bounds.width()) / std::max(1.0, iw),
+                                  std::max(1.0, bounds.height()) / std::max(1.0, ih));
+    const QSizeF size(std::max(iw * scale, 1.0), std::max(ih * scale, 1.0));
+    const QRectF frame(bounds.center() - QPointF(size.width() / 2, size.height() / 2), size);
+
+    const std::optional<ImageEditorSelectionMask> rasterized = rasterizedMask(*document.selection, document.canvasSize);
+    std::optional<QImage> canvasMask = rasterized ? selectionMaskImage(*rasterized) : std::nullopt;
+    if (!canvasMask)
+        return fail(viewModel, "imageEditor.status.layerImportFailed");
+    if (const double feather = viewModel.selectionSettings.feather.get(); feather > 0) {
+        if (const std::optional<PlatformImage> blurred = ImageEditorImageProcessing::gaussianBlurredImage(feather, PlatformImage(*canvasMask)))
+            canvasMask = blurred->bitmap;
+    }
+    // The part of the canvas mask under the frame, stretched over the
+    // layer's own pixels.
+    const QSize pixels = image.bitmap.size();
+    QImage layerMask(pixels, workingFormat);
+    layerMask.fill(Qt::black);
+    {
+        const double sx = canvasMask->width() / document.canvasSize.width();
+        const double sy = canvasMask->height() / document.canvasSize.height();
+        QPainter painter(&layerMask);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), *canvasMask,
+                          QRectF(frame.x() * sx, frame.y() * sy, frame.width() * sx, frame.height() * sy));
+    }
+
+    viewModel.finishLiveTransactions();
+    viewModel.recordUndoStep();
+    ImageEditorDocument changed = viewModel.document.get();
+    ImageEditorLayer layer = ImageEditorLayer::make(L10n::string(QStringLiteral("imageEditor.layer.pastedName")), image.size);
+    layer.image = image;
+    layer.frame = frame;
+    layer.setMask(PlatformImage(image.size, layerMask));
+    layer.isMaskEnabled = true;
+    layer.isMaskLinked = true;
+    const QUuid id = layer.id;
+    const std::optional<qsizetype> index = changed.selectedLayerIndex();
+    const std::size_t at = index ? std::size_t(*index) + 1 : changed.layers.size();
+    if (index)
+        layer.groupID = changed.layers[std::size_t(*index)].groupID;
+    changed.layers.insert(changed.layers.begin() + std::ptrdiff_t(at), std::move(layer));
+    changed.selectedLayerID = id;
+    changed.selectedLayerIDs = {id};
+    viewModel.document = std::move(changed);
+    viewModel.readouts.isEditingLayerMask = false;
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.clipboardPasteIntoSelection")));
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.clipboardPastedIntoSelection"));
+    return true;
+}
+
+} // namespace nilt

@@ -1,0 +1,294 @@
+// Which documents can be written as SVG, the SVG export and the copy of the
+// selected layers, read back by Qt's SVG renderer (and rsvg-convert when it
+// is installed) and compared with our own composite.
+#include "support/ViewModelTestSupport.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "editor/ImageEditorViewModel.h"
+#include "export/ImageEditorExportOperations.h"
+#include "export/ImageEditorExportSource.h"
+#include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace nilt {
+namespace {
+
+using Format = ImageEditorExportFormat;
+
+ImageEditorShapeContent filledRect(RGBAColor color)
+{
+    ImageEditorShapeContent content;
+    content.fillColor = color;
+    content.strokeOpacity = 0;
+    // SVG strokes are centred: the writer insets the fill by half the
+    // width, so keep it negligible for the comparison with the composite.
+    content.strokeWidth = ImageEditorShapeContent::minimumStrokeWidth;
+    return content;
+}
+
+ImageEditorTextContent caption(const QString& value)
+{
+    ImageEditorTextContent content;
+    content.text = value;
+    content.fontFamilyName = QStringLiteral("DejaVu Sans");
+    return content;
+}
+
+// A 120 × 80 document: its starter layer left empty, a red rectangle, a
+// blue ellipse at half opacity inside a group, and a caption on top.
+struct VectorDocument {
+    test::ViewModelFixture fixture{QStringLiteral("Flyer.svg"), 120, 80, Qt::transparent};
+    QUuid groupID, redID, blueID, textID;
+
+    VectorDocument()
+    {
+        ImageEditorLayer red = ImageEditorLayer::shape(QStringLiteral("Red"), filledRect({1, 0, 0, 1}), QRectF(10, 10, 40, 30));
+        ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(120, 80));
+        group.blendMode = ImageEditorBlendMode::passThrough;
+        ImageEditorShapeContent oval = filledRect({0, 0, 1, 1});
+        oval.kind = ImageEditorShapeKind::ellipse;
+        ImageEditorLayer blue = ImageEditorLayer::shape(QStringLiteral("Blue"), oval, QRectF(60, 20, 50, 50));
+        blue.opacity = 0.5;
+        blue.groupID = group.id;
+        ImageEditorLayer text = ImageEditorLayer::text(QStringLiteral("Caption & <more>"), caption(QStringLiteral("Hello")), 10, 50);
+        groupID = group.id;
+        redID = red.id;
+        blueID = blue.id;
+        textID = text.id;
+        fixture.editDocument([&](ImageEditorDocument& d) {
+            d.layers.push_back(red);
+            d.layers.push_back(group);
+            d.layers.push_back(blue);
+            d.layers.push_back(text);
+            d.selectedLayerID = redID;
+            d.selectedLayerIDs = {redID, blueID};
+        });
+    }
+    ImageEditorViewModel& model() { return fixture.model(); }
+    void edit(const QUuid& id, const std::function<void(ImageEditorLayer&)>& change)
+    {
+        fixture.editDocument([&](ImageEditorDocument& d) {
+            for (ImageEditorLayer& layer : d.layers)
+                if (layer.id == id)
+                    change(layer);
+        });
+    }
+};
+
+QImage rendered(const QByteArray& svg, QSize size)
+{
+    QSvgRenderer renderer(svg);
+    EXPECT_TRUE(renderer.isValid());
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+// How many pixels differ by more than `tolerance` in some channel.
+int differingPixels(const QImage& a, const QImage& b, int tolerance)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    if (x.size() != y.size())
+        return -1;
+    int count = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar* p = x.constScanLine(row);
+        const uchar* q = y.constScanLine(row);
+        for (int i = 0; i < x.width(); ++i) {
+            for (int c = 0; c < 4; ++c) {
+                if (std::abs(int(p[i * 4 + c]) - int(q[i * 4 + c])) > tolerance) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+TEST(VectorExportSource, WhatSVGCanSay)
+{
+    const struct {
+        const char* name;
+        std::function<void(VectorDocument&)> change;
+        bool exportable;
+    } cases[] = {
+        {"as built", [](VectorDocument&) {}, true},
+        {"a painted pixel layer",
+         [](VectorDocument& d) { d.edit(d.model().document.get().layers.front().id, [](ImageEditorLayer& l) {
+             QImage bitmap(l.image.pixelSize(), workingFormat);
+             bitmap.fill(Qt::transparent);
+             bitmap.setPixelColor(3, 3, Qt::black);
+             l.image = PlatformImage(l.image.size, bitmap);
+         }); },
+         false},
+        {"a hidden multiply layer", [](VectorDocument& d) {
+             d.edit(d.redID, [](ImageEditorLayer& l) { l.blendMode = ImageEditorBlendMode::multiply; l.isVisible = false; });
+         }, true},
+        {"multiply", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.blendMode = ImageEditorBlendMode::multiply; }); }, false},
+        {"fill opacity", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.fillOpacity = 0.5; }); }, false},
+        {"zero opacity", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.opacity = 0; }); }, false},
+        {"a drop shadow", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.style.shadowEnabled = true; }); }, false},
+        {"clipping", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.isClippingMask = true; }); }, false},
+        {"blend-if", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.blendIfSourceBlack = 0.1; }); }, false},
+        {"a multiply group", [](VectorDocument& d) { d.edit(d.groupID, [](ImageEditorLayer& l) { l.blendMode = ImageEditorBlendMode::multiply; }); }, false},
+        {"a half pass-through group", [](VectorDocument& d) { d.edit(d.groupID, [](ImageEditorLayer& l) { l.opacity = 0.5; }); }, true},
+        {"a broken group link", [](VectorDocument& d) { d.edit(d.blueID, [](ImageEditorLayer& l) { l.groupID = QUuid::createUuid(); }); }, false},
+        {"a dithered gradient", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) {
+             ImageEditorShapeContent s = *l.shapeContent();
+             s.fillGradient = ImageEditorGradientFillContent{};
+             s.fillGradient->dither = true;
+             l.kind = ImageEditorLayerKind::Shape{s};
+         }); }, false},
+        {"a dithered gradient at fill opacity 0", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) {
+             ImageEditorShapeContent s = *l.shapeContent();
+             s.fillGradient = ImageEditorGradientFillContent{};
+             s.fillGradient->dither = true;
+             s.fillOpacity = 0;
+             l.kind = ImageEditorLayerKind::Shape{s};
+         }); }, true},
+        {"an adjustment layer", [](VectorDocument& d) {
+             d.fixture.editDocument([](ImageEditorDocument& doc) {
+                 doc.layers.push_back(ImageEditorLayer::solidColorFillLayer(QStringLiteral("Fill"), doc.canvasSize, 1, 1, 1));
+             });
+         }, false},
+    };
+    for (const auto& c : cases) {
+        VectorDocument d;
+        c.change(d);
+        EXPECT_EQ(canExportSVG(d.model()), c.exportable) << c.name;
+    }
+
+    VectorDocument d;
+    const auto source = vectorExportSource(d.model());
+    ASSERT_TRUE(source);
+    ASSERT_EQ(source->vectorLayers.size(), 3U); // the empty pixel layer is left out
+    EXPECT_EQ(source->vectorLayers[1].id, d.blueID);
+    EXPECT_EQ(source->groupIDs, std::set<QUuid>{d.groupID});
+    // Selecting the group selects what it holds; an empty pixel layer alone
+    // gives nothing to copy.
+    const auto group = vectorExportSource(d.model(), std::set<QUuid>{d.groupID});
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->vectorLayers.size(), 1U);
+    EXPECT_FALSE(vectorExportSource(d.model(), std::set{d.model().document.get().layers.front().id}));
+}
+
+TEST(SVGExport, TheFileParsesShowsEveryLayerAndLooksLikeTheComposite)
+{
+    VectorDocument d;
+    // Text is drawn by two different font engines: compare the shapes.
+    d.edit(d.textID, [](ImageEditorLayer& l) { l.isVisible = false; });
+    ImageEditorExportSettings settings;
+    settings.format = Format::svg;
+    settings.scope = ImageEditorExportScope::selection;
+    settings.scale = 3;
+    const auto data = exportData(d.model(), settings);
+    ASSERT_TRUE(data);
+    QXmlStreamReader reader(*data);
+    QStringList names;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"g")
+            names.append(reader.attributes().value(QLatin1String("data-name")).toString());
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Red"), QStringLiteral("Group"), QStringLiteral("Blue")}));
+    // Scope and scale do not apply: the canvas at its own size.
+    EXPECT_TRUE(data->contains("viewBox=\"0 0 120 80\""));
+
+    const QImage composite = renderedImage(d.model().document.get()).bitmap;
+    const QImage svg = rendered(*data, composite.size());
+    // Edges are antialiased differently; the areas agree.
+    EXPECT_LT(differingPixels(svg, composite, 3), composite.width() * composite.height() / 50);
+    EXPECT_EQ(QColor(svg.pixel(30, 25)), QColor(255, 0, 0));
+    EXPECT_NEAR(qAlpha(svg.pixel(85, 45)), 128, 1);
+
+    // What another SVG reader makes of the same file.
+    if (QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty())
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    QTemporaryDir dir;
+    QProcess convert;
+    convert.start(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), dir.filePath(QStringLiteral("peer.png"))});
+    convert.write(*data);
+    convert.closeWriteChannel();
+    ASSERT_TRUE(convert.waitForFinished(30000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    const QImage peer(dir.filePath(QStringLiteral("peer.png")));
+    ASSERT_EQ(peer.size(), composite.size());
+    EXPECT_LT(differingPixels(peer, composite, 3), composite.width() * composite.height() / 50);
+}
+
+TEST(SVGExport, PaintedDocumentsGiveNoSVGAndTheSheetFallsBackToPNG)
+{
+    VectorDocument d;
+    d.model().documentLevel.exportSettings.modify([](ImageEditorExportSettings& s) {
+        s.format = Format::svg;
+        s.scope = ImageEditorExportScope::selection;
+        s.scale = 2;
+    });
+    presentExportSheet(d.model());
+    EXPECT_EQ(d.model().documentLevel.exportSettings.get().format, Format::svg);
+    EXPECT_EQ(d.model().documentLevel.exportSettings.get().scope, ImageEditorExportScope::composited);
+    EXPECT_EQ(d.model().documentLevel.exportSettings.get().scale, 1.0);
+
+    d.edit(d.redID, [](ImageEditorLayer& l) { l.style.shadowEnabled = true; });
+    ImageEditorExportSettings settings;
+    settings.format = Format::svg;
+    EXPECT_FALSE(exportData(d.model(), settings));
+    presentExportSheet(d.model());
+    EXPECT_EQ(d.model().documentLevel.exportSettings.get().format, Format::png);
+}
+
+TEST(SVGCopy, TheSelectedLayersGoToTheClipboardOverTheirFrames)
+{
+    VectorDocument d;
+    ASSERT_TRUE(canCopySelectedLayersAsSVG(d.model()));
+    const auto data = selectedLayersSVGData(d.model());
+    ASSERT_TRUE(data);
+    // The union of the red (10, 10, 40, 30) and blue (60, 20, 50, 50) frames.
+    EXPECT_TRUE(data->contains("width=\"100\" height=\"60\" viewBox=\"10 10 100 60\"")) << data->constData();
+    EXPECT_FALSE(data->contains("Caption"));
+    EXPECT_EQ(selectedLayersSVGFilename(d.model()), QStringLiteral("Flyer-selected.svg"));
+
+    QClipboard* clipboard = QApplication::clipboard();
+    ASSERT_TRUE(copySelectedLayersAsSVG(d.model(), clipboard));
+    const QMimeData* mime = clipboard->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(mime->data(QStringLiteral("image/svg+xml")), *data);
+    EXPECT_EQ(mime->text(), QString::fromUtf8(*data));
+    EXPECT_EQ(d.model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.copySelectedLayersAsSVG")));
+
+    // An empty pixel layer alone has nothing to copy: the clipboard keeps
+    // what it held.
+    d.fixture.editDocument([](ImageEditorDocument& doc) {
+        doc.selectedLayerID = doc.layers.front().id;
+        doc.selectedLayerIDs = {doc.layers.front().id};
+    });
+    EXPECT_FALSE(canCopySelectedLayersAsSVG(d.model()));
+    EXPECT_FALSE(copySelectedLayersAsSVG(d.model(), clipboard));
+    EXPECT_EQ(d.model().workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.copySelectedLayersAsSVGFailed")));
+    EXPECT_EQ(clipboard->mimeData()->data(QStringLiteral("image/svg+xml")), *data);
+
+    d.fixture.editDocument([](ImageEditorDocument& doc) { doc.sourceName.clear(); });
+    EXPECT_EQ(selectedLayersSVGFilename(d.model()), QStringLiteral("image-selected.svg"));
+}
+
+} // namespace
+} // namespace nilt
