@@ -8,6 +8,7 @@
 #include "ui/inspector/ImageEditorInspectorPenSection.h"
 #include "ui/inspector/ImageEditorInspectorSectionContent.h"
 #include "ui/inspector/ImageEditorInspectorSelectionSection.h"
+#include "ui/inspector/ImageEditorInspectorShapeSection.h"
 #include "ui/inspector/ImageEditorInspectorSmartFilterSection.h"
 #include "ui/inspector/ImageEditorInspectorSummarySection.h"
 #include "ui/inspector/ImageEditorInspectorTextSection.h"
@@ -78,9 +79,7 @@ ImageEditorPropertiesInspector::ImageEditorPropertiesInspector(ImageEditorView& 
     };
     for (const auto& [section, style] : styleSections)
         place(section, makeInspectorLayerStyleSection(view_, style, sectionFrame(section)));
-    // The shape style, corner and stack layout blocks come with the shape
-    // and layout operations; until then the section is its divider.
-    place(Section::shapeAndLayout, makeInspectorSectionDivider(sectionFrame(Section::shapeAndLayout)));
+    place(Section::shapeAndLayout, new ImageEditorInspectorShapeSection(view_));
     auto* documentTransform = new QWidget(sectionFrame(Section::documentTransform));
     auto* documentTransformColumn = new QVBoxLayout(documentTransform);
     documentTransformColumn->setContentsMargins(0, 0, 0, 0);
