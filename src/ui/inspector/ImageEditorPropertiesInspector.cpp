@@ -1,5 +1,6 @@
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
 
+#include "styles/ImageEditorLayerStyleTargets.h"
 #include "ui/inspector/ImageEditorInspectorAdjustmentSection.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorFilterSection.h"
@@ -127,6 +128,7 @@ bool ImageEditorPropertiesInspector::isSectionShown(Section section) const
 
 void ImageEditorPropertiesInspector::refresh()
 {
+    const ImageEditorLayerStyleTargetsScope styleTargets(view_.viewModel());
     for (int i = 0; i < sectionCount; ++i) {
         Entry& entry = entries_[std::size_t(i)];
         const bool shown = isSectionShown(Section(i));
