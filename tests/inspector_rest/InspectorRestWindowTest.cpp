@@ -8,6 +8,7 @@
 #include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "ui/inspector/ImageEditorInspectorFigmaSections.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/workspace/EditorButtonSurface.h"
@@ -15,6 +16,7 @@
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
@@ -245,6 +247,94 @@ TEST_F(InspectorRestWindow, TextBoxControlsActOnTheSelectedParagraphLayers)
               L10n::format(QStringLiteral("imageEditor.status.textConvertedToPoint"), std::int64_t(2)));
     EXPECT_FALSE(autoToggle->isEnabled());
     EXPECT_TRUE(toParagraph->isEnabled());
+}
+
+TEST_F(InspectorRestWindow, PathRowsStrokeFillAndSelectFromTheSelectedPath)
+{
+    ImageEditorLayer below = ImageEditorLayer::make(QStringLiteral("Below"), QSizeF(400, 300));
+    below.image = test::ViewModelFixture::image(400, 300, Qt::transparent);
+    const QUuid belowID = addLayer(below, false);
+    ImageEditorShapeContent square;
+    square.kind = ImageEditorShapeKind::path;
+    square.isPathClosed = true;
+    for (QPointF p : {QPointF(0, 0), QPointF(50, 0), QPointF(50, 50), QPointF(0, 50)})
+        square.pathAnchors.push_back({QPointF(20, 20) + p, std::nullopt, std::nullopt});
+    addLayer(ImageEditorLayer::shape(QStringLiteral("Path"), square, QRectF(0, 0, 400, 300)));
+    auto* section = find<QWidget>(QStringLiteral("image-editor-inspector-path-properties"));
+    ASSERT_TRUE(section);
+    ASSERT_TRUE(section->isVisible());
+    EXPECT_TRUE(buttonTitled(section, "imageEditor.action.pathOpen")) << "a closed path offers to open";
+    EditorButtonSurface* fill = buttonTitled(section, "imageEditor.action.pathFill");
+    EditorButtonSurface* select = buttonTitled(section, "imageEditor.action.pathSelection");
+    ASSERT_TRUE(fill && select);
+    ASSERT_TRUE(fill->isEnabled());
+
+    const QImage before = layer(belowID)->image.bitmap;
+    QTest::mouseClick(fill, Qt::LeftButton);
+    settle();
+    EXPECT_NE(layer(belowID)->image.bitmap, before) << "the path is painted into the layer below";
+    QTest::mouseClick(select, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(viewModel->document.get().selection.has_value());
+
+    auto* anchor = find<QLabel>(QStringLiteral("image-editor-path-anchor-coordinates"));
+    ASSERT_TRUE(anchor);
+    EXPECT_FALSE(anchor->isVisible());
+    viewModel->readouts.selectedPathAnchorIndex = 1;
+    settle();
+    EXPECT_TRUE(anchor->isVisible());
+    EXPECT_TRUE(anchor->text().startsWith(L10n::format(QStringLiteral("imageEditor.properties.pathAnchorXValue"),
+                                                       std::int64_t(70))));
+}
+
+TEST_F(InspectorRestWindow, FigmaSectionsShowTheImportedFillAndComponentProperties)
+{
+    using Section = ImageEditorPropertiesInspector::Section;
+    auto* inspector = find<ImageEditorPropertiesInspector>(QStringLiteral("image-editor-properties-inspector"));
+    ASSERT_TRUE(inspector);
+    ImageEditorLayer plain = ImageEditorLayer::make(QStringLiteral("Plain"), QSizeF(20, 20));
+    const QUuid plainID = addLayer(plain);
+    EXPECT_FALSE(inspector->isSectionShown(Section::figmaImageFill));
+    EXPECT_FALSE(inspector->isSectionShown(Section::figmaComponentProperties));
+
+    ImageEditorLayer imported = ImageEditorLayer::make(QStringLiteral("Card"), QSizeF(20, 20));
+    imported.niltFigmaImageFill = NiltFigmaImageFillMetadata{};
+    imported.niltFigmaImageFill->imageReference = QStringLiteral("<img src=/etc/passwd>");
+    imported.niltFigmaImageFill->scaleMode = QStringLiteral("FILL");
+    imported.niltFigmaComponentProperties[QStringLiteral("Label")] = {QStringLiteral("TEXT"), QStringLiteral("Buy"), {}};
+    imported.niltFigmaComponentProperties[QStringLiteral("Shown")] = {QStringLiteral("BOOLEAN"), QStringLiteral("true"), {}};
+    const QUuid importedID = addLayer(imported);
+    ASSERT_TRUE(inspector->isSectionShown(Section::figmaImageFill));
+    ASSERT_TRUE(inspector->isSectionShown(Section::figmaComponentProperties));
+    auto* reference = find<QLabel>(QStringLiteral("image-editor-figma-image-fill-reference"));
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->textFormat(), Qt::PlainText) << "names from files are never rich text";
+
+    auto* text = find<QLineEdit>(QStringLiteral("image-editor-figma-component-property-text"));
+    auto* value = find<QLabel>(QStringLiteral("image-editor-figma-component-property-value"));
+    ASSERT_TRUE(text && value);
+    EXPECT_EQ(text->text(), QStringLiteral("Buy"));
+    EXPECT_EQ(value->text(), QStringLiteral("true"));
+
+    // A draft lives until another layer is selected.
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("Sell"));
+    settle();
+    auto* section = qobject_cast<ImageEditorInspectorFigmaComponentPropertiesSection*>(
+        inspector->sectionContent(Section::figmaComponentProperties));
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->propertyText(QStringLiteral("Label")), QStringLiteral("Sell"));
+    const auto select = [this](const QUuid& id) {
+        ImageEditorDocument document = viewModel->document.get();
+        document.selectedLayerID = id;
+        document.selectedLayerIDs = {id};
+        viewModel->document = std::move(document);
+        settle();
+    };
+    select(plainID);
+    select(importedID);
+    EXPECT_EQ(section->propertyText(QStringLiteral("Label")), QStringLiteral("Buy"));
 }
 
 } // namespace

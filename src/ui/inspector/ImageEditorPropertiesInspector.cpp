@@ -3,6 +3,7 @@
 #include "styles/ImageEditorLayerStyleTargets.h"
 #include "ui/inspector/ImageEditorInspectorAdjustmentSection.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorFigmaSections.h"
 #include "ui/inspector/ImageEditorInspectorFilterSection.h"
 #include "ui/inspector/ImageEditorInspectorLayerHeaderSection.h"
 #include "ui/inspector/ImageEditorInspectorPathSection.h"
@@ -58,6 +59,8 @@ ImageEditorPropertiesInspector::ImageEditorPropertiesInspector(ImageEditorView& 
     }
 
     place(Section::layerHeader, new ImageEditorInspectorLayerHeaderSection(view_));
+    place(Section::figmaImageFill, new ImageEditorInspectorFigmaImageFillSection(view_));
+    place(Section::figmaComponentProperties, new ImageEditorInspectorFigmaComponentPropertiesSection(view_));
     place(Section::adjustment, new ImageEditorInspectorAdjustmentSection(view_));
     place(Section::selectionAndFill, new ImageEditorInspectorSelectionSection(view_));
     place(Section::filterParameters,
