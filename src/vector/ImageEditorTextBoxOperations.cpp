@@ -101,7 +101,11 @@ double paragraphBoxWidth(const ImageEditorTextContent& content)
 
 double fittedTextBoxHeight(const ImageEditorTextContent& content)
 {
-    return std::clamp(content.measuredHeight(), 1.0, ImageEditorTextContent::maximumBoxDimension);
+    // std::clamp passes NaN through; a damaged content must not store one.
+    const double height = content.measuredHeight();
+    if (!std::isfinite(height))
+        return height > 0 ? ImageEditorTextContent::maximumBoxDimension : 1;
+    return std::clamp(height, 1.0, ImageEditorTextContent::maximumBoxDimension);
 }
 
 std::vector<std::size_t> selectedParagraphTextLayerIndices(const ImageEditorViewModel& viewModel)

@@ -72,9 +72,17 @@ void ImageEditorInspectorShapeSection::refreshFromViewModel()
 {
     const ImageEditorViewModel& viewModel = view_.viewModel();
     const std::optional<double> radius = selectedShapeCornerRadius(viewModel);
-    cornerGroup_->setVisible(radius.has_value());
-    if (!radius)
+    if (!radius) {
+        if (cornerGroup_->isVisibleTo(this)) {
+            cornerGroup_->setVisible(false);
+            // The frame around the section keeps the height it was laid out
+            // at unless asked again at once.
+            layout()->activate();
+            if (QWidget* frame = parentWidget(); frame && frame->layout())
+                frame->layout()->activate();
+        }
         return;
+    }
     const bool independent = selectedShapeCornerRadiiAreIndependent(viewModel).value_or(false);
     {
         const QSignalBlocker blocker(independent_);
@@ -92,6 +100,9 @@ void ImageEditorInspectorShapeSection::refreshFromViewModel()
         stepper->setRange(0, maximum);
         stepper->setShownValue(selectedShapeRadiusAtCorner(viewModel, corner));
     }
+    // Shown last, once its rows are settled, so the group is laid out once
+    // at the height of the rows it shows.
+    cornerGroup_->setVisible(true);
 }
 
 } // namespace nilt
