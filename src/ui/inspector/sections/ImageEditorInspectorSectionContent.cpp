@@ -11,13 +11,13 @@
 #include "pointer/ImageEditorCanvasAidToggles.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorFlowLayout.h"
 #include "ui/inspector/sections/ImageEditorAdjustmentEditors.h"
 #include "ui/inspector/sections/ImageEditorLayerStyleSection.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QAbstractButton>
-#include <QHBoxLayout>
 #include <QWidget>
 
 namespace nilt {
@@ -83,8 +83,8 @@ QWidget* makeInspectorQuickTransformButtons(ImageEditorView& view, QWidget* pare
     };
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("image-editor-inspector-quick-transform"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The buttons wrap onto a second line in a narrow dock.
+    auto* layout = new ImageEditorInspectorFlowLayout(row);
     ImageEditorViewModel* viewModel = &view.viewModel();
     for (const Button& button : buttons) {
         EditorButtonSurface* surface = makeInspectorTextButton(QLatin1String(button.titleKey), QString(), row);
@@ -93,7 +93,6 @@ QWidget* makeInspectorQuickTransformButtons(ImageEditorView& view, QWidget* pare
                          [viewModel, operation = button.operation] { operation(*viewModel); });
         layout->addWidget(surface);
     }
-    layout->addStretch(1);
     return row;
 }
 
