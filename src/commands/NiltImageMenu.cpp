@@ -6,6 +6,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
 #include "import/ImageEditorCanvasCropCommands.h"
+#include "import/ImageEditorCanvasRotation.h"
 
 #include <QKeySequence>
 #include <QRectF>
@@ -101,11 +102,11 @@ std::vector<NiltMenuItem> imageItems(NiltCommandContext* context)
                [model] { return canCropToSelection(*model); }),
         action("imageEditor.action.trimTransparentPixels", [model] { trimCanvas(*model); }),
         action("imageEditor.action.revealAll", [model] { revealAll(*model); }, [model] { return canRevealAll(*model); }),
-        disabled("imageEditor.action.rotateClockwise"),
-        disabled("imageEditor.action.rotateCounterclockwise"),
-        disabled("imageEditor.action.rotate180"),
-        disabled("imageEditor.action.flipH"),
-        disabled("imageEditor.action.flipV"),
+        action("imageEditor.action.rotateClockwise", [model] { rotateCanvasClockwise(*model); }),
+        action("imageEditor.action.rotateCounterclockwise", [model] { rotateCanvasCounterclockwise(*model); }),
+        action("imageEditor.action.rotate180", [model] { rotateCanvas180(*model); }),
+        action("imageEditor.action.flipH", [model] { flipCanvasHorizontal(*model); }),
+        action("imageEditor.action.flipV", [model] { flipCanvasVertical(*model); }),
     };
     if (!context)
         disableAll(items);

@@ -6,6 +6,8 @@
 #include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
 #include "editor/styles/ImageEditorLayerStylePresetPreferences.h"
 
+#include <QObject>
+
 #include <algorithm>
 #include <functional>
 
@@ -111,7 +113,44 @@ std::vector<qsizetype> layerStyleTargetIndices(const ImageEditorViewModel& viewM
 
 std::vector<qsizetype> layerStyleTargetIndices(const ImageEditorViewModel& viewModel)
 {
+    if (ImageEditorLayerStyleTargetsScope* scope = ImageEditorLayerStyleTargetsScope::open(viewModel))
+        return scope->targets();
     return layerStyleTargetIndices(viewModel, viewModel.document.get().selectedLayerIDs);
+}
+
+namespace {
+ImageEditorLayerStyleTargetsScope* innermostTargetsScope = nullptr;
+} // namespace
+
+ImageEditorLayerStyleTargetsScope::ImageEditorLayerStyleTargetsScope(const ImageEditorViewModel& viewModel)
+    : outer_(innermostTargetsScope)
+    , viewModel_(viewModel)
+    , invalidation_(QObject::connect(&viewModel, &ObservableObject::objectWillChange, [this](int) { answer_.reset(); }))
+{
+    innermostTargetsScope = this;
+}
+
+ImageEditorLayerStyleTargetsScope::~ImageEditorLayerStyleTargetsScope()
+{
+    QObject::disconnect(invalidation_);
+    innermostTargetsScope = outer_;
+}
+
+ImageEditorLayerStyleTargetsScope* ImageEditorLayerStyleTargetsScope::open(const ImageEditorViewModel& viewModel)
+{
+    ImageEditorLayerStyleTargetsScope* found = nullptr;
+    for (ImageEditorLayerStyleTargetsScope* scope = innermostTargetsScope; scope; scope = scope->outer_) {
+        if (&scope->viewModel_ == &viewModel)
+            found = scope;
+    }
+    return found;
+}
+
+const std::vector<qsizetype>& ImageEditorLayerStyleTargetsScope::targets()
+{
+    if (!answer_)
+        answer_ = layerStyleTargetIndices(viewModel_, viewModel_.document.get().selectedLayerIDs);
+    return *answer_;
 }
 
 std::vector<qsizetype> styledLayerStyleTargetIndices(const ImageEditorViewModel& viewModel)

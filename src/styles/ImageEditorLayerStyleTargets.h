@@ -5,6 +5,7 @@
 #include "editor/styles/ImageEditorLayerStylePreset.h"
 #include "platform/EnumNames.h"
 
+#include <QMetaObject>
 #include <QUuid>
 
 #include <optional>
@@ -106,8 +107,32 @@ bool canCarryLayerStyle(const ImageEditorLayer& layer);
 // the hierarchy (finer locks do not count).
 [[nodiscard]] std::vector<qsizetype> layerStyleTargetIndices(const ImageEditorViewModel& viewModel,
                                                              const std::set<QUuid>& layerIDs);
-// The style targets of the selection.
+// The style targets of the selection. Inside a targets scope of the same
+// view model they are worked out once and reused.
 [[nodiscard]] std::vector<qsizetype> layerStyleTargetIndices(const ImageEditorViewModel& viewModel);
+
+// Opened around one refresh of the style rows, so the eighty-odd rows that
+// each ask for the selection's style targets (a walk up every target's group
+// chain for locks) share one answer. Any write to the view model's published
+// state drops the answer, so a scope never answers from a stale document.
+// Main thread only; scopes nest, the outermost one holding the answer.
+class ImageEditorLayerStyleTargetsScope {
+public:
+    explicit ImageEditorLayerStyleTargetsScope(const ImageEditorViewModel& viewModel);
+    ~ImageEditorLayerStyleTargetsScope();
+    ImageEditorLayerStyleTargetsScope(const ImageEditorLayerStyleTargetsScope&) = delete;
+    ImageEditorLayerStyleTargetsScope& operator=(const ImageEditorLayerStyleTargetsScope&) = delete;
+
+    // The open scope of `viewModel`, if any.
+    [[nodiscard]] static ImageEditorLayerStyleTargetsScope* open(const ImageEditorViewModel& viewModel);
+    [[nodiscard]] const std::vector<qsizetype>& targets();
+
+private:
+    ImageEditorLayerStyleTargetsScope* outer_;
+    const ImageEditorViewModel& viewModel_;
+    QMetaObject::Connection invalidation_;
+    std::optional<std::vector<qsizetype>> answer_;
+};
 // The style targets of the selection whose style has an enabled effect.
 [[nodiscard]] std::vector<qsizetype> styledLayerStyleTargetIndices(const ImageEditorViewModel& viewModel);
 // Every selected layer with an enabled effect, whatever its kind and locks.

@@ -4,10 +4,16 @@
 
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
+class QLabel;
+
 namespace nilt {
 
 class EditorButtonSurface;
 class ImageEditorView;
+class ImageEditorViewModel;
 
 // The path properties of a single selected path shape: anchor and subpath
 // walking and editing, the component operation, nudges, and the path made
@@ -24,6 +30,8 @@ public:
 private:
     ImageEditorView& view_;
     EditorButtonSurface* openOrClose_ = nullptr;
+    QLabel* anchorPoint_ = nullptr;
+    std::vector<std::pair<EditorButtonSurface*, bool (*)(const ImageEditorViewModel&)>> availability_;
 };
 
 } // namespace nilt

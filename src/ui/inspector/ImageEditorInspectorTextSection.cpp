@@ -13,13 +13,20 @@
 #include "ui/panels/options-bar/ImageEditorFontFamilyPicker.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "vector/ImageEditorTextBoxOperations.h"
+#include "vector/ImageEditorTextBoxOverflow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -96,12 +103,6 @@ ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView
         });
         layout->addWidget(box);
     };
-    // The box commands of the selected text layers are not in this build:
-    // listed, and disabled.
-    const auto addUnavailable = [&](QWidget* control) {
-        control->setEnabled(false);
-        return control;
-    };
 
     addStepper(column, {"imageEditor.properties.textSizeValue", &TextState::textSize,
                         ImageEditorTextContent::minimumFontSize, ImageEditorTextContent::maximumFontSize, 1});
@@ -126,19 +127,90 @@ ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView
     const double box = ImageEditorTextContent::maximumBoxDimension;
     addStepper(column, {"imageEditor.properties.textBoxWidthValue", &TextState::textBoxWidth, 0, box, 8});
     addStepper(column, {"imageEditor.properties.textBoxHeightValue", &TextState::textBoxHeight, 0, box, 8});
-    column->addWidget(addUnavailable(makeInspectorCheckBox(QStringLiteral("imageEditor.properties.textBoxAutoHeight"),
-                                                           QStringLiteral("image-editor-text-box-auto-height"), this)));
-    column->addWidget(addUnavailable(makeInspectorCheckBox(
-        QStringLiteral("imageEditor.properties.textBoxTruncateOverflow"),
-        QStringLiteral("image-editor-text-box-truncate-overflow"), this)));
-    addUnavailable(addPicker(&TextState::selectedTextVerticalAlignment, "image-editor-text-box-vertical-alignment"));
-    for (const auto& keys : {std::pair{"imageEditor.action.textBoxFitContent", "imageEditor.action.textBoxExpandHeight"},
-                             std::pair{"imageEditor.action.textConvertToPoint",
-                                       "imageEditor.action.textConvertToParagraph"}}) {
+    // The box controls act on the selected text layers at once, each click
+    // one undo step; their state and availability are read on every refresh.
+    ImageEditorViewModel* viewModel = &view_.viewModel();
+    const auto addBoxToggle = [&](const char* key, const char* identifier, void (*set)(ImageEditorViewModel&, bool),
+                                  bool (*isOn)(const ImageEditorViewModel&),
+                                  bool (*isAvailable)(const ImageEditorViewModel&)) {
+        QCheckBox* box = makeInspectorCheckBox(QLatin1String(key), QLatin1String(identifier), this);
+        connect(box, &QCheckBox::toggled, this, [viewModel, set](bool on) { set(*viewModel, on); });
+        refreshes_.push_back([box, viewModel, isOn, isAvailable] {
+            const QSignalBlocker blocker(box);
+            box->setChecked(isOn(*viewModel));
+            box->setEnabled(isAvailable(*viewModel));
+        });
+        column->addWidget(box);
+    };
+    addBoxToggle("imageEditor.properties.textBoxAutoHeight", "image-editor-text-box-auto-height", setTextBoxAutoHeight,
+                 isSelectedTextBoxAutoHeightOn,
+                 [](const ImageEditorViewModel& model) { return !selectedParagraphTextLayerIndices(model).empty(); });
+    addBoxToggle("imageEditor.properties.textBoxTruncateOverflow", "image-editor-text-box-truncate-overflow",
+                 setTextBoxTruncation, isSelectedTextBoxTruncationOn,
+                 [](const ImageEditorViewModel& model) { return !selectedFixedTextBoxIndices(model).empty(); });
+    QComboBox* vertical = addPicker(&TextState::selectedTextVerticalAlignment, "image-editor-text-box-vertical-alignment");
+    // The picker's own binding would only store the setting: a choice goes
+    // through the operation, which stores it and aligns the fixed boxes.
+    disconnect(vertical, &QComboBox::activated, this, nullptr);
+    connect(vertical, &QComboBox::activated, this, [vertical, viewModel](int index) {
+        setTextBoxVerticalAlignment(*viewModel, ImageEditorTextVerticalAlignment(vertical->itemData(index).toInt()));
+    });
+    refreshes_.push_back([vertical, viewModel] { vertical->setEnabled(canSetTextBoxVerticalAlignment(*viewModel)); });
+
+    auto* overflow = new QLabel(this);
+    overflow->setObjectName(QStringLiteral("image-editor-text-box-overflow"));
+    overflow->setTextFormat(Qt::PlainText);
+    overflow->setText(QStringLiteral("\u26A0 ") + L10n::string(QStringLiteral("imageEditor.properties.textBoxOverflow")));
+    QFont overflowFont = overflow->font();
+    overflowFont.setPointSizeF(10);
+    overflowFont.setWeight(QFont::DemiBold);
+    overflow->setFont(overflowFont);
+    QPalette overflowPalette = overflow->palette();
+    QColor orange(255, 149, 0);
+    orange.setAlphaF(0.94f);
+    overflowPalette.setColor(QPalette::WindowText, orange);
+    overflow->setPalette(overflowPalette);
+    refreshes_.push_back([overflow, viewModel] { overflow->setVisible(isSelectedTextBoxOverflowing(*viewModel)); });
+    column->addWidget(overflow);
+
+    struct BoxCommand {
+        const char* key;
+        std::function<void(ImageEditorViewModel&)> run;
+        std::function<bool(const ImageEditorViewModel&)> isAvailable;
+    };
+    using Fit = ImageEditorTextBoxFitMode;
+    using Mode = ImageEditorTextLayoutMode;
+    const auto fit = [](Fit mode) {
+        return BoxCommand{"", [mode](ImageEditorViewModel& model) { fitTextBoxes(model, mode); },
+                          [mode](const ImageEditorViewModel& model) { return !textBoxFitTargetIndices(model, mode).empty(); }};
+    };
+    const auto convert = [](Mode mode) {
+        return BoxCommand{"", [mode](ImageEditorViewModel& model) { convertTextLayers(model, mode); },
+                          [mode](const ImageEditorViewModel& model) {
+                              return !textLayoutConversionTargetIndices(model, mode).empty();
+                          }};
+    };
+    const auto titled = [](BoxCommand command, const char* key) {
+        command.key = key;
+        return command;
+    };
+    const std::pair<BoxCommand, BoxCommand> commandRows[] = {
+        {titled(fit(Fit::fitContent), "imageEditor.action.textBoxFitContent"),
+         titled(fit(Fit::expandHeight), "imageEditor.action.textBoxExpandHeight")},
+        {titled(convert(Mode::point), "imageEditor.action.textConvertToPoint"),
+         titled(convert(Mode::paragraph), "imageEditor.action.textConvertToParagraph")},
+    };
+    for (const auto& [first, second] : commandRows) {
         auto* rowWidget = new QWidget(this);
         auto* row = new ImageEditorInspectorFlowLayout(rowWidget);
-        row->addWidget(addUnavailable(makeInspectorTextButton(QLatin1String(keys.first), QString(), rowWidget)));
-        row->addWidget(addUnavailable(makeInspectorTextButton(QLatin1String(keys.second), QString(), rowWidget)));
+        for (const BoxCommand& command : {first, second}) {
+            EditorButtonSurface* button = makeInspectorTextButton(QLatin1String(command.key), QString(), rowWidget);
+            connect(button, &QAbstractButton::clicked, this, [viewModel, run = command.run] { run(*viewModel); });
+            refreshes_.push_back([button, viewModel, isAvailable = command.isAvailable] {
+                button->setEnabled(isAvailable(*viewModel));
+            });
+            row->addWidget(button);
+        }
         column->addWidget(rowWidget);
     }
     auto* indents = new QHBoxLayout;

@@ -1,13 +1,16 @@
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
 
+#include "styles/ImageEditorLayerStyleTargets.h"
 #include "ui/inspector/ImageEditorInspectorAdjustmentSection.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorFigmaSections.h"
 #include "ui/inspector/ImageEditorInspectorFilterSection.h"
 #include "ui/inspector/ImageEditorInspectorLayerHeaderSection.h"
 #include "ui/inspector/ImageEditorInspectorPathSection.h"
 #include "ui/inspector/ImageEditorInspectorPenSection.h"
 #include "ui/inspector/ImageEditorInspectorSectionContent.h"
 #include "ui/inspector/ImageEditorInspectorSelectionSection.h"
+#include "ui/inspector/ImageEditorInspectorShapeSection.h"
 #include "ui/inspector/ImageEditorInspectorSmartFilterSection.h"
 #include "ui/inspector/ImageEditorInspectorSummarySection.h"
 #include "ui/inspector/ImageEditorInspectorTextSection.h"
@@ -56,6 +59,8 @@ ImageEditorPropertiesInspector::ImageEditorPropertiesInspector(ImageEditorView& 
     }
 
     place(Section::layerHeader, new ImageEditorInspectorLayerHeaderSection(view_));
+    place(Section::figmaImageFill, new ImageEditorInspectorFigmaImageFillSection(view_));
+    place(Section::figmaComponentProperties, new ImageEditorInspectorFigmaComponentPropertiesSection(view_));
     place(Section::adjustment, new ImageEditorInspectorAdjustmentSection(view_));
     place(Section::selectionAndFill, new ImageEditorInspectorSelectionSection(view_));
     place(Section::filterParameters,
@@ -78,9 +83,7 @@ ImageEditorPropertiesInspector::ImageEditorPropertiesInspector(ImageEditorView& 
     };
     for (const auto& [section, style] : styleSections)
         place(section, makeInspectorLayerStyleSection(view_, style, sectionFrame(section)));
-    // The shape style, corner and stack layout blocks come with the shape
-    // and layout operations; until then the section is its divider.
-    place(Section::shapeAndLayout, makeInspectorSectionDivider(sectionFrame(Section::shapeAndLayout)));
+    place(Section::shapeAndLayout, new ImageEditorInspectorShapeSection(view_));
     auto* documentTransform = new QWidget(sectionFrame(Section::documentTransform));
     auto* documentTransformColumn = new QVBoxLayout(documentTransform);
     documentTransformColumn->setContentsMargins(0, 0, 0, 0);
@@ -128,6 +131,7 @@ bool ImageEditorPropertiesInspector::isSectionShown(Section section) const
 
 void ImageEditorPropertiesInspector::refresh()
 {
+    const ImageEditorLayerStyleTargetsScope styleTargets(view_.viewModel());
     for (int i = 0; i < sectionCount; ++i) {
         Entry& entry = entries_[std::size_t(i)];
         const bool shown = isSectionShown(Section(i));

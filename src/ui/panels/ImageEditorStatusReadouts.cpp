@@ -1,6 +1,7 @@
 #include "ui/panels/ImageEditorStatusReadouts.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "panels/ImageEditorInfoReadouts.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QFontMetrics>
@@ -37,6 +38,7 @@ ImageEditorStatusReadouts::ImageEditorStatusReadouts(ImageEditorView& editorView
     : QWidget(parent)
     , editorView_(editorView)
     , status_(new ElidedStatusLabel(this))
+    , pointer_(new QLabel(this))
     , canvasSize_(new QLabel(this))
     , zoom_(new QLabel(this))
 {
@@ -50,9 +52,10 @@ ImageEditorStatusReadouts::ImageEditorStatusReadouts(ImageEditorView& editorView
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(status_, 1);
     row->setSpacing(12);
+    pointer_->setObjectName(QStringLiteral("image-editor-status-pointer"));
     canvasSize_->setObjectName(QStringLiteral("image-editor-status-canvas-size"));
     zoom_->setObjectName(QStringLiteral("image-editor-status-zoom"));
-    for (QLabel* readout : {canvasSize_, zoom_}) {
+    for (QLabel* readout : {pointer_, canvasSize_, zoom_}) {
         readout->setTextFormat(Qt::PlainText);
         row->addWidget(readout);
     }
@@ -63,6 +66,7 @@ void ImageEditorStatusReadouts::refresh()
 {
     const ImageEditorViewModel& viewModel = editorView_.viewModel();
     status_->setText(viewModel.workspace.statusText.get());
+    pointer_->setText(pointerCoordinatesText(viewModel));
     canvasSize_->setText(viewModel.canvasSizeText());
     zoom_->setText(viewModel.zoomPercentText());
 }

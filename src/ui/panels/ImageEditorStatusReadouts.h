@@ -9,8 +9,7 @@ namespace nilt {
 class ImageEditorView;
 
 // The row of the status bar: the status line, truncated at its end, then at
-// the trailing edge the canvas size and the zoom (the pointer readout joins
-// them before the size once the view model offers its text).
+// the trailing edge the pointer coordinates, the canvas size and the zoom.
 class ImageEditorStatusReadouts : public QWidget {
     Q_OBJECT
 public:
@@ -18,12 +17,14 @@ public:
 
     void refresh();
     [[nodiscard]] QLabel* statusLabel() const { return status_; }
+    [[nodiscard]] QLabel* pointerLabel() const { return pointer_; }
     [[nodiscard]] QLabel* canvasSizeLabel() const { return canvasSize_; }
     [[nodiscard]] QLabel* zoomLabel() const { return zoom_; }
 
 private:
     ImageEditorView& editorView_;
     QLabel* status_;
+    QLabel* pointer_;
     QLabel* canvasSize_;
     QLabel* zoom_;
 };

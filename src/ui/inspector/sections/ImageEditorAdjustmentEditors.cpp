@@ -12,6 +12,7 @@
 #include "editor/adjustments/ImageEditorSelectiveColorComponent.h"
 #include "editor/state/ImageEditorFillControlsState.h"
 #include "adjustments/ImageEditorCurvesGraphEdits.h"
+#include "adjustments/ImageEditorFillContents.h"
 #include "adjustments/ImageEditorFillLayerOperations.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "import/ImageEditorColorLookupCubeImport.h"
@@ -19,6 +20,7 @@
 #include "platform/L10n.h"
 #include "ui/adjustments/ImageEditorCurvesGraph.h"
 #include "ui/inspector/sections/ImageEditorAdjustmentRows.h"
+#include "ui/inspector/sections/ImageEditorGradientFillStopsEditor.h"
 #include "ui/inspector/sections/ImageEditorLayerStyleSection.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/sections/ImageEditorAdjustmentRowRules.h"
@@ -41,6 +43,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <array>
+#include <memory>
 #include <tuple>
 
 namespace nilt {
@@ -711,6 +714,23 @@ QWidget* buildGradientFillEditor(ImageEditorViewModel& viewModel)
         layout->addWidget(row);
         group->addRefresh([row] { row->refresh(); });
     }
+    auto* stops = new ImageEditorGradientFillStopsEditor(viewModel, group);
+    layout->addWidget(stops);
+    // A new preset, whatever chose it (the picker, a loaded layer, undo),
+    // brings its stops while the editor is on screen; only `custom` keeps
+    // the edited ones and shows them.
+    group->addRefresh([group, stops, &viewModel, &f,
+                       shownPreset = std::make_shared<ImageEditorGradientFillPreset>(f.selectedGradientFillPreset.get())] {
+        const ImageEditorGradientFillPreset preset = f.selectedGradientFillPreset.get();
+        if (preset != *shownPreset && group->isVisible()) {
+            *shownPreset = preset;
+            applyGradientFillPresetStops(viewModel, preset);
+        }
+        const bool isCustom = preset == ImageEditorGradientFillPreset::custom;
+        stops->setVisible(isCustom);
+        if (isCustom)
+            stops->refresh();
+    });
     addFillButtons(group, layout, "imageEditor.action.layerGradientFillNew", newGradientFillLayerFromControls,
                    "imageEditor.action.layerGradientFillUpdate", isActiveLayerGradientFill, updateGradientFillLayers);
     group->refresh();

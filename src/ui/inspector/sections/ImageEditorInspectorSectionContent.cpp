@@ -6,12 +6,18 @@
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "import/ImageEditorCanvasCropCommands.h"
+#include "import/ImageEditorCanvasRotation.h"
 #include "import/ImageEditorImageResize.h"
 #include "pointer/ImageEditorCanvasAidToggles.h"
+#include "ui/icons/NiltSymbolIcons.h"
+#include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorFlowLayout.h"
 #include "ui/inspector/sections/ImageEditorAdjustmentEditors.h"
 #include "ui/inspector/sections/ImageEditorLayerStyleSection.h"
+#include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
 
+#include <QAbstractButton>
 #include <QWidget>
 
 namespace nilt {
@@ -63,8 +69,32 @@ QWidget* makeInspectorLayerStyleSection(ImageEditorView& view, ImageEditorInspec
     return nullptr;
 }
 
-// The document's rotate and flip operations do not exist yet.
-QWidget* makeInspectorQuickTransformButtons(ImageEditorView&, QWidget*) { return nullptr; }
+QWidget* makeInspectorQuickTransformButtons(ImageEditorView& view, QWidget* parent)
+{
+    struct Button {
+        const char* titleKey;
+        const char* symbol;
+        bool (*operation)(ImageEditorViewModel&);
+    };
+    static constexpr Button buttons[] = {
+        {"imageEditor.action.rotateClockwise", "rotate.right", rotateCanvasClockwise},
+        {"imageEditor.action.flipH", "arrow.left.and.right.righttriangle.left.righttriangle.right", flipCanvasHorizontal},
+        {"imageEditor.action.flipV", "arrow.up.and.down.righttriangle.up.righttriangle.down", flipCanvasVertical},
+    };
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("image-editor-inspector-quick-transform"));
+    // The buttons wrap onto a second line in a narrow dock.
+    auto* layout = new ImageEditorInspectorFlowLayout(row);
+    ImageEditorViewModel* viewModel = &view.viewModel();
+    for (const Button& button : buttons) {
+        EditorButtonSurface* surface = makeInspectorTextButton(QLatin1String(button.titleKey), QString(), row);
+        surface->setIcon(niltSymbolIcon(QString::fromLatin1(button.symbol)));
+        QObject::connect(surface, &QAbstractButton::clicked, row,
+                         [viewModel, operation = button.operation] { operation(*viewModel); });
+        layout->addWidget(surface);
+    }
+    return row;
+}
 
 QWidget* makeInspectorAdjustmentEditor(ImageEditorView& view, ImageEditorAdjustment adjustment, QWidget* parent)
 {

@@ -426,6 +426,7 @@ ImageEditorStyleRowGroup::ImageEditorStyleRowGroup(ImageEditorViewModel& viewMod
 
 void ImageEditorStyleRowGroup::refresh()
 {
+    const ImageEditorLayerStyleTargetsScope targets(viewModel_);
     for (const std::function<void()>& step : refreshes_)
         step();
 }

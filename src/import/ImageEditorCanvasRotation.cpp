@@ -1,0 +1,189 @@
+#include "import/ImageEditorCanvasRotation.h"
+
+#include "document/ImageEditorSliceTransforms.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/export/ImageEditorSliceExportSync.h"
+#include "editor/import/ImageEditorResizeTargets.h"
+#include "platform/L10n.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QTransform>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+using Transform = ImageEditorCanvasOrthogonalTransform;
+
+bool swapsSides(Transform transform)
+{
+    return transform == Transform::clockwise90 || transform == Transform::counterclockwise90;
+}
+
+QRectF transformedRect(const QRectF& rect, Transform transform, QSizeF canvas)
+{
+    const QRectF r = rect.normalized();
+    const double w = canvas.width();
+    const double h = canvas.height();
+    switch (transform) {
+    case Transform::clockwise90:
+        return {h - r.bottom(), r.left(), r.height(), r.width()};
+    case Transform::counterclockwise90:
+        return {r.top(), w - r.right(), r.height(), r.width()};
+    case Transform::rotate180:
+        return {w - r.right(), h - r.bottom(), r.width(), r.height()};
+    case Transform::flipHorizontal:
+        return {w - r.right(), r.top(), r.width(), r.height()};
+    case Transform::flipVertical:
+        return {r.left(), h - r.bottom(), r.width(), r.height()};
+    }
+    return r;
+}
+
+bool isValidFrame(const QRectF& frame)
+{
+    return std::isfinite(frame.x()) && std::isfinite(frame.y()) && std::isfinite(frame.width())
+        && std::isfinite(frame.height()) && frame.width() > 0 && frame.height() > 0;
+}
+
+} // namespace
+
+std::optional<PlatformImage> orthogonallyTransformedImage(const PlatformImage& image, Transform transform)
+{
+    const QSizeF size = swapsSides(transform) ? image.size.transposed() : image.size;
+    if (!(size.width() > 0) || !(size.height() > 0))
+        return std::nullopt;
+    if (image.bitmap.isNull())
+        return PlatformImage(size, QImage());
+    // Quarter and half turns and mirrors move whole pixels: QImage's
+    // dedicated paths copy them exactly, without resampling.
+    QImage bitmap;
+    switch (transform) {
+    case Transform::clockwise90:
+        bitmap = image.bitmap.transformed(QTransform().rotate(90));
+        break;
+    case Transform::counterclockwise90:
+        bitmap = image.bitmap.transformed(QTransform().rotate(-90));
+        break;
+    case Transform::rotate180:
+        bitmap = image.bitmap.mirrored(true, true);
+        break;
+    case Transform::flipHorizontal:
+        bitmap = image.bitmap.mirrored(true, false);
+        break;
+    case Transform::flipVertical:
+        bitmap = image.bitmap.mirrored(false, true);
+        break;
+    }
+    if (bitmap.isNull())
+        return std::nullopt;
+    return PlatformImage(size, std::move(bitmap));
+}
+
+bool applyCanvasOrthogonalTransform(ImageEditorViewModel& viewModel, Transform transform, const QString& historyTitle)
+{
+    const ImageEditorDocument& current = viewModel.document.get();
+    const auto fail = [&] {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        return false;
+    };
+    const QSizeF oldCanvas = current.canvasSize;
+    const auto newCanvas = transformedCanvasSize(transform, oldCanvas);
+    if (!newCanvas)
+        return fail();
+
+    // Everything is carried on copies first: a failure anywhere leaves the
+    // document, the histories and the editor state as they were.
+    std::vector<ImageEditorSlice> slices;
+    slices.reserve(current.slices.size());
+    for (const ImageEditorSlice& slice : current.slices) {
+        auto moved = orthogonallyTransformed(slice, transform, oldCanvas);
+        if (!moved)
+            return fail();
+        slices.push_back(std::move(*moved));
+    }
+    std::vector<ImageEditorHotspot> hotspots;
+    hotspots.reserve(current.hotspots.size());
+    for (const ImageEditorHotspot& hotspot : current.hotspots) {
+        auto moved = orthogonallyTransformed(hotspot, transform, oldCanvas);
+        if (!moved)
+            return fail();
+        hotspots.push_back(std::move(*moved));
+    }
+    std::optional<QUuid> selectedHotspot = viewModel.workspace.selectedHotspotID.get();
+    if (selectedHotspot) {
+        bool kept = false;
+        for (const ImageEditorHotspot& hotspot : hotspots)
+            kept = kept || hotspot.id == *selectedHotspot;
+        if (!kept)
+            selectedHotspot = hotspots.empty() ? std::nullopt : std::optional<QUuid>(hotspots.front().id);
+    }
+
+    std::vector<ImageEditorLayer> layers;
+    layers.reserve(current.layers.size());
+    for (const ImageEditorLayer& layer : current.layers) {
+        if (!isValidFrame(layer.frame))
+            return fail();
+        auto image = orthogonallyTransformedImage(layer.image, transform);
+        if (!image)
+            return fail();
+        ImageEditorLayer next = layer;
+        next.image = std::move(*image);
+        next.frame = transformedRect(layer.frame, transform, oldCanvas);
+        if (layer.mask)
+            next.setMask(orthogonallyTransformedImage(*layer.mask, transform));
+        if (!isValidFrame(next.frame))
+            return fail();
+        layers.push_back(std::move(next));
+    }
+
+    ImageEditorDocument next = current;
+    next.canvasSize = *newCanvas;
+    next.layers = std::move(layers);
+    next.slices = std::move(slices);
+    next.hotspots = std::move(hotspots);
+    next.selection.reset();
+    viewModel.recordUndoStep();
+    viewModel.document = std::move(next);
+    syncExportSettingsWithSelectedSlice(viewModel);
+    viewModel.workspace.selectedHotspotID = selectedHotspot;
+    syncResizeTargetsToCanvas(viewModel);
+    viewModel.appendHistoryEntry(historyTitle);
+    return true;
+}
+
+bool rotateCanvasClockwise(ImageEditorViewModel& viewModel)
+{
+    return applyCanvasOrthogonalTransform(viewModel, Transform::clockwise90,
+                                          L10n::string(QStringLiteral("imageEditor.history.rotateClockwise")));
+}
+
+bool rotateCanvasCounterclockwise(ImageEditorViewModel& viewModel)
+{
+    return applyCanvasOrthogonalTransform(viewModel, Transform::counterclockwise90,
+                                          L10n::string(QStringLiteral("imageEditor.history.rotateCounterclockwise")));
+}
+
+bool rotateCanvas180(ImageEditorViewModel& viewModel)
+{
+    return applyCanvasOrthogonalTransform(viewModel, Transform::rotate180,
+                                          L10n::string(QStringLiteral("imageEditor.history.rotate180")));
+}
+
+bool flipCanvasHorizontal(ImageEditorViewModel& viewModel)
+{
+    return applyCanvasOrthogonalTransform(viewModel, Transform::flipHorizontal,
+                                          L10n::string(QStringLiteral("imageEditor.history.flipHorizontal")));
+}
+
+bool flipCanvasVertical(ImageEditorViewModel& viewModel)
+{
+    return applyCanvasOrthogonalTransform(viewModel, Transform::flipVertical,
+                                          L10n::string(QStringLiteral("imageEditor.history.flipVertical")));
+}
+
+} // namespace nilt

@@ -1,0 +1,108 @@
+#include "ui/inspector/ImageEditorInspectorShapeSection.h"
+
+#include "document/vector/ImageEditorRectangleCorner.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+#include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorValueStepper.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "vector/ImageEditorCornerRadiusOperations.h"
+#include "workspace/inspector/ImageEditorInspectorNumbers.h"
+
+#include <QCheckBox>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace nilt {
+
+ImageEditorInspectorShapeSection::ImageEditorInspectorShapeSection(ImageEditorView& view, QWidget* parent)
+    : QWidget(parent)
+    , view_(view)
+    , cornerGroup_(new QWidget(this))
+{
+    setObjectName(QStringLiteral("image-editor-inspector-shape-and-layout"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(makeInspectorSectionDivider(this));
+
+    ImageEditorViewModel* viewModel = &view_.viewModel();
+    auto* corners = new QVBoxLayout(cornerGroup_);
+    corners->setContentsMargins(0, 0, 0, 0);
+    corners->setSpacing(8);
+    independent_ = makeInspectorCheckBox(QStringLiteral("imageEditor.properties.shapeCornerRadiiIndependent"),
+                                         QStringLiteral("image-editor-shape-independent-corners"), cornerGroup_);
+    connect(independent_, &QCheckBox::toggled, this,
+            [viewModel](bool on) { setShapeCornerRadiiIndependent(*viewModel, on); });
+    corners->addWidget(independent_);
+    const auto makeStepper = [&](const QString& key, const QString& identifier, double maximum) {
+        auto* stepper = new ImageEditorInspectorValueStepper(key, 0, maximum, 1, true, cornerGroup_);
+        stepper->setObjectName(identifier);
+        corners->addWidget(stepper);
+        return stepper;
+    };
+    smoothing_ = makeStepper(QStringLiteral("imageEditor.properties.shapeCornerSmoothingValue"),
+                             QStringLiteral("image-editor-shape-corner-smoothing"), 100);
+    connect(smoothing_, &ImageEditorInspectorValueStepper::stepRequested, this,
+            [viewModel](double percent) { setShapeCornerSmoothing(*viewModel, percent); });
+    radius_ = makeStepper(QStringLiteral("imageEditor.properties.shapeCornerRadiusValue"),
+                          QStringLiteral("image-editor-shape-corner-radius"), 1);
+    connect(radius_, &ImageEditorInspectorValueStepper::stepRequested, this,
+            [viewModel](double radius) { setShapeCornerRadius(*viewModel, radius); });
+    for (ImageEditorRectangleCorner corner : allCases<ImageEditorRectangleCorner>()) {
+        ImageEditorInspectorValueStepper* stepper =
+            makeStepper(QString(), QStringLiteral("image-editor-shape-corner-") + toString(corner), 1);
+        // The corner's title goes in as an argument, never as the format.
+        stepper->setTitleFormatter([corner](double value) {
+            return L10n::format(QStringLiteral("imageEditor.properties.shapeCornerValue"), title(corner),
+                                ImageEditorInspectorNumbers::displayedInteger(value));
+        });
+        connect(stepper, &ImageEditorInspectorValueStepper::stepRequested, this,
+                [viewModel, corner](double radius) { setShapeCornerRadiusAtCorner(*viewModel, corner, radius); });
+        corners_[std::size_t(corner)] = stepper;
+    }
+    corners->addWidget(makeInspectorSectionDivider(cornerGroup_));
+    column->addWidget(cornerGroup_);
+}
+
+void ImageEditorInspectorShapeSection::refreshFromViewModel()
+{
+    const ImageEditorViewModel& viewModel = view_.viewModel();
+    const std::optional<double> radius = selectedShapeCornerRadius(viewModel);
+    if (!radius) {
+        if (cornerGroup_->isVisibleTo(this)) {
+            cornerGroup_->setVisible(false);
+            // The frame around the section keeps the height it was laid out
+            // at unless asked again at once.
+            layout()->activate();
+            if (QWidget* frame = parentWidget(); frame && frame->layout())
+                frame->layout()->activate();
+        }
+        return;
+    }
+    const bool independent = selectedShapeCornerRadiiAreIndependent(viewModel).value_or(false);
+    {
+        const QSignalBlocker blocker(independent_);
+        independent_->setChecked(independent);
+    }
+    smoothing_->setShownValue(selectedShapeCornerSmoothingPercent(viewModel).value_or(0));
+    // The steppers always run at least to 1, so an empty image still shows one.
+    const double maximum = std::max(maximumShapeCornerRadius(viewModel), 1.0);
+    radius_->setVisible(!independent);
+    radius_->setRange(0, maximum);
+    radius_->setShownValue(*radius);
+    for (ImageEditorRectangleCorner corner : allCases<ImageEditorRectangleCorner>()) {
+        ImageEditorInspectorValueStepper* stepper = corners_[std::size_t(corner)];
+        stepper->setVisible(independent);
+        stepper->setRange(0, maximum);
+        stepper->setShownValue(selectedShapeRadiusAtCorner(viewModel, corner));
+    }
+    // Shown last, once its rows are settled, so the group is laid out once
+    // at the height of the rows it shows.
+    cornerGroup_->setVisible(true);
+}
+
+} // namespace nilt

@@ -1,0 +1,125 @@
+// Turning and mirroring the whole document: frames, pixels, masks, slices
+// and hotspots move together, as one undo step, or nothing changes.
+#include "support/ViewModelTestSupport.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "import/ImageEditorCanvasRotation.h"
+#include "platform/L10n.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using Transform = ImageEditorCanvasOrthogonalTransform;
+
+// A 3 x 2 image whose pixels all differ, so every move is visible.
+PlatformImage numberedImage()
+{
+    QImage image(3, 2, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            image.setPixel(x, y, qRgba(10 * x, 100 + 50 * y, 0, 255));
+    return PlatformImage(image);
+}
+
+struct Fixture {
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(1000, 600));
+    QUuid layerID;
+
+    Fixture()
+    {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Numbers"), QSizeF(3, 2));
+        layer.image = numberedImage();
+        layer.frame = QRectF(100, 50, 200, 100);
+        layer.setMask(numberedImage());
+        layerID = layer.id;
+        ImageEditorDocument document = viewModel->document.get();
+        document.layers.push_back(layer);
+        viewModel->document = std::move(document);
+    }
+    const ImageEditorLayer& layer() const { return viewModel->document.get().layers.back(); }
+};
+
+TEST(CanvasRotation, EachTransformMovesFramePixelsAndMaskTogether)
+{
+    const QRgb p = [] { return numberedImage().bitmap.pixel(0, 0); }();
+    struct Case {
+        Transform transform;
+        QSizeF canvas;
+        QRectF frame;
+        QSize imageSize;
+        QPoint topLeftPixelLandsAt;
+    };
+    const Case cases[] = {
+        {Transform::clockwise90, {600, 1000}, {450, 100, 100, 200}, {2, 3}, {1, 0}},
+        {Transform::counterclockwise90, {600, 1000}, {50, 700, 100, 200}, {2, 3}, {0, 2}},
+        {Transform::rotate180, {1000, 600}, {700, 450, 200, 100}, {3, 2}, {2, 1}},
+        {Transform::flipHorizontal, {1000, 600}, {700, 50, 200, 100}, {3, 2}, {2, 0}},
+        {Transform::flipVertical, {1000, 600}, {100, 450, 200, 100}, {3, 2}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        ASSERT_TRUE(applyCanvasOrthogonalTransform(*f.viewModel, c.transform, QStringLiteral("Turn")));
+        SCOPED_TRACE(int(c.transform));
+        EXPECT_EQ(f.viewModel->document.get().canvasSize, c.canvas);
+        EXPECT_EQ(f.layer().frame, c.frame);
+        EXPECT_EQ(f.layer().image.bitmap.size(), c.imageSize);
+        EXPECT_EQ(f.layer().image.bitmap.pixel(c.topLeftPixelLandsAt), p);
+        ASSERT_TRUE(f.layer().mask);
+        EXPECT_EQ(f.layer().mask->bitmap.pixel(c.topLeftPixelLandsAt), p);
+        EXPECT_EQ(f.viewModel->document.get().history.back().title, QStringLiteral("Turn"));
+    }
+}
+
+TEST(CanvasRotation, RoundTripsGiveBackTheDocumentAndUndoRestoresIt)
+{
+    Fixture f;
+    const QImage before = f.layer().image.bitmap;
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(rotateCanvasClockwise(*f.viewModel));
+    EXPECT_EQ(f.viewModel->document.get().canvasSize, QSizeF(1000, 600));
+    EXPECT_EQ(f.layer().frame, QRectF(100, 50, 200, 100));
+    EXPECT_EQ(f.layer().image.bitmap, before);
+    ASSERT_TRUE(flipCanvasHorizontal(*f.viewModel));
+    ASSERT_TRUE(flipCanvasHorizontal(*f.viewModel));
+    EXPECT_EQ(f.layer().image.bitmap, before);
+    EXPECT_EQ(f.viewModel->document.get().history.back().title,
+              L10n::string(QStringLiteral("imageEditor.history.flipHorizontal")));
+
+    ASSERT_TRUE(rotateCanvasCounterclockwise(*f.viewModel));
+    f.viewModel->undo();
+    EXPECT_EQ(f.viewModel->document.get().canvasSize, QSizeF(1000, 600));
+    EXPECT_EQ(f.layer().frame, QRectF(100, 50, 200, 100));
+}
+
+TEST(CanvasRotation, ALayerThatCannotFollowRefusesTheWholeTurn)
+{
+    Fixture f;
+    ImageEditorDocument document = f.viewModel->document.get();
+    ImageEditorLayer broken = ImageEditorLayer::make(QStringLiteral("Empty"), QSizeF(4, 4));
+    broken.image = PlatformImage(QSizeF(0, 4), QImage());
+    document.layers.push_back(broken);
+    f.viewModel->document = document;
+    const std::size_t undoDepth = f.viewModel->undoStack.size();
+
+    EXPECT_FALSE(rotateCanvasClockwise(*f.viewModel));
+    EXPECT_EQ(f.viewModel->document.get(), document);
+    EXPECT_EQ(f.viewModel->undoStack.size(), undoDepth);
+    EXPECT_EQ(f.viewModel->workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+}
+
+TEST(CanvasRotation, AMaskWithAnEmptySideIsDroppedAndTheTurnGoesOn)
+{
+    Fixture f;
+    ImageEditorDocument document = f.viewModel->document.get();
+    document.layers.back().setMask(PlatformImage(QSizeF(0, 2), QImage()));
+    f.viewModel->document = document;
+    ASSERT_TRUE(flipCanvasVertical(*f.viewModel));
+    EXPECT_FALSE(f.layer().mask);
+}
+
+} // namespace
+} // namespace nilt

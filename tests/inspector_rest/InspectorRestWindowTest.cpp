@@ -1,0 +1,341 @@
+// The inspector's remaining blocks in a whole editor window, driven through
+// their widgets: the document's quick transform row and the corner controls
+// of a rectangle shape.
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "document/ImageEditorShapeContent.h"
+#include "document/ImageEditorTextContent.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+#include "ui/inspector/ImageEditorInspectorFigmaSections.h"
+#include "ui/inspector/ImageEditorInspectorValueStepper.h"
+#include "ui/inspector/ImageEditorPropertiesInspector.h"
+#include "ui/workspace/EditorButtonSurface.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+
+class InspectorRestWindow : public ::testing::Test {
+protected:
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
+    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
+
+    InspectorRestWindow()
+    {
+        view->resize(1400, 900);
+        view->show();
+        view->activateWindow();
+        settle();
+        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
+        view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
+        settle();
+    }
+
+    QUuid addLayer(ImageEditorLayer layer, bool select = true)
+    {
+        ImageEditorDocument document = viewModel->document.get();
+        document.layers.push_back(layer);
+        if (select) {
+            document.selectedLayerID = layer.id;
+            document.selectedLayerIDs = {layer.id};
+        }
+        viewModel->document = std::move(document);
+        settle();
+        return layer.id;
+    }
+    const ImageEditorLayer* layer(const QUuid& id) const
+    {
+        for (const ImageEditorLayer& l : viewModel->document.get().layers) {
+            if (l.id == id)
+                return &l;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    T* find(const QString& name) const
+    {
+        T* widget = view->findChild<T*>(name);
+        EXPECT_TRUE(widget) << name.toStdString();
+        return widget;
+    }
+    EditorButtonSurface* buttonTitled(QWidget* within, const char* key) const
+    {
+        for (auto* button : within->findChildren<EditorButtonSurface*>()) {
+            if (button->text() == L10n::string(QLatin1String(key)))
+                return button;
+        }
+        ADD_FAILURE() << key;
+        return nullptr;
+    }
+    std::size_t historySize() const { return viewModel->document.get().history.size(); }
+    QString lastHistoryTitle() const { return viewModel->document.get().history.back().title; }
+};
+
+TEST_F(InspectorRestWindow, QuickTransformButtonsTurnAndMirrorTheWholeDocument)
+{
+    ImageEditorLayer pixels = ImageEditorLayer::make(QStringLiteral("Red"), QSizeF(200, 100));
+    pixels.image = test::ViewModelFixture::image(200, 100, Qt::red);
+    pixels.frame = QRectF(10, 20, 200, 100);
+    // Nothing selected: the row acts on the document all the same.
+    const QUuid id = addLayer(pixels, false);
+    auto* row = find<QWidget>(QStringLiteral("image-editor-inspector-quick-transform"));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->isVisible());
+    EditorButtonSurface* rotate = buttonTitled(row, "imageEditor.action.rotateClockwise");
+    EditorButtonSurface* flipH = buttonTitled(row, "imageEditor.action.flipH");
+    EditorButtonSurface* flipV = buttonTitled(row, "imageEditor.action.flipV");
+    ASSERT_TRUE(rotate && flipH && flipV);
+
+    const std::size_t entries = historySize();
+    QTest::mouseClick(rotate, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(viewModel->document.get().canvasSize, QSizeF(300, 400));
+    EXPECT_EQ(layer(id)->frame, QRectF(180, 10, 100, 200));
+    EXPECT_EQ(lastHistoryTitle(), L10n::string(QStringLiteral("imageEditor.history.rotateClockwise")));
+    QTest::mouseClick(rotate, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(viewModel->document.get().canvasSize, QSizeF(400, 300));
+
+    QTest::mouseClick(flipH, Qt::LeftButton);
+    QTest::mouseClick(flipV, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(viewModel->document.get().canvasSize, QSizeF(400, 300));
+    EXPECT_EQ(historySize(), entries + 4);
+    EXPECT_EQ(lastHistoryTitle(), L10n::string(QStringLiteral("imageEditor.history.flipVertical")));
+}
+
+TEST_F(InspectorRestWindow, CornerControlsEditOneSelectedRectangle)
+{
+    ImageEditorShapeContent content;
+    content.cornerRadius = 12;
+    content.cornerSmoothing = 0.5;
+    const QUuid id = addLayer(ImageEditorLayer::shape(QStringLiteral("Box"), content, QRectF(0, 0, 80, 60)));
+    test::fillSelectedLayers(*viewModel);
+    settle();
+    auto* independent = find<QCheckBox>(QStringLiteral("image-editor-shape-independent-corners"));
+    auto* radius = find<ImageEditorInspectorValueStepper>(QStringLiteral("image-editor-shape-corner-radius"));
+    auto* smoothing = find<ImageEditorInspectorValueStepper>(QStringLiteral("image-editor-shape-corner-smoothing"));
+    auto* topRight = find<ImageEditorInspectorValueStepper>(QStringLiteral("image-editor-shape-corner-topRight"));
+    ASSERT_TRUE(independent && radius && smoothing && topRight);
+    ASSERT_TRUE(radius->isVisible());
+    EXPECT_FALSE(topRight->isVisible());
+    EXPECT_EQ(radius->shownValue(), 12);
+    EXPECT_EQ(radius->maximum(), 30) << "half the shorter side";
+    EXPECT_EQ(smoothing->shownValue(), 50);
+
+    const std::size_t entries = historySize();
+    QTest::mouseClick(smoothing->incrementButton(), Qt::LeftButton);
+    settle();
+    EXPECT_DOUBLE_EQ(layer(id)->kind.get<ImageEditorLayerKind::Shape>()->content.cornerSmoothing, 0.51);
+    EXPECT_EQ(lastHistoryTitle(), L10n::string(QStringLiteral("imageEditor.history.shapeCornerSmoothing")));
+
+    independent->click();
+    settle();
+    ASSERT_TRUE(topRight->isVisible());
+    EXPECT_FALSE(radius->isVisible());
+    EXPECT_EQ(topRight->shownValue(), 12);
+    EXPECT_EQ(topRight->titleText(), L10n::format(QStringLiteral("imageEditor.properties.shapeCornerValue"),
+                                                  L10n::string(QStringLiteral("imageEditor.properties.shapeCorner.topRight")),
+                                                  std::int64_t(12)));
+    for (int i = 0; i < 8; ++i)
+        QTest::mouseClick(topRight->incrementButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(topRight->shownValue(), 20);
+    EXPECT_EQ(historySize(), entries + 2 + 8) << "one entry per click";
+
+    independent->click();
+    settle();
+    EXPECT_TRUE(radius->isVisible());
+    EXPECT_EQ(radius->shownValue(), 12) << "the top-left radius becomes the uniform one";
+
+    // A second selected layer hides the corner group.
+    ImageEditorDocument document = viewModel->document.get();
+    ImageEditorLayer other = ImageEditorLayer::shape(QStringLiteral("Other"), content, QRectF(0, 0, 40, 40));
+    document.layers.push_back(other);
+    document.selectedLayerIDs = {id, other.id};
+    viewModel->document = std::move(document);
+    settle();
+    EXPECT_FALSE(radius->isVisible());
+    EXPECT_FALSE(independent->isVisible());
+}
+
+TEST_F(InspectorRestWindow, TextBoxControlsActOnTheSelectedParagraphLayers)
+{
+    ImageEditorTextContent fixed;
+    fixed.text = QStringLiteral("A few words that wrap in a narrow box");
+    fixed.fontSize = 24;
+    fixed.point = QPointF(4, 4);
+    fixed.boxWidth = 80;
+    fixed.boxHeight = 30;
+    ImageEditorTextContent autoHeight = fixed;
+    autoHeight.boxHeight = 0;
+    const QUuid autoID = addLayer(ImageEditorLayer::text(QStringLiteral("Auto"), autoHeight, 10, 10), false);
+    const QUuid fixedID = addLayer(ImageEditorLayer::text(QStringLiteral("Fixed"), fixed, 10, 100));
+    auto* autoToggle = find<QCheckBox>(QStringLiteral("image-editor-text-box-auto-height"));
+    auto* truncate = find<QCheckBox>(QStringLiteral("image-editor-text-box-truncate-overflow"));
+    auto* vertical = find<QComboBox>(QStringLiteral("image-editor-text-box-vertical-alignment"));
+    auto* overflow = find<QLabel>(QStringLiteral("image-editor-text-box-overflow"));
+    QWidget* section = find<QWidget>(QStringLiteral("image-editor-inspector-text"));
+    ASSERT_TRUE(autoToggle && truncate && vertical && overflow && section);
+    EditorButtonSurface* fitContent = buttonTitled(section, "imageEditor.action.textBoxFitContent");
+    EditorButtonSurface* toPoint = buttonTitled(section, "imageEditor.action.textConvertToPoint");
+    EditorButtonSurface* toParagraph = buttonTitled(section, "imageEditor.action.textConvertToParagraph");
+    ASSERT_TRUE(fitContent && toPoint && toParagraph);
+
+    // One fixed box whose wrapped text is taller than 30.
+    EXPECT_TRUE(autoToggle->isEnabled());
+    EXPECT_FALSE(autoToggle->isChecked());
+    EXPECT_TRUE(truncate->isEnabled());
+    EXPECT_TRUE(vertical->isEnabled());
+    EXPECT_TRUE(overflow->isVisible());
+    EXPECT_TRUE(fitContent->isEnabled());
+    EXPECT_TRUE(toPoint->isEnabled());
+    EXPECT_FALSE(toParagraph->isEnabled());
+
+    const std::size_t entries = historySize();
+    vertical->activated(vertical->findData(int(ImageEditorTextVerticalAlignment::bottom)));
+    settle();
+    EXPECT_EQ(layer(fixedID)->textContent()->verticalAlignment, ImageEditorTextVerticalAlignment::bottom);
+    EXPECT_EQ(viewModel->textTool.selectedTextVerticalAlignment.get(), ImageEditorTextVerticalAlignment::bottom);
+    EXPECT_EQ(lastHistoryTitle(), L10n::string(QStringLiteral("imageEditor.history.textBoxVerticalAlignment")));
+
+    QTest::mouseClick(fitContent, Qt::LeftButton);
+    settle();
+    const ImageEditorTextContent fitted = *layer(fixedID)->textContent();
+    EXPECT_EQ(fitted.boxHeight, fitted.measuredHeight());
+    EXPECT_GT(fitted.boxHeight, 30);
+    EXPECT_EQ(layer(fixedID)->frame.topLeft(), QPointF(10, 100)) << "the box grows down and right";
+    EXPECT_EQ(layer(fixedID)->frame.size(), fitted.measuredSize());
+    EXPECT_FALSE(overflow->isVisible());
+    EXPECT_FALSE(fitContent->isEnabled());
+
+    // Both selected: one auto, one fixed, so the toggle reads off; on
+    // changes only the fixed one, in one entry.
+    ImageEditorDocument document = viewModel->document.get();
+    document.selectedLayerIDs = {autoID, fixedID};
+    viewModel->document = std::move(document);
+    settle();
+    EXPECT_FALSE(autoToggle->isChecked());
+    const ImageEditorLayer autoBefore = *layer(autoID);
+    autoToggle->click();
+    settle();
+    EXPECT_EQ(layer(fixedID)->textContent()->boxHeight, 0);
+    EXPECT_EQ(*layer(autoID), autoBefore);
+    EXPECT_TRUE(autoToggle->isChecked());
+    EXPECT_EQ(historySize(), entries + 3);
+
+    QTest::mouseClick(toPoint, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(layer(autoID)->textContent()->boxWidth, 0);
+    EXPECT_EQ(layer(fixedID)->textContent()->boxWidth, 0);
+    EXPECT_EQ(viewModel->workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.textConvertedToPoint"), std::int64_t(2)));
+    EXPECT_FALSE(autoToggle->isEnabled());
+    EXPECT_TRUE(toParagraph->isEnabled());
+}
+
+TEST_F(InspectorRestWindow, PathRowsStrokeFillAndSelectFromTheSelectedPath)
+{
+    ImageEditorLayer below = ImageEditorLayer::make(QStringLiteral("Below"), QSizeF(400, 300));
+    below.image = test::ViewModelFixture::image(400, 300, Qt::transparent);
+    const QUuid belowID = addLayer(below, false);
+    ImageEditorShapeContent square;
+    square.kind = ImageEditorShapeKind::path;
+    square.isPathClosed = true;
+    for (QPointF p : {QPointF(0, 0), QPointF(50, 0), QPointF(50, 50), QPointF(0, 50)})
+        square.pathAnchors.push_back({QPointF(20, 20) + p, std::nullopt, std::nullopt});
+    addLayer(ImageEditorLayer::shape(QStringLiteral("Path"), square, QRectF(0, 0, 400, 300)));
+    auto* section = find<QWidget>(QStringLiteral("image-editor-inspector-path-properties"));
+    ASSERT_TRUE(section);
+    ASSERT_TRUE(section->isVisible());
+    EXPECT_TRUE(buttonTitled(section, "imageEditor.action.pathOpen")) << "a closed path offers to open";
+    EditorButtonSurface* fill = buttonTitled(section, "imageEditor.action.pathFill");
+    EditorButtonSurface* select = buttonTitled(section, "imageEditor.action.pathSelection");
+    ASSERT_TRUE(fill && select);
+    ASSERT_TRUE(fill->isEnabled());
+
+    const QImage before = layer(belowID)->image.bitmap;
+    QTest::mouseClick(fill, Qt::LeftButton);
+    settle();
+    EXPECT_NE(layer(belowID)->image.bitmap, before) << "the path is painted into the layer below";
+    QTest::mouseClick(select, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(viewModel->document.get().selection.has_value());
+
+    auto* anchor = find<QLabel>(QStringLiteral("image-editor-path-anchor-coordinates"));
+    ASSERT_TRUE(anchor);
+    EXPECT_FALSE(anchor->isVisible());
+    viewModel->readouts.selectedPathAnchorIndex = 1;
+    settle();
+    EXPECT_TRUE(anchor->isVisible());
+    EXPECT_TRUE(anchor->text().startsWith(L10n::format(QStringLiteral("imageEditor.properties.pathAnchorXValue"),
+                                                       std::int64_t(70))));
+}
+
+TEST_F(InspectorRestWindow, FigmaSectionsShowTheImportedFillAndComponentProperties)
+{
+    using Section = ImageEditorPropertiesInspector::Section;
+    auto* inspector = find<ImageEditorPropertiesInspector>(QStringLiteral("image-editor-properties-inspector"));
+    ASSERT_TRUE(inspector);
+    ImageEditorLayer plain = ImageEditorLayer::make(QStringLiteral("Plain"), QSizeF(20, 20));
+    const QUuid plainID = addLayer(plain);
+    EXPECT_FALSE(inspector->isSectionShown(Section::figmaImageFill));
+    EXPECT_FALSE(inspector->isSectionShown(Section::figmaComponentProperties));
+
+    ImageEditorLayer imported = ImageEditorLayer::make(QStringLiteral("Card"), QSizeF(20, 20));
+    imported.niltFigmaImageFill = NiltFigmaImageFillMetadata{};
+    imported.niltFigmaImageFill->imageReference = QStringLiteral("<img src=/etc/passwd>");
+    imported.niltFigmaImageFill->scaleMode = QStringLiteral("FILL");
+    imported.niltFigmaComponentProperties[QStringLiteral("Label")] = {QStringLiteral("TEXT"), QStringLiteral("Buy"), {}};
+    imported.niltFigmaComponentProperties[QStringLiteral("Shown")] = {QStringLiteral("BOOLEAN"), QStringLiteral("true"), {}};
+    const QUuid importedID = addLayer(imported);
+    ASSERT_TRUE(inspector->isSectionShown(Section::figmaImageFill));
+    ASSERT_TRUE(inspector->isSectionShown(Section::figmaComponentProperties));
+    auto* reference = find<QLabel>(QStringLiteral("image-editor-figma-image-fill-reference"));
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->textFormat(), Qt::PlainText) << "names from files are never rich text";
+
+    auto* text = find<QLineEdit>(QStringLiteral("image-editor-figma-component-property-text"));
+    auto* value = find<QLabel>(QStringLiteral("image-editor-figma-component-property-value"));
+    ASSERT_TRUE(text && value);
+    EXPECT_EQ(text->text(), QStringLiteral("Buy"));
+    EXPECT_EQ(value->text(), QStringLiteral("true"));
+
+    // A draft lives until another layer is selected.
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("Sell"));
+    settle();
+    auto* section = qobject_cast<ImageEditorInspectorFigmaComponentPropertiesSection*>(
+        inspector->sectionContent(Section::figmaComponentProperties));
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->propertyText(QStringLiteral("Label")), QStringLiteral("Sell"));
+    const auto select = [this](const QUuid& id) {
+        ImageEditorDocument document = viewModel->document.get();
+        document.selectedLayerID = id;
+        document.selectedLayerIDs = {id};
+        viewModel->document = std::move(document);
+        settle();
+    };
+    select(plainID);
+    select(importedID);
+    EXPECT_EQ(section->propertyText(QStringLiteral("Label")), QStringLiteral("Buy"));
+}
+
+} // namespace
+} // namespace nilt
