@@ -15,6 +15,7 @@
 #include "layers/ImageEditorLayerAvailability.h"
 #include "paint/ImageEditorToolOptionShortcuts.h"
 #include "panels/ImageEditorColorCommands.h"
+#include "panels/ImageEditorScreenColorSampling.h"
 #include "panels/ImageEditorWindowMenuCommands.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "panels/ImageEditorZoomOperations.h"
@@ -173,6 +174,9 @@ std::vector<NiltMenuItem> colorItems(ImageEditorViewModel* model)
         action("imageEditor.action.colorSwapForegroundBackground", [model] { swapColors(*model); }),
         divider(),
         action("imageEditor.action.colorUseEyedropper", [model] { selectEyedropperTool(*model); }),
+        // Anywhere on the screen, through the desktop's picker.
+        action("imageEditor.action.colorScreenSampleForeground", [model] { sampleScreenColorForForeground(*model); }),
+        action("imageEditor.action.colorScreenSampleBackground", [model] { sampleScreenColorForBackground(*model); }),
     };
 }
 

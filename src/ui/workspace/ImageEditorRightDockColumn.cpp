@@ -4,6 +4,7 @@
 #include "platform/L10n.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
+#include "ui/panels/filters/ImageEditorQuickFilterPanel.h"
 #include "ui/panels/history/ImageEditorHistoryPanel.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPanel.h"
 #include "ui/workspace/EditorDockDisclosure.h"
@@ -105,6 +106,8 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     sectionContent(Section::navigator)->layout()->addWidget(navigatorScroll);
     historyPanel_ = new ImageEditorHistoryPanel(editorView_);
     sectionContent(Section::history)->layout()->addWidget(historyPanel_);
+    quickFilterPanel_ = new ImageEditorQuickFilterPanel(editorView_);
+    sectionContent(Section::filters)->layout()->addWidget(quickFilterPanel_);
     refresh();
 }
 
@@ -122,6 +125,8 @@ void ImageEditorRightDockColumn::refresh()
         navigatorPanel_->refresh();
     if (historyPanel_ && historyPanel_->isVisibleTo(this))
         historyPanel_->refresh();
+    if (quickFilterPanel_ && quickFilterPanel_->isVisibleTo(this))
+        quickFilterPanel_->refresh();
 }
 
 EditorDockDisclosure* ImageEditorRightDockColumn::section(Section section) const

@@ -118,7 +118,11 @@ void ImageEditorHistoryPanel::refresh()
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     summary_->setText(viewModel.historySummaryText());
     clearButton_->setEnabled(viewModel.document.get().history.size() > 1 || viewModel.canUndo() || viewModel.canRedo());
-    ImageEditorHistorySearchField{QString(), {[&viewModel] { return viewModel.workspace.historyQuery.get(); }, {}}}
+    // The full binding: updating the field points its coordinator at it, and
+    // one without a setter would leave typing nowhere to go.
+    ImageEditorHistorySearchField{L10n::string(QStringLiteral("imageEditor.history.searchPlaceholder")),
+                                  {[&viewModel] { return viewModel.workspace.historyQuery.get(); },
+                                   [&viewModel](const QString& text) { viewModel.workspace.historyQuery = text; }}}
         .updateView(*search_);
     searchClear_->setVisible(!viewModel.workspace.historyQuery.get().isEmpty());
     rebuildRows();
@@ -179,7 +183,8 @@ QWidget* ImageEditorHistoryPanel::snapshotRow(const QUuid& id, const QString& na
     connect(source, &QToolButton::clicked, this, [&viewModel, id] { setHistoryFillSourceSnapshot(viewModel, id); });
     layout->addWidget(source);
     QToolButton* select = iconButton(selected ? QStringLiteral("✔") : QStringLiteral("◎"),
-                                     L10n::string(QStringLiteral("imageEditor.action.historySnapshotSelect")));
+                                     L10n::string(QStringLiteral("imageEditor.action.historySnapshotSelect")),
+                                     QStringLiteral("image-editor-history-snapshot-select-") + uuidText(id));
     connect(select, &QToolButton::clicked, this, [&viewModel, id] { viewModel.selectHistorySnapshot(id); });
     layout->addWidget(select);
 
@@ -199,11 +204,13 @@ QWidget* ImageEditorHistoryPanel::snapshotRow(const QUuid& id, const QString& na
     });
     layout->addWidget(field, 1);
     QToolButton* restore = iconButton(QStringLiteral("↺"),
-                                      L10n::format(QStringLiteral("imageEditor.action.historySnapshotRestore"), name));
+                                      L10n::format(QStringLiteral("imageEditor.action.historySnapshotRestore"), name),
+                                      QStringLiteral("image-editor-history-snapshot-restore-") + uuidText(id));
     connect(restore, &QToolButton::clicked, this, [&viewModel, id] { viewModel.restoreHistorySnapshot(id); });
     layout->addWidget(restore);
     QToolButton* remove = iconButton(QStringLiteral("🗑"),
-                                     L10n::format(QStringLiteral("imageEditor.action.historySnapshotDelete"), name));
+                                     L10n::format(QStringLiteral("imageEditor.action.historySnapshotDelete"), name),
+                                     QStringLiteral("image-editor-history-snapshot-delete-") + uuidText(id));
     connect(remove, &QToolButton::clicked, this, [&viewModel, id] { viewModel.deleteHistorySnapshot(id); });
     layout->addWidget(remove);
     return row;
