@@ -106,8 +106,18 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     sectionContent(Section::navigator)->layout()->addWidget(navigatorScroll);
     historyPanel_ = new ImageEditorHistoryPanel(editorView_);
     sectionContent(Section::history)->layout()->addWidget(historyPanel_);
+    // The quick filters scroll inside their section too when the dock is short.
     quickFilterPanel_ = new ImageEditorQuickFilterPanel(editorView_);
-    sectionContent(Section::filters)->layout()->addWidget(quickFilterPanel_);
+    auto* filterScroll = new QScrollArea;
+    filterScroll->setObjectName(QStringLiteral("image-editor-quick-filter-scroll"));
+    filterScroll->setFrameShape(QFrame::NoFrame);
+    filterScroll->setFocusPolicy(Qt::NoFocus);
+    filterScroll->setWidgetResizable(true);
+    filterScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    filterScroll->viewport()->setAutoFillBackground(false);
+    filterScroll->setWidget(quickFilterPanel_);
+    filterScroll->setMinimumHeight(quickFilterPanel_->sizeHint().height());
+    sectionContent(Section::filters)->layout()->addWidget(filterScroll);
     refresh();
 }
 

@@ -45,13 +45,13 @@ QString channelGlyph(ImageEditorChannelPreview channel)
     case ImageEditorChannelPreview::composite:
         return QStringLiteral("⊕");
     case ImageEditorChannelPreview::red:
-        return QStringLiteral("Ⓡ");
+        return QStringLiteral("R");
     case ImageEditorChannelPreview::green:
-        return QStringLiteral("Ⓖ");
+        return QStringLiteral("G");
     case ImageEditorChannelPreview::blue:
-        return QStringLiteral("Ⓑ");
+        return QStringLiteral("B");
     case ImageEditorChannelPreview::alpha:
-        return QStringLiteral("Ⓐ");
+        return QStringLiteral("A");
     }
     return {};
 }
@@ -106,7 +106,7 @@ struct MenuItemSpec {
 // operations then take the options bar's modify amount.
 const MenuItemSpec menuItems[] = {
     {"imageEditor.action.alphaChannelLoadSelection", "⬚", Ops::loadAlphaChannelSelection},
-    {"imageEditor.action.alphaChannelUpdate", "⟳", Ops::updateAlphaChannelFromSelection, Needs::selection},
+    {"imageEditor.action.alphaChannelUpdate", "↻", Ops::updateAlphaChannelFromSelection, Needs::selection},
     {"imageEditor.action.alphaChannelSelectionAdd", "⊞",
      [](ImageEditorViewModel& m, const QUuid& id) { Ops::combineSelectionIntoAlphaChannel(m, id, ImageEditorSelectionMode::add); },
      Needs::selection},
@@ -122,18 +122,18 @@ const MenuItemSpec menuItems[] = {
      Needs::selection},
     {"imageEditor.action.alphaChannelApplyToMask", "▣", Ops::applyAlphaChannelToLayerMask, Needs::oneUnlockedLayer, true},
     {"imageEditor.action.alphaChannelLayer", "❏", Ops::createLayerFromAlphaChannel},
-    {"imageEditor.action.alphaChannelDuplicate", "⧉", Ops::duplicateAlphaChannel},
+    {"imageEditor.action.alphaChannelDuplicate", "❐", Ops::duplicateAlphaChannel},
     {"imageEditor.action.alphaChannelInvert", "◐", Ops::invertAlphaChannel},
     {"imageEditor.action.alphaChannelFillWhite", "■", Ops::fillAlphaChannelWhite},
     {"imageEditor.action.alphaChannelClear", "□", Ops::clearAlphaChannel},
     {"imageEditor.action.alphaChannelThreshold", "◑",
      [](ImageEditorViewModel& m, const QUuid& id) { Ops::thresholdAlphaChannel(m, id, 127); }},
     {"imageEditor.action.alphaChannelFeather", "◌", [](ImageEditorViewModel& m, const QUuid& id) { Ops::featherAlphaChannel(m, id); }},
-    {"imageEditor.action.alphaChannelExpand", "⤢", [](ImageEditorViewModel& m, const QUuid& id) { Ops::expandAlphaChannel(m, id); }},
-    {"imageEditor.action.alphaChannelContract", "⤡", [](ImageEditorViewModel& m, const QUuid& id) { Ops::contractAlphaChannel(m, id); }},
+    {"imageEditor.action.alphaChannelExpand", "⊕", [](ImageEditorViewModel& m, const QUuid& id) { Ops::expandAlphaChannel(m, id); }},
+    {"imageEditor.action.alphaChannelContract", "⊖", [](ImageEditorViewModel& m, const QUuid& id) { Ops::contractAlphaChannel(m, id); }},
     {"imageEditor.action.alphaChannelSmooth", "∿", [](ImageEditorViewModel& m, const QUuid& id) { Ops::smoothAlphaChannel(m, id); }},
     {"imageEditor.action.alphaChannelFillHoles", "●", Ops::fillAlphaChannelHoles},
-    {"imageEditor.action.alphaChannelRemoveSpeckles", "⌫",
+    {"imageEditor.action.alphaChannelRemoveSpeckles", "∴",
      [](ImageEditorViewModel& m, const QUuid& id) { Ops::removeAlphaChannelSpeckles(m, id); }},
     {"imageEditor.action.alphaChannelFlipHorizontal", "↔",
      [](ImageEditorViewModel& m, const QUuid& id) { Ops::flipAlphaChannel(m, id, true); }, Needs::nothing, true},
@@ -143,18 +143,18 @@ const MenuItemSpec menuItems[] = {
      [](ImageEditorViewModel& m, const QUuid& id) { Ops::rotateAlphaChannel(m, id, -1); }},
     {"imageEditor.action.alphaChannelRotateClockwise", "↻",
      [](ImageEditorViewModel& m, const QUuid& id) { Ops::rotateAlphaChannel(m, id, 1); }},
-    {"imageEditor.action.alphaChannelRotate180", "⟳", [](ImageEditorViewModel& m, const QUuid& id) { Ops::rotateAlphaChannel(m, id, 2); }},
-    {"imageEditor.action.alphaChannelScaleUp", "⊕", [](ImageEditorViewModel& m, const QUuid& id) { Ops::scaleAlphaChannel(m, id, 2); }},
-    {"imageEditor.action.alphaChannelScaleDown", "⊖",
+    {"imageEditor.action.alphaChannelRotate180", "↻", [](ImageEditorViewModel& m, const QUuid& id) { Ops::rotateAlphaChannel(m, id, 2); }},
+    {"imageEditor.action.alphaChannelScaleUp", "+", [](ImageEditorViewModel& m, const QUuid& id) { Ops::scaleAlphaChannel(m, id, 2); }},
+    {"imageEditor.action.alphaChannelScaleDown", "−",
      [](ImageEditorViewModel& m, const QUuid& id) { Ops::scaleAlphaChannel(m, id, 0.5); }},
-    {"imageEditor.action.alphaChannelFitCanvas", "⛶", Ops::fitAlphaChannelToCanvas},
+    {"imageEditor.action.alphaChannelFitCanvas", "▭", Ops::fitAlphaChannelToCanvas},
     // Up moves the channel's content up the canvas, as the selection's own
     // Move Up does.
     {"imageEditor.action.alphaChannelMoveLeft", "←", Ops::moveAlphaChannelLeft},
     {"imageEditor.action.alphaChannelMoveRight", "→", Ops::moveAlphaChannelRight},
     {"imageEditor.action.alphaChannelMoveUp", "↑", Ops::moveAlphaChannelUp},
     {"imageEditor.action.alphaChannelMoveDown", "↓", Ops::moveAlphaChannelDown},
-    {"imageEditor.action.alphaChannelDelete", "🗑", Ops::deleteAlphaChannel, Needs::nothing, true},
+    {"imageEditor.action.alphaChannelDelete", "✕", Ops::deleteAlphaChannel, Needs::nothing, true},
 };
 
 } // namespace
@@ -187,7 +187,7 @@ ImageEditorChannelsPanel::ImageEditorChannelsPanel(ImageEditorView& editorView, 
     };
     createBlank_ = creationButton("imageEditor.action.alphaChannelBlank", QStringLiteral("⊞"),
                                   QStringLiteral("image-editor-channels-create-blank"), Ops::createBlankAlphaChannel);
-    saveSelection_ = creationButton("imageEditor.action.channelSaveSelection", QStringLiteral("⧉"),
+    saveSelection_ = creationButton("imageEditor.action.channelSaveSelection", QStringLiteral("▢"),
                                     QStringLiteral("image-editor-channels-save-selection"), Ops::saveSelectionAsAlphaChannel);
     saveLayerMask_ = creationButton("imageEditor.action.channelSaveLayerMask", QStringLiteral("▣"),
                                     QStringLiteral("image-editor-channels-save-layer-mask"),
@@ -422,6 +422,7 @@ QWidget* ImageEditorChannelsPanel::alphaRow(const ImageEditorAlphaChannel& chann
     more->setFocusPolicy(Qt::NoFocus);
     more->setFixedSize(28, 28);
     more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto* menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("image-editor-channels-menu-") + idText);
     // Availability is asked as the menu opens, like the menu bar's.

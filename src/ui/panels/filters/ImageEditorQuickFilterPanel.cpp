@@ -51,6 +51,9 @@ ImageEditorQuickFilterPanel::ImageEditorQuickFilterPanel(ImageEditorView& editor
     , editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-quick-filter-panel"));
+    // Its natural height always: a short dock scrolls the other sections
+    // rather than drawing the sliders over the buttons.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
