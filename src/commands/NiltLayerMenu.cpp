@@ -35,6 +35,7 @@
 #include "layers/ImageEditorLayerTrim.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
 #include "layers/ImageEditorMoveToolSelection.h"
+#include "layers/ImageEditorPathMasks.h"
 #include "platform/EnumNames.h"
 #include "selection/ImageEditorSelectedPixelLayers.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
@@ -50,6 +51,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include "vector/ImageEditorPathAvailability.h"
 
 namespace nilt {
 namespace {
@@ -363,8 +365,8 @@ std::vector<NiltMenuItem> maskItems(ImageEditorViewModel* model)
         action("imageEditor.action.vectorMaskLinkToggle", [model] { VectorOps::toggleVectorMasksLinked(*model); },
                vectorTargets),
         action("imageEditor.action.vectorMaskInvert", [model] { VectorOps::invertVectorMasks(*model); }, vectorTargets),
-        // The path editing of a vector mask comes with the pen tools.
-        disabled("imageEditor.action.vectorMaskEditPath"),
+        action("imageEditor.action.vectorMaskEditPath", [model] { editVectorMaskPath(*model); },
+               [model] { return canEditVectorMaskPath(*model); }),
         action("imageEditor.action.vectorMaskLoadSelection",
                [model] { Can::loadSelectedVectorMasksAsSelection(*model); },
                [model] { return Can::canLoadSelectedVectorMasksAsSelection(*model); }),

@@ -5,11 +5,13 @@
 #include "selection/ImageEditorQuickMask.h"
 #include "editor/ImageEditorViewModel.h"
 #include "selection/ImageEditorColorRangeCommands.h"
+#include "selection/ImageEditorPathSelectionBridge.h"
 #include "selection/ImageEditorSelectionModifyCommands.h"
 #include "selection/ImageEditorSelectionOperations.h"
 #include "selection/ImageEditorWholeSelectionCommands.h"
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
+#include "vector/ImageEditorPathAvailability.h"
 
 #include <QKeySequence>
 
@@ -174,8 +176,10 @@ NiltMenu buildSelectMenu(NiltCommandContext* context)
         action("imageEditor.action.selectionFromLayer", [model] { selectionFromSelectedLayers(*model); },
                [model] { return isLayerTransparencySelectionAvailable(*model); }),
         // Selections and paths trade places with the pen tools' paths.
-        disabled("imageEditor.action.pathSelection"),
-        disabled("imageEditor.action.pathFromSelection"),
+        action("imageEditor.action.pathSelection", [model] { makeSelectionFromPath(*model); },
+               [model] { return canMakeSelectionFromPath(*model); }),
+        action("imageEditor.action.pathFromSelection", [model] { makePathFromSelection(*model); },
+               [model] { return canMakePathFromSelection(*model); }),
         action("imageEditor.action.selectColorRange", [model] { openColorRangePanel(*model); }),
         action("imageEditor.action.selectSimilar", [model] { selectSimilar(*model); }, selection),
         action("imageEditor.action.selectGrow", [model] { growSelection(*model); }, selection),

@@ -37,6 +37,31 @@ std::vector<ImageEditorPathAnchor> ImageEditorPenPointGeometry::canvasAnchors(
     return anchors;
 }
 
+std::vector<std::vector<ImageEditorPathAnchor>> ImageEditorPenPointGeometry::layerMappedSubpaths(
+    const std::vector<std::vector<ImageEditorPathAnchor>>& subpaths, const ImageEditorLayer& from,
+    const ImageEditorLayer& to)
+{
+    const QSizeF size = to.image.pixelSize();
+    const auto intoTarget = [&](QPointF canvas) {
+        return QPointF(size.width() * (canvas.x() - to.frame.x()) / std::max(1.0, to.frame.width()),
+                       size.height() * (canvas.y() - to.frame.y()) / std::max(1.0, to.frame.height()));
+    };
+    std::vector<std::vector<ImageEditorPathAnchor>> result;
+    result.reserve(subpaths.size());
+    for (const auto& subpath : subpaths) {
+        std::vector<ImageEditorPathAnchor> mapped = canvasAnchors(subpath, from);
+        for (ImageEditorPathAnchor& anchor : mapped) {
+            anchor.point = intoTarget(anchor.point);
+            if (anchor.inControl)
+                anchor.inControl = intoTarget(*anchor.inControl);
+            if (anchor.outControl)
+                anchor.outControl = intoTarget(*anchor.outControl);
+        }
+        result.push_back(std::move(mapped));
+    }
+    return result;
+}
+
 QPointF ImageEditorPenPointGeometry::constrainedPoint(QPointF last, QPointF point, QSizeF canvasSize)
 {
     const double dx = point.x() - last.x();

@@ -22,6 +22,11 @@ namespace ImageEditorPenPointGeometry {
 // layer's frame; an image side below 1 counts as 1.
 std::vector<ImageEditorPathAnchor> canvasAnchors(const std::vector<ImageEditorPathAnchor>& subpath,
                                                  const ImageEditorLayer& layer);
+// Subpaths stored in `from`'s image space carried into `to`'s image space
+// through the canvas (points and both controls).
+std::vector<std::vector<ImageEditorPathAnchor>>
+layerMappedSubpaths(const std::vector<std::vector<ImageEditorPathAnchor>>& subpaths, const ImageEditorLayer& from,
+                    const ImageEditorLayer& to);
 // The point on the 45-degree ray from `last` nearest to `point`, shortened
 // so it stays on the canvas.
 QPointF constrainedPoint(QPointF last, QPointF point, QSizeF canvasSize);

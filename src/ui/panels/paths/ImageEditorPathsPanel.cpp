@@ -3,6 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "ui/panels/lists/ImageEditorPanelListDropZone.h"
+#include "ui/panels/paths/ImageEditorPathsPanelActions.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "vector/ImageEditorSavedPathOperations.h"
 #include "workspace/ImageEditorTheme.h"
@@ -77,6 +78,9 @@ ImageEditorPathsPanel::ImageEditorPathsPanel(ImageEditorView& editorView, QWidge
     column->addLayout(rows_);
     empty_ = new QLabel(L10n::string(QStringLiteral("imageEditor.paths.empty")));
     column->addWidget(empty_);
+    // The selected path's commands sit under the list.
+    actions_ = new ImageEditorPathsPanelActions(editorView_);
+    column->addWidget(actions_);
     refresh();
 }
 
@@ -84,6 +88,8 @@ void ImageEditorPathsPanel::refresh()
 {
     const ImageEditorDocument& document = editorView_.viewModel().document.get();
     const ImageEditorViewState& state = editorView_.state();
+    if (actions_)
+        actions_->refresh();
     QString signature;
     for (const ImageEditorSavedPath& path : document.savedPaths)
         signature += ImageEditorPanelListDrop::payload(path.id) + path.name + path.summary();

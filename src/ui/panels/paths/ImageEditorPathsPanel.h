@@ -8,6 +8,7 @@ class QLabel;
 
 namespace nilt {
 
+class ImageEditorPathsPanelActions;
 class ImageEditorView;
 
 // The paths tab: the saved paths in order, each renamed in place, selected
@@ -29,6 +30,7 @@ private:
     QVBoxLayout* rows_;
     QLabel* empty_;
     QString builtSignature_;
+    ImageEditorPathsPanelActions* actions_ = nullptr;
 };
 
 } // namespace nilt

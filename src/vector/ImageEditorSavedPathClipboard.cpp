@@ -1,0 +1,200 @@
+#include "vector/ImageEditorSavedPathClipboard.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace nilt {
+namespace {
+
+QClipboard* clipboardOr(QClipboard* clipboard)
+{
+    return clipboard ? clipboard : QGuiApplication::clipboard();
+}
+
+// Counts are checked on the raw JSON before anything is decoded, so a
+// hostile payload never makes us build a large vector.
+bool withinBounds(const QJsonValue& subpaths)
+{
+    if (!subpaths.isArray())
+        return false;
+    const QJsonArray list = subpaths.toArray();
+    if (list.size() > savedPathClipboardMaximumSubpaths)
+        return false;
+    qsizetype anchors = 0;
+    for (const QJsonValue& subpath : list) {
+        if (!subpath.isArray())
+            return false;
+        anchors += subpath.toArray().size();
+        if (anchors > savedPathClipboardMaximumAnchors)
+            return false;
+    }
+    return true;
+}
+
+bool isFinite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+bool hasFiniteCoordinates(const ImageEditorSavedPath& path)
+{
+    return std::ranges::all_of(path.subpaths, [](const ImageEditorSubpath& subpath) {
+        return std::ranges::all_of(subpath, [](const ImageEditorPathAnchor& anchor) {
+            return isFinite(anchor.point) && (!anchor.inControl || isFinite(*anchor.inControl))
+                && (!anchor.outControl || isFinite(*anchor.outControl));
+        });
+    });
+}
+
+void setStatus(ImageEditorViewModel& viewModel, const QString& text) { viewModel.workspace.statusText = text; }
+
+int characterCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+} // namespace
+
+QByteArray savedPathClipboardBytes(const ImageEditorSavedPath& path)
+{
+    QJsonObject payload;
+    payload.insert(QStringLiteral("formatVersion"), 1);
+    payload.insert(QStringLiteral("path"), toJson(path));
+    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
+}
+
+std::optional<ImageEditorSavedPathClipboardPayload> parseSavedPathClipboardBytes(const QByteArray& bytes,
+                                                                                QSizeF canvasSize)
+{
+    if (bytes.size() > savedPathClipboardMaximumBytes)
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !json.isObject())
+        return std::nullopt;
+    const QJsonObject payload = json.object();
+    const QJsonValue version = payload.value(QLatin1String("formatVersion"));
+    if (!version.isDouble() || version.toDouble() != 1)
+        return std::nullopt;
+    const QJsonValue pathValue = payload.value(QLatin1String("path"));
+    if (!pathValue.isObject() || !withinBounds(pathValue.toObject().value(QLatin1String("subpaths"))))
+        return std::nullopt;
+    auto path = fromJson<ImageEditorSavedPath>(pathValue);
+    if (!path || !hasFiniteCoordinates(*path) || !path->sanitized(canvasSize))
+        return std::nullopt;
+    return ImageEditorSavedPathClipboardPayload{1, std::move(*path)};
+}
+
+std::optional<ImageEditorSavedPathClipboardPayload> readSavedPathPasteboard(const ImageEditorViewModel& viewModel,
+                                                                            const QMimeData* mimeData)
+{
+    const QString type = QString::fromLatin1(savedPathClipboardType);
+    if (!mimeData || !mimeData->hasFormat(type))
+        return std::nullopt;
+    return parseSavedPathClipboardBytes(mimeData->data(type), viewModel.document.get().canvasSize);
+}
+
+bool hasSavedPathOnClipboard(const QClipboard* clipboard)
+{
+    const QClipboard* board = clipboard ? clipboard : QGuiApplication::clipboard();
+    const QMimeData* data = board ? board->mimeData() : nullptr;
+    return data && data->hasFormat(QString::fromLatin1(savedPathClipboardType));
+}
+
+QString defaultSavedPathName(const ImageEditorViewModel& viewModel)
+{
+    std::set<QString> used;
+    for (const auto& path : viewModel.document.get().savedPaths)
+        used.insert(path.name);
+    for (qint64 number = 1;; ++number) {
+        QString name = L10n::format(QStringLiteral("imageEditor.savedPath.defaultName"), number);
+        if (!used.contains(name))
+            return name;
+    }
+}
+
+QString uniqueSavedPathCopyName(const ImageEditorViewModel& viewModel, const QString& base)
+{
+    std::set<QString> used;
+    for (const auto& path : viewModel.document.get().savedPaths)
+        used.insert(path.name);
+    const QString trimmed = base.trimmed();
+    const QString name = trimmed.isEmpty()
+                             ? defaultSavedPathName(viewModel)
+                             : truncatedToCharacters(trimmed, ImageEditorSavedPath::maximumNameLength);
+    if (!used.contains(name))
+        return name;
+    for (qint64 k = 1;; ++k) {
+        const QString suffix = k == 1 ? L10n::string(QStringLiteral("imageEditor.savedPath.copySuffix"))
+                                      : L10n::format(QStringLiteral("imageEditor.savedPath.copySuffixIndexed"), k);
+        const int room = std::max(0, ImageEditorSavedPath::maximumNameLength - characterCount(suffix));
+        const QString candidate = truncatedToCharacters(name, room) + suffix;
+        if (!used.contains(candidate))
+            return candidate;
+    }
+}
+
+bool copySavedPath(ImageEditorViewModel& viewModel, const QUuid& id, QClipboard* clipboard)
+{
+    const auto& paths = viewModel.document.get().savedPaths;
+    const auto found = std::ranges::find(paths, id, &ImageEditorSavedPath::id);
+    if (found == paths.end()) {
+        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathMissing")));
+        return false;
+    }
+    QClipboard* board = clipboardOr(clipboard);
+    const QByteArray bytes = savedPathClipboardBytes(*found);
+    if (!board || bytes.isEmpty()) {
+        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathCopyFailed")));
+        return false;
+    }
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(savedPathClipboardType), bytes);
+    board->setMimeData(data);
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathCopied"), found->name));
+    return true;
+}
+
+std::optional<ImageEditorSavedPath> pasteSavedPath(ImageEditorViewModel& viewModel, QClipboard* clipboard)
+{
+    if (qsizetype(viewModel.document.get().savedPaths.size()) >= ImageEditorSavedPath::maximumCount) {
+        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathLimitReached")));
+        return std::nullopt;
+    }
+    const QClipboard* board = clipboardOr(clipboard);
+    const auto payload = readSavedPathPasteboard(viewModel, board ? board->mimeData() : nullptr);
+    const auto invalid = [&] {
+        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathClipboardInvalid")));
+        return std::nullopt;
+    };
+    if (!payload)
+        return invalid();
+    ImageEditorSavedPath pasted{QUuid::createUuid(), uniqueSavedPathCopyName(viewModel, payload->path.name),
+                                payload->path.subpaths, payload->path.isClosed, false};
+    auto fitted = pasted.sanitized(viewModel.document.get().canvasSize);
+    if (!fitted)
+        return invalid();
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    document.savedPaths.push_back(*fitted);
+    document.selectedSavedPathID = fitted->id;
+    viewModel.document = std::move(document);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathPaste")));
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathPasted"), fitted->name));
+    return fitted;
+}
+
+} // namespace nilt

@@ -1,0 +1,231 @@
+// The path commands through a real window: the Select and Layer menus'
+// path items, and the paths panel's commands on the selected saved path.
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorPathMasks.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "vector/ImageEditorSavedPathClipboard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+using test::waitUntil;
+
+ImageEditorShapeContent squarePath(QPointF origin, double size)
+{
+    ImageEditorShapeContent content;
+    content.kind = ImageEditorShapeKind::path;
+    content.isPathClosed = true;
+    for (QPointF p : {QPointF(0, 0), QPointF(size, 0), QPointF(size, size), QPointF(0, size)})
+        content.pathAnchors.push_back({origin + p, std::nullopt, std::nullopt});
+    return content;
+}
+
+struct WindowFixture {
+    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+
+    WindowFixture()
+    {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
+        settle();
+    }
+    ImageEditorViewModel& model() const { return window->viewModel(); }
+    QMenu* openMenu(const char* titleKey) const
+    {
+        QMenu* top = window->findChild<QMenu*>(QString::fromLatin1(titleKey));
+        EXPECT_NE(top, nullptr) << titleKey;
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top->menuAction()).center());
+        EXPECT_TRUE(waitUntil([top] { return top->isVisible(); })) << titleKey;
+        return top;
+    }
+    QMenu* openSubmenu(QMenu* parent, const char* submenuID) const
+    {
+        QMenu* sub = nullptr;
+        for (QAction* row : parent->actions())
+            if (row->menu() && row->menu()->objectName() == QLatin1String(submenuID))
+                sub = row->menu();
+        EXPECT_NE(sub, nullptr) << submenuID;
+        if (!sub)
+            return nullptr;
+        parent->setActiveAction(sub->menuAction());
+        QTest::keyClick(parent, Qt::Key_Right);
+        QPointer<QMenu> shown(sub);
+        EXPECT_TRUE(waitUntil([shown] { return shown && shown->isVisible(); })) << submenuID;
+        return sub;
+    }
+    QAction* item(const char* id) const { return window->findChild<QAction*>(QString::fromLatin1(id)); }
+    void click(QMenu* open, const char* id) const
+    {
+        QAction* action = item(id);
+        ASSERT_NE(action, nullptr) << id;
+        ASSERT_TRUE(action->isEnabled()) << id;
+        QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(action).center());
+        settle();
+    }
+    void closeMenus() const
+    {
+        for (int open = 0; open < 4 && QApplication::activePopupWidget(); ++open) {
+            QApplication::activePopupWidget()->close();
+            settle();
+        }
+    }
+    // A selected closed square path layer on top.
+    void addPathLayer(QRectF frame) const
+    {
+        ImageEditorDocument document = model().document.get();
+        ImageEditorLayer layer =
+            ImageEditorLayer::shape(QStringLiteral("Path"), squarePath(QPointF(), frame.width()), frame);
+        document.layers.push_back(layer);
+        document.selectedLayerID = layer.id;
+        document.selectedLayerIDs = {layer.id};
+        model().document = std::move(document);
+        settle();
+    }
+};
+
+TEST(PenWindow, SelectMenuMakesASelectionFromThePathAndAPathFromTheSelection)
+{
+    WindowFixture f;
+    QMenu* select = f.openMenu("imageEditor.menu.select");
+    EXPECT_FALSE(f.item("imageEditor.action.pathSelection")->isEnabled());
+    EXPECT_FALSE(f.item("imageEditor.action.pathFromSelection")->isEnabled());
+    f.closeMenus();
+
+    f.addPathLayer(QRectF(20, 30, 40, 40));
+    select = f.openMenu("imageEditor.menu.select");
+    f.click(select, "imageEditor.action.pathSelection");
+    const auto& selection = f.model().document.get().selection;
+    ASSERT_TRUE(selection.has_value());
+    const QSizeF canvas = f.model().document.get().canvasSize;
+    EXPECT_TRUE(selection->contains(QPointF(40, 50), canvas));
+    EXPECT_FALSE(selection->contains(QPointF(10, 10), canvas));
+    f.closeMenus();
+
+    const std::size_t layers = f.model().document.get().layers.size();
+    select = f.openMenu("imageEditor.menu.select");
+    f.click(select, "imageEditor.action.pathFromSelection");
+    ASSERT_EQ(f.model().document.get().layers.size(), layers + 1);
+    const auto made = f.model().document.get().selectedLayer();
+    ASSERT_TRUE(made && made->shapeContent());
+    // The traced outline is the square's four corners, back on the canvas.
+    const auto anchors = made->shapeContent()->resolvedPathAnchors();
+    ASSERT_EQ(anchors.size(), 4u);
+    QRectF traced;
+    for (const auto& anchor : anchors)
+        traced |= QRectF(anchor.point + made->frame.topLeft(), QSizeF(0.001, 0.001));
+    EXPECT_NEAR(traced.left(), 20, 1);
+    EXPECT_NEAR(traced.top(), 30, 1);
+    EXPECT_NEAR(traced.right(), 60, 1);
+    f.closeMenus();
+}
+
+TEST(PenWindow, EditVectorMaskPathFromTheLayerMenuAndBackAgain)
+{
+    WindowFixture f;
+    test::fillSelectedLayers(f.model());
+    ImageEditorDocument document = f.model().document.get();
+    ImageEditorLayer& masked = document.layers[std::size_t(*document.selectedLayerIndex())];
+    masked.vectorMask = squarePath(QPointF(10, 10), 30);
+    masked.isVectorMaskInverted = true;
+    const QUuid maskedID = masked.id;
+    f.model().document = document;
+    settle();
+
+    QMenu* layer = f.openMenu("imageEditor.menu.layer");
+    QMenu* mask = f.openSubmenu(layer, "imageEditor.menu.layer.mask");
+    ASSERT_NE(mask, nullptr);
+    f.click(mask, "imageEditor.action.vectorMaskEditPath");
+    f.closeMenus();
+    const ImageEditorDocument& editing = f.model().document.get();
+    const auto maskedIndex = std::ranges::find(editing.layers, maskedID, &ImageEditorLayer::id) - editing.layers.begin();
+    EXPECT_FALSE(editing.layers[std::size_t(maskedIndex)].vectorMask.has_value());
+    EXPECT_FALSE(editing.layers[std::size_t(maskedIndex)].isVectorMaskInverted);
+    const ImageEditorLayer& pathLayer = editing.layers[std::size_t(maskedIndex + 1)];
+    EXPECT_EQ(editing.selectedLayerID, pathLayer.id);
+    EXPECT_TRUE(pathLayer.isVectorMaskInverted);
+    ASSERT_TRUE(pathLayer.shapeContent());
+    EXPECT_EQ(pathLayer.shapeContent()->resolvedPathAnchors().size(), 4u);
+
+    // Back into a vector mask: the path layer goes, the inversion returns.
+    const std::size_t count = editing.layers.size();
+    makeVectorMaskFromPath(f.model());
+    const ImageEditorDocument& restored = f.model().document.get();
+    EXPECT_EQ(restored.layers.size(), count - 1);
+    EXPECT_EQ(restored.selectedLayerID, maskedID);
+    const auto back = restored.selectedLayer();
+    ASSERT_TRUE(back && back->vectorMask);
+    EXPECT_TRUE(back->isVectorMaskInverted);
+    EXPECT_EQ(back->vectorMask->resolvedPathAnchors().size(), 4u);
+}
+
+TEST(PenWindow, PathsPanelMakesASelectionAndCopiesAndPastesASavedPath)
+{
+    WindowFixture f;
+    ImageEditorView* view = f.window->workspace().editorView();
+    ASSERT_TRUE(waitUntil([&] { return view->state().isRightDockMounted; }));
+    ImageEditorDocument document = f.model().document.get();
+    ImageEditorSavedPath path;
+    path.id = QUuid::createUuid();
+    path.name = QStringLiteral("Window");
+    path.isClosed = true;
+    path.subpaths = {squarePath(QPointF(10, 10), 50).pathAnchors};
+    document.savedPaths.push_back(path);
+    document.selectedSavedPathID = path.id;
+    f.model().document = std::move(document);
+    view->updateState([](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::paths; });
+    settle();
+    const auto button = [&](const char* name) {
+        return view->findChild<QToolButton*>(QStringLiteral("image-editor-paths-action-") + QLatin1String(name));
+    };
+    ASSERT_TRUE(waitUntil([&] { return button("selection") && button("selection")->isVisible(); }));
+    ASSERT_TRUE(button("selection")->isEnabled());
+    QTest::mouseClick(button("selection"), Qt::LeftButton);
+    settle();
+    const auto& selection = f.model().document.get().selection;
+    ASSERT_TRUE(selection.has_value());
+    EXPECT_TRUE(selection->contains(QPointF(30, 30), f.model().document.get().canvasSize));
+
+    // Fill paints the selected pixel layer itself.
+    ASSERT_TRUE(button("fill")->isEnabled());
+    QTest::mouseClick(button("fill"), Qt::LeftButton);
+    settle();
+    const auto filled = f.model().document.get().selectedLayer()->image.bitmap;
+    EXPECT_EQ(qAlpha(filled.pixel(30, 30)), 255);
+
+    QTest::mouseClick(button("copy"), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(hasSavedPathOnClipboard());
+    ASSERT_TRUE(waitUntil([&] { return button("paste")->isEnabled(); }));
+    QTest::mouseClick(button("paste"), Qt::LeftButton);
+    settle();
+    const auto& paths = f.model().document.get().savedPaths;
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_NE(paths[1].id, path.id);
+    EXPECT_EQ(paths[1].subpaths, path.subpaths);
+    EXPECT_EQ(f.model().document.get().selectedSavedPathID, paths[1].id);
+}
+
+} // namespace
+} // namespace nilt
