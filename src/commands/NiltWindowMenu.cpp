@@ -15,6 +15,7 @@
 #include "layers/ImageEditorLayerAvailability.h"
 #include "paint/ImageEditorToolOptionShortcuts.h"
 #include "panels/ImageEditorColorCommands.h"
+#include "panels/ImageEditorPanelSummaries.h"
 #include "panels/ImageEditorScreenColorSampling.h"
 #include "panels/ImageEditorWindowMenuCommands.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
@@ -208,7 +209,7 @@ std::vector<NiltMenuItem> brushesItems(ImageEditorViewModel* model)
          {ImageEditorTool::brush, ImageEditorTool::pencil, ImageEditorTool::eraser, ImageEditorTool::cloneStamp,
           ImageEditorTool::dodge, ImageEditorTool::burn, ImageEditorTool::blur, ImageEditorTool::sharpen,
           ImageEditorTool::smudge, ImageEditorTool::healingBrush}) {
-        NiltMenuItem item = action("", [model, tool] { selectToolFromToolsPanel(*model, tool); });
+        NiltMenuItem item = action("", [model, tool] { selectBrushPanelTool(*model, tool); });
         item.titleKey = titleKey(tool);
         item.id = QStringLiteral("imageEditor.menu.window.brushes.") + toString(tool);
         tools.push_back(std::move(item));
@@ -424,10 +425,13 @@ NiltMenu buildWindowMenu(NiltCommandContext* context)
     items.push_back(submenu("imageEditor.menu.window.swatches", swatchesItems(model)));
     items.push_back(submenu("imageEditor.menu.window.brushes", brushesItems(model)));
     items.push_back(submenu("imageEditor.menu.window.character",
-                            plainPanelItems(model, "imageEditor.action.characterShowPanel", std::nullopt, {})));
+                            plainPanelItems(model, "imageEditor.action.characterShowPanel", std::nullopt,
+                                            [model] { model->workspace.statusText = characterPanelSummary(*model); })));
     items.push_back(submenu("imageEditor.menu.window.paragraph",
-                            plainPanelItems(model, "imageEditor.action.paragraphShowPanel", std::nullopt, {})));
-    std::vector<NiltMenuItem> styles = plainPanelItems(model, "imageEditor.action.stylesShowPanel", std::nullopt, {});
+                            plainPanelItems(model, "imageEditor.action.paragraphShowPanel", std::nullopt,
+                                            [model] { model->workspace.statusText = paragraphPanelSummary(*model); })));
+    std::vector<NiltMenuItem> styles = plainPanelItems(model, "imageEditor.action.stylesShowPanel", std::nullopt,
+                                                       [model] { model->workspace.statusText = stylesPanelSummary(*model); });
     styles.push_back(divider());
     for (NiltMenuItem& item : layerStyleMenuItems(model)) {
         prefixIDs(item, QStringLiteral("imageEditor.menu.window.styles."));
