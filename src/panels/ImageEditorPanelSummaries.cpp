@@ -96,17 +96,4 @@ void selectBrushPanelTool(ImageEditorViewModel& viewModel, ImageEditorTool tool)
         L10n::format(QStringLiteral("imageEditor.status.brushToolSelected"), title(tool), brushesPanelSummary(viewModel));
 }
 
-bool isAnyRightDockPanelVisible(const ImageEditorViewModel& viewModel)
-{
-    const auto& w = viewModel.workspace;
-    return w.isNavigatorPanelVisible.get() || w.isHistoryPanelVisible.get() || w.isLayersPanelVisible.get()
-        || w.isPropertiesPanelVisible.get() || w.isHotspotsPanelVisible.get() || w.isSlicesPanelVisible.get();
-}
-
-bool isAnyWorkspacePanelVisible(const ImageEditorViewModel& viewModel)
-{
-    return viewModel.workspace.areToolsPanelVisible.get() || viewModel.workspace.isOptionsBarVisible.get()
-        || isAnyRightDockPanelVisible(viewModel);
-}
-
 } // namespace nilt

@@ -21,7 +21,4 @@ class ImageEditorViewModel;
 // The tool made current, then its brush settings in the status line.
 void selectBrushPanelTool(ImageEditorViewModel& viewModel, ImageEditorTool tool);
 
-[[nodiscard]] bool isAnyRightDockPanelVisible(const ImageEditorViewModel& viewModel);
-[[nodiscard]] bool isAnyWorkspacePanelVisible(const ImageEditorViewModel& viewModel);
-
 } // namespace nilt

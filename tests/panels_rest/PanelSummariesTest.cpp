@@ -8,6 +8,7 @@
 #include "paint/ImageEditorToolOptionShortcuts.h"
 #include "panels/ImageEditorPanelSummaries.h"
 #include "panels/ImageEditorWindowMenuCommands.h"
+#include "panels/ImageEditorWorkspaceCommands.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 
@@ -117,14 +118,14 @@ TEST(PanelSummaries, VisibilityQueriesAndTheBrushPanelToolChoice)
         *flag = false;
     w.areToolsPanelVisible = false;
     w.isOptionsBarVisible = false;
-    EXPECT_FALSE(isAnyRightDockPanelVisible(vm));
-    EXPECT_FALSE(isAnyWorkspacePanelVisible(vm));
+    EXPECT_FALSE(isRightDockVisible(vm));
+    EXPECT_FALSE(areWorkspacePanelsVisible(vm));
     w.isSlicesPanelVisible = true;
-    EXPECT_TRUE(isAnyRightDockPanelVisible(vm));
+    EXPECT_TRUE(isRightDockVisible(vm));
     w.isSlicesPanelVisible = false;
     w.isOptionsBarVisible = true;
-    EXPECT_FALSE(isAnyRightDockPanelVisible(vm));
-    EXPECT_TRUE(isAnyWorkspacePanelVisible(vm));
+    EXPECT_FALSE(isRightDockVisible(vm));
+    EXPECT_TRUE(areWorkspacePanelsVisible(vm));
 
     selectBrushPanelTool(vm, ImageEditorTool::smudge);
     EXPECT_EQ(vm.tool.selectedTool.get(), ImageEditorTool::smudge);
