@@ -7,6 +7,7 @@
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "commands/NiltGatedCommands.h"
 #include "commands/NiltGatedEditorCommands.h"
+#include "ui/workspace/ImageEditorViewRemainingShortcuts.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
@@ -310,9 +311,7 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
         performSelectionFillCommand(viewModel, ImageEditorSelectionFillCommandAction::historyPreservingTransparency);
         return;
     default:
-        // The commands of areas still to come (clipboard, fills, selection
-        // commands, adjustments) are performed here as they arrive, each
-        // through its gate.
+        performRemainingShortcutAction(*this, action);
         return;
     }
 }
