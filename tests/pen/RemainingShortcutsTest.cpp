@@ -61,7 +61,7 @@ TEST(RemainingShortcuts, ClearSelectAllAndSummaries)
 
     f.viewModel->colors.foregroundColor = RGBAColor{1, 0, 0, 1};
     f.perform(Case::showColorSummary);
-    EXPECT_TRUE(f.viewModel->workspace.statusText.get().contains(QStringLiteral("#FF0000")));
+    EXPECT_TRUE(f.viewModel->workspace.statusText.get().contains(QStringLiteral("R 255  G 0  B 0")));
     f.viewModel->brush.brushSize = 25;
     f.perform(Case::showBrushSummary);
     EXPECT_TRUE(f.viewModel->workspace.statusText.get().contains(QStringLiteral("25")));

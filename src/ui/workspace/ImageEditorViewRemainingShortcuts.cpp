@@ -5,21 +5,14 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelectionCommands.h"
 #include "layers/ImageEditorLayerEditingState.h"
-#include "platform/L10n.h"
+#include "panels/ImageEditorPanelSummaries.h"
+#include "panels/ImageEditorWindowMenuCommands.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 #include "selection/ImageEditorWholeSelectionCommands.h"
 #include "ui/workspace/ImageEditorView.h"
 
-#include <cmath>
 
 namespace nilt {
-namespace {
-
-QString hexText(const RGBAColor& color) { return color.toQColor().name(QColor::HexRgb).toUpper(); }
-
-qint64 percent(double fraction) { return qint64(std::llround(std::isfinite(fraction) ? fraction * 100 : 0)); }
-
-} // namespace
 
 void performRemainingShortcutAction(ImageEditorView& view, const ImageEditorKeyboardShortcutAction& action)
 {
@@ -64,14 +57,10 @@ void performRemainingShortcutAction(ImageEditorView& view, const ImageEditorKeyb
             return;
         return selectAllLayers(viewModel);
     case Case::showColorSummary:
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.colorPanelSummary"),
-                         hexText(viewModel.colors.foregroundColor.get()), hexText(viewModel.colors.backgroundColor.get()));
+        viewModel.workspace.statusText = colorPanelSummary(viewModel);
         return;
     case Case::showBrushSummary:
-        viewModel.workspace.statusText = L10n::format(
-            QStringLiteral("imageEditor.status.brushesPanelSummary"), qint64(std::llround(viewModel.brush.brushSize.get())),
-            percent(viewModel.brush.hardness.get()), percent(viewModel.brush.opacity.get()));
+        viewModel.workspace.statusText = brushesPanelSummary(viewModel);
         return;
     default:
         return;
