@@ -17,6 +17,8 @@
 #include "paint/ImageEditorToolOptionShortcuts.h"
 #include "panels/ImageEditorColorCommands.h"
 #include "panels/ImageEditorHistogramReadouts.h"
+#include "panels/ImageEditorPanelSummaries.h"
+#include "panels/ImageEditorScreenColorSampling.h"
 #include "panels/ImageEditorWindowMenuCommands.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "panels/ImageEditorZoomOperations.h"
@@ -175,6 +177,9 @@ std::vector<NiltMenuItem> colorItems(ImageEditorViewModel* model)
         action("imageEditor.action.colorSwapForegroundBackground", [model] { swapColors(*model); }),
         divider(),
         action("imageEditor.action.colorUseEyedropper", [model] { selectEyedropperTool(*model); }),
+        // Anywhere on the screen, through the desktop's picker.
+        action("imageEditor.action.colorScreenSampleForeground", [model] { sampleScreenColorForForeground(*model); }),
+        action("imageEditor.action.colorScreenSampleBackground", [model] { sampleScreenColorForBackground(*model); }),
     };
 }
 
@@ -206,7 +211,7 @@ std::vector<NiltMenuItem> brushesItems(ImageEditorViewModel* model)
          {ImageEditorTool::brush, ImageEditorTool::pencil, ImageEditorTool::eraser, ImageEditorTool::cloneStamp,
           ImageEditorTool::dodge, ImageEditorTool::burn, ImageEditorTool::blur, ImageEditorTool::sharpen,
           ImageEditorTool::smudge, ImageEditorTool::healingBrush}) {
-        NiltMenuItem item = action("", [model, tool] { selectToolFromToolsPanel(*model, tool); });
+        NiltMenuItem item = action("", [model, tool] { selectBrushPanelTool(*model, tool); });
         item.titleKey = titleKey(tool);
         item.id = QStringLiteral("imageEditor.menu.window.brushes.") + toString(tool);
         tools.push_back(std::move(item));
@@ -427,10 +432,13 @@ NiltMenu buildWindowMenu(NiltCommandContext* context)
     items.push_back(submenu("imageEditor.menu.window.swatches", swatchesItems(model)));
     items.push_back(submenu("imageEditor.menu.window.brushes", brushesItems(model)));
     items.push_back(submenu("imageEditor.menu.window.character",
-                            plainPanelItems(model, "imageEditor.action.characterShowPanel", std::nullopt, {})));
+                            plainPanelItems(model, "imageEditor.action.characterShowPanel", std::nullopt,
+                                            [model] { model->workspace.statusText = characterPanelSummary(*model); })));
     items.push_back(submenu("imageEditor.menu.window.paragraph",
-                            plainPanelItems(model, "imageEditor.action.paragraphShowPanel", std::nullopt, {})));
-    std::vector<NiltMenuItem> styles = plainPanelItems(model, "imageEditor.action.stylesShowPanel", std::nullopt, {});
+                            plainPanelItems(model, "imageEditor.action.paragraphShowPanel", std::nullopt,
+                                            [model] { model->workspace.statusText = paragraphPanelSummary(*model); })));
+    std::vector<NiltMenuItem> styles = plainPanelItems(model, "imageEditor.action.stylesShowPanel", std::nullopt,
+                                                       [model] { model->workspace.statusText = stylesPanelSummary(*model); });
     styles.push_back(divider());
     for (NiltMenuItem& item : layerStyleMenuItems(model)) {
         prefixIDs(item, QStringLiteral("imageEditor.menu.window.styles."));

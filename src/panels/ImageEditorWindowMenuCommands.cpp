@@ -6,6 +6,8 @@
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "platform/L10n.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace nilt {
@@ -94,9 +96,11 @@ QString colorPanelSummary(const ImageEditorViewModel& viewModel)
 
 QString swatchesPanelSummary(const ImageEditorViewModel& viewModel)
 {
-    return L10n::format(QStringLiteral("imageEditor.status.swatchesPanelSummary"),
-                        qint64(ImageEditorColorSwatch::defaults().size()),
-                        rgbComponentsText(viewModel.colors.foregroundColor.get()));
+    (void)viewModel;
+    QStringList names;
+    for (const ImageEditorColorSwatch& swatch : ImageEditorColorSwatch::defaults())
+        names.push_back(swatch.localizedName());
+    return L10n::format(QStringLiteral("imageEditor.status.swatchesPanelSummary"), names.join(QStringLiteral(", ")));
 }
 
 void selectToolFromToolsPanel(ImageEditorViewModel& viewModel, ImageEditorTool tool)

@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "vector/ImageEditorSavedPathClipboard.h"
 
 #include <algorithm>
 
@@ -107,6 +108,90 @@ void deleteSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
     viewModel.document = std::move(document);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathDelete")));
     setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathDeleted")));
+}
+
+bool moveSavedPathToTop(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    return reorderSavedPath(viewModel, id, 0, QStringLiteral("imageEditor.status.savedPathMovedToTop"));
+}
+
+bool moveSavedPathToBottom(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const int count = int(viewModel.document.get().savedPaths.size());
+    if (count == 0)
+        return false;
+    return reorderSavedPath(viewModel, id, count - 1, QStringLiteral("imageEditor.status.savedPathMovedToBottom"));
+}
+
+bool setSavedPathVisibility(ImageEditorViewModel& viewModel, const QUuid& id, bool visible)
+{
+    if (reportMissing(viewModel, id))
+        return false;
+    const int index = *indexOf(viewModel, id);
+    const ImageEditorSavedPath& path = viewModel.document.get().savedPaths[std::size_t(index)];
+    if (path.isVisible == visible)
+        return true;
+    const QString name = path.name;
+    viewModel.document.modify([&](ImageEditorDocument& document) { document.savedPaths[std::size_t(index)].isVisible = visible; });
+    setStatus(viewModel, L10n::format(visible ? QStringLiteral("imageEditor.status.savedPathVisible")
+                                              : QStringLiteral("imageEditor.status.savedPathHidden"),
+                                      name));
+    return true;
+}
+
+std::optional<ImageEditorSavedPath> duplicateSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    if (reportMissing(viewModel, id))
+        return std::nullopt;
+    if (qsizetype(viewModel.document.get().savedPaths.size()) >= ImageEditorSavedPath::maximumCount) {
+        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathLimitReached")));
+        return std::nullopt;
+    }
+    const int index = *indexOf(viewModel, id);
+    const ImageEditorSavedPath& source = viewModel.document.get().savedPaths[std::size_t(index)];
+    const ImageEditorSavedPath copy{QUuid::createUuid(), uniqueSavedPathCopyName(viewModel, source.name), source.subpaths,
+                                    source.isClosed, false};
+    const std::optional<ImageEditorSavedPath> fitted = copy.sanitized(viewModel.document.get().canvasSize);
+    if (!fitted) {
+        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathMissing")));
+        return std::nullopt;
+    }
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    document.savedPaths.insert(document.savedPaths.begin() + index + 1, *fitted);
+    document.selectedSavedPathID = fitted->id;
+    viewModel.document = std::move(document);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathDuplicate")));
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathDuplicated"), fitted->name));
+    return fitted;
+}
+
+namespace {
+
+std::optional<int> selectedIndex(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<QUuid> selected = viewModel.document.get().selectedSavedPathID;
+    return selected ? indexOf(viewModel, *selected) : std::nullopt;
+}
+
+} // namespace
+
+bool canMoveSelectedSavedPathUp(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<int> index = selectedIndex(viewModel);
+    return index && *index > 0;
+}
+
+bool canMoveSelectedSavedPathDown(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<int> index = selectedIndex(viewModel);
+    return index && *index < int(viewModel.document.get().savedPaths.size()) - 1;
+}
+
+bool canDuplicateSelectedSavedPath(const ImageEditorViewModel& viewModel)
+{
+    return selectedIndex(viewModel).has_value()
+        && qsizetype(viewModel.document.get().savedPaths.size()) < ImageEditorSavedPath::maximumCount;
 }
 
 } // namespace nilt

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "document/vector/ImageEditorSavedPath.h"
+
 #include <QString>
 #include <QUuid>
+
+#include <optional>
 
 namespace nilt {
 
@@ -20,5 +24,17 @@ bool moveSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, int destina
 void moveSavedPathUp(ImageEditorViewModel& viewModel, const QUuid& id);
 void moveSavedPathDown(ImageEditorViewModel& viewModel, const QUuid& id);
 void deleteSavedPath(ImageEditorViewModel& viewModel, const QUuid& id);
+bool moveSavedPathToTop(ImageEditorViewModel& viewModel, const QUuid& id);
+bool moveSavedPathToBottom(ImageEditorViewModel& viewModel, const QUuid& id);
+// Shows or hides the path on the canvas: a view choice, so no undo step and
+// no history entry; the selected path stays.
+bool setSavedPathVisibility(ImageEditorViewModel& viewModel, const QUuid& id, bool visible);
+// A hidden copy with a free copy name right after the source, selected.
+std::optional<ImageEditorSavedPath> duplicateSavedPath(ImageEditorViewModel& viewModel, const QUuid& id);
+
+[[nodiscard]] bool canMoveSelectedSavedPathUp(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canMoveSelectedSavedPathDown(const ImageEditorViewModel& viewModel);
+// A selected path and room for one more.
+[[nodiscard]] bool canDuplicateSelectedSavedPath(const ImageEditorViewModel& viewModel);
 
 } // namespace nilt

@@ -4,6 +4,7 @@
 #include "platform/L10n.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
+#include "ui/panels/filters/ImageEditorQuickFilterPanel.h"
 #include "ui/panels/history/ImageEditorHistoryPanel.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPanel.h"
 #include "ui/workspace/EditorDockDisclosure.h"
@@ -105,6 +106,18 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     sectionContent(Section::navigator)->layout()->addWidget(navigatorScroll);
     historyPanel_ = new ImageEditorHistoryPanel(editorView_);
     sectionContent(Section::history)->layout()->addWidget(historyPanel_);
+    // The quick filters scroll inside their section too when the dock is short.
+    quickFilterPanel_ = new ImageEditorQuickFilterPanel(editorView_);
+    auto* filterScroll = new QScrollArea;
+    filterScroll->setObjectName(QStringLiteral("image-editor-quick-filter-scroll"));
+    filterScroll->setFrameShape(QFrame::NoFrame);
+    filterScroll->setFocusPolicy(Qt::NoFocus);
+    filterScroll->setWidgetResizable(true);
+    filterScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    filterScroll->viewport()->setAutoFillBackground(false);
+    filterScroll->setWidget(quickFilterPanel_);
+    filterScroll->setMinimumHeight(quickFilterPanel_->sizeHint().height());
+    sectionContent(Section::filters)->layout()->addWidget(filterScroll);
     refresh();
 }
 
@@ -122,6 +135,8 @@ void ImageEditorRightDockColumn::refresh()
         navigatorPanel_->refresh();
     if (historyPanel_ && historyPanel_->isVisibleTo(this))
         historyPanel_->refresh();
+    if (quickFilterPanel_ && quickFilterPanel_->isVisibleTo(this))
+        quickFilterPanel_->refresh();
 }
 
 EditorDockDisclosure* ImageEditorRightDockColumn::section(Section section) const

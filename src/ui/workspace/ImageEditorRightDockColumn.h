@@ -11,6 +11,7 @@ class ImageEditorLayersPanel;
 class ImageEditorHistoryPanel;
 class ImageEditorNavigatorPanel;
 class ImageEditorPropertiesInspector;
+class ImageEditorQuickFilterPanel;
 class ImageEditorView;
 
 // The sections of the right dock, top to bottom: layers and channels,
@@ -33,6 +34,7 @@ public:
     [[nodiscard]] ImageEditorPropertiesInspector* propertiesInspector() const { return propertiesInspector_; }
     [[nodiscard]] ImageEditorNavigatorPanel* navigatorPanel() const { return navigatorPanel_; }
     [[nodiscard]] ImageEditorHistoryPanel* historyPanel() const { return historyPanel_; }
+    [[nodiscard]] ImageEditorQuickFilterPanel* quickFilterPanel() const { return quickFilterPanel_; }
 
 private:
     ImageEditorView& editorView_;
@@ -44,6 +46,7 @@ private:
     // Dock panels' sections.
     ImageEditorNavigatorPanel* navigatorPanel_ = nullptr;
     ImageEditorHistoryPanel* historyPanel_ = nullptr;
+    ImageEditorQuickFilterPanel* quickFilterPanel_ = nullptr;
 };
 
 } // namespace nilt

@@ -7,6 +7,7 @@
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "commands/NiltGatedCommands.h"
 #include "commands/NiltGatedEditorCommands.h"
+#include "ui/workspace/ImageEditorViewRemainingShortcuts.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
@@ -47,6 +48,7 @@
 #include "selection/masks/ImageEditorMaskPreviews.h"
 #include "ui/commands/NiltClipboardCache.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
+#include "vector/ImageEditorPathAnchorEditing.h"
 #include "vector/ImageEditorPenPathFinishing.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
 
@@ -65,6 +67,12 @@ bool isTextInputFirstResponder()
 {
     const QWidget* window = QApplication::activeWindow();
     return isTextInputWidget(window ? window->focusWidget() : nullptr);
+}
+
+// The tools whose Delete removes the selected path anchor first.
+bool isPathAnchorDeleteTool(ImageEditorTool tool)
+{
+    return tool == ImageEditorTool::pen || tool == ImageEditorTool::directSelection;
 }
 
 ImageEditorTool effectiveCanvasTool(const ImageEditorView& view)
@@ -314,9 +322,7 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
         performImageGeometryCommand(viewModel, ImageEditorImageGeometryCommandAction::resizeCanvas);
         return;
     default:
-        // The commands of areas still to come (clipboard, fills, selection
-        // commands, adjustments) are performed here as they arrive, each
-        // through its gate.
+        performRemainingShortcutAction(*this, action);
         return;
     }
 }
@@ -461,8 +467,12 @@ bool ImageEditorView::deleteSelectedObject(const std::optional<ImageEditorKeyboa
     if (deleteSelectedGradientOverlayStop() || deleteSelectedGradientOverlayMidpoint()
         || deleteSelectedShapeGradientStop())
         return handled();
-    // NOTE: path anchors, slices, hotspots and component objects join here,
-    // before the selection, as their areas arrive.
+    if (isPathAnchorDeleteTool(effectiveCanvasTool()) && canDeleteSelectedPathAnchor(viewModel)) {
+        deleteSelectedPathAnchor(viewModel);
+        return handled();
+    }
+    // NOTE: slices, hotspots and component objects join here, before the
+    // selection, as their areas arrive.
     if (viewModel.document.get().selection.has_value()) {
         // A selection decides alone: its pixels or nothing, never the layers.
         if (!canClearSelectionPixels(viewModel))
@@ -522,6 +532,8 @@ bool ImageEditorView::canDeleteSelectedObject() const
 {
     const ImageEditorViewModel& viewModel = *viewModel_;
     ImageEditorEditMenuDeleteAvailabilityPolicy::Inputs inputs;
+    inputs.pathAnchorDeletable =
+        isPathAnchorDeleteTool(effectiveCanvasTool()) && canDeleteSelectedPathAnchor(viewModel);
     inputs.documentAction = ImageEditorContextualDocumentDeletePolicy::action(
         viewModel.document.get().selection.has_value(), canClearSelectionPixels(viewModel),
         canDeleteSelectedLayers(viewModel));

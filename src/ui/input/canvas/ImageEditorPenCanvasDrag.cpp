@@ -4,6 +4,7 @@
 #include "layers/ImageEditorLayerMove.h"
 #include "ui/input/canvas/ImageEditorCanvasDragTools.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "vector/ImageEditorPathAnchorEditing.h"
 #include "vector/ImageEditorPathSelection.h"
 #include "vector/ImageEditorPenPaths.h"
 #include "workspace/state/ImageEditorViewState.h"
@@ -12,12 +13,34 @@ namespace nilt {
 
 namespace Pen = ImageEditorPenDragActions;
 
-// NOTE: the anchor edits of finished paths (conversion, anchor moves and
-// deletion, continuing an open path, inserting on a segment, direct
-// selection) latch here once the view model answers the queries they start
-// from; until then every pen press places anchors.
+namespace {
+
+bool keepsSmooth(const ImageEditorCanvasDragSample& sample) { return !sample.liveFlags.testFlag(Qt::AltModifier); }
+
+bool constrains(const ImageEditorCanvasDragSample& sample)
+{
+    return Pen::constrainsPathAnchorDrag(sample.liveFlags, sample.dragLength);
+}
+
+// One sample of an anchor drag under way: moving away from an anchor a click
+// would delete makes the gesture a move; a blocked anchor stays put.
+void continueAnchorDrag(ImageEditorView& view, const ImageEditorCanvasDragSample& sample)
+{
+    if (view.state().penAnchorDeletionGestureState == ImageEditorPenAnchorDeletionState::available
+        && !Pen::isPenClick(sample.dragLength))
+        view.updateState([](ImageEditorViewState& s) {
+            s.penAnchorDeletionGestureState = ImageEditorPenAnchorDeletionState::selectionOnly;
+        });
+    if (view.state().penAnchorDeletionGestureState != ImageEditorPenAnchorDeletionState::blocked)
+        updatePathAnchorMove(view.viewModel(), sample.point, constrains(sample), keepsSmooth(sample));
+    view.refreshCanvasCursor();
+}
+
+} // namespace
+
 void penDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSample& sample)
 {
+    ImageEditorViewModel& viewModel = view.viewModel();
     const ImageEditorViewState& state = view.state();
     if (state.isPenAnchorConversionGestureActive) {
         if (const auto& action = state.penAnchorConversionAction) {
@@ -25,10 +48,43 @@ void penDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSample& sa
                 Pen::makePenAnchorConversionAction(action->anchorPoint, sample.unclampedPoint, sample.dragLength);
             view.updateState([&](ImageEditorViewState& s) { s.penAnchorConversionAction = rebuilt; });
         }
+        view.refreshCanvasCursor();
         return;
     }
-    if (state.isMovingPathAnchor || state.isPathAnchorDragCancelled)
+    if (state.isPathAnchorDragCancelled)
         return;
+    const bool fresh = !state.pendingPenCreationAction && !state.isMovingPathAnchor && sample.startPoint;
+    if (fresh && sample.liveFlags.testFlag(Qt::AltModifier)) {
+        if (const auto target = penAnchorConversionTarget(viewModel, *sample.startPoint)) {
+            view.updateState([&](ImageEditorViewState& s) {
+                s.isPenAnchorConversionGestureActive = true;
+                s.penAnchorConversionTarget = target;
+                s.isPenAnchorConversionGestureBlocked = target->isBlocked;
+                s.penAnchorConversionAction =
+                    Pen::makePenAnchorConversionAction(target->anchorPoint, sample.unclampedPoint, sample.dragLength);
+            });
+            view.refreshCanvasCursor();
+            return;
+        }
+    }
+    if (state.isMovingPathAnchor) {
+        continueAnchorDrag(view, sample);
+        return;
+    }
+    if (fresh && viewModel.readouts.pendingPenPathAnchors.get().empty()
+        && beginPathAnchorMove(viewModel, sample.startPoint, constrains(sample), keepsSmooth(sample))) {
+        auto deletion = penAnchorDeletionState(viewModel, sample.startPoint);
+        if (deletion == ImageEditorPenAnchorDeletionState::available && !Pen::isPenClick(sample.dragLength))
+            deletion = ImageEditorPenAnchorDeletionState::selectionOnly;
+        view.updateState([&](ImageEditorViewState& s) {
+            s.isMovingPathAnchor = true;
+            s.penAnchorDeletionGestureState = deletion;
+        });
+        if (deletion != ImageEditorPenAnchorDeletionState::blocked)
+            updatePathAnchorMove(viewModel, sample.point, constrains(sample), keepsSmooth(sample));
+        view.refreshCanvasCursor();
+        return;
+    }
     const auto action = Pen::makePendingPenCreationAction(sample.startPoint, sample.point, sample.dragLength);
     view.updateState([&](ImageEditorViewState& s) { s.pendingPenCreationAction = action; });
 }
@@ -37,14 +93,27 @@ void penDragEnded(ImageEditorView& view, const ImageEditorCanvasDragSample& samp
 {
     ImageEditorViewModel& viewModel = view.viewModel();
     const ImageEditorViewState& state = view.state();
-    if (state.isPenAnchorConversionGestureActive)
+    if (state.isPenAnchorConversionGestureActive) {
+        if (!state.isPathAnchorDragCancelled && state.penAnchorConversionTarget && state.penAnchorConversionAction) {
+            std::optional<QSizeF> drag;
+            if (!Pen::isPenClick(sample.dragLength)) {
+                const QPointF d = sample.unclampedPoint - state.penAnchorConversionAction->anchorPoint;
+                drag = QSizeF(d.x(), d.y());
+            }
+            convertPenAnchor(viewModel, *state.penAnchorConversionTarget, drag);
+        }
         return;
+    }
     if (state.isMovingPathAnchor) {
         if (!state.isPathAnchorDragCancelled)
-            finishPathAnchorMove(viewModel);
+            endPathAnchorMove(viewModel, state.penAnchorDeletionGestureState, Pen::isPenClick(sample.dragLength));
         return;
     }
     if (state.isPathAnchorDragCancelled)
+        return;
+    // A click on a path's segment adds an anchor there rather than a new point.
+    if (sample.startPoint && Pen::isPenClick(sample.dragLength) && !viewModel.hasPendingPenPathHistory()
+        && insertPathAnchorOnSegment(viewModel, *sample.startPoint))
         return;
     const Qt::KeyboardModifiers four = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     if (viewModel.hasPendingPenPathHistory() && (sample.liveFlags & four) == Qt::ControlModifier) {
@@ -91,10 +160,31 @@ void pathSelectionDragEnded(ImageEditorView& view, const ImageEditorCanvasDragSa
     finishLayerMove(view.viewModel());
 }
 
-void directSelectionDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSample&)
+void directSelectionDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSample& sample)
 {
-    if (!view.state().isDirectPathGestureResolved)
+    ImageEditorViewModel& viewModel = view.viewModel();
+    if (!view.state().isDirectPathGestureResolved) {
         view.updateState([](ImageEditorViewState& s) { s.isDirectPathGestureResolved = true; });
+        if (!sample.startPoint || view.state().isPathAnchorDragCancelled)
+            return;
+        switch (directPathAnchorState(viewModel, *sample.startPoint)) {
+        case ImageEditorDirectPathAnchorState::available: {
+            const bool began =
+                beginDirectPathAnchorMove(viewModel, *sample.startPoint, constrains(sample), keepsSmooth(sample));
+            view.updateState([began](ImageEditorViewState& s) { s.isMovingPathAnchor = began; });
+            break;
+        }
+        case ImageEditorDirectPathAnchorState::occluded:
+            selectOccludedSubpath(viewModel, *sample.startPoint);
+            break;
+        case ImageEditorDirectPathAnchorState::none:
+        case ImageEditorDirectPathAnchorState::blocked:
+            break;
+        }
+        return;
+    }
+    if (view.state().isMovingPathAnchor && !view.state().isPathAnchorDragCancelled)
+        continueAnchorDrag(view, sample);
 }
 
 void directSelectionDragEnded(ImageEditorView& view, const ImageEditorCanvasDragSample&)

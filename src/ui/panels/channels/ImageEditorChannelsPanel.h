@@ -1,18 +1,25 @@
 #pragma once
 
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
-class QVBoxLayout;
+#include <map>
+
 class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
 
 namespace nilt {
 
 class ImageEditorView;
+struct ImageEditorAlphaChannel;
 
-// The channels tab: the colour channels (a click loads one as a selection)
-// and the document's alpha channels, each renamed in place with Return and
-// loaded, duplicated or deleted from its row.
+// The channels tab: what the canvas previews, the four ways to make an
+// alpha channel, the composite and colour channel rows (preview, load as
+// selection, save as alpha) and the saved alpha channels, each selected,
+// renamed in place with Return and edited from its menu.
 class ImageEditorChannelsPanel : public QWidget {
     Q_OBJECT
 public:
@@ -21,11 +28,25 @@ public:
     void refresh();
 
 private:
-    QWidget* alphaRow(const QUuid& id, const QString& name, bool selected, int width, int height);
+    void rebuildAlphaRows();
+    QWidget* alphaRow(const ImageEditorAlphaChannel& channel, bool selected);
+    void fillAlphaChannelMenu(class QMenu& menu, const QUuid& id);
 
     ImageEditorView& editorView_;
+    QLabel* caption_;
+    QPushButton* createBlank_;
+    QPushButton* saveSelection_;
+    QPushButton* saveLayerMask_;
+    QPushButton* saveLayerTransparency_;
+    QWidget* channelRows_[5];
+    QPushButton* channelPreviews_[5];
+    QLabel* channelThumbnails_[5];
+    QWidget* savedSection_;
     QVBoxLayout* alphaRows_;
-    QLabel* empty_;
+    std::map<QUuid, QPointer<QLabel>> alphaThumbnails_;
+    // The stored name each row's field was last reset to: a name changed
+    // anywhere (rename, undo) resets the draft.
+    std::map<QUuid, QString> shownNames_;
     QString builtSignature_;
 };
 

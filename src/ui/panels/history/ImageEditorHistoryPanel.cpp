@@ -62,11 +62,11 @@ ImageEditorHistoryPanel::ImageEditorHistoryPanel(ImageEditorView& editorView, QW
 
     auto* header = new QHBoxLayout;
     header->setSpacing(5);
-    header->addWidget(new QLabel(QStringLiteral("🕓")));
+    header->addWidget(new QLabel(QStringLiteral("◷")));
     summary_ = new QLabel;
     summary_->setObjectName(QStringLiteral("image-editor-history-summary"));
     header->addWidget(summary_, 1);
-    QToolButton* snapshot = iconButton(QStringLiteral("📷"), L10n::string(QStringLiteral("imageEditor.action.historySnapshotCreate")),
+    QToolButton* snapshot = iconButton(QStringLiteral("◫"), L10n::string(QStringLiteral("imageEditor.action.historySnapshotCreate")),
                                        QStringLiteral("image-editor-history-snapshot-create"));
     connect(snapshot, &QToolButton::clicked, this, [&viewModel] { viewModel.createHistorySnapshot(); });
     header->addWidget(snapshot);
@@ -79,7 +79,7 @@ ImageEditorHistoryPanel::ImageEditorHistoryPanel(ImageEditorView& editorView, QW
     auto* searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(7, 5, 7, 5);
     searchRow->setSpacing(5);
-    searchRow->addWidget(new QLabel(QStringLiteral("🔍")));
+    searchRow->addWidget(new QLabel(QStringLiteral("⌕")));
     ImageEditorHistorySearchField field{
         L10n::string(QStringLiteral("imageEditor.history.searchPlaceholder")),
         {[&viewModel] { return viewModel.workspace.historyQuery.get(); },
@@ -118,7 +118,11 @@ void ImageEditorHistoryPanel::refresh()
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     summary_->setText(viewModel.historySummaryText());
     clearButton_->setEnabled(viewModel.document.get().history.size() > 1 || viewModel.canUndo() || viewModel.canRedo());
-    ImageEditorHistorySearchField{QString(), {[&viewModel] { return viewModel.workspace.historyQuery.get(); }, {}}}
+    // The full binding: updating the field points its coordinator at it, and
+    // one without a setter would leave typing nowhere to go.
+    ImageEditorHistorySearchField{L10n::string(QStringLiteral("imageEditor.history.searchPlaceholder")),
+                                  {[&viewModel] { return viewModel.workspace.historyQuery.get(); },
+                                   [&viewModel](const QString& text) { viewModel.workspace.historyQuery = text; }}}
         .updateView(*search_);
     searchClear_->setVisible(!viewModel.workspace.historyQuery.get().isEmpty());
     rebuildRows();
@@ -173,13 +177,16 @@ QWidget* ImageEditorHistoryPanel::snapshotRow(const QUuid& id, const QString& na
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 5, 8, 5);
     layout->setSpacing(6);
-    QToolButton* source = iconButton(isFillSource ? QStringLiteral("🖌") : QStringLiteral("○"),
+    QToolButton* source = iconButton(isFillSource ? QStringLiteral("●") : QStringLiteral("○"),
                                      L10n::format(QStringLiteral("imageEditor.action.historyFillSource"), name),
                                      QStringLiteral("image-editor-history-snapshot-fill-source-") + uuidText(id));
+    source->setStyleSheet(QStringLiteral("color: %1;").arg(
+        ImageEditorTheme::qColor(isFillSource ? ImageEditorTheme::accent() : ImageEditorTheme::secondaryText()).name()));
     connect(source, &QToolButton::clicked, this, [&viewModel, id] { setHistoryFillSourceSnapshot(viewModel, id); });
     layout->addWidget(source);
     QToolButton* select = iconButton(selected ? QStringLiteral("✔") : QStringLiteral("◎"),
-                                     L10n::string(QStringLiteral("imageEditor.action.historySnapshotSelect")));
+                                     L10n::string(QStringLiteral("imageEditor.action.historySnapshotSelect")),
+                                     QStringLiteral("image-editor-history-snapshot-select-") + uuidText(id));
     connect(select, &QToolButton::clicked, this, [&viewModel, id] { viewModel.selectHistorySnapshot(id); });
     layout->addWidget(select);
 
@@ -199,11 +206,13 @@ QWidget* ImageEditorHistoryPanel::snapshotRow(const QUuid& id, const QString& na
     });
     layout->addWidget(field, 1);
     QToolButton* restore = iconButton(QStringLiteral("↺"),
-                                      L10n::format(QStringLiteral("imageEditor.action.historySnapshotRestore"), name));
+                                      L10n::format(QStringLiteral("imageEditor.action.historySnapshotRestore"), name),
+                                      QStringLiteral("image-editor-history-snapshot-restore-") + uuidText(id));
     connect(restore, &QToolButton::clicked, this, [&viewModel, id] { viewModel.restoreHistorySnapshot(id); });
     layout->addWidget(restore);
-    QToolButton* remove = iconButton(QStringLiteral("🗑"),
-                                     L10n::format(QStringLiteral("imageEditor.action.historySnapshotDelete"), name));
+    QToolButton* remove = iconButton(QStringLiteral("✕"),
+                                     L10n::format(QStringLiteral("imageEditor.action.historySnapshotDelete"), name),
+                                     QStringLiteral("image-editor-history-snapshot-delete-") + uuidText(id));
     connect(remove, &QToolButton::clicked, this, [&viewModel, id] { viewModel.deleteHistorySnapshot(id); });
     layout->addWidget(remove);
     return row;
@@ -217,9 +226,11 @@ QWidget* ImageEditorHistoryPanel::entryRow(const QUuid& id, const QString& title
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    QToolButton* source = iconButton(isFillSource ? QStringLiteral("🖌") : QStringLiteral("○"),
+    QToolButton* source = iconButton(isFillSource ? QStringLiteral("●") : QStringLiteral("○"),
                                      L10n::format(QStringLiteral("imageEditor.action.historyFillSource"), title),
                                      QStringLiteral("image-editor-history-fill-source-") + uuidText(id));
+    source->setStyleSheet(QStringLiteral("color: %1;").arg(
+        ImageEditorTheme::qColor(isFillSource ? ImageEditorTheme::accent() : ImageEditorTheme::secondaryText()).name()));
     connect(source, &QToolButton::clicked, this, [&viewModel, id] { setHistoryFillSourceEntry(viewModel, id); });
     layout->addWidget(source);
     auto* body = new QPushButton((isCurrent ? QStringLiteral("✔  ") : QStringLiteral("↻  ")) + title);

@@ -9,6 +9,8 @@
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/panels/ImageEditorPanelListDrop.h"
 #include "workspace/panels/ImageEditorPanelRenameDrafts.h"
+#include "selection/ImageEditorSavedPathUses.h"
+#include "ui/panels/paths/ImageEditorPathsPanelListActions.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -76,11 +78,16 @@ ImageEditorPathsPanel::ImageEditorPathsPanel(ImageEditorView& editorView, QWidge
     rows_ = new QVBoxLayout;
     rows_->setSpacing(0);
     column->addLayout(rows_);
-    empty_ = new QLabel(L10n::string(QStringLiteral("imageEditor.paths.empty")));
+    empty_ = new QLabel(L10n::string(QStringLiteral("imageEditor.savedPath.empty")));
     column->addWidget(empty_);
     // The selected path's commands sit under the list.
     actions_ = new ImageEditorPathsPanelActions(editorView_);
     column->addWidget(actions_);
+    listActions_ = new ImageEditorPathsPanelListActions(editorView_);
+    column->addWidget(listActions_);
+    auto* hint = new QLabel(L10n::string(QStringLiteral("imageEditor.savedPath.hint")));
+    hint->setWordWrap(true);
+    column->addWidget(hint);
     refresh();
 }
 
@@ -90,9 +97,12 @@ void ImageEditorPathsPanel::refresh()
     const ImageEditorViewState& state = editorView_.state();
     if (actions_)
         actions_->refresh();
+    if (listActions_)
+        listActions_->refresh();
     QString signature;
     for (const ImageEditorSavedPath& path : document.savedPaths)
-        signature += ImageEditorPanelListDrop::payload(path.id) + path.name + path.summary();
+        signature += ImageEditorPanelListDrop::payload(path.id) + path.name + path.summary()
+            + (path.isVisible ? u'+' : u'-');
     signature += ImageEditorPanelListDrop::payload(document.selectedSavedPathID.value_or(QUuid()));
     if (state.targetedSavedPathDropTarget)
         signature += ImageEditorPanelListDrop::payload(state.targetedSavedPathDropTarget->savedPathID)
@@ -107,11 +117,14 @@ void ImageEditorPathsPanel::refresh()
     }
     empty_->setVisible(document.savedPaths.empty());
     for (const ImageEditorSavedPath& path : document.savedPaths)
-        rows_->addWidget(row(path.id, path.name, path.summary(), document.selectedSavedPathID == path.id));
+        rows_->addWidget(row(path, document.selectedSavedPathID == path.id));
 }
 
-QWidget* ImageEditorPathsPanel::row(const QUuid& id, const QString& name, const QString& summary, bool selected)
+QWidget* ImageEditorPathsPanel::row(const ImageEditorSavedPath& path, bool selected)
 {
+    const QUuid id = path.id;
+    const QString name = path.name;
+    const QString summary = path.summary();
     const QString idText = ImageEditorPanelListDrop::payload(id);
     auto* container = new QWidget;
     container->setObjectName(QStringLiteral("image-editor-paths-item-") + idText);
@@ -146,6 +159,23 @@ QWidget* ImageEditorPathsPanel::row(const QUuid& id, const QString& name, const 
     auto* layout = new QHBoxLayout(body);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(6);
+    const auto iconButton = [&](const QString& glyph, const char* key, const char* name) {
+        auto* button = new QToolButton;
+        button->setText(glyph);
+        button->setToolTip(L10n::string(QLatin1String(key)));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setFixedSize(24, 28);
+        button->setObjectName(QLatin1String(name) + idText);
+        return button;
+    };
+    // Showing or hiding is a view choice: no undo step.
+    QToolButton* visibility = iconButton(path.isVisible ? QStringLiteral("◉") : QStringLiteral("○"),
+                                         "imageEditor.action.savedPathVisibility", "image-editor-paths-visibility-");
+    const bool visible = path.isVisible;
+    connect(visibility, &QToolButton::clicked, this,
+            [this, id, visible] { setSavedPathVisibility(editorView_.viewModel(), id, !visible); });
+    layout->addWidget(visibility);
     layout->addWidget(new SavedPathGrip(editorView_, id, name));
     auto* field = new QLineEdit(ImageEditorPanelRenameDrafts::text(editorView_.state().savedPathNameDrafts, id, name));
     field->setObjectName(QStringLiteral("image-editor-paths-name-") + idText);
@@ -172,6 +202,14 @@ QWidget* ImageEditorPathsPanel::row(const QUuid& id, const QString& name, const 
     select->setObjectName(QStringLiteral("image-editor-paths-select-") + idText);
     connect(select, &QToolButton::clicked, this, [this, id] { selectSavedPath(editorView_.viewModel(), id); });
     layout->addWidget(select);
+    QToolButton* selection = iconButton(QStringLiteral("◌"), "imageEditor.action.savedPathSelection",
+                                        "image-editor-paths-selection-");
+    selection->setEnabled(path.isClosed);
+    connect(selection, &QToolButton::clicked, this, [this, id] {
+        selectSavedPath(editorView_.viewModel(), id);
+        selectionFromSavedPath(editorView_.viewModel(), id);
+    });
+    layout->addWidget(selection);
     auto* remove = new QToolButton;
     remove->setText(QStringLiteral("🗑"));
     remove->setAutoRaise(true);

@@ -9,6 +9,8 @@ class QLabel;
 namespace nilt {
 
 class ImageEditorPathsPanelActions;
+class ImageEditorPathsPanelListActions;
+struct ImageEditorSavedPath;
 class ImageEditorView;
 
 // The paths tab: the saved paths in order, each renamed in place, selected
@@ -24,13 +26,14 @@ public:
     void performSavedPathDrop(const QString& text, const QUuid& targetID, bool below);
 
 private:
-    QWidget* row(const QUuid& id, const QString& name, const QString& summary, bool selected);
+    QWidget* row(const ImageEditorSavedPath& path, bool selected);
 
     ImageEditorView& editorView_;
     QVBoxLayout* rows_;
     QLabel* empty_;
     QString builtSignature_;
     ImageEditorPathsPanelActions* actions_ = nullptr;
+    ImageEditorPathsPanelListActions* listActions_ = nullptr;
 };
 
 } // namespace nilt

@@ -1,0 +1,185 @@
+// The pen and direct selection tools on the canvas of a real editor view:
+// anchors of a finished path moved, converted, deleted and inserted with the
+// pointer, and Delete removing the selected anchor.
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "input/ImageEditorKeyboardShortcutEventSignature.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "vector/ImageEditorPathAnchorEditing.h"
+#include "vector/ImageEditorPenPointGeometry.h"
+#include "workspace/state/ImageEditorViewState.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+
+class PenCanvas : public ::testing::Test {
+protected:
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
+    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
+    QUuid pathID;
+
+    PenCanvas()
+    {
+        view->resize(1400, 900);
+        view->show();
+        view->activateWindow();
+        settle();
+        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
+        settle();
+        viewModel->brush.brushSize = 10;  // a pick radius of 8
+        // A closed square from (100, 100) to (200, 200), selected.
+        ImageEditorShapeContent content;
+        content.kind = ImageEditorShapeKind::path;
+        content.isPathClosed = true;
+        content.strokeWidth = 2;
+        for (QPointF p : {QPointF(0, 0), QPointF(100, 0), QPointF(100, 100), QPointF(0, 100)})
+            content.pathAnchors.push_back({p, std::nullopt, std::nullopt});
+        ImageEditorLayer layer = ImageEditorLayer::shape(QStringLiteral("Path"), content, QRectF(100, 100, 100, 100));
+        pathID = layer.id;
+        ImageEditorDocument document = viewModel->document.get();
+        document.layers.push_back(layer);
+        document.selectedLayerID = layer.id;
+        document.selectedLayerIDs = {layer.id};
+        viewModel->document = std::move(document);
+        settle();
+    }
+
+    ImageEditorCanvasView& canvas() const { return *view->rootLayout()->canvasView(); }
+    QWidget* surface() const { return canvas().surface(); }
+    QPointF at(QPointF imagePoint) const
+    {
+        return ImageEditorCanvasGeometry::viewPoint(imagePoint, canvas().displayedCanvasRect(),
+                                                    viewModel->document.get().canvasSize);
+    }
+    void use(ImageEditorTool tool)
+    {
+        viewModel->tool.selectedTool = tool;
+        settle();
+    }
+    void send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point,
+              Qt::KeyboardModifiers modifiers)
+    {
+        QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, modifiers);
+        QApplication::sendEvent(surface(), &event);
+    }
+    // Press, moves, release; document points. Without moves it is a click.
+    void drag(QPointF from, std::initializer_list<QPointF> through, Qt::KeyboardModifiers modifiers = {})
+    {
+        QPointF last = at(from);
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, last, modifiers);
+        for (const QPointF point : through) {
+            last = at(point);
+            send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, last, modifiers);
+        }
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, last, modifiers);
+        settle();
+    }
+    std::vector<ImageEditorSubpath> canvasPath() const
+    {
+        const ImageEditorDocument& document = viewModel->document.get();
+        const auto layer = std::ranges::find(document.layers, pathID, &ImageEditorLayer::id);
+        std::vector<ImageEditorSubpath> result;
+        for (const auto& subpath : layer->shapeContent()->allSubpaths())
+            result.push_back(ImageEditorPenPointGeometry::canvasAnchors(subpath, *layer));
+        return result;
+    }
+};
+
+void expectNear(QPointF actual, QPointF expected)
+{
+    EXPECT_NEAR(actual.x(), expected.x(), 0.75);
+    EXPECT_NEAR(actual.y(), expected.y(), 0.75);
+}
+
+TEST_F(PenCanvas, PenDragsAnAnchorAndAClickDeletesOne)
+{
+    use(ImageEditorTool::pen);
+    const std::size_t history = viewModel->document.get().history.size();
+    drag(QPointF(200, 100), {QPointF(220, 90), QPointF(240, 80)});
+    auto path = canvasPath();
+    ASSERT_EQ(path.front().size(), 4u);
+    expectNear(path.front()[1].point, QPointF(240, 80));
+    expectNear(path.front()[0].point, QPointF(100, 100));  // the others stay
+    EXPECT_EQ(viewModel->document.get().history.size(), history + 1);
+    EXPECT_TRUE(viewModel->readouts.pendingPenPathAnchors.get().empty()) << "no pen point was placed";
+
+    drag(QPointF(100, 200), {});
+    path = canvasPath();
+    ASSERT_EQ(path.front().size(), 3u);
+    expectNear(path.front()[2].point, QPointF(200, 200));
+    viewModel->undo();
+    EXPECT_EQ(canvasPath().front().size(), 4u);
+}
+
+TEST_F(PenCanvas, OptionDragConvertsAnAnchorAndOptionClickMakesItACorner)
+{
+    use(ImageEditorTool::pen);
+    drag(QPointF(100, 100), {QPointF(110, 100), QPointF(130, 100)}, Qt::AltModifier);
+    auto anchor = canvasPath().front()[0];
+    ASSERT_TRUE(anchor.inControl && anchor.outControl);
+    expectNear(*anchor.outControl, QPointF(130, 100));
+    expectNear(*anchor.inControl, QPointF(70, 100));
+
+    drag(QPointF(100, 100), {}, Qt::AltModifier);
+    anchor = canvasPath().front()[0];
+    EXPECT_FALSE(anchor.inControl);
+    EXPECT_FALSE(anchor.outControl);
+}
+
+TEST_F(PenCanvas, PenClickOnASegmentInsertsAnAnchorThere)
+{
+    use(ImageEditorTool::pen);
+    drag(QPointF(150, 100), {});
+    const auto path = canvasPath();
+    ASSERT_EQ(path.front().size(), 5u);
+    expectNear(path.front()[1].point, QPointF(150, 100));
+    EXPECT_EQ(viewModel->readouts.selectedPathAnchorIndex.get(), 1);
+}
+
+TEST_F(PenCanvas, DirectSelectionPicksAnUnselectedPathAnchorAndDeleteRemovesIt)
+{
+    // Another layer selected: the direct selection takes the path's layer.
+    ImageEditorDocument document = viewModel->document.get();
+    document.selectedLayerID = document.layers.front().id;
+    document.selectedLayerIDs = {document.layers.front().id};
+    viewModel->document = document;
+    use(ImageEditorTool::directSelection);
+    drag(QPointF(200, 200), {QPointF(210, 210), QPointF(220, 230)});
+    EXPECT_EQ(viewModel->document.get().selectedLayerID, pathID);
+    expectNear(canvasPath().front()[2].point, QPointF(220, 230));
+
+    view->deleteSelectedObject(std::nullopt);
+    settle();
+    EXPECT_EQ(canvasPath().front().size(), 3u);
+}
+
+TEST_F(PenCanvas, LockedPathAnchorsNeitherMoveNorDelete)
+{
+    ImageEditorDocument document = viewModel->document.get();
+    document.layers.back().locksPixels = true;
+    viewModel->document = document;
+    use(ImageEditorTool::pen);
+    const auto before = canvasPath();
+    drag(QPointF(200, 100), {QPointF(240, 80)});
+    drag(QPointF(100, 200), {});
+    const auto after = canvasPath();
+    ASSERT_EQ(after.front().size(), 4u);
+    expectNear(after.front()[1].point, before.front()[1].point);
+}
+
+} // namespace
+} // namespace nilt
