@@ -1,3 +1,5 @@
+// The patch reactions declared in ImageEditorViewPatchHandlers.h; kept apart
+// from that header so the view can include it without a cycle.
 #include "ui/workspace/ImageEditorViewPatchHandlers.h"
 
 #include "editor/ImageEditorViewModel.h"
