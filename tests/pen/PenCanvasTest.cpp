@@ -183,3 +183,36 @@ TEST_F(PenCanvas, LockedPathAnchorsNeitherMoveNorDelete)
 
 } // namespace
 } // namespace nilt
+
+namespace nilt {
+namespace {
+
+TEST_F(PenCanvas, PaintedHandlesStandInForScreenReadersWithTheirIdentifiers)
+{
+    // A pixel layer with the move tool: the transform box shows its
+    // reference point in the middle of the layer.
+    ImageEditorDocument document = viewModel->document.get();
+    const QUuid pixelID = document.layers[1].id;
+    document.selectedLayerID = pixelID;
+    document.selectedLayerIDs = {pixelID};
+    viewModel->document = document;
+    test::fillSelectedLayers(*viewModel);
+    use(ImageEditorTool::move);
+    surface()->repaint();
+    settle();
+    QWidget* pivot = surface()->findChild<QWidget*>(QStringLiteral("image-editor-transform-reference-point"));
+    ASSERT_NE(pivot, nullptr);
+    EXPECT_TRUE(pivot->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_FALSE(pivot->accessibleName().isEmpty());
+    const QPointF centre = at(QPointF(200, 150));
+    EXPECT_TRUE(QRectF(pivot->geometry()).adjusted(-1, -1, 1, 1).contains(centre));
+
+    // Another tool: the box and its stand-in go.
+    use(ImageEditorTool::pen);
+    surface()->repaint();
+    settle();
+    EXPECT_EQ(surface()->findChild<QWidget*>(QStringLiteral("image-editor-transform-reference-point")), nullptr);
+}
+
+} // namespace
+} // namespace nilt

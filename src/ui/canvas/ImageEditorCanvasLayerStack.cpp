@@ -105,6 +105,19 @@ void ImageEditorCanvasLayerStack::paint(QPainter& painter, const ImageEditorCanv
     }
 }
 
+std::vector<ImageEditorCanvasAccessibleHandle>
+ImageEditorCanvasLayerStack::accessibleHandles(const ImageEditorCanvasOverlayContext& context) const
+{
+    std::vector<ImageEditorCanvasAccessibleHandle> handles;
+    for (const auto& item : items_) {
+        if (!item->isPresent(context))
+            continue;
+        auto more = item->accessibleHandles(context);
+        handles.insert(handles.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    return handles;
+}
+
 ImageEditorCanvasOverlay* ImageEditorCanvasLayerStack::takePress(const ImageEditorCanvasPointerEvent& event,
                                                                  const ImageEditorCanvasOverlayContext& context)
 {

@@ -24,6 +24,9 @@ public:
     // Draws the present items in order, each with the painter state restored
     // after it.
     void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context);
+    // The painted handles of the present items, bottom of the stack first.
+    [[nodiscard]] std::vector<ImageEditorCanvasAccessibleHandle>
+    accessibleHandles(const ImageEditorCanvasOverlayContext& context) const;
 
     // The topmost present item that takes the press, or nothing.
     ImageEditorCanvasOverlay* takePress(const ImageEditorCanvasPointerEvent& event,

@@ -88,6 +88,16 @@ struct ImageEditorCanvasContextMenuItem {
     std::function<void()> action;
 };
 
+// A painted handle as assistive technology sees it: an identifier, a
+// spoken label (empty: the identifier's help text stands) and where it is.
+struct ImageEditorCanvasAccessibleHandle {
+    QString identifier;
+    QString label;
+    QRectF viewRect;
+
+    friend bool operator==(const ImageEditorCanvasAccessibleHandle&, const ImageEditorCanvasAccessibleHandle&) = default;
+};
+
 // One item of the canvas layer stack. Items are stateless views of the view
 // model and the window's view state: they are asked to draw on every redraw
 // and may keep only caches of geometry derived from that state (keyed by
@@ -151,6 +161,13 @@ public:
     contextMenuAt(QPointF /*viewPoint*/, const ImageEditorCanvasOverlayContext&)
     {
         return std::nullopt;
+    }
+
+    // The handles the item draws now, for screen readers and UI tests.
+    [[nodiscard]] virtual std::vector<ImageEditorCanvasAccessibleHandle>
+    accessibleHandles(const ImageEditorCanvasOverlayContext&) const
+    {
+        return {};
     }
 };
 

@@ -1,5 +1,7 @@
 #include "ui/canvas/ImageEditorCanvasView.h"
 
+#include "ui/canvas/ImageEditorCanvasAccessibleHandles.h"
+
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "editor/ImageEditorViewModel.h"
@@ -290,6 +292,9 @@ void ImageEditorCanvasView::paintSurface(QPainter& painter)
 {
     const ImageEditorCanvasOverlayContext context = overlayContext();
     layerStack_.paint(painter, context);
+    if (!accessibleHandles_)
+        accessibleHandles_ = std::make_unique<ImageEditorCanvasAccessibleHandles>(*surface_);
+    accessibleHandles_->sync(layerStack_.accessibleHandles(context));
     paintedPointerFollowerRect_ = pointerFollowerRect();
     // Animated overlays ask for their next frame; still ones wait for a change.
     if (const std::optional<double> interval = layerStack_.animationInterval(context))

@@ -32,6 +32,7 @@ class QWheelEvent;
 namespace nilt {
 
 class ImageEditorCanvasHostCallbacks;
+class ImageEditorCanvasAccessibleHandles;
 class ImageEditorView;
 class ImageEditorZoomBar;
 
@@ -163,6 +164,8 @@ private:
     ImageEditorZoomBar* zoomBar_ = nullptr;
     Surface* surface_ = nullptr;
     QTimer* animationTimer_ = nullptr;
+    // The painted handles' stand-ins for screen readers, made with the surface.
+    std::unique_ptr<ImageEditorCanvasAccessibleHandles> accessibleHandles_;
 
     ImageEditorCanvasOverlay* pressedOverlay_ = nullptr;
     ImageEditorCanvasPointerEvent pressEvent_;

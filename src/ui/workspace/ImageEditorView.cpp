@@ -1,4 +1,5 @@
 #include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/ImageEditorViewPatchHandlers.h"
 
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
@@ -123,6 +124,9 @@ void ImageEditorView::observeViewModel()
         runChangeHandlers();
         refresh();
     });
+    // The patch options redraw a patch preview under way.
+    connect(viewModel_.get(), &ObservableObject::groupsChanged, this,
+            [this, seen = ImageEditorPatchSettingsSeen()]() mutable { handlePatchSettingsChange(*this, seen); });
 }
 
 void ImageEditorView::observeCoordinator()
@@ -386,6 +390,7 @@ void ImageEditorView::setCanvasModifierFlags(Qt::KeyboardModifiers flags)
     if (masked == state_.canvasModifierFlags)
         return;
     updateState([masked](ImageEditorViewState& state) { state.canvasModifierFlags = masked; });
+    handlePatchModifierChange(*this, masked);
     // Shift, Option and Caps Lock change what a press would do.
     refreshCanvasCursor();
 }

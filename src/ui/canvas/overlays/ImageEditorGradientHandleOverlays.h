@@ -18,6 +18,8 @@ public:
     void pointerReleased(const ImageEditorCanvasPointerEvent& event, const ImageEditorCanvasOverlayContext& context) override;
     void pointerCancelled(const ImageEditorCanvasOverlayContext& context) override;
     [[nodiscard]] QString helpTextAt(QPointF viewPoint, const ImageEditorCanvasOverlayContext& context) const override;
+    [[nodiscard]] std::vector<ImageEditorCanvasAccessibleHandle>
+    accessibleHandles(const ImageEditorCanvasOverlayContext& context) const override;
 
 protected:
     [[nodiscard]] std::optional<ImageEditorShapeGradientHandlesContent>
@@ -44,6 +46,8 @@ public:
     // A stop's menu removes it (empty for the ends); a midpoint's resets it.
     [[nodiscard]] std::optional<std::vector<ImageEditorCanvasContextMenuItem>>
     contextMenuAt(QPointF viewPoint, const ImageEditorCanvasOverlayContext& context) override;
+    [[nodiscard]] std::vector<ImageEditorCanvasAccessibleHandle>
+    accessibleHandles(const ImageEditorCanvasOverlayContext& context) const override;
 
 protected:
     [[nodiscard]] std::optional<ImageEditorGradientOverlayHandlesContent>

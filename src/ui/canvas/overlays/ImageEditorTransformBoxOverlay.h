@@ -26,6 +26,8 @@ public:
     [[nodiscard]] std::optional<QCursor> cursorAt(QPointF viewPoint,
                                                   const ImageEditorCanvasOverlayContext& context) const override;
     [[nodiscard]] QString helpTextAt(QPointF viewPoint, const ImageEditorCanvasOverlayContext& context) const override;
+    [[nodiscard]] std::vector<ImageEditorCanvasAccessibleHandle>
+    accessibleHandles(const ImageEditorCanvasOverlayContext& context) const override;
 
     // The rotation knob as the owner wires it for this redraw: its closures
     // gate the drag, map view points to the image and drive the view
