@@ -106,7 +106,7 @@ std::vector<NiltMenuItem> editItems(NiltCommandContext* context)
         std::move(pasteItem),
         disabled("imageEditor.action.pasteClipboardIntoSelection"),
         action("imageEditor.action.pasteClipboardInPlaceLayer", clipboard(Clipboard::pasteInPlace),
-               [context] { return context->clipboard().offersImage; },
+               [context] { return context->clipboard().offersImage || context->clipboard().offersLayersArchive; },
                keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V)),
         action("imageEditor.action.pasteClipboardAsSmartObject", [context] { context->pasteAsSmartObject(); },
                [context] { return context->clipboard().offersImage || context->clipboard().offersLayersArchive; }),

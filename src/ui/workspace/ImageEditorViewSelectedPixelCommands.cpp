@@ -50,7 +50,7 @@ void ImageEditorView::performClipboardCommand(ImageEditorClipboardCommandAction 
         return;
     }
     case Action::pasteInPlace:
-        pasteClipboardAsLayer(viewModel, clipboard ? clipboard->mimeData() : nullptr);
+        pasteClipboardInPlace(viewModel, clipboard ? clipboard->mimeData() : nullptr);
         return;
     case Action::pasteIntoSelection:
         // Paste into a selection arrives with the layer mask commands.
