@@ -16,6 +16,7 @@
 #include "pointer/ImageEditorPointerEventPolicies.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
 #include "ui/canvas/ImageEditorZoomBar.h"
+#include "ui/canvas/overlays/ImageEditorBrushStrokePreviewOverlay.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/input/canvas/ImageEditorCanvasHostCallbacks.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -465,6 +466,7 @@ void ImageEditorCanvasView::cancelPointerSequence()
         break;
     case Route::primaryToolCapture:
         capture.reset();
+        endStrokePreview();
         host_->onPrimaryToolDragCancelled();
         break;
     case Route::rangeToolCapture:
@@ -569,6 +571,7 @@ void ImageEditorCanvasView::pointerPressed(QMouseEvent* event)
     // to the canvas drag gesture, as it would past the capture host.
     if (route == Route::primaryToolCapture) {
         if (host_->onPrimaryToolDragBegan(point, size)) {
+            beginStrokePreview(point);
             capture.activeKind = ImageEditorPrimaryToolPointerCaptureKind::primaryTool;
             capture.lastPrimaryToolPoint = point;
             capture.primaryToolSamples = {{point, stylus.pressure, stylus.tilt}};
@@ -643,6 +646,7 @@ void ImageEditorCanvasView::pointerMoved(QMouseEvent* event)
         else
             capture.primaryToolSamples.push_back({dragPoint, stylus.pressure, stylus.tilt});
         host_->onPrimaryToolDragChanged(dragPoint, stylus, size);
+        extendStrokePreview(dragPoint);
         break;
     }
     case Route::rangeToolCapture: {
@@ -728,6 +732,7 @@ void ImageEditorCanvasView::pointerReleased(QMouseEvent* event)
                 transaction ? transaction->samples() : capture.primaryToolSamples;
             samples.push_back({endPoint, stylus.pressure, stylus.tilt});
             host_->onPrimaryToolDragEnded(endPoint, samples, stylus, size);
+            endStrokePreview();
         } else {
             host_->onRangeToolDragEnded(endPoint, event->modifiers(), size);
         }
@@ -822,6 +827,40 @@ void ImageEditorCanvasView::beginToolTransaction(ImageEditorPrimaryToolPointerCa
         kind, surface_->window(), editorView_.viewModel().canvasPointerCaptureState, point, stylus, windowPoint,
         std::move(callbacks));
     ImageEditorActiveCanvasPointerTransaction::current() = transaction_;
+}
+
+// --- the brush stroke's preview ----------------------------------------------------
+
+void ImageEditorCanvasView::beginStrokePreview(QPointF viewPoint)
+{
+    auto* preview = layerStack_.find<ImageEditorBrushStrokePreviewOverlay>();
+    if (!preview)
+        return;
+    const ImageEditorViewModel& viewModel = editorView_.viewModel();
+    const QSizeF canvasSize = viewModel.document.get().canvasSize;
+    preview->begin(viewModel.canvasPointerCaptureState->activeTool.value_or(effectiveTool()),
+                   ImageEditorCanvasGeometry::imagePoint(viewPoint, displayedCanvasRect(), canvasSize));
+}
+
+void ImageEditorCanvasView::extendStrokePreview(QPointF viewPoint)
+{
+    auto* preview = layerStack_.find<ImageEditorBrushStrokePreviewOverlay>();
+    if (!preview)
+        return;
+    const ImageEditorViewModel& viewModel = editorView_.viewModel();
+    const QSizeF canvasSize = viewModel.document.get().canvasSize;
+    const QRectF canvasRect = displayedCanvasRect();
+    const QRect dirty = preview->append(ImageEditorCanvasGeometry::imagePoint(viewPoint, canvasRect, canvasSize),
+                                        viewModel, canvasRect, canvasSize);
+    if (!dirty.isEmpty())
+        surface_->update(dirty);
+}
+
+void ImageEditorCanvasView::endStrokePreview()
+{
+    auto* preview = layerStack_.find<ImageEditorBrushStrokePreviewOverlay>();
+    if (preview && preview->end())
+        surface_->update();
 }
 
 QPointF ImageEditorCanvasView::advanceToolTransaction(QMouseEvent* event, QPointF point)
