@@ -120,5 +120,21 @@ TEST(BrushLivePath, EachMoveRepaintsOnlyTheCanvasNearThePointer)
     EXPECT_EQ(w.model().document.get().layers.back().image.bitmap.pixelColor(150, 125), QColor(Qt::black));
 }
 
+TEST(BrushLivePath, AStrokeWithNoLayerToPaintShowsNoPreview)
+{
+    Window w;
+    w.model().document.modify([](ImageEditorDocument& document) {
+        document.selectedLayerIDs.clear();
+        document.selectedLayerID.reset();
+    });
+    settle();
+    w.mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, w.at(100, 100));
+    for (int i = 1; i <= 5; ++i)
+        w.mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, w.at(100 + 20 * i, 100));
+    const QImage shown = w.surface()->grab().toImage();
+    EXPECT_GT(QColor(shown.pixel(w.at(160, 100).toPoint())).lightness(), 200);
+    w.mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, w.at(200, 100));
+}
+
 } // namespace
 } // namespace nilt

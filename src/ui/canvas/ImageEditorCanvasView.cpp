@@ -2,6 +2,8 @@
 
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
 #include "canvas/ImageEditorCanvasMapping.h"
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "input/ImageEditorCanvasDragValue.h"
@@ -837,9 +839,17 @@ void ImageEditorCanvasView::beginStrokePreview(QPointF viewPoint)
     if (!preview)
         return;
     const ImageEditorViewModel& viewModel = editorView_.viewModel();
-    const QSizeF canvasSize = viewModel.document.get().canvasSize;
-    preview->begin(viewModel.canvasPointerCaptureState->activeTool.value_or(effectiveTool()),
-                   ImageEditorCanvasGeometry::imagePoint(viewPoint, displayedCanvasRect(), canvasSize));
+    const ImageEditorDocument& document = viewModel.document.get();
+    // Shown only where the stroke lands in the layer's pixels in the
+    // foreground colour: a quick mask or a mask takes it in grey tones, and
+    // a stroke with no layer to paint commits nothing.
+    const std::optional<ImageEditorLayer> layer = document.selectedLayer();
+    const bool paintsPixels = layer && !layer->isGroup() && !layer->isLocked && !layer->locksPixels
+        && !viewModel.selectionSettings.isQuickMaskMode.get() && !viewModel.readouts.isEditingLayerMask.get()
+        && !viewModel.readouts.editingSmartFilterMaskID.get();
+    const ImageEditorTool tool = viewModel.canvasPointerCaptureState->activeTool.value_or(effectiveTool());
+    preview->begin(paintsPixels ? tool : ImageEditorTool::move,
+                   ImageEditorCanvasGeometry::imagePoint(viewPoint, displayedCanvasRect(), document.canvasSize));
 }
 
 void ImageEditorCanvasView::extendStrokePreview(QPointF viewPoint)
