@@ -15,6 +15,7 @@
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "formats/project/ImageEditorProjectLayer.h"
+#include "layers/NiltLayerClipboardArchive.h"
 #include "platform/ImageCodecs.h"
 #include "platform/PlatformImage.h"
 
@@ -209,6 +210,10 @@ void writeProjects()
     for (const ImageEditorLayer& layer : {textLayer(size), shapeLayer(), group})
         several.append(toJson(layerRecord(layer)));
     write("clipboard_layer", "several.json", QJsonDocument(several).toJson(QJsonDocument::Compact));
+    // A whole archive: a group with its members and a smart object beside it.
+    if (const std::optional<QByteArray> archive =
+            NiltLayerClipboardArchive::write(grouped.layers, {group.id, smart.id}, masked.id))
+        write("clipboard_layer", "archive.json", *archive);
 }
 
 // --- PSD ----------------------------------------------------------------------

@@ -111,7 +111,7 @@ std::vector<NiltMenuItem> editItems(NiltCommandContext* context)
                [context, model] { return canPasteIntoSelection(*model, context->clipboard().offersImage); },
                keys(Qt::CTRL | Qt::SHIFT | Qt::Key_V)),
         action("imageEditor.action.pasteClipboardInPlaceLayer", clipboard(Clipboard::pasteInPlace),
-               [context] { return context->clipboard().offersImage; },
+               [context] { return context->clipboard().offersImage || context->clipboard().offersLayersArchive; },
                keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V)),
         action("imageEditor.action.pasteClipboardAsSmartObject", [context] { context->pasteAsSmartObject(); },
                [context] { return context->clipboard().offersImage || context->clipboard().offersLayersArchive; }),

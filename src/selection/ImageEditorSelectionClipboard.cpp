@@ -5,6 +5,9 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorPasteboardImage.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerLinks.h"
+#include "layers/ImageEditorLayerStackCommands.h"
+#include "layers/NiltLayerClipboardArchive.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/ClipboardImageWriter.h"
 #include "platform/L10n.h"
@@ -13,11 +16,14 @@
 #include "selection/ImageEditorSelectedPixelLayers.h"
 #include "selection/ImageEditorSelectedPixels.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
+#include "selection/ImageEditorSelectionOperations.h"
 
 #include <QFileInfo>
 #include <QMimeData>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace nilt {
 namespace {
@@ -109,20 +115,26 @@ bool copySelectedLayersToClipboard(ImageEditorViewModel& viewModel, QClipboard* 
     const ImageEditorDocument& document = viewModel.document.get();
     if (document.selectedLayerIDs.empty())
         return fail(viewModel, "imageEditor.status.selectedLayersCopyToClipboardFailed");
-    // NOTE: the layer archive that lets a paste bring back editable layers
-    // joins these payloads with the layer clipboard format.
+    const std::optional<QByteArray> archive =
+        NiltLayerClipboardArchive::write(document.layers, document.selectedLayerIDs, document.selectedLayerID);
+    if (!archive)
+        return fail(viewModel, "imageEditor.status.selectedLayersCopyToClipboardFailed");
+    Writer::Payloads payloads{{QString::fromLatin1(NiltLayerClipboardArchive::pasteboardType), *archive}};
+    // Layers with nothing visible (an empty layer, a hidden group) still
+    // copy: the archive alone carries them.
     const PlatformImage composite = renderedImageLimitedTo(document, document.selectedLayerIDs);
     std::optional<QByteArray> png;
     QImage cropped;
-    Writer::Payloads payloads;
     if (const std::optional<QRect> bounds = composite.hasBitmap() ? visiblePixelBounds(composite.bitmap) : std::nullopt) {
         cropped = composite.bitmap.copy(*bounds);
         png = pngData(PlatformImage(cropped));
-        if (const std::optional<QByteArray> frame = Writer::frameJsonData(QRectF(*bounds)))
+        if (!png)
+            cropped = QImage();
+        else if (const std::optional<QByteArray> frame = Writer::frameJsonData(QRectF(*bounds)))
             payloads.emplace_back(QString::fromLatin1(Writer::layerFrameType), *frame);
     }
-    if (!png || !Writer::write(clipboard, png, cropped, documentBaseName(document) + QStringLiteral("-selected-layers.png"),
-                               payloads))
+    if (!Writer::write(clipboard, png, cropped, documentBaseName(document) + QStringLiteral("-selected-layers.png"),
+                       payloads))
         return fail(viewModel, "imageEditor.status.selectedLayersCopyToClipboardFailed");
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectedLayersCopiedToClipboard"));
     return true;
@@ -165,8 +177,54 @@ bool copyMergedToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipboar
     return true;
 }
 
+bool pasteClipboardObjects(ImageEditorViewModel& viewModel, NiltRestoredLayerClipboardArchive archive,
+                           const QString& statusText)
+{
+    if (archive.layers.empty() || archive.selectedRootIDs.empty())
+        return false;
+    viewModel.finishLiveTransactions();
+    const NewLayerInsertionContext context = newLayerInsertionContext(viewModel);
+    for (ImageEditorLayer& layer : archive.layers) {
+        if (archive.selectedRootIDs.contains(layer.id))
+            layer.groupID = context.parentGroupID;
+    }
+    viewModel.recordUndoStep();
+    clearSelectionWithoutHistory(viewModel);
+    ImageEditorDocument changed = viewModel.document.get();
+    const qsizetype at = std::clamp<qsizetype>(context.index, 0, qsizetype(changed.layers.size()));
+    changed.layers.insert(changed.layers.begin() + at, std::make_move_iterator(archive.layers.begin()),
+                          std::make_move_iterator(archive.layers.end()));
+    changed.selectedLayerIDs = archive.selectedRootIDs;
+    changed.selectedLayerID = archive.primaryRootID ? archive.primaryRootID : std::optional<QUuid>(*archive.selectedRootIDs.rbegin());
+    viewModel.document = std::move(changed);
+    viewModel.readouts.isEditingLayerMask = false;
+    expandInsertionParentGroup(viewModel, context);
+    normalizeLayerLinks(viewModel);
+    releaseOrphanedClippingMasks(viewModel);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.clipboardPasteObjects")));
+    viewModel.workspace.statusText = statusText;
+    return true;
+}
+
+bool pasteClipboardInPlace(ImageEditorViewModel& viewModel, const QMimeData* mimeData)
+{
+    if (std::optional<NiltRestoredLayerClipboardArchive> archive = NiltLayerClipboardArchive::read(mimeData, 0, 0))
+        return pasteClipboardObjects(viewModel, std::move(*archive),
+                                     L10n::string(QStringLiteral("imageEditor.status.clipboardObjectsPastedInPlace")));
+    const QString frameType = QString::fromLatin1(Writer::layerFrameType);
+    if (pasteboardImage(mimeData) &&
+        !(mimeData->hasFormat(frameType) && Writer::frameFromJsonData(mimeData->data(frameType))))
+        return fail(viewModel, "imageEditor.status.clipboardLayerPositionMissing");
+    return pasteClipboardAsLayer(viewModel, mimeData);
+}
+
 bool pasteClipboardAsLayer(ImageEditorViewModel& viewModel, const QMimeData* mimeData)
 {
+    // A damaged archive is no archive: the image beside it still pastes.
+    if (std::optional<NiltRestoredLayerClipboardArchive> archive = NiltLayerClipboardArchive::read(
+            mimeData, NiltLayerClipboardArchive::pasteOffset, NiltLayerClipboardArchive::pasteOffset))
+        return pasteClipboardObjects(viewModel, std::move(*archive),
+                                     L10n::string(QStringLiteral("imageEditor.status.clipboardObjectsPasted")));
     const std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasted = pasteboardImage(mimeData);
     if (!pasted)
         return fail(viewModel, pasted.error() == ImageEditorPasteboardImageFailure::tooLarge

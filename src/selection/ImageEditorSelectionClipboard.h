@@ -1,5 +1,9 @@
 #pragma once
 
+#include "layers/NiltLayerClipboardArchive.h"
+
+#include <QString>
+
 class QClipboard;
 class QMimeData;
 
@@ -22,6 +26,15 @@ bool copyMergedToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipboar
 // The clipboard's image as a new layer above the selected one, at the
 // canvas rectangle it was copied from when that travels with it and fits
 // its size, otherwise centred on the canvas. True when a layer was added.
+// Copied layers come first: the layer archive, moved beside the copy,
+// pastes back as editable layers; a damaged archive falls back to the image.
 bool pasteClipboardAsLayer(ImageEditorViewModel& viewModel, const QMimeData* mimeData);
+// Copied layers exactly where they were, or the image at the canvas
+// rectangle it was copied from; an image without one is refused.
+bool pasteClipboardInPlace(ImageEditorViewModel& viewModel, const QMimeData* mimeData);
+// Inserts restored layers as one block where a new layer goes, their roots
+// selected, as one undo step; false (nothing changed) for an empty archive.
+bool pasteClipboardObjects(ImageEditorViewModel& viewModel, NiltRestoredLayerClipboardArchive archive,
+                           const QString& statusText);
 
 } // namespace nilt

@@ -5,6 +5,7 @@
 #include "ui/canvas/ImageEditorRulersOverlay.h"
 #include "ui/canvas/overlays/ImageEditorAirbrushPreviewOverlays.h"
 #include "ui/canvas/overlays/ImageEditorBrushRingOverlay.h"
+#include "ui/canvas/overlays/ImageEditorBrushStrokePreviewOverlay.h"
 #include "ui/canvas/overlays/ImageEditorCanvasTextOverlays.h"
 #include "ui/canvas/overlays/ImageEditorCloneStampSourceOverlay.h"
 #include "ui/canvas/overlays/ImageEditorDocumentItemCanvasLayer.h"
@@ -69,6 +70,8 @@ ImageEditorCanvasLayerStack::ImageEditorCanvasLayerStack()
     add<ImageEditorPaintAirbrushPreviewOverlay>();
     // tone airbrush preview
     add<ImageEditorToneAirbrushPreviewOverlay>();
+    // the brush or pencil stroke under way, until its commit
+    add<ImageEditorBrushStrokePreviewOverlay>();
     // brush outline too large for a cursor image
     add<ImageEditorBrushRingOverlay>();
     // transform commands of the selected layers (right-click in the box)

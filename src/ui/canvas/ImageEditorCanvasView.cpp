@@ -4,6 +4,8 @@
 
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
 #include "canvas/ImageEditorCanvasMapping.h"
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "input/ImageEditorCanvasDragValue.h"
@@ -18,6 +20,7 @@
 #include "pointer/ImageEditorPointerEventPolicies.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
 #include "ui/canvas/ImageEditorZoomBar.h"
+#include "ui/canvas/overlays/ImageEditorBrushStrokePreviewOverlay.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/input/canvas/ImageEditorCanvasHostCallbacks.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -470,6 +473,7 @@ void ImageEditorCanvasView::cancelPointerSequence()
         break;
     case Route::primaryToolCapture:
         capture.reset();
+        endStrokePreview();
         host_->onPrimaryToolDragCancelled();
         break;
     case Route::rangeToolCapture:
@@ -574,6 +578,7 @@ void ImageEditorCanvasView::pointerPressed(QMouseEvent* event)
     // to the canvas drag gesture, as it would past the capture host.
     if (route == Route::primaryToolCapture) {
         if (host_->onPrimaryToolDragBegan(point, size)) {
+            beginStrokePreview(point);
             capture.activeKind = ImageEditorPrimaryToolPointerCaptureKind::primaryTool;
             capture.lastPrimaryToolPoint = point;
             capture.primaryToolSamples = {{point, stylus.pressure, stylus.tilt}};
@@ -648,6 +653,7 @@ void ImageEditorCanvasView::pointerMoved(QMouseEvent* event)
         else
             capture.primaryToolSamples.push_back({dragPoint, stylus.pressure, stylus.tilt});
         host_->onPrimaryToolDragChanged(dragPoint, stylus, size);
+        extendStrokePreview(dragPoint);
         break;
     }
     case Route::rangeToolCapture: {
@@ -733,6 +739,7 @@ void ImageEditorCanvasView::pointerReleased(QMouseEvent* event)
                 transaction ? transaction->samples() : capture.primaryToolSamples;
             samples.push_back({endPoint, stylus.pressure, stylus.tilt});
             host_->onPrimaryToolDragEnded(endPoint, samples, stylus, size);
+            endStrokePreview();
         } else {
             host_->onRangeToolDragEnded(endPoint, event->modifiers(), size);
         }
@@ -827,6 +834,48 @@ void ImageEditorCanvasView::beginToolTransaction(ImageEditorPrimaryToolPointerCa
         kind, surface_->window(), editorView_.viewModel().canvasPointerCaptureState, point, stylus, windowPoint,
         std::move(callbacks));
     ImageEditorActiveCanvasPointerTransaction::current() = transaction_;
+}
+
+// --- the brush stroke's preview ----------------------------------------------------
+
+void ImageEditorCanvasView::beginStrokePreview(QPointF viewPoint)
+{
+    auto* preview = layerStack_.find<ImageEditorBrushStrokePreviewOverlay>();
+    if (!preview)
+        return;
+    const ImageEditorViewModel& viewModel = editorView_.viewModel();
+    const ImageEditorDocument& document = viewModel.document.get();
+    // Shown only where the stroke lands in the layer's pixels in the
+    // foreground colour: a quick mask or a mask takes it in grey tones, and
+    // a stroke with no layer to paint commits nothing.
+    const std::optional<ImageEditorLayer> layer = document.selectedLayer();
+    const bool paintsPixels = layer && !layer->isGroup() && !layer->isLocked && !layer->locksPixels
+        && !viewModel.selectionSettings.isQuickMaskMode.get() && !viewModel.readouts.isEditingLayerMask.get()
+        && !viewModel.readouts.editingSmartFilterMaskID.get();
+    const ImageEditorTool tool = viewModel.canvasPointerCaptureState->activeTool.value_or(effectiveTool());
+    preview->begin(paintsPixels ? tool : ImageEditorTool::move,
+                   ImageEditorCanvasGeometry::imagePoint(viewPoint, displayedCanvasRect(), document.canvasSize));
+}
+
+void ImageEditorCanvasView::extendStrokePreview(QPointF viewPoint)
+{
+    auto* preview = layerStack_.find<ImageEditorBrushStrokePreviewOverlay>();
+    if (!preview)
+        return;
+    const ImageEditorViewModel& viewModel = editorView_.viewModel();
+    const QSizeF canvasSize = viewModel.document.get().canvasSize;
+    const QRectF canvasRect = displayedCanvasRect();
+    const QRect dirty = preview->append(ImageEditorCanvasGeometry::imagePoint(viewPoint, canvasRect, canvasSize),
+                                        viewModel, canvasRect, canvasSize);
+    if (!dirty.isEmpty())
+        surface_->update(dirty);
+}
+
+void ImageEditorCanvasView::endStrokePreview()
+{
+    auto* preview = layerStack_.find<ImageEditorBrushStrokePreviewOverlay>();
+    if (preview && preview->end())
+        surface_->update();
 }
 
 QPointF ImageEditorCanvasView::advanceToolTransaction(QMouseEvent* event, QPointF point)

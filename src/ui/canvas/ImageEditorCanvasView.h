@@ -193,6 +193,11 @@ private:
     // application's one transaction slot while it runs.
     void beginToolTransaction(ImageEditorPrimaryToolPointerCaptureKind kind, QPointF point,
                               const ImageEditorStylusEventSample& stylus, QPointF windowPoint);
+    // The brush or pencil stroke's preview: started at the press, grown and
+    // repainted segment by segment, gone at the release or a cancel.
+    void beginStrokePreview(QPointF viewPoint);
+    void extendStrokePreview(QPointF viewPoint);
+    void endStrokePreview();
     // The drag's point for a move or release of the canvas's window.
     [[nodiscard]] QPointF advanceToolTransaction(QMouseEvent* event, QPointF point);
     std::shared_ptr<ImageEditorActiveCanvasPointerTransaction> transaction_;

@@ -116,19 +116,6 @@ void ImageEditorView::setDefaultLayerCompCapturesAppearance(bool value)
 
 // --- observation ---------------------------------------------------------------
 
-void ImageEditorView::observeViewModel()
-{
-    // Once per event-loop turn, after that turn's writes: the change
-    // handlers compare with what they saw last and run in their fixed order.
-    connect(viewModel_.get(), &ObservableObject::groupsChanged, this, [this] {
-        runChangeHandlers();
-        refresh();
-    });
-    // The patch options redraw a patch preview under way.
-    connect(viewModel_.get(), &ObservableObject::groupsChanged, this,
-            [this, seen = ImageEditorPatchSettingsSeen()]() mutable { handlePatchSettingsChange(*this, seen); });
-}
-
 void ImageEditorView::observeCoordinator()
 {
     NiltExternalDocumentOpenCoordinator& coordinator = externalOpenCoordinator();
@@ -193,7 +180,10 @@ void ImageEditorView::runChangeHandlers()
 
 void ImageEditorView::scheduleRefresh()
 {
-    if (isRefreshQueued_)
+    // A pointer move changes only what follows the pointer: the canvas and
+    // the stylus readout listen for that themselves, and refreshing every
+    // area of the window per move repainted rulers, rail and dock with it.
+    if (isRefreshQueued_ || isHoverOnlyStateChange_)
         return;
     isRefreshQueued_ = true;
     QMetaObject::invokeMethod(this, [this] {

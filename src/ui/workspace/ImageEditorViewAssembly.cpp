@@ -13,6 +13,8 @@
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "ui/psd/ImageEditorPSDCompatibilityReportView.h"
 #include "ui/selection/ImageEditorColorRangePanel.h"
+#include "ui/workspace/ImageEditorPointerReadoutRefresh.h"
+#include "ui/workspace/ImageEditorViewPatchHandlers.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorToolHintOverlay.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
@@ -78,6 +80,32 @@ ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel
     // brought up to date once per event-loop turn.
     connect(this, &ImageEditorView::stateChanged, this, &ImageEditorView::scheduleRefresh);
     refresh();
+}
+
+void ImageEditorView::observeViewModel()
+{
+    // Once per event-loop turn, after that turn's writes: the change
+    // handlers compare with what they saw last and run in their fixed order.
+    // A turn whose only write moved the pointer readout to another pixel
+    // refreshes just the readouts: the whole window per pointer move cost a
+    // brush stroke most of its time per event.
+    auto writes = std::make_shared<PointerOnlyTurnCounter>();
+    connect(viewModel_.get(), &ObservableObject::objectWillChange, this, [writes] { ++writes->all; });
+    subscriptions_.push_back(
+        viewModel_->workspace.pointerCanvasPoint.subscribe([writes](const auto&) { ++writes->pointer; }));
+    connect(viewModel_.get(), &ObservableObject::groupsChanged, this, [this, writes] {
+        const bool onlyPointer = writes->onlyPointer();
+        *writes = {};
+        if (onlyPointer) {
+            refreshPointerReadouts(*this);
+            return;
+        }
+        runChangeHandlers();
+        refresh();
+    });
+    // The patch options redraw a patch preview under way.
+    connect(viewModel_.get(), &ObservableObject::groupsChanged, this,
+            [this, seen = ImageEditorPatchSettingsSeen()]() mutable { handlePatchSettingsChange(*this, seen); });
 }
 
 void ImageEditorView::refresh()

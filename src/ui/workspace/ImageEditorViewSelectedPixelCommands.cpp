@@ -51,7 +51,7 @@ void ImageEditorView::performClipboardCommand(ImageEditorClipboardCommandAction 
         return;
     }
     case Action::pasteInPlace:
-        pasteClipboardAsLayer(viewModel, clipboard ? clipboard->mimeData() : nullptr);
+        pasteClipboardInPlace(viewModel, clipboard ? clipboard->mimeData() : nullptr);
         return;
     case Action::pasteIntoSelection:
         pasteClipboardIntoSelection(viewModel, clipboard ? clipboard->mimeData() : nullptr);

@@ -245,7 +245,9 @@ void ImageEditorCanvasHostCallbacks::onPrimaryToolDragChanged(QPointF viewPoint,
         updatePointerLocation(view_.viewModel(), *point);
         return;
     }
-    view_.updateState([&](ImageEditorViewState& state) {
+    // Stylus readings of a stroke under way: only the ring and the readout
+    // follow them, so the window is not refreshed per event.
+    view_.updateHoverState([&](ImageEditorViewState& state) {
         state.activeBrushPressure = sample.pressure;
         state.activeBrushTilt = sample.tilt;
     });

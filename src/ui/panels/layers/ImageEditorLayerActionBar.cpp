@@ -87,7 +87,11 @@ ImageEditorLayerActionBar::ImageEditorLayerActionBar(ImageEditorView& editorView
     row->addWidget(moreButton_);
     row->addStretch(1);
 
-    connect(&editorView_, &ImageEditorView::stateChanged, this, &ImageEditorLayerActionBar::refresh);
+    // Pointer moves leave the panel as it is.
+    connect(&editorView_, &ImageEditorView::stateChanged, this, [this] {
+        if (!editorView_.isHoverOnlyStateChange())
+            refresh();
+    });
     connect(&editorView_.viewModel(), &ObservableObject::groupsChanged, this, &ImageEditorLayerActionBar::refresh);
     refresh();
 }

@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -218,7 +219,11 @@ ImageEditorLayerAdvancedControls::ImageEditorLayerAdvancedControls(ImageEditorVi
     viewport_->setWidget(content);
     column->addWidget(viewport_);
 
-    connect(&editorView_, &ImageEditorView::stateChanged, this, &ImageEditorLayerAdvancedControls::refresh);
+    // Pointer moves leave the panel as it is.
+    connect(&editorView_, &ImageEditorView::stateChanged, this, [this] {
+        if (!editorView_.isHoverOnlyStateChange())
+            refresh();
+    });
     connect(&editorView_.viewModel(), &ObservableObject::groupsChanged, this,
             &ImageEditorLayerAdvancedControls::refresh);
     refresh();
@@ -244,8 +249,13 @@ void ImageEditorLayerAdvancedControls::refresh()
 {
     const bool expanded = editorView_.state().isLayerAdvancedControlsExpanded;
     const QColor primary = ImageEditorTheme::qColor(ImageEditorTheme::primaryText());
-    chevron_->setPixmap(niltSymbolPixmap(expanded ? u"chevron.down" : u"chevron.right", QSize(10, 10), primary,
-                                         devicePixelRatioF()));
+    // A new pixmap repaints the header even when it is the same picture, and
+    // this runs on every turn the view model changes (pointer moves too).
+    if (chevron_->property("shownExpanded") != QVariant(expanded)) {
+        chevron_->setPixmap(niltSymbolPixmap(expanded ? u"chevron.down" : u"chevron.right", QSize(10, 10), primary,
+                                             devicePixelRatioF()));
+        chevron_->setProperty("shownExpanded", expanded);
+    }
     const QString value = expanded ? QStringLiteral("expanded") : QStringLiteral("collapsed");
     header_->setProperty("accessibilityValue", value);
     header_->setAccessibleDescription(L10n::string(value));

@@ -79,7 +79,11 @@ ImageEditorLayerFilterBar::ImageEditorLayerFilterBar(ImageEditorView& editorView
     row->addWidget(labelButton_);
     row->addStretch(1);
 
-    connect(&editorView_, &ImageEditorView::stateChanged, this, &ImageEditorLayerFilterBar::refresh);
+    // Pointer moves leave the panel as it is.
+    connect(&editorView_, &ImageEditorView::stateChanged, this, [this] {
+        if (!editorView_.isHoverOnlyStateChange())
+            refresh();
+    });
     refresh();
 }
 

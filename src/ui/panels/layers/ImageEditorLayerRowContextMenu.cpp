@@ -1,5 +1,6 @@
 #include "ui/panels/layers/ImageEditorLayerRowContextMenu.h"
 
+#include "commands/NiltClipboardSnapshot.h"
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "document/layers/ImageEditorLayerLockKind.h"
@@ -24,6 +25,7 @@
 #include "layers/ImageEditorLayerTransformContextActions.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "selection/ImageEditorSelectionClipboard.h"
 #include "ui/panels/layers/ImageEditorLayerMoreMenu.h"
 #include "ui/panels/layers/ImageEditorLayerPanelControls.h"
 #include "ui/panels/layers/ImageEditorLayerPanelListing.h"
@@ -34,6 +36,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QTimer>
 
@@ -385,17 +388,27 @@ void populateLayerRowContextMenu(ImageEditorView& editorView, QMenu& menu, const
     submenu("imageEditor.action.layerVisibility", "image-editor-layer-context-visibility-", populateVisibilityItems);
     menu.addSeparator();
 
-    // The layer clipboard (cut, copy, paste, paste in place) is not in the
-    // editor yet: the items stay off.
+    // Availability looks at the clipboard's formats only; nothing is decoded
+    // while the menu opens.
+    const NiltClipboardSnapshot offered = NiltClipboardSnapshot::read(QGuiApplication::clipboard()->mimeData());
+    const auto withClipboard = [](bool (*command)(ImageEditorViewModel&, QClipboard*)) {
+        return selectingFirst([command](ImageEditorViewModel& m) { command(m, QGuiApplication::clipboard()); });
+    };
+    const auto pasting = [](bool (*command)(ImageEditorViewModel&, const QMimeData*)) {
+        return selectingFirst([command](ImageEditorViewModel& m) { command(m, QGuiApplication::clipboard()->mimeData()); });
+    };
     addLayerPanelMenuItem(menu, key("imageEditor.action.layerCut"), u"scissors", id("image-editor-layer-context-cut-"),
-                          false, {});
+                          canCutContextLayers(model, clickedLayerID), c.run(withClipboard(cutSelectedLayersToClipboard)));
     addLayerPanelMenuItem(menu, key("imageEditor.action.layerCopy"), u"doc.on.clipboard",
-                          id("image-editor-layer-context-copy-"), false, {});
+                          id("image-editor-layer-context-copy-"), layerExists(model, clickedLayerID),
+                          c.run(withClipboard(copySelectedLayersToClipboard)));
     menu.addSeparator();
     addLayerPanelMenuItem(menu, key("imageEditor.action.pasteClipboardLayer"), u"doc.on.clipboard",
-                          id("image-editor-layer-context-paste-"), false, {});
+                          id("image-editor-layer-context-paste-"), offered.offersImage || offered.offersLayersArchive,
+                          c.run(pasting(pasteClipboardAsLayer)));
     addLayerPanelMenuItem(menu, key("imageEditor.action.pasteClipboardInPlaceLayer"), u"arrow.down.doc",
-                          id("image-editor-layer-context-paste-in-place-"), false, {});
+                          id("image-editor-layer-context-paste-in-place-"),
+                          offered.offersLayersArchive || offered.offersImage, c.run(pasting(pasteClipboardInPlace)));
     menu.addSeparator();
 
     addLayerPanelMenuItem(menu, key("imageEditor.action.layerDuplicate"), u"doc.on.doc",

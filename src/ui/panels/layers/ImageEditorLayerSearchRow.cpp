@@ -46,7 +46,11 @@ ImageEditorLayerSearchRow::ImageEditorLayerSearchRow(ImageEditorView& editorView
             [this] { editorView_.updateState([](ImageEditorViewState& s) { s.layerSearchQuery.clear(); }); });
     row->addWidget(clearButton_);
 
-    connect(&editorView_, &ImageEditorView::stateChanged, this, &ImageEditorLayerSearchRow::refresh);
+    // Pointer moves leave the panel as it is.
+    connect(&editorView_, &ImageEditorView::stateChanged, this, [this] {
+        if (!editorView_.isHoverOnlyStateChange())
+            refresh();
+    });
     refresh();
 }
 

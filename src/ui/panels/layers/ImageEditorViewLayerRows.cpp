@@ -14,6 +14,7 @@
 #include "selection/ImageEditorWholeSelectionCommands.h"
 #include "selection/masks/ImageEditorLayerMaskOperations.h"
 #include "selection/masks/ImageEditorMaskPreviews.h"
+#include "selection/masks/ImageEditorVectorMaskOperations.h"
 #include "ui/panels/layers/ImageEditorLayerPanelListing.h"
 #include "workspace/ImageEditorLayerRowPresentation.h"
 
@@ -52,22 +53,24 @@ bool ImageEditorView::handleLayerMaskThumbnailClick(const QUuid& layerID, ImageE
     using Source = ImageEditorLayerThumbnailSelectionSource;
     const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
     const NiltLeftSidebarTab tab = viewModel_->workspace.selectedLeftSidebarTab.get();
+    // A preview that declines (no mask to show) falls back to the plain
+    // click, as an unmodified click would.
     bool handled = false;
-    if (const std::optional<ImageEditorSelectionMode> mode = Policy::selectionMode(tab, modifiers);
-        mode && source == Source::rasterMask) {
-        ImageEditorLayerMaskOperations::loadLayerMaskAsSelection(*viewModel_, layerID, *mode);
-        handled = true;
+    if (Policy::shouldPreviewMaskSolo(tab, source, modifiers)) {
+        handled = ImageEditorMaskPreviews::toggleLayerMaskSoloPreview(*viewModel_, layerID);
+    } else if (Policy::shouldPreviewMaskRubylith(tab, source, modifiers)) {
+        handled = ImageEditorMaskPreviews::toggleLayerMaskRubylith(*viewModel_, layerID);
     } else if (Policy::shouldToggleMaskEnabled(tab, source, modifiers)) {
         if (source == Source::rasterMask)
             ImageEditorLayerMaskOperations::toggleLayerMaskEnabled(*viewModel_, layerID);
         else
             ImageEditorLayerMaskOperations::toggleVectorMaskEnabled(*viewModel_, layerID);
         handled = true;
-    } else if (Policy::shouldPreviewMaskSolo(tab, source, modifiers)) {
-        ImageEditorMaskPreviews::toggleLayerMaskSoloPreview(*viewModel_, layerID);
-        handled = true;
-    } else if (Policy::shouldPreviewMaskRubylith(tab, source, modifiers)) {
-        ImageEditorMaskPreviews::toggleLayerMaskRubylith(*viewModel_, layerID);
+    } else if (const std::optional<ImageEditorSelectionMode> mode = Policy::selectionMode(tab, modifiers)) {
+        if (source == Source::rasterMask)
+            ImageEditorLayerMaskOperations::loadLayerMaskAsSelection(*viewModel_, layerID, *mode);
+        else
+            ImageEditorVectorMaskOperations::loadVectorMaskAsSelection(*viewModel_, layerID, *mode);
         handled = true;
     }
     if (handled)

@@ -157,6 +157,11 @@ ImageEditorNavigatorPanel::ImageEditorNavigatorPanel(ImageEditorView& editorView
     refresh();
 }
 
+void ImageEditorNavigatorPanel::refreshPointerReadout()
+{
+    infoLines_[pointerColor]->setText(pointerColorReadoutText(editorView_.viewModel()));
+}
+
 void ImageEditorNavigatorPanel::refresh()
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();

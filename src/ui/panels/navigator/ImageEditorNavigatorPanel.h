@@ -24,6 +24,8 @@ public:
 
     // Reads every line again; the histogram comes from the caches.
     void refresh();
+    // Only the line that follows the pointer, for a move to another pixel.
+    void refreshPointerReadout();
 
 private:
     ImageEditorView& editorView_;

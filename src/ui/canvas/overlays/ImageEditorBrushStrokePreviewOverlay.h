@@ -1,0 +1,41 @@
+#pragma once
+
+#include "document/ImageEditorTool.h"
+#include "ui/canvas/ImageEditorCanvasOverlay.h"
+
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSizeF>
+
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// The brush or pencil stroke under way, drawn over the canvas in the
+// foreground colour until the release commits it into the layer. The
+// canvas feeds it the stroke's points and repaints only the neighbourhood
+// of each new segment.
+class ImageEditorBrushStrokePreviewOverlay final : public ImageEditorCanvasOverlay {
+public:
+    [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
+    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
+
+    // A press of `tool` at a canvas point; tools without a preview clear it.
+    void begin(ImageEditorTool tool, QPointF canvasPoint);
+    // The view rectangle the segment to a new point covers, widened by the
+    // brush: what the canvas repaints. Empty without a stroke under way.
+    [[nodiscard]] QRect append(QPointF canvasPoint, const ImageEditorViewModel& viewModel, const QRectF& canvasRect,
+                               QSizeF canvasSize);
+    // The stroke ended or was cancelled; true when a preview was showing.
+    bool end();
+
+private:
+    ImageEditorTool tool_ = ImageEditorTool::brush;
+    // Canvas points, kept for the whole stroke so a move only appends.
+    std::vector<QPointF> points_;
+};
+
+} // namespace nilt

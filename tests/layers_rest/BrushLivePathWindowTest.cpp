@@ -1,0 +1,140 @@
+// A brush drag through a real editor window repaints only near the stroke:
+// no whole-canvas, ruler or dock repaint per pointer move.
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "canvas/ImageEditorCanvasMapping.h"
+#include "document/ImageEditorLayer.h"
+#include "editor/ImageEditorViewModel.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+
+// Every paint any widget receives while it is installed.
+class PaintRecorder : public QObject {
+public:
+    struct Paint {
+        QWidget* widget;
+        QRect rect;
+    };
+    std::vector<Paint> paints;
+
+    PaintRecorder() { qApp->installEventFilter(this); }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && object->isWidgetType())
+            paints.push_back({static_cast<QWidget*>(object), static_cast<QPaintEvent*>(event)->rect()});
+        return false;
+    }
+};
+
+struct Window {
+    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+
+    Window()
+    {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->resize(1400, 900);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
+        EXPECT_TRUE(test::waitUntil([this] { return view().state().isRightDockMounted; }));
+        QImage bitmap(800, 600, workingFormat);
+        bitmap.fill(Qt::white);
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Paint"), QSizeF(800, 600));
+        layer.image = PlatformImage(bitmap);
+        model().document.modify([&](ImageEditorDocument& document) {
+            document.canvasSize = QSizeF(800, 600);
+            document.layers.push_back(layer);
+            document.selectedLayerID = layer.id;
+            document.selectedLayerIDs = {layer.id};
+        });
+        model().tool.selectedTool = ImageEditorTool::brush;
+        model().brush.brushSize = 20;
+        settle();
+        surface()->setFocus();
+        settle();
+    }
+    ImageEditorView& view() const { return *window->workspace().editorView(); }
+    ImageEditorViewModel& model() const { return window->viewModel(); }
+    ImageEditorCanvasView& canvas() const { return *view().rootLayout()->canvasView(); }
+    QWidget* surface() const { return canvas().surface(); }
+    QPointF at(double x, double y) const
+    {
+        return mapPointThroughCanvasRect(model(), ImageEditorCanvasGeometry::viewPoint, {x, y}, canvas().viewSize());
+    }
+    void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point) const
+    {
+        QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(surface(), &event);
+        settle();
+    }
+};
+
+TEST(BrushLivePath, EachMoveRepaintsOnlyTheCanvasNearThePointer)
+{
+    Window w;
+    w.mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, w.at(100, 100));
+    w.mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, w.at(100, 100));
+    w.mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, w.at(110, 100));
+    PaintRecorder recorder;
+    for (int i = 2; i <= 10; ++i) {
+        const QPointF point = w.at(100 + 10 * i, 100 + 5 * i);
+        w.mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, point);
+    }
+    const QRectF stroke = QRectF(w.at(100, 100), w.at(200, 150)).normalized();
+    // One repaint per move at most (moves in one turn may share one).
+    ASSERT_FALSE(recorder.paints.empty());
+    EXPECT_LE(recorder.paints.size(), 9u);
+    for (const PaintRecorder::Paint& paint : recorder.paints) {
+        EXPECT_EQ(paint.widget, w.surface()) << paint.widget->metaObject()->className();
+        EXPECT_LT(paint.rect.width() * paint.rect.height(), w.surface()->width() * w.surface()->height() / 8);
+        EXPECT_TRUE(QRectF(paint.rect).intersects(stroke.adjusted(-40, -40, 40, 40)));
+    }
+    // The stroke shows while it is drawn, in the foreground colour, and the
+    // layer takes it only at the release, as one undo step.
+    const QImage shown = w.surface()->grab().toImage();
+    const QPoint middle = w.at(150, 125).toPoint();
+    EXPECT_LT(QColor(shown.pixel(middle)).lightness(), 60);
+    EXPECT_GT(QColor(shown.pixel(w.at(150, 60).toPoint())).lightness(), 200);
+    const std::size_t steps = w.model().undoStack.size();
+    w.mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, w.at(200, 150));
+    EXPECT_EQ(w.model().undoStack.size(), steps + 1);
+    EXPECT_EQ(w.model().document.get().layers.back().image.bitmap.pixelColor(150, 125), QColor(Qt::black));
+}
+
+TEST(BrushLivePath, AStrokeWithNoLayerToPaintShowsNoPreview)
+{
+    Window w;
+    w.model().document.modify([](ImageEditorDocument& document) {
+        document.selectedLayerIDs.clear();
+        document.selectedLayerID.reset();
+    });
+    settle();
+    w.mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, w.at(100, 100));
+    for (int i = 1; i <= 5; ++i)
+        w.mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, w.at(100 + 20 * i, 100));
+    const QImage shown = w.surface()->grab().toImage();
+    EXPECT_GT(QColor(shown.pixel(w.at(160, 100).toPoint())).lightness(), 200);
+    w.mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, w.at(200, 100));
+}
+
+} // namespace
+} // namespace nilt
