@@ -1,13 +1,19 @@
 #include "layers/ImageEditorLayerStackingOrder.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "layers/ImageEditorLayerEditingState.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "platform/L10n.h"
 
+#include <QHash>
+#include <QObject>
+
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -101,22 +107,45 @@ bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourc
     return true;
 }
 
-std::optional<std::vector<ImageEditorLayer>> stackingOrderPlan(const ImageEditorViewModel& viewModel,
-                                                               Direction direction, Extent extent,
-                                                               const std::vector<QUuid>& rowIDs,
-                                                               const std::set<QUuid>& movingIDs)
+namespace {
+
+// The fields the moves read, copied from a layer: an id, its group, the
+// group's expansion, the lock, and whether it is a group. A plan made over
+// these leaves the pixels, styles and text of a long stack alone.
+ImageEditorLayer planningCopy(const ImageEditorLayer& layer)
 {
-    const std::vector<ImageEditorLayer>& original = viewModel.document.get().layers;
+    // Copied from one blank layer: a new one would draw a fresh id.
+    static const ImageEditorLayer blank;
+    ImageEditorLayer copy = blank;
+    copy.id = layer.id;
+    copy.groupID = layer.groupID;
+    copy.isGroupExpanded = layer.isGroupExpanded;
+    copy.isLocked = layer.isLocked;
+    if (layer.isGroup())
+        copy.kind = layer.kind;
+    return copy;
+}
+
+// The planned order over planning copies; nothing when nothing would change.
+std::optional<std::vector<ImageEditorLayer>> plannedOrder(const std::vector<ImageEditorLayer>& original,
+                                                          Direction direction, Extent extent,
+                                                          const std::vector<QUuid>& rowIDs,
+                                                          const std::set<QUuid>& movingIDs)
+{
+    std::vector<ImageEditorLayer> result;
+    result.reserve(original.size());
+    for (const ImageEditorLayer& layer : original)
+        result.push_back(planningCopy(layer));
+    const std::vector<ImageEditorLayer> before = result;
     const std::set<QUuid> shown(rowIDs.begin(), rowIDs.end());
     std::set<QUuid> candidates;
-    for (const QUuid& id : ImageEditorVisibleLayerMove::listedLayerIDs(original)) {
+    for (const QUuid& id : ImageEditorVisibleLayerMove::listedLayerIDs(result)) {
         if (shown.contains(id))
             candidates.insert(id);
     }
     if (candidates.empty())
         return std::nullopt;
     const qsizetype passes = extent == Extent::oneStep ? 1 : std::max<qsizetype>(1, qsizetype(candidates.size()));
-    std::vector<ImageEditorLayer> result = original;
     for (qsizetype pass = 0; pass < passes; ++pass) {
         std::vector<QUuid> rows;
         for (const QUuid& id : ImageEditorVisibleLayerMove::listedLayerIDs(result)) {
@@ -134,16 +163,73 @@ std::optional<std::vector<ImageEditorLayer>> stackingOrderPlan(const ImageEditor
         if (!moved)
             break;
     }
-    if (!ImageEditorVisibleLayerMove::hasStructuralChange(original, result))
+    if (!ImageEditorVisibleLayerMove::hasStructuralChange(before, result))
         return std::nullopt;
+    return result;
+}
+
+// The menu and the layers panel's buttons ask the same four questions each
+// time they open; the answers hold until the document or the rows change.
+struct StackingAnswers {
+    ImageEditorDocumentStamp stamp;
+    std::vector<QUuid> rowIDs;
+    std::map<std::pair<Direction, Extent>, bool> answers;
+};
+
+} // namespace
+
+std::optional<std::vector<ImageEditorLayer>> stackingOrderPlan(const ImageEditorViewModel& viewModel,
+                                                               Direction direction, Extent extent,
+                                                               const std::vector<QUuid>& rowIDs,
+                                                               const std::set<QUuid>& movingIDs)
+{
+    const std::vector<ImageEditorLayer>& original = viewModel.document.get().layers;
+    std::optional<std::vector<ImageEditorLayer>> order = plannedOrder(original, direction, extent, rowIDs, movingIDs);
+    if (!order)
+        return std::nullopt;
+    // The moves keep every layer and change only its place, group and the
+    // expansion of the group it lands in.
+    QHash<QUuid, std::size_t> indexByID;
+    indexByID.reserve(qsizetype(original.size()));
+    for (std::size_t i = 0; i < original.size(); ++i)
+        indexByID.insert(original[i].id, i);
+    std::vector<ImageEditorLayer> result;
+    result.reserve(order->size());
+    for (const ImageEditorLayer& planned : *order) {
+        ImageEditorLayer layer = original[indexByID.value(planned.id)];
+        layer.groupID = planned.groupID;
+        layer.isGroupExpanded = planned.isGroupExpanded;
+        result.push_back(std::move(layer));
+    }
     return result;
 }
 
 bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs,
                            Direction direction, Extent extent)
 {
-    return stackingOrderPlan(viewModel, direction, extent, rowIDs, viewModel.document.get().selectedLayerIDs)
-        .has_value();
+    // Never destroyed: a view model may outlive static destruction.
+    static auto& cache = *new std::map<const ImageEditorViewModel*, StackingAnswers>;
+    auto found = cache.find(&viewModel);
+    if (found == cache.end()) {
+        found = cache.emplace(&viewModel, StackingAnswers{}).first;
+        const ImageEditorViewModel* key = &viewModel;
+        QObject::connect(&viewModel, &QObject::destroyed, [key] { cache.erase(key); });
+    }
+    StackingAnswers& entry = found->second;
+    const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
+    if (entry.stamp != stamp || entry.rowIDs != rowIDs) {
+        entry.stamp = stamp;
+        entry.rowIDs = rowIDs;
+        entry.answers.clear();
+    }
+    const auto known = entry.answers.find({direction, extent});
+    if (known != entry.answers.end())
+        return known->second;
+    const bool answer = plannedOrder(viewModel.document.get().layers, direction, extent, rowIDs,
+                                     viewModel.document.get().selectedLayerIDs)
+                            .has_value();
+    entry.answers.emplace(std::pair{direction, extent}, answer);
+    return answer;
 }
 
 void moveSelectedLayersToTop(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs)

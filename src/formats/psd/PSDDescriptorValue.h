@@ -42,11 +42,13 @@ struct PSDDescriptorValue {
     };
     struct Object {
         std::map<QString, PSDDescriptorValue> items; // "Objc", "GlbO"
-        friend bool operator==(const Object&, const Object&) = default;
+        // Defined below the enclosing struct: comparing the map needs the
+        // value type complete, and clang checks a defaulted one right here.
+        friend bool operator==(const Object&, const Object&);
     };
     struct List {
         std::vector<PSDDescriptorValue> items; // "VlLs"
-        friend bool operator==(const List&, const List&) = default;
+        friend bool operator==(const List&, const List&);
     };
     struct Enumeration {
         QString type; // "enum": type ID and value
@@ -73,6 +75,16 @@ struct PSDDescriptorValue {
 
     friend bool operator==(const PSDDescriptorValue&, const PSDDescriptorValue&) = default;
 };
+
+inline bool operator==(const PSDDescriptorValue::Object& a, const PSDDescriptorValue::Object& b)
+{
+    return a.items == b.items;
+}
+
+inline bool operator==(const PSDDescriptorValue::List& a, const PSDDescriptorValue::List& b)
+{
+    return a.items == b.items;
+}
 
 // The items of one descriptor body, by key; a later item with the same key
 // replaces an earlier one.

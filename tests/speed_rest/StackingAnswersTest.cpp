@@ -1,0 +1,105 @@
+// The stacking-order answers the Layer menu and the layers panel reuse
+// between openings, and the plan that moves layers without their contents.
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerStackingOrder.h"
+#include "support/ViewModelTestSupport.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using Direction = ImageEditorVisibleLayerMove::Direction;
+using Extent = ImageEditorLayerStackExtent;
+
+// Bottom to top: B, then group G holding G1, then A on top.
+struct Stack {
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel();
+    ImageEditorViewModel& vm = *viewModel;
+    QUuid a, b, g, g1;
+
+    Stack()
+    {
+        ImageEditorDocument document = vm.document.get();
+        ImageEditorLayer bottom = ImageEditorLayer::make(QStringLiteral("B"), QSizeF(4, 4));
+        ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("G"), QSizeF(4, 4));
+        ImageEditorLayer member = ImageEditorLayer::make(QStringLiteral("G1"), QSizeF(4, 4));
+        member.groupID = group.id;
+        ImageEditorLayer top = ImageEditorLayer::make(QStringLiteral("A"), QSizeF(4, 4));
+        QImage pixels(4, 4, QImage::Format_RGBA8888_Premultiplied);
+        pixels.fill(QColor(10, 20, 30, 255));
+        top.image = PlatformImage(QSizeF(4, 4), pixels);
+        top.opacity = 0.25;
+        a = top.id, b = bottom.id, g = group.id, g1 = member.id;
+        document.layers = {bottom, member, group, top};
+        vm.document = std::move(document);
+    }
+    void select(const QUuid& id)
+    {
+        vm.document.modify([&](ImageEditorDocument& document) {
+            document.selectedLayerIDs = {id};
+            document.selectedLayerID = id;
+        });
+    }
+    bool can(Direction direction) const
+    {
+        return canApplyStackingOrder(vm, layersPanelRowLayerIDs(vm), direction, Extent::oneStep);
+    }
+    std::vector<QUuid> order() const
+    {
+        std::vector<QUuid> ids;
+        for (const ImageEditorLayer& layer : vm.document.get().layers)
+            ids.push_back(layer.id);
+        return ids;
+    }
+};
+
+TEST(StackingAnswers, FollowEveryWriteOfTheDocumentAndTheRows)
+{
+    Stack s;
+    s.select(s.a);
+    EXPECT_FALSE(s.can(Direction::up)); // asked twice: the second answer is the kept one
+    EXPECT_FALSE(s.can(Direction::up));
+    EXPECT_TRUE(s.can(Direction::down));
+
+    // A write of the selection alone (in place, same layer buffer).
+    s.select(s.b);
+    EXPECT_TRUE(s.can(Direction::up));
+    EXPECT_FALSE(s.can(Direction::down));
+
+    // A move: the answers of the new order.
+    moveSelectedLayersToTop(s.vm, layersPanelRowLayerIDs(s.vm));
+    EXPECT_EQ(s.order().back(), s.b);
+    EXPECT_FALSE(s.can(Direction::up));
+    EXPECT_TRUE(s.can(Direction::down));
+
+    // Same document, other rows: only B listed, nothing to pass.
+    EXPECT_FALSE(canApplyStackingOrder(s.vm, {s.b}, Direction::down, Extent::oneStep));
+    EXPECT_TRUE(canApplyStackingOrder(s.vm, layersPanelRowLayerIDs(s.vm), Direction::down, Extent::oneStep));
+}
+
+TEST(StackingAnswers, AMoveKeepsEveryLayersContentsAndEntersGroupsAsBefore)
+{
+    Stack s;
+    s.select(s.a);
+    moveSelectedLayers(s.vm, layersPanelRowLayerIDs(s.vm), Direction::down);
+    // Into the open group, above its member.
+    EXPECT_EQ(s.order(), (std::vector<QUuid>{s.b, s.g1, s.a, s.g}));
+    const auto& layers = s.vm.document.get().layers;
+    const ImageEditorLayer& moved = layers[2];
+    EXPECT_EQ(moved.groupID, s.g);
+    EXPECT_EQ(moved.name, QStringLiteral("A"));
+    EXPECT_EQ(moved.opacity, 0.25);
+    EXPECT_EQ(moved.image.bitmap.pixelColor(1, 1), QColor(10, 20, 30, 255));
+    EXPECT_TRUE(layers[3].isGroup());
+    EXPECT_EQ(layers[3].name, QStringLiteral("G"));
+}
+
+} // namespace
+} // namespace nilt
