@@ -1,5 +1,7 @@
 #include "layers/NiltLayerClipboardArchive.h"
 
+#include "layers/ImageEditorLayerCompositeHierarchy.h"
+
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "formats/project/ImageEditorProjectLayer.h"
@@ -82,23 +84,9 @@ std::optional<QUuid> uuidFrom(const QJsonValue& value)
 
 std::set<QUuid> subtreeLayerIDs(const std::set<QUuid>& rootIDs, const Layers& layers)
 {
-    std::set<QUuid> result = rootIDs;
-    std::vector<QUuid> worklist;
-    for (const ImageEditorLayer& layer : layers) {
-        if (layer.isGroup() && rootIDs.contains(layer.id))
-            worklist.push_back(layer.id);
-    }
-    while (!worklist.empty()) {
-        const QUuid parent = worklist.back();
-        worklist.pop_back();
-        for (const ImageEditorLayer& layer : layers) {
-            if (layer.groupID != parent || result.contains(layer.id))
-                continue;
-            result.insert(layer.id);
-            if (layer.isGroup())
-                worklist.push_back(layer.id);
-        }
-    }
+    std::set<QUuid> result;
+    for (const QUuid& root : rootIDs)
+        result.merge(ImageEditorLayerCompositeHierarchy::subtreeLayerIDs(root, layers));
     return result;
 }
 
