@@ -9,6 +9,8 @@
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/panels/ImageEditorStatusReadouts.h"
+#include "ui/workspace/ImageEditorToolHintOverlay.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
@@ -100,11 +102,24 @@ TEST(BrushLivePath, EachMoveRepaintsOnlyTheCanvasNearThePointer)
         w.mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, point);
     }
     const QRectF stroke = QRectF(w.at(100, 100), w.at(200, 150)).normalized();
-    // One repaint per move at most (moves in one turn may share one).
-    ASSERT_FALSE(recorder.paints.empty());
-    EXPECT_LE(recorder.paints.size(), 9u);
+    // The status bar's pointer readout follows the pointer by design (its bar
+    // paints the background under it), and the hint card floats over the
+    // canvas, so it repaints with what lies under it.
+    const QWidget* readouts = w.window->findChild<ImageEditorStatusReadouts*>();
+    ASSERT_NE(readouts, nullptr);
+    const QWidget* statusBar = readouts->parentWidget();
+    std::vector<PaintRecorder::Paint> canvasPaints;
     for (const PaintRecorder::Paint& paint : recorder.paints) {
-        EXPECT_EQ(paint.widget, w.surface()) << paint.widget->metaObject()->className();
+        if (paint.widget == w.surface())
+            canvasPaints.push_back(paint);
+        else if (paint.widget != readouts && paint.widget != statusBar && !readouts->isAncestorOf(paint.widget)
+                 && !qobject_cast<ImageEditorToolHintOverlay*>(paint.widget))
+            ADD_FAILURE() << "repainted " << paint.widget->metaObject()->className();
+    }
+    // One repaint per move at most (moves in one turn may share one).
+    ASSERT_FALSE(canvasPaints.empty());
+    EXPECT_LE(canvasPaints.size(), 9u);
+    for (const PaintRecorder::Paint& paint : canvasPaints) {
         EXPECT_LT(paint.rect.width() * paint.rect.height(), w.surface()->width() * w.surface()->height() / 8);
         EXPECT_TRUE(QRectF(paint.rect).intersects(stroke.adjusted(-40, -40, 40, 40)));
     }

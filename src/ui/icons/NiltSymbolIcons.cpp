@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 // Sorted by symbol, so lookups can bisect. Theme names are the freedesktop /
 // Adwaita symbolic names shipped by Debian; where no theme icon means the
 // same thing the theme name is empty and only the bundled shape is used.
-constexpr std::array<NiltSymbolIconEntry, 104> table{{
+constexpr std::array<NiltSymbolIconEntry, 107> table{{
     {u"align.horizontal.center", u"", u"align.horizontal.center.svg"},
     {u"align.horizontal.left", u"", u"align.horizontal.left.svg"},
     {u"align.horizontal.right", u"", u"align.horizontal.right.svg"},
@@ -27,9 +27,11 @@ constexpr std::array<NiltSymbolIconEntry, 104> table{{
     {u"arrow.counterclockwise", u"object-rotate-left-symbolic", u"arrow.counterclockwise.svg"},
     {u"arrow.down", u"go-down-symbolic", u"arrow.down.svg"},
     {u"arrow.left.and.right", u"", u"arrow.left.and.right.svg"},
+    {u"arrow.left.and.right.righttriangle.left.righttriangle.right", u"object-flip-horizontal-symbolic", u"arrow.left.and.right.svg"},
     {u"arrow.left.arrow.right", u"", u"arrow.left.arrow.right.svg"},
     {u"arrow.up", u"go-up-symbolic", u"arrow.up.svg"},
     {u"arrow.up.and.down", u"", u"arrow.up.and.down.svg"},
+    {u"arrow.up.and.down.righttriangle.up.righttriangle.down", u"object-flip-vertical-symbolic", u"arrow.up.and.down.svg"},
     {u"arrow.up.left.and.arrow.down.right", u"zoom-fit-best-symbolic", u"arrow.up.left.and.arrow.down.right.svg"},
     {u"arrow.up.left.and.arrow.down.right.circle", u"", u"arrow.up.left.and.arrow.down.right.circle.svg"},
     {u"arrow.up.left.and.arrow.down.right.circle.fill", u"", u"arrow.up.left.and.arrow.down.right.circle.fill.svg"},
@@ -96,6 +98,7 @@ constexpr std::array<NiltSymbolIconEntry, 104> table{{
     {u"rectangle.dashed", u"", u"rectangle.dashed.svg"},
     {u"rectangle.split.1x3", u"", u"rectangle.split.1x3.svg"},
     {u"rectangle.split.3x1", u"", u"rectangle.split.3x1.svg"},
+    {u"rotate.right", u"object-rotate-right-symbolic", u"arrow.clockwise.svg"},
     {u"scope", u"find-location-symbolic", u"scope.svg"},
     {u"scribble.variable", u"", u"scribble.variable.svg"},
     {u"seal", u"", u"seal.svg"},
