@@ -1,7 +1,7 @@
 // Bytes another program put on the clipboard under our saved-path type: the
 // strict payload reader, against a small and an empty canvas.
 
-#include "vector/ImageEditorSavedPathClipboard.h"
+#include "document/vector/ImageEditorSavedPathClipboardFormat.h"
 
 #include <QByteArray>
 #include <QSizeF>
