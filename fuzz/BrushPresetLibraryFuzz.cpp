@@ -2,7 +2,7 @@
 // fresh ids as an installation does, and written again, which must read
 // back to the same presets.
 
-#include "paint/ImageEditorBrushPresetManager.h"
+#include "editor/paint/ImageEditorBrushPresetLibrary.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -146,35 +146,8 @@ std::optional<ImageEditorLayer> vectorMaskPathLayer(const ImageEditorViewModel& 
         return std::nullopt;
 
     const double width = std::max(ImageEditorShapeContent::minimumStrokeWidth, sane.strokeWidth);
-    const double margin = std::ceil(0.5 * width + 3);
-    double minX = subpaths.front().front().point.x(), maxX = minX;
-    double minY = subpaths.front().front().point.y(), maxY = minY;
-    const auto include = [&](QPointF p) {
-        minX = std::min(minX, p.x());
-        maxX = std::max(maxX, p.x());
-        minY = std::min(minY, p.y());
-        maxY = std::max(maxY, p.y());
-    };
-    for (const auto& subpath : subpaths)
-        for (const auto& anchor : subpath) {
-            include(anchor.point);
-            if (anchor.inControl)
-                include(*anchor.inControl);
-            if (anchor.outControl)
-                include(*anchor.outControl);
-        }
-    const QSizeF canvas = viewModel.document.get().canvasSize;
-    const QPointF origin(std::max(minX - margin, 0.0), std::max(minY - margin, 0.0));
-    const QRectF frame(origin, QSizeF(std::max(std::min(maxX + margin, canvas.width()) - origin.x(), 1.0),
-                                      std::max(std::min(maxY + margin, canvas.height()) - origin.y(), 1.0)));
-    for (auto& subpath : subpaths)
-        for (auto& anchor : subpath) {
-            anchor.point -= origin;
-            if (anchor.inControl)
-                *anchor.inControl -= origin;
-            if (anchor.outControl)
-                *anchor.outControl -= origin;
-        }
+    const QRectF frame = ImageEditorPenPointGeometry::fitSubpathsIntoShapeFrame(
+        subpaths, width, viewModel.document.get().canvasSize);
 
     ImageEditorShapeContent content;
     content.kind = ImageEditorShapeKind::path;

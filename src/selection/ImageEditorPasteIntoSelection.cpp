@@ -4,6 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorPasteboardImage.h"
 #include "pixels/ImageEditorImageProcessing.h"
+#include "selection/ImageEditorSelectionClipboard.h"
 #include "platform/L10n.h"
 
 #include <QMimeData>
@@ -89,27 +90,14 @@ bool pasteClipboardIntoSelection(ImageEditorViewModel& viewModel, const QMimeDat
                           QRectF(frame.x() * sx, frame.y() * sy, frame.width() * sx, frame.height() * sy));
     }
 
-    viewModel.finishLiveTransactions();
-    viewModel.recordUndoStep();
-    ImageEditorDocument changed = viewModel.document.get();
     ImageEditorLayer layer = ImageEditorLayer::make(L10n::string(QStringLiteral("imageEditor.layer.pastedName")), image.size);
     layer.image = image;
     layer.frame = frame;
     layer.setMask(PlatformImage(image.size, layerMask));
     layer.isMaskEnabled = true;
     layer.isMaskLinked = true;
-    const QUuid id = layer.id;
-    const std::optional<qsizetype> index = changed.selectedLayerIndex();
-    const std::size_t at = index ? std::size_t(*index) + 1 : changed.layers.size();
-    if (index)
-        layer.groupID = changed.layers[std::size_t(*index)].groupID;
-    changed.layers.insert(changed.layers.begin() + std::ptrdiff_t(at), std::move(layer));
-    changed.selectedLayerID = id;
-    changed.selectedLayerIDs = {id};
-    viewModel.document = std::move(changed);
-    viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.clipboardPasteIntoSelection")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.clipboardPastedIntoSelection"));
+    insertPastedLayer(viewModel, std::move(layer), QStringLiteral("imageEditor.history.clipboardPasteIntoSelection"),
+                      QStringLiteral("imageEditor.status.clipboardPastedIntoSelection"));
     return true;
 }
 

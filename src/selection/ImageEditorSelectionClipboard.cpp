@@ -244,12 +244,20 @@ bool pasteClipboardAsLayer(ImageEditorViewModel& viewModel, const QMimeData* mim
             copied && copied->size() == image.size)
             frame = *copied;
     }
-    viewModel.finishLiveTransactions();
-    viewModel.recordUndoStep();
-    ImageEditorDocument changed = viewModel.document.get();
     ImageEditorLayer layer = ImageEditorLayer::make(L10n::string(QStringLiteral("imageEditor.layer.pastedName")), image.size);
     layer.image = image;
     layer.frame = frame;
+    insertPastedLayer(viewModel, std::move(layer), QStringLiteral("imageEditor.history.pasteLayer"),
+                      QStringLiteral("imageEditor.status.layerPasted"));
+    return true;
+}
+
+void insertPastedLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer, const QString& historyKey,
+                       const QString& statusKey)
+{
+    viewModel.finishLiveTransactions();
+    viewModel.recordUndoStep();
+    ImageEditorDocument changed = viewModel.document.get();
     const QUuid id = layer.id;
     const std::optional<qsizetype> index = changed.selectedLayerIndex();
     const std::size_t at = index ? std::size_t(*index) + 1 : changed.layers.size();
@@ -260,9 +268,8 @@ bool pasteClipboardAsLayer(ImageEditorViewModel& viewModel, const QMimeData* mim
     changed.selectedLayerIDs = {id};
     viewModel.document = std::move(changed);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pasteLayer")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerPasted"));
-    return true;
+    viewModel.appendHistoryEntry(L10n::string(historyKey));
+    viewModel.workspace.statusText = L10n::string(statusKey);
 }
 
 } // namespace nilt

@@ -32,6 +32,10 @@ bool pasteClipboardAsLayer(ImageEditorViewModel& viewModel, const QMimeData* mim
 // Copied layers exactly where they were, or the image at the canvas
 // rectangle it was copied from; an image without one is refused.
 bool pasteClipboardInPlace(ImageEditorViewModel& viewModel, const QMimeData* mimeData);
+// Puts a pasted layer above the selected layer, in its group, and selects it
+// alone, as one undo step under the given history and status texts.
+void insertPastedLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer, const QString& historyKey,
+                       const QString& statusKey);
 // Inserts restored layers as one block where a new layer goes, their roots
 // selected, as one undo step; false (nothing changed) for an empty archive.
 bool pasteClipboardObjects(ImageEditorViewModel& viewModel, NiltRestoredLayerClipboardArchive archive,

@@ -267,37 +267,9 @@ void storeCanvasPathSubpaths(ImageEditorViewModel& viewModel, qsizetype layerInd
     if (subpaths.empty() || subpaths.front().empty())
         return;
     const double width = std::max(ImageEditorShapeContent::minimumStrokeWidth, content.strokeWidth);
-    const double margin = std::ceil(width * 0.5 + 3);
-    double minX = subpaths.front().front().point.x(), maxX = minX;
-    double minY = subpaths.front().front().point.y(), maxY = minY;
-    const auto include = [&](QPointF p) {
-        minX = std::min(minX, p.x());
-        maxX = std::max(maxX, p.x());
-        minY = std::min(minY, p.y());
-        maxY = std::max(maxY, p.y());
-    };
-    for (const auto& subpath : subpaths)
-        for (const auto& anchor : subpath) {
-            include(anchor.point);
-            if (anchor.inControl)
-                include(*anchor.inControl);
-            if (anchor.outControl)
-                include(*anchor.outControl);
-        }
     ImageEditorDocument document = viewModel.document.get();
-    const QSizeF canvas = document.canvasSize;
-    const QPointF origin(std::max(minX - margin, 0.0), std::max(minY - margin, 0.0));
-    const QSizeF size(std::max(std::min(maxX + margin, canvas.width()) - origin.x(), 1.0),
-                      std::max(std::min(maxY + margin, canvas.height()) - origin.y(), 1.0));
     std::vector<ImageEditorSubpath> local = subpaths;
-    for (auto& subpath : local)
-        for (auto& anchor : subpath) {
-            anchor.point -= origin;
-            if (anchor.inControl)
-                *anchor.inControl -= origin;
-            if (anchor.outControl)
-                *anchor.outControl -= origin;
-        }
+    const QRectF frame = ImageEditorPenPointGeometry::fitSubpathsIntoShapeFrame(local, width, document.canvasSize);
     ImageEditorShapeContent stored = content;
     stored.pathAnchors = local.front();
     stored.pathPoints.clear();
@@ -305,10 +277,11 @@ void storeCanvasPathSubpaths(ImageEditorViewModel& viewModel, qsizetype layerInd
         stored.pathPoints.push_back(anchor.point);
     stored.pathSubpaths.assign(local.begin() + 1, local.end());
     ImageEditorLayer& layer = document.layers[std::size_t(layerIndex)];
-    ImageEditorLayer rebuilt = ImageEditorLayer::shape(layer.name, stored, QRectF(origin, size));
+    ImageEditorLayer rebuilt = ImageEditorLayer::shape(layer.name, stored, frame);
     layer.frame = rebuilt.frame;
     layer.image = rebuilt.image;
     layer.kind = rebuilt.kind;
+    const QSizeF size = frame.size();
     if (layer.mask && layer.mask->size != size)
         layer.setMask(PlatformImage(size, layer.mask->bitmap.scaled(size.toSize().expandedTo(QSize(1, 1)),
                                                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));

@@ -99,6 +99,40 @@ std::optional<std::pair<QPointF, QPointF>> ImageEditorPenPointGeometry::symmetri
     return std::pair{anchor - offset, anchor + offset};
 }
 
+QRectF ImageEditorPenPointGeometry::fitSubpathsIntoShapeFrame(std::vector<std::vector<ImageEditorPathAnchor>>& subpaths,
+                                                              double strokeWidth, QSizeF canvasSize)
+{
+    const double margin = std::ceil(0.5 * strokeWidth + 3);
+    double minX = subpaths.front().front().point.x(), maxX = minX;
+    double minY = subpaths.front().front().point.y(), maxY = minY;
+    const auto include = [&](QPointF p) {
+        minX = std::min(minX, p.x());
+        maxX = std::max(maxX, p.x());
+        minY = std::min(minY, p.y());
+        maxY = std::max(maxY, p.y());
+    };
+    for (const auto& subpath : subpaths)
+        for (const auto& anchor : subpath) {
+            include(anchor.point);
+            if (anchor.inControl)
+                include(*anchor.inControl);
+            if (anchor.outControl)
+                include(*anchor.outControl);
+        }
+    const QPointF origin(std::max(minX - margin, 0.0), std::max(minY - margin, 0.0));
+    const QSizeF size(std::max(std::min(maxX + margin, canvasSize.width()) - origin.x(), 1.0),
+                      std::max(std::min(maxY + margin, canvasSize.height()) - origin.y(), 1.0));
+    for (auto& subpath : subpaths)
+        for (auto& anchor : subpath) {
+            anchor.point -= origin;
+            if (anchor.inControl)
+                *anchor.inControl -= origin;
+            if (anchor.outControl)
+                *anchor.outControl -= origin;
+        }
+    return QRectF(origin, size);
+}
+
 double penClosingDistance(const ImageEditorViewModel& viewModel)
 {
     return std::clamp(viewModel.brush.brushSize.get() / 2, 8.0, 24.0);

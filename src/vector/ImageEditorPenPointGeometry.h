@@ -4,6 +4,7 @@
 #include "document/ImageEditorPathAnchor.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
 #include <optional>
@@ -34,6 +35,12 @@ QPointF constrainedPoint(QPointF last, QPointF point, QSizeF canvasSize);
 // drag and scaled down together until both lie on the canvas. Nothing for a
 // drag of (almost) no length.
 std::optional<std::pair<QPointF, QPointF>> symmetricControlPoints(QPointF anchor, QSizeF drag, QSizeF canvasSize);
+// The frame of a shape layer drawn from canvas `subpaths`: every anchor and
+// control with room for half the stroke and its antialiasing, kept on the
+// canvas and at least a pixel a side. The subpaths are moved into the frame.
+// The first subpath must hold an anchor.
+QRectF fitSubpathsIntoShapeFrame(std::vector<std::vector<ImageEditorPathAnchor>>& subpaths, double strokeWidth,
+                                 QSizeF canvasSize);
 
 } // namespace ImageEditorPenPointGeometry
 
