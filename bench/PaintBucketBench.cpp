@@ -2,7 +2,14 @@
 // fill of a region with holes, the all-matching fill, and the whole image
 // filled from one seed (the flood's worst case: every pixel enters it).
 // The click as the editor runs it, from the checks to the committed undo
-// step, shows what the copies around the fill cost.
+// step, shows what the copies around the fill cost. libvips' flood of the
+// same maze, when its headers are present, is the yardstick.
+
+// libvips (through GLib) names a field "signals", which Qt defines as a
+// macro: it has to come before any Qt header.
+#ifdef NILT_HAVE_VIPS
+#include <vips/vips.h>
+#endif
 
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
@@ -71,6 +78,33 @@ void clickThroughTheEditor(benchmark::State& state)
     }
     state.counters["undo_steps"] = double(model->undoStack.size());
 }
+
+#ifdef NILT_HAVE_VIPS
+// libvips on one thread, filling a fresh copy each time as ours fills a copy;
+// it floods the seed's exact colour, ours within a tolerance, over the same
+// region of the maze.
+void mazeContiguousVips(benchmark::State& state)
+{
+    if (VIPS_INIT("nilt_bench") != 0)
+        state.SkipWithError("libvips did not start");
+    vips_concurrency_set(1);
+    const QImage bitmap = floodImage(true).bitmap;
+    double ink[4] = {255, 0, 0, 255};
+    for (auto _ : state) {
+        VipsImage* image = vips_image_new_from_memory_copy(bitmap.constBits(), std::size_t(bitmap.sizeInBytes()),
+                                                           bitmap.width(), bitmap.height(), 4, VIPS_FORMAT_UCHAR);
+        if (!image || vips_draw_flood(image, ink, 4, 10, 10, nullptr) != 0) {
+            state.SkipWithError("libvips could not flood the image");
+            if (image)
+                g_object_unref(image);
+            break;
+        }
+        g_object_unref(image);
+    }
+    state.SetItemsProcessed(state.iterations() * 4096 * 4096);
+}
+BENCHMARK(mazeContiguousVips)->Unit(benchmark::kMillisecond);
+#endif
 
 BENCHMARK(clickThroughTheEditor)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(fill, wholeImageContiguous, false, true)->Unit(benchmark::kMillisecond);
