@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace nilt {
@@ -210,6 +211,78 @@ TEST(AlphaChannels, MoveUpMovesTheContentUpOnTheScreen)
     EXPECT_EQ(channel(f, 0).mask.alpha[2 * 3 + 0], 255);
     Ops::moveAlphaChannel(f.vm, id, std::numeric_limits<double>::infinity(), 0);
     EXPECT_EQ(status(f.vm), text("imageEditor.status.operationFailed"));
+}
+
+TEST(AlphaChannels, AutomationActionWordsRunTheirEditWithTheDefaults)
+{
+    // Each word against its operation called directly on a twin document:
+    // same mask, same status.
+    using Direct = std::function<void(ImageEditorViewModel&, const QUuid&)>;
+    const std::vector<std::pair<QString, Direct>> cases = {
+        {"invert", Ops::invertAlphaChannel},
+        {"fillWhite", Ops::fillAlphaChannelWhite},
+        {"clear", Ops::clearAlphaChannel},
+        {"threshold", [](ImageEditorViewModel& m, const QUuid& c) { Ops::thresholdAlphaChannel(m, c, 127); }},
+        {"feather", [](ImageEditorViewModel& m, const QUuid& c) { Ops::featherAlphaChannel(m, c, 2); }},
+        {"expand", [](ImageEditorViewModel& m, const QUuid& c) { Ops::expandAlphaChannel(m, c, 2); }},
+        {"contract", [](ImageEditorViewModel& m, const QUuid& c) { Ops::contractAlphaChannel(m, c, 2); }},
+        {"smooth", [](ImageEditorViewModel& m, const QUuid& c) { Ops::smoothAlphaChannel(m, c, 2); }},
+        {"fillHoles", Ops::fillAlphaChannelHoles},
+        {"removeSpeckles", [](ImageEditorViewModel& m, const QUuid& c) { Ops::removeAlphaChannelSpeckles(m, c, 2); }},
+        {"flipHorizontal", [](ImageEditorViewModel& m, const QUuid& c) { Ops::flipAlphaChannel(m, c, true); }},
+        {"flipVertical", [](ImageEditorViewModel& m, const QUuid& c) { Ops::flipAlphaChannel(m, c, false); }},
+        {"rotateClockwise", [](ImageEditorViewModel& m, const QUuid& c) { Ops::rotateAlphaChannel(m, c, 1); }},
+        {"rotateCounterclockwise", [](ImageEditorViewModel& m, const QUuid& c) { Ops::rotateAlphaChannel(m, c, -1); }},
+        {"rotate180", [](ImageEditorViewModel& m, const QUuid& c) { Ops::rotateAlphaChannel(m, c, 2); }},
+        {"scaleUp", [](ImageEditorViewModel& m, const QUuid& c) { Ops::scaleAlphaChannel(m, c, 2.0); }},
+        {"scaleDown", [](ImageEditorViewModel& m, const QUuid& c) { Ops::scaleAlphaChannel(m, c, 0.5); }},
+        {"fitCanvas", Ops::fitAlphaChannelToCanvas},
+        {"moveLeft", [](ImageEditorViewModel& m, const QUuid& c) { Ops::moveAlphaChannel(m, c, -2, 0); }},
+        {"moveRight", [](ImageEditorViewModel& m, const QUuid& c) { Ops::moveAlphaChannel(m, c, 2, 0); }},
+        {"moveUp", [](ImageEditorViewModel& m, const QUuid& c) { Ops::moveAlphaChannel(m, c, 0, -2); }},
+        {"moveDown", [](ImageEditorViewModel& m, const QUuid& c) { Ops::moveAlphaChannel(m, c, 0, 2); }},
+        {"addSelection",
+         [](ImageEditorViewModel& m, const QUuid& c) {
+             Ops::combineSelectionIntoAlphaChannel(m, c, ImageEditorSelectionMode::add);
+         }},
+        {"subtractSelection",
+         [](ImageEditorViewModel& m, const QUuid& c) {
+             Ops::combineSelectionIntoAlphaChannel(m, c, ImageEditorSelectionMode::subtract);
+         }},
+        {"intersectSelection",
+         [](ImageEditorViewModel& m, const QUuid& c) {
+             Ops::combineSelectionIntoAlphaChannel(m, c, ImageEditorSelectionMode::intersect);
+         }},
+    };
+    const auto make = [](MasksFixture& f) {
+        std::vector<uint8_t> bytes(64, 0);
+        for (int y = 2; y < 5; ++y)
+            for (int x = 1; x < 4; ++x)
+                bytes[std::size_t(y * 8 + x)] = y == 3 && x == 2 ? 0 : 200;
+        f.vm.selectionSettings.selectionModifyAmount = 2;
+        f.edit([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(2, 2, 4, 4)); });
+        return addChannel(f, QStringLiteral("C"), {8, 8, SharedBytes(bytes)});
+    };
+    for (const auto& [word, direct] : cases) {
+        SCOPED_TRACE(word.toStdString());
+        MasksFixture byWord(QSizeF(8, 8));
+        MasksFixture byCall(QSizeF(8, 8));
+        const QUuid a = make(byWord);
+        const QUuid b = make(byCall);
+        EXPECT_TRUE(Ops::performAlphaChannelAction(byWord.vm, a, word));
+        direct(byCall.vm, b);
+        EXPECT_EQ(channel(byWord, 0).mask, channel(byCall, 0).mask);
+        EXPECT_EQ(status(byWord.vm), status(byCall.vm));
+        EXPECT_EQ(byWord.vm.undoStack.size(), byCall.vm.undoStack.size());
+    }
+    MasksFixture f(QSizeF(8, 8));
+    const QUuid id = make(f);
+    const ImageEditorSelectionMask before = channel(f, 0).mask;
+    const std::size_t depth = f.vm.undoStack.size();
+    for (const char* word : {"", "Invert", "delete", "rename"})
+        EXPECT_FALSE(Ops::performAlphaChannelAction(f.vm, id, QString::fromLatin1(word)));
+    EXPECT_EQ(channel(f, 0).mask, before);
+    EXPECT_EQ(f.vm.undoStack.size(), depth);
 }
 
 TEST(AlphaChannels, TheListKeepsSelectionAndPreviewConsistent)

@@ -711,6 +711,52 @@ void combineSelectionIntoAlphaChannel(ImageEditorViewModel& viewModel, const QUu
 
 // --- the list ----------------------------------------------------------------
 
+bool performAlphaChannelAction(ImageEditorViewModel& viewModel, const QUuid& id, QStringView action)
+{
+    using Edit = void (*)(ImageEditorViewModel&, const QUuid&);
+    static const std::pair<QStringView, Edit> edits[] = {
+        {u"invert", invertAlphaChannel},
+        {u"fillWhite", fillAlphaChannelWhite},
+        {u"clear", clearAlphaChannel},
+        {u"threshold", [](ImageEditorViewModel& m, const QUuid& c) { thresholdAlphaChannel(m, c); }},
+        {u"feather", [](ImageEditorViewModel& m, const QUuid& c) { featherAlphaChannel(m, c); }},
+        {u"expand", [](ImageEditorViewModel& m, const QUuid& c) { expandAlphaChannel(m, c); }},
+        {u"contract", [](ImageEditorViewModel& m, const QUuid& c) { contractAlphaChannel(m, c); }},
+        {u"smooth", [](ImageEditorViewModel& m, const QUuid& c) { smoothAlphaChannel(m, c); }},
+        {u"fillHoles", fillAlphaChannelHoles},
+        {u"removeSpeckles", [](ImageEditorViewModel& m, const QUuid& c) { removeAlphaChannelSpeckles(m, c); }},
+        {u"flipHorizontal", [](ImageEditorViewModel& m, const QUuid& c) { flipAlphaChannel(m, c, true); }},
+        {u"flipVertical", [](ImageEditorViewModel& m, const QUuid& c) { flipAlphaChannel(m, c, false); }},
+        {u"rotateClockwise", [](ImageEditorViewModel& m, const QUuid& c) { rotateAlphaChannel(m, c, 1); }},
+        {u"rotateCounterclockwise", [](ImageEditorViewModel& m, const QUuid& c) { rotateAlphaChannel(m, c, -1); }},
+        {u"rotate180", [](ImageEditorViewModel& m, const QUuid& c) { rotateAlphaChannel(m, c, 2); }},
+        {u"scaleUp", [](ImageEditorViewModel& m, const QUuid& c) { scaleAlphaChannel(m, c, 2.0); }},
+        {u"scaleDown", [](ImageEditorViewModel& m, const QUuid& c) { scaleAlphaChannel(m, c, 0.5); }},
+        {u"fitCanvas", fitAlphaChannelToCanvas},
+        {u"moveLeft", moveAlphaChannelLeft},
+        {u"moveRight", moveAlphaChannelRight},
+        {u"moveUp", moveAlphaChannelUp},
+        {u"moveDown", moveAlphaChannelDown},
+        {u"addSelection",
+         [](ImageEditorViewModel& m, const QUuid& c) { combineSelectionIntoAlphaChannel(m, c, ImageEditorSelectionMode::add); }},
+        {u"subtractSelection",
+         [](ImageEditorViewModel& m, const QUuid& c) {
+             combineSelectionIntoAlphaChannel(m, c, ImageEditorSelectionMode::subtract);
+         }},
+        {u"intersectSelection",
+         [](ImageEditorViewModel& m, const QUuid& c) {
+             combineSelectionIntoAlphaChannel(m, c, ImageEditorSelectionMode::intersect);
+         }},
+    };
+    for (const auto& [name, edit] : edits) {
+        if (name == action) {
+            edit(viewModel, id);
+            return true;
+        }
+    }
+    return false;
+}
+
 void duplicateAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id)
 {
     const std::optional<qsizetype> index = channelIndex(viewModel, id);

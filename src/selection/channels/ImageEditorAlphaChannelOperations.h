@@ -85,6 +85,12 @@ void moveAlphaChannelUp(ImageEditorViewModel& viewModel, const QUuid& id);
 void moveAlphaChannelDown(ImageEditorViewModel& viewModel, const QUuid& id);
 void combineSelectionIntoAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, ImageEditorSelectionMode mode);
 
+// The pixel edit an automation request names by its action word ("invert",
+// "fillWhite", ... "intersectSelection"), run on the channel `id` with the
+// default radius and level. False, with nothing run, for a word that names
+// no edit: the caller answers the request with its own error.
+bool performAlphaChannelAction(ImageEditorViewModel& viewModel, const QUuid& id, QStringView action);
+
 // --- the list ----------------------------------------------------------------
 void duplicateAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id);
 void deleteAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id);
