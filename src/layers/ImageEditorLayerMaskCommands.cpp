@@ -229,4 +229,20 @@ void applyLayerMasks(ImageEditorViewModel& viewModel)
            "imageEditor.status.layerMaskAppliedSelected");
 }
 
+ImageEditorShapeContent vectorMaskPathContent()
+{
+    ImageEditorShapeContent content;
+    content.kind = ImageEditorShapeKind::path;
+    content.fillColor = RGBAColor::white();
+    content.fillOpacity = 1;
+    content.strokeColor = RGBAColor::white();
+    content.strokeWidth = 1;
+    content.strokeOpacity = 0;
+    content.strokePosition = ImageEditorStrokePosition::inside;
+    content.strokeCap = ImageEditorStrokeCap::round;
+    content.strokeJoin = ImageEditorStrokeJoin::round;
+    content.isPathClosed = true;
+    return content;
+}
+
 } // namespace nilt

@@ -40,4 +40,8 @@ void applyLayerMasks(ImageEditorViewModel& viewModel);
 // The size a mask must have: the canvas for a group, else the layer's image.
 [[nodiscard]] QSizeF layerContentSize(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer);
 
+// The white, stroke-less closed path a vector mask is drawn with; the
+// caller gives it its anchors.
+[[nodiscard]] ImageEditorShapeContent vectorMaskPathContent();
+
 } // namespace nilt

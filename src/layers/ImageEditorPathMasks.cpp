@@ -44,14 +44,7 @@ std::optional<ImageEditorShapeContent> maskPathContent(const ImageEditorShapeCon
     const auto subpaths = ImageEditorPenPointGeometry::layerMappedSubpaths(path.allSubpaths(), pathLayer, target);
     if (subpaths.empty() || subpaths.front().empty())
         return std::nullopt;
-    ImageEditorShapeContent content;
-    content.kind = ImageEditorShapeKind::path;
-    content.fillColor = RGBAColor::white();
-    content.fillOpacity = 1;
-    content.strokeColor = RGBAColor::white();
-    content.strokeWidth = 1;
-    content.strokeOpacity = 0;
-    setRoundInsideStroke(content);
+    ImageEditorShapeContent content = vectorMaskPathContent();
     setSubpaths(content, subpaths);
     content.pathComponentOperations = path.pathComponentOperations;
     content.pathStartsWithAllPixels = path.pathStartsWithAllPixels;

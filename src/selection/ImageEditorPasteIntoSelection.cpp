@@ -48,14 +48,10 @@ bool pasteClipboardIntoSelection(ImageEditorViewModel& viewModel, const QMimeDat
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection)
         return fail(viewModel, "imageEditor.status.noSelection");
-    const std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasted = pasteboardImage(mimeData);
-    if (!pasted)
-        return fail(viewModel, pasted.error() == ImageEditorPasteboardImageFailure::tooLarge
-                                   ? "imageEditor.status.layerImportFailed"
-                                   : "imageEditor.status.clipboardImageMissing");
-    const PlatformImage image = sRGBBitmapCopy(*pasted);
-    if (!image.hasBitmap() || !(image.size.width() > 0) || !(image.size.height() > 0))
-        return fail(viewModel, "imageEditor.status.layerImportFailed");
+    const std::optional<PlatformImage> pastedImage = readPastedImage(viewModel, mimeData);
+    if (!pastedImage)
+        return false;
+    const PlatformImage& image = *pastedImage;
     const std::optional<QRectF> found = boundsInCanvas(*document.selection, document.canvasSize);
     if (!found)
         return fail(viewModel, "imageEditor.status.selectionEmpty");

@@ -225,14 +225,10 @@ bool pasteClipboardAsLayer(ImageEditorViewModel& viewModel, const QMimeData* mim
             mimeData, NiltLayerClipboardArchive::pasteOffset, NiltLayerClipboardArchive::pasteOffset))
         return pasteClipboardObjects(viewModel, std::move(*archive),
                                      L10n::string(QStringLiteral("imageEditor.status.clipboardObjectsPasted")));
-    const std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasted = pasteboardImage(mimeData);
-    if (!pasted)
-        return fail(viewModel, pasted.error() == ImageEditorPasteboardImageFailure::tooLarge
-                                   ? "imageEditor.status.layerImportFailed"
-                                   : "imageEditor.status.clipboardImageMissing");
-    const PlatformImage image = sRGBBitmapCopy(*pasted);
-    if (!image.hasBitmap() || !(image.size.width() > 0) || !(image.size.height() > 0))
-        return fail(viewModel, "imageEditor.status.layerImportFailed");
+    const std::optional<PlatformImage> pastedImage = readPastedImage(viewModel, mimeData);
+    if (!pastedImage)
+        return false;
+    const PlatformImage& image = *pastedImage;
     const ImageEditorDocument& document = viewModel.document.get();
     QRectF frame(QPointF((document.canvasSize.width() - image.size.width()) / 2,
                          (document.canvasSize.height() - image.size.height()) / 2),
@@ -250,6 +246,23 @@ bool pasteClipboardAsLayer(ImageEditorViewModel& viewModel, const QMimeData* mim
     insertPastedLayer(viewModel, std::move(layer), QStringLiteral("imageEditor.history.pasteLayer"),
                       QStringLiteral("imageEditor.status.layerPasted"));
     return true;
+}
+
+std::optional<PlatformImage> readPastedImage(ImageEditorViewModel& viewModel, const QMimeData* mimeData)
+{
+    const std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasted = pasteboardImage(mimeData);
+    if (!pasted) {
+        fail(viewModel, pasted.error() == ImageEditorPasteboardImageFailure::tooLarge
+                            ? "imageEditor.status.layerImportFailed"
+                            : "imageEditor.status.clipboardImageMissing");
+        return std::nullopt;
+    }
+    PlatformImage image = sRGBBitmapCopy(*pasted);
+    if (!image.hasBitmap() || !(image.size.width() > 0) || !(image.size.height() > 0)) {
+        fail(viewModel, "imageEditor.status.layerImportFailed");
+        return std::nullopt;
+    }
+    return image;
 }
 
 void insertPastedLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer, const QString& historyKey,

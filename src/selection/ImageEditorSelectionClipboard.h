@@ -32,6 +32,8 @@ bool pasteClipboardAsLayer(ImageEditorViewModel& viewModel, const QMimeData* mim
 // Copied layers exactly where they were, or the image at the canvas
 // rectangle it was copied from; an image without one is refused.
 bool pasteClipboardInPlace(ImageEditorViewModel& viewModel, const QMimeData* mimeData);
+// The clipboard's image in sRGB, or nothing with the status saying why.
+[[nodiscard]] std::optional<PlatformImage> readPastedImage(ImageEditorViewModel& viewModel, const QMimeData* mimeData);
 // Puts a pasted layer above the selected layer, in its group, and selects it
 // alone, as one undo step under the given history and status texts.
 void insertPastedLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer, const QString& historyKey,

@@ -146,16 +146,7 @@ VectorMaskPlan vectorMasksFromSelection(const ImageEditorViewModel& viewModel, c
             }
             anchors.push_back(ImageEditorPathAnchor{.point = mapped});
         }
-        ImageEditorShapeContent content;
-        content.kind = ImageEditorShapeKind::path;
-        content.fillColor = RGBAColor::white();
-        content.fillOpacity = 1;
-        content.strokeColor = RGBAColor::white();
-        content.strokeWidth = 1;
-        content.strokeOpacity = 0;
-        content.strokePosition = ImageEditorStrokePosition::inside;
-        content.strokeCap = ImageEditorStrokeCap::round;
-        content.strokeJoin = ImageEditorStrokeJoin::round;
+        ImageEditorShapeContent content = vectorMaskPathContent();
         for (const ImageEditorPathAnchor& anchor : anchors)
             content.pathPoints.push_back(anchor.point);
         content.pathAnchors = std::move(anchors);
