@@ -34,6 +34,17 @@ QToolButton* iconButton(const QString& glyph, const QString& help, const QString
     return button;
 }
 
+// The marker choosing a row as the history brush's source, filled and in the
+// accent when it is the source.
+QToolButton* fillSourceButton(bool isFillSource, const QString& rowTitle, const QString& name)
+{
+    QToolButton* button = iconButton(isFillSource ? QStringLiteral("●") : QStringLiteral("○"),
+                                     L10n::format(QStringLiteral("imageEditor.action.historyFillSource"), rowTitle), name);
+    button->setStyleSheet(QStringLiteral("color: %1;").arg(
+        ImageEditorTheme::qColor(isFillSource ? ImageEditorTheme::accent() : ImageEditorTheme::secondaryText()).name()));
+    return button;
+}
+
 // A dock list row: rounded, the accent behind a selected one.
 QWidget* rowFrame(bool selected, double selectedOpacity, const QString& name)
 {
@@ -177,11 +188,8 @@ QWidget* ImageEditorHistoryPanel::snapshotRow(const QUuid& id, const QString& na
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 5, 8, 5);
     layout->setSpacing(6);
-    QToolButton* source = iconButton(isFillSource ? QStringLiteral("●") : QStringLiteral("○"),
-                                     L10n::format(QStringLiteral("imageEditor.action.historyFillSource"), name),
-                                     QStringLiteral("image-editor-history-snapshot-fill-source-") + uuidText(id));
-    source->setStyleSheet(QStringLiteral("color: %1;").arg(
-        ImageEditorTheme::qColor(isFillSource ? ImageEditorTheme::accent() : ImageEditorTheme::secondaryText()).name()));
+    QToolButton* source = fillSourceButton(isFillSource, name,
+                                           QStringLiteral("image-editor-history-snapshot-fill-source-") + uuidText(id));
     connect(source, &QToolButton::clicked, this, [&viewModel, id] { setHistoryFillSourceSnapshot(viewModel, id); });
     layout->addWidget(source);
     QToolButton* select = iconButton(selected ? QStringLiteral("✔") : QStringLiteral("◎"),
@@ -226,11 +234,8 @@ QWidget* ImageEditorHistoryPanel::entryRow(const QUuid& id, const QString& title
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    QToolButton* source = iconButton(isFillSource ? QStringLiteral("●") : QStringLiteral("○"),
-                                     L10n::format(QStringLiteral("imageEditor.action.historyFillSource"), title),
-                                     QStringLiteral("image-editor-history-fill-source-") + uuidText(id));
-    source->setStyleSheet(QStringLiteral("color: %1;").arg(
-        ImageEditorTheme::qColor(isFillSource ? ImageEditorTheme::accent() : ImageEditorTheme::secondaryText()).name()));
+    QToolButton* source =
+        fillSourceButton(isFillSource, title, QStringLiteral("image-editor-history-fill-source-") + uuidText(id));
     connect(source, &QToolButton::clicked, this, [&viewModel, id] { setHistoryFillSourceEntry(viewModel, id); });
     layout->addWidget(source);
     auto* body = new QPushButton((isCurrent ? QStringLiteral("✔  ") : QStringLiteral("↻  ")) + title);
