@@ -8,6 +8,7 @@
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorLayerSelectionCommands.h"
 #include "editor/layers/ImageEditorMoveAlignmentTarget.h"
+#include "figma/ImageEditorFigmaSourceLinkOperations.h"
 #include "layers/ImageEditorLayerAlignment.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerContextCommands.h"
@@ -33,7 +34,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -472,20 +472,19 @@ void populateLayerRowContextMenu(ImageEditorView& editorView, QMenu& menu, const
                           canExportLayersFromContext(model, clickedLayerID),
                           c.run([](ImageEditorViewModel& m, const QUuid& layerID) { exportLayersFromContext(m, layerID); }));
 
-    if (const std::optional<QUrl> link = figmaSourceURL(model, clickedLayerID)) {
+    if (figmaSourceURL(model, clickedLayerID)) {
         menu.addSeparator();
-        const QUrl url = *link;
         addLayerPanelMenuItem(menu, key("imageEditor.action.openFigmaSourceURL"), u"arrow.up.right.square",
                               id("image-editor-layer-open-figma-source-"), true,
-                              c.run([url](ImageEditorViewModel& m, const QUuid& layerID) {
+                              c.run([](ImageEditorViewModel& m, const QUuid& layerID) {
                                   selectLayer(m, layerID);
-                                  QDesktopServices::openUrl(url);
+                                  openNiltFigmaSourceURL(m);
                               }));
         addLayerPanelMenuItem(menu, key("imageEditor.action.copyFigmaSourceURL"), u"doc.on.doc",
                               id("image-editor-layer-copy-figma-source-"), true,
-                              c.run([url](ImageEditorViewModel& m, const QUuid& layerID) {
+                              c.run([](ImageEditorViewModel& m, const QUuid& layerID) {
                                   selectLayer(m, layerID);
-                                  QGuiApplication::clipboard()->setText(url.toString(QUrl::FullyEncoded));
+                                  copyNiltFigmaSourceURL(m);
                               }));
     }
 }
