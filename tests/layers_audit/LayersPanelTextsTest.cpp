@@ -80,5 +80,40 @@ TEST(LayersPanelTexts, RowsOfEveryLockStateShowLocalisedTexts)
     EXPECT_EQ(rawKeys(*panel), QStringList());
 }
 
+// A name wider than its row ends in an ellipsis; a short one shows whole.
+TEST(LayersPanelTexts, ALongNameEndsInAnEllipsisAndAShortOneShowsWhole)
+{
+    auto window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    ImageEditorView& view = *window->workspace().editorView();
+    ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted; }));
+    const QString longName = QStringLiteral("Hero illustration for the spring campaign, final version 3");
+    test::LayerStack stack;
+    stack.add("Sky");
+    stack.add(longName.toUtf8().constData());
+    ImageEditorDocument document = window->viewModel().document.get();
+    document.layers = stack.layers;
+    window->viewModel().document = std::move(document);
+    settle();
+
+    const auto* panel = window->findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
+    ASSERT_NE(panel, nullptr);
+    const auto shown = [&](const QString& name) {
+        for (QLabel* label : panel->findChildren<QLabel*>()) {
+            if (label->text() == name && label->isVisible()) {
+                label->repaint();
+                return label->property("shownText").toString();
+            }
+        }
+        return QStringLiteral("<no label>");
+    };
+    const QString elided = shown(longName);
+    EXPECT_TRUE(elided.endsWith(QChar(0x2026))) << elided.toStdString();
+    EXPECT_LT(elided.size(), longName.size());
+    EXPECT_TRUE(longName.startsWith(elided.chopped(1))) << elided.toStdString();
+    EXPECT_EQ(shown(QStringLiteral("Sky")), QStringLiteral("Sky"));
+}
+
 } // namespace
 } // namespace nilt

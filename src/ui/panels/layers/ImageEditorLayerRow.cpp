@@ -444,13 +444,23 @@ private:
 };
 
 // The name: a single click falls through to the row body; a double click
-// starts the rename.
+// starts the rename. A name wider than the row ends in an ellipsis rather
+// than being cut through a letter; what is drawn is kept as "shownText".
 class ImageEditorLayerNameLabel : public QLabel {
 public:
     using QLabel::QLabel;
     std::function<void()> onDoubleClick;
 
 protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        setProperty("shownText", shown);
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(area, Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    }
     void mousePressEvent(QMouseEvent* event) override { event->ignore(); }
     void mouseReleaseEvent(QMouseEvent* event) override { event->ignore(); }
     void mouseDoubleClickEvent(QMouseEvent* event) override
