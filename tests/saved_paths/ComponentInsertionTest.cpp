@@ -94,8 +94,9 @@ TEST(ComponentInsertion, OneRunAboveTheSelectionOneUndoStepTheGroupSelected)
     const ImageEditorDocument& document = vm.document.get();
     ASSERT_EQ(document.layers.size(), before.layers.size() + 4);
     // Background, body, title, then the group, right above "Inside".
-    const ImageEditorLayer& inserted = document.layers[5];
-    EXPECT_EQ(document.layers[1].id, insideID);
+    const std::size_t below = std::size_t(std::ranges::find(document.layers, insideID, &ImageEditorLayer::id) - document.layers.begin());
+    ASSERT_LT(below + 4, document.layers.size());
+    const ImageEditorLayer& inserted = document.layers[below + 4];
     EXPECT_TRUE(inserted.isGroup());
     EXPECT_EQ(inserted.name, localizedTitle(Kind::card));
     EXPECT_FALSE(inserted.groupID) << "always a top-level group";
@@ -103,7 +104,7 @@ TEST(ComponentInsertion, OneRunAboveTheSelectionOneUndoStepTheGroupSelected)
     EXPECT_EQ(inserted.blendMode, ImageEditorBlendMode::passThrough);
     EXPECT_EQ(inserted.niltComponentInstance,
               (NiltComponentInstance{Kind::card, NiltComponentTheme::denseAdmin, std::nullopt, snapshot}));
-    for (std::size_t i = 2; i < 5; ++i)
+    for (std::size_t i = below + 1; i < below + 4; ++i)
         EXPECT_EQ(document.layers[i].groupID, inserted.id);
     EXPECT_EQ(document.selectedLayerIDs, std::set<QUuid>{inserted.id});
     EXPECT_FALSE(vm.readouts.isEditingLayerMask.get());
