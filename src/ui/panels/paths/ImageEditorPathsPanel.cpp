@@ -211,9 +211,18 @@ QWidget* ImageEditorPathsPanel::row(const ImageEditorSavedPath& path, bool selec
                 state.savedPathNameDrafts[id] = stored->name;
         });
     });
-    layout->addWidget(field, 1);
+    // The summary sits under the name, leaving the row's width to its buttons.
+    auto* nameColumn = new QVBoxLayout;
+    nameColumn->setContentsMargins(0, 0, 0, 0);
+    nameColumn->setSpacing(2);
+    nameColumn->addWidget(field);
     auto* details = new QLabel(summary);
-    layout->addWidget(details);
+    details->setToolTip(summary);
+    // A long summary is cut rather than pushing the buttons out of the dock.
+    details->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    field->setMinimumWidth(40);
+    nameColumn->addWidget(details);
+    layout->addLayout(nameColumn, 1);
     auto* select = new QToolButton;
     select->setText(QStringLiteral("◉"));
     select->setAutoRaise(true);
