@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "vector/ImageEditorPenPointGeometry.h"
 #include "vector/ImageEditorSavedPathClipboard.h"
 
 #include <algorithm>
@@ -34,25 +35,30 @@ void selectSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
         return;
     ImageEditorDocument document = viewModel.document.get();
     document.selectedSavedPathID = id;
+    const QString name = document.savedPaths[std::size_t(*indexOf(viewModel, id))].name;
     viewModel.document = std::move(document);
-    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathSelected")));
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathSelected"), name));
 }
 
 void renameSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, const QString& name)
 {
     if (reportMissing(viewModel, id))
         return;
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) {
+    const std::optional<QString> normalized = normalizedSavedPathName(name);
+    if (!normalized) {
         setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathNameRequired")));
         return;
     }
+    const std::size_t index = std::size_t(*indexOf(viewModel, id));
+    if (viewModel.document.get().savedPaths[index].name == *normalized)
+        return;
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
-    document.savedPaths[std::size_t(*indexOf(viewModel, id))].name = trimmed;
+    document.savedPaths[index].name = *normalized;
+    document.selectedSavedPathID = id;
     viewModel.document = std::move(document);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathRename")));
-    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathRenamed")));
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathRenamed"), *normalized));
 }
 
 bool reorderSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, int destination, const QString& statusKey)
@@ -100,14 +106,22 @@ void deleteSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
 {
     if (reportMissing(viewModel, id))
         return;
+    const int index = *indexOf(viewModel, id);
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
-    document.savedPaths.erase(document.savedPaths.begin() + *indexOf(viewModel, id));
-    if (document.selectedSavedPathID == id)
-        document.selectedSavedPathID.reset();
+    const QString name = document.savedPaths[std::size_t(index)].name;
+    document.savedPaths.erase(document.savedPaths.begin() + index);
+    // The selection passes to the path that took the deleted one's place.
+    if (document.selectedSavedPathID == id) {
+        if (document.savedPaths.empty())
+            document.selectedSavedPathID.reset();
+        else
+            document.selectedSavedPathID =
+                document.savedPaths[std::size_t(std::min(index, int(document.savedPaths.size()) - 1))].id;
+    }
     viewModel.document = std::move(document);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathDelete")));
-    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathDeleted")));
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathDeleted"), name));
 }
 
 bool moveSavedPathToTop(ImageEditorViewModel& viewModel, const QUuid& id)
@@ -141,12 +155,12 @@ bool setSavedPathVisibility(ImageEditorViewModel& viewModel, const QUuid& id, bo
 
 std::optional<ImageEditorSavedPath> duplicateSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
 {
-    if (reportMissing(viewModel, id))
-        return std::nullopt;
     if (qsizetype(viewModel.document.get().savedPaths.size()) >= ImageEditorSavedPath::maximumCount) {
         setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathLimitReached")));
         return std::nullopt;
     }
+    if (reportMissing(viewModel, id))
+        return std::nullopt;
     const int index = *indexOf(viewModel, id);
     const ImageEditorSavedPath& source = viewModel.document.get().savedPaths[std::size_t(index)];
     const ImageEditorSavedPath copy{QUuid::createUuid(), uniqueSavedPathCopyName(viewModel, source.name), source.subpaths,
@@ -175,6 +189,99 @@ std::optional<int> selectedIndex(const ImageEditorViewModel& viewModel)
 }
 
 } // namespace
+
+std::optional<ImageEditorSavedPath> workingPathAsSavedPath(const ImageEditorViewModel& viewModel, const QUuid& id,
+                                                          const QString& name, bool isVisible)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<ImageEditorLayer> layer = document.selectedLayer();
+    const std::optional<ImageEditorShapeContent> shape = layer ? layer->shapeContent() : std::nullopt;
+    if (!shape || shape->kind != ImageEditorShapeKind::path)
+        return std::nullopt;
+    ImageEditorSavedPath path{id, name, {}, shape->isPathClosed, isVisible};
+    for (const ImageEditorSubpath& subpath : shape->allSubpaths())
+        path.subpaths.push_back(ImageEditorPenPointGeometry::canvasAnchors(subpath, *layer));
+    return path.sanitized(document.canvasSize);
+}
+
+bool canCaptureWorkingPath(const ImageEditorViewModel& viewModel)
+{
+    return workingPathAsSavedPath(viewModel, QUuid::createUuid(), QStringLiteral("Path"), false).has_value();
+}
+
+bool canCreateSavedPath(const ImageEditorViewModel& viewModel)
+{
+    return qsizetype(viewModel.document.get().savedPaths.size()) < ImageEditorSavedPath::maximumCount
+        && canCaptureWorkingPath(viewModel);
+}
+
+std::optional<QString> normalizedSavedPathName(const std::optional<QString>& name)
+{
+    if (!name)
+        return std::nullopt;
+    const QString trimmed = name->trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return truncatedToCharacters(trimmed, ImageEditorSavedPath::maximumNameLength);
+}
+
+std::optional<ImageEditorSavedPath> selectedSavedPath(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<int> index = selectedIndex(viewModel);
+    return index ? std::optional(viewModel.document.get().savedPaths[std::size_t(*index)]) : std::nullopt;
+}
+
+std::optional<qsizetype> selectedSavedPathIndex(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<int> index = selectedIndex(viewModel);
+    return index ? std::optional<qsizetype>(*index) : std::nullopt;
+}
+
+std::optional<ImageEditorSavedPath> createSavedPath(ImageEditorViewModel& viewModel, const std::optional<QString>& name)
+{
+    if (qsizetype(viewModel.document.get().savedPaths.size()) >= ImageEditorSavedPath::maximumCount) {
+        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathLimitReached")));
+        return std::nullopt;
+    }
+    const QString chosen = normalizedSavedPathName(name).value_or(defaultSavedPathName(viewModel));
+    const std::optional<ImageEditorSavedPath> path = workingPathAsSavedPath(viewModel, QUuid::createUuid(), chosen, false);
+    if (!path) {
+        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathRequiresPath")));
+        return std::nullopt;
+    }
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    document.savedPaths.push_back(*path);
+    document.selectedSavedPathID = path->id;
+    viewModel.document = std::move(document);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathCreate")));
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathCreated"), path->name));
+    return path;
+}
+
+bool updateSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    if (reportMissing(viewModel, id))
+        return false;
+    const std::size_t index = std::size_t(*indexOf(viewModel, id));
+    const ImageEditorSavedPath stored = viewModel.document.get().savedPaths[index];
+    const std::optional<ImageEditorSavedPath> captured =
+        workingPathAsSavedPath(viewModel, stored.id, stored.name, stored.isVisible);
+    if (!captured) {
+        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathRequiresPath")));
+        return false;
+    }
+    if (*captured == stored)
+        return true;
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    document.savedPaths[index] = *captured;
+    document.selectedSavedPathID = id;
+    viewModel.document = std::move(document);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathUpdate")));
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathUpdated"), stored.name));
+    return true;
+}
 
 bool canMoveSelectedSavedPathUp(const ImageEditorViewModel& viewModel)
 {

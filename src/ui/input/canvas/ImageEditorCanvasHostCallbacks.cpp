@@ -5,6 +5,7 @@
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "figma/NiltCanvasDropPolicies.h"
+#include "components/NiltComponentInsertion.h"
 #include "import/ImageEditorFileLayerImport.h"
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "layers/ImageEditorLayerMove.h"
@@ -371,7 +372,16 @@ bool ImageEditorCanvasHostCallbacks::onDropStrings(const QStringList& strings, Q
         view_.presentFigmaLinkImport(link->link, point);
         return true;
     }
-    // Inserting components arrives with the component library's canvas drop.
+    if (const auto* payload = std::get_if<NiltCanvasStringDropRoute::ComponentPayload>(&route.value)) {
+        const std::optional<NiltComponentKind> kind = fromString<NiltComponentKind>(payload->text);
+        if (!kind || !point)
+            return false;
+        ImageEditorViewModel& viewModel = view_.viewModel();
+        insertComponent(viewModel, *kind, componentInsertionOrigin(viewModel, *kind, *point));
+        // The library's drag ends with the plain arrow.
+        canvasCursor_.set(Qt::ArrowCursor);
+        return true;
+    }
     return false;
 }
 

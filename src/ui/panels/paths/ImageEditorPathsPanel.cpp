@@ -11,6 +11,7 @@
 #include "workspace/panels/ImageEditorPanelRenameDrafts.h"
 #include "selection/ImageEditorSavedPathUses.h"
 #include "ui/panels/paths/ImageEditorPathsPanelListActions.h"
+#include "vector/ImageEditorSavedPathLoading.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -75,6 +76,20 @@ ImageEditorPathsPanel::ImageEditorPathsPanel(ImageEditorView& editorView, QWidge
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // Saves the working path (the selected path layer) as a new saved path.
+    save_ = new QToolButton;
+    save_->setObjectName(QStringLiteral("image-editor-paths-save"));
+    save_->setText(QStringLiteral("⤓ ") + L10n::string(QStringLiteral("imageEditor.action.savedPathSave")));
+    save_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.savedPathSave")));
+    save_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    save_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    save_->setAutoRaise(true);
+    save_->setFocusPolicy(Qt::NoFocus);
+    connect(save_, &QToolButton::clicked, this, [this] {
+        if (const auto created = createSavedPath(editorView_.viewModel()))
+            editorView_.updateState([&](ImageEditorViewState& state) { state.savedPathNameDrafts[created->id] = created->name; });
+    });
+    column->addWidget(save_);
     rows_ = new QVBoxLayout;
     rows_->setSpacing(0);
     column->addLayout(rows_);
@@ -99,7 +114,11 @@ void ImageEditorPathsPanel::refresh()
         actions_->refresh();
     if (listActions_)
         listActions_->refresh();
-    QString signature;
+    const bool canCapture = canCaptureWorkingPath(editorView_.viewModel());
+    save_->setEnabled(canCapture
+                      && qsizetype(document.savedPaths.size()) < ImageEditorSavedPath::maximumCount);
+    // The rows' update buttons follow the working path.
+    QString signature = canCapture ? QStringLiteral("w") : QStringLiteral("-");
     for (const ImageEditorSavedPath& path : document.savedPaths)
         signature += ImageEditorPanelListDrop::payload(path.id) + path.name + path.summary()
             + (path.isVisible ? u'+' : u'-');
@@ -192,9 +211,18 @@ QWidget* ImageEditorPathsPanel::row(const ImageEditorSavedPath& path, bool selec
                 state.savedPathNameDrafts[id] = stored->name;
         });
     });
-    layout->addWidget(field, 1);
+    // The summary sits under the name, leaving the row's width to its buttons.
+    auto* nameColumn = new QVBoxLayout;
+    nameColumn->setContentsMargins(0, 0, 0, 0);
+    nameColumn->setSpacing(2);
+    nameColumn->addWidget(field);
     auto* details = new QLabel(summary);
-    layout->addWidget(details);
+    details->setToolTip(summary);
+    // A long summary is cut rather than pushing the buttons out of the dock.
+    details->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    field->setMinimumWidth(40);
+    nameColumn->addWidget(details);
+    layout->addLayout(nameColumn, 1);
     auto* select = new QToolButton;
     select->setText(QStringLiteral("◉"));
     select->setAutoRaise(true);
@@ -210,6 +238,13 @@ QWidget* ImageEditorPathsPanel::row(const ImageEditorSavedPath& path, bool selec
         selectionFromSavedPath(editorView_.viewModel(), id);
     });
     layout->addWidget(selection);
+    QToolButton* load = iconButton(QStringLiteral("⇪"), "imageEditor.action.savedPathLoad", "image-editor-paths-load-");
+    connect(load, &QToolButton::clicked, this, [this, id] { (void)loadSavedPath(editorView_.viewModel(), id); });
+    layout->addWidget(load);
+    QToolButton* update = iconButton(QStringLiteral("⟳"), "imageEditor.action.savedPathUpdate", "image-editor-paths-update-");
+    update->setEnabled(canCaptureWorkingPath(editorView_.viewModel()));
+    connect(update, &QToolButton::clicked, this, [this, id] { updateSavedPath(editorView_.viewModel(), id); });
+    layout->addWidget(update);
     auto* remove = new QToolButton;
     remove->setText(QStringLiteral("🗑"));
     remove->setAutoRaise(true);

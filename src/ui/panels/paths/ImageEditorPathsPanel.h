@@ -5,6 +5,7 @@
 
 class QVBoxLayout;
 class QLabel;
+class QToolButton;
 
 namespace nilt {
 
@@ -31,6 +32,7 @@ private:
     ImageEditorView& editorView_;
     QVBoxLayout* rows_;
     QLabel* empty_;
+    QToolButton* save_;
     QString builtSignature_;
     ImageEditorPathsPanelActions* actions_ = nullptr;
     ImageEditorPathsPanelListActions* listActions_ = nullptr;

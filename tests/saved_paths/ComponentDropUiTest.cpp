@@ -1,0 +1,67 @@
+// A component kind's name dropped on the real canvas inserts that component
+// centred on the drop point; other text inserts nothing.
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "canvas/ImageEditorCanvasMapping.h"
+#include "components/NiltComponentInsertion.h"
+#include "document/components/NiltComponentKindTitle.h"
+#include "editor/ImageEditorViewModel.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+TEST(ComponentDropUi, AKindNameDroppedOnTheCanvasInsertsThatComponentThere)
+{
+    auto viewModel = test::makeViewModel(QSizeF(1000, 800));
+    auto view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
+    view->resize(1400, 900);
+    view->show();
+    test::settle();
+    ASSERT_TRUE(test::waitUntil([&] { return view->state().isRightDockMounted; }));
+    test::settle();
+    ImageEditorCanvasView& canvas = *view->rootLayout()->canvasView();
+    const auto at = [&](double x, double y) {
+        return mapPointThroughCanvasRect(*viewModel, ImageEditorCanvasGeometry::viewPoint, {x, y}, canvas.viewSize());
+    };
+    const auto drop = [&](const QString& text, QPointF point) {
+        QMimeData data;
+        data.setText(text);
+        // Drops are delivered only from a running drag, so the event goes to
+        // the canvas surface as that delivery would hand it.
+        QDropEvent event(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        event.ignore();
+        static_cast<QObject*>(canvas.surface())->event(&event);
+        test::settle();
+        return event.isAccepted();
+    };
+
+    const std::size_t layers = viewModel->document.get().layers.size();
+    EXPECT_FALSE(drop(QStringLiteral("Avatar"), at(300, 200))) << "kind names match exactly";
+    EXPECT_FALSE(drop(QStringLiteral("avatar"), QPointF(2, 2))) << "off the canvas";
+    EXPECT_EQ(viewModel->document.get().layers.size(), layers);
+
+    ASSERT_TRUE(drop(QStringLiteral("avatar"), at(300, 200)));
+    const ImageEditorDocument& document = viewModel->document.get();
+    ASSERT_EQ(document.layers.size(), layers + 3);
+    const auto group = document.selectedLayer();
+    ASSERT_TRUE(group && group->niltComponentInstance);
+    EXPECT_EQ(group->niltComponentInstance->kind, NiltComponentKind::avatar);
+    EXPECT_EQ(group->name, localizedTitle(NiltComponentKind::avatar));
+    const ImageEditorLayer& background = document.layers[document.layers.size() - 3];
+    EXPECT_NEAR(background.frame.center().x(), 300, 0.5);
+    EXPECT_NEAR(background.frame.center().y(), 200, 0.5);
+    EXPECT_EQ(background.frame.size(), QSizeF(96, 96));
+}
+
+} // namespace
+} // namespace nilt
