@@ -276,9 +276,13 @@ void ImageEditorFigmaSizeConstraintsBlock::refreshFromViewModel()
         row.dot->setVisible(overridden);
         row.reset->setVisible(overridden);
         row.clear->setEnabled(constraints && constraints->value(field));
-        row.field->setStyleSheet(overridden ? QStringLiteral("QLineEdit { border: 1px solid rgba(64, 122, 199, 191);"
-                                                             " border-radius: 4px; }")
-                                            : QString());
+        const QString outline = overridden ? QStringLiteral("QLineEdit { border: 1px solid rgba(64, 122, 199, 191);"
+                                                            " border-radius: 4px; }")
+                                           : QString();
+        // Set only when it changes: a new style sheet re-polishes the field
+        // under the caret.
+        if (row.field->styleSheet() != outline)
+            row.field->setStyleSheet(outline);
         const auto draft = state.figmaSizeConstraintDrafts.find(field);
         const QString text = draft == state.figmaSizeConstraintDrafts.end() ? QString() : draft->second;
         if (row.field->text() != text)
