@@ -39,7 +39,8 @@ QWidget* labelledRow(const QString& key, QWidget* control, QWidget* parent)
     layout->setSpacing(8);
     QLabel* caption = makeInspectorCaption(row);
     caption->setText(L10n::string(key));
-    caption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    caption->setMinimumWidth(caption->sizeHint().width());
     layout->addWidget(caption);
     layout->addStretch(1);
     control->setParent(row);

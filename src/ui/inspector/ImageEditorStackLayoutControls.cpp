@@ -76,6 +76,9 @@ QWidget* labelledRow(const QString& key, QWidget* control, QWidget* parent)
     layout->setSpacing(8);
     QLabel* caption = makeInspectorCaption(row);
     caption->setText(L10n::string(key));
+    // The control takes the rest of the row; the caption keeps its text.
+    caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    caption->setMinimumWidth(caption->sizeHint().width());
     layout->addWidget(caption);
     control->setParent(row);
     layout->addWidget(control, 1);
@@ -102,6 +105,13 @@ ImageEditorInspectorSegmentedPicker::ImageEditorInspectorSegmentedPicker(
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
     group_->setExclusive(true);
+    // The shown case on the accent, the others faintly lit.
+    setStyleSheet(QStringLiteral(
+        "QToolButton { background: rgba(255, 255, 255, 18); color: rgba(255, 255, 255, 209); border: none;"
+        " border-radius: 4px; padding: 3px; }"
+        "QToolButton:checked { background: rgba(64, 122, 199, 209); color: white; }"
+        "QToolButton:disabled { color: rgba(255, 255, 255, 90); }"
+        "QToolButton:checked:disabled { background: rgba(64, 122, 199, 90); }"));
     for (const auto& [value, text] : cases) {
         auto* button = new QToolButton(this);
         button->setText(text);
