@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -128,6 +130,8 @@ ImageEditorShapeStyleSection::ImageEditorShapeStyleSection(ImageEditorViewModel&
         button->setFont(editorSystemFont(10, QFont::DemiBold));
         button->setMinimumHeight(22);
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // Six titles share the dock's width: each is elided to its button.
+        button->installEventFilter(this);
         connect(button, &QToolButton::clicked, this, [vm, kind] { setShapeFillKind(*vm, kind); });
         kindRow->addWidget(button, 1);
         fillKinds_[std::size_t(kind)] = button;
@@ -254,6 +258,19 @@ ImageEditorShapeStyleSection::ImageEditorShapeStyleSection(ImageEditorViewModel&
                               setSelectedShapeStrokeDashOffset);
     dash->addWidget(dashOffset_);
     column->addWidget(dashRows_);
+}
+
+bool ImageEditorShapeStyleSection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        for (ImageEditorShapeFillKind kind : allCases<ImageEditorShapeFillKind>()) {
+            QToolButton* button = fillKinds_[std::size_t(kind)];
+            if (watched == button)
+                button->setText(button->fontMetrics().elidedText(title(kind), Qt::ElideRight,
+                                                                 std::max(button->width() - 6, 0)));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ImageEditorShapeStyleSection::refreshFromViewModel()

@@ -27,6 +27,9 @@ public:
     explicit ImageEditorShapeStyleSection(ImageEditorViewModel& viewModel, QWidget* parent = nullptr);
     void refreshFromViewModel();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     ImageEditorViewModel& viewModel_;
     std::array<QToolButton*, 6> fillKinds_{};
