@@ -147,6 +147,10 @@ TEST_F(StackOperations, MasksFollowTheirLinkAsLayersMove)
     first.vectorMask = path;
     const QUuid plain = doc.group(QStringLiteral("Plain"), QRectF(0, 0, 30, 30), std::nullopt, stack);
     doc.draftLayer(plain).vectorMask = path;
+    QImage mask(400, 300, workingFormat);
+    mask.fill(Qt::black);
+    mask.setPixelColor(10, 10, Qt::white);
+    doc.draftLayer(plain).setMask(PlatformImage(QSizeF(400, 300), mask));
     doc.commit(stack);
     reflowStackLayout(*doc.viewModel);
     // A moved by (10, 10): its unlinked mask moves back by a frame's worth
@@ -155,6 +159,10 @@ TEST_F(StackOperations, MasksFollowTheirLinkAsLayersMove)
     // The plain group moved by (130, 10) with its linked, canvas-wide mask.
     EXPECT_EQ(doc.layer(plain).frame.topLeft(), QPointF(130, 10));
     EXPECT_EQ(doc.layer(plain).vectorMask->pathPoints[1], QPointF(140, 10));
+    // Down the screen, as the group went: the raster mask's white pixel too.
+    const QImage moved = doc.layer(plain).mask->bitmap;
+    EXPECT_EQ(moved.pixelColor(140, 20), QColor(Qt::white));
+    EXPECT_EQ(moved.pixelColor(140, 0).alpha(), 0) << "the strip uncovered is transparent";
 }
 
 TEST_F(StackOperations, GroupsThatNameEachOtherAsParentsEndTheDescent)
