@@ -4,6 +4,7 @@
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "platform/L10n.h"
 #include "ui/controls/ImageEditorLayerPropertySlider.h"
+#include "ui/inspector/ImageEditorFigmaSizeConstraintsBlock.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -67,6 +68,8 @@ ImageEditorInspectorLayerHeaderSection::ImageEditorInspectorLayerHeaderSection(I
         sliders_.push_back(slider);
         column->addWidget(slider);
     }
+    figmaSizeConstraints_ = new ImageEditorFigmaSizeConstraintsBlock(view_, this);
+    column->addWidget(figmaSizeConstraints_);
     refreshFromViewModel();
 }
 
@@ -75,6 +78,7 @@ void ImageEditorInspectorLayerHeaderSection::refreshFromViewModel()
     showDraft();
     for (ImageEditorLayerPropertySlider* slider : sliders_)
         slider->refresh(view_.viewModel());
+    figmaSizeConstraints_->refreshFromViewModel();
 }
 
 void ImageEditorInspectorLayerHeaderSection::showDraft()

@@ -11,6 +11,7 @@ class QLineEdit;
 namespace nilt {
 
 class EditorButtonSurface;
+class ImageEditorFigmaSizeConstraintsBlock;
 class ImageEditorLayerPropertySlider;
 class ImageEditorView;
 
@@ -34,6 +35,7 @@ private:
     QLineEdit* nameField_;
     EditorButtonSurface* renameButton_;
     std::vector<ImageEditorLayerPropertySlider*> sliders_;
+    ImageEditorFigmaSizeConstraintsBlock* figmaSizeConstraints_;
 };
 
 } // namespace nilt

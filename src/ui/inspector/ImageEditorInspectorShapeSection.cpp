@@ -6,8 +6,12 @@
 #include "platform/L10n.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
+#include "ui/inspector/ImageEditorShapeStyleSection.h"
+#include "ui/inspector/ImageEditorStackLayoutControls.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "components/ImageEditorStackLayoutQueries.h"
 #include "vector/ImageEditorCornerRadiusOperations.h"
+#include "layers/ImageEditorLayerAvailability.h"
 #include "workspace/inspector/ImageEditorInspectorNumbers.h"
 
 #include <QCheckBox>
@@ -21,13 +25,30 @@ namespace nilt {
 ImageEditorInspectorShapeSection::ImageEditorInspectorShapeSection(ImageEditorView& view, QWidget* parent)
     : QWidget(parent)
     , view_(view)
+    , styleBlock_(new QWidget(this))
     , cornerGroup_(new QWidget(this))
+    , stackBlock_(new QWidget(this))
+    , stackChildBlock_(new QWidget(this))
 {
     setObjectName(QStringLiteral("image-editor-inspector-shape-and-layout"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(makeInspectorSectionDivider(this));
+
+    // A block with its closing divider.
+    const auto makeBlock = [](QWidget* block, QWidget* content) {
+        auto* rows = new QVBoxLayout(block);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(8);
+        rows->addWidget(content);
+        rows->addWidget(makeInspectorSectionDivider(block));
+        block->hide();
+        return content;
+    };
+    style_ = static_cast<ImageEditorShapeStyleSection*>(
+        makeBlock(styleBlock_, new ImageEditorShapeStyleSection(view_.viewModel(), styleBlock_)));
+    column->addWidget(styleBlock_);
 
     ImageEditorViewModel* viewModel = &view_.viewModel();
     auto* corners = new QVBoxLayout(cornerGroup_);
@@ -65,22 +86,57 @@ ImageEditorInspectorShapeSection::ImageEditorInspectorShapeSection(ImageEditorVi
         corners_[std::size_t(corner)] = stepper;
     }
     corners->addWidget(makeInspectorSectionDivider(cornerGroup_));
+    cornerGroup_->hide();
     column->addWidget(cornerGroup_);
+
+    stack_ = static_cast<ImageEditorStackLayoutControls*>(
+        makeBlock(stackBlock_, new ImageEditorStackLayoutControls(view_.viewModel(), stackBlock_)));
+    column->addWidget(stackBlock_);
+    stackChild_ = static_cast<ImageEditorStackChildLayoutControls*>(
+        makeBlock(stackChildBlock_, new ImageEditorStackChildLayoutControls(view_.viewModel(), stackChildBlock_)));
+    column->addWidget(stackChildBlock_);
+}
+
+void ImageEditorInspectorShapeSection::showBlock(QWidget* block, bool shown)
+{
+    if (shown) {
+        block->setVisible(true);
+        return;
+    }
+    if (!block->isVisibleTo(this))
+        return;
+    block->setVisible(false);
+    // The frame around the section keeps the height it was laid out at
+    // unless asked again at once.
+    layout()->activate();
+    if (QWidget* frame = parentWidget(); frame && frame->layout())
+        frame->layout()->activate();
 }
 
 void ImageEditorInspectorShapeSection::refreshFromViewModel()
 {
     const ImageEditorViewModel& viewModel = view_.viewModel();
+    const bool isShape = isActiveLayerShape(viewModel);
+    if (isShape)
+        style_->refreshFromViewModel();
+    showBlock(styleBlock_, isShape);
+    refreshCornerGroup();
+    const bool stacks = selectedStackLayout(viewModel).has_value();
+    if (stacks)
+        stack_->refreshFromViewModel();
+    showBlock(stackBlock_, stacks);
+    const bool isChild = selectedStackChildLayout(viewModel).has_value();
+    if (isChild)
+        stackChild_->refreshFromViewModel();
+    showBlock(stackChildBlock_, isChild);
+}
+
+void ImageEditorInspectorShapeSection::refreshCornerGroup()
+{
+    const ImageEditorViewModel& viewModel = view_.viewModel();
     const std::optional<double> radius = selectedShapeCornerRadius(viewModel);
     if (!radius) {
-        if (cornerGroup_->isVisibleTo(this)) {
-            cornerGroup_->setVisible(false);
-            // The frame around the section keeps the height it was laid out
-            // at unless asked again at once.
-            layout()->activate();
-            if (QWidget* frame = parentWidget(); frame && frame->layout())
-                frame->layout()->activate();
-        }
+        showBlock(cornerGroup_, false);
         return;
     }
     const bool independent = selectedShapeCornerRadiiAreIndependent(viewModel).value_or(false);

@@ -11,11 +11,16 @@ class QCheckBox;
 namespace nilt {
 
 class ImageEditorInspectorValueStepper;
+class ImageEditorShapeStyleSection;
+class ImageEditorStackChildLayoutControls;
+class ImageEditorStackLayoutControls;
 class ImageEditorView;
 
-// The shape and layout section: the corner radii and smoothing of one
-// selected rectangle shape. Every click is one committed edit; the section
-// holds nothing but its widgets.
+// The shape and layout section: the shape style of an active shape layer,
+// the corner radii and smoothing of one selected rectangle shape, and the
+// auto layout of a stack group and of a stack child; each block shows by
+// itself. Every click is one committed edit; the section holds nothing but
+// its widgets.
 class ImageEditorInspectorShapeSection : public QWidget, public ImageEditorInspectorSectionBody {
     Q_OBJECT
 public:
@@ -24,8 +29,19 @@ public:
     void refreshFromViewModel() override;
 
 private:
+    void refreshCornerGroup();
+    // Shows or hides a block, and has the frames around it laid out again at
+    // once when it goes.
+    void showBlock(QWidget* block, bool shown);
+
     ImageEditorView& view_;
+    QWidget* styleBlock_;
+    ImageEditorShapeStyleSection* style_;
     QWidget* cornerGroup_;
+    QWidget* stackBlock_;
+    ImageEditorStackLayoutControls* stack_;
+    QWidget* stackChildBlock_;
+    ImageEditorStackChildLayoutControls* stackChild_;
     QCheckBox* independent_;
     ImageEditorInspectorValueStepper* smoothing_;
     ImageEditorInspectorValueStepper* radius_;

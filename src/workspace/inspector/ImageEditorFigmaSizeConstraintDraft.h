@@ -1,10 +1,17 @@
 #pragma once
 
+#include "document/figma/NiltFigmaSizeConstraints.h"
+
 #include <QLocale>
 #include <QString>
 
 #include <optional>
 #include <variant>
+
+namespace nilt {
+class ImageEditorViewModel;
+struct ImageEditorViewState;
+} // namespace nilt
 
 namespace nilt::ImageEditorFigmaSizeConstraintDraft {
 
@@ -24,5 +31,15 @@ using Commit = std::variant<Clear, double, Unreadable>;
 // words, are refused like any other unreadable text, so a constraint is
 // always finite.
 [[nodiscard]] Commit commitFor(const QString& draft, const QLocale& locale);
+
+// Commits the field's draft to the selected layer (cleared, set, or left
+// as it is for unreadable text), then fills that draft again from the
+// model, so a refused text gives way to the stored value and an accepted
+// one shows in its normalised form. The other drafts stay as typed.
+void commit(ImageEditorViewState& state, ImageEditorViewModel& viewModel, NiltFigmaSizeConstraintField field,
+            const QLocale& locale);
+// Fills one field's draft from the selected layer's constraints.
+void refresh(ImageEditorViewState& state, const ImageEditorViewModel& viewModel, NiltFigmaSizeConstraintField field,
+             const QLocale& locale);
 
 } // namespace nilt::ImageEditorFigmaSizeConstraintDraft

@@ -1,0 +1,183 @@
+#include "components/ImageEditorStackSizeConstraints.h"
+
+#include "components/ImageEditorStackLayoutOperations.h"
+#include "components/ImageEditorStackLayoutQueries.h"
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace nilt {
+namespace {
+
+constexpr double minimumConstraint = 1;
+// The largest stored side a text box may have as well.
+constexpr double maximumConstraint = 12000;
+
+const ImageEditorLayer* selectedLayer(const ImageEditorDocument& document)
+{
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    return index ? &document.layers[std::size_t(*index)] : nullptr;
+}
+
+// `change` edits the selected layer's record in place (after the defaults
+// are settled when `recordsDefaults`); the lock check, the undo step, the
+// relayout, the history entry and the status around it.
+void changeSelectedConstraints(ImageEditorViewModel& viewModel, bool recordsDefaults,
+                               const std::function<void(ImageEditorLayer&)>& change, const QString& history,
+                               const QString& status)
+{
+    ImageEditorDocument document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index)
+        return;
+    const auto target = sizeConstraintStackTarget(document, document.layers[std::size_t(*index)]);
+    if (target && !canRelayoutStack(document, target->first)) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.stackLayoutLocked"));
+        return;
+    }
+    viewModel.recordUndoStep();
+    ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    if (recordsDefaults && !layer.niltFigmaSizeConstraintDefaults)
+        layer.niltFigmaSizeConstraintDefaults =
+            layer.niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints::unconstrained());
+    change(layer);
+    if (target)
+        relayoutStackLayouts(document, target->first, target->second);
+    viewModel.document = std::move(document);
+    viewModel.appendHistoryEntry(history);
+    viewModel.workspace.statusText = status;
+}
+
+} // namespace
+
+std::optional<std::pair<QUuid, ImageEditorStackLayout>>
+sizeConstraintStackTarget(const ImageEditorDocument& document, const ImageEditorLayer& layer)
+{
+    if (layer.groupID) {
+        const auto parent = std::ranges::find(document.layers, *layer.groupID, &ImageEditorLayer::id);
+        if (parent != document.layers.end() && parent->stackLayout)
+            return std::pair(parent->id, *parent->stackLayout);
+    }
+    if (layer.stackLayout)
+        return std::pair(layer.id, *layer.stackLayout);
+    return std::nullopt;
+}
+
+std::optional<NiltFigmaSizeConstraints>
+selectedLayerNiltFigmaSizeConstraintDefaults(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
+    return layer ? layer->niltFigmaSizeConstraintDefaults : std::nullopt;
+}
+
+void setFigmaSizeConstraint(ImageEditorViewModel& viewModel, NiltFigmaSizeConstraintField field,
+                            std::optional<double> value)
+{
+    if (value && !std::isfinite(*value))
+        return;
+    const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
+    if (!layer)
+        return;
+    const std::optional<double> v =
+        value ? std::optional(std::clamp(*value, minimumConstraint, maximumConstraint)) : std::nullopt;
+    const NiltFigmaSizeConstraints current = layer->niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints{});
+    if (current.value(field) == v)
+        return;
+    const QString title = L10n::string(localizationKey(field));
+    changeSelectedConstraints(
+        viewModel, true,
+        [&](ImageEditorLayer& edited) {
+            NiltFigmaSizeConstraints next = current;
+            next.setValue(v, field);
+            edited.niltFigmaSizeConstraints = next.isEmpty() ? std::nullopt : std::optional(next);
+        },
+        L10n::format(QStringLiteral("imageEditor.history.figmaSizeConstraintChanged"), title),
+        L10n::format(QStringLiteral("imageEditor.status.figmaSizeConstraintUpdated"), title));
+}
+
+void resetFigmaSizeConstraint(ImageEditorViewModel& viewModel, NiltFigmaSizeConstraintField field)
+{
+    const std::optional<NiltFigmaSizeConstraints> defaults = selectedLayerNiltFigmaSizeConstraintDefaults(viewModel);
+    if (!defaults)
+        return;
+    setFigmaSizeConstraint(viewModel, field, defaults->value(field));
+}
+
+void resetFigmaSizeConstraints(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
+    if (!layer || !layer->niltFigmaSizeConstraintDefaults)
+        return;
+    const NiltFigmaSizeConstraints defaults = *layer->niltFigmaSizeConstraintDefaults;
+    if (layer->niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints{}) == defaults)
+        return;
+    changeSelectedConstraints(
+        viewModel, false,
+        [&](ImageEditorLayer& edited) {
+            edited.niltFigmaSizeConstraints = defaults.isEmpty() ? std::nullopt : std::optional(defaults);
+        },
+        L10n::string(QStringLiteral("imageEditor.history.figmaSizeConstraintsReset")),
+        L10n::string(QStringLiteral("imageEditor.status.figmaSizeConstraintsReset")));
+}
+
+void resolveFigmaSizeConstraintConflict(ImageEditorViewModel& viewModel, NiltFigmaSizeConstraintConflict conflict)
+{
+    const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
+    if (!layer || !layer->niltFigmaSizeConstraints)
+        return;
+    const NiltFigmaSizeConstraints constraints = *layer->niltFigmaSizeConstraints;
+    const std::vector<NiltFigmaSizeConstraintConflict> conflicts = constraints.conflicts();
+    if (std::ranges::find(conflicts, conflict) == conflicts.end())
+        return;
+    const std::optional<double> minimum = constraints.value(minimumField(conflict));
+    if (!minimum)
+        return;
+    setFigmaSizeConstraint(viewModel, maximumField(conflict), minimum);
+}
+
+void resolveFigmaSizeConstraintConflicts(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
+    if (!layer || !layer->niltFigmaSizeConstraints || layer->niltFigmaSizeConstraints->conflicts().empty())
+        return;
+    const NiltFigmaSizeConstraints resolved = layer->niltFigmaSizeConstraints->resolvingConflicts();
+    changeSelectedConstraints(
+        viewModel, true, [&](ImageEditorLayer& edited) { edited.niltFigmaSizeConstraints = resolved; },
+        L10n::string(QStringLiteral("imageEditor.history.figmaSizeConstraintConflictsResolved")),
+        L10n::string(QStringLiteral("imageEditor.status.figmaSizeConstraintConflictsResolved")));
+}
+
+bool isFigmaSizeConstraintOverridden(const ImageEditorViewModel& viewModel, NiltFigmaSizeConstraintField field)
+{
+    const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
+    if (!layer || !layer->niltFigmaSizeConstraintDefaults)
+        return false;
+    const std::optional<double> current =
+        layer->niltFigmaSizeConstraints ? layer->niltFigmaSizeConstraints->value(field) : std::nullopt;
+    return current != layer->niltFigmaSizeConstraintDefaults->value(field);
+}
+
+bool hasOverriddenFigmaSizeConstraints(const ImageEditorViewModel& viewModel)
+{
+    return std::ranges::any_of(allCases<NiltFigmaSizeConstraintField>(), [&](NiltFigmaSizeConstraintField field) {
+        return isFigmaSizeConstraintOverridden(viewModel, field);
+    });
+}
+
+NiltFigmaSizeConstraintSourcePresentation
+niltFigmaSizeConstraintSourcePresentation(const ImageEditorViewModel& viewModel, NiltFigmaSizeConstraintField field)
+{
+    using P = NiltFigmaSizeConstraintSourcePresentation;
+    const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
+    if (!layer || !layer->niltFigmaSizeConstraintDefaults) {
+        const bool hasValue = layer && layer->niltFigmaSizeConstraints && layer->niltFigmaSizeConstraints->value(field);
+        return hasValue ? P::localOnly : P::unset;
+    }
+    return isFigmaSizeConstraintOverridden(viewModel, field) ? P::overridden : P::importedDefault;
+}
+
+} // namespace nilt
