@@ -238,5 +238,22 @@ TEST_F(PenEditsWindow, InspectorRowsWalkAndEditAnchorsAndSubpaths)
     EXPECT_FALSE(picker->isVisible()) << "an open path has no components";
 }
 
+TEST_F(PenEditsWindow, ArrowKeysNudgeTheSelectedAnchorWithThePathTools)
+{
+    addPath({{corner(100, 100), corner(200, 100), corner(200, 200)}}, false);
+    viewModel->readouts.selectedPathAnchorIndex = 1;
+    use(ImageEditorTool::directSelection);
+    view->nudgeSelection(QSizeF(5, 0));
+    settle();
+    auto path = canvasPath().front();
+    EXPECT_NEAR(path[1].point.x(), 205, 1e-6);
+    EXPECT_NEAR(path[0].point.x(), 100, 1e-6) << "only the selected anchor moves";
+    use(ImageEditorTool::move);
+    view->nudgeSelection(QSizeF(0, 10));
+    settle();
+    path = canvasPath().front();
+    EXPECT_NEAR(path[0].point.y(), 110, 1e-6) << "the move tool nudges the whole layer";
+}
+
 } // namespace
 } // namespace nilt
