@@ -318,7 +318,9 @@ TEST_F(PathEdits, ComponentOperationsNeedAClosedPathAndReadContinuationFirstAsEx
     setSelectedSubpathComponentOperation(*viewModel, Op::combine);
     EXPECT_EQ(history(), entries);
 
+    selectAnchor(0, 0);
     togglePathClosed(*viewModel);
+    ASSERT_TRUE(content().isPathClosed);
     ImageEditorShapeContent stored = content();
     stored.pathComponentOperations = {Op::continuePrevious};
     setContent(stored);
