@@ -4,8 +4,10 @@
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 #include "input/ImageEditorShiftConstrainedDrag.h"
+#include "layers/ImageEditorLayerMove.h"
 #include "platform/RectMath.h"
 #include "selection/ImageEditorMarqueeRect.h"
+#include "vector/ImageEditorPenPaths.h"
 #include "vector/ImageEditorPenPointGeometry.h"
 #include "workspace/state/ImageEditorViewState.h"
 
@@ -108,7 +110,11 @@ ImageEditorToolPreviewOverlayGeometry::selectedPathShapeViewSubpaths(const Image
     std::vector<std::vector<ImageEditorPathAnchor>> subpaths;
     // Anchors are placed by the frame's origin alone, as the path tools
     // edit them.
-    const QPointF origin = RectMath::standardized(layer.frame).topLeft();
+    QPointF origin = RectMath::standardized(layer.frame).topLeft();
+    // A path carried by a move drag is drawn at the drag's offset until the
+    // release writes it; its anchors go with it.
+    if (viewModel.liveEdit.movingLayerIDs.contains(layer.id))
+        origin += layerMoveOffset(viewModel).value_or(QPointF());
     for (const ImageEditorSubpath& subpath : shape->allSubpaths()) {
         std::vector<ImageEditorPathAnchor> anchors;
         anchors.reserve(subpath.size());

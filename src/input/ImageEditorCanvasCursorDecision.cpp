@@ -1,5 +1,9 @@
 #include "input/ImageEditorCanvasCursorDecision.h"
 
+#include "input/ImageEditorPenCursorStates.h"
+#include "vector/ImageEditorPathAnchorEditing.h"
+#include "vector/ImageEditorPathSelection.h"
+
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
@@ -8,11 +12,15 @@
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "import/ImageEditorCropGeometry.h"
 #include "input/ImageEditorCanvasGestureState.h"
+#include "input/ImageEditorPenCursorStates.h"
 #include "selection/ImageEditorHistoryBrush.h"
 #include "paint/ImageEditorPaintBucket.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "pointer/ImageEditorMoveToolHitTesting.h"
+#include "vector/ImageEditorPathAnchorEditing.h"
+#include "vector/ImageEditorPathSelection.h"
+#include "vector/ImageEditorPenPaths.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <algorithm>
@@ -614,7 +622,34 @@ ImageEditorCanvasCursorInputs gatherCanvasCursorInputs(const ImageEditorViewMode
     if (tool == ImageEditorTool::pen || tool == ImageEditorTool::directSelection) {
         in.isPenConverting = state.isPenAnchorConversionGestureActive;
         in.isPenConversionBlocked = state.isPenAnchorConversionGestureBlocked;
+        namespace PenStates = ImageEditorPenCursorStates;
+        in.showsConversionIndicator = PenStates::conversionIndicator(viewModel, state, tool, canvasPoint, storedOption);
     }
+    if (tool == ImageEditorTool::pen && canvasPoint) {
+        namespace PenStates = ImageEditorPenCursorStates;
+        switch (penSegmentInsertionState(viewModel, *canvasPoint)) {
+        case ImageEditorPenPathSegmentInsertionState::available:
+            in.penSegmentInsertion = ImageEditorPenSegmentInsertionState::available;
+            break;
+        case ImageEditorPenPathSegmentInsertionState::blocked:
+            in.penSegmentInsertion = ImageEditorPenSegmentInsertionState::blocked;
+            break;
+        case ImageEditorPenPathSegmentInsertionState::none:
+            break;
+        }
+        in.penAnchorDeletion = PenStates::anchorDeletionUnderPointer(viewModel, state, tool, canvasPoint, storedOption);
+        in.penPathContinuation = PenStates::continuationUnderPointer(viewModel, state, tool, canvasPoint, storedOption);
+        in.penClosesPath = penClosesPendingPath(viewModel, *canvasPoint);
+        if (storedOption && !state.isPenAnchorConversionGestureActive)
+            if (const auto target = penAnchorConversionTarget(viewModel, *canvasPoint))
+                in.isPenConversionBlocked = target->isBlocked;
+    }
+    if (tool == ImageEditorTool::directSelection && canvasPoint)
+        in.isDirectAnchorBlocked =
+            directPathAnchorState(viewModel, *canvasPoint) == ImageEditorDirectPathAnchorState::blocked;
+    if (tool == ImageEditorTool::pathSelection && canvasPoint)
+        if (const auto target = pathSelectionTarget(viewModel, *canvasPoint))
+            in.isPathTargetBlocked = target->isBlocked;
     in.isSpacebarPanning = state.isSpacebarPanning;
     in.isPanGestureActive = state.isCanvasPanGestureActive;
     in.isObjectMoveInProgress = state.isObjectMoveGestureActive || state.isSelectedObjectMoveGestureActive

@@ -262,6 +262,14 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
     return cache.image;
 }
 
+std::optional<QPointF> layerMoveOffset(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if (live.movingLayerIDs.empty() || !live.movingLayerDidChange)
+        return std::nullopt;
+    return travelled(live);
+}
+
 bool translateLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids, double dx, double dy)
 {
     if (!std::isfinite(dx) || !std::isfinite(dy))

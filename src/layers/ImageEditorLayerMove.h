@@ -60,6 +60,11 @@ void nudgeCanvasObjects(ImageEditorViewModel& viewModel, double dx, double dy);
 // is then the picture). Rendered once per offset.
 [[nodiscard]] std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewModel);
 
+// How far a move drag has carried the moving layers so far; nothing when no
+// move is running or it has not moved. Overlays drawn from the layers'
+// frames add it so they follow the preview.
+[[nodiscard]] std::optional<QPointF> layerMoveOffset(const ImageEditorViewModel& viewModel);
+
 // "<name> copy", with the name as an argument of the format.
 [[nodiscard]] QString layerCopyName(const QString& sourceName);
 

@@ -1,8 +1,10 @@
 #include "vector/ImageEditorPathAnchorEditing.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "platform/L10n.h"
+#include "vector/ImageEditorPathAvailability.h"
 #include "vector/ImageEditorPenPointGeometry.h"
 
 #include <algorithm>
@@ -157,8 +159,15 @@ bool isLockedForPathEditing(const ImageEditorViewModel& viewModel, qsizetype lay
 
 std::optional<ImageEditorPathHit> pathHitAtPoint(const ImageEditorViewModel& viewModel, QPointF point)
 {
-    if (!viewModel.readouts.pendingPenPathAnchors.get().empty() || !std::isfinite(point.x())
-        || !std::isfinite(point.y()))
+    if (!viewModel.readouts.pendingPenPathAnchors.get().empty())
+        return std::nullopt;
+    return pathHitAtPointWithHandlesOf(viewModel, point, viewModel.document.get().selectedLayerID);
+}
+
+std::optional<ImageEditorPathHit> pathHitAtPointWithHandlesOf(const ImageEditorViewModel& viewModel, QPointF point,
+                                                              std::optional<QUuid> handlesLayerID)
+{
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
         return std::nullopt;
     const ImageEditorDocument& document = viewModel.document.get();
     const double radius = pathHitRadius(viewModel);
@@ -167,7 +176,7 @@ std::optional<ImageEditorPathHit> pathHitAtPoint(const ImageEditorViewModel& vie
         const auto* content = pathContent(layer);
         if (layer.isGroup() || !content || !document.isLayerVisibleInHierarchy(layer))
             continue;
-        const bool withHandles = document.selectedLayerID == layer.id;
+        const bool withHandles = handlesLayerID && *handlesLayerID == layer.id;
         const auto subpaths = canvasSubpaths(layer);
         std::optional<ImageEditorPathHit> best;
         double bestDistance = std::numeric_limits<double>::infinity();
@@ -493,7 +502,9 @@ void selectOccludedSubpath(ImageEditorViewModel& viewModel, QPointF point)
     viewModel.readouts.selectedPathSubpathIndex = hit->subpathIndex;
     viewModel.readouts.selectedPathAnchorIndex = qint64(hit->anchorIndex);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
-    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.pathSubpathSelected")));
+    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.pathSubpathSelected"),
+                                      qint64(hit->subpathIndex + 1),
+                                      qint64(canvasSubpaths(viewModel.document.get().layers[std::size_t(hit->layerIndex)]).size())));
 }
 
 void convertPenAnchor(ImageEditorViewModel& viewModel, const ImageEditorPenAnchorConversionTarget& target,
@@ -596,6 +607,159 @@ void deleteSelectedPathAnchor(ImageEditorViewModel& viewModel)
     const auto selected = selectedAnchor(viewModel);
     if (!deleteAnchor(viewModel, selected->layerIndex, selected->subpath, selected->anchor))
         setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+}
+
+} // namespace nilt
+
+namespace nilt {
+
+bool canInsertPathAnchor(const ImageEditorViewModel& viewModel)
+{
+    const auto selected = selectedAnchor(viewModel);
+    if (!selected || selectedLayerCount(viewModel) != 1)
+        return false;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::size_t count = selected->subpaths[selected->subpath].size();
+    return count >= 2 && !document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->layerIndex)])
+        && (selected->content.isPathClosed || selected->anchor + 1 < count);
+}
+
+void insertPathAnchorAfterSelectedAnchor(ImageEditorViewModel& viewModel)
+{
+    if (cancelPathAnchorMove(viewModel))
+        return;
+    const auto selected = canInsertPathAnchor(viewModel) ? selectedAnchor(viewModel) : std::nullopt;
+    if (!selected) {
+        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+        return;
+    }
+    ImageEditorSubpath subpath = selected->subpaths[selected->subpath];
+    const std::size_t start = selected->anchor;
+    const std::size_t end = (start + 1) % subpath.size();
+    ImageEditorPathAnchor& a = subpath[start];
+    ImageEditorPathAnchor& b = subpath[end];
+    ImageEditorPathAnchor inserted;
+    if (!a.outControl && !b.inControl) {
+        inserted.point = a.point + 0.5 * (b.point - a.point);
+    } else {
+        const QPointF p0 = a.point, p1 = a.outControl.value_or(a.point), p2 = b.inControl.value_or(b.point),
+                      p3 = b.point;
+        const QPointF q0 = p0 + 0.5 * (p1 - p0), q1 = p1 + 0.5 * (p2 - p1), q2 = p2 + 0.5 * (p3 - p2);
+        const QPointF r0 = q0 + 0.5 * (q1 - q0), r1 = q1 + 0.5 * (q2 - q1);
+        inserted = ImageEditorPathAnchor{r0 + 0.5 * (r1 - r0), r0, r1};
+        a.outControl = q0;
+        b.inControl = q2;
+    }
+    subpath.insert(subpath.begin() + qsizetype(start) + 1, inserted);
+    viewModel.recordUndoStep();
+    replaceCanvasPathSubpath(viewModel, selected->layerIndex, selected->content, subpath, qsizetype(selected->subpath));
+    viewModel.readouts.selectedPathAnchorIndex = qint64(start + 1);
+    viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")));
+    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.pathAnchorInserted")));
+}
+
+void setSelectedPathAnchorPosition(ImageEditorViewModel& viewModel, double x, double y)
+{
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    const QPointF target(std::max(std::min(x, canvas.width()), 0.0), std::max(std::min(y, canvas.height()), 0.0));
+    const auto selected = selectedAnchor(viewModel);
+    if (!selected)
+        return;
+    const QPointF current = selected->subpaths[selected->subpath][selected->anchor].point;
+    if (std::abs(current.x() - target.x()) <= tiny && std::abs(current.y() - target.y()) <= tiny)
+        return;
+    // A layer whose pixels are locked takes no anchor move; recording the
+    // step anyway would leave an entry in the history that changes nothing.
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->layerIndex)]))
+        return;
+    viewModel.recordUndoStep();
+    viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
+    updatePathAnchorMove(viewModel, target, false, false);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathAnchorMove")));
+    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.pathAnchorMoved")));
+}
+
+void setSelectedPathAnchorX(ImageEditorViewModel& viewModel, double x)
+{
+    if (cancelPathAnchorMove(viewModel))
+        return;
+    if (const auto anchor = selectedPathAnchor(viewModel))
+        setSelectedPathAnchorPosition(viewModel, x, anchor->y());
+}
+
+void setSelectedPathAnchorY(ImageEditorViewModel& viewModel, double y)
+{
+    if (cancelPathAnchorMove(viewModel))
+        return;
+    if (const auto anchor = selectedPathAnchor(viewModel))
+        setSelectedPathAnchorPosition(viewModel, anchor->x(), y);
+}
+
+void nudgeSelectedPathAnchor(ImageEditorViewModel& viewModel, double dx, double dy)
+{
+    if (cancelPathAnchorMove(viewModel))
+        return;
+    if (const auto anchor = selectedPathAnchor(viewModel))
+        setSelectedPathAnchorPosition(viewModel, anchor->x() + dx, anchor->y() + dy);
+}
+
+bool movingAnchorConversionIndicator(const ImageEditorViewModel& viewModel)
+{
+    if (viewModel.readouts.selectedPathControlRole.get() == ImageEditorPathControlRole::anchor)
+        return false;
+    const auto& original = viewModel.liveEdit.movingPathAnchorOriginalCanvasSubpaths;
+    const qint64 subpath = viewModel.readouts.selectedPathSubpathIndex.get();
+    const auto anchor = viewModel.readouts.selectedPathAnchorIndex.get();
+    if (!anchor || subpath < 0 || subpath >= qint64(original.size()) || *anchor < 0
+        || *anchor >= qint64(original[std::size_t(subpath)].size()))
+        return false;
+    return isSmooth(original[std::size_t(subpath)][std::size_t(*anchor)]);
+}
+
+bool anchorConversionIndicator(const ImageEditorViewModel& viewModel, std::optional<QPointF> point,
+                               bool directSelection)
+{
+    if (!point)
+        return false;
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<qsizetype> candidates;
+    if (directSelection) {
+        for (qsizetype index = 0; index < qsizetype(document.layers.size()); ++index)
+            candidates.push_back(index);
+    } else if (const auto selected = document.selectedLayerIndex()) {
+        candidates.push_back(*selected);
+    }
+    const double radius = pathHitRadius(viewModel);
+    for (const qsizetype index : candidates) {
+        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        if (layer.isGroup() || !document.isLayerVisibleInHierarchy(layer) || !pathContent(layer)
+            || isLockedForPathEditing(viewModel, index))
+            continue;
+        const auto subpaths = canvasSubpaths(layer);
+        double bestDistance = std::numeric_limits<double>::infinity();
+        std::optional<std::pair<const ImageEditorPathAnchor*, bool>> best;  // anchor, is a handle
+        for (const auto& subpath : subpaths)
+            for (const auto& anchor : subpath) {
+                const auto consider = [&](QPointF control, bool isHandle) {
+                    const double d = distance(control, *point);
+                    if (d < bestDistance) {
+                        bestDistance = d;
+                        best = std::pair{&anchor, isHandle};
+                    }
+                };
+                consider(anchor.point, false);
+                if (anchor.inControl)
+                    consider(*anchor.inControl, true);
+                if (anchor.outControl)
+                    consider(*anchor.outControl, true);
+            }
+        if (!best || bestDistance > radius)
+            continue;
+        return best->second && isSmooth(*best->first);
+    }
+    return false;
 }
 
 } // namespace nilt

@@ -40,6 +40,10 @@ struct ImageEditorPathHit {
 // The brush size × 0.45, within 8...22.
 [[nodiscard]] double pathHitRadius(const ImageEditorViewModel& viewModel);
 [[nodiscard]] std::optional<ImageEditorPathHit> pathHitAtPoint(const ImageEditorViewModel& viewModel, QPointF point);
+// The same walk with the handles of `handlesLayerID` (none: anchors only),
+// also while the pen has anchors placed.
+[[nodiscard]] std::optional<ImageEditorPathHit>
+pathHitAtPointWithHandlesOf(const ImageEditorViewModel& viewModel, QPointF point, std::optional<QUuid> handlesLayerID);
 
 // The layer's edits are refused while its pixels or position are locked.
 [[nodiscard]] bool isLockedForPathEditing(const ImageEditorViewModel& viewModel, qsizetype layerIndex);
@@ -89,5 +93,26 @@ void convertPenAnchor(ImageEditorViewModel& viewModel, const ImageEditorPenAncho
 bool insertPathAnchorOnSegment(ImageEditorViewModel& viewModel, QPointF point);
 [[nodiscard]] bool canDeleteSelectedPathAnchor(const ImageEditorViewModel& viewModel);
 void deleteSelectedPathAnchor(ImageEditorViewModel& viewModel);
+
+// Splits the segment after the selected anchor at its middle (on a closed
+// path the last anchor's segment runs back to the first).
+[[nodiscard]] bool canInsertPathAnchor(const ImageEditorViewModel& viewModel);
+void insertPathAnchorAfterSelectedAnchor(ImageEditorViewModel& viewModel);
+
+// Numeric moves of the selected anchor (with its handles), clamped onto the
+// canvas; one undo step each, nothing when it would not move.
+void setSelectedPathAnchorPosition(ImageEditorViewModel& viewModel, double x, double y);
+void setSelectedPathAnchorX(ImageEditorViewModel& viewModel, double x);
+void setSelectedPathAnchorY(ImageEditorViewModel& viewModel, double y);
+void nudgeSelectedPathAnchor(ImageEditorViewModel& viewModel, double dx, double dy);
+
+// Whether Option on the pen or direct selection would show the conversion
+// indicator: while a handle is dragged, whether its anchor was smooth at the
+// press; while hovering, whether the control nearest the point is a handle
+// of a smooth anchor (the direct selection looks at every layer, the pen at
+// the selected one).
+[[nodiscard]] bool movingAnchorConversionIndicator(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool anchorConversionIndicator(const ImageEditorViewModel& viewModel, std::optional<QPointF> point,
+                                             bool directSelection);
 
 } // namespace nilt

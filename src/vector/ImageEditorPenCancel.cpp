@@ -1,6 +1,7 @@
 #include "vector/ImageEditorPenCancel.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 
 namespace nilt {
 
@@ -16,6 +17,7 @@ bool cancelPen(ImageEditorViewModel& viewModel)
     readouts.pendingPenContinuationLayerID.reset();
     readouts.pendingPenContinuationSubpathIndex.reset();
     readouts.pendingPenContinuationInitialAnchorCount = 0;
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.penCancelled"));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "vector/ImageEditorPenPathFinishing.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "vector/ImageEditorPenPaths.h"
 
 namespace nilt {
@@ -14,8 +15,10 @@ bool removeLastPendingPenAnchor(ImageEditorViewModel& viewModel)
 {
     if (!viewModel.hasPendingPenPathHistory())
         return false;
-    if (!viewModel.readouts.pendingPenPathAnchors.get().empty())
-        viewModel.readouts.pendingPenPathAnchors.modify([](auto& anchors) { anchors.pop_back(); });
+    // The anchors a continuation copied in belong to the path being
+    // continued: taking them back would cut that path short when it is
+    // written back. The key is still the pen's.
+    undoPendingPenPoint(viewModel);
     return true;
 }
 

@@ -6,8 +6,9 @@ class ImageEditorViewModel;
 
 // Finishes a pending pen path open (Return); false when none is pending.
 bool finishPendingPenPath(ImageEditorViewModel& viewModel);
-// The Delete key on a pen path being drawn: its last placed anchor goes.
-// False when the path has no placed or undone anchors.
+// The Delete key on a pen path being drawn: its last placed anchor goes
+// (to the redo list), never one of the anchors a continuation started
+// with. False when the path has no placed or undone anchors.
 bool removeLastPendingPenAnchor(ImageEditorViewModel& viewModel);
 
 } // namespace nilt

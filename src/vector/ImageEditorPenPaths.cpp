@@ -4,6 +4,7 @@
 #include "document/ImageEditorShapeContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "vector/ImageEditorPenPathContinuation.h"
 #include "vector/ImageEditorPenPointGeometry.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ void clearPendingPath(ImageEditorViewModel& viewModel)
     readouts.pendingPenContinuationInitialAnchorCount = 0;
 }
 
+// The smallest rectangle around every point and present control, at least
+// 1 x 1.
 QRectF anchorBounds(const std::vector<ImageEditorPathAnchor>& anchors)
 {
     double minX = std::numeric_limits<double>::infinity();
@@ -42,7 +45,74 @@ QRectF anchorBounds(const std::vector<ImageEditorPathAnchor>& anchors)
         if (anchor.outControl)
             include(*anchor.outControl);
     }
-    return QRectF(QPointF(std::floor(minX), std::floor(minY)), QPointF(std::ceil(maxX), std::ceil(maxY)));
+    if (anchors.empty())
+        return QRectF(0, 0, 1, 1);
+    return QRectF(minX, minY, std::max(maxX - minX, 1.0), std::max(maxY - minY, 1.0));
+}
+
+bool canFinishPendingPenPath(const ImageEditorViewModel& viewModel)
+{
+    const qint64 count = qint64(viewModel.readouts.pendingPenPathAnchors.get().size());
+    return count >= 2 && count > viewModel.readouts.pendingPenContinuationInitialAnchorCount;
+}
+
+// A new path shape layer from canvas anchors, above the selected layer.
+void makePenPathShapeLayer(ImageEditorViewModel& viewModel, const std::vector<ImageEditorPathAnchor>& anchors,
+                           bool closed)
+{
+    if (anchors.size() < 2)
+        return;
+    const double brush = viewModel.brush.brushSize.get();
+    const double width = std::clamp(std::isfinite(brush) ? brush * 0.35 : 1.0, 1.0, 96.0);
+    const QRectF bounds = anchorBounds(anchors);
+    const double margin = std::ceil(0.5 * width + 3);
+    const QRectF frame(bounds.topLeft() - QPointF(margin, margin),
+                       QSizeF(std::max(bounds.width() + 2 * margin, 1.0), std::max(bounds.height() + 2 * margin, 1.0)));
+    const QPointF origin = frame.topLeft();
+    ImageEditorShapeContent content;
+    content.kind = ImageEditorShapeKind::path;
+    for (const ImageEditorPathAnchor& anchor : anchors) {
+        ImageEditorPathAnchor local{anchor.point - origin, std::nullopt, std::nullopt};
+        if (anchor.inControl)
+            local.inControl = *anchor.inControl - origin;
+        if (anchor.outControl)
+            local.outControl = *anchor.outControl - origin;
+        content.pathAnchors.push_back(local);
+        content.pathPoints.push_back(local.point);
+    }
+    const RGBAColor color = viewModel.colors.foregroundColor.get();
+    const double opacity = viewModel.brush.opacity.get();
+    content.fillColor = color;
+    content.strokeColor = color;
+    // An open path has no inside to fill; its stroke stays visible even at a
+    // tool opacity of 0.
+    content.fillOpacity = closed ? opacity : 0;
+    content.strokeWidth = width;
+    content.strokeOpacity = std::clamp(opacity, 0.15, 1.0);
+    content.strokePosition = ImageEditorStrokePosition::inside;
+    content.strokeCap = ImageEditorStrokeCap::round;
+    content.strokeJoin = ImageEditorStrokeJoin::round;
+    content.isPathClosed = closed;
+
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorLayer layer = ImageEditorLayer::shape(L10n::string(QStringLiteral("imageEditor.layer.penPathName")),
+                                                     content, frame);
+    layer.opacity = 1;
+    const QUuid id = layer.id;
+    const auto selected = document.selectedLayerIndex();
+    const qsizetype below = selected ? *selected : qsizetype(document.layers.size()) - 1;
+    const qsizetype at = std::min(below + 1, qsizetype(document.layers.size()));
+    document.layers.insert(document.layers.begin() + std::max<qsizetype>(at, 0), std::move(layer));
+    document.selectedLayerID = id;
+    document.selectedLayerIDs = {id};
+    viewModel.document = std::move(document);
+    viewModel.readouts.selectedPathSubpathIndex = 0;
+    viewModel.readouts.selectedPathAnchorIndex = closed ? std::optional<qint64>(0) : std::nullopt;
+    viewModel.readouts.isEditingLayerMask = false;
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerShapeNew")));
+    viewModel.workspace.statusText =
+        L10n::string(closed ? QStringLiteral("imageEditor.status.penClosed") : QStringLiteral("imageEditor.status.penOpen"));
 }
 
 } // namespace
@@ -60,6 +130,8 @@ void addPenPoint(ImageEditorViewModel& viewModel, std::optional<QPointF> anchor,
             return;
         }
     }
+    if (joinPenPathAtEndpoint(viewModel, *anchor, symmetricControlDrag))
+        return;
     const QSizeF canvasSize = viewModel.document.get().canvasSize;
     QPointF point = *anchor;
     if (shift && !anchors.empty())
@@ -79,52 +151,52 @@ void addPenPoint(ImageEditorViewModel& viewModel, std::optional<QPointF> anchor,
     viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.penPointAdded"), count);
 }
 
+bool penClosesPendingPath(const ImageEditorViewModel& viewModel, QPointF point)
+{
+    const std::vector<ImageEditorPathAnchor>& anchors = viewModel.readouts.pendingPenPathAnchors.get();
+    if (anchors.size() < 3)
+        return false;
+    const QPointF first = anchors.front().point;
+    return std::hypot(point.x() - first.x(), point.y() - first.y()) <= penClosingDistance(viewModel);
+}
+
 bool finishPenPath(ImageEditorViewModel& viewModel, bool close)
 {
-    const std::vector<ImageEditorPathAnchor> anchors = viewModel.readouts.pendingPenPathAnchors.get();
-    if (anchors.empty())
+    if (!viewModel.hasPendingPenPathHistory())
         return false;
-    clearPendingPath(viewModel);
-    // A single anchor draws nothing: the path is dropped, not turned into an
-    // empty layer.
-    if (anchors.size() < 2) {
-        viewModel.resetStatusToReady();
+    if (!canFinishPendingPenPath(viewModel)) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.penNeedsPoints"));
         return true;
     }
-    const QRectF bounds = anchorBounds(anchors);
-    const QPointF origin = bounds.topLeft();
-    ImageEditorShapeContent content;
-    content.kind = ImageEditorShapeKind::path;
-    content.isPathClosed = close && anchors.size() > 2;
-    for (const ImageEditorPathAnchor& anchor : anchors) {
-        ImageEditorPathAnchor local{anchor.point - origin, std::nullopt, std::nullopt};
-        if (anchor.inControl)
-            local.inControl = *anchor.inControl - origin;
-        if (anchor.outControl)
-            local.outControl = *anchor.outControl - origin;
-        content.pathAnchors.push_back(local);
+    const std::vector<ImageEditorPathAnchor> anchors = viewModel.readouts.pendingPenPathAnchors.get();
+    if (!viewModel.readouts.pendingPenContinuationLayerID) {
+        clearPendingPath(viewModel);
+        makePenPathShapeLayer(viewModel, anchors, close);
+    } else if (continuePenPath(viewModel, anchors, close)) {
+        clearPendingPath(viewModel);
+    } else {
+        // The continued path went away: the anchors stay for another try.
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
     }
-    const RGBAColor color = viewModel.colors.foregroundColor.get();
-    content.fillColor = color;
-    content.strokeColor = color;
-    // An open path has no inside to fill: it shows as its stroke.
-    content.fillOpacity = content.isPathClosed ? 1 : 0;
-    content.strokeOpacity = content.isPathClosed ? 0 : 1;
-    content.strokeWidth = 2;
-    content.strokePosition = ImageEditorStrokePosition::center;
-
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
-    ImageEditorLayer layer = ImageEditorLayer::shape(L10n::string(QStringLiteral("imageEditor.layer.penPathName")),
-                                                     content, bounds);
-    const QUuid id = layer.id;
-    document.layers.push_back(std::move(layer));
-    document.selectedLayerID = id;
-    document.selectedLayerIDs = {id};
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.penPath")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.penClosed"));
     return true;
+}
+
+std::optional<QPointF> penPreviewTargetPoint(const ImageEditorViewModel& viewModel, std::optional<QPointF> point,
+                                             bool shift)
+{
+    const std::vector<ImageEditorPathAnchor>& anchors = viewModel.readouts.pendingPenPathAnchors.get();
+    if (!point || anchors.empty())
+        return std::nullopt;
+    const QPointF first = anchors.front().point;
+    if (anchors.size() >= 3 && std::hypot(point->x() - first.x(), point->y() - first.y()) <= penClosingDistance(viewModel))
+        return first;
+    // A click here would join another path's end: the segment runs to it.
+    if (const auto join = penPathJoinTarget(viewModel, point))
+        return join->anchorPoint;
+    if (shift)
+        return ImageEditorPenPointGeometry::constrainedPoint(anchors.back().point, *point,
+                                                             viewModel.document.get().canvasSize);
+    return point;
 }
 
 } // namespace nilt

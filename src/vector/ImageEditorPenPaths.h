@@ -15,12 +15,25 @@ class ImageEditorViewModel;
 // Adds nothing without an anchor. With more than two anchors placed, an
 // anchor near the first one closes the path instead; with Shift the anchor
 // keeps to the 45-degree rays from the last one. A drag gives the anchor
-// symmetric handles along it.
+// symmetric handles along it. A click on an open end of another path joins
+// the pending anchors to it.
 void addPenPoint(ImageEditorViewModel& viewModel, std::optional<QPointF> anchor,
                  std::optional<QSizeF> symmetricControlDrag, bool shift);
-// A new path shape layer from the placed anchors, on top and selected, as
-// one undo step; the pending path is emptied either way. False when nothing
-// was placed.
+// Ends the pending pen path: into a new path shape layer above the selected
+// one, or back into the path it continues, as one undo step. Too few
+// anchors keep the path pending with a status saying so. False when no pen
+// path was pending.
 bool finishPenPath(ImageEditorViewModel& viewModel, bool close);
+// Whether a click at `point` would close the pending path: three or more
+// anchors placed and the point within the closing distance of the first.
+[[nodiscard]] bool penClosesPendingPath(const ImageEditorViewModel& viewModel, QPointF point);
+
+// Where the pen's next segment would end for a pointer at `point`: the first
+// anchor when the pointer is close enough to close a path of three or more
+// anchors, else the end of another path a click would join, else the
+// point on the 45-degree ray with Shift, else the point.
+// Nothing without a point or without pending anchors.
+[[nodiscard]] std::optional<QPointF> penPreviewTargetPoint(const ImageEditorViewModel& viewModel,
+                                                           std::optional<QPointF> point, bool shift);
 
 } // namespace nilt

@@ -138,19 +138,4 @@ double penClosingDistance(const ImageEditorViewModel& viewModel)
     return std::clamp(viewModel.brush.brushSize.get() / 2, 8.0, 24.0);
 }
 
-std::optional<QPointF> penPreviewTargetPoint(const ImageEditorViewModel& viewModel, std::optional<QPointF> point,
-                                             bool shift)
-{
-    const std::vector<ImageEditorPathAnchor>& anchors = viewModel.readouts.pendingPenPathAnchors.get();
-    if (!point || anchors.empty())
-        return std::nullopt;
-    const QPointF first = anchors.front().point;
-    if (anchors.size() >= 3 && std::hypot(point->x() - first.x(), point->y() - first.y()) <= penClosingDistance(viewModel))
-        return first;
-    if (shift)
-        return ImageEditorPenPointGeometry::constrainedPoint(anchors.back().point, *point,
-                                                             viewModel.document.get().canvasSize);
-    return point;
-}
-
 } // namespace nilt

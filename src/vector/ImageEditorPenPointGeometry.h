@@ -47,11 +47,5 @@ QRectF fitSubpathsIntoShapeFrame(std::vector<std::vector<ImageEditorPathAnchor>>
 // How near the first anchor a click closes the pending path: half the
 // brush size, within 8...24 pixels.
 [[nodiscard]] double penClosingDistance(const ImageEditorViewModel& viewModel);
-// Where the pen's next segment would end for a pointer at `point`: the first
-// anchor when the pointer is close enough to close a path of three or more
-// anchors, else the point on the 45-degree ray with Shift, else the point.
-// Nothing without a point or without pending anchors.
-[[nodiscard]] std::optional<QPointF> penPreviewTargetPoint(const ImageEditorViewModel& viewModel,
-                                                           std::optional<QPointF> point, bool shift);
 
 } // namespace nilt

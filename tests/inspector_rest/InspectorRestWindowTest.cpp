@@ -277,14 +277,15 @@ TEST_F(InspectorRestWindow, PathRowsStrokeFillAndSelectFromTheSelectedPath)
     settle();
     EXPECT_TRUE(viewModel->document.get().selection.has_value());
 
-    auto* anchor = find<QLabel>(QStringLiteral("image-editor-path-anchor-coordinates"));
-    ASSERT_TRUE(anchor);
+    auto* anchor = find<QWidget>(QStringLiteral("image-editor-path-anchor-coordinates"));
+    auto* anchorX = find<ImageEditorInspectorValueStepper>(QStringLiteral("image-editor-path-anchor-x"));
+    ASSERT_TRUE(anchor && anchorX);
     EXPECT_FALSE(anchor->isVisible());
     viewModel->readouts.selectedPathAnchorIndex = 1;
     settle();
     EXPECT_TRUE(anchor->isVisible());
-    EXPECT_TRUE(anchor->text().startsWith(L10n::format(QStringLiteral("imageEditor.properties.pathAnchorXValue"),
-                                                       std::int64_t(70))));
+    EXPECT_EQ(anchorX->titleText(),
+              L10n::format(QStringLiteral("imageEditor.properties.pathAnchorXValue"), std::int64_t(70)));
 }
 
 TEST_F(InspectorRestWindow, FigmaSectionsShowTheImportedFillAndComponentProperties)

@@ -7,18 +7,19 @@
 #include <utility>
 #include <vector>
 
-class QLabel;
+class QComboBox;
 
 namespace nilt {
 
 class EditorButtonSurface;
+class ImageEditorInspectorValueStepper;
 class ImageEditorView;
 class ImageEditorViewModel;
 
 // The path properties of a single selected path shape: anchor and subpath
-// walking and editing, the component operation, nudges, and the path made
-// into a stroke, fill, selection or mask. Shown only for one selected path
-// layer with an anchor.
+// walking and editing, the component operation, nudges, the selected
+// anchor's position, and the path made into a stroke, fill, selection or
+// mask. Shown only for one selected path layer with an anchor.
 class ImageEditorInspectorPathSection : public QWidget, public ImageEditorInspectorSectionBody {
     Q_OBJECT
 public:
@@ -30,7 +31,11 @@ public:
 private:
     ImageEditorView& view_;
     EditorButtonSurface* openOrClose_ = nullptr;
-    QLabel* anchorPoint_ = nullptr;
+    QWidget* componentRow_ = nullptr;
+    QComboBox* componentPicker_ = nullptr;
+    QWidget* anchorPosition_ = nullptr;
+    ImageEditorInspectorValueStepper* anchorX_ = nullptr;
+    ImageEditorInspectorValueStepper* anchorY_ = nullptr;
     std::vector<std::pair<EditorButtonSurface*, bool (*)(const ImageEditorViewModel&)>> availability_;
 };
 

@@ -49,6 +49,7 @@
 #include "ui/commands/NiltClipboardCache.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "vector/ImageEditorPathAnchorEditing.h"
+#include "vector/ImageEditorPathAvailability.h"
 #include "vector/ImageEditorPenPathFinishing.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
 
@@ -566,6 +567,13 @@ void ImageEditorView::nudgeSelection(QSizeF offset)
     // nudge moves what lies under it.
     if (viewModel_->document.get().selection && effectiveCanvasTool() != ImageEditorTool::move) {
         moveSelection(*viewModel_, dx, dy);
+        return;
+    }
+    // The path tools nudge the selected anchor of the one selected path.
+    const ImageEditorTool tool = viewModel_->tool.selectedTool.get();
+    if ((tool == ImageEditorTool::pen || tool == ImageEditorTool::directSelection)
+        && singlePathLayerIndex(*viewModel_) && selectedPathAnchor(*viewModel_)) {
+        nudgeSelectedPathAnchor(*viewModel_, dx, dy);
         return;
     }
     nudgeSelectedLayers(*viewModel_, dx, dy);

@@ -6,6 +6,7 @@
 #include "ui/workspace/ImageEditorView.h"
 #include "vector/ImageEditorPathAnchorEditing.h"
 #include "vector/ImageEditorPathSelection.h"
+#include "vector/ImageEditorPenPathContinuation.h"
 #include "vector/ImageEditorPenPaths.h"
 #include "workspace/state/ImageEditorViewState.h"
 
@@ -71,6 +72,27 @@ void penDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSample& sa
         continueAnchorDrag(view, sample);
         return;
     }
+    // A press on an open end of a path: a click continues the path from
+    // there (at the release), a drag moves that end.
+    if (fresh && viewModel.readouts.pendingPenPathAnchors.get().empty()) {
+        const ImageEditorPenPathContinuationState continuation =
+            penPathContinuationState(viewModel, sample.startPoint);
+        if (continuation != ImageEditorPenPathContinuationState::none) {
+            view.updateState([&](ImageEditorViewState& s) { s.penPathContinuationGestureState = continuation; });
+            if (continuation == ImageEditorPenPathContinuationState::available && !Pen::isPenClick(sample.dragLength)
+                && selectPenContinuationAnchorAndBeginMove(viewModel, sample.startPoint, constrains(sample),
+                                                           keepsSmooth(sample))) {
+                view.updateState([](ImageEditorViewState& s) {
+                    s.isMovingPathAnchor = true;
+                    s.penAnchorDeletionGestureState = ImageEditorPenAnchorDeletionState::selectionOnly;
+                    s.penPathContinuationGestureState = ImageEditorPenPathContinuationState::none;
+                });
+                updatePathAnchorMove(viewModel, sample.point, constrains(sample), keepsSmooth(sample));
+            }
+            view.refreshCanvasCursor();
+            return;
+        }
+    }
     if (fresh && viewModel.readouts.pendingPenPathAnchors.get().empty()
         && beginPathAnchorMove(viewModel, sample.startPoint, constrains(sample), keepsSmooth(sample))) {
         auto deletion = penAnchorDeletionState(viewModel, sample.startPoint);
@@ -102,6 +124,13 @@ void penDragEnded(ImageEditorView& view, const ImageEditorCanvasDragSample& samp
             }
             convertPenAnchor(viewModel, *state.penAnchorConversionTarget, drag);
         }
+        return;
+    }
+    if (state.penPathContinuationGestureState != ImageEditorPenPathContinuationState::none) {
+        if (!state.isPathAnchorDragCancelled
+            && state.penPathContinuationGestureState == ImageEditorPenPathContinuationState::available
+            && Pen::isPenClick(sample.dragLength))
+            beginPenPathContinuation(viewModel, sample.startPoint);
         return;
     }
     if (state.isMovingPathAnchor) {

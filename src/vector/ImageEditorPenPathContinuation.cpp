@@ -1,0 +1,328 @@
+#include "vector/ImageEditorPenPathContinuation.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
+#include "platform/L10n.h"
+#include "vector/ImageEditorPathAnchorEditing.h"
+#include "vector/ImageEditorPenPointGeometry.h"
+#include "vector/ImageEditorSelectedPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+namespace {
+
+std::optional<qsizetype> layerIndexOf(const ImageEditorDocument& document, const QUuid& id)
+{
+    const auto found = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
+    if (found == document.layers.end())
+        return std::nullopt;
+    return qsizetype(found - document.layers.begin());
+}
+
+// An anchor hit that is an end of a path of one open subpath with at least
+// two anchors.
+std::optional<ImageEditorPenPathContinuationHit> openEnd(const ImageEditorViewModel& viewModel,
+                                                         const std::optional<ImageEditorPathHit>& hit)
+{
+    if (!hit || hit->role != ImageEditorPathControlHitRole::anchor)
+        return std::nullopt;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const auto index = layerIndexOf(document, hit->layerID);
+    const ImageEditorShapeContent* content = index ? pathShapeContent(document.layers[std::size_t(*index)]) : nullptr;
+    if (!content || content->isPathClosed)
+        return std::nullopt;
+    const auto subpaths = content->allSubpaths();
+    if (subpaths.size() != 1 || subpaths.front().size() < 2 || hit->subpathIndex != 0)
+        return std::nullopt;
+    const int last = int(subpaths.front().size()) - 1;
+    if (hit->anchorIndex != 0 && hit->anchorIndex != last)
+        return std::nullopt;
+    return ImageEditorPenPathContinuationHit{hit->layerID, 0, hit->anchorIndex};
+}
+
+// The subpath reversed, each anchor's handles swapping roles: the same
+// curve run the other way.
+ImageEditorSubpath reversedSubpath(const ImageEditorSubpath& subpath)
+{
+    ImageEditorSubpath reversed;
+    for (auto it = subpath.rbegin(); it != subpath.rend(); ++it)
+        reversed.push_back(ImageEditorPathAnchor{it->point, it->outControl, it->inControl});
+    return reversed;
+}
+
+void clearPendingPenState(ImageEditorViewModel& viewModel)
+{
+    ImageEditorReadoutState& readouts = viewModel.readouts;
+    readouts.pendingPenPathAnchors = std::vector<ImageEditorPathAnchor>{};
+    readouts.undonePendingPenPathAnchors = std::vector<ImageEditorPathAnchor>{};
+    readouts.pendingPenContinuationLayerID.reset();
+    readouts.pendingPenContinuationSubpathIndex.reset();
+    readouts.pendingPenContinuationInitialAnchorCount = 0;
+}
+
+void selectOnly(ImageEditorDocument& document, const QUuid& id)
+{
+    document.selectedLayerID = id;
+    document.selectedLayerIDs = {id};
+}
+
+void selectJoinedAnchor(ImageEditorViewModel& viewModel, qint64 subpath, qint64 anchor)
+{
+    viewModel.readouts.selectedPathSubpathIndex = subpath;
+    viewModel.readouts.selectedPathAnchorIndex = anchor;
+    viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
+}
+
+// Drops the clipping flag of layers left with nothing to clip to, the way
+// every layer removal does.
+void releaseClippingWithoutBase(std::vector<ImageEditorLayer>& layers)
+{
+    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
+        ImageEditorLayer& layer = layers[std::size_t(i)];
+        if (!layer.isClippingMask)
+            continue;
+        bool hasBase = false;
+        for (qsizetype below = i - 1; below >= 0 && !hasBase; --below) {
+            const ImageEditorLayer& candidate = layers[std::size_t(below)];
+            if (candidate.isGroup() || candidate.isAdjustmentLayer() || candidate.isFilterLayer()
+                || candidate.isClippingMask)
+                continue;
+            hasBase = candidate.groupID == layer.groupID;
+        }
+        if (!hasBase)
+            layer.isClippingMask = false;
+    }
+}
+
+} // namespace
+
+std::optional<ImageEditorPenPathContinuationHit> penPathContinuationHit(const ImageEditorViewModel& viewModel,
+                                                                        std::optional<QPointF> point)
+{
+    if (!point)
+        return std::nullopt;
+    return openEnd(viewModel, pathHitAtPoint(viewModel, *point));
+}
+
+ImageEditorPenPathContinuationState penPathContinuationState(const ImageEditorViewModel& viewModel,
+                                                             std::optional<QPointF> point)
+{
+    const auto hit = penPathContinuationHit(viewModel, point);
+    const auto index = hit ? layerIndexOf(viewModel.document.get(), hit->layerID) : std::nullopt;
+    if (!index)
+        return ImageEditorPenPathContinuationState::none;
+    return isLockedForPathEditing(viewModel, *index) ? ImageEditorPenPathContinuationState::blocked
+                                                     : ImageEditorPenPathContinuationState::available;
+}
+
+std::optional<ImageEditorPenPathContinuationHit> penPathJoinHit(const ImageEditorViewModel& viewModel,
+                                                                std::optional<QPointF> point)
+{
+    if (viewModel.readouts.pendingPenPathAnchors.get().empty() || !point)
+        return std::nullopt;
+    const std::optional<QUuid> continued = viewModel.readouts.pendingPenContinuationLayerID;
+    const auto hit = pathHitAtPointWithHandlesOf(viewModel, *point, continued);
+    if (hit && continued && hit->layerID == *continued)
+        return std::nullopt;
+    return openEnd(viewModel, hit);
+}
+
+std::optional<ImageEditorPenPathJoinTarget> penPathJoinTarget(const ImageEditorViewModel& viewModel,
+                                                              std::optional<QPointF> point)
+{
+    const auto hit = penPathJoinHit(viewModel, point);
+    const ImageEditorDocument& document = viewModel.document.get();
+    const auto index = hit ? layerIndexOf(document, hit->layerID) : std::nullopt;
+    if (!index)
+        return std::nullopt;
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    const auto subpaths = canvasPathSubpaths(layer);
+    if (subpaths.empty() || hit->anchorIndex < 0 || hit->anchorIndex >= int(subpaths.front().size()))
+        return std::nullopt;
+    return ImageEditorPenPathJoinTarget{hit->layerID, hit->anchorIndex,
+                                        subpaths.front()[std::size_t(hit->anchorIndex)].point,
+                                        isLockedForPathEditing(viewModel, *index)};
+}
+
+ImageEditorPenPathContinuationState pendingPenPathJoinState(const ImageEditorViewModel& viewModel,
+                                                            std::optional<QPointF> point)
+{
+    const auto target = penPathJoinTarget(viewModel, point);
+    if (!target)
+        return ImageEditorPenPathContinuationState::none;
+    return target->isBlocked ? ImageEditorPenPathContinuationState::blocked
+                             : ImageEditorPenPathContinuationState::available;
+}
+
+bool beginPenPathContinuation(ImageEditorViewModel& viewModel, std::optional<QPointF> point)
+{
+    const auto hit = penPathContinuationHit(viewModel, point);
+    const auto index = hit ? layerIndexOf(viewModel.document.get(), hit->layerID) : std::nullopt;
+    if (!index || isLockedForPathEditing(viewModel, *index))
+        return false;
+    const auto subpaths = canvasPathSubpaths(viewModel.document.get().layers[std::size_t(*index)]);
+    if (hit->subpathIndex < 0 || hit->subpathIndex >= int(subpaths.size()))
+        return false;
+    ImageEditorSubpath anchors = subpaths[std::size_t(hit->subpathIndex)];
+    // The pen always goes on from the last anchor.
+    if (hit->anchorIndex == 0)
+        anchors = reversedSubpath(anchors);
+    selectLayer(viewModel, hit->layerID, false, false);
+    ImageEditorReadoutState& readouts = viewModel.readouts;
+    readouts.pendingPenContinuationLayerID = hit->layerID;
+    readouts.pendingPenContinuationSubpathIndex = hit->subpathIndex;
+    readouts.pendingPenContinuationInitialAnchorCount = qint64(anchors.size());
+    const qint64 count = qint64(anchors.size());
+    readouts.pendingPenPathAnchors = std::move(anchors);
+    readouts.undonePendingPenPathAnchors = std::vector<ImageEditorPathAnchor>{};
+    readouts.selectedPathSubpathIndex = hit->subpathIndex;
+    readouts.selectedPathAnchorIndex = std::nullopt;
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.penPointAdded"), count);
+    return true;
+}
+
+bool selectPenContinuationAnchorAndBeginMove(ImageEditorViewModel& viewModel, std::optional<QPointF> point,
+                                             bool constrain, bool keepSmooth)
+{
+    const auto hit = penPathContinuationHit(viewModel, point);
+    const auto index = hit ? layerIndexOf(viewModel.document.get(), hit->layerID) : std::nullopt;
+    if (!index || isLockedForPathEditing(viewModel, *index))
+        return false;
+    selectLayer(viewModel, hit->layerID, false, false);
+    selectJoinedAnchor(viewModel, hit->subpathIndex, hit->anchorIndex);
+    return beginPathAnchorMove(viewModel, point, constrain, keepSmooth);
+}
+
+bool continuePenPath(ImageEditorViewModel& viewModel, const std::vector<ImageEditorPathAnchor>& anchors, bool closed)
+{
+    const ImageEditorReadoutState& readouts = viewModel.readouts;
+    const auto layerID = readouts.pendingPenContinuationLayerID;
+    const auto subpathIndex = readouts.pendingPenContinuationSubpathIndex;
+    if (!layerID || !subpathIndex || qint64(anchors.size()) <= readouts.pendingPenContinuationInitialAnchorCount)
+        return false;
+    const auto index = layerIndexOf(viewModel.document.get(), *layerID);
+    const ImageEditorShapeContent* stored =
+        index ? pathShapeContent(viewModel.document.get().layers[std::size_t(*index)]) : nullptr;
+    if (!stored)
+        return false;
+    ImageEditorShapeContent content = *stored;
+    content.isPathClosed = closed;
+    const qint64 subpath = *subpathIndex;
+    viewModel.recordUndoStep();
+    replaceCanvasPathSubpath(viewModel, *index, content, anchors, qsizetype(subpath));
+    ImageEditorDocument document = viewModel.document.get();
+    selectOnly(document, *layerID);
+    viewModel.document = std::move(document);
+    selectJoinedAnchor(viewModel, subpath, closed ? 0 : qint64(anchors.size()) - 1);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")));
+    setPathStatus(viewModel, closed ? QStringLiteral("imageEditor.status.penClosed")
+                                    : QStringLiteral("imageEditor.status.penOpen"));
+    return true;
+}
+
+bool joinPenPathAtEndpoint(ImageEditorViewModel& viewModel, QPointF point, std::optional<QSizeF> symmetricControlDrag)
+{
+    const auto target = penPathJoinTarget(viewModel, point);
+    if (!target)
+        return false;
+    if (target->isBlocked) {
+        setPathStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return true;
+    }
+    const ImageEditorDocument& document = viewModel.document.get();
+    const auto index = layerIndexOf(document, target->layerID);
+    const ImageEditorShapeContent* targetContent =
+        index ? pathShapeContent(document.layers[std::size_t(*index)]) : nullptr;
+    if (!targetContent || targetContent->isPathClosed)
+        return false;
+    std::vector<ImageEditorSubpath> targetSubpaths = canvasPathSubpaths(document.layers[std::size_t(*index)]);
+    if (targetSubpaths.size() != 1 || targetSubpaths.front().size() < 2)
+        return false;
+    ImageEditorSubpath t = targetSubpaths.front();
+    const int last = int(t.size()) - 1;
+    if (target->endpointIndex != 0 && target->endpointIndex != last)
+        return false;
+    // The clicked end comes first, so the pending anchors run into it.
+    if (target->endpointIndex == last)
+        t = reversedSubpath(t);
+    if (symmetricControlDrag) {
+        if (const auto controls = ImageEditorPenPointGeometry::symmetricControlPoints(t.front().point,
+                                                                                      *symmetricControlDrag,
+                                                                                      document.canvasSize)) {
+            t.front().inControl = controls->first;
+            t.front().outControl = controls->second;
+        }
+    }
+    const ImageEditorSubpath p = viewModel.readouts.pendingPenPathAnchors.get();
+    ImageEditorSubpath joined;
+    qint64 joinedIndex = 0;
+    if (!p.empty() && std::hypot(p.back().point.x() - t.front().point.x(), p.back().point.y() - t.front().point.y())
+                          <= 1e-6) {
+        ImageEditorPathAnchor merged{t.front().point, t.front().inControl ? t.front().inControl : p.back().inControl,
+                                     t.front().outControl ? t.front().outControl : p.back().outControl};
+        joined.assign(p.begin(), p.end() - 1);
+        joined.push_back(merged);
+        joined.insert(joined.end(), t.begin() + 1, t.end());
+        joinedIndex = qint64(p.size()) - 1;
+    } else {
+        joined = p;
+        joined.insert(joined.end(), t.begin(), t.end());
+        joinedIndex = qint64(p.size());
+    }
+
+    const std::optional<QUuid> continuedID = viewModel.readouts.pendingPenContinuationLayerID;
+    if (!continuedID) {
+        const ImageEditorShapeContent content = *targetContent;
+        viewModel.recordUndoStep();
+        replaceCanvasPathSubpath(viewModel, *index, content, joined, 0);
+        ImageEditorDocument selected = viewModel.document.get();
+        selectOnly(selected, target->layerID);
+        viewModel.document = std::move(selected);
+        selectJoinedAnchor(viewModel, 0, joinedIndex);
+    } else {
+        const QUuid continued = *continuedID;
+        if (continued == target->layerID)
+            return false;
+        const auto continuedIndex = layerIndexOf(document, continued);
+        const ImageEditorShapeContent* continuedContent =
+            continuedIndex ? pathShapeContent(document.layers[std::size_t(*continuedIndex)]) : nullptr;
+        if (!continuedContent || continuedContent->isPathClosed)
+            return false;
+        const ImageEditorShapeContent content = *continuedContent;
+        const std::set<QUuid> targetLinks = document.layers[std::size_t(*index)].linkedLayerIDs;
+        const QUuid removed = target->layerID;
+        const qint64 subpath = viewModel.readouts.pendingPenContinuationSubpathIndex.value_or(0);
+        viewModel.recordUndoStep();
+        ImageEditorDocument edited = viewModel.document.get();
+        std::erase_if(edited.layers, [&](const ImageEditorLayer& layer) { return layer.id == removed; });
+        // Whatever was linked to the removed path is linked to the one it
+        // became part of.
+        for (ImageEditorLayer& layer : edited.layers) {
+            if (layer.linkedLayerIDs.erase(removed) > 0 && layer.id != continued)
+                layer.linkedLayerIDs.insert(continued);
+        }
+        for (ImageEditorLayer& layer : edited.layers) {
+            if (layer.id != continued)
+                continue;
+            for (const QUuid& link : targetLinks)
+                if (link != continued && link != removed)
+                    layer.linkedLayerIDs.insert(link);
+        }
+        viewModel.document = std::move(edited);
+        const auto writeIndex = layerIndexOf(viewModel.document.get(), continued);
+        replaceCanvasPathSubpath(viewModel, *writeIndex, content, joined, qsizetype(subpath));
+        ImageEditorDocument selected = viewModel.document.get();
+        releaseClippingWithoutBase(selected.layers);
+        selectOnly(selected, continued);
+        viewModel.document = std::move(selected);
+        selectJoinedAnchor(viewModel, subpath, joinedIndex);
+    }
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathJoin")));
+    setPathStatus(viewModel, QStringLiteral("imageEditor.status.pathJoined"));
+    clearPendingPenState(viewModel);
+    return true;
+}
+
+} // namespace nilt

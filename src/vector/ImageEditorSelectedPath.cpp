@@ -1,0 +1,66 @@
+#include "vector/ImageEditorSelectedPath.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
+#include "platform/L10n.h"
+#include "vector/ImageEditorPenPointGeometry.h"
+
+namespace nilt {
+
+const ImageEditorShapeContent* pathShapeContent(const ImageEditorLayer& layer)
+{
+    const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>();
+    return shape && shape->content.kind == ImageEditorShapeKind::path ? &shape->content : nullptr;
+}
+
+std::vector<ImageEditorSubpath> canvasPathSubpaths(const ImageEditorLayer& layer)
+{
+    std::vector<ImageEditorSubpath> result;
+    if (const auto* content = pathShapeContent(layer))
+        for (const auto& subpath : content->allSubpaths())
+            result.push_back(ImageEditorPenPointGeometry::canvasAnchors(subpath, layer));
+    return result;
+}
+
+std::optional<ImageEditorSelectedPath> selectedPathLayer(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const auto index = document.selectedLayerIndex();
+    if (!index)
+        return std::nullopt;
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    const auto* content = pathShapeContent(layer);
+    if (!content)
+        return std::nullopt;
+    return ImageEditorSelectedPath{*index, *content, canvasPathSubpaths(layer),
+                                   document.arePixelsLockedInHierarchy(layer)};
+}
+
+std::optional<ImageEditorSelectedPath> singleSelectedPathLayer(const ImageEditorViewModel& viewModel)
+{
+    if (selectedLayerCount(viewModel) != 1)
+        return std::nullopt;
+    return selectedPathLayer(viewModel);
+}
+
+std::optional<std::size_t> selectedSubpathIndexIn(const ImageEditorViewModel& viewModel,
+                                                  const ImageEditorSelectedPath& path)
+{
+    const qint64 index = viewModel.readouts.selectedPathSubpathIndex.get();
+    if (index < 0 || index >= qint64(path.subpaths.size()))
+        return std::nullopt;
+    return std::size_t(index);
+}
+
+void setPathStatus(ImageEditorViewModel& viewModel, const QString& key)
+{
+    viewModel.workspace.statusText = L10n::string(key);
+}
+
+void finishPathCommand(ImageEditorViewModel& viewModel, const QString& historyKey, const QString& statusKey)
+{
+    viewModel.appendHistoryEntry(L10n::string(historyKey));
+    setPathStatus(viewModel, statusKey);
+}
+
+} // namespace nilt
