@@ -4,6 +4,7 @@
 
 #include "editor/import/ImageEditorLayerFileImportPolicy.h"
 #include "import/ImageEditorClipboardSmartObject.h"
+#include "import/ImageEditorSmartObjectConversion.h"
 #include "import/ImageEditorSmartObjectPlacement.h"
 #include "platform/ClipboardImageWriter.h"
 #include "selection/ImageEditorSelectionClipboard.h"
