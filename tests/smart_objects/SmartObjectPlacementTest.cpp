@@ -131,7 +131,7 @@ TEST(SmartObjectPlacement, ReplacingContentsChangesEveryInstanceOnce)
     // Only the source changed: frames, masks and the other source stay.
     EXPECT_EQ(d.layer(b.id).frame, b.frame);
     EXPECT_TRUE(d.layer(a.id).mask.has_value());
-    EXPECT_EQ(d.layer(other.id).image, old);
+    EXPECT_EQ(d.layer(other.id).image, other.image);
     EXPECT_EQ(d.undoSteps(), undo + 1);
     EXPECT_EQ(d.historyEntries(), history + 1);
     EXPECT_FALSE(d.vm.readouts.isEditingLayerMask.get());
