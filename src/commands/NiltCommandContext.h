@@ -61,6 +61,10 @@ public:
     virtual void revealProject() {}
     virtual void presentFigmaLinkImport(const QString&) {}
     virtual void presentFileImportPanel() {}
+    virtual void presentPlaceEmbeddedSmartObjectPanel() {}
+    // The file panels of the selected smart objects' commands.
+    virtual void presentSmartObjectReplacementPanel() {}
+    virtual void exportSmartObjectSourcePNG() {}
     virtual void performContentAwareFill() {}
     virtual void pasteAsSmartObject() {}
     // Asks the window to close through its close guard.

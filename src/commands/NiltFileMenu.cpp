@@ -74,8 +74,8 @@ std::vector<NiltMenuItem> fileItems(NiltCommandContext* context)
             [model] { return model->documentLevel.psdCompatibilityReport.get().has_value(); }),
         divider(),
         action("imageEditor.action.fileImport", [context] { context->presentFileImportPanel(); }),
-        // Placing a file as a smart object belongs to an area not built yet.
-        disabled("imageEditor.action.placeEmbeddedSmartObject"),
+        action("imageEditor.action.placeEmbeddedSmartObject",
+               [context] { context->presentPlaceEmbeddedSmartObjectPanel(); }),
         action("imageEditor.action.figmaLinkImport", [context] { context->performFileCommand(File::importFigmaLink); },
                {}, keys(Qt::CTRL | Qt::ALT | Qt::Key_F)),
         // The export and print rows reach the export operations; slices and

@@ -17,6 +17,8 @@
 #include "filters/ImageEditorFilterLayers.h"
 #include "filters/ImageEditorSmartFilterEditing.h"
 #include "filters/ImageEditorSmartFilterStack.h"
+#include "import/ImageEditorSmartObjectContextActions.h"
+#include "import/ImageEditorSmartObjectConversion.h"
 #include "layers/ImageEditorLayerAlignment.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerFlipFit.h"
@@ -500,10 +502,19 @@ NiltMenu buildLayerMenu(NiltCommandContext* context)
     items.push_back(action("imageEditor.action.layerSmartFilterClear", [model] { clearSmartFilters(*model); },
                            [model] { return hasSmartFilteredSelectedLayers(*model); }));
     items.push_back(divider());
-    for (const char* key : {"imageEditor.action.layerSmartObjectViaCopy", "imageEditor.action.layerSmartObjectReplace",
-                            "imageEditor.action.smartObjectSourcePNGExport", "imageEditor.action.layerSmartObjectMakeUnique",
-                            "imageEditor.action.layerSmartObjectResetTransform"})
-        items.push_back(disabled(key));
+    items.push_back(action("imageEditor.action.layerSmartObjectViaCopy", [model] { newSmartObjectViaCopy(*model); },
+                           [model] { return canNewSmartObjectViaCopy(*model); }));
+    items.push_back(action("imageEditor.action.layerSmartObjectReplace",
+                           [live] { live->presentSmartObjectReplacementPanel(); },
+                           [model] { return canReplaceSmartObjectContents(*model); }));
+    items.push_back(action("imageEditor.action.smartObjectSourcePNGExport",
+                           [live] { live->exportSmartObjectSourcePNG(); },
+                           [model] { return canExportSmartObjectSourcePNG(*model); }));
+    items.push_back(action("imageEditor.action.layerSmartObjectMakeUnique", [model] { makeSmartObjectUnique(*model); },
+                           [model] { return canMakeSmartObjectUnique(*model); }));
+    items.push_back(action("imageEditor.action.layerSmartObjectResetTransform",
+                           [model] { resetSmartObjectTransform(*model); },
+                           [model] { return canResetSmartObjectTransform(*model); }));
     items.push_back(divider());
     items.push_back(submenu("imageEditor.action.layerRasterize", rasterizeItems(model)));
     items.push_back(action("imageEditor.action.layerClippingMask", [model] { toggleClippingMask(*model); },

@@ -3,6 +3,8 @@
 #include "document/import/ImagePNGData.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/import/ImageEditorInsertedLayerSelection.h"
+#include "editor/import/ImageEditorLayerFileImportPolicy.h"
 #include "editor/import/ImageEditorPasteboardImage.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerLinks.h"
@@ -49,6 +51,33 @@ QString documentBaseName(const ImageEditorDocument& document)
 {
     const QString base = QFileInfo(document.sourceName).completeBaseName();
     return base.isEmpty() ? QStringLiteral("image") : base;
+}
+
+// A pasted image as a new layer where a new layer goes, selected alone; the
+// document selection goes without a history entry.
+void insertPastedImageLayer(ImageEditorViewModel& viewModel, const PlatformImage& image, const QRectF& frame,
+                            const char* statusKey)
+{
+    viewModel.finishLiveTransactions();
+    const NewLayerInsertionContext context = newLayerInsertionContext(viewModel);
+    const QString displayName = ImageEditorLayerFileImportPolicy::displayName(L10n::string(QStringLiteral("source.clipboard")));
+    ImageEditorLayer layer =
+        ImageEditorLayer::make(L10n::format(QStringLiteral("imageEditor.layer.importedName"), displayName), image.size);
+    layer.image = image;
+    layer.frame = frame;
+    layer.groupID = context.parentGroupID;
+    layer.isClippingMask = false;
+    const QUuid id = layer.id;
+    viewModel.recordUndoStep();
+    clearSelectionWithoutHistory(viewModel);
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        const qsizetype at = std::clamp<qsizetype>(context.index, 0, qsizetype(document.layers.size()));
+        document.layers.insert(document.layers.begin() + at, std::move(layer));
+    });
+    expandInsertionParentGroup(viewModel, context);
+    selectInsertedLayers(viewModel, {id}, id);
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.clipboardPasteLayer")));
+    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(statusKey));
 }
 
 } // namespace
@@ -211,11 +240,17 @@ bool pasteClipboardInPlace(ImageEditorViewModel& viewModel, const QMimeData* mim
     if (std::optional<NiltRestoredLayerClipboardArchive> archive = NiltLayerClipboardArchive::read(mimeData, 0, 0))
         return pasteClipboardObjects(viewModel, std::move(*archive),
                                      L10n::string(QStringLiteral("imageEditor.status.clipboardObjectsPastedInPlace")));
+    const std::optional<PlatformImage> image = readPastedImage(viewModel, mimeData);
+    if (!image)
+        return false;
     const QString frameType = QString::fromLatin1(Writer::layerFrameType);
-    if (pasteboardImage(mimeData) &&
-        !(mimeData->hasFormat(frameType) && Writer::frameFromJsonData(mimeData->data(frameType))))
+    const std::optional<QRectF> frame =
+        mimeData->hasFormat(frameType) ? Writer::frameFromJsonData(mimeData->data(frameType)) : std::nullopt;
+    if (!frame)
         return fail(viewModel, "imageEditor.status.clipboardLayerPositionMissing");
-    return pasteClipboardAsLayer(viewModel, mimeData);
+    // Shown at the recorded frame whatever the image's own size.
+    insertPastedImageLayer(viewModel, *image, *frame, "imageEditor.status.clipboardPastedInPlace");
+    return true;
 }
 
 bool pasteClipboardAsLayer(ImageEditorViewModel& viewModel, const QMimeData* mimeData)
@@ -225,26 +260,13 @@ bool pasteClipboardAsLayer(ImageEditorViewModel& viewModel, const QMimeData* mim
             mimeData, NiltLayerClipboardArchive::pasteOffset, NiltLayerClipboardArchive::pasteOffset))
         return pasteClipboardObjects(viewModel, std::move(*archive),
                                      L10n::string(QStringLiteral("imageEditor.status.clipboardObjectsPasted")));
-    const std::optional<PlatformImage> pastedImage = readPastedImage(viewModel, mimeData);
-    if (!pastedImage)
+    const std::optional<PlatformImage> image = readPastedImage(viewModel, mimeData);
+    if (!image)
         return false;
-    const PlatformImage& image = *pastedImage;
-    const ImageEditorDocument& document = viewModel.document.get();
-    QRectF frame(QPointF((document.canvasSize.width() - image.size.width()) / 2,
-                         (document.canvasSize.height() - image.size.height()) / 2),
-                 image.size);
-    frame.moveTopLeft(QPointF(std::round(frame.x()), std::round(frame.y())));
-    const QString frameType = QString::fromLatin1(Writer::layerFrameType);
-    if (mimeData && mimeData->hasFormat(frameType)) {
-        if (const std::optional<QRectF> copied = Writer::frameFromJsonData(mimeData->data(frameType));
-            copied && copied->size() == image.size)
-            frame = *copied;
-    }
-    ImageEditorLayer layer = ImageEditorLayer::make(L10n::string(QStringLiteral("imageEditor.layer.pastedName")), image.size);
-    layer.image = image;
-    layer.frame = frame;
-    insertPastedLayer(viewModel, std::move(layer), QStringLiteral("imageEditor.history.pasteLayer"),
-                      QStringLiteral("imageEditor.status.layerPasted"));
+    // An image goes to the middle of the canvas at its own size; only paste
+    // in place uses the rectangle it was copied from.
+    insertPastedImageLayer(viewModel, *image, canvasCenteredFrame(viewModel, image->size),
+                           "imageEditor.status.clipboardPastedToLayer");
     return true;
 }
 

@@ -23,9 +23,9 @@ bool copySelectedLayersToClipboard(ImageEditorViewModel& viewModel, QClipboard* 
 bool cutSelectedLayersToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipboard);
 bool copyMergedToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipboard);
 
-// The clipboard's image as a new layer above the selected one, at the
-// canvas rectangle it was copied from when that travels with it and fits
-// its size, otherwise centred on the canvas. True when a layer was added.
+// The clipboard's image as a new layer where a new layer goes (above the
+// active layer, or inside an active group), centred on the canvas at its own
+// size. True when a layer was added.
 // Copied layers come first: the layer archive, moved beside the copy,
 // pastes back as editable layers; a damaged archive falls back to the image.
 bool pasteClipboardAsLayer(ImageEditorViewModel& viewModel, const QMimeData* mimeData);

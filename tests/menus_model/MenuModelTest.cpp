@@ -8,7 +8,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "import/ImageEditorCanvasCropCommands.h"
 #include "platform/L10n.h"
-#include "selection/ImageEditorClipboardSmartObject.h"
+#include "import/ImageEditorClipboardSmartObject.h"
 
 #include <QImage>
 #include <QMimeData>

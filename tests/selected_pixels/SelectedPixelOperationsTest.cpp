@@ -185,6 +185,10 @@ TEST_F(SelectedPixelClipboard, CopyAndPasteRoundTripTheSelectedPixelsInPlace)
     const std::size_t count = d.document().layers.size();
     ASSERT_TRUE(pasteClipboardAsLayer(d.vm, clipboard()->mimeData()));
     ASSERT_EQ(d.document().layers.size(), count + 1);
+    // Paste as layer centres the image on the canvas; paste in place puts it
+    // back where it was copied from.
+    EXPECT_EQ(d.document().layers.back().frame, QRectF(8, 8.5, 4, 3));
+    ASSERT_TRUE(pasteClipboardInPlace(d.vm, clipboard()->mimeData()));
     const ImageEditorLayer& pasted = d.document().layers.back();
     EXPECT_EQ(pasted.frame, QRectF(8, 2, 4, 3));
     EXPECT_EQ(d.pixel(pasted, 0, 0), QColor(Qt::red));

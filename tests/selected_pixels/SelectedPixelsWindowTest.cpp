@@ -140,9 +140,11 @@ TEST(SelectedPixelsWindow, CtrlCAndCtrlVRoundTripTheSelectedPixelsAsANewLayer)
               L10n::string(QStringLiteral("imageEditor.status.selectionCopiedToClipboard")));
     w.type(Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(w.document().layers.size(), 3u);
+    // Paste puts the image in the middle of the canvas at its own size.
     const ImageEditorLayer& pasted = w.document().layers.back();
-    EXPECT_EQ(pasted.frame, QRectF(5, 5, 12, 8));
-    EXPECT_EQ(w.pixel(pasted, QPointF(6, 6)), QColor(Qt::red));
+    const QRectF centred((w.canvasSize().width() - 12) / 2, (w.canvasSize().height() - 8) / 2, 12, 8);
+    EXPECT_EQ(pasted.frame, centred);
+    EXPECT_EQ(w.pixel(pasted, centred.topLeft() + QPointF(1, 1)), QColor(Qt::red));
 }
 
 TEST(SelectedPixelsWindow, AMoveToolDragInsideTheSelectionMovesThePixelsAsOneStep)

@@ -6,9 +6,10 @@
 #include "commands/NiltGatedCommands.h"
 #include "editor/ImageEditorViewModel.h"
 #include "input/ImageEditorKeyboardShortcutEventSignature.h"
-#include "selection/ImageEditorClipboardSmartObject.h"
+#include "import/ImageEditorClipboardSmartObject.h"
 #include "ui/commands/NiltClipboardCache.h"
 #include "ui/import/ImageEditorFileImportPanel.h"
+#include "ui/import/ImageEditorSmartObjectPanels.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QClipboard>
@@ -194,6 +195,24 @@ void NiltWindowCommandContext::presentFileImportPanel()
 {
     if (ImageEditorView* view = editorView())
         nilt::presentFileImportPanel(*view, window());
+}
+
+void NiltWindowCommandContext::presentPlaceEmbeddedSmartObjectPanel()
+{
+    if (ImageEditorView* view = editorView())
+        nilt::presentPlaceEmbeddedSmartObjectPanel(*view, window());
+}
+
+void NiltWindowCommandContext::presentSmartObjectReplacementPanel()
+{
+    if (ImageEditorView* view = editorView())
+        presentSelectedSmartObjectReplacementPanel(*view, window());
+}
+
+void NiltWindowCommandContext::exportSmartObjectSourcePNG()
+{
+    if (ImageEditorView* view = editorView())
+        nilt::exportSmartObjectSourcePNG(*view, window());
 }
 
 void NiltWindowCommandContext::performContentAwareFill()

@@ -46,6 +46,9 @@ public:
     void revealProject() override;
     void presentFigmaLinkImport(const QString& linkText) override;
     void presentFileImportPanel() override;
+    void presentPlaceEmbeddedSmartObjectPanel() override;
+    void presentSmartObjectReplacementPanel() override;
+    void exportSmartObjectSourcePNG() override;
     void performContentAwareFill() override;
     void pasteAsSmartObject() override;
     void closeWindow() override;

@@ -3,6 +3,8 @@
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
+#include "import/ImageEditorSmartObjectContextActions.h"
+#include "import/ImageEditorSmartObjectConversion.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerGroupExpansion.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -15,6 +17,7 @@
 #include "styles/ImageEditorLayerStyleCommands.h"
 #include "styles/ImageEditorLayerStyleTargets.h"
 #include "ui/icons/NiltSymbolIcons.h"
+#include "ui/import/ImageEditorSmartObjectPanels.h"
 #include "ui/panels/layers/ImageEditorLayerPanelControls.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
@@ -94,13 +97,19 @@ void populateLayerMoreMenu(ImageEditorView& editorView, QMenu& menu)
          collapseAllLayerGroups);
     menu.addSeparator();
 
-    // Smart objects have no conversion, copy, replace, export, unique or
-    // transform-reset operation in the editor yet: their items stay off.
-    for (const char* smartObjectKey :
-         {"imageEditor.action.layerSmartObject", "imageEditor.action.layerSmartObjectViaCopy",
-          "imageEditor.action.layerSmartObjectReplace", "imageEditor.action.smartObjectSourcePNGExport",
-          "imageEditor.action.layerSmartObjectMakeUnique", "imageEditor.action.layerSmartObjectResetTransform"})
-        item(key(smartObjectKey), false, nullptr);
+    item(key("imageEditor.action.layerSmartObject"), canConvertToSmartObject(model),
+         [](ImageEditorViewModel& m) { convertToSmartObject(m); });
+    item(key("imageEditor.action.layerSmartObjectViaCopy"), canNewSmartObjectViaCopy(model),
+         [](ImageEditorViewModel& m) { newSmartObjectViaCopy(m); });
+    addLayerPanelMenuItem(menu, key("imageEditor.action.layerSmartObjectReplace"), {},
+                          key("imageEditor.action.layerSmartObjectReplace"), canReplaceSmartObjectContents(model),
+                          [view] { presentSelectedSmartObjectReplacementPanel(*view, view->window()); });
+    addLayerPanelMenuItem(menu, key("imageEditor.action.smartObjectSourcePNGExport"), {},
+                          key("imageEditor.action.smartObjectSourcePNGExport"), canExportSmartObjectSourcePNG(model),
+                          [view] { exportSmartObjectSourcePNG(*view, view->window()); });
+    item(key("imageEditor.action.layerSmartObjectMakeUnique"), canMakeSmartObjectUnique(model), makeSmartObjectUnique);
+    item(key("imageEditor.action.layerSmartObjectResetTransform"), canResetSmartObjectTransform(model),
+         resetSmartObjectTransform);
     addLayerPanelSubmenu(menu, key("imageEditor.action.layerRasterize"), key("image-editor-layer-more-rasterize"),
                          [view](QMenu& submenu) {
                              for (const ImageEditorRasterizeTarget target : allCases<ImageEditorRasterizeTarget>()) {

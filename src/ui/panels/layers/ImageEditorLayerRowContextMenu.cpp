@@ -9,6 +9,7 @@
 #include "editor/layers/ImageEditorLayerSelectionCommands.h"
 #include "editor/layers/ImageEditorMoveAlignmentTarget.h"
 #include "figma/ImageEditorFigmaSourceLinkOperations.h"
+#include "import/ImageEditorSmartObjectContextActions.h"
 #include "layers/ImageEditorLayerAlignment.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerContextCommands.h"
@@ -27,6 +28,7 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorSelectionClipboard.h"
+#include "ui/import/ImageEditorSmartObjectPanels.h"
 #include "ui/panels/layers/ImageEditorLayerMoreMenu.h"
 #include "ui/panels/layers/ImageEditorLayerPanelControls.h"
 #include "ui/panels/layers/ImageEditorLayerPanelListing.h"
@@ -324,25 +326,27 @@ void populateVectorMaskItems(const Context& c, QMenu& menu)
 
 void populateSmartObjectItems(const Context& c, QMenu& menu)
 {
-    struct Item {
-        const char* name;
-        const char* key;
-        const char16_t* symbol;
-    };
-    static constexpr Item items[] = {
-        {"convert", "imageEditor.action.layerSmartObject", u"cube.transparent"},
-        {"newViaCopy", "imageEditor.action.layerSmartObjectViaCopy", u"doc.on.doc"},
-        {"replaceContents", "imageEditor.action.layerSmartObjectReplace", u"arrow.triangle.2.circlepath"},
-        {"exportSourcePNG", "imageEditor.action.smartObjectSourcePNGExport", u"square.and.arrow.up"},
-        {"makeUnique", "imageEditor.action.layerSmartObjectMakeUnique", u"point.3.connected.trianglepath.dotted"},
-        {"resetTransform", "imageEditor.action.layerSmartObjectResetTransform", u"arrow.counterclockwise"},
-    };
-    // The smart object operations are not in the editor yet.
-    for (const Item& item : items) {
+    for (const ImageEditorSmartObjectContextAction action : allCases<ImageEditorSmartObjectContextAction>()) {
         addLayerPanelMenuItem(
-            menu, QString::fromLatin1(item.key), item.symbol,
-            c.identifier(QStringLiteral("image-editor-layer-context-smart-object-") + QLatin1String(item.name) + u'-'),
-            false, {});
+            menu, titleKey(action), symbolName(action),
+            c.identifier(QStringLiteral("image-editor-layer-context-smart-object-") + toString(action) + u'-'),
+            isSmartObjectContextActionEnabled(c.model(), action, c.id),
+            [view = c.view, id = c.id, action] {
+                if (!view)
+                    return;
+                // The row's file steps open the window's own panels.
+                QPointer<ImageEditorView> panelView = view;
+                performSmartObjectContextAction(
+                    view->viewModel(), action, id,
+                    [panelView](const std::set<QUuid>& sources) {
+                        if (panelView)
+                            presentSmartObjectReplacementPanel(*panelView, panelView->window(), sources);
+                    },
+                    [panelView](const QByteArray& data, const QString& fileName) {
+                        if (panelView)
+                            presentSmartObjectSourcePNGSavePanel(*panelView, panelView->window(), data, fileName);
+                    });
+            });
     }
 }
 

@@ -1,8 +1,8 @@
-#include "selection/ImageEditorClipboardSmartObject.h"
+#include "import/ImageEditorClipboardSmartObject.h"
 
-#include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorPasteboardImage.h"
+#include "import/ImageEditorSmartObjectPlacement.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorSelectionClipboard.h"
 
@@ -18,19 +18,17 @@ bool pasteClipboardAsSmartObject(ImageEditorViewModel& viewModel, const QMimeDat
                                                                  : QStringLiteral("imageEditor.status.clipboardImageMissing"));
         return false;
     }
-    // Pasted as a layer first (same checks, placement and undo step), then
-    // that layer becomes the smart object holding its pixels.
-    if (!pasteClipboardAsLayer(viewModel, mimeData))
+    const std::optional<PlatformImage> image = readPastedImage(viewModel, mimeData);
+    if (!image)
         return false;
-    ImageEditorDocument document = viewModel.document.get();
-    const std::optional<qsizetype> index = document.selectedLayerIndex();
-    if (!index)
+    const std::optional<QString> name =
+        insertEmbeddedSmartObjectLayer(viewModel, *image, L10n::string(QStringLiteral("source.clipboard")),
+                                       L10n::string(QStringLiteral("imageEditor.history.clipboardPasteSmartObject")));
+    if (!name) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.clipboardPasteSmartObjectFailed"));
         return false;
-    ImageEditorLayer& layer = document.layers[std::size_t(*index)];
-    ImageEditorLayer smartObject = ImageEditorLayer::smartObjectLayer(layer.name, layer.image, layer.name);
-    layer.kind = smartObject.kind;
-    layer.image = smartObject.image;
-    viewModel.document = std::move(document);
+    }
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.clipboardPastedAsSmartObject"));
     return true;
 }
 

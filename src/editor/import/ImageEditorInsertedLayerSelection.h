@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QUuid>
+
+#include <optional>
+#include <set>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// The selection after layers were brought into the document: exactly the new
+// layers, mask editing and the hotspot selection end, and an export set to
+// the slice follows the new layers instead.
+void selectInsertedLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids,
+                          const std::optional<QUuid>& primaryID);
+
+} // namespace nilt
