@@ -2,7 +2,9 @@
 // 4096 × 4096 layer through a real editor window's canvas, then the release
 // that commits the stroke as one undo step. A 120 Hz pointer leaves 8.3 ms
 // per event, so the worst move is what counts; the counters report it and
-// the commit (the release) beside the whole stroke's time.
+// the commit (the release) beside the whole stroke's time. The first move
+// also carries whatever the press left for the next turn, so it is reported
+// on its own.
 
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/ImageEditorLayer.h"
@@ -66,6 +68,7 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
 
     double worstMove = 0;
     double commit = 0;
+    double firstMove = 0;
     std::vector<double> moves;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -79,6 +82,8 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
             QApplication::processEvents();
             moves.push_back(timer.nsecsElapsed() / 1e6);
             worstMove = std::max(worstMove, moves.back());
+            if (i == 1)
+                firstMove = std::max(firstMove, moves.back());
         }
         timer.start();
         send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, viewAt(3700, 300));
@@ -92,6 +97,7 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
     state.counters["worst_move_ms"] = worstMove;
     state.counters["median_move_ms"] = moves[moves.size() / 2];
     state.counters["p99_move_ms"] = moves[moves.size() * 99 / 100];
+    state.counters["first_move_ms"] = firstMove;
     state.counters["commit_ms"] = commit;
     state.counters["undo_steps"] = double(model.undoStack.size());
 }
