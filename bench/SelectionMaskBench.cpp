@@ -5,7 +5,8 @@
 // libvips, when its headers are present, does the same work on one thread as
 // the yardstick: the feather as a separable box convolution in integers, the
 // grow as a maximum rank filter along rows, then columns (a square window,
-// as ours).
+// as ours). libvips works on threads of its own, so the times are wall
+// times.
 
 // libvips (through GLib) names a field "signals", which Qt defines as a
 // macro: it has to come before any Qt header.
@@ -46,7 +47,7 @@ void BM_SelectionMaskFeather(benchmark::State& state)
         benchmark::DoNotOptimize(ImageEditorSelectionMaskOperations::boxBlurred(mask, state.range(1)));
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
 }
-BENCHMARK(BM_SelectionMaskFeather)->Args({4096, 4})->Args({4096, 64})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectionMaskFeather)->Args({4096, 4})->Args({4096, 64})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SelectionMaskGrow(benchmark::State& state)
 {
@@ -55,7 +56,7 @@ void BM_SelectionMaskGrow(benchmark::State& state)
         benchmark::DoNotOptimize(ImageEditorSelectionMaskOperations::dilated(mask, state.range(1)));
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
 }
-BENCHMARK(BM_SelectionMaskGrow)->Args({4096, 4})->Args({4096, 64})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectionMaskGrow)->Args({4096, 4})->Args({4096, 64})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef NILT_HAVE_VIPS
 // Runs `operation` over the disc mask per iteration and makes libvips
@@ -104,7 +105,7 @@ void BM_SelectionMaskFeatherVips(benchmark::State& state)
         return failed ? nullptr : out;
     });
 }
-BENCHMARK(BM_SelectionMaskFeatherVips)->Args({4096, 4})->Args({4096, 64})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectionMaskFeatherVips)->Args({4096, 4})->Args({4096, 64})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SelectionMaskGrowVips(benchmark::State& state)
 {
@@ -119,7 +120,7 @@ void BM_SelectionMaskGrowVips(benchmark::State& state)
         return failed ? nullptr : out;
     });
 }
-BENCHMARK(BM_SelectionMaskGrowVips)->Args({4096, 4})->Args({4096, 64})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectionMaskGrowVips)->Args({4096, 4})->Args({4096, 64})->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 } // namespace
