@@ -2,7 +2,9 @@
 // 4096 × 4096 layer through a real editor window's canvas, then the release
 // that commits the stroke as one undo step. A 120 Hz pointer leaves 8.3 ms
 // per event, so the worst move is what counts; the counters report it and
-// the commit (the release) beside the whole stroke's time.
+// the commit (the release) beside the whole stroke's time. The first move
+// also carries whatever the press left for the next turn, so it is reported
+// on its own.
 
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/ImageEditorLayer.h"
@@ -59,13 +61,35 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
     const auto viewAt = [&](double x, double y) {
         return mapPointThroughCanvasRect(model, ImageEditorCanvasGeometry::viewPoint, {x, y}, canvas.viewSize());
     };
+    // Deferred work of the last edit (thumbnails, panels on timers) runs
+    // here, outside the timed stroke.
+    const auto drain = [] {
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 150)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
     const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF at) {
         QMouseEvent event(type, at, surface->mapToGlobal(at), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(surface, &event);
     };
 
+    // One untimed stroke first: the window's first composite of the large
+    // layer belongs to opening it, not to any stroke.
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, viewAt(100, 100));
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, viewAt(120, 100));
+    QApplication::processEvents();
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, viewAt(120, 100));
+    model.undo();
+    drain();
+    // The pointer reaches the press point over the canvas, as a user's does:
+    // the readouts' first read of the changed document is the hover's.
+    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, viewAt(300, 300));
+    drain();
+
     double worstMove = 0;
     double commit = 0;
+    double firstMove = 0;
     std::vector<double> moves;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -79,19 +103,24 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
             QApplication::processEvents();
             moves.push_back(timer.nsecsElapsed() / 1e6);
             worstMove = std::max(worstMove, moves.back());
+            if (i == 1)
+                firstMove = std::max(firstMove, moves.back());
         }
         timer.start();
         send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, viewAt(3700, 300));
         commit = timer.nsecsElapsed() / 1e6;
         state.PauseTiming();
         model.undo();
-        QApplication::processEvents();
+        drain();
+        send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, viewAt(300, 300));
+        drain();
         state.ResumeTiming();
     }
     std::ranges::sort(moves);
     state.counters["worst_move_ms"] = worstMove;
     state.counters["median_move_ms"] = moves[moves.size() / 2];
     state.counters["p99_move_ms"] = moves[moves.size() * 99 / 100];
+    state.counters["first_move_ms"] = firstMove;
     state.counters["commit_ms"] = commit;
     state.counters["undo_steps"] = double(model.undoStack.size());
 }

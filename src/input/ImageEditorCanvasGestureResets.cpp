@@ -12,6 +12,33 @@ void resetPenAnchorConversionGesture(ImageEditorViewState& state)
     state.isPenAnchorConversionGestureBlocked = false;
 }
 
+bool beginPointerSequence(ImageEditorViewState& state, bool isPen, bool clearsPathAnchorCancel)
+{
+    const bool atRest = !state.objectSelectionBoxDrag && state.isPenPointerSequenceActive == isPen
+        && !state.isDirectPathGestureResolved && !state.isPathSelectionGestureResolved
+        && !state.pendingPenCreationAction && !state.isPenAnchorConversionGestureActive
+        && !state.penAnchorConversionAction && !state.penAnchorConversionTarget
+        && !state.isPenAnchorConversionGestureBlocked
+        && state.penAnchorDeletionGestureState == ImageEditorPenAnchorDeletionState::none
+        && state.penPathContinuationGestureState == ImageEditorPenPathContinuationState::none
+        && !(clearsPathAnchorCancel && (state.isPathAnchorDragCancelled || state.isMovingPathAnchor));
+    if (atRest)
+        return false;
+    state.objectSelectionBoxDrag.reset();
+    state.isPenPointerSequenceActive = isPen;
+    state.isDirectPathGestureResolved = false;
+    state.isPathSelectionGestureResolved = false;
+    state.pendingPenCreationAction.reset();
+    resetPenAnchorConversionGesture(state);
+    state.penAnchorDeletionGestureState = ImageEditorPenAnchorDeletionState::none;
+    state.penPathContinuationGestureState = ImageEditorPenPathContinuationState::none;
+    if (clearsPathAnchorCancel) {
+        state.isPathAnchorDragCancelled = false;
+        state.isMovingPathAnchor = false;
+    }
+    return true;
+}
+
 void clearColorSamplerDrag(ImageEditorViewState& state)
 {
     state.colorSamplerDrag.reset();

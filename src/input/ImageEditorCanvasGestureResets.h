@@ -15,6 +15,12 @@ namespace ImageEditorCanvasGestureResets {
 
 // The pen's Option-drag anchor conversion, forgotten.
 void resetPenAnchorConversionGesture(ImageEditorViewState& state);
+// The gesture flags a new pointer sequence starts from: no box drag, the
+// pen's sequence flag as given, no resolved path gesture or pending pen
+// action, and, when `clearsPathAnchorCancel`, no cancelled anchor drag.
+// Answers whether any field changed, so a press that finds them at rest
+// (every brush stroke) need not announce a change.
+bool beginPointerSequence(ImageEditorViewState& state, bool isPen, bool clearsPathAnchorCancel);
 // A colour sampler move or removal, forgotten.
 void clearColorSamplerDrag(ImageEditorViewState& state);
 // The pending crop rectangle and its handle drag.

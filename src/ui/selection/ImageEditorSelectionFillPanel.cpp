@@ -8,6 +8,7 @@
 #include "selection/ImageEditorSelectionFill.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 #include "ui/controls/ImageEditorColorWell.h"
+#include "ui/icons/NiltSymbolIcons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,6 +63,15 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     title->setFont(titleFont);
     header->addWidget(title);
     header->addStretch(1);
+    auto* close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("image-editor-fill-close"));
+    close->setAutoRaise(true);
+    close->setIcon(niltSymbolIcon(u"xmark"));
+    close->setToolTip(text("imageEditor.action.cancel"));
+    close->setAccessibleName(close->toolTip());
+    connect(close, &QToolButton::clicked, this,
+            [this] { viewModel_.selectionSettings.isSelectionFillSheetPresented = false; });
+    header->addWidget(close);
     column->addLayout(header);
 
     auto* contentsBox = new QGroupBox(text("imageEditor.selectionFill.contents"), this);
@@ -147,7 +158,10 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     offsetRow->addWidget(new QLabel(text("imageEditor.selectionFill.patternOffset"), patternControls_));
     for (QDoubleSpinBox** field : {&offsetX_, &offsetY_}) {
         *field = new QDoubleSpinBox(patternControls_);
-        (*field)->setRange(-128, 128);
+        // The field takes any number and the pattern stores it clamped: with
+        // the stored range as the field's own, typing 500 stopped at 50.
+        (*field)->setRange(-1e9, 1e9);
+        (*field)->setKeyboardTracking(false);
         (*field)->setDecimals(0);
         (*field)->setFixedWidth(64);
         offsetRow->addWidget(*field);

@@ -62,20 +62,11 @@ void ImageEditorCanvasHostCallbacks::onCanvasPointerSequenceBegan()
     viewModel.canvasPointerCaptureState->isSwiftUICanvasGestureActive = false;
     const bool isPen = view_.effectiveCanvasTool() == ImageEditorTool::pen;
     const bool clearsCancel = view_.state().isPathAnchorDragCancelled && !viewModel.isPathAnchorMoveUndoTransactionActive;
-    view_.updateState([&](ImageEditorViewState& state) {
-        state.objectSelectionBoxDrag.reset();
-        state.isPenPointerSequenceActive = isPen;
-        state.isDirectPathGestureResolved = false;
-        state.isPathSelectionGestureResolved = false;
-        state.pendingPenCreationAction.reset();
-        ImageEditorCanvasGestureResets::resetPenAnchorConversionGesture(state);
-        state.penAnchorDeletionGestureState = ImageEditorPenAnchorDeletionState::none;
-        state.penPathContinuationGestureState = ImageEditorPenPathContinuationState::none;
-        if (clearsCancel) {
-            state.isPathAnchorDragCancelled = false;
-            state.isMovingPathAnchor = false;
-        }
-    });
+    // Announced only when a flag was not at rest: an announcement refreshes
+    // the whole window, which a brush press would otherwise pay for on its
+    // first move.
+    if (ImageEditorCanvasGestureResets::beginPointerSequence(view_.state(), isPen, clearsCancel))
+        view_.notifyStateChanged();
 }
 
 void ImageEditorCanvasHostCallbacks::onCanvasLifecycleInterrupted(ImageEditorCanvasLifecycleInterruption)
