@@ -73,20 +73,16 @@ QByteArray qtWritten(const QImage& image, int zlibLevel)
     return bytes;
 }
 
-// What the codecs read before: Qt's reader, premultiplied, untagged. Null
-// when Qt refuses the file.
+// What the codecs read before from sRGB or untagged files: Qt's reader,
+// premultiplied in place (keeping the image's texts), untagged. Null when Qt
+// refuses the file.
 QImage qtRead(const QByteArray& bytes)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
-    QImage image = reader.read();
-    if (image.isNull())
-        return image;
-    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
-        image.convertToColorSpace(QColorSpace::SRgb);
-    QImage working = toPremultipliedRgba8888(image);
+    QImage working = toPremultipliedRgba8888(reader.read());
     working.setColorSpace(QColorSpace());
     return working;
 }
