@@ -31,30 +31,42 @@ NILT_AVX2_INLINE __m256d select(__m256d mask, __m256d whenTrue, __m256d whenFals
     return _mm256_blendv_pd(whenFalse, whenTrue, mask);
 }
 
-// BlendFormula::hsl lane by lane: every branch computed, the taken one kept.
-// Values are finite and non-negative, where max and min agree with std's.
+// BlendFormula::hsl lane by lane, each branch's operations on the lanes that
+// take it, and only the parts the mode uses (a grey has hue and saturation
+// 0). Values are finite and non-negative, where max and min agree with
+// std's; halving is exact, as a multiplication or a division alike.
+template <bool withHue, bool withSaturation>
 NILT_AVX2_INLINE Hsl4 hsl(const Rgb4& c)
 {
-    const __m256d two = _mm256_set1_pd(2);
     const __m256d maximum = _mm256_max_pd(_mm256_max_pd(c.red, c.green), c.blue);
     const __m256d minimum = _mm256_min_pd(_mm256_min_pd(c.red, c.green), c.blue);
     const __m256d sum = _mm256_add_pd(maximum, minimum);
-    const __m256d lightness = _mm256_div_pd(sum, two);
-    const __m256d grey = _mm256_cmp_pd(maximum, minimum, _CMP_EQ_OQ);
-    const __m256d d = _mm256_sub_pd(maximum, minimum);
-    const __m256d high = _mm256_cmp_pd(lightness, _mm256_set1_pd(0.5), _CMP_GT_OQ);
-    const __m256d saturation
-        = _mm256_div_pd(d, select(high, _mm256_sub_pd(_mm256_sub_pd(two, maximum), minimum), sum));
-    const __m256d six = _mm256_set1_pd(6);
-    const __m256d wrap = _mm256_and_pd(_mm256_cmp_pd(c.green, c.blue, _CMP_LT_OQ), six);
-    const __m256d fromRed = _mm256_div_pd(_mm256_add_pd(_mm256_div_pd(_mm256_sub_pd(c.green, c.blue), d), wrap), six);
-    const __m256d fromGreen
-        = _mm256_div_pd(_mm256_add_pd(_mm256_div_pd(_mm256_sub_pd(c.blue, c.red), d), two), six);
-    const __m256d fromBlue = _mm256_div_pd(
-        _mm256_add_pd(_mm256_div_pd(_mm256_sub_pd(c.red, c.green), d), _mm256_set1_pd(4)), six);
-    const __m256d hue = select(_mm256_cmp_pd(maximum, c.red, _CMP_EQ_OQ), fromRed,
-                               select(_mm256_cmp_pd(maximum, c.green, _CMP_EQ_OQ), fromGreen, fromBlue));
-    return {_mm256_andnot_pd(grey, hue), _mm256_andnot_pd(grey, saturation), lightness};
+    Hsl4 result{_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_mul_pd(sum, _mm256_set1_pd(0.5))};
+    if constexpr (withHue || withSaturation) {
+        const __m256d two = _mm256_set1_pd(2);
+        const __m256d grey = _mm256_cmp_pd(maximum, minimum, _CMP_EQ_OQ);
+        const __m256d d = _mm256_sub_pd(maximum, minimum);
+        if constexpr (withSaturation) {
+            const __m256d high = _mm256_cmp_pd(result.lightness, _mm256_set1_pd(0.5), _CMP_GT_OQ);
+            const __m256d saturation
+                = _mm256_div_pd(d, select(high, _mm256_sub_pd(_mm256_sub_pd(two, maximum), minimum), sum));
+            result.saturation = _mm256_andnot_pd(grey, saturation);
+        }
+        if constexpr (withHue) {
+            // ((g − b) / d + (g < b ? 6 : 0)) / 6 where red is largest,
+            // ((b − r) / d + 2) / 6 where green is, ((r − g) / d + 4) / 6 else.
+            const __m256d six = _mm256_set1_pd(6);
+            const __m256d isRed = _mm256_cmp_pd(maximum, c.red, _CMP_EQ_OQ);
+            const __m256d isGreen = _mm256_cmp_pd(maximum, c.green, _CMP_EQ_OQ);
+            const __m256d difference = select(isRed, _mm256_sub_pd(c.green, c.blue),
+                                              select(isGreen, _mm256_sub_pd(c.blue, c.red), _mm256_sub_pd(c.red, c.green)));
+            const __m256d wrap = _mm256_and_pd(_mm256_cmp_pd(c.green, c.blue, _CMP_LT_OQ), six);
+            const __m256d offset = select(isRed, wrap, select(isGreen, two, _mm256_set1_pd(4)));
+            const __m256d hue = _mm256_div_pd(_mm256_add_pd(_mm256_div_pd(difference, d), offset), six);
+            result.hue = _mm256_andnot_pd(grey, hue);
+        }
+    }
+    return result;
 }
 
 // AdjustmentColorMath::hslChannel for t within (-1, 2), as hues here are.
@@ -143,17 +155,20 @@ __attribute__((target("avx2"))) int blendFour(uint8_t* backdrop, const uint8_t* 
         const Rgb4 cb{straightChannel(straight, rowB, dst, 0), straightChannel(straight, rowB, dst, 1),
                       straightChannel(straight, rowB, dst, 2)};
 
-        const Hsl4 hs = hsl(cs);
-        const Hsl4 hb = hsl(cb);
         Hsl4 mixed;
-        if constexpr (Mode == M::hue)
-            mixed = {hs.hue, hb.saturation, hb.lightness};
-        else if constexpr (Mode == M::saturation)
-            mixed = {hb.hue, hs.saturation, hb.lightness};
-        else if constexpr (Mode == M::color)
-            mixed = {hs.hue, hs.saturation, hb.lightness};
-        else
-            mixed = {hb.hue, hb.saturation, hs.lightness};
+        if constexpr (Mode == M::hue) {
+            const Hsl4 hb = hsl<false, true>(cb);
+            mixed = {hsl<true, false>(cs).hue, hb.saturation, hb.lightness};
+        } else if constexpr (Mode == M::saturation) {
+            const Hsl4 hb = hsl<true, false>(cb);
+            mixed = {hb.hue, hsl<false, true>(cs).saturation, hb.lightness};
+        } else if constexpr (Mode == M::color) {
+            const Hsl4 hs = hsl<true, true>(cs);
+            mixed = {hs.hue, hs.saturation, hsl<false, false>(cb).lightness};
+        } else {
+            const Hsl4 hb = hsl<true, true>(cb);
+            mixed = {hb.hue, hb.saturation, hsl<false, false>(cs).lightness};
+        }
         const Rgb4 blended = rgb(mixed);
 
         // byte / 255 is the unit table's value; a = opacity × αs.
