@@ -166,7 +166,7 @@ int blendFourAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
 __attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
 {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i all255 = _mm256_set1_epi32(255);
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i ones = _mm256_set1_epi8(char(0xFF));
     const __m256i half = _mm256_set1_epi16(128);
     const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
@@ -177,14 +177,13 @@ __attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, c
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * i));
-        const __m256i alphaS = _mm256_srli_epi32(src, 24);
-        const __m256i transparent = _mm256_cmpeq_epi32(alphaS, zero);
-        if (uint32_t(_mm256_movemask_epi8(transparent)) == 0xFFFFFFFFu)
+        if (_mm256_testz_si256(src, alphaBits)) // all eight transparent
             continue;
-        if (uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphaS, all255))) == 0xFFFFFFFFu) {
+        if (_mm256_testc_si256(src, alphaBits)) { // all eight opaque
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), src);
             continue;
         }
+        const __m256i transparent = _mm256_cmpeq_epi32(_mm256_and_si256(src, alphaBits), zero);
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
         const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
         const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
