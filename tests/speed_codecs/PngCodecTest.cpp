@@ -160,6 +160,9 @@ TEST(PngCodec, WritesTheBytesQtsWriterWrote)
 {
     QImage straight = toStraightRgba8888(premultipliedImage(37, 23, Alpha::random));
     QImage argb = premultipliedImage(37, 23, Alpha::ramp).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Filters tie here (up and Paeth both give zeros): the first must win.
+    QImage flat(64, 16, workingFormat);
+    flat.fill(QColor(40, 90, 200, 128));
     const struct {
         const char* name;
         QImage image;
@@ -172,6 +175,9 @@ TEST(PngCodec, WritesTheBytesQtsWriterWrote)
         {"premultiplied ARGB32", argb},
         {"no alpha channel", premultipliedImage(40, 9, Alpha::ramp).convertToFormat(QImage::Format_RGB32)},
         {"several IDAT chunks", premultipliedImage(400, 300, Alpha::random, 9)},
+        {"flat colour", flat},
+        {"one row", premultipliedImage(50, 1, Alpha::ramp)},
+        {"one column", premultipliedImage(1, 50, Alpha::random)},
     };
     for (const auto& c : images) {
         for (const int level : {-1, 0, 1, 3, 6, 9}) {
