@@ -18,6 +18,9 @@
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "platform/ImageCodecs.h"
+#include "platform/StraightAlpha.h"
+
+#include "PngPeer.h"
 
 #include <QImage>
 
@@ -213,6 +216,90 @@ void BM_PlainPNGDecode(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * layerBytes);
 }
 BENCHMARK(BM_PlainPNGDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same open and save beside libpng doing the PNG part alone on eight
+// threads: decoding the 20 payloads to straight RGBA, and encoding the 20
+// layers' straight pixels at the projects' level. Ours does everything a
+// real open and save does (JSON, Base64, premultiplying, the document).
+// Counter xLibpng8T: libpng's best time divided by ours.
+std::vector<QByteArray> layerPayloads()
+{
+    std::vector<QByteArray> payloads;
+    for (const ImageEditorLayer& layer : twentyLayerDocument().layers)
+        payloads.push_back(*pngData(layer.image));
+    return payloads;
+}
+
+void BM_ProjectOpenBesideLibpng(benchmark::State& state)
+{
+    const QByteArray& bytes = savedBytes();
+    const std::vector<QByteArray> payloads = layerPayloads();
+    const auto ours = [&] {
+        auto project = ImageEditorProjectDocument::decoded(bytes);
+        if (!project) {
+            state.SkipWithError("the reader failed");
+            return;
+        }
+        auto document = documentFromProjectReleasingPayloads(*project);
+        if (!document)
+            state.SkipWithError("the document could not be built");
+        benchmark::DoNotOptimize(document);
+    };
+    const auto peer = [&] {
+        std::vector<bench::PngPeerImage> images(payloads.size());
+        bench::onThreads(int(payloads.size()), 8, [&](int index) {
+            const QByteArray& png = payloads[size_t(index)];
+            bench::libpngDecode(reinterpret_cast<const unsigned char*>(png.constData()), size_t(png.size()),
+                                images[size_t(index)]);
+        });
+        benchmark::DoNotOptimize(images.data());
+    };
+    for (auto _ : state)
+        ours();
+    const auto best = bench::bestOfAlternating(2, ours, peer);
+    state.counters["oursBestMs"] = best.first * 1000;
+    state.counters["xLibpng8T"] = best.second / best.first;
+}
+BENCHMARK(BM_ProjectOpenBesideLibpng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_ProjectSaveBesideLibpng(benchmark::State& state)
+{
+    const ImageEditorDocument& document = twentyLayerDocument();
+    std::vector<bench::PngPeerImage> straight;
+    for (const ImageEditorLayer& layer : document.layers) {
+        const QImage& bitmap = layer.image.bitmap;
+        bench::PngPeerImage image{bitmap.width(), bitmap.height(), {}};
+        image.rgba.resize(size_t(bitmap.width()) * size_t(bitmap.height()) * 4);
+        for (int y = 0; y < bitmap.height(); ++y)
+            unpremultiplyRowRgba8(bitmap.constScanLine(y), image.rgba.data() + size_t(y) * bitmap.width() * 4,
+                                  bitmap.width());
+        straight.push_back(std::move(image));
+    }
+    const auto ours = [&] {
+        auto project = projectOf(document);
+        if (!project) {
+            state.SkipWithError("the writer failed");
+            return;
+        }
+        auto bytes = project->encodedData();
+        if (!bytes)
+            state.SkipWithError("the encoder failed");
+        benchmark::DoNotOptimize(bytes);
+    };
+    const auto peer = [&] {
+        std::vector<std::vector<unsigned char>> files(straight.size());
+        bench::onThreads(int(straight.size()), 8, [&](int index) {
+            files[size_t(index)] = bench::libpngEncode(straight[size_t(index)], 3); // the level projects write at
+        });
+        benchmark::DoNotOptimize(files.data());
+    };
+    for (auto _ : state)
+        ours();
+    const auto best = bench::bestOfAlternating(2, ours, peer);
+    state.counters["oursBestMs"] = best.first * 1000;
+    state.counters["xLibpng8T"] = best.second / best.first;
+}
+BENCHMARK(BM_ProjectSaveBesideLibpng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 } // namespace nilt

@@ -1,7 +1,8 @@
 // Image files as every import reads them: the format sniffed from the
 // leading bytes, the container structure walked, the size checked against
-// the limits from the header, then PNG, JPEG, TIFF and WebP decoded by Qt's
-// readers and HEIC by libheif.
+// the limits from the header, then PNG decoded by libdeflate or libpng
+// (Qt's reader for what those leave), JPEG, TIFF and WebP by Qt's readers
+// and HEIC by libheif.
 
 #include "FuzzSupport.h"
 

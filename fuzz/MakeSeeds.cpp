@@ -107,6 +107,17 @@ void writeImages()
         }
         write("image_codecs", seed.name, *bytes);
         write("image_file_integrity", seed.name, *bytes);
+        // A chunk after the pixel data sends the PNG reader down its libpng
+        // road instead of the whole-buffer one.
+        if (seed.format == ImageFileFormat::png && !seed.opaque) {
+            const QByteArray body = QByteArray("tIME\x07\xea\x0c\x12\x05\x06\x07", 11);
+            QByteArray chunk(4, '\0');
+            qToBigEndian<quint32>(quint32(body.size() - 4), chunk.data());
+            chunk += body + QByteArray(4, '\0');
+            qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))),
+                                  chunk.data() + chunk.size() - 4);
+            write("image_codecs", "chunk-after-data.png", bytes->left(bytes->size() - 12) + chunk + bytes->right(12));
+        }
     }
 }
 

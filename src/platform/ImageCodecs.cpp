@@ -5,6 +5,7 @@
 #include "platform/ImageLimits.h"
 #include "platform/Numeric.h"
 #include "platform/PlatformImage.h"
+#include "platform/PngCodec.h"
 #include "platform/StraightAlpha.h"
 
 #include <QBuffer>
@@ -169,9 +170,12 @@ std::optional<ImageCodecError> unencodable(const QImage& image, ImageFileFormat 
 }
 
 // Qt's PNG writer takes a "compression" of 0...100 and uses (c * 9) / 91 of
-// it as the zlib level; this is the smallest c giving `zlibLevel`.
-std::expected<QByteArray, ImageCodecError> encodePNGWithQt(const QImage& image, int zlibLevel)
+// it as the zlib level; this is the smallest c giving `zlibLevel`. Layers go
+// through libpng directly, to the bytes Qt would write; the rest goes to Qt.
+std::expected<QByteArray, ImageCodecError> encodePNGAtLevel(const QImage& image, int zlibLevel)
 {
+    if (auto direct = PngCodec::encode(image, zlibLevel))
+        return std::move(*direct);
     QImage prepared = straightForWriting(image);
     if (prepared.isNull())
         return std::unexpected(ImageCodecError::encodingFailed(ImageFileFormat::png, QStringLiteral("out of memory")));
@@ -195,6 +199,11 @@ std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
         return std::unexpected(ImageCodecError::malformed(*format, *problem));
     if (!canDecode(*format))
         return std::unexpected(ImageCodecError::unsupported(*format, false));
+    if (*format == ImageFileFormat::png) {
+        raiseQtAllocationLimitOnce(); // a file the direct road leaves goes to Qt
+        if (auto direct = PngCodec::decode(bytes))
+            return std::move(*direct);
+    }
     auto decoded = *format == ImageFileFormat::heic ? HeifCodec::decode(bytes) : decodeWithQt(bytes, *format);
     if (!decoded)
         return decoded;
@@ -250,7 +259,7 @@ std::expected<QByteArray, ImageCodecError> encode(const QImage& image, ImageFile
     };
 
     switch (format) {
-    case ImageFileFormat::png: return encodePNGWithQt(image, -1);
+    case ImageFileFormat::png: return encodePNGAtLevel(image, -1);
     case ImageFileFormat::jpeg: {
         QImage prepared = overBlack(image);
         if (prepared.isNull())
@@ -283,7 +292,7 @@ std::expected<QByteArray, ImageCodecError> encodePNG(const QImage& image, int zl
 {
     if (auto problem = unencodable(image, ImageFileFormat::png))
         return std::unexpected(std::move(*problem));
-    return encodePNGWithQt(image, std::clamp(zlibLevel, 0, 9));
+    return encodePNGAtLevel(image, std::clamp(zlibLevel, 0, 9));
 }
 
 bool canDecode(ImageFileFormat format)

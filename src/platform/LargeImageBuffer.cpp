@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -140,6 +141,34 @@ QImage largeImage(QSize size, QImage::Format format)
 #else
     return QImage(size, format);
 #endif
+}
+
+QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes)
+{
+    if (size.isEmpty() || format == QImage::Format_Invalid || spareBytes < 0)
+        return QImage();
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 bytesPerLine = (qint64(size.width()) * depth + 31) / 32 * 4;
+    if (bytesPerLine > std::numeric_limits<int>::max())
+        return QImage();
+    const qint64 bytes = bytesPerLine * size.height() + spareBytes;
+#ifdef __linux__
+    if (bytes >= largeBuffer) {
+        const std::size_t length = (std::size_t(bytes) + hugePage - 1) / hugePage * hugePage;
+        void* buffer = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (buffer == MAP_FAILED)
+            return QImage();
+        madvise(buffer, length, MADV_HUGEPAGE);
+        auto* mapping = new Mapping{buffer, length};
+        return QImage(static_cast<uchar*>(buffer), size.width(), size.height(), qsizetype(bytesPerLine), format,
+                      releaseMapping, mapping);
+    }
+#endif
+    void* buffer = std::malloc(std::size_t(bytes));
+    if (!buffer)
+        return QImage();
+    return QImage(static_cast<uchar*>(buffer), size.width(), size.height(), qsizetype(bytesPerLine), format,
+                  [](void* data) { std::free(data); }, buffer);
 }
 
 void adviseHugePages(void* data, qsizetype size)

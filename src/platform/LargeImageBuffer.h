@@ -17,6 +17,11 @@ namespace nilt {
 // trap per 2 MB instead of per 4 KB; small ones are plain QImages.
 [[nodiscard]] QImage largeImage(QSize size, QImage::Format format);
 
+// The same for any size, with at least `spareBytes` writable bytes past the
+// last row, for a decoder that inflates into the pixels' own buffer before
+// laying the rows out; null when the memory is not there.
+[[nodiscard]] QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes);
+
 // Asks for huge pages under the whole 2 MB pages inside a buffer that has
 // not been touched yet (a large QByteArray just made, say): its first
 // writes then trap once per 2 MB there. A hint only; nothing changes

@@ -3,6 +3,7 @@
 #include "pixels/PixelMath.h"
 #include "render/ImageEditorBlendModeMath.h"
 #include "render/ImageEditorDissolvePattern.h"
+#include "render/ImageEditorHslBlendKernel.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 
 #include <cstring>
@@ -121,6 +122,12 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
     const double* unit = PixelMath::unitTable().data();
     const uint8_t* table = rows.opaqueTable();
     const bool full = opacity >= 1;
+    if constexpr (Mode == M::hue || Mode == M::saturation || Mode == M::color || Mode == M::luminosity) {
+        const int done = ImageEditorHslBlendKernel::blendLeadingPixels(Mode, b, s, count, opacity);
+        b += 4 * done;
+        s += 4 * done;
+        count -= done;
+    }
     for (int i = 0; i < count; ++i, b += 4, s += 4) {
         const int sa = s[3];
         if (sa == 0)

@@ -166,33 +166,35 @@ int blendFourAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
 __attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
 {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i all255 = _mm256_set1_epi32(255);
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i ones = _mm256_set1_epi8(char(0xFF));
     const __m256i half = _mm256_set1_epi16(128);
+    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+    // Each pixel's alpha byte over its four bytes, in one shuffle.
+    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3,
+                                                  7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * i));
-        const __m256i alphaS = _mm256_srli_epi32(src, 24);
-        const __m256i transparent = _mm256_cmpeq_epi32(alphaS, zero);
-        if (uint32_t(_mm256_movemask_epi8(transparent)) == 0xFFFFFFFFu)
+        if (_mm256_testz_si256(src, alphaBits)) // all eight transparent
             continue;
-        if (uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphaS, all255))) == 0xFFFFFFFFu) {
+        if (_mm256_testc_si256(src, alphaBits)) { // all eight opaque
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), src);
             continue;
         }
+        const __m256i transparent = _mm256_cmpeq_epi32(_mm256_and_si256(src, alphaBits), zero);
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
-        const __m256i sourceAlphas = NILT_BROADCAST_ALPHA_256(src);
+        const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
         const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
-        const __m256i bClamped = _mm256_min_epu8(dst, NILT_BROADCAST_ALPHA_256(dst));
-        const __m256i remaining = _mm256_xor_si256(sourceAlphas, ones);
-        // Unpacking and packing both work within 128-bit lanes, so the order
-        // comes back as it was.
-        const __m256i productLo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(bClamped, zero), _mm256_unpacklo_epi8(remaining, zero));
-        const __m256i productHi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(bClamped, zero), _mm256_unpackhi_epi8(remaining, zero));
-        const __m256i lo = NILT_QUOTIENT_255_256(productLo);
-        const __m256i hi = NILT_QUOTIENT_255_256(productHi);
-        const __m256i blended = _mm256_add_epi8(sClamped, _mm256_packus_epi16(lo, hi));
+        const __m256i bClamped = _mm256_min_epu8(dst, _mm256_shuffle_epi8(dst, alphaShuffle));
+        // 255 − As in every 16-bit lane; the even bytes (red, blue) and the
+        // odd ones (green, alpha) of b' each widened in place to 16 bits, so
+        // no unpacking or packing is needed.
+        const __m256i remaining = _mm256_and_si256(_mm256_xor_si256(sourceAlphas, ones), lowBytes);
+        const __m256i even = NILT_QUOTIENT_255_256(_mm256_mullo_epi16(_mm256_and_si256(bClamped, lowBytes), remaining));
+        const __m256i odd = NILT_QUOTIENT_255_256(_mm256_mullo_epi16(_mm256_srli_epi16(bClamped, 8), remaining));
+        const __m256i blended = _mm256_add_epi8(sClamped, _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)));
         const __m256i result = _mm256_blendv_epi8(blended, dst, transparent);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), result);
     }

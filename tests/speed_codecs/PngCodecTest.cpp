@@ -1,0 +1,317 @@
+// PNG goes through libpng and libdeflate directly. What it must keep: the
+// bytes Qt's writer made of the same pixels (payloads are compared to detect
+// edits, and old projects hold Qt's files), the pixels Qt's reader gave for
+// every file, and failure on damaged files.
+
+#include "platform/ImageCodecs.h"
+#include "platform/StraightAlpha.h"
+#include "platform/WorkingFormat.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <csetjmp>
+#include <random>
+
+namespace nilt {
+namespace {
+
+enum class Alpha { opaque, ramp, random };
+
+// Valid premultiplied pixels with every filter's worth of texture: smooth
+// ramps, noise, and (for `random`) alpha from 0 to 255 in any order.
+QImage premultipliedImage(int width, int height, Alpha alpha, unsigned seed = 3)
+{
+    QImage image(width, height, workingFormat);
+    std::mt19937 random(seed);
+    for (int y = 0; y < height; ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const int a = alpha == Alpha::opaque ? 255
+                : alpha == Alpha::ramp           ? 255 * x / std::max(width - 1, 1)
+                                                 : int(random() % 256);
+            for (int c = 0; c < 3; ++c)
+                row[x * 4 + c] = uchar(((x * (c + 1) + y * 3 + int(random() % 5)) % 256 * a + 127) / 255);
+            row[x * 4 + 3] = uchar(a);
+        }
+    }
+    return image;
+}
+
+// What the codecs wrote before: straight RGBA (RGB when opaque) through
+// Qt's writer, tagged sRGB at 72 pixels an inch.
+QByteArray qtWritten(const QImage& image, int zlibLevel)
+{
+    QImage straight = toStraightRgba8888(image);
+    bool opaque = true;
+    for (int y = 0; y < straight.height() && opaque; ++y) {
+        for (int x = 0; x < straight.width(); ++x)
+            opaque = opaque && straight.constScanLine(y)[x * 4 + 3] == 255;
+    }
+    if (opaque)
+        straight.convertTo(QImage::Format_RGB888);
+    straight.setColorSpace(QColorSpace::SRgb);
+    straight.setDotsPerMeterX(2835);
+    straight.setDotsPerMeterY(2835);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (zlibLevel >= 0)
+        writer.setCompression((zlibLevel * 91 + 8) / 9);
+    EXPECT_TRUE(writer.write(straight));
+    return bytes;
+}
+
+// What the codecs read before from sRGB or untagged files: Qt's reader,
+// premultiplied in place (keeping the image's texts), untagged. Null when Qt
+// refuses the file.
+QImage qtRead(const QByteArray& bytes)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    QImage working = toPremultipliedRgba8888(reader.read());
+    working.setColorSpace(QColorSpace());
+    return working;
+}
+
+quint32 bigEndian32(const QByteArray& bytes, qsizetype at)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData() + at);
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+}
+
+QByteArray chunk(const char* type, const QByteArray& data)
+{
+    QByteArray out;
+    for (int i = 0; i < 4; ++i)
+        out += char(quint32(data.size()) >> (24 - 8 * i));
+    const QByteArray body = QByteArray(type, 4) + data;
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
+    out += body;
+    for (int i = 0; i < 4; ++i)
+        out += char(crc >> (24 - 8 * i));
+    return out;
+}
+
+// Offsets of each chunk of the given type.
+std::vector<qsizetype> chunkOffsets(const QByteArray& png, const char* type)
+{
+    std::vector<qsizetype> found;
+    for (qsizetype at = 8; at + 12 <= png.size(); at += qsizetype(bigEndian32(png, at)) + 12) {
+        if (png.mid(at + 4, 4) == QByteArray(type))
+            found.push_back(at);
+    }
+    return found;
+}
+
+QByteArray withChunkBefore(const QByteArray& png, const char* before, const QByteArray& extra)
+{
+    const auto at = chunkOffsets(png, before);
+    return at.empty() ? QByteArray() : png.left(at.front()) + extra + png.mid(at.front());
+}
+
+// A PNG written by libpng with the given options: interlaced, or with the
+// rows split into many small IDAT chunks.
+QByteArray libpngWritten(const QImage& straightRgba, bool interlaced, size_t idatSize)
+{
+    struct Out {
+        static void write(png_structp png, png_bytep data, size_t length)
+        {
+            static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+        }
+        static void flush(png_structp) { }
+    };
+    QByteArray bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_set_write_fn(png, &bytes, Out::write, Out::flush);
+        png_set_compression_buffer_size(png, idatSize);
+        png_set_IHDR(png, info, png_uint_32(straightRgba.width()), png_uint_32(straightRgba.height()), 8,
+                     PNG_COLOR_TYPE_RGB_ALPHA, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+        png_write_info(png, info);
+        std::vector<png_bytep> rows;
+        for (int y = 0; y < straightRgba.height(); ++y)
+            rows.push_back(const_cast<png_bytep>(straightRgba.constScanLine(y)));
+        png_write_image(png, rows.data());
+        png_write_end(png, info);
+    } else {
+        bytes.clear();
+    }
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+TEST(PngCodec, WritesTheBytesQtsWriterWrote)
+{
+    QImage straight = toStraightRgba8888(premultipliedImage(37, 23, Alpha::random));
+    QImage argb = premultipliedImage(37, 23, Alpha::ramp).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Filters tie here (up and Paeth both give zeros): the first must win.
+    QImage flat(64, 16, workingFormat);
+    flat.fill(QColor(40, 90, 200, 128));
+    const struct {
+        const char* name;
+        QImage image;
+    } images[] = {
+        {"opaque", premultipliedImage(317, 211, Alpha::opaque)},
+        {"alpha ramp", premultipliedImage(317, 211, Alpha::ramp)},
+        {"random alpha", premultipliedImage(97, 61, Alpha::random)},
+        {"one pixel", premultipliedImage(1, 1, Alpha::random)},
+        {"straight RGBA", straight},
+        {"premultiplied ARGB32", argb},
+        {"no alpha channel", premultipliedImage(40, 9, Alpha::ramp).convertToFormat(QImage::Format_RGB32)},
+        {"several IDAT chunks", premultipliedImage(400, 300, Alpha::random, 9)},
+        {"flat colour", flat},
+        {"one row", premultipliedImage(50, 1, Alpha::ramp)},
+        {"one column", premultipliedImage(1, 50, Alpha::random)},
+    };
+    for (const auto& c : images) {
+        for (const int level : {-1, 0, 1, 3, 6, 9}) {
+            SCOPED_TRACE(testing::Message() << c.name << " at level " << level);
+            const auto ours = level < 0 ? ImageCodecs::encode(c.image, ImageFileFormat::png)
+                                        : ImageCodecs::encodePNG(c.image, level);
+            ASSERT_TRUE(ours.has_value());
+            EXPECT_EQ(*ours, qtWritten(c.image, level));
+        }
+    }
+}
+
+TEST(PngCodec, ReadsThePixelsQtsReaderRead)
+{
+    const QImage noisy = premultipliedImage(301, 203, Alpha::random, 5);
+    const QImage straightNoisy = toStraightRgba8888(noisy);
+    QImage grey(31, 17, QImage::Format_Grayscale8);
+    grey.fill(90);
+    const QByteArray ours = *ImageCodecs::encodePNG(noisy, 6);
+    const QByteArray time = chunk("tIME", QByteArray("\x07\xea\x0c\x12\x05\x06\x07", 7));
+    const QByteArray note = chunk("tEXt", QByteArray("Comment\0hello", 13));
+
+    const struct {
+        const char* name;
+        QByteArray png;
+    } files[] = {
+        {"ours, translucent", ours},
+        {"ours, opaque", *ImageCodecs::encodePNG(premultipliedImage(300, 200, Alpha::opaque), 1)},
+        {"ours, one stored block", *ImageCodecs::encodePNG(noisy, 0)},
+        {"ours, large", *ImageCodecs::encodePNG(premultipliedImage(2048, 1100, Alpha::ramp), 1)},
+        {"an ancillary chunk before the pixels", withChunkBefore(ours, "IDAT", time)},
+        {"an ancillary chunk after the pixels", withChunkBefore(ours, "IEND", time)},
+        {"a text", withChunkBefore(ours, "IDAT", note)},
+        {"untagged, in 100-byte IDAT chunks", libpngWritten(straightNoisy, false, 100)},
+        {"interlaced", libpngWritten(straightNoisy, true, 8192)},
+        {"grey", [&] {
+             QByteArray bytes;
+             QBuffer buffer(&bytes);
+             buffer.open(QIODevice::WriteOnly);
+             QImageWriter(&buffer, "png").write(grey);
+             return bytes;
+         }()},
+    };
+    for (const auto& c : files) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.png.isEmpty());
+        const auto decoded = ImageCodecs::decode(c.png);
+        ASSERT_TRUE(decoded.has_value()) << qPrintable(decoded.error().description);
+        const QImage expected = qtRead(c.png);
+        EXPECT_EQ(decoded->format(), workingFormat);
+        EXPECT_EQ(*decoded, expected);
+        EXPECT_EQ(decoded->dotsPerMeterX(), expected.dotsPerMeterX());
+        EXPECT_EQ(decoded->dotsPerMeterY(), expected.dotsPerMeterY());
+        EXPECT_EQ(decoded->textKeys(), expected.textKeys());
+    }
+}
+
+TEST(PngCodec, RefusesDamagedFilesAsQtsReaderDid)
+{
+    const QByteArray good = *ImageCodecs::encodePNG(premultipliedImage(64, 48, Alpha::random), 6);
+    const qsizetype idat = chunkOffsets(good, "IDAT").front();
+    const quint32 idatLength = bigEndian32(good, idat);
+
+    const auto damaged = [&](qsizetype at) {
+        QByteArray bytes = good;
+        bytes[at] = char(bytes[at] ^ 0x5a);
+        return bytes;
+    };
+    // The pixel data re-made with its checksum right but something wrong inside.
+    const auto withData = [&](const QByteArray& filtered) {
+        QByteArray compressed(int(compressBound(uLong(filtered.size()))), '\0');
+        uLongf length = uLongf(compressed.size());
+        compress(reinterpret_cast<Bytef*>(compressed.data()), &length,
+                 reinterpret_cast<const Bytef*>(filtered.constData()), uLong(filtered.size()));
+        compressed.resize(qsizetype(length));
+        return good.left(idat) + chunk("IDAT", compressed) + good.mid(idat + 12 + idatLength);
+    };
+    const QByteArray rows = QByteArray(48 * (1 + 64 * 4), '\0');
+    QByteArray badFilter = rows;
+    badFilter[(1 + 64 * 4) * 7] = 5;
+
+    const struct {
+        const char* name;
+        QByteArray png;
+    } files[] = {
+        {"a pixel data byte changed", damaged(idat + 8 + idatLength / 2)},
+        {"a header byte changed", damaged(8 + 8 + 3)},
+        {"cut inside the pixel data", good.left(idat + 8 + idatLength / 2)},
+        {"no end chunk", good.left(good.size() - 12)},
+        {"rows missing", withData(rows.left(rows.size() / 2))},
+        {"an unknown filter", withData(badFilter)},
+        {"an unknown critical chunk", withChunkBefore(good, "IDAT", chunk("ZZZZ", "data"))},
+    };
+    for (const auto& c : files) {
+        SCOPED_TRACE(c.name);
+        const auto decoded = ImageCodecs::decode(c.png);
+        EXPECT_FALSE(decoded.has_value());
+        EXPECT_TRUE(qtRead(c.png).isNull()) << "Qt's reader took it: the case shows nothing";
+    }
+}
+
+// Another reader (ImageMagick, when installed, and libpng's own simplified
+// reader) sees in our files the straight colour we meant.
+TEST(PngCodec, OtherReadersSeeTheSamePixels)
+{
+    const QImage image = premultipliedImage(57, 31, Alpha::random, 11);
+    const QByteArray png = *ImageCodecs::encodePNG(image, 3);
+    const QImage straight = toStraightRgba8888(image);
+    QByteArray expected;
+    for (int y = 0; y < straight.height(); ++y)
+        expected.append(reinterpret_cast<const char*>(straight.constScanLine(y)), straight.width() * 4);
+
+    png_image simple{};
+    simple.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&simple, png.constData(), size_t(png.size())));
+    simple.format = PNG_FORMAT_RGBA;
+    QByteArray fromLibpng(qsizetype(PNG_IMAGE_SIZE(simple)), '\0');
+    ASSERT_TRUE(png_image_finish_read(&simple, nullptr, fromLibpng.data(), 0, nullptr));
+    EXPECT_EQ(fromLibpng, expected);
+
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick is not installed";
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("ours.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+    QProcess magick;
+    magick.start(convert, {file.fileName(), QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgba:-")});
+    ASSERT_TRUE(magick.waitForFinished(60000));
+    EXPECT_EQ(magick.exitCode(), 0) << magick.readAllStandardError().toStdString();
+    EXPECT_EQ(magick.readAllStandardOutput(), expected);
+}
+
+} // namespace
+} // namespace nilt
