@@ -163,6 +163,19 @@ std::optional<qsizetype> ImageEditorDocument::clippingBaseIndex(qsizetype index)
     return std::nullopt;
 }
 
+bool ImageEditorDocument::releaseOrphanedClippingMasks()
+{
+    bool changed = false;
+    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
+        ImageEditorLayer& layer = layers[std::size_t(i)];
+        if (layer.isClippingMask && !clippingBaseIndex(i)) {
+            layer.isClippingMask = false;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 bool ImageEditorDocument::hasClippingBaseBelow(qsizetype count, const std::optional<QUuid>& groupID) const
 {
     // A count beyond the layers would read past the array; it means all.

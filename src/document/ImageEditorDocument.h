@@ -106,6 +106,10 @@ struct ImageEditorDocument {
     // clipping layer. Layers of other groups in between are passed over.
     // Nothing for an index out of range or a layer that is not clipping.
     [[nodiscard]] std::optional<qsizetype> clippingBaseIndex(qsizetype index) const;
+    // Drops the clipping flag of every clipping layer left without a base,
+    // bottom up, so a released layer can serve as the base of those above
+    // it. Answers whether any flag changed.
+    bool releaseOrphanedClippingMasks();
     // Whether one of the lowest `count` layers could be the clipping base of
     // a layer in group `groupID`. A count beyond the layers counts as all.
     [[nodiscard]] bool hasClippingBaseBelow(qsizetype count, const std::optional<QUuid>& groupID) const;

@@ -46,6 +46,15 @@ ImageEditorSubpath clampedSubpath(const ImageEditorSubpath& subpath, QSizeF size
 
 } // namespace
 
+ImageEditorSubpath reversedSubpath(const ImageEditorSubpath& subpath)
+{
+    ImageEditorSubpath reversed;
+    reversed.reserve(subpath.size());
+    for (auto it = subpath.rbegin(); it != subpath.rend(); ++it)
+        reversed.push_back(ImageEditorPathAnchor{it->point, it->outControl, it->inControl});
+    return reversed;
+}
+
 ImageEditorShapeContent ImageEditorShapeContent::sanitized(QSizeF size) const
 {
     ImageEditorShapeContent s = *this;

@@ -25,6 +25,10 @@ namespace nilt {
 
 using ImageEditorSubpath = std::vector<ImageEditorPathAnchor>;
 
+// The same curve run the other way: anchors in reverse order, each anchor's
+// handles swapping roles.
+[[nodiscard]] ImageEditorSubpath reversedSubpath(const ImageEditorSubpath& subpath);
+
 // The payload of a shape layer, and the form of a vector mask: a rectangle,
 // an ellipse or a path of anchors, with its fill and stroke. Geometry is in
 // the layer bitmap's pixels, origin top left, y down.

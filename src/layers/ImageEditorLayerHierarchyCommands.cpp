@@ -37,7 +37,7 @@ void applyPlannedLayers(ImageEditorViewModel& viewModel, std::vector<ImageEditor
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
     document.layers = std::move(layers);
-    releaseOrphanedClippingMasks(document.layers);
+    document.releaseOrphanedClippingMasks();
     document.selectedLayerIDs = selection.ids;
     document.selectedLayerID = selection.primaryID;
     viewModel.document = std::move(document);
@@ -80,14 +80,6 @@ void selectLayerIfNeeded(ImageEditorViewModel& viewModel, const QUuid& clickedID
     if (current.selectedLayerIDs.contains(clickedID))
         return;
     selectLayer(viewModel, clickedID);
-}
-
-void releaseOrphanedClippingMasks(std::vector<ImageEditorLayer>& layers)
-{
-    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        if (layers[size_t(i)].isClippingMask && !ImageEditorLayerCompositeHierarchy::clippingBaseIndex(i, layers))
-            layers[size_t(i)].isClippingMask = false;
-    }
 }
 
 void expandInsertionParentGroup(std::vector<ImageEditorLayer>& layers, const std::optional<QUuid>& parentGroupID)

@@ -25,8 +25,6 @@ class ImageEditorViewModel;
 [[nodiscard]] std::set<QUuid> contextActionLayerIDs(const ImageEditorViewModel& viewModel, const QUuid& clickedID);
 // Makes a clicked row outside the selection the only selected layer.
 void selectLayerIfNeeded(ImageEditorViewModel& viewModel, const QUuid& clickedID);
-// Clipping masks left without a base below them stop clipping.
-void releaseOrphanedClippingMasks(std::vector<ImageEditorLayer>& layers);
 // A layer inserted into a group shows in the panel: the group expands.
 void expandInsertionParentGroup(std::vector<ImageEditorLayer>& layers, const std::optional<QUuid>& parentGroupID);
 

@@ -26,7 +26,7 @@ void storeClipping(ImageEditorViewModel& viewModel, const std::vector<qsizetype>
     for (const qsizetype index : indices)
         document.layers[size_t(index)].isClippingMask = clipping;
     if (releasesOrphans)
-        releaseOrphanedClippingMasks(document.layers);
+        document.releaseOrphanedClippingMasks();
     viewModel.document = std::move(document);
 }
 

@@ -67,17 +67,9 @@ void expandInsertionParentGroup(ImageEditorViewModel& viewModel, const NewLayerI
 
 void releaseOrphanedClippingMasks(ImageEditorViewModel& viewModel)
 {
-    const qsizetype count = qsizetype(viewModel.document.get().layers.size());
-    for (qsizetype i = 0; i < count; ++i) {
-        const ImageEditorDocument& current = viewModel.document.get();
-        if (i >= qsizetype(current.layers.size()))
-            return;
-        if (!current.layers[size_t(i)].isClippingMask || current.clippingBaseIndex(i))
-            continue;
-        ImageEditorDocument document = current;
-        document.layers[size_t(i)].isClippingMask = false;
+    ImageEditorDocument document = viewModel.document.get();
+    if (document.releaseOrphanedClippingMasks())
         viewModel.document = std::move(document);
-    }
 }
 
 void insertNewLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer)

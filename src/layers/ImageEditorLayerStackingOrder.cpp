@@ -42,7 +42,7 @@ void applyStackingOrder(ImageEditorViewModel& viewModel, const std::vector<QUuid
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
     document.layers = std::move(*layers);
-    releaseOrphanedClippingMasks(document.layers);
+    document.releaseOrphanedClippingMasks();
     viewModel.document = std::move(document);
     const char* historyKey = extent == Extent::oneStep        ? "imageEditor.history.layerMove"
                              : direction == Direction::up     ? "imageEditor.history.layerMoveToTop"
@@ -85,7 +85,7 @@ bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourc
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
     document.layers = std::move(result->layers);
-    releaseOrphanedClippingMasks(document.layers);
+    document.releaseOrphanedClippingMasks();
     std::set<QUuid> selection;
     std::ranges::set_intersection(result->block, sourceIDs, std::inserter(selection, selection.end()));
     if (selection.empty())

@@ -297,10 +297,7 @@ void reverseSelectedPathSubpath(ImageEditorViewModel& viewModel)
         return;
     }
     const ImageEditorSubpath& subpath = target->path.subpaths[target->subpath];
-    ImageEditorSubpath reversed;
-    reversed.reserve(subpath.size());
-    for (auto it = subpath.rbegin(); it != subpath.rend(); ++it)
-        reversed.push_back(ImageEditorPathAnchor{it->point, it->outControl, it->inControl});
+    const ImageEditorSubpath reversed = reversedSubpath(subpath);
     const auto anchor = viewModel.readouts.selectedPathAnchorIndex.get();
     viewModel.recordUndoStep();
     replaceCanvasPathSubpath(viewModel, target->path.layerIndex, target->path.content, reversed,

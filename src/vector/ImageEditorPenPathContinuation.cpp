@@ -42,26 +42,6 @@ std::optional<ImageEditorPenPathContinuationHit> openEnd(const ImageEditorViewMo
     return ImageEditorPenPathContinuationHit{hit->layerID, 0, hit->anchorIndex};
 }
 
-// The subpath reversed, each anchor's handles swapping roles: the same
-// curve run the other way.
-ImageEditorSubpath reversedSubpath(const ImageEditorSubpath& subpath)
-{
-    ImageEditorSubpath reversed;
-    for (auto it = subpath.rbegin(); it != subpath.rend(); ++it)
-        reversed.push_back(ImageEditorPathAnchor{it->point, it->outControl, it->inControl});
-    return reversed;
-}
-
-void clearPendingPenState(ImageEditorViewModel& viewModel)
-{
-    ImageEditorReadoutState& readouts = viewModel.readouts;
-    readouts.pendingPenPathAnchors = std::vector<ImageEditorPathAnchor>{};
-    readouts.undonePendingPenPathAnchors = std::vector<ImageEditorPathAnchor>{};
-    readouts.pendingPenContinuationLayerID.reset();
-    readouts.pendingPenContinuationSubpathIndex.reset();
-    readouts.pendingPenContinuationInitialAnchorCount = 0;
-}
-
 void selectOnly(ImageEditorDocument& document, const QUuid& id)
 {
     document.selectedLayerID = id;
@@ -75,28 +55,17 @@ void selectJoinedAnchor(ImageEditorViewModel& viewModel, qint64 subpath, qint64 
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
 }
 
-// Drops the clipping flag of layers left with nothing to clip to, the way
-// every layer removal does.
-void releaseClippingWithoutBase(std::vector<ImageEditorLayer>& layers)
-{
-    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        ImageEditorLayer& layer = layers[std::size_t(i)];
-        if (!layer.isClippingMask)
-            continue;
-        bool hasBase = false;
-        for (qsizetype below = i - 1; below >= 0 && !hasBase; --below) {
-            const ImageEditorLayer& candidate = layers[std::size_t(below)];
-            if (candidate.isGroup() || candidate.isAdjustmentLayer() || candidate.isFilterLayer()
-                || candidate.isClippingMask)
-                continue;
-            hasBase = candidate.groupID == layer.groupID;
-        }
-        if (!hasBase)
-            layer.isClippingMask = false;
-    }
-}
-
 } // namespace
+
+void clearPendingPenPath(ImageEditorViewModel& viewModel)
+{
+    ImageEditorReadoutState& readouts = viewModel.readouts;
+    readouts.pendingPenPathAnchors = std::vector<ImageEditorPathAnchor>{};
+    readouts.undonePendingPenPathAnchors = std::vector<ImageEditorPathAnchor>{};
+    readouts.pendingPenContinuationLayerID.reset();
+    readouts.pendingPenContinuationSubpathIndex.reset();
+    readouts.pendingPenContinuationInitialAnchorCount = 0;
+}
 
 std::optional<ImageEditorPenPathContinuationHit> penPathContinuationHit(const ImageEditorViewModel& viewModel,
                                                                         std::optional<QPointF> point)
@@ -314,14 +283,14 @@ bool joinPenPathAtEndpoint(ImageEditorViewModel& viewModel, QPointF point, std::
         const auto writeIndex = layerIndexOf(viewModel.document.get(), continued);
         replaceCanvasPathSubpath(viewModel, *writeIndex, content, joined, qsizetype(subpath));
         ImageEditorDocument selected = viewModel.document.get();
-        releaseClippingWithoutBase(selected.layers);
+        selected.releaseOrphanedClippingMasks();
         selectOnly(selected, continued);
         viewModel.document = std::move(selected);
         selectJoinedAnchor(viewModel, subpath, joinedIndex);
     }
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathJoin")));
     setPathStatus(viewModel, QStringLiteral("imageEditor.status.pathJoined"));
-    clearPendingPenState(viewModel);
+    clearPendingPenPath(viewModel);
     return true;
 }
 

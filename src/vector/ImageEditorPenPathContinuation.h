@@ -56,6 +56,10 @@ penPathContinuationHit(const ImageEditorViewModel& viewModel, std::optional<QPoi
 [[nodiscard]] ImageEditorPenPathContinuationState pendingPenPathJoinState(const ImageEditorViewModel& viewModel,
                                                                           std::optional<QPointF> point);
 
+// Empties the placed and undone pen anchors and forgets the path being
+// continued.
+void clearPendingPenPath(ImageEditorViewModel& viewModel);
+
 // A click on an open end: its subpath becomes the pending pen path, turned
 // so the pen goes on from the clicked end. False when nothing was there or
 // the layer is locked.

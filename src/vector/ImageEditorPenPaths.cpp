@@ -14,16 +14,6 @@
 namespace nilt {
 namespace {
 
-void clearPendingPath(ImageEditorViewModel& viewModel)
-{
-    ImageEditorReadoutState& readouts = viewModel.readouts;
-    readouts.pendingPenPathAnchors = std::vector<ImageEditorPathAnchor>{};
-    readouts.undonePendingPenPathAnchors = std::vector<ImageEditorPathAnchor>{};
-    readouts.pendingPenContinuationLayerID.reset();
-    readouts.pendingPenContinuationSubpathIndex.reset();
-    readouts.pendingPenContinuationInitialAnchorCount = 0;
-}
-
 // The smallest rectangle around every point and present control, at least
 // 1 x 1.
 QRectF anchorBounds(const std::vector<ImageEditorPathAnchor>& anchors)
@@ -170,10 +160,10 @@ bool finishPenPath(ImageEditorViewModel& viewModel, bool close)
     }
     const std::vector<ImageEditorPathAnchor> anchors = viewModel.readouts.pendingPenPathAnchors.get();
     if (!viewModel.readouts.pendingPenContinuationLayerID) {
-        clearPendingPath(viewModel);
+        clearPendingPenPath(viewModel);
         makePenPathShapeLayer(viewModel, anchors, close);
     } else if (continuePenPath(viewModel, anchors, close)) {
-        clearPendingPath(viewModel);
+        clearPendingPenPath(viewModel);
     } else {
         // The continued path went away: the anchors stay for another try.
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));

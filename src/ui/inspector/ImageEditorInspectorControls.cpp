@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
 
@@ -61,6 +62,28 @@ QLabel* makeInspectorCaption(QWidget* parent)
     label->setMinimumWidth(0);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
+}
+
+QWidget* makeInspectorLabelledRow(const QString& key, QWidget* control, QWidget* parent,
+                                  InspectorRowControlWidth width)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    QLabel* caption = makeInspectorCaption(row);
+    caption->setText(L10n::string(key));
+    caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    caption->setMinimumWidth(caption->sizeHint().width());
+    layout->addWidget(caption);
+    control->setParent(row);
+    if (width == InspectorRowControlWidth::fill) {
+        layout->addWidget(control, 1);
+    } else {
+        layout->addStretch(1);
+        layout->addWidget(control);
+    }
+    return row;
 }
 
 EditorButtonSurface* makeInspectorTextButton(const QString& key, const QString& identifier, QWidget* parent)

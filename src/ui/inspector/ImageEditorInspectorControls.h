@@ -28,6 +28,12 @@ class EditorButtonSurface;
 [[nodiscard]] QWidget* makeInspectorSectionDivider(QWidget* parent);
 // Medium 10 point, secondary text colour.
 [[nodiscard]] QLabel* makeInspectorCaption(QWidget* parent);
+// A caption titled by the key's text and its control side by side; the
+// caption keeps its whole text. The control either takes the rest of the row
+// or keeps its own width at the right edge.
+enum class InspectorRowControlWidth { fill, natural };
+[[nodiscard]] QWidget* makeInspectorLabelledRow(const QString& key, QWidget* control, QWidget* parent,
+                                                InspectorRowControlWidth width);
 // A text button titled by the key's text.
 [[nodiscard]] EditorButtonSurface* makeInspectorTextButton(const QString& key, const QString& identifier,
                                                            QWidget* parent);

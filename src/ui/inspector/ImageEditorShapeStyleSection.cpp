@@ -32,22 +32,10 @@
 namespace nilt {
 namespace {
 
-// A labelled row: the caption, a flexible gap, the control.
+// The shape style rows keep their controls at their own width.
 QWidget* labelledRow(const QString& key, QWidget* control, QWidget* parent)
 {
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    QLabel* caption = makeInspectorCaption(row);
-    caption->setText(L10n::string(key));
-    caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    caption->setMinimumWidth(caption->sizeHint().width());
-    layout->addWidget(caption);
-    layout->addStretch(1);
-    control->setParent(row);
-    layout->addWidget(control);
-    return row;
+    return makeInspectorLabelledRow(key, control, parent, InspectorRowControlWidth::natural);
 }
 
 template <typename E>

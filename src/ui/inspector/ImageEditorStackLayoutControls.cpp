@@ -67,22 +67,10 @@ void onPick(QComboBox* picker, QObject* context, std::function<void(E)> apply)
                      [picker, apply](int index) { apply(E(picker->itemData(index).toInt())); });
 }
 
-// A caption and its control side by side.
+// The layout rows give their pickers the rest of the row.
 QWidget* labelledRow(const QString& key, QWidget* control, QWidget* parent)
 {
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    QLabel* caption = makeInspectorCaption(row);
-    caption->setText(L10n::string(key));
-    // The control takes the rest of the row; the caption keeps its text.
-    caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    caption->setMinimumWidth(caption->sizeHint().width());
-    layout->addWidget(caption);
-    control->setParent(row);
-    layout->addWidget(control, 1);
-    return row;
+    return makeInspectorLabelledRow(key, control, parent, InspectorRowControlWidth::fill);
 }
 
 QLabel* makeControlsTitle(const QString& key, QWidget* parent)
