@@ -2,6 +2,7 @@
 #include "commands/NiltDesktopShortcuts.h"
 #include "commands/NiltMenuBuilder.h"
 #include "editor/ImageEditorViewModel.h"
+#include "export/ImageEditorDeliveryObjectCreation.h"
 #include "export/ImageEditorDeliveryObjects.h"
 #include "export/ImageEditorExportOperations.h"
 #include "export/ImageEditorExportSource.h"

@@ -4,6 +4,7 @@
 #include "document/ImageEditorSelection.h"
 #include "document/export/ImageEditorExportScope.h"
 #include "editor/ImageEditorViewModel.h"
+#include "export/ImageEditorDeliveryObjectCreation.h"
 #include "export/ImageEditorDeliveryObjects.h"
 #include "export/ImageEditorHotspotHTMLExporter.h"
 #include "platform/L10n.h"
