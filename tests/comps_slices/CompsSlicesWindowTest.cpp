@@ -108,8 +108,10 @@ struct Window {
     }
     void showCompsTab() const
     {
-        auto* tab = find<QAbstractButton>(QStringLiteral("image-editor-layer-panel-tab-comps"));
-        ASSERT_NE(tab, nullptr);
+        // The right dock mounts a moment after the window shows.
+        const QString name = QStringLiteral("image-editor-layer-panel-tab-comps");
+        ASSERT_TRUE(test::waitUntil([&] { return find<QAbstractButton>(name) != nullptr; }, 5000));
+        auto* tab = find<QAbstractButton>(name);
         QTest::mouseClick(tab, Qt::LeftButton);
         settle();
     }
@@ -216,18 +218,18 @@ TEST(CompsSlicesWindow, ThePanelCreatesRenamesSearchesAndReordersByDrop)
 TEST(CompsSlicesWindow, TheFileMenuMakesSlicesAndHotspotsAndWritesTheImageMap)
 {
     Window w;
-    EXPECT_FALSE(w.open("imageEditor.menu.file", "imageEditor.action.sliceCreate", nullptr, false));
-    EXPECT_FALSE(w.open("imageEditor.menu.file", "imageEditor.action.hotspotHTMLExport", nullptr, false));
+    EXPECT_FALSE(w.open("shell.menu.file", "imageEditor.action.sliceCreate", nullptr, false));
+    EXPECT_FALSE(w.open("shell.menu.file", "imageEditor.action.hotspotHTMLExport", nullptr, false));
     w.select(QRectF(2, 2, 10, 10));
-    ASSERT_TRUE(w.open("imageEditor.menu.file", "imageEditor.action.sliceCreate"));
+    ASSERT_TRUE(w.open("shell.menu.file", "imageEditor.action.sliceCreate"));
     ASSERT_EQ(w.document().slices.size(), 1u);
     EXPECT_TRUE(w.model().workspace.isSlicesPanelVisible.get());
-    ASSERT_TRUE(w.open("imageEditor.menu.file", "imageEditor.action.hotspotCreate"));
+    ASSERT_TRUE(w.open("shell.menu.file", "imageEditor.action.hotspotCreate"));
     ASSERT_EQ(w.document().hotspots.size(), 1u);
 
     QTemporaryDir dir;
     w.presenter.url = QUrl::fromLocalFile(dir.filePath(QStringLiteral("map.html")));
-    ASSERT_TRUE(w.open("imageEditor.menu.file", "imageEditor.action.hotspotHTMLExport"));
+    ASSERT_TRUE(w.open("shell.menu.file", "imageEditor.action.hotspotHTMLExport"));
     EXPECT_TRUE(w.presenter.proposedName.endsWith(QStringLiteral(".hotspots.html")));
     QFile file(dir.filePath(QStringLiteral("map.html")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

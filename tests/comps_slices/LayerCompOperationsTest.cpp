@@ -57,7 +57,7 @@ TEST_F(LayerCompOperations, NewCompTakesTheDefaultNameAndTheGivenFlags)
     newLayerComp(model(), QStringLiteral("  \n "), {false, false, false});
     const ImageEditorLayerComp& comp = document().layerComps.back();
     EXPECT_EQ(comp.name, L10n::format(QStringLiteral("imageEditor.layerComp.defaultName"), qint64(4)));
-    EXPECT_EQ(comp.layerStates.size(), 3u) << "every state is captured whatever the flags";
+    EXPECT_EQ(comp.layerStates.size(), document().layers.size()) << "every state is captured whatever the flags";
     EXPECT_FALSE(comp.capturesVisibility || comp.capturesPosition || comp.capturesAppearance);
     EXPECT_EQ(document().selectedLayerCompID, comp.id);
     EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.layerCompSaved"), comp.name));
@@ -169,7 +169,7 @@ TEST_F(LayerCompOperations, DuplicateNamesCopiesAndChecksTheIndex)
     const QUuid a = compAt(0);
     const ImageEditorLayerComp first = *duplicateLayerCompAfterSource(model(), a);
     EXPECT_EQ(first.name, L10n::format(QStringLiteral("imageEditor.layerComp.copyName"), QStringLiteral("A")));
-    const ImageEditorLayerComp second = *duplicateLayerComp(model(), a, 3);
+    const ImageEditorLayerComp second = *duplicateLayerComp(model(), a, 2);
     EXPECT_EQ(second.name, L10n::format(QStringLiteral("imageEditor.layerComp.copyNameIndexed"), QStringLiteral("A"), qint64(2)));
     EXPECT_EQ(document().layerComps.back().id, second.id) << "index = count appends";
     EXPECT_NE(second.id, a);
@@ -225,7 +225,7 @@ TEST_F(LayerCompOperations, MissingLayerWarningsAreReportedAndCleared)
 
     // An update drops the missing states and the acknowledgement.
     updateLayerComp(model(), compAt(0));
-    EXPECT_EQ(document().layerComps[0].layerStates.size(), 2u);
+    EXPECT_EQ(document().layerComps[0].layerStates.size(), document().layers.size());
     EXPECT_TRUE(document().layerComps[0].acknowledgedMissingLayerIDs.empty());
 }
 
