@@ -2,6 +2,8 @@
 #include "commands/NiltDesktopShortcuts.h"
 #include "commands/NiltMenuBuilder.h"
 #include "editor/ImageEditorViewModel.h"
+#include "export/ImageEditorDeliveryObjectCreation.h"
+#include "export/ImageEditorDeliveryObjects.h"
 #include "export/ImageEditorExportOperations.h"
 #include "export/ImageEditorExportSource.h"
 #include "export/ImageEditorPrinting.h"
@@ -78,8 +80,7 @@ std::vector<NiltMenuItem> fileItems(NiltCommandContext* context)
                [context] { context->presentPlaceEmbeddedSmartObjectPanel(); }),
         action("imageEditor.action.figmaLinkImport", [context] { context->performFileCommand(File::importFigmaLink); },
                {}, keys(Qt::CTRL | Qt::ALT | Qt::Key_F)),
-        // The export and print rows reach the export operations; slices and
-        // hotspots (creation, HTML) belong to an area not built yet.
+        // The export and print rows reach the export operations.
         action("imageEditor.action.quickExportPNG", [model] { presentQuickExportPNGPanel(*model); }),
         action("imageEditor.action.export", [model] { presentExportSheet(*model); }, {},
                keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_S)),
@@ -92,13 +93,17 @@ std::vector<NiltMenuItem> fileItems(NiltCommandContext* context)
                 presentExportSheet(*model);
             },
             [model] { return canExportSelection(*model); }, keys(Qt::CTRL | Qt::ALT | Qt::Key_E)),
-        disabled("imageEditor.action.sliceCreate", keys(Qt::CTRL | Qt::ALT | Qt::Key_K)),
+        action("imageEditor.action.sliceCreate", [model] { createSliceFromSelection(*model, std::nullopt); },
+               [model] { return canCreateSliceFromSelection(*model); }, keys(Qt::CTRL | Qt::ALT | Qt::Key_K)),
         action("imageEditor.export.saveSelectedSlicePresets", [model] { exportSelectedSlicePresets(*model); },
                [model] { return canSaveSelectedSlicePresets(*model); }),
         action("imageEditor.action.exportAllSlices", [model] { exportAllSlices(*model); },
                [model] { return canExportSlices(*model); }),
-        disabled("imageEditor.action.hotspotCreate", keys(Qt::CTRL | Qt::ALT | Qt::Key_H)),
-        disabled("imageEditor.action.hotspotHTMLExport", keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_H)),
+        action("imageEditor.action.hotspotCreate",
+               [model] { createHotspotFromSelection(*model, std::nullopt, std::nullopt); },
+               [model] { return canCreateHotspotFromSelection(*model); }, keys(Qt::CTRL | Qt::ALT | Qt::Key_H)),
+        action("imageEditor.action.hotspotHTMLExport", [model] { exportHotspotHTML(*model); },
+               [model] { return canExportHotspotHTML(*model); }, keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_H)),
         action(
             "imageEditor.action.exportLayers",
             [model] {

@@ -21,6 +21,7 @@
 #include "import/ImageEditorSmartObjectConversion.h"
 #include "layers/ImageEditorLayerAlignment.h"
 #include "layers/ImageEditorLayerAvailability.h"
+#include "layers/ImageEditorLayerCompOperations.h"
 #include "layers/ImageEditorLayerFlipFit.h"
 #include "layers/ImageEditorLayerGroupCommands.h"
 #include "layers/ImageEditorLayerGroupExpansion.h"
@@ -383,20 +384,49 @@ std::vector<NiltMenuItem> maskItems(ImageEditorViewModel* model)
     };
 }
 
-// The layer comps' operations arrive with the comps panel; until then the
-// submenu lists its commands, unavailable.
-std::vector<NiltMenuItem> compItems()
+// The layer comps submenu acts on the selected comp (the comps panel
+// chooses it); it has no row per comp.
+std::vector<NiltMenuItem> compItems(ImageEditorViewModel* model)
 {
-    std::vector<NiltMenuItem> items;
-    for (const char* key : {"imageEditor.action.layerCompNew", "", "imageEditor.action.layerCompRestoreLastDocumentState", "",
-                            "imageEditor.action.layerCompApply", "imageEditor.action.layerCompUpdate",
-                            "imageEditor.action.layerCompClearWarning", "imageEditor.action.layerCompClearAllWarnings",
-                            "imageEditor.action.layerCompDuplicate", "imageEditor.action.layerCompAddFavorite",
-                            "imageEditor.action.layerCompDelete", "", "imageEditor.action.layerCompPrevious",
-                            "imageEditor.action.layerCompNext", "", "imageEditor.action.layerCompPreviousFavorite",
-                            "imageEditor.action.layerCompNextFavorite"})
-        items.push_back(*key ? disabled(key) : divider());
-    return items;
+    NiltMenuItem apply = action("imageEditor.action.layerCompApply", [model] { applySelectedLayerComp(*model); },
+                                [model] { return canApplySelectedLayerComp(*model); });
+    apply.toolTip = applyLayerCompActionTitle(*model, model->document.get().selectedLayerCompID);
+    NiltMenuItem favorite = action("imageEditor.action.layerCompAddFavorite",
+                                   [model] { toggleSelectedLayerCompFavorite(*model); },
+                                   [model] { return hasSelectedLayerComp(*model); });
+    if (isSelectedLayerCompFavorite(*model))
+        favorite.titleKey = QStringLiteral("imageEditor.action.layerCompRemoveFavorite");
+    const auto hasSelected = [model] { return hasSelectedLayerComp(*model); };
+    return {
+        action("imageEditor.action.layerCompNew",
+               [model] { newLayerComp(*model, std::nullopt, ImageEditorLayerCompCaptureDefaults::current()); }),
+        divider(),
+        action("imageEditor.action.layerCompRestoreLastDocumentState",
+               [model] { restoreLastDocumentLayerCompState(*model); },
+               [model] { return canRestoreLastDocumentLayerCompState(*model); }),
+        divider(),
+        std::move(apply),
+        action("imageEditor.action.layerCompUpdate", [model] { updateSelectedLayerComp(*model); }, hasSelected),
+        action("imageEditor.action.layerCompClearWarning", [model] { clearSelectedLayerCompWarning(*model); },
+               [model] { return selectedLayerCompHasMissingLayers(*model); }),
+        action("imageEditor.action.layerCompClearAllWarnings", [model] { clearAllLayerCompWarnings(*model); },
+               [model] { return hasLayerCompsWithMissingLayers(*model); }),
+        action("imageEditor.action.layerCompDuplicate", [model] { duplicateSelectedLayerComp(*model); }, hasSelected),
+        std::move(favorite),
+        action("imageEditor.action.layerCompDelete", [model] { deleteSelectedLayerComp(*model); }, hasSelected),
+        divider(),
+        action("imageEditor.action.layerCompPrevious",
+               [model] { applyPreviousLayerComp(*model, {}, ImageEditorLayerCompSearchScope::all, false); },
+               [model] { return canSelectPreviousLayerComp(*model); }),
+        action("imageEditor.action.layerCompNext",
+               [model] { applyNextLayerComp(*model, {}, ImageEditorLayerCompSearchScope::all, false); },
+               [model] { return canSelectNextLayerComp(*model); }),
+        divider(),
+        action("imageEditor.action.layerCompPreviousFavorite", [model] { applyPreviousFavoriteLayerComp(*model); },
+               [model] { return canSelectPreviousLayerComp(*model, true); }),
+        action("imageEditor.action.layerCompNextFavorite", [model] { applyNextFavoriteLayerComp(*model); },
+               [model] { return canSelectNextLayerComp(*model, true); }),
+    };
 }
 
 std::vector<NiltMenuItem> labelColorItems(ImageEditorViewModel* model)
@@ -486,7 +516,7 @@ NiltMenu buildLayerMenu(NiltCommandContext* context)
     items.push_back(alignMenu(model));
     items.push_back(submenu("imageEditor.menu.layer.mask", maskItems(model)));
     items.push_back(submenu("imageEditor.menu.layer.style", layerStyleMenuItems(model)));
-    items.push_back(submenu("imageEditor.menu.layer.comps", compItems()));
+    items.push_back(submenu("imageEditor.menu.layer.comps", compItems(model)));
     items.push_back(divider());
     // New adjustment, filter and fill layers take what the adjustment, filter
     // and fill controls hold.

@@ -2,10 +2,16 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayerComp.h"
+#include "document/import/ImagePNGData.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/project/ImageEditorProjectRasterData.h"
 #include "document/project/ImageEditorProjectShapeContent.h"
+#include "document/project/ImageEditorProjectLayerKind.h"
+#include "document/project/ImageEditorProjectLayerStyle.h"
 #include "document/styles/ImageEditorLayerStyle.h"
+#include "pixels/ImageEditorMaskSampling.h"
+
+#include <cmath>
 
 #include <algorithm>
 #include <map>
@@ -56,6 +62,53 @@ std::vector<std::size_t> orderedIndices(const std::vector<QUuid>& layerOrder, co
     });
     return indices;
 }
+
+// A difference of exactly the tolerance still counts as equal.
+bool nearlyEqual(double a, double b)
+{
+    return std::abs(a - b) <= 0.000001;
+}
+
+bool snapshotMatches(const std::optional<PlatformImage>& image, bool hasSnapshot, const std::optional<QByteArray>& data)
+{
+    if (!hasSnapshot)
+        return true;
+    if (!data)
+        return !image.has_value();
+    if (!image)
+        return false;
+    const std::optional<QByteArray> encoded = pngData(*image);
+    return encoded && *encoded == *data;
+}
+
+std::set<QUuid> filteredLinks(const ImageEditorLayer& layer, const ImageEditorLayerCompLayerState& state,
+                              const std::set<QUuid>& layerIDs)
+{
+    std::set<QUuid> links;
+    for (const QUuid& id : state.linkedLayerIDs) {
+        if (id != layer.id && layerIDs.contains(id))
+            links.insert(id);
+    }
+    return links;
+}
+
+std::optional<QUuid> validatedGroup(const ImageEditorLayer& layer, const ImageEditorLayerCompLayerState& state,
+                                    const std::set<QUuid>& groupIDs)
+{
+    if (state.groupID && *state.groupID != layer.id && groupIDs.contains(*state.groupID))
+        return state.groupID;
+    return std::nullopt;
+}
+
+void documentIDs(const ImageEditorDocument& document, std::set<QUuid>& layerIDs, std::set<QUuid>& groupIDs)
+{
+    for (const ImageEditorLayer& layer : document.layers) {
+        layerIDs.insert(layer.id);
+        if (layer.isGroup())
+            groupIDs.insert(layer.id);
+    }
+}
+
 
 void restoreLayer(ImageEditorLayer& layer, const ImageEditorLayerCompLayerState& state, const ImageEditorLayerComp& comp,
                   const std::set<QUuid>& layerIDs, const std::set<QUuid>& groupIDs)
@@ -118,18 +171,11 @@ void restoreLayer(ImageEditorLayer& layer, const ImageEditorLayerCompLayerState&
             layer.vectorMask.reset();
     }
 
-    layer.linkedLayerIDs.clear();
-    for (const QUuid& id : state.linkedLayerIDs) {
-        if (id != layer.id && layerIDs.contains(id))
-            layer.linkedLayerIDs.insert(id);
-    }
+    layer.linkedLayerIDs = filteredLinks(layer, state, layerIDs);
     // Only membership in a layer that was a group before this application
     // is kept. A comp may still describe a cycle of groups; the hierarchy
     // walks stop at a group they have already seen.
-    if (state.groupID && *state.groupID != layer.id && groupIDs.contains(*state.groupID))
-        layer.groupID = state.groupID;
-    else
-        layer.groupID.reset();
+    layer.groupID = validatedGroup(layer, state, groupIDs);
 
     layer.isLocked = state.isLocked;
     layer.locksPixels = state.locksPixels;
@@ -140,7 +186,12 @@ void restoreLayer(ImageEditorLayer& layer, const ImageEditorLayerCompLayerState&
     layer.labelColor = state.labelColor;
 }
 
-void restoreSelection(const ImageEditorLayerComp& comp, ImageEditorDocument& document)
+struct LayerSelection {
+    std::optional<QUuid> primary;
+    std::set<QUuid> selected;
+};
+
+LayerSelection compSelection(const ImageEditorLayerComp& comp, const ImageEditorDocument& document)
 {
     std::set<QUuid> ids;
     for (const ImageEditorLayer& layer : document.layers)
@@ -161,8 +212,14 @@ void restoreSelection(const ImageEditorLayerComp& comp, ImageEditorDocument& doc
     }
     if (primary)
         selected.insert(*primary);
-    document.selectedLayerID = primary;
-    document.selectedLayerIDs = std::move(selected);
+    return {primary, std::move(selected)};
+}
+
+void restoreSelection(const ImageEditorLayerComp& comp, ImageEditorDocument& document)
+{
+    LayerSelection selection = compSelection(comp, document);
+    document.selectedLayerID = selection.primary;
+    document.selectedLayerIDs = std::move(selection.selected);
 }
 
 } // namespace
@@ -213,6 +270,110 @@ void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
     applyLayerOrder(comp.layerOrder, document);
     restoreSelection(comp, document);
     document.selectedLayerCompID = selectedLayerCompID;
+}
+
+bool maskMatchesSnapshot(const std::optional<PlatformImage>& mask, const ImageEditorLayerCompLayerState& state)
+{
+    return snapshotMatches(mask, state.hasMaskSnapshot, state.maskData);
+}
+
+bool cutoutMaskMatchesSnapshot(const std::optional<PlatformImage>& mask, const ImageEditorLayerCompLayerState& state)
+{
+    return snapshotMatches(mask, state.hasPostFilterCutoutMaskSnapshot, state.postFilterCutoutMaskData);
+}
+
+bool layerMatchesState(const ImageEditorLayer& layer, const ImageEditorLayerCompLayerState& state,
+                       const ImageEditorLayerComp& comp, const std::set<QUuid>& layerIDs,
+                       const std::set<QUuid>& groupIDs)
+{
+    if (comp.capturesVisibility && layer.isVisible != state.isVisible)
+        return false;
+    if (comp.capturesPosition
+        && !(nearlyEqual(layer.frame.x(), state.frame.x()) && nearlyEqual(layer.frame.y(), state.frame.y())
+             && nearlyEqual(layer.frame.width(), state.frame.width())
+             && nearlyEqual(layer.frame.height(), state.frame.height())))
+        return false;
+    if (!nearlyEqual(layer.opacity, clamped(state.opacity, 0, 1))
+        || !nearlyEqual(layer.fillOpacity, clamped(state.fillOpacity, 0, 1)))
+        return false;
+    // The whites as applying writes them: never below the black.
+    if (!nearlyEqual(layer.blendIfSourceBlack, clamped(state.blendIfSourceBlack, 0, 1))
+        || !nearlyEqual(layer.blendIfSourceWhite,
+                        std::max(layer.blendIfSourceBlack, std::min(state.blendIfSourceWhite, 1.0)))
+        || !nearlyEqual(layer.blendIfUnderlyingBlack, clamped(state.blendIfUnderlyingBlack, 0, 1))
+        || !nearlyEqual(layer.blendIfUnderlyingWhite,
+                        std::max(layer.blendIfUnderlyingBlack, std::min(state.blendIfUnderlyingWhite, 1.0))))
+        return false;
+    if (!nearlyEqual(layer.maskDensity, clamped(state.maskDensity, 0, 1))
+        || !nearlyEqual(layer.maskFeather, clamped(state.maskFeather, 0, maximumMaskFeather)))
+        return false;
+    if (!nearlyEqual(ImageEditorMaskSampling::samplingScale(layer.maskFeatherSamplingScale),
+                     ImageEditorMaskSampling::samplingScale(state.maskFeatherSamplingScale)))
+        return false;
+    if (layer.isMaskLinked != state.isMaskLinked || layer.isMaskEnabled != state.isMaskEnabled
+        || layer.isVectorMaskEnabled != state.isVectorMaskEnabled
+        || layer.isVectorMaskInverted != state.isVectorMaskInverted)
+        return false;
+    if (comp.capturesAppearance
+        && (!(ImageEditorProjectLayerStyle::make(layer.style) == state.style) || layer.blendMode != state.blendMode))
+        return false;
+    if (state.kind && !(ImageEditorProjectLayerKind::make(layer.kind) == *state.kind))
+        return false;
+    if (state.smartFilters && layer.smartFilters != *state.smartFilters)
+        return false;
+    if (state.adjustmentSettings && !(layer.adjustmentSettings == normalized(*state.adjustmentSettings)))
+        return false;
+    if (state.filterSettings && !(layer.filterSettings == normalized(*state.filterSettings)))
+        return false;
+    if (state.hasVectorMaskSnapshot) {
+        if (layer.vectorMask.has_value() != state.vectorMask.has_value())
+            return false;
+        if (layer.vectorMask && !(ImageEditorProjectShapeContent::make(*layer.vectorMask) == *state.vectorMask))
+            return false;
+    }
+    if (layer.linkedLayerIDs != filteredLinks(layer, state, layerIDs)
+        || layer.groupID != validatedGroup(layer, state, groupIDs))
+        return false;
+    if (layer.isLocked != state.isLocked || layer.locksPixels != state.locksPixels
+        || layer.locksPosition != state.locksPosition || layer.locksTransparentPixels != state.locksTransparentPixels
+        || layer.isGroupExpanded != state.isGroupExpanded || layer.isClippingMask != state.isClippingMask
+        || layer.labelColor != state.labelColor)
+        return false;
+    // Masks last: they cost a PNG encoding each.
+    return maskMatchesSnapshot(layer.mask, state) && cutoutMaskMatchesSnapshot(layer.postFilterCutoutMask, state);
+}
+
+bool isApplied(const ImageEditorLayerComp& comp, const ImageEditorDocument& document)
+{
+    if (!document.selectedLayerCompID || *document.selectedLayerCompID != comp.id)
+        return false;
+    std::map<QUuid, const ImageEditorLayer*> layers;
+    for (const ImageEditorLayer& layer : document.layers)
+        layers.emplace(layer.id, &layer);
+    std::set<QUuid> layerIDs;
+    std::set<QUuid> groupIDs;
+    documentIDs(document, layerIDs, groupIDs);
+    for (const ImageEditorLayerCompLayerState& state : comp.layerStates) {
+        const auto it = layers.find(state.layerID);
+        if (it == layers.end() || !layerMatchesState(*it->second, state, comp, layerIDs, groupIDs))
+            return false;
+    }
+    const std::vector<QUuid> expected = expectedLayerOrder(comp.layerOrder, document);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (document.layers[i].id != expected[i])
+            return false;
+    }
+    const LayerSelection selection = compSelection(comp, document);
+    return document.selectedLayerID == selection.primary && document.selectedLayerIDs == selection.selected;
+}
+
+bool hasMatchingLayers(const ImageEditorLayerComp& comp, const ImageEditorDocument& document)
+{
+    std::set<QUuid> stateIDs;
+    for (const ImageEditorLayerCompLayerState& state : comp.layerStates)
+        stateIDs.insert(state.layerID);
+    return std::ranges::any_of(document.layers,
+                               [&](const ImageEditorLayer& layer) { return stateIDs.contains(layer.id); });
 }
 
 } // namespace nilt::ImageEditorLayerCompApplication

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "platform/PlatformImage.h"
+
 #include <QUuid>
 
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace nilt {
 
 struct ImageEditorDocument;
+struct ImageEditorLayer;
 struct ImageEditorLayerComp;
+struct ImageEditorLayerCompLayerState;
 
 // Putting a document's layers back into the state a layer comp captured.
 // Used by applying a comp, by restoring the state from before the last
@@ -31,6 +36,26 @@ void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
 // top). An empty order keeps the current one.
 std::vector<QUuid> expectedLayerOrder(const std::vector<QUuid>& layerOrder, const ImageEditorDocument& document);
 void applyLayerOrder(const std::vector<QUuid>& layerOrder, ImageEditorDocument& document);
+
+// Whether the document already shows the comp: it is the selected comp,
+// every state's layer exists and holds what applying would write (numbers
+// within 0.000001), and the order and selection are the ones applying
+// would give. Stops at the first difference.
+bool isApplied(const ImageEditorLayerComp& comp, const ImageEditorDocument& document);
+
+// Whether some layer of the document has a state in the comp.
+bool hasMatchingLayers(const ImageEditorLayerComp& comp, const ImageEditorDocument& document);
+
+// Whether the layer already holds every value applying `state` would write,
+// under the comp's capture flags; `layerIDs` and `groupIDs` are the
+// document's, for the link and group rules.
+bool layerMatchesState(const ImageEditorLayer& layer, const ImageEditorLayerCompLayerState& state,
+                       const ImageEditorLayerComp& comp, const std::set<QUuid>& layerIDs,
+                       const std::set<QUuid>& groupIDs);
+
+// A mask compares by its PNG bytes; no snapshot always matches.
+bool maskMatchesSnapshot(const std::optional<PlatformImage>& mask, const ImageEditorLayerCompLayerState& state);
+bool cutoutMaskMatchesSnapshot(const std::optional<PlatformImage>& mask, const ImageEditorLayerCompLayerState& state);
 
 } // namespace ImageEditorLayerCompApplication
 } // namespace nilt

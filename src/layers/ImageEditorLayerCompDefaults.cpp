@@ -12,6 +12,16 @@ bool readOrTrue(const UserDefaults& defaults, const char* key)
 
 } // namespace
 
+ImageEditorLayerCompCaptureOptions options(const UserDefaults& defaults)
+{
+    return {capturesVisibility(defaults), capturesPosition(defaults), capturesAppearance(defaults)};
+}
+
+ImageEditorLayerCompCaptureOptions current()
+{
+    return options(UserDefaults::standard());
+}
+
 bool capturesVisibility(const UserDefaults& defaults)
 {
     return readOrTrue(defaults, capturesVisibilityKey);

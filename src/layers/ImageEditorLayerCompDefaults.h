@@ -31,6 +31,20 @@ struct ImageEditorLayerCompDropTarget {
     friend bool operator==(const ImageEditorLayerCompDropTarget&, const ImageEditorLayerCompDropTarget&) = default;
 };
 
+// The capture flags a new comp gets.
+struct ImageEditorLayerCompCaptureOptions {
+    bool capturesVisibility = true;
+    bool capturesPosition = true;
+    bool capturesAppearance = true;
+
+    static constexpr ImageEditorLayerCompCaptureOptions all() { return {true, true, true}; }
+
+    friend bool operator==(const ImageEditorLayerCompCaptureOptions&,
+                           const ImageEditorLayerCompCaptureOptions&) = default;
+};
+
+enum class ImageEditorLayerCompNavigationDirection { previous, next };
+
 // What a new layer comp captures by default. Shared by every window and kept
 // across launches in the user defaults; an absent key reads as true.
 namespace ImageEditorLayerCompCaptureDefaults {
@@ -38,6 +52,10 @@ namespace ImageEditorLayerCompCaptureDefaults {
 inline constexpr const char* capturesVisibilityKey = "nilt.imageEditor.layerComp.defaultCapturesVisibility";
 inline constexpr const char* capturesPositionKey = "nilt.imageEditor.layerComp.defaultCapturesPosition";
 inline constexpr const char* capturesAppearanceKey = "nilt.imageEditor.layerComp.defaultCapturesAppearance";
+
+ImageEditorLayerCompCaptureOptions options(const UserDefaults& defaults);
+// The options of the standard user defaults.
+ImageEditorLayerCompCaptureOptions current();
 
 bool capturesVisibility(const UserDefaults& defaults);
 bool capturesPosition(const UserDefaults& defaults);

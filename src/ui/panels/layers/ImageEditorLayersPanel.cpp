@@ -6,6 +6,7 @@
 #include "platform/L10n.h"
 #include "ui/panels/ImageEditorLayerPanelTabNativeLabel.h"
 #include "ui/panels/channels/ImageEditorChannelsPanel.h"
+#include "ui/panels/comps/ImageEditorLayerCompsPanel.h"
 #include "ui/panels/paths/ImageEditorPathsPanel.h"
 #include "ui/panels/layers/ImageEditorLayerActionBar.h"
 #include "ui/panels/layers/ImageEditorLayerAdvancedControls.h"
@@ -218,6 +219,9 @@ ImageEditorLayersPanel::ImageEditorLayersPanel(ImageEditorView& editorView, QWid
         if (tab == ImageEditorLayerPanelTab::channels) {
             channelsPanel_ = new ImageEditorChannelsPanel(editorView);
             pageColumn->insertWidget(0, channelsPanel_);
+        } else if (tab == ImageEditorLayerPanelTab::comps) {
+            compsPanel_ = new ImageEditorLayerCompsPanel(editorView);
+            pageColumn->insertWidget(0, compsPanel_);
         } else if (tab == ImageEditorLayerPanelTab::paths) {
             pathsPanel_ = new ImageEditorPathsPanel(editorView);
             pageColumn->insertWidget(0, pathsPanel_);
@@ -257,6 +261,8 @@ void ImageEditorLayersPanel::refresh()
     pages_->setCurrentWidget(pageOfTab_.at(state.selectedLayerPanelTab));
     if (state.selectedLayerPanelTab == ImageEditorLayerPanelTab::channels && channelsPanel_)
         channelsPanel_->refresh();
+    if (state.selectedLayerPanelTab == ImageEditorLayerPanelTab::comps && compsPanel_)
+        compsPanel_->refresh();
     if (state.selectedLayerPanelTab == ImageEditorLayerPanelTab::paths && pathsPanel_)
         pathsPanel_->refresh();
     if (state.selectedLayerPanelTab != ImageEditorLayerPanelTab::layers)

@@ -12,6 +12,7 @@ class QStackedWidget;
 namespace nilt {
 
 class ImageEditorChannelsPanel;
+class ImageEditorLayerCompsPanel;
 class ImageEditorLayerActionBar;
 class ImageEditorPathsPanel;
 class ImageEditorLayerAdvancedControls;
@@ -44,6 +45,7 @@ private:
     QStackedWidget* pages_ = nullptr;
     ImageEditorChannelsPanel* channelsPanel_ = nullptr;
     ImageEditorPathsPanel* pathsPanel_ = nullptr;
+    ImageEditorLayerCompsPanel* compsPanel_ = nullptr;
     std::map<ImageEditorLayerPanelTab, QWidget*> pageOfTab_;
     ImageEditorLayerSearchRow* searchRow_ = nullptr;
     ImageEditorLayerActionBar* actionBar_ = nullptr;

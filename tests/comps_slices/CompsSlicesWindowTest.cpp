@@ -1,0 +1,240 @@
+// Layer comps, slices and hotspots through a real editor window: the Layer
+// and File menus, the Comps tab of the layers panel.
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorSelection.h"
+#include "export/ImageEditorExportPanelPresenter.h"
+#include "layers/ImageEditorLayerCompDrag.h"
+#include "layers/ImageEditorLayerCompOperations.h"
+#include "platform/L10n.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/commands/NiltMenuBarAdapter.h"
+#include "ui/panels/comps/ImageEditorLayerCompsPanel.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+
+struct SavePresenter : ImageEditorExportPanelPresenter {
+    std::optional<QUrl> url;
+    QString proposedName;
+    SavePresenter() { setShared(this); }
+    ~SavePresenter() override { setShared(nullptr); }
+    void presentSavePanel(const ImageEditorExportSavePanelOptions& options,
+                          std::function<void(std::optional<QUrl>)> done) override
+    {
+        proposedName = options.proposedFileName;
+        done(url);
+    }
+    void presentFolderPanel(const ImageEditorExportFolderPanelOptions&,
+                            std::function<void(std::optional<QUrl>, int)> done) override
+    {
+        done(std::nullopt, 0);
+    }
+    bool confirmReplacingFiles(const QStringList&) override { return false; }
+    bool runPageLayout(QPageLayout&) override { return false; }
+    bool runPrintOperation(const ImageEditorPrintPage&, const QPageLayout&) override { return false; }
+};
+
+struct Window {
+    SavePresenter presenter;
+    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+
+    Window()
+    {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->resize(1400, 900);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
+        settle();
+    }
+    ImageEditorViewModel& model() const { return window->viewModel(); }
+    const ImageEditorDocument& document() const { return model().document.get(); }
+    template <typename T>
+    T* find(const QString& name) const
+    {
+        return window->findChild<T*>(name);
+    }
+    QMenu* findMenu(const char* name) const { return window->menuBar()->findChild<QMenu*>(QString::fromLatin1(name)); }
+    QAction* row(const char* id) const { return window->menuBarAdapter().action(QString::fromLatin1(id)); }
+
+    // Opens the menu (and submenu) as a user does; answers whether the row
+    // of `id` is enabled there, and clicks it when asked.
+    bool open(const char* menuName, const char* id, const char* submenuName = nullptr, bool click = true) const
+    {
+        QMenu* shown = findMenu(menuName);
+        EXPECT_NE(shown, nullptr) << menuName;
+        if (!shown)
+            return false;
+        shown->popup(window->mapToGlobal(QPoint(20, 20)));
+        EXPECT_TRUE(test::waitUntil([shown] { return shown->isVisible(); }));
+        QMenu* parent = shown;
+        if (submenuName) {
+            shown = findMenu(submenuName);
+            EXPECT_NE(shown, nullptr) << submenuName;
+            parent->setActiveAction(shown->menuAction());
+            shown->popup(parent->mapToGlobal(parent->actionGeometry(shown->menuAction()).topRight()));
+            EXPECT_TRUE(test::waitUntil([shown] { return shown->isVisible(); }));
+        }
+        QAction* action = row(id);
+        EXPECT_NE(action, nullptr) << id;
+        const bool enabled = action && shown->actions().contains(action) && action->isEnabled();
+        if (enabled && click)
+            QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(action).center());
+        else
+            parent->close();
+        settle();
+        return enabled;
+    }
+    void showCompsTab() const
+    {
+        // The right dock mounts a moment after the window shows.
+        const QString name = QStringLiteral("image-editor-layer-panel-tab-comps");
+        ASSERT_TRUE(test::waitUntil([&] { return find<QAbstractButton>(name) != nullptr; }, 5000));
+        auto* tab = find<QAbstractButton>(name);
+        QTest::mouseClick(tab, Qt::LeftButton);
+        settle();
+    }
+    QString compID(std::size_t index) const
+    {
+        return document().layerComps.at(index).id.toString(QUuid::WithoutBraces).toUpper();
+    }
+    void setOpacity(double opacity) const
+    {
+        model().document.modify([&](ImageEditorDocument& d) { d.layers.back().opacity = opacity; });
+        settle();
+    }
+    void select(const QRectF& rect) const
+    {
+        model().document.modify([&](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(rect); });
+        settle();
+    }
+};
+
+TEST(CompsSlicesWindow, TheLayerMenuMakesAndAppliesCompsAndThePanelShowsThem)
+{
+    Window w;
+    EXPECT_FALSE(w.open("imageEditor.menu.layer", "imageEditor.action.layerCompApply", "imageEditor.menu.layer.comps", false));
+    ASSERT_TRUE(w.open("imageEditor.menu.layer", "imageEditor.action.layerCompNew", "imageEditor.menu.layer.comps"));
+    ASSERT_EQ(w.document().layerComps.size(), 1u);
+    EXPECT_FALSE(w.open("imageEditor.menu.layer", "imageEditor.action.layerCompApply", "imageEditor.menu.layer.comps", false))
+        << "the new comp is what the document shows";
+
+    w.setOpacity(0.4);
+    ASSERT_TRUE(w.open("imageEditor.menu.layer", "imageEditor.action.layerCompApply", "imageEditor.menu.layer.comps"));
+    EXPECT_EQ(w.document().layers.back().opacity, 1);
+    EXPECT_TRUE(w.open("imageEditor.menu.layer", "imageEditor.action.layerCompRestoreLastDocumentState",
+                       "imageEditor.menu.layer.comps"));
+    EXPECT_EQ(w.document().layers.back().opacity, 0.4);
+
+    w.showCompsTab();
+    const QString id = w.compID(0);
+    auto* apply = w.find<QToolButton>(QStringLiteral("image-editor-layer-comp-apply-") + id);
+    ASSERT_NE(apply, nullptr);
+    EXPECT_TRUE(apply->isVisible());
+    QTest::mouseClick(apply, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(w.document().layers.back().opacity, 1);
+    EXPECT_NE(w.find<QLabel>(QStringLiteral("image-editor-layer-comp-applied-") + id), nullptr);
+    auto* appliedButton = w.find<QToolButton>(QStringLiteral("image-editor-layer-comp-apply-") + id);
+    ASSERT_NE(appliedButton, nullptr);
+    EXPECT_FALSE(appliedButton->isEnabled());
+}
+
+TEST(CompsSlicesWindow, ThePanelCreatesRenamesSearchesAndReordersByDrop)
+{
+    Window w;
+    w.showCompsTab();
+    auto* newButton = w.find<QToolButton>(QStringLiteral("image-editor-layer-comp-new"));
+    ASSERT_NE(newButton, nullptr);
+    QTest::mouseClick(newButton, Qt::LeftButton);
+    settle();
+    QTest::mouseClick(newButton, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(w.document().layerComps.size(), 2u);
+
+    // A name typed and committed with Return.
+    auto* name = w.find<QLineEdit>(QStringLiteral("image-editor-layer-comp-name-") + w.compID(0));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Hero"));
+    QTest::keyClick(name, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w.document().layerComps[0].name, QStringLiteral("Hero"));
+
+    // The search hides the other row and counts the matches.
+    auto* search = w.find<QLineEdit>(QStringLiteral("image-editor-layer-comp-search-field"));
+    ASSERT_NE(search, nullptr);
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("hero"));
+    settle();
+    auto* count = w.find<QLabel>(QStringLiteral("image-editor-layer-comp-search-results-count"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(count->isVisible());
+    EXPECT_EQ(count->text(), L10n::format(QStringLiteral("imageEditor.layerComp.searchResultsCount"), qint64(1), qint64(2)));
+    EXPECT_EQ(w.find<QWidget>(QStringLiteral("image-editor-layer-comp-row-") + w.compID(1)), nullptr);
+    QTest::keyClick(search, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(search->text().isEmpty());
+
+    // A move dropped below the second comp; foreign text is ignored.
+    auto* panel = w.find<ImageEditorLayerCompsPanel>(QStringLiteral("image-editor-layer-comps-panel"));
+    ASSERT_NE(panel, nullptr);
+    const QUuid first = w.document().layerComps[0].id;
+    const QUuid second = w.document().layerComps[1].id;
+    panel->handleLayerCompDrop(first.toString(QUuid::WithoutBraces), second, ImageEditorLayerCompDropPlacement::below);
+    EXPECT_EQ(w.document().layerComps[0].id, first);
+    panel->handleLayerCompDrop(ImageEditorLayerCompDragPayload{first, ImageEditorLayerCompDragOperation::move}.text(),
+                               second, ImageEditorLayerCompDropPlacement::below);
+    EXPECT_EQ(w.document().layerComps[1].id, first);
+    panel->handleLayerCompDrop(ImageEditorLayerCompDragPayload{first, ImageEditorLayerCompDragOperation::copy}.text(),
+                               second, ImageEditorLayerCompDropPlacement::above);
+    ASSERT_EQ(w.document().layerComps.size(), 3u);
+    EXPECT_EQ(w.document().layerComps[0].name,
+              L10n::format(QStringLiteral("imageEditor.layerComp.copyName"), QStringLiteral("Hero")));
+}
+
+TEST(CompsSlicesWindow, TheFileMenuMakesSlicesAndHotspotsAndWritesTheImageMap)
+{
+    Window w;
+    EXPECT_FALSE(w.open("shell.menu.file", "imageEditor.action.sliceCreate", nullptr, false));
+    EXPECT_FALSE(w.open("shell.menu.file", "imageEditor.action.hotspotHTMLExport", nullptr, false));
+    w.select(QRectF(2, 2, 10, 10));
+    ASSERT_TRUE(w.open("shell.menu.file", "imageEditor.action.sliceCreate"));
+    ASSERT_EQ(w.document().slices.size(), 1u);
+    EXPECT_TRUE(w.model().workspace.isSlicesPanelVisible.get());
+    ASSERT_TRUE(w.open("shell.menu.file", "imageEditor.action.hotspotCreate"));
+    ASSERT_EQ(w.document().hotspots.size(), 1u);
+
+    QTemporaryDir dir;
+    w.presenter.url = QUrl::fromLocalFile(dir.filePath(QStringLiteral("map.html")));
+    ASSERT_TRUE(w.open("shell.menu.file", "imageEditor.action.hotspotHTMLExport"));
+    EXPECT_TRUE(w.presenter.proposedName.endsWith(QStringLiteral(".hotspots.html")));
+    QFile file(dir.filePath(QStringLiteral("map.html")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("<map name=\"nilt-hotspots\">"));
+}
+
+} // namespace
+} // namespace nilt

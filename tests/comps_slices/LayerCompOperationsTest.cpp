@@ -1,0 +1,255 @@
+#include "support/ViewModelTestSupport.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorLayerCompOperations.h"
+#include "platform/L10n.h"
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using Scope = ImageEditorLayerCompSearchScope;
+using Direction = ImageEditorLayerCompNavigationDirection;
+
+class LayerCompOperations : public ::testing::Test {
+protected:
+    LayerCompOperations() : viewModel(test::makeViewModel())
+    {
+        // Three layers, the top one selected.
+        viewModel->document.modify([](ImageEditorDocument& document) {
+            for (int i = 1; i <= 2; ++i)
+                document.layers.push_back(ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(8, 8)));
+            document.selectedLayerID = document.layers.back().id;
+            document.selectedLayerIDs = {document.layers.back().id};
+        });
+    }
+
+    ImageEditorViewModel& model() { return *viewModel; }
+    const ImageEditorDocument& document() const { return viewModel->document.get(); }
+    std::size_t undoCount() const { return viewModel->undoStack.size(); }
+    QString status() const { return viewModel->workspace.statusText.get(); }
+    QUuid compAt(std::size_t index) const { return document().layerComps.at(index).id; }
+    QStringList compNames() const
+    {
+        QStringList names;
+        for (const ImageEditorLayerComp& comp : document().layerComps)
+            names << comp.name;
+        return names;
+    }
+    void makeComps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            newLayerComp(model(), QString(QChar(u'A' + i)), ImageEditorLayerCompCaptureOptions::all());
+    }
+    void setOpacity(std::size_t layer, double opacity)
+    {
+        viewModel->document.modify([&](ImageEditorDocument& d) { d.layers[layer].opacity = opacity; });
+    }
+
+    std::shared_ptr<ImageEditorViewModel> viewModel;
+};
+
+TEST_F(LayerCompOperations, NewCompTakesTheDefaultNameAndTheGivenFlags)
+{
+    makeComps(3);
+    newLayerComp(model(), QStringLiteral("  \n "), {false, false, false});
+    const ImageEditorLayerComp& comp = document().layerComps.back();
+    EXPECT_EQ(comp.name, L10n::format(QStringLiteral("imageEditor.layerComp.defaultName"), qint64(4)));
+    EXPECT_EQ(comp.layerStates.size(), document().layers.size()) << "every state is captured whatever the flags";
+    EXPECT_FALSE(comp.capturesVisibility || comp.capturesPosition || comp.capturesAppearance);
+    EXPECT_EQ(document().selectedLayerCompID, comp.id);
+    EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.layerCompSaved"), comp.name));
+    EXPECT_EQ(undoCount(), 4u);
+}
+
+TEST_F(LayerCompOperations, ApplyKeepsTheStateBeforeTheRunAndRestorePutsItBack)
+{
+    makeComps(1); // A: all opaque
+    setOpacity(0, 0.25);
+    newLayerComp(model(), QStringLiteral("B"), ImageEditorLayerCompCaptureOptions::all());
+    setOpacity(0, 0.75); // the document state to come back to
+    const QUuid a = compAt(0), b = compAt(1);
+
+    EXPECT_TRUE(canApplySelectedLayerComp(model()));
+    EXPECT_TRUE(applyLayerComp(model(), a));
+    EXPECT_EQ(document().layers[0].opacity, 1);
+    EXPECT_TRUE(isLayerCompApplied(model(), a));
+    EXPECT_FALSE(canApplySelectedLayerComp(model()));
+    EXPECT_EQ(applyLayerCompActionTitle(model(), a), L10n::string(QStringLiteral("imageEditor.layerComp.currentlyApplied")));
+
+    // Applying the shown comp again records nothing.
+    const std::size_t undo = undoCount();
+    EXPECT_FALSE(applyLayerComp(model(), a));
+    EXPECT_EQ(undoCount(), undo);
+    EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.layerCompAlreadyApplied"), QStringLiteral("A")));
+
+    EXPECT_TRUE(applyLayerComp(model(), b));
+    EXPECT_EQ(document().layers[0].opacity, 0.25);
+    EXPECT_FALSE(isLayerCompApplied(model(), a));
+
+    EXPECT_TRUE(restoreLastDocumentLayerCompState(model()));
+    EXPECT_EQ(document().layers[0].opacity, 0.75);
+    EXPECT_EQ(document().selectedLayerCompID, std::nullopt);
+    EXPECT_FALSE(canRestoreLastDocumentLayerCompState(model()));
+    const QString afterRestore = status();
+    EXPECT_FALSE(restoreLastDocumentLayerCompState(model()));
+    EXPECT_EQ(status(), afterRestore);
+}
+
+TEST_F(LayerCompOperations, UndoForgetsTheStoredStateAndRestoreNeedsMatchingLayers)
+{
+    makeComps(1);
+    setOpacity(1, 0.5);
+    ASSERT_TRUE(applyLayerComp(model(), compAt(0)));
+    model().undo();
+    EXPECT_FALSE(canRestoreLastDocumentLayerCompState(model()));
+    EXPECT_FALSE(restoreLastDocumentLayerCompState(model()));
+
+    setOpacity(1, 0.25);
+    ASSERT_TRUE(applyLayerComp(model(), compAt(0)));
+    viewModel->document.modify([](ImageEditorDocument& d) { d.layers.clear(); });
+    EXPECT_FALSE(restoreLastDocumentLayerCompState(model()));
+    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.layerCompNoMatchingLayers")));
+    EXPECT_TRUE(canRestoreLastDocumentLayerCompState(model())) << "kept for later";
+}
+
+TEST_F(LayerCompOperations, UpdateRecapturesOnlyWhenSomethingChanged)
+{
+    makeComps(2);
+    const QUuid a = compAt(0);
+    const std::size_t undo = undoCount();
+    updateLayerComp(model(), a);
+    EXPECT_EQ(undoCount(), undo);
+    EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.layerCompUnchanged"), QStringLiteral("A")));
+    EXPECT_EQ(document().selectedLayerCompID, compAt(1)) << "an unchanged update selects nothing";
+
+    // The layer selection alone is a change.
+    viewModel->document.modify([](ImageEditorDocument& d) {
+        d.selectedLayerID = d.layers.front().id;
+        d.selectedLayerIDs = {d.layers.front().id};
+    });
+    updateLayerComp(model(), a);
+    EXPECT_EQ(undoCount(), undo + 1);
+    EXPECT_EQ(document().selectedLayerCompID, a);
+    EXPECT_EQ(document().layerComps[0].selectedLayerID, document().layers.front().id);
+}
+
+TEST_F(LayerCompOperations, StepAndSearchFieldApplyFollowTheFilter)
+{
+    makeComps(3);
+    toggleLayerCompFavorite(model(), compAt(0), true);
+    toggleLayerCompFavorite(model(), compAt(2), true);
+    selectLayerComp(model(), compAt(1));
+
+    // B is filtered out of the favourites: next applies the first, A.
+    setOpacity(0, 0.3);
+    EXPECT_TRUE(applyNextFavoriteLayerComp(model()));
+    EXPECT_EQ(document().selectedLayerCompID, compAt(0));
+    EXPECT_FALSE(applyPreviousLayerComp(model(), {}, Scope::all, false)) << "first of the list";
+
+    // Return without an active filter does nothing.
+    EXPECT_FALSE(applyFilteredLayerComp(model(), QStringLiteral("  "), Scope::all, false));
+    setOpacity(0, 0.3);
+    EXPECT_TRUE(applyFilteredLayerComp(model(), QStringLiteral("c"), Scope::name, false));
+    EXPECT_EQ(document().selectedLayerCompID, compAt(2));
+
+    // Up and down select without applying.
+    const std::size_t undo = undoCount();
+    EXPECT_TRUE(selectAdjacentFilteredLayerComp(model(), Direction::previous, {}, Scope::all, true));
+    EXPECT_EQ(document().selectedLayerCompID, compAt(0));
+    EXPECT_FALSE(selectAdjacentFilteredLayerComp(model(), Direction::next, {}, Scope::all, false));
+    EXPECT_EQ(undoCount(), undo);
+}
+
+TEST_F(LayerCompOperations, DuplicateNamesCopiesAndChecksTheIndex)
+{
+    makeComps(1);
+    const QUuid a = compAt(0);
+    const ImageEditorLayerComp first = *duplicateLayerCompAfterSource(model(), a);
+    EXPECT_EQ(first.name, L10n::format(QStringLiteral("imageEditor.layerComp.copyName"), QStringLiteral("A")));
+    const ImageEditorLayerComp second = *duplicateLayerComp(model(), a, 2);
+    EXPECT_EQ(second.name, L10n::format(QStringLiteral("imageEditor.layerComp.copyNameIndexed"), QStringLiteral("A"), qint64(2)));
+    EXPECT_EQ(document().layerComps.back().id, second.id) << "index = count appends";
+    EXPECT_NE(second.id, a);
+
+    const std::size_t undo = undoCount();
+    EXPECT_FALSE(duplicateLayerComp(model(), a, 5).has_value());
+    EXPECT_FALSE(duplicateLayerComp(model(), a, -1).has_value());
+    EXPECT_EQ(undoCount(), undo);
+}
+
+TEST_F(LayerCompOperations, FieldEditsChangeOnlyWhatDiffers)
+{
+    makeComps(2);
+    const QUuid a = compAt(0);
+    std::size_t undo = undoCount();
+
+    renameLayerComp(model(), a, QStringLiteral("   "));
+    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.layerCompNameInvalid")));
+    renameLayerComp(model(), a, QStringLiteral("  A  "));
+    renameLayerComp(model(), a, QStringLiteral("B")); // another comp's name is fine
+    EXPECT_EQ(compNames(), (QStringList{"B", "B"}));
+    EXPECT_EQ(undoCount(), ++undo);
+
+    EXPECT_FALSE(setLayerCompComment(model(), a, QStringLiteral("  ")));
+    EXPECT_TRUE(setLayerCompComment(model(), a, QStringLiteral(" note ")));
+    EXPECT_TRUE(setLayerCompComment(model(), a, QStringLiteral("  ")));
+    EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.layerCompCommentCleared"), QStringLiteral("B")));
+    EXPECT_FALSE(toggleLayerCompFavorite(model(), a, false));
+    EXPECT_FALSE(setLayerCompCapturesPosition(model(), a, true));
+    EXPECT_TRUE(setLayerCompCapturesPosition(model(), a, false));
+    EXPECT_EQ(undoCount(), undo + 3);
+}
+
+TEST_F(LayerCompOperations, MissingLayerWarningsAreReportedAndCleared)
+{
+    makeComps(2);
+    newLayerComp(model(), QStringLiteral("C"), ImageEditorLayerCompCaptureOptions::all());
+    EXPECT_FALSE(clearLayerCompWarning(model(), compAt(0)));
+    EXPECT_FALSE(hasLayerCompsWithMissingLayers(model()));
+
+    viewModel->document.modify([](ImageEditorDocument& d) { d.layers.erase(d.layers.begin()); });
+    EXPECT_TRUE(selectedLayerCompHasMissingLayers(model()));
+    reportLayerCompMissingLayers(model(), compAt(1));
+    EXPECT_EQ(document().selectedLayerCompID, compAt(1));
+    EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.layerCompMissingLayers"), QStringLiteral("B"), qint64(1)));
+
+    EXPECT_TRUE(clearLayerCompWarning(model(), compAt(0)));
+    const std::size_t undo = undoCount();
+    EXPECT_TRUE(clearAllLayerCompWarnings(model()));
+    EXPECT_EQ(undoCount(), undo + 1);
+    EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.layerCompAllWarningsCleared"), qint64(2)));
+    EXPECT_FALSE(hasLayerCompsWithMissingLayers(model()));
+
+    // An update drops the missing states and the acknowledgement.
+    updateLayerComp(model(), compAt(0));
+    EXPECT_EQ(document().layerComps[0].layerStates.size(), document().layers.size());
+    EXPECT_TRUE(document().layerComps[0].acknowledgedMissingLayerIDs.empty());
+}
+
+TEST_F(LayerCompOperations, DeleteAndReorderKeepTheSelectionSensible)
+{
+    makeComps(3);
+    const QUuid a = compAt(0), b = compAt(1), c = compAt(2);
+    EXPECT_FALSE(moveLayerCompUp(model(), a));
+    EXPECT_FALSE(moveLayerCompToBottom(model(), c));
+    EXPECT_FALSE(moveLayerComp(model(), b, 1));
+    EXPECT_TRUE(moveLayerComp(model(), a, 2));
+    EXPECT_EQ(compNames(), (QStringList{"B", "C", "A"}));
+    EXPECT_FALSE(canMoveLayerCompDown(model(), a));
+    EXPECT_TRUE(canMoveSelectedLayerCompUp(model()));
+
+    selectLayerComp(model(), c);
+    deleteLayerComp(model(), c);
+    EXPECT_EQ(document().selectedLayerCompID, a) << "the last comp left";
+    deleteLayerComp(model(), b);
+    EXPECT_EQ(document().selectedLayerCompID, a);
+    deleteSelectedLayerComp(model());
+    EXPECT_EQ(document().selectedLayerCompID, std::nullopt);
+    EXPECT_FALSE(canSelectNextLayerComp(model()));
+}
+
+} // namespace
+} // namespace nilt
