@@ -8,6 +8,7 @@
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nilt::ImageEditorDeliveryObjectDrag {
 
@@ -65,9 +66,11 @@ void updateDeliveryObjectDrag(const ImageEditorViewModel& viewModel, ImageEditor
     const QRectF rect = displayedCanvasRect(viewModel, viewSize);
     const QSizeF canvas = viewModel.document.get().canvasSize;
     QPointF offset(0, 0);
+    // Whole pixels: the stored frame is made integral, and a fractional move
+    // would grow it by a pixel on each axis instead of moving it.
     if (rect.width() > 0 && rect.height() > 0)
-        offset = QPointF(translation.width() * canvas.width() / rect.width(),
-                         translation.height() * canvas.height() / rect.height());
+        offset = QPointF(std::round(translation.width() * canvas.width() / rect.width()),
+                         std::round(translation.height() * canvas.height() / rect.height()));
     state.deliveryDrag->previewFrame = movedDeliveryFrame(viewModel, state.deliveryDrag->originalFrame, offset);
 }
 

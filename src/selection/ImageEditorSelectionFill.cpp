@@ -17,6 +17,8 @@
 #include "render/ImageEditorDissolvePattern.h"
 #include "render/selection/ImageEditorMaskedCompositing.h"
 #include "render/selection/ImageEditorQuickMaskFillCompositor.h"
+#include "selection/ImageEditorContentAwareFillOperation.h"
+#include "selection/ImageEditorHistoryFill.h"
 #include "selection/ImageEditorSelectedPixels.h"
 
 #include <QPainter>
@@ -256,9 +258,12 @@ void fillSelectionWithOptions(ImageEditorViewModel& viewModel, const ImageEditor
             setStatus(viewModel, "imageEditor.status.operationFailed");
             return;
         }
-        // NOTE: the content-aware and history fills join this dispatch with
-        // their own commands; until then these contents fill nothing.
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        if (options.contents == ImageEditorSelectionFillContents::contentAware)
+            contentAwareFillSelection(viewModel, options.blendMode, options.preservesTransparency,
+                                      options.adaptsContentAwareColor, options.opacity);
+        else
+            fillSelectionFromHistorySource(viewModel, options.blendMode, options.preservesTransparency,
+                                           options.opacity);
         return;
     default:
         break;

@@ -236,5 +236,46 @@ TEST(CompsSlicesWindow, TheFileMenuMakesSlicesAndHotspotsAndWritesTheImageMap)
     EXPECT_TRUE(file.readAll().contains("<map name=\"nilt-hotspots\">"));
 }
 
+TEST(CompsSlicesWindow, ArrowsAndDeleteActOnTheSelectedHotspotThenOnTheExportSlice)
+{
+    Window w;
+    w.select(QRectF(2, 2, 10, 10));
+    ASSERT_TRUE(w.open("shell.menu.file", "imageEditor.action.sliceCreate"));
+    ASSERT_TRUE(w.open("shell.menu.file", "imageEditor.action.hotspotCreate"));
+    w.model().document.modify([](ImageEditorDocument& d) { d.selection.reset(); });
+    settle();
+    ASSERT_EQ(w.document().slices.size(), 1u);
+    ASSERT_EQ(w.document().hotspots.size(), 1u);
+    const std::size_t layers = w.document().layers.size();
+    const QRectF hotspot = w.document().hotspots[0].frame;
+    const QRectF slice = w.document().slices[0].frame;
+    const auto type = [&](Qt::Key key) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.window.get();
+        QTest::keyClick(target, key);
+        settle();
+    };
+
+    // The hotspot is selected: it takes the nudge and the Delete, the slice
+    // and the layers stay.
+    const std::size_t steps = w.model().undoStack.size();
+    type(Qt::Key_Right);
+    EXPECT_EQ(w.document().hotspots[0].frame, hotspot.translated(1, 0));
+    EXPECT_EQ(w.document().slices[0].frame, slice);
+    EXPECT_EQ(w.model().undoStack.size(), steps + 1);
+    type(Qt::Key_Delete);
+    EXPECT_TRUE(w.document().hotspots.empty());
+    EXPECT_EQ(w.document().slices.size(), 1u);
+    EXPECT_EQ(w.document().layers.size(), layers);
+
+    // With no hotspot left the export slice is next, then the layers.
+    w.model().workspace.selectedHotspotID = std::nullopt;
+    settle();
+    type(Qt::Key_Down);
+    EXPECT_EQ(w.document().slices[0].frame, slice.translated(0, 1));
+    type(Qt::Key_Delete);
+    EXPECT_TRUE(w.document().slices.empty());
+    EXPECT_EQ(w.document().layers.size(), layers);
+}
+
 } // namespace
 } // namespace nilt

@@ -181,6 +181,7 @@ TEST_F(WindowDrags, AMoveDragOnASliceMovesTheSliceAsOneHistoryEntry)
     ASSERT_EQ(document.slices.size(), 1u);
     EXPECT_NEAR(document.slices.front().frame.left(), 90, 0.5);
     EXPECT_NEAR(document.slices.front().frame.top(), 80, 0.5);
+    EXPECT_EQ(document.slices.front().frame.size(), QSizeF(100, 100)) << "a move never resizes";
     EXPECT_EQ(document.history.size(), entries + 1);
 }
 

@@ -4,6 +4,7 @@
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
+#include "document/adjustments/ImageEditorGradientColorStop.h"
 #include "editor/ImageEditorViewModel.h"
 #include "input/ImageEditorKeyboardShortcutEventSignature.h"
 #include "ui/app/NiltEditorWindow.h"
@@ -228,6 +229,47 @@ TEST(KeyboardWindow, TabStepsThroughTheGradientOverlayHandlesOnlyWhileTheyAreOnT
     f.type(Qt::Key_B);
     f.type(Qt::Key_Tab);
     EXPECT_EQ(selected().first, 1);
+}
+
+TEST(KeyboardWindow, DeleteOnASelectedGradientOverlayHandleRemovesInnerStopsAndKeepsTheRest)
+{
+    WindowFixture f;
+    ImageEditorDocument document = f.model().document.get();
+    document.layers[1].style.effectsEnabled = true;
+    document.layers[1].style.gradientOverlayEnabled = true;
+    document.layers[1].style.gradientOverlayColorStops = std::vector<ImageEditorGradientColorStop>{
+        {.position = 0}, {.position = 0.5, .red = 1, .midpoint = 0.3}, {.position = 1, .blue = 1}};
+    f.model().document = document;
+    settle();
+    const auto stops = [&f] { return *f.model().document.get().layers[1].style.gradientOverlayColorStops; };
+    const auto select = [&f](std::optional<int> stop, std::optional<int> midpoint) {
+        f.view().updateState([&](ImageEditorViewState& state) {
+            state.selectedGradientOverlayStopIndex = stop;
+            state.selectedGradientOverlayMidpointIndex = midpoint;
+        });
+        settle();
+    };
+
+    // An end stop takes the key and stays; the layer stays too.
+    select(0, std::nullopt);
+    EXPECT_FALSE(f.view().canDeleteSelectedObject());
+    f.type(Qt::Key_Delete);
+    EXPECT_EQ(stops().size(), 3u);
+    EXPECT_EQ(f.model().document.get().layers.size(), 2u);
+
+    // A midpoint goes back to the middle.
+    select(std::nullopt, 1);
+    f.type(Qt::Key_Delete);
+    EXPECT_EQ(stops()[1].midpoint, 0.5);
+
+    // An inner stop goes, as one undo step.
+    select(1, std::nullopt);
+    EXPECT_TRUE(f.view().canDeleteSelectedObject());
+    const std::size_t steps = f.model().undoStack.size();
+    f.type(Qt::Key_Delete);
+    EXPECT_EQ(stops().size(), 2u);
+    EXPECT_EQ(f.model().undoStack.size(), steps + 1);
+    EXPECT_EQ(f.model().document.get().layers.size(), 2u);
 }
 
 TEST(KeyboardWindow, ANewLayerSelectionGivesTheKeysBackUnlessANameIsBeingEdited)

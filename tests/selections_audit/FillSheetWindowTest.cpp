@@ -21,6 +21,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -170,6 +171,34 @@ TEST(FillSheetWindow, FillPutsTheChosenColourIntoTheSelectionAsOneStep)
     EXPECT_EQ(w.pixel(20, 20), QColor(0, 128, 0));
     EXPECT_EQ(w.pixel(5, 5), QColor(Qt::white));
     EXPECT_EQ(w.pixel(45, 20), QColor(Qt::white));
+}
+
+TEST(FillSheetWindow, ContentAwareFillsTheSelectionFromItsSurroundings)
+{
+    FillWindow w;
+    // A red patch under the selection on white: the surroundings are all
+    // white, so the fill must wipe the patch out.
+    w.model().document.modify([](ImageEditorDocument& document) {
+        QImage bitmap = document.layers.back().image.bitmap;
+        QPainter(&bitmap).fillRect(QRect(10, 10, 30, 20), Qt::red);
+        document.layers.back().image = PlatformImage(document.canvasSize, bitmap);
+    });
+    settle();
+    QDialog* sheet = w.open();
+    ASSERT_TRUE(sheet);
+    QComboBox* contents = FillWindow::find<QComboBox>(sheet, "image-editor-fill-contents");
+    ASSERT_TRUE(contents);
+    const int index = contents->findData(int(ImageEditorSelectionFillContents::contentAware));
+    ASSERT_GE(index, 0);
+    contents->setCurrentIndex(index);
+    emit contents->activated(index);
+    settle();
+    QTest::mouseClick(FillWindow::find<QPushButton>(sheet, "image-editor-fill-apply"), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(test::waitUntil([] { return !FillWindow::shownSheet(); }));
+    EXPECT_EQ(w.model().undoStack.size(), 1u);
+    EXPECT_EQ(w.pixel(20, 20), QColor(Qt::white));
+    EXPECT_EQ(w.pixel(39, 29), QColor(Qt::white));
 }
 
 } // namespace

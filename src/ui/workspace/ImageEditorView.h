@@ -44,6 +44,7 @@ class NiltRecentDocumentStore;
 class UserDefaults;
 struct ImageEditorCanvasDragValue;
 enum class ImageEditorClipboardCommandAction;
+enum class ImageEditorDeleteMenuOwnedContext;
 struct ImageEditorHiddenShortcutButton;
 struct ImageEditorKeyboardShortcutAction;
 struct ImageEditorKeyboardShortcutEventSignature;
@@ -196,6 +197,15 @@ public:
     void endPenAnchorConversionGesture();
 
     // --- on-canvas gradient handles (ImageEditorViewCanvasHandles.cpp) ------
+    // The Gradient Overlay's handles show and take edits: the tools tab, the
+    // move tool in effect, extras visible and an overlay the canvas can edit.
+    [[nodiscard]] bool isGradientOverlayEditableOnCanvas() const;
+    // What a selected overlay handle makes of Delete: an inner stop goes, an
+    // end stop or a midpoint takes the key and stays.
+    [[nodiscard]] ImageEditorDeleteMenuOwnedContext gradientOverlayDeleteContext() const;
+    // An inner stop of the selected shape's gradient is selected on the canvas
+    // and can go.
+    [[nodiscard]] bool canDeleteSelectedShapeGradientStop() const;
     // Removes an inner stop of the Gradient Overlay shown on the canvas and
     // selects the next; false when the editor is not shown or the view model
     // refused. The Delete key and the stop's menu call it.

@@ -11,6 +11,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
+#include "export/ImageEditorDeliveryObjects.h"
 #include "export/ImageEditorExportOperations.h"
 #include "filters/ImageEditorDestructiveFilters.h"
 #include "import/ImageEditorCropGeometry.h"
@@ -472,8 +473,10 @@ bool ImageEditorView::deleteSelectedObject(const std::optional<ImageEditorKeyboa
         deleteSelectedPathAnchor(viewModel);
         return handled();
     }
-    // NOTE: slices, hotspots and component objects join here, before the
-    // selection, as their areas arrive.
+    if (deleteSelectedDeliveryObject(viewModel))
+        return handled();
+    // NOTE: component objects join here, before the selection, as their
+    // area arrives.
     if (viewModel.document.get().selection.has_value()) {
         // A selection decides alone: its pixels or nothing, never the layers.
         if (!canClearSelectionPixels(viewModel))
@@ -509,32 +512,15 @@ bool ImageEditorView::cancelPathAnchorMoveIfActive()
     return true;
 }
 
-bool ImageEditorView::deleteSelectedGradientOverlayStop()
-{
-    // NOTE: the Gradient Overlay's stop handles (their points, removal and
-    // the endpoint rule) arrive with its on-canvas editor; until then no
-    // stop can be selected on the canvas.
-    return false;
-}
-
-bool ImageEditorView::deleteSelectedGradientOverlayMidpoint()
-{
-    return false;
-}
-
-bool ImageEditorView::deleteSelectedShapeGradientStop()
-{
-    // NOTE: as for the overlay: the shape gradient's stop handles arrive
-    // with its on-canvas editor.
-    return false;
-}
-
 bool ImageEditorView::canDeleteSelectedObject() const
 {
     const ImageEditorViewModel& viewModel = *viewModel_;
     ImageEditorEditMenuDeleteAvailabilityPolicy::Inputs inputs;
     inputs.pathAnchorDeletable =
         isPathAnchorDeleteTool(effectiveCanvasTool()) && canDeleteSelectedPathAnchor(viewModel);
+    inputs.ownedContext = gradientOverlayDeleteContext();
+    inputs.shapeStopDeletable = canDeleteSelectedShapeGradientStop();
+    inputs.sliceOrHotspotDeletable = hasSelectedDeliveryObject(viewModel);
     inputs.documentAction = ImageEditorContextualDocumentDeletePolicy::action(
         viewModel.document.get().selection.has_value(), canClearSelectionPixels(viewModel),
         canDeleteSelectedLayers(viewModel));
@@ -561,8 +547,8 @@ void ImageEditorView::nudgeSelection(QSizeF offset)
         nudgeSelectedPixels(*viewModel_, offset);
         return;
     }
-    // NOTE: selected slices and hotspots take the nudge first once they
-    // can be selected on the canvas.
+    if (nudgeSelectedDeliveryObject(*viewModel_, dx, dy))
+        return;
     // A selection takes the nudge itself, except with the move tool, whose
     // nudge moves what lies under it.
     if (viewModel_->document.get().selection && effectiveCanvasTool() != ImageEditorTool::move) {
