@@ -1,39 +1,13 @@
 #include "platform/ImageCodecs.h"
 
+#include "PaintedLayerImage.h"
+
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <random>
 
 namespace {
 
 using namespace nilt;
-
-// 4096 x 4096 working image with what layers hold: smooth gradients, sensor
-// noise and a band of partial transparency fading out to fully clear.
-const QImage& realisticImage()
-{
-    static const QImage image = [] {
-        constexpr int side = 4096;
-        QImage result(side, side, QImage::Format_RGBA8888_Premultiplied);
-        std::mt19937 random(42);
-        for (int y = 0; y < side; ++y) {
-            uchar* row = result.scanLine(y);
-            for (int x = 0; x < side; ++x) {
-                const int noise = int(random() % 7) - 3;
-                const int alpha = x < side * 3 / 4 ? 255 : std::max(0, 255 - (x - side * 3 / 4) * 255 / (side / 8));
-                const int straight[3] = {std::clamp(x * 255 / side + noise, 0, 255),
-                                         std::clamp(y * 255 / side + noise, 0, 255),
-                                         std::clamp((x + y) * 255 / (2 * side) + noise, 0, 255)};
-                for (int c = 0; c < 3; ++c)
-                    row[x * 4 + c] = uchar((straight[c] * alpha + 127) / 255);
-                row[x * 4 + 3] = uchar(alpha);
-            }
-        }
-        return result;
-    }();
-    return image;
-}
 
 void setRawBytes(benchmark::State& state, const QImage& image)
 {
@@ -42,7 +16,7 @@ void setRawBytes(benchmark::State& state, const QImage& image)
 
 void BM_PngEncode4096(benchmark::State& state)
 {
-    const QImage& image = realisticImage();
+    const QImage& image = bench::paintedLayerImage();
     qsizetype encodedSize = 0;
     for (auto _ : state) {
         auto bytes = ImageCodecs::encode(image, ImageFileFormat::png);
@@ -60,7 +34,7 @@ BENCHMARK(BM_PngEncode4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PngDecode4096(benchmark::State& state)
 {
-    const QImage& image = realisticImage();
+    const QImage& image = bench::paintedLayerImage();
     const auto bytes = ImageCodecs::encode(image, ImageFileFormat::png);
     if (!bytes) {
         state.SkipWithError("PNG encoding failed");

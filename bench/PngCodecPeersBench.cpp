@@ -15,40 +15,15 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include "PaintedLayerImage.h"
+
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <random>
 
 namespace nilt {
 namespace {
 
 constexpr int side = 4096;
-
-// Smooth gradients, sensor noise and a band of partial transparency fading
-// out to clear: what painted layers compress like.
-const QImage& paintedImage()
-{
-    static const QImage image = [] {
-        QImage result(side, side, QImage::Format_RGBA8888_Premultiplied);
-        std::mt19937 random(42);
-        for (int y = 0; y < side; ++y) {
-            uchar* row = result.scanLine(y);
-            for (int x = 0; x < side; ++x) {
-                const int noise = int(random() % 7) - 3;
-                const int alpha = x < side * 3 / 4 ? 255 : std::max(0, 255 - (x - side * 3 / 4) * 255 / (side / 8));
-                const int straight[3] = {std::clamp(x * 255 / side + noise, 0, 255),
-                                         std::clamp(y * 255 / side + noise, 0, 255),
-                                         std::clamp((x + y) * 255 / (2 * side) + noise, 0, 255)};
-                for (int c = 0; c < 3; ++c)
-                    row[x * 4 + c] = uchar((straight[c] * alpha + 127) / 255);
-                row[x * 4 + 3] = uchar(alpha);
-            }
-        }
-        return result;
-    }();
-    return image;
-}
 
 bench::PngPeerImage straightCopy(const QImage& premultiplied)
 {
@@ -69,7 +44,7 @@ void report(benchmark::State& state, std::pair<double, double> best, const char*
 
 void BM_PngDecodeBesideLibpng(benchmark::State& state)
 {
-    const QByteArray bytes = *ImageCodecs::encodePNG(paintedImage(), 6);
+    const QByteArray bytes = *ImageCodecs::encodePNG(bench::paintedLayerImage(), 6);
     const auto ours = [&] {
         auto image = ImageCodecs::decode(bytes);
         if (!image)
@@ -102,7 +77,7 @@ BENCHMARK(BM_PngDecodeBesideLibpng)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_PngEncodeBesideLibpng(benchmark::State& state)
 {
     const int level = int(state.range(0));
-    const QImage& image = paintedImage();
+    const QImage& image = bench::paintedLayerImage();
     const bench::PngPeerImage straight = straightCopy(image);
     const auto ours = [&] {
         auto bytes = ImageCodecs::encodePNG(image, level);
