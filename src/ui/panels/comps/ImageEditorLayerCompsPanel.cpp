@@ -8,6 +8,7 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "ui/controls/ImageEditorLayerSearchField.h"
+#include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/lists/ImageEditorPanelListDropZone.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -487,8 +488,10 @@ QWidget* ImageEditorLayerCompsPanel::row(const ImageEditorLayerComp& comp)
     auto* update = glyphButton(QStringLiteral("⟳"), k("imageEditor.action.layerCompUpdate"),
                                QStringLiteral("image-editor-layer-comp-update-") + ident);
     connect(update, &QToolButton::clicked, this, [this, id] { updateLayerComp(editorView_.viewModel(), id); });
-    auto* remove = glyphButton(QStringLiteral("🗑"), k("imageEditor.action.layerCompDelete"),
+    // The interface font has no trash glyph: the bundled symbol draws it.
+    auto* remove = glyphButton(QString(), k("imageEditor.action.layerCompDelete"),
                                QStringLiteral("image-editor-layer-comp-delete-") + ident);
+    remove->setIcon(niltSymbolIcon(u"trash", ImageEditorTheme::qColor(ImageEditorTheme::secondaryText())));
     connect(remove, &QToolButton::clicked, this, [this, id] { deleteLayerComp(editorView_.viewModel(), id); });
     for (QToolButton* button : {apply, update, remove}) {
         button->setFixedSize(24, 28);

@@ -94,6 +94,7 @@ ImageEditorPathsPanel::ImageEditorPathsPanel(ImageEditorView& editorView, QWidge
     rows_->setSpacing(0);
     column->addLayout(rows_);
     empty_ = new QLabel(L10n::string(QStringLiteral("imageEditor.savedPath.empty")));
+    empty_->setWordWrap(true); // the dock is narrower than the sentence
     column->addWidget(empty_);
     // The selected path's commands sit under the list.
     actions_ = new ImageEditorPathsPanelActions(editorView_);
