@@ -7,12 +7,14 @@
 #include "components/NiltComponentInsertion.h"
 #include "document/components/NiltComponentKindTitle.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -61,6 +63,18 @@ TEST(ComponentDropUi, AKindNameDroppedOnTheCanvasInsertsThatComponentThere)
     EXPECT_NEAR(background.frame.center().x(), 300, 0.5);
     EXPECT_NEAR(background.frame.center().y(), 200, 0.5);
     EXPECT_EQ(background.frame.size(), QSizeF(96, 96));
+
+    // Delete on the canvas takes the dropped component away whole, as one
+    // step, and names what went.
+    const std::size_t steps = viewModel->undoStack.size();
+    EXPECT_TRUE(view->canDeleteSelectedObject());
+    canvas.setFocus();
+    QTest::keyClick(&canvas, Qt::Key_Delete);
+    test::settle();
+    EXPECT_EQ(viewModel->document.get().layers.size(), layers);
+    EXPECT_EQ(viewModel->undoStack.size(), steps + 1);
+    EXPECT_EQ(viewModel->workspace.statusText.get(),
+              L10n::format(QStringLiteral("nilt.object.status.deleted"), localizedTitle(NiltComponentKind::avatar)));
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "layers/ImageEditorLayerMergeDown.h"
 #include "layers/ImageEditorLayerNudge.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
+#include "layers/ImageEditorMoveToolSelection.h"
 #include "paint/ImageEditorGradientOverlayCanvasEdits.h"
 #include "paint/ImageEditorGradientOverlayCanvasGeometry.h"
 #include "paint/ImageEditorGradientOverlayKeyboardPolicies.h"
@@ -473,10 +474,8 @@ bool ImageEditorView::deleteSelectedObject(const std::optional<ImageEditorKeyboa
         deleteSelectedPathAnchor(viewModel);
         return handled();
     }
-    if (deleteSelectedDeliveryObject(viewModel))
+    if (deleteSelectedDeliveryObject(viewModel) || nilt::deleteSelectedCanvasObject(viewModel))
         return handled();
-    // NOTE: component objects join here, before the selection, as their
-    // area arrives.
     if (viewModel.document.get().selection.has_value()) {
         // A selection decides alone: its pixels or nothing, never the layers.
         if (!canClearSelectionPixels(viewModel))
@@ -521,6 +520,7 @@ bool ImageEditorView::canDeleteSelectedObject() const
     inputs.ownedContext = gradientOverlayDeleteContext();
     inputs.shapeStopDeletable = canDeleteSelectedShapeGradientStop();
     inputs.sliceOrHotspotDeletable = hasSelectedDeliveryObject(viewModel);
+    inputs.componentObjectDeletable = canDeleteSelectedCanvasObject(viewModel);
     inputs.documentAction = ImageEditorContextualDocumentDeletePolicy::action(
         viewModel.document.get().selection.has_value(), canClearSelectionPixels(viewModel),
         canDeleteSelectedLayers(viewModel));
