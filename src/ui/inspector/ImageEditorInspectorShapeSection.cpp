@@ -47,7 +47,7 @@ ImageEditorInspectorShapeSection::ImageEditorInspectorShapeSection(ImageEditorVi
         return content;
     };
     style_ = static_cast<ImageEditorShapeStyleSection*>(
-        makeBlock(styleBlock_, new ImageEditorShapeStyleSection(view_.viewModel(), styleBlock_)));
+        makeBlock(styleBlock_, new ImageEditorShapeStyleSection(view_, styleBlock_)));
     column->addWidget(styleBlock_);
 
     ImageEditorViewModel* viewModel = &view_.viewModel();

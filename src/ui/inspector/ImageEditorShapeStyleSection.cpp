@@ -7,11 +7,13 @@
 #include "ui/controls/ImageEditorColorWell.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
+#include "ui/inspector/ImageEditorShapeGradientStopsEditor.h"
+#include "ui/inspector/ImageEditorStrokeDashPatternField.h"
+#include "ui/workspace/ImageEditorView.h"
 #include "ui/workspace/EditorFonts.h"
 #include "vector/ImageEditorShapeFillKind.h"
 #include "vector/ImageEditorShapeStyleEditing.h"
 #include "vector/ImageEditorShapeStyleSetters.h"
-#include "vector/ImageEditorStrokeDashPatternText.h"
 #include "vector/ImageEditorStrokeStyleTitles.h"
 
 #include <QCheckBox>
@@ -19,7 +21,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -82,9 +83,9 @@ std::function<QString(double)> realTitle(const char* key)
 
 } // namespace
 
-ImageEditorShapeStyleSection::ImageEditorShapeStyleSection(ImageEditorViewModel& viewModel, QWidget* parent)
+ImageEditorShapeStyleSection::ImageEditorShapeStyleSection(ImageEditorView& view, QWidget* parent)
     : QWidget(parent)
-    , viewModel_(viewModel)
+    , viewModel_(view.viewModel())
 {
     setObjectName(QStringLiteral("image-editor-shape-style"));
     ImageEditorViewModel* vm = &viewModel_;
@@ -135,6 +136,8 @@ ImageEditorShapeStyleSection::ImageEditorShapeStyleSection(ImageEditorViewModel&
     auto* gradient = new QVBoxLayout(gradientRows_);
     gradient->setContentsMargins(0, 0, 0, 0);
     gradient->setSpacing(8);
+    stops_ = new ImageEditorShapeGradientStopsEditor(view, gradientRows_);
+    gradient->addWidget(stops_);
     dither_ = makeInspectorCheckBox(QStringLiteral("imageEditor.gradientFill.dither"),
                                     QStringLiteral("image-editor-shape-gradient-dither"), gradientRows_);
     dither_->setFont(editorSystemFont(11, QFont::DemiBold));
@@ -229,15 +232,8 @@ ImageEditorShapeStyleSection::ImageEditorShapeStyleSection(ImageEditorViewModel&
     auto* dash = new QVBoxLayout(dashRows_);
     dash->setContentsMargins(0, 0, 0, 0);
     dash->setSpacing(8);
-    dashPattern_ = new QLineEdit(dashRows_);
-    dashPattern_->setObjectName(QStringLiteral("image-editor-shape-stroke-dash-pattern"));
-    dashPattern_->setFont(inspectorValueFont());
-    connect(dashPattern_, &QLineEdit::editingFinished, this, [this] {
-        // Text that reads as no pattern is put back to the stored one.
-        if (const auto lengths = ImageEditorStrokeDashPatternText::pattern(dashPattern_->text()))
-            setSelectedShapeStrokeDashPattern(viewModel_, *lengths);
-        dashPattern_->setText(ImageEditorStrokeDashPatternText::text(selectedShapeStrokeDashPattern(viewModel_)));
-    });
+    dashPattern_ = new ImageEditorStrokeDashPatternField(dashRows_);
+    dashPattern_->onCommit = [vm](const std::vector<double>& lengths) { setSelectedShapeStrokeDashPattern(*vm, lengths); };
     dash->addWidget(dashPattern_);
     dashOffset_ = makeStepper(dashRows_, QStringLiteral("image-editor-shape-stroke-dash-offset"),
                               ImageEditorShapeContent::minimumStrokeDashOffset,
@@ -276,6 +272,7 @@ void ImageEditorShapeStyleSection::refreshFromViewModel()
         fillColor_->setColor(selectedShapeFillColor(vm));
     gradientRows_->setVisible(!solid);
     if (!solid) {
+        stops_->refresh();
         {
             const QSignalBlocker blocker(dither_);
             dither_->setChecked(selectedShapeGradientDither(vm));
@@ -304,9 +301,8 @@ void ImageEditorShapeStyleSection::refreshFromViewModel()
     miterLimit_->setShownValue(selectedShapeStrokeMiterLimit(vm));
     const ImageEditorStrokeDashPreset preset = selectedShapeStrokeDashPreset(vm);
     showCase(dash_, preset);
+    dashPattern_->setPattern(selectedShapeStrokeDashPattern(vm));
     dashRows_->setVisible(preset != ImageEditorStrokeDashPreset::solid);
-    if (!dashPattern_->hasFocus())
-        dashPattern_->setText(ImageEditorStrokeDashPatternText::text(selectedShapeStrokeDashPattern(vm)));
     dashOffset_->setShownValue(selectedShapeStrokeDashOffset(vm));
 }
 

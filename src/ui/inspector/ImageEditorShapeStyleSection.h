@@ -6,25 +6,28 @@
 
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class QToolButton;
 
 namespace nilt {
 
 class ImageEditorColorWellControl;
 class ImageEditorInspectorValueStepper;
+class ImageEditorShapeGradientStopsEditor;
+class ImageEditorStrokeDashPatternField;
+class ImageEditorView;
 class ImageEditorViewModel;
 
 // How the active shape layer is painted: the fill kind segments, the fill
 // colour or the gradient's dither, angle and scale, the fill opacity, and
-// the stroke's colour, opacity, width, position, cap, end decorations (open
+// the gradient's colour stops, the stroke's colour, opacity, width, position, cap, end decorations (open
 // paths), join, miter limit (miter joins) and dash. Every control shows the
 // active shape's value and every change is one shape-style edit of all
 // selected shapes.
 class ImageEditorShapeStyleSection : public QWidget {
     Q_OBJECT
 public:
-    explicit ImageEditorShapeStyleSection(ImageEditorViewModel& viewModel, QWidget* parent = nullptr);
+    // The window's view keeps the selected gradient stop.
+    explicit ImageEditorShapeStyleSection(ImageEditorView& view, QWidget* parent = nullptr);
     void refreshFromViewModel();
 
 protected:
@@ -36,6 +39,7 @@ private:
     QWidget* fillColorRow_;
     ImageEditorColorWellControl* fillColor_;
     QWidget* gradientRows_;
+    ImageEditorShapeGradientStopsEditor* stops_;
     QCheckBox* dither_;
     ImageEditorInspectorValueStepper* angle_;
     ImageEditorInspectorValueStepper* scale_;
@@ -53,7 +57,7 @@ private:
     ImageEditorInspectorValueStepper* miterLimit_;
     QComboBox* dash_;
     QWidget* dashRows_;
-    QLineEdit* dashPattern_;
+    ImageEditorStrokeDashPatternField* dashPattern_;
     ImageEditorInspectorValueStepper* dashOffset_;
 };
 
