@@ -258,5 +258,18 @@ TEST_F(ShapeStyleEditors, TypedDashTextOutlivesAnUndoWhileTheFieldHasFocus)
     EXPECT_EQ(field->text(), QStringLiteral("7, 1"));
 }
 
+TEST_F(ShapeStyleEditors, UpdateShapeRestylesTheActiveShapeFromTheTools)
+{
+    open(test::rectangleWithGradient(test::stopsAt({0, 1})));
+    doc.viewModel->colors.foregroundColor = RGBAColor{1, 0, 0, 1};
+    test::settlePublishedChanges();
+    QWidget* update = find<QWidget>(QStringLiteral("image-editor-layer-shape-update"));
+    ASSERT_TRUE(update && update->isVisible() && update->isEnabled());
+    click(update);
+    EXPECT_EQ(doc.content(id).fillColor, (RGBAColor{1, 0, 0, 1}));
+    EXPECT_TRUE(doc.content(id).fillGradient) << "the gradient stays";
+    EXPECT_EQ(doc.lastHistory(), L10n::string(QStringLiteral("imageEditor.history.layerShapeUpdate")));
+}
+
 } // namespace
 } // namespace nilt

@@ -13,6 +13,7 @@
 #include "ui/workspace/ImageEditorView.h"
 #include "vector/ImageEditorPenCancel.h"
 #include "vector/ImageEditorPenPaths.h"
+#include "vector/ImageEditorShapeLayers.h"
 #include "vector/ImageEditorTextLayerEdits.h"
 #include "workspace/ImageEditorTheme.h"
 
@@ -100,8 +101,8 @@ ImageEditorInspectorPenSection::ImageEditorInspectorPenSection(ImageEditorView& 
         if (const std::optional<QUuid> id = view_.viewModel().document.get().selectedLayerID)
             updateTextLayers(view_.viewModel(), *id);
     });
-    // Updating a shape from the shape settings is not in this build yet.
-    updateShape_->setEnabled(false);
+    updateShape_->setObjectName(QStringLiteral("image-editor-layer-shape-update"));
+    connect(updateShape_, &EditorButtonSurface::clicked, this, [this] { updateShapeLayers(view_.viewModel()); });
     connect(gradient, &EditorButtonSurface::clicked, this, [this] {
         const QSizeF canvas = view_.viewModel().document.get().canvasSize;
         applyGradientDrag(view_.viewModel(), QPointF(0, canvas.height()), QPointF(canvas.width(), 0));
