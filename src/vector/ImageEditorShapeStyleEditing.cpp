@@ -266,6 +266,9 @@ void setShapeGradientEndColor(ImageEditorViewModel& viewModel, const RGBAColor& 
 
 void setShapeGradientStopOpacity(ImageEditorViewModel& viewModel, int index, double opacity)
 {
+    // Normalising would turn a NaN into a value nobody picked.
+    if (!std::isfinite(opacity))
+        return;
     editPrimaryStops(viewModel, [&](std::vector<ImageEditorGradientColorStop>& stops) {
         if (index < 0 || std::size_t(index) >= stops.size())
             return false;
@@ -276,6 +279,8 @@ void setShapeGradientStopOpacity(ImageEditorViewModel& viewModel, int index, dou
 
 void setShapeGradientStopPosition(ImageEditorViewModel& viewModel, int index, double position)
 {
+    if (!std::isfinite(position))
+        return;
     editPrimaryStops(viewModel, [&](std::vector<ImageEditorGradientColorStop>& stops) {
         if (index <= 0 || std::size_t(index) + 1 >= stops.size())
             return false;
@@ -290,6 +295,8 @@ void setShapeGradientStopPosition(ImageEditorViewModel& viewModel, int index, do
 
 void setShapeGradientStopMidpoint(ImageEditorViewModel& viewModel, int index, double midpoint)
 {
+    if (!std::isfinite(midpoint))
+        return;
     editPrimaryStops(viewModel, [&](std::vector<ImageEditorGradientColorStop>& stops) {
         if (index < 0 || std::size_t(index) + 1 >= stops.size())
             return false;

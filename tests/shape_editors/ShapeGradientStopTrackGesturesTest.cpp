@@ -171,5 +171,19 @@ TEST_F(ShapeGradientTrack, RemovingTheSelectedStopKeepsItsIndexAndEndsAreKept)
     EXPECT_TRUE(Gestures::canRemove(1, 3));
 }
 
+TEST_F(ShapeGradientTrack, StopValuesThatAreNotFiniteChangeNothing)
+{
+    open({0, 0.5, 1});
+    const auto stops = doc.stops(id);
+    const std::size_t before = doc.steps();
+    for (double value : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        setShapeGradientStopOpacity(*doc.viewModel, 1, value);
+        setShapeGradientStopPosition(*doc.viewModel, 1, value);
+        setShapeGradientStopMidpoint(*doc.viewModel, 1, value);
+    }
+    EXPECT_EQ(doc.stops(id), stops);
+    EXPECT_EQ(doc.steps(), before);
+}
+
 } // namespace
 } // namespace nilt
