@@ -4,6 +4,7 @@
 #include "editor/styles/ImageEditorGradientOverlayStopDraftEditing.h"
 #include "platform/L10n.h"
 #include "ui/controls/ImageEditorColorWell.h"
+#include "ui/icons/NiltSymbolIcons.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -326,9 +327,10 @@ ImageEditorShapeGradientStopsEditor::ImageEditorShapeGradientStopsEditor(ImageEd
     connect(track_, &ImageEditorShapeGradientStopTrack::edited, this, &ImageEditorShapeGradientStopsEditor::refresh);
     column->addWidget(track_);
 
-    const auto makeButton = [this](const QString& text, const QString& identifier, const QString& tipKey) {
+    const auto makeButton = [this](const QString& symbol, const QString& identifier, const QString& tipKey) {
         auto* button = new QToolButton(this);
-        button->setText(text);
+        button->setIcon(niltSymbolIcon(symbol, ImageEditorTheme::qColor(ImageEditorTheme::secondaryText())));
+        button->setIconSize(QSize(12, 12));
         button->setObjectName(identifier);
         button->setToolTip(L10n::string(tipKey));
         button->setAutoRaise(true);
@@ -339,9 +341,9 @@ ImageEditorShapeGradientStopsEditor::ImageEditorShapeGradientStopsEditor(ImageEd
     countRow->setSpacing(6);
     count_ = makeInspectorCaption(this);
     countRow->addWidget(count_, 1);
-    add_ = makeButton(QStringLiteral("+"), QStringLiteral("image-editor-shape-gradient-stop-add"),
+    add_ = makeButton(QStringLiteral("plus"), QStringLiteral("image-editor-shape-gradient-stop-add"),
                       QStringLiteral("imageEditor.action.shapeGradientStopAdd"));
-    remove_ = makeButton(QStringLiteral("\u2212"), QStringLiteral("image-editor-shape-gradient-stop-remove"),
+    remove_ = makeButton(QStringLiteral("minus"), QStringLiteral("image-editor-shape-gradient-stop-remove"),
                          QStringLiteral("imageEditor.action.shapeGradientStopRemove"));
     countRow->addWidget(add_);
     countRow->addWidget(remove_);
