@@ -1,7 +1,9 @@
-// New rectangle and ellipse shape layers from a drag, and restyling the
-// selected shapes from the tool settings.
+// New rectangle and ellipse shape layers from a drag, restyling the
+// selected shapes from the tool settings, and the tools following the
+// selected text or shape layer.
 #include "ShapeEditorsSupport.h"
 
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/L10n.h"
 #include "vector/ImageEditorShapeLayers.h"
 
@@ -167,6 +169,40 @@ TEST_F(ShapeLayers, UpdatingRestylesTheUnlockedSelectedShapes)
     updateShapeLayers(vm);
     EXPECT_EQ(doc.status(), text("imageEditor.status.operationFailed"));
     EXPECT_EQ(doc.steps(), before);
+}
+
+TEST_F(ShapeLayers, SelectingATextOrShapeLayerLoadsItsStyleIntoTheTools)
+{
+    ImageEditorTextContent text;
+    text.text = QStringLiteral("  Hi  ");
+    text.color = RGBAColor{0, 0, 1, 1};
+    const ImageEditorLayer textLayer = ImageEditorLayer::text(QStringLiteral("Text"), text, 10, 10);
+    doc.draft.layers.push_back(textLayer);
+    ImageEditorShapeContent thick;
+    thick.kind = Kind::rectangle;
+    thick.strokeWidth = 7;
+    thick.fillColor = RGBAColor{0, 1, 0, 1};
+    thick.fillOpacity = 0.4;
+    ImageEditorShapeContent thin = thick;
+    thin.strokeWidth = 0.1;
+    const QUuid thickID = doc.shape(thick);
+    const QUuid thinID = doc.shape(thin);
+    const ImageEditorLayer pixels = ImageEditorLayer::make(QStringLiteral("Pixels"), QSizeF(20, 20));
+    doc.draft.layers.push_back(pixels);
+    doc.commit(pixels.id);
+
+    selectLayer(vm, textLayer.id, false, false);
+    EXPECT_EQ(vm.colors.foregroundColor.get(), (RGBAColor{0, 0, 1, 1}));
+    EXPECT_EQ(vm.textTool.textValue.get(), QStringLiteral("  Hi  "));
+    selectLayer(vm, thickID, false, false);
+    EXPECT_EQ(vm.colors.foregroundColor.get(), (RGBAColor{0, 1, 0, 1}));
+    EXPECT_DOUBLE_EQ(vm.brush.opacity.get(), 0.4);
+    EXPECT_NEAR(vm.brush.brushSize.get(), 20, 1e-9);
+    selectLayer(vm, thinID, false, false);
+    EXPECT_EQ(vm.brush.brushSize.get(), 1);
+    selectLayer(vm, pixels.id, false, false);
+    EXPECT_EQ(vm.brush.brushSize.get(), 1) << "a pixel layer leaves the tools alone";
+    EXPECT_EQ(vm.colors.foregroundColor.get(), (RGBAColor{0, 1, 0, 1}));
 }
 
 } // namespace

@@ -16,6 +16,8 @@ void loadTextControlsFromSelectedLayer(ImageEditorViewModel& viewModel)
     text.textValue = content->text;
     text.textSize = content->fontSize;
     text.selectedFontFamilyName = content->fontFamilyName;
+    // Text is drawn in the foreground colour: Update Text keeps the colour.
+    viewModel.colors.foregroundColor = content->color;
     text.textBold = content->isBold;
     text.textItalic = content->isItalic;
     text.textUnderlined = content->isUnderlined;
