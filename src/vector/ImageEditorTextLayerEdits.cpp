@@ -3,75 +3,168 @@
 #include "editor/ImageEditorTextLayerNames.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
-#include "platform/RectMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace nilt {
 namespace {
 
-bool refuseEmpty(ImageEditorViewModel& viewModel, const QString& text)
+using Text = ImageEditorTextContent;
+
+// Held to the upper bound, then raised to the lower one.
+double limited(double value, double lower, double upper)
 {
-    if (!text.trimmed().isEmpty())
-        return false;
+    if (std::isnan(value))
+        return lower;
+    return std::max(std::min(value, upper), lower);
+}
+
+std::optional<QString> trimmedText(ImageEditorViewModel& viewModel)
+{
+    const QString text = viewModel.textTool.textValue.get().trimmed();
+    if (!text.isEmpty())
+        return text;
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.textEmpty"));
+    return std::nullopt;
+}
+
+// Every field but the text from the controls, held to the stored limits.
+Text contentFromControls(const ImageEditorViewModel& viewModel, const QString& text)
+{
+    const ImageEditorTextToolState& tool = viewModel.textTool;
+    Text content;
+    content.text = text;
+    content.color = viewModel.colors.foregroundColor.get();
+    content.fontSize = limited(tool.textSize.get(), Text::minimumFontSize, Text::maximumFontSize);
+    content.fontFamilyName = tool.selectedFontFamilyName.get();
+    content.point = QPointF(Text::layerPadding, Text::layerPadding);
+    content.isBold = tool.textBold.get();
+    content.isItalic = tool.textItalic.get();
+    content.isUnderlined = tool.textUnderlined.get();
+    content.isStruckThrough = tool.textStruckThrough.get();
+    content.characterSpacing =
+        limited(tool.textCharacterSpacing.get(), Text::minimumCharacterSpacing, Text::maximumCharacterSpacing);
+    content.lineSpacing = limited(tool.textLineSpacing.get(), 0, Text::maximumLineSpacing);
+    content.boxWidth = limited(tool.textBoxWidth.get(), 0, Text::maximumBoxDimension);
+    // Point text has no box, so no height to keep either.
+    content.boxHeight = content.boxWidth > 0 ? limited(tool.textBoxHeight.get(), 0, Text::maximumBoxDimension) : 0;
+    content.alignment = tool.selectedTextAlignment.get();
+    content.leftIndent = limited(tool.textLeftIndent.get(), 0, Text::maximumIndent);
+    content.rightIndent = limited(tool.textRightIndent.get(), 0, Text::maximumIndent);
+    content.firstLineIndent = limited(tool.textFirstLineIndent.get(), -Text::maximumIndent, Text::maximumIndent);
+    content.paragraphSpacing = limited(tool.textParagraphSpacing.get(), 0, Text::maximumParagraphSpacing);
+    content.textCase = tool.selectedTextCase.get();
+    // Only a box of fixed height has an overflow to cut.
+    content.truncatesOverflow = content.boxWidth > 0 && tool.textBoxHeight.get() > 0 && tool.textTruncatesOverflow.get();
+    content.verticalAlignment = tool.selectedTextVerticalAlignment.get();
+    return content;
+}
+
+bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_t>& candidates)
+{
+    const std::optional<QString> text = trimmedText(viewModel);
+    if (!text)
+        return false;
+    std::vector<std::size_t> targets;
+    {
+        const ImageEditorDocument& document = viewModel.document.get();
+        for (std::size_t index : candidates) {
+            const ImageEditorLayer& layer = document.layers[index];
+            if (layer.isTextLayer() && !document.arePixelsLockedInHierarchy(layer))
+                targets.push_back(index);
+        }
+    }
+    if (targets.empty()) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        return false;
+    }
+    const Text controls = contentFromControls(viewModel, *text);
+    viewModel.recordUndoStep();
+    for (std::size_t index : targets) {
+        const std::optional<Text> current = viewModel.document.get().layers[index].textContent();
+        if (!current)
+            continue;
+        Text content = controls;
+        // Several layers share the style but each keeps its own words.
+        if (targets.size() > 1)
+            content.text = current->text;
+        const QSizeF size = content.measuredSize();
+        ImageEditorDocument document = viewModel.document.get();
+        ImageEditorLayer& layer = document.layers[index];
+        if (layer.mask && QSizeF(layer.mask->pixelSize()) != size) {
+            if (size.width() > 0 && size.height() > 0)
+                layer.setMask(resizedImage(*layer.mask, size));
+            else
+                layer.setMask(std::nullopt);
+            viewModel.document = document;
+        }
+        const ImageEditorLayer sized = ImageEditorLayer::textLayer(layer.name, content, size);
+        layer.image = sized.image;
+        viewModel.document = document;
+        layer.frame.setSize(size);
+        viewModel.document = document;
+        layer.kind = ImageEditorLayerKind::Text{content};
+        viewModel.document = document;
+        layer.name = textLayerName(content.text);
+        viewModel.document = std::move(document);
+    }
+    const bool several = targets.size() > 1;
+    viewModel.appendHistoryEntry(L10n::string(several ? QStringLiteral("imageEditor.history.layerTextUpdateSelected")
+                                                      : QStringLiteral("imageEditor.history.layerTextUpdate")));
+    if (several)
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.layerTextUpdatedSelected"), qint64(targets.size()));
     return true;
 }
 
 } // namespace
 
-bool addTextLayer(ImageEditorViewModel& viewModel, QPointF origin)
+bool addTextLayer(ImageEditorViewModel& viewModel, std::optional<QPointF> origin)
 {
-    const QString text = viewModel.textTool.textValue.get();
-    if (refuseEmpty(viewModel, text))
+    const std::optional<QString> text = trimmedText(viewModel);
+    if (!text)
         return false;
-    ImageEditorTextContent content;
-    content.text = text;
-    content.color = viewModel.colors.foregroundColor.get();
-    content.fontSize = viewModel.textTool.textSize.get();
-    content.fontFamilyName = viewModel.textTool.selectedFontFamilyName.get();
-    content.boxWidth = viewModel.textTool.textBoxWidth.get();
-    content.boxHeight = viewModel.textTool.textBoxHeight.get();
-    const ImageEditorLayer layer = ImageEditorLayer::text(textLayerName(text), content, origin.x(), origin.y());
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    const QPointF at = origin.value_or(QPointF(canvas.width() * 0.12, canvas.height() * 0.16));
+    const Text content = contentFromControls(viewModel, *text);
 
     viewModel.recordUndoStep();
+    ImageEditorLayer layer = ImageEditorLayer::text(textLayerName(*text), content, at.x(), at.y());
+    layer.opacity = viewModel.brush.opacity.get();
+    const QUuid id = layer.id;
     ImageEditorDocument document = viewModel.document.get();
-    document.layers.push_back(layer);
-    document.selectedLayerID = layer.id;
-    document.selectedLayerIDs = {layer.id};
+    // Directly above the active layer, on top without one; never in a group.
+    const std::size_t index = std::min(document.selectedLayerIndex() ? std::size_t(*document.selectedLayerIndex()) + 1
+                                                                      : document.layers.size(),
+                                       document.layers.size());
+    document.layers.insert(document.layers.begin() + std::ptrdiff_t(index), std::move(layer));
+    viewModel.document = document;
+    document.selectedLayerID = id;
+    viewModel.document = document;
+    document.selectedLayerIDs = {id};
     viewModel.document = std::move(document);
+    viewModel.readouts.isEditingLayerMask = false;
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerTextNew")));
     return true;
 }
 
+bool updateTextLayers(ImageEditorViewModel& viewModel)
+{
+    std::vector<std::size_t> selected;
+    for (qsizetype index : viewModel.selectedLayerIndices())
+        selected.push_back(std::size_t(index));
+    return updateTargets(viewModel, selected);
+}
+
 bool updateTextLayers(ImageEditorViewModel& viewModel, const QUuid& layerID)
 {
-    const QString text = viewModel.textTool.textValue.get();
-    const ImageEditorDocument& current = viewModel.document.get();
-    const auto found = std::ranges::find(current.layers, layerID, &ImageEditorLayer::id);
-    if (found == current.layers.end() || !found->isTextLayer())
+    const auto& layers = viewModel.document.get().layers;
+    const auto found = std::ranges::find(layers, layerID, &ImageEditorLayer::id);
+    if (found == layers.end())
         return false;
-    if (refuseEmpty(viewModel, text))
-        return false;
-    ImageEditorTextContent content = *found->textContent();
-    content.text = text;
-    const QPointF origin = RectMath::standardized(found->frame).topLeft();
-    ImageEditorLayer retexted = ImageEditorLayer::text(textLayerName(text), content, origin.x(), origin.y());
-
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = current;
-    for (ImageEditorLayer& layer : document.layers) {
-        if (layer.id != layerID)
-            continue;
-        // Everything but the text, its name, bitmap and size stays.
-        ImageEditorLayer updated = layer;
-        updated.name = retexted.name;
-        updated.kind = retexted.kind;
-        updated.image = retexted.image;
-        updated.frame = retexted.frame;
-        layer = std::move(updated);
-    }
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerTextUpdate")));
-    return true;
+    return updateTargets(viewModel, {std::size_t(found - layers.begin())});
 }
 
 } // namespace nilt

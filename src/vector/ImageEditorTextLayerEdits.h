@@ -3,19 +3,27 @@
 #include <QPointF>
 #include <QUuid>
 
+#include <optional>
+
 namespace nilt {
 
 class ImageEditorViewModel;
 
-// Committing the in-canvas text editor. The text and its style come from
-// the text tool's settings (the typed text, family, size, foreground colour
-// and box size). Empty text is refused with "textEmpty" and changes nothing.
+// Text layers from the text tool's controls: the typed text (trimmed), the
+// foreground colour and every character and paragraph setting, each held to
+// the stored limits. Text that is empty once trimmed is refused with
+// "textEmpty" and changes nothing.
 
-// A new text layer at `origin` (image coordinates), on top and selected;
-// one history entry.
-bool addTextLayer(ImageEditorViewModel& viewModel, QPointF origin);
-// The edited text layer takes the typed text, keeping its place and style;
-// one history entry. False when the layer is gone or is no text layer.
+// A new text layer with its top-left corner at `origin` (document
+// coordinates; without one, 12 % across and 16 % down the canvas), directly
+// above the active layer, in no group, at the tool opacity, and selected
+// alone; one history entry.
+bool addTextLayer(ImageEditorViewModel& viewModel, std::optional<QPointF> origin = std::nullopt);
+// Every selected, unlocked text layer takes the controls, each sized to its
+// new text; one layer alone also takes the typed text. One undo step;
+// "operation failed" without a target.
+bool updateTextLayers(ImageEditorViewModel& viewModel);
+// The same for the one layer the canvas text editor was editing.
 bool updateTextLayers(ImageEditorViewModel& viewModel, const QUuid& layerID);
 
 } // namespace nilt

@@ -271,5 +271,26 @@ TEST_F(ShapeStyleEditors, UpdateShapeRestylesTheActiveShapeFromTheTools)
     EXPECT_EQ(doc.lastHistory(), L10n::string(QStringLiteral("imageEditor.history.layerShapeUpdate")));
 }
 
+TEST_F(ShapeStyleEditors, NewTextAndUpdateTextTakeTheTextControls)
+{
+    open(test::rectangleWithGradient(test::stopsAt({0, 1})));
+    doc.viewModel->textTool.textValue = QStringLiteral("  Title ");
+    doc.viewModel->textTool.textSize = 40;
+    test::settlePublishedChanges();
+    click(find<QWidget>(QStringLiteral("image-editor-layer-text-new")));
+    const ImageEditorLayer text = *doc.viewModel->document.get().selectedLayer();
+    ASSERT_TRUE(text.textContent());
+    EXPECT_EQ(text.textContent()->text, QStringLiteral("Title"));
+    EXPECT_EQ(text.frame.topLeft(), QPointF(48, 48)) << "12 % across and 16 % down a 400 × 300 canvas";
+
+    doc.viewModel->textTool.textSize = 60;
+    test::settlePublishedChanges();
+    QWidget* update = find<QWidget>(QStringLiteral("image-editor-layer-text-update"));
+    ASSERT_TRUE(update && update->isVisible());
+    click(update);
+    EXPECT_EQ(doc.viewModel->document.get().selectedLayer()->textContent()->fontSize, 60);
+    EXPECT_EQ(doc.lastHistory(), L10n::string(QStringLiteral("imageEditor.history.layerTextUpdate")));
+}
+
 } // namespace
 } // namespace nilt

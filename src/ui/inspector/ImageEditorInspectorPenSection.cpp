@@ -68,8 +68,10 @@ ImageEditorInspectorPenSection::ImageEditorInspectorPenSection(ImageEditorView& 
     , finishOpen_(makeInspectorTextButton(QStringLiteral("imageEditor.action.penFinishOpen"), QString(), penRow_))
     , finishClosed_(makeInspectorTextButton(QStringLiteral("imageEditor.action.penFinishClosed"), QString(), penRow_))
     , cancel_(makeInspectorTextButton(QStringLiteral("imageEditor.action.penCancel"), QString(), penRow_))
-    , updateText_(makeInspectorTextButton(QStringLiteral("imageEditor.action.layerTextUpdate"), QString(), this))
-    , updateShape_(makeInspectorTextButton(QStringLiteral("imageEditor.action.layerShapeUpdate"), QString(), this))
+    , updateText_(makeInspectorTextButton(QStringLiteral("imageEditor.action.layerTextUpdate"),
+                                          QStringLiteral("image-editor-layer-text-update"), this))
+    , updateShape_(makeInspectorTextButton(QStringLiteral("imageEditor.action.layerShapeUpdate"),
+                                           QStringLiteral("image-editor-layer-shape-update"), this))
 {
     setObjectName(QStringLiteral("image-editor-inspector-pen-and-layer-commands"));
     auto* column = new QVBoxLayout(this);
@@ -86,22 +88,16 @@ ImageEditorInspectorPenSection::ImageEditorInspectorPenSection(ImageEditorView& 
     auto* contentRow = new QWidget(this);
     auto* content = new ImageEditorInspectorFlowLayout(contentRow);
     EditorButtonSurface* newText =
-        makeInspectorTextButton(QStringLiteral("imageEditor.action.layerTextNew"), QString(), contentRow);
+        makeInspectorTextButton(QStringLiteral("imageEditor.action.layerTextNew"),
+                                QStringLiteral("image-editor-layer-text-new"), contentRow);
     EditorButtonSurface* gradient =
         makeInspectorTextButton(QStringLiteral("imageEditor.action.gradient"), QString(), contentRow);
     updateText_->setParent(contentRow);
     updateShape_->setParent(contentRow);
-    // Without a click point, new text sits at 12 % across and 16 % down, and
-    // the gradient runs from the bottom left corner to the top right one.
-    connect(newText, &EditorButtonSurface::clicked, this, [this] {
-        const QSizeF canvas = view_.viewModel().document.get().canvasSize;
-        addTextLayer(view_.viewModel(), QPointF(canvas.width() * 0.12, canvas.height() * 0.16));
-    });
-    connect(updateText_, &EditorButtonSurface::clicked, this, [this] {
-        if (const std::optional<QUuid> id = view_.viewModel().document.get().selectedLayerID)
-            updateTextLayers(view_.viewModel(), *id);
-    });
-    updateShape_->setObjectName(QStringLiteral("image-editor-layer-shape-update"));
+    // Without a drag, the gradient runs from the bottom left corner to the
+    // top right one.
+    connect(newText, &EditorButtonSurface::clicked, this, [this] { addTextLayer(view_.viewModel()); });
+    connect(updateText_, &EditorButtonSurface::clicked, this, [this] { updateTextLayers(view_.viewModel()); });
     connect(updateShape_, &EditorButtonSurface::clicked, this, [this] { updateShapeLayers(view_.viewModel()); });
     connect(gradient, &EditorButtonSurface::clicked, this, [this] {
         const QSizeF canvas = view_.viewModel().document.get().canvasSize;
