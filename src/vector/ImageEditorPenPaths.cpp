@@ -3,6 +3,7 @@
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorShapeContent.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "vector/ImageEditorPenPathContinuation.h"
 #include "vector/ImageEditorPenPointGeometry.h"
@@ -86,8 +87,8 @@ void makePenPathShapeLayer(ImageEditorViewModel& viewModel, const std::vector<Im
 
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
-    ImageEditorLayer layer = ImageEditorLayer::shape(L10n::string(QStringLiteral("imageEditor.layer.penPathName")),
-                                                     content, frame);
+    ImageEditorLayer layer = ImageEditorLayer::shape(
+        L10n::format(QStringLiteral("imageEditor.layer.shapeName"), title(ImageEditorShapeKind::path)), content, frame);
     layer.opacity = 1;
     const QUuid id = layer.id;
     const auto selected = document.selectedLayerIndex();
