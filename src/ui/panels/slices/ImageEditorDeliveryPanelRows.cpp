@@ -125,6 +125,8 @@ QLineEdit* makeField(const QString& text, const QString& placeholder, const QStr
     field->setAccessibleName(placeholder);
     if (fontSize > 0)
         field->setFont(editorSystemFont(fontSize));
+    // A short dock squeezes its sections; a field keeps room for its text.
+    field->setMinimumHeight(field->sizeHint().height());
     QObject::connect(field, &QLineEdit::textEdited, field, [onEdited = std::move(onEdited)](const QString& typed) {
         onEdited(typed);
     });
