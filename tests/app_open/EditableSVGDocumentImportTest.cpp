@@ -61,9 +61,9 @@ TEST(EditableSVGDocumentImport, AnythingTheShapeCannotHoldRefusesTheFile)
         "<svg><rect width='nan' height='1'/></svg>",
         "<svg><rect width='1e400' height='1'/></svg>",
         "<svg><rect width='1' height='1' fill='none'/></svg>",                             // invisible
-        "<svg><rect width='1' height='1' rx='1' ry='2'/></svg>",                           // elliptical corners
+        "<svg><rect width='10' height='10' rx='1' ry='2'/></svg>",                         // elliptical corners
         "<svg><rect width='1' height='1' fill='url(#g)'/></svg>",
-        "<svg><path d='M0 0L1 1'/></svg>",                                                 // no path reader here
+        "<svg><path d='M0 0L1 1'/></svg>",                                                 // open, filled by default
     };
     for (const char* text : refused)
         EXPECT_FALSE(import(text)) << text;

@@ -1,7 +1,11 @@
 #include "formats/svg/NiltEditableSVGDocumentImport.h"
 
 #include "formats/svg/NiltEditableSVGImporter.h"
+#include "formats/svg/NiltSVGPathParser.h"
+#include "platform/EnumNames.h"
 
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QRegularExpression>
 #include <QStringConverter>
 #include <QStringList>
@@ -181,7 +185,40 @@ struct Presentation {
     Paint stroke;
     double strokeOpacity = 1;
     double strokeWidth = 1;
+    ImageEditorStrokeCap strokeCap = ImageEditorStrokeCap::butt;
+    ImageEditorStrokeJoin strokeJoin = ImageEditorStrokeJoin::miter;
+    double strokeMiterLimit = 4;
+    std::vector<double> strokeDashPattern;
+    double strokeDashOffset = 0;
+    std::optional<QString> fillRule;
+
+    bool isStroked() const { return strokeOpacity > 0 && strokeWidth > 0; }
+    bool isFilled() const { return fillOpacity > 0; }
 };
+
+// A dash list: lengths separated by commas or white space, each with an
+// optional "px"; pieces that are no number are skipped. Every length must
+// be positive; an odd list is repeated once; at most 16 lengths.
+std::optional<std::vector<double>> parseDashArray(const QString& text)
+{
+    if (text.trimmed().toLower() == u"none")
+        return std::vector<double>{};
+    std::vector<double> dashes;
+    for (const QString& piece : splitAtCommasAndWhiteSpace(text)) {
+        QString trimmed = piece.trimmed();
+        if (trimmed.endsWith(u"px", Qt::CaseInsensitive))
+            trimmed = trimmed.chopped(2).trimmed();
+        if (const auto number = parseNumber(trimmed))
+            dashes.push_back(*number);
+    }
+    if (dashes.empty() || std::ranges::any_of(dashes, [](double d) { return !(d > 0); }))
+        return std::nullopt;
+    if (dashes.size() % 2 == 1)
+        dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+    if (dashes.size() > 16)
+        return std::nullopt;
+    return dashes;
+}
 
 // The presentation of the drawable element from its own attributes and
 // style attribute. Inherited presentation is not resolved here, so any
@@ -234,15 +271,55 @@ std::optional<Presentation> resolvePresentation(const std::vector<const Element*
             if (!width || *width < 0)
                 return std::nullopt;
             presentation.strokeWidth = *width;
+        } else if (name == u"stroke-miterlimit") {
+            const auto limit = parseNumber(value);
+            if (!limit)
+                return std::nullopt;
+            presentation.strokeMiterLimit = *limit;
+        } else if (name == u"stroke-linecap") {
+            const auto cap = fromString<ImageEditorStrokeCap>(value.trimmed().toLower());
+            if (!cap)
+                return std::nullopt;
+            presentation.strokeCap = *cap;
+        } else if (name == u"stroke-linejoin") {
+            const auto join = fromString<ImageEditorStrokeJoin>(value.trimmed().toLower());
+            if (!join)
+                return std::nullopt;
+            presentation.strokeJoin = *join;
+        } else if (name == u"stroke-dasharray") {
+            auto dashes = parseDashArray(value);
+            if (!dashes)
+                return std::nullopt;
+            presentation.strokeDashPattern = std::move(*dashes);
+        } else if (name == u"stroke-dashoffset") {
+            const auto offset = parseLength(value);
+            if (!offset)
+                return std::nullopt;
+            presentation.strokeDashOffset = *offset;
+        } else if (name == u"fill-rule") {
+            presentation.fillRule = value;
         } else {
-            // Caps, joins, dashes and fill rules are not read here.
+            // "color" serves currentColor, which the paint parser does not
+            // resolve: a file that relies on it is refused.
             return std::nullopt;
         }
     }
     presentation.fillOpacity *= presentation.fill.alpha * opacity;
     presentation.strokeOpacity *= presentation.stroke.alpha * opacity;
     presentation.strokeWidth *= scale;
-    if (!std::isfinite(presentation.strokeWidth))
+    for (double& dash : presentation.strokeDashPattern)
+        dash *= scale;
+    presentation.strokeDashOffset *= scale;
+    // Values the shape model cannot hold refuse the file; nothing is clamped.
+    if (!(presentation.strokeWidth >= 0 && presentation.strokeWidth <= ImageEditorShapeContent::maximumStrokeWidth))
+        return std::nullopt;
+    if (presentation.strokeOpacity != 0 && presentation.strokeWidth < ImageEditorShapeContent::minimumStrokeWidth)
+        return std::nullopt;
+    if (!(presentation.strokeMiterLimit >= ImageEditorShapeContent::minimumStrokeMiterLimit
+          && presentation.strokeMiterLimit <= ImageEditorShapeContent::maximumStrokeMiterLimit))
+        return std::nullopt;
+    if (!(presentation.strokeDashOffset >= ImageEditorShapeContent::minimumStrokeDashOffset
+          && presentation.strokeDashOffset <= ImageEditorShapeContent::maximumStrokeDashOffset))
         return std::nullopt;
     return presentation;
 }
@@ -262,6 +339,8 @@ std::optional<NiltEditableSVGImport> parametricShape(ImageEditorShapeKind kind, 
     const bool filled = presentation.fillOpacity > 0;
     if (!stroked && !filled)
         return std::nullopt;
+    if (stroked && presentation.strokeWidth > std::min(width, height))
+        return std::nullopt;
     const double outset = stroked ? presentation.strokeWidth : 0;
     const QSizeF size(width + outset, height + outset);
     if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || !(size.width() > 0) || !(size.height() > 0))
@@ -275,9 +354,39 @@ std::optional<NiltEditableSVGImport> parametricShape(ImageEditorShapeKind kind, 
     content.strokeWidth = std::max(ImageEditorShapeContent::minimumStrokeWidth, presentation.strokeWidth);
     content.strokeOpacity = stroked ? presentation.strokeOpacity : 0;
     content.strokePosition = ImageEditorStrokePosition::center;
+    content.strokeCap = presentation.strokeCap;
+    content.strokeJoin = presentation.strokeJoin;
+    content.strokeMiterLimit = presentation.strokeMiterLimit;
+    content.strokeDashPattern = presentation.strokeDashPattern;
+    content.strokeDashOffset = presentation.strokeDashOffset;
     content.cornerRadius = cornerRadius;
     content.isPathClosed = true;
     return NiltEditableSVGImport{content.sanitized(size), size};
+}
+
+// Only circular corners: "rx" and "ry" (one standing for both when the
+// other is absent), each clamped to half its side, must agree.
+std::optional<double> rectangleCornerRadius(const Element& element, double width, double height)
+{
+    const auto rxText = element.attribute(QStringLiteral("rx"));
+    const auto ryText = element.attribute(QStringLiteral("ry"));
+    std::optional<double> rx = rxText ? parseLength(*rxText) : std::nullopt;
+    std::optional<double> ry = ryText ? parseLength(*ryText) : std::nullopt;
+    if ((rxText && !rx) || (ryText && !ry))
+        return std::nullopt;
+    if (!rx && !ry)
+        return 0.0;
+    if (!rx)
+        rx = ry;
+    if (!ry)
+        ry = rx;
+    if (*rx < 0 || *ry < 0)
+        return std::nullopt;
+    const double clampedX = std::min(*rx, width / 2);
+    const double clampedY = std::min(*ry, height / 2);
+    if (std::abs(clampedX - clampedY) > 0.000001)
+        return std::nullopt;
+    return clampedX;
 }
 
 std::optional<NiltEditableSVGImport> rectangleShape(const Element& element, const Presentation& presentation,
@@ -289,20 +398,10 @@ std::optional<NiltEditableSVGImport> rectangleShape(const Element& element, cons
         return std::nullopt;
     if (!lengthAttribute(element, QStringLiteral("x"), 0) || !lengthAttribute(element, QStringLiteral("y"), 0))
         return std::nullopt;
-    // Only circular corners: one radius given, or both the same.
-    std::optional<double> radius;
-    for (const QString& name : {QStringLiteral("rx"), QStringLiteral("ry")}) {
-        if (!element.attribute(name))
-            continue;
-        const std::optional<double> value = lengthAttribute(element, name, 0);
-        if (!value || (radius && std::abs(*radius - *value) > 0.000001))
-            return std::nullopt;
-        radius = value;
-    }
-    if (radius.value_or(0) < 0)
+    const std::optional<double> corner = rectangleCornerRadius(element, *width, *height);
+    if (!corner)
         return std::nullopt;
-    const double corner = std::min({radius.value_or(0), *width / 2, *height / 2});
-    return parametricShape(ImageEditorShapeKind::rectangle, *width * scale, *height * scale, corner * scale,
+    return parametricShape(ImageEditorShapeKind::rectangle, *width * scale, *height * scale, *corner * scale,
                            presentation);
 }
 
@@ -313,15 +412,410 @@ std::optional<NiltEditableSVGImport> ellipseShape(const Element& element, const 
         return std::nullopt;
     std::optional<double> rx;
     std::optional<double> ry;
+    // A circle with its own radii, or an ellipse with one radius, is not a
+    // plain shape of either kind.
     if (element.lowerName() == u"circle") {
+        if (element.attribute(QStringLiteral("rx")) || element.attribute(QStringLiteral("ry")))
+            return std::nullopt;
         rx = ry = lengthAttribute(element, QStringLiteral("r"), -1);
     } else {
+        if (element.attribute(QStringLiteral("r")))
+            return std::nullopt;
         rx = lengthAttribute(element, QStringLiteral("rx"), -1);
         ry = lengthAttribute(element, QStringLiteral("ry"), -1);
     }
     if (!rx || !ry || !(*rx > 0) || !(*ry > 0))
         return std::nullopt;
     return parametricShape(ImageEditorShapeKind::ellipse, *rx * 2 * scale, *ry * 2 * scale, 0, presentation);
+}
+
+
+// Path geometry: anchors in user units times the scale, placed in a frame
+// of their own.
+using Anchors = std::vector<ImageEditorPathAnchor>;
+
+bool isUsableBox(const QRectF& box)
+{
+    return std::isfinite(box.x()) && std::isfinite(box.y()) && std::isfinite(box.width())
+        && std::isfinite(box.height()) && box.width() > 0 && box.height() > 0;
+}
+
+QRectF united(const std::optional<QRectF>& a, const QRectF& b) { return a ? a->united(b) : b; }
+
+// The outline of one anchor list: straight where neither side has a
+// control, cubic otherwise.
+QPainterPath outlinePath(const Anchors& anchors, bool closed)
+{
+    QPainterPath path;
+    if (anchors.empty())
+        return path;
+    path.moveTo(anchors.front().point);
+    const auto segment = [&](const ImageEditorPathAnchor& from, const ImageEditorPathAnchor& to) {
+        if (!from.outControl && !to.inControl)
+            path.lineTo(to.point);
+        else
+            path.cubicTo(from.outControl.value_or(from.point), to.inControl.value_or(to.point), to.point);
+    };
+    for (std::size_t i = 1; i < anchors.size(); ++i)
+        segment(anchors[i - 1], anchors[i]);
+    if (closed) {
+        if (anchors.size() > 2 && (anchors.back().outControl || anchors.front().inControl))
+            segment(anchors.back(), anchors.front());
+        path.closeSubpath();
+    }
+    return path;
+}
+
+// The area a centred stroke of the presentation covers around `path`.
+QRectF strokedBounds(const QPainterPath& path, const Presentation& presentation)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(presentation.strokeWidth);
+    stroker.setCapStyle(presentation.strokeCap == ImageEditorStrokeCap::round    ? Qt::RoundCap
+                        : presentation.strokeCap == ImageEditorStrokeCap::square ? Qt::SquareCap
+                                                                                  : Qt::FlatCap);
+    stroker.setJoinStyle(presentation.strokeJoin == ImageEditorStrokeJoin::round   ? Qt::RoundJoin
+                         : presentation.strokeJoin == ImageEditorStrokeJoin::bevel ? Qt::BevelJoin
+                                                                                    : Qt::MiterJoin);
+    stroker.setMiterLimit(presentation.strokeMiterLimit);
+    return stroker.createStroke(path).boundingRect();
+}
+
+// A round or square cap draws a dot where a path has no length.
+std::optional<QRectF> dotBounds(const Anchors& anchors, const Presentation& presentation)
+{
+    if (presentation.strokeCap == ImageEditorStrokeCap::butt || anchors.empty())
+        return std::nullopt;
+    const QPointF first = anchors.front().point;
+    if (!std::ranges::all_of(anchors, [&](const ImageEditorPathAnchor& a) { return exactlyEqual(a.point, first); }))
+        return std::nullopt;
+    const double w = presentation.strokeWidth;
+    return QRectF(first.x() - w / 2, first.y() - w / 2, w, w);
+}
+
+// Moves every point and control so the box sits at the origin, centred in a
+// frame at least one unit a side; the frame's size.
+QSizeF normalize(std::vector<Anchors>& subpaths, const QRectF& box)
+{
+    const QSizeF size(std::max(box.width(), 1.0), std::max(box.height(), 1.0));
+    const QPointF offset((size.width() - box.width()) * 0.5 - box.x(), (size.height() - box.height()) * 0.5 - box.y());
+    for (Anchors& anchors : subpaths) {
+        for (ImageEditorPathAnchor& anchor : anchors) {
+            anchor.point += offset;
+            if (anchor.inControl)
+                *anchor.inControl += offset;
+            if (anchor.outControl)
+                *anchor.outControl += offset;
+        }
+    }
+    return size;
+}
+
+NiltEditableSVGImport pathContent(std::vector<Anchors> subpaths, const QSizeF& size, bool closed, double fillOpacity,
+                                  double strokeWidth, double strokeOpacity, const Presentation& presentation)
+{
+    ImageEditorShapeContent content;
+    content.kind = ImageEditorShapeKind::path;
+    content.fillColor = presentation.fill.color;
+    content.fillOpacity = fillOpacity;
+    content.strokeColor = presentation.stroke.color;
+    content.strokeWidth = strokeWidth;
+    content.strokeOpacity = strokeOpacity;
+    content.strokePosition = ImageEditorStrokePosition::center;
+    content.strokeCap = presentation.strokeCap;
+    content.strokeJoin = presentation.strokeJoin;
+    content.strokeMiterLimit = presentation.strokeMiterLimit;
+    content.strokeDashPattern = presentation.strokeDashPattern;
+    content.strokeDashOffset = presentation.strokeDashOffset;
+    for (const ImageEditorPathAnchor& anchor : subpaths.front())
+        content.pathPoints.push_back(anchor.point);
+    content.pathAnchors = std::move(subpaths.front());
+    content.pathSubpaths.assign(std::make_move_iterator(subpaths.begin() + 1), std::make_move_iterator(subpaths.end()));
+    content.isPathClosed = closed;
+    return {std::move(content), size};
+}
+
+// The shape model fills with the even-odd rule; a non-zero rule is taken
+// only where both rules paint the same: one simple straight-edged polygon.
+bool isFillRuleSupported(const std::optional<QString>& value, const std::vector<Anchors>& subpaths, double fillOpacity)
+{
+    if (fillOpacity <= 0)
+        return true;
+    const QString rule = value.value_or(QStringLiteral("nonzero")).trimmed().toLower().remove(u'-');
+    if (rule == u"evenodd")
+        return true;
+    if (rule != u"nonzero" || subpaths.size() != 1 || subpaths.front().size() < 3)
+        return false;
+    std::vector<QPointF> points;
+    for (const ImageEditorPathAnchor& anchor : subpaths.front()) {
+        if (anchor.inControl || anchor.outControl)
+            return false;
+        points.push_back(anchor.point);
+    }
+    if (exactlyEqual(points.back(), points.front()))
+        points.pop_back();
+    for (std::size_t i = 0; i < points.size(); ++i)
+        for (std::size_t j = i + 1; j < points.size(); ++j)
+            if (exactlyEqual(points[i], points[j]))
+                return false;
+    if (points.size() < 3)
+        return false;
+    const auto cross = [](QPointF o, QPointF a, QPointF b) {
+        return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
+    };
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const bool adjacent = j == i + 1 || (i == 0 && j == n - 1);
+            if (adjacent)
+                continue;
+            const QPointF a = points[i], b = points[(i + 1) % n], c = points[j], d = points[(j + 1) % n];
+            const double d1 = cross(a, b, c), d2 = cross(a, b, d), d3 = cross(c, d, a), d4 = cross(c, d, b);
+            if (std::abs(d1) <= 0.000001 || std::abs(d2) <= 0.000001 || std::abs(d3) <= 0.000001
+                || std::abs(d4) <= 0.000001)
+                return false;
+            if ((d1 > 0) != (d2 > 0) && (d3 > 0) != (d4 > 0))
+                return false;
+        }
+    }
+    return true;
+}
+
+std::optional<QRectF> pathBounds(const std::vector<Anchors>& subpaths, bool closed, const Presentation& presentation)
+{
+    std::optional<QRectF> box;
+    if (closed && presentation.isFilled()) {
+        for (const Anchors& anchors : subpaths) {
+            const QRectF fill = outlinePath(anchors, true).boundingRect();
+            if (isUsableBox(fill))
+                box = united(box, fill);
+        }
+    }
+    if (presentation.isStroked() && std::isfinite(presentation.strokeWidth)) {
+        for (const Anchors& anchors : subpaths) {
+            if (anchors.empty())
+                continue;
+            QRectF stroke = strokedBounds(outlinePath(anchors, closed), presentation);
+            if (!isUsableBox(stroke)) {
+                const std::optional<QRectF> dot = closed ? std::nullopt : dotBounds(anchors, presentation);
+                if (!dot || !isUsableBox(*dot))
+                    continue;
+                stroke = *dot;
+            }
+            box = united(box, stroke);
+        }
+    }
+    if (!box)
+        return std::nullopt;
+    // The frame holds every anchor and handle too.
+    for (const Anchors& anchors : subpaths) {
+        for (const ImageEditorPathAnchor& anchor : anchors) {
+            for (const std::optional<QPointF>& point : {std::optional(anchor.point), anchor.inControl, anchor.outControl}) {
+                if (!point)
+                    continue;
+                if (!std::isfinite(point->x()) || !std::isfinite(point->y()))
+                    return std::nullopt;
+                box->setLeft(std::min(box->left(), point->x()));
+                box->setTop(std::min(box->top(), point->y()));
+                box->setRight(std::max(box->right(), point->x()));
+                box->setBottom(std::max(box->bottom(), point->y()));
+            }
+        }
+    }
+    return box;
+}
+
+ImageEditorPathAnchor scaledAnchor(const ImageEditorPathAnchor& anchor, double scale)
+{
+    ImageEditorPathAnchor scaled{anchor.point * scale, std::nullopt, std::nullopt};
+    if (anchor.inControl)
+        scaled.inControl = *anchor.inControl * scale;
+    if (anchor.outControl)
+        scaled.outControl = *anchor.outControl * scale;
+    return scaled;
+}
+
+std::optional<NiltEditableSVGImport> pathShape(const Element& element, const Presentation& presentation, double scale)
+{
+    const auto data = element.attribute(QStringLiteral("d"));
+    if (!data)
+        return std::nullopt;
+    const std::optional<NiltSVGPathParseResult> parsed = NiltSVGPathParser::parse(*data);
+    if (!parsed)
+        return std::nullopt;
+    const bool closed = parsed->subpathClosedStates.front();
+    if (std::ranges::any_of(parsed->subpathClosedStates, [&](bool c) { return c != closed; }))
+        return std::nullopt;
+    if (!closed && presentation.isFilled())
+        return std::nullopt;
+    if (!isFillRuleSupported(presentation.fillRule, parsed->subpaths, presentation.fillOpacity))
+        return std::nullopt;
+    std::vector<Anchors> subpaths;
+    for (const Anchors& anchors : parsed->subpaths) {
+        Anchors scaled;
+        for (const ImageEditorPathAnchor& anchor : anchors)
+            scaled.push_back(scaledAnchor(anchor, scale));
+        subpaths.push_back(std::move(scaled));
+    }
+    const std::optional<QRectF> box = pathBounds(subpaths, closed, presentation);
+    if (!box)
+        return std::nullopt;
+    const QSizeF size = normalize(subpaths, *box);
+    const bool stroked = presentation.isStroked();
+    return pathContent(std::move(subpaths), size, closed, closed ? presentation.fillOpacity : 0,
+                       std::max(ImageEditorShapeContent::minimumStrokeWidth, presentation.strokeWidth),
+                       stroked ? presentation.strokeOpacity : 0, presentation);
+}
+
+// An open stroked run of straight segments (a line or polyline).
+std::optional<NiltEditableSVGImport> openPathShape(Anchors anchors, const Presentation& presentation)
+{
+    if (anchors.size() < 2 || !std::isfinite(presentation.strokeWidth) || !(presentation.strokeWidth > 0))
+        return std::nullopt;
+    QRectF box = strokedBounds(outlinePath(anchors, false), presentation);
+    if (!isUsableBox(box)) {
+        const std::optional<QRectF> dot = dotBounds(anchors, presentation);
+        if (!dot)
+            return std::nullopt;
+        box = *dot;
+    }
+    if (!isUsableBox(box))
+        return std::nullopt;
+    std::vector<Anchors> subpaths{std::move(anchors)};
+    const QSizeF size = normalize(subpaths, box);
+    return pathContent(std::move(subpaths), size, false, 0, presentation.strokeWidth, presentation.strokeOpacity,
+                       presentation);
+}
+
+std::optional<NiltEditableSVGImport> closedPolygonShape(Anchors anchors, const Presentation& presentation)
+{
+    if (anchors.size() < 3)
+        return std::nullopt;
+    std::optional<QRectF> box;
+    if (presentation.isFilled()) {
+        const QRectF fill = outlinePath(anchors, true).boundingRect();
+        if (fill.width() > 0 && fill.height() > 0)
+            box = fill;
+    }
+    if (presentation.isStroked() && std::isfinite(presentation.strokeWidth)) {
+        const QRectF stroke = strokedBounds(outlinePath(anchors, true), presentation);
+        if (isUsableBox(stroke))
+            box = united(box, stroke);
+    }
+    if (!box || !isUsableBox(*box))
+        return std::nullopt;
+    std::vector<Anchors> subpaths{std::move(anchors)};
+    const QSizeF size = normalize(subpaths, *box);
+    return pathContent(std::move(subpaths), size, true, presentation.fillOpacity,
+                       std::max(ImageEditorShapeContent::minimumStrokeWidth, presentation.strokeWidth),
+                       presentation.isStroked() ? presentation.strokeOpacity : 0, presentation);
+}
+
+// The "points" grammar: numbers separated by white space and at most one
+// comma; an even count of at least four. Stricter than path data: 10-5 is
+// refused.
+std::optional<std::vector<QPointF>> pointList(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("\\G[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    std::vector<double> numbers;
+    qsizetype position = 0;
+    const auto skipSpace = [&] {
+        while (position < text.size() && text[position].isSpace())
+            ++position;
+    };
+    skipSpace();
+    while (position < text.size()) {
+        const QRegularExpressionMatch match = number.match(text, position);
+        if (!match.hasMatch())
+            return std::nullopt;
+        bool ok = false;
+        const double value = match.captured().toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            return std::nullopt;
+        numbers.push_back(value);
+        position = match.capturedEnd();
+        const qsizetype afterNumber = position;
+        skipSpace();
+        if (position < text.size() && text[position] == u',') {
+            ++position;
+            skipSpace();
+            if (position >= text.size())
+                return std::nullopt; // a trailing comma
+        }
+        if (position == afterNumber && position < text.size())
+            return std::nullopt; // a number followed directly by another character
+    }
+    if (numbers.size() < 4 || numbers.size() % 2 != 0)
+        return std::nullopt;
+    std::vector<QPointF> points;
+    for (std::size_t i = 0; i < numbers.size(); i += 2)
+        points.emplace_back(numbers[i], numbers[i + 1]);
+    return points;
+}
+
+bool pointsEncloseArea(const std::vector<QPointF>& points)
+{
+    if (points.size() < 3)
+        return false;
+    const QPointF p0 = points.front();
+    const auto other = std::ranges::find_if(points, [&](QPointF p) { return !exactlyEqual(p, p0); });
+    if (other == points.end())
+        return false;
+    const QPointF d = *other - p0;
+    return std::ranges::any_of(points, [&](QPointF p) { return (p.y() - p0.y()) * d.x() != (p.x() - p0.x()) * d.y(); });
+}
+
+Anchors scaledCorners(const std::vector<QPointF>& points, double scale)
+{
+    Anchors anchors;
+    for (const QPointF& point : points)
+        anchors.push_back({point * scale, std::nullopt, std::nullopt});
+    return anchors;
+}
+
+std::optional<NiltEditableSVGImport> lineShape(const Element& element, const Presentation& presentation, double scale)
+{
+    std::optional<double> values[4];
+    const QString names[] = {QStringLiteral("x1"), QStringLiteral("y1"), QStringLiteral("x2"), QStringLiteral("y2")};
+    for (int i = 0; i < 4; ++i) {
+        values[i] = lengthAttribute(element, names[i], 0);
+        if (!values[i])
+            return std::nullopt;
+    }
+    if (!presentation.isStroked())
+        return std::nullopt;
+    const QPointF start = QPointF(*values[0], *values[1]) * scale;
+    const QPointF end = QPointF(*values[2], *values[3]) * scale;
+    if (exactlyEqual(start, end) && presentation.strokeCap == ImageEditorStrokeCap::butt)
+        return std::nullopt;
+    return openPathShape({{start, std::nullopt, std::nullopt}, {end, std::nullopt, std::nullopt}}, presentation);
+}
+
+std::optional<NiltEditableSVGImport> polylineShape(const Element& element, const Presentation& presentation,
+                                                   double scale)
+{
+    const auto text = element.attribute(QStringLiteral("points"));
+    const std::optional<std::vector<QPointF>> points = text ? pointList(*text) : std::nullopt;
+    if (!points || !presentation.isStroked())
+        return std::nullopt;
+    if (presentation.fillOpacity != 0 && pointsEncloseArea(*points))
+        return std::nullopt; // a polyline fills as if closed; the model cannot
+    return openPathShape(scaledCorners(*points, scale), presentation);
+}
+
+std::optional<NiltEditableSVGImport> polygonShape(const Element& element, const Presentation& presentation,
+                                                  double scale)
+{
+    const auto text = element.attribute(QStringLiteral("points"));
+    const std::optional<std::vector<QPointF>> points = text ? pointList(*text) : std::nullopt;
+    if (!points || points->size() < 3)
+        return std::nullopt;
+    if (!presentation.isStroked() && !(presentation.isFilled() && pointsEncloseArea(*points)))
+        return std::nullopt;
+    Anchors anchors = scaledCorners(*points, scale);
+    if (!isFillRuleSupported(presentation.fillRule, {anchors}, presentation.fillOpacity))
+        return std::nullopt;
+    return closedPolygonShape(std::move(anchors), presentation);
 }
 
 } // namespace
@@ -412,13 +906,22 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
         return std::nullopt;
     const Element& element = *drawables.front();
     const QString name = element.lowerName();
+    if (name == u"path")
+        return pathShape(element, *presentation, *scale);
+    // Only a path may scale its own length; the other shapes would need it
+    // to place dashes.
     if (element.attributes.contains(QStringLiteral("pathLength")))
         return std::nullopt;
     if (name == u"rect")
         return rectangleShape(element, *presentation, *scale);
     if (name == u"circle" || name == u"ellipse")
         return ellipseShape(element, *presentation, *scale);
-    // Paths, lines and polygons need the path readers, which are not here.
+    if (name == u"line")
+        return lineShape(element, *presentation, *scale);
+    if (name == u"polyline")
+        return polylineShape(element, *presentation, *scale);
+    if (name == u"polygon")
+        return polygonShape(element, *presentation, *scale);
     return std::nullopt;
 }
 
