@@ -52,7 +52,7 @@ TEST(EditableSVGDocumentImport, AnythingTheShapeCannotHoldRefusesTheFile)
         "<svg><g transform=''><rect width='1' height='1'/></g></svg>",
         "<svg><rect display='inline' width='1' height='1'/></svg>",
         "<svg><rect class='a' width='1' height='1'/></svg>",
-        "<svg><style>rect{fill:red}</style><rect width='1' height='1'/></svg>",
+        "<svg><style media='print'>rect{fill:red}</style><rect width='1' height='1'/></svg>",
         "<svg viewBox='0 0 100 50' width='200' height='101'><rect width='1' height='1'/></svg>",
         "<svg viewBox='0 0 100 50' width='200'><rect width='1' height='1'/></svg>",
         "<svg viewBox='0 0 100 50' width='50%' height='25%'><rect width='1' height='1'/></svg>",

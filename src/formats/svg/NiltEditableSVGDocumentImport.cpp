@@ -27,6 +27,11 @@ struct Element {
     std::map<QString, QString> attributes; // by qualified name
     Element* parent = nullptr;
     std::vector<std::unique_ptr<Element>> children;
+    // The text content, kept only for style elements (their sheet).
+    QString text;
+    // This element when it is a style element, else the nearest such
+    // ancestor.
+    Element* styleOwner = nullptr;
 
     std::optional<QString> attribute(const QString& name) const
     {
@@ -59,6 +64,7 @@ std::unique_ptr<Element> parseXML(QByteArrayView data)
             for (const QXmlStreamAttribute& attribute : reader.attributes())
                 element->attributes[attribute.qualifiedName().toString()] = attribute.value().toString();
             Element* raw = element.get();
+            raw->styleOwner = raw->lowerName() == u"style" ? raw : current ? current->styleOwner : nullptr;
             if (!current) {
                 if (root)
                     return nullptr;
@@ -68,6 +74,9 @@ std::unique_ptr<Element> parseXML(QByteArrayView data)
                 current->children.push_back(std::move(element));
             }
             current = raw;
+        } else if (token == QXmlStreamReader::Characters && current) {
+            for (Element* style = current->styleOwner; style; style = style->parent ? style->parent->styleOwner : nullptr)
+                style->text += reader.text();
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
             current = current ? current->parent : nullptr;
@@ -138,45 +147,492 @@ const QStringList refusedAttributes = {
     QStringLiteral("paint-order"),  QStringLiteral("display"),      QStringLiteral("visibility"),
 };
 
-// The paint of one property: the colour with alpha 1 (clear for none) and
-// the paint's own alpha.
+// ---- Style sheets: a strict subset of CSS that can be applied exactly.
+
+struct Compound {
+    std::optional<QString> typeName; // lower case; "*" for the universal selector
+    std::optional<QString> id;
+    std::vector<QString> classes;
+};
+
+enum class Combinator { descendant, child };
+
+struct StyleRule {
+    std::vector<Compound> compounds;
+    std::vector<Combinator> combinators; // one fewer than compounds
+    std::map<QString, QString> declarations;
+    int sourceOrder = 0;
+    int specificity = 0;
+};
+
+using StyleRules = std::vector<StyleRule>;
+
+bool isValidIdentifier(QStringView name)
+{
+    const QList<uint> scalars = name.toUcs4();
+    if (scalars.isEmpty())
+        return false;
+    const auto isNameStart = [](char32_t c) { return QChar::isLetter(c) || c == U'_' || c == U'-'; };
+    if (!isNameStart(scalars.front()))
+        return false;
+    return std::ranges::all_of(scalars, [&](char32_t c) { return isNameStart(c) || QChar::isLetterOrNumber(c); });
+}
+
+std::vector<QString> classNames(const Element& element)
+{
+    std::vector<QString> names;
+    if (const auto text = element.attribute(QStringLiteral("class"))) {
+        for (const QString& name : text->split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            names.push_back(name);
+    }
+    return names;
+}
+
+// Comments become one space; an unclosed comment or a stray close refuses.
+std::optional<QString> strippingComments(const QString& text)
+{
+    QString stripped;
+    stripped.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.mid(i, 2) == u"/*") {
+            const qsizetype close = text.indexOf(QStringLiteral("*/"), i + 2);
+            if (close < 0)
+                return std::nullopt;
+            stripped.append(u' ');
+            i = close + 2;
+        } else if (text.mid(i, 2) == u"*/") {
+            return std::nullopt;
+        } else {
+            stripped.append(text[i]);
+            ++i;
+        }
+    }
+    return stripped;
+}
+
+std::optional<Compound> parseCompound(const QString& token)
+{
+    Compound compound;
+    qsizetype position = 0;
+    if (!token.startsWith(u'.') && !token.startsWith(u'#')) {
+        qsizetype end = position;
+        while (end < token.size() && token[end] != u'.' && token[end] != u'#')
+            ++end;
+        const QString type = token.left(end);
+        if (type == u"*")
+            compound.typeName = type;
+        else if (supportedTypeSelectorElements().contains(type.toLower()))
+            compound.typeName = type.toLower();
+        else
+            return std::nullopt;
+        position = end;
+    }
+    while (position < token.size()) {
+        const QChar marker = token[position];
+        qsizetype end = position + 1;
+        while (end < token.size() && token[end] != u'.' && token[end] != u'#')
+            ++end;
+        const QString name = token.mid(position + 1, end - position - 1);
+        if (!isValidIdentifier(name))
+            return std::nullopt;
+        if (marker == u'.') {
+            compound.classes.push_back(name);
+        } else {
+            if (compound.id)
+                return std::nullopt;
+            compound.id = name;
+        }
+        position = end;
+    }
+    if (!compound.typeName && !compound.id && compound.classes.empty())
+        return std::nullopt;
+    return compound;
+}
+
+std::optional<StyleRule> parseSelector(const QString& piece)
+{
+    StyleRule rule;
+    qsizetype position = 0;
+    while (true) {
+        qsizetype end = position;
+        while (end < piece.size() && !piece[end].isSpace() && piece[end] != u'>')
+            ++end;
+        const std::optional<Compound> compound = parseCompound(piece.mid(position, end - position));
+        if (end == position || !compound)
+            return std::nullopt;
+        rule.compounds.push_back(*compound);
+        position = end;
+        if (position >= piece.size())
+            break;
+        const qsizetype beforeSpace = position;
+        while (position < piece.size() && piece[position].isSpace())
+            ++position;
+        if (position >= piece.size())
+            break;
+        if (piece[position] == u'>') {
+            ++position;
+            while (position < piece.size() && piece[position].isSpace())
+                ++position;
+            if (position >= piece.size())
+                return std::nullopt;
+            rule.combinators.push_back(Combinator::child);
+        } else if (position > beforeSpace) {
+            rule.combinators.push_back(Combinator::descendant);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (rule.compounds.empty() || rule.combinators.size() + 1 != rule.compounds.size())
+        return std::nullopt;
+    for (const Compound& compound : rule.compounds)
+        rule.specificity += (compound.id ? 100 : 0) + 10 * int(compound.classes.size())
+            + (compound.typeName && *compound.typeName != u"*" ? 1 : 0);
+    return rule;
+}
+
+std::optional<StyleRules> parseStyleSheet(const QString& sheet, int& blockCounter)
+{
+    const std::optional<QString> text = strippingComments(sheet);
+    if (!text)
+        return std::nullopt;
+    StyleRules rules;
+    qsizetype position = 0;
+    while (true) {
+        while (position < text->size() && (*text)[position].isSpace())
+            ++position;
+        if (position >= text->size())
+            return rules;
+        const qsizetype open = text->indexOf(u'{', position);
+        if (open < 0)
+            return std::nullopt;
+        const qsizetype close = text->indexOf(u'}', open + 1);
+        if (close < 0)
+            return std::nullopt;
+        const QString selectors = text->mid(position, open - position).trimmed();
+        const QString block = text->mid(open + 1, close - open - 1);
+        if (selectors.isEmpty() || selectors.contains(u'}') || block.contains(u'{'))
+            return std::nullopt;
+        const auto declarations = parseDeclarations(block);
+        if (!declarations)
+            return std::nullopt;
+        const int order = blockCounter++;
+        for (const QString& raw : selectors.split(u',')) {
+            const QString piece = raw.trimmed();
+            if (piece.isEmpty())
+                return std::nullopt;
+            std::optional<StyleRule> rule = parseSelector(piece);
+            if (!rule)
+                return std::nullopt;
+            rule->declarations = *declarations;
+            rule->sourceOrder = order;
+            rules.push_back(std::move(*rule));
+        }
+        position = close + 1;
+    }
+}
+
+// The rules of every style element, in document order; nothing when the
+// document links a sheet or holds one outside the subset.
+std::optional<StyleRules> collectStyleRules(const Element& root)
+{
+    bool refused = false;
+    std::vector<const Element*> styles;
+    forEachDescendant(root, [&](const Element& element) {
+        if (element.lowerName() == u"link")
+            refused = true;
+        if (element.lowerName() == u"style")
+            styles.push_back(&element);
+    });
+    if (refused)
+        return std::nullopt;
+    StyleRules rules;
+    int blockCounter = 0;
+    for (const Element* style : styles) {
+        for (const auto& [name, value] : style->attributes) {
+            if (name != u"type" || value.trimmed().toLower() != u"text/css")
+                return std::nullopt;
+        }
+        std::optional<StyleRules> sheet = parseStyleSheet(style->text, blockCounter);
+        if (!sheet)
+            return std::nullopt;
+        std::ranges::move(*sheet, std::back_inserter(rules));
+    }
+    return rules;
+}
+
+bool compoundMatches(const Compound& compound, const Element& element)
+{
+    if (compound.typeName && *compound.typeName != u"*" && element.lowerName() != *compound.typeName)
+        return false;
+    if (compound.id && element.attribute(QStringLiteral("id")) != *compound.id)
+        return false;
+    const std::vector<QString> names = classNames(element);
+    return std::ranges::all_of(compound.classes, [&](const QString& name) { return std::ranges::find(names, name) != names.end(); });
+}
+
+bool selectorMatches(std::size_t index, const Element& element, const StyleRule& rule)
+{
+    if (!compoundMatches(rule.compounds[index], element))
+        return false;
+    if (index == 0)
+        return true;
+    if (rule.combinators[index - 1] == Combinator::child)
+        return element.parent && selectorMatches(index - 1, *element.parent, rule);
+    for (const Element* ancestor = element.parent; ancestor; ancestor = ancestor->parent) {
+        if (selectorMatches(index - 1, *ancestor, rule))
+            return true;
+    }
+    return false;
+}
+
+// The value set on the element itself: its style attribute, then the most
+// specific (and, among equals, the last) rule, then its attribute.
+std::optional<QString> specifiedValue(const QString& property, const Element& element, const StyleRules& rules)
+{
+    if (const auto style = element.attribute(QStringLiteral("style"))) {
+        if (const auto declarations = parseDeclarations(*style)) {
+            if (const auto found = declarations->find(property); found != declarations->end())
+                return found->second;
+        }
+    }
+    const StyleRule* best = nullptr;
+    for (const StyleRule& rule : rules) {
+        if (!rule.declarations.contains(property) || !selectorMatches(rule.compounds.size() - 1, element, rule))
+            continue;
+        if (!best || rule.specificity > best->specificity
+            || (rule.specificity == best->specificity && rule.sourceOrder >= best->sourceOrder))
+            best = &rule;
+    }
+    if (best)
+        return best->declarations.at(property);
+    for (const auto& [name, value] : element.attributes) {
+        if (name == property)
+            return value;
+    }
+    return std::nullopt;
+}
+
+// The value that reaches the drawable element (last of the chain) through
+// inheritance; nothing leaves the property's default.
+std::optional<QString> inheritedValue(const QString& property, const std::vector<const Element*>& chain,
+                                      const StyleRules& rules)
+{
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const std::optional<QString> value = specifiedValue(property, **it, rules);
+        if (value && value->trimmed().toLower() != u"inherit")
+            return value;
+    }
+    return std::nullopt;
+}
+
+// ---- Presentation: paint, opacities and stroke settings.
+
+// A colour with alpha 1 (clear for none) and the paint's own alpha.
 struct Paint {
     RGBAColor color = RGBAColor::clear();
     double alpha = 0;
 };
 
-std::optional<Paint> parsePaint(const QString& text)
+// 0...1, or 0%...100%; anything else (never clamped) is no opacity.
+std::optional<double> parseOpacity(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.endsWith(u'%')) {
+        const auto percent = parseNumber(trimmed.chopped(1));
+        if (percent && *percent >= 0 && *percent <= 100)
+            return *percent / 100;
+        return std::nullopt;
+    }
+    const auto value = parseNumber(trimmed);
+    if (value && *value >= 0 && *value <= 1)
+        return value;
+    return std::nullopt;
+}
+
+// The arguments of rgb() and hsl(): three components and an optional alpha,
+// separated by commas or, in the modern form, by white space and "/".
+std::optional<std::pair<std::vector<QString>, std::optional<QString>>> colorFunctionArguments(const QString& text,
+                                                                                                bool hasAlpha)
+{
+    if (text.contains(u',')) {
+        if (text.contains(u'/'))
+            return std::nullopt;
+        std::vector<QString> pieces;
+        for (const QString& piece : text.split(u',')) {
+            if (piece.trimmed().isEmpty())
+                return std::nullopt;
+            pieces.push_back(piece.trimmed());
+        }
+        if (pieces.size() != (hasAlpha ? 4u : 3u))
+            return std::nullopt;
+        std::optional<QString> alpha;
+        if (hasAlpha) {
+            alpha = pieces.back();
+            pieces.pop_back();
+        }
+        return std::pair(pieces, alpha);
+    }
+    const QStringList parts = text.split(u'/');
+    if (parts.size() > 2)
+        return std::nullopt;
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    const QStringList components = parts[0].split(space, Qt::SkipEmptyParts);
+    if (components.size() != 3)
+        return std::nullopt;
+    std::optional<QString> alpha;
+    if (parts.size() == 2) {
+        const QStringList tokens = parts[1].split(space, Qt::SkipEmptyParts);
+        if (tokens.size() != 1)
+            return std::nullopt;
+        alpha = tokens[0];
+    }
+    return std::pair(std::vector<QString>(components.begin(), components.end()), alpha);
+}
+
+std::optional<double> percentage(const QString& text)
+{
+    if (!text.endsWith(u'%'))
+        return std::nullopt;
+    const auto value = parseNumber(text.chopped(1));
+    if (!value || *value < 0 || *value > 100)
+        return std::nullopt;
+    return *value / 100;
+}
+
+std::optional<Paint> parseHSLColor(const QString& text, bool hasAlpha)
+{
+    if (!text.endsWith(u')'))
+        return std::nullopt;
+    const qsizetype open = text.indexOf(u'(');
+    const auto arguments = colorFunctionArguments(text.mid(open + 1, text.size() - open - 2), hasAlpha);
+    if (!arguments)
+        return std::nullopt;
+    const QString& hueText = arguments->first[0];
+    std::optional<double> hue;
+    static const std::pair<const char*, double> units[] = {
+        {"grad", 0.9}, {"turn", 360}, {"rad", 57.29577951308232}, {"deg", 1}};
+    bool hasUnit = false;
+    for (const auto& [unit, factor] : units) {
+        if (hueText.endsWith(QLatin1String(unit))) {
+            hasUnit = true;
+            if (const auto number = parseNumber(hueText.chopped(qsizetype(strlen(unit)))))
+                hue = *number * factor;
+            break;
+        }
+    }
+    if (!hasUnit)
+        hue = parseNumber(hueText);
+    const auto saturation = percentage(arguments->first[1]);
+    const auto lightness = percentage(arguments->first[2]);
+    if (!hue || !std::isfinite(*hue) || !saturation || !lightness)
+        return std::nullopt;
+    double alpha = 1;
+    if (arguments->second) {
+        const auto parsed = parseOpacity(*arguments->second);
+        if (!parsed)
+            return std::nullopt;
+        alpha = *parsed;
+    }
+    double h = std::fmod(*hue, 360.0);
+    if (h < 0)
+        h += 360;
+    const double chroma = (1 - std::abs(2 * *lightness - 1)) * *saturation;
+    const double sector = h / 360 * 6;
+    const double x = chroma * (1 - std::abs(std::fmod(sector, 2.0) - 1));
+    double r = 0, g = 0, b = 0;
+    if (sector < 1)
+        r = chroma, g = x;
+    else if (sector < 2)
+        r = x, g = chroma;
+    else if (sector < 3)
+        g = chroma, b = x;
+    else if (sector < 4)
+        g = x, b = chroma;
+    else if (sector < 5)
+        r = x, b = chroma;
+    else
+        r = chroma, b = x;
+    const double m = *lightness - chroma / 2;
+    return Paint{RGBAColor{r + m, g + m, b + m, 1}, alpha};
+}
+
+std::optional<Paint> parseColor(const QString& text)
 {
     const QString value = text.trimmed().toLower();
     if (value == u"none" || value == u"transparent")
         return Paint{};
     if (value.startsWith(u'#')) {
-        const QString digits = value.mid(1);
+        QString digits = value.mid(1);
+        if (digits.size() == 3 || digits.size() == 4) {
+            QString doubled;
+            for (const QChar digit : digits)
+                doubled += QString(2, digit);
+            digits = doubled;
+        }
+        if (digits.size() != 6 && digits.size() != 8)
+            return std::nullopt;
         bool ok = false;
-        const uint packed = digits.toUInt(&ok, 16);
+        const quint32 packed = digits.toUInt(&ok, 16);
         if (!ok)
             return std::nullopt;
-        if (digits.size() == 3) {
-            const auto expand = [&](int shift) { return double(((packed >> shift) & 0xF) * 17) / 255.0; };
-            return Paint{RGBAColor{expand(8), expand(4), expand(0), 1}, 1};
-        }
-        if (digits.size() == 6) {
-            const auto channel = [&](int shift) { return double((packed >> shift) & 0xFF) / 255.0; };
-            return Paint{RGBAColor{channel(16), channel(8), channel(0), 1}, 1};
-        }
-        return std::nullopt;
+        const bool hasAlpha = digits.size() == 8;
+        const quint32 rgb = hasAlpha ? packed >> 8 : packed;
+        const auto channel = [&](int shift) { return double((rgb >> shift) & 0xFF) / 255.0; };
+        return Paint{RGBAColor{channel(16), channel(8), channel(0), 1}, hasAlpha ? double(packed & 0xFF) / 255.0 : 1.0};
     }
+    if (value.startsWith(u"rgb(") || value.startsWith(u"rgba(")) {
+        if (!value.endsWith(u')'))
+            return std::nullopt;
+        const qsizetype open = value.indexOf(u'(');
+        const auto arguments = colorFunctionArguments(value.mid(open + 1, value.size() - open - 2),
+                                                      value.startsWith(u"rgba("));
+        if (!arguments)
+            return std::nullopt;
+        double components[3];
+        for (int i = 0; i < 3; ++i) {
+            const QString& piece = arguments->first[std::size_t(i)];
+            if (const auto percent = percentage(piece)) {
+                components[i] = *percent;
+            } else {
+                const auto number = piece.endsWith(u'%') ? std::nullopt : parseNumber(piece);
+                if (!number || *number < 0 || *number > 255)
+                    return std::nullopt;
+                components[i] = *number / 255;
+            }
+        }
+        double alpha = 1;
+        if (arguments->second) {
+            const auto parsed = parseOpacity(*arguments->second);
+            if (!parsed)
+                return std::nullopt;
+            alpha = *parsed;
+        }
+        return Paint{RGBAColor{components[0], components[1], components[2], 1}, alpha};
+    }
+    if (value.startsWith(u"hsl(") || value.startsWith(u"hsla("))
+        return parseHSLColor(value, value.startsWith(u"hsla("));
     if (const auto named = namedColor(value))
         return Paint{*named, 1};
     return std::nullopt;
 }
 
-std::optional<double> parseUnitInterval(const QString& text)
+// A paint text; "currentColor" takes the "color" set nearest up the chain.
+std::optional<Paint> resolvePaint(const QString& text, const std::vector<const Element*>& chain, const StyleRules& rules)
 {
-    const auto value = parseNumber(text);
-    if (!value)
-        return std::nullopt;
-    return std::clamp(*value, 0.0, 1.0);
+    if (text.trimmed().toLower() != u"currentcolor")
+        return parseColor(text);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const std::optional<QString> color = specifiedValue(QStringLiteral("color"), **it, rules);
+        if (!color)
+            continue;
+        const QString keyword = color->trimmed().toLower();
+        if (keyword == u"currentcolor" || keyword == u"inherit")
+            continue;
+        if (keyword == u"none")
+            return std::nullopt;
+        return parseColor(*color);
+    }
+    return parseColor(QStringLiteral("black"));
 }
 
 struct Presentation {
@@ -224,92 +680,51 @@ std::optional<std::vector<double>> parseDashArray(const QString& text)
 // style attribute. Inherited presentation is not resolved here, so any
 // ancestor that sets presentation refuses the file rather than drawing it
 // wrongly.
-std::optional<Presentation> resolvePresentation(const std::vector<const Element*>& chain, double scale)
+std::optional<Presentation> resolvePresentation(const std::vector<const Element*>& chain, const StyleRules& rules,
+                                                double scale)
 {
-    std::map<QString, QString> properties;
+    const auto value = [&](const char* property, const char* fallback) {
+        return inheritedValue(QLatin1String(property), chain, rules).value_or(QLatin1String(fallback));
+    };
+    // Opacity is not inherited but multiplies down the chain.
+    double groupOpacity = 1;
     for (const Element* element : chain) {
-        const bool isDrawable = element == chain.back();
-        std::map<QString, QString> own;
-        for (const auto& [name, value] : element->attributes) {
-            if (supportedPresentationProperties().contains(name.toLower()))
-                own[name.toLower()] = value;
-        }
-        if (const auto style = element->attribute(QStringLiteral("style"))) {
-            const auto declarations = parseDeclarations(*style);
-            if (!declarations)
+        if (const auto own = specifiedValue(QStringLiteral("opacity"), *element, rules)) {
+            const auto parsed = parseOpacity(*own);
+            if (!parsed)
                 return std::nullopt;
-            for (const auto& [name, value] : *declarations)
-                own[name] = value;
+            groupOpacity *= *parsed;
         }
-        if (!isDrawable && !own.empty())
-            return std::nullopt;
-        if (isDrawable)
-            properties = std::move(own);
     }
+    const auto fillOpacity = parseOpacity(value("fill-opacity", "1"));
+    const auto strokeOpacity = parseOpacity(value("stroke-opacity", "1"));
+    const auto fill = resolvePaint(value("fill", "black"), chain, rules);
+    const auto stroke = resolvePaint(value("stroke", "none"), chain, rules);
+    const auto strokeWidth = parseLength(value("stroke-width", "1"));
+    const auto miterLimit = parseNumber(value("stroke-miterlimit", "4"));
+    const auto cap = fromString<ImageEditorStrokeCap>(value("stroke-linecap", "butt").trimmed().toLower());
+    const auto join = fromString<ImageEditorStrokeJoin>(value("stroke-linejoin", "miter").trimmed().toLower());
+    const std::optional<QString> dashText = inheritedValue(QStringLiteral("stroke-dasharray"), chain, rules);
+    const auto dashes = dashText ? parseDashArray(*dashText) : std::optional(std::vector<double>{});
+    const auto dashOffset = parseLength(value("stroke-dashoffset", "0"));
+    if (!fillOpacity || !strokeOpacity || !fill || !stroke || !strokeWidth || !miterLimit || !cap || !join || !dashes
+        || !dashOffset)
+        return std::nullopt;
 
     Presentation presentation;
-    double opacity = 1;
-    for (const auto& [name, value] : properties) {
-        if (name == u"fill") {
-            const auto paint = parsePaint(value);
-            if (!paint)
-                return std::nullopt;
-            presentation.fill = *paint;
-        } else if (name == u"stroke") {
-            const auto paint = parsePaint(value);
-            if (!paint)
-                return std::nullopt;
-            presentation.stroke = *paint;
-        } else if (name == u"fill-opacity" || name == u"stroke-opacity" || name == u"opacity") {
-            const auto number = parseUnitInterval(value);
-            if (!number)
-                return std::nullopt;
-            (name == u"fill-opacity" ? presentation.fillOpacity
-                                     : name == u"stroke-opacity" ? presentation.strokeOpacity : opacity) = *number;
-        } else if (name == u"stroke-width") {
-            const auto width = parseLength(value);
-            if (!width || *width < 0)
-                return std::nullopt;
-            presentation.strokeWidth = *width;
-        } else if (name == u"stroke-miterlimit") {
-            const auto limit = parseNumber(value);
-            if (!limit)
-                return std::nullopt;
-            presentation.strokeMiterLimit = *limit;
-        } else if (name == u"stroke-linecap") {
-            const auto cap = fromString<ImageEditorStrokeCap>(value.trimmed().toLower());
-            if (!cap)
-                return std::nullopt;
-            presentation.strokeCap = *cap;
-        } else if (name == u"stroke-linejoin") {
-            const auto join = fromString<ImageEditorStrokeJoin>(value.trimmed().toLower());
-            if (!join)
-                return std::nullopt;
-            presentation.strokeJoin = *join;
-        } else if (name == u"stroke-dasharray") {
-            auto dashes = parseDashArray(value);
-            if (!dashes)
-                return std::nullopt;
-            presentation.strokeDashPattern = std::move(*dashes);
-        } else if (name == u"stroke-dashoffset") {
-            const auto offset = parseLength(value);
-            if (!offset)
-                return std::nullopt;
-            presentation.strokeDashOffset = *offset;
-        } else if (name == u"fill-rule") {
-            presentation.fillRule = value;
-        } else {
-            // "color" serves currentColor, which the paint parser does not
-            // resolve: a file that relies on it is refused.
-            return std::nullopt;
-        }
-    }
-    presentation.fillOpacity *= presentation.fill.alpha * opacity;
-    presentation.strokeOpacity *= presentation.stroke.alpha * opacity;
-    presentation.strokeWidth *= scale;
+    presentation.fill = *fill;
+    presentation.stroke = *stroke;
+    presentation.fillOpacity = *fillOpacity * fill->alpha * groupOpacity;
+    presentation.strokeOpacity = *strokeOpacity * stroke->alpha * groupOpacity;
+    presentation.strokeWidth = *strokeWidth * scale;
+    presentation.strokeCap = *cap;
+    presentation.strokeJoin = *join;
+    presentation.strokeMiterLimit = *miterLimit;
+    presentation.strokeDashPattern = *dashes;
     for (double& dash : presentation.strokeDashPattern)
         dash *= scale;
-    presentation.strokeDashOffset *= scale;
+    presentation.strokeDashOffset = *dashOffset * scale;
+    presentation.fillRule = inheritedValue(QStringLiteral("fill-rule"), chain, rules);
     // Values the shape model cannot hold refuse the file; nothing is clamped.
     if (!(presentation.strokeWidth >= 0 && presentation.strokeWidth <= ImageEditorShapeContent::maximumStrokeWidth))
         return std::nullopt;
@@ -870,14 +1285,15 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
     forEachDescendant(*root, [&](const Element& element) {
         if (unusable.contains(element.localName))
             refused = true;
-        // Style sheets are not read here, so a document that has one is
-        // refused rather than drawn without it.
-        if (element.lowerName() == u"style" || element.lowerName() == u"link")
-            refused = true;
         if (drawable.contains(element.localName))
             drawables.push_back(&element);
     });
-    if (refused || drawables.size() != 1)
+    if (refused)
+        return std::nullopt;
+    const std::optional<StyleRules> rules = collectStyleRules(*root);
+    if (!rules)
+        return std::nullopt;
+    if (drawables.size() != 1)
         return std::nullopt;
 
     const std::optional<double> scale = viewportScale(*root);
@@ -897,11 +1313,21 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
             if (element->attributes.contains(attribute))
                 return std::nullopt;
         }
-        if (const auto classes = element->attribute(QStringLiteral("class")); classes && !classes->trimmed().isEmpty())
+        if (const auto style = element->attribute(QStringLiteral("style")); style && !parseDeclarations(*style))
             return std::nullopt;
+        // A class no rule names is styling this importer cannot see.
+        for (const QString& name : classNames(*element)) {
+            const bool named = std::ranges::any_of(*rules, [&](const StyleRule& rule) {
+                return std::ranges::any_of(rule.compounds, [&](const Compound& compound) {
+                    return std::ranges::find(compound.classes, name) != compound.classes.end();
+                });
+            });
+            if (!named)
+                return std::nullopt;
+        }
     }
 
-    const std::optional<Presentation> presentation = resolvePresentation(chain, *scale);
+    const std::optional<Presentation> presentation = resolvePresentation(chain, *rules, *scale);
     if (!presentation)
         return std::nullopt;
     const Element& element = *drawables.front();
