@@ -79,6 +79,25 @@ TEST(EditableSVGStyle, AnythingOutsideTheSubsetRefusesTheFile)
         << "a class no rule names";
 }
 
+TEST(EditableSVGStyle, ALongDescendantSelectorOverDeepNestingIsDecidedQuickly)
+{
+    // 60 compounds against 200 nested groups: trying every way to place the
+    // compounds on the ancestors would never end.
+    QString selector = QStringLiteral("#nowhere ");
+    for (int i = 0; i < 60; ++i)
+        selector += QStringLiteral("g ");
+    QString open, close;
+    for (int i = 0; i < 200; ++i) {
+        open += QStringLiteral("<g>");
+        close += QStringLiteral("</g>");
+    }
+    const QString body = QStringLiteral("<style>%1 rect{fill:red}</style>").arg(selector) + open
+        + QStringLiteral("<rect width='1' height='1'/>") + close;
+    const auto imported = import(body);
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->content.fillColor, RGBAColor::black()) << "no element has the id: the rule does not match";
+}
+
 TEST(EditableSVGStyle, InheritanceOpacityAndCurrentColor)
 {
     EXPECT_EQ(fillOf(QStringLiteral("<g fill='red'><rect width='1' height='1' fill='inherit'/></g>")), red);

@@ -370,19 +370,34 @@ bool compoundMatches(const Compound& compound, const Element& element)
     return std::ranges::all_of(compound.classes, [&](const QString& name) { return std::ranges::find(names, name) != names.end(); });
 }
 
-bool selectorMatches(std::size_t index, const Element& element, const StyleRule& rule)
+// Whether compound `index` of the rule and the compounds left of it match
+// `element` and its ancestors. Each (compound, element) pair is decided once:
+// descendant combinators would otherwise try every combination of
+// ancestors, which a hostile file can make astronomically many.
+bool selectorMatches(std::size_t index, const Element& element, const StyleRule& rule,
+                     std::map<std::pair<std::size_t, const Element*>, bool>& decided)
 {
-    if (!compoundMatches(rule.compounds[index], element))
-        return false;
-    if (index == 0)
-        return true;
-    if (rule.combinators[index - 1] == Combinator::child)
-        return element.parent && selectorMatches(index - 1, *element.parent, rule);
-    for (const Element* ancestor = element.parent; ancestor; ancestor = ancestor->parent) {
-        if (selectorMatches(index - 1, *ancestor, rule))
-            return true;
+    const auto key = std::pair(index, &element);
+    if (const auto known = decided.find(key); known != decided.end())
+        return known->second;
+    bool matches = compoundMatches(rule.compounds[index], element);
+    if (matches && index > 0) {
+        if (rule.combinators[index - 1] == Combinator::child) {
+            matches = element.parent && selectorMatches(index - 1, *element.parent, rule, decided);
+        } else {
+            matches = false;
+            for (const Element* ancestor = element.parent; ancestor && !matches; ancestor = ancestor->parent)
+                matches = selectorMatches(index - 1, *ancestor, rule, decided);
+        }
     }
-    return false;
+    decided[key] = matches;
+    return matches;
+}
+
+bool selectorMatches(const StyleRule& rule, const Element& element)
+{
+    std::map<std::pair<std::size_t, const Element*>, bool> decided;
+    return selectorMatches(rule.compounds.size() - 1, element, rule, decided);
 }
 
 // The value set on the element itself: its style attribute, then the most
@@ -397,7 +412,7 @@ std::optional<QString> specifiedValue(const QString& property, const Element& el
     }
     const StyleRule* best = nullptr;
     for (const StyleRule& rule : rules) {
-        if (!rule.declarations.contains(property) || !selectorMatches(rule.compounds.size() - 1, element, rule))
+        if (!rule.declarations.contains(property) || !selectorMatches(rule, element))
             continue;
         if (!best || rule.specificity > best->specificity
             || (rule.specificity == best->specificity && rule.sourceOrder >= best->sourceOrder))
