@@ -172,6 +172,16 @@ QLabel* makeMessage(const QString& text, int fontSize, const QString& objectName
     return label;
 }
 
+void fitWrappedMessages(QWidget* body)
+{
+    if (body->width() <= 0)
+        return;
+    for (QLabel* label : body->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->wordWrap() && !label->isHidden())
+            label->setMinimumHeight(label->heightForWidth(body->width()));
+    }
+}
+
 QWidget* makeSaveButton(const QString& title, const QString& objectName, std::function<void()> onSave)
 {
     auto* button = new QPushButton(title);

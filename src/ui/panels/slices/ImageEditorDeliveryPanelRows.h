@@ -39,6 +39,10 @@ QWidget* makeFrameFields(const QString& objectNamePrefix, const FrameTexts& text
                          std::function<void(int column, const QString&)> onEdited, std::function<void()> onReturn);
 
 QLabel* makeMessage(const QString& text, int fontSize, const QString& objectName);
+// Gives each wrapping message directly in `body` the height its lines need
+// at the body's width: the dock sizes its sections by their plain size
+// hints, which assume one line.
+void fitWrappedMessages(QWidget* body);
 
 QWidget* makeSaveButton(const QString& title, const QString& objectName, std::function<void()> onSave);
 

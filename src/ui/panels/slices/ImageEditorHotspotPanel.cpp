@@ -56,6 +56,12 @@ void ImageEditorHotspotPanel::hideEvent(QHideEvent* event)
     }
 }
 
+void ImageEditorHotspotPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Rows::fitWrappedMessages(body_);
+}
+
 void ImageEditorHotspotPanel::refresh()
 {
     if (!isVisible())
@@ -113,10 +119,12 @@ void ImageEditorHotspotPanel::rebuildRows()
     if (all.empty()) {
         bodyLayout_->addWidget(Rows::makeMessage(key("imageEditor.hotspots.empty"), 12,
                                                  QStringLiteral("image-editor-hotspots-empty")));
+        Rows::fitWrappedMessages(body_);
         return;
     }
     bodyLayout_->addWidget(
         Rows::makeMessage(key("imageEditor.hotspots.hint"), 11, QStringLiteral("image-editor-hotspots-hint")));
+    Rows::fitWrappedMessages(body_);
     for (const ImageEditorHotspot& hotspot : all)
         bodyLayout_->addWidget(makeRow(hotspot, selected == hotspot.id));
 }

@@ -72,6 +72,12 @@ void ImageEditorSlicePanel::hideEvent(QHideEvent* event)
     }
 }
 
+void ImageEditorSlicePanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Rows::fitWrappedMessages(body_);
+}
+
 void ImageEditorSlicePanel::refresh()
 {
     if (!isVisible())
@@ -130,9 +136,11 @@ void ImageEditorSlicePanel::rebuildRows()
     if (slices.empty()) {
         bodyLayout_->addWidget(Rows::makeMessage(key("imageEditor.slices.empty"), 12,
                                                  QStringLiteral("image-editor-slices-empty")));
+        Rows::fitWrappedMessages(body_);
         return;
     }
     bodyLayout_->addWidget(Rows::makeMessage(key("imageEditor.slices.hint"), 11, QStringLiteral("image-editor-slices-hint")));
+    Rows::fitWrappedMessages(body_);
     for (const ImageEditorSlice& slice : slices)
         bodyLayout_->addWidget(makeRow(slice, target == slice.id));
 }
