@@ -96,8 +96,9 @@ TEST(EditableSVGPathShapes, RectangleCornersAndStrokeStyles)
     for (const auto& [attributes, radius] : corners) {
         const auto rect = import(QStringLiteral("<rect width='100' height='50' %1/>").arg(QLatin1String(attributes)));
         EXPECT_EQ(rect.has_value(), radius.has_value()) << attributes;
-        if (rect && radius)
+        if (rect && radius) {
             EXPECT_EQ(rect->content.cornerRadius, *radius) << attributes;
+        }
     }
     EXPECT_FALSE(import(QStringLiteral("<rect width='100' height='50' stroke='red' stroke-width='60'/>")))
         << "a stroke wider than the short side";
