@@ -165,7 +165,14 @@ struct StyleRule {
     int specificity = 0;
 };
 
-using StyleRules = std::vector<StyleRule>;
+using StyleRuleList = std::vector<StyleRule>;
+
+// The rules of a document, and for each property the rules that declare it,
+// so a lookup passes over only those.
+struct StyleRules {
+    StyleRuleList rules;
+    std::map<QString, std::vector<std::size_t>> byProperty;
+};
 
 bool isValidIdentifier(QStringView name)
 {
@@ -182,7 +189,8 @@ std::vector<QString> classNames(const Element& element)
 {
     std::vector<QString> names;
     if (const auto text = element.attribute(QStringLiteral("class"))) {
-        for (const QString& name : text->split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
+        for (const QString& name : text->split(whiteSpace, Qt::SkipEmptyParts))
             names.push_back(name);
     }
     return names;
@@ -290,12 +298,12 @@ std::optional<StyleRule> parseSelector(const QString& piece)
     return rule;
 }
 
-std::optional<StyleRules> parseStyleSheet(const QString& sheet, int& blockCounter)
+std::optional<StyleRuleList> parseStyleSheet(const QString& sheet, int& blockCounter)
 {
     const std::optional<QString> text = strippingComments(sheet);
     if (!text)
         return std::nullopt;
-    StyleRules rules;
+    StyleRuleList rules;
     qsizetype position = 0;
     while (true) {
         while (position < text->size() && (*text)[position].isSpace())
@@ -352,10 +360,14 @@ std::optional<StyleRules> collectStyleRules(const Element& root)
             if (name != u"type" || value.trimmed().toLower() != u"text/css")
                 return std::nullopt;
         }
-        std::optional<StyleRules> sheet = parseStyleSheet(style->text, blockCounter);
+        std::optional<StyleRuleList> sheet = parseStyleSheet(style->text, blockCounter);
         if (!sheet)
             return std::nullopt;
-        std::ranges::move(*sheet, std::back_inserter(rules));
+        std::ranges::move(*sheet, std::back_inserter(rules.rules));
+    }
+    for (std::size_t i = 0; i < rules.rules.size(); ++i) {
+        for (const auto& [property, value] : rules.rules[i].declarations)
+            rules.byProperty[property].push_back(i);
     }
     return rules;
 }
@@ -366,6 +378,8 @@ bool compoundMatches(const Compound& compound, const Element& element)
         return false;
     if (compound.id && element.attribute(QStringLiteral("id")) != *compound.id)
         return false;
+    if (compound.classes.empty())
+        return true;
     const std::vector<QString> names = classNames(element);
     return std::ranges::all_of(compound.classes, [&](const QString& name) { return std::ranges::find(names, name) != names.end(); });
 }
@@ -396,6 +410,11 @@ bool selectorMatches(std::size_t index, const Element& element, const StyleRule&
 
 bool selectorMatches(const StyleRule& rule, const Element& element)
 {
+    // Most rules fail on the element itself; only the rest need the walk.
+    if (!compoundMatches(rule.compounds.back(), element))
+        return false;
+    if (rule.compounds.size() == 1)
+        return true;
     std::map<std::pair<std::size_t, const Element*>, bool> decided;
     return selectorMatches(rule.compounds.size() - 1, element, rule, decided);
 }
@@ -411,8 +430,11 @@ std::optional<QString> specifiedValue(const QString& property, const Element& el
         }
     }
     const StyleRule* best = nullptr;
-    for (const StyleRule& rule : rules) {
-        if (!rule.declarations.contains(property) || !selectorMatches(rule, element))
+    static const std::vector<std::size_t> none;
+    const auto declaring = rules.byProperty.find(property);
+    for (const std::size_t index : declaring == rules.byProperty.end() ? none : declaring->second) {
+        const StyleRule& rule = rules.rules[index];
+        if (!selectorMatches(rule, element))
             continue;
         if (!best || rule.specificity > best->specificity
             || (rule.specificity == best->specificity && rule.sourceOrder >= best->sourceOrder))
@@ -1332,7 +1354,7 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
             return std::nullopt;
         // A class no rule names is styling this importer cannot see.
         for (const QString& name : classNames(*element)) {
-            const bool named = std::ranges::any_of(*rules, [&](const StyleRule& rule) {
+            const bool named = std::ranges::any_of(rules->rules, [&](const StyleRule& rule) {
                 return std::ranges::any_of(rule.compounds, [&](const Compound& compound) {
                     return std::ranges::find(compound.classes, name) != compound.classes.end();
                 });
