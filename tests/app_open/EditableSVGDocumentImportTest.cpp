@@ -52,7 +52,7 @@ TEST(EditableSVGDocumentImport, AnythingTheShapeCannotHoldRefusesTheFile)
         "<svg><g transform=''><rect width='1' height='1'/></g></svg>",
         "<svg><rect display='inline' width='1' height='1'/></svg>",
         "<svg><rect class='a' width='1' height='1'/></svg>",
-        "<svg><style>rect{fill:red}</style><rect width='1' height='1'/></svg>",
+        "<svg><style media='print'>rect{fill:red}</style><rect width='1' height='1'/></svg>",
         "<svg viewBox='0 0 100 50' width='200' height='101'><rect width='1' height='1'/></svg>",
         "<svg viewBox='0 0 100 50' width='200'><rect width='1' height='1'/></svg>",
         "<svg viewBox='0 0 100 50' width='50%' height='25%'><rect width='1' height='1'/></svg>",
@@ -61,9 +61,9 @@ TEST(EditableSVGDocumentImport, AnythingTheShapeCannotHoldRefusesTheFile)
         "<svg><rect width='nan' height='1'/></svg>",
         "<svg><rect width='1e400' height='1'/></svg>",
         "<svg><rect width='1' height='1' fill='none'/></svg>",                             // invisible
-        "<svg><rect width='1' height='1' rx='1' ry='2'/></svg>",                           // elliptical corners
+        "<svg><rect width='10' height='10' rx='1' ry='2'/></svg>",                         // elliptical corners
         "<svg><rect width='1' height='1' fill='url(#g)'/></svg>",
-        "<svg><path d='M0 0L1 1'/></svg>",                                                 // no path reader here
+        "<svg><path d='M0 0L1 1'/></svg>",                                                 // open, filled by default
     };
     for (const char* text : refused)
         EXPECT_FALSE(import(text)) << text;

@@ -15,10 +15,13 @@ std::optional<double> parseNumber(QStringView text);
 std::optional<double> parseLength(QStringView text);
 
 // One editable shape from the bytes of a small, plain SVG file, or nothing.
-// Everything the shape model cannot hold refuses the whole file: scripts,
-// animation, foreign objects, document type and entity declarations, style
-// sheets, transforms, clipping, masks, filters, more than one drawable
-// element, and a viewport that does not scale uniformly. Pure; any thread.
+// A path, rectangle, circle, ellipse, line, polyline or polygon is read, with
+// its presentation from attributes, style attributes, inheritance and style
+// sheets in a strict CSS subset. Everything the shape model cannot hold
+// refuses the whole file: scripts, animation, foreign objects, document type
+// and entity declarations, linked or unsupported style sheets, transforms,
+// clipping, masks, filters, more than one drawable element, and a viewport
+// that does not scale uniformly. Pure; any thread.
 std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data);
 
 } // namespace nilt::NiltEditableSVGImporter

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 // Sorted by symbol, so lookups can bisect. Theme names are the freedesktop /
 // Adwaita symbolic names shipped by Debian; where no theme icon means the
 // same thing the theme name is empty and only the bundled shape is used.
-constexpr std::array<NiltSymbolIconEntry, 107> table{{
+constexpr std::array<NiltSymbolIconEntry, 108> table{{
     {u"align.horizontal.center", u"", u"align.horizontal.center.svg"},
     {u"align.horizontal.left", u"", u"align.horizontal.left.svg"},
     {u"align.horizontal.right", u"", u"align.horizontal.right.svg"},
@@ -83,6 +83,7 @@ constexpr std::array<NiltSymbolIconEntry, 107> table{{
     {u"lock.open", u"changes-allow-symbolic", u"lock.open.svg"},
     {u"magnifyingglass", u"edit-find-symbolic", u"magnifyingglass.svg"},
     {u"minus", u"list-remove-symbolic", u"minus.svg"},
+    {u"minus.circle", u"", u"minus.circle.svg"},
     {u"minus.magnifyingglass", u"zoom-out-symbolic", u"minus.magnifyingglass.svg"},
     {u"oval", u"", u"oval.svg"},
     {u"paintbrush.pointed", u"", u"paintbrush.pointed.svg"},

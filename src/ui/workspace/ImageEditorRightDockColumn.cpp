@@ -7,6 +7,8 @@
 #include "ui/panels/filters/ImageEditorQuickFilterPanel.h"
 #include "ui/panels/history/ImageEditorHistoryPanel.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPanel.h"
+#include "ui/panels/slices/ImageEditorHotspotPanel.h"
+#include "ui/panels/slices/ImageEditorSlicePanel.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/ImageEditorView.h"
 
@@ -118,6 +120,14 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     filterScroll->setWidget(quickFilterPanel_);
     filterScroll->setMinimumHeight(quickFilterPanel_->sizeHint().height());
     sectionContent(Section::filters)->layout()->addWidget(filterScroll);
+    // The slices and hotspots panels pad themselves, untitled under their
+    // section's own title.
+    hotspotPanel_ = new ImageEditorHotspotPanel(editorView_, false);
+    sectionContent(Section::hotspots)->layout()->setContentsMargins(0, 8, 0, 0);
+    sectionContent(Section::hotspots)->layout()->addWidget(hotspotPanel_);
+    slicePanel_ = new ImageEditorSlicePanel(editorView_, false);
+    sectionContent(Section::slices)->layout()->setContentsMargins(0, 8, 0, 0);
+    sectionContent(Section::slices)->layout()->addWidget(slicePanel_);
     refresh();
 }
 
@@ -137,6 +147,10 @@ void ImageEditorRightDockColumn::refresh()
         historyPanel_->refresh();
     if (quickFilterPanel_ && quickFilterPanel_->isVisibleTo(this))
         quickFilterPanel_->refresh();
+    if (hotspotPanel_ && hotspotPanel_->isVisibleTo(this))
+        hotspotPanel_->refresh();
+    if (slicePanel_ && slicePanel_->isVisibleTo(this))
+        slicePanel_->refresh();
 }
 
 EditorDockDisclosure* ImageEditorRightDockColumn::section(Section section) const

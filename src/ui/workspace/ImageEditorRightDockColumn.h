@@ -9,6 +9,8 @@ namespace nilt {
 class EditorDockDisclosure;
 class ImageEditorLayersPanel;
 class ImageEditorHistoryPanel;
+class ImageEditorHotspotPanel;
+class ImageEditorSlicePanel;
 class ImageEditorNavigatorPanel;
 class ImageEditorPropertiesInspector;
 class ImageEditorQuickFilterPanel;
@@ -35,6 +37,8 @@ public:
     [[nodiscard]] ImageEditorNavigatorPanel* navigatorPanel() const { return navigatorPanel_; }
     [[nodiscard]] ImageEditorHistoryPanel* historyPanel() const { return historyPanel_; }
     [[nodiscard]] ImageEditorQuickFilterPanel* quickFilterPanel() const { return quickFilterPanel_; }
+    [[nodiscard]] ImageEditorHotspotPanel* hotspotPanel() const { return hotspotPanel_; }
+    [[nodiscard]] ImageEditorSlicePanel* slicePanel() const { return slicePanel_; }
 
 private:
     ImageEditorView& editorView_;
@@ -47,6 +51,8 @@ private:
     ImageEditorNavigatorPanel* navigatorPanel_ = nullptr;
     ImageEditorHistoryPanel* historyPanel_ = nullptr;
     ImageEditorQuickFilterPanel* quickFilterPanel_ = nullptr;
+    ImageEditorHotspotPanel* hotspotPanel_ = nullptr;
+    ImageEditorSlicePanel* slicePanel_ = nullptr;
 };
 
 } // namespace nilt

@@ -1,0 +1,335 @@
+#include "ui/panels/slices/ImageEditorSlicePanel.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "export/ImageEditorDeliveryObjects.h"
+#include "export/ImageEditorSliceExportPresetOperations.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+#include "ui/panels/slices/ImageEditorDeliveryPanelRows.h"
+#include "ui/workspace/EditorPanel.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace nilt {
+namespace {
+
+namespace Rows = ImageEditorDeliveryPanelRows;
+namespace Drafts = ImageEditorDeliveryPanelDrafts;
+
+QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+QString key(const char* text) { return L10n::string(QLatin1String(text)); }
+
+constexpr const char* frameLabelKeys[4] = {"imageEditor.slices.x", "imageEditor.slices.y", "imageEditor.slices.width",
+                                           "imageEditor.slices.height"};
+
+QComboBox* makePicker(const QString& help, const QString& objectName)
+{
+    auto* picker = new QComboBox;
+    picker->setObjectName(objectName);
+    picker->setToolTip(help);
+    picker->setAccessibleName(help);
+    picker->setFocusPolicy(Qt::NoFocus);
+    return picker;
+}
+
+} // namespace
+
+ImageEditorSlicePanel::ImageEditorSlicePanel(ImageEditorView& editorView, bool showsTitle, QWidget* parent)
+    : QWidget(parent)
+    , editorView_(editorView)
+{
+    setObjectName(QStringLiteral("image-editor-slices-panel"));
+    body_ = new QWidget;
+    bodyLayout_ = new QVBoxLayout(body_);
+    bodyLayout_->setContentsMargins(0, 0, 0, 0);
+    bodyLayout_->setSpacing(8);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new EditorPanel(key("imageEditor.panel.slices"), showsTitle, body_));
+}
+
+void ImageEditorSlicePanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
+void ImageEditorSlicePanel::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Leaving the dock ends the panel's drafts; a minimised window does not.
+    if (!event->spontaneous()) {
+        drafts_.clear();
+        syncedSlices_.reset();
+    }
+}
+
+void ImageEditorSlicePanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Rows::fitWrappedMessages(body_);
+}
+
+void ImageEditorSlicePanel::refresh()
+{
+    if (!isVisible())
+        return;
+    if (syncedSlices_ != documentSlices(editorView_.viewModel()))
+        syncDrafts();
+    rebuildRows();
+}
+
+void ImageEditorSlicePanel::syncDrafts()
+{
+    Drafts::syncSliceDrafts(editorView_.viewModel(), drafts_);
+    syncedSlices_ = documentSlices(editorView_.viewModel());
+    // The typed texts are kept; the preset texts may have changed.
+    builtFrom_.reset();
+}
+
+ImageEditorSliceDraft ImageEditorSlicePanel::draft(const ImageEditorSlice& slice) const
+{
+    const auto found = drafts_.find(slice.id);
+    return found != drafts_.end() ? found->second : ImageEditorSliceDraft(slice);
+}
+
+void ImageEditorSlicePanel::editDraft(const ImageEditorSlice& slice,
+                                      const std::function<void(ImageEditorSliceDraft&)>& change)
+{
+    ImageEditorSliceDraft edited = draft(slice);
+    change(edited);
+    drafts_[slice.id] = std::move(edited);
+}
+
+void ImageEditorSlicePanel::save(const QUuid& id)
+{
+    const std::optional<ImageEditorSlice> slice = sliceWithID(editorView_.viewModel(), id);
+    if (!slice)
+        return;
+    Drafts::saveSliceDraft(editorView_.viewModel(), drafts_, id, draft(*slice));
+    syncedSlices_ = documentSlices(editorView_.viewModel());
+}
+
+void ImageEditorSlicePanel::rebuildRows()
+{
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    const std::vector<ImageEditorSlice>& slices = documentSlices(viewModel);
+    const std::optional<QUuid> target = viewModel.documentLevel.exportSettings.get().sliceID;
+    if (builtFrom_ && builtFrom_->first == slices && builtFrom_->second == target)
+        return;
+    builtFrom_.emplace(slices, target);
+    while (QLayoutItem* item = bodyLayout_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (slices.empty()) {
+        bodyLayout_->addWidget(Rows::makeMessage(key("imageEditor.slices.empty"), 12,
+                                                 QStringLiteral("image-editor-slices-empty")));
+        Rows::fitWrappedMessages(body_);
+        return;
+    }
+    bodyLayout_->addWidget(Rows::makeMessage(key("imageEditor.slices.hint"), 11, QStringLiteral("image-editor-slices-hint")));
+    Rows::fitWrappedMessages(body_);
+    for (const ImageEditorSlice& slice : slices)
+        bodyLayout_->addWidget(makeRow(slice, target == slice.id));
+}
+
+QWidget* ImageEditorSlicePanel::makeRow(const ImageEditorSlice& slice, bool selected)
+{
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    const QUuid id = slice.id;
+    const QString prefix = QStringLiteral("image-editor-slice-") + uuidText(id);
+    const ImageEditorSliceDraft current = draft(slice);
+    QVBoxLayout* layout = nullptr;
+    QWidget* row = Rows::makeRow(prefix, selected, &layout);
+
+    QWidget* header = Rows::makeHeader(
+        prefix + QStringLiteral("-header"), selected, current.name.isEmpty() ? slice.name : current.name,
+        key("imageEditor.slices.delete"), [&viewModel, id] { selectSlice(viewModel, id); },
+        [this, &viewModel, id] {
+            deleteSlice(viewModel, id);
+            drafts_.erase(id);
+        });
+    layout->addWidget(header);
+
+    const int presetCount = slice.exportPresets ? int(slice.exportPresets->size()) : 0;
+    if (presetCount > 0) {
+        auto* presets = new QVBoxLayout;
+        presets->setSpacing(2);
+        for (int i = 0; i < presetCount; ++i)
+            presets->addWidget(makePresetEntry(slice, i, selected));
+        layout->addLayout(presets);
+    }
+    if (selected) {
+        auto* add = new QPushButton(key("imageEditor.slices.exportPreset.addCurrent"));
+        add->setObjectName(prefix + QStringLiteral("-preset-add"));
+        add->setFocusPolicy(Qt::NoFocus);
+        add->setAutoDefault(false);
+        connect(add, &QPushButton::clicked, this, [&viewModel, id] { addSliceExportPreset(viewModel, id); });
+        layout->addWidget(add, 0, Qt::AlignLeft);
+    }
+
+    QLabel* titleLabel = header->findChild<QLabel*>(prefix + QStringLiteral("-header-title"));
+    layout->addWidget(Rows::makeField(
+        current.name, key("imageEditor.slices.name"), prefix + QStringLiteral("-name"), 0,
+        [this, slice, titleLabel](const QString& typed) {
+            editDraft(slice, [&](ImageEditorSliceDraft& d) { d.name = typed; });
+            // The header follows the typed name, or the stored one when cleared.
+            titleLabel->setText(typed.isEmpty() ? slice.name : typed);
+        },
+        [this, id] { save(id); }));
+    layout->addWidget(Rows::makeFrameFields(
+        prefix + QStringLiteral("-"), {current.x, current.y, current.width, current.height}, frameLabelKeys,
+        [this, slice](int column, const QString& typed) {
+            editDraft(slice, [&](ImageEditorSliceDraft& d) {
+                QString* fields[] = {&d.x, &d.y, &d.width, &d.height};
+                *fields[column] = typed;
+            });
+        },
+        [this, id] { save(id); }));
+    layout->addWidget(Rows::makeSaveButton(key("imageEditor.slices.save"), prefix + QStringLiteral("-save"),
+                                           [this, id] { save(id); }),
+                      0, Qt::AlignLeft);
+    return row;
+}
+
+QWidget* ImageEditorSlicePanel::makePresetEntry(const ImageEditorSlice& slice, int index, bool selected)
+{
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    const QUuid id = slice.id;
+    const ImageEditorSliceExportPreset& preset = (*slice.exportPresets)[std::size_t(index)];
+    const int last = int(slice.exportPresets->size()) - 1;
+    const QString prefix = QStringLiteral("image-editor-slice-") + uuidText(id) + QStringLiteral("-preset-%1-").arg(index);
+    const bool isPDF = preset.format == ImageEditorExportFormat::pdf;
+
+    auto* entry = new QWidget;
+    entry->setObjectName(prefix + QStringLiteral("entry"));
+    auto* column = new QVBoxLayout(entry);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+
+    auto* summaryRow = new QHBoxLayout;
+    summaryRow->setSpacing(4);
+    QLabel* summary = Rows::makeMessage(Drafts::exportPresetSummary(preset), 10, prefix + QStringLiteral("summary"));
+    summary->setWordWrap(false);
+    summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    summaryRow->addWidget(summary, 1);
+    QToolButton* up = Rows::makeSymbolButton(u"chevron.up", key("imageEditor.slices.exportPreset.moveUp"),
+                                             prefix + QStringLiteral("up"));
+    up->setEnabled(index > 0);
+    connect(up, &QToolButton::clicked, this, [&viewModel, id, index] {
+        moveSliceExportPreset(viewModel, id, index, ImageEditorSliceExportPresetMoveDirection::up);
+    });
+    summaryRow->addWidget(up);
+    QToolButton* down = Rows::makeSymbolButton(u"chevron.down", key("imageEditor.slices.exportPreset.moveDown"),
+                                               prefix + QStringLiteral("down"));
+    down->setEnabled(index < last);
+    connect(down, &QToolButton::clicked, this, [&viewModel, id, index] {
+        moveSliceExportPreset(viewModel, id, index, ImageEditorSliceExportPresetMoveDirection::down);
+    });
+    summaryRow->addWidget(down);
+    QToolButton* remove = Rows::makeSymbolButton(u"minus.circle", key("imageEditor.slices.exportPreset.remove"),
+                                                 prefix + QStringLiteral("remove"));
+    connect(remove, &QToolButton::clicked, this, [&viewModel, id, index] { removeSliceExportPreset(viewModel, id, index); });
+    summaryRow->addWidget(remove);
+    column->addLayout(summaryRow);
+    if (!selected)
+        return entry;
+
+    const ImageEditorSliceDraft current = draft(slice);
+    auto* editors = new QHBoxLayout;
+    editors->setSpacing(4);
+    QComboBox* format = makePicker(key("imageEditor.slices.exportPreset.format"), prefix + QStringLiteral("format"));
+    for (const ImageEditorExportFormat option : sliceExportPresetSupportedFormats) {
+        format->addItem(title(option), int(option));
+        if (option == preset.format)
+            format->setCurrentIndex(format->count() - 1);
+    }
+    connect(format, &QComboBox::activated, this, [&viewModel, id, index, format](int chosen) {
+        updateSliceExportPresetFormat(viewModel, id, index, ImageEditorExportFormat(format->itemData(chosen).toInt()));
+    });
+    editors->addWidget(format);
+    QComboBox* constraint =
+        makePicker(key("imageEditor.slices.exportPreset.constraint"), prefix + QStringLiteral("constraint"));
+    for (const auto option : {ImageEditorSliceExportConstraint::scale, ImageEditorSliceExportConstraint::width,
+                              ImageEditorSliceExportConstraint::height}) {
+        constraint->addItem(L10n::string(QStringLiteral("imageEditor.slices.exportPreset.constraint.") + toString(option)),
+                            int(option));
+        if (option == preset.constraint)
+            constraint->setCurrentIndex(constraint->count() - 1);
+    }
+    constraint->setEnabled(!isPDF);
+    connect(constraint, &QComboBox::activated, this, [&viewModel, id, index, constraint](int chosen) {
+        updateSliceExportPresetConstraint(viewModel, id, index,
+                                          ImageEditorSliceExportConstraint(constraint->itemData(chosen).toInt()));
+    });
+    editors->addWidget(constraint);
+    const auto applySuffix = [this, id, index] {
+        const std::optional<ImageEditorSlice> stored = sliceWithID(editorView_.viewModel(), id);
+        if (!stored)
+            return;
+        Drafts::applyExportPresetSuffix(editorView_.viewModel(), drafts_, id, index,
+                                        Drafts::pendingExportPresetSuffix(draft(*stored), *stored, index));
+        builtFrom_.reset();
+        refresh();
+    };
+    editors->addWidget(Rows::makeField(
+        Drafts::pendingExportPresetSuffix(current, slice, index), key("imageEditor.slices.exportPreset.suffix"),
+        prefix + QStringLiteral("suffix"), 10,
+        [this, slice, index](const QString& typed) {
+            editDraft(slice, [&](ImageEditorSliceDraft& d) {
+                if (std::size_t(index) < d.exportPresetSuffixes.size())
+                    d.exportPresetSuffixes[std::size_t(index)] = typed;
+            });
+        },
+        applySuffix), 1);
+    QToolButton* applySuffixButton = Rows::makeSymbolButton(
+        u"checkmark", key("imageEditor.slices.exportPreset.applySuffix"), prefix + QStringLiteral("apply-suffix"));
+    connect(applySuffixButton, &QToolButton::clicked, this, applySuffix);
+    editors->addWidget(applySuffixButton);
+    column->addLayout(editors);
+
+    auto* valueRow = new QHBoxLayout;
+    valueRow->setSpacing(4);
+    const auto applyValue = [this, id, index] {
+        const std::optional<ImageEditorSlice> stored = sliceWithID(editorView_.viewModel(), id);
+        if (!stored)
+            return;
+        Drafts::applyExportPresetValue(editorView_.viewModel(), drafts_, id, index,
+                                       Drafts::pendingExportPresetValue(draft(*stored), *stored, index));
+        builtFrom_.reset();
+        refresh();
+    };
+    QLineEdit* value = Rows::makeField(
+        Drafts::pendingExportPresetValue(current, slice, index), key("imageEditor.slices.exportPreset.value"),
+        prefix + QStringLiteral("value"), 10,
+        [this, slice, index](const QString& typed) {
+            editDraft(slice, [&](ImageEditorSliceDraft& d) {
+                if (std::size_t(index) < d.exportPresetValues.size())
+                    d.exportPresetValues[std::size_t(index)] = typed;
+            });
+        },
+        applyValue);
+    value->setEnabled(!isPDF);
+    valueRow->addWidget(value, 1);
+    QToolButton* applyValueButton = Rows::makeSymbolButton(
+        u"checkmark", key("imageEditor.slices.exportPreset.applyValue"), prefix + QStringLiteral("apply-value"));
+    applyValueButton->setEnabled(!isPDF);
+    connect(applyValueButton, &QToolButton::clicked, this, applyValue);
+    valueRow->addWidget(applyValueButton);
+    column->addLayout(valueRow);
+    return entry;
+}
+
+} // namespace nilt
