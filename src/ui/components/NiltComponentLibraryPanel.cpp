@@ -30,7 +30,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace nilt {
@@ -225,19 +225,17 @@ NiltComponentLibraryPanel::NiltComponentLibraryPanel(ImageEditorViewModel& viewM
     column->addLayout(header);
     column->addWidget(wrappingLabel(L10n::string(QStringLiteral("nilt.componentLibrary.subtitle")), 11, QFont::Normal, content_));
 
-    themePicker_ = new QToolButton(content_);
+    themePicker_ = new QPushButton(content_);
     themePicker_->setObjectName(QStringLiteral("nilt-component-theme-picker"));
     themePicker_->setFocusPolicy(Qt::NoFocus);
-    themePicker_->setPopupMode(QToolButton::InstantPopup);
-    themePicker_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     themePicker_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     themePicker_->setMinimumHeight(28);
     themePicker_->setAccessibleName(L10n::string(QStringLiteral("nilt.theme.picker")));
     themePicker_->setFont(editorSystemFont(11, QFont::DemiBold));
     themePicker_->setStyleSheet(QStringLiteral(
-        "QToolButton { color: rgb(235,235,235); background: rgba(28,28,28,174); border: 1px solid rgba(97,97,97,230);"
+        "QPushButton { color: rgb(235,235,235); background: rgba(28,28,28,174); border: 1px solid rgba(97,97,97,230);"
         " border-radius: 5px; padding: 0 8px; text-align: left; }"
-        " QToolButton::menu-indicator { subcontrol-position: right center; }"));
+        " QPushButton::menu-indicator { subcontrol-position: right center; subcontrol-origin: padding; right: 8px; }"));
     auto* menu = new QMenu(themePicker_);
     for (NiltComponentTheme theme : allCases<NiltComponentTheme>()) {
         QAction* action = menu->addAction(libraryTitle(theme));

@@ -11,7 +11,7 @@
 class QAbstractButton;
 class QLabel;
 class QMimeData;
-class QToolButton;
+class QPushButton;
 
 namespace nilt {
 
@@ -44,7 +44,7 @@ private:
 
     ImageEditorViewModel& viewModel_;
     QWidget* content_ = nullptr;
-    QToolButton* themePicker_ = nullptr;
+    QPushButton* themePicker_ = nullptr;
     QLabel* attribution_ = nullptr;
     QAbstractButton* clearTokens_ = nullptr;
     QAbstractButton* refreshTokens_ = nullptr;
