@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QMimeData>
 #include <QSaveFile>
 
@@ -93,21 +91,9 @@ std::expected<void, NiltThemeTokenFileError> importNiltThemeTokens(ImageEditorVi
     const QByteArray bytes = file.read(maximumTokenFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return std::unexpected(Error{Error::Case::read, file.errorString(), std::nullopt});
-    if (bytes.size() > maximumTokenFileBytes)
-        return std::unexpected(
-            Error{Error::Case::invalidTokens, QString(),
-                  NiltComponentThemeTokenError{NiltComponentThemeTokenError::Case::invalidMetric, 0,
-                                               QStringLiteral("fileSize")}});
-    QJsonParseError parseError;
-    const QJsonDocument json = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return std::unexpected(Error{Error::Case::decoding, parseError.errorString(), std::nullopt});
-    const auto snapshot = fromJson<NiltComponentThemeTokenSnapshot>(
-        json.isObject() ? QJsonValue(json.object()) : QJsonValue());
+    const auto snapshot = readNiltThemeTokenFile(bytes);
     if (!snapshot)
-        return std::unexpected(Error{Error::Case::decoding, snapshot.error(), std::nullopt});
-    if (const auto tokens = makeTokens(*snapshot); !tokens)
-        return std::unexpected(Error{Error::Case::invalidTokens, QString(), tokens.error()});
+        return std::unexpected(snapshot.error());
     if (viewModel.workspace.niltLocalThemeTokenSnapshot.get() == *snapshot)
         return {};
     viewModel.recordUndoStep();

@@ -2,6 +2,7 @@
 
 #include "components/NiltComponentThemeTokens.h"
 #include "components/NiltComponentThemeBuiltInTokens.h"
+#include "components/NiltThemeTokenFile.h"
 #include "document/components/NiltComponentTheme.h"
 #include "document/components/NiltComponentThemeTokenSnapshot.h"
 
@@ -34,19 +35,6 @@ void selectNiltComponentTheme(ImageEditorViewModel& viewModel, NiltComponentThem
 
 // Puts the current token set on the clipboard as plain JSON text.
 void copyNiltThemeTokens(ImageEditorViewModel& viewModel);
-
-// Token files are refused above this size, before they are parsed.
-inline constexpr qint64 maximumTokenFileBytes = 65536;
-
-// Why a token file could not be written or taken in.
-struct NiltThemeTokenFileError {
-    enum class Case { encoding, write, read, decoding, invalidTokens };
-    Case kind = Case::read;
-    QString message;
-    // For `invalidTokens`: the first failing check (a file over the size
-    // limit reports `invalidMetric` with the key "fileSize").
-    std::optional<NiltComponentThemeTokenError> tokenError;
-};
 
 // Writes the current token set to `path`, replacing any file there only
 // once the new text is complete.
