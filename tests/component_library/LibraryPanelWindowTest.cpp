@@ -157,12 +157,14 @@ TEST(LibraryPanelWindow, ThePickerListsTheThemesAndItsLabelFollowsUndo)
     ASSERT_EQ(actions.size(), 7);
     for (NiltComponentTheme theme : allCases<NiltComponentTheme>())
         EXPECT_EQ(actions[int(theme)]->text(), libraryTitle(theme));
-    EXPECT_EQ(picker->text(), libraryTitle(NiltComponentTheme::native));
+    EXPECT_EQ(picker->accessibleDescription(), libraryTitle(NiltComponentTheme::native));
 
     actions[int(NiltComponentTheme::radixThemes)]->trigger();
     settle();
     EXPECT_EQ(w.vm.workspace.niltComponentTheme.get(), NiltComponentTheme::radixThemes);
-    EXPECT_EQ(picker->text(), libraryTitle(NiltComponentTheme::radixThemes));
+    EXPECT_EQ(picker->accessibleDescription(), libraryTitle(NiltComponentTheme::radixThemes));
+    // A long title is cut to the sidebar, which keeps its width.
+    EXPECT_LE(picker->width(), w.find(QStringLiteral("nilt-component-library-panel"))->width());
     EXPECT_EQ(w.find<QLabel>(QStringLiteral("nilt-component-theme-attribution"))->text(),
               attribution(NiltComponentLibrarySource::radixThemes));
 
@@ -175,7 +177,7 @@ TEST(LibraryPanelWindow, ThePickerListsTheThemesAndItsLabelFollowsUndo)
     for (int i = 0; i < 7; ++i)
         w.vm.undo();
     settle();
-    EXPECT_EQ(picker->text(), libraryTitle(NiltComponentTheme::native));
+    EXPECT_EQ(picker->accessibleDescription(), libraryTitle(NiltComponentTheme::native));
 }
 
 TEST(LibraryPanelWindow, ATileDragCarriesOnlyTheKindNameWhichTheCanvasInserts)

@@ -228,7 +228,8 @@ NiltComponentLibraryPanel::NiltComponentLibraryPanel(ImageEditorViewModel& viewM
     themePicker_ = new QPushButton(content_);
     themePicker_->setObjectName(QStringLiteral("nilt-component-theme-picker"));
     themePicker_->setFocusPolicy(Qt::NoFocus);
-    themePicker_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A long library title is cut short rather than widening the sidebar.
+    themePicker_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     themePicker_->setMinimumHeight(28);
     themePicker_->setAccessibleName(L10n::string(QStringLiteral("nilt.theme.picker")));
     themePicker_->setFont(editorSystemFont(11, QFont::DemiBold));
@@ -341,10 +342,12 @@ void NiltComponentLibraryPanel::refresh()
 {
     const NiltComponentTheme theme = viewModel_.workspace.niltComponentTheme.get();
     const QString themeTitle = libraryTitle(theme);
-    if (themePicker_->text() != themeTitle) {
-        themePicker_->setText(themeTitle);
-        themePicker_->setAccessibleDescription(themeTitle);
-    }
+    const int room = std::max(width() - 24 - 40, 40);
+    const QString shown = themePicker_->fontMetrics().elidedText(themeTitle, Qt::ElideRight, room);
+    if (themePicker_->text() != shown)
+        themePicker_->setText(shown);
+    themePicker_->setToolTip(themeTitle);
+    themePicker_->setAccessibleDescription(themeTitle);
     attribution_->setText(attribution(librarySource(theme)));
     clearTokens_->setEnabled(hasLocalNiltThemeTokens(viewModel_));
     refreshTokens_->setEnabled(canRefreshComponentTokens(viewModel_));
@@ -356,6 +359,12 @@ void NiltComponentLibraryPanel::refresh()
     detach_->setEnabled(canDetachComponentInstances(viewModel_));
     for (NiltComponentLibraryTile* tile : tiles_)
         tile->update();
+}
+
+void NiltComponentLibraryPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refresh();
 }
 
 void NiltComponentLibraryPanel::presentExportPanel()

@@ -36,6 +36,9 @@ public:
     // Reads every enabled state, the theme and the highlight again.
     void refresh();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QAbstractButton* addButton(const char* titleKey, const char* identifier, void (*action)(ImageEditorViewModel&));
     QWidget* makeGrid(const std::vector<NiltComponentKind>& kinds);
