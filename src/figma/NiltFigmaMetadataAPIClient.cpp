@@ -60,7 +60,8 @@ void NiltFigmaNetworkTransport::perform(const QNetworkRequest& request, NiltFigm
                 NiltFigmaHTTPFailure{reply->error() == QNetworkReply::OperationCanceledError, std::nullopt}));
             return;
         }
-        completion(NiltFigmaHTTPResponse{status.toInt(), reply->readAll()});
+        const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+        completion(NiltFigmaHTTPResponse{status.toInt(), reply->readAll(), contentType.section(u';', 0, 0).trimmed()});
     });
 }
 

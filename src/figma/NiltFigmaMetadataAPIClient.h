@@ -36,6 +36,8 @@ struct NiltFigmaOfficialFileMetadata {
 struct NiltFigmaHTTPResponse {
     std::optional<int> statusCode;
     QByteArray body;
+    // The media type the response names, without parameters; empty when none.
+    QString mimeType;
 };
 
 // A request that ended without a usable response. A transport may already
