@@ -15,6 +15,9 @@
 
 #include <QAbstractButton>
 #include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -196,6 +199,45 @@ TEST(LibraryPanelWindow, ATileDragCarriesOnlyTheKindNameWhichTheCanvasInserts)
     settle();
     EXPECT_TRUE(event.isAccepted());
     EXPECT_EQ(w.vm.document.get().selectedLayer()->niltComponentInstance->kind, Kind::secondaryButton);
+}
+
+TEST(LibraryPanelWindow, ExportAndImportGoThroughTheirFilePanels)
+{
+    Window w;
+    w.showComponents();
+    QTemporaryDir dir;
+    w.click(QStringLiteral("nilt-component-theme-export-tokens"));
+    auto* exportPanel = w.view->window()->findChild<QFileDialog*>(QStringLiteral("nilt-component-theme-export-panel"));
+    ASSERT_TRUE(exportPanel);
+    EXPECT_TRUE(exportPanel->selectedFiles().value(0).endsWith(QStringLiteral("native.nilttokens.json")));
+    const QString path = dir.filePath(QStringLiteral("native.nilttokens.json"));
+    emit exportPanel->fileSelected(path);
+    exportPanel->close();
+    settle();
+    EXPECT_TRUE(QFile::exists(path));
+
+    // A file that is no token set is refused with the import failure text.
+    const QString bad = dir.filePath(QStringLiteral("bad.json"));
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"schemaVersion\": 2}");
+    file.close();
+    const auto importFile = [&](const QString& chosen) {
+        w.click(QStringLiteral("nilt-component-theme-import-tokens"));
+        auto* panel = w.view->window()->findChild<QFileDialog*>(QStringLiteral("nilt-component-theme-import-panel"));
+        ASSERT_TRUE(panel);
+        // The dialog's own file browsing is Qt's; what the panel does with
+        // the chosen file is ours.
+        emit panel->fileSelected(chosen);
+        panel->close();
+        settle();
+    };
+    importFile(bad);
+    EXPECT_EQ(w.vm.workspace.statusText.get(), L10n::string(QStringLiteral("nilt.theme.status.tokensImportFailed")));
+    EXPECT_FALSE(w.enabled("nilt-component-theme-clear-tokens"));
+    importFile(path);
+    EXPECT_TRUE(w.vm.workspace.niltLocalThemeTokenSnapshot.get().has_value());
+    EXPECT_TRUE(w.enabled("nilt-component-theme-clear-tokens"));
 }
 
 } // namespace

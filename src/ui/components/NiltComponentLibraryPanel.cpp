@@ -369,24 +369,33 @@ void NiltComponentLibraryPanel::resizeEvent(QResizeEvent* event)
 
 void NiltComponentLibraryPanel::presentExportPanel()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        window(), L10n::string(QStringLiteral("nilt.theme.exportTokens")),
-        defaultTokenFileName(viewModel_.workspace.niltComponentTheme.get()),
-        L10n::string(QStringLiteral("nilt.theme.tokenFileFilter")));
-    if (path.isEmpty())
-        return;
-    if (!exportNiltThemeTokens(viewModel_, path))
-        viewModel_.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.tokensExportFailed"));
+    auto* dialog = new QFileDialog(window(), L10n::string(QStringLiteral("nilt.theme.exportTokens")));
+    dialog->setObjectName(QStringLiteral("nilt-component-theme-export-panel"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(L10n::string(QStringLiteral("nilt.theme.tokenFileFilter")));
+    dialog->selectFile(defaultTokenFileName(viewModel_.workspace.niltComponentTheme.get()));
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        if (!exportNiltThemeTokens(viewModel_, path))
+            viewModel_.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.tokensExportFailed"));
+    });
+    dialog->open();
 }
 
 void NiltComponentLibraryPanel::presentImportPanel()
 {
-    const QString path = QFileDialog::getOpenFileName(window(), L10n::string(QStringLiteral("nilt.theme.importTokens")),
-                                                      QString(), L10n::string(QStringLiteral("nilt.theme.tokenFileFilter")));
-    if (path.isEmpty())
-        return;
-    if (!importNiltThemeTokens(viewModel_, path))
-        viewModel_.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.tokensImportFailed"));
+    auto* dialog = new QFileDialog(window(), L10n::string(QStringLiteral("nilt.theme.importTokens")));
+    dialog->setObjectName(QStringLiteral("nilt-component-theme-import-panel"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(L10n::string(QStringLiteral("nilt.theme.tokenFileFilter")));
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        if (!importNiltThemeTokens(viewModel_, path))
+            viewModel_.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.tokensImportFailed"));
+    });
+    dialog->open();
 }
 
 } // namespace nilt
