@@ -6,6 +6,7 @@
 #include "document/ImageEditorTextContent.h"
 #include "document/components/NiltComponentKindTitle.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/L10n.h"
 
 #include <algorithm>
@@ -85,6 +86,19 @@ QPointF componentInsertionOrigin(const ImageEditorViewModel& viewModel, NiltComp
 {
     const QSizeF size = componentTemplateSize(viewModel, kind);
     return clampedComponentOrigin(viewModel, point - QPointF(size.width() * 0.5, size.height() * 0.5), size);
+}
+
+QSizeF componentDisplaySize(const ImageEditorViewModel& viewModel, NiltComponentKind kind)
+{
+    const QSizeF size = componentTemplateSize(viewModel, kind);
+    const QSizeF viewport = viewModel.tool.canvasViewportSize.get();
+    if (!(viewport.width() > 0 && viewport.height() > 0))
+        return size;
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    const QRectF onScreen = ImageEditorCanvasGeometry::canvasRect(canvas, viewport, viewModel.tool.zoom.get(),
+                                                                  viewModel.tool.canvasOffset.get());
+    const double scale = onScreen.width() / std::max(canvas.width(), 1.0);
+    return {std::max(size.width() * scale, 1.0), std::max(size.height() * scale, 1.0)};
 }
 
 ImageEditorLayer makeComponentGroup(ImageEditorViewModel& viewModel, NiltComponentKind kind)

@@ -29,6 +29,11 @@ class ImageEditorViewModel;
 [[nodiscard]] QPointF componentInsertionOrigin(const ImageEditorViewModel& viewModel, NiltComponentKind kind,
                                                QPointF point);
 
+// The template's size as it shows on screen at the canvas's current scale
+// (each side at least 1); the plain template size while the canvas has no
+// viewport yet.
+[[nodiscard]] QSizeF componentDisplaySize(const ImageEditorViewModel& viewModel, NiltComponentKind kind);
+
 // Inserts the kind's template as a new top-level component group, centred
 // on the canvas when no origin is given: one undo step, one history entry,
 // the group selected. Layer locks and the selection's group do not matter.

@@ -1,7 +1,16 @@
 #include "components/NiltThemeTokenOperations.h"
 
-#include "components/NiltComponentThemeBuiltInTokens.h"
+#include "components/NiltComponentThemeSnapshots.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSaveFile>
 
 namespace nilt {
 
@@ -11,6 +20,97 @@ NiltComponentThemeTokens currentNiltThemeTokens(const ImageEditorViewModel& view
         if (const auto tokens = makeTokens(*snapshot))
             return *tokens;
     return builtInTokens(viewModel.workspace.niltComponentTheme.get());
+}
+
+NiltComponentThemeTokenSnapshot currentNiltThemeTokenSnapshot(const ImageEditorViewModel& viewModel)
+{
+    if (const auto& snapshot = viewModel.workspace.niltLocalThemeTokenSnapshot.get())
+        return *snapshot;
+    return builtInTokenSnapshot(viewModel.workspace.niltComponentTheme.get());
+}
+
+bool hasLocalNiltThemeTokens(const ImageEditorViewModel& viewModel)
+{
+    return viewModel.workspace.niltLocalThemeTokenSnapshot.get().has_value();
+}
+
+void setNiltThemeState(ImageEditorViewModel& viewModel, NiltComponentTheme theme,
+                       std::optional<NiltComponentThemeTokenSnapshot> tokenSnapshot)
+{
+    viewModel.workspace.niltComponentTheme = theme;
+    viewModel.workspace.niltLocalThemeTokenSnapshot = std::move(tokenSnapshot);
+}
+
+void selectNiltComponentTheme(ImageEditorViewModel& viewModel, NiltComponentTheme theme)
+{
+    if (theme == viewModel.workspace.niltComponentTheme.get() && !hasLocalNiltThemeTokens(viewModel))
+        return;
+    viewModel.recordUndoStep();
+    setNiltThemeState(viewModel, theme, std::nullopt);
+    viewModel.appendHistoryEntry(L10n::format(QStringLiteral("nilt.theme.history.selected"), title(theme)));
+}
+
+void copyNiltThemeTokens(ImageEditorViewModel& viewModel)
+{
+    const std::expected<QString, QString> text = tokenSnapshotJsonString(currentNiltThemeTokenSnapshot(viewModel));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!text || !clipboard) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.tokensCopyFailed"));
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setText(*text);
+    clipboard->setMimeData(data);
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("nilt.theme.status.tokensCopied"), title(viewModel.workspace.niltComponentTheme.get()));
+}
+
+std::expected<void, NiltThemeTokenFileError> exportNiltThemeTokens(ImageEditorViewModel& viewModel, const QString& path)
+{
+    using Error = NiltThemeTokenFileError;
+    const std::expected<QString, QString> text = tokenSnapshotJsonString(currentNiltThemeTokenSnapshot(viewModel));
+    if (!text)
+        return std::unexpected(Error{Error::Case::encoding, text.error(), std::nullopt});
+    QSaveFile file(path);
+    const QByteArray bytes = text->toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return std::unexpected(Error{Error::Case::write, file.errorString(), std::nullopt});
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("nilt.theme.status.tokensExported"), QFileInfo(path).fileName());
+    return {};
+}
+
+std::expected<void, NiltThemeTokenFileError> importNiltThemeTokens(ImageEditorViewModel& viewModel, const QString& path)
+{
+    using Error = NiltThemeTokenFileError;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::unexpected(Error{Error::Case::read, file.errorString(), std::nullopt});
+    // Reads one byte past the limit at most: a huge file is refused without
+    // being loaded.
+    const QByteArray bytes = file.read(maximumTokenFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return std::unexpected(Error{Error::Case::read, file.errorString(), std::nullopt});
+    const auto snapshot = readNiltThemeTokenFile(bytes);
+    if (!snapshot)
+        return std::unexpected(snapshot.error());
+    if (viewModel.workspace.niltLocalThemeTokenSnapshot.get() == *snapshot)
+        return {};
+    viewModel.recordUndoStep();
+    viewModel.workspace.niltLocalThemeTokenSnapshot = *snapshot;
+    viewModel.appendHistoryEntry(L10n::format(QStringLiteral("nilt.theme.history.tokensImported"), snapshot->theme));
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("nilt.theme.status.tokensImported"), snapshot->theme);
+    return {};
+}
+
+void clearLocalNiltThemeTokens(ImageEditorViewModel& viewModel)
+{
+    if (!hasLocalNiltThemeTokens(viewModel))
+        return;
+    viewModel.recordUndoStep();
+    viewModel.workspace.niltLocalThemeTokenSnapshot = std::nullopt;
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("nilt.theme.history.tokensCleared")));
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.tokensCleared"));
 }
 
 } // namespace nilt

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <QUrl>
+
+#include <optional>
 #include <variant>
 
 namespace nilt {
@@ -50,7 +53,30 @@ struct NiltFigmaLinkImportDraft {
     QString input;
     NiltFigmaLinkImportState state;
 
+    // A draft of `text`, its state computed.
+    [[nodiscard]] static NiltFigmaLinkImportDraft make(const QString& text);
+    // Stores the text as entered and recomputes the state: empty for blank
+    // text, the strict parse when it succeeds, else the one link found in
+    // shared text, else the strict parse's error.
+    void updateInput(const QString& text);
+    [[nodiscard]] const NiltFigmaLinkPreview* preview() const;
+    [[nodiscard]] std::optional<NiltFigmaLinkParserError> error() const;
+    [[nodiscard]] bool hasPreview() const { return preview() != nullptr; }
+    // The canonical URL, parsed once more, for opening or copying.
+    [[nodiscard]] std::optional<QUrl> openableCanonicalURL() const;
+    [[nodiscard]] bool canUseCanonicalURL() const;
+    // Puts the canonical URL in the field (nothing left to discard then).
+    bool useCanonicalURL();
+    // Rewrites the link to select the node the node field names.
+    bool selectNode(const QString& nodeFieldText);
+
     friend bool operator==(const NiltFigmaLinkImportDraft&, const NiltFigmaLinkImportDraft&) = default;
 };
+
+namespace NiltFigmaNodeSelectionInput {
+// The node field's text: a node id as typed (checked when the link is
+// rewritten), or a link to the same file, which gives its node.
+[[nodiscard]] std::optional<QString> nodeID(const QString& text, const QString& fileKey);
+} // namespace NiltFigmaNodeSelectionInput
 
 } // namespace nilt

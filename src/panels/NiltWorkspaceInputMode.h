@@ -16,7 +16,14 @@ struct NiltWorkspaceInputMode {
     Case kind = Case::tool;
     ImageEditorTool tool = ImageEditorTool::move;               // for `tool`
     std::optional<NiltComponentKind> componentKind;             // for `componentLibrary`
-    friend bool operator==(const NiltWorkspaceInputMode&, const NiltWorkspaceInputMode&) = default;
+    // Only the payload of the case counts: the tool kept under the
+    // component library does not tell two library modes apart.
+    friend bool operator==(const NiltWorkspaceInputMode& a, const NiltWorkspaceInputMode& b)
+    {
+        if (a.kind != b.kind)
+            return false;
+        return a.kind == Case::tool ? a.tool == b.tool : a.componentKind == b.componentKind;
+    }
 };
 
 [[nodiscard]] NiltWorkspaceInputMode workspaceInputMode(const ImageEditorViewModel& viewModel);

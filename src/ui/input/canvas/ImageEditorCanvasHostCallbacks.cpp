@@ -14,6 +14,7 @@
 #include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorMoveToolPress.h"
 #include "panels/ImageEditorZoomOperations.h"
+#include "panels/NiltComponentLibraryCursorPolicy.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>
@@ -370,7 +371,7 @@ bool ImageEditorCanvasHostCallbacks::onDropStrings(const QStringList& strings, Q
         ImageEditorViewModel& viewModel = view_.viewModel();
         insertComponent(viewModel, *kind, componentInsertionOrigin(viewModel, *kind, *point));
         // The library's drag ends with the plain arrow.
-        canvasCursor_.set(Qt::ArrowCursor);
+        NiltComponentLibraryCursorPolicy::apply(NiltComponentLibraryCursorEvent::dropCompleted, canvasCursor_.set);
         return true;
     }
     return false;

@@ -13,6 +13,7 @@
 #include "pointer/ImageEditorMoveToolPress.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
 #include "panels/ImageEditorZoomOperations.h"
+#include "panels/NiltComponentLibraryCursorPolicy.h"
 #include "ui/input/ImageEditorCanvasTextEditor.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "vector/ImageEditorShapeLayers.h"
@@ -214,7 +215,8 @@ void ImageEditorView::handleLeftSidebarTabChange(NiltLeftSidebarTab tab, QSizeF)
     if (tab == NiltLeftSidebarTab::components) {
         if (state_.canvasTextEditingOrigin)
             commitCanvasTextEditing(*this);
-        setCanvasCursor(Qt::ArrowCursor);
+        NiltComponentLibraryCursorPolicy::apply(NiltComponentLibraryCursorEvent::modeActivated,
+                                                [this](const QCursor& cursor) { setCanvasCursor(cursor); });
     }
     if (state_.isPointerInsideCanvas)
         refreshCanvasCursor();

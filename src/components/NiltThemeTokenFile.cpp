@@ -1,0 +1,28 @@
+#include "components/NiltThemeTokenFile.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace nilt {
+
+std::expected<NiltComponentThemeTokenSnapshot, NiltThemeTokenFileError> readNiltThemeTokenFile(QByteArrayView bytes)
+{
+    using Error = NiltThemeTokenFileError;
+    if (bytes.size() > maximumTokenFileBytes)
+        return std::unexpected(
+            Error{Error::Case::invalidTokens, QString(),
+                  NiltComponentThemeTokenError{NiltComponentThemeTokenError::Case::invalidMetric, 0,
+                                               QStringLiteral("fileSize")}});
+    QJsonParseError parseError;
+    const QJsonDocument json = QJsonDocument::fromJson(bytes.toByteArray(), &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return std::unexpected(Error{Error::Case::decoding, parseError.errorString(), std::nullopt});
+    auto snapshot = fromJson<NiltComponentThemeTokenSnapshot>(json.isObject() ? QJsonValue(json.object()) : QJsonValue());
+    if (!snapshot)
+        return std::unexpected(Error{Error::Case::decoding, snapshot.error(), std::nullopt});
+    if (const auto tokens = makeTokens(*snapshot); !tokens)
+        return std::unexpected(Error{Error::Case::invalidTokens, QString(), tokens.error()});
+    return std::move(*snapshot);
+}
+
+} // namespace nilt

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/EnumNames.h"
+
+#include <array>
+#include <string_view>
+
+namespace nilt {
+
+// Why connecting to Figma or reading a file's metadata failed. It carries no
+// text: the link import sheet words each case.
+enum class NiltFigmaAuthorizedMetadataError {
+    invalidCredential,
+    secureStorageUnavailable,
+    credentialMissing,
+    invalidResponse,
+    authorizationDenied,
+    fileNotFound,
+    rateLimited,
+    serviceUnavailable,
+    responseTooLarge,
+    transportFailed,
+};
+
+template <> struct EnumNames<NiltFigmaAuthorizedMetadataError> {
+    static constexpr std::array<std::string_view, 10> names{
+        "invalidCredential", "secureStorageUnavailable", "credentialMissing", "invalidResponse",
+        "authorizationDenied", "fileNotFound", "rateLimited", "serviceUnavailable", "responseTooLarge",
+        "transportFailed"};
+};
+
+} // namespace nilt
