@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -26,6 +27,8 @@ using PSDFileLayout::minimumMaskDataLength;
 // allocation.
 constexpr qint64 deflateExpansion = 1032;
 constexpr qint64 packBitsExpansion = 64;
+
+constexpr qsizetype hugePageSize = qsizetype(2) << 20;
 
 [[noreturn]] void invalid()
 {
@@ -156,7 +159,20 @@ void undoPrediction(uchar* data, qint64 width, qint64 height, qint64 planes)
 
 QByteArray newPlane(qint64 size)
 {
-    QByteArray plane(qsizetype(size), Qt::Uninitialized);
+    // A plane's first write is its page faults: a trap per 4 KB, which on a
+    // virtual machine costs more than inflating the bytes. A plane of whole
+    // 2 MB pages starts on a 2 MB boundary, so that every page under it can
+    // be huge: the array is made one huge page longer and its start moved up
+    // to the boundary (dropping bytes at the front only moves the array's
+    // start; nothing is copied). The skipped bytes are never touched, so
+    // they cost address space only.
+    if (size < qint64(hugePageSize))
+        return QByteArray(qsizetype(size), Qt::Uninitialized);
+    QByteArray plane(qsizetype(size) + hugePageSize, Qt::Uninitialized);
+    const auto start = reinterpret_cast<std::uintptr_t>(plane.constData());
+    const auto lead = qsizetype((hugePageSize - start % hugePageSize) % hugePageSize);
+    plane.remove(0, lead);
+    plane.truncate(qsizetype(size));
     adviseHugePages(plane.data(), plane.size());
     return plane;
 }
