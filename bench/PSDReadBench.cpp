@@ -144,7 +144,10 @@ void BM_PSDDecodeAllLayers(benchmark::State& state)
     }
     reportUsage(state, start);
 }
-BENCHMARK(BM_PSDDecodeAllLayers)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The first parses of a process meet memory the system has not handed out
+// before, which on a virtual machine can cost more than the decoding; the
+// warm-up leaves them out, as the peers' timings leave out their first run.
+BENCHMARK(BM_PSDDecodeAllLayers)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
 
 // The whole open: parse, layer bitmaps and the document.
 void BM_PSDOpenDocument(benchmark::State& state)
@@ -157,6 +160,6 @@ void BM_PSDOpenDocument(benchmark::State& state)
     }
     reportUsage(state, start);
 }
-BENCHMARK(BM_PSDOpenDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PSDOpenDocument)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
 
 } // namespace

@@ -5,7 +5,10 @@ Writes 2048 x 2048 RGB files of ten full-canvas layers (gradients with noise,
 the upper layers fading out, a raw merged image) with psd-tools' own writer,
 one per channel compression (raw, PackBits, ZIP, ZIP with prediction), then
 runs rounds: on each file Nilt, then psd-tools, then the next file, so that
-both sides meet the same machine load. The machine is shared, so single wall
+both sides meet the same machine load. Each side's first run in a process
+is left out (Nilt's benchmark warms up, psd-tools runs once untimed): on a
+virtual machine a process's first use of a large amount of memory can cost
+more than the decoding. The machine is shared, so single wall
 times say little; the script reports each round's ratio and their median,
 and the CPU time (user + system, every thread) each side spent.
 
@@ -24,7 +27,8 @@ The ratio against "channels" is the strict one (psd-tools doing exactly
 Nilt's work); "numpy" is what a psd-tools user waits for.
 
 Usage: psd_peer_timing.py PATH/TO/nilt_bench [--rounds N] [--dir DIR]
-       [--compressions raw,rle,zip,zip-prediction] [--magick]
+       [--compressions raw,rle,zip,zip-prediction] [--numpy] [--magick]
+--numpy also times psd-tools' layer.numpy() (slow on the predicted file).
 --magick also times ImageMagick reading each file against
 BM_PSDOpenDocument (the whole open: layer bitmaps and the document).
 """
@@ -104,9 +108,12 @@ def psd_tools_numpy(data):
         layer.numpy()
 
 
-def timed(action, runs):
-    """Mean wall and CPU milliseconds of `runs` calls after one warm-up."""
+def timed(action):
+    """Mean wall and CPU milliseconds of the calls after a warm-up: two, or
+    one when a call takes seconds."""
+    start = time.perf_counter()
     action()
+    runs = 2 if time.perf_counter() - start < 3 else 1
     walls, cpus = [], []
     for _ in range(runs):
         wall, cpu = time.perf_counter(), time.process_time()
@@ -118,7 +125,7 @@ def timed(action, runs):
 
 def nilt(bench, path, name):
     env = dict(os.environ, NILT_PSD_BENCH_FILE=path, QT_QPA_PLATFORM="offscreen")
-    out = subprocess.run([bench, "--benchmark_filter=^%s$" % name, "--benchmark_min_time=1",
+    out = subprocess.run([bench, "--benchmark_filter=^%s/" % name, "--benchmark_min_time=1",
                           "--benchmark_format=json"], env=env, check=True, capture_output=True, text=True).stdout
     result = json.loads(out)["benchmarks"][0]
     return result["real_time"], result["cpu_ms"]
@@ -130,6 +137,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--dir", default="/tmp")
     parser.add_argument("--compressions", default=",".join(COMPRESSIONS))
+    parser.add_argument("--numpy", action="store_true")
     parser.add_argument("--magick", action="store_true")
     args = parser.parse_args()
 
@@ -147,10 +155,10 @@ def main():
             with open(path, "rb") as stream:
                 data = stream.read()
             ours_wall, ours_cpu = nilt(args.bench, path, "BM_PSDDecodeAllLayers")
-            channels_wall, channels_cpu = timed(lambda: psd_tools_channels(data), 2)
-            numpy_wall, numpy_cpu = timed(lambda: psd_tools_numpy(data), 1)
+            channels_wall, channels_cpu = timed(lambda: psd_tools_channels(data))
+            numpy_wall = timed(lambda: psd_tools_numpy(data))[0] if args.numpy else float("nan")
             row = dict(ours_wall=ours_wall, ours_cpu=ours_cpu, channels_wall=channels_wall,
-                       channels_cpu=channels_cpu, numpy_wall=numpy_wall, numpy_cpu=numpy_cpu)
+                       channels_cpu=channels_cpu, numpy_wall=numpy_wall)
             if args.magick:
                 open_wall, open_cpu = nilt(args.bench, path, "BM_PSDOpenDocument")
                 start = time.perf_counter()

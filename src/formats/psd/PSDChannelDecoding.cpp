@@ -10,8 +10,13 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -90,7 +95,28 @@ void unpackBits(QByteArrayView packed, uchar* out, qint64 length)
     qint64 read = 0;
     qint64 written = 0;
     while (written < length && read < size) {
-        const int header = static_cast<signed char>(in[read++]);
+        const int header = static_cast<signed char>(in[read]);
+#if defined(__SSE2__)
+        // Noisy rows are mostly literals of a few bytes and runs of two or
+        // three, in no order a processor could guess. A packet of at most
+        // sixteen bytes, with sixteen to spare on both sides, stores sixteen
+        // bytes whatever it holds: the literal's bytes or the run's byte,
+        // chosen by a mask instead of a branch. The bytes past the packet
+        // lie inside the output ahead of `written`, where the next packets
+        // write over them.
+        if (unsigned(header + 15) <= 30 && read + 17 <= size && written + 16 <= length) {
+            const __m128i literal = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + read + 1));
+            const __m128i run = _mm_set1_epi8(static_cast<char>(in[read + 1]));
+            const __m128i isRun = _mm_set1_epi8(static_cast<char>(header >> 31));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written),
+                             _mm_or_si128(_mm_and_si128(isRun, run), _mm_andnot_si128(isRun, literal)));
+            const qint64 count = std::abs(header) + 1;
+            written += count;
+            read += header < 0 ? 2 : count + 1;
+            continue;
+        }
+#endif
+        ++read;
         if (header >= 0) {
             const qint64 count = header + 1;
             if (read + count > size)
