@@ -8,7 +8,8 @@ runs rounds: on each file Nilt, then psd-tools, then the next file, so that
 both sides meet the same machine load. Each side's first run in a process
 is left out (Nilt's benchmark warms up, psd-tools runs once untimed): on a
 virtual machine a process's first use of a large amount of memory can cost
-more than the decoding. The machine is shared, so single wall
+more than the decoding. Each side's time in a round is the median of three
+runs (one for psd-tools where a run takes seconds). The machine is shared, so single wall
 times say little; the script reports each round's ratio and their median,
 and the CPU time (user + system, every thread) each side spent.
 
@@ -109,26 +110,27 @@ def psd_tools_numpy(data):
 
 
 def timed(action):
-    """Mean wall and CPU milliseconds of the calls after a warm-up: two, or
-    one when a call takes seconds."""
+    """Median wall and CPU milliseconds of the calls after a warm-up: three,
+    or one when a call takes seconds."""
     start = time.perf_counter()
     action()
-    runs = 2 if time.perf_counter() - start < 3 else 1
+    runs = 3 if time.perf_counter() - start < 3 else 1
     walls, cpus = [], []
     for _ in range(runs):
         wall, cpu = time.perf_counter(), time.process_time()
         action()
         walls.append((time.perf_counter() - wall) * 1000)
         cpus.append((time.process_time() - cpu) * 1000)
-    return statistics.mean(walls), statistics.mean(cpus)
+    return statistics.median(walls), statistics.median(cpus)
 
 
 def nilt(bench, path, name):
     env = dict(os.environ, NILT_PSD_BENCH_FILE=path, QT_QPA_PLATFORM="offscreen")
-    out = subprocess.run([bench, "--benchmark_filter=^%s/" % name, "--benchmark_min_time=1",
-                          "--benchmark_format=json"], env=env, check=True, capture_output=True, text=True).stdout
-    result = json.loads(out)["benchmarks"][0]
-    return result["real_time"], result["cpu_ms"]
+    out = subprocess.run([bench, "--benchmark_filter=^%s/" % name, "--benchmark_min_time=0.5",
+                          "--benchmark_repetitions=3", "--benchmark_format=json"],
+                         env=env, check=True, capture_output=True, text=True).stdout
+    runs = [run for run in json.loads(out)["benchmarks"] if run.get("run_type") == "iteration"]
+    return statistics.median(run["real_time"] for run in runs), statistics.median(run["cpu_ms"] for run in runs)
 
 
 def main():
@@ -166,10 +168,10 @@ def main():
                 row.update(open_wall=open_wall, magick_wall=(time.perf_counter() - start) * 1000)
             rows[name].append(row)
             load = os.getloadavg()[0]
+            numpy = "  numpy %6.0f ms (%5.1fx)" % (numpy_wall, numpy_wall / ours_wall) if args.numpy else ""
             print("round %d %-14s load %4.1f  nilt %6.0f ms (cpu %6.0f)  psd-tools channels %6.0f ms (cpu %6.0f)"
-                  "  numpy %6.0f ms  ratios %5.1fx / %5.1fx" % (
-                      round_index + 1, name, load, ours_wall, ours_cpu, channels_wall, channels_cpu, numpy_wall,
-                      channels_wall / ours_wall, numpy_wall / ours_wall), flush=True)
+                  "  ratio %5.1fx%s" % (round_index + 1, name, load, ours_wall, ours_cpu, channels_wall, channels_cpu,
+                                        channels_wall / ours_wall, numpy), flush=True)
 
     print("\nmedian over %d interleaved rounds (wall ratio = psd-tools wall / Nilt wall):" % args.rounds)
     for name, runs in rows.items():
@@ -180,11 +182,11 @@ def main():
             values = sorted(row[key] / row["ours_wall"] for row in runs)
             return "%.1fx (%.1f-%.1f)" % (statistics.median(values), values[0], values[-1])
 
-        print("%-14s nilt %5.0f ms, cpu %5.0f ms | psd-tools channels %5.0f ms, cpu %5.0f ms: %s"
-              " | numpy %5.0f ms: %s | cpu ratio %.1fx" % (
+        numpy = " | numpy %5.0f ms: %s" % (median("numpy_wall"), ratios("numpy_wall")) if args.numpy else ""
+        print("%-14s nilt %5.0f ms, cpu %5.0f ms | psd-tools channels %5.0f ms, cpu %5.0f ms | wall ratio %s"
+              " | cpu ratio %.1fx%s" % (
                   name, median("ours_wall"), median("ours_cpu"), median("channels_wall"), median("channels_cpu"),
-                  ratios("channels_wall"), median("numpy_wall"), ratios("numpy_wall"),
-                  median("channels_cpu") / median("ours_cpu")))
+                  ratios("channels_wall"), median("channels_cpu") / median("ours_cpu"), numpy))
         if args.magick:
             print("%-14s whole open %5.0f ms vs ImageMagick read %5.0f ms" % (
                 "", median("open_wall"), median("magick_wall")))

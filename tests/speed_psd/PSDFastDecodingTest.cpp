@@ -1,7 +1,8 @@
 // The quick decoding paths give exactly what the plain ones give: PackBits
 // with its sixteen-byte stores, checked against a plain decoder on rows of
 // every packet kind and at the very edges of readable and writable memory,
-// and planes laid out on huge-page boundaries.
+// prediction undone sixteen bytes at a time, and planes laid out on
+// huge-page boundaries.
 #include "formats/psd/PSDChannelDecoding.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,29 @@ TEST(PSDFastDecoding, PackBitsThatRunsOutFailsAtTheEdgeOfItsInput)
     for (const Bytes& packed : {truncatedLiteral, runWithoutByte, onlyNoOps}) {
         EXPECT_FALSE(fastUnpack(packed, 16));
         EXPECT_FALSE(plainUnpack(packed, 16));
+    }
+}
+
+TEST(PSDFastDecoding, PredictionIsUndoneAsARunningSumOfEachRow)
+{
+    std::mt19937 random(3);
+    // Widths below, at and around the sixteen-byte blocks, and a wide row;
+    // several rows and planes, so that no sum may run on into the next row.
+    for (const qint64 width : {qint64(1), qint64(2), qint64(15), qint64(16), qint64(17), qint64(33), qint64(2048)}) {
+        const qint64 height = 3;
+        const qint64 planes = 2;
+        Bytes deltas(size_t(width * height * planes));
+        for (uchar& byte : deltas)
+            byte = uchar(random());
+        Bytes expected = deltas;
+        for (qint64 row = 0; row < height * planes; ++row) {
+            for (qint64 x = 1; x < width; ++x)
+                expected[size_t(row * width + x)] = uchar(expected[size_t(row * width + x)] + expected[size_t(row * width + x - 1)]);
+        }
+        GuardedBuffer buffer(deltas.size());
+        std::memcpy(buffer.data(), deltas.data(), deltas.size());
+        PSDChannelDecoding::undoPrediction(buffer.data(), width, height, planes);
+        EXPECT_EQ(Bytes(buffer.data(), buffer.data() + deltas.size()), expected) << "width " << width;
     }
 }
 

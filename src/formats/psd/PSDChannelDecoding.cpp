@@ -178,7 +178,28 @@ void undoPrediction(uchar* data, qint64 width, qint64 height, qint64 planes)
         return;
     for (qint64 row = 0; row < height * planes; ++row) {
         uchar* line = data + row * width;
-        for (qint64 x = 1; x < width; ++x)
+        qint64 x = 1;
+#if defined(__SSE2__)
+        // A row is a running sum of its deltas. Byte after byte that is one
+        // dependent add each; sixteen bytes at a time it is four shifted adds
+        // and the previous block's last byte added to all.
+        __m128i carry = _mm_setzero_si128();
+        for (x = 0; x + 16 <= width; x += 16) {
+            __m128i sum = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
+            sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 1));
+            sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 2));
+            sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 4));
+            sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 8));
+            sum = _mm_add_epi8(sum, carry);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), sum);
+            __m128i last = _mm_srli_si128(sum, 15);
+            last = _mm_unpacklo_epi8(last, last);
+            last = _mm_unpacklo_epi16(last, last);
+            carry = _mm_shuffle_epi32(last, 0);
+        }
+        x = std::max<qint64>(x, 1);
+#endif
+        for (; x < width; ++x)
             line[x] = uchar(line[x] + line[x - 1]);
     }
 }
