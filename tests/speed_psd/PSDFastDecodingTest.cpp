@@ -1,14 +1,16 @@
 // The quick decoding paths give exactly what the plain ones give: PackBits
 // with its sixteen-byte stores, checked against a plain decoder on rows of
 // every packet kind and at the very edges of readable and writable memory,
-// prediction undone sixteen bytes at a time, and planes laid out on
-// huge-page boundaries.
+// prediction undone sixteen bytes at a time, planes laid out on huge-page
+// boundaries, and planes of earlier files decoded into again only once
+// nobody holds them.
 #include "formats/psd/PSDChannelDecoding.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstring>
@@ -179,6 +181,58 @@ TEST(PSDFastDecoding, PredictionIsUndoneAsARunningSumOfEachRow)
         PSDChannelDecoding::undoPrediction(buffer.data(), width, height, planes);
         EXPECT_EQ(Bytes(buffer.data(), buffer.data() + deltas.size()), expected) << "width " << width;
     }
+}
+
+// A channel's data: its compression code, then the bytes.
+QByteArray channel(std::uint16_t compression, const QByteArray& body)
+{
+    QByteArray out;
+    out.append(char(compression >> 8));
+    out.append(char(compression & 0xff));
+    return out + body;
+}
+
+QByteArray zlibStream(const QByteArray& plain)
+{
+    QByteArray out(qsizetype(compressBound(uLong(plain.size()))), '\0');
+    uLongf size = uLongf(out.size());
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(plain.constData()),
+              uLong(plain.size()), 1);
+    out.resize(qsizetype(size));
+    return out;
+}
+
+TEST(PSDFastDecoding, ARecycledPlaneIsDecodedIntoOnlyOnceNobodyHoldsIt)
+{
+    // Large enough to be recycled: whole 2 MB pages.
+    constexpr qint64 width = 2048;
+    constexpr qint64 height = 1024;
+    const auto flat = [&](char value) { return QByteArray(qsizetype(width * height), value); };
+    const auto decode = [&](const QByteArray& data) { return PSDChannelDecoding::decodeChannel(data, width, height); };
+
+    QByteArray first = decode(channel(0, flat(1)));
+    QByteArray second = decode(channel(0, flat(2)));
+    EXPECT_NE(second.constData(), first.constData());
+    // A copy held elsewhere keeps a plane out of reach as well.
+    const QByteArray held = second;
+    second = QByteArray();
+    const QByteArray third = decode(channel(0, flat(3)));
+    EXPECT_NE(third.constData(), held.constData());
+    EXPECT_NE(third.constData(), first.constData());
+    EXPECT_EQ(first, flat(1));
+    EXPECT_EQ(held, flat(2));
+    EXPECT_EQ(third, flat(3));
+
+    // Let go, a plane comes back, every byte written again by the decoder.
+    const char* freed = first.constData();
+    first = QByteArray();
+    QByteArray pattern(qsizetype(width * height), Qt::Uninitialized);
+    for (qsizetype i = 0; i < pattern.size(); ++i)
+        pattern[i] = char(i * 7 / 3);
+    const QByteArray again = decode(channel(2, zlibStream(pattern)));
+    EXPECT_EQ(again.constData(), freed);
+    EXPECT_EQ(again, pattern);
+    EXPECT_EQ(held, flat(2));
 }
 
 TEST(PSDFastDecoding, LargePlanesStartOnAHugePageAndBehaveAsOrdinaryArrays)

@@ -18,8 +18,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 namespace nilt::PSDChannelDecoding {
 
@@ -34,6 +36,66 @@ constexpr qint64 deflateExpansion = 1032;
 constexpr qint64 packBitsExpansion = 64;
 
 constexpr qsizetype hugePageSize = qsizetype(2) << 20;
+
+// Large layer planes of earlier files, kept for the next file's planes of
+// the same size. Memory a process has not used before costs more to touch
+// than decoding into it (on a virtual machine the host backs each page on
+// its first touch), and opening again, reverting or opening files of one
+// size meets the same planes each time. A plane goes out again only when
+// the recycler holds its last reference (isDetached): one still held
+// anywhere, a layer's planes inside a parsed document say, stays what it
+// is. Until then the shared reference costs no memory; once free, at most
+// `maximumBytes` wait here.
+class PlaneRecycler {
+public:
+    static constexpr qsizetype maximumBytes = qsizetype(192) << 20;
+
+    static PlaneRecycler& shared()
+    {
+        // Never destroyed: planes may still be freed while statics go away.
+        static auto* recycler = new PlaneRecycler;
+        return *recycler;
+    }
+
+    // A free plane of `size` bytes (its old bytes left as they are, for
+    // the decoder to write over) that nobody else holds, or a null array.
+    QByteArray take(qsizetype size)
+    {
+        QByteArray plane;
+        {
+            const std::scoped_lock guard(m_lock);
+            for (auto it = m_planes.begin(); it != m_planes.end(); ++it) {
+                if (it->size() == size && it->isDetached()) {
+                    m_bytes -= it->capacity();
+                    plane = std::move(*it);
+                    m_planes.erase(it);
+                    break;
+                }
+            }
+        }
+        return plane;
+    }
+
+    // Keeps a reference to a decoded plane for later; the newest first, the
+    // oldest let go beyond the limit.
+    void keep(const QByteArray& plane)
+    {
+        if (plane.size() < hugePageSize)
+            return;
+        const std::scoped_lock guard(m_lock);
+        m_planes.push_front(plane);
+        m_bytes += plane.capacity();
+        while (m_bytes > maximumBytes && !m_planes.empty()) {
+            m_bytes -= m_planes.back().capacity();
+            m_planes.pop_back();
+        }
+    }
+
+private:
+    std::mutex m_lock;
+    std::deque<QByteArray> m_planes;
+    qsizetype m_bytes = 0;
+};
 
 [[noreturn]] void invalid()
 {
@@ -206,6 +268,10 @@ void undoPrediction(uchar* data, qint64 width, qint64 height, qint64 planes)
 
 QByteArray newPlane(qint64 size)
 {
+    if (size >= qint64(hugePageSize)) {
+        if (QByteArray plane = PlaneRecycler::shared().take(qsizetype(size)); !plane.isNull())
+            return plane;
+    }
     // A plane's first write is its page faults: a trap per 4 KB, which on a
     // virtual machine costs more than inflating the bytes. A plane of whole
     // 2 MB pages starts on a 2 MB boundary, so that every page under it can
@@ -224,7 +290,9 @@ QByteArray newPlane(qint64 size)
     return plane;
 }
 
-QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height)
+namespace {
+
+QByteArray decodeChannelPlane(QByteArrayView data, qint64 width, qint64 height)
 {
     PSDReadCursor cursor(data);
     const auto compression = cursor.readUInt16();
@@ -273,6 +341,15 @@ QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height)
     default:
         PSDReadCursor::fail(ImageEditorPSDCodecError::unsupportedCompression);
     }
+}
+
+} // namespace
+
+QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height)
+{
+    QByteArray plane = decodeChannelPlane(data, width, height);
+    PlaneRecycler::shared().keep(plane);
+    return plane;
 }
 
 QSize planeSize(const PSDLayerRecord& record, std::int16_t channelID)
