@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -107,26 +108,58 @@ const QByteArray& benchFile()
     return file;
 }
 
+// What the whole process spent (every thread, user and system) and its
+// first-touch page faults: the decoders run on a pool, so the benchmark's own
+// CPU column, which counts only the timing thread, says little.
+struct ProcessUsage {
+    double cpuMilliseconds = 0;
+    double minorFaults = 0;
+
+    static ProcessUsage now()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto ms = [](timeval time) { return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3; };
+        return {ms(usage.ru_utime) + ms(usage.ru_stime), double(usage.ru_minflt)};
+    }
+};
+
+void reportUsage(benchmark::State& state, const ProcessUsage& start)
+{
+    const ProcessUsage end = ProcessUsage::now();
+    state.counters["cpu_ms"] = benchmark::Counter(end.cpuMilliseconds - start.cpuMilliseconds,
+                                                  benchmark::Counter::kAvgIterations);
+    state.counters["faults"] = benchmark::Counter(end.minorFaults - start.minorFaults,
+                                                  benchmark::Counter::kAvgIterations);
+}
+
 // Decoding every layer's channels (and the composite beside them).
 void BM_PSDDecodeAllLayers(benchmark::State& state)
 {
     const QByteArray& file = benchFile();
+    const ProcessUsage start = ProcessUsage::now();
     for (auto _ : state) {
         auto parsed = PSDReader::parse(file);
         benchmark::DoNotOptimize(parsed);
     }
+    reportUsage(state, start);
 }
-BENCHMARK(BM_PSDDecodeAllLayers)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The first parses of a process meet memory the system has not handed out
+// before, which on a virtual machine can cost more than the decoding; the
+// warm-up leaves them out, as the peers' timings leave out their first run.
+BENCHMARK(BM_PSDDecodeAllLayers)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
 
 // The whole open: parse, layer bitmaps and the document.
 void BM_PSDOpenDocument(benchmark::State& state)
 {
     const QByteArray& file = benchFile();
+    const ProcessUsage start = ProcessUsage::now();
     for (auto _ : state) {
         auto document = PSDDocumentBuilder::openDocument(file, QStringLiteral("bench.psd"));
         benchmark::DoNotOptimize(document);
     }
+    reportUsage(state, start);
 }
-BENCHMARK(BM_PSDOpenDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PSDOpenDocument)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
 
 } // namespace

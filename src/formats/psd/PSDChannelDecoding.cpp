@@ -10,10 +10,18 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 namespace nilt::PSDChannelDecoding {
 
@@ -26,6 +34,68 @@ using PSDFileLayout::minimumMaskDataLength;
 // allocation.
 constexpr qint64 deflateExpansion = 1032;
 constexpr qint64 packBitsExpansion = 64;
+
+constexpr qsizetype hugePageSize = qsizetype(2) << 20;
+
+// Large layer planes of earlier files, kept for the next file's planes of
+// the same size. Memory a process has not used before costs more to touch
+// than decoding into it (on a virtual machine the host backs each page on
+// its first touch), and opening again, reverting or opening files of one
+// size meets the same planes each time. A plane goes out again only when
+// the recycler holds its last reference (isDetached): one still held
+// anywhere, a layer's planes inside a parsed document say, stays what it
+// is. Until then the shared reference costs no memory; once free, at most
+// `maximumBytes` wait here.
+class PlaneRecycler {
+public:
+    static constexpr qsizetype maximumBytes = qsizetype(192) << 20;
+
+    static PlaneRecycler& shared()
+    {
+        // Never destroyed: planes may still be freed while statics go away.
+        static auto* recycler = new PlaneRecycler;
+        return *recycler;
+    }
+
+    // A free plane of `size` bytes (its old bytes left as they are, for
+    // the decoder to write over) that nobody else holds, or a null array.
+    QByteArray take(qsizetype size)
+    {
+        QByteArray plane;
+        {
+            const std::scoped_lock guard(m_lock);
+            for (auto it = m_planes.begin(); it != m_planes.end(); ++it) {
+                if (it->size() == size && it->isDetached()) {
+                    m_bytes -= it->capacity();
+                    plane = std::move(*it);
+                    m_planes.erase(it);
+                    break;
+                }
+            }
+        }
+        return plane;
+    }
+
+    // Keeps a reference to a decoded plane for later; the newest first, the
+    // oldest let go beyond the limit.
+    void keep(const QByteArray& plane)
+    {
+        if (plane.size() < hugePageSize)
+            return;
+        const std::scoped_lock guard(m_lock);
+        m_planes.push_front(plane);
+        m_bytes += plane.capacity();
+        while (m_bytes > maximumBytes && !m_planes.empty()) {
+            m_bytes -= m_planes.back().capacity();
+            m_planes.pop_back();
+        }
+    }
+
+private:
+    std::mutex m_lock;
+    std::deque<QByteArray> m_planes;
+    qsizetype m_bytes = 0;
+};
 
 [[noreturn]] void invalid()
 {
@@ -87,7 +157,28 @@ void unpackBits(QByteArrayView packed, uchar* out, qint64 length)
     qint64 read = 0;
     qint64 written = 0;
     while (written < length && read < size) {
-        const int header = static_cast<signed char>(in[read++]);
+        const int header = static_cast<signed char>(in[read]);
+#if defined(__SSE2__)
+        // Noisy rows are mostly literals of a few bytes and runs of two or
+        // three, in no order a processor could guess. A packet of at most
+        // sixteen bytes, with sixteen to spare on both sides, stores sixteen
+        // bytes whatever it holds: the literal's bytes or the run's byte,
+        // chosen by a mask instead of a branch. The bytes past the packet
+        // lie inside the output ahead of `written`, where the next packets
+        // write over them.
+        if (unsigned(header + 15) <= 30 && read + 17 <= size && written + 16 <= length) {
+            const __m128i literal = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + read + 1));
+            const __m128i run = _mm_set1_epi8(static_cast<char>(in[read + 1]));
+            const __m128i isRun = _mm_set1_epi8(static_cast<char>(header >> 31));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written),
+                             _mm_or_si128(_mm_and_si128(isRun, run), _mm_andnot_si128(isRun, literal)));
+            const qint64 count = std::abs(header) + 1;
+            written += count;
+            read += header < 0 ? 2 : count + 1;
+            continue;
+        }
+#endif
+        ++read;
         if (header >= 0) {
             const qint64 count = header + 1;
             if (read + count > size)
@@ -149,19 +240,59 @@ void undoPrediction(uchar* data, qint64 width, qint64 height, qint64 planes)
         return;
     for (qint64 row = 0; row < height * planes; ++row) {
         uchar* line = data + row * width;
-        for (qint64 x = 1; x < width; ++x)
+        qint64 x = 1;
+#if defined(__SSE2__)
+        // A row is a running sum of its deltas. Byte after byte that is one
+        // dependent add each; sixteen bytes at a time it is four shifted adds
+        // and the previous block's last byte added to all.
+        __m128i carry = _mm_setzero_si128();
+        for (x = 0; x + 16 <= width; x += 16) {
+            __m128i sum = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
+            sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 1));
+            sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 2));
+            sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 4));
+            sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 8));
+            sum = _mm_add_epi8(sum, carry);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), sum);
+            __m128i last = _mm_srli_si128(sum, 15);
+            last = _mm_unpacklo_epi8(last, last);
+            last = _mm_unpacklo_epi16(last, last);
+            carry = _mm_shuffle_epi32(last, 0);
+        }
+        x = std::max<qint64>(x, 1);
+#endif
+        for (; x < width; ++x)
             line[x] = uchar(line[x] + line[x - 1]);
     }
 }
 
 QByteArray newPlane(qint64 size)
 {
-    QByteArray plane(qsizetype(size), Qt::Uninitialized);
+    if (size >= qint64(hugePageSize)) {
+        if (QByteArray plane = PlaneRecycler::shared().take(qsizetype(size)); !plane.isNull())
+            return plane;
+    }
+    // A plane's first write is its page faults: a trap per 4 KB, which on a
+    // virtual machine costs more than inflating the bytes. A plane of whole
+    // 2 MB pages starts on a 2 MB boundary, so that every page under it can
+    // be huge: the array is made one huge page longer and its start moved up
+    // to the boundary (dropping bytes at the front only moves the array's
+    // start; nothing is copied). The skipped bytes are never touched, so
+    // they cost address space only.
+    if (size < qint64(hugePageSize))
+        return QByteArray(qsizetype(size), Qt::Uninitialized);
+    QByteArray plane(qsizetype(size) + hugePageSize, Qt::Uninitialized);
+    const auto start = reinterpret_cast<std::uintptr_t>(plane.constData());
+    const auto lead = qsizetype((hugePageSize - start % hugePageSize) % hugePageSize);
+    plane.remove(0, lead);
+    plane.truncate(qsizetype(size));
     adviseHugePages(plane.data(), plane.size());
     return plane;
 }
 
-QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height)
+namespace {
+
+QByteArray decodeChannelPlane(QByteArrayView data, qint64 width, qint64 height)
 {
     PSDReadCursor cursor(data);
     const auto compression = cursor.readUInt16();
@@ -210,6 +341,15 @@ QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height)
     default:
         PSDReadCursor::fail(ImageEditorPSDCodecError::unsupportedCompression);
     }
+}
+
+} // namespace
+
+QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height)
+{
+    QByteArray plane = decodeChannelPlane(data, width, height);
+    PlaneRecycler::shared().keep(plane);
+    return plane;
 }
 
 QSize planeSize(const PSDLayerRecord& record, std::int16_t channelID)

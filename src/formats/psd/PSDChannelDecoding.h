@@ -28,12 +28,15 @@ void inflate(QByteArrayView data, uchar* out, qint64 length);
 void undoPrediction(uchar* data, qint64 width, qint64 height, qint64 planes);
 
 // An uninitialised plane of `size` bytes for a decoder to fill; large ones
-// are laid out so that filling them is cheap.
+// are laid out so that filling them is cheap, and may be a plane an earlier
+// decodeChannel made that nobody holds any more (its old bytes still in it).
 QByteArray newPlane(qint64 size);
 
 // One channel's data (compression code first) into a plane of
 // width × height bytes. The output size is checked against what the input
-// could possibly expand to before the plane is allocated.
+// could possibly expand to before the plane is allocated. A large plane is
+// also kept for later planes of its size, and handed out again only once
+// every copy of it is gone.
 QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height);
 
 // The plane size of a channel of `record`: the mask rectangle for user

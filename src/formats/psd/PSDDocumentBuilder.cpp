@@ -256,7 +256,11 @@ makeDocument(const PSDParsedDocument& parsed, std::vector<ImageEditorLayer> laye
     const QSizeF canvasSize(double(parsed.width), double(parsed.height));
     ImageEditorDocument document;
     if (!layers.empty()) {
-        document = ImageEditorDocument::make(sourceName, makeClearImage(canvasSize));
+        // Made from a one-pixel image: its background and edit layers are
+        // replaced at once, and canvas-sized ones would be allocated and
+        // cleared for nothing, one after the other, on the opening thread.
+        document = ImageEditorDocument::make(sourceName, makeClearImage(QSizeF(1, 1)));
+        document.canvasSize = canvasSize;
         document.layers.assign(std::make_move_iterator(layers.rbegin()), std::make_move_iterator(layers.rend()));
         document.selectedLayerID = document.layers.back().id;
         document.selectedLayerIDs = {document.layers.back().id};
