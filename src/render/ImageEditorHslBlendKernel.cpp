@@ -135,12 +135,32 @@ NILT_AVX2_INLINE __m128i compositeChannel(__m256d a, __m256d sourceShare, __m256
         _mm256_mul_pd(keep, cb)));
 }
 
+// byte / 255, the very double the division gives: the product with the
+// rounded reciprocal is off by an ulp for some bytes, and one correction
+// step from its exact remainder (fused, so the remainder is not rounded)
+// lands on the quotient for all 256.
+__attribute__((target("avx2,fma"), always_inline)) inline __m256d unitOf(__m128i bytes)
+{
+    const __m256d value = _mm256_cvtepi32_pd(bytes);
+    const __m256d reciprocal = _mm256_set1_pd(1.0 / 255);
+    const __m256d estimate = _mm256_mul_pd(value, reciprocal);
+    const __m256d remainder = _mm256_fnmadd_pd(estimate, _mm256_set1_pd(255), value);
+    return _mm256_fmadd_pd(remainder, reciprocal, estimate);
+}
+
+NILT_AVX2_INLINE __m128i packPixels(__m128i red, __m128i green, __m128i blue, __m128i alpha)
+{
+    return _mm_or_si128(_mm_or_si128(red, _mm_slli_epi32(green, 8)),
+                        _mm_or_si128(_mm_slli_epi32(blue, 16), _mm_slli_epi32(alpha, 24)));
+}
+
 template <ImageEditorBlendMode Mode>
-__attribute__((target("avx2"))) int blendFour(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+__attribute__((target("avx2,fma"))) int blendFour(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
 {
     const double* straight = PixelMath::straightTable();
     const __m256d one = _mm256_set1_pd(1);
-    const __m256d byteScale = _mm256_set1_pd(255);
+    const __m128i opaqueAlpha = _mm_set1_epi32(255);
+    const bool full = opacity == 1;
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         uint8_t* b = backdrop + 4 * i;
@@ -151,12 +171,23 @@ __attribute__((target("avx2"))) int blendFour(uint8_t* backdrop, const uint8_t* 
             continue;
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
         const __m128i alphaB = _mm_srli_epi32(dst, 24);
-        const __m128i rowS = _mm_slli_epi32(alphaS, 8);
-        const __m128i rowB = _mm_slli_epi32(alphaB, 8);
-        const Rgb4 cs{straightChannel(straight, rowS, src, 0), straightChannel(straight, rowS, src, 1),
-                      straightChannel(straight, rowS, src, 2)};
-        const Rgb4 cb{straightChannel(straight, rowB, dst, 0), straightChannel(straight, rowB, dst, 1),
-                      straightChannel(straight, rowB, dst, 2)};
+        // Opaque on both sides, as most of a layer over a photograph is: the
+        // straight values are the bytes over 255, without the table.
+        const bool opaque
+            = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(alphaS, alphaB), opaqueAlpha)) == 0xFFFF;
+        Rgb4 cs;
+        Rgb4 cb;
+        if (opaque) {
+            cs = {unitOf(channel(src, 0)), unitOf(channel(src, 1)), unitOf(channel(src, 2))};
+            cb = {unitOf(channel(dst, 0)), unitOf(channel(dst, 1)), unitOf(channel(dst, 2))};
+        } else {
+            const __m128i rowS = _mm_slli_epi32(alphaS, 8);
+            const __m128i rowB = _mm_slli_epi32(alphaB, 8);
+            cs = {straightChannel(straight, rowS, src, 0), straightChannel(straight, rowS, src, 1),
+                  straightChannel(straight, rowS, src, 2)};
+            cb = {straightChannel(straight, rowB, dst, 0), straightChannel(straight, rowB, dst, 1),
+                  straightChannel(straight, rowB, dst, 2)};
+        }
 
         Hsl4 mixed;
         if constexpr (Mode == M::hue) {
@@ -173,10 +204,17 @@ __attribute__((target("avx2"))) int blendFour(uint8_t* backdrop, const uint8_t* 
             mixed = {hb.hue, hb.saturation, hsl<false, false>(cs).lightness};
         }
         const Rgb4 blended = rgb(mixed);
+        if (opaque && full) {
+            // a = αb = 1: the formula leaves the blend itself, and alpha 1.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(b),
+                             packPixels(bytesFromUnit(blended.red), bytesFromUnit(blended.green),
+                                        bytesFromUnit(blended.blue), opaqueAlpha));
+            continue;
+        }
 
-        // byte / 255 is the unit table's value; a = opacity × αs.
-        const __m256d unitB = _mm256_div_pd(_mm256_cvtepi32_pd(alphaB), byteScale);
-        const __m256d a = _mm256_mul_pd(_mm256_set1_pd(opacity), _mm256_div_pd(_mm256_cvtepi32_pd(alphaS), byteScale));
+        // a = opacity × αs.
+        const __m256d unitB = unitOf(alphaB);
+        const __m256d a = _mm256_mul_pd(_mm256_set1_pd(opacity), unitOf(alphaS));
         const __m256d notA = _mm256_sub_pd(one, a);
         const __m256d keep = _mm256_mul_pd(notA, unitB);
         const __m256d sourceShare = _mm256_sub_pd(one, unitB);
@@ -184,8 +222,7 @@ __attribute__((target("avx2"))) int blendFour(uint8_t* backdrop, const uint8_t* 
         const __m128i green = compositeChannel(a, sourceShare, unitB, keep, cs.green, blended.green, cb.green);
         const __m128i blue = compositeChannel(a, sourceShare, unitB, keep, cs.blue, blended.blue, cb.blue);
         const __m128i alpha = bytesFromUnit(_mm256_add_pd(_mm256_mul_pd(unitB, notA), a));
-        const __m128i pixels = _mm_or_si128(_mm_or_si128(red, _mm_slli_epi32(green, 8)),
-                                            _mm_or_si128(_mm_slli_epi32(blue, 16), _mm_slli_epi32(alpha, 24)));
+        const __m128i pixels = packPixels(red, green, blue, alpha);
         // Transparent source pixels keep the backdrop's bytes.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(b), _mm_blendv_epi8(pixels, dst, transparent));
     }
@@ -292,10 +329,7 @@ NILT_AVX512_INLINE __m256i channel8(__m256i pixels, int index)
     return _mm256_and_si256(_mm256_srli_epi32(pixels, 8 * index), _mm256_set1_epi32(0xff));
 }
 
-// byte / 255, the very double the division gives: the product with the
-// rounded reciprocal is off by an ulp for some bytes, and one correction
-// step from its exact remainder (fused, so the remainder is not rounded)
-// lands on the quotient for all 256.
+// unitOf, eight lanes.
 NILT_AVX512_INLINE __m512d unitOf8(__m256i bytes)
 {
     const __m512d value = _mm512_cvtepi32_pd(bytes);
@@ -413,7 +447,7 @@ bool hasAvx512()
 
 bool hasAvx2()
 {
-    static const bool available = __builtin_cpu_supports("avx2");
+    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     return available;
 }
 
