@@ -148,6 +148,19 @@ __attribute__((target("avx2,fma"), always_inline)) inline __m256d unitOf(__m128i
     return _mm256_fmadd_pd(remainder, reciprocal, estimate);
 }
 
+// The straight colour of four pixels. Where all four are opaque, as most of
+// a layer over a photograph is, that is the bytes over 255, without the
+// table; else each from the table's row of its alpha.
+__attribute__((target("avx2,fma"), always_inline)) inline Rgb4 straightColour(const double* table, __m128i pixels,
+                                                                            __m128i alpha)
+{
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF)
+        return {unitOf(channel(pixels, 0)), unitOf(channel(pixels, 1)), unitOf(channel(pixels, 2))};
+    const __m128i row = _mm_slli_epi32(alpha, 8);
+    return {straightChannel(table, row, pixels, 0), straightChannel(table, row, pixels, 1),
+            straightChannel(table, row, pixels, 2)};
+}
+
 NILT_AVX2_INLINE __m128i packPixels(__m128i red, __m128i green, __m128i blue, __m128i alpha)
 {
     return _mm_or_si128(_mm_or_si128(red, _mm_slli_epi32(green, 8)),
@@ -171,23 +184,10 @@ __attribute__((target("avx2,fma"))) int blendFour(uint8_t* backdrop, const uint8
             continue;
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
         const __m128i alphaB = _mm_srli_epi32(dst, 24);
-        // Opaque on both sides, as most of a layer over a photograph is: the
-        // straight values are the bytes over 255, without the table.
         const bool opaque
             = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(alphaS, alphaB), opaqueAlpha)) == 0xFFFF;
-        Rgb4 cs;
-        Rgb4 cb;
-        if (opaque) {
-            cs = {unitOf(channel(src, 0)), unitOf(channel(src, 1)), unitOf(channel(src, 2))};
-            cb = {unitOf(channel(dst, 0)), unitOf(channel(dst, 1)), unitOf(channel(dst, 2))};
-        } else {
-            const __m128i rowS = _mm_slli_epi32(alphaS, 8);
-            const __m128i rowB = _mm_slli_epi32(alphaB, 8);
-            cs = {straightChannel(straight, rowS, src, 0), straightChannel(straight, rowS, src, 1),
-                  straightChannel(straight, rowS, src, 2)};
-            cb = {straightChannel(straight, rowB, dst, 0), straightChannel(straight, rowB, dst, 1),
-                  straightChannel(straight, rowB, dst, 2)};
-        }
+        const Rgb4 cs = straightColour(straight, src, alphaS);
+        const Rgb4 cb = straightColour(straight, dst, alphaB);
 
         Hsl4 mixed;
         if constexpr (Mode == M::hue) {
@@ -373,6 +373,16 @@ NILT_AVX512_INLINE __m256i compositeChannel8(__m512d a, __m512d sourceShare, __m
         _mm512_mul_pd(keep, cb)));
 }
 
+// straightColour, eight lanes.
+NILT_AVX512_INLINE Rgb8 straightColour8(const double* table, __m256i pixels, __m256i alpha)
+{
+    if (_mm256_cmpeq_epi32_mask(alpha, _mm256_set1_epi32(255)) == 0xff)
+        return {unitOf8(channel8(pixels, 0)), unitOf8(channel8(pixels, 1)), unitOf8(channel8(pixels, 2))};
+    const __m256i row = _mm256_slli_epi32(alpha, 8);
+    return {straightChannel8(table, row, pixels, 0), straightChannel8(table, row, pixels, 1),
+            straightChannel8(table, row, pixels, 2)};
+}
+
 NILT_AVX512_INLINE __m256i packPixels8(__m256i red, __m256i green, __m256i blue, __m256i alpha)
 {
     return _mm256_or_si256(_mm256_or_si256(red, _mm256_slli_epi32(green, 8)),
@@ -397,22 +407,9 @@ NILT_AVX512_TARGET int blendEight(uint8_t* backdrop, const uint8_t* source, int 
             continue;
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
         const __m256i alphaB = _mm256_srli_epi32(dst, 24);
-        // Opaque on both sides, as most of a layer over a photograph is: the
-        // straight values are the bytes over 255, without the table.
         const bool opaque = _mm256_cmpeq_epi32_mask(_mm256_and_si256(alphaS, alphaB), opaqueAlpha) == 0xff;
-        Rgb8 cs;
-        Rgb8 cb;
-        if (opaque) {
-            cs = {unitOf8(channel8(src, 0)), unitOf8(channel8(src, 1)), unitOf8(channel8(src, 2))};
-            cb = {unitOf8(channel8(dst, 0)), unitOf8(channel8(dst, 1)), unitOf8(channel8(dst, 2))};
-        } else {
-            const __m256i rowS = _mm256_slli_epi32(alphaS, 8);
-            const __m256i rowB = _mm256_slli_epi32(alphaB, 8);
-            cs = {straightChannel8(straight, rowS, src, 0), straightChannel8(straight, rowS, src, 1),
-                  straightChannel8(straight, rowS, src, 2)};
-            cb = {straightChannel8(straight, rowB, dst, 0), straightChannel8(straight, rowB, dst, 1),
-                  straightChannel8(straight, rowB, dst, 2)};
-        }
+        const Rgb8 cs = straightColour8(straight, src, alphaS);
+        const Rgb8 cb = straightColour8(straight, dst, alphaB);
         const Rgb8 blended = blended8<Mode>(cb, cs);
         if (opaque && full) {
             // a = αb = 1: the formula leaves the blend itself, and alpha 1.
