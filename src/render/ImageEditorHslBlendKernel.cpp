@@ -5,9 +5,11 @@
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #define NILT_HAVE_HSL_AVX2 1
+#if !defined(__clang__)
 // GCC 12 takes the undefined start value inside several AVX-512 intrinsics
 // (max, min, conversions, gathers) for a read of an uninitialised variable.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #endif
 
 namespace nilt::ImageEditorHslBlendKernel {
@@ -246,7 +248,8 @@ struct Hsl8 {
 
 NILT_AVX512_INLINE __m512d splat(double value) { return _mm512_set1_pd(value); }
 
-NILT_AVX512_INLINE __mmask8 compare8(__m512d a, __m512d b, const int predicate)
+template <int predicate>
+NILT_AVX512_INLINE __mmask8 compare8(__m512d a, __m512d b)
 {
     return _mm512_cmp_pd_mask(a, b, predicate);
 }
@@ -266,20 +269,20 @@ NILT_AVX512_INLINE Hsl8 hsl8(const Rgb8& c)
     Hsl8 result{_mm512_setzero_pd(), _mm512_setzero_pd(), _mm512_mul_pd(sum, splat(0.5))};
     if constexpr (withHue || withSaturation) {
         const __m512d two = splat(2);
-        const __mmask8 colourful = compare8(maximum, minimum, _CMP_NEQ_OQ);
+        const __mmask8 colourful = compare8<_CMP_NEQ_OQ>(maximum, minimum);
         const __m512d d = _mm512_sub_pd(maximum, minimum);
         if constexpr (withSaturation) {
-            const __mmask8 high = _mm512_cmp_pd_mask(result.lightness, splat(0.5), _CMP_GT_OQ);
+            const __mmask8 high = compare8<_CMP_GT_OQ>(result.lightness, splat(0.5));
             const __m512d denominator = select8(high, _mm512_sub_pd(_mm512_sub_pd(two, maximum), minimum), sum);
             result.saturation = _mm512_maskz_div_pd(colourful, d, denominator);
         }
         if constexpr (withHue) {
             const __m512d six = splat(6);
-            const __mmask8 isRed = compare8(maximum, c.red, _CMP_EQ_OQ);
-            const __mmask8 isGreen = compare8(maximum, c.green, _CMP_EQ_OQ);
+            const __mmask8 isRed = compare8<_CMP_EQ_OQ>(maximum, c.red);
+            const __mmask8 isGreen = compare8<_CMP_EQ_OQ>(maximum, c.green);
             const __m512d difference = select8(isRed, _mm512_sub_pd(c.green, c.blue),
                                                select8(isGreen, _mm512_sub_pd(c.blue, c.red), _mm512_sub_pd(c.red, c.green)));
-            const __m512d wrap = _mm512_maskz_mov_pd(compare8(c.green, c.blue, _CMP_LT_OQ), six);
+            const __m512d wrap = _mm512_maskz_mov_pd(compare8<_CMP_LT_OQ>(c.green, c.blue), six);
             const __m512d offset = select8(isRed, wrap, select8(isGreen, two, splat(4)));
             result.hue = _mm512_maskz_div_pd(colourful, _mm512_add_pd(_mm512_div_pd(difference, d), offset), six);
         }
@@ -290,15 +293,15 @@ NILT_AVX512_INLINE Hsl8 hsl8(const Rgb8& c)
 NILT_AVX512_INLINE __m512d hslChannel8(__m512d p, __m512d q, __m512d t)
 {
     const __m512d one = splat(1);
-    t = select8(compare8(t, _mm512_setzero_pd(), _CMP_LT_OQ), _mm512_add_pd(t, one),
-                select8(compare8(t, one, _CMP_GE_OQ), _mm512_sub_pd(t, one), t));
+    t = select8(compare8<_CMP_LT_OQ>(t, _mm512_setzero_pd()), _mm512_add_pd(t, one),
+                select8(compare8<_CMP_GE_OQ>(t, one), _mm512_sub_pd(t, one), t));
     const __m512d six = splat(6);
     const __m512d span = _mm512_sub_pd(q, p);
     const __m512d rising = _mm512_add_pd(p, _mm512_mul_pd(_mm512_mul_pd(span, six), t));
     const __m512d falling = _mm512_add_pd(p, _mm512_mul_pd(_mm512_mul_pd(span, _mm512_sub_pd(splat(2.0 / 3.0), t)), six));
-    return select8(compare8(t, splat(1.0 / 6.0), _CMP_LT_OQ), rising,
-                   select8(compare8(t, splat(0.5), _CMP_LT_OQ), q,
-                           select8(compare8(t, splat(2.0 / 3.0), _CMP_LT_OQ), falling, p)));
+    return select8(compare8<_CMP_LT_OQ>(t, splat(1.0 / 6.0)), rising,
+                   select8(compare8<_CMP_LT_OQ>(t, splat(0.5)), q,
+                           select8(compare8<_CMP_LT_OQ>(t, splat(2.0 / 3.0)), falling, p)));
 }
 
 NILT_AVX512_INLINE Rgb8 rgb8(const Hsl8& c)
@@ -306,11 +309,11 @@ NILT_AVX512_INLINE Rgb8 rgb8(const Hsl8& c)
     const __m512d one = splat(1);
     const __m512d l = c.lightness;
     const __m512d s = c.saturation;
-    const __m512d q = select8(compare8(l, splat(0.5), _CMP_LT_OQ), _mm512_mul_pd(l, _mm512_add_pd(one, s)),
+    const __m512d q = select8(compare8<_CMP_LT_OQ>(l, splat(0.5)), _mm512_mul_pd(l, _mm512_add_pd(one, s)),
                               _mm512_sub_pd(_mm512_add_pd(l, s), _mm512_mul_pd(l, s)));
     const __m512d p = _mm512_sub_pd(_mm512_mul_pd(splat(2), l), q);
     const __m512d third = splat(0.3333333333333333);
-    const __mmask8 grey = compare8(s, _mm512_setzero_pd(), _CMP_LE_OQ);
+    const __mmask8 grey = compare8<_CMP_LE_OQ>(s, _mm512_setzero_pd());
     return {select8(grey, l, hslChannel8(p, q, _mm512_add_pd(c.hue, third))), select8(grey, l, hslChannel8(p, q, c.hue)),
             select8(grey, l, hslChannel8(p, q, _mm512_sub_pd(c.hue, third)))};
 }
@@ -318,8 +321,8 @@ NILT_AVX512_INLINE Rgb8 rgb8(const Hsl8& c)
 NILT_AVX512_INLINE __m256i bytesFromUnit8(__m512d value)
 {
     const __m512d scaled = _mm512_mul_pd(value, splat(255));
-    const __mmask8 low = compare8(scaled, splat(0.5), _CMP_GE_OQ); // false for NaN
-    const __mmask8 high = compare8(scaled, splat(254.5), _CMP_GE_OQ);
+    const __mmask8 low = compare8<_CMP_GE_OQ>(scaled, splat(0.5)); // false for NaN
+    const __mmask8 high = compare8<_CMP_GE_OQ>(scaled, splat(254.5));
     const __m512d rounded = _mm512_maskz_add_pd(low, scaled, splat(PixelMath::justBelowHalf));
     return _mm512_cvttpd_epi32(select8(high, splat(255), rounded));
 }
