@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -74,6 +75,13 @@ NILT_WIDEST_LANES void storeRow(uchar* target, float* sums, int width)
         sums[i] = std::min(std::max(sums[i], 0.0f), 255.0f) + 0.5f;
     for (int i = 0; i < 4 * width; ++i)
         target[i] = uchar(int(sums[i]));
+    if constexpr (std::endian::native != std::endian::little) {
+        for (int x = 0; x < width; ++x)
+            keepPremultiplied(target + 4 * x);
+        return;
+    }
+    // keepPremultiplied on whole pixels, alpha in the top byte, which vector
+    // lanes do many at a time.
     for (int x = 0; x < width; ++x) {
         uint32_t pixel;
         std::memcpy(&pixel, target + 4 * x, 4);
