@@ -1,8 +1,8 @@
 // The slow filter kernels on a 4096 x 4096 photo-like premultiplied image,
 // each on one thread and on every core (argument 0). libvips is the yardstick
-// for two of them; time it on the same machine with a 4096 x 4096 image:
-//   vips gaussblur in.v out.v 10 --precision float    (our blur radius 10)
-//   vips median in.v out.v 5                           (our median at 5 x 5)
+// for two of them, timed in turn with ours on the same pixels and threads:
+// gaussblur at sigma 10 (our blur radius 10), in float and in its default
+// integer precision, and median at 5 x 5.
 
 // libvips (through GLib) names a field "signals", which Qt defines as a
 // macro: it has to come before any Qt header.
