@@ -164,6 +164,14 @@ const std::pair<QImage, QImage>& modePair()
     return pair;
 }
 
+// The same backdrop under a source whose every pixel is semi-transparent:
+// the compositor's slowest case, with no opaque run to take a shortcut.
+const std::pair<QImage, QImage>& semiTransparentPair()
+{
+    static const std::pair<QImage, QImage> pair{backgroundImage(5), semiTransparentLayer(99).image};
+    return pair;
+}
+
 class ThreadLimit {
 public:
     explicit ThreadLimit(int threads) : m_saved(QThreadPool::globalInstance()->maxThreadCount())
@@ -330,12 +338,12 @@ void stackComposite(benchmark::State& state, const std::vector<Layer>& layers)
 void BM_NormalCompositeRealistic(benchmark::State& state) { stackComposite(state, realisticLayers()); }
 void BM_NormalCompositeSemiTransparent(benchmark::State& state) { stackComposite(state, semiTransparentLayers()); }
 
-void BM_BlendMode(benchmark::State& state)
+void blendMode(benchmark::State& state, const std::pair<QImage, QImage>& images)
 {
     const M mode = M(state.range(0));
     state.SetLabel(toString(mode).toStdString());
     const ThreadLimit limit(threadsFor(state));
-    const auto& [backdropImage, sourceImage] = modePair();
+    const auto& [backdropImage, sourceImage] = images;
     const PlatformImage source(sourceImage);
     const QRect whole(0, 0, side, side);
     QImage target = backdropImage.copy();
@@ -369,6 +377,9 @@ void BM_BlendMode(benchmark::State& state)
     compare(state, ours, contenders);
 }
 
+void BM_BlendMode(benchmark::State& state) { blendMode(state, modePair()); }
+void BM_BlendModeSemiTransparent(benchmark::State& state) { blendMode(state, semiTransparentPair()); }
+
 void threadArguments(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"", "threads"});
@@ -388,6 +399,12 @@ void modeArguments(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_NormalCompositeRealistic)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NormalCompositeSemiTransparent)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BlendMode)->Apply(modeArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The four HSL modes, whose per-pixel work is the heaviest.
+BENCHMARK(BM_BlendModeSemiTransparent)
+    ->ArgNames({"mode", "threads"})
+    ->ArgsProduct({{int(M::hue), int(M::saturation), int(M::color), int(M::luminosity)}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 } // namespace nilt

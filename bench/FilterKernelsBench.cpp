@@ -1,8 +1,14 @@
 // The slow filter kernels on a 4096 x 4096 photo-like premultiplied image,
 // each on one thread and on every core (argument 0). libvips is the yardstick
-// for two of them; time it on the same machine with a 4096 x 4096 image:
-//   vips gaussblur in.v out.v 10 --precision float    (our blur radius 10)
-//   vips median in.v out.v 5                           (our median at 5 x 5)
+// for two of them, timed in turn with ours on the same pixels and threads:
+// gaussblur at sigma 10 (our blur radius 10), in float and in its default
+// integer precision, and median at 5 x 5.
+
+// libvips (through GLib) names a field "signals", which Qt defines as a
+// macro: it has to come before any Qt header.
+#ifdef NILT_HAVE_VIPS
+#include <vips/vips.h>
+#endif
 
 #include "render/filters/ImageEditorFilterDispatch.h"
 
@@ -11,7 +17,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -59,25 +71,97 @@ private:
     int saved_;
 };
 
-void runFilter(benchmark::State& state, ImageEditorFilter kind, const ImageEditorFilterSettings& settings)
+#ifdef NILT_HAVE_VIPS
+using VipsOperation = std::function<int(VipsImage*, VipsImage**)>;
+
+// libvips' operation on the same pixels with as many threads as ours, every
+// pixel computed into memory and nothing taken from its operation cache.
+std::function<void()> vipsContender(int threads, VipsOperation operation)
+{
+    return [threads, operation] {
+        static const bool started = VIPS_INIT("nilt_bench") == 0;
+        if (!started)
+            return;
+        vips_cache_set_max(0);
+        vips_concurrency_set(threads > 0 ? threads : QThread::idealThreadCount());
+        const QImage& bitmap = photo().bitmap;
+        VipsImage* in = vips_image_new_from_memory(bitmap.constBits(), size_t(bitmap.sizeInBytes()), side, side, 4,
+                                                   VIPS_FORMAT_UCHAR);
+        VipsImage* out = nullptr;
+        if (operation(in, &out) == 0) {
+            size_t size = 0;
+            void* pixels = vips_image_write_to_memory(out, &size);
+            benchmark::DoNotOptimize(pixels);
+            g_free(pixels);
+            g_object_unref(out);
+        }
+        g_object_unref(in);
+    };
+}
+#endif
+
+double secondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// After the timed runs, rounds of ours and each yardstick in turn; the
+// counters are each yardstick's best round over ours ("xVips" 2: we take half
+// its time), which stands up to a busy machine where single times do not.
+void runFilter(benchmark::State& state, ImageEditorFilter kind, const ImageEditorFilterSettings& settings,
+               const std::vector<std::pair<std::string, std::function<void()>>>& yardsticks = {})
 {
     const PlatformImage& image = photo();
     const ThreadLimit limit(int(state.range(0)));
-    for (auto _ : state) {
+    const auto ours = [&] {
         auto result = applyFilter(image, kind, settings, 1);
         benchmark::DoNotOptimize(result);
-    }
+    };
+    for (auto _ : state)
+        ours();
     state.SetItemsProcessed(state.iterations() * int64_t(side) * side);
+    if (yardsticks.empty())
+        return;
+    std::vector<double> best(yardsticks.size() + 1, 1e300);
+    for (int round = 0; round < 3; ++round) {
+        best[0] = std::min(best[0], secondsOf(ours));
+        for (size_t i = 0; i < yardsticks.size(); ++i)
+            best[i + 1] = std::min(best[i + 1], secondsOf(yardsticks[i].second));
+    }
+    state.counters["oursBestMs"] = best[0] * 1000;
+    for (size_t i = 0; i < yardsticks.size(); ++i)
+        state.counters[yardsticks[i].first] = best[i + 1] / best[0];
 }
 
 void BM_FilterGaussianBlurRadius10(benchmark::State& state)
 {
     ImageEditorFilterSettings s;
     s.gaussianBlurRadius = 10;
-    runFilter(state, ImageEditorFilter::gaussianBlur, s);
+    std::vector<std::pair<std::string, std::function<void()>>> yardsticks;
+#ifdef NILT_HAVE_VIPS
+    const int threads = int(state.range(0));
+    yardsticks.emplace_back("xVipsFloat", vipsContender(threads, [](VipsImage* in, VipsImage** out) {
+        return vips_gaussblur(in, out, 10.0, "precision", VIPS_PRECISION_FLOAT, nullptr);
+    }));
+    yardsticks.emplace_back("xVipsInteger", vipsContender(threads, [](VipsImage* in, VipsImage** out) {
+        return vips_gaussblur(in, out, 10.0, nullptr);
+    }));
+#endif
+    runFilter(state, ImageEditorFilter::gaussianBlur, s, yardsticks);
 }
 
-void BM_FilterMedian5x5(benchmark::State& state) { runFilter(state, ImageEditorFilter::median, {}); }
+void BM_FilterMedian5x5(benchmark::State& state)
+{
+    std::vector<std::pair<std::string, std::function<void()>>> yardsticks;
+#ifdef NILT_HAVE_VIPS
+    yardsticks.emplace_back("xVips", vipsContender(int(state.range(0)), [](VipsImage* in, VipsImage** out) {
+        return vips_median(in, out, 5, nullptr);
+    }));
+#endif
+    runFilter(state, ImageEditorFilter::median, {}, yardsticks);
+}
 
 void BM_FilterOilPaint(benchmark::State& state) { runFilter(state, ImageEditorFilter::oilPaint, {}); }
 

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace nilt {
@@ -16,8 +19,6 @@ namespace {
 // Up to this kernel radius (3 sigma) the sampled kernel is applied as is.
 constexpr int largestExactRadius = 64;
 
-uchar byteOf(float value) { return uchar(std::clamp(value, 0.0f, 255.0f) + 0.5f); }
-
 // A colour byte never ends above its alpha byte, whatever the float sums did.
 void keepPremultiplied(uchar* pixel)
 {
@@ -26,9 +27,18 @@ void keepPremultiplied(uchar* pixel)
     pixel[2] = std::min(pixel[2], pixel[3]);
 }
 
+// The inner loops are also built for AVX-512 and AVX2, the widest the
+// processor has being chosen when the program loads: the very same float
+// operations for each element, only more elements at a time.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define NILT_WIDEST_LANES __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define NILT_WIDEST_LANES
+#endif
+
 // acc[i] += w × (a[i] + b[i]): the inner loop of both passes, where all the
 // time goes. The kernel is symmetric, so each weight meets a pair of taps.
-void addWeightedPairs(float* acc, const float* a, const float* b, float w, int n)
+NILT_WIDEST_LANES void addWeightedPairs(float* acc, const float* a, const float* b, float w, int n)
 {
     for (int i = 0; i < n; ++i)
         acc[i] += w * (a[i] + b[i]);
@@ -36,10 +46,50 @@ void addWeightedPairs(float* acc, const float* a, const float* b, float w, int n
 
 // The same straight from two source rows: the bytes are summed as integers
 // and converted once, so no float copy of the image is needed.
-void addWeightedPairs(float* acc, const uchar* a, const uchar* b, float w, int n)
+NILT_WIDEST_LANES void addWeightedPairs(float* acc, const uchar* a, const uchar* b, float w, int n)
 {
     for (int i = 0; i < n; ++i)
         acc[i] += w * float(int(a[i]) + int(b[i]));
+}
+
+// acc[i] = w × a[i], the centre tap that starts each sum.
+NILT_WIDEST_LANES void weighted(float* acc, const uchar* a, float w, int n)
+{
+    for (int i = 0; i < n; ++i)
+        acc[i] = w * float(a[i]);
+}
+
+NILT_WIDEST_LANES void weighted(float* acc, const float* a, float w, int n)
+{
+    for (int i = 0; i < n; ++i)
+        acc[i] = w * a[i];
+}
+
+// A row of sums as bytes (the sums are used up), each colour kept at or
+// below its alpha.
+NILT_WIDEST_LANES void storeRow(uchar* target, float* sums, int width)
+{
+    // byteOf in two loops simple enough for vector lanes: max and min clamp
+    // alike, and the rounded sum is within 0.5...255.5.
+    for (int i = 0; i < 4 * width; ++i)
+        sums[i] = std::min(std::max(sums[i], 0.0f), 255.0f) + 0.5f;
+    for (int i = 0; i < 4 * width; ++i)
+        target[i] = uchar(int(sums[i]));
+    if constexpr (std::endian::native != std::endian::little) {
+        for (int x = 0; x < width; ++x)
+            keepPremultiplied(target + 4 * x);
+        return;
+    }
+    // keepPremultiplied on whole pixels, alpha in the top byte, which vector
+    // lanes do many at a time.
+    for (int x = 0; x < width; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, target + 4 * x, 4);
+        const uint32_t alpha = pixel >> 24;
+        pixel = std::min(pixel & 0xff, alpha) | std::min((pixel >> 8) & 0xff, alpha) << 8
+            | std::min((pixel >> 16) & 0xff, alpha) << 16 | alpha << 24;
+        std::memcpy(target + 4 * x, &pixel, 4);
+    }
 }
 
 std::vector<float> kernelWeights(double sigma, int radius)
@@ -77,9 +127,7 @@ void exactBlur(const QImage& source, QImage& target, double sigma)
         const float w0 = weights[0];
         for (int y = first; y < end; ++y) {
             float* v = vertical.data() + 4 * radius;
-            const uchar* centre = row(y);
-            for (int i = 0; i < channels; ++i)
-                v[i] = w0 * float(centre[i]);
+            weighted(v, row(y), w0, channels);
             for (int k = 1; k <= radius; ++k)
                 addWeightedPairs(v, row(y - k), row(y + k), weights[std::size_t(k)], channels);
             for (int p = 1; p <= radius; ++p) {
@@ -89,15 +137,10 @@ void exactBlur(const QImage& source, QImage& target, double sigma)
                 }
             }
             float* h = horizontal.data();
-            for (int i = 0; i < channels; ++i)
-                h[i] = w0 * v[i];
+            weighted(h, v, w0, channels);
             for (int k = 1; k <= radius; ++k)
                 addWeightedPairs(h, v - 4 * k, v + 4 * k, weights[std::size_t(k)], channels);
-            uchar* t = targetBits + y * targetStride;
-            for (int i = 0; i < channels; ++i)
-                t[i] = byteOf(h[i]);
-            for (int x = 0; x < width; ++x)
-                keepPremultiplied(t + 4 * x);
+            storeRow(targetBits + y * targetStride, h, width);
         }
     });
 }
