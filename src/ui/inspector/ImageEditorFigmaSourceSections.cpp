@@ -9,6 +9,7 @@
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/inspector/ImageEditorFigmaSizeConstraintsBlock.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorFlowLayout.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -149,18 +150,24 @@ ImageEditorFigmaSourceSection::ImageEditorFigmaSourceSection(ImageEditorView& vi
     setObjectName(QStringLiteral("image-editor-figma-source"));
     QVBoxLayout* column = makeColumn(this);
     QHBoxLayout* header = makeHeader(QStringLiteral("imageEditor.properties.figmaSource"), this, column);
+    // Three buttons beside the title outgrow the dock: they wrap instead.
+    auto* buttons = new QWidget(this);
+    buttons->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* flow = new ImageEditorInspectorFlowLayout(buttons);
+    flow->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(buttons, 1);
     EditorButtonSurface* copySource = makeInspectorTextButton(QStringLiteral("imageEditor.action.copyFigmaSource"),
                                                               QStringLiteral("image-editor-copy-figma-source"), this);
     connect(copySource, &EditorButtonSurface::clicked, this, [this] { copyNiltFigmaSource(view_.viewModel()); });
-    header->addWidget(copySource);
+    flow->addWidget(copySource);
     openURL_ = makeInspectorTextButton(QStringLiteral("imageEditor.action.openFigmaSourceURL"),
                                        QStringLiteral("image-editor-open-figma-source-url"), this);
     connect(openURL_, &EditorButtonSurface::clicked, this, [this] { openNiltFigmaSourceURL(view_.viewModel()); });
-    header->addWidget(openURL_);
+    flow->addWidget(openURL_);
     copyURL_ = makeInspectorTextButton(QStringLiteral("imageEditor.action.copyFigmaSourceURL"),
                                        QStringLiteral("image-editor-copy-figma-source-url"), this);
     connect(copyURL_, &EditorButtonSurface::clicked, this, [this] { copyNiltFigmaSourceURL(view_.viewModel()); });
-    header->addWidget(copyURL_);
+    flow->addWidget(copyURL_);
 
     auto* typeLine = new QHBoxLayout;
     typeLine->setSpacing(7);
