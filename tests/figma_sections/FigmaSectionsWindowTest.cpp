@@ -264,8 +264,14 @@ TEST_F(FigmaSectionsWindow, ComponentPropertyRowsEditWithTheEditorTheirDiagnosis
     EXPECT_TRUE(shown(QStringLiteral("image-editor-figma-property-row-Size")));
     EXPECT_TRUE(search->text().isEmpty());
 
-    // A locked layer disables the editors but not the read-only text.
+    click(find<EditorButtonSurface>(QStringLiteral("image-editor-copy-figma-component-properties")));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("\"Icon on\"")));
+
+    // A locked layer disables the editors and the paste, not the read-only
+    // text and the copy.
     editSelected([](ImageEditorLayer& layer) { layer.isLocked = true; });
+    EXPECT_FALSE(find<EditorButtonSurface>(QStringLiteral("image-editor-paste-figma-component-property-overrides"))->isEnabled());
+    EXPECT_TRUE(find<EditorButtonSurface>(QStringLiteral("image-editor-copy-figma-component-properties"))->isEnabled());
     EXPECT_FALSE(find<QLineEdit>(QStringLiteral("image-editor-figma-property-text-Label"))->isEnabled());
     EXPECT_FALSE(find<QComboBox>(QStringLiteral("image-editor-figma-property-picker-Size"))->isEnabled());
     EXPECT_TRUE(find<QLabel>(QStringLiteral("image-editor-figma-property-read-only-Shown"))->isEnabled());

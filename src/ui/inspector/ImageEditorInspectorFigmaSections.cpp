@@ -4,11 +4,13 @@
 #include "document/figma/NiltFigmaComponentPropertyDiagnosis.h"
 #include "editor/ImageEditorViewModel.h"
 #include "figma/ImageEditorFigmaComponentPropertyEditing.h"
+#include "figma/ImageEditorFigmaComponentPropertyPasteboard.h"
 #include "figma/ImageEditorSelectedLayerFigmaQueries.h"
 #include "platform/L10n.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/inspector/ImageEditorFigmaComponentPropertyRow.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorFlowLayout.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorFonts.h"
@@ -214,8 +216,25 @@ ImageEditorInspectorFigmaComponentPropertiesSection::ImageEditorInspectorFigmaCo
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(
-        makeInspectorSectionTitle(QStringLiteral("imageEditor.properties.figmaComponentProperties"), this));
+    QHBoxLayout* header = makeLine(8);
+    header->addWidget(makeInspectorSectionTitle(QStringLiteral("imageEditor.properties.figmaComponentProperties"), this));
+    header->addStretch(1);
+    // Buttons beside a title wrap rather than widen the dock.
+    auto* headerButtons = new QWidget(this);
+    headerButtons->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* headerFlow = new ImageEditorInspectorFlowLayout(headerButtons);
+    headerFlow->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(headerButtons, 1);
+    paste_ = makeInspectorTextButton(QStringLiteral("imageEditor.action.pasteFigmaComponentPropertyOverrides"),
+                                     QStringLiteral("image-editor-paste-figma-component-property-overrides"), this);
+    connect(paste_, &EditorButtonSurface::clicked, this,
+            [this] { pasteNiltFigmaComponentPropertyOverrides(view_.viewModel()); });
+    headerFlow->addWidget(paste_);
+    EditorButtonSurface* copy = makeInspectorTextButton(QStringLiteral("imageEditor.action.copyFigmaComponentProperties"),
+                                                        QStringLiteral("image-editor-copy-figma-component-properties"), this);
+    connect(copy, &EditorButtonSurface::clicked, this, [this] { copyNiltFigmaComponentProperties(view_.viewModel()); });
+    headerFlow->addWidget(copy);
+    column->addLayout(header);
 
     auto* overrideLine = new QWidget(this);
     overrideLine->setObjectName(QStringLiteral("image-editor-figma-component-override-summary"));
@@ -224,11 +243,22 @@ ImageEditorInspectorFigmaComponentPropertiesSection::ImageEditorInspectorFigmaCo
     overrides->setSpacing(8);
     overrideCount_ = makeNote(QStringLiteral("image-editor-figma-component-property-override-count"), overrideLine);
     overrides->addWidget(overrideCount_, 1);
+    auto* overrideButtons = new QWidget(overrideLine);
+    overrideButtons->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* overrideFlow = new ImageEditorInspectorFlowLayout(overrideButtons);
+    overrideFlow->setContentsMargins(0, 0, 0, 0);
+    overrides->addWidget(overrideButtons, 1);
+    copyOverrides_ = makeInspectorTextButton(QStringLiteral("imageEditor.action.copyFigmaComponentPropertyOverrides"),
+                                             QStringLiteral("image-editor-copy-figma-component-property-overrides"),
+                                             overrideLine);
+    connect(copyOverrides_, &EditorButtonSurface::clicked, this,
+            [this] { copyNiltFigmaComponentPropertyOverrides(view_.viewModel()); });
+    overrideFlow->addWidget(copyOverrides_);
     resetAll_ = makeInspectorTextButton(QStringLiteral("imageEditor.properties.figmaComponentPropertyResetAll"),
                                         QStringLiteral("image-editor-figma-component-reset-all"), overrideLine);
     connect(resetAll_, &EditorButtonSurface::clicked, this,
             [this] { resetAllNiltFigmaComponentPropertyOverrides(view_.viewModel()); });
-    overrides->addWidget(resetAll_);
+    overrideFlow->addWidget(resetAll_);
     overridesOnly_ = makeInspectorCheckBox(QStringLiteral("imageEditor.properties.figmaComponentPropertyOverridesOnly"),
                                            QStringLiteral("image-editor-figma-component-overrides-only"), overrideLine);
     overridesOnly_->setFont(editorSystemFont(10));
@@ -236,7 +266,7 @@ ImageEditorInspectorFigmaComponentPropertiesSection::ImageEditorInspectorFigmaCo
         view_.updateState([on](ImageEditorViewState& state) { state.showsOnlyFigmaComponentPropertyOverrides = on; });
         refreshFromViewModel();
     });
-    overrides->addWidget(overridesOnly_);
+    overrideFlow->addWidget(overridesOnly_);
     column->addWidget(overrideLine);
 
     QHBoxLayout* healthLine = makeLine(8);
@@ -334,6 +364,8 @@ void ImageEditorInspectorFigmaComponentPropertiesSection::refreshFromViewModel()
     const qsizetype overridden = qsizetype(overriddenNiltFigmaComponentPropertyKeys(viewModel).size());
     overrideCount_->setText(L10n::format(QStringLiteral("imageEditor.properties.figmaComponentPropertyOverrideCount"),
                                          overridden, qsizetype(properties.size())));
+    paste_->setEnabled(editable);
+    copyOverrides_->setVisible(overridden >= 1);
     resetAll_->setVisible(overridden >= 1);
     resetAll_->setEnabled(editable);
     const NiltFigmaComponentPropertyHealthSummary health = NiltFigmaComponentPropertyHealthSummary::summarize(properties);

@@ -74,7 +74,9 @@ private:
     void rebuildRows(const std::vector<QString>& names);
 
     ImageEditorView& view_;
+    EditorButtonSurface* paste_;
     QLabel* overrideCount_;
+    EditorButtonSurface* copyOverrides_;
     EditorButtonSurface* resetAll_;
     QCheckBox* overridesOnly_;
     QLabel* health_;
