@@ -1,0 +1,217 @@
+#include "ui/figma/NiltFigmaLinkImportSheet.h"
+
+#include "figma/NiltFigmaAuthorizedMetadataController.h"
+#include "figma/NiltFigmaLinkImportDraftUpdate.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+#include "ui/workspace/EditorFonts.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/ImageEditorViewSheets.h"
+#include "workspace/state/ImageEditorViewState.h"
+
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace nilt {
+namespace {
+
+QLabel* makeText(const QString& text, QWidget* parent, int points = 11, QFont::Weight weight = QFont::Normal)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(editorSystemFont(points, weight));
+    return label;
+}
+
+QPushButton* makeButton(const char* key, const char* identifier, QWidget* parent)
+{
+    auto* button = new QPushButton(L10n::string(QString::fromLatin1(key)), parent);
+    button->setObjectName(QString::fromLatin1(identifier));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+constexpr const char* metadataRows[7][2] = {
+    {"nilt.figma.metadata.name", "nilt-figma-metadata-name"},
+    {"nilt.figma.metadata.folder", "nilt-figma-metadata-folder"},
+    {"nilt.figma.metadata.lastTouched", "nilt-figma-metadata-last-touched"},
+    {"nilt.figma.metadata.editorType", "nilt-figma-metadata-editor-type"},
+    {"nilt.figma.metadata.version", "nilt-figma-metadata-version"},
+    {"nilt.figma.metadata.role", "nilt-figma-metadata-role"},
+    {"nilt.figma.metadata.linkAccess", "nilt-figma-metadata-link-access"},
+};
+
+} // namespace
+
+NiltFigmaLinkImportSheet::NiltFigmaLinkImportSheet(ImageEditorView& view, const QString& initialInput, QWidget* parent)
+    : QWidget(parent)
+    , draft_(makeNiltFigmaLinkImportDraft(initialInput))
+    , metadata_(NiltFigmaAuthorizedMetadataController::makeDefault())
+{
+    (void)view;
+    setObjectName(QStringLiteral("nilt-figma-link-import"));
+    setMinimumWidth(520);
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(3);
+    titles->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.preview.title")), this, 17, QFont::Bold));
+    titles->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.preview.subtitle")), this));
+    header->addLayout(titles, 1);
+    column->addLayout(header);
+
+    link_ = new QLineEdit(initialInput, this);
+    link_->setObjectName(QStringLiteral("nilt-figma-link-input"));
+    link_->setPlaceholderText(L10n::string(QStringLiteral("nilt.figma.link.placeholder")));
+    connect(link_, &QLineEdit::textEdited, this, [this](const QString& text) { setDraft(text); });
+    column->addWidget(link_);
+    preview_ = makeText({}, this);
+    preview_->setObjectName(QStringLiteral("nilt-figma-link-preview"));
+    column->addWidget(preview_);
+    previewOnly_ = makeText(L10n::string(QStringLiteral("nilt.figma.scope.previewOnly")), this);
+    previewOnly_->setObjectName(QStringLiteral("nilt-figma-preview-only"));
+    column->addWidget(previewOnly_);
+
+    metadataPanel_ = new QWidget(this);
+    metadataPanel_->setObjectName(QStringLiteral("nilt-figma-metadata-panel"));
+    auto* panel = new QVBoxLayout(metadataPanel_);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.metadata.title")), metadataPanel_, 13, QFont::Bold));
+
+    tokenEntry_ = new QWidget(metadataPanel_);
+    auto* entry = new QHBoxLayout(tokenEntry_);
+    entry->setContentsMargins(0, 0, 0, 0);
+    token_ = new QLineEdit(tokenEntry_);
+    token_->setObjectName(QStringLiteral("nilt-figma-token-input"));
+    // A secret: shown as dots, never put on the clipboard from here.
+    token_->setEchoMode(QLineEdit::Password);
+    token_->setPlaceholderText(L10n::string(QStringLiteral("nilt.figma.metadata.tokenPlaceholder")));
+    connect(token_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        metadata_->setTokenDraft(text);
+        connect_->setEnabled(!text.trimmed().isEmpty());
+    });
+    entry->addWidget(token_, 1);
+    connect_ = makeButton("nilt.figma.metadata.connect", "nilt-figma-metadata-connect", tokenEntry_);
+    connect(connect_, &QPushButton::clicked, this, [this] {
+        if (const auto preview = previewOf(draft_))
+            metadata_->connectToken(*preview);
+    });
+    entry->addWidget(connect_);
+    panel->addWidget(tokenEntry_);
+
+    connectedRow_ = new QWidget(metadataPanel_);
+    auto* connected = new QHBoxLayout(connectedRow_);
+    connected->setContentsMargins(0, 0, 0, 0);
+    connected->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.metadata.connected")), connectedRow_), 1);
+    QPushButton* read = makeButton("nilt.figma.metadata.read", "nilt-figma-metadata-read", connectedRow_);
+    connect(read, &QPushButton::clicked, this, [this] {
+        if (const auto preview = previewOf(draft_))
+            metadata_->readMetadata(*preview);
+    });
+    connected->addWidget(read);
+    QPushButton* disconnectButton =
+        makeButton("nilt.figma.metadata.disconnect", "nilt-figma-metadata-disconnect", connectedRow_);
+    connect(disconnectButton, &QPushButton::clicked, this, [this] { metadata_->disconnectToken(); });
+    connected->addWidget(disconnectButton);
+    panel->addWidget(connectedRow_);
+
+    status_ = makeText({}, metadataPanel_);
+    status_->setObjectName(QStringLiteral("nilt-figma-metadata-status"));
+    panel->addWidget(status_);
+    grid_ = new QWidget(metadataPanel_);
+    auto* form = new QFormLayout(grid_);
+    form->setContentsMargins(0, 0, 0, 0);
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        values_[i] = makeText({}, grid_);
+        values_[i]->setObjectName(QString::fromLatin1(metadataRows[i][1]));
+        values_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(makeText(L10n::string(QString::fromLatin1(metadataRows[i][0])), grid_), values_[i]);
+    }
+    panel->addWidget(grid_);
+    column->addWidget(metadataPanel_);
+
+    column->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.security.notice")), this, 10));
+    column->addStretch(1);
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    QPushButton* close = makeButton("imageEditor.action.close", "nilt-figma-close", this);
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (auto* dialog = qobject_cast<QDialog*>(window()))
+            dialog->reject();
+    });
+    actions->addWidget(close);
+    column->addLayout(actions);
+
+    connect(metadata_.get(), &NiltFigmaAuthorizedMetadataController::changed, this, [this] { refresh(); });
+    metadata_->refreshStoredCredential();
+    refresh();
+}
+
+NiltFigmaLinkImportSheet::~NiltFigmaLinkImportSheet()
+{
+    // A reply on its way reaches nothing.
+    metadata_->disconnect(this);
+    metadata_->cancel();
+}
+
+void NiltFigmaLinkImportSheet::setDraft(const QString& text)
+{
+    // Another link: what was read for the last one no longer applies.
+    metadata_->cancel();
+    draft_ = makeNiltFigmaLinkImportDraft(text);
+    refresh();
+}
+
+void NiltFigmaLinkImportSheet::refresh()
+{
+    const std::optional<NiltFigmaLinkPreview> preview = previewOf(draft_);
+    if (preview) {
+        preview_->setText(title(preview->resourceType) + QStringLiteral(" \u2014 ") + preview->displayName());
+    } else if (const auto* invalid = draft_.state.get<NiltFigmaLinkImportState::Invalid>()) {
+        preview_->setText(title(invalid->error));
+    } else {
+        preview_->setText(L10n::string(QStringLiteral("nilt.figma.preview.empty")));
+    }
+    const bool previewOnly = preview && preview->plannedImportScope() == NiltFigmaPlannedImportScope::previewOnly;
+    previewOnly_->setVisible(previewOnly);
+    metadataPanel_->setVisible(preview && !previewOnly);
+
+    const NiltFigmaAuthorizedMetadataController& metadata = *metadata_;
+    tokenEntry_->setVisible(!metadata.hasStoredCredential());
+    connectedRow_->setVisible(metadata.hasStoredCredential());
+    if (token_->text() != metadata.tokenDraft())
+        token_->setText(metadata.tokenDraft());
+    connect_->setEnabled(!metadata.tokenDraft().trimmed().isEmpty() && !metadata.isLoading());
+    using Phase = NiltFigmaAuthorizedMetadataController::Phase;
+    status_->setVisible(metadata.phase() == Phase::loading || metadata.phase() == Phase::failed);
+    if (metadata.phase() == Phase::loading)
+        status_->setText(L10n::string(QStringLiteral("nilt.figma.metadata.loading")));
+    else if (metadata.error())
+        status_->setText(title(*metadata.error()));
+    grid_->setVisible(metadata.metadata().has_value());
+    if (const auto& file = metadata.metadata()) {
+        const std::optional<QString> texts[7] = {file->name,    file->folderName, file->lastTouchedAt, file->editorType,
+                                                 file->version, file->role,       file->linkAccess};
+        for (std::size_t i = 0; i < values_.size(); ++i)
+            values_[i]->setText(texts[i].value_or(QStringLiteral("\u2014")));
+    }
+}
+
+void registerFigmaLinkImportSheetContent()
+{
+    ImageEditorViewSheets::setContentFactory(
+        ImageEditorViewSheets::Sheet::figmaLinkImport, [](ImageEditorView& view, QWidget* parent) -> QWidget* {
+            return new NiltFigmaLinkImportSheet(view, view.state().pendingFigmaLinkImportInput.value_or(QString()),
+                                                parent);
+        });
+}
+
+} // namespace nilt

@@ -1,0 +1,171 @@
+// The Figma link import sheet in an editor window: a link is read at once,
+// a token is kept (here in memory, never the user's keyring) and the file's
+// metadata comes from a recorded answer, never the network.
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "figma/NiltFigmaAuthorizedMetadataController.h"
+#include "platform/L10n.h"
+#include "ui/figma/NiltFigmaLinkImportSheet.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+using E = NiltFigmaAuthorizedMetadataError;
+
+struct MemoryStore : NiltFigmaCredentialStore {
+    std::optional<NiltFigmaPersonalAccessToken> token;
+    std::expected<std::optional<NiltFigmaPersonalAccessToken>, E> readToken() override { return token; }
+    std::expected<void, E> saveToken(const NiltFigmaPersonalAccessToken& saved) override
+    {
+        token = saved;
+        return {};
+    }
+    std::expected<void, E> deleteToken() override
+    {
+        token.reset();
+        return {};
+    }
+};
+
+class FigmaLinkImportSheet : public ::testing::Test {
+protected:
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
+    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
+    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
+    // The answer a fetch gets; held back while `holdReplies` is set.
+    std::expected<NiltFigmaOfficialFileMetadata, E> answer = NiltFigmaOfficialFileMetadata{QStringLiteral("Poster Kit")};
+    bool holdReplies = false;
+    std::vector<NiltFigmaMetadataAPIClient::Completion> held;
+    std::vector<QString> sentTokens;
+
+    FigmaLinkImportSheet()
+    {
+        NiltFigmaAuthorizedMetadataController::setDefaultFactory([this] {
+            return std::make_unique<NiltFigmaAuthorizedMetadataController>(
+                store, [this](const NiltFigmaLinkPreview&, const NiltFigmaPersonalAccessToken& token,
+                              NiltFigmaMetadataAPIClient::Completion done) {
+                    sentTokens.push_back(token.rawValue());
+                    if (holdReplies)
+                        held.push_back(std::move(done));
+                    else
+                        done(answer);
+                });
+        });
+        view->resize(1400, 900);
+        view->show();
+        settle();
+    }
+    ~FigmaLinkImportSheet() override { NiltFigmaAuthorizedMetadataController::setDefaultFactory({}); }
+
+    QDialog* open(const char* link)
+    {
+        view->presentFigmaLinkImport(QString::fromUtf8(link), std::nullopt);
+        settle();
+        EXPECT_TRUE(test::waitUntil([this] { return dialog() != nullptr; }));
+        return dialog();
+    }
+    QDialog* dialog() const
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String("nilt-figma-link-import-sheet") && top->isVisible())
+                return qobject_cast<QDialog*>(top);
+        }
+        return nullptr;
+    }
+    template <typename T>
+    T* find(const char* name) const
+    {
+        T* widget = dialog() ? dialog()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    bool shown(const char* name) const
+    {
+        auto* widget = dialog() ? dialog()->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
+        return widget && widget->isVisible();
+    }
+};
+
+TEST_F(FigmaLinkImportSheet, ConnectingKeepsTheTokenOutOfTheFieldAndShowsTheFilesMetadata)
+{
+    ASSERT_TRUE(open("https://www.figma.com/design/abcDEF123/Poster-Kit?node-id=1-2"));
+    EXPECT_TRUE(find<QLabel>("nilt-figma-link-preview")->text().contains(QStringLiteral("Poster Kit")));
+    ASSERT_TRUE(shown("nilt-figma-metadata-panel"));
+    ASSERT_TRUE(shown("nilt-figma-token-input"));
+    auto* token = find<QLineEdit>("nilt-figma-token-input");
+    EXPECT_EQ(token->echoMode(), QLineEdit::Password);
+
+    // A token that is no token is refused before anything is kept or sent.
+    token->setFocus();
+    QTest::keyClicks(token, QStringLiteral("short"));
+    QTest::mouseClick(find<QPushButton>("nilt-figma-metadata-connect"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(find<QLabel>("nilt-figma-metadata-status")->text(), title(E::invalidCredential));
+    EXPECT_FALSE(store->token);
+    EXPECT_TRUE(sentTokens.empty());
+
+    token->clear();
+    QTest::keyClicks(token, QStringLiteral("  figd_secret-123 "));
+    QTest::mouseClick(find<QPushButton>("nilt-figma-metadata-connect"), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(store->token);
+    EXPECT_EQ(store->token->rawValue(), QStringLiteral("figd_secret-123"));
+    EXPECT_EQ(sentTokens, std::vector<QString>{QStringLiteral("figd_secret-123")});
+    EXPECT_TRUE(token->text().isEmpty()) << "the secret leaves the field once kept";
+    EXPECT_TRUE(shown("nilt-figma-metadata-disconnect"));
+    EXPECT_EQ(find<QLabel>("nilt-figma-metadata-name")->text(), QStringLiteral("Poster Kit"));
+    EXPECT_EQ(find<QLabel>("nilt-figma-metadata-folder")->text(), QStringLiteral("\u2014"));
+
+    QTest::mouseClick(find<QPushButton>("nilt-figma-metadata-disconnect"), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(store->token);
+    EXPECT_TRUE(shown("nilt-figma-token-input"));
+    EXPECT_FALSE(shown("nilt-figma-metadata-name"));
+}
+
+TEST_F(FigmaLinkImportSheet, ALateReplyForAnEarlierLinkChangesNothingAndPreviewOnlyLinksOfferNoConnection)
+{
+    store->token = *NiltFigmaPersonalAccessToken::validating(QStringLiteral("figd_secret-123"));
+    holdReplies = true;
+    ASSERT_TRUE(open("https://www.figma.com/design/abcDEF123/Poster-Kit"));
+    EXPECT_TRUE(shown("nilt-figma-metadata-read")) << "a kept token opens the connected state";
+    QTest::mouseClick(find<QPushButton>("nilt-figma-metadata-read"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(find<QLabel>("nilt-figma-metadata-status")->text(),
+              L10n::string(QStringLiteral("nilt.figma.metadata.loading")));
+
+    // Another link is typed while the answer is on its way.
+    auto* link = find<QLineEdit>("nilt-figma-link-input");
+    link->setFocus();
+    link->selectAll();
+    QTest::keyClicks(link, QStringLiteral("https://www.figma.com/slides/abcDEF123/Deck"));
+    settle();
+    ASSERT_EQ(held.size(), 1u);
+    held.front()(answer);
+    settle();
+    EXPECT_FALSE(shown("nilt-figma-metadata-name"));
+    EXPECT_TRUE(shown("nilt-figma-preview-only"));
+    EXPECT_FALSE(shown("nilt-figma-metadata-panel"));
+
+    QTest::mouseClick(find<QPushButton>("nilt-figma-close"), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(dialog());
+    EXPECT_FALSE(view->state().isFigmaLinkImportPresented);
+}
+
+} // namespace
+} // namespace nilt
