@@ -10,6 +10,8 @@
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,7 +71,11 @@ protected:
         view->show();
         settle();
     }
-    ~FigmaLinkImportSheet() override { NiltFigmaAuthorizedMetadataController::setDefaultFactory({}); }
+    ~FigmaLinkImportSheet() override
+    {
+        NiltFigmaAuthorizedMetadataController::setDefaultFactory({});
+        NiltFigmaLinkImportSheet::setURLOpener({});
+    }
 
     QDialog* open(const char* link)
     {
@@ -165,6 +171,46 @@ TEST_F(FigmaLinkImportSheet, ALateReplyForAnEarlierLinkChangesNothingAndPreviewO
     settle();
     EXPECT_FALSE(dialog());
     EXPECT_FALSE(view->state().isFigmaLinkImportPresented);
+}
+
+TEST_F(FigmaLinkImportSheet, TheActionBarOpensAndCopiesTheCanonicalLinkAndSaysHowItWent)
+{
+    bool opens = false;
+    std::vector<QUrl> opened;
+    NiltFigmaLinkImportSheet::setURLOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return opens;
+    });
+    ASSERT_TRUE(open("https://www.figma.com/design/abcDEF123/Poster-Kit?node-id=1-2&t=tracking"));
+    auto* openButton = find<QPushButton>("nilt-figma-open-canonical-link");
+    auto* copyButton = find<QPushButton>("nilt-figma-copy-canonical-link");
+    auto* message = find<QLabel>("nilt-figma-transient-message");
+
+    QTest::mouseClick(openButton, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(opened.front().toString().contains(QStringLiteral("tracking"))) << "only the canonical link leaves";
+    EXPECT_EQ(message->text(), L10n::string(QStringLiteral("nilt.figma.message.openFailed")));
+    opens = true;
+    QTest::mouseClick(openButton, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(message->isVisible()) << "a successful open clears the failure";
+
+    QTest::mouseClick(copyButton, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), opened.back().toString());
+    EXPECT_EQ(message->text(), L10n::string(QStringLiteral("nilt.figma.clipboard.copied")));
+
+    // Editing the link clears the message; a link that is none disables both.
+    auto* link = find<QLineEdit>("nilt-figma-link-input");
+    link->setFocus();
+    link->selectAll();
+    QTest::keyClicks(link, QStringLiteral("not a link"));
+    settle();
+    EXPECT_FALSE(message->isVisible());
+    EXPECT_FALSE(openButton->isEnabled());
+    EXPECT_FALSE(copyButton->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("nilt-figma-cancel")->isEnabled());
 }
 
 } // namespace

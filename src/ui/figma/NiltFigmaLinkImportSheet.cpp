@@ -1,7 +1,9 @@
 #include "ui/figma/NiltFigmaLinkImportSheet.h"
 
 #include "figma/NiltFigmaAuthorizedMetadataController.h"
+#include "figma/NiltFigmaClipboardWriter.h"
 #include "figma/NiltFigmaLinkImportDraftUpdate.h"
+#include "figma/NiltFigmaLinkParser.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "ui/workspace/EditorFonts.h"
@@ -9,6 +11,7 @@
 #include "ui/workspace/ImageEditorViewSheets.h"
 #include "workspace/state/ImageEditorViewState.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -35,6 +38,22 @@ QPushButton* makeButton(const char* key, const char* identifier, QWidget* parent
     button->setObjectName(QString::fromLatin1(identifier));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+NiltFigmaLinkImportSheet::URLOpener& urlOpener()
+{
+    static NiltFigmaLinkImportSheet::URLOpener opener;
+    return opener;
+}
+
+// The canonical link, when it reads as a Figma link again.
+std::optional<QUrl> validatedCanonicalURL(const NiltFigmaLinkImportDraft& draft)
+{
+    const std::optional<NiltFigmaLinkPreview> preview = previewOf(draft);
+    if (!preview)
+        return std::nullopt;
+    const auto again = NiltFigmaLinkParser::parse(absoluteText(preview->canonicalURL));
+    return again ? std::optional(again->canonicalURL) : std::nullopt;
 }
 
 constexpr const char* metadataRows[7][2] = {
@@ -73,6 +92,9 @@ NiltFigmaLinkImportSheet::NiltFigmaLinkImportSheet(ImageEditorView& view, const 
     link_->setPlaceholderText(L10n::string(QStringLiteral("nilt.figma.link.placeholder")));
     connect(link_, &QLineEdit::textEdited, this, [this](const QString& text) { setDraft(text); });
     column->addWidget(link_);
+    message_ = makeText({}, this, 10);
+    message_->setObjectName(QStringLiteral("nilt-figma-transient-message"));
+    column->addWidget(message_);
     preview_ = makeText({}, this);
     preview_->setObjectName(QStringLiteral("nilt-figma-link-preview"));
     column->addWidget(preview_);
@@ -138,19 +160,31 @@ NiltFigmaLinkImportSheet::NiltFigmaLinkImportSheet(ImageEditorView& view, const 
     panel->addWidget(grid_);
     column->addWidget(metadataPanel_);
 
-    column->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.security.notice")), this, 10));
+    column->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.preview.securityNotice")), this, 10));
     column->addStretch(1);
     auto* actions = new QHBoxLayout;
+    open_ = makeButton("nilt.figma.action.openInFigma", "nilt-figma-open-canonical-link", this);
+    connect(open_, &QPushButton::clicked, this, [this] { openCanonicalURL(); });
+    actions->addWidget(open_);
+    copy_ = makeButton("nilt.figma.action.copyCanonicalURL", "nilt-figma-copy-canonical-link", this);
+    connect(copy_, &QPushButton::clicked, this, [this] { copyCanonicalURL(); });
+    actions->addWidget(copy_);
     actions->addStretch(1);
-    QPushButton* close = makeButton("imageEditor.action.close", "nilt-figma-close", this);
-    connect(close, &QPushButton::clicked, this, [this] {
+    const auto close = [this] {
         if (auto* dialog = qobject_cast<QDialog*>(window()))
             dialog->reject();
-    });
-    actions->addWidget(close);
+    };
+    QPushButton* cancel = makeButton("imageEditor.action.cancel", "nilt-figma-cancel", this);
+    connect(cancel, &QPushButton::clicked, this, close);
+    actions->addWidget(cancel);
+    QPushButton* done = makeButton("nilt.figma.action.done", "nilt-figma-close", this);
+    done->setDefault(true);
+    connect(done, &QPushButton::clicked, this, close);
+    actions->addWidget(done);
     column->addLayout(actions);
 
     connect(metadata_.get(), &NiltFigmaAuthorizedMetadataController::changed, this, [this] { refresh(); });
+    setMessage(std::nullopt);
     metadata_->refreshStoredCredential();
     refresh();
 }
@@ -162,8 +196,37 @@ NiltFigmaLinkImportSheet::~NiltFigmaLinkImportSheet()
     metadata_->cancel();
 }
 
+void NiltFigmaLinkImportSheet::setURLOpener(URLOpener opener)
+{
+    urlOpener() = std::move(opener);
+}
+
+void NiltFigmaLinkImportSheet::setMessage(std::optional<QString> key)
+{
+    messageKey_ = std::move(key);
+    message_->setVisible(messageKey_.has_value());
+    message_->setText(messageKey_ ? L10n::string(*messageKey_) : QString());
+}
+
+void NiltFigmaLinkImportSheet::openCanonicalURL()
+{
+    const std::optional<QUrl> link = validatedCanonicalURL(draft_);
+    if (!link)
+        return;
+    const bool opened = urlOpener() ? urlOpener()(*link) : QDesktopServices::openUrl(*link);
+    setMessage(opened ? std::nullopt : std::optional(QStringLiteral("nilt.figma.message.openFailed")));
+}
+
+void NiltFigmaLinkImportSheet::copyCanonicalURL()
+{
+    const std::optional<NiltFigmaLinkPreview> preview = previewOf(draft_);
+    if (NiltFigmaClipboardWriter::write(preview ? std::optional(preview->canonicalURL) : std::nullopt))
+        setMessage(QStringLiteral("nilt.figma.clipboard.copied"));
+}
+
 void NiltFigmaLinkImportSheet::setDraft(const QString& text)
 {
+    setMessage(std::nullopt);
     // Another link: what was read for the last one no longer applies.
     metadata_->cancel();
     draft_ = makeNiltFigmaLinkImportDraft(text);
@@ -180,6 +243,8 @@ void NiltFigmaLinkImportSheet::refresh()
     } else {
         preview_->setText(L10n::string(QStringLiteral("nilt.figma.preview.empty")));
     }
+    open_->setEnabled(validatedCanonicalURL(draft_).has_value());
+    copy_->setEnabled(preview.has_value());
     const bool previewOnly = preview && preview->plannedImportScope() == NiltFigmaPlannedImportScope::previewOnly;
     previewOnly_->setVisible(previewOnly);
     metadataPanel_->setVisible(preview && !previewOnly);

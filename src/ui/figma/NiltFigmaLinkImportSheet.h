@@ -4,7 +4,12 @@
 
 #include <QWidget>
 
+#include <QUrl>
+
+#include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -27,14 +32,29 @@ public:
 
     [[nodiscard]] NiltFigmaAuthorizedMetadataController& metadataController() const { return *metadata_; }
 
+    // What hands a link to the system (its browser or the Figma app); tests
+    // give their own. True when the link was taken.
+    using URLOpener = std::function<bool(const QUrl&)>;
+    static void setURLOpener(URLOpener opener);
+
+    // The canonical link, opened or put on the clipboard; the message under
+    // the link field says how it went.
+    void openCanonicalURL();
+    void copyCanonicalURL();
+
 private:
     void setDraft(const QString& text);
+    void setMessage(std::optional<QString> key);
     void refresh();
 
     NiltFigmaLinkImportDraft draft_;
     std::unique_ptr<NiltFigmaAuthorizedMetadataController> metadata_;
     QLineEdit* link_;
+    QLabel* message_;
+    std::optional<QString> messageKey_;
     QLabel* preview_;
+    QPushButton* open_;
+    QPushButton* copy_;
     QLabel* previewOnly_;
     QWidget* metadataPanel_;
     QWidget* tokenEntry_;
