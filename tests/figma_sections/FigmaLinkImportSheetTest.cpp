@@ -14,11 +14,13 @@
 #include <QGuiApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -109,7 +111,9 @@ protected:
 TEST_F(FigmaLinkImportSheet, ConnectingKeepsTheTokenOutOfTheFieldAndShowsTheFilesMetadata)
 {
     ASSERT_TRUE(open("https://www.figma.com/design/abcDEF123/Poster-Kit?node-id=1-2"));
-    EXPECT_TRUE(find<QLabel>("nilt-figma-link-preview")->text().contains(QStringLiteral("Poster Kit")));
+    EXPECT_EQ(find<QLabel>("nilt-figma-preview-file-name")->text(), QStringLiteral("Poster Kit"));
+    EXPECT_EQ(find<QLabel>("nilt-figma-preview-node-id")->text(), QStringLiteral("1:2"));
+    EXPECT_EQ(find<QLabel>("nilt-figma-preview-version")->text(), L10n::string(QStringLiteral("nilt.figma.value.latest")));
     ASSERT_TRUE(shown("nilt-figma-metadata-panel"));
     ASSERT_TRUE(shown("nilt-figma-token-input"));
     auto* token = find<QLineEdit>("nilt-figma-token-input");
@@ -211,6 +215,74 @@ TEST_F(FigmaLinkImportSheet, TheActionBarOpensAndCopiesTheCanonicalLinkAndSaysHo
     EXPECT_FALSE(openButton->isEnabled());
     EXPECT_FALSE(copyButton->isEnabled());
     EXPECT_TRUE(find<QPushButton>("nilt-figma-cancel")->isEnabled());
+}
+
+TEST_F(FigmaLinkImportSheet, PasteTakesOnlyOneTrustedLinkAndTheCanonicalFormReplacesASentence)
+{
+    ASSERT_TRUE(open("see https://www.figma.com/design/abcDEF123/Poster-Kit?t=x please"));
+    auto* link = find<QLineEdit>("nilt-figma-link-input");
+    auto* message = find<QLabel>("nilt-figma-transient-message");
+    auto* useCanonical = find<QPushButton>("nilt-figma-use-canonical-link");
+    ASSERT_TRUE(useCanonical->isEnabled()) << "a sentence holding one link validates to it";
+    QTest::mouseClick(useCanonical, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(link->text(), find<QLabel>("nilt-figma-canonical-link")->text());
+    EXPECT_EQ(message->text(), L10n::string(QStringLiteral("nilt.figma.message.canonicalURLApplied")));
+    EXPECT_FALSE(useCanonical->isEnabled());
+    EXPECT_EQ(find<QLabel>("nilt-figma-preview-cleaned-parameters")->text(),
+              L10n::format(QStringLiteral("nilt.figma.preview.cleanedParametersValue"), qint64(0)));
+
+    const QString before = link->text();
+    struct Case {
+        const char* name;
+        std::function<QMimeData*()> data;
+        std::optional<const char*> message;
+        std::optional<QString> field;
+    };
+    const Case cases[] = {
+        {"empty", [] { return new QMimeData; }, "nilt.figma.clipboard.empty", before},
+        {"foreign URL entry",
+         [] {
+             auto* data = new QMimeData;
+             data->setUrls({QUrl(QStringLiteral("https://www.figma.com.example.net/design/abcDEF123/X"))});
+             data->setText(QStringLiteral("Poster"));
+             return data;
+         },
+         "nilt.figma.clipboard.untrusted", before},
+        {"rich links that disagree",
+         [] {
+             auto* data = new QMimeData;
+             data->setHtml(QStringLiteral(R"(<a href="https://www.figma.com/design/abcDEF123/A">A</a>)"
+                                          R"(<a href='https://www.figma.com/design/zzzZZZ999/B'>B</a>)"));
+             return data;
+         },
+         "nilt.figma.clipboard.untrusted", before},
+        {"plain text replaces the field",
+         [] {
+             auto* data = new QMimeData;
+             data->setText(QStringLiteral("not a link"));
+             return data;
+         },
+         std::nullopt, QStringLiteral("not a link")},
+        {"a rich link with a matching title",
+         [] {
+             auto* data = new QMimeData;
+             data->setHtml(QStringLiteral(R"(<a href="https://www.figma.com/design/abcDEF123/A?node-id=1-2&amp;t=x">A</a>)"));
+             data->setText(QStringLiteral("Poster"));
+             return data;
+         },
+         std::nullopt, QStringLiteral("https://www.figma.com/design/abcDEF123/A?node-id=1-2")},
+    };
+    for (const Case& c : cases) {
+        QGuiApplication::clipboard()->setMimeData(c.data());
+        QTest::mouseClick(find<QPushButton>("nilt-figma-paste-link"), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(message->isVisible() ? message->text() : QString(),
+                  c.message ? L10n::string(QString::fromLatin1(*c.message)) : QString())
+            << c.name;
+        if (c.field)
+            EXPECT_EQ(link->text(), *c.field) << c.name;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/figma/NiltFigmaLinkImportSheet.h"
 
 #include "figma/NiltFigmaAuthorizedMetadataController.h"
+#include "figma/NiltFigmaClipboardInputPolicy.h"
 #include "figma/NiltFigmaClipboardWriter.h"
 #include "figma/NiltFigmaLinkImportDraftUpdate.h"
 #include "figma/NiltFigmaLinkParser.h"
@@ -11,7 +12,11 @@
 #include "ui/workspace/ImageEditorViewSheets.h"
 #include "workspace/state/ImageEditorViewState.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -56,6 +61,17 @@ std::optional<QUrl> validatedCanonicalURL(const NiltFigmaLinkImportDraft& draft)
     return again ? std::optional(again->canonicalURL) : std::nullopt;
 }
 
+constexpr const char* previewRows[8][2] = {
+    {"nilt.figma.preview.resourceType", "nilt-figma-preview-resource-type"},
+    {"nilt.figma.preview.fileName", "nilt-figma-preview-file-name"},
+    {"nilt.figma.preview.fileKey", "nilt-figma-preview-file-key"},
+    {"nilt.figma.preview.nodeID", "nilt-figma-preview-node-id"},
+    {"nilt.figma.preview.startingPointNodeID", "nilt-figma-preview-starting-point"},
+    {"nilt.figma.preview.versionID", "nilt-figma-preview-version"},
+    {"nilt.figma.preview.plannedScope", "nilt-figma-preview-scope"},
+    {"nilt.figma.preview.cleanedParameters", "nilt-figma-preview-cleaned-parameters"},
+};
+
 constexpr const char* metadataRows[7][2] = {
     {"nilt.figma.metadata.name", "nilt-figma-metadata-name"},
     {"nilt.figma.metadata.folder", "nilt-figma-metadata-folder"},
@@ -89,15 +105,59 @@ NiltFigmaLinkImportSheet::NiltFigmaLinkImportSheet(ImageEditorView& view, const 
 
     link_ = new QLineEdit(initialInput, this);
     link_->setObjectName(QStringLiteral("nilt-figma-link-input"));
-    link_->setPlaceholderText(L10n::string(QStringLiteral("nilt.figma.link.placeholder")));
+    link_->setPlaceholderText(L10n::string(QStringLiteral("nilt.figma.preview.inputPlaceholder")));
     connect(link_, &QLineEdit::textEdited, this, [this](const QString& text) { setDraft(text); });
-    column->addWidget(link_);
+    auto* inputRow = new QHBoxLayout;
+    inputRow->setSpacing(8);
+    inputRow->addWidget(link_, 1);
+    QPushButton* paste = makeButton("nilt.figma.action.paste", "nilt-figma-paste-link", this);
+    connect(paste, &QPushButton::clicked, this, [this] { pasteLink(); });
+    inputRow->addWidget(paste);
+    column->addLayout(inputRow);
     message_ = makeText({}, this, 10);
     message_->setObjectName(QStringLiteral("nilt-figma-transient-message"));
     column->addWidget(message_);
-    preview_ = makeText({}, this);
-    preview_->setObjectName(QStringLiteral("nilt-figma-link-preview"));
-    column->addWidget(preview_);
+    notice_ = makeText({}, this);
+    notice_->setObjectName(QStringLiteral("nilt-figma-link-notice"));
+    column->addWidget(notice_);
+    previewCard_ = new QWidget(this);
+    previewCard_->setObjectName(QStringLiteral("nilt-figma-link-preview"));
+    auto* card = new QVBoxLayout(previewCard_);
+    card->setContentsMargins(0, 0, 0, 0);
+    auto* status = new QHBoxLayout;
+    status->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.preview.valid")), previewCard_, 12, QFont::Bold));
+    status->addStretch(1);
+    QLabel* badge = makeText(title(NiltFigmaAuthorizationState::notChecked), previewCard_, 10, QFont::DemiBold);
+    badge->setStyleSheet(QStringLiteral("color: rgb(255, 149, 0);"));
+    status->addWidget(badge);
+    card->addLayout(status);
+    auto* previewGrid = new QFormLayout;
+    previewGrid->setHorizontalSpacing(14);
+    previewGrid->setVerticalSpacing(7);
+    for (std::size_t i = 0; i < previewValues_.size(); ++i) {
+        previewValues_[i] = new QLabel(previewCard_);
+        previewValues_[i]->setTextFormat(Qt::PlainText);
+        previewValues_[i]->setObjectName(QString::fromLatin1(previewRows[i][1]));
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        mono.setPointSize(10);
+        previewValues_[i]->setFont(mono);
+        previewGrid->addRow(makeText(L10n::string(QString::fromLatin1(previewRows[i][0])), previewCard_, 10, QFont::DemiBold),
+                            previewValues_[i]);
+    }
+    card->addLayout(previewGrid);
+    auto* canonicalRow = new QHBoxLayout;
+    canonicalRow->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.preview.canonicalURL")), previewCard_, 10, QFont::DemiBold));
+    canonicalRow->addStretch(1);
+    useCanonical_ = makeButton("nilt.figma.action.useCanonicalURL", "nilt-figma-use-canonical-link", previewCard_);
+    useCanonical_->setFlat(true);
+    connect(useCanonical_, &QPushButton::clicked, this, [this] { applyCanonicalURL(); });
+    canonicalRow->addWidget(useCanonical_);
+    card->addLayout(canonicalRow);
+    canonical_ = makeText({}, previewCard_, 10);
+    canonical_->setObjectName(QStringLiteral("nilt-figma-canonical-link"));
+    canonical_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    card->addWidget(canonical_);
+    column->addWidget(previewCard_);
     previewOnly_ = makeText(L10n::string(QStringLiteral("nilt.figma.scope.previewOnly")), this);
     previewOnly_->setObjectName(QStringLiteral("nilt-figma-preview-only"));
     column->addWidget(previewOnly_);
@@ -224,6 +284,41 @@ void NiltFigmaLinkImportSheet::copyCanonicalURL()
         setMessage(QStringLiteral("nilt.figma.clipboard.copied"));
 }
 
+void NiltFigmaLinkImportSheet::pasteLink()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return setMessage(QStringLiteral("nilt.figma.clipboard.empty"));
+    const std::optional<QString> string = data->hasText() ? std::optional(data->text()) : std::nullopt;
+    const std::optional<QString> url =
+        data->hasUrls() && !data->urls().isEmpty() ? std::optional(data->urls().front().toString()) : std::nullopt;
+    const QByteArray rtf = data->hasFormat(QStringLiteral("text/rtf")) ? data->data(QStringLiteral("text/rtf"))
+                                                                        : data->data(QStringLiteral("application/rtf"));
+    const QStringList rich = NiltFigmaRichClipboardLinkExtractor::extractLinks(data->data(QStringLiteral("text/html")), rtf);
+    const NiltFigmaClipboardInputRoute route = NiltFigmaClipboardInputPolicy::route(string, url, rich);
+    if (const auto* input = std::get_if<NiltFigmaClipboardInputRoute::Input>(&route.value)) {
+        link_->setText(input->text);
+        setDraft(input->text);
+    } else if (std::holds_alternative<NiltFigmaClipboardInputRoute::Rejected>(route.value)) {
+        setMessage(QStringLiteral("nilt.figma.clipboard.untrusted"));
+    } else {
+        setMessage(QStringLiteral("nilt.figma.clipboard.empty"));
+    }
+}
+
+void NiltFigmaLinkImportSheet::applyCanonicalURL()
+{
+    auto* valid = std::get_if<NiltFigmaLinkImportState::Valid>(&draft_.state.value);
+    if (!valid || draft_.input == absoluteText(valid->preview.canonicalURL))
+        return;
+    // The same file and node: running requests and their answers stay.
+    draft_.input = absoluteText(valid->preview.canonicalURL);
+    valid->preview.discardedQueryItemCount = 0;
+    link_->setText(draft_.input);
+    setMessage(QStringLiteral("nilt.figma.message.canonicalURLApplied"));
+    refresh();
+}
+
 void NiltFigmaLinkImportSheet::setDraft(const QString& text)
 {
     setMessage(std::nullopt);
@@ -236,12 +331,28 @@ void NiltFigmaLinkImportSheet::setDraft(const QString& text)
 void NiltFigmaLinkImportSheet::refresh()
 {
     const std::optional<NiltFigmaLinkPreview> preview = previewOf(draft_);
+    notice_->setVisible(!preview);
+    previewCard_->setVisible(preview.has_value());
     if (preview) {
-        preview_->setText(title(preview->resourceType) + QStringLiteral(" \u2014 ") + preview->displayName());
+        const QString none = L10n::string(QStringLiteral("nilt.figma.value.none"));
+        const QString values[8] = {
+            title(preview->resourceType),
+            preview->displayName(),
+            preview->fileKey,
+            preview->nodeID.value_or(none),
+            preview->startingPointNodeID.value_or(none),
+            preview->versionID.value_or(L10n::string(QStringLiteral("nilt.figma.value.latest"))),
+            title(preview->plannedImportScope()),
+            L10n::format(QStringLiteral("nilt.figma.preview.cleanedParametersValue"), preview->discardedQueryItemCount),
+        };
+        for (std::size_t i = 0; i < previewValues_.size(); ++i)
+            previewValues_[i]->setText(values[i]);
+        canonical_->setText(absoluteText(preview->canonicalURL));
+        useCanonical_->setEnabled(draft_.input != absoluteText(preview->canonicalURL));
     } else if (const auto* invalid = draft_.state.get<NiltFigmaLinkImportState::Invalid>()) {
-        preview_->setText(title(invalid->error));
+        notice_->setText(title(invalid->error));
     } else {
-        preview_->setText(L10n::string(QStringLiteral("nilt.figma.preview.empty")));
+        notice_->setText(L10n::string(QStringLiteral("nilt.figma.preview.empty")));
     }
     open_->setEnabled(validatedCanonicalURL(draft_).has_value());
     copy_->setEnabled(preview.has_value());

@@ -41,6 +41,10 @@ public:
     // the link field says how it went.
     void openCanonicalURL();
     void copyCanonicalURL();
+    // Takes a link from the clipboard into the field, when it offers one.
+    void pasteLink();
+    // Replaces the field's text by the link's canonical form.
+    void applyCanonicalURL();
 
 private:
     void setDraft(const QString& text);
@@ -52,7 +56,11 @@ private:
     QLineEdit* link_;
     QLabel* message_;
     std::optional<QString> messageKey_;
-    QLabel* preview_;
+    QLabel* notice_;
+    QWidget* previewCard_;
+    std::array<QLabel*, 8> previewValues_{};
+    QPushButton* useCanonical_;
+    QLabel* canonical_;
     QPushButton* open_;
     QPushButton* copy_;
     QLabel* previewOnly_;
