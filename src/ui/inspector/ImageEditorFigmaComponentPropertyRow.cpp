@@ -144,7 +144,12 @@ void ImageEditorFigmaComponentPropertyRow::rebuildEditor(const NiltFigmaComponen
     if (text_ && diagnosis.editor == Editor::text)
         return;
     while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
+        // Later: the control whose signal led here may still be on the stack.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
         delete item;
     }
     text_ = nullptr;

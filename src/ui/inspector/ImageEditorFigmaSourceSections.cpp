@@ -108,7 +108,12 @@ void ImageEditorFigmaVariablesSection::refreshFromViewModel()
         return;
     shownIDs_ = std::move(ids);
     while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
-        delete item->widget();
+        // Later: the control whose signal led here may still be on the stack.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
         delete item;
     }
     for (const NiltFigmaVariableBinding& binding : bindings) {

@@ -292,6 +292,10 @@ ImageEditorInspectorFigmaComponentPropertiesSection::ImageEditorInspectorFigmaCo
     auto* search = new QHBoxLayout(searchFrame);
     search->setContentsMargins(7, 5, 7, 5);
     search->setSpacing(5);
+    auto* magnifier = new QLabel(searchFrame);
+    magnifier->setPixmap(niltSymbolPixmap(u"magnifyingglass", QSize(10, 10), QColor::fromRgbF(0.68f, 0.68f, 0.68f),
+                                          devicePixelRatioF()));
+    search->addWidget(magnifier);
     search_ = new QLineEdit(searchFrame);
     search_->setObjectName(QStringLiteral("image-editor-figma-component-property-search"));
     search_->setFrame(false);
@@ -405,7 +409,12 @@ void ImageEditorInspectorFigmaComponentPropertiesSection::rebuildRows(const std:
     shownNames_ = names;
     rowWidgets_.clear();
     while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
-        delete item->widget();
+        // Later: the control whose signal led here may still be on the stack.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
         delete item;
     }
     for (const QString& name : names) {
