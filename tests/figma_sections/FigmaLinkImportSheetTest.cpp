@@ -115,14 +115,15 @@ TEST_F(FigmaLinkImportSheet, ConnectingKeepsTheTokenOutOfTheFieldAndShowsTheFile
     EXPECT_EQ(find<QLabel>("nilt-figma-preview-node-id")->text(), QStringLiteral("1:2"));
     EXPECT_EQ(find<QLabel>("nilt-figma-preview-version")->text(), L10n::string(QStringLiteral("nilt.figma.value.latest")));
     ASSERT_TRUE(shown("nilt-figma-metadata-panel"));
-    ASSERT_TRUE(shown("nilt-figma-token-input"));
-    auto* token = find<QLineEdit>("nilt-figma-token-input");
+    ASSERT_TRUE(shown("nilt-figma-personal-token"));
+    auto* token = find<QLineEdit>("nilt-figma-personal-token");
     EXPECT_EQ(token->echoMode(), QLineEdit::Password);
 
     // A token that is no token is refused before anything is kept or sent.
     token->setFocus();
-    QTest::keyClicks(token, QStringLiteral("short"));
-    QTest::mouseClick(find<QPushButton>("nilt-figma-metadata-connect"), Qt::LeftButton);
+    EXPECT_FALSE(find<QPushButton>("nilt-figma-connect-and-read")->isEnabled());
+    QTest::keyClicks(token, QStringLiteral("   "));
+    QTest::mouseClick(find<QPushButton>("nilt-figma-connect-and-read"), Qt::LeftButton);
     settle();
     EXPECT_EQ(find<QLabel>("nilt-figma-metadata-status")->text(), title(E::invalidCredential));
     EXPECT_FALSE(store->token);
@@ -130,20 +131,20 @@ TEST_F(FigmaLinkImportSheet, ConnectingKeepsTheTokenOutOfTheFieldAndShowsTheFile
 
     token->clear();
     QTest::keyClicks(token, QStringLiteral("  figd_secret-123 "));
-    QTest::mouseClick(find<QPushButton>("nilt-figma-metadata-connect"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>("nilt-figma-connect-and-read"), Qt::LeftButton);
     settle();
     ASSERT_TRUE(store->token);
     EXPECT_EQ(store->token->rawValue(), QStringLiteral("figd_secret-123"));
     EXPECT_EQ(sentTokens, std::vector<QString>{QStringLiteral("figd_secret-123")});
     EXPECT_TRUE(token->text().isEmpty()) << "the secret leaves the field once kept";
-    EXPECT_TRUE(shown("nilt-figma-metadata-disconnect"));
+    EXPECT_TRUE(shown("nilt-figma-disconnect"));
     EXPECT_EQ(find<QLabel>("nilt-figma-metadata-name")->text(), QStringLiteral("Poster Kit"));
-    EXPECT_EQ(find<QLabel>("nilt-figma-metadata-folder")->text(), QStringLiteral("\u2014"));
+    EXPECT_EQ(find<QLabel>("nilt-figma-metadata-folder")->text(), L10n::string(QStringLiteral("nilt.figma.value.none")));
 
-    QTest::mouseClick(find<QPushButton>("nilt-figma-metadata-disconnect"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>("nilt-figma-disconnect"), Qt::LeftButton);
     settle();
     EXPECT_FALSE(store->token);
-    EXPECT_TRUE(shown("nilt-figma-token-input"));
+    EXPECT_TRUE(shown("nilt-figma-personal-token"));
     EXPECT_FALSE(shown("nilt-figma-metadata-name"));
 }
 
@@ -152,8 +153,8 @@ TEST_F(FigmaLinkImportSheet, ALateReplyForAnEarlierLinkChangesNothingAndPreviewO
     store->token = *NiltFigmaPersonalAccessToken::validating(QStringLiteral("figd_secret-123"));
     holdReplies = true;
     ASSERT_TRUE(open("https://www.figma.com/design/abcDEF123/Poster-Kit"));
-    EXPECT_TRUE(shown("nilt-figma-metadata-read")) << "a kept token opens the connected state";
-    QTest::mouseClick(find<QPushButton>("nilt-figma-metadata-read"), Qt::LeftButton);
+    EXPECT_TRUE(shown("nilt-figma-read-metadata")) << "a kept token opens the connected state";
+    QTest::mouseClick(find<QPushButton>("nilt-figma-read-metadata"), Qt::LeftButton);
     settle();
     EXPECT_EQ(find<QLabel>("nilt-figma-metadata-status")->text(),
               L10n::string(QStringLiteral("nilt.figma.metadata.loading")));

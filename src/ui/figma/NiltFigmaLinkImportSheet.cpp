@@ -73,8 +73,8 @@ constexpr const char* previewRows[8][2] = {
 };
 
 constexpr const char* metadataRows[7][2] = {
-    {"nilt.figma.metadata.name", "nilt-figma-metadata-name"},
-    {"nilt.figma.metadata.folder", "nilt-figma-metadata-folder"},
+    {"nilt.figma.metadata.fileName", "nilt-figma-metadata-name"},
+    {"nilt.figma.metadata.folderName", "nilt-figma-metadata-folder"},
     {"nilt.figma.metadata.lastTouched", "nilt-figma-metadata-last-touched"},
     {"nilt.figma.metadata.editorType", "nilt-figma-metadata-editor-type"},
     {"nilt.figma.metadata.version", "nilt-figma-metadata-version"},
@@ -166,41 +166,47 @@ NiltFigmaLinkImportSheet::NiltFigmaLinkImportSheet(ImageEditorView& view, const 
     metadataPanel_->setObjectName(QStringLiteral("nilt-figma-metadata-panel"));
     auto* panel = new QVBoxLayout(metadataPanel_);
     panel->setContentsMargins(0, 0, 0, 0);
-    panel->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.metadata.title")), metadataPanel_, 13, QFont::Bold));
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.metadata.title")), metadataPanel_, 12, QFont::Bold), 1);
+    titleRow->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.metadata.readOnly")), metadataPanel_, 10, QFont::DemiBold));
+    panel->addLayout(titleRow);
+    panel->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.metadata.scopeNotice")), metadataPanel_, 10, QFont::Medium));
 
     tokenEntry_ = new QWidget(metadataPanel_);
     auto* entry = new QHBoxLayout(tokenEntry_);
     entry->setContentsMargins(0, 0, 0, 0);
     token_ = new QLineEdit(tokenEntry_);
-    token_->setObjectName(QStringLiteral("nilt-figma-token-input"));
+    token_->setObjectName(QStringLiteral("nilt-figma-personal-token"));
     // A secret: shown as dots, never put on the clipboard from here.
     token_->setEchoMode(QLineEdit::Password);
     token_->setPlaceholderText(L10n::string(QStringLiteral("nilt.figma.metadata.tokenPlaceholder")));
     connect(token_, &QLineEdit::textEdited, this, [this](const QString& text) {
         metadata_->setTokenDraft(text);
-        connect_->setEnabled(!text.trimmed().isEmpty());
+        connect_->setEnabled(!text.isEmpty());
     });
     entry->addWidget(token_, 1);
-    connect_ = makeButton("nilt.figma.metadata.connect", "nilt-figma-metadata-connect", tokenEntry_);
+    connect_ = makeButton("nilt.figma.metadata.connectAndRead", "nilt-figma-connect-and-read", tokenEntry_);
     connect(connect_, &QPushButton::clicked, this, [this] {
         if (const auto preview = previewOf(draft_))
             metadata_->connectToken(*preview);
     });
     entry->addWidget(connect_);
+    tokenEntryNotice_ = makeText(L10n::string(QStringLiteral("nilt.figma.metadata.tokenStorageNotice")), metadataPanel_, 10);
     panel->addWidget(tokenEntry_);
+    panel->addWidget(tokenEntryNotice_);
 
     connectedRow_ = new QWidget(metadataPanel_);
     auto* connected = new QHBoxLayout(connectedRow_);
     connected->setContentsMargins(0, 0, 0, 0);
     connected->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.metadata.connected")), connectedRow_), 1);
-    QPushButton* read = makeButton("nilt.figma.metadata.read", "nilt-figma-metadata-read", connectedRow_);
-    connect(read, &QPushButton::clicked, this, [this] {
+    read_ = makeButton("nilt.figma.metadata.read", "nilt-figma-read-metadata", connectedRow_);
+    connect(read_, &QPushButton::clicked, this, [this] {
         if (const auto preview = previewOf(draft_))
             metadata_->readMetadata(*preview);
     });
-    connected->addWidget(read);
+    connected->addWidget(read_);
     QPushButton* disconnectButton =
-        makeButton("nilt.figma.metadata.disconnect", "nilt-figma-metadata-disconnect", connectedRow_);
+        makeButton("nilt.figma.metadata.disconnect", "nilt-figma-disconnect", connectedRow_);
     connect(disconnectButton, &QPushButton::clicked, this, [this] { metadata_->disconnectToken(); });
     connected->addWidget(disconnectButton);
     panel->addWidget(connectedRow_);
@@ -209,6 +215,7 @@ NiltFigmaLinkImportSheet::NiltFigmaLinkImportSheet(ImageEditorView& view, const 
     status_->setObjectName(QStringLiteral("nilt-figma-metadata-status"));
     panel->addWidget(status_);
     grid_ = new QWidget(metadataPanel_);
+    grid_->setObjectName(QStringLiteral("nilt-figma-official-metadata"));
     auto* form = new QFormLayout(grid_);
     form->setContentsMargins(0, 0, 0, 0);
     for (std::size_t i = 0; i < values_.size(); ++i) {
@@ -362,12 +369,16 @@ void NiltFigmaLinkImportSheet::refresh()
 
     const NiltFigmaAuthorizedMetadataController& metadata = *metadata_;
     tokenEntry_->setVisible(!metadata.hasStoredCredential());
+    tokenEntryNotice_->setVisible(!metadata.hasStoredCredential());
     connectedRow_->setVisible(metadata.hasStoredCredential());
     if (token_->text() != metadata.tokenDraft())
         token_->setText(metadata.tokenDraft());
-    connect_->setEnabled(!metadata.tokenDraft().trimmed().isEmpty() && !metadata.isLoading());
+    // A draft of blanks counts: connecting then says why it is no token.
+    connect_->setEnabled(!metadata.tokenDraft().isEmpty() && !metadata.isLoading());
+    read_->setEnabled(!metadata.isLoading());
     using Phase = NiltFigmaAuthorizedMetadataController::Phase;
     status_->setVisible(metadata.phase() == Phase::loading || metadata.phase() == Phase::failed);
+    status_->setStyleSheet(metadata.phase() == Phase::failed ? QStringLiteral("color: rgb(255, 149, 0);") : QString());
     if (metadata.phase() == Phase::loading)
         status_->setText(L10n::string(QStringLiteral("nilt.figma.metadata.loading")));
     else if (metadata.error())
@@ -377,7 +388,8 @@ void NiltFigmaLinkImportSheet::refresh()
         const std::optional<QString> texts[7] = {file->name,    file->folderName, file->lastTouchedAt, file->editorType,
                                                  file->version, file->role,       file->linkAccess};
         for (std::size_t i = 0; i < values_.size(); ++i)
-            values_[i]->setText(texts[i].value_or(QStringLiteral("\u2014")));
+            values_[i]->setText(texts[i] && !texts[i]->isEmpty() ? *texts[i]
+                                                                  : L10n::string(QStringLiteral("nilt.figma.value.none")));
     }
 }
 

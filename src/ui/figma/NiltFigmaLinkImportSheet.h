@@ -68,6 +68,8 @@ private:
     QWidget* tokenEntry_;
     QLineEdit* token_;
     QPushButton* connect_;
+    QLabel* tokenEntryNotice_;
+    QPushButton* read_;
     QWidget* connectedRow_;
     QLabel* status_;
     QWidget* grid_;
