@@ -1,6 +1,7 @@
 // The body of a Figma nodes answer decodes whole or not at all; unknown
 // members are ignored and values are kept as sent.
 #include "figma/NiltFigmaNodeModel.h"
+#include "figma/NiltFigmaNodeVariableBindings.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,25 @@ TEST(FigmaNodeModel, OneBadValueAnywhereFailsTheWholeAnswer)
     EXPECT_TRUE(decodeNode(R"({"id": "1", "name": "A", "type": "FRAME", "fills": [{"type": "SOLID"}]})"));
     EXPECT_FALSE(decodeNiltFigmaNodeResponse(R"({"name": "Kit"})"));
     EXPECT_FALSE(decodeNiltFigmaNodeResponse(R"({"name": "Kit", "nodes": {"1": {}}})"));
+}
+
+TEST(FigmaNodeVariableBindings, KeepAliasesOfFillsStrokesThenCharactersInOrder)
+{
+    const auto response = decodeNode(R"({"id": "1", "name": "A", "type": "TEXT", "boundVariables": {
+        "characters": {"type": "VARIABLE_ALIAS", "id": "C"},
+        "strokes": [{"type": "VARIABLE_ALIAS", "id": "S"}, {"type": "VARIABLE_ALIAS", "id": "S"}],
+        "fills": [{"type": "VARIABLE_ALIAS", "id": "F"}, {"type": "VARIABLE_ALIAS", "id": ""},
+                  {"type": "variable_alias", "id": "lower"}]}})");
+    ASSERT_TRUE(response);
+    const auto bindings = variableBindings(*response->nodes.at(QStringLiteral("1:2"))->document.boundVariables);
+    const std::vector<QString> ids = [&] {
+        std::vector<QString> out;
+        for (const auto& binding : bindings)
+            out.push_back(binding.id());
+        return out;
+    }();
+    EXPECT_EQ(ids, (std::vector<QString>{QStringLiteral("fills:F"), QStringLiteral("strokes:S"),
+                                         QStringLiteral("strokes:S"), QStringLiteral("characters:C")}));
 }
 
 } // namespace
