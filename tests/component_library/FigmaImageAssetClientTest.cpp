@@ -43,10 +43,12 @@ QByteArray pngHeader(quint32 width, quint32 height)
 struct FakeTransport : NiltFigmaHTTPTransport {
     std::map<QString, std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure>> answers;
     QList<QNetworkRequest> requests;
+    QList<qint64> limits;
     std::function<void(int)> onRequest;
-    void perform(const QNetworkRequest& request, NiltFigmaHTTPCompletion completion) override
+    void perform(const QNetworkRequest& request, qint64 bodyLimit, Completion completion) override
     {
         requests << request;
+        limits << bodyLimit;
         if (onRequest)
             onRequest(int(requests.size()));
         const auto found = answers.find(request.url().toString());
@@ -69,7 +71,7 @@ struct Fixture {
                                                                          std::shared_ptr<NiltFigmaTask> task = {})
     {
         std::optional<std::expected<NiltFigmaImageAssets, NiltFigmaImageFetchFailure>> result;
-        client.fetchImageAssets("KEY", refs, {"figd_token"}, task, [&](auto r) { result = std::move(r); });
+        client.fetchImageAssets("KEY", refs, NiltFigmaPersonalAccessToken::validating(QStringLiteral("figd_token")).value(), task, [&](auto r) { result = std::move(r); });
         return *result;
     }
 };
