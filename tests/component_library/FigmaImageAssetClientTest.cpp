@@ -163,6 +163,11 @@ TEST(FigmaImageAssetClient, EachDownloadIsCheckedForStatusTypeAndPixels)
     for (const auto& row : rows)
         EXPECT_EQ(result->contains(row.ref), row.kept) << row.ref;
     EXPECT_EQ(result->at("png").data, pngHeader(8000, 8000)); // bytes as received
+    // The transport stops reading each answer at its own limit.
+    ASSERT_EQ(f.transport->limits.size(), qsizetype(std::size(rows)) + 1);
+    EXPECT_EQ(f.transport->limits.front(), Client::maximumManifestBytes);
+    for (qsizetype i = 1; i < f.transport->limits.size(); ++i)
+        EXPECT_EQ(f.transport->limits[i], Client::maximumImageBytes);
 }
 
 TEST(FigmaImageAssetClient, TheImagesRequestFailsTheFetchAndSoDoesCancellation)
