@@ -1,7 +1,7 @@
 // Component property overrides copied from one instance and pasted onto
 // another: what the clipboard carries, which pastes are refused, and what
 // an accepted paste changes.
-#include "support/ViewModelTestSupport.h"
+#include "figma_sections/FigmaInstanceFixture.h"
 
 #include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
@@ -27,51 +27,12 @@ NiltFigmaComponentProperty text(const char* value) { return {QStringLiteral("TEX
 
 // An instance group with two TEXT properties that both show "OK" and a
 // text layer showing it.
-struct Instance {
-    std::shared_ptr<ImageEditorViewModel> model = test::makeViewModel(QSizeF(200, 200));
-    QUuid groupID;
-    QUuid textID;
-
+struct Instance : test::FigmaInstanceFixture {
     Instance()
+        : FigmaInstanceFixture(QStringLiteral("Dialog"), QStringLiteral("OK"),
+                               {{QStringLiteral("Confirm"), text("OK")}, {QStringLiteral("Cancel"), text("OK")}},
+                               {{QStringLiteral("Confirm"), text("OK")}, {QStringLiteral("Cancel"), text("OK")}})
     {
-        ImageEditorDocument document = model->document.get();
-        ImageEditorLayer group = ImageEditorLayer::make(QStringLiteral("Dialog"), QSizeF(100, 40));
-        group.kind = ImageEditorLayerKind::Group{};
-        group.niltFigmaComponentProperties = {{QStringLiteral("Confirm"), text("OK")}, {QStringLiteral("Cancel"), text("OK")}};
-        group.niltFigmaComponentPropertyDefaults = group.niltFigmaComponentProperties;
-        ImageEditorLayer label = ImageEditorLayer::make(QStringLiteral("OK"), QSizeF(20, 12));
-        ImageEditorTextContent content;
-        content.text = QStringLiteral("OK");
-        label.kind = ImageEditorLayerKind::Text{content};
-        label.groupID = group.id;
-        groupID = group.id;
-        textID = label.id;
-        document.layers.push_back(group);
-        document.layers.push_back(label);
-        document.selectedLayerID = group.id;
-        document.selectedLayerIDs = {group.id};
-        model->document = std::move(document);
-    }
-    void edit(const std::function<void(ImageEditorLayer&)>& change)
-    {
-        ImageEditorDocument document = model->document.get();
-        for (ImageEditorLayer& layer : document.layers) {
-            if (layer.id == groupID)
-                change(layer);
-        }
-        model->document = std::move(document);
-    }
-    const ImageEditorLayer& layer(const QUuid& id) const
-    {
-        for (const ImageEditorLayer& l : model->document.get().layers) {
-            if (l.id == id)
-                return l;
-        }
-        throw std::logic_error("no layer");
-    }
-    QString value(const char* name) const
-    {
-        return layer(groupID).niltFigmaComponentProperties.at(QString::fromUtf8(name)).value;
     }
 };
 
@@ -93,7 +54,7 @@ std::unique_ptr<QMimeData> typed(const char* json)
 TEST(FigmaComponentPropertyPasteboard, CopiedOverridesPasteOntoAnotherInstanceWithItsText)
 {
     Instance source;
-    source.edit([](ImageEditorLayer& layer) {
+    source.editGroup([](ImageEditorLayer& layer) {
         layer.niltFigmaComponentProperties[QStringLiteral("Confirm")] = text("Yes");
         layer.niltFigmaComponentProperties[QStringLiteral("Cancel")] = text("Yes");
     });
@@ -177,14 +138,14 @@ TEST(FigmaComponentPropertyPasteboard, ALockedTargetOrAPropertyWithoutDefaultRef
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(typedFormat));
 
     Instance withoutDefault;
-    withoutDefault.edit([](ImageEditorLayer& layer) { layer.niltFigmaComponentPropertyDefaults.erase(QStringLiteral("Cancel")); });
+    withoutDefault.editGroup([](ImageEditorLayer& layer) { layer.niltFigmaComponentPropertyDefaults.erase(QStringLiteral("Cancel")); });
     auto data = std::make_unique<QMimeData>();
     data->setText(copied);
     EXPECT_EQ(pasteNiltFigmaComponentPropertyOverrides(*withoutDefault.model, data.get()),
               std::unexpected(PasteError::incompatiblePayload));
 
     Instance locked;
-    locked.edit([](ImageEditorLayer& layer) { layer.isLocked = true; });
+    locked.editGroup([](ImageEditorLayer& layer) { layer.isLocked = true; });
     EXPECT_EQ(pasteNiltFigmaComponentPropertyOverrides(*locked.model, static_cast<const QMimeData*>(nullptr)),
               std::unexpected(PasteError::locked))
         << "the lock is checked before the clipboard is read";

@@ -1,7 +1,7 @@
 // What an imported Figma layer keeps, changed and copied through the view
 // model: component property diagnosis and writes, the image fill's
 // placement, and the source and fill texts put on the clipboard.
-#include "support/ViewModelTestSupport.h"
+#include "figma_sections/FigmaInstanceFixture.h"
 
 #include "document/ImageEditorTextContent.h"
 #include "document/figma/NiltFigmaComponentPropertyDiagnosis.h"
@@ -132,59 +132,20 @@ TEST(FigmaComponentPropertyDiagnosis, BadgesAndPickerTitles)
     EXPECT_EQ(preferredValueTitle(QStringLiteral("1:3"), QStringLiteral("Star"), swap), QStringLiteral("Star"));
 }
 
-// An instance group holding a text layer, both selected through the group.
-struct InstanceFixture {
-    std::shared_ptr<ImageEditorViewModel> model = test::makeViewModel(QSizeF(200, 200));
-    QUuid groupID;
-    QUuid textID;
-
+// A button instance whose "Shown" property has no imported default.
+struct InstanceFixture : test::FigmaInstanceFixture {
     InstanceFixture()
+        : FigmaInstanceFixture(QStringLiteral("Button"), QStringLiteral("Buy"),
+                               {
+                                   {QStringLiteral("Label"), property("TEXT", "Buy")},
+                                   {QStringLiteral("Size"), property("VARIANT", "Primary", primarySecondary)},
+                                   {QStringLiteral("Shown"), property("BOOLEAN", "true")},
+                               },
+                               {
+                                   {QStringLiteral("Label"), property("TEXT", "Buy")},
+                                   {QStringLiteral("Size"), property("VARIANT", "Primary", primarySecondary)},
+                               })
     {
-        ImageEditorDocument document = model->document.get();
-        ImageEditorLayer group = ImageEditorLayer::make(QStringLiteral("Button"), QSizeF(100, 40));
-        group.kind = ImageEditorLayerKind::Group{};
-        group.niltFigmaComponentProperties = {
-            {QStringLiteral("Label"), property("TEXT", "Buy")},
-            {QStringLiteral("Size"), property("VARIANT", "Primary", primarySecondary)},
-            {QStringLiteral("Shown"), property("BOOLEAN", "true")},
-        };
-        group.niltFigmaComponentPropertyDefaults = {
-            {QStringLiteral("Label"), property("TEXT", "Buy")},
-            {QStringLiteral("Size"), property("VARIANT", "Primary", primarySecondary)},
-        };
-        ImageEditorLayer text = ImageEditorLayer::make(QStringLiteral("Buy"), QSizeF(30, 12));
-        ImageEditorTextContent content;
-        content.text = QStringLiteral("Buy");
-        text.kind = ImageEditorLayerKind::Text{content};
-        text.groupID = group.id;
-        groupID = group.id;
-        textID = text.id;
-        document.layers.push_back(group);
-        document.layers.push_back(text);
-        document.selectedLayerID = group.id;
-        document.selectedLayerIDs = {group.id};
-        model->document = std::move(document);
-    }
-    const ImageEditorLayer& layer(const QUuid& id) const
-    {
-        for (const ImageEditorLayer& l : model->document.get().layers) {
-            if (l.id == id)
-                return l;
-        }
-        throw std::logic_error("no layer");
-    }
-    QString value(const char* name) const
-    {
-        return layer(groupID).niltFigmaComponentProperties.at(QString::fromUtf8(name)).value;
-    }
-    void editGroup(const std::function<void(ImageEditorLayer&)>& change)
-    {
-        ImageEditorDocument document = model->document.get();
-        for (ImageEditorLayer& l : document.layers) {
-            if (l.id == groupID)
-                change(l);
-        }
-        model->document = std::move(document);
     }
 };
 
