@@ -24,4 +24,33 @@ std::optional<NiltFigmaSizeConstraints> selectedLayerNiltFigmaSizeConstraints(co
     return std::nullopt;
 }
 
+namespace {
+
+const ImageEditorLayer* selectedLayer(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    return index ? &document.layers[std::size_t(*index)] : nullptr;
+}
+
+} // namespace
+
+std::optional<QString> selectedLayerNiltFigmaSourceID(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorLayer* layer = selectedLayer(viewModel);
+    return layer ? layer->niltFigmaSourceID : std::nullopt;
+}
+
+std::optional<QString> selectedLayerNiltFigmaNodeType(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorLayer* layer = selectedLayer(viewModel);
+    return layer ? layer->niltFigmaNodeType : std::nullopt;
+}
+
+std::optional<NiltFigmaComponentRole> selectedLayerNiltFigmaComponentRole(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorLayer* layer = selectedLayer(viewModel);
+    return layer ? layer->niltFigmaComponentRole : std::nullopt;
+}
+
 } // namespace nilt

@@ -64,7 +64,7 @@ void NiltFigmaAuthorizedMetadataController::connect(const NiltFigmaLinkPreview& 
         return;
     const QUuid generation = QUuid::createUuid();
     requestGeneration_ = generation;
-    const auto token = NiltFigmaPersonalAccessToken::make(tokenDraft_);
+    const auto token = NiltFigmaPersonalAccessToken::validating(tokenDraft_);
     if (!token) {
         setState(State::failed(Error::invalidCredential));
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "figma/NiltFigmaCredentialStore.h"
-#include "figma/NiltFigmaMetadataAPIClient.h"
+#include "figma/NiltFigmaMetadataAPI.h"
 
 #include <QString>
 #include <QUuid>

@@ -7,8 +7,9 @@
 
 namespace nilt {
 
-// Why connecting to Figma or reading a file's metadata failed. It carries no
-// text: the link import sheet words each case.
+// Why connecting to Figma or reading a file's metadata (or its variables)
+// failed. It carries no text: each case has its message under
+// "nilt.figma.metadata.error.<case>".
 enum class NiltFigmaAuthorizedMetadataError {
     invalidCredential,
     secureStorageUnavailable,
@@ -27,6 +28,7 @@ template <> struct EnumNames<NiltFigmaAuthorizedMetadataError> {
         "invalidCredential", "secureStorageUnavailable", "credentialMissing", "invalidResponse",
         "authorizationDenied", "fileNotFound", "rateLimited", "serviceUnavailable", "responseTooLarge",
         "transportFailed"};
+    static constexpr std::string_view titlePrefix = "nilt.figma.metadata.error.";
 };
 
 } // namespace nilt

@@ -2,6 +2,7 @@
 
 #include "figma/NiltFigmaSharedTextInput.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace nilt {
@@ -52,6 +53,42 @@ NiltFigmaClipboardInputRoute NiltFigmaClipboardInputPolicy::route(const std::opt
     if (plainText && !plainText->isEmpty())
         return {Route::Case::input, *plainText};
     return {};
+}
+
+QStringList NiltFigmaRichClipboardLinkExtractor::extractLinks(const QByteArray& html, const QByteArray& rtf)
+{
+    QStringList links;
+    const auto collect = [&](const QByteArray& bytes, const QRegularExpression& pattern, bool htmlEscaped) {
+        if (bytes.size() > maximumBytes)
+            return;
+        const QString text = QString::fromUtf8(bytes);
+        for (auto it = pattern.globalMatch(text); it.hasNext() && links.size() < maximumLinks;) {
+            const QRegularExpressionMatch match = it.next();
+            QString link = match.captured(1);
+            if (link.isEmpty())
+                link = match.captured(2);
+            if (link.isEmpty())
+                link = match.captured(3);
+            if (htmlEscaped) {
+                // The entities an attribute value may hold; "&amp;" last, so
+                // "&amp;lt;" stays "&lt;".
+                link.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                    .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+                    .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                    .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                    .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            }
+            link = link.trimmed();
+            if (!link.isEmpty() && !links.contains(link))
+                links.push_back(link);
+        }
+    };
+    static const QRegularExpression href(QStringLiteral(R"re(href\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>"']+)))re"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression hyperlink(QStringLiteral(R"re(HYPERLINK\s+"([^"]*)"()())re"));
+    collect(html, href, true);
+    collect(rtf, hyperlink, false);
+    return links;
 }
 
 } // namespace nilt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -31,5 +32,15 @@ namespace NiltFigmaClipboardInputPolicy {
 [[nodiscard]] NiltFigmaClipboardInputRoute route(const std::optional<QString>& plainText,
                                                  const std::optional<QString>& urlText, const QStringList& richTextLinks);
 } // namespace NiltFigmaClipboardInputPolicy
+
+namespace NiltFigmaRichClipboardLinkExtractor {
+// Larger rich texts are not searched, and at most this many links are read.
+inline constexpr qsizetype maximumBytes = 1024 * 1024;
+inline constexpr qsizetype maximumLinks = 64;
+
+// The targets of the links in clipboard HTML (href attributes), then RTF
+// (HYPERLINK fields), in order, trimmed, each once.
+[[nodiscard]] QStringList extractLinks(const QByteArray& html, const QByteArray& rtf);
+} // namespace NiltFigmaRichClipboardLinkExtractor
 
 } // namespace nilt

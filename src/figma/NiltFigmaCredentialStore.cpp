@@ -61,7 +61,7 @@ NiltFigmaKeychainCredentialStore::readToken()
     const QString text = decoder.decode(**stored);
     if (decoder.hasError())
         return systemError(0);
-    auto token = NiltFigmaPersonalAccessToken::make(text);
+    auto token = NiltFigmaPersonalAccessToken::validating(text);
     if (!token)
         return std::unexpected(NiltFigmaCredentialStoreError(token.error()));
     return std::optional(std::move(*token));
@@ -70,7 +70,7 @@ NiltFigmaKeychainCredentialStore::readToken()
 std::expected<void, NiltFigmaCredentialStoreError>
 NiltFigmaKeychainCredentialStore::saveToken(const NiltFigmaPersonalAccessToken& token)
 {
-    if (auto saved = backend_.save(service_, account_, token.rawValue.toUtf8(), QString::fromLatin1(itemLabel)); !saved)
+    if (auto saved = backend_.save(service_, account_, token.rawValue().toUtf8(), QString::fromLatin1(itemLabel)); !saved)
         return systemError(saved.error());
     return {};
 }

@@ -66,7 +66,7 @@ struct Fetch : std::enable_shared_from_this<Fetch> {
             request.setRawHeader("Accept", "image/*");
             request.setTransferTimeout(30'000);
             request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-            transport->perform(request, [self = shared_from_this(), reference, allowance](auto outcome) {
+            transport->perform(request, std::min(Client::maximumImageBytes, allowance), [self = shared_from_this(), reference, allowance](auto outcome) {
                 self->downloaded(reference, allowance, std::move(outcome));
             });
             return;
@@ -103,8 +103,7 @@ bool containsControlCharacter(const QString& text)
 }
 
 NiltFigmaImageAssetAPIClient::NiltFigmaImageAssetAPIClient()
-    : NiltFigmaImageAssetAPIClient(NiltFigmaMetadataAPIClient::defaultBaseURL(),
-                                   std::make_shared<NiltFigmaNetworkTransport>(maximumImageBytes))
+    : NiltFigmaImageAssetAPIClient(niltFigmaRestAPIBaseURL(), std::make_shared<NiltFigmaNetworkTransport>())
 {
 }
 
@@ -174,12 +173,7 @@ std::optional<std::map<QString, std::optional<QString>>> NiltFigmaImageAssetAPIC
 QNetworkRequest NiltFigmaImageAssetAPIClient::imagesRequest(const QUrl& baseURL, const QString& fileKey,
                                                             const NiltFigmaPersonalAccessToken& token)
 {
-    QNetworkRequest request = NiltFigmaMetadataAPIClient::metadataRequest(baseURL, fileKey, token);
-    QUrl url = request.url();
-    QString path = url.path(QUrl::FullyEncoded);
-    path.chop(int(QStringLiteral("meta").size()));
-    url.setPath(path + QStringLiteral("images"), QUrl::StrictMode);
-    request.setUrl(url);
+    QNetworkRequest request = makeNiltFigmaFileRequest(baseURL, fileKey, {QStringLiteral("images")}, token, 20'000);
     return request;
 }
 
@@ -206,7 +200,7 @@ void NiltFigmaImageAssetAPIClient::fetchImageAssets(const QString& fileKey, cons
         return fetch->completion(NiltFigmaImageAssets{});
     QNetworkRequest request = imagesRequest(baseURL_, fileKey, token);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    transport_->perform(request, [fetch](std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure> outcome) {
+    transport_->perform(request, maximumManifestBytes, [fetch](std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure> outcome) {
         if (!outcome) {
             if (outcome.error().isCancellation || cancelled(fetch->task))
                 return fetch->fail({true});

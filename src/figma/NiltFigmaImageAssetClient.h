@@ -2,7 +2,7 @@
 
 #include "document/figma/NiltFigmaPlanSize.h"
 #include "figma/NiltFigmaAuthorizedMetadataController.h"
-#include "figma/NiltFigmaMetadataAPIClient.h"
+#include "figma/NiltFigmaMetadataAPI.h"
 #include "figma/NiltFigmaPersonalAccessToken.h"
 #include "platform/EnumNames.h"
 

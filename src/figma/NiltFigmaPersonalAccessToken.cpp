@@ -5,14 +5,17 @@
 namespace nilt {
 
 std::expected<NiltFigmaPersonalAccessToken, NiltFigmaAuthorizedMetadataError>
-NiltFigmaPersonalAccessToken::make(const QString& text)
+NiltFigmaPersonalAccessToken::validating(const QString& text)
 {
     const QString trimmed = text.trimmed();
-    // Every accepted character is ASCII, so characters and scalars agree.
-    const bool printable = std::ranges::all_of(trimmed, [](QChar c) { return c.unicode() >= 0x21 && c.unicode() <= 0x7E; });
-    if (!printable || trimmed.size() < 8 || trimmed.size() > 4096)
+    const qsizetype length = trimmed.size();
+    if (length < minimumLength || length > maximumLength)
         return std::unexpected(NiltFigmaAuthorizedMetadataError::invalidCredential);
-    return NiltFigmaPersonalAccessToken{trimmed};
+    // Visible ASCII only: one UTF-16 unit per character, so the length
+    // above counted characters.
+    if (!std::ranges::all_of(trimmed, [](QChar c) { return c.unicode() >= 0x21 && c.unicode() <= 0x7E; }))
+        return std::unexpected(NiltFigmaAuthorizedMetadataError::invalidCredential);
+    return NiltFigmaPersonalAccessToken(trimmed);
 }
 
 } // namespace nilt

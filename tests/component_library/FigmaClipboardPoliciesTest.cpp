@@ -43,5 +43,16 @@ TEST(FigmaClipboardInputPolicy, LinksMustAgreeAndPlainTextPassesAsItIs)
     EXPECT_EQ(NiltFigmaClipboardInputPolicy::route(QString(), std::nullopt, {}), Route{});
 }
 
+TEST(FigmaRichClipboardLinkExtractor, ReadsHtmlThenRtfLinksTrimmedAndEachOnce)
+{
+    const QByteArray html = R"(<a href=" https://x.test/1 ">one</a><a HREF='https://x.test/2?a=1&amp;b=2'>two</a>)"
+                            R"(<a href="">blank</a><a href=https://x.test/1>again</a>)";
+    const QByteArray rtf = R"({\field{\*\fldinst{HYPERLINK "https://x.test/3"}}{\fldrslt three}})"
+                           R"({\field{\*\fldinst{HYPERLINK "https://x.test/2?a=1&b=2"}}{\fldrslt two}})";
+    EXPECT_EQ(NiltFigmaRichClipboardLinkExtractor::extractLinks(html, rtf),
+              (QStringList{"https://x.test/1", "https://x.test/2?a=1&b=2", "https://x.test/3"}));
+    EXPECT_TRUE(NiltFigmaRichClipboardLinkExtractor::extractLinks({}, {}).isEmpty());
+}
+
 } // namespace
 } // namespace nilt

@@ -52,31 +52,9 @@ struct FakeKeyring {
     }
 };
 
-TEST(FigmaPersonalAccessToken, AcceptsOnlyTrimmedPrintableAsciiOfEightTo4096)
+NiltFigmaPersonalAccessToken token(const char* text)
 {
-    const struct {
-        QString text;
-        std::optional<QString> token;
-    } rows[] = {
-        {"figd_abc", "figd_abc"},
-        {" \n figd_abcdef\t\r\n", "figd_abcdef"},
-        {QString(4096, 'x'), QString(4096, 'x')},
-        {QString(4097, 'x'), std::nullopt},
-        {"", std::nullopt},
-        {" \n  \n", std::nullopt},
-        {"figd_ab", std::nullopt},
-        {"figd abc def", std::nullopt},
-        {QStringLiteral("figd_ab\u00e9cd"), std::nullopt},
-        {QStringLiteral("figd_ab\u007fcd"), std::nullopt},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.text.left(20).toStdString());
-        const auto token = NiltFigmaPersonalAccessToken::make(row.text);
-        if (row.token)
-            EXPECT_EQ(token->rawValue, *row.token);
-        else
-            EXPECT_EQ(token.error(), NiltFigmaAuthorizedMetadataError::invalidCredential);
-    }
+    return NiltFigmaPersonalAccessToken::validating(QString::fromLatin1(text)).value();
 }
 
 TEST(FigmaCredentialStore, SavesReadsAndDeletesOneLabelledItem)
@@ -86,12 +64,12 @@ TEST(FigmaCredentialStore, SavesReadsAndDeletesOneLabelledItem)
     EXPECT_EQ(store.readToken().value(), std::nullopt);
     EXPECT_TRUE(store.deleteToken());
 
-    ASSERT_TRUE(store.saveToken({"figd_first"}));
+    ASSERT_TRUE(store.saveToken(token("figd_first")));
     const auto& item = keyring.items.at({"trelm.nilt.figma", "personal-access-token"});
     EXPECT_EQ(item.secret, "figd_first");
     EXPECT_EQ(item.label, "Nilt Figma Personal Access Token");
-    ASSERT_TRUE(store.saveToken({"figd_second"}));
-    EXPECT_EQ(store.readToken()->value().rawValue, "figd_second");
+    ASSERT_TRUE(store.saveToken(token("figd_second")));
+    EXPECT_EQ(store.readToken()->value().rawValue(), "figd_second");
 
     // Another account is another item.
     Store other = keyring.store("other");
@@ -109,7 +87,7 @@ TEST(FigmaCredentialStore, StoredValuesThatAreNoTokenAndKeyringFailuresAreErrors
         keyring.items[{"trelm.nilt.figma", "personal-access-token"}] = {bytes, {}};
     };
     put(" figd_trimmed\n");
-    EXPECT_EQ(store.readToken()->value().rawValue, "figd_trimmed");
+    EXPECT_EQ(store.readToken()->value().rawValue(), "figd_trimmed");
     put("figd with space");
     EXPECT_EQ(store.readToken().error(), NiltFigmaCredentialStoreError(NiltFigmaAuthorizedMetadataError::invalidCredential));
     put(QByteArray("figd_\xff\xfe_bytes"));
@@ -118,7 +96,7 @@ TEST(FigmaCredentialStore, StoredValuesThatAreNoTokenAndKeyringFailuresAreErrors
     keyring.failWith = 7;
     const NiltFigmaCredentialStoreError failure = NiltFigmaCredentialStoreSystemError{7};
     EXPECT_EQ(store.readToken().error(), failure);
-    EXPECT_EQ(store.saveToken({"figd_new_one"}).error(), failure);
+    EXPECT_EQ(store.saveToken(token("figd_new_one")).error(), failure);
     EXPECT_EQ(store.deleteToken().error(), failure);
     keyring.failWith.reset();
     EXPECT_EQ(keyring.items.size(), 1u); // nothing repaired or removed

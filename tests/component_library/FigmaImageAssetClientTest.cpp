@@ -43,10 +43,12 @@ QByteArray pngHeader(quint32 width, quint32 height)
 struct FakeTransport : NiltFigmaHTTPTransport {
     std::map<QString, std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure>> answers;
     QList<QNetworkRequest> requests;
+    QList<qint64> limits;
     std::function<void(int)> onRequest;
-    void perform(const QNetworkRequest& request, NiltFigmaHTTPCompletion completion) override
+    void perform(const QNetworkRequest& request, qint64 bodyLimit, Completion completion) override
     {
         requests << request;
+        limits << bodyLimit;
         if (onRequest)
             onRequest(int(requests.size()));
         const auto found = answers.find(request.url().toString());
@@ -69,7 +71,7 @@ struct Fixture {
                                                                          std::shared_ptr<NiltFigmaTask> task = {})
     {
         std::optional<std::expected<NiltFigmaImageAssets, NiltFigmaImageFetchFailure>> result;
-        client.fetchImageAssets("KEY", refs, {"figd_token"}, task, [&](auto r) { result = std::move(r); });
+        client.fetchImageAssets("KEY", refs, NiltFigmaPersonalAccessToken::validating(QStringLiteral("figd_token")).value(), task, [&](auto r) { result = std::move(r); });
         return *result;
     }
 };
@@ -161,6 +163,11 @@ TEST(FigmaImageAssetClient, EachDownloadIsCheckedForStatusTypeAndPixels)
     for (const auto& row : rows)
         EXPECT_EQ(result->contains(row.ref), row.kept) << row.ref;
     EXPECT_EQ(result->at("png").data, pngHeader(8000, 8000)); // bytes as received
+    // The transport stops reading each answer at its own limit.
+    ASSERT_EQ(f.transport->limits.size(), qsizetype(std::size(rows)) + 1);
+    EXPECT_EQ(f.transport->limits.front(), Client::maximumManifestBytes);
+    for (qsizetype i = 1; i < f.transport->limits.size(); ++i)
+        EXPECT_EQ(f.transport->limits[i], Client::maximumImageBytes);
 }
 
 TEST(FigmaImageAssetClient, TheImagesRequestFailsTheFetchAndSoDoesCancellation)

@@ -1,5 +1,5 @@
-// Reading a linked Figma file's metadata with the user's token: the REST
-// request and its answers, and the controller behind the connection panel.
+// The controller behind the Figma link sheet's connection panel: the token
+// draft, the stored token and the request generations.
 #include "figma/NiltFigmaAuthorizedMetadataController.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ struct PendingFetcher : NiltFigmaMetadataFetching {
     void fetchMetadata(const NiltFigmaLinkPreview& link, const NiltFigmaPersonalAccessToken& token,
                        NiltFigmaMetadataCompletion completion) override
     {
-        requests.push_back({link.fileKey, token.rawValue, std::move(completion)});
+        requests.push_back({link.fileKey, token.rawValue(), std::move(completion)});
     }
     void answer(std::size_t i, std::expected<NiltFigmaOfficialFileMetadata, NiltFigmaFetchFailure> result)
     {
@@ -67,49 +67,6 @@ struct Fixture {
 
 NiltFigmaOfficialFileMetadata metadata(const char* name) { return {QString::fromLatin1(name), {}, {}, {}, {}, {}, {}}; }
 
-TEST(FigmaMetadataAPIClient, RequestNamesTheFileAsOneSegmentAndCarriesTheToken)
-{
-    const QNetworkRequest request = NiltFigmaMetadataAPIClient::metadataRequest(
-        QUrl("https://api.figma.com"), QStringLiteral("a/b?c#d"), {"figd_token"});
-    EXPECT_EQ(request.url().toString(QUrl::FullyEncoded), "https://api.figma.com/v1/files/a%2Fb%3Fc%23d/meta");
-    EXPECT_EQ(request.rawHeader("X-Figma-Token"), "figd_token");
-    EXPECT_EQ(request.rawHeader("Accept"), "application/json");
-}
-
-TEST(FigmaMetadataAPIClient, AnswersMapToMetadataOrTheirReason)
-{
-    const QByteArray good = R"({"file": {"name": "Landing", "folder_name": "Web", "role": "owner", "version": 3}})";
-    const struct {
-        std::optional<int> status;
-        QByteArray body;
-        std::optional<Error> error;
-    } rows[] = {
-        {200, good, std::nullopt},
-        {200, "{not json", Error::invalidResponse},
-        {200, R"({"name": "no file key"})", Error::invalidResponse},
-        {200, QByteArray(NiltFigmaMetadataAPIClient::maximumResponseBytes + 1, ' '), Error::responseTooLarge},
-        {401, good, Error::authorizationDenied},
-        {403, {}, Error::authorizationDenied},
-        {404, {}, Error::fileNotFound},
-        {429, {}, Error::rateLimited},
-        {503, {}, Error::serviceUnavailable},
-        {302, {}, Error::invalidResponse},
-        {std::nullopt, good, Error::invalidResponse},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.status.value_or(-1));
-        const auto result = NiltFigmaMetadataAPIClient::metadataFromResponse({row.status, row.body});
-        if (row.error) {
-            EXPECT_EQ(result.error(), *row.error);
-        } else {
-            EXPECT_EQ(result->name, "Landing");
-            EXPECT_EQ(result->folderName, "Web");
-            EXPECT_EQ(result->role, "owner");
-            EXPECT_EQ(result->version, std::nullopt); // a number is no version text
-        }
-    }
-}
-
 TEST(FigmaMetadataController, ConnectValidatesStoresAndLoads)
 {
     Fixture f;
@@ -122,7 +79,7 @@ TEST(FigmaMetadataController, ConnectValidatesStoresAndLoads)
 
     f.controller.setTokenDraft(QStringLiteral("  figd_abcdef \n"));
     f.controller.connect(f.link);
-    EXPECT_EQ(f.store->token->rawValue, "figd_abcdef");
+    EXPECT_EQ(f.store->token->rawValue(), "figd_abcdef");
     EXPECT_TRUE(f.controller.tokenDraft().isEmpty());
     EXPECT_TRUE(f.controller.hasStoredCredential());
     EXPECT_TRUE(f.controller.isLoading());
@@ -142,7 +99,7 @@ TEST(FigmaMetadataController, ConnectValidatesStoresAndLoads)
 TEST(FigmaMetadataController, OnlyTheNewestRequestsOutcomeIsShown)
 {
     Fixture f;
-    f.store->token = NiltFigmaPersonalAccessToken{"figd_stored"};
+    f.store->token = NiltFigmaPersonalAccessToken::validating(QStringLiteral("figd_stored")).value();
     f.controller.loadWithStoredCredential(f.link);
     f.controller.loadWithStoredCredential(f.link);
     f.fetcher->answer(1, metadata("second"));
@@ -178,7 +135,7 @@ TEST(FigmaMetadataController, OnlyTheNewestRequestsOutcomeIsShown)
 TEST(FigmaMetadataController, CancellationAndOtherErrorsEndAsTheyShould)
 {
     Fixture f;
-    f.store->token = NiltFigmaPersonalAccessToken{"figd_stored"};
+    f.store->token = NiltFigmaPersonalAccessToken::validating(QStringLiteral("figd_stored")).value();
     using Failure = NiltFigmaFetchFailure;
 
     auto cancelled = std::make_shared<NiltFigmaTask>();

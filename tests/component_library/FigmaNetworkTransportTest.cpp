@@ -2,7 +2,7 @@
 // final answer, and an oversized body is cut off rather than read whole.
 #include "support/EventLoopSupport.h"
 
-#include "figma/NiltFigmaMetadataAPIClient.h"
+#include "figma/NiltFigmaRestTransport.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -35,11 +35,12 @@ struct OneAnswerServer {
     }
 };
 
+// A bare request: the transport itself refuses cookies, cache and redirects.
 std::optional<std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure>> fetch(NiltFigmaNetworkTransport& transport,
-                                                                                 const QUrl& url)
+                                                                                 const QUrl& url, qint64 limit)
 {
     std::optional<std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure>> result;
-    transport.perform(QNetworkRequest(url), [&](auto outcome) { result = std::move(outcome); });
+    transport.perform(QNetworkRequest(url), limit, [&](auto outcome) { result = std::move(outcome); });
     test::waitUntil([&] { return result.has_value(); });
     return result;
 }
@@ -48,26 +49,28 @@ TEST(FigmaNetworkTransport, ARedirectIsTheFinalAnswer)
 {
     OneAnswerServer server("HTTP/1.1 302 Found\r\nLocation: http://example.invalid/steal\r\nContent-Length: 0\r\n"
                            "Connection: close\r\n\r\n");
-    NiltFigmaNetworkTransport transport(1000);
-    const auto result = fetch(transport, server.url("/v1/files/k/meta"));
+    NiltFigmaNetworkTransport transport;
+    const auto result = fetch(transport, server.url("/v1/files/k/meta"), 1000);
     ASSERT_TRUE(result && *result);
     EXPECT_EQ((*result)->statusCode, 302);
     EXPECT_EQ(server.requests.size(), 1);
 }
 
-TEST(FigmaNetworkTransport, ABodyPastTheLimitIsRefused)
+TEST(FigmaNetworkTransport, ABodyPastTheLimitIsCutOffAndRefused)
 {
     const QByteArray body(5000, 'x');
-    OneAnswerServer server("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nConnection: close\r\n\r\n" + body);
-    NiltFigmaNetworkTransport transport(1000);
-    const auto result = fetch(transport, server.url("/"));
-    ASSERT_TRUE(result && !*result);
-    EXPECT_EQ(result->error().error, NiltFigmaAuthorizedMetadataError::responseTooLarge);
+    OneAnswerServer server("HTTP/1.1 200 OK\r\nContent-Type: image/png; q=1\r\nContent-Length: 5000\r\n"
+                           "Connection: close\r\n\r\n" + body);
+    NiltFigmaNetworkTransport transport;
+    const auto result = fetch(transport, server.url("/"), 1000);
+    ASSERT_TRUE(result && *result);
+    EXPECT_EQ((*result)->body.size(), 1001) << "read one byte past the limit, then stopped";
+    EXPECT_EQ(checkedNiltFigmaResponse(*result, 1000), std::unexpected(NiltFigmaAuthorizedMetadataError::responseTooLarge));
 
-    NiltFigmaNetworkTransport roomy(10'000);
-    const auto whole = fetch(roomy, server.url("/"));
+    const auto whole = fetch(transport, server.url("/"), 10'000);
     ASSERT_TRUE(whole && *whole);
     EXPECT_EQ((*whole)->body, body);
+    EXPECT_EQ((*whole)->mimeType, QStringLiteral("image/png"));
 }
 
 } // namespace

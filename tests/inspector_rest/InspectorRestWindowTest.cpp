@@ -311,21 +311,19 @@ TEST_F(InspectorRestWindow, FigmaSectionsShowTheImportedFillAndComponentProperti
     ASSERT_TRUE(reference);
     EXPECT_EQ(reference->textFormat(), Qt::PlainText) << "names from files are never rich text";
 
-    auto* text = find<QLineEdit>(QStringLiteral("image-editor-figma-component-property-text"));
-    auto* value = find<QLabel>(QStringLiteral("image-editor-figma-component-property-value"));
-    ASSERT_TRUE(text && value);
+    auto* text = find<QLineEdit>(QStringLiteral("image-editor-figma-property-text-Label"));
+    auto* shown = find<QCheckBox>(QStringLiteral("image-editor-figma-property-boolean-Shown"));
+    ASSERT_TRUE(text && shown);
     EXPECT_EQ(text->text(), QStringLiteral("Buy"));
-    EXPECT_EQ(value->text(), QStringLiteral("true"));
+    EXPECT_TRUE(shown->isChecked());
 
     // A draft lives until another layer is selected.
     text->setFocus();
     text->selectAll();
     QTest::keyClicks(text, QStringLiteral("Sell"));
     settle();
-    auto* section = qobject_cast<ImageEditorInspectorFigmaComponentPropertiesSection*>(
-        inspector->sectionContent(Section::figmaComponentProperties));
-    ASSERT_TRUE(section);
-    EXPECT_EQ(section->propertyText(QStringLiteral("Label")), QStringLiteral("Sell"));
+    const auto draft = [this] { return view->state().figmaComponentPropertyDrafts.at(QStringLiteral("Label")); };
+    EXPECT_EQ(draft(), QStringLiteral("Sell"));
     const auto select = [this](const QUuid& id) {
         ImageEditorDocument document = viewModel->document.get();
         document.selectedLayerID = id;
@@ -335,7 +333,8 @@ TEST_F(InspectorRestWindow, FigmaSectionsShowTheImportedFillAndComponentProperti
     };
     select(plainID);
     select(importedID);
-    EXPECT_EQ(section->propertyText(QStringLiteral("Label")), QStringLiteral("Buy"));
+    EXPECT_EQ(draft(), QStringLiteral("Buy"));
+    EXPECT_EQ(text->text(), QStringLiteral("Buy"));
 }
 
 } // namespace

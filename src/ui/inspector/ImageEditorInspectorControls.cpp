@@ -121,6 +121,12 @@ void ImageEditorInspectorElidedLabel::setFullText(const QString& text)
     elide();
 }
 
+void ImageEditorInspectorElidedLabel::setElideMode(Qt::TextElideMode mode)
+{
+    elideMode_ = mode;
+    elide();
+}
+
 QSize ImageEditorInspectorElidedLabel::minimumSizeHint() const
 {
     return {0, QLabel::minimumSizeHint().height()};
@@ -136,7 +142,7 @@ void ImageEditorInspectorElidedLabel::elide()
 {
     QString oneLine = fullText_;
     oneLine.replace(u'\n', u' ');
-    const QString elided = QFontMetrics(font()).elidedText(oneLine, Qt::ElideRight, std::max(width(), 1));
+    const QString elided = QFontMetrics(font()).elidedText(oneLine, elideMode_, std::max(width(), 1));
     if (text() != elided)
         setText(elided);
 }

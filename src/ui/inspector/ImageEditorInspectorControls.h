@@ -48,6 +48,8 @@ class ImageEditorInspectorElidedLabel : public QLabel {
 public:
     explicit ImageEditorInspectorElidedLabel(QWidget* parent = nullptr);
     void setFullText(const QString& text);
+    // Where the text gives way: the end unless set (ids keep both ends).
+    void setElideMode(Qt::TextElideMode mode);
     [[nodiscard]] const QString& fullText() const { return fullText_; }
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -57,6 +59,7 @@ protected:
 private:
     void elide();
     QString fullText_;
+    Qt::TextElideMode elideMode_ = Qt::ElideRight;
 };
 
 } // namespace nilt

@@ -1,25 +1,34 @@
 #pragma once
 
+#include "figma/ImageEditorFigmaImageFillOperations.h"
 #include "ui/inspector/ImageEditorInspectorSectionContent.h"
 
 #include <QString>
-#include <QUuid>
 #include <QWidget>
 
+#include <array>
 #include <map>
-#include <optional>
+#include <vector>
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class QVBoxLayout;
 
 namespace nilt {
 
+class EditorButtonSurface;
+class ImageEditorFigmaComponentPropertyRow;
 class ImageEditorInspectorElidedLabel;
+class ImageEditorInspectorValueStepper;
 class ImageEditorView;
 
-// The image fill a Figma import left on the selected layer: where its image
-// came from and how it was scaled. Shown only while the layer carries one.
+// The image fill a Figma import left on the selected layer: its image
+// reference, and its placement (scale mode, scaling, rotation, the image
+// transform) and filters, each written through the view model, which
+// decides what is stored. Shown only while the layer carries a fill.
 class ImageEditorInspectorFigmaImageFillSection : public QWidget, public ImageEditorInspectorSectionBody {
     Q_OBJECT
 public:
@@ -28,15 +37,29 @@ public:
     [[nodiscard]] bool isShownInInspector() const override;
     void refreshFromViewModel() override;
 
+    [[nodiscard]] QComboBox* scaleModePicker() const { return scaleMode_; }
+    [[nodiscard]] ImageEditorInspectorValueStepper* scalingFactorStepper() const { return scalingFactor_; }
+    [[nodiscard]] ImageEditorInspectorValueStepper* rotationStepper() const { return rotation_; }
+    [[nodiscard]] ImageEditorInspectorValueStepper* transformStepper(NiltFigmaImageFillTransformComponent component) const
+    {
+        return transform_[std::size_t(component)];
+    }
+
 private:
     ImageEditorView& view_;
     ImageEditorInspectorElidedLabel* reference_;
-    QLabel* scaleMode_;
+    QComboBox* scaleMode_;
+    ImageEditorInspectorValueStepper* scalingFactor_;
+    ImageEditorInspectorValueStepper* rotation_;
+    std::array<ImageEditorInspectorValueStepper*, 6> transform_{};
+    std::array<QWidget*, 2> matrixRows_{};
+    QCheckBox* filters_;
 };
 
-// The selected layer's Figma component properties, one row each: its name
-// and its value. Text values are edited as drafts kept per property name
-// until the selection changes; the others are shown as they are.
+// The selected layer's Figma component properties: the override and health
+// counts with their filters, a search, and one row per listed property.
+// The filters and search live in the window's view state, so they outlast a
+// change of the selected layer.
 class ImageEditorInspectorFigmaComponentPropertiesSection : public QWidget, public ImageEditorInspectorSectionBody {
     Q_OBJECT
 public:
@@ -44,22 +67,29 @@ public:
 
     [[nodiscard]] bool isShownInInspector() const override;
     void refreshFromViewModel() override;
-    // The text a property's row shows: its draft, else its value, else "".
-    [[nodiscard]] QString propertyText(const QString& name) const;
+    // The names of the rows shown, in order.
+    [[nodiscard]] std::vector<QString> shownNames() const { return shownNames_; }
 
 private:
-    void rebuildRows();
+    void rebuildRows(const std::vector<QString>& names);
 
     ImageEditorView& view_;
+    EditorButtonSurface* paste_;
+    QLabel* overrideCount_;
+    EditorButtonSurface* copyOverrides_;
+    EditorButtonSurface* resetAll_;
+    QCheckBox* overridesOnly_;
+    QLabel* health_;
+    QCheckBox* diagnosticsOnly_;
+    QLineEdit* search_;
+    QToolButton* searchClear_;
+    QWidget* filterSummaryLine_;
+    QLabel* filterSummary_;
+    QLabel* empty_;
     QWidget* rows_;
     QVBoxLayout* rowsLayout_;
-    // Asked on every pass, shown or not: a hidden section forgets its layer
-    // and drafts, so coming back to the same layer shows its own values.
-    mutable std::optional<QUuid> shownLayer_;
-    mutable std::map<QString, QString> drafts_;
-    std::map<QString, QLineEdit*> fields_;
-    // The property names and types the rows were built for.
-    std::map<QString, QString> shownTypes_;
+    std::vector<QString> shownNames_;
+    std::map<QString, ImageEditorFigmaComponentPropertyRow*> rowWidgets_;
 };
 
 } // namespace nilt

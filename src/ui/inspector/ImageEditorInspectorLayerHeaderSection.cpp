@@ -4,7 +4,7 @@
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "platform/L10n.h"
 #include "ui/controls/ImageEditorLayerPropertySlider.h"
-#include "ui/inspector/ImageEditorFigmaSizeConstraintsBlock.h"
+#include "ui/inspector/ImageEditorFigmaSourceSections.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -60,6 +60,10 @@ ImageEditorInspectorLayerHeaderSection::ImageEditorInspectorLayerHeaderSection(I
     nameRow->addWidget(nameField_, 1);
     nameRow->addWidget(renameButton_);
     column->addLayout(nameRow);
+    figmaVariables_ = new ImageEditorFigmaVariablesSection(view_, this);
+    column->addWidget(figmaVariables_);
+    figmaSource_ = new ImageEditorFigmaSourceSection(view_, this);
+    column->addWidget(figmaSource_);
 
     for (const SliderSpec& spec : sliderSpecs) {
         auto* slider = new ImageEditorLayerPropertySlider(
@@ -68,8 +72,6 @@ ImageEditorInspectorLayerHeaderSection::ImageEditorInspectorLayerHeaderSection(I
         sliders_.push_back(slider);
         column->addWidget(slider);
     }
-    figmaSizeConstraints_ = new ImageEditorFigmaSizeConstraintsBlock(view_, this);
-    column->addWidget(figmaSizeConstraints_);
     refreshFromViewModel();
 }
 
@@ -78,7 +80,8 @@ void ImageEditorInspectorLayerHeaderSection::refreshFromViewModel()
     showDraft();
     for (ImageEditorLayerPropertySlider* slider : sliders_)
         slider->refresh(view_.viewModel());
-    figmaSizeConstraints_->refreshFromViewModel();
+    figmaVariables_->refreshFromViewModel();
+    figmaSource_->refreshFromViewModel();
 }
 
 void ImageEditorInspectorLayerHeaderSection::showDraft()

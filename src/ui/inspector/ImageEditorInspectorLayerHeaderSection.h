@@ -11,7 +11,8 @@ class QLineEdit;
 namespace nilt {
 
 class EditorButtonSurface;
-class ImageEditorFigmaSizeConstraintsBlock;
+class ImageEditorFigmaSourceSection;
+class ImageEditorFigmaVariablesSection;
 class ImageEditorLayerPropertySlider;
 class ImageEditorView;
 
@@ -35,7 +36,8 @@ private:
     QLineEdit* nameField_;
     EditorButtonSurface* renameButton_;
     std::vector<ImageEditorLayerPropertySlider*> sliders_;
-    ImageEditorFigmaSizeConstraintsBlock* figmaSizeConstraints_;
+    ImageEditorFigmaVariablesSection* figmaVariables_;
+    ImageEditorFigmaSourceSection* figmaSource_;
 };
 
 } // namespace nilt

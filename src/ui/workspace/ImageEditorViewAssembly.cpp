@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltNewCanvasSheet.h"
 #include "ui/export/ImageEditorExportPanel.h"
+#include "ui/figma/NiltFigmaLinkImportSheet.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "ui/psd/ImageEditorPSDCompatibilityReportView.h"
 #include "ui/selection/ImageEditorColorRangePanel.h"
@@ -66,6 +67,7 @@ ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel
     registerSelectionSheetContents();
     registerPSDCompatibilityReportSheetContent();
     registerExportSheetContents();
+    registerFigmaLinkImportSheetContent();
     sheets_ = new ImageEditorViewSheets(*this);
     NiltNewCanvasSheet::bindToFlag(this, *viewModel_);
 

@@ -1,0 +1,223 @@
+#include "figma/ImageEditorFigmaComponentPropertyEditing.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/figma/NiltFigmaComponentPropertyDiagnosis.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/NiltFigmaComponentPropertyApplication.h"
+#include "editor/figma/ImageEditorLayerDescendants.h"
+#include "platform/L10n.h"
+
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace nilt {
+namespace {
+
+const ImageEditorLayer* selectedLayer(const ImageEditorDocument& document)
+{
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    return index ? &document.layers[std::size_t(*index)] : nullptr;
+}
+
+std::set<QUuid> textMembers(const ImageEditorDocument& document, const ImageEditorLayer& layer)
+{
+    return layer.isGroup() ? layerAndDescendantIDs(document, layer.id) : std::set<QUuid>{};
+}
+
+void reportLocked(ImageEditorViewModel& viewModel)
+{
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
+}
+
+// Stores the pairs in the selected layer (re-texting its text layers) as one
+// change that keeps the rendered caches of the layers it does not touch.
+void writeProperties(ImageEditorViewModel& viewModel, ImageEditorDocument document, qsizetype index,
+                     const std::vector<std::pair<QString, NiltFigmaComponentProperty>>& pairs, const QString& history,
+                     const QString& status)
+{
+    const std::set<QUuid> members = textMembers(document, document.layers[std::size_t(index)]);
+    applyNiltFigmaComponentPropertyValues(document, pairs, index, members);
+    viewModel.preservesRenderedImageCachesForNextDocumentMutation = true;
+    viewModel.document = std::move(document);
+    viewModel.appendHistoryEntry(history);
+    viewModel.workspace.statusText = status;
+}
+
+} // namespace
+
+bool canEditSelectedLayerNiltFigmaComponentProperties(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const ImageEditorLayer* layer = selectedLayer(document);
+    return layer && !layer->niltFigmaComponentProperties.empty() && !document.arePixelsLockedInHierarchy(*layer);
+}
+
+bool isNiltFigmaComponentPropertyOverridden(const ImageEditorViewModel& viewModel, const QString& name,
+                                            const NiltFigmaComponentProperty& property)
+{
+    const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
+    if (!layer)
+        return false;
+    const auto found = layer->niltFigmaComponentPropertyDefaults.find(name);
+    return found != layer->niltFigmaComponentPropertyDefaults.end() && !(found->second == property);
+}
+
+std::vector<QString> overriddenNiltFigmaComponentPropertyKeys(const ImageEditorViewModel& viewModel)
+{
+    std::vector<QString> keys;
+    const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
+    if (!layer)
+        return keys;
+    // The map is ordered by QString's operator<, which compares code units:
+    // "Zoom" before "alpha".
+    for (const auto& [name, property] : layer->niltFigmaComponentProperties) {
+        const auto found = layer->niltFigmaComponentPropertyDefaults.find(name);
+        if (found != layer->niltFigmaComponentPropertyDefaults.end() && !(found->second == property))
+            keys.push_back(name);
+    }
+    return keys;
+}
+
+NiltFigmaComponentPropertySourcePresentation
+niltFigmaComponentPropertySourcePresentation(const ImageEditorViewModel& viewModel, const QString& name,
+                                             const NiltFigmaComponentProperty& property)
+{
+    using P = NiltFigmaComponentPropertySourcePresentation;
+    const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
+    if (!layer || !layer->niltFigmaComponentPropertyDefaults.contains(name))
+        return P::localOnly;
+    return isNiltFigmaComponentPropertyOverridden(viewModel, name, property) ? P::overridden : P::importedDefault;
+}
+
+QString foldedNiltFigmaSearchText(const QString& text)
+{
+    // Compatibility decomposition splits an accented letter into its base
+    // and its combining marks, which are then dropped.
+    const QString decomposed = text.trimmed().normalized(QString::NormalizationForm_KD);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
+            && category != QChar::Mark_Enclosing)
+            folded.append(c);
+    }
+    return folded.toCaseFolded();
+}
+
+NiltFigmaComponentPropertyFilterResult filterNiltFigmaComponentProperties(const ImageEditorViewModel& viewModel,
+                                                                          bool overridesOnly, bool diagnosticsOnly,
+                                                                          const QString& query)
+{
+    NiltFigmaComponentPropertyFilterResult result;
+    const QString needle = foldedNiltFigmaSearchText(query);
+    result.isActive = overridesOnly || diagnosticsOnly || !needle.isEmpty();
+    const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
+    if (!layer)
+        return result;
+    result.totalCount = int(layer->niltFigmaComponentProperties.size());
+    for (const auto& [name, property] : layer->niltFigmaComponentProperties) {
+        if (overridesOnly) {
+            const auto found = layer->niltFigmaComponentPropertyDefaults.find(name);
+            if (found == layer->niltFigmaComponentPropertyDefaults.end() || found->second == property)
+                continue;
+        }
+        if (diagnosticsOnly && !diagnose(property).diagnostic)
+            continue;
+        if (!needle.isEmpty() && !foldedNiltFigmaSearchText(name).contains(needle)
+            && !foldedNiltFigmaSearchText(property.value).contains(needle))
+            continue;
+        result.visibleKeys.push_back(name);
+    }
+    return result;
+}
+
+NiltFigmaComponentPropertyUpdateResult setNiltFigmaComponentPropertyValue(ImageEditorViewModel& viewModel,
+                                                                          const QString& name, const QString& value)
+{
+    using R = NiltFigmaComponentPropertyUpdateResult;
+    ImageEditorDocument document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index)
+        return R::notFound;
+    ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    const auto found = layer.niltFigmaComponentProperties.find(name);
+    if (found == layer.niltFigmaComponentProperties.end())
+        return R::notFound;
+    const NiltFigmaComponentProperty old = found->second;
+    if (!canEditSelectedLayerNiltFigmaComponentProperties(viewModel)) {
+        reportLocked(viewModel);
+        return R::locked;
+    }
+    const std::optional<NiltFigmaComponentPropertyAcceptedWrite> accepted = writeResolution(old, value);
+    if (!accepted) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaComponentPropertyInvalidValue"));
+        return R::invalid;
+    }
+    if (accepted->semanticallyUnchanged)
+        return R::unchanged;
+    viewModel.recordUndoStep();
+    layer.niltFigmaComponentPropertyDefaults.try_emplace(name, old);
+    writeProperties(viewModel, std::move(document), *index,
+                    {{name, NiltFigmaComponentProperty{old.type, accepted->value, old.preferredValues}}},
+                    L10n::format(QStringLiteral("imageEditor.history.figmaComponentPropertyChanged"), name),
+                    L10n::format(QStringLiteral("imageEditor.status.figmaComponentPropertyUpdated"), name));
+    return R::changed;
+}
+
+NiltFigmaComponentPropertyUpdateResult setNiltFigmaComponentPropertyBoolean(ImageEditorViewModel& viewModel,
+                                                                            const QString& name, bool value)
+{
+    return setNiltFigmaComponentPropertyValue(viewModel, name,
+                                              value ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void resetNiltFigmaComponentProperty(ImageEditorViewModel& viewModel, const QString& name)
+{
+    ImageEditorDocument document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index)
+        return;
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    const auto current = layer.niltFigmaComponentProperties.find(name);
+    const auto imported = layer.niltFigmaComponentPropertyDefaults.find(name);
+    if (current == layer.niltFigmaComponentProperties.end() || imported == layer.niltFigmaComponentPropertyDefaults.end()
+        || current->second == imported->second)
+        return;
+    if (!canEditSelectedLayerNiltFigmaComponentProperties(viewModel)) {
+        reportLocked(viewModel);
+        return;
+    }
+    const NiltFigmaComponentProperty restored = imported->second;
+    viewModel.recordUndoStep();
+    writeProperties(viewModel, std::move(document), *index, {{name, restored}},
+                    L10n::format(QStringLiteral("imageEditor.history.figmaComponentPropertyChanged"), name),
+                    L10n::format(QStringLiteral("imageEditor.status.figmaComponentPropertyUpdated"), name));
+}
+
+void resetAllNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewModel)
+{
+    ImageEditorDocument document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index || document.layers[std::size_t(*index)].niltFigmaComponentProperties.empty())
+        return;
+    const std::vector<QString> keys = overriddenNiltFigmaComponentPropertyKeys(viewModel);
+    if (keys.empty())
+        return;
+    if (!canEditSelectedLayerNiltFigmaComponentProperties(viewModel)) {
+        reportLocked(viewModel);
+        return;
+    }
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    std::vector<std::pair<QString, NiltFigmaComponentProperty>> pairs;
+    for (const QString& key : keys)
+        pairs.emplace_back(key, layer.niltFigmaComponentPropertyDefaults.at(key));
+    viewModel.recordUndoStep();
+    const qsizetype count = qsizetype(pairs.size());
+    writeProperties(viewModel, std::move(document), *index, pairs,
+                    L10n::string(QStringLiteral("imageEditor.history.figmaComponentPropertyOverridesResetAll")),
+                    L10n::format(QStringLiteral("imageEditor.status.figmaComponentPropertyOverridesResetAll"), count));
+}
+
+} // namespace nilt

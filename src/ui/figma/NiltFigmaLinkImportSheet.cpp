@@ -1,0 +1,434 @@
+#include "ui/figma/NiltFigmaLinkImportSheet.h"
+
+#include "figma/NiltFigmaAuthorizedMetadataController.h"
+#include "figma/NiltFigmaClipboardPolicies.h"
+#include "figma/NiltFigmaClipboardWriter.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
+#include "ui/workspace/EditorFonts.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/ImageEditorViewSheets.h"
+#include "workspace/state/ImageEditorViewState.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace nilt {
+namespace {
+
+QLabel* makeText(const QString& text, QWidget* parent, int points = 11, QFont::Weight weight = QFont::Normal)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(editorSystemFont(points, weight));
+    return label;
+}
+
+QPushButton* makeButton(const char* key, const char* identifier, QWidget* parent)
+{
+    auto* button = new QPushButton(L10n::string(QString::fromLatin1(key)), parent);
+    button->setObjectName(QString::fromLatin1(identifier));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+NiltFigmaLinkImportSheet::URLOpener& urlOpener()
+{
+    static NiltFigmaLinkImportSheet::URLOpener opener;
+    return opener;
+}
+
+std::optional<NiltFigmaLinkPreview> previewOf(const NiltFigmaLinkImportDraft& draft)
+{
+    const NiltFigmaLinkPreview* preview = draft.preview();
+    return preview ? std::optional(*preview) : std::nullopt;
+}
+
+constexpr const char* previewRows[8][2] = {
+    {"nilt.figma.preview.resourceType", "nilt-figma-preview-resource-type"},
+    {"nilt.figma.preview.fileName", "nilt-figma-preview-file-name"},
+    {"nilt.figma.preview.fileKey", "nilt-figma-preview-file-key"},
+    {"nilt.figma.preview.nodeID", "nilt-figma-preview-node-id"},
+    {"nilt.figma.preview.startingPointNodeID", "nilt-figma-preview-starting-point"},
+    {"nilt.figma.preview.versionID", "nilt-figma-preview-version"},
+    {"nilt.figma.preview.plannedScope", "nilt-figma-preview-scope"},
+    {"nilt.figma.preview.cleanedParameters", "nilt-figma-preview-cleaned-parameters"},
+};
+
+constexpr const char* metadataRows[7][2] = {
+    {"nilt.figma.metadata.fileName", "nilt-figma-metadata-name"},
+    {"nilt.figma.metadata.folderName", "nilt-figma-metadata-folder"},
+    {"nilt.figma.metadata.lastTouched", "nilt-figma-metadata-last-touched"},
+    {"nilt.figma.metadata.editorType", "nilt-figma-metadata-editor-type"},
+    {"nilt.figma.metadata.version", "nilt-figma-metadata-version"},
+    {"nilt.figma.metadata.role", "nilt-figma-metadata-role"},
+    {"nilt.figma.metadata.linkAccess", "nilt-figma-metadata-link-access"},
+};
+
+std::function<std::unique_ptr<NiltFigmaAuthorizedMetadataController>()>& metadataControllerFactory()
+{
+    static std::function<std::unique_ptr<NiltFigmaAuthorizedMetadataController>()> factory;
+    return factory;
+}
+
+} // namespace
+
+NiltFigmaLinkImportSheet::NiltFigmaLinkImportSheet(ImageEditorView& view, const QString& initialInput, QWidget* parent)
+    : QWidget(parent)
+    , draft_(NiltFigmaLinkImportDraft::make(initialInput))
+    , metadata_(makeMetadataController())
+{
+    (void)view;
+    setObjectName(QStringLiteral("nilt-figma-link-import"));
+    setMinimumWidth(520);
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(3);
+    titles->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.preview.title")), this, 17, QFont::Bold));
+    titles->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.preview.subtitle")), this));
+    header->addLayout(titles, 1);
+    column->addLayout(header);
+
+    link_ = new QLineEdit(initialInput, this);
+    link_->setObjectName(QStringLiteral("nilt-figma-link-input"));
+    link_->setPlaceholderText(L10n::string(QStringLiteral("nilt.figma.preview.inputPlaceholder")));
+    connect(link_, &QLineEdit::textEdited, this, [this](const QString& text) { setDraft(text); });
+    auto* inputRow = new QHBoxLayout;
+    inputRow->setSpacing(8);
+    inputRow->addWidget(link_, 1);
+    QPushButton* paste = makeButton("nilt.figma.action.paste", "nilt-figma-paste-link", this);
+    connect(paste, &QPushButton::clicked, this, [this] { pasteLink(); });
+    inputRow->addWidget(paste);
+    column->addLayout(inputRow);
+    message_ = makeText({}, this, 10);
+    message_->setObjectName(QStringLiteral("nilt-figma-transient-message"));
+    column->addWidget(message_);
+    notice_ = makeText({}, this);
+    notice_->setObjectName(QStringLiteral("nilt-figma-link-notice"));
+    column->addWidget(notice_);
+    previewCard_ = new QWidget(this);
+    previewCard_->setObjectName(QStringLiteral("nilt-figma-link-preview"));
+    auto* card = new QVBoxLayout(previewCard_);
+    card->setContentsMargins(0, 0, 0, 0);
+    auto* status = new QHBoxLayout;
+    status->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.preview.valid")), previewCard_, 12, QFont::Bold));
+    status->addStretch(1);
+    QLabel* badge = makeText(title(NiltFigmaAuthorizationState::notChecked), previewCard_, 10, QFont::DemiBold);
+    badge->setStyleSheet(QStringLiteral("color: rgb(255, 149, 0);"));
+    status->addWidget(badge);
+    card->addLayout(status);
+    auto* previewGrid = new QFormLayout;
+    previewGrid->setHorizontalSpacing(14);
+    previewGrid->setVerticalSpacing(7);
+    for (std::size_t i = 0; i < previewValues_.size(); ++i) {
+        previewValues_[i] = new QLabel(previewCard_);
+        previewValues_[i]->setTextFormat(Qt::PlainText);
+        previewValues_[i]->setObjectName(QString::fromLatin1(previewRows[i][1]));
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        mono.setPointSize(10);
+        previewValues_[i]->setFont(mono);
+        previewGrid->addRow(makeText(L10n::string(QString::fromLatin1(previewRows[i][0])), previewCard_, 10, QFont::DemiBold),
+                            previewValues_[i]);
+    }
+    card->addLayout(previewGrid);
+    auto* canonicalRow = new QHBoxLayout;
+    canonicalRow->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.preview.canonicalURL")), previewCard_, 10, QFont::DemiBold));
+    canonicalRow->addStretch(1);
+    useCanonical_ = makeButton("nilt.figma.action.useCanonicalURL", "nilt-figma-use-canonical-link", previewCard_);
+    useCanonical_->setFlat(true);
+    connect(useCanonical_, &QPushButton::clicked, this, [this] { applyCanonicalURL(); });
+    canonicalRow->addWidget(useCanonical_);
+    card->addLayout(canonicalRow);
+    canonical_ = makeText({}, previewCard_, 10);
+    canonical_->setObjectName(QStringLiteral("nilt-figma-canonical-link"));
+    canonical_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    card->addWidget(canonical_);
+    column->addWidget(previewCard_);
+    previewOnly_ = makeText(L10n::string(QStringLiteral("nilt.figma.scope.previewOnly")), this);
+    previewOnly_->setObjectName(QStringLiteral("nilt-figma-preview-only"));
+    column->addWidget(previewOnly_);
+
+    metadataPanel_ = new QWidget(this);
+    metadataPanel_->setObjectName(QStringLiteral("nilt-figma-metadata-panel"));
+    auto* panel = new QVBoxLayout(metadataPanel_);
+    panel->setContentsMargins(0, 0, 0, 0);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.metadata.title")), metadataPanel_, 12, QFont::Bold), 1);
+    titleRow->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.metadata.readOnly")), metadataPanel_, 10, QFont::DemiBold));
+    panel->addLayout(titleRow);
+    panel->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.metadata.scopeNotice")), metadataPanel_, 10, QFont::Medium));
+
+    tokenEntry_ = new QWidget(metadataPanel_);
+    auto* entry = new QHBoxLayout(tokenEntry_);
+    entry->setContentsMargins(0, 0, 0, 0);
+    token_ = new QLineEdit(tokenEntry_);
+    token_->setObjectName(QStringLiteral("nilt-figma-personal-token"));
+    // A secret: shown as dots, never put on the clipboard from here.
+    token_->setEchoMode(QLineEdit::Password);
+    token_->setPlaceholderText(L10n::string(QStringLiteral("nilt.figma.metadata.tokenPlaceholder")));
+    connect(token_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        metadata_->setTokenDraft(text);
+        connect_->setEnabled(!text.isEmpty());
+    });
+    entry->addWidget(token_, 1);
+    connect_ = makeButton("nilt.figma.metadata.connectAndRead", "nilt-figma-connect-and-read", tokenEntry_);
+    connect(connect_, &QPushButton::clicked, this, [this] {
+        if (const auto preview = previewOf(draft_))
+            metadata_->connect(*preview, startTask());
+    });
+    entry->addWidget(connect_);
+    tokenEntryNotice_ = makeText(L10n::string(QStringLiteral("nilt.figma.metadata.tokenStorageNotice")), metadataPanel_, 10);
+    panel->addWidget(tokenEntry_);
+    panel->addWidget(tokenEntryNotice_);
+
+    connectedRow_ = new QWidget(metadataPanel_);
+    auto* connected = new QHBoxLayout(connectedRow_);
+    connected->setContentsMargins(0, 0, 0, 0);
+    connected->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.metadata.connected")), connectedRow_), 1);
+    read_ = makeButton("nilt.figma.metadata.read", "nilt-figma-read-metadata", connectedRow_);
+    connect(read_, &QPushButton::clicked, this, [this] {
+        if (const auto preview = previewOf(draft_))
+            metadata_->loadWithStoredCredential(*preview, startTask());
+    });
+    connected->addWidget(read_);
+    QPushButton* disconnectButton =
+        makeButton("nilt.figma.metadata.disconnect", "nilt-figma-disconnect", connectedRow_);
+    connect(disconnectButton, &QPushButton::clicked, this, [this] {
+        cancelTask();
+        metadata_->reset();
+        metadata_->forgetCredential();
+    });
+    connected->addWidget(disconnectButton);
+    panel->addWidget(connectedRow_);
+
+    status_ = makeText({}, metadataPanel_);
+    status_->setObjectName(QStringLiteral("nilt-figma-metadata-status"));
+    panel->addWidget(status_);
+    grid_ = new QWidget(metadataPanel_);
+    grid_->setObjectName(QStringLiteral("nilt-figma-official-metadata"));
+    auto* form = new QFormLayout(grid_);
+    form->setContentsMargins(0, 0, 0, 0);
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        values_[i] = makeText({}, grid_);
+        values_[i]->setObjectName(QString::fromLatin1(metadataRows[i][1]));
+        values_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(makeText(L10n::string(QString::fromLatin1(metadataRows[i][0])), grid_), values_[i]);
+    }
+    panel->addWidget(grid_);
+    column->addWidget(metadataPanel_);
+
+    column->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.preview.securityNotice")), this, 10));
+    column->addStretch(1);
+    auto* actions = new QHBoxLayout;
+    open_ = makeButton("nilt.figma.action.openInFigma", "nilt-figma-open-canonical-link", this);
+    connect(open_, &QPushButton::clicked, this, [this] { openCanonicalURL(); });
+    actions->addWidget(open_);
+    copy_ = makeButton("nilt.figma.action.copyCanonicalURL", "nilt-figma-copy-canonical-link", this);
+    connect(copy_, &QPushButton::clicked, this, [this] { copyCanonicalURL(); });
+    actions->addWidget(copy_);
+    actions->addStretch(1);
+    const auto close = [this] {
+        if (auto* dialog = qobject_cast<QDialog*>(window()))
+            dialog->reject();
+    };
+    QPushButton* cancel = makeButton("imageEditor.action.cancel", "nilt-figma-cancel", this);
+    connect(cancel, &QPushButton::clicked, this, close);
+    actions->addWidget(cancel);
+    QPushButton* done = makeButton("nilt.figma.action.done", "nilt-figma-close", this);
+    done->setDefault(true);
+    connect(done, &QPushButton::clicked, this, close);
+    actions->addWidget(done);
+    column->addLayout(actions);
+
+    metadata_->onChange = [this] { refresh(); };
+    setMessage(std::nullopt);
+    metadata_->refreshCredentialState();
+    refresh();
+}
+
+NiltFigmaLinkImportSheet::~NiltFigmaLinkImportSheet()
+{
+    // A reply on its way reaches nothing.
+    metadata_->onChange = nullptr;
+    cancelTask();
+}
+
+std::shared_ptr<const NiltFigmaTask> NiltFigmaLinkImportSheet::startTask()
+{
+    cancelTask();
+    task_ = std::make_shared<NiltFigmaTask>();
+    return task_;
+}
+
+void NiltFigmaLinkImportSheet::cancelTask()
+{
+    if (task_)
+        task_->cancel();
+    task_.reset();
+}
+
+std::unique_ptr<NiltFigmaAuthorizedMetadataController> NiltFigmaLinkImportSheet::makeMetadataController()
+{
+    if (metadataControllerFactory())
+        return metadataControllerFactory()();
+    return std::make_unique<NiltFigmaAuthorizedMetadataController>();
+}
+
+void NiltFigmaLinkImportSheet::setMetadataControllerFactory(MetadataControllerFactory factory)
+{
+    metadataControllerFactory() = std::move(factory);
+}
+
+void NiltFigmaLinkImportSheet::setURLOpener(URLOpener opener)
+{
+    urlOpener() = std::move(opener);
+}
+
+void NiltFigmaLinkImportSheet::setMessage(std::optional<QString> key)
+{
+    messageKey_ = std::move(key);
+    message_->setVisible(messageKey_.has_value());
+    message_->setText(messageKey_ ? L10n::string(*messageKey_) : QString());
+}
+
+void NiltFigmaLinkImportSheet::openCanonicalURL()
+{
+    const std::optional<QUrl> link = draft_.openableCanonicalURL();
+    if (!link)
+        return;
+    const bool opened = urlOpener() ? urlOpener()(*link) : QDesktopServices::openUrl(*link);
+    setMessage(opened ? std::nullopt : std::optional(QStringLiteral("nilt.figma.message.openFailed")));
+}
+
+void NiltFigmaLinkImportSheet::copyCanonicalURL()
+{
+    const std::optional<NiltFigmaLinkPreview> preview = previewOf(draft_);
+    if (NiltFigmaClipboardWriter::write(preview ? std::optional(preview->canonicalURL) : std::nullopt))
+        setMessage(QStringLiteral("nilt.figma.clipboard.copied"));
+}
+
+void NiltFigmaLinkImportSheet::pasteLink()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return setMessage(QStringLiteral("nilt.figma.clipboard.empty"));
+    const std::optional<QString> string = data->hasText() ? std::optional(data->text()) : std::nullopt;
+    const std::optional<QString> url =
+        data->hasUrls() && !data->urls().isEmpty() ? std::optional(data->urls().front().toString()) : std::nullopt;
+    const QByteArray rtf = data->hasFormat(QStringLiteral("text/rtf")) ? data->data(QStringLiteral("text/rtf"))
+                                                                        : data->data(QStringLiteral("application/rtf"));
+    const QStringList rich = NiltFigmaRichClipboardLinkExtractor::extractLinks(data->data(QStringLiteral("text/html")), rtf);
+    const NiltFigmaClipboardInputRoute route = NiltFigmaClipboardInputPolicy::route(string, url, rich);
+    if (route.kind == NiltFigmaClipboardInputRoute::Case::input) {
+        link_->setText(route.text);
+        setDraft(route.text);
+    } else if (route.kind == NiltFigmaClipboardInputRoute::Case::rejected) {
+        setMessage(QStringLiteral("nilt.figma.clipboard.untrusted"));
+    } else {
+        setMessage(QStringLiteral("nilt.figma.clipboard.empty"));
+    }
+}
+
+void NiltFigmaLinkImportSheet::applyCanonicalURL()
+{
+    // The same file and node: running requests and their answers stay.
+    if (!draft_.useCanonicalURL())
+        return;
+    link_->setText(draft_.input);
+    setMessage(QStringLiteral("nilt.figma.message.canonicalURLApplied"));
+    refresh();
+}
+
+void NiltFigmaLinkImportSheet::setDraft(const QString& text)
+{
+    setMessage(std::nullopt);
+    // Another link: what was read for the last one no longer applies.
+    cancelTask();
+    metadata_->reset();
+    draft_ = NiltFigmaLinkImportDraft::make(text);
+    refresh();
+}
+
+void NiltFigmaLinkImportSheet::refresh()
+{
+    const std::optional<NiltFigmaLinkPreview> preview = previewOf(draft_);
+    notice_->setVisible(!preview);
+    previewCard_->setVisible(preview.has_value());
+    if (preview) {
+        const QString none = L10n::string(QStringLiteral("nilt.figma.value.none"));
+        const QString values[8] = {
+            title(preview->resourceType),
+            preview->displayName(),
+            preview->fileKey,
+            preview->nodeID.value_or(none),
+            preview->startingPointNodeID.value_or(none),
+            preview->versionID.value_or(L10n::string(QStringLiteral("nilt.figma.value.latest"))),
+            title(preview->plannedImportScope()),
+            L10n::format(QStringLiteral("nilt.figma.preview.cleanedParametersValue"), preview->discardedQueryItemCount),
+        };
+        for (std::size_t i = 0; i < previewValues_.size(); ++i)
+            previewValues_[i]->setText(values[i]);
+        canonical_->setText(absoluteText(preview->canonicalURL));
+        useCanonical_->setEnabled(draft_.input != absoluteText(preview->canonicalURL));
+    } else if (const auto* invalid = draft_.state.get<NiltFigmaLinkImportState::Invalid>()) {
+        notice_->setText(title(invalid->error));
+    } else {
+        notice_->setText(L10n::string(QStringLiteral("nilt.figma.preview.empty")));
+    }
+    open_->setEnabled(draft_.openableCanonicalURL().has_value());
+    copy_->setEnabled(preview.has_value());
+    const bool previewOnly = preview && preview->plannedImportScope() == NiltFigmaPlannedImportScope::previewOnly;
+    previewOnly_->setVisible(previewOnly);
+    metadataPanel_->setVisible(preview && !previewOnly);
+
+    const NiltFigmaAuthorizedMetadataController& metadata = *metadata_;
+    tokenEntry_->setVisible(!metadata.hasStoredCredential());
+    tokenEntryNotice_->setVisible(!metadata.hasStoredCredential());
+    connectedRow_->setVisible(metadata.hasStoredCredential());
+    if (token_->text() != metadata.tokenDraft())
+        token_->setText(metadata.tokenDraft());
+    // A draft of blanks counts: connecting then says why it is no token.
+    connect_->setEnabled(!metadata.tokenDraft().isEmpty() && !metadata.isLoading());
+    read_->setEnabled(!metadata.isLoading());
+    using Case = NiltFigmaAuthorizedMetadataState::Case;
+    const NiltFigmaAuthorizedMetadataState& state = metadata.state();
+    status_->setVisible(state.kind == Case::loading || state.kind == Case::failed);
+    status_->setStyleSheet(state.kind == Case::failed ? QStringLiteral("color: rgb(255, 149, 0);") : QString());
+    if (state.kind == Case::loading)
+        status_->setText(L10n::string(QStringLiteral("nilt.figma.metadata.loading")));
+    else if (state.error)
+        status_->setText(title(*state.error));
+    grid_->setVisible(state.metadata.has_value());
+    if (const auto& file = state.metadata) {
+        const std::optional<QString> texts[7] = {file->name,    file->folderName, file->lastTouchedAt, file->editorType,
+                                                 file->version, file->role,       file->linkAccess};
+        for (std::size_t i = 0; i < values_.size(); ++i)
+            values_[i]->setText(texts[i] && !texts[i]->isEmpty() ? *texts[i]
+                                                                  : L10n::string(QStringLiteral("nilt.figma.value.none")));
+    }
+}
+
+void registerFigmaLinkImportSheetContent()
+{
+    ImageEditorViewSheets::setContentFactory(
+        ImageEditorViewSheets::Sheet::figmaLinkImport, [](ImageEditorView& view, QWidget* parent) -> QWidget* {
+            return new NiltFigmaLinkImportSheet(view, view.state().pendingFigmaLinkImportInput.value_or(QString()),
+                                                parent);
+        });
+}
+
+} // namespace nilt

@@ -1,0 +1,281 @@
+// The Figma sections of the properties inspector in a whole editor window,
+// driven through their widgets: the variables and source sections in the
+// layer section, the image fill section, and the component property rows.
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+#include "platform/PlatformImage.h"
+#include "ui/inspector/ImageEditorFigmaSizeConstraintsBlock.h"
+#include "ui/inspector/ImageEditorFigmaSourceSections.h"
+#include "ui/inspector/ImageEditorInspectorValueStepper.h"
+#include "ui/workspace/EditorButtonSurface.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+
+const QUrl fileLink(QStringLiteral("https://www.figma.com/design/abcdef/Poster-Kit?node-id=3-4"));
+
+class FigmaSectionsWindow : public ::testing::Test {
+protected:
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
+    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
+
+    FigmaSectionsWindow()
+    {
+        view->resize(1400, 900);
+        view->show();
+        view->activateWindow();
+        settle();
+        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
+        view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
+        settle();
+    }
+
+    QUuid addLayers(std::vector<ImageEditorLayer> layers, std::set<QUuid> selected)
+    {
+        ImageEditorDocument document = viewModel->document.get();
+        for (ImageEditorLayer& layer : layers)
+            document.layers.push_back(layer);
+        document.selectedLayerID = layers.front().id;
+        document.selectedLayerIDs = selected.empty() ? std::set<QUuid>{layers.front().id} : selected;
+        viewModel->document = std::move(document);
+        settle();
+        return layers.front().id;
+    }
+    void editSelected(const std::function<void(ImageEditorLayer&)>& change)
+    {
+        ImageEditorDocument document = viewModel->document.get();
+        change(document.layers[std::size_t(*document.selectedLayerIndex())]);
+        viewModel->document = std::move(document);
+        settle();
+    }
+    const ImageEditorLayer& selected() const
+    {
+        const ImageEditorDocument& document = viewModel->document.get();
+        return document.layers[std::size_t(*document.selectedLayerIndex())];
+    }
+    template <typename T>
+    T* find(const QString& name) const
+    {
+        T* widget = view->findChild<T*>(name);
+        EXPECT_TRUE(widget) << name.toStdString();
+        return widget;
+    }
+    bool shown(const QString& name) const
+    {
+        const QWidget* widget = view->findChild<QWidget*>(name);
+        return widget && widget->isVisible();
+    }
+    // Opens the picker's list and clicks the row, as a user chooses.
+    static void choose(QComboBox* picker, int row)
+    {
+        picker->showPopup();
+        settle();
+        QAbstractItemView* list = picker->view();
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        settle();
+    }
+    static void click(QAbstractButton* button)
+    {
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+};
+
+TEST_F(FigmaSectionsWindow, VariablesAndSourceSectionsListTheSelectionAndCopyThroughTheirButtons)
+{
+    ImageEditorLayer hero = ImageEditorLayer::make(QStringLiteral("Hero"), QSizeF(20, 20));
+    hero.niltFigmaSourceID = QStringLiteral("1:2");
+    hero.niltFigmaSourceURL = fileLink;
+    hero.niltFigmaComponentRole = NiltFigmaComponentRole::componentSet;
+    hero.niltFigmaVariableBindings = {{QStringLiteral("fills"), QStringLiteral("V1")},
+                                      {QStringLiteral("strokes"), QStringLiteral("V1")}};
+    ImageEditorLayer other = ImageEditorLayer::make(QStringLiteral("Other"), QSizeF(20, 20));
+    other.niltFigmaVariableBindings = {{QStringLiteral("fills"), QStringLiteral("V1")}};
+    addLayers({hero, other}, {hero.id, other.id});
+
+    ASSERT_TRUE(shown(QStringLiteral("image-editor-figma-variables")));
+    EXPECT_TRUE(shown(QStringLiteral("image-editor-copy-figma-variable-fills:V1")));
+    EXPECT_TRUE(shown(QStringLiteral("image-editor-copy-figma-variable-strokes:V1")));
+    click(find<EditorButtonSurface>(QStringLiteral("image-editor-copy-figma-variables")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("V1\nV1")) << "one shared binding, listed once";
+    click(find<QToolButton>(QStringLiteral("image-editor-copy-figma-variable-strokes:V1")));
+    EXPECT_EQ(viewModel->workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.figmaVariableCopied"), QStringLiteral("strokes")));
+
+    ASSERT_TRUE(shown(QStringLiteral("image-editor-figma-source")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("image-editor-figma-source-type"))->text(), QStringLiteral("\u2014"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("image-editor-figma-component-role"))->text(), QStringLiteral("COMPONENT_SET"));
+    EXPECT_TRUE(shown(QStringLiteral("image-editor-open-figma-source-url")));
+    EXPECT_TRUE(shown(QStringLiteral("image-editor-copy-figma-source-url")));
+    // The size constraints sit inside the source section.
+    auto* source = find<ImageEditorFigmaSourceSection>(QStringLiteral("image-editor-figma-source"));
+    EXPECT_TRUE(source->findChild<ImageEditorFigmaSizeConstraintsBlock*>(QStringLiteral("image-editor-figma-size-constraints")));
+    click(find<EditorButtonSurface>(QStringLiteral("image-editor-copy-figma-source")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1:2"));
+
+    // A link to another host: no link buttons; a node type; no role line.
+    editSelected([](ImageEditorLayer& layer) {
+        layer.niltFigmaSourceURL = QUrl(QStringLiteral("https://figma.com.example.net/design/abcdef/X"));
+        layer.niltFigmaNodeType = QStringLiteral("FRAME");
+        layer.niltFigmaComponentRole.reset();
+    });
+    EXPECT_FALSE(shown(QStringLiteral("image-editor-open-figma-source-url")));
+    EXPECT_FALSE(shown(QStringLiteral("image-editor-copy-figma-source-url")));
+    EXPECT_FALSE(shown(QStringLiteral("image-editor-figma-component-role")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("image-editor-figma-source-type"))->text(), QStringLiteral("FRAME"));
+
+    // An empty id still counts as a source; no id hides the section.
+    editSelected([](ImageEditorLayer& layer) { layer.niltFigmaSourceID = QString(); });
+    EXPECT_TRUE(shown(QStringLiteral("image-editor-figma-source")));
+    editSelected([](ImageEditorLayer& layer) {
+        layer.niltFigmaSourceID.reset();
+        layer.niltFigmaVariableBindings.clear();
+    });
+    EXPECT_FALSE(shown(QStringLiteral("image-editor-figma-source")));
+    EXPECT_TRUE(shown(QStringLiteral("image-editor-figma-variables"))) << "the other selected layer keeps its binding";
+}
+
+TEST_F(FigmaSectionsWindow, ImageFillControlsWriteThroughTheViewModelAndLockWithTheLayer)
+{
+    ImageEditorLayer photo = ImageEditorLayer::make(QStringLiteral("Photo"), QSizeF(40, 40));
+    photo.niltFigmaImageFill = NiltFigmaImageFillMetadata{};
+    photo.niltFigmaImageFill->imageReference = QStringLiteral("abc123");
+    photo.niltFigmaImageFillSourceImage = makeWorkingImage(QSizeF(4, 4));
+    addLayers({photo}, {});
+    ASSERT_TRUE(shown(QStringLiteral("image-editor-inspector-figma-image-fill")));
+
+    auto* scaling = find<ImageEditorInspectorValueStepper>(QStringLiteral("image-editor-figma-image-fill-scaling-factor"));
+    auto* m12 = find<ImageEditorInspectorValueStepper>(QStringLiteral("image-editor-figma-image-fill-matrix-m12"));
+    auto* mode = find<QComboBox>(QStringLiteral("image-editor-figma-image-fill-scale-mode"));
+    ASSERT_TRUE(scaling && m12 && mode);
+    EXPECT_DOUBLE_EQ(scaling->shownValue(), 1);
+    EXPECT_EQ(mode->currentText(), QStringLiteral("FILL")) << "a fill without a mode reads FILL";
+    ASSERT_EQ(mode->count(), 5);
+    EXPECT_EQ(mode->itemText(4), QStringLiteral("STRETCH"));
+
+    click(scaling->incrementButton());
+    EXPECT_DOUBLE_EQ(*selected().niltFigmaImageFill->scalingFactor, 1.1);
+    click(m12->incrementButton());
+    ASSERT_TRUE(selected().niltFigmaImageFill->imageTransform);
+    EXPECT_DOUBLE_EQ(selected().niltFigmaImageFill->imageTransform->m12, 0.01);
+    click(m12->decrementButton());
+    EXPECT_FALSE(selected().niltFigmaImageFill->imageTransform) << "back at the identity";
+    choose(mode, 1);
+    EXPECT_EQ(selected().niltFigmaImageFill->scaleMode, QStringLiteral("FIT"));
+    EXPECT_EQ(viewModel->document.get().history.back().title,
+              L10n::string(QStringLiteral("imageEditor.history.figmaImageFillScaleMode")));
+
+    editSelected([](ImageEditorLayer& layer) { layer.isLocked = true; });
+    EXPECT_FALSE(mode->isEnabled());
+    EXPECT_FALSE(scaling->isEnabled());
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("image-editor-figma-image-fill-matrix-row-1"))->isEnabled());
+    auto* filters = find<QCheckBox>(QStringLiteral("image-editor-figma-image-fill-filters-enabled"));
+    EXPECT_TRUE(filters->isEnabled());
+    EXPECT_TRUE(find<EditorButtonSurface>(QStringLiteral("image-editor-copy-figma-image-fill"))->isEnabled());
+    click(filters);
+    EXPECT_TRUE(selected().niltFigmaImageFillFiltersEnabled) << "a locked fill keeps its filters";
+    EXPECT_TRUE(filters->isChecked()) << "the toggle shows the stored state again";
+}
+
+TEST_F(FigmaSectionsWindow, ComponentPropertyRowsEditWithTheEditorTheirDiagnosisAsksFor)
+{
+    const std::vector<NiltFigmaComponentPreferredValue> sizes{{QStringLiteral("1"), QStringLiteral("Small")},
+                                                              {QStringLiteral("2"), QStringLiteral("Large")}};
+    ImageEditorLayer button = ImageEditorLayer::make(QStringLiteral("Button"), QSizeF(40, 20));
+    button.niltFigmaComponentProperties = {
+        {QStringLiteral("Label"), {QStringLiteral("TEXT"), QStringLiteral("Buy"), {}}},
+        {QStringLiteral("Icon on"), {QStringLiteral("BOOLEAN"), QStringLiteral("1"), {}}},
+        {QStringLiteral("Size"), {QStringLiteral("VARIANT"), QStringLiteral("Medium"), sizes}},
+        {QStringLiteral("Slot"), {QStringLiteral("SLOT"), QStringLiteral("x"), {}}},
+        {QStringLiteral("Shown"), {QStringLiteral("BOOLEAN"), QStringLiteral("True"), {}}},
+    };
+    button.niltFigmaComponentPropertyDefaults = {
+        {QStringLiteral("Label"), {QStringLiteral("TEXT"), QStringLiteral("Buy"), {}}},
+    };
+    addLayers({button}, {});
+
+    // A non-canonical boolean is read-only text; so is an unknown type, with
+    // its raw type on the badge.
+    EXPECT_TRUE(shown(QStringLiteral("image-editor-figma-property-read-only-Shown")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("image-editor-figma-property-type-Slot"))->text(), QStringLiteral("SLOT"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("image-editor-figma-property-diagnostic-Slot"))->text(),
+              L10n::string(QStringLiteral("imageEditor.properties.figmaComponentPropertyDiagnostic.unknown_type")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("image-editor-figma-property-source-Size"))->text(),
+              L10n::string(QStringLiteral("imageEditor.properties.figmaComponentPropertySource.localOnly")));
+
+    // An orphan value heads the picker and writes nothing; a preferred value
+    // writes its name.
+    auto* picker = find<QComboBox>(QStringLiteral("image-editor-figma-property-picker-Size"));
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->count(), 3);
+    EXPECT_EQ(picker->itemText(0), QStringLiteral("Medium"));
+    choose(picker, 0);
+    EXPECT_EQ(selected().niltFigmaComponentProperties.at(QStringLiteral("Size")).value, QStringLiteral("Medium"));
+    choose(picker, 1);
+    EXPECT_EQ(selected().niltFigmaComponentProperties.at(QStringLiteral("Size")).value, QStringLiteral("Small"));
+
+    // Return submits the draft; the property is then overridden and resets.
+    auto* label = find<QLineEdit>(QStringLiteral("image-editor-figma-property-text-Label"));
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(shown(QStringLiteral("image-editor-figma-property-reset-Label")));
+    label->setFocus();
+    label->selectAll();
+    QTest::keyClicks(label, QStringLiteral("Sell"));
+    QTest::keyClick(label, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(selected().niltFigmaComponentProperties.at(QStringLiteral("Label")).value, QStringLiteral("Sell"));
+    auto* reset = find<QPushButton>(QStringLiteral("image-editor-figma-property-reset-Label"));
+    ASSERT_TRUE(reset && reset->isVisible());
+    click(reset);
+    EXPECT_EQ(selected().niltFigmaComponentProperties.at(QStringLiteral("Label")).value, QStringLiteral("Buy"));
+
+    // The filters: search folds case; clear brings every row back.
+    auto* search = find<QLineEdit>(QStringLiteral("image-editor-figma-component-property-search"));
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("LAB"));
+    settle();
+    EXPECT_TRUE(shown(QStringLiteral("image-editor-figma-component-property-filter-summary")));
+    EXPECT_FALSE(shown(QStringLiteral("image-editor-figma-property-row-Size")));
+    click(find<EditorButtonSurface>(QStringLiteral("image-editor-figma-component-property-filters-clear")));
+    EXPECT_TRUE(shown(QStringLiteral("image-editor-figma-property-row-Size")));
+    EXPECT_TRUE(search->text().isEmpty());
+
+    click(find<EditorButtonSurface>(QStringLiteral("image-editor-copy-figma-component-properties")));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("\"Icon on\"")));
+
+    // A locked layer disables the editors and the paste, not the read-only
+    // text and the copy.
+    editSelected([](ImageEditorLayer& layer) { layer.isLocked = true; });
+    EXPECT_FALSE(find<EditorButtonSurface>(QStringLiteral("image-editor-paste-figma-component-property-overrides"))->isEnabled());
+    EXPECT_TRUE(find<EditorButtonSurface>(QStringLiteral("image-editor-copy-figma-component-properties"))->isEnabled());
+    EXPECT_FALSE(find<QLineEdit>(QStringLiteral("image-editor-figma-property-text-Label"))->isEnabled());
+    EXPECT_FALSE(find<QComboBox>(QStringLiteral("image-editor-figma-property-picker-Size"))->isEnabled());
+    EXPECT_TRUE(find<QLabel>(QStringLiteral("image-editor-figma-property-read-only-Shown"))->isEnabled());
+}
+
+} // namespace
+} // namespace nilt
