@@ -18,6 +18,12 @@ namespace nilt::ImageEditorNormalBlendKernel {
 
 namespace {
 
+// How far ahead of the pixels being blended the source is fetched. The
+// compositor blends a band of canvas rows through every layer while it stays
+// in cache, so each layer's rows are a fresh stream that the hardware
+// prefetcher is slow to pick up; the source loads are what the loops wait on.
+constexpr int sourcePrefetchBytes = 2048;
+
 // The specified per-pixel formula, evaluated as written:
 //   a = opacity × αs
 //   channel = a × (αb × Cs + (1 − αb) × Cs) + (1 − a) × αb × Cb
@@ -176,6 +182,7 @@ __attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, c
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
+        _mm_prefetch(reinterpret_cast<const char*>(source + 4 * i + sourcePrefetchBytes), _MM_HINT_T0);
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * i));
         if (_mm256_testz_si256(src, alphaBits)) // all eight transparent
             continue;
@@ -222,6 +229,7 @@ __attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const u
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
         const uint8_t* s = source + 4 * i;
+        _mm_prefetch(reinterpret_cast<const char*>(s + sourcePrefetchBytes), _MM_HINT_T0);
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
         const __m256i transparent = _mm256_cmpeq_epi32(_mm256_srli_epi32(src, 24), zero);
         if (uint32_t(_mm256_movemask_epi8(transparent)) == 0xFFFFFFFFu)
@@ -284,6 +292,53 @@ __attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const u
 bool hasAvx2()
 {
     static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+// blendEightAtFullOpacity sixteen pixels at a time, on processors with
+// AVX-512BW. The rounded quotient (t + (t >> 8)) >> 8, t = x + 128, is the
+// high half of t × 257, one multiply.
+__attribute__((target("avx512f,avx512bw"))) int blendSixteenAtFullOpacity(uint8_t* backdrop, const uint8_t* source,
+                                                                         int count)
+{
+    const __m512i alphaBits = _mm512_set1_epi32(int(0xFF000000u));
+    const __m512i half = _mm512_set1_epi16(128);
+    const __m512i times257 = _mm512_set1_epi16(257);
+    const __m512i lowBytes = _mm512_set1_epi16(0x00FF);
+    const __m512i alphaShuffle = _mm512_set4_epi32(0x0F0F0F0F, 0x0B0B0B0B, 0x07070707, 0x03030303);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        uint8_t* b = backdrop + 4 * i;
+        _mm_prefetch(reinterpret_cast<const char*>(source + 4 * i + sourcePrefetchBytes), _MM_HINT_T0);
+        const __m512i src = _mm512_loadu_si512(source + 4 * i);
+        const __mmask16 transparent = _mm512_testn_epi32_mask(src, alphaBits);
+        if (transparent == 0xFFFF)
+            continue;
+        if (_mm512_cmpge_epu32_mask(src, alphaBits) == 0xFFFF) { // all sixteen opaque
+            _mm512_storeu_si512(b, src);
+            continue;
+        }
+        const __m512i dst = _mm512_loadu_si512(b);
+        const __m512i sourceAlphas = _mm512_shuffle_epi8(src, alphaShuffle);
+        const __m512i sClamped = _mm512_min_epu8(src, sourceAlphas);
+        const __m512i bClamped = _mm512_min_epu8(dst, _mm512_shuffle_epi8(dst, alphaShuffle));
+        // 255 − As in every 16-bit lane: ~As & 0x00FF.
+        const __m512i remaining = _mm512_ternarylogic_epi32(sourceAlphas, lowBytes, lowBytes, 0x0C);
+        const __m512i even = _mm512_mullo_epi16(_mm512_and_si512(bClamped, lowBytes), remaining);
+        const __m512i odd = _mm512_mullo_epi16(_mm512_srli_epi16(bClamped, 8), remaining);
+        const __m512i evenQuotient = _mm512_mulhi_epu16(_mm512_add_epi16(even, half), times257);
+        const __m512i oddQuotient = _mm512_mulhi_epu16(_mm512_add_epi16(odd, half), times257);
+        const __m512i blended =
+            _mm512_add_epi8(sClamped, _mm512_or_si512(evenQuotient, _mm512_slli_epi16(oddQuotient, 8)));
+        // Transparent source pixels keep the backdrop's bytes.
+        _mm512_storeu_si512(b, _mm512_mask_mov_epi32(blended, transparent, dst));
+    }
+    return i;
+}
+
+bool hasAvx512()
+{
+    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
     return available;
 }
 #endif
@@ -365,8 +420,10 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
 #if defined(__SSE2__)
     if (opacity >= 1) {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
+        if (hasAvx512())
+            i = blendSixteenAtFullOpacity(backdrop, source, count);
         if (hasAvx2())
-            i = blendEightAtFullOpacity(backdrop, source, count);
+            i += blendEightAtFullOpacity(backdrop + 4 * i, source + 4 * i, count - i);
 #endif
         i += blendFourAtFullOpacity(backdrop + 4 * i, source + 4 * i, count - i);
     } else {
