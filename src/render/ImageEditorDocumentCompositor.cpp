@@ -10,6 +10,7 @@
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorLayerRendering.h"
+#include "render/ImageEditorNormalBlendKernel.h"
 #include "render/filters/ImageEditorFilterDispatch.h"
 
 #include <QPainter>
@@ -339,11 +340,26 @@ public:
         uint8_t* bits = backdrop.bitmap.bits();
         const qsizetype stride = backdrop.bitmap.bytesPerLine();
         const int bandRows = cacheBandRows(span.width());
+        // Over a clear canvas a normal layer at full opacity as wide as the
+        // canvas is its own pixels, colours lowered to alpha: its rows are
+        // copied, not cleared and then blended.
+        const DirectBlend& bottomLayer = pending.front();
+        const bool copiesBottom = fresh && bottomLayer.mode == ImageEditorBlendMode::normal
+            && bottomLayer.opacity >= 1 && bottomLayer.area.left() == 0 && bottomLayer.area.width() == m_pixels.width();
+        const auto clearRows = [&](int top, int end) {
+            if (end > top)
+                std::memset(bits + top * stride, 0, std::size_t(end - top) * std::size_t(stride));
+        };
         parallelRows(span.height(), std::max(1, (1 << 15) / span.width()), [&](int first, int end) {
             for (int bandTop = span.top() + first; bandTop < span.top() + end; bandTop += bandRows) {
                 const int bandEnd = std::min(span.top() + end, bandTop + bandRows);
-                if (fresh)
-                    std::memset(bits + bandTop * stride, 0, std::size_t(bandEnd - bandTop) * std::size_t(stride));
+                if (fresh) {
+                    const int copyTop = copiesBottom ? std::clamp(bottomLayer.area.top(), bandTop, bandEnd) : bandEnd;
+                    const int copyEnd = copiesBottom ? std::clamp(bottomLayer.area.bottom() + 1, copyTop, bandEnd)
+                                                     : bandEnd;
+                    clearRows(bandTop, copyTop);
+                    clearRows(copyEnd, bandEnd);
+                }
                 for (std::size_t i = 0; i < pending.size(); ++i) {
                     const DirectBlend& blend = pending[i];
                     const int x = blend.area.left();
@@ -353,10 +369,13 @@ public:
                     const int top = std::max(bandTop, blend.area.top());
                     const int bottom = std::min(bandEnd, blend.area.bottom() + 1);
                     for (int y = top; y < bottom; ++y) {
-                        rows[i].blendRow(bits + y * stride + 4 * x,
-                                         sourceBits + (y - blend.origin.y()) * sourceStride
-                                             + 4 * (x - blend.origin.x()),
-                                         count, x, y);
+                        uint8_t* row = bits + y * stride + 4 * x;
+                        const uint8_t* sourceRow =
+                            sourceBits + (y - blend.origin.y()) * sourceStride + 4 * (x - blend.origin.x());
+                        if (i == 0 && copiesBottom)
+                            ImageEditorNormalBlendKernel::copyOverClear(row, sourceRow, count);
+                        else
+                            rows[i].blendRow(row, sourceRow, count, x, y);
                     }
                 }
             }

@@ -443,6 +443,23 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
         blendPixelFast(backdrop + 4 * i, source + 4 * i, opacity, full, scale);
 }
 
+void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(backdrop + 4 * i), _mm_min_epu8(src, alphaBytes(src)));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint8_t alpha = source[4 * i + 3];
+        for (int c = 0; c < 3; ++c)
+            backdrop[4 * i + c] = std::min(source[4 * i + c], alpha);
+        backdrop[4 * i + 3] = alpha;
+    }
+}
+
 std::optional<QByteArray> blend(const QByteArray& backdrop, const QByteArray& source, double opacity)
 {
     if (backdrop.isEmpty() || backdrop.size() != source.size() || backdrop.size() % 4 != 0 || !std::isfinite(opacity))

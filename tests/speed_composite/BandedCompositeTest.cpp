@@ -2,7 +2,8 @@
 // band of rows at a time, and the normal kernel picks 16-, 8- or 4-pixel
 // vector loops by what the processor has. Neither may change a byte: the
 // banded composite must equal compositing the layers one at a time, and each
-// vector width must equal the per-pixel formula.
+// vector width must equal the per-pixel formula, as must the copy that
+// stands in for blending the bottom layer over a clear canvas.
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
@@ -120,6 +121,8 @@ std::vector<Case> cases()
           ImageEditorLayer::adjustmentLayer("invert", ImageEditorAdjustment::invert, {}, QSizeF(whole), 0.7),
           pixelLayer({300, 1000}, {700, 50}, 14, M::overlay), pixelLayer({1024, 40}, {0, 1060}, 15)}},
         {"only a small layer: the rest of the canvas stays clear", {pixelLayer({10, 10}, {500, 540}, 16)}},
+        {"a bottom layer as wide as the canvas over part of its height",
+         {pixelLayer({1024, 500}, {0, 300}, 17), pixelLayer({1024, 700}, {0, 0}, 18, M::normal, 0.6)}},
     };
 }
 
@@ -176,6 +179,16 @@ TEST(BandedComposite, EveryVectorWidthGivesThePerPixelBytes)
 {
     const auto [source, backdrop] = everyAlphaPair();
     const int pixelCount = int(source.size() / 4);
+    // Over clear pixels at full opacity, the copy stands in for the blend.
+    std::vector<uint8_t> blended(source.size(), 0);
+    for (int i = 0; i < pixelCount; ++i)
+        ImageEditorNormalBlendKernel::blendRow(blended.data() + 4 * i, source.data() + 4 * i, 1, 1);
+    std::vector<uint8_t> copied(source.size(), 0x5A);
+    ImageEditorNormalBlendKernel::copyOverClear(copied.data(), source.data(), pixelCount - 3);
+    ImageEditorNormalBlendKernel::copyOverClear(copied.data() + 4 * (pixelCount - 3),
+                                                source.data() + 4 * (pixelCount - 3), 3);
+    EXPECT_EQ(copied, blended);
+
     for (const double opacity : {1.0, 0.6, 0.5}) {
         std::vector<uint8_t> single = backdrop;
         for (int i = 0; i < pixelCount; ++i)
