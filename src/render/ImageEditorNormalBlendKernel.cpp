@@ -18,12 +18,6 @@ namespace nilt::ImageEditorNormalBlendKernel {
 
 namespace {
 
-// How far ahead of the pixels being blended the source is fetched. The
-// compositor blends a band of canvas rows through every layer while it stays
-// in cache, so each layer's rows are a fresh stream that the hardware
-// prefetcher is slow to pick up; the source loads are what the loops wait on.
-constexpr int sourcePrefetchBytes = 2048;
-
 // The specified per-pixel formula, evaluated as written:
 //   a = opacity × αs
 //   channel = a × (αb × Cs + (1 − αb) × Cs) + (1 − a) × αb × Cb
@@ -182,7 +176,6 @@ __attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, c
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
-        _mm_prefetch(reinterpret_cast<const char*>(source + 4 * i + sourcePrefetchBytes), _MM_HINT_T0);
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * i));
         if (_mm256_testz_si256(src, alphaBits)) // all eight transparent
             continue;
@@ -229,7 +222,6 @@ __attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const u
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
         const uint8_t* s = source + 4 * i;
-        _mm_prefetch(reinterpret_cast<const char*>(s + sourcePrefetchBytes), _MM_HINT_T0);
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
         const __m256i transparent = _mm256_cmpeq_epi32(_mm256_srli_epi32(src, 24), zero);
         if (uint32_t(_mm256_movemask_epi8(transparent)) == 0xFFFFFFFFu)
@@ -331,12 +323,10 @@ NILT_AVX512 int blendSixteenAtFullOpacity(uint8_t* backdrop, const uint8_t* sour
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         uint8_t* b = backdrop + 4 * i;
-        _mm_prefetch(reinterpret_cast<const char*>(source + 4 * i + sourcePrefetchBytes), _MM_HINT_T0);
         _mm512_storeu_si512(b, overAtFullOpacity(_mm512_loadu_si512(b), _mm512_loadu_si512(source + 4 * i)));
     }
     return i;
 }
-
 #undef NILT_AVX512
 
 bool hasAvx512()
