@@ -1,10 +1,20 @@
 // The document composite through the real compositor: a 4096 x 4096
 // document of 10 pixel layers in `normal`, rendered by renderedImage, against
-// the same layers put together by pixman OVER on the same buffers. Layers are
-// cropped to their content, as the editor keeps them, and framed at their
-// place on the canvas. "xPixman" is pixman's time divided by ours (2 means
-// we take half its time); with all cores pixman gets the same row bands on
-// the same threads as ours, and "xPixman1T" is pixman on one thread.
+// the same layers put together on the same buffers by pixman OVER and by
+// QPainter SourceOver, each drawing one layer after the other over the canvas
+// as a program using them would. Layers are cropped to their content, as the
+// editor keeps them, and framed at their place on the canvas. "xPixman" is
+// pixman's time divided by ours (2 means we take half its time), "xQPainter"
+// likewise; with all cores both get the same row bands of each layer on the
+// same threads as ours, and "xPixman1T" is pixman on one thread.
+//
+// Two yardsticks that do no compositing at all bound what memory allows:
+// "xByteAdd" is a saturating byte add of every layer over the whole canvas,
+// layer after layer (the traffic of any layer-by-layer composite), and
+// "xByteAddBanded" the same add a band of rows at a time through every layer
+// (each source byte read once, each canvas byte written once).
+// Rounds of ours and every contender alternate, and each ratio is the median
+// of the rounds' ratios, so a busy machine shifts all of them alike.
 
 #include "document/ImageEditorDocument.h"
 #include "platform/ParallelRows.h"
@@ -21,8 +31,17 @@
 #include <pixman.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <random>
+#include <string>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace nilt {
 namespace {
@@ -153,15 +172,6 @@ private:
     int m_saved;
 };
 
-template <typename Work>
-double secondsPerRound(int rounds, Work&& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i)
-        work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
-}
-
 #ifdef NILT_HAVE_PIXMAN
 // The document's layers over a cleared canvas with pixman OVER, each layer's
 // rows split into bands over the pool.
@@ -188,32 +198,133 @@ void pixmanComposite(const ImageEditorDocument& document, QImage& canvas)
 }
 #endif
 
-void documentComposite(benchmark::State& state, const ImageEditorDocument& document)
+// QPainter SourceOver, one layer after the other, each layer's rows split
+// into bands over the pool (a single band on one thread).
+void painterComposite(const ImageEditorDocument& document, QImage& canvas)
+{
+    canvas.fill(Qt::transparent);
+    uchar* bits = canvas.bits();
+    for (const ImageEditorLayer& layer : document.layers) {
+        const QImage& image = layer.image.bitmap;
+        const int x = int(layer.frame.x());
+        const int y = int(layer.frame.y());
+        parallelRows(image.height(), 64, [&](int first, int end) {
+            // A view of the band's canvas rows, so each thread paints only its own.
+            QImage view(bits + qsizetype(y + first) * canvas.bytesPerLine(), canvas.width(), end - first,
+                         canvas.bytesPerLine(), canvas.format());
+            QPainter painter(&view);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.drawImage(QPoint(x, 0), image, QRect(0, first, image.width(), end - first));
+        });
+    }
+}
+
+// Saturating byte add of a layer's rows [first, end) onto the canvas.
+void addRows(const ImageEditorLayer& layer, QImage& canvas, int first, int end)
+{
+    const QImage& image = layer.image.bitmap;
+    const int x = int(layer.frame.x());
+    const int y = int(layer.frame.y());
+    const int bytes = image.width() * 4;
+    for (int row = first; row < end; ++row) {
+        uint8_t* d = canvas.scanLine(y + row) + 4 * x;
+        const uint8_t* s = image.constScanLine(row);
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 16 <= bytes; i += 16) {
+            const __m128i sum = _mm_adds_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sum);
+        }
+#endif
+        for (; i < bytes; ++i)
+            d[i] = uint8_t(std::min(255, d[i] + s[i]));
+    }
+}
+
+// Every layer added over the whole canvas, one after the other.
+void byteAdd(const ImageEditorDocument& document, QImage& canvas)
+{
+    canvas.fill(Qt::transparent);
+    for (const ImageEditorLayer& layer : document.layers)
+        parallelRows(layer.image.bitmap.height(), 64, [&](int first, int end) { addRows(layer, canvas, first, end); });
+}
+
+// Every layer added a band of 16 canvas rows at a time (the layers here all
+// cover the whole canvas).
+void byteAddBanded(const ImageEditorDocument& document, QImage& canvas)
+{
+    const qsizetype rowBytes = canvas.bytesPerLine();
+    parallelRows(canvas.height(), 64, [&](int first, int end) {
+        for (int top = first; top < end; top += 16) {
+            const int bottom = std::min(end, top + 16);
+            std::memset(canvas.scanLine(top), 0, size_t(rowBytes) * size_t(bottom - top));
+            for (const ImageEditorLayer& layer : document.layers)
+                addRows(layer, canvas, top, bottom);
+        }
+    });
+}
+
+double secondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void documentComposite(benchmark::State& state, const ImageEditorDocument& document, bool withYardsticks)
 {
     const int threads = state.range(0) == 0 ? QThread::idealThreadCount() : int(state.range(0));
     const ThreadLimit limit(threads);
-    benchmark::DoNotOptimize(renderedImage(document).bitmap.constBits());
-    int rounds = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    const auto ours = [&] {
         const PlatformImage composite = renderedImage(document);
         benchmark::DoNotOptimize(composite.bitmap.constBits());
-        ++rounds;
-    }
-    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
-#ifdef NILT_HAVE_PIXMAN
+    };
+    ours();
+    for (auto _ : state)
+        ours();
+
     QImage canvas(side, side, workingFormat);
-    state.counters["xPixman"] = secondsPerRound(std::max(rounds, 3), [&] { pixmanComposite(document, canvas); }) / ours;
+    std::vector<std::pair<std::string, std::function<void()>>> contenders;
+#ifdef NILT_HAVE_PIXMAN
+    contenders.emplace_back("xPixman", [&] { pixmanComposite(document, canvas); });
     if (threads != 1) {
-        const ThreadLimit one(1);
-        state.counters["xPixman1T"] =
-            secondsPerRound(std::max(rounds, 3), [&] { pixmanComposite(document, canvas); }) / ours;
+        contenders.emplace_back("xPixman1T", [&] {
+            const ThreadLimit one(1);
+            pixmanComposite(document, canvas);
+        });
     }
 #endif
+    contenders.emplace_back("xQPainter", [&] { painterComposite(document, canvas); });
+    if (withYardsticks) {
+        contenders.emplace_back("xByteAdd", [&] { byteAdd(document, canvas); });
+        contenders.emplace_back("xByteAddBanded", [&] { byteAddBanded(document, canvas); });
+    }
+    std::vector<double> oursSeconds;
+    std::vector<std::vector<double>> ratios(contenders.size());
+    for (int round = 0; round < 7; ++round) {
+        const double mine = secondsOf(ours);
+        oursSeconds.push_back(mine);
+        for (std::size_t i = 0; i < contenders.size(); ++i)
+            ratios[i].push_back(secondsOf(contenders[i].second) / mine);
+    }
+    state.counters["oursMs"] = median(oursSeconds) * 1000;
+    for (std::size_t i = 0; i < contenders.size(); ++i)
+        state.counters[contenders[i].first] = median(ratios[i]);
 }
 
-void BM_DocumentCompositeRealistic(benchmark::State& state) { documentComposite(state, realisticDocument()); }
-void BM_DocumentCompositeSemiTransparent(benchmark::State& state) { documentComposite(state, semiTransparentDocument()); }
+void BM_DocumentCompositeRealistic(benchmark::State& state) { documentComposite(state, realisticDocument(), false); }
+void BM_DocumentCompositeSemiTransparent(benchmark::State& state)
+{
+    documentComposite(state, semiTransparentDocument(), true);
+}
 
 void threadArguments(benchmark::internal::Benchmark* benchmark)
 {

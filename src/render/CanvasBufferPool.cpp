@@ -79,7 +79,9 @@ void returnToPool(void* info)
 
 } // namespace
 
-std::optional<QImage> clearedBitmap(QSize pixels)
+namespace {
+
+std::optional<QImage> pooledBitmap(QSize pixels, bool cleared)
 {
     if (!ImageLimits::allows(pixels.width(), pixels.height()))
         return std::nullopt;
@@ -91,11 +93,14 @@ std::optional<QImage> clearedBitmap(QSize pixels)
         data = std::malloc(bytes);
     if (!data)
         return std::nullopt;
-    // Cleared in bands: a large canvas is cleared faster by several cores.
-    const std::size_t rowBytes = std::size_t(pixels.width()) * 4;
-    parallelRows(pixels.height(), std::max(1, int((std::size_t(1) << 20) / rowBytes)), [&](int first, int end) {
-        std::memset(static_cast<uchar*>(data) + std::size_t(first) * rowBytes, 0, std::size_t(end - first) * rowBytes);
-    });
+    if (cleared) {
+        // Cleared in bands: a large canvas is cleared faster by several cores.
+        const std::size_t rowBytes = std::size_t(pixels.width()) * 4;
+        parallelRows(pixels.height(), std::max(1, int((std::size_t(1) << 20) / rowBytes)), [&](int first, int end) {
+            std::memset(static_cast<uchar*>(data) + std::size_t(first) * rowBytes, 0,
+                        std::size_t(end - first) * rowBytes);
+        });
+    }
     auto* buffer = new Buffer{data, bytes};
     QImage image(static_cast<uchar*>(data), pixels.width(), pixels.height(), qsizetype(pixels.width()) * 4,
                  workingFormat, returnToPool, buffer);
@@ -105,5 +110,11 @@ std::optional<QImage> clearedBitmap(QSize pixels)
     }
     return image;
 }
+
+} // namespace
+
+std::optional<QImage> clearedBitmap(QSize pixels) { return pooledBitmap(pixels, true); }
+
+std::optional<QImage> uninitializedBitmap(QSize pixels) { return pooledBitmap(pixels, false); }
 
 } // namespace nilt::CanvasBufferPool

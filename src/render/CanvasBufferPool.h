@@ -16,4 +16,8 @@ namespace nilt::CanvasBufferPool {
 // the last image sharing it is gone; small bitmaps are not pooled.
 std::optional<QImage> clearedBitmap(QSize pixels);
 
+// The same bitmap with its bytes left as they are: for a caller that writes
+// every pixel itself before anything reads one.
+std::optional<QImage> uninitializedBitmap(QSize pixels);
+
 } // namespace nilt::CanvasBufferPool

@@ -10,13 +10,16 @@
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorLayerRendering.h"
+#include "render/ImageEditorNormalBlendKernel.h"
 #include "render/filters/ImageEditorFilterDispatch.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <vector>
 
 namespace nilt {
 
@@ -35,6 +38,22 @@ struct Canvas {
     QImage bitmap;
     QRect dirty;
 };
+
+// A layer whose pixels go straight from its image onto the canvas, waiting
+// to be blended together with the layers above it that do the same.
+struct DirectBlend {
+    QImage source;
+    QPoint origin;
+    QRect area;
+    ImageEditorBlendMode mode = ImageEditorBlendMode::normal;
+    double opacity = 1;
+};
+using DirectBlends = std::vector<DirectBlend>;
+
+// Canvas rows blended through every waiting layer before the next rows are
+// started: small enough (about 256 KB) that they stay in the core's own
+// cache from one layer to the next, so each canvas byte goes to memory once.
+int cacheBandRows(int width) { return std::max(1, (1 << 18) / (4 * std::max(1, width))); }
 
 bool isFullBlendIfRange(double black, double white)
 {
@@ -278,6 +297,94 @@ public:
         backdrop.dirty |= area;
     }
 
+    // The same step as blendOnto for a source in the working format, kept in
+    // `pending` to be done by blendPending with the other layers waiting there.
+    void deferBlend(DirectBlends& pending, const QImage& source, QPoint origin, const QRect& visit,
+                    ImageEditorBlendMode mode, double opacity) const
+    {
+        if (std::isnan(opacity) || source.isNull())
+            return;
+        const double o = std::clamp(opacity, 0.0, 1.0);
+        const QRect area = visit.intersected(wholeRect()).intersected(QRect(origin, source.size()));
+        if (o == 0 || area.isEmpty())
+            return;
+        pending.push_back({source, origin, area, mode, o});
+    }
+
+    // The waiting layers blended onto the canvas, bottom first, each pixel
+    // meeting them in the same order and through the same row kernels as
+    // layer by layer, but a band of rows at a time, so the band stays in
+    // cache between layers. A canvas not yet made is cleared band by band.
+    void blendPending(Canvas& backdrop, DirectBlends& pending) const
+    {
+        if (pending.empty())
+            return;
+        const bool fresh = backdrop.bitmap.isNull();
+        if (fresh) {
+            auto bitmap = CanvasBufferPool::uninitializedBitmap(m_pixels);
+            if (!bitmap) {
+                pending.clear();
+                return;
+            }
+            backdrop.bitmap = std::move(*bitmap);
+        }
+        QRect span;
+        std::vector<ImageEditorBlendRows> rows;
+        rows.reserve(pending.size());
+        for (const DirectBlend& blend : pending) {
+            span |= blend.area;
+            rows.emplace_back(blend.mode, blend.opacity, qint64(blend.area.width()) * blend.area.height());
+        }
+        if (fresh)
+            span = wholeRect();
+        uint8_t* bits = backdrop.bitmap.bits();
+        const qsizetype stride = backdrop.bitmap.bytesPerLine();
+        const int bandRows = cacheBandRows(span.width());
+        // Over a clear canvas a normal layer at full opacity as wide as the
+        // canvas is its own pixels, colours lowered to alpha: its rows are
+        // copied, not cleared and then blended.
+        const DirectBlend& bottomLayer = pending.front();
+        const bool copiesBottom = fresh && bottomLayer.mode == ImageEditorBlendMode::normal
+            && bottomLayer.opacity >= 1 && bottomLayer.area.left() == 0 && bottomLayer.area.width() == m_pixels.width();
+        const auto clearRows = [&](int top, int end) {
+            if (end > top)
+                std::memset(bits + top * stride, 0, std::size_t(end - top) * std::size_t(stride));
+        };
+        parallelRows(span.height(), std::max(1, (1 << 15) / span.width()), [&](int first, int end) {
+            for (int bandTop = span.top() + first; bandTop < span.top() + end; bandTop += bandRows) {
+                const int bandEnd = std::min(span.top() + end, bandTop + bandRows);
+                if (fresh) {
+                    const int copyTop = copiesBottom ? std::clamp(bottomLayer.area.top(), bandTop, bandEnd) : bandEnd;
+                    const int copyEnd = copiesBottom ? std::clamp(bottomLayer.area.bottom() + 1, copyTop, bandEnd)
+                                                     : bandEnd;
+                    clearRows(bandTop, copyTop);
+                    clearRows(copyEnd, bandEnd);
+                }
+                for (std::size_t i = 0; i < pending.size(); ++i) {
+                    const DirectBlend& blend = pending[i];
+                    const int x = blend.area.left();
+                    const int count = blend.area.width();
+                    const uint8_t* sourceBits = blend.source.constBits();
+                    const qsizetype sourceStride = blend.source.bytesPerLine();
+                    const int top = std::max(bandTop, blend.area.top());
+                    const int bottom = std::min(bandEnd, blend.area.bottom() + 1);
+                    for (int y = top; y < bottom; ++y) {
+                        uint8_t* row = bits + y * stride + 4 * x;
+                        const uint8_t* sourceRow =
+                            sourceBits + (y - blend.origin.y()) * sourceStride + 4 * (x - blend.origin.x());
+                        if (i == 0 && copiesBottom)
+                            ImageEditorNormalBlendKernel::copyOverClear(row, sourceRow, count);
+                        else
+                            rows[i].blendRow(row, sourceRow, count, x, y);
+                    }
+                }
+            }
+        });
+        for (const DirectBlend& blend : pending)
+            backdrop.dirty |= blend.area;
+        pending.clear();
+    }
+
     // The canvas kept only where the mask is opaque, the mask stretched over
     // the whole canvas with destination-in. The same pixels as
     // imageApplyingMask at the canvas's size, without a second canvas.
@@ -348,17 +455,21 @@ public:
     void compositeChildren(Canvas& canvas, const std::optional<qsizetype>& group)
     {
         const std::optional<QUuid> stop = group ? std::optional(layer(*group).id) : std::nullopt;
+        DirectBlends pending;
         for (qsizetype i = 0; i < qsizetype(m_document.layers.size()); ++i) {
             const ImageEditorLayer& current = layer(i);
             if (stop && (current.id == *stop || !hasAsEnclosingGroup(current, *stop)))
                 continue;
             if (current.isGroup()) {
-                if (rendersGroupInIsolation(current) && !isolatingGroup(current, stop))
+                if (rendersGroupInIsolation(current) && !isolatingGroup(current, stop)) {
+                    blendPending(canvas, pending);
                     compositeIsolatedGroup(i, canvas, stop);
+                }
             } else if (rendersLayer(current) && !isolatingGroup(current, stop)) {
-                compositeLayer(i, canvas, stop);
+                compositeLayer(i, canvas, stop, &pending);
             }
         }
+        blendPending(canvas, pending);
     }
 
     Canvas groupContent(qsizetype group)
@@ -394,9 +505,14 @@ public:
         blendOnto(backdrop, content.bitmap, QPoint(0, 0), content.dirty, groupLayer.blendMode, opacity);
     }
 
-    // The layer step for layer `index` onto the backdrop.
-    void compositeLayer(qsizetype index, Canvas& backdrop, const std::optional<QUuid>& stop)
+    // The layer step for layer `index` onto the backdrop. With `pending`, a
+    // layer that goes straight onto the backdrop waits there to be blended
+    // with its neighbours; anything else first blends what waits.
+    void compositeLayer(qsizetype index, Canvas& backdrop, const std::optional<QUuid>& stop,
+                        DirectBlends* pending = nullptr)
     {
+        DirectBlends none;
+        DirectBlends& waiting = pending ? *pending : none;
         const ImageEditorLayer& current = layer(index);
         const double opacity = groupsOpacity(current, stop) * current.opacity;
         const std::optional<PlatformImage> groupMask = enclosingGroupMask(current, stop);
@@ -405,6 +521,7 @@ public:
             const auto mask = effectMask(index, cutoutLimitedMaskImage(current), groupMask);
             if (!canvasPossible())
                 return;
+            blendPending(backdrop, waiting);
             auto result = applyAdjustmentLayer(platform(backdrop), adjustment->adjustment, current.adjustmentSettings,
                                                mask, adjustment->amount, opacity);
             if (result)
@@ -415,6 +532,7 @@ public:
             const auto mask = effectMask(index, cutoutLimitedMaskImage(current), groupMask);
             if (!canvasPossible())
                 return;
+            blendPending(backdrop, waiting);
             auto result = applyBlended(platform(backdrop), filter->filter, current.filterSettings, filter->amount,
                                        opacity, ImageEditorBlendMode::normal, mask);
             if (result)
@@ -439,6 +557,15 @@ public:
             if (!groupMask && !hasBackdropBlur(current)
                 && isFullBlendIfRange(current.blendIfUnderlyingBlack, current.blendIfUnderlyingWhite)) {
                 if (const auto origin = exactOffset(image, bounds)) {
+                    // Only the layer's own bitmap waits: a rendered copy (effects,
+                    // another format) would hold memory for every waiting layer.
+                    if (pending && image.bitmap.cacheKey() == current.image.bitmap.cacheKey()
+                        && image.bitmap.format() == workingFormat) {
+                        deferBlend(*pending, image.bitmap, *origin, QRect(*origin, image.bitmap.size()),
+                                   current.blendMode, opacity);
+                        return;
+                    }
+                    blendPending(backdrop, waiting);
                     blendOnto(backdrop, image.bitmap, *origin, QRect(*origin, image.bitmap.size()), current.blendMode,
                               opacity);
                     return;
@@ -448,6 +575,7 @@ public:
             if (!content)
                 return;
         }
+        blendPending(backdrop, waiting);
         if (groupMask)
             intersect(*content, *groupMask);
         if (!clipped)

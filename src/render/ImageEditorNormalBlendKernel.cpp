@@ -286,6 +286,54 @@ bool hasAvx2()
     static const bool available = __builtin_cpu_supports("avx2");
     return available;
 }
+
+// blendEightAtFullOpacity sixteen pixels at a time, on processors with
+// AVX-512BW. The rounded quotient (t + (t >> 8)) >> 8, t = x + 128, is the
+// high half of t × 257, one multiply. Inlined only into functions of the same
+// target, so the 512-bit values never cross a call.
+#define NILT_AVX512 __attribute__((target("avx512f,avx512bw")))
+NILT_AVX512 __attribute__((always_inline)) inline __m512i overAtFullOpacity(__m512i dst, __m512i src)
+{
+    const __m512i alphaBits = _mm512_set1_epi32(int(0xFF000000u));
+    const __mmask16 transparent = _mm512_testn_epi32_mask(src, alphaBits);
+    if (transparent == 0xFFFF)
+        return dst;
+    if (_mm512_cmpge_epu32_mask(src, alphaBits) == 0xFFFF) // all sixteen opaque
+        return src;
+    const __m512i half = _mm512_set1_epi16(128);
+    const __m512i times257 = _mm512_set1_epi16(257);
+    const __m512i lowBytes = _mm512_set1_epi16(0x00FF);
+    const __m512i alphaShuffle = _mm512_set4_epi32(0x0F0F0F0F, 0x0B0B0B0B, 0x07070707, 0x03030303);
+    const __m512i sourceAlphas = _mm512_shuffle_epi8(src, alphaShuffle);
+    const __m512i sClamped = _mm512_min_epu8(src, sourceAlphas);
+    const __m512i bClamped = _mm512_min_epu8(dst, _mm512_shuffle_epi8(dst, alphaShuffle));
+    // 255 − As in every 16-bit lane: ~As & 0x00FF.
+    const __m512i remaining = _mm512_ternarylogic_epi32(sourceAlphas, lowBytes, lowBytes, 0x0C);
+    const __m512i even = _mm512_mullo_epi16(_mm512_and_si512(bClamped, lowBytes), remaining);
+    const __m512i odd = _mm512_mullo_epi16(_mm512_srli_epi16(bClamped, 8), remaining);
+    const __m512i evenQuotient = _mm512_mulhi_epu16(_mm512_add_epi16(even, half), times257);
+    const __m512i oddQuotient = _mm512_mulhi_epu16(_mm512_add_epi16(odd, half), times257);
+    const __m512i blended = _mm512_add_epi8(sClamped, _mm512_or_si512(evenQuotient, _mm512_slli_epi16(oddQuotient, 8)));
+    // Transparent source pixels keep the backdrop's bytes.
+    return _mm512_mask_mov_epi32(blended, transparent, dst);
+}
+
+NILT_AVX512 int blendSixteenAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
+{
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        uint8_t* b = backdrop + 4 * i;
+        _mm512_storeu_si512(b, overAtFullOpacity(_mm512_loadu_si512(b), _mm512_loadu_si512(source + 4 * i)));
+    }
+    return i;
+}
+#undef NILT_AVX512
+
+bool hasAvx512()
+{
+    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return available;
+}
 #endif
 
 // Four pixels at a time. Float is exact enough away from halves: the value
@@ -365,8 +413,10 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
 #if defined(__SSE2__)
     if (opacity >= 1) {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
+        if (hasAvx512())
+            i = blendSixteenAtFullOpacity(backdrop, source, count);
         if (hasAvx2())
-            i = blendEightAtFullOpacity(backdrop, source, count);
+            i += blendEightAtFullOpacity(backdrop + 4 * i, source + 4 * i, count - i);
 #endif
         i += blendFourAtFullOpacity(backdrop + 4 * i, source + 4 * i, count - i);
     } else {
@@ -381,6 +431,23 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
     const double scale = opacity / 255;
     for (; i < count; ++i)
         blendPixelFast(backdrop + 4 * i, source + 4 * i, opacity, full, scale);
+}
+
+void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(backdrop + 4 * i), _mm_min_epu8(src, alphaBytes(src)));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint8_t alpha = source[4 * i + 3];
+        for (int c = 0; c < 3; ++c)
+            backdrop[4 * i + c] = std::min(source[4 * i + c], alpha);
+        backdrop[4 * i + 3] = alpha;
+    }
 }
 
 std::optional<QByteArray> blend(const QByteArray& backdrop, const QByteArray& source, double opacity)

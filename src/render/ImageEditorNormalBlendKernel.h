@@ -17,4 +17,8 @@ std::optional<QByteArray> blend(const QByteArray& backdrop, const QByteArray& so
 // pixels are skipped, so backdrop pixels under them keep their bytes.
 void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacity);
 
+// The bytes blendRow gives at full opacity over transparent pixels, written
+// without reading the backdrop: each colour byte lowered to its alpha.
+void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count);
+
 } // namespace nilt::ImageEditorNormalBlendKernel
