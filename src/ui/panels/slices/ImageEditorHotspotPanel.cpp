@@ -4,10 +4,8 @@
 #include "export/ImageEditorDeliveryObjects.h"
 #include "platform/L10n.h"
 #include "ui/panels/slices/ImageEditorDeliveryPanelRows.h"
-#include "ui/workspace/EditorPanel.h"
 #include "ui/workspace/ImageEditorView.h"
 
-#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -27,52 +25,21 @@ constexpr const char* frameLabelKeys[4] = {"imageEditor.hotspots.x", "imageEdito
 } // namespace
 
 ImageEditorHotspotPanel::ImageEditorHotspotPanel(ImageEditorView& editorView, bool showsTitle, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : ImageEditorDeliveryPanel(editorView, QStringLiteral("image-editor-hotspots-panel"), key("imageEditor.panel.hotspots"),
+                               showsTitle, parent)
 {
-    setObjectName(QStringLiteral("image-editor-hotspots-panel"));
-    body_ = new QWidget;
-    bodyLayout_ = new QVBoxLayout(body_);
-    bodyLayout_->setContentsMargins(0, 0, 0, 0);
-    bodyLayout_->setSpacing(8);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new EditorPanel(key("imageEditor.panel.hotspots"), showsTitle, body_));
 }
 
-void ImageEditorHotspotPanel::showEvent(QShowEvent* event)
+void ImageEditorHotspotPanel::dropDrafts()
 {
-    QWidget::showEvent(event);
-    refresh();
+    drafts_.clear();
+    syncedHotspots_.reset();
 }
 
-void ImageEditorHotspotPanel::hideEvent(QHideEvent* event)
+void ImageEditorHotspotPanel::syncDraftsIfStale()
 {
-    QWidget::hideEvent(event);
-    // Leaving the dock ends the panel's drafts; a minimised window does not.
-    if (!event->spontaneous()) {
-        drafts_.clear();
-        syncedHotspots_.reset();
-    }
-}
-
-void ImageEditorHotspotPanel::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    Rows::fitWrappedMessages(body_);
-}
-
-void ImageEditorHotspotPanel::refresh()
-{
-    if (!isVisible())
+    if (syncedHotspots_ == hotspots(editorView_.viewModel()))
         return;
-    if (syncedHotspots_ != hotspots(editorView_.viewModel()))
-        syncDrafts();
-    rebuildRows();
-}
-
-void ImageEditorHotspotPanel::syncDrafts()
-{
     Drafts::syncHotspotDrafts(editorView_.viewModel(), drafts_);
     syncedHotspots_ = hotspots(editorView_.viewModel());
     builtFrom_.reset();
@@ -109,22 +76,9 @@ void ImageEditorHotspotPanel::rebuildRows()
     if (builtFrom_ && builtFrom_->first == all && builtFrom_->second == selected)
         return;
     builtFrom_.emplace(all, selected);
-    while (QLayoutItem* item = bodyLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    if (all.empty()) {
-        bodyLayout_->addWidget(Rows::makeMessage(key("imageEditor.hotspots.empty"), 12,
-                                                 QStringLiteral("image-editor-hotspots-empty")));
-        Rows::fitWrappedMessages(body_);
+    if (!startRows(!all.empty(), key("imageEditor.hotspots.empty"), QStringLiteral("image-editor-hotspots-empty"),
+                   key("imageEditor.hotspots.hint"), QStringLiteral("image-editor-hotspots-hint")))
         return;
-    }
-    bodyLayout_->addWidget(
-        Rows::makeMessage(key("imageEditor.hotspots.hint"), 11, QStringLiteral("image-editor-hotspots-hint")));
-    Rows::fitWrappedMessages(body_);
     for (const ImageEditorHotspot& hotspot : all)
         bodyLayout_->addWidget(makeRow(hotspot, selected == hotspot.id));
 }

@@ -6,7 +6,6 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "ui/panels/slices/ImageEditorDeliveryPanelRows.h"
-#include "ui/workspace/EditorPanel.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QComboBox>
@@ -14,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,52 +41,21 @@ QComboBox* makePicker(const QString& help, const QString& objectName)
 } // namespace
 
 ImageEditorSlicePanel::ImageEditorSlicePanel(ImageEditorView& editorView, bool showsTitle, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : ImageEditorDeliveryPanel(editorView, QStringLiteral("image-editor-slices-panel"), key("imageEditor.panel.slices"),
+                               showsTitle, parent)
 {
-    setObjectName(QStringLiteral("image-editor-slices-panel"));
-    body_ = new QWidget;
-    bodyLayout_ = new QVBoxLayout(body_);
-    bodyLayout_->setContentsMargins(0, 0, 0, 0);
-    bodyLayout_->setSpacing(8);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new EditorPanel(key("imageEditor.panel.slices"), showsTitle, body_));
 }
 
-void ImageEditorSlicePanel::showEvent(QShowEvent* event)
+void ImageEditorSlicePanel::dropDrafts()
 {
-    QWidget::showEvent(event);
-    refresh();
+    drafts_.clear();
+    syncedSlices_.reset();
 }
 
-void ImageEditorSlicePanel::hideEvent(QHideEvent* event)
+void ImageEditorSlicePanel::syncDraftsIfStale()
 {
-    QWidget::hideEvent(event);
-    // Leaving the dock ends the panel's drafts; a minimised window does not.
-    if (!event->spontaneous()) {
-        drafts_.clear();
-        syncedSlices_.reset();
-    }
-}
-
-void ImageEditorSlicePanel::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    Rows::fitWrappedMessages(body_);
-}
-
-void ImageEditorSlicePanel::refresh()
-{
-    if (!isVisible())
+    if (syncedSlices_ == documentSlices(editorView_.viewModel()))
         return;
-    if (syncedSlices_ != documentSlices(editorView_.viewModel()))
-        syncDrafts();
-    rebuildRows();
-}
-
-void ImageEditorSlicePanel::syncDrafts()
-{
     Drafts::syncSliceDrafts(editorView_.viewModel(), drafts_);
     syncedSlices_ = documentSlices(editorView_.viewModel());
     // The typed texts are kept; the preset texts may have changed.
@@ -126,21 +93,9 @@ void ImageEditorSlicePanel::rebuildRows()
     if (builtFrom_ && builtFrom_->first == slices && builtFrom_->second == target)
         return;
     builtFrom_.emplace(slices, target);
-    while (QLayoutItem* item = bodyLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    if (slices.empty()) {
-        bodyLayout_->addWidget(Rows::makeMessage(key("imageEditor.slices.empty"), 12,
-                                                 QStringLiteral("image-editor-slices-empty")));
-        Rows::fitWrappedMessages(body_);
+    if (!startRows(!slices.empty(), key("imageEditor.slices.empty"), QStringLiteral("image-editor-slices-empty"),
+                   key("imageEditor.slices.hint"), QStringLiteral("image-editor-slices-hint")))
         return;
-    }
-    bodyLayout_->addWidget(Rows::makeMessage(key("imageEditor.slices.hint"), 11, QStringLiteral("image-editor-slices-hint")));
-    Rows::fitWrappedMessages(body_);
     for (const ImageEditorSlice& slice : slices)
         bodyLayout_->addWidget(makeRow(slice, target == slice.id));
 }
