@@ -4,6 +4,7 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorCanvasDisplayImage.h"
+#include "ui/controls/LayoutClearing.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QApplication>
@@ -529,11 +530,7 @@ void ImageEditorExportPreviewPanel::rebuildPinnedSamples()
     if (signature == pinnedSignature_)
         return;
     pinnedSignature_ = signature;
-    while (QLayoutItem* item = pinnedLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    deleteLayoutItemsLater(pinnedLayout_);
     if (interaction_.pinnedPixelSamples.entries.empty())
         return;
     auto* strip = new QWidget(pinnedSection_);

@@ -4,6 +4,7 @@
 #include "figma/ImageEditorFigmaComponentPropertyEditing.h"
 #include "figma/ImageEditorSelectedLayerFigmaQueries.h"
 #include "platform/L10n.h"
+#include "ui/controls/LayoutClearing.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -143,15 +144,7 @@ void ImageEditorFigmaComponentPropertyRow::rebuildEditor(const NiltFigmaComponen
     // The text field keeps its widget (and its caret) while it stays a text field.
     if (text_ && diagnosis.editor == Editor::text)
         return;
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        // Later: the control whose signal led here may still be on the stack.
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    deleteLayoutItemsLater(layout);
     text_ = nullptr;
     toggle_ = nullptr;
     picker_ = nullptr;

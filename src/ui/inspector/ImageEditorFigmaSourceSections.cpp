@@ -6,6 +6,7 @@
 #include "figma/ImageEditorFigmaVariableCopy.h"
 #include "figma/ImageEditorSelectedLayerFigmaQueries.h"
 #include "platform/L10n.h"
+#include "ui/controls/LayoutClearing.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/inspector/ImageEditorFigmaSizeConstraintsBlock.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
@@ -107,15 +108,7 @@ void ImageEditorFigmaVariablesSection::refreshFromViewModel()
     if (ids == shownIDs_)
         return;
     shownIDs_ = std::move(ids);
-    while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
-        // Later: the control whose signal led here may still be on the stack.
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    deleteLayoutItemsLater(rowsLayout_);
     for (const NiltFigmaVariableBinding& binding : bindings) {
         auto* row = new QWidget(rows_);
         auto* layout = new QHBoxLayout(row);

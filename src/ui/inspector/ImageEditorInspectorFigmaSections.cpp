@@ -7,6 +7,7 @@
 #include "figma/ImageEditorFigmaComponentPropertyPasteboard.h"
 #include "figma/ImageEditorSelectedLayerFigmaQueries.h"
 #include "platform/L10n.h"
+#include "ui/controls/LayoutClearing.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/inspector/ImageEditorFigmaComponentPropertyRow.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
@@ -408,15 +409,7 @@ void ImageEditorInspectorFigmaComponentPropertiesSection::rebuildRows(const std:
 {
     shownNames_ = names;
     rowWidgets_.clear();
-    while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
-        // Later: the control whose signal led here may still be on the stack.
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    deleteLayoutItemsLater(rowsLayout_);
     for (const QString& name : names) {
         auto* row = new ImageEditorFigmaComponentPropertyRow(view_, name, rows_);
         rowWidgets_[name] = row;

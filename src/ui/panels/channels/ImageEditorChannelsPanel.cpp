@@ -10,6 +10,7 @@
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
 #include "selection/masks/ImageEditorMaskPreviews.h"
+#include "ui/controls/LayoutClearing.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/panels/ImageEditorPanelListDrop.h"
@@ -338,11 +339,7 @@ void ImageEditorChannelsPanel::rebuildAlphaRows()
     if (signature == builtSignature_)
         return;
     builtSignature_ = signature;
-    while (QLayoutItem* item = alphaRows_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    deleteLayoutItemsLater(alphaRows_);
     alphaThumbnails_.clear();
     // A row shown anew, or a stored name changed anywhere (rename, undo),
     // puts the stored name back into its field.

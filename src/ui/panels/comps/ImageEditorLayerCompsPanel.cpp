@@ -8,6 +8,7 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "ui/controls/ImageEditorLayerSearchField.h"
+#include "ui/controls/LayoutClearing.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/lists/ImageEditorPanelListDropZone.h"
 #include "ui/workspace/EditorFonts.h"
@@ -360,11 +361,7 @@ void ImageEditorLayerCompsPanel::refresh()
     if (signature == builtSignature_)
         return;
     builtSignature_ = signature;
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    deleteLayoutItemsLater(rows_);
     for (const ImageEditorLayerComp& comp : filtered)
         rows_->addWidget(row(comp));
 }

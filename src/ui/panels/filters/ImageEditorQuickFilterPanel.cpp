@@ -8,6 +8,7 @@
 #include "platform/L10n.h"
 #include "ui/controls/ImageEditorDarkFilterPickers.h"
 #include "ui/controls/ImageEditorFilterPopUpButton.h"
+#include "ui/controls/LayoutClearing.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/panels/ImageEditorQuickFilterRows.h"
@@ -96,18 +97,7 @@ void ImageEditorQuickFilterPanel::rebuildRows(ImageEditorFilter filter)
 {
     builtFilter_ = filter;
     rowControls_.clear();
-    while (QLayoutItem* item = parameterLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        else if (QLayout* layout = item->layout()) {
-            while (QLayoutItem* inner = layout->takeAt(0)) {
-                if (QWidget* widget = inner->widget())
-                    widget->deleteLater();
-                delete inner;
-            }
-        }
-        delete item;
-    }
+    deleteLayoutItemsLater(parameterLayout_);
     const std::vector<Rows::Row> rows = Rows::rows(filter);
     QVBoxLayout* axisColumn = nullptr;
     for (std::size_t i = 0; i < rows.size(); ++i) {

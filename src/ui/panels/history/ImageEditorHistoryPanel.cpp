@@ -4,6 +4,7 @@
 #include "platform/L10n.h"
 #include "selection/ImageEditorHistoryFill.h"
 #include "ui/controls/ImageEditorHistorySearchField.h"
+#include "ui/controls/LayoutClearing.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/panels/ImageEditorPanelRenameDrafts.h"
@@ -159,11 +160,7 @@ void ImageEditorHistoryPanel::rebuildRows()
         return;
     builtSignature_ = signature;
 
-    while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    deleteLayoutItemsLater(rowsLayout_);
     if (!snapshots.empty()) {
         auto* heading = new QLabel(L10n::string(QStringLiteral("imageEditor.history.snapshots")));
         heading->setContentsMargins(4, 0, 4, 0);

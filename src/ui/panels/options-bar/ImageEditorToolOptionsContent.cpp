@@ -19,6 +19,7 @@
 #include "selection/ImageEditorSelectionOperations.h"
 #include "ui/controls/ImageEditorColorWell.h"
 #include "ui/controls/ImageEditorPercentageField.h"
+#include "ui/controls/LayoutClearing.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/options-bar/ImageEditorBrushOptionMenus.h"
 #include "ui/panels/options-bar/ImageEditorBrushPresetMenu.h"
@@ -237,15 +238,7 @@ void ImageEditorToolOptionsContent::rebuild(const ImageEditorOptionsBarCondition
     ++buildCount_;
     builtConditions_ = conditions;
     updates_.clear();
-    while (QLayoutItem* item = row_->takeAt(0)) {
-        // Later: the click that switched tools may still be on its way out
-        // of one of these widgets.
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    deleteLayoutItemsLater(row_);
     elements_ = Layout::elements(conditions);
     for (Element element : elements_)
         build(element, conditions.tool);

@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "ui/controls/LayoutClearing.h"
 #include "ui/panels/lists/ImageEditorPanelListDropZone.h"
 #include "ui/panels/paths/ImageEditorPathsPanelActions.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -130,11 +131,7 @@ void ImageEditorPathsPanel::refresh()
     if (signature == builtSignature_)
         return;
     builtSignature_ = signature;
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    deleteLayoutItemsLater(rows_);
     empty_->setVisible(document.savedPaths.empty());
     for (const ImageEditorSavedPath& path : document.savedPaths)
         rows_->addWidget(row(path, document.selectedSavedPathID == path.id));

@@ -1,5 +1,6 @@
 #include "ui/panels/slices/ImageEditorDeliveryPanel.h"
 
+#include "ui/controls/LayoutClearing.h"
 #include "ui/panels/slices/ImageEditorDeliveryPanelRows.h"
 #include "ui/workspace/EditorPanel.h"
 
@@ -57,13 +58,7 @@ void ImageEditorDeliveryPanel::resizeEvent(QResizeEvent* event)
 bool ImageEditorDeliveryPanel::startRows(bool hasItems, const QString& emptyText, const QString& emptyName,
                                          const QString& hintText, const QString& hintName)
 {
-    while (QLayoutItem* item = bodyLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    deleteLayoutItemsLater(bodyLayout_);
     if (hasItems)
         bodyLayout_->addWidget(Rows::makeMessage(hintText, 11, hintName));
     else
