@@ -1,6 +1,8 @@
 // The body of a Figma nodes answer: decoded whole or refused whole, at any
-// depth of the node tree.
+// depth of the node tree; every decoded tree is then mapped into plan items,
+// which must never fail except on the item limit.
 
+#include "figma/NiltFigmaNodeImportMapper.h"
 #include "figma/NiltFigmaNodeModel.h"
 
 #include <QByteArray>
@@ -12,6 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace nilt;
     const QByteArray body(reinterpret_cast<const char*>(data), qsizetype(size));
-    (void)decodeNiltFigmaNodeResponse(body);
+    const std::optional<NiltFigmaNodeResponse> response = decodeNiltFigmaNodeResponse(body);
+    if (!response)
+        return 0;
+    for (const auto& [id, envelope] : response->nodes)
+        if (envelope)
+            (void)NiltFigmaNodeImportMapper::mapTree(envelope->document);
     return 0;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "document/figma/NiltFigmaPlanColor.h"
+#include "figma/NiltFigmaImageAssetClient.h"
+#include "figma/NiltFigmaNodeImportPlan.h"
 #include "figma/NiltFigmaNodeModel.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <expected>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -32,6 +36,72 @@ namespace NiltFigmaNodeImportMapper {
                                                                        const std::vector<NiltFigmaPlanColor>& colors);
 // Semibold (600) and heavier; no weight is not bold.
 [[nodiscard]] bool isBoldFontWeight(std::optional<double> weight);
+
+// The most items one plan holds; the node after them fails the walk.
+inline constexpr std::size_t maximumItemCount = 2000;
+
+enum class StackAxis { none, horizontal, vertical };
+
+// A parent's auto-layout axis from its `layoutMode`.
+[[nodiscard]] StackAxis stackAxis(const NiltFigmaNode& node);
+
+// Where a node sits in the walk.
+struct NodeContext {
+    std::optional<QString> parentSourceID;
+    StackAxis parentStackAxis = StackAxis::none;
+    int depth = 0;
+    bool parentFlattensTransform = false;
+    double rootOriginX = 0;
+    double rootOriginY = 0;
+    std::optional<NiltFigmaPlanRect> siblingMaskFrame;
+    std::optional<NiltFigmaPlanMaskShape> siblingMaskShape;
+};
+
+// The root's context: the root's bounding-box origin, (0, 0) without one.
+[[nodiscard]] NodeContext rootContext(const NiltFigmaNode& root);
+
+// Appends the node's item and then those of its subtree, in pre-order. Fails
+// with nodeLimitExceeded, appending nothing more, once `items` already holds
+// maximumItemCount items.
+[[nodiscard]] std::expected<void, NiltFigmaNodeImportError>
+appendItems(const NiltFigmaNode& node, const NodeContext& context, std::vector<NiltFigmaNodeImportItem>& items);
+
+// The whole tree from `root` as plan items.
+[[nodiscard]] std::expected<std::vector<NiltFigmaNodeImportItem>, NiltFigmaNodeImportError>
+mapTree(const NiltFigmaNode& root);
+
+[[nodiscard]] NiltFigmaNodeImportItem makeItem(const NiltFigmaNode& node, const NodeContext& context);
+
+// The layer kind of the node's type, none when unsupported; appends the
+// issues that deciding it raises.
+[[nodiscard]] std::optional<NiltFigmaNodeTargetKind> targetKind(const NiltFigmaNode& node,
+                                                                std::vector<NiltFigmaNodeMappingIssue>& issues);
+
+// Whether the node's placement cannot be carried by its layer as it is.
+[[nodiscard]] bool flattensTransform(const NiltFigmaNode& node, std::optional<NiltFigmaNodeTargetKind> kind,
+                                     bool parentFlattensTransform);
+
+// Rectangles and ellipses with a positive size can mask; nothing else.
+[[nodiscard]] std::optional<NiltFigmaPlanMaskShape> maskShape(const NiltFigmaNode& node);
+
+// The single mask among the children, when it is not the last child, can
+// mask and has bounds: its frame for every child after it.
+[[nodiscard]] std::map<QString, NiltFigmaPlanRect> siblingMaskFrames(const std::vector<NiltFigmaNode>& children,
+                                                                      double rootOriginX, double rootOriginY);
+[[nodiscard]] std::optional<NiltFigmaPlanMaskShape> siblingMaskShape(const std::vector<NiltFigmaNode>& children);
+
+// The first visible image fill that names its image.
+[[nodiscard]] const NiltFigmaPaint* firstImagePaint(const NiltFigmaNode& node);
+
+// Fill geometry when there is any, else stroke geometry.
+[[nodiscard]] std::vector<NiltFigmaPath> vectorGeometry(const NiltFigmaNode& node);
+
+// Two rows of three finite numbers, none larger than a million in
+// magnitude; anything else is no transform.
+[[nodiscard]] std::optional<NiltFigmaPlanTransform> planTransform(const std::vector<std::vector<double>>& matrix);
+
+// Each filter clamped to -1...1; absent or not finite is 0.
+[[nodiscard]] NiltFigmaPlanImageFilters planImageFilters(const std::optional<NiltFigmaImageFilters>& filters);
 
 } // namespace NiltFigmaNodeImportMapper
 
