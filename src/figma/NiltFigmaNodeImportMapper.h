@@ -100,6 +100,41 @@ mapTree(const NiltFigmaNode& root);
 // magnitude; anything else is no transform.
 [[nodiscard]] std::optional<NiltFigmaPlanTransform> planTransform(const std::vector<std::vector<double>>& matrix);
 
+// Appends one unsupportedPaint unless the fills and strokes can be drawn as
+// they are: one visible fill (solid; a gradient or an image only where the
+// node allows it and its values fit), at most one solid stroke, none beside
+// an image fill, no hidden paints and no blend modes.
+void recordPaintIssues(const NiltFigmaNode& node, bool gradientsAllowed, bool imagesAllowed,
+                       std::vector<NiltFigmaNodeMappingIssue>& issues);
+
+// The visible solid paints composited source-over, the first on top.
+[[nodiscard]] std::optional<NiltFigmaPlanColor> solidPaintColor(const std::optional<std::vector<NiltFigmaPaint>>& paints);
+
+// What the four gradient records share.
+struct ResolvedGradientStops {
+    NiltFigmaPlanColor startColor;
+    NiltFigmaPlanColor endColor;
+    double opacity = 1;
+    std::vector<NiltFigmaPlanGradientStop> colorStops;
+};
+
+// 2 to 16 stops with finite, non-decreasing positions; the ends are pinned
+// to 0 and 1.
+[[nodiscard]] std::optional<ResolvedGradientStops> resolveGradientStops(const NiltFigmaPaint& paint);
+
+// Each builder reads the first visible fill of its type only.
+[[nodiscard]] std::optional<NiltFigmaPlanLinearGradient> linearGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
+                                                                       const std::optional<NiltFigmaRectangle>& bounds);
+[[nodiscard]] std::optional<NiltFigmaPlanRadialGradient> radialGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
+                                                                       const std::optional<NiltFigmaRectangle>& bounds);
+[[nodiscard]] std::optional<NiltFigmaPlanDiamondGradient>
+diamondGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills, const std::optional<NiltFigmaRectangle>& bounds);
+[[nodiscard]] std::optional<NiltFigmaPlanAngleGradient> angleGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
+                                                                     const std::optional<NiltFigmaRectangle>& bounds);
+
+// The filter values that are present, exposure first and shadows last.
+[[nodiscard]] std::vector<double> presentFilterValues(const NiltFigmaImageFilters& filters);
+
 // Each filter clamped to -1...1; absent or not finite is 0.
 [[nodiscard]] NiltFigmaPlanImageFilters planImageFilters(const std::optional<NiltFigmaImageFilters>& filters);
 

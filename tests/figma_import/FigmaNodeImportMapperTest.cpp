@@ -134,8 +134,9 @@ TEST(FigmaNodeImportMapper, NodeTypesDecideKindIssuesAndFidelity)
         {node(u"l"_qs, u"SLICE"_qs, box(0, 0)), Kind::slice, {}, Fidelity::exact, {}},
         {image, Kind::imagePlaceholder, {Issue::imageAssetPending}, Fidelity::partial, {}},
         {filtered, Kind::imagePlaceholder, {Issue::imageAssetPending, Issue::imageFiltersPreserved}, Fidelity::partial, {}},
-        {zeroFilters, Kind::imagePlaceholder, {Issue::imageAssetPending}, Fidelity::partial, {}},
-        {hiddenImage, Kind::rectangle, {}, Fidelity::exact, {}},
+        // A filter that is not a number reads as 0 but cannot be drawn as sent.
+        {zeroFilters, Kind::imagePlaceholder, {Issue::imageAssetPending, Issue::unsupportedPaint}, Fidelity::partial, {}},
+        {hiddenImage, Kind::rectangle, {Issue::unsupportedPaint}, Fidelity::partial, {}},
         {withPath, Kind::vector, {}, Fidelity::exact, {}},
         {strokeOnly, Kind::vector, {}, Fidelity::exact, {}},
         {badPath, Kind::vector, {Issue::vectorGeometryUnsupported}, Fidelity::partial, {}},
