@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/figma/NiltFigmaPlanColor.h"
+#include "document/styles/ImageEditorBlendMode.h"
 #include "figma/NiltFigmaImageAssetClient.h"
 #include "figma/NiltFigmaNodeImportPlan.h"
 #include "figma/NiltFigmaNodeModel.h"
@@ -134,6 +135,30 @@ diamondGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills, const s
 
 // The filter values that are present, exposure first and shadows last.
 [[nodiscard]] std::vector<double> presentFilterValues(const NiltFigmaImageFilters& filters);
+
+// "HUG" or "FIXED" layout sizing decides; otherwise an "AUTO" axis sizing
+// mode hugs and anything else is fixed.
+[[nodiscard]] ImageEditorStackSizingMode stackSizingMode(const std::optional<QString>& layoutSizing,
+                                                         const std::optional<QString>& axisSizingMode);
+
+// The node's own stack layout: only for a horizontal or vertical layout mode.
+[[nodiscard]] std::optional<ImageEditorStackLayout> stackLayout(const NiltFigmaNode& node);
+// Raises autoLayoutFlattened where the node's own layout or its place in an
+// auto-layout parent cannot be kept as sent.
+void recordAutoLayoutIssues(const NiltFigmaNode& node, StackAxis parentAxis,
+                            std::vector<NiltFigmaNodeMappingIssue>& issues);
+// How the node sits in its parent's stack; none for a fixed, unstretched child.
+[[nodiscard]] std::optional<ImageEditorStackChildLayout> stackChildLayout(const NiltFigmaNode& node, StackAxis parentAxis);
+
+// Visible shadows and blurs with a usable radius (shadows also with a
+// colour, an offset and a finite spread).
+[[nodiscard]] bool isRepresentableEffect(const NiltFigmaEffect& effect);
+// The representable effects, capped, the last of each kind kept.
+[[nodiscard]] std::vector<NiltFigmaPlanEffect> planEffects(const std::optional<std::vector<NiltFigmaEffect>>& effects);
+[[nodiscard]] bool effectsAreFlattened(const std::optional<std::vector<NiltFigmaEffect>>& effects);
+
+// The editor mode of a Figma blend mode name; none for an unknown name.
+[[nodiscard]] std::optional<ImageEditorBlendMode> editorBlendMode(const std::optional<QString>& name);
 
 // Each filter clamped to -1...1; absent or not finite is 0.
 [[nodiscard]] NiltFigmaPlanImageFilters planImageFilters(const std::optional<NiltFigmaImageFilters>& filters);
