@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ImageEditorTextAlignment.h"
 #include "document/figma/NiltFigmaPlanColor.h"
 #include "document/styles/ImageEditorBlendMode.h"
 #include "figma/NiltFigmaImageAssetClient.h"
@@ -159,6 +160,37 @@ void recordAutoLayoutIssues(const NiltFigmaNode& node, StackAxis parentAxis,
 
 // The editor mode of a Figma blend mode name; none for an unknown name.
 [[nodiscard]] std::optional<ImageEditorBlendMode> editorBlendMode(const std::optional<QString>& name);
+
+// The mean of four sound individual weights, else the single weight.
+[[nodiscard]] std::optional<double> effectiveStrokeWeight(const NiltFigmaNode& node);
+// The miter limit of a "MITER" join's angle, when it lies within 1...1000.
+[[nodiscard]] std::optional<double> strokeMiterLimit(const NiltFigmaNode& node);
+// One radius for all corners, when the node has one.
+[[nodiscard]] std::optional<double> uniformCornerRadius(const NiltFigmaNode& node);
+void recordStrokeIssues(const NiltFigmaNode& node, std::optional<NiltFigmaNodeTargetKind> kind,
+                        std::vector<NiltFigmaNodeMappingIssue>& issues);
+void recordCornerIssues(const NiltFigmaNode& node, std::optional<NiltFigmaNodeTargetKind> kind,
+                        std::vector<NiltFigmaNodeMappingIssue>& issues);
+
+// Text names: absent maps to the first case, an unknown name to none.
+[[nodiscard]] std::optional<ImageEditorTextCase> editorTextCase(const std::optional<QString>& name);
+[[nodiscard]] std::optional<ImageEditorTextAlignment> editorTextAlignment(const std::optional<QString>& name);
+[[nodiscard]] std::optional<ImageEditorTextVerticalAlignment> editorTextVerticalAlignment(const std::optional<QString>& name);
+[[nodiscard]] std::optional<NiltFigmaPlanTextDecoration> planTextDecoration(const std::optional<QString>& name);
+
+// Points between baselines: the pixel height, else a percentage of a
+// positive font size.
+[[nodiscard]] std::optional<double> lineHeight(const std::optional<NiltFigmaTypeStyle>& style);
+
+enum class FontWeightClass { regular, bold, notRepresentable };
+[[nodiscard]] FontWeightClass fontWeightClass(std::optional<double> weight);
+
+[[nodiscard]] std::optional<NiltFigmaPlanText> planText(const NiltFigmaNode& node);
+void recordTextIssues(const NiltFigmaTypeStyle& style, std::vector<NiltFigmaNodeMappingIssue>& issues);
+
+// The first 16 export settings that make PNG, JPEG or PDF at a usable scale
+// of the node's box.
+[[nodiscard]] std::vector<ImageEditorSliceExportPreset> exportPresets(const NiltFigmaNode& node);
 
 // Each filter clamped to -1...1; absent or not finite is 0.
 [[nodiscard]] NiltFigmaPlanImageFilters planImageFilters(const std::optional<NiltFigmaImageFilters>& filters);
