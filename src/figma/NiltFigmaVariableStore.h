@@ -75,8 +75,17 @@ private:
 [[nodiscard]] std::expected<NiltFigmaVariableStore, NiltFigmaAuthorizedMetadataError>
 decodeNiltFigmaVariables(const QByteArray& body);
 
+// Fetches a file's local variables; the node plan client is given one.
+class NiltFigmaVariableFetching {
+public:
+    using Completion = std::function<void(std::expected<NiltFigmaVariableStore, NiltFigmaAuthorizedMetadataError>)>;
+    virtual ~NiltFigmaVariableFetching() = default;
+    virtual void fetchVariables(const QString& fileKey, const NiltFigmaPersonalAccessToken& token,
+                                Completion done) const = 0;
+};
+
 // Reads GET /v1/files/<key>/variables/local. Never retries, never caches.
-class NiltFigmaVariableAPIClient {
+class NiltFigmaVariableAPIClient : public NiltFigmaVariableFetching {
 public:
     static constexpr qint64 maximumResponseBytes = 10'000'000;
     static constexpr int timeoutMs = 30'000;
@@ -86,7 +95,8 @@ public:
     NiltFigmaVariableAPIClient(QUrl baseURL, std::shared_ptr<NiltFigmaHTTPTransport> transport);
 
     [[nodiscard]] QNetworkRequest makeRequest(const QString& fileKey, const NiltFigmaPersonalAccessToken& token) const;
-    void fetchVariables(const QString& fileKey, const NiltFigmaPersonalAccessToken& token, Completion done) const;
+    void fetchVariables(const QString& fileKey, const NiltFigmaPersonalAccessToken& token,
+                        Completion done) const override;
 
 private:
     QUrl baseURL_;
