@@ -3,8 +3,10 @@
 #include "figma/NiltFigmaAuthorizedMetadataController.h"
 #include "figma/NiltFigmaClipboardPolicies.h"
 #include "figma/NiltFigmaClipboardWriter.h"
+#include "figma/NiltFigmaNodeImportController.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "ui/controls/LayoutClearing.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
@@ -82,12 +84,81 @@ std::function<std::unique_ptr<NiltFigmaAuthorizedMetadataController>()>& metadat
     return factory;
 }
 
+std::function<std::unique_ptr<NiltFigmaNodeImportController>()>& nodeImportControllerFactory()
+{
+    static std::function<std::unique_ptr<NiltFigmaNodeImportController>()> factory;
+    return factory;
+}
+
+std::unique_ptr<NiltFigmaNodeImportController> makeNodeImportController()
+{
+    if (nodeImportControllerFactory())
+        return nodeImportControllerFactory()();
+    return std::make_unique<NiltFigmaNodeImportController>(std::make_shared<NiltFigmaKeychainCredentialStore>(),
+                                                           std::make_shared<NiltFigmaNodeContentAPIClient>());
+}
+
+constexpr int indentPerDepth = 10;
+constexpr int maximumIndentDepth = 8;
+
+// One planned layer: fidelity, name, Figma type and what it becomes, with
+// its issues on a second line under the name.
+QWidget* makePlanItemRow(const NiltFigmaNodeImportItem& item, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("nilt-figma-node-item-") + item.sourceID);
+    auto* lines = new QVBoxLayout(row);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    const int indent = std::min(std::max(item.depth, 0), maximumIndentDepth) * indentPerDepth;
+    auto* main = new QHBoxLayout;
+    main->setSpacing(6);
+    main->addSpacing(indent);
+    static constexpr const char* marks[3][2] = {
+        {"✔", "rgb(52, 199, 89)"}, {"!", "rgb(255, 149, 0)"}, {"✖", "rgb(255, 59, 48)"}};
+    const auto& mark = marks[std::size_t(item.fidelity)];
+    QLabel* fidelity = makeText(QString::fromUtf8(mark[0]), row);
+    fidelity->setObjectName(QStringLiteral("nilt-figma-node-item-fidelity"));
+    fidelity->setFixedWidth(14);
+    fidelity->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(mark[1])));
+    fidelity->setToolTip(toString(item.fidelity));
+    main->addWidget(fidelity);
+    QLabel* name = makeText(item.sourceName, row, 11, QFont::DemiBold);
+    name->setWordWrap(false);
+    main->addWidget(name);
+    QLabel* type = makeText(item.sourceType, row, 10);
+    type->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    type->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    main->addWidget(type);
+    main->addStretch(1);
+    QLabel* target = makeText(item.targetKind ? L10n::string(titleKey(*item.targetKind)) : QStringLiteral("—"), row);
+    target->setObjectName(QStringLiteral("nilt-figma-node-item-target"));
+    main->addWidget(target);
+    lines->addLayout(main);
+    if (!item.issues.empty()) {
+        QStringList texts;
+        for (NiltFigmaNodeMappingIssue issue : item.issues)
+            texts.push_back(L10n::string(titleKey(issue)));
+        QLabel* issues = makeText(texts.join(QStringLiteral(" · ")), row, 10);
+        issues->setObjectName(QStringLiteral("nilt-figma-node-item-issues"));
+        issues->setStyleSheet(QStringLiteral("color: palette(mid);"));
+        issues->setMaximumHeight(issues->fontMetrics().lineSpacing() * 2 + 2);
+        // Under the name: past the indent, the fidelity mark and its gap.
+        auto* issueLine = new QHBoxLayout;
+        issueLine->addSpacing(indent + 20);
+        issueLine->addWidget(issues, 1);
+        lines->addLayout(issueLine);
+    }
+    return row;
+}
+
 } // namespace
 
 NiltFigmaLinkImportSheet::NiltFigmaLinkImportSheet(ImageEditorView& view, const QString& initialInput, QWidget* parent)
     : QWidget(parent)
     , draft_(NiltFigmaLinkImportDraft::make(initialInput))
     , metadata_(makeMetadataController())
+    , nodeImport_(makeNodeImportController())
 {
     (void)view;
     setObjectName(QStringLiteral("nilt-figma-link-import"));
@@ -230,6 +301,8 @@ NiltFigmaLinkImportSheet::NiltFigmaLinkImportSheet(ImageEditorView& view, const 
     }
     panel->addWidget(grid_);
     column->addWidget(metadataPanel_);
+    nodePanel_ = makeNodePlanPanel();
+    column->addWidget(nodePanel_);
 
     column->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.preview.securityNotice")), this, 10));
     column->addStretch(1);
@@ -255,6 +328,7 @@ NiltFigmaLinkImportSheet::NiltFigmaLinkImportSheet(ImageEditorView& view, const 
     column->addLayout(actions);
 
     metadata_->onChange = [this] { refresh(); };
+    nodeImport_->onChange = [this] { refresh(); };
     setMessage(std::nullopt);
     metadata_->refreshCredentialState();
     refresh();
@@ -264,7 +338,114 @@ NiltFigmaLinkImportSheet::~NiltFigmaLinkImportSheet()
 {
     // A reply on its way reaches nothing.
     metadata_->onChange = nullptr;
+    nodeImport_->onChange = nullptr;
     cancelTask();
+    cancelNodeImportTask();
+}
+
+void NiltFigmaLinkImportSheet::setNodeImportControllerFactory(NodeImportControllerFactory factory)
+{
+    nodeImportControllerFactory() = std::move(factory);
+}
+
+QWidget* NiltFigmaLinkImportSheet::makeNodePlanPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("nilt-figma-node-panel"));
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.node.title")), panel, 12, QFont::Bold), 1);
+    titleRow->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.node.planOnly")), panel, 10, QFont::DemiBold));
+    column->addLayout(titleRow);
+    column->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.node.scopeNotice")), panel, 10, QFont::Medium));
+    nodeRequirement_ = makeText({}, panel);
+    nodeRequirement_->setObjectName(QStringLiteral("nilt-figma-node-requirement"));
+    column->addWidget(nodeRequirement_);
+    auto* readRow = new QHBoxLayout;
+    readRow->addStretch(1);
+    readNodePlan_ = makeButton("nilt.figma.node.readPlan", "nilt-figma-read-node-plan", panel);
+    connect(readNodePlan_, &QPushButton::clicked, this, [this] { readNodePlan(); });
+    readRow->addWidget(readNodePlan_);
+    column->addLayout(readRow);
+    nodeStatus_ = makeText({}, panel);
+    nodeStatus_->setObjectName(QStringLiteral("nilt-figma-node-status"));
+    column->addWidget(nodeStatus_);
+    nodePlan_ = new QWidget(panel);
+    nodePlan_->setObjectName(QStringLiteral("nilt-figma-node-import-plan"));
+    nodePlan_->setAttribute(Qt::WA_StyledBackground);
+    nodePlan_->setStyleSheet(QStringLiteral("#nilt-figma-node-import-plan { background: rgba(0, 0, 0, 41); border-radius: 6px; }"));
+    auto* planColumn = new QVBoxLayout(nodePlan_);
+    planColumn->setContentsMargins(10, 10, 10, 10);
+    planColumn->setSpacing(8);
+    column->addWidget(nodePlan_);
+    return panel;
+}
+
+void NiltFigmaLinkImportSheet::cancelNodeImportTask()
+{
+    if (nodeImportTask_)
+        nodeImportTask_->cancel();
+    nodeImportTask_.reset();
+}
+
+void NiltFigmaLinkImportSheet::readNodePlan()
+{
+    const std::optional<NiltFigmaLinkPreview> preview = previewOf(draft_);
+    if (!preview)
+        return;
+    cancelNodeImportTask();
+    nodeImportTask_ = std::make_shared<NiltFigmaTask>();
+    nodeImport_->load(*preview, nodeImportTask_);
+}
+
+void NiltFigmaLinkImportSheet::refreshNodePlan()
+{
+    const std::optional<NiltFigmaLinkPreview> preview = previewOf(draft_);
+    const bool selectsNode = preview && preview->nodeID;
+    const bool hasCredential = metadata_->hasStoredCredential();
+    nodeRequirement_->setVisible(!selectsNode || !hasCredential);
+    nodeRequirement_->setText(L10n::string(selectsNode ? QStringLiteral("nilt.figma.node.credentialRequired")
+                                                       : QStringLiteral("nilt.figma.node.selectionRequired")));
+    nodeRequirement_->setStyleSheet(selectsNode ? QStringLiteral("color: palette(mid);")
+                                                : QStringLiteral("color: rgb(255, 149, 0);"));
+    readNodePlan_->setEnabled(selectsNode && hasCredential && !nodeImport_->isLoading());
+
+    using State = NiltFigmaNodeImportState;
+    const auto& state = nodeImport_->state().value;
+    const auto* failed = std::get_if<State::Failed>(&state);
+    nodeStatus_->setVisible(failed || nodeImport_->isLoading());
+    nodeStatus_->setStyleSheet(failed ? QStringLiteral("color: rgb(255, 149, 0);") : QString());
+    if (failed)
+        nodeStatus_->setText(L10n::string(QStringLiteral("nilt.figma.node.error.") + toString(failed->error)));
+    else if (nodeImport_->isLoading())
+        nodeStatus_->setText(L10n::string(QStringLiteral("nilt.figma.node.loading")));
+
+    const NiltFigmaNodeImportPlan* plan = nodeImport_->plan();
+    nodePlan_->setVisible(plan != nullptr);
+    if (plan == shownPlan_)
+        return;
+    shownPlan_ = plan;
+    auto* planColumn = static_cast<QVBoxLayout*>(nodePlan_->layout());
+    deleteLayoutItemsLater(planColumn);
+    if (!plan)
+        return;
+    QLabel* summary = makeText(L10n::format(QStringLiteral("nilt.figma.node.summary"), qlonglong(plan->items.size()),
+                                            plan->exactItemCount(), plan->partialItemCount(),
+                                            plan->unsupportedItemCount()),
+                               nodePlan_, 11, QFont::Bold);
+    summary->setObjectName(QStringLiteral("nilt-figma-node-summary"));
+    planColumn->addWidget(summary);
+    const std::size_t listed = std::min(plan->items.size(), std::size_t(maximumListedItems));
+    for (std::size_t i = 0; i < listed; ++i)
+        planColumn->addWidget(makePlanItemRow(plan->items[i], nodePlan_));
+    if (plan->items.size() > listed) {
+        QLabel* more = makeText(L10n::format(QStringLiteral("nilt.figma.node.moreItems"), qlonglong(plan->items.size() - listed)),
+                                nodePlan_, 10);
+        more->setObjectName(QStringLiteral("nilt-figma-node-more-items"));
+        planColumn->addWidget(more);
+    }
 }
 
 std::shared_ptr<const NiltFigmaTask> NiltFigmaLinkImportSheet::startTask()
@@ -359,6 +540,8 @@ void NiltFigmaLinkImportSheet::setDraft(const QString& text)
     // Another link: what was read for the last one no longer applies.
     cancelTask();
     metadata_->reset();
+    cancelNodeImportTask();
+    nodeImport_->reset();
     draft_ = NiltFigmaLinkImportDraft::make(text);
     refresh();
 }
@@ -394,6 +577,8 @@ void NiltFigmaLinkImportSheet::refresh()
     const bool previewOnly = preview && preview->plannedImportScope() == NiltFigmaPlannedImportScope::previewOnly;
     previewOnly_->setVisible(previewOnly);
     metadataPanel_->setVisible(preview && !previewOnly);
+    nodePanel_->setVisible(preview && !previewOnly);
+    refreshNodePlan();
 
     const NiltFigmaAuthorizedMetadataController& metadata = *metadata_;
     tokenEntry_->setVisible(!metadata.hasStoredCredential());

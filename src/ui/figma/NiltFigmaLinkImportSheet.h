@@ -19,6 +19,7 @@ namespace nilt {
 
 class ImageEditorView;
 class NiltFigmaAuthorizedMetadataController;
+class NiltFigmaNodeImportController;
 class NiltFigmaTask;
 
 // The Figma link import sheet: the link field with what the link names,
@@ -41,6 +42,17 @@ public:
     // REST API when none is set); tests give their own.
     using MetadataControllerFactory = std::function<std::unique_ptr<NiltFigmaAuthorizedMetadataController>()>;
     static void setMetadataControllerFactory(MetadataControllerFactory factory);
+    // What makes the node import controller (the keyring and the Figma REST
+    // API when none is set); tests give their own.
+    using NodeImportControllerFactory = std::function<std::unique_ptr<NiltFigmaNodeImportController>()>;
+    static void setNodeImportControllerFactory(NodeImportControllerFactory factory);
+
+    [[nodiscard]] NiltFigmaNodeImportController& nodeImportController() const { return *nodeImport_; }
+    // Reads the plan of the node the link selects; a read still running is
+    // cancelled first.
+    void readNodePlan();
+    // The most plan rows listed; the rest are counted in one line.
+    static constexpr int maximumListedItems = 50;
 
     // The canonical link, opened or put on the clipboard; the message under
     // the link field says how it went.
@@ -60,6 +72,9 @@ private:
     std::shared_ptr<const NiltFigmaTask> startTask();
     void cancelTask();
     static std::unique_ptr<NiltFigmaAuthorizedMetadataController> makeMetadataController();
+    QWidget* makeNodePlanPanel();
+    void refreshNodePlan();
+    void cancelNodeImportTask();
 
     NiltFigmaLinkImportDraft draft_;
     std::unique_ptr<NiltFigmaAuthorizedMetadataController> metadata_;
@@ -85,6 +100,15 @@ private:
     QLabel* status_;
     QWidget* grid_;
     std::array<QLabel*, 7> values_{};
+    std::unique_ptr<NiltFigmaNodeImportController> nodeImport_;
+    std::shared_ptr<NiltFigmaTask> nodeImportTask_;
+    QWidget* nodePanel_ = nullptr;
+    QLabel* nodeRequirement_ = nullptr;
+    QPushButton* readNodePlan_ = nullptr;
+    QLabel* nodeStatus_ = nullptr;
+    QWidget* nodePlan_ = nullptr;
+    // The plan on show: the rows are rebuilt only when it changes.
+    const void* shownPlan_ = nullptr;
 };
 
 // Fills the sheet the editor window presents for a Figma link.
