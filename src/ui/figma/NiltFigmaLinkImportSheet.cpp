@@ -128,7 +128,7 @@ QWidget* makePlanItemRow(const NiltFigmaNodeImportItem& item, QWidget* parent)
     main->addWidget(name);
     QLabel* type = makeText(item.sourceType, row, 10);
     type->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    type->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    type->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
     main->addWidget(type);
     main->addStretch(1);
     QLabel* target = makeText(item.targetKind ? L10n::string(titleKey(*item.targetKind)) : QStringLiteral("—"), row);
@@ -141,7 +141,7 @@ QWidget* makePlanItemRow(const NiltFigmaNodeImportItem& item, QWidget* parent)
             texts.push_back(L10n::string(titleKey(issue)));
         QLabel* issues = makeText(texts.join(QStringLiteral(" · ")), row, 10);
         issues->setObjectName(QStringLiteral("nilt-figma-node-item-issues"));
-        issues->setStyleSheet(QStringLiteral("color: palette(mid);"));
+        issues->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
         issues->setMaximumHeight(issues->fontMetrics().lineSpacing() * 2 + 2);
         // Under the name: past the indent, the fidelity mark and its gap.
         auto* issueLine = new QHBoxLayout;
@@ -408,7 +408,7 @@ void NiltFigmaLinkImportSheet::refreshNodePlan()
     nodeRequirement_->setVisible(!selectsNode || !hasCredential);
     nodeRequirement_->setText(L10n::string(selectsNode ? QStringLiteral("nilt.figma.node.credentialRequired")
                                                        : QStringLiteral("nilt.figma.node.selectionRequired")));
-    nodeRequirement_->setStyleSheet(selectsNode ? QStringLiteral("color: palette(mid);")
+    nodeRequirement_->setStyleSheet(selectsNode ? QStringLiteral("color: palette(placeholder-text);")
                                                 : QStringLiteral("color: rgb(255, 149, 0);"));
     readNodePlan_->setEnabled(selectsNode && hasCredential && !nodeImport_->isLoading());
 
