@@ -192,5 +192,52 @@ TEST_F(FigmaNodePlanPanel, ExplainsWhatIsMissingAndWhatFailed)
     EXPECT_TRUE(find<QPushButton>(u"nilt-figma-read-node-plan"_qs)->isEnabled());
 }
 
+TEST_F(FigmaNodePlanPanel, PointsTheLinkAtAnotherNode)
+{
+    store->token = *NiltFigmaPersonalAccessToken::validating(u"figd_secret-123"_qs);
+    NiltFigmaNodeImportPlan plan;
+    plan.items.push_back(item(u"1:2"_qs, 0, NiltFigmaNodeTargetKind::group));
+    plans->answer = plan;
+    ASSERT_TRUE(open("https://www.figma.com/design/abcDEF123/Poster-Kit?node-id=1-2"));
+    QTest::mouseClick(find<QPushButton>(u"nilt-figma-read-node-plan"_qs), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(shown(u"nilt-figma-node-import-plan"_qs));
+
+    auto* field = find<QLineEdit>(u"nilt-figma-node-id-input"_qs);
+    auto* use = find<QPushButton>(u"nilt-figma-use-node-id"_qs);
+    QTest::keyClicks(field, u"   "_qs);
+    EXPECT_FALSE(use->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_FALSE(shown(u"nilt-figma-node-id-message"_qs));
+
+    // The node already selected: the plan stays.
+    field->clear();
+    QTest::keyClicks(field, u"1:2"_qs);
+    QTest::mouseClick(use, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(find<QLabel>(u"nilt-figma-node-id-message"_qs)->text(), L10n::string(u"nilt.figma.node.nodeIDApplied"_qs));
+    EXPECT_TRUE(shown(u"nilt-figma-node-import-plan"_qs));
+
+    // A link to another file is refused and keeps its text.
+    QTest::keyClicks(field, u"https://www.figma.com/design/otherKEY/X?node-id=3-4"_qs);
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(find<QLabel>(u"nilt-figma-node-id-message"_qs)->text(), L10n::string(u"nilt.figma.node.nodeIDInvalid"_qs));
+    EXPECT_FALSE(field->text().isEmpty());
+    EXPECT_TRUE(shown(u"nilt-figma-node-import-plan"_qs));
+
+    // Another node of the file: the link follows and the old plan goes.
+    field->clear();
+    QTest::keyClicks(field, u"5:6"_qs);
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(find<QLabel>(u"nilt-figma-preview-node-id"_qs)->text(), u"5:6"_qs);
+    EXPECT_FALSE(shown(u"nilt-figma-node-import-plan"_qs));
+    QTest::mouseClick(find<QPushButton>(u"nilt-figma-read-node-plan"_qs), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(plans->askedNodes.back(), u"5:6"_qs);
+}
+
 } // namespace
 } // namespace nilt

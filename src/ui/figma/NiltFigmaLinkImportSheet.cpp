@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,6 +98,26 @@ std::unique_ptr<NiltFigmaNodeImportController> makeNodeImportController()
     return std::make_unique<NiltFigmaNodeImportController>(std::make_shared<NiltFigmaKeychainCredentialStore>(),
                                                            std::make_shared<NiltFigmaNodeContentAPIClient>());
 }
+
+// The node id field: Return submits the field and stops there, rather than
+// reaching the sheet's default button and closing it.
+class NodeIDField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> onSubmit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            if (onSubmit)
+                onSubmit();
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
 
 constexpr int indentPerDepth = 10;
 constexpr int maximumIndentDepth = 8;
@@ -363,6 +384,28 @@ QWidget* NiltFigmaLinkImportSheet::makeNodePlanPanel()
     nodeRequirement_ = makeText({}, panel);
     nodeRequirement_->setObjectName(QStringLiteral("nilt-figma-node-requirement"));
     column->addWidget(nodeRequirement_);
+    column->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.node.nodeIDInputLabel")), panel, 10));
+    auto* nodeRow = new QHBoxLayout;
+    nodeRow->setSpacing(8);
+    auto* nodeField = new NodeIDField(panel);
+    nodeID_ = nodeField;
+    nodeID_->setObjectName(QStringLiteral("nilt-figma-node-id-input"));
+    nodeID_->setPlaceholderText(L10n::string(QStringLiteral("nilt.figma.node.nodeIDInputPlaceholder")));
+    connect(nodeID_, &QLineEdit::textChanged, this, [this] { useNodeID_->setEnabled(canUseNodeID()); });
+    nodeField->onSubmit = [this] {
+        if (canUseNodeID())
+            applyNodeID();
+    };
+    nodeRow->addWidget(nodeID_, 1);
+    useNodeID_ = makeButton("nilt.figma.node.useNodeID", "nilt-figma-use-node-id", panel);
+    useNodeID_->setEnabled(false);
+    connect(useNodeID_, &QPushButton::clicked, this, [this] { applyNodeID(); });
+    nodeRow->addWidget(useNodeID_);
+    column->addLayout(nodeRow);
+    nodeSelectionMessage_ = makeText({}, panel, 10);
+    nodeSelectionMessage_->setObjectName(QStringLiteral("nilt-figma-node-id-message"));
+    nodeSelectionMessage_->hide();
+    column->addWidget(nodeSelectionMessage_);
     auto* readRow = new QHBoxLayout;
     readRow->addStretch(1);
     readNodePlan_ = makeButton("nilt.figma.node.readPlan", "nilt-figma-read-node-plan", panel);
@@ -388,6 +431,43 @@ void NiltFigmaLinkImportSheet::cancelNodeImportTask()
     if (nodeImportTask_)
         nodeImportTask_->cancel();
     nodeImportTask_.reset();
+}
+
+bool NiltFigmaLinkImportSheet::canUseNodeID() const
+{
+    return !nodeID_->text().trimmed().isEmpty();
+}
+
+void NiltFigmaLinkImportSheet::applyNodeID()
+{
+    const std::optional<NiltFigmaLinkPreview> before = previewOf(draft_);
+    const std::optional<QString> oldNode = before ? before->nodeID : std::nullopt;
+    NiltFigmaLinkImportDraft changed = draft_;
+    const bool applied = changed.selectNode(nodeID_->text());
+    const auto showMessage = [this](const QString& key, bool warning) {
+        nodeSelectionMessageKey_ = key;
+        nodeSelectionMessage_->setText(L10n::string(key));
+        nodeSelectionMessage_->setStyleSheet(warning ? QStringLiteral("color: rgb(255, 149, 0);")
+                                                     : QStringLiteral("color: palette(placeholder-text);"));
+        nodeSelectionMessage_->show();
+    };
+    if (!applied) {
+        // The field keeps its text so that it can be corrected.
+        showMessage(QStringLiteral("nilt.figma.node.nodeIDInvalid"), true);
+        return;
+    }
+    draft_ = std::move(changed);
+    link_->setText(draft_.input);
+    nodeID_->clear();
+    showMessage(QStringLiteral("nilt.figma.node.nodeIDApplied"), false);
+    const std::optional<NiltFigmaLinkPreview> after = previewOf(draft_);
+    const std::optional<QString> newNode = after ? after->nodeID : std::nullopt;
+    if (newNode != oldNode) {
+        // The plan on show belongs to the node no longer selected.
+        cancelNodeImportTask();
+        nodeImport_->reset();
+    }
+    refresh();
 }
 
 void NiltFigmaLinkImportSheet::readNodePlan()
@@ -542,6 +622,9 @@ void NiltFigmaLinkImportSheet::setDraft(const QString& text)
     metadata_->reset();
     cancelNodeImportTask();
     nodeImport_->reset();
+    nodeID_->clear();
+    nodeSelectionMessageKey_.reset();
+    nodeSelectionMessage_->hide();
     draft_ = NiltFigmaLinkImportDraft::make(text);
     refresh();
 }

@@ -51,6 +51,10 @@ public:
     // Reads the plan of the node the link selects; a read still running is
     // cancelled first.
     void readNodePlan();
+    // Points the link at the node the node id field names; a different node
+    // withdraws the plan read for the old one.
+    void applyNodeID();
+    [[nodiscard]] bool canUseNodeID() const;
     // The most plan rows listed; the rest are counted in one line.
     static constexpr int maximumListedItems = 50;
 
@@ -104,6 +108,10 @@ private:
     std::shared_ptr<NiltFigmaTask> nodeImportTask_;
     QWidget* nodePanel_ = nullptr;
     QLabel* nodeRequirement_ = nullptr;
+    QLineEdit* nodeID_ = nullptr;
+    QPushButton* useNodeID_ = nullptr;
+    QLabel* nodeSelectionMessage_ = nullptr;
+    std::optional<QString> nodeSelectionMessageKey_;
     QPushButton* readNodePlan_ = nullptr;
     QLabel* nodeStatus_ = nullptr;
     QWidget* nodePlan_ = nullptr;
