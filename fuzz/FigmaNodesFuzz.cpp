@@ -1,7 +1,8 @@
 // The body of a Figma nodes answer: decoded whole or refused whole, at any
-// depth of the node tree; every decoded tree is then mapped into plan items,
-// which must never fail except on the item limit.
+// depth of the node tree; every decoded tree is then checked and mapped into
+// a plan as the node client does, and mapped once more without the checks.
 
+#include "figma/NiltFigmaNodeContentClient.h"
 #include "figma/NiltFigmaNodeImportMapper.h"
 #include "figma/NiltFigmaNodeModel.h"
 
@@ -17,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<NiltFigmaNodeResponse> response = decodeNiltFigmaNodeResponse(body);
     if (!response)
         return 0;
-    for (const auto& [id, envelope] : response->nodes)
+    for (const auto& [id, envelope] : response->nodes) {
+        (void)NiltFigmaNodeContentAPIClient::makeBasePlan(*response, id);
         if (envelope)
             (void)NiltFigmaNodeImportMapper::mapTree(envelope->document);
+    }
     return 0;
 }
