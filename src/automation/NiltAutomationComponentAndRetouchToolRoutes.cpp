@@ -1,0 +1,9 @@
+#include "automation/NiltAutomationToolRoutes.h"
+
+namespace nilt {
+
+void addComponentAndRetouchToolRoutes(NiltAutomationToolRoutes&)
+{
+}
+
+} // namespace nilt

@@ -1,0 +1,37 @@
+#include "automation/NiltAutomationToolRoutes.h"
+
+#include <QtGlobal>
+
+namespace nilt {
+
+void NiltAutomationToolRoutes::add(const QString& name, NiltAutomationToolHandler handler)
+{
+    const bool inserted = m_handlers.emplace(name, std::move(handler)).second;
+    Q_ASSERT_X(inserted, "NiltAutomationToolRoutes::add", qPrintable(name));
+    if (inserted)
+        m_names.push_back(name);
+}
+
+const NiltAutomationToolHandler* NiltAutomationToolRoutes::find(const QString& name) const
+{
+    const auto it = m_handlers.find(name);
+    return it == m_handlers.end() ? nullptr : &it->second;
+}
+
+const NiltAutomationToolRoutes& NiltAutomationToolRoutes::all()
+{
+    static const NiltAutomationToolRoutes routes = [] {
+        NiltAutomationToolRoutes table;
+        addRegistryToolRoutes(table);
+        addRegistryHandlerToolRoutes(table);
+        addDocumentInspectionToolRoutes(table);
+        addLayerEditingToolRoutes(table);
+        addSelectionAndPaintToolRoutes(table);
+        addComponentAndRetouchToolRoutes(table);
+        addVectorAndFilterToolRoutes(table);
+        return table;
+    }();
+    return routes;
+}
+
+} // namespace nilt

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "automation/NiltAutomationCallError.h"
+#include "automation/NiltJSONValue.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// What a tool's code answers: its own value, or nothing, in which case the
+// registry answers with the state summary built after the tool ran.
+using NiltAutomationToolOutcome = NiltAutomationResult<std::optional<NiltJSONValue>>;
+using NiltAutomationToolHandler =
+    std::function<NiltAutomationToolOutcome(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)>;
+
+// The code of every tool by its exact name (no case folding, no trimming,
+// no aliases).
+class NiltAutomationToolRoutes {
+public:
+    // A name is routed once; a second route for it is a programming error.
+    void add(const QString& name, NiltAutomationToolHandler handler);
+    [[nodiscard]] const NiltAutomationToolHandler* find(const QString& name) const;
+    // In the order the routes were added.
+    [[nodiscard]] const std::vector<QString>& names() const { return m_names; }
+
+    // Every route of the editor, built once.
+    static const NiltAutomationToolRoutes& all();
+
+private:
+    std::unordered_map<QString, NiltAutomationToolHandler> m_handlers;
+    std::vector<QString> m_names;
+};
+
+// Each group of tools adds its own routes from its own file.
+void addRegistryToolRoutes(NiltAutomationToolRoutes& routes);            // inline routes and layer settings tools
+void addRegistryHandlerToolRoutes(NiltAutomationToolRoutes& routes);     // presets, comps, lists, layer info
+void addDocumentInspectionToolRoutes(NiltAutomationToolRoutes& routes);  // document, files, Figma inspection
+void addLayerEditingToolRoutes(NiltAutomationToolRoutes& routes);        // layer order, styles, links, comps
+void addSelectionAndPaintToolRoutes(NiltAutomationToolRoutes& routes);   // selections, clipboard, colours, strokes
+void addComponentAndRetouchToolRoutes(NiltAutomationToolRoutes& routes); // tokens, components, special paint, view
+void addVectorAndFilterToolRoutes(NiltAutomationToolRoutes& routes);     // shapes, text, masks, paths, filters, export
+
+// The layer style preset actions of "nilt.layer.style" (its "preset..."
+// actions); the style tool's route hands them over.
+NiltAutomationToolOutcome layerStylePresetTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
+
+} // namespace nilt

@@ -1,0 +1,195 @@
+#include "automation/NiltAutomationArguments.h"
+#include "automation/NiltAutomationRegistry.h"
+#include "support/ViewModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace nilt {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+NiltAutomationWireRequest request(const QString& operation, std::optional<QString> name = std::nullopt)
+{
+    return {.token = u"t"_s, .operation = operation, .name = std::move(name), .arguments = std::nullopt};
+}
+
+// Leaves no window behind for the next test.
+struct RegistryTest : ::testing::Test {
+    ~RegistryTest() override { NiltAutomationRegistry::shared().setActiveViewModel(nullptr); }
+};
+
+TEST_F(RegistryTest, OperationsAnswerWithoutAWindowExceptCall)
+{
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    const auto status = registry.handle(request(u"status"_s));
+    ASSERT_TRUE(status.ok);
+    EXPECT_EQ(status.result->objectValue()->at(u"app"_s), NiltJSONValue(u"Nilt"_s));
+    EXPECT_EQ(status.result->objectValue()->at(u"editorActive"_s), NiltJSONValue(false));
+    EXPECT_EQ(status.result->objectValue()->at(u"toolCount"_s),
+              NiltJSONValue(double(NiltAutomationRegistry::toolDefinitions().size())));
+    EXPECT_TRUE(registry.handle(request(u"tools"_s)).ok);
+
+    EXPECT_EQ(registry.handle(request(u"call"_s)).error, u"Missing tool name"_s);
+    EXPECT_EQ(registry.handle(request(u"call"_s, u"nilt.app.status"_s)).error, u"No active Nilt editor window"_s);
+    EXPECT_EQ(registry.handle(request(u"Status"_s)).error, u"Unsupported operation: Status"_s);
+}
+
+TEST_F(RegistryTest, CallsReachTheActiveWindowAndUnknownToolsAreNotFound)
+{
+    auto viewModel = test::makeViewModel();
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    registry.setActiveViewModel(viewModel.get());
+    EXPECT_EQ(registry.handle(request(u"call"_s, u""_s)).error, u"Not found: Tool "_s);
+    const auto status = registry.handle(request(u"call"_s, u"nilt.app.status"_s));
+    ASSERT_TRUE(status.ok);
+    EXPECT_EQ(status.result->objectValue()->at(u"editorActive"_s), NiltJSONValue(true));
+}
+
+TEST_F(RegistryTest, ALaterWindowStaysActiveWhenAnEarlierOneLeaves)
+{
+    auto first = test::makeViewModel();
+    auto second = test::makeViewModel();
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    registry.setActiveViewModel(first.get());
+    registry.setActiveViewModel(second.get());
+    registry.clearActiveViewModel(first.get());
+    EXPECT_EQ(registry.activeViewModel(), second.get());
+    registry.clearActiveViewModel(second.get());
+    EXPECT_EQ(registry.activeViewModel(), nullptr);
+
+    // A released window stops being a target by itself.
+    registry.setActiveViewModel(first.get());
+    first.reset();
+    EXPECT_EQ(registry.activeViewModel(), nullptr);
+}
+
+TEST(AutomationErrors, DescriptionsCarryTheirPrefixes)
+{
+    EXPECT_EQ(NiltAutomationCallError::invalidArgument(u"Missing string argument: action"_s).errorDescription(),
+              u"Invalid argument: Missing string argument: action"_s);
+    EXPECT_EQ(NiltAutomationCallError::notFound(u"Tool x"_s).errorDescription(), u"Not found: Tool x"_s);
+    EXPECT_EQ(NiltAutomationCallError::operationFailed(u"No."_s).errorDescription(), u"No."_s);
+}
+
+TEST(AutomationArguments, RequiredReadersNeverConvertBetweenTypes)
+{
+    const NiltJSONObject arguments{{u"text"_s, u" "_s},     {u"empty"_s, u""_s},
+                                   {u"number"_s, u"3"_s},   {u"flag"_s, 1},
+                                   {u"id"_s, u"6f1c5a1e-3b7d-4c2a-9e8f-0123456789ab"_s},
+                                   {u"infinite"_s, std::numeric_limits<double>::infinity()}};
+    EXPECT_EQ(requiredStringArgument(u"text"_s, arguments), u" "_s);
+    EXPECT_EQ(requiredStringArgument(u"empty"_s, arguments).error().message, u"Missing string argument: empty"_s);
+    EXPECT_EQ(requiredNumberArgument(u"number"_s, arguments).error().message, u"Missing number argument: number"_s);
+    EXPECT_EQ(requiredNumberArgument(u"infinite"_s, arguments).error().message,
+              u"Missing number argument: infinite"_s);
+    EXPECT_EQ(requiredBoolArgument(u"flag"_s, arguments).error().message, u"Missing boolean argument: flag"_s);
+    EXPECT_EQ(automationUUIDText(*requiredUUIDArgument(arguments)), u"6F1C5A1E-3B7D-4C2A-9E8F-0123456789AB"_s);
+    EXPECT_EQ(requiredUUIDArgument({{u"id"_s, u"{6f1c5a1e-3b7d-4c2a-9e8f-0123456789ab}"_s}}).error().message,
+              u"Invalid UUID argument: id"_s);
+    EXPECT_EQ(requiredUUIDArgument({}).error().message, u"Missing string argument: id"_s);
+}
+
+TEST(AutomationArguments, ColoursNameTheComponentAlone)
+{
+    const auto colour = [](NiltJSONValue value) { return optionalColorArgument(u"color"_s, {{u"color"_s, value}}); };
+    EXPECT_FALSE(optionalColorArgument(u"color"_s, {})->has_value());
+    EXPECT_EQ(colour(NiltJSONArray{}).error().message, u"color must be an object"_s);
+    EXPECT_EQ(colour(NiltJSONObject{{u"red"_s, 2}}).error().message, u"red must be between 0 and 1"_s);
+    EXPECT_EQ(colour(NiltJSONObject{{u"red"_s, 1}, {u"green"_s, 0}}).error().message,
+              u"Missing number argument: blue"_s);
+    const auto opaque = colour(NiltJSONObject{{u"red"_s, 1}, {u"green"_s, 0.5}, {u"blue"_s, 0}});
+    EXPECT_EQ(**opaque, (RGBAColor{1, 0.5, 0, 1}));
+    EXPECT_EQ(NiltJSONValue(automationColorObject(**opaque)),
+              NiltJSONValue(NiltJSONObject{{u"red"_s, 1}, {u"green"_s, 0.5}, {u"blue"_s, 0}, {u"alpha"_s, 1}}));
+}
+
+NiltJSONValue stop(NiltJSONValue position, NiltJSONObject extra = {})
+{
+    NiltJSONObject object{{u"position"_s, position},
+                          {u"color"_s, NiltJSONObject{{u"red"_s, 1}, {u"green"_s, 0}, {u"blue"_s, 0}}}};
+    for (auto& [key, value] : extra)
+        object.insert_or_assign(key, value);
+    return object;
+}
+
+TEST(AutomationArguments, GradientStopsAreCheckedInOrder)
+{
+    const QString label = u"stops"_s;
+    const std::pair<NiltJSONArray, QString> failures[] = {
+        {{stop(0)}, u"stops must contain 2 to 16 items"_s},
+        {NiltJSONArray(17, stop(0)), u"stops must contain 2 to 16 items"_s},
+        {{stop(0), 3}, u"stops[1] must be an object"_s},
+        {{stop(NiltJSONObject{}), stop(1)}, u"stops[0].position is required"_s},
+        {{stop(0), stop(1.5)}, u"stops[1].position must be between 0 and 1"_s},
+        {{stop(0, {{u"midpoint"_s, u"0.5"_s}}), stop(1)}, u"stops[0].midpoint must be a number"_s},
+        {{stop(0, {{u"color"_s, NiltJSONObject{{u"red"_s, 1}, {u"green"_s, 0}}}}), stop(1)},
+         u"stops[0].color.blue is required"_s},
+        {{stop(0, {{u"color"_s, 1}}), stop(1)}, u"stops[0].color must be an object"_s},
+        {{stop(0), stop(0.7), stop(0.3), stop(1)}, u"stops must be ordered and span positions 0 through 1"_s},
+        {{stop(0.01), stop(1)}, u"stops must be ordered and span positions 0 through 1"_s},
+    };
+    for (const auto& [items, message] : failures)
+        EXPECT_EQ(gradientStopsArgument(items, label).error().message, message);
+    EXPECT_EQ(gradientStopsArgument(1, label).error().message, u"stops must be an array"_s);
+
+    const auto stops = gradientStopsArgument(NiltJSONArray{stop(0.00005), stop(0.5), stop(0.5), stop(0.99995)}, label);
+    ASSERT_TRUE(stops.has_value());
+    EXPECT_EQ(stops->front().position, 0.00005);
+    EXPECT_EQ(stops->front().midpoint, 0.5);
+    EXPECT_EQ(stops->front().alpha, 1);
+    EXPECT_TRUE(gradientStopsArgument(NiltJSONArray(16, stop(0.5)), label).has_value() == false);
+}
+
+TEST(AutomationArguments, PointReaders)
+{
+    const auto point = [](NiltJSONObject element) { return NiltJSONObject{{u"points"_s, NiltJSONArray{element}}}; };
+    EXPECT_FALSE(optionalPointArgument({{u"x"_s, 10}}));
+    EXPECT_FALSE(optionalPointArgument({{u"x"_s, u"10"_s}, {u"y"_s, 20}}));
+    EXPECT_EQ(optionalPointArgument({{u"x"_s, 10}, {u"y"_s, 20}}), QPointF(10, 20));
+
+    EXPECT_EQ(requiredPointArrayArgument({}).error().message, u"Missing point array: points"_s);
+    EXPECT_EQ(requiredPointArrayArgument({{u"points"_s, NiltJSONArray{}}}).error().message,
+              u"Point array cannot be empty"_s);
+    EXPECT_EQ(requiredPointArrayArgument(point({{u"x"_s, 1}})).error().message, u"Each point needs numeric x and y"_s);
+
+    const QSizeF canvas(100, 50);
+    const std::pair<NiltJSONObject, QString> failures[] = {
+        {{{u"x"_s, std::numeric_limits<double>::infinity()}, {u"y"_s, 1}}, u"Brush point coordinates must be finite"_s},
+        {{{u"x"_s, 1}, {u"y"_s, 1}, {u"tiltX"_s, 0.5}}, u"Each stylus point needs both tiltX and tiltY"_s},
+        {{{u"x"_s, 1}, {u"y"_s, 1}, {u"pressure"_s, std::numeric_limits<double>::quiet_NaN()}},
+         u"Brush pressure must be finite"_s},
+    };
+    for (const auto& [element, message] : failures)
+        EXPECT_EQ(requiredBrushSampleArrayArgument(point(element), canvas).error().message, message);
+    const auto samples = requiredBrushSampleArrayArgument(
+        point({{u"x"_s, 150}, {u"y"_s, -4}, {u"pressure"_s, 3}, {u"tiltX"_s, -2}, {u"tiltY"_s, 0.25},
+               {u"extra"_s, u"ignored"_s}}),
+        canvas);
+    ASSERT_TRUE(samples.has_value());
+    EXPECT_EQ(samples->front().point, QPointF(100, 0));
+    EXPECT_EQ(samples->front().pressure, 1.0);
+    EXPECT_EQ(samples->front().tilt, (ImageEditorStylusTilt{-1, 0.25}));
+    // A tilt that is not a number counts as absent.
+    EXPECT_TRUE(requiredBrushSampleArrayArgument(point({{u"x"_s, 1}, {u"y"_s, 1}, {u"tiltX"_s, u"a"_s}}), canvas));
+}
+
+TEST(AutomationArguments, StateSummaryReadsTheEditorAfterTheCall)
+{
+    auto viewModel = test::makeViewModel();
+    viewModel->workspace.statusText = u"Ready"_s;
+    NiltJSONObject summary = automationStateSummary(*viewModel);
+    EXPECT_EQ(summary.at(u"status"_s), NiltJSONValue(u"Ready"_s));
+    EXPECT_EQ(summary.at(u"historyCount"_s), NiltJSONValue(double(viewModel->document.get().history.size())));
+    EXPECT_EQ(summary.at(u"selectedLayerId"_s), automationUUIDValue(viewModel->document.get().selectedLayerID));
+
+    ImageEditorDocument document = viewModel->document.get();
+    document.selectedLayerID.reset();
+    viewModel->document = document;
+    EXPECT_TRUE(automationStateSummary(*viewModel).at(u"selectedLayerId"_s).isNull());
+}
+
+} // namespace
+} // namespace nilt
