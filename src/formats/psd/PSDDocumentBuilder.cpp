@@ -11,6 +11,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace nilt::PSDDocumentBuilder {
@@ -152,7 +153,14 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
         built = ImageEditorLayer::solidColorFillLayer(record.name, size, fill.red, fill.green, fill.blue);
     }
     if (!built) {
-        const QRect inLayer = visible.translated(-record.left, -record.top);
+        // In the layer's own columns and rows; a record far off the canvas
+        // puts that offset beyond what a rectangle holds, and such a layer
+        // has more columns than any image may.
+        const qint64 offsetX = qint64(visible.left()) - record.left;
+        const qint64 offsetY = qint64(visible.top()) - record.top;
+        if (offsetX > std::numeric_limits<int>::max() || offsetY > std::numeric_limits<int>::max())
+            return std::nullopt;
+        const QRect inLayer(int(offsetX), int(offsetY), visible.width(), visible.height());
         auto image = PSDChannelDecoding::image(parsed.channels, width, height, inLayer, colorSpace);
         if (!image)
             return std::nullopt;
