@@ -22,13 +22,14 @@ const NiltAutomationToolRoutes& NiltAutomationToolRoutes::all()
 {
     static const NiltAutomationToolRoutes routes = [] {
         NiltAutomationToolRoutes table;
-        addRegistryToolRoutes(table);
-        addRegistryHandlerToolRoutes(table);
-        addDocumentInspectionToolRoutes(table);
-        addLayerEditingToolRoutes(table);
+        addServerAndFilterToolRoutes(table);
+        addDocumentToolRoutes(table);
+        addLayerToolRoutes(table);
+        addLayerStyleToolRoutes(table);
+        addLayerInspectionToolRoutes(table);
         addSelectionAndPaintToolRoutes(table);
-        addComponentAndRetouchToolRoutes(table);
-        addVectorAndFilterToolRoutes(table);
+        addVectorToolRoutes(table);
+        addRetouchAndHistoryToolRoutes(table);
         return table;
     }();
     return routes;

@@ -39,16 +39,14 @@ private:
 };
 
 // Each group of tools adds its own routes from its own file.
-void addRegistryToolRoutes(NiltAutomationToolRoutes& routes);            // inline routes and layer settings tools
-void addRegistryHandlerToolRoutes(NiltAutomationToolRoutes& routes);     // presets, comps, lists, layer info
-void addDocumentInspectionToolRoutes(NiltAutomationToolRoutes& routes);  // document, files, Figma inspection
-void addLayerEditingToolRoutes(NiltAutomationToolRoutes& routes);        // layer order, styles, links, comps
-void addSelectionAndPaintToolRoutes(NiltAutomationToolRoutes& routes);   // selections, clipboard, colours, strokes
-void addComponentAndRetouchToolRoutes(NiltAutomationToolRoutes& routes); // tokens, components, special paint, view
-void addVectorAndFilterToolRoutes(NiltAutomationToolRoutes& routes);     // shapes, text, masks, paths, filters, export
-
-// The layer style preset actions of "nilt.layer.style" (its "preset..."
-// actions); the style tool's route hands them over.
-NiltAutomationToolOutcome layerStylePresetTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
+void addServerAndFilterToolRoutes(NiltAutomationToolRoutes& routes);   // status, filters, adjustments, smart filters
+void addDocumentToolRoutes(NiltAutomationToolRoutes& routes);          // document, files, PSD, tools, canvas, export
+void addLayerToolRoutes(NiltAutomationToolRoutes& routes);             // layer selection, properties, creation, fills
+void addLayerStyleToolRoutes(NiltAutomationToolRoutes& routes);        // layer styles and their presets, comps, slices
+void addLayerInspectionToolRoutes(NiltAutomationToolRoutes& routes);   // layer list, bounds, picking, Figma data
+void addSelectionAndPaintToolRoutes(NiltAutomationToolRoutes& routes); // selections, clipboard, colours, strokes
+void addVectorToolRoutes(NiltAutomationToolRoutes& routes);            // shapes, text, masks, paths
+void addRetouchAndHistoryToolRoutes(NiltAutomationToolRoutes& routes); // channels, history, guides, view, brushes,
+                                                                       // components, special paint
 
 } // namespace nilt

@@ -153,14 +153,14 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
         built = ImageEditorLayer::solidColorFillLayer(record.name, size, fill.red, fill.green, fill.blue);
     }
     if (!built) {
-        // In the layer's own columns and rows; a record far off the canvas
-        // puts that offset beyond what a rectangle holds, and such a layer
-        // has more columns than any image may.
-        const qint64 offsetX = qint64(visible.left()) - record.left;
-        const qint64 offsetY = qint64(visible.top()) - record.top;
-        if (offsetX > std::numeric_limits<int>::max() || offsetY > std::numeric_limits<int>::max())
+        // The visible part in the layer's own columns and rows, which lie
+        // within its width and height. A record reaching far off the canvas
+        // can be wider than a rectangle holds, and wider than any image may
+        // be, so it has no pixels to read.
+        if (width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max())
             return std::nullopt;
-        const QRect inLayer(int(offsetX), int(offsetY), visible.width(), visible.height());
+        const QRect inLayer(int(qint64(visible.left()) - record.left), int(qint64(visible.top()) - record.top),
+                            visible.width(), visible.height());
         auto image = PSDChannelDecoding::image(parsed.channels, width, height, inLayer, colorSpace);
         if (!image)
             return std::nullopt;

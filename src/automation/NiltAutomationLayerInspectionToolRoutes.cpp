@@ -2,7 +2,7 @@
 
 namespace nilt {
 
-void addDocumentInspectionToolRoutes(NiltAutomationToolRoutes&)
+void addLayerInspectionToolRoutes(NiltAutomationToolRoutes&)
 {
 }
 

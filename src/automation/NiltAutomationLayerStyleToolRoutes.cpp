@@ -2,7 +2,7 @@
 
 namespace nilt {
 
-void addVectorAndFilterToolRoutes(NiltAutomationToolRoutes&)
+void addLayerStyleToolRoutes(NiltAutomationToolRoutes&)
 {
 }
 

@@ -2,7 +2,7 @@
 
 namespace nilt {
 
-void addComponentAndRetouchToolRoutes(NiltAutomationToolRoutes&)
+void addRetouchAndHistoryToolRoutes(NiltAutomationToolRoutes&)
 {
 }
 

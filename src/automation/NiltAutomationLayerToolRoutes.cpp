@@ -2,7 +2,7 @@
 
 namespace nilt {
 
-void addRegistryToolRoutes(NiltAutomationToolRoutes&)
+void addLayerToolRoutes(NiltAutomationToolRoutes&)
 {
 }
 

@@ -2,7 +2,7 @@
 
 namespace nilt {
 
-void addLayerEditingToolRoutes(NiltAutomationToolRoutes&)
+void addVectorToolRoutes(NiltAutomationToolRoutes&)
 {
 }
 
