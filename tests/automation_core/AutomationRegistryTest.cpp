@@ -193,3 +193,24 @@ TEST(AutomationArguments, StateSummaryReadsTheEditorAfterTheCall)
 
 } // namespace
 } // namespace nilt
+
+namespace nilt {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Every route answers a tool clients can find in the catalogue, so a
+// misspelt route name cannot hide a tool.
+TEST(AutomationCatalogue, HoldsEveryToolOnceAndEveryRouteNamesOne)
+{
+    QSet<QString> names;
+    for (const NiltAutomationToolDefinition& definition : NiltAutomationRegistry::toolDefinitions())
+        names.insert(definition.name);
+    EXPECT_EQ(NiltAutomationRegistry::toolDefinitions().size(), 146u);
+    EXPECT_EQ(names.size(), 146);
+    for (const QString& route : NiltAutomationToolRoutes::all().names())
+        EXPECT_TRUE(names.contains(route)) << route.toStdString();
+}
+
+} // namespace
+} // namespace nilt
