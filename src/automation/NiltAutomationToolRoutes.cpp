@@ -29,7 +29,8 @@ const NiltAutomationToolRoutes& NiltAutomationToolRoutes::all()
         addLayerInspectionToolRoutes(table);
         addSelectionAndPaintToolRoutes(table);
         addVectorToolRoutes(table);
-        addRetouchAndHistoryToolRoutes(table);
+        addChannelHistoryAndViewToolRoutes(table);
+        addComponentAndSpecialPaintToolRoutes(table);
         return table;
     }();
     return routes;

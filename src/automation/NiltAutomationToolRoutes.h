@@ -46,7 +46,8 @@ void addLayerStyleToolRoutes(NiltAutomationToolRoutes& routes);        // layer 
 void addLayerInspectionToolRoutes(NiltAutomationToolRoutes& routes);   // layer list, bounds, picking, Figma data
 void addSelectionAndPaintToolRoutes(NiltAutomationToolRoutes& routes); // selections, clipboard, colours, strokes
 void addVectorToolRoutes(NiltAutomationToolRoutes& routes);            // shapes, text, masks, paths
-void addRetouchAndHistoryToolRoutes(NiltAutomationToolRoutes& routes); // channels, history, guides, view, brushes,
-                                                                       // components, special paint
+void addChannelHistoryAndViewToolRoutes(NiltAutomationToolRoutes& routes);    // channels, history, guides, view,
+                                                                              // brush presets, saved paths
+void addComponentAndSpecialPaintToolRoutes(NiltAutomationToolRoutes& routes); // tokens, components, retouching
 
 } // namespace nilt

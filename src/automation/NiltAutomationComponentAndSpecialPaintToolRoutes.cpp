@@ -2,7 +2,7 @@
 
 namespace nilt {
 
-void addRetouchAndHistoryToolRoutes(NiltAutomationToolRoutes&)
+void addComponentAndSpecialPaintToolRoutes(NiltAutomationToolRoutes&)
 {
 }
 

@@ -1,0 +1,9 @@
+#include "automation/NiltAutomationToolRoutes.h"
+
+namespace nilt {
+
+void addChannelHistoryAndViewToolRoutes(NiltAutomationToolRoutes&)
+{
+}
+
+} // namespace nilt
