@@ -3,6 +3,7 @@
 #include "automation/NiltAutomationArguments.h"
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "layers/ImageEditorPathMasks.h"
 #include "selection/ImageEditorPathSelectionBridge.h"
@@ -55,9 +56,11 @@ NiltAutomationResult<void> createPath(const NiltJSONObject& arguments, ImageEdit
         return {};
     cancelPen(viewModel);
     // Exactly the pen's clicks: a late point near the first one closes the
-    // path there, as such a click does.
+    // path there, as such a click does. A click lands on the canvas, so a
+    // point beyond it is taken at its edge, as the canvas takes the pointer.
+    const QSizeF canvasSize = viewModel.document.get().canvasSize;
     for (const QPointF& point : points)
-        addPenPoint(viewModel, point, std::nullopt, false);
+        addPenPoint(viewModel, ImageEditorCanvasGeometry::clampedPoint(point, canvasSize), std::nullopt, false);
     const auto closed = optionalArgument(u"closed"_s, arguments);
     finishPenPath(viewModel, closed && closed->boolValue() == true);
     return {};

@@ -11,6 +11,8 @@
 #include "vector/ImageEditorShapeLayers.h"
 #include "vector/ImageEditorShapeStyleEditing.h"
 
+#include <cmath>
+
 namespace nilt {
 
 using namespace Qt::StringLiterals;
@@ -148,6 +150,10 @@ NiltAutomationResult<NiltJSONObject> shapeCreateTool(const NiltJSONObject& argum
     if (!(width > 3) || !(height > 3))
         return std::unexpected(
             NiltAutomationCallError::invalidArgument(u"Shape width and height must both be greater than 3"_s));
+    // Two huge finite numbers can add up to infinity: such a layer would have
+    // no size to draw, store or describe.
+    if (!std::isfinite(x + width) || !std::isfinite(y + height))
+        return std::unexpected(NiltAutomationCallError::invalidArgument(u"Shape geometry must be finite"_s));
 
     const std::size_t layerCount = viewModel.document.get().layers.size();
     addShapeLayer(viewModel, *kind, QPointF(x, y), QPointF(x + width, y + height), style);

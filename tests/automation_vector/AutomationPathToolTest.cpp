@@ -87,6 +87,20 @@ TEST_F(PathTools, CreateMakesAPathLayerThatGetDescribes)
     EXPECT_EQ(document().layers.size(), initialLayerCount + 2);
 }
 
+// A pen click lands on the canvas: a point far beyond it is taken at the
+// edge, so the path stays a size the editor can draw and describe.
+TEST_F(PathTools, CreateTakesPointsBeyondTheCanvasAtItsEdge)
+{
+    createPath(R"({"action":"create","points":[{"x":-1e308,"y":50},{"x":1e308,"y":1e308}]})");
+    const ImageEditorLayer layer = *document().selectedLayer();
+    const std::vector<ImageEditorSubpath> subpaths = selectedPath().allSubpaths();
+    ASSERT_EQ(subpaths.size(), 1u);
+    ASSERT_EQ(subpaths[0].size(), 2u);
+    EXPECT_EQ(layer.frame.topLeft() + subpaths[0][0].point, QPointF(0, 50));
+    EXPECT_EQ(layer.frame.topLeft() + subpaths[0][1].point, QPointF(200, 200));
+    EXPECT_TRUE(encodeJSONText(object(u"nilt.path.get"_s)).has_value());
+}
+
 TEST_F(PathTools, SelectTruncatesIndexesAndChecksThemAndTheRole)
 {
     createPath();

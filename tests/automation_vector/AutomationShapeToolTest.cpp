@@ -86,6 +86,8 @@ TEST_F(ShapeTools, CreateRefusesBadArgumentsBeforeAddingAnything)
          "Invalid argument: Shape width and height must both be greater than 3"},
         {R"({"kind":"rectangle","x":0,"y":0,"width":9,"height":-9})",
          "Invalid argument: Shape width and height must both be greater than 3"},
+        // Each number is finite, the far corner is not.
+        {R"({"kind":"rectangle","x":1e308,"y":0,"width":1e308,"height":9})", "Invalid argument: Shape geometry must be finite"},
     };
     for (const RejectedArguments& rejected : cases)
         EXPECT_EQ(error(u"nilt.shape.create"_s, rejected.arguments), QString::fromUtf8(rejected.error)) << rejected.arguments;
