@@ -87,6 +87,16 @@ TEST_F(PathTools, CreateMakesAPathLayerThatGetDescribes)
     EXPECT_EQ(document().layers.size(), initialLayerCount + 2);
 }
 
+// As with the pen, a fourth point beside the first closes the path there,
+// whatever the closing flag says.
+TEST_F(PathTools, CreateClosesOnAPointBesideTheFirst)
+{
+    createPath(R"({"action":"create","closed":false,"points":[{"x":20,"y":20},{"x":120,"y":20},{"x":120,"y":120},{"x":22,"y":21}]})");
+    EXPECT_TRUE(selectedPath().isPathClosed);
+    EXPECT_EQ(selectedPath().allSubpaths().at(0).size(), 3u);
+    EXPECT_EQ(document().layers.size(), initialLayerCount + 1);
+}
+
 // A pen click lands on the canvas: a point far beyond it is taken at the
 // edge, so the path stays a size the editor can draw and describe.
 TEST_F(PathTools, CreateTakesPointsBeyondTheCanvasAtItsEdge)
