@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <set>
 
 namespace nilt {
 

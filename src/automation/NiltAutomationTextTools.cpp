@@ -93,13 +93,6 @@ NiltAutomationResult<void> truncationCheck(bool truncates, bool isFixedHeight)
     return {};
 }
 
-template <typename T>
-void write(Published<T>& setting, std::optional<T> value)
-{
-    if (value)
-        setting = std::move(*value);
-}
-
 template <typename Mode>
 NiltAutomationResult<Mode> modeArgument(const NiltJSONObject& arguments,
                                         std::initializer_list<std::pair<QString, Mode>> modes, const QString& message)
@@ -166,7 +159,8 @@ NiltAutomationResult<void> textCreateTool(const NiltJSONObject& arguments, Image
 
     ImageEditorTextToolState& settings = viewModel.textTool;
     settings.textValue = text;
-    write(settings.textSize, numberArgument(u"fontSize"_s, arguments));
+    if (const auto fontSize = numberArgument(u"fontSize"_s, arguments))
+        settings.textSize = *fontSize;
     settings.textParagraphSpacing = numberArgument(u"paragraphSpacing"_s, arguments).value_or(0);
     settings.selectedTextCase = textCase;
     settings.textBoxWidth = boxWidth;

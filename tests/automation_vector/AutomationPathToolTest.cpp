@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorShapeContent.h"
 #include "selection/ImageEditorWholeSelectionCommands.h"
+#include "vector/ImageEditorPathAnchorEditing.h"
 
 namespace nilt {
 namespace {
@@ -183,6 +184,25 @@ TEST_F(PathTools, EditingActionsRunThePathCommands)
     // A closed path becomes the pixel selection.
     ASSERT_TRUE(call(u"nilt.path.action"_s, R"({"action":"loadSelection"})"));
     EXPECT_TRUE(document().selection);
+}
+
+// An anchor drag still open on the canvas is rolled back, and the action
+// does nothing further.
+TEST_F(PathTools, ActionsDuringAnOpenAnchorDragOnlyRollItBack)
+{
+    createPath();
+    const ImageEditorDocument before = document();
+    for (const char* action : {R"({"action":"nudgeAnchor","dx":5,"dy":5})", R"({"action":"select","anchor":0})",
+                               R"({"action":"reverse"})"}) {
+        ASSERT_TRUE(beginPathAnchorMove(*viewModel, QPointF(100, 40), false, false));
+        updatePathAnchorMove(*viewModel, QPointF(150, 90), false, false);
+        ASSERT_NE(document().selectedLayer()->frame, before.selectedLayer()->frame);
+        ASSERT_TRUE(call(u"nilt.path.action"_s, action)) << action;
+        EXPECT_FALSE(viewModel->isPathAnchorMoveUndoTransactionActive) << action;
+        EXPECT_EQ(document().selectedLayer()->shapeContent(), before.selectedLayer()->shapeContent()) << action;
+        EXPECT_EQ(document().history.size(), before.history.size()) << action;
+        EXPECT_EQ(viewModel->readouts.selectedPathAnchorIndex.get(), std::optional<qint64>(1)) << action;
+    }
 }
 
 TEST_F(PathTools, SelectionAndPathTurnIntoEachOther)
