@@ -104,7 +104,7 @@ NiltAutomationResult<void> rectangleOnlyArgumentCheck(ImageEditorShapeKind kind,
 {
     if (kind != ImageEditorShapeKind::ellipse)
         return {};
-    for (const QString key : {u"cornerRadius"_s, u"cornerRadii"_s, u"cornerSmoothing"_s}) {
+    for (const QString& key : {u"cornerRadius"_s, u"cornerRadii"_s, u"cornerSmoothing"_s}) {
         if (arguments.contains(key))
             return invalid(key + u" is only supported when kind is rectangle"_s);
     }
