@@ -23,5 +23,7 @@ NiltJSONObject automationLayerStylePresetImportObject(const ImageEditorLayerStyl
 // "nilt.layer.style_settings": one parameter of the selected layers' style,
 // or the document's global light, through the style panel's setters.
 NiltAutomationToolOutcome layerStyleSettingsTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
+// The settings it knows, in the order of its input schema.
+const std::vector<QString>& layerStyleSettingProperties();
 
 } // namespace nilt
