@@ -9,14 +9,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 
 namespace nilt {
@@ -208,36 +204,6 @@ bool moveLayerStylePreset(ImageEditorViewModel& viewModel, const QString& id,
 
 // --- the library file ------------------------------------------------------------
 
-QString ImageEditorLayerStylePresetLibraryError::statusText() const
-{
-    switch (kind) {
-    case Kind::fileTooLarge: return L10n::string(u"imageEditor.status.layerStylePresetFileTooLarge"_s);
-    case Kind::unsupportedFormatVersion: return L10n::string(u"imageEditor.status.layerStylePresetUnsupportedVersion"_s);
-    case Kind::emptyLibrary:
-    case Kind::noMatchingPresets: return L10n::string(u"imageEditor.status.layerStylePresetLibraryEmpty"_s);
-    case Kind::invalidFile:
-    case Kind::fileSystem: break;
-    }
-    return L10n::string(u"imageEditor.status.layerStylePresetFileInvalid"_s);
-}
-
-QString ImageEditorLayerStylePresetLibraryError::localizedDescription() const
-{
-    return reason.isEmpty() ? statusText() : statusText() + u" ("_s + reason + u')';
-}
-
-qsizetype ImageEditorLayerStylePresetImportPreview::duplicateCount() const
-{
-    return std::ranges::count(items, ImageEditorLayerStylePresetImportOutcome::duplicate,
-                              &ImageEditorLayerStylePresetImportItem::outcome);
-}
-
-qsizetype ImageEditorLayerStylePresetImportPreview::capacityCount() const
-{
-    return std::ranges::count(items, ImageEditorLayerStylePresetImportOutcome::capacity,
-                              &ImageEditorLayerStylePresetImportItem::outcome);
-}
-
 ImageEditorLayerStylePresetLibraryResult<QByteArray>
 layerStylePresetLibraryData(const ImageEditorViewModel& viewModel, const std::optional<std::vector<QString>>& presetIDs)
 {
@@ -255,13 +221,7 @@ layerStylePresetLibraryData(const ImageEditorViewModel& viewModel, const std::op
     }
     if (chosen.empty())
         return std::unexpected(libraryError(LibraryError::Kind::noMatchingPresets));
-    QJsonArray presets;
-    for (const Preset& preset : chosen)
-        presets.append(toJson(preset));
-    // A JSON object keeps its keys sorted, at every level.
-    const QJsonObject library{{u"formatVersion"_s, ImageEditorLayerStylePresetLibrary::currentFormatVersion},
-                              {u"presets"_s, presets}};
-    return QJsonDocument(library).toJson(QJsonDocument::Indented);
+    return encodeLayerStylePresetLibrary(chosen);
 }
 
 ImageEditorLayerStylePresetLibraryResult<void> exportLayerStylePresets(ImageEditorViewModel& viewModel,
@@ -281,48 +241,10 @@ ImageEditorLayerStylePresetLibraryResult<void> exportLayerStylePresets(ImageEdit
 ImageEditorLayerStylePresetLibraryResult<ImageEditorLayerStylePresetImportPreview>
 layerStylePresetImportPreview(const ImageEditorViewModel& viewModel, const QByteArray& data)
 {
-    if (data.size() > ImageEditorLayerStylePresetLibrary::maximumFileSize)
-        return std::unexpected(libraryError(LibraryError::Kind::fileTooLarge));
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-    const QJsonObject root = document.object();
-    const QJsonValue version = root.value(u"formatVersion"_s);
-    const QJsonValue list = root.value(u"presets"_s);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject() || !version.isDouble() || !list.isArray())
-        return std::unexpected(libraryError(LibraryError::Kind::invalidFile));
-    const double versionNumber = version.toDouble();
-    if (versionNumber != std::floor(versionNumber))
-        return std::unexpected(libraryError(LibraryError::Kind::invalidFile));
-    std::vector<Preset> filePresets;
-    for (const QJsonValue& element : list.toArray()) {
-        auto preset = fromJson<Preset>(element);
-        if (!preset)
-            return std::unexpected(libraryError(LibraryError::Kind::invalidFile));
-        filePresets.push_back(std::move(*preset));
-    }
-    if (versionNumber != ImageEditorLayerStylePresetLibrary::currentFormatVersion)
-        return std::unexpected(libraryError(LibraryError::Kind::unsupportedFormatVersion));
-    if (filePresets.empty())
-        return std::unexpected(libraryError(LibraryError::Kind::emptyLibrary));
-
-    ImageEditorLayerStylePresetImportPreview preview;
-    std::vector<Preset> working = viewModel.brush.customLayerStylePresets.get();
-    for (std::size_t i = 0; i < filePresets.size(); ++i) {
-        const Preset clean = filePresets[i].sanitized();
-        auto outcome = ImageEditorLayerStylePresetImportOutcome::importable;
-        if (std::ranges::any_of(working, [&](const Preset& p) { return sameNameAndStyle(p, clean); })) {
-            outcome = ImageEditorLayerStylePresetImportOutcome::duplicate;
-        } else if (working.size() >= customLimit) {
-            outcome = ImageEditorLayerStylePresetImportOutcome::capacity;
-        } else {
-            // Ids from a file are never kept: they could clash with ours.
-            const Preset planned{newPresetID(), clean.name, clean.style};
-            working.push_back(planned);
-            preview.plannedPresets.push_back(planned);
-        }
-        preview.items.push_back({int(i), clean.name, outcome});
-    }
-    return preview;
+    const auto filePresets = decodeLayerStylePresetLibrary(data);
+    if (!filePresets)
+        return std::unexpected(filePresets.error());
+    return planLayerStylePresetImport(viewModel.brush.customLayerStylePresets.get(), *filePresets, customLimit);
 }
 
 ImageEditorLayerStylePresetLibraryResult<ImageEditorLayerStylePresetImportPreview>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/styles/ImageEditorLayerStylePreset.h"
+#include "editor/styles/ImageEditorLayerStylePresetLibraryFile.h"
 #include "platform/EnumNames.h"
 
 #include <QByteArray>
@@ -52,55 +53,6 @@ bool moveLayerStylePreset(ImageEditorViewModel& viewModel, const QString& id,
                           ImageEditorLayerStylePresetMoveDirection direction);
 
 // --- the library file ------------------------------------------------------------
-
-// {"formatVersion": 1, "presets": [preset, ...]}, keys sorted, indented.
-namespace ImageEditorLayerStylePresetLibrary {
-inline constexpr QLatin1String fileExtension{"niltstyles"};
-inline constexpr int currentFormatVersion = 1;
-inline constexpr qint64 maximumFileSize = 5 * 1024 * 1024;
-} // namespace ImageEditorLayerStylePresetLibrary
-
-// Library errors, and file-system failures with the system's own reason.
-struct ImageEditorLayerStylePresetLibraryError {
-    enum class Kind { fileTooLarge, invalidFile, unsupportedFormatVersion, emptyLibrary, noMatchingPresets, fileSystem };
-    Kind kind = Kind::invalidFile;
-    QString reason; // file-system failures only
-
-    // The status text the editor shows for it.
-    [[nodiscard]] QString statusText() const;
-    // The status text, followed by the system's reason when there is one.
-    [[nodiscard]] QString localizedDescription() const;
-
-    friend bool operator==(const ImageEditorLayerStylePresetLibraryError&,
-                           const ImageEditorLayerStylePresetLibraryError&) = default;
-};
-
-template <typename T>
-using ImageEditorLayerStylePresetLibraryResult = std::expected<T, ImageEditorLayerStylePresetLibraryError>;
-
-enum class ImageEditorLayerStylePresetImportOutcome { importable, duplicate, capacity };
-template <>
-struct EnumNames<ImageEditorLayerStylePresetImportOutcome> {
-    static constexpr std::array<std::string_view, 3> names{"importable", "duplicate", "capacity"};
-};
-
-struct ImageEditorLayerStylePresetImportItem {
-    int id = 0; // position in the file's list
-    QString title;
-    ImageEditorLayerStylePresetImportOutcome outcome = ImageEditorLayerStylePresetImportOutcome::importable;
-};
-
-struct ImageEditorLayerStylePresetImportPreview {
-    std::vector<ImageEditorLayerStylePresetImportItem> items;
-    // With new ids, in file order.
-    std::vector<ImageEditorLayerStylePreset> plannedPresets;
-
-    [[nodiscard]] qsizetype totalCount() const { return qsizetype(items.size()); }
-    [[nodiscard]] qsizetype importableCount() const { return qsizetype(plannedPresets.size()); }
-    [[nodiscard]] qsizetype duplicateCount() const;
-    [[nodiscard]] qsizetype capacityCount() const;
-    [[nodiscard]] qsizetype skippedCount() const { return duplicateCount() + capacityCount(); }
-};
 
 struct ImageEditorLayerStylePresetImportResult {
     qsizetype importedCount = 0;
