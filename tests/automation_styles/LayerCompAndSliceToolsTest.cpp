@@ -55,6 +55,15 @@ TEST_F(DeliveryToolsTest, SliceCreationNeedsASelectionAndAnswersWholePixels)
     ASSERT_TRUE(list);
     ASSERT_EQ(array(*list).size(), 2u);
     EXPECT_EQ(array(*list)[1], NiltJSONValue(named));
+
+    // At the limit the status says so while the tool names the selection.
+    ImageEditorDocument document = model().document.get();
+    document.slices.resize(ImageEditorSlice::maximumCount, document.slices.front());
+    for (ImageEditorSlice& slice : document.slices)
+        slice.id = QUuid::createUuid();
+    model().document = document;
+    EXPECT_EQ(callError(u"nilt.slice.create"_s, {}, model()), noSliceSelection);
+    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(u"imageEditor.status.sliceLimitReached"_s));
 }
 
 TEST_F(DeliveryToolsTest, SliceUpdateChecksExistenceOnlyForFrames)

@@ -107,6 +107,9 @@ TEST(LayerStylePresetLibraryFile, CommitRechecksTheListAndFilesAreCappedInSize)
     const qsizetype limit = ImageEditorLayerStylePresetLibrary::maximumFileSize;
     EXPECT_EQ(layerStylePresetImportPreview(model, write(u"limit"_s, limit)).error().kind, Kind::invalidFile);
     EXPECT_EQ(layerStylePresetImportPreview(model, write(u"over"_s, limit + 1)).error().kind, Kind::fileTooLarge);
+    // A file that reports no size is still read no further than the limit.
+    if (QFile::exists(u"/dev/zero"_s))
+        EXPECT_EQ(layerStylePresetImportPreview(model, u"/dev/zero"_s).error().kind, Kind::fileTooLarge);
     EXPECT_EQ(ImageEditorLayerStylePresetLibraryError{Kind::fileTooLarge}.statusText(),
               L10n::string(u"imageEditor.status.layerStylePresetFileTooLarge"_s));
 }
