@@ -47,13 +47,14 @@ NiltJSONObject presetObject(const Preset& preset, const ImageEditorViewModel& vi
 {
     const ImageEditorLayerStyle style = preset.layerStyle();
     const std::optional<Preset> match = matchingLayerStylePreset(viewModel);
+    const std::vector<QString>& recentIDs = viewModel.brush.recentLayerStylePresetIDs.get();
     return {
         {u"id"_s, preset.id},
         {u"title"_s, preset.name},
         {u"builtIn"_s, preset.isBuiltIn()},
         {u"active"_s, match && match->id == preset.id},
         {u"favorite"_s, isLayerStylePresetFavorite(viewModel, preset.id)},
-        {u"recent"_s, std::ranges::find(viewModel.brush.recentLayerStylePresetIDs.get(), preset.id) != viewModel.brush.recentLayerStylePresetIDs.get().end()},
+        {u"recent"_s, std::ranges::find(recentIDs, preset.id) != recentIDs.end()},
         {u"effectsEnabled"_s, style.effectsEnabled},
         {u"effectScale"_s, style.effectScale * 100},
         {u"effects"_s, effectNames(style)},
