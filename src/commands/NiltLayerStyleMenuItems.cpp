@@ -4,10 +4,12 @@
 #include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
 #include "editor/styles/ImageEditorLayerStylePreset.h"
 #include "styles/ImageEditorLayerStyleCommands.h"
+#include "styles/ImageEditorLayerStylePresetLibrary.h"
 #include "styles/ImageEditorLayerStyleTargets.h"
 
 #include <array>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace nilt {
@@ -23,12 +25,14 @@ std::function<bool()> when(ImageEditorViewModel* model, bool (*predicate)(const 
     return [model, predicate] { return predicate(*model); };
 }
 
+// A preset listed again among the favourites or recents gets an id of that
+// section, so that ids stay unique within the menu.
 NiltMenuItem presetItem(ImageEditorViewModel* model, const ImageEditorLayerStylePreset& preset,
-                        const std::optional<ImageEditorLayerStylePreset>& match)
+                        const std::optional<ImageEditorLayerStylePreset>& match, const QString& section = {})
 {
     NiltMenuItem item = action("", [model, preset] { applyLayerStylePreset(*model, preset); },
                                when(model, hasLayerStyleTargets));
-    item.id = QStringLiteral("imageEditor.layerStylePreset.") + preset.id;
+    item.id = QStringLiteral("imageEditor.layerStylePreset.") + section + preset.id;
     item.literalTitle = preset.name;
     if (match && match->id == preset.id)
         item.isChecked = true;
@@ -38,7 +42,19 @@ NiltMenuItem presetItem(ImageEditorViewModel* model, const ImageEditorLayerStyle
 std::vector<NiltMenuItem> presetItems(ImageEditorViewModel* model)
 {
     const std::optional<ImageEditorLayerStylePreset> match = matchingLayerStylePreset(*model);
-    std::vector<NiltMenuItem> items{sectionHeader("imageEditor.layerStylePreset.builtInSection")};
+    std::vector<NiltMenuItem> items;
+    const std::tuple<const char*, QString, std::vector<ImageEditorLayerStylePreset>> usage[] = {
+        {"imageEditor.layerStylePreset.favoriteSection", QStringLiteral("favorite."), favoriteLayerStylePresets(*model)},
+        {"imageEditor.layerStylePreset.recentSection", QStringLiteral("recent."), recentLayerStylePresets(*model)},
+    };
+    for (const auto& [header, section, presets] : usage) {
+        if (presets.empty())
+            continue;
+        items.push_back(sectionHeader(header));
+        for (const ImageEditorLayerStylePreset& preset : presets)
+            items.push_back(presetItem(model, preset, match, section));
+    }
+    items.push_back(sectionHeader("imageEditor.layerStylePreset.builtInSection"));
     for (const ImageEditorLayerStylePreset& preset : ImageEditorLayerStyleBuiltInPresetCatalog::presets())
         items.push_back(presetItem(model, preset, match));
     items.push_back(sectionHeader("imageEditor.layerStylePreset.customSection"));
