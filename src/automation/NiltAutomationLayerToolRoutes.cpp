@@ -12,9 +12,13 @@
 #include "layers/ImageEditorLayerLockCommands.h"
 #include "layers/ImageEditorLayerMergeCommands.h"
 #include "layers/ImageEditorLayerMergeDown.h"
-#include "layers/ImageEditorLayerMove.h"
+#include "layers/ImageEditorLayerNudge.h"
 #include "layers/ImageEditorLayerRename.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
+#include "selection/ImageEditorPixelSelectionMoves.h"
+#include "selection/ImageEditorSelectionModifyCommands.h"
+#include "vector/ImageEditorPathAnchorEditing.h"
+#include "vector/ImageEditorPathAvailability.h"
 
 #include <algorithm>
 
@@ -126,8 +130,21 @@ Outcome nudgeRoute(const NiltJSONObject& arguments, ImageEditorViewModel& viewMo
 {
     NILT_TRY(dx, requiredNumberArgument(u"dx"_s, arguments));
     NILT_TRY(dy, requiredNumberArgument(u"dy"_s, arguments));
-    if (dx != 0 || dy != 0)
-        nudgeCanvasObjects(viewModel, dx, dy);
+    if (dx == 0 && dy == 0)
+        return std::optional<NiltJSONValue>();
+    // What the arrow keys move, in their order: lifted pixels, then a
+    // selection outline (the move tool moves what lies under it instead),
+    // then the selected anchor of the one path, then the selected layers.
+    const ImageEditorTool tool = viewModel.tool.selectedTool.get();
+    if (canMoveSelectedPixels(viewModel))
+        nudgeSelectedPixels(viewModel, QSizeF(dx, dy));
+    else if (viewModel.document.get().selection && tool != ImageEditorTool::move)
+        moveSelection(viewModel, dx, dy);
+    else if ((tool == ImageEditorTool::pen || tool == ImageEditorTool::directSelection)
+             && singlePathLayerIndex(viewModel) && selectedPathAnchor(viewModel))
+        nudgeSelectedPathAnchor(viewModel, dx, dy);
+    else
+        nudgeSelectedLayers(viewModel, dx, dy);
     return std::optional<NiltJSONValue>();
 }
 
