@@ -1,6 +1,7 @@
 #include "LayerToolTestSupport.h"
 
 #include "document/styles/ImageEditorBlendMode.h"
+#include "selection/ImageEditorSelectionOperations.h"
 
 namespace nilt::test {
 namespace {
@@ -81,6 +82,19 @@ TEST_F(LayerPropertyTest, RenameOpacityBlendModeAndNudgeActOnTheSelectedLayers)
     ok(u"nilt.layer.nudge"_s, {{u"dx"_s, 0}, {u"dy"_s, 0}});
     EXPECT_EQ(historyCount(), history + 4);
     EXPECT_EQ(error(u"nilt.layer.nudge"_s, {{u"dx"_s, 1}}), u"Invalid argument: Missing number argument: dy"_s);
+}
+
+TEST_F(LayerPropertyTest, NudgeMovesASelectionOutlineBeforeLayersExceptWithTheMoveTool)
+{
+    const QUuid id = addPixelLayer();
+    fillSelectedLayers(model());
+    model().tool.selectedTool = ImageEditorTool::brush;
+    ASSERT_TRUE(selectRectangle(model(), QPointF(2, 2), QPointF(10, 10)));
+    const auto outline = document().selection;
+    const QRectF frame = layer(id).frame;
+    ok(u"nilt.layer.nudge"_s, {{u"dx"_s, 2}, {u"dy"_s, 0}});
+    EXPECT_NE(document().selection, outline);
+    EXPECT_EQ(layer(id).frame, frame);
 }
 
 TEST_F(LayerPropertyTest, MenuCommandRoutesRunTheirOperationAndAnswerTheState)
