@@ -109,13 +109,6 @@ NiltAutomationResult<void> createPatternFillLayer(const NiltJSONObject& argument
     return {};
 }
 
-// --- transform --------------------------------------------------------------------
-
-std::optional<ImageEditorLayerAlignment> alignmentNamed(const QString& text)
-{
-    return fromString<ImageEditorLayerAlignment>(text);
-}
-
 } // namespace
 
 NiltAutomationResult<void> createLayer(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
@@ -215,7 +208,7 @@ NiltAutomationResult<void> layerAlignTool(const NiltJSONObject& arguments, Image
             return std::unexpected(invalid(u"Unknown spacing distribution mode"_s));
         return {};
     }
-    const auto alignment = alignmentNamed(mode);
+    const auto alignment = fromString<ImageEditorLayerAlignment>(mode);
     if (!alignment)
         return std::unexpected(invalid(u"Unknown alignment mode"_s));
     if (action == u"align") {
