@@ -1,9 +1,196 @@
 #include "automation/NiltAutomationToolRoutes.h"
 
-namespace nilt {
+#include "automation/NiltAutomationArguments.h"
+#include "automation/NiltAutomationLayerTools.h"
+#include "document/ImageEditorDocument.h"
+#include "document/styles/ImageEditorBlendMode.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerPropertyTransactions.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
+#include "layers/ImageEditorLayerGroupCommands.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerLockCommands.h"
+#include "layers/ImageEditorLayerMergeCommands.h"
+#include "layers/ImageEditorLayerMergeDown.h"
+#include "layers/ImageEditorLayerNudge.h"
+#include "layers/ImageEditorLayerRename.h"
+#include "layers/ImageEditorLayerVisibilityCommands.h"
+#include "selection/ImageEditorPixelSelectionMoves.h"
+#include "selection/ImageEditorSelectionModifyCommands.h"
+#include "vector/ImageEditorPathAnchorEditing.h"
+#include "vector/ImageEditorPathAvailability.h"
 
-void addLayerToolRoutes(NiltAutomationToolRoutes&)
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+using Outcome = NiltAutomationToolOutcome;
+
+// Result forms: a value of the tool's own, or the state summary the
+// registry builds after the tool ran.
+Outcome own(NiltAutomationResult<NiltJSONValue> result)
 {
+    if (!result)
+        return std::unexpected(std::move(result).error());
+    return std::optional<NiltJSONValue>(std::move(*result));
+}
+
+Outcome state(NiltAutomationResult<void> result)
+{
+    if (!result)
+        return std::unexpected(std::move(result).error());
+    return std::optional<NiltJSONValue>();
+}
+
+// A menu command on the selected layers, with its own history and status;
+// what it answers is not read.
+template <typename Command>
+NiltAutomationToolHandler command(Command perform)
+{
+    return [perform](const NiltJSONObject&, ImageEditorViewModel& viewModel) -> Outcome {
+        perform(viewModel);
+        return std::optional<NiltJSONValue>();
+    };
+}
+
+template <typename Tool>
+NiltAutomationToolHandler ownTool(Tool tool)
+{
+    return [tool](const NiltJSONObject& arguments, ImageEditorViewModel& viewModel) {
+        return own(tool(arguments, viewModel));
+    };
+}
+
+template <typename Tool>
+NiltAutomationToolHandler stateTool(Tool tool)
+{
+    return [tool](const NiltJSONObject& arguments, ImageEditorViewModel& viewModel) {
+        return state(tool(arguments, viewModel));
+    };
+}
+
+Outcome selectLayerRoute(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(id, requiredUUIDArgument(arguments));
+    const auto extend = optionalArgument(u"extend"_s, arguments);
+    const bool extends = extend && extend->boolValue().value_or(false);
+    // An id of no layer is left to the operation, as a stale row click is.
+    selectLayer(viewModel, id, false, extends);
+    return std::optional<NiltJSONValue>();
+}
+
+Outcome renameRoute(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(name, requiredStringArgument(u"name"_s, arguments));
+    renameSelectedLayer(viewModel, name);
+    return std::optional<NiltJSONValue>();
+}
+
+// Sets one flag of one layer through its row button, which flips it: the
+// button runs only when the flag differs, so a repeated call writes no
+// history.
+Outcome setLayerFlagRoute(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel, const QString& key,
+                          bool ImageEditorLayer::*flag, void (*toggle)(ImageEditorViewModel&, const QUuid&, bool))
+{
+    NILT_TRY(id, requiredUUIDArgument(arguments));
+    NILT_TRY(wanted, requiredBoolArgument(key, arguments));
+    const auto& layers = viewModel.document.get().layers;
+    const auto layer = std::ranges::find(layers, id, &ImageEditorLayer::id);
+    if (layer == layers.end())
+        return std::unexpected(NiltAutomationCallError::notFound(u"Layer "_s + automationUUIDText(id)));
+    if ((*layer).*flag != wanted)
+        toggle(viewModel, id, false);
+    return std::optional<NiltJSONValue>();
+}
+
+Outcome setOpacityRoute(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(opacity, requiredNumberArgument(u"opacity"_s, arguments));
+    viewModel.finishLiveTransactions();
+    beginLayerOpacityEdit(viewModel, ImageEditorLayerOpacityEditKind::opacity);
+    setLayerOpacityLive(viewModel, std::clamp(opacity, 0.0, 1.0));
+    endLayerOpacityEdit(viewModel, ImageEditorLayerOpacityEditKind::opacity);
+    return std::optional<NiltJSONValue>();
+}
+
+Outcome setBlendModeRoute(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(text, requiredStringArgument(u"mode"_s, arguments));
+    const auto mode = fromString<ImageEditorBlendMode>(text);
+    if (!mode)
+        return std::unexpected(NiltAutomationCallError::invalidArgument(u"Unknown blend mode: "_s + text));
+    setLayerBlendMode(viewModel, *mode);
+    return std::optional<NiltJSONValue>();
+}
+
+Outcome nudgeRoute(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(dx, requiredNumberArgument(u"dx"_s, arguments));
+    NILT_TRY(dy, requiredNumberArgument(u"dy"_s, arguments));
+    if (dx == 0 && dy == 0)
+        return std::optional<NiltJSONValue>();
+    // What the arrow keys move, in their order: lifted pixels, then a
+    // selection outline (the move tool moves what lies under it instead),
+    // then the selected anchor of the one path, then the selected layers.
+    const ImageEditorTool tool = viewModel.tool.selectedTool.get();
+    if (canMoveSelectedPixels(viewModel))
+        nudgeSelectedPixels(viewModel, QSizeF(dx, dy));
+    else if (viewModel.document.get().selection && tool != ImageEditorTool::move)
+        moveSelection(viewModel, dx, dy);
+    else if ((tool == ImageEditorTool::pen || tool == ImageEditorTool::directSelection)
+             && singlePathLayerIndex(viewModel) && selectedPathAnchor(viewModel))
+        nudgeSelectedPathAnchor(viewModel, dx, dy);
+    else
+        nudgeSelectedLayers(viewModel, dx, dy);
+    return std::optional<NiltJSONValue>();
+}
+
+} // namespace
+
+void addLayerToolRoutes(NiltAutomationToolRoutes& routes)
+{
+    routes.add(u"nilt.layer.select"_s, selectLayerRoute);
+    routes.add(u"nilt.layer.create"_s, stateTool(createLayer));
+    routes.add(u"nilt.layer.solid_color_fill_settings"_s, ownTool(solidColorFillSettings));
+    routes.add(u"nilt.layer.adjustment_settings"_s, ownTool(adjustmentLayerSettings));
+    routes.add(u"nilt.layer.filter_settings"_s, ownTool(filterLayerSettings));
+    routes.add(u"nilt.layer.gradient_fill_settings"_s, ownTool(gradientFillSettings));
+    routes.add(u"nilt.layer.pattern_fill_settings"_s, ownTool(patternFillSettings));
+    // Delete acts on the layers even while a pixel selection exists, unlike
+    // the Delete key, which then clears pixels.
+    routes.add(u"nilt.layer.delete"_s, command(deleteLayersCommand));
+    routes.add(u"nilt.layer.duplicate"_s, command(duplicateSelectedLayers));
+    routes.add(u"nilt.layer.rename"_s, renameRoute);
+    routes.add(u"nilt.layer.set_visibility"_s, [](const NiltJSONObject& arguments, ImageEditorViewModel& viewModel) {
+        return setLayerFlagRoute(arguments, viewModel, u"visible"_s, &ImageEditorLayer::isVisible,
+                                 toggleLayerVisibility);
+    });
+    routes.add(u"nilt.layer.set_lock"_s, [](const NiltJSONObject& arguments, ImageEditorViewModel& viewModel) {
+        return setLayerFlagRoute(arguments, viewModel, u"locked"_s, &ImageEditorLayer::isLocked, toggleLayerLock);
+    });
+    routes.add(u"nilt.layer.set_opacity"_s, setOpacityRoute);
+    routes.add(u"nilt.layer.set_blend_mode"_s, setBlendModeRoute);
+    routes.add(u"nilt.layer.nudge"_s, nudgeRoute);
+    routes.add(u"nilt.layer.order"_s, stateTool(layerOrderTool));
+    routes.add(u"nilt.layer.group"_s, command(groupSelectedLayers));
+    routes.add(u"nilt.layer.ungroup"_s, command(ungroupSelectedLayers));
+    routes.add(u"nilt.layer.merge_down"_s, command(mergeDown));
+    routes.add(u"nilt.layer.merge_selected"_s, command(mergeSelectedLayers));
+    routes.add(u"nilt.layer.merge_visible"_s, command(mergeVisibleLayers));
+    routes.add(u"nilt.layer.stamp_visible"_s, command(stampVisibleLayers));
+    routes.add(u"nilt.layer.stamp_selected"_s, command(stampSelectedLayers));
+    routes.add(u"nilt.layer.flatten"_s, command(flattenImage));
+    routes.add(u"nilt.layer.transform"_s, stateTool(layerTransformTool));
+    routes.add(u"nilt.layer.rasterize"_s, stateTool(layerRasterizeTool));
+    routes.add(u"nilt.layer.align"_s, stateTool(layerAlignTool));
+    routes.add(u"nilt.layer.selection"_s, stateTool(layerSelectionTool));
+    routes.add(u"nilt.layer.link"_s, stateTool(layerLinkTool));
+    routes.add(u"nilt.layer.smart_object"_s, stateTool(smartObjectTool));
+    routes.add(u"nilt.layer.properties"_s, stateTool(layerPropertiesTool));
+    routes.add(u"nilt.layer.action"_s, stateTool(layerActionTool));
 }
 
 } // namespace nilt

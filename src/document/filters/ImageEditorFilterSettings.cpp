@@ -1,4 +1,5 @@
 #include "document/filters/ImageEditorFilterSettings.h"
+#include "document/filters/ImageEditorFilterSettingsKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,6 +130,21 @@ std::expected<ImageEditorFilterSettings, QString> fromJson<ImageEditorFilterSett
     if (reader.hasError())
         return std::unexpected(*reader.error());
     return settings;
+}
+
+const QStringList& optionalFilterSettingsKeys()
+{
+    static const QStringList keys = [] {
+        QStringList found;
+        ImageEditorFilterSettings settings;
+        forEachStoredField(settings, [&](QLatin1String key, const auto& field, double, double) {
+            using T = std::remove_cvref_t<decltype(field)>;
+            if constexpr (!std::is_same_v<T, double> && !std::is_enum_v<T>)
+                found.append(QString(key));
+        });
+        return found;
+    }();
+    return keys;
 }
 
 } // namespace nilt

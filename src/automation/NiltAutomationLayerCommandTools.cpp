@@ -1,0 +1,430 @@
+#include "automation/NiltAutomationArguments.h"
+#include "automation/NiltAutomationLayerTools.h"
+
+#include "adjustments/ImageEditorAdjustmentLayerOperations.h"
+#include "adjustments/ImageEditorFillLayerOperations.h"
+#include "document/ImageEditorLayerLabelColor.h"
+#include "document/layers/ImageEditorLayerLockKind.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerPropertyTransactions.h"
+#include "editor/layers/ImageEditorLayerRotation.h"
+#include "editor/layers/ImageEditorLayerSelectionCommands.h"
+#include "filters/ImageEditorFilterLayers.h"
+#include "import/ImageEditorSmartObjectContextActions.h"
+#include "import/ImageEditorSmartObjectConversion.h"
+#include "import/ImageEditorSmartObjectPlacement.h"
+#include "layers/ImageEditorLayerAlignment.h"
+#include "layers/ImageEditorLayerFlipFit.h"
+#include "layers/ImageEditorLayerGroupCommands.h"
+#include "layers/ImageEditorLayerGroupExpansion.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerLabelClippingCommands.h"
+#include "layers/ImageEditorLayerLinks.h"
+#include "layers/ImageEditorLayerLockCommands.h"
+#include "layers/ImageEditorLayerMergeDown.h"
+#include "layers/ImageEditorLayerRasterize.h"
+#include "layers/ImageEditorLayerScaling.h"
+#include "layers/ImageEditorLayerStackCommands.h"
+#include "layers/ImageEditorLayerStackingOrder.h"
+#include "layers/ImageEditorLayerTrim.h"
+#include "layers/ImageEditorLayerVisibilityCommands.h"
+#include "vector/ImageEditorTextLayerEdits.h"
+
+#include <QDir>
+#include <QUrl>
+
+#include <functional>
+#include <utility>
+
+namespace nilt {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+using Operation = std::function<void(ImageEditorViewModel&)>;
+using ActionTable = std::vector<std::pair<QString, Operation>>;
+
+NiltAutomationCallError invalid(const QString& message)
+{
+    return NiltAutomationCallError::invalidArgument(message);
+}
+
+// Runs the operation named by `action`, compared exactly in table order.
+NiltAutomationResult<void> runAction(const QString& action, const ActionTable& table, ImageEditorViewModel& viewModel,
+                                     const QString& unknownMessage)
+{
+    for (const auto& [name, operation] : table) {
+        if (name == action) {
+            operation(viewModel);
+            return {};
+        }
+    }
+    return std::unexpected(invalid(unknownMessage));
+}
+
+// A local path as a client writes it: a leading "~" is the home folder.
+// Nothing else is resolved; a relative path stays relative to the working
+// folder.
+QUrl fileURL(const QString& path)
+{
+    if (path == u"~")
+        return QUrl::fromLocalFile(QDir::homePath());
+    if (path.startsWith(u"~/"))
+        return QUrl::fromLocalFile(QDir::homePath() + path.mid(1));
+    return QUrl::fromLocalFile(path);
+}
+
+// --- creation ---------------------------------------------------------------------
+
+// Every pattern argument is read before the first control is written, so a
+// bad one leaves the pattern panel as it was.
+NiltAutomationResult<void> createPatternFillLayer(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    std::optional<ImageEditorPatternOverlayKind> kind;
+    if (arguments.contains(u"patternKind"_s)) {
+        NILT_TRY(text, requiredStringArgument(u"patternKind"_s, arguments));
+        kind = fromString<ImageEditorPatternOverlayKind>(text);
+        if (!kind)
+            return std::unexpected(invalid(u"Unknown pattern fill kind: "_s + text));
+    }
+    ImageEditorFillControlsState& controls = viewModel.fillControls;
+    const std::pair<QString, Published<double>*> numbers[] = {
+        {u"patternRed"_s, &controls.patternFillRed},         {u"patternGreen"_s, &controls.patternFillGreen},
+        {u"patternBlue"_s, &controls.patternFillBlue},       {u"patternOpacity"_s, &controls.patternFillOpacity},
+        {u"patternScale"_s, &controls.patternFillScale},     {u"offsetX"_s, &controls.patternFillOffsetX},
+        {u"offsetY"_s, &controls.patternFillOffsetY},
+    };
+    std::vector<std::pair<Published<double>*, double>> writes;
+    for (const auto& [key, control] : numbers) {
+        if (!arguments.contains(key))
+            continue;
+        NILT_TRY(value, requiredNumberArgument(key, arguments));
+        writes.emplace_back(control, value);
+    }
+    if (kind)
+        controls.selectedPatternFillKind = *kind;
+    for (const auto& [control, value] : writes)
+        *control = value;
+    newPatternFillLayerFromControls(viewModel);
+    return {};
+}
+
+} // namespace
+
+NiltAutomationResult<void> createLayer(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    QString kind = u"pixel"_s;
+    if (const auto value = optionalArgument(u"kind"_s, arguments); value && value->stringValue())
+        kind = *value->stringValue();
+
+    if (kind == u"pixel")
+        newLayer(viewModel);
+    else if (kind == u"group")
+        newGroup(viewModel);
+    else if (kind == u"text")
+        addTextLayer(viewModel, optionalPointArgument(arguments));
+    else if (kind == u"adjustment")
+        newAdjustmentLayer(viewModel);
+    else if (kind == u"filter")
+        newFilterLayer(viewModel);
+    else if (kind == u"solidColorFill")
+        return createSolidColorFillLayer(arguments, viewModel);
+    else if (kind == u"patternFill")
+        return createPatternFillLayer(arguments, viewModel);
+    else if (kind == u"gradientFill")
+        return createGradientFillLayer(arguments, viewModel);
+    else
+        return std::unexpected(invalid(u"Unknown layer kind"_s));
+    return {};
+}
+
+NiltAutomationResult<void> layerOrderTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    using Direction = ImageEditorVisibleLayerMove::Direction;
+    NILT_TRY(direction, requiredStringArgument(u"direction"_s, arguments));
+    // The rows the layers panel lists, as the Layer menu's Arrange items move.
+    const auto rows = [](const ImageEditorViewModel& model) { return layersPanelRowLayerIDs(model); };
+    const ActionTable table{
+        {u"top"_s, [&](ImageEditorViewModel& model) { moveSelectedLayersToTop(model, rows(model)); }},
+        {u"up"_s, [&](ImageEditorViewModel& model) { moveSelectedLayers(model, rows(model), Direction::up); }},
+        {u"down"_s, [&](ImageEditorViewModel& model) { moveSelectedLayers(model, rows(model), Direction::down); }},
+        {u"bottom"_s, [&](ImageEditorViewModel& model) { moveSelectedLayersToBottom(model, rows(model)); }},
+    };
+    return runAction(direction, table, viewModel, u"Unknown layer order direction"_s);
+}
+
+NiltAutomationResult<void> layerTransformTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
+    if (action == u"scale") {
+        NILT_TRY(factor, requiredNumberArgument(u"value"_s, arguments));
+        // A factor of 0 or less is no scale a client could mean; it is
+        // ignored rather than reported as a failed edit.
+        if (factor > 0)
+            scaleSelectedLayers(viewModel, factor);
+        return {};
+    }
+    if (action == u"rotate") {
+        NILT_TRY(degrees, requiredNumberArgument(u"value"_s, arguments));
+        rotateSelectedLayers(viewModel, degrees);
+        return {};
+    }
+    const ActionTable table{
+        {u"rotateLeft90"_s, [](ImageEditorViewModel& model) { rotateSelectedLayersLeft90(model); }},
+        {u"rotateRight90"_s, [](ImageEditorViewModel& model) { rotateSelectedLayersRight90(model); }},
+        {u"rotate180"_s, [](ImageEditorViewModel& model) { rotateSelectedLayers180(model); }},
+        {u"flipHorizontal"_s, [](ImageEditorViewModel& model) { flipSelectedLayersHorizontally(model); }},
+        {u"flipVertical"_s, [](ImageEditorViewModel& model) { flipSelectedLayersVertically(model); }},
+        {u"fitCanvas"_s, [](ImageEditorViewModel& model) { fitSelectedLayersToCanvas(model); }},
+        {u"fillCanvas"_s, [](ImageEditorViewModel& model) { fillCanvasWithSelectedLayers(model); }},
+        {u"fitSelection"_s, [](ImageEditorViewModel& model) { fitSelectedLayersToSelection(model); }},
+        {u"fillSelection"_s, [](ImageEditorViewModel& model) { fillSelectionWithSelectedLayers(model); }},
+        {u"trimTransparent"_s, [](ImageEditorViewModel& model) { trimTransparentPixelsOfSelectedLayers(model); }},
+        {u"rasterize"_s, [](ImageEditorViewModel& model) { rasterizeLayers(model, ImageEditorRasterizeTarget::layer); }},
+    };
+    return runAction(action, table, viewModel, u"Unknown layer transform action"_s);
+}
+
+NiltAutomationResult<void> layerRasterizeTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(text, requiredStringArgument(u"target"_s, arguments));
+    const auto target = fromString<ImageEditorRasterizeTarget>(text);
+    if (!target)
+        return std::unexpected(invalid(u"Unknown rasterize target: "_s + text));
+    rasterizeLayers(viewModel, *target);
+    return {};
+}
+
+NiltAutomationResult<void> layerAlignTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
+    NILT_TRY(mode, requiredStringArgument(u"mode"_s, arguments));
+    if (action == u"distributeSpacing") {
+        if (mode == u"horizontal")
+            distributeSelectedLayerSpacing(viewModel, ImageEditorLayerSpacingDistribution::horizontal);
+        else if (mode == u"vertical")
+            distributeSelectedLayerSpacing(viewModel, ImageEditorLayerSpacingDistribution::vertical);
+        else
+            return std::unexpected(invalid(u"Unknown spacing distribution mode"_s));
+        return {};
+    }
+    const auto alignment = fromString<ImageEditorLayerAlignment>(mode);
+    if (!alignment)
+        return std::unexpected(invalid(u"Unknown alignment mode"_s));
+    if (action == u"align") {
+        QString target = u"selectionBounds"_s;
+        if (const auto value = optionalArgument(u"target"_s, arguments); value && value->stringValue())
+            target = *value->stringValue();
+        if (target == u"selectionBounds")
+            alignSelectedLayers(viewModel, *alignment);
+        else if (target == u"canvas")
+            alignSelectedLayersToCanvas(viewModel, *alignment);
+        else if (target == u"pixelSelection")
+            alignSelectedLayersToSelection(viewModel, *alignment);
+        else
+            return std::unexpected(invalid(u"Unknown alignment target"_s));
+        return {};
+    }
+    if (action == u"distribute") {
+        // The distributions list the same six cases in the same order.
+        distributeSelectedLayers(viewModel, static_cast<ImageEditorLayerDistribution>(std::to_underlying(*alignment)));
+        return {};
+    }
+    return std::unexpected(invalid(u"Unknown layer alignment action"_s));
+}
+
+NiltAutomationResult<void> layerSelectionTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
+    static const ActionTable table{
+        {u"all"_s, selectAllLayers},
+        {u"clear"_s, clearLayerSelection},
+        {u"invert"_s, invertLayerSelection},
+        {u"visible"_s, selectVisibleLayers},
+        {u"hidden"_s, selectHiddenLayers},
+        {u"locked"_s, selectLockedLayers},
+        {u"unlocked"_s, selectUnlockedLayers},
+        {u"masked"_s, selectMaskedLayers},
+        {u"styled"_s, selectStyledLayers},
+        {u"clippingMasks"_s, selectClippingLayers},
+        {u"smartFiltered"_s, selectSmartFilteredLayers},
+        {u"sameKind"_s, selectLayersOfSameKindForActiveLayer},
+        {u"similar"_s, selectSimilarLayersForActiveLayer},
+        {u"sameBlendMode"_s, selectLayersWithSameBlendModeForActiveLayer},
+        {u"sameLabel"_s, selectLayersWithSameLabelColorForActiveLayer},
+        {u"groupMembers"_s, selectGroupMembers},
+        {u"parentGroup"_s, selectParentGroup},
+    };
+    return runAction(action, table, viewModel, u"Unknown layer selection action"_s);
+}
+
+NiltAutomationResult<void> layerLinkTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
+    static const ActionTable table{
+        {u"link"_s, linkSelectedLayers},
+        {u"unlink"_s, unlinkSelectedLayers},
+        {u"unlinkAll"_s, unlinkAllLayers},
+        {u"selectLinked"_s, selectLinkedLayers},
+    };
+    return runAction(action, table, viewModel, u"Unknown layer link action"_s);
+}
+
+NiltAutomationResult<void> smartObjectTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
+    const auto failed = [](const QString& message) {
+        return std::unexpected(NiltAutomationCallError::operationFailed(message));
+    };
+    if (action == u"convert") {
+        convertToSmartObject(viewModel);
+        return {};
+    }
+    if (action == u"resetTransform") {
+        resetSmartObjectTransform(viewModel);
+        return {};
+    }
+    if (action == u"makeUnique") {
+        makeSmartObjectUnique(viewModel);
+        return {};
+    }
+    if (action == u"newViaCopy") {
+        if (!newSmartObjectViaCopy(viewModel))
+            return failed(u"New Smart Object via Copy requires one selected Smart Object"_s);
+        return {};
+    }
+    if (action != u"placeEmbedded" && action != u"replaceContents" && action != u"exportSourcePNG")
+        return std::unexpected(invalid(u"Unknown smart object action"_s));
+
+    NILT_TRY(path, requiredStringArgument(u"path"_s, arguments));
+    const QUrl url = fileURL(path);
+    if (action == u"placeEmbedded") {
+        if (!placeEmbeddedSmartObject(viewModel, url))
+            return failed(u"Embedded Smart Object placement failed"_s);
+    } else if (action == u"replaceContents") {
+        if (replaceSelectedSmartObjectContentsFromFile(viewModel, url) == ImageEditorSmartObjectReplacementResult::failed)
+            return failed(u"Smart Object content replacement failed"_s);
+    } else if (!exportSmartObjectSourcePNG(viewModel, url, defaultSmartObjectSourcePNGWriter())) {
+        return failed(u"Smart Object source PNG export failed"_s);
+    }
+    return {};
+}
+
+NiltAutomationResult<void> layerActionTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
+    static const ActionTable table{
+        {u"backgroundToLayer"_s, layerFromBackground},
+        {u"layerToBackground"_s, backgroundFromLayer},
+        {u"moveIntoGroup"_s, [](ImageEditorViewModel& model) { moveSelectedLayersIntoGroup(model); }},
+        {u"moveOutOfGroup"_s, [](ImageEditorViewModel& model) { moveSelectedLayersOutOfGroup(model); }},
+        {u"expandSelectedGroups"_s, expandAllLayerGroups},
+        {u"collapseSelectedGroups"_s, collapseAllLayerGroups},
+        {u"createClippingMasks"_s, createClippingMasksForSelectedLayers},
+        {u"releaseClippingMasks"_s, releaseClippingMasksOfSelectedLayers},
+        {u"toggleClippingMask"_s, toggleClippingMask},
+        {u"stampSelected"_s, stampSelectedLayers},
+    };
+    return runAction(action, table, viewModel, u"Unknown layer action"_s);
+}
+
+namespace {
+
+// One complete slider edit: the begin fixes the targets and their values,
+// the live setter clamps, the end records one step only when something
+// changed.
+template <typename Kind>
+void layerPropertyEdit(ImageEditorViewModel& viewModel, Kind kind, void (*begin)(ImageEditorViewModel&, Kind),
+                       const std::function<void()>& set, void (*end)(ImageEditorViewModel&, Kind))
+{
+    viewModel.finishLiveTransactions();
+    begin(viewModel, kind);
+    set();
+    end(viewModel, kind);
+}
+
+} // namespace
+
+NiltAutomationResult<void> layerPropertiesTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    using Opacity = ImageEditorLayerOpacityEditKind;
+    using BlendIf = ImageEditorLayerBlendIfEditKind;
+    using Mask = ImageEditorLayerMaskPropertyEditKind;
+    NILT_TRY(property, requiredStringArgument(u"property"_s, arguments));
+
+    static const std::pair<QString, BlendIf> blendIfProperties[] = {
+        {u"blendIfSourceBlack"_s, BlendIf::sourceBlack},
+        {u"blendIfSourceWhite"_s, BlendIf::sourceWhite},
+        {u"blendIfUnderlyingBlack"_s, BlendIf::underlyingBlack},
+        {u"blendIfUnderlyingWhite"_s, BlendIf::underlyingWhite},
+    };
+    if (property == u"fillOpacity") {
+        NILT_TRY(value, requiredNumberArgument(u"value"_s, arguments));
+        layerPropertyEdit(viewModel, Opacity::fillOpacity, beginLayerOpacityEdit,
+                          [&] { setLayerFillOpacityLive(viewModel, value); }, endLayerOpacityEdit);
+        return {};
+    }
+    for (const auto& [name, kind] : blendIfProperties) {
+        if (property != name)
+            continue;
+        NILT_TRY(value, requiredNumberArgument(u"value"_s, arguments));
+        layerPropertyEdit(viewModel, kind, beginLayerBlendIfEdit,
+                          [&] { setLayerBlendIfLive(viewModel, kind, value); }, endLayerBlendIfEdit);
+        return {};
+    }
+    if (property == u"maskDensity" || property == u"maskFeather") {
+        NILT_TRY(value, requiredNumberArgument(u"value"_s, arguments));
+        const Mask kind = property == u"maskDensity" ? Mask::density : Mask::feather;
+        layerPropertyEdit(viewModel, kind, beginLayerMaskPropertyEdit, [&] {
+            if (kind == Mask::density)
+                setLayerMaskDensityLive(viewModel, value);
+            else
+                setLayerMaskFeatherLive(viewModel, value);
+        }, endLayerMaskPropertyEdit);
+        return {};
+    }
+    if (property == u"clippingMask") {
+        toggleClippingMask(viewModel);
+        return {};
+    }
+    if (property == u"lock") {
+        NILT_TRY(enabled, requiredBoolArgument(u"enabled"_s, arguments));
+        NILT_TRY(kindText, requiredStringArgument(u"kind"_s, arguments));
+        static const std::pair<QString, ImageEditorLayerLockKind> kinds[] = {
+            {u"all"_s, ImageEditorLayerLockKind::full},
+            {u"pixels"_s, ImageEditorLayerLockKind::pixels},
+            {u"position"_s, ImageEditorLayerLockKind::position},
+            {u"transparentPixels"_s, ImageEditorLayerLockKind::transparentPixels},
+        };
+        for (const auto& [name, kind] : kinds) {
+            if (kindText == name) {
+                setLockOfSelectedLayers(viewModel, kind, enabled);
+                return {};
+            }
+        }
+        return std::unexpected(invalid(u"Unknown layer lock kind"_s));
+    }
+    if (property == u"label") {
+        std::optional<ImageEditorLayerLabelColor> color;
+        if (const auto value = optionalArgument(u"label"_s, arguments); value && value->stringValue()) {
+            color = fromString<ImageEditorLayerLabelColor>(*value->stringValue());
+            if (!color)
+                return std::unexpected(invalid(u"Unknown layer label color"_s));
+        }
+        setSelectedLayersLabelColor(viewModel, color);
+        return {};
+    }
+    if (property == u"visibility") {
+        NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
+        static const ActionTable table{
+            {u"isolate"_s, isolateSelectedLayers},
+            {u"showAll"_s, showAllLayers},
+            {u"showSelected"_s, showSelectedLayers},
+            {u"hideSelected"_s, hideSelectedLayers},
+        };
+        return runAction(action, table, viewModel, u"Unknown visibility action"_s);
+    }
+    return std::unexpected(invalid(u"Unknown layer property"_s));
+}
+
+} // namespace nilt
