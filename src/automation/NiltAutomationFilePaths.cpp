@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <pwd.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -14,10 +15,17 @@ namespace nilt {
 QString automationExpandedPath(const QString& path)
 {
     QString expanded = path;
-    if (path == QLatin1String("~"))
-        expanded = QDir::homePath();
-    else if (path.startsWith(QLatin1String("~/")))
-        expanded = QDir::homePath() + path.mid(1);
+    if (path.startsWith(u'~')) {
+        const qsizetype slash = path.indexOf(u'/');
+        const QString user = path.mid(1, slash < 0 ? -1 : slash - 1);
+        const QString rest = slash < 0 ? QString() : path.mid(slash);
+        if (user.isEmpty()) {
+            expanded = QDir::homePath() + rest;
+        } else if (const passwd* account = ::getpwnam(QFile::encodeName(user).constData())) {
+            // "~name": that user's home; an unknown name stays as written.
+            expanded = QFile::decodeName(account->pw_dir) + rest;
+        }
+    }
     return QFileInfo(expanded).absoluteFilePath();
 }
 
@@ -43,6 +51,9 @@ std::expected<QByteArray, NiltAutomationFileReadError> automationReadFile(const 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::unexpected(NiltAutomationFileReadError{NiltAutomationFileReadFailure::unreadable, file.errorString()});
+    // The size of what was opened, which a link's own size does not tell.
+    if (file.size() > limit)
+        return std::unexpected(NiltAutomationFileReadError{NiltAutomationFileReadFailure::tooLarge, QString()});
     QByteArray bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError)
         return std::unexpected(NiltAutomationFileReadError{NiltAutomationFileReadFailure::unreadable, file.errorString()});

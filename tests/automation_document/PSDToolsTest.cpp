@@ -1,11 +1,15 @@
 #include "DocumentToolCalls.h"
 
 #include "automation/NiltAutomationAppServices.h"
+#include "automation/NiltAutomationFilePaths.h"
 #include "automation/NiltAutomationPSDTools.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -46,6 +50,30 @@ struct PSDToolsTest : ::testing::Test {
         ASSERT_TRUE(file.resize(size));
     }
 };
+
+TEST_F(PSDToolsTest, PathsExpandATildeAndStartFromTheCurrentFolder)
+{
+    const QString current = QDir::currentPath();
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    const QString user = QString::fromLocal8Bit(account->pw_name);
+    struct Case {
+        QString path;
+        QString expanded;
+    };
+    const Case cases[] = {
+        {u"~"_s, home.path()},
+        {u"~/a/b.psd"_s, home.filePath(u"a/b.psd"_s)},
+        {u"~"_s + user + u"/b.psd"_s, QFile::decodeName(account->pw_dir) + u"/b.psd"_s},
+        {u"~no-such-user-here/b.psd"_s, current + u"/~no-such-user-here/b.psd"_s},
+        {u"rel/b.psd"_s, current + u"/rel/b.psd"_s},
+        {u"/x/~/b.psd"_s, u"/x/~/b.psd"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(automationExpandedPath(c.path), c.expanded) << qPrintable(c.path);
+    EXPECT_EQ(automationPathExtension(u"/a/image.PSD"_s), u"psd"_s);
+    EXPECT_EQ(automationPathExtension(u"/a.psd/image"_s), u""_s);
+}
 
 TEST_F(PSDToolsTest, PathsNeedThePSDExtensionBeforeTheDiskIsAsked)
 {
@@ -139,6 +167,13 @@ TEST_F(PSDToolsTest, OpenQueuesTheFileUpToTheSizeLimit)
               u"Invalid argument: PSD file exceeds the 512 MB open limit"_s);
     EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.psd.inspect"_s, {{u"path"_s, u"~/over.psd"_s}})),
               u"Invalid argument: PSD file exceeds the 512 MB inspection limit"_s);
+    // A link has a size of its own; what it leads to is measured before
+    // anything is read.
+    ASSERT_TRUE(QFile::link(inHome(u"over.psd"_s), inHome(u"link.psd"_s)));
+    EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.psd.inspect"_s, {{u"path"_s, u"~/link.psd"_s}})),
+              u"Invalid argument: PSD file exceeds the 512 MB inspection limit"_s);
+    EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.psd.open"_s, {{u"path"_s, u"~/link.psd"_s}})),
+              u"Invalid argument: PSD open requires a regular file"_s);
     EXPECT_EQ(opened.size(), 1u);
 }
 
