@@ -2,6 +2,7 @@
 
 #include "automation/NiltAutomationArguments.h"
 #include "export/ImageEditorExportAutomation.h"
+#include "platform/JsonFields.h"
 
 #include <QJsonObject>
 
@@ -16,9 +17,15 @@ using namespace Qt::StringLiterals;
 QJsonObject exportArguments(const NiltJSONObject& arguments)
 {
     QJsonObject forwarded;
-    for (const QString& key : {u"format"_s, u"scope"_s, u"sliceID"_s}) {
+    for (const QString& key : {u"format"_s, u"scope"_s}) {
         if (const auto value = optionalArgument(key, arguments); value && value->stringValue())
             forwarded.insert(key, *value->stringValue());
+    }
+    // Only the plain 8-4-4-4-12 form names a slice; any other text goes on
+    // as one the export refuses.
+    if (const auto value = optionalArgument(u"sliceID"_s, arguments); value && value->stringValue()) {
+        const std::optional<QUuid> id = uuidFromText(*value->stringValue());
+        forwarded.insert(u"sliceID"_s, id ? id->toString(QUuid::WithoutBraces) : QString());
     }
     for (const QString& key : {u"scale"_s, u"quality"_s}) {
         if (const auto value = optionalArgument(key, arguments); value && value->numberValue())

@@ -170,6 +170,8 @@ TEST(ExportRenderTool, RendersTheRequestedFormatWithoutTouchingTheEditor)
         {{{u"format"_s, u"jpg"_s}}, u"Invalid argument: Unsupported export format or scope"_s},
         {{{u"scope"_s, u"composite"_s}}, u"Invalid argument: Unsupported export format or scope"_s},
         {{{u"scope"_s, u"slice"_s}, {u"sliceID"_s, u"abc"_s}}, u"Invalid argument: Invalid UUID argument: sliceID"_s},
+        {{{u"scope"_s, u"slice"_s}, {u"sliceID"_s, QUuid::createUuid().toString(QUuid::WithBraces)}},
+         u"Invalid argument: Invalid UUID argument: sliceID"_s},
         // A raster document has no SVG form; the export's own failure has no prefix.
         {{{u"format"_s, u"svg"_s}}, u"Export failed"_s},
     };
