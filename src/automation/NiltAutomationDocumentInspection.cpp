@@ -6,9 +6,9 @@
 #include "editor/panels/ImageEditorHistogramSource.h"
 #include "panels/ImageEditorHistogramReadouts.h"
 #include "platform/EnumNames.h"
+#include "platform/Numeric.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace nilt {
 namespace {
@@ -165,9 +165,10 @@ NiltAutomationResult<std::optional<int>> optionalHistogramLevelArgument(const QS
     if (!value)
         return std::optional<int>();
     const std::optional<double> number = value->numberValue();
-    if (!number || !std::isfinite(*number) || *number < 0 || *number > 255 || *number != std::round(*number))
+    const std::optional<int> level = number ? checkedIntegral<int>(*number) : std::nullopt;
+    if (!level || double(*level) != *number || *level < 0 || *level > 255)
         return std::unexpected(invalid(name + u" must be an integer from 0 through 255"_s));
-    return std::optional<int>(int(*number));
+    return level;
 }
 
 NiltAutomationResult<NiltJSONValue> documentGetTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)

@@ -14,9 +14,7 @@
 #include "import/ImageEditorImageResize.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "platform/EnumNames.h"
-
-#include <cmath>
-#include <limits>
+#include "platform/Numeric.h"
 
 namespace nilt {
 namespace {
@@ -77,12 +75,11 @@ NiltAutomationResult<void> createDocument(const NiltJSONObject& arguments, Image
     if (const std::optional<double> height = optionalNumber(u"height"_s, arguments))
         draft.height = *height;
     if (const std::optional<double> scale = optionalNumber(u"exportScale"_s, arguments)) {
-        const double whole = std::trunc(*scale);
-        // 2^63 itself does not fit; the clamping of the draft takes it from
-        // there.
-        if (!(std::abs(whole) < 9223372036854775808.0))
+        // Truncated toward zero; the draft clamps what fits to its range.
+        const std::optional<qint64> whole = checkedIntegral<qint64>(*scale);
+        if (!whole)
             return std::unexpected(NiltAutomationCallError::invalidArgument(u"exportScale is out of range"_s));
-        draft.exportScale = qint64(whole);
+        draft.exportScale = *whole;
     }
     viewModel.createCanvas(draft);
     return {};
