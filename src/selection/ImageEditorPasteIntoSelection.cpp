@@ -51,7 +51,20 @@ bool pasteClipboardIntoSelection(ImageEditorViewModel& viewModel, const QMimeDat
     const std::optional<PlatformImage> pastedImage = readPastedImage(viewModel, mimeData);
     if (!pastedImage)
         return false;
-    const PlatformImage& image = *pastedImage;
+    return insertImageIntoSelection(viewModel, *pastedImage,
+                                    L10n::string(QStringLiteral("imageEditor.layer.pastedName")),
+                                    QStringLiteral("imageEditor.history.clipboardPasteIntoSelection"),
+                                    QStringLiteral("imageEditor.status.clipboardPastedIntoSelection"));
+}
+
+bool insertImageIntoSelection(ImageEditorViewModel& viewModel, const PlatformImage& image, const QString& layerName,
+                              const QString& historyKey, const QString& statusKey)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection)
+        return fail(viewModel, "imageEditor.status.noSelection");
+    if (!(image.size.width() > 0) || !(image.size.height() > 0) || !image.hasBitmap())
+        return fail(viewModel, "imageEditor.status.layerImportFailed");
     const std::optional<QRectF> found = boundsInCanvas(*document.selection, document.canvasSize);
     if (!found)
         return fail(viewModel, "imageEditor.status.selectionEmpty");
@@ -86,14 +99,13 @@ bool pasteClipboardIntoSelection(ImageEditorViewModel& viewModel, const QMimeDat
                           QRectF(frame.x() * sx, frame.y() * sy, frame.width() * sx, frame.height() * sy));
     }
 
-    ImageEditorLayer layer = ImageEditorLayer::make(L10n::string(QStringLiteral("imageEditor.layer.pastedName")), image.size);
+    ImageEditorLayer layer = ImageEditorLayer::make(layerName, image.size);
     layer.image = image;
     layer.frame = frame;
     layer.setMask(PlatformImage(image.size, layerMask));
     layer.isMaskEnabled = true;
     layer.isMaskLinked = true;
-    insertPastedLayer(viewModel, std::move(layer), QStringLiteral("imageEditor.history.clipboardPasteIntoSelection"),
-                      QStringLiteral("imageEditor.status.clipboardPastedIntoSelection"));
+    insertPastedLayer(viewModel, std::move(layer), historyKey, statusKey);
     return true;
 }
 

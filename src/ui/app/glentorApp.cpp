@@ -1,6 +1,7 @@
 #include "ui/app/glentorApp.h"
 
 #include "app/BraskUpdateController.h"
+#include "app/NiltAutomationAppServicesInstallation.h"
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "app/NiltDocumentWindowRegistry.h"
 // Before the open coordinator, whose header needs the complete type.
@@ -43,6 +44,7 @@ glentorApp::glentorApp(Terminator terminator, QObject* parent)
             NiltUnsavedDocumentCloseAlert::present(windowWidget(window), viewModel, titleKey, std::move(completion));
         };
     NiltProjectFilePanels::install();
+    installAutomationAppServices();
 
     auto& opener = NiltExternalDocumentOpenCoordinator::shared();
     opener.setReplacementRequester([](ImageEditorViewModel& viewModel, std::function<void()> proceed) {

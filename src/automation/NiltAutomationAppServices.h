@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <expected>
+#include <functional>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// What the tools need of the application shell, which sits above them: the
+// shell installs these at start-up (installAutomationAppServices). A member
+// left empty is a service this program does not offer, and the tool that
+// needs it says so.
+struct NiltAutomationAppServices {
+    // Hands a file to the shell's one open path (the same as Finder, the
+    // menus and a drop), which asks before replacing the document and loads
+    // it later.
+    std::function<void(const QUrl&)> openExternalDocument;
+    // Replaces the window's document by the project the bytes hold, as
+    // opening a project file does; the error is the reader's description,
+    // and nothing changes then.
+    std::function<std::expected<void, QString>(ImageEditorViewModel&, const QByteArray&)> openProject;
+
+    static NiltAutomationAppServices& shared();
+};
+
+} // namespace nilt

@@ -1,0 +1,229 @@
+#include "automation/NiltAutomationDocumentInspection.h"
+
+#include "automation/NiltAutomationArguments.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/panels/ImageEditorHistogramChannel.h"
+#include "editor/panels/ImageEditorHistogramSource.h"
+#include "panels/ImageEditorHistogramReadouts.h"
+#include "platform/EnumNames.h"
+#include "platform/Numeric.h"
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+NiltAutomationCallError invalid(const QString& message)
+{
+    return NiltAutomationCallError::invalidArgument(message);
+}
+
+// A named enumeration argument: absent gives nothing; a present value must
+// be a string naming a case.
+template <typename E>
+NiltAutomationResult<std::optional<E>> optionalCaseArgument(const QString& name, const QString& unknownMessage,
+                                                            const NiltJSONObject& arguments)
+{
+    const std::optional<NiltJSONValue> value = optionalArgument(name, arguments);
+    if (!value)
+        return std::optional<E>();
+    const std::optional<QString> text = value->stringValue();
+    if (!text)
+        return std::unexpected(invalid(name + u" must be a string"_s));
+    const std::optional<E> found = fromString<E>(*text);
+    if (!found)
+        return std::unexpected(invalid(unknownMessage + *text));
+    return found;
+}
+
+double binHeight(const ImageEditorHistogramBin& bin, ImageEditorHistogramChannel channel)
+{
+    switch (channel) {
+    case ImageEditorHistogramChannel::rgb: return std::max({bin.red, bin.green, bin.blue});
+    case ImageEditorHistogramChannel::luminance: return bin.luminance;
+    case ImageEditorHistogramChannel::red: return bin.red;
+    case ImageEditorHistogramChannel::green: return bin.green;
+    case ImageEditorHistogramChannel::blue: return bin.blue;
+    }
+    return 0;
+}
+
+qint64 binCount(const ImageEditorHistogramBin& bin, ImageEditorHistogramChannel channel)
+{
+    switch (channel) {
+    case ImageEditorHistogramChannel::rgb:
+    case ImageEditorHistogramChannel::luminance: return bin.luminanceCount;
+    case ImageEditorHistogramChannel::red: return bin.redCount;
+    case ImageEditorHistogramChannel::green: return bin.greenCount;
+    case ImageEditorHistogramChannel::blue: return bin.blueCount;
+    }
+    return 0;
+}
+
+struct ChannelStatistics {
+    double average = 0;
+    double median = 0;
+    double standardDeviation = 0;
+};
+
+ChannelStatistics statistics(const ImageEditorHistogramSummary& summary, ImageEditorHistogramChannel channel)
+{
+    switch (channel) {
+    case ImageEditorHistogramChannel::rgb:
+    case ImageEditorHistogramChannel::luminance:
+        return {summary.averageLuminance, summary.medianLuminance, summary.standardDeviationLuminance};
+    case ImageEditorHistogramChannel::red:
+        return {summary.averageRed, summary.medianRed, summary.standardDeviationRed};
+    case ImageEditorHistogramChannel::green:
+        return {summary.averageGreen, summary.medianGreen, summary.standardDeviationGreen};
+    case ImageEditorHistogramChannel::blue:
+        return {summary.averageBlue, summary.medianBlue, summary.standardDeviationBlue};
+    }
+    return {};
+}
+
+// The levels bin `index` of `count` bins covers.
+int lowerLevelOfBin(std::size_t index, std::size_t count)
+{
+    return int(index * 256 / count);
+}
+
+int upperLevelOfBin(std::size_t index, std::size_t count)
+{
+    return std::min(int((index + 1) * 256 / count) - 1, 255);
+}
+
+std::size_t binOfLevel(int level, std::size_t count)
+{
+    return std::min(std::size_t(level) * count / 256, count - 1);
+}
+
+double fractionOfPixels(double count, qint64 pixelCount)
+{
+    return pixelCount > 0 ? count / double(pixelCount) : 0.0;
+}
+
+NiltJSONObject histogramObject(const ImageEditorHistogramSummary& summary, ImageEditorHistogramSource source,
+                               ImageEditorHistogramChannel channel, NiltJSONValue range)
+{
+    const std::size_t count = summary.bins.size();
+    NiltJSONArray heights;
+    NiltJSONArray counts;
+    NiltJSONArray percentiles;
+    NiltJSONArray levelRanges;
+    qint64 runningCount = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ImageEditorHistogramBin& bin = summary.bins[i];
+        const qint64 binPixels = binCount(bin, channel);
+        runningCount += binPixels;
+        heights.emplace_back(binHeight(bin, channel));
+        counts.emplace_back(double(binPixels));
+        percentiles.emplace_back(fractionOfPixels(double(runningCount), summary.pixelCount));
+        levelRanges.emplace_back(NiltJSONObject{{u"lowerLevel"_s, lowerLevelOfBin(i, count)},
+                                                {u"upperLevel"_s, upperLevelOfBin(i, count)}});
+    }
+    const ChannelStatistics chosen = statistics(summary, channel);
+    return {
+        {u"source"_s, toString(source)},
+        {u"channel"_s, toString(channel)},
+        {u"sampledPixelCount"_s, double(summary.sampledPixelCount)},
+        {u"pixelCount"_s, double(summary.pixelCount)},
+        {u"transparentPixelCount"_s, double(summary.transparentPixelCount)},
+        {u"average"_s, chosen.average},
+        {u"median"_s, chosen.median},
+        {u"standardDeviation"_s, chosen.standardDeviation},
+        {u"averageRed"_s, summary.averageRed},
+        {u"averageGreen"_s, summary.averageGreen},
+        {u"averageBlue"_s, summary.averageBlue},
+        {u"averageLuminance"_s, summary.averageLuminance},
+        {u"medianRed"_s, summary.medianRed},
+        {u"medianGreen"_s, summary.medianGreen},
+        {u"medianBlue"_s, summary.medianBlue},
+        {u"medianLuminance"_s, summary.medianLuminance},
+        {u"standardDeviationRed"_s, summary.standardDeviationRed},
+        {u"standardDeviationGreen"_s, summary.standardDeviationGreen},
+        {u"standardDeviationBlue"_s, summary.standardDeviationBlue},
+        {u"standardDeviationLuminance"_s, summary.standardDeviationLuminance},
+        {u"clippedShadowRatio"_s, fractionOfPixels(double(summary.clippedShadowPixels), summary.pixelCount)},
+        {u"clippedHighlightRatio"_s, fractionOfPixels(double(summary.clippedHighlightPixels), summary.pixelCount)},
+        {u"range"_s, std::move(range)},
+        {u"bins"_s, std::move(heights)},
+        {u"binCounts"_s, std::move(counts)},
+        {u"binPercentiles"_s, std::move(percentiles)},
+        {u"binLevelRanges"_s, std::move(levelRanges)},
+    };
+}
+
+} // namespace
+
+NiltAutomationResult<std::optional<int>> optionalHistogramLevelArgument(const QString& name,
+                                                                        const NiltJSONObject& arguments)
+{
+    const std::optional<NiltJSONValue> value = optionalArgument(name, arguments);
+    if (!value)
+        return std::optional<int>();
+    const std::optional<double> number = value->numberValue();
+    const std::optional<int> level = number ? checkedIntegral<int>(*number) : std::nullopt;
+    if (!level || double(*level) != *number || *level < 0 || *level > 255)
+        return std::unexpected(invalid(name + u" must be an integer from 0 through 255"_s));
+    return level;
+}
+
+NiltAutomationResult<NiltJSONValue> documentGetTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(requestedChannel, optionalCaseArgument<ImageEditorHistogramChannel>(
+                                   u"histogramChannel"_s, u"Unknown histogram channel: "_s, arguments));
+    const ImageEditorHistogramChannel channel =
+        requestedChannel.value_or(viewModel.readouts.selectedHistogramChannel.get());
+    NILT_TRY(requestedSource, optionalCaseArgument<ImageEditorHistogramSource>(
+                                  u"histogramSource"_s, u"Unknown histogram source: "_s, arguments));
+    if (requestedSource && !isHistogramSourceAvailable(viewModel, *requestedSource))
+        return std::unexpected(NiltAutomationCallError::operationFailed(u"Histogram source is unavailable: "_s
+                                                                        + toString(*requestedSource)));
+    const ImageEditorHistogramSource source = requestedSource.value_or(effectiveHistogramSource(viewModel));
+    const ImageEditorHistogramSummary summary = histogramSummary(viewModel, source);
+
+    const QString lowerName = u"histogramRangeLowerLevel"_s;
+    const QString upperName = u"histogramRangeUpperLevel"_s;
+    NILT_TRY(lower, optionalHistogramLevelArgument(lowerName, arguments));
+    NILT_TRY(upper, optionalHistogramLevelArgument(upperName, arguments));
+    NiltJSONValue range;
+    if (lower.has_value() != upper.has_value())
+        return std::unexpected(invalid(lowerName + u" and "_s + upperName + u" must be provided together"_s));
+    if (lower && upper) {
+        if (*lower > *upper)
+            return std::unexpected(invalid(lowerName + u" must not exceed "_s + upperName));
+        const std::size_t count = summary.bins.size();
+        if (count == 0)
+            return std::unexpected(NiltAutomationCallError::operationFailed(u"Histogram range is unavailable"_s));
+        const std::size_t first = binOfLevel(*lower, count);
+        const std::size_t last = binOfLevel(*upper, count);
+        qint64 pixels = 0;
+        for (std::size_t i = first; i <= last; ++i)
+            pixels += binCount(summary.bins[i], channel);
+        range = NiltJSONObject{{u"lowerLevel"_s, lowerLevelOfBin(first, count)},
+                               {u"upperLevel"_s, upperLevelOfBin(last, count)},
+                               {u"count"_s, double(pixels)},
+                               {u"percentage"_s, fractionOfPixels(double(pixels), summary.pixelCount)}};
+    }
+
+    const ImageEditorDocument& document = viewModel.document.get();
+    const QSizeF offset = viewModel.tool.canvasOffset.get();
+    return NiltJSONValue(NiltJSONObject{
+        {u"name"_s, document.sourceName},
+        {u"width"_s, document.canvasSize.width()},
+        {u"height"_s, document.canvasSize.height()},
+        {u"layerCount"_s, double(document.layers.size())},
+        {u"alphaChannelCount"_s, double(document.alphaChannels.size())},
+        {u"selectedLayerId"_s, automationUUIDValue(document.selectedLayerID)},
+        {u"tool"_s, toString(viewModel.tool.selectedTool.get())},
+        {u"canvasOffset"_s, NiltJSONObject{{u"x"_s, offset.width()}, {u"y"_s, offset.height()}}},
+        {u"zoom"_s, viewModel.tool.zoom.get()},
+        {u"histogram"_s, histogramObject(summary, source, channel, std::move(range))},
+        {u"status"_s, viewModel.workspace.statusText.get()},
+    });
+}
+
+} // namespace nilt

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "automation/NiltAutomationCallError.h"
+#include "automation/NiltJSONValue.h"
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// "nilt.export.render": the document rendered as the export panel would,
+// from the default settings and the call's format, scope, slice, scale and
+// quality, answered as Base64 with a file name and a MIME type. Nothing is
+// written and nothing in the editor changes.
+NiltAutomationResult<NiltJSONValue> exportRenderTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
+
+} // namespace nilt

@@ -1,0 +1,176 @@
+#include "automation/NiltAutomationPSDTools.h"
+
+#include "automation/NiltAutomationAppServices.h"
+#include "automation/NiltAutomationArguments.h"
+#include "automation/NiltAutomationFilePaths.h"
+#include "document/export/ImageEditorExportSettings.h"
+#include "editor/ImageEditorViewModel.h"
+#include "export/ImageEditorExportOperations.h"
+#include "formats/psd/PSDCompatibilityScan.h"
+#include "platform/EnumNames.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace nilt {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+NiltAutomationCallError invalid(const QString& message)
+{
+    return NiltAutomationCallError::invalidArgument(message);
+}
+
+NiltAutomationCallError failed(const QString& message)
+{
+    return NiltAutomationCallError::operationFailed(message);
+}
+
+QString fileNameOf(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+// The path argument expanded, once its extension is psd: the extension is
+// checked before anything on disk is looked at.
+NiltAutomationResult<QString> psdPathArgument(const NiltJSONObject& arguments, const QString& extensionMessage)
+{
+    NILT_TRY(path, requiredStringArgument(u"path"_s, arguments));
+    const QString expanded = automationExpandedPath(path);
+    if (automationPathExtension(expanded) != u"psd"_s)
+        return std::unexpected(invalid(extensionMessage));
+    return expanded;
+}
+
+NiltJSONArray compressionNames(const ImageEditorPSDCompatibilityReport& report)
+{
+    NiltJSONArray names;
+    for (const ImageEditorPSDCompression compression : allCases<ImageEditorPSDCompression>()) {
+        if (report.compressions.contains(compression))
+            names.emplace_back(toString(compression));
+    }
+    return names;
+}
+
+NiltJSONArray issueObjects(const ImageEditorPSDCompatibilityReport& report)
+{
+    NiltJSONArray issues;
+    for (const ImageEditorPSDCompatibilityIssue& issue : report.issues)
+        issues.emplace_back(NiltJSONObject{{u"kind"_s, toString(issue.kind)}, {u"count"_s, double(issue.count)}});
+    return issues;
+}
+
+} // namespace
+
+NiltAutomationResult<NiltAutomationPSDFile> readPSDForInspection(const QString& path)
+{
+    const QString expanded = automationExpandedPath(path);
+    if (automationPathExtension(expanded) != u"psd"_s)
+        return std::unexpected(invalid(u"PSD inspection requires a .psd file"_s));
+    const auto attributes = automationFileAttributes(expanded);
+    if (!attributes)
+        return std::unexpected(failed(u"PSD inspection could not read file metadata: "_s + attributes.error()));
+    const qint64 byteCount = attributes->size.value_or(0);
+    if (byteCount > automationPSDByteLimit)
+        return std::unexpected(invalid(u"PSD file exceeds the 512 MB inspection limit"_s));
+    auto bytes = automationReadFile(expanded, automationPSDByteLimit);
+    if (!bytes) {
+        if (bytes.error().failure == NiltAutomationFileReadFailure::tooLarge)
+            return std::unexpected(invalid(u"PSD file exceeds the 512 MB inspection limit"_s));
+        return std::unexpected(failed(u"PSD inspection could not read file data: "_s + bytes.error().description));
+    }
+    return NiltAutomationPSDFile{expanded, std::move(*bytes), byteCount};
+}
+
+NiltAutomationResult<NiltJSONValue> psdInspectTool(const NiltJSONObject& arguments, ImageEditorViewModel&)
+{
+    NILT_TRY(path, requiredStringArgument(u"path"_s, arguments));
+    NILT_TRY(file, readPSDForInspection(path));
+    const auto report = ImageEditorPSDCodec::scanCompatibility(file.bytes);
+    if (!report)
+        return std::unexpected(failed(u"PSD inspection failed: "_s + errorDescription(report.error())));
+    return NiltJSONValue(NiltJSONObject{
+        {u"path"_s, file.path},
+        {u"fileName"_s, fileNameOf(file.path)},
+        {u"bytes"_s, double(file.byteCount)},
+        {u"width"_s, double(report->width)},
+        {u"height"_s, double(report->height)},
+        {u"bitDepth"_s, double(report->bitDepth)},
+        {u"colorMode"_s, double(report->colorMode)},
+        {u"layerCount"_s, double(report->layerCount)},
+        {u"groupCount"_s, double(report->groupCount)},
+        {u"maskCount"_s, double(report->maskCount)},
+        {u"compressions"_s, compressionNames(*report)},
+        {u"requiresAttention"_s, report->hasIssues()},
+        {u"issues"_s, issueObjects(*report)},
+    });
+}
+
+NiltAutomationResult<NiltJSONValue> psdOpenTool(const NiltJSONObject& arguments, ImageEditorViewModel&)
+{
+    NILT_TRY(path, psdPathArgument(arguments, u"PSD open requires a .psd file"_s));
+    const auto attributes = automationFileAttributes(path);
+    if (!attributes)
+        return std::unexpected(failed(u"PSD open could not read file metadata: "_s + attributes.error()));
+    if (!attributes->isRegularFile)
+        return std::unexpected(invalid(u"PSD open requires a regular file"_s));
+    if (attributes->size && *attributes->size > automationPSDByteLimit)
+        return std::unexpected(invalid(u"PSD file exceeds the 512 MB open limit"_s));
+    const auto& open = NiltAutomationAppServices::shared().openExternalDocument;
+    if (!open)
+        return std::unexpected(failed(u"PSD open is not available in this program"_s));
+    open(QUrl::fromLocalFile(path));
+    return NiltJSONValue(NiltJSONObject{
+        {u"path"_s, path},
+        {u"fileName"_s, fileNameOf(path)},
+        {u"bytes"_s, double(attributes->size.value_or(0))},
+        {u"status"_s, u"queued"_s},
+    });
+}
+
+NiltAutomationResult<NiltJSONValue> psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(path, psdPathArgument(arguments, u"PSD save requires a .psd file"_s));
+    // A destination that does not exist yet is the usual case.
+    if (const auto attributes = automationFileAttributes(path); attributes && !attributes->isRegularFile)
+        return std::unexpected(invalid(u"PSD save destination must be a regular file"_s));
+
+    ImageEditorExportSettings settings;
+    settings.format = ImageEditorExportFormat::psd;
+    const std::optional<QByteArray> bytes = exportData(viewModel, settings);
+    if (!bytes || bytes->isEmpty())
+        return std::unexpected(failed(u"PSD export failed"_s));
+    if (qint64(bytes->size()) > automationPSDByteLimit)
+        return std::unexpected(invalid(u"PSD export exceeds the 512 MB automation limit"_s));
+
+    // Written beside the destination and moved into place, so an existing
+    // file is either replaced whole or left as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return std::unexpected(failed(u"PSD save failed: "_s + file.errorString()));
+    if (file.write(*bytes) != bytes->size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return std::unexpected(failed(u"PSD save failed: "_s + reason));
+    }
+    if (!file.commit())
+        return std::unexpected(failed(u"PSD save failed: "_s + file.errorString()));
+
+    const auto report = ImageEditorPSDCodec::scanCompatibility(*bytes);
+    if (!report)
+        return std::unexpected(failed(u"PSD save verification failed: "_s + errorDescription(report.error())));
+    return NiltJSONValue(NiltJSONObject{
+        {u"path"_s, path},
+        {u"fileName"_s, fileNameOf(path)},
+        {u"bytes"_s, double(bytes->size())},
+        {u"status"_s, u"saved"_s},
+        {u"width"_s, double(report->width)},
+        {u"height"_s, double(report->height)},
+        {u"layerCount"_s, double(report->layerCount)},
+        {u"requiresAttention"_s, report->hasIssues()},
+    });
+}
+
+} // namespace nilt

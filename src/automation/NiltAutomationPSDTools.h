@@ -1,0 +1,38 @@
+#pragma once
+
+#include "automation/NiltAutomationCallError.h"
+#include "automation/NiltJSONValue.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// PSD data by path is refused above 512 MiB, for opening, inspecting and
+// saving alike: a file of exactly this size passes.
+inline constexpr qint64 automationPSDByteLimit = qint64(1) << 29;
+
+// A PSD file read for inspection: the expanded path, its bytes and the size
+// the file system reported (0 when it reported none).
+struct NiltAutomationPSDFile {
+    QString path;
+    QByteArray bytes;
+    qint64 byteCount = 0;
+};
+// Checks the extension before touching the disk, then the size before
+// reading.
+NiltAutomationResult<NiltAutomationPSDFile> readPSDForInspection(const QString& path);
+
+// "nilt.psd.inspect": what an open of the file would keep and lose, without
+// opening it.
+NiltAutomationResult<NiltJSONValue> psdInspectTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
+// "nilt.psd.open": hands the file to the shell's open path and answers at
+// once with the status "queued".
+NiltAutomationResult<NiltJSONValue> psdOpenTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
+// "nilt.psd.save": writes the document as a layered PSD (atomically) and
+// reads the written bytes back as a compatibility report.
+NiltAutomationResult<NiltJSONValue> psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
+
+} // namespace nilt

@@ -1,0 +1,114 @@
+#include "automation/NiltAutomationProjectTransferTools.h"
+
+#include "automation/NiltAutomationAppServices.h"
+#include "automation/NiltAutomationArguments.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/project/ImageEditorProjectDocumentFromEditor.h"
+#include "editor/project/ImageEditorProjectEncodedImageCache.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "import/ImageEditorImageLayerImport.h"
+#include "platform/ImageCodecs.h"
+
+namespace nilt {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The name without the extension of its last component ("poster.psd" gives
+// "poster"; a leading dot starts no extension).
+QString withoutPathExtension(const QString& name)
+{
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > slash + 1 ? name.left(dot) : name;
+}
+
+} // namespace
+
+std::optional<QByteArray> automationStrictBase64Decoded(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7f)
+            return std::nullopt;
+    }
+    const QByteArray encoded = text.toLatin1();
+    auto decoded = QByteArray::fromBase64Encoding(encoded, QByteArray::Base64Encoding
+                                                               | QByteArray::AbortOnBase64DecodingErrors);
+    // Qt lets missing padding and unused bits through; the canonical text
+    // of the decoded bytes must be the text sent.
+    if (!decoded || decoded.decoded.toBase64() != encoded)
+        return std::nullopt;
+    return std::move(decoded.decoded);
+}
+
+NiltAutomationResult<NiltJSONValue> projectExportTool(const NiltJSONObject&, ImageEditorViewModel& viewModel)
+{
+    const auto project = makeProjectDocument(viewModel, cachedPNGImageEncoder());
+    if (!project)
+        return std::unexpected(NiltAutomationCallError::operationFailed(project.error().errorDescription()));
+    const auto data = project->encodedData();
+    if (!data)
+        return std::unexpected(NiltAutomationCallError::operationFailed(data.error()));
+
+    QString base = withoutPathExtension(viewModel.document.get().sourceName);
+    if (base.isEmpty())
+        base = u"image"_s;
+    return NiltJSONValue(NiltJSONObject{
+        {u"filename"_s, base + u'.' + QLatin1String(ImageEditorProjectDocument::fileExtension)},
+        {u"mimeType"_s, u"application/json"_s},
+        {u"formatVersion"_s, double(project->formatVersion)},
+        {u"base64"_s, QString::fromLatin1(data->toBase64())},
+    });
+}
+
+NiltAutomationResult<void> projectImportTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(text, requiredStringArgument(u"base64"_s, arguments));
+    const std::optional<QByteArray> data = automationStrictBase64Decoded(text);
+    if (!data)
+        return std::unexpected(NiltAutomationCallError::invalidArgument(u"Project base64 is invalid"_s));
+    const auto& openProject = NiltAutomationAppServices::shared().openProject;
+    if (!openProject)
+        return std::unexpected(NiltAutomationCallError::operationFailed(u"Project import is not available in this program"_s));
+    if (auto opened = openProject(viewModel, *data); !opened)
+        return std::unexpected(NiltAutomationCallError::operationFailed(u"Project import failed: "_s + opened.error()));
+    return {};
+}
+
+NiltAutomationResult<void> importImageTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(text, requiredStringArgument(u"base64"_s, arguments));
+    const auto invalidImage = [] {
+        return std::unexpected(NiltAutomationCallError::invalidArgument(u"Image base64 is invalid"_s));
+    };
+    const std::optional<QByteArray> data = automationStrictBase64Decoded(text);
+    if (!data)
+        return invalidImage();
+    auto bitmap = ImageCodecs::decode(*data);
+    if (!bitmap || bitmap->isNull())
+        return invalidImage();
+    const PlatformImage image(std::move(*bitmap));
+
+    const std::optional<NiltJSONValue> nameValue = optionalArgument(u"name"_s, arguments);
+    const QString name = nameValue ? nameValue->stringValue().value_or(u"imported-image.png"_s) : u"imported-image.png"_s;
+    const std::optional<NiltJSONValue> intoValue = optionalArgument(u"intoSelection"_s, arguments);
+    const bool intoSelection = intoValue && intoValue->boolValue() == true;
+
+    bool created = false;
+    if (intoSelection) {
+        if (!viewModel.document.get().selection)
+            return std::unexpected(NiltAutomationCallError::operationFailed(
+                u"Image import into selection requires an active selection"_s));
+        if (!hasSelectionInsideCanvas(viewModel))
+            return std::unexpected(NiltAutomationCallError::operationFailed(
+                u"Image import into selection requires selected pixels inside the canvas"_s));
+        created = pasteImageIntoSelection(viewModel, image, name);
+    } else {
+        created = importImageLayer(viewModel, image, name);
+    }
+    if (!created)
+        return std::unexpected(NiltAutomationCallError::operationFailed(u"Image import did not create a layer"_s));
+    return {};
+}
+
+} // namespace nilt

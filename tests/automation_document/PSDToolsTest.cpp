@@ -1,0 +1,193 @@
+#include "DocumentToolCalls.h"
+
+#include "automation/NiltAutomationAppServices.h"
+#include "automation/NiltAutomationFilePaths.h"
+#include "automation/NiltAutomationPSDTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace nilt {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::callTool;
+using test::errorText;
+
+// A home folder of the test's own, and an open service that only notes what
+// it was handed.
+struct PSDToolsTest : ::testing::Test {
+    QTemporaryDir home;
+    QByteArray savedHome = qgetenv("HOME");
+    std::vector<QUrl> opened;
+    NiltAutomationAppServices savedServices = NiltAutomationAppServices::shared();
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("HOME", QFile::encodeName(home.path()));
+        NiltAutomationAppServices::shared().openExternalDocument = [this](const QUrl& url) { opened.push_back(url); };
+    }
+    void TearDown() override
+    {
+        qputenv("HOME", savedHome);
+        NiltAutomationAppServices::shared() = savedServices;
+    }
+
+    QString inHome(const QString& name) const { return home.filePath(name); }
+
+    // A file of `size` bytes that takes no room on disk.
+    void makeSparseFile(const QString& path, qint64 size)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(size));
+    }
+};
+
+TEST_F(PSDToolsTest, PathsExpandATildeAndStartFromTheCurrentFolder)
+{
+    const QString current = QDir::currentPath();
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    const QString user = QString::fromLocal8Bit(account->pw_name);
+    struct Case {
+        QString path;
+        QString expanded;
+    };
+    const Case cases[] = {
+        {u"~"_s, home.path()},
+        {u"~/a/b.psd"_s, home.filePath(u"a/b.psd"_s)},
+        {u"~"_s + user + u"/b.psd"_s, QFile::decodeName(account->pw_dir) + u"/b.psd"_s},
+        {u"~no-such-user-here/b.psd"_s, current + u"/~no-such-user-here/b.psd"_s},
+        {u"rel/b.psd"_s, current + u"/rel/b.psd"_s},
+        {u"/x/~/b.psd"_s, u"/x/~/b.psd"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(automationExpandedPath(c.path), c.expanded) << qPrintable(c.path);
+    EXPECT_EQ(automationPathExtension(u"/a/image.PSD"_s), u"psd"_s);
+    EXPECT_EQ(automationPathExtension(u"/a.psd/image"_s), u""_s);
+}
+
+TEST_F(PSDToolsTest, PathsNeedThePSDExtensionBeforeTheDiskIsAsked)
+{
+    auto viewModel = test::makeViewModel();
+    struct Case {
+        QString tool;
+        QString error;
+    };
+    const Case cases[] = {
+        {u"nilt.psd.inspect"_s, u"Invalid argument: PSD inspection requires a .psd file"_s},
+        {u"nilt.psd.open"_s, u"Invalid argument: PSD open requires a .psd file"_s},
+        {u"nilt.psd.save"_s, u"Invalid argument: PSD save requires a .psd file"_s},
+    };
+    for (const Case& c : cases) {
+        for (const QString& path : {u"/nowhere/image.psb"_s, u"/nowhere/image"_s, u"/nowhere/psd"_s})
+            EXPECT_EQ(errorText(callTool(*viewModel, c.tool, {{u"path"_s, path}})), c.error) << qPrintable(path);
+        EXPECT_EQ(errorText(callTool(*viewModel, c.tool)), u"Invalid argument: Missing string argument: path"_s);
+    }
+    EXPECT_TRUE(errorText(callTool(*viewModel, u"nilt.psd.inspect"_s, {{u"path"_s, u"~/missing.psd"_s}}))
+                    .startsWith(u"PSD inspection could not read file metadata: "_s));
+    EXPECT_TRUE(errorText(callTool(*viewModel, u"nilt.psd.open"_s, {{u"path"_s, u"~/missing.PSD"_s}}))
+                    .startsWith(u"PSD open could not read file metadata: "_s));
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(PSDToolsTest, ASavedDocumentReadsBackAndInspectsAsWritten)
+{
+    test::ViewModelFixture fixture(u"Sketch"_s, 24, 12, Qt::darkCyan);
+    ImageEditorViewModel& viewModel = fixture.model();
+    const qsizetype historyBefore = viewModel.document.get().history.size();
+    const NiltJSONObject saved = test::objectOf(callTool(viewModel, u"nilt.psd.save"_s, {{u"path"_s, u"~/out.PSD"_s}}));
+    const QString path = inHome(u"out.PSD"_s);
+    EXPECT_EQ(test::stringAt(saved, u"path"_s), path);
+    EXPECT_EQ(test::stringAt(saved, u"fileName"_s), u"out.PSD"_s);
+    EXPECT_EQ(test::stringAt(saved, u"status"_s), u"saved"_s);
+    EXPECT_EQ(test::numberAt(saved, u"bytes"_s), double(QFileInfo(path).size()));
+    EXPECT_EQ(test::numberAt(saved, u"width"_s), 24);
+    EXPECT_EQ(test::numberAt(saved, u"height"_s), 12);
+    EXPECT_EQ(test::numberAt(saved, u"layerCount"_s), double(viewModel.document.get().layers.size()));
+    EXPECT_EQ(viewModel.document.get().history.size(), historyBefore);
+
+    const NiltJSONObject inspected =
+        test::objectOf(callTool(viewModel, u"nilt.psd.inspect"_s, {{u"path"_s, u"~/out.PSD"_s}}));
+    EXPECT_EQ(inspected.size(), 13u);
+    EXPECT_EQ(test::numberAt(inspected, u"bytes"_s), test::numberAt(saved, u"bytes"_s));
+    EXPECT_EQ(test::numberAt(inspected, u"bitDepth"_s), 8);
+    EXPECT_EQ(test::numberAt(inspected, u"colorMode"_s), 3);
+    EXPECT_EQ(inspected.at(u"requiresAttention"_s), saved.at(u"requiresAttention"_s));
+    EXPECT_EQ(inspected.at(u"requiresAttention"_s), NiltJSONValue(!inspected.at(u"issues"_s).arrayValue()->empty()));
+    const NiltJSONArray compressions = *inspected.at(u"compressions"_s).arrayValue();
+    ASSERT_FALSE(compressions.empty());
+    const QStringList order{u"raw"_s, u"rle"_s, u"zip"_s, u"zipPrediction"_s};
+    for (std::size_t i = 1; i < compressions.size(); ++i)
+        EXPECT_LT(order.indexOf(*compressions[i - 1].stringValue()), order.indexOf(*compressions[i].stringValue()));
+
+    // Saving again replaces the file.
+    ASSERT_TRUE(callTool(viewModel, u"nilt.psd.save"_s, {{u"path"_s, path}}));
+}
+
+TEST_F(PSDToolsTest, OnlyRegularFilesAreWrittenOrOpened)
+{
+    auto viewModel = test::makeViewModel();
+    ASSERT_TRUE(QDir(home.path()).mkdir(u"folder.psd"_s));
+    EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.psd.save"_s, {{u"path"_s, inHome(u"folder.psd"_s)}})),
+              u"Invalid argument: PSD save destination must be a regular file"_s);
+    EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.psd.open"_s, {{u"path"_s, inHome(u"folder.psd"_s)}})),
+              u"Invalid argument: PSD open requires a regular file"_s);
+    EXPECT_TRUE(QDir(inHome(u"folder.psd"_s)).isEmpty());
+    EXPECT_TRUE(errorText(callTool(*viewModel, u"nilt.psd.save"_s, {{u"path"_s, inHome(u"no/such/dir/a.psd"_s)}}))
+                    .startsWith(u"PSD save failed: "_s));
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(PSDToolsTest, OpenQueuesTheFileUpToTheSizeLimit)
+{
+    auto viewModel = test::makeViewModel();
+    makeSparseFile(inHome(u"limit.psd"_s), automationPSDByteLimit);
+    makeSparseFile(inHome(u"over.psd"_s), automationPSDByteLimit + 1);
+
+    const NiltJSONObject queued =
+        test::objectOf(callTool(*viewModel, u"nilt.psd.open"_s, {{u"path"_s, u"~/limit.psd"_s}}));
+    const NiltJSONObject expected{{u"path"_s, inHome(u"limit.psd"_s)},
+                                  {u"fileName"_s, u"limit.psd"_s},
+                                  {u"bytes"_s, double(automationPSDByteLimit)},
+                                  {u"status"_s, u"queued"_s}};
+    EXPECT_EQ(queued, expected);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.front(), QUrl::fromLocalFile(inHome(u"limit.psd"_s)));
+
+    EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.psd.open"_s, {{u"path"_s, u"~/over.psd"_s}})),
+              u"Invalid argument: PSD file exceeds the 512 MB open limit"_s);
+    EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.psd.inspect"_s, {{u"path"_s, u"~/over.psd"_s}})),
+              u"Invalid argument: PSD file exceeds the 512 MB inspection limit"_s);
+    // A link has a size of its own; what it leads to is measured before
+    // anything is read.
+    ASSERT_TRUE(QFile::link(inHome(u"over.psd"_s), inHome(u"link.psd"_s)));
+    EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.psd.inspect"_s, {{u"path"_s, u"~/link.psd"_s}})),
+              u"Invalid argument: PSD file exceeds the 512 MB inspection limit"_s);
+    EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.psd.open"_s, {{u"path"_s, u"~/link.psd"_s}})),
+              u"Invalid argument: PSD open requires a regular file"_s);
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(PSDToolsTest, InspectingAFileThatIsNoPSDFailsWithTheCodecsReason)
+{
+    auto viewModel = test::makeViewModel();
+    QFile file(inHome(u"text.psd"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("plain text, not a Photoshop file");
+    file.close();
+    const QString error = errorText(callTool(*viewModel, u"nilt.psd.inspect"_s, {{u"path"_s, file.fileName()}}));
+    EXPECT_TRUE(error.startsWith(u"PSD inspection failed: "_s)) << qPrintable(error);
+    EXPECT_GT(error.size(), QStringLiteral("PSD inspection failed: ").size());
+}
+
+} // namespace
+} // namespace nilt
