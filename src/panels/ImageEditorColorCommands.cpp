@@ -5,10 +5,12 @@
 
 namespace nilt {
 
-void clearColorSamplers(ImageEditorViewModel& viewModel)
+int clearColorSamplers(ImageEditorViewModel& viewModel)
 {
+    const int count = int(viewModel.colors.colorSamplerPoints.get().size());
     viewModel.colors.colorSamplerPoints = {};
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorSamplerCleared"));
+    return count;
 }
 
 void resetColorsToDefault(ImageEditorViewModel& viewModel)
