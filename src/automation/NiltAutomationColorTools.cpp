@@ -7,6 +7,7 @@
 #include "panels/ImageEditorColorCommands.h"
 #include "panels/ImageEditorColorSamplerOptions.h"
 #include "panels/ImageEditorColorSampling.h"
+#include "platform/JsonFields.h"
 
 namespace nilt {
 
@@ -34,20 +35,6 @@ NiltJSONObject currentColorSamplerValue(const ImageEditorViewModel& viewModel, s
                              viewModel.readouts.colorSamplerIgnoresAdjustmentLayers.get());
 }
 
-// The position of the sampler the "id" argument names; a text that is no
-// UUID names none.
-NiltAutomationResult<std::size_t> colorSamplerPositionArgument(const NiltJSONObject& arguments,
-                                                               const ImageEditorViewModel& viewModel)
-{
-    NILT_TRY(text, requiredStringArgument(u"id"_s, arguments));
-    const QUuid id = QUuid::fromString(text);
-    const auto& samplers = viewModel.colors.colorSamplerPoints.get();
-    const auto found = std::find_if(samplers.begin(), samplers.end(), [&](const auto& s) { return s.id == id; });
-    if (id.isNull() || found == samplers.end())
-        return std::unexpected(invalid(u"Unknown color sampler id: "_s + text));
-    return std::size_t(found - samplers.begin());
-}
-
 std::optional<std::size_t> colorSamplerPosition(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
     const auto& samplers = viewModel.colors.colorSamplerPoints.get();
@@ -55,6 +42,19 @@ std::optional<std::size_t> colorSamplerPosition(const ImageEditorViewModel& view
     if (found == samplers.end())
         return std::nullopt;
     return std::size_t(found - samplers.begin());
+}
+
+// The position of the sampler the "id" argument names; a text that is no
+// UUID names none.
+NiltAutomationResult<std::size_t> colorSamplerPositionArgument(const NiltJSONObject& arguments,
+                                                               const ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(text, requiredStringArgument(u"id"_s, arguments));
+    const std::optional<QUuid> id = uuidFromText(text);
+    const std::optional<std::size_t> position = id ? colorSamplerPosition(viewModel, *id) : std::nullopt;
+    if (!position)
+        return std::unexpected(invalid(u"Unknown color sampler id: "_s + text));
+    return *position;
 }
 
 } // namespace
