@@ -165,7 +165,11 @@ NiltAutomationToolOutcome colorSamplerMoveTool(const NiltJSONObject& arguments, 
     NILT_TRY(x, requiredNumberArgument(u"x"_s, arguments));
     NILT_TRY(y, requiredNumberArgument(u"y"_s, arguments));
     const QUuid id = viewModel.colors.colorSamplerPoints.get().at(position).id;
-    const bool moved = moveColorSampler(viewModel, id, QPointF(x, y));
+    // A drag by hand pins a marker to the edge; a call names an exact point,
+    // so one off the canvas is refused rather than moved somewhere else.
+    const QSizeF canvasSize = viewModel.document.get().canvasSize;
+    const bool onCanvas = x >= 0 && y >= 0 && x < canvasSize.width() && y < canvasSize.height();
+    const bool moved = onCanvas && moveColorSampler(viewModel, id, QPointF(x, y));
     const std::optional<std::size_t> movedPosition = colorSamplerPosition(viewModel, id);
     if (!moved || !movedPosition)
         return std::unexpected(invalid(u"Color sampler point must be inside the canvas"_s));
@@ -184,9 +188,9 @@ NiltAutomationToolOutcome colorSamplerRemoveTool(const NiltJSONObject& arguments
 
 NiltAutomationToolOutcome colorSamplerClearTool(const NiltJSONObject&, ImageEditorViewModel& viewModel)
 {
-    if (viewModel.colors.colorSamplerPoints.get().empty())
-        return std::unexpected(NiltAutomationCallError::operationFailed(u"No color samplers to clear"_s));
     const int cleared = clearColorSamplers(viewModel);
+    if (cleared == 0)
+        return std::unexpected(NiltAutomationCallError::operationFailed(u"No color samplers to clear"_s));
     return NiltJSONValue(NiltJSONObject{{u"clearedCount"_s, cleared}});
 }
 

@@ -139,7 +139,9 @@ TEST(ColorSamplerTools, AddRefusesBadOptionsAndPointsWithoutChangingTheSettings)
 TEST(ColorSamplerTools, ListMoveRemoveAndClear)
 {
     AutomationFixture f = redAndBlue();
+    f.model.workspace.statusText = u"before"_s;
     EXPECT_EQ(f.error(u"nilt.color_sampler.clear"_s), u"No color samplers to clear"_s);
+    EXPECT_EQ(f.status(), u"before"_s);
     EXPECT_EQ(*f.call(u"nilt.color_sampler.list"_s), NiltJSONValue(NiltJSONArray{}));
     for (double x : {10.0, 60.0, 20.0})
         ASSERT_TRUE(f.call(u"nilt.color_sampler.add"_s, {{u"x"_s, x}, {u"y"_s, 10}}));
@@ -155,6 +157,9 @@ TEST(ColorSamplerTools, ListMoveRemoveAndClear)
     ASSERT_TRUE(moved);
     EXPECT_EQ(test::member(*moved, u"index"_s), NiltJSONValue(2));
     EXPECT_EQ(test::member(*moved, u"hexRGBA"_s), NiltJSONValue(u"#FF0000FF"_s));
+    EXPECT_EQ(f.error(u"nilt.color_sampler.move"_s, {{u"id"_s, second}, {u"x"_s, 100}, {u"y"_s, 5}}),
+              u"Invalid argument: Color sampler point must be inside the canvas"_s);
+    EXPECT_EQ(f.model.colors.colorSamplerPoints.get()[1].point, QPointF(5, 5));
 
     const QString stranger = QUuid::createUuid().toString(QUuid::WithoutBraces);
     EXPECT_EQ(f.error(u"nilt.color_sampler.remove"_s, {{u"id"_s, stranger}}),
