@@ -96,6 +96,13 @@ TEST(SelectionEditTools, QuickMaskFillsNeedNoSelectionBoundsButAFillableTarget)
     f.model.selectionSettings.isQuickMaskMode = true;
     EXPECT_EQ(f.error(u"nilt.selection.edit"_s, {{u"action"_s, u"fillBackground"_s}}),
               u"Selection edit action fillBackground requires a fillable editing target"_s);
+
+    // A selection that covers nothing is no active selection, but the quick
+    // mask fills take it; other edits still ask for an active one.
+    f.edit([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(10, 10, 0, 0)); });
+    EXPECT_EQ(f.error(u"nilt.selection.edit"_s, {{u"action"_s, u"clearPixels"_s}}),
+              u"Selection action clearPixels requires an active selection"_s);
+    EXPECT_EQ(f.error(u"nilt.selection.edit"_s, {{u"action"_s, u"fillBackground"_s}}), QString());
 }
 
 TEST(SelectionEditTools, DuplicateAndCopyMergedRunWithoutASelection)
