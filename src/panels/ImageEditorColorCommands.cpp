@@ -5,10 +5,14 @@
 
 namespace nilt {
 
-void clearColorSamplers(ImageEditorViewModel& viewModel)
+int clearColorSamplers(ImageEditorViewModel& viewModel)
 {
+    const int count = int(viewModel.colors.colorSamplerPoints.get().size());
+    if (count == 0)
+        return 0;
     viewModel.colors.colorSamplerPoints = {};
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorSamplerCleared"));
+    return count;
 }
 
 void resetColorsToDefault(ImageEditorViewModel& viewModel)

@@ -4,6 +4,7 @@
 #include "document/ImageEditorColorSamplerPoint.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
+#include "panels/ImageEditorColorSamplerOptions.h"
 #include "platform/L10n.h"
 
 #include <QImage>
@@ -39,11 +40,11 @@ std::optional<RGBAColor> sampleColor(ImageEditorViewModel& viewModel, ImageEdito
     return color;
 }
 
-void addColorSampler(ImageEditorViewModel& viewModel, QPointF point)
+bool addColorSampler(ImageEditorViewModel& viewModel, QPointF point)
 {
     const std::optional<RGBAColor> color = colorSamplerColor(viewModel, point);
     if (!color)
-        return;
+        return false;
     std::vector<ImageEditorColorSamplerPoint> points = viewModel.colors.colorSamplerPoints.get();
     if (points.size() >= std::size_t(ImageEditorColorSamplerPoint::maximumCount))
         points.erase(points.begin());
@@ -53,23 +54,44 @@ void addColorSampler(ImageEditorViewModel& viewModel, QPointF point)
     points.push_back(sampler);
     viewModel.colors.colorSamplerPoints = std::move(points);
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorSamplerAdded"));
+    return true;
 }
 
-void moveColorSampler(ImageEditorViewModel& viewModel, const QUuid& id, QPointF point)
+bool addColorSampler(ImageEditorViewModel& viewModel, QPointF point,
+                     std::optional<ImageEditorColorSamplerSampleSize> sampleSize,
+                     std::optional<ImageEditorColorSamplerSource> source, std::optional<bool> ignoresAdjustmentLayers)
+{
+    const QSizeF canvasSize = viewModel.document.get().canvasSize;
+    // The pixel under the point must exist: the far edges are off the canvas.
+    const bool onCanvas = point.x() >= 0 && point.y() >= 0 && point.x() < canvasSize.width()
+        && point.y() < canvasSize.height();
+    if (!onCanvas)
+        return false;
+    if (sampleSize)
+        setColorSamplerSampleSize(viewModel, *sampleSize);
+    if (source)
+        setColorSamplerSource(viewModel, *source);
+    if (ignoresAdjustmentLayers)
+        setColorSamplerIgnoresAdjustmentLayers(viewModel, *ignoresAdjustmentLayers);
+    return addColorSampler(viewModel, point);
+}
+
+bool moveColorSampler(ImageEditorViewModel& viewModel, const QUuid& id, QPointF point)
 {
     const QSizeF canvasSize = viewModel.document.get().canvasSize;
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
-        return;
+        return false;
     const QPointF kept(std::clamp(point.x(), 0.0, std::max(canvasSize.width() - 1, 0.0)),
                        std::clamp(point.y(), 0.0, std::max(canvasSize.height() - 1, 0.0)));
     std::vector<ImageEditorColorSamplerPoint> points = viewModel.colors.colorSamplerPoints.get();
     const auto it = std::find_if(points.begin(), points.end(), [&](const auto& p) { return p.id == id; });
     if (it == points.end())
-        return;
+        return false;
     it->point = kept;
     it->color = colorSamplerColor(viewModel, kept).value_or(it->color);
     viewModel.colors.colorSamplerPoints = std::move(points);
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorSamplerMoved"));
+    return true;
 }
 
 void removeColorSampler(ImageEditorViewModel& viewModel, const QUuid& id)

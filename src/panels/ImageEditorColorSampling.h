@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ImageEditorColorSamplerOptions.h"
 #include "editor/ImageEditorColorSampleTarget.h"
 #include "platform/RGBAColor.h"
 
@@ -23,12 +24,18 @@ class ImageEditorViewModel;
 std::optional<RGBAColor> sampleColor(ImageEditorViewModel& viewModel, ImageEditorColorSampleTarget target,
                                      QPointF point);
 
-// A pinned sampler at the point (a fifth drops the oldest); nothing off the
-// canvas.
-void addColorSampler(ImageEditorViewModel& viewModel, QPointF point);
+// A pinned sampler at the point (a fifth drops the oldest); nothing, and
+// false, off the canvas.
+bool addColorSampler(ImageEditorViewModel& viewModel, QPointF point);
+// The same with sampling options that replace the editor's own first; off
+// the canvas nothing changes, the options included.
+bool addColorSampler(ImageEditorViewModel& viewModel, QPointF point,
+                     std::optional<ImageEditorColorSamplerSampleSize> sampleSize,
+                     std::optional<ImageEditorColorSamplerSource> source,
+                     std::optional<bool> ignoresAdjustmentLayers);
 // Moves the sampler with that id, kept on the canvas, and reads its colour
-// again.
-void moveColorSampler(ImageEditorViewModel& viewModel, const QUuid& id, QPointF point);
+// again; false for an unknown id or a point that is not finite.
+bool moveColorSampler(ImageEditorViewModel& viewModel, const QUuid& id, QPointF point);
 void removeColorSampler(ImageEditorViewModel& viewModel, const QUuid& id);
 
 } // namespace nilt

@@ -1,0 +1,97 @@
+#include "automation/NiltAutomationSelectionAndPaintTools.h"
+
+#include "automation/NiltAutomationArguments.h"
+#include "editor/ImageEditorViewModel.h"
+#include "paint/ImageEditorBrushSettingsOperations.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A setting is taken only when sent with its own JSON type; anything else
+// leaves the editor's value alone, without an error.
+std::optional<double> numberSetting(const NiltJSONObject& arguments, const QString& name)
+{
+    const std::optional<double> number = optionalArgument(name, arguments).and_then(&NiltJSONValue::numberValue);
+    return number && std::isfinite(*number) ? number : std::nullopt;
+}
+
+std::optional<bool> boolSetting(const NiltJSONObject& arguments, const QString& name)
+{
+    return optionalArgument(name, arguments).and_then(&NiltJSONValue::boolValue);
+}
+
+// The brush options bar's settings, in the order the options bar lists
+// them. They stay after the stroke, for the next one by hand or by call.
+void applyBrushSettings(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    auto& brush = viewModel.brush;
+    if (const auto size = numberSetting(arguments, u"size"_s))
+        brush.brushSize = *size;
+    if (const auto opacity = numberSetting(arguments, u"opacity"_s))
+        brush.opacity = *opacity;
+    if (const auto hardness = numberSetting(arguments, u"hardness"_s))
+        brush.hardness = std::clamp(*hardness, 0.0, 1.0);
+    if (const auto flow = numberSetting(arguments, u"flow"_s))
+        brush.brushFlow = std::clamp(*flow, 1.0, 100.0);
+    if (const auto spacing = numberSetting(arguments, u"spacing"_s))
+        brush.brushSpacing = std::clamp(*spacing, 1.0, 200.0);
+
+    // The dynamics go through their setters, which keep the preferences.
+    if (const auto flag = boolSetting(arguments, u"pressureSize"_s))
+        setBrushPressureControlsSize(viewModel, *flag);
+    if (const auto flag = boolSetting(arguments, u"pressureOpacity"_s))
+        setBrushPressureControlsOpacity(viewModel, *flag);
+    if (const auto flag = boolSetting(arguments, u"pressureFlow"_s))
+        setBrushPressureControlsFlow(viewModel, *flag);
+    if (const auto value = numberSetting(arguments, u"pressureSensitivity"_s))
+        setBrushPressureSensitivity(viewModel, std::clamp(*value, 0.0, 100.0));
+    if (const auto value = numberSetting(arguments, u"minimumDiameter"_s))
+        setBrushMinimumDiameter(viewModel, std::clamp(*value, 0.0, 100.0));
+    if (const auto value = numberSetting(arguments, u"minimumOpacity"_s))
+        setBrushMinimumOpacity(viewModel, std::clamp(*value, 0.0, 100.0));
+    if (const auto value = numberSetting(arguments, u"minimumFlow"_s))
+        setBrushMinimumFlow(viewModel, std::clamp(*value, 0.0, 100.0));
+    if (const auto flag = boolSetting(arguments, u"tiltShape"_s))
+        setBrushTiltControlsShape(viewModel, *flag);
+    if (const auto value = numberSetting(arguments, u"roundness"_s))
+        setBrushTipRoundness(viewModel, std::clamp(*value, 10.0, 100.0));
+    if (const auto value = numberSetting(arguments, u"angle"_s))
+        setBrushTipAngleDegrees(viewModel, std::clamp(*value, -180.0, 180.0));
+    if (const auto value = numberSetting(arguments, u"smoothing"_s))
+        setBrushSmoothing(viewModel, std::clamp(*value, 0.0, 100.0));
+}
+
+} // namespace
+
+NiltAutomationToolOutcome paintStrokeTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    const QString tool =
+        optionalArgument(u"tool"_s, arguments).and_then(&NiltJSONValue::stringValue).value_or(u"brush"_s);
+    if (tool != u"brush"_s && tool != u"eraser"_s)
+        return std::unexpected(NiltAutomationCallError::invalidArgument(u"Stroke tool must be brush or eraser"_s));
+    NILT_TRY(samples, requiredBrushSampleArrayArgument(arguments, viewModel.document.get().canvasSize));
+    // Only once every argument has passed, so a refused call changes no
+    // setting.
+    applyBrushSettings(arguments, viewModel);
+    commitPaintStroke(viewModel, samples,
+                      tool == u"eraser"_s ? ImageEditorPaintStrokeTool::eraser : ImageEditorPaintStrokeTool::brush);
+    return std::nullopt;
+}
+
+NiltAutomationToolOutcome paintGradientTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(points, requiredPointArrayArgument(arguments));
+    if (points.size() != 2)
+        return std::unexpected(NiltAutomationCallError::invalidArgument(u"Gradient requires exactly two points"_s));
+    applyGradientDrag(viewModel, points[0], points[1]);
+    return std::nullopt;
+}
+
+} // namespace nilt
