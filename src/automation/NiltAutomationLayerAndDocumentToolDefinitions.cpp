@@ -1,5 +1,6 @@
 #include "automation/NiltAutomationLayerAndDocumentToolDefinitions.h"
 
+#include "automation/NiltAutomationCaseNames.h"
 #include "automation/NiltAutomationSchema.h"
 #include "automation/NiltAutomationSchemaFragments.h"
 #include "automation/NiltAutomationToolCatalogue.h"
@@ -24,6 +25,7 @@
 #include "layers/ImageEditorLayerRasterize.h"
 #include "pixels/ImageEditorLayerEffectContour.h"
 #include "pixels/NiltCanvasBackground.h"
+#include "styles/ImageEditorLayerStylePresetLibrary.h"
 
 namespace nilt {
 
@@ -59,21 +61,6 @@ QStringList figmaResourceTypeNames()
     return names;
 }
 
-// The layer style preset order commands; the preset library names no
-// enumeration of its own for them yet.
-const QStringList& layerStylePresetMoveDirections()
-{
-    static const QStringList directions{u"top"_s, u"up"_s, u"down"_s, u"bottom"_s};
-    return directions;
-}
-
-NiltAutomationToolDefinition definition(QString name, QString description, NiltJSONObject properties = {},
-                                        const QStringList& required = {})
-{
-    return {.name = std::move(name),
-            .description = std::move(description),
-            .inputSchema = object(std::move(properties), required)};
-}
 
 NiltJSONValue settingsObject()
 {
@@ -84,9 +71,9 @@ NiltJSONValue settingsObject()
 
 void appendApplicationAndDocumentTools(std::vector<NiltAutomationToolDefinition>& tools)
 {
-    tools.push_back(definition(u"nilt.app.status"_s, u"Get Nilt app, version, active editor, and capability status."_s));
+    tools.push_back(toolDefinition(u"nilt.app.status"_s, u"Get Nilt app, version, active editor, and capability status."_s));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.document.get"_s, u"Inspect the active Nilt document, canvas, and histogram."_s,
         {{u"histogramSource"_s, string(u"Histogram analysis source"_s, caseNames<ImageEditorHistogramSource>())},
          {u"histogramChannel"_s, string(u"Histogram channel to inspect"_s, caseNames<ImageEditorHistogramChannel>())},
@@ -95,45 +82,45 @@ void appendApplicationAndDocumentTools(std::vector<NiltAutomationToolDefinition>
          {u"histogramRangeLowerLevel"_s, integer(u"Optional inclusive histogram range start from 0 through 255"_s)},
          {u"histogramRangeUpperLevel"_s, integer(u"Optional inclusive histogram range end from 0 through 255"_s)}}));
 
-    tools.push_back(definition(u"nilt.document.create"_s, u"Replace the active document with a new preset or custom canvas."_s,
+    tools.push_back(toolDefinition(u"nilt.document.create"_s, u"Replace the active document with a new preset or custom canvas."_s,
                                {{u"preset"_s, string(u"Canvas preset"_s, caseNames<NiltCanvasPreset>())},
                                 {u"width"_s, number(u"Optional custom width"_s)},
                                 {u"height"_s, number(u"Optional custom height"_s)},
                                 {u"exportScale"_s, number(u"Export scale from 1 to 3"_s)},
                                 {u"background"_s, string(u"Canvas background"_s, caseNames<NiltCanvasBackground>())}}));
 
-    tools.push_back(definition(u"nilt.project.export"_s,
+    tools.push_back(toolDefinition(u"nilt.project.export"_s,
                                u"Serialize the complete layered project and return base64 niltproject data."_s));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.project.import"_s,
         u"Replace the active document from base64 niltproject data (legacy weskproject payloads remain accepted)."_s,
         {{u"base64"_s, string(u"Base64 niltproject data"_s)}}, {u"base64"_s}));
 
-    tools.push_back(definition(u"nilt.import.image"_s, u"Import a base64 encoded image as an editable layer."_s,
+    tools.push_back(toolDefinition(u"nilt.import.image"_s, u"Import a base64 encoded image as an editable layer."_s,
                                {{u"base64"_s, string(u"Base64 image data"_s)},
                                 {u"name"_s, string(u"Source filename"_s)},
                                 {u"intoSelection"_s, boolean(u"Mask the imported layer to the current selection"_s)}},
                                {u"base64"_s}));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.psd.inspect"_s,
         u"Inspect a local PSD compatibility report without importing or changing the active document."_s,
         {{u"path"_s, string(u"Local PSD file path"_s)}}, {u"path"_s}));
 
-    tools.push_back(definition(u"nilt.psd.open"_s,
+    tools.push_back(toolDefinition(u"nilt.psd.open"_s,
                                u"Open a local PSD asynchronously in the active Nilt editor using the same loading and "
                                u"fallback path as the UI."_s,
                                {{u"path"_s, string(u"Local PSD file path"_s)}}, {u"path"_s}));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.psd.save"_s,
         u"Save the current layered Nilt document as a PSD file and verify its compatibility report."_s,
         {{u"path"_s, string(u"Destination PSD file path"_s)}}, {u"path"_s}));
 
-    tools.push_back(definition(u"nilt.tool.list"_s, u"List all image editor tools."_s));
+    tools.push_back(toolDefinition(u"nilt.tool.list"_s, u"List all image editor tools."_s));
 
-    tools.push_back(definition(u"nilt.tool.select"_s, u"Select the active editor tool."_s,
+    tools.push_back(toolDefinition(u"nilt.tool.select"_s, u"Select the active editor tool."_s,
                                {{u"tool"_s, string(u"Tool identifier"_s, caseNames<ImageEditorTool>())}}, {u"tool"_s}));
 }
 
@@ -141,7 +128,7 @@ void appendLayerListingAndFigmaTools(std::vector<NiltAutomationToolDefinition>& 
 {
     QStringList componentRoles{u"all"_s, u"none"_s};
     componentRoles.append(caseNames<NiltFigmaComponentRole>());
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.layer.list"_s,
         u"List layers with hierarchy, bounds, visibility, locks, opacity, blend mode, and preserved Figma source, "
         u"including each layer's validated canonical node URL, bindings, and size constraints, with optional filters."_s,
@@ -163,12 +150,12 @@ void appendLayerListingAndFigmaTools(std::vector<NiltAutomationToolDefinition>& 
          {u"figmaNodeType"_s, string(u"Filter by exact retained Figma node type, case-insensitive"_s)},
          {u"figmaComponentRole"_s, string(u"Filter by retained Figma component role"_s, componentRoles)}}));
 
-    tools.push_back(definition(u"nilt.layer.selection_bounds"_s,
+    tools.push_back(toolDefinition(u"nilt.layer.selection_bounds"_s,
                                u"Inspect selected object bounds, transform reference point, and live move, resize, or "
                                u"rotate preview context, including original bounds, movement, size, scale, and "
                                u"rotation deltas."_s));
 
-    tools.push_back(definition(u"nilt.layer.transform_reference"_s,
+    tools.push_back(toolDefinition(u"nilt.layer.transform_reference"_s,
                                u"Set or reset the transform reference point for the current transformable layer "
                                u"selection without changing document history."_s,
                                {{u"action"_s, string(u"Transform reference action"_s, {u"set"_s, u"reset"_s})},
@@ -176,7 +163,7 @@ void appendLayerListingAndFigmaTools(std::vector<NiltAutomationToolDefinition>& 
                                 {u"y"_s, number(u"Canvas y coordinate required by set"_s)}},
                                {u"action"_s}));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.object.select_at"_s,
         u"Select the frontmost visible canvas object at a point using the editor's alpha-aware component and layer "
         u"hit testing."_s,
@@ -187,16 +174,16 @@ void appendLayerListingAndFigmaTools(std::vector<NiltAutomationToolDefinition>& 
          {u"clearOnMiss"_s, boolean(u"Clear layer selection when the point hits no visible object"_s)}},
         {u"x"_s, u"y"_s}));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.figma.bindings"_s,
         u"List or copy the deduplicated Figma variable bindings from the current layer selection."_s,
         {{u"action"_s, string(u"Binding action"_s, {u"list"_s, u"copy"_s})}}, {u"action"_s}));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.figma.link"_s, u"Validate and canonicalize a Figma link without network access or credential storage."_s,
         {{u"url"_s, string(u"Figma design, file, prototype, board, or other supported resource URL"_s)}}, {u"url"_s}));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.figma.component_properties"_s,
         u"List, copy or paste overrides, locally override, reset one, or reset all preserved Figma component "
         u"properties on the selected layer."_s,
@@ -206,7 +193,7 @@ void appendLayerListingAndFigmaTools(std::vector<NiltAutomationToolDefinition>& 
          {u"value"_s, string(u"New local property value"_s)}},
         {u"action"_s}));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.figma.size_constraints"_s,
         u"List current and imported Figma min/max size constraints, locally set, clear or reset fields, or explicitly "
         u"resolve a conflicting axis by using its minimum."_s,
@@ -217,7 +204,7 @@ void appendLayerListingAndFigmaTools(std::vector<NiltAutomationToolDefinition>& 
          {u"value"_s, number(u"New local constraint value in pixels"_s)}},
         {u"action"_s}));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.figma.image_fill"_s,
         u"List or edit the retained source, transform, and filter controls of the selected Figma image fill."_s,
         {{u"action"_s, string(u"Image fill action"_s, {u"list"_s, u"set"_s})},
@@ -234,14 +221,14 @@ void appendLayerListingAndFigmaTools(std::vector<NiltAutomationToolDefinition>& 
 
 void appendLayerCreationAndFillSettingsTools(std::vector<NiltAutomationToolDefinition>& tools)
 {
-    tools.push_back(definition(u"nilt.layer.select"_s, u"Select a layer by UUID."_s,
+    tools.push_back(toolDefinition(u"nilt.layer.select"_s, u"Select a layer by UUID."_s,
                                {{u"id"_s, string(u"Layer UUID"_s)},
                                 {u"extend"_s, boolean(u"Extend the current layer selection"_s)}},
                                {u"id"_s}));
 
     // Every argument, even the kind, is optional: the handler falls back
     // to a pixel layer and to each kind's defaults.
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.layer.create"_s, u"Create a pixel, group, text, adjustment, filter, or fill layer."_s,
         {{u"kind"_s, string(u"Layer kind"_s, {u"pixel"_s, u"group"_s, u"text"_s, u"adjustment"_s, u"filter"_s,
                                                u"solidColorFill"_s, u"patternFill"_s, u"gradientFill"_s})},
@@ -268,7 +255,7 @@ void appendLayerCreationAndFillSettingsTools(std::vector<NiltAutomationToolDefin
          {u"endColor"_s, rgbColorObject()},
          {u"stops"_s, gradientStopsArray()}}));
 
-    tools.push_back(definition(u"nilt.layer.solid_color_fill_settings"_s,
+    tools.push_back(toolDefinition(u"nilt.layer.solid_color_fill_settings"_s,
                                u"Read or replace the RGB color of selected solid-color-fill layers, skipping locked "
                                u"and ineligible layers and reporting the actual updated count."_s,
                                {{u"action"_s, string(u"Solid-color-fill settings action"_s, {u"get"_s, u"set"_s})},
@@ -277,7 +264,7 @@ void appendLayerCreationAndFillSettingsTools(std::vector<NiltAutomationToolDefin
                                 {u"blue"_s, number(u"Blue channel from 0 to 1"_s)}},
                                {u"action"_s}));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.layer.adjustment_settings"_s,
         u"Read or replace the complete normalized settings of selected non-destructive adjustment layers while "
         u"skipping locked and ineligible layers."_s,
@@ -287,7 +274,7 @@ void appendLayerCreationAndFillSettingsTools(std::vector<NiltAutomationToolDefin
          {u"settings"_s, settingsObject()}},
         {u"action"_s}));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.layer.filter_settings"_s,
         u"Read or replace the intensity and complete normalized settings of selected non-destructive filter layers "
         u"while skipping locked and ineligible layers."_s,
@@ -296,7 +283,7 @@ void appendLayerCreationAndFillSettingsTools(std::vector<NiltAutomationToolDefin
          {u"settings"_s, settingsObject()}},
         {u"action"_s}));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.layer.gradient_fill_settings"_s,
         u"Read or replace the complete settings of selected gradient-fill layers, including optional ordered "
         u"multi-color stops, while skipping locked and ineligible layers."_s,
@@ -314,7 +301,7 @@ void appendLayerCreationAndFillSettingsTools(std::vector<NiltAutomationToolDefin
 
     // The pattern numbers are normalised into their told ranges, not
     // refused, so the schema carries no bounds for them.
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.layer.pattern_fill_settings"_s,
         u"Read or replace the complete settings of selected pattern-fill layers, skipping locked and ineligible "
         u"layers and reporting the actual updated count."_s,
@@ -332,46 +319,46 @@ void appendLayerCreationAndFillSettingsTools(std::vector<NiltAutomationToolDefin
 
 void appendLayerStructureTools(std::vector<NiltAutomationToolDefinition>& tools)
 {
-    tools.push_back(definition(u"nilt.layer.delete"_s, u"Delete unlocked selected layer roots as complete subtrees and "
+    tools.push_back(toolDefinition(u"nilt.layer.delete"_s, u"Delete unlocked selected layer roots as complete subtrees and "
                                                        u"preserve a visible selection fallback."_s));
-    tools.push_back(definition(u"nilt.layer.duplicate"_s,
+    tools.push_back(toolDefinition(u"nilt.layer.duplicate"_s,
                                u"Duplicate selected layer roots as hierarchy-safe subtrees within their original "
                                u"parents."_s));
-    tools.push_back(definition(u"nilt.layer.rename"_s, u"Rename the primary selected layer."_s,
+    tools.push_back(toolDefinition(u"nilt.layer.rename"_s, u"Rename the primary selected layer."_s,
                                {{u"name"_s, string(u"New layer name"_s)}}, {u"name"_s}));
-    tools.push_back(definition(u"nilt.layer.set_visibility"_s, u"Set layer visibility."_s,
+    tools.push_back(toolDefinition(u"nilt.layer.set_visibility"_s, u"Set layer visibility."_s,
                                layerStateToggleProperties(u"visible"_s), {u"id"_s, u"visible"_s}));
-    tools.push_back(definition(u"nilt.layer.set_lock"_s, u"Set the full lock state of a layer."_s,
+    tools.push_back(toolDefinition(u"nilt.layer.set_lock"_s, u"Set the full lock state of a layer."_s,
                                layerStateToggleProperties(u"locked"_s), {u"id"_s, u"locked"_s}));
-    tools.push_back(definition(u"nilt.layer.set_opacity"_s, u"Set selected layer opacity from 0 to 1."_s,
+    tools.push_back(toolDefinition(u"nilt.layer.set_opacity"_s, u"Set selected layer opacity from 0 to 1."_s,
                                {{u"opacity"_s, number(u"Opacity from 0 to 1"_s)}}, {u"opacity"_s}));
     // Groups pass through, so the layer tool offers every mode.
-    tools.push_back(definition(u"nilt.layer.set_blend_mode"_s, u"Set selected layer blend mode."_s,
+    tools.push_back(toolDefinition(u"nilt.layer.set_blend_mode"_s, u"Set selected layer blend mode."_s,
                                {{u"mode"_s, string(u"Blend mode"_s, caseNames<ImageEditorBlendMode>())}}, {u"mode"_s}));
-    tools.push_back(definition(u"nilt.layer.nudge"_s,
+    tools.push_back(toolDefinition(u"nilt.layer.nudge"_s,
                                u"Move the active selection or selected layers by a canvas delta."_s,
                                canvasDeltaProperties(), {u"dx"_s, u"dy"_s}));
-    tools.push_back(definition(u"nilt.layer.order"_s,
+    tools.push_back(toolDefinition(u"nilt.layer.order"_s,
                                u"Move selected layer subtrees in the current visible hierarchy order."_s,
                                {{u"direction"_s, string(u"Visible stack direction"_s,
                                                         {u"top"_s, u"up"_s, u"down"_s, u"bottom"_s})}},
                                {u"direction"_s}));
-    tools.push_back(definition(u"nilt.layer.group"_s,
+    tools.push_back(toolDefinition(u"nilt.layer.group"_s,
                                u"Group selected editable sibling subtrees while leaving locked items in place."_s));
-    tools.push_back(definition(u"nilt.layer.ungroup"_s,
+    tools.push_back(toolDefinition(u"nilt.layer.ungroup"_s,
                                u"Ungroup selected editable groups while preserving unaffected selection."_s));
-    tools.push_back(definition(u"nilt.layer.merge_down"_s,
+    tools.push_back(toolDefinition(u"nilt.layer.merge_down"_s,
                                u"Merge the selected visible layer into its adjacent lower pixel sibling, or flatten "
                                u"the selected group subtree."_s));
-    tools.push_back(definition(u"nilt.layer.merge_selected"_s,
+    tools.push_back(toolDefinition(u"nilt.layer.merge_selected"_s,
                                u"Merge editable selected sibling subtrees while preserving locked selections."_s));
-    tools.push_back(definition(u"nilt.layer.merge_visible"_s, u"Merge all visible layers."_s));
-    tools.push_back(definition(u"nilt.layer.stamp_visible"_s, u"Create a stamped layer from visible content."_s));
-    tools.push_back(definition(u"nilt.layer.stamp_selected"_s,
+    tools.push_back(toolDefinition(u"nilt.layer.merge_visible"_s, u"Merge all visible layers."_s));
+    tools.push_back(toolDefinition(u"nilt.layer.stamp_visible"_s, u"Create a stamped layer from visible content."_s));
+    tools.push_back(toolDefinition(u"nilt.layer.stamp_selected"_s,
                                u"Create a stamped layer from selected layer subtrees."_s));
-    tools.push_back(definition(u"nilt.layer.flatten"_s, u"Flatten visible content onto an opaque locked background and "
+    tools.push_back(toolDefinition(u"nilt.layer.flatten"_s, u"Flatten visible content onto an opaque locked background and "
                                                         u"discard hidden layers."_s));
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.layer.transform"_s, u"Scale, rotate, flip, fit, trim, or rasterize selected layers."_s,
         {{u"action"_s, string(u"Transform action"_s,
                               {u"scale"_s, u"rotate"_s, u"rotateLeft90"_s, u"rotateRight90"_s, u"rotate180"_s,
@@ -379,12 +366,12 @@ void appendLayerStructureTools(std::vector<NiltAutomationToolDefinition>& tools)
                                u"fitSelection"_s, u"fillSelection"_s, u"trimTransparent"_s, u"rasterize"_s})},
          {u"value"_s, number(u"Scale factor or rotation degrees"_s)}},
         {u"action"_s}));
-    tools.push_back(definition(u"nilt.layer.rasterize"_s,
+    tools.push_back(toolDefinition(u"nilt.layer.rasterize"_s,
                                u"Rasterize type, shape, fill content, vector masks, Smart Objects, layer styles, or "
                                u"all vector data on selected layers."_s,
                                {{u"target"_s, string(u"Rasterize target"_s, caseNames<ImageEditorRasterizeTarget>())}},
                                {u"target"_s}));
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.layer.align"_s,
         u"Align or distribute selected layers against their bounds, canvas, or pixel selection."_s,
         {{u"action"_s, string(u"Layout action"_s, {u"align"_s, u"distribute"_s, u"distributeSpacing"_s})},
@@ -492,7 +479,7 @@ const QStringList& layerStyleSettingNames()
 
 void appendLayerStyleAndPropertyTools(std::vector<NiltAutomationToolDefinition>& tools)
 {
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.layer.style"_s,
         u"Copy layer styles; paste, clear, hide, or show layers with actual affected counts; browse built-in styles, "
         u"or preview, import, and manage portable persisted complete layer style presets."_s,
@@ -507,7 +494,7 @@ void appendLayerStyleAndPropertyTools(std::vector<NiltAutomationToolDefinition>&
                           u"export"_s)},
          {u"favorite"_s, boolean(u"Whether presetFavorite should add or remove the preset from favorites"_s)},
          {u"name"_s, string(u"Custom preset name when creating or renaming"_s)},
-         {u"direction"_s, string(u"Preset ordering direction"_s, layerStylePresetMoveDirections())},
+         {u"direction"_s, string(u"Preset ordering direction"_s, caseNames<ImageEditorLayerStylePresetMoveDirection>())},
          {u"path"_s, string(u"Local .niltstyles path for preset import preview, import, or export"_s)}},
         {u"action"_s}));
 
@@ -515,7 +502,7 @@ void appendLayerStyleAndPropertyTools(std::vector<NiltAutomationToolDefinition>&
     const QStringList gradientStyles = caseNames<ImageEditorGradientFillStyle>();
     const QStringList patternKinds = caseNames<ImageEditorPatternOverlayKind>();
     const QStringList glowTechniques = caseNames<ImageEditorGlowTechnique>();
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.layer.style_settings"_s,
         u"Set effect scale; complete stroke gradient endpoints, stroke pattern color/offset, and other stroke "
         u"settings; shadow; inner-shadow; outer/inner-glow settings; color-overlay color/opacity; complete "
@@ -549,7 +536,7 @@ void appendLayerStyleAndPropertyTools(std::vector<NiltAutomationToolDefinition>&
                                 u"gradientOverlayEndColor, which uses the current background color"_s)}},
         {u"property"_s}));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.layer.selection"_s, u"Select layers by state, relationship, kind, blend mode, or label."_s,
         {{u"action"_s, string(u"Layer selection action"_s,
                               {u"all"_s, u"clear"_s, u"invert"_s, u"visible"_s, u"hidden"_s, u"locked"_s,
@@ -558,12 +545,12 @@ void appendLayerStyleAndPropertyTools(std::vector<NiltAutomationToolDefinition>&
                                u"parentGroup"_s})}},
         {u"action"_s}));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.layer.link"_s, u"Link, unlink, or select linked layers."_s,
         {{u"action"_s, string(u"Layer link action"_s, {u"link"_s, u"unlink"_s, u"unlinkAll"_s, u"selectLinked"_s})}},
         {u"action"_s}));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.layer.smart_object"_s, u"Place, convert, and manage embedded smart object layers."_s,
         {{u"action"_s, string(u"Smart object action"_s,
                               {u"convert"_s, u"placeEmbedded"_s, u"replaceContents"_s, u"resetTransform"_s,
@@ -572,7 +559,7 @@ void appendLayerStyleAndPropertyTools(std::vector<NiltAutomationToolDefinition>&
                             u"exportSourcePNG requires a .png destination"_s)}},
         {u"action"_s}));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.layer.properties"_s, u"Set fill, Blend If, mask, clipping, lock, label, and visibility properties."_s,
         {{u"property"_s, string(u"Property group"_s,
                                 {u"fillOpacity"_s, u"blendIfSourceBlack"_s, u"blendIfSourceWhite"_s,
@@ -586,7 +573,7 @@ void appendLayerStyleAndPropertyTools(std::vector<NiltAutomationToolDefinition>&
                               {u"isolate"_s, u"showAll"_s, u"showSelected"_s, u"hideSelected"_s})}},
         {u"property"_s}));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.layer.action"_s,
         u"Run background conversion, recursive group expansion, hierarchy-safe group movement, clipping, and "
         u"selected-layer stamping commands."_s,
@@ -597,9 +584,9 @@ void appendLayerStyleAndPropertyTools(std::vector<NiltAutomationToolDefinition>&
                                u"stampSelected"_s})}},
         {u"action"_s}));
 
-    tools.push_back(definition(u"nilt.layer_comp.list"_s, u"List saved layer composition states."_s));
+    tools.push_back(toolDefinition(u"nilt.layer_comp.list"_s, u"List saved layer composition states."_s));
 
-    tools.push_back(definition(
+    tools.push_back(toolDefinition(
         u"nilt.layer_comp.action"_s,
         u"Create, select, apply, update, rename, duplicate, delete, or cycle through layer comps."_s,
         {{u"action"_s, string(u"Layer comp action"_s, {u"create"_s, u"select"_s, u"apply"_s, u"update"_s,
@@ -623,7 +610,7 @@ void appendLayerAndDocumentToolDefinitions(std::vector<NiltAutomationToolDefinit
 
 NiltAutomationToolDefinition layerEffectToolDefinition()
 {
-    return definition(u"nilt.layer.effect"_s, u"Toggle a layer effect on selected layers."_s,
+    return toolDefinition(u"nilt.layer.effect"_s, u"Toggle a layer effect on selected layers."_s,
                       {{u"effect"_s, string(u"Layer effect"_s,
                                             {u"stroke"_s, u"shadow"_s, u"innerShadow"_s, u"outerGlow"_s,
                                              u"innerGlow"_s, u"colorOverlay"_s, u"gradientOverlay"_s,

@@ -3,6 +3,7 @@
 #include "automation/NiltAutomationCaseNames.h"
 #include "automation/NiltAutomationSchema.h"
 #include "automation/NiltAutomationSchemaFragments.h"
+#include "automation/NiltAutomationToolCatalogue.h"
 #include "document/ImageEditorStrokeCap.h"
 #include "document/ImageEditorStrokeDecoration.h"
 #include "document/ImageEditorStrokeJoin.h"
@@ -24,12 +25,6 @@ namespace nilt {
 namespace {
 
 namespace Schema = NiltAutomationSchema;
-
-void define(std::vector<NiltAutomationToolDefinition>& definitions, const QString& name, const QString& description,
-            NiltJSONObject properties = {}, const QStringList& required = {})
-{
-    definitions.push_back({name, description, Schema::object(std::move(properties), required)});
-}
 
 NiltJSONValue arraySchema(const QString& description, NiltJSONValue items, std::optional<int> minItems,
                           std::optional<std::size_t> maxItems, bool uniqueItems = false)
@@ -56,7 +51,7 @@ const QStringList textBoxFitModes{u"fitContent"_s, u"expandHeight"_s};
 
 void appendBrushAndPaintToolDefinitions(std::vector<NiltAutomationToolDefinition>& definitions)
 {
-    define(definitions, u"nilt.brush.preset"_s,
+    definitions.push_back(toolDefinition(u"nilt.brush.preset"_s,
            u"Search, list, favorite, apply, create, update, duplicate, reorder, inspect, import, replace, reset, "
            u"export, rename, or delete persisted brush presets."_s,
            {{u"action"_s, Schema::string(u"Brush preset action"_s,
@@ -86,9 +81,9 @@ void appendBrushAndPaintToolDefinitions(std::vector<NiltAutomationToolDefinition
                          u"order; inspectLibrary omits it to preview the default capacity-limited selection"_s,
                          Schema::integer(u"Zero-based index from inspectLibrary titles"_s, 0), 1,
                          ImageEditorBrushPresetPreferences::customPresetLimit, true)},
-            {u"name"_s, Schema::string(u"New custom preset name for rename"_s)}});
+            {u"name"_s, Schema::string(u"New custom preset name for rename"_s)}}));
 
-    define(definitions, u"nilt.paint.stroke"_s, u"Paint a brush or eraser stroke from canvas points."_s,
+    definitions.push_back(toolDefinition(u"nilt.paint.stroke"_s, u"Paint a brush or eraser stroke from canvas points."_s,
            {{u"tool"_s, Schema::string(u"Stroke tool"_s, {u"brush"_s, u"eraser"_s})},
             {u"points"_s, Schema::canvasPointsArray()},
             {u"size"_s, Schema::number(u"Brush diameter in pixels"_s)},
@@ -111,17 +106,17 @@ void appendBrushAndPaintToolDefinitions(std::vector<NiltAutomationToolDefinition
             {u"angle"_s,
              Schema::number(u"Static brush-tip angle from -180 to 180 degrees; live tilt takes priority"_s)},
             {u"smoothing"_s, Schema::number(u"Endpoint-preserving pointer-path smoothing from 0 to 100"_s)}},
-           {u"points"_s});
+           {u"points"_s}));
 
-    define(definitions, u"nilt.paint.gradient"_s, u"Paint a gradient between exactly two canvas points."_s,
-           {{u"points"_s, Schema::canvasPointsArray()}}, {u"points"_s});
+    definitions.push_back(toolDefinition(u"nilt.paint.gradient"_s, u"Paint a gradient between exactly two canvas points."_s,
+           {{u"points"_s, Schema::canvasPointsArray()}}, {u"points"_s}));
 
     const QStringList sampleSources{u"currentLayer"_s, u"currentAndBelow"_s, u"allVisible"_s};
     QStringList patternBlendModes;
     for (ImageEditorBlendMode mode : layerBlendModes())
         patternBlendModes.append(toString(mode));
-    define(
-        definitions, u"nilt.paint.special"_s,
+    definitions.push_back(toolDefinition(
+        u"nilt.paint.special"_s,
         u"Use clone, tone, sponge, blur, sharpen, smudge, healing, red-eye, or paint-bucket tools."_s,
         {{u"action"_s,
           Schema::string(u"Paint action"_s,
@@ -229,7 +224,7 @@ void appendBrushAndPaintToolDefinitions(std::vector<NiltAutomationToolDefinition
          {u"sampleSource"_s, Schema::string(u"Clone, healing, or patch sampling layer range"_s, sampleSources)},
          {u"ignoresAdjustmentLayers"_s,
           Schema::boolean(u"Exclude adjustment layers from clone, healing, or patch composite sampling"_s)}},
-        {u"action"_s});
+        {u"action"_s}));
 }
 
 void appendShapeTextMaskAndPathToolDefinitions(std::vector<NiltAutomationToolDefinition>& definitions)
@@ -269,11 +264,11 @@ void appendShapeTextMaskAndPathToolDefinitions(std::vector<NiltAutomationToolDef
                    {u"cornerRadius"_s, Schema::nonNegativeNumber(u"Rectangle-only uniform corner radius in pixels"_s)},
                    {u"cornerSmoothing"_s,
                     Schema::unitIntervalNumber(u"Rectangle-only editable superellipse smoothing"_s)}});
-    define(definitions, u"nilt.shape.create"_s,
+    definitions.push_back(toolDefinition(u"nilt.shape.create"_s,
            u"Create an editable rectangle or ellipse and return its final layer ID, geometry, and normalized style."_s,
-           std::move(create), {u"kind"_s, u"x"_s, u"y"_s, u"width"_s, u"height"_s});
-    define(definitions, u"nilt.shape.get"_s,
-           u"Inspect the selected editable shape layer, including open-path endpoint decorations."_s);
+           std::move(create), {u"kind"_s, u"x"_s, u"y"_s, u"width"_s, u"height"_s}));
+    definitions.push_back(toolDefinition(u"nilt.shape.get"_s,
+           u"Inspect the selected editable shape layer, including open-path endpoint decorations."_s));
 
     const QStringList decorations = caseNames<ImageEditorStrokeDecoration>();
     NiltJSONObject update = std::move(shapeStyle);
@@ -282,17 +277,17 @@ void appendShapeTextMaskAndPathToolDefinitions(std::vector<NiltAutomationToolDef
                    {u"strokeEndDecoration"_s, Schema::string(u"Open-path end marker"_s, decorations)},
                    {u"cornerRadius"_s, Schema::nonNegativeNumber(u"Uniform rectangle corner radius in pixels"_s)},
                    {u"cornerSmoothing"_s, Schema::unitIntervalNumber(u"Editable superellipse smoothing"_s)}});
-    define(definitions, u"nilt.shape.update"_s,
+    definitions.push_back(toolDefinition(u"nilt.shape.update"_s,
            u"Update only the specified fill, stroke, open-path endpoint decoration, and rectangle corner properties "
            u"of selected editable shapes."_s,
-           std::move(update));
+           std::move(update)));
 
     const QStringList textCases = caseNames<ImageEditorTextCase>();
     const NiltJSONValue verticalAlignment =
         Schema::string(u"Vertical alignment inside a fixed-height paragraph text box"_s,
                        caseNames<ImageEditorTextVerticalAlignment>());
     const NiltJSONValue paragraphSpacing = Schema::number(u"Paragraph spacing from 0 to 400 pixels"_s);
-    define(definitions, u"nilt.text.create"_s, u"Create an editable text layer."_s,
+    definitions.push_back(toolDefinition(u"nilt.text.create"_s, u"Create an editable text layer."_s,
            {{u"text"_s, Schema::string(u"Text content"_s)},
             {u"fontSize"_s, Schema::number(u"Font size in points"_s)},
             {u"textCase"_s, Schema::string(u"Editable letter-case style"_s, textCases)},
@@ -306,9 +301,9 @@ void appendShapeTextMaskAndPathToolDefinitions(std::vector<NiltAutomationToolDef
             {u"verticalAlignment"_s, verticalAlignment},
             {u"x"_s, Schema::number(u"Optional canvas x position"_s)},
             {u"y"_s, Schema::number(u"Optional canvas y position"_s)}},
-           {u"text"_s});
-    define(definitions, u"nilt.text.get"_s, u"Inspect the selected editable text layer."_s);
-    define(definitions, u"nilt.text.update"_s, u"Update selected text content and typography."_s,
+           {u"text"_s}));
+    definitions.push_back(toolDefinition(u"nilt.text.get"_s, u"Inspect the selected editable text layer."_s));
+    definitions.push_back(toolDefinition(u"nilt.text.update"_s, u"Update selected text content and typography."_s,
            {{u"text"_s, Schema::string(u"Text content"_s)},
             {u"fontSize"_s, Schema::number(u"Font size"_s)},
             {u"textCase"_s, Schema::string(u"Editable letter-case style"_s, textCases)},
@@ -329,15 +324,15 @@ void appendShapeTextMaskAndPathToolDefinitions(std::vector<NiltAutomationToolDef
             {u"alignment"_s, Schema::string(u"Paragraph alignment"_s, caseNames<ImageEditorTextAlignment>())},
             {u"leftIndent"_s, Schema::number(u"Paragraph left indent"_s)},
             {u"rightIndent"_s, Schema::number(u"Paragraph right indent"_s)},
-            {u"firstLineIndent"_s, Schema::number(u"First-line indent relative to the left indent"_s)}});
-    define(definitions, u"nilt.text.convert"_s,
+            {u"firstLineIndent"_s, Schema::number(u"First-line indent relative to the left indent"_s)}}));
+    definitions.push_back(toolDefinition(u"nilt.text.convert"_s,
            u"Convert selected editable text layers between point and paragraph text."_s,
-           {{u"mode"_s, Schema::string(u"Target text layout mode"_s, textLayoutModes)}}, {u"mode"_s});
-    define(definitions, u"nilt.text.fitBox"_s,
+           {{u"mode"_s, Schema::string(u"Target text layout mode"_s, textLayoutModes)}}, {u"mode"_s}));
+    definitions.push_back(toolDefinition(u"nilt.text.fitBox"_s,
            u"Fit selected paragraph text boxes to content or expand overflowing boxes."_s,
-           {{u"mode"_s, Schema::string(u"Text box fit mode"_s, textBoxFitModes)}}, {u"mode"_s});
+           {{u"mode"_s, Schema::string(u"Text box fit mode"_s, textBoxFitModes)}}, {u"mode"_s}));
 
-    define(definitions, u"nilt.mask.action"_s,
+    definitions.push_back(toolDefinition(u"nilt.mask.action"_s,
            u"Create, edit, copy, apply, rasterize, or delete raster and vector masks."_s,
            {{u"action"_s,
              Schema::string(u"Mask action"_s,
@@ -347,11 +342,11 @@ void appendShapeTextMaskAndPathToolDefinitions(std::vector<NiltAutomationToolDef
                              u"toggleLinked"_s, u"addVectorFromSelection"_s, u"copyVectorToSelected"_s,
                              u"applyVector"_s, u"rasterizeVector"_s, u"loadVectorSelection"_s,
                              u"toggleVectorEnabled"_s, u"deleteVector"_s})}},
-           {u"action"_s});
+           {u"action"_s}));
 
-    define(definitions, u"nilt.path.get"_s,
-           u"Inspect anchors, control handles, subpaths, closure, and active path selection."_s);
-    define(definitions, u"nilt.path.action"_s,
+    definitions.push_back(toolDefinition(u"nilt.path.get"_s,
+           u"Inspect anchors, control handles, subpaths, closure, and active path selection."_s));
+    definitions.push_back(toolDefinition(u"nilt.path.action"_s,
            u"Create and edit vector paths, anchors, subpaths, masks, fills, and strokes."_s,
            {{u"action"_s,
              Schema::string(u"Path action"_s,
@@ -370,8 +365,8 @@ void appendShapeTextMaskAndPathToolDefinitions(std::vector<NiltAutomationToolDef
             {u"value"_s, Schema::number(u"Anchor coordinate value"_s)},
             {u"dx"_s, Schema::number(u"Horizontal path delta"_s)},
             {u"dy"_s, Schema::number(u"Vertical path delta"_s)}},
-           {u"action"_s});
-    define(definitions, u"nilt.path.saved"_s,
+           {u"action"_s}));
+    definitions.push_back(toolDefinition(u"nilt.path.saved"_s,
            u"List, save, select, rename, duplicate, reorder, update, load, render, show, make a selection from, or "
            u"delete independent named paths."_s,
            {{u"action"_s,
@@ -384,7 +379,7 @@ void appendShapeTextMaskAndPathToolDefinitions(std::vector<NiltAutomationToolDef
             {u"index"_s, Schema::integer(u"Zero-based destination index for moveToIndex"_s)},
             {u"name"_s, Schema::string(u"Optional name when saving or required name when renaming"_s)},
             {u"visible"_s, Schema::boolean(u"Persistent canvas overlay state for visibility"_s)}},
-           {u"action"_s});
+           {u"action"_s}));
 }
 
 } // namespace nilt

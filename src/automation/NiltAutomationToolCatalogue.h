@@ -2,6 +2,8 @@
 
 #include "automation/NiltAutomationWireRecords.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace nilt {
@@ -10,6 +12,10 @@ namespace nilt {
 // catalogue order: application, document and layer tools first; selection,
 // channel, history, canvas, component, colour, paint, vector, guide, view,
 // filter, adjustment and export tools after.
+// One entry whose input schema is the closed object of `properties`.
+NiltAutomationToolDefinition toolDefinition(QString name, QString description, NiltJSONObject properties = {},
+                                            const QStringList& required = {});
+
 void appendLayerAndDocumentToolDefinitions(std::vector<NiltAutomationToolDefinition>& definitions);
 void appendEditingAndOutputToolDefinitions(std::vector<NiltAutomationToolDefinition>& definitions);
 
