@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/ViewModelTestSupport.h"
+#include "support/PaintFixture.h"
 
 #include "automation/NiltAutomationArguments.h"
 #include "automation/NiltAutomationRegistry.h"
@@ -29,22 +29,12 @@ namespace nilt::test {
 // A document with one unlocked pixel layer over the locked background,
 // selected, painted by `draw` on a white ground; tools are called through
 // the registry as a client's request would reach them.
-class AutomationFixture {
+class AutomationFixture : public PaintFixture {
 public:
     explicit AutomationFixture(int width = 100, int height = 100,
                                const std::function<void(QPainter&)>& draw = [](QPainter&) {})
-        : fixture(QStringLiteral("Automation"), width, height)
+        : PaintFixture(width, height, draw, QStringLiteral("Automation"))
     {
-        QImage bitmap(width, height, workingFormat);
-        bitmap.fill(Qt::white);
-        {
-            QPainter painter(&bitmap);
-            draw(painter);
-        }
-        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Pixels"), QSizeF(width, height));
-        layer.image = PlatformImage(QSizeF(width, height), bitmap);
-        layerID = fixture.addSelectedLayer(std::move(layer));
-        model.undoStack.clear();
         initialHistory = historyCount();
     }
 
@@ -60,19 +50,12 @@ public:
     }
 
     void edit(const std::function<void(ImageEditorDocument&)>& change) { fixture.editDocument(change); }
-    const QImage& pixels() const { return model.document.get().layers.back().image.bitmap; }
-    QColor pixel(int x, int y) const { return pixels().pixelColor(x, y); }
-    std::size_t historyCount() const { return model.document.get().history.size(); }
     // Entries recorded since the fixture was made.
     std::size_t newHistory() const { return historyCount() - initialHistory; }
     std::size_t layerCount() const { return model.document.get().layers.size(); }
-    QString status() const { return model.workspace.statusText.get(); }
     const std::optional<ImageEditorSelection>& selection() const { return model.document.get().selection; }
     QRectF selectionBounds() const { return selection() ? selection()->polygonBounds() : QRectF(); }
 
-    ViewModelFixture fixture;
-    ImageEditorViewModel& model = fixture.model();
-    QUuid layerID;
     std::size_t initialHistory = 0;
 };
 
