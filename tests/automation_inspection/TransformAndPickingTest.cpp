@@ -1,6 +1,8 @@
 #include "InspectionToolCalls.h"
 
 #include "automation/NiltAutomationArguments.h"
+#include "components/NiltComponentInsertion.h"
+#include "platform/RectMath.h"
 
 namespace nilt {
 namespace {
@@ -188,6 +190,35 @@ TEST(ObjectSelectAtTool, SelectsWhatAClickWouldAndReportsIt)
                               {u"mode"_s, u"auto"_s},
                               {u"selectedLayerId"_s, nullptr},
                               {u"selectedLayerIds"_s, NiltJSONArray()}}));
+}
+
+TEST(ObjectSelectAtTool, PicksAComponentWholeUnlessAskedToGoDeep)
+{
+    test::ViewModelFixture fixture(u"Screen"_s, 300, 200);
+    ImageEditorViewModel& model = fixture.model();
+    insertComponent(model, NiltComponentKind::button, QPointF(100, 80));
+    const ImageEditorLayer group = *model.document.get().selectedLayer();
+    ASSERT_TRUE(group.niltComponentInstance);
+    const QPointF centre = RectMath::standardized(group.frame).center();
+    const auto at = [&](const QString& mode) {
+        return test::resultObject(inspect(model, u"nilt.object.select_at"_s,
+                                          {{u"x"_s, centre.x()}, {u"y"_s, centre.y()}, {u"mode"_s, mode}}));
+    };
+
+    const NiltJSONObject whole = at(u"auto"_s);
+    EXPECT_EQ(member(whole, u"selectedLayerId"_s), NiltJSONValue(automationUUIDText(group.id)));
+    EXPECT_EQ(member(whole, u"kind"_s), NiltJSONValue(u"group"_s));
+    EXPECT_EQ(member(whole, u"component"_s), NiltJSONValue(u"button"_s));
+    EXPECT_EQ(member(whole, u"bounds"_s).objectValue()->at(u"width"_s),
+              NiltJSONValue(RectMath::standardized(group.frame).width()));
+    EXPECT_EQ(member(at(u"component"_s), u"hit"_s), NiltJSONValue(true));
+
+    // Deep picks the member layer under the point, which is no component.
+    const NiltJSONObject deep = at(u"deep"_s);
+    EXPECT_EQ(member(deep, u"hit"_s), NiltJSONValue(true));
+    EXPECT_NE(member(deep, u"selectedLayerId"_s), NiltJSONValue(automationUUIDText(group.id)));
+    EXPECT_TRUE(member(deep, u"component"_s).isNull());
+    EXPECT_EQ(model.document.get().selectedLayer()->groupID, group.id);
 }
 
 TEST(ObjectSelectAtTool, RefusesMissingCoordinatesAndUnknownModes)
