@@ -1,6 +1,7 @@
 #include "automation/NiltAutomationToolRoutes.h"
 
 #include "automation/NiltAutomationChannelHistoryAndViewTools.h"
+#include "automation/NiltAutomationSavedPathTool.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pointer/ImageEditorRulerGuides.h"
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
@@ -55,6 +56,7 @@ void addChannelHistoryAndViewToolRoutes(NiltAutomationToolRoutes& routes)
     routes.add(u"nilt.history.redo"_s, command([](ImageEditorViewModel& viewModel) { viewModel.redo(); }));
     routes.add(u"nilt.history.restore"_s, state(historyRestoreTool));
     routes.add(u"nilt.history.action"_s, state(historyActionTool));
+    routes.add(u"nilt.path.saved"_s, own(savedPathTool));
     routes.add(u"nilt.layer.effect"_s, state(layerEffectTool));
     routes.add(u"nilt.guide.list"_s, own(guideListTool));
     routes.add(u"nilt.guide.add"_s, state(guideAddTool));
