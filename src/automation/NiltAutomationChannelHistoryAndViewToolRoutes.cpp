@@ -1,5 +1,6 @@
 #include "automation/NiltAutomationToolRoutes.h"
 
+#include "automation/NiltAutomationBrushPresetTool.h"
 #include "automation/NiltAutomationChannelHistoryAndViewTools.h"
 #include "automation/NiltAutomationSavedPathTool.h"
 #include "editor/ImageEditorViewModel.h"
@@ -56,6 +57,7 @@ void addChannelHistoryAndViewToolRoutes(NiltAutomationToolRoutes& routes)
     routes.add(u"nilt.history.redo"_s, command([](ImageEditorViewModel& viewModel) { viewModel.redo(); }));
     routes.add(u"nilt.history.restore"_s, state(historyRestoreTool));
     routes.add(u"nilt.history.action"_s, state(historyActionTool));
+    routes.add(u"nilt.brush.preset"_s, own(brushPresetTool));
     routes.add(u"nilt.path.saved"_s, own(savedPathTool));
     routes.add(u"nilt.layer.effect"_s, state(layerEffectTool));
     routes.add(u"nilt.guide.list"_s, own(guideListTool));
