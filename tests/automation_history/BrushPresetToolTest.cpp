@@ -55,6 +55,8 @@ TEST_F(BrushPresetTool, ListsInCatalogueOrderAndChecksScopeAndSortOrder)
     EXPECT_EQ(ids(test::arrayOf(call())), catalogue);
     EXPECT_EQ(ids(test::arrayOf(call({{u"action"_s, 3}, {u"scope"_s, 7}}))), catalogue);
     EXPECT_EQ(ids(test::arrayOf(call({{u"scope"_s, u"custom"_s}}))), ids(custom()));
+    // The search text reaches the query, constraints and all.
+    EXPECT_TRUE(test::arrayOf(call({{u"query"_s, u"size:>100000px"_s}})).empty());
 
     const NiltJSONObject first = *test::arrayOf(call({{u"scope"_s, u"custom"_s}})).front().objectValue();
     EXPECT_EQ(first.size(), 21U);
