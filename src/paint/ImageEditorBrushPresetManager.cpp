@@ -162,21 +162,75 @@ bool installBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QStrin
     return result->importedCount > 0;
 }
 
+std::expected<void, Error> writeBrushPresetLibrary(ImageEditorViewModel& viewModel, const QString& path,
+                                                   const std::optional<std::vector<QString>>& ids)
+{
+    const auto data = brushPresetLibraryData(viewModel, ids);
+    if (!data)
+        return std::unexpected(data.error());
+    if (!ImageEditorProjectFileIO::writeFileAtomically(*data, QUrl::fromLocalFile(path)))
+        return std::unexpected(Error::fileSystem);
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.brushPresetExported"), QFileInfo(path).fileName());
+    return {};
+}
+
 bool exportBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QString& path,
                                   const std::optional<std::vector<QString>>& ids)
 {
-    const auto data = brushPresetLibraryData(viewModel, ids);
-    if (!data) {
-        viewModel.workspace.statusText = statusMessage(data.error());
-        return false;
+    const auto written = writeBrushPresetLibrary(viewModel, path, ids);
+    if (!written)
+        viewModel.workspace.statusText = statusMessage(written.error());
+    return bool(written);
+}
+
+std::expected<ImageEditorBrushPresetLibraryInspection, Error>
+inspectBrushPresetLibrary(const ImageEditorViewModel& viewModel, const QString& path,
+                          ImageEditorBrushPresetLibraryInspectionMode mode)
+{
+    const auto data = Library::readFileData(path);
+    if (!data)
+        return std::unexpected(data.error());
+    auto presets = Library::decodePresets(*data);
+    if (!presets)
+        return std::unexpected(presets.error());
+    const bool replacing = mode == ImageEditorBrushPresetLibraryInspectionMode::replace;
+    const qint64 existing = qint64(viewModel.brush.customBrushPresets.get().size());
+    const qint64 capacity = replacing ? customPresetLimit : std::max<qint64>(customPresetLimit - existing, 0);
+    ImageEditorBrushPresetLibraryInspection inspection;
+    inspection.mode = mode;
+    inspection.presetCount = qint64(presets->size());
+    inspection.installableCount = std::min(inspection.presetCount, capacity);
+    inspection.skippedCount = inspection.presetCount - inspection.installableCount;
+    inspection.presetPreviews = std::move(*presets);
+    if (!replacing)
+        inspection.reservedTitles = customNames(viewModel);
+    return inspection;
+}
+
+std::expected<std::vector<ImageEditorBrushPresetInstallationPlanItem>, Error>
+planBrushPresetInstallation(const ImageEditorBrushPresetLibraryInspection& inspection,
+                            const std::optional<std::vector<qint64>>& selection)
+{
+    std::vector<qint64> chosen;
+    if (selection) {
+        if (selection->empty())
+            return std::unexpected(Error::invalidPresetSelection);
+        for (const qint64 index : *selection) {
+            if (index < 0 || index >= inspection.presetCount)
+                return std::unexpected(Error::invalidPresetSelection);
+        }
+        chosen = *selection;
+        std::ranges::sort(chosen);
+    } else {
+        for (qint64 index = 0; index < inspection.presetCount; ++index)
+            chosen.push_back(index);
     }
-    if (!ImageEditorProjectFileIO::writeFileAtomically(*data, QUrl::fromLocalFile(path))) {
-        viewModel.workspace.statusText = statusMessage(Error::fileSystem);
-        return false;
-    }
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.brushPresetExported"), QFileInfo(path).fileName());
-    return true;
+    std::vector<QString> titles;
+    for (const Preset& preset : inspection.presetPreviews)
+        titles.push_back(preset.sanitized().displayName());
+    // The install keeps the earliest selected presets that fit.
+    return brushPresetInstallationPlan(titles, chosen, inspection.installableCount, inspection.reservedTitles);
 }
 
 QString brushPresetLibraryFileName(const ImageEditorViewModel& viewModel, const std::optional<std::vector<QString>>& ids)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/paint/ImageEditorBrushPresetLibrary.h"
+#include "platform/EnumNames.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -15,6 +16,11 @@ namespace nilt {
 class ImageEditorViewModel;
 
 enum class ImageEditorBrushPresetLibraryInspectionMode { append, replace };
+
+template <>
+struct EnumNames<ImageEditorBrushPresetLibraryInspectionMode> {
+    static constexpr std::array<std::string_view, 2> names{"append", "replace"};
+};
 
 struct ImageEditorBrushPresetImportResult {
     qint64 importedCount = 0;
@@ -40,6 +46,31 @@ std::expected<ImageEditorBrushPresetImportResult, ImageEditorBrushPresetLibraryE
 replaceBrushPresetLibraryData(ImageEditorViewModel& viewModel, const QByteArray& data,
                               const std::optional<std::vector<qint64>>& selection = std::nullopt);
 
+// A library file read and weighed against the custom presets without
+// installing anything: "append" keeps the custom presets, "replace" starts
+// from none. Previews carry what a list shows of each preset in file order.
+struct ImageEditorBrushPresetLibraryInspection {
+    ImageEditorBrushPresetLibraryInspectionMode mode = ImageEditorBrushPresetLibraryInspectionMode::replace;
+    qint64 presetCount = 0;
+    qint64 installableCount = 0;
+    qint64 skippedCount = 0;
+    std::vector<ImageEditorBrushPreset> presetPreviews; // sourceIndex = position
+    QSet<QString> reservedTitles;
+};
+std::expected<ImageEditorBrushPresetLibraryInspection, ImageEditorBrushPresetLibraryError>
+inspectBrushPresetLibrary(const ImageEditorViewModel& viewModel, const QString& path,
+                          ImageEditorBrushPresetLibraryInspectionMode mode);
+// What an install of the selected presets (all without a selection) would
+// add, with the titles they would get; a selection outside the file is
+// refused.
+std::expected<std::vector<ImageEditorBrushPresetInstallationPlanItem>, ImageEditorBrushPresetLibraryError>
+planBrushPresetInstallation(const ImageEditorBrushPresetLibraryInspection& inspection,
+                            const std::optional<std::vector<qint64>>& selection);
+// The custom presets named by `ids` (all when absent) written to `path`
+// atomically; the status says so.
+std::expected<void, ImageEditorBrushPresetLibraryError>
+writeBrushPresetLibrary(ImageEditorViewModel& viewModel, const QString& path,
+                        const std::optional<std::vector<QString>>& ids);
 // The flows behind the file panels: read and install every preset that fits
 // (or write the file atomically), reporting success or the error in the
 // status text. An install returns whether presets were installed.

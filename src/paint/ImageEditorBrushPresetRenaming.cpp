@@ -22,12 +22,20 @@ std::optional<ImageEditorBrushPreset> selectedCustomBrushPreset(const ImageEdito
 
 void renameSelectedBrushPreset(ImageEditorViewModel& viewModel, const QString& name)
 {
-    const auto status = [&viewModel](const char* key) { viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key)); };
     const std::optional<ImageEditorBrushPreset> preset = selectedCustomBrushPreset(viewModel);
-    if (!preset) {
+    renameBrushPreset(viewModel, preset ? preset->id : QString(), name);
+}
+
+void renameBrushPreset(ImageEditorViewModel& viewModel, const QString& id, const QString& name)
+{
+    const auto status = [&viewModel](const char* key) { viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key)); };
+    const std::vector<ImageEditorBrushPreset>& custom = viewModel.brush.customBrushPresets.get();
+    const auto found = std::ranges::find(custom, id, &ImageEditorBrushPreset::id);
+    if (id.isEmpty() || found == custom.end()) {
         status("imageEditor.status.brushPresetRenameUnavailable");
         return;
     }
+    const std::optional<ImageEditorBrushPreset> preset = *found;
     const std::optional<QString> sanitized = ImageEditorBrushPreset::sanitizedName(name);
     if (!sanitized) {
         status("imageEditor.status.brushPresetNameRequired");

@@ -327,4 +327,111 @@ void deleteSelectedBrushPreset(ImageEditorViewModel& viewModel)
     setStatus(viewModel, "imageEditor.status.brushPresetDeleted");
 }
 
+std::optional<Preset> createCustomBrushPreset(ImageEditorViewModel& viewModel)
+{
+    const std::size_t before = viewModel.brush.customBrushPresets.get().size();
+    createBrushPreset(viewModel);
+    const auto& custom = viewModel.brush.customBrushPresets.get();
+    if (custom.size() == before)
+        return std::nullopt;
+    return custom.back();
+}
+
+bool setBrushPresetFavorite(ImageEditorViewModel& viewModel, const QString& id, bool favorite)
+{
+    if (!presetWithID(viewModel, id))
+        return false;
+    if (isBrushPresetFavorite(viewModel, id) != favorite)
+        toggleBrushPresetFavorite(viewModel, id);
+    return true;
+}
+
+namespace {
+
+std::optional<std::size_t> customIndex(const ImageEditorViewModel& viewModel, const QString& id)
+{
+    const auto& custom = viewModel.brush.customBrushPresets.get();
+    const auto it = std::ranges::find(custom, id, &Preset::id);
+    if (it == custom.end())
+        return std::nullopt;
+    return std::size_t(it - custom.begin());
+}
+
+} // namespace
+
+void updateCustomBrushPreset(ImageEditorViewModel& viewModel, const QString& id)
+{
+    const std::optional<std::size_t> index = customIndex(viewModel, id);
+    if (!index)
+        return setStatus(viewModel, "imageEditor.status.brushPresetUpdateUnavailable");
+    const Preset& old = viewModel.brush.customBrushPresets.get()[*index];
+    const Preset updated = currentBrushSettings(viewModel).customCopy(old.id, old.name);
+    if (old.matchesSettings(updated))
+        return setStatus(viewModel, "imageEditor.status.brushPresetUnchanged");
+    viewModel.brush.customBrushPresets.modify([&](std::vector<Preset>& presets) { presets[*index] = updated; });
+    saveLibrary(viewModel);
+    setStatus(viewModel, "imageEditor.status.brushPresetUpdated");
+}
+
+std::optional<Preset> duplicateBrushPreset(ImageEditorViewModel& viewModel, const QString& id)
+{
+    const std::optional<std::size_t> index = customIndex(viewModel, id);
+    if (!index) {
+        setStatus(viewModel, "imageEditor.status.brushPresetDuplicateUnavailable");
+        return std::nullopt;
+    }
+    const Preset source = viewModel.brush.customBrushPresets.get()[*index];
+    if (!addCustomPreset(viewModel, source,
+                         L10n::format(QStringLiteral("imageEditor.brushPreset.copyName"), source.displayName())))
+        return std::nullopt;
+    setStatus(viewModel, "imageEditor.status.brushPresetDuplicated");
+    return viewModel.brush.customBrushPresets.get().back();
+}
+
+void moveBrushPreset(ImageEditorViewModel& viewModel, const QString& id, qsizetype index)
+{
+    const std::optional<std::size_t> from = customIndex(viewModel, id);
+    const std::size_t count = viewModel.brush.customBrushPresets.get().size();
+    if (!from || index < 0 || std::size_t(index) >= count || std::size_t(index) == *from)
+        return setStatus(viewModel, "imageEditor.status.brushPresetMoveUnavailable");
+    viewModel.brush.customBrushPresets.modify([&](std::vector<Preset>& presets) {
+        Preset moved = std::move(presets[*from]);
+        presets.erase(presets.begin() + std::ptrdiff_t(*from));
+        presets.insert(presets.begin() + index, std::move(moved));
+    });
+    saveLibrary(viewModel);
+    setStatus(viewModel, "imageEditor.status.brushPresetMoved");
+}
+
+void deleteBrushPreset(ImageEditorViewModel& viewModel, const QString& id)
+{
+    if (!customIndex(viewModel, id))
+        return;
+    viewModel.brush.customBrushPresets.modify([&](std::vector<Preset>& presets) { std::erase_if(presets, [&](const Preset& p) { return p.id == id; }); });
+    if (viewModel.brush.selectedBrushPresetID.get() == id)
+        viewModel.brush.selectedBrushPresetID = std::nullopt;
+    viewModel.brush.favoriteBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase(ids, id); });
+    viewModel.brush.recentBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase(ids, id); });
+    saveLibrary(viewModel);
+    saveUsage(viewModel);
+    setStatus(viewModel, "imageEditor.status.brushPresetDeleted");
+}
+
+qsizetype resetBrushPresetLibrary(ImageEditorViewModel& viewModel)
+{
+    const std::vector<Preset> removed = viewModel.brush.customBrushPresets.get();
+    if (removed.empty())
+        return 0;
+    viewModel.brush.customBrushPresets = std::vector<Preset>();
+    for (const Preset& preset : removed) {
+        if (viewModel.brush.selectedBrushPresetID.get() == preset.id)
+            viewModel.brush.selectedBrushPresetID = std::nullopt;
+        viewModel.brush.favoriteBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase(ids, preset.id); });
+        viewModel.brush.recentBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase(ids, preset.id); });
+    }
+    saveLibrary(viewModel);
+    saveUsage(viewModel);
+    return qsizetype(removed.size());
+}
+
 } // namespace nilt

@@ -50,4 +50,21 @@ void moveSelectedBrushPresetUp(ImageEditorViewModel& viewModel);
 void moveSelectedBrushPresetDown(ImageEditorViewModel& viewModel);
 void deleteSelectedBrushPreset(ImageEditorViewModel& viewModel);
 
+// The same commands on a preset named by id, for callers without a menu
+// selection. Each reports in the status as its selected form does; an id of
+// no custom preset changes nothing.
+// The new preset, or nothing at the limit.
+std::optional<ImageEditorBrushPreset> createCustomBrushPreset(ImageEditorViewModel& viewModel);
+// Sets the favourite flag; false when no preset has the id.
+bool setBrushPresetFavorite(ImageEditorViewModel& viewModel, const QString& id, bool favorite);
+void updateCustomBrushPreset(ImageEditorViewModel& viewModel, const QString& id);
+// The copy, selected, or nothing (no such custom preset, or the limit).
+std::optional<ImageEditorBrushPreset> duplicateBrushPreset(ImageEditorViewModel& viewModel, const QString& id);
+// To `index` among the custom presets; out of range or no such preset only
+// reports that the move is unavailable.
+void moveBrushPreset(ImageEditorViewModel& viewModel, const QString& id, qsizetype index);
+void deleteBrushPreset(ImageEditorViewModel& viewModel, const QString& id);
+// Removes every custom preset and answers how many there were.
+qsizetype resetBrushPresetLibrary(ImageEditorViewModel& viewModel);
+
 } // namespace nilt
