@@ -1,5 +1,7 @@
 #include "figma/NiltFigmaNodeIdentityValidation.h"
 
+#include "figma/NiltFigmaNodeImportPlan.h"
+
 #include <set>
 
 namespace nilt::NiltFigmaNodeIdentityValidation {
@@ -21,6 +23,17 @@ std::expected<void, NiltFigmaNodeImportError> validateTree(const NiltFigmaNode& 
                 pending.push_back(&*child);
     }
     return {};
+}
+
+std::optional<NiltFigmaNodeImportError> validationError(const std::vector<NiltFigmaNodeImportItem>& items)
+{
+    if (items.size() > maximumNodeCount)
+        return NiltFigmaNodeImportError::nodeLimitExceeded;
+    std::set<QString> seen;
+    for (const NiltFigmaNodeImportItem& item : items)
+        if (item.sourceID.trimmed().isEmpty() || !seen.insert(item.sourceID).second)
+            return NiltFigmaNodeImportError::invalidResponse;
+    return std::nullopt;
 }
 
 } // namespace nilt::NiltFigmaNodeIdentityValidation
