@@ -544,10 +544,12 @@ void NiltFigmaLinkImportSheet::refreshNodePlan()
     importRow->setSpacing(8);
     imported_ = makeText(L10n::string(QStringLiteral("nilt.figma.node.imported")), nodePlan_, 10, QFont::DemiBold);
     imported_->setObjectName(QStringLiteral("nilt-figma-node-imported"));
+    imported_->setWordWrap(false);
     imported_->setStyleSheet(QStringLiteral("color: rgb(52, 199, 89);"));
     importRow->addWidget(imported_);
     importRow->addStretch(1);
     importNodePlan_ = makeButton("nilt.figma.node.importLayers", "nilt-figma-import-node-plan", nodePlan_);
+    importNodePlan_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(importNodePlan_, &QPushButton::clicked, this, [this] { importNodePlan(); });
     importRow->addWidget(importNodePlan_);
     planColumn->addLayout(importRow);
