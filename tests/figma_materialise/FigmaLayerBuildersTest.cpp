@@ -141,6 +141,14 @@ TEST(FigmaLayerBuilders, BuildsVectorPathsIntoTheirFrame)
     EXPECT_EQ(layer.frame, QRectF(5, 5, 110, 60));
     EXPECT_EQ(shape->content.pathAnchors.front().point, QPointF(5, 5));
 
+    // A quarter turn: the turned outline fills the placed frame.
+    item.strokeCap = u"ROUND"_qs;
+    item.relativeTransform = NiltFigmaPlanTransform{.m11 = 0, .m12 = -1, .m21 = 1, .m22 = 0};
+    layer = build(item);
+    shape = std::get_if<ImageEditorLayerKind::Shape>(&layer.kind.value);
+    EXPECT_EQ(shape->content.pathAnchors.front().point, QPointF(100, 0));
+    EXPECT_EQ(shape->content.pathAnchors.back().point, QPointF(0, 50));
+
     // A transform within the tolerance of the identity is not applied.
     item.strokeCap = u"ROUND"_qs;
     item.relativeTransform = NiltFigmaPlanTransform{.m12 = 1e-7};

@@ -91,9 +91,9 @@ protected:
         NiltFigmaLinkImportSheet::setNodeImportControllerFactory({});
     }
 
-    QDialog* open(const char* link)
+    QDialog* open(const char* link, std::optional<QPointF> placementCenter = std::nullopt)
     {
-        view->presentFigmaLinkImport(QString::fromUtf8(link), std::nullopt);
+        view->presentFigmaLinkImport(QString::fromUtf8(link), placementCenter);
         settle();
         EXPECT_TRUE(test::waitUntil([this] { return dialog() != nullptr; }));
         return dialog();
@@ -130,7 +130,8 @@ TEST_F(FigmaNodeImportSheet, ImportsTheReadPlanIntoTheDocumentOnce)
     plans->answer = plan;
     const std::size_t layersBefore = viewModel->document.get().layers.size();
 
-    ASSERT_TRUE(open("https://www.figma.com/design/abcDEF123/Poster-Kit?node-id=1-2"));
+    // Opened for a drop at (150, 120) of the canvas.
+    ASSERT_TRUE(open("https://www.figma.com/design/abcDEF123/Poster-Kit?node-id=1-2", QPointF(150, 120)));
     QTest::mouseClick(find<QPushButton>(u"nilt-figma-read-node-plan"_qs), Qt::LeftButton);
     settle();
     auto* import = find<QPushButton>(u"nilt-figma-import-node-plan"_qs);
@@ -145,8 +146,8 @@ TEST_F(FigmaNodeImportSheet, ImportsTheReadPlanIntoTheDocumentOnce)
     ASSERT_EQ(document.layers.size(), layersBefore + 2);
     EXPECT_EQ(document.layers.back().name, u"Layer 1:2"_qs);
     EXPECT_EQ(document.selectedLayerID, document.layers.back().id);
-    // A 200 × 100 design sits centred on the 400 × 300 canvas.
-    EXPECT_EQ(document.layers.back().frame, QRectF(100, 100, 200, 100));
+    // The 200 × 100 design is centred on the drop point.
+    EXPECT_EQ(document.layers.back().frame, QRectF(50, 70, 200, 100));
     EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::format(u"imageEditor.status.figmaNodeImported"_qs, 2, 0));
     // The sheet stays open, says so, and does not import twice.
     ASSERT_TRUE(dialog());
