@@ -1,5 +1,7 @@
 #include "figma/NiltFigmaNodeIdentityValidation.h"
 
+#include "figma/NiltFigmaNodeImportPlan.h"
+
 #include <set>
 
 namespace nilt::NiltFigmaNodeIdentityValidation {
@@ -12,15 +14,30 @@ std::expected<void, NiltFigmaNodeImportError> validateTree(const NiltFigmaNode& 
     while (!pending.empty()) {
         const NiltFigmaNode* node = pending.back();
         pending.pop_back();
+        if (seen.size() >= maximumNodeCount)
+            return std::unexpected(NiltFigmaNodeImportError::nodeLimitExceeded);
         if (node->id.trimmed().isEmpty() || !seen.insert(node->id).second)
             return std::unexpected(NiltFigmaNodeImportError::invalidResponse);
-        if (seen.size() > maximumNodeCount)
+        if (!node->children)
+            continue;
+        // Refused before a huge child list is queued.
+        if (maximumNodeCount - seen.size() - pending.size() < node->children->size())
             return std::unexpected(NiltFigmaNodeImportError::nodeLimitExceeded);
-        if (node->children)
-            for (auto child = node->children->rbegin(); child != node->children->rend(); ++child)
-                pending.push_back(&*child);
+        for (auto child = node->children->rbegin(); child != node->children->rend(); ++child)
+            pending.push_back(&*child);
     }
     return {};
+}
+
+std::optional<NiltFigmaNodeImportError> validationError(const std::vector<NiltFigmaNodeImportItem>& items)
+{
+    if (items.size() > maximumNodeCount)
+        return NiltFigmaNodeImportError::nodeLimitExceeded;
+    std::set<QString> seen;
+    for (const NiltFigmaNodeImportItem& item : items)
+        if (item.sourceID.trimmed().isEmpty() || !seen.insert(item.sourceID).second)
+            return NiltFigmaNodeImportError::invalidResponse;
+    return std::nullopt;
 }
 
 } // namespace nilt::NiltFigmaNodeIdentityValidation

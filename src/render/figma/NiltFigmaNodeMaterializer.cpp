@@ -4,6 +4,8 @@
 #include "pixels/ImageEditorImageProcessing.h"
 
 #include <QBrush>
+#include <QColor>
+#include <QPen>
 #include <QPainter>
 
 #include <algorithm>
@@ -117,6 +119,38 @@ PlatformImage renderImageFill(const PlatformImage& source, const NiltFigmaImageF
                       pixelHeight, fill.importScale, fill.scalingFactor);
     });
     return image ? std::move(*image) : makeClearImage(QSizeF(width, height));
+}
+
+void drawImagePlaceholder(QPainter& painter, const QRectF& rect)
+{
+    constexpr double cell = 12;
+    painter.save();
+    const int rows = int(std::ceil(rect.height() / cell));
+    const int columns = int(std::ceil(rect.width() / cell));
+    const QColor darker = QColor::fromRgbF(0.78f, 0.78f, 0.78f);
+    const QColor lighter = QColor::fromRgbF(0.9f, 0.9f, 0.9f);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            painter.fillRect(QRectF(cell * column, cell * row, cell, cell), (column + row) % 2 == 0 ? darker : lighter);
+    QPen pen(QColor::fromRgbF(1.0f, 149.0f / 255.0f, 0.0f, 0.75f));
+    pen.setWidthF(1);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.drawLine(rect.topLeft(), rect.bottomRight());
+    painter.drawLine(rect.topRight(), rect.bottomLeft());
+    painter.restore();
+}
+
+PlatformImage intersectMasks(const PlatformImage& existing, const PlatformImage& added)
+{
+    auto image = ImageEditorImageProcessing::renderedImage(existing.size, [&](QPainter& painter, const QRectF& rect) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        drawWhole(painter, existing, rect);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        drawWhole(painter, added, rect);
+    });
+    return image ? std::move(*image) : existing;
 }
 
 } // namespace nilt::NiltFigmaNodeMaterializer

@@ -34,4 +34,12 @@ void drawImageFill(QPainter& painter, const std::optional<QString>& scaleMode, c
 [[nodiscard]] PlatformImage renderImageFill(const PlatformImage& source, const NiltFigmaImageFillMetadata& fill,
                                             double width, double height);
 
+// The stand-in picture of an image whose asset is missing: a grey
+// checkerboard of 12-point cells (the lighter grey where column + row is
+// odd), an orange frame and both diagonals.
+void drawImagePlaceholder(QPainter& painter, const QRectF& rect);
+
+// A new image of the masks' size, visible only where both masks are.
+[[nodiscard]] PlatformImage intersectMasks(const PlatformImage& existing, const PlatformImage& added);
+
 } // namespace nilt::NiltFigmaNodeMaterializer

@@ -1,5 +1,6 @@
 #include "ui/figma/NiltFigmaLinkImportSheet.h"
 
+#include "import/ImageEditorFigmaNodeImport.h"
 #include "figma/NiltFigmaAuthorizedMetadataController.h"
 #include "figma/NiltFigmaClipboardPolicies.h"
 #include "figma/NiltFigmaClipboardWriter.h"
@@ -180,8 +181,9 @@ NiltFigmaLinkImportSheet::NiltFigmaLinkImportSheet(ImageEditorView& view, const 
     , draft_(NiltFigmaLinkImportDraft::make(initialInput))
     , metadata_(makeMetadataController())
     , nodeImport_(makeNodeImportController())
+    , view_(view)
+    , placementCenter_(view.state().pendingFigmaLinkImportPlacementCenter)
 {
-    (void)view;
     setObjectName(QStringLiteral("nilt-figma-link-import"));
     setMinimumWidth(520);
     auto* column = new QVBoxLayout(this);
@@ -464,6 +466,7 @@ void NiltFigmaLinkImportSheet::applyNodeID()
     const std::optional<QString> newNode = after ? after->nodeID : std::nullopt;
     if (newNode != oldNode) {
         // The plan on show belongs to the node no longer selected.
+        didImportNodePlan_ = false;
         cancelNodeImportTask();
         nodeImport_->reset();
     }
@@ -475,6 +478,7 @@ void NiltFigmaLinkImportSheet::readNodePlan()
     const std::optional<NiltFigmaLinkPreview> preview = previewOf(draft_);
     if (!preview)
         return;
+    didImportNodePlan_ = false;
     cancelNodeImportTask();
     nodeImportTask_ = std::make_shared<NiltFigmaTask>();
     nodeImport_->load(*preview, nodeImportTask_);
@@ -504,11 +508,16 @@ void NiltFigmaLinkImportSheet::refreshNodePlan()
 
     const NiltFigmaNodeImportPlan* plan = nodeImport_->plan();
     nodePlan_->setVisible(plan != nullptr);
-    if (plan == shownPlan_)
+    if (plan == shownPlan_) {
+        refreshImportRow(plan);
         return;
+    }
     shownPlan_ = plan;
     auto* planColumn = static_cast<QVBoxLayout*>(nodePlan_->layout());
     deleteLayoutItemsLater(planColumn);
+    importBusy_ = nullptr;
+    imported_ = nullptr;
+    importNodePlan_ = nullptr;
     if (!plan)
         return;
     QLabel* summary = makeText(L10n::format(QStringLiteral("nilt.figma.node.summary"), qlonglong(plan->items.size()),
@@ -526,6 +535,44 @@ void NiltFigmaLinkImportSheet::refreshNodePlan()
         more->setObjectName(QStringLiteral("nilt-figma-node-more-items"));
         planColumn->addWidget(more);
     }
+    importBusy_ = makeText(figmaImportBusyText(), nodePlan_, 10);
+    importBusy_->setObjectName(QStringLiteral("nilt-figma-node-import-busy"));
+    importBusy_->setWordWrap(true);
+    importBusy_->setStyleSheet(QStringLiteral("color: rgb(255, 149, 0);"));
+    planColumn->addWidget(importBusy_);
+    auto* importRow = new QHBoxLayout;
+    importRow->setSpacing(8);
+    imported_ = makeText(L10n::string(QStringLiteral("nilt.figma.node.imported")), nodePlan_, 10, QFont::DemiBold);
+    imported_->setObjectName(QStringLiteral("nilt-figma-node-imported"));
+    imported_->setWordWrap(false);
+    imported_->setStyleSheet(QStringLiteral("color: rgb(52, 199, 89);"));
+    importRow->addWidget(imported_);
+    importRow->addStretch(1);
+    importNodePlan_ = makeButton("nilt.figma.node.importLayers", "nilt-figma-import-node-plan", nodePlan_);
+    importNodePlan_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(importNodePlan_, &QPushButton::clicked, this, [this] { importNodePlan(); });
+    importRow->addWidget(importNodePlan_);
+    planColumn->addLayout(importRow);
+    refreshImportRow(plan);
+}
+
+void NiltFigmaLinkImportSheet::refreshImportRow(const NiltFigmaNodeImportPlan* plan)
+{
+    if (!plan || !importNodePlan_)
+        return;
+    const bool canImport = canImportFigmaNodes(view_.viewModel());
+    importBusy_->setVisible(!didImportNodePlan_ && !canImport);
+    imported_->setVisible(didImportNodePlan_);
+    importNodePlan_->setEnabled(!didImportNodePlan_ && plan->importableItemCount() != 0 && canImport);
+}
+
+void NiltFigmaLinkImportSheet::importNodePlan()
+{
+    const NiltFigmaNodeImportPlan* plan = nodeImport_->plan();
+    if (!plan)
+        return;
+    didImportNodePlan_ = importFigmaNodePlan(view_.viewModel(), *plan, placementCenter_);
+    refresh();
 }
 
 std::shared_ptr<const NiltFigmaTask> NiltFigmaLinkImportSheet::startTask()

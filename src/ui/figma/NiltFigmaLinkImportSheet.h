@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include <QPointF>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +23,7 @@ class ImageEditorView;
 class NiltFigmaAuthorizedMetadataController;
 class NiltFigmaNodeImportController;
 class NiltFigmaTask;
+struct NiltFigmaNodeImportPlan;
 
 // The Figma link import sheet: the link field with what the link names,
 // and, for a file that can be imported, the connection with a personal
@@ -55,6 +58,10 @@ public:
     // withdraws the plan read for the old one.
     void applyNodeID();
     [[nodiscard]] bool canUseNodeID() const;
+    // Imports the loaded plan into the window's document at the point the
+    // sheet was opened for; the sheet stays open and says it is done.
+    void importNodePlan();
+    [[nodiscard]] bool didImportNodePlan() const { return didImportNodePlan_; }
     // The most plan rows listed; the rest are counted in one line.
     static constexpr int maximumListedItems = 50;
 
@@ -79,6 +86,7 @@ private:
     QWidget* makeNodePlanPanel();
     void refreshNodePlan();
     void cancelNodeImportTask();
+    void refreshImportRow(const NiltFigmaNodeImportPlan* plan);
 
     NiltFigmaLinkImportDraft draft_;
     std::unique_ptr<NiltFigmaAuthorizedMetadataController> metadata_;
@@ -117,6 +125,12 @@ private:
     QWidget* nodePlan_ = nullptr;
     // The plan on show: the rows are rebuilt only when it changes.
     const void* shownPlan_ = nullptr;
+    ImageEditorView& view_;
+    std::optional<QPointF> placementCenter_;
+    bool didImportNodePlan_ = false;
+    QLabel* importBusy_ = nullptr;
+    QLabel* imported_ = nullptr;
+    QPushButton* importNodePlan_ = nullptr;
 };
 
 // Fills the sheet the editor window presents for a Figma link.

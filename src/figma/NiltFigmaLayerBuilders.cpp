@@ -1,0 +1,530 @@
+#include "figma/NiltFigmaLayerBuilders.h"
+
+#include "document/ImageEditorTextContent.h"
+#include "document/adjustments/ImageEditorGradientColorStop.h"
+#include "document/adjustments/ImageEditorGradientFillStops.h"
+#include "document/filters/ImageEditorSmartFilter.h"
+#include "document/layers/LayerContentImages.h"
+#include "figma/NiltFigmaNodeImportMapper.h"
+#include "formats/svg/NiltSVGPathParser.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "platform/ImageCodecs.h"
+#include "platform/L10n.h"
+#include "render/figma/NiltFigmaNodeMaterializer.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace nilt::NiltFigmaNodeMaterializer {
+
+namespace {
+
+RGBAColor colorOf(const NiltFigmaPlanColor& color)
+{
+    return {color.red, color.green, color.blue, color.alpha};
+}
+
+bool isPositive(const std::optional<NiltFigmaPlanRect>& rect)
+{
+    return rect && rect->width > 0 && rect->height > 0;
+}
+
+template <typename Gradient>
+std::vector<ImageEditorGradientColorStop> stopsOf(const Gradient& gradient)
+{
+    std::vector<ImageEditorGradientColorStop> stops;
+    for (const NiltFigmaPlanGradientStop& stop : gradient.colorStops)
+        stops.push_back(ImageEditorGradientColorStop::fromColor(stop.position, colorOf(stop.color)));
+    return stops;
+}
+
+struct GradientFill {
+    ImageEditorGradientFillContent content;
+    QPointF center;
+    double opacity = 1;
+};
+
+std::optional<GradientFill> gradientFill(const NiltFigmaNodeImportItem& item)
+{
+    const auto styled = [](ImageEditorGradientFillContent content, ImageEditorGradientFillStyle style) {
+        content.style = style;
+        return content;
+    };
+    if (const auto& g = item.linearGradientFill)
+        return GradientFill{fromColorStops(stopsOf(*g), g->angle, g->scale), {g->centerX, g->centerY}, g->opacity};
+    if (const auto& g = item.radialGradientFill)
+        return GradientFill{styled(fromColorStops(stopsOf(*g), 0, g->scale), ImageEditorGradientFillStyle::radial),
+                            {g->centerX, g->centerY}, g->opacity};
+    if (const auto& g = item.diamondGradientFill)
+        return GradientFill{styled(fromColorStops(stopsOf(*g), g->angle, g->scale), ImageEditorGradientFillStyle::diamond),
+                            {g->centerX, g->centerY}, g->opacity};
+    if (const auto& g = item.angleGradientFill)
+        return GradientFill{styled(fromColorStops(stopsOf(*g), g->angle, 1), ImageEditorGradientFillStyle::angle),
+                            {g->centerX, g->centerY}, g->opacity};
+    return std::nullopt;
+}
+
+QString upper(const std::optional<QString>& text)
+{
+    return text ? text->toUpper() : QString();
+}
+
+ImageEditorStrokePosition strokePosition(const std::optional<QString>& align)
+{
+    const QString name = upper(align);
+    if (name == u"CENTER")
+        return ImageEditorStrokePosition::center;
+    if (name == u"OUTSIDE")
+        return ImageEditorStrokePosition::outside;
+    return ImageEditorStrokePosition::inside;
+}
+
+ImageEditorStrokeCap strokeCap(const std::optional<QString>& cap)
+{
+    const QString name = upper(cap);
+    if (name == u"NONE")
+        return ImageEditorStrokeCap::butt;
+    if (name == u"SQUARE")
+        return ImageEditorStrokeCap::square;
+    return ImageEditorStrokeCap::round;
+}
+
+ImageEditorStrokeDecoration strokeDecoration(const std::optional<QString>& cap)
+{
+    const QString name = upper(cap);
+    if (name == u"ARROW_LINES")
+        return ImageEditorStrokeDecoration::openArrow;
+    if (name == u"ARROW_EQUILATERAL")
+        return ImageEditorStrokeDecoration::filledArrow;
+    if (name == u"TRIANGLE_FILLED")
+        return ImageEditorStrokeDecoration::filledTriangle;
+    if (name == u"DIAMOND_FILLED")
+        return ImageEditorStrokeDecoration::filledDiamond;
+    if (name == u"CIRCLE_FILLED")
+        return ImageEditorStrokeDecoration::filledCircle;
+    return ImageEditorStrokeDecoration::none;
+}
+
+ImageEditorStrokeJoin strokeJoin(const std::optional<QString>& join)
+{
+    const QString name = upper(join);
+    if (name == u"MITER")
+        return ImageEditorStrokeJoin::miter;
+    if (name == u"BEVEL")
+        return ImageEditorStrokeJoin::bevel;
+    return ImageEditorStrokeJoin::round;
+}
+
+// Every point and present control of the anchors, changed by `map`.
+template <typename Map>
+void mapAnchors(std::vector<ImageEditorSubpath>& subpaths, const Map& map)
+{
+    for (ImageEditorSubpath& subpath : subpaths)
+        for (ImageEditorPathAnchor& anchor : subpath) {
+            anchor.point = map(anchor.point);
+            if (anchor.inControl)
+                anchor.inControl = map(*anchor.inControl);
+            if (anchor.outControl)
+                anchor.outControl = map(*anchor.outControl);
+        }
+}
+
+bool isIdentity(const NiltFigmaPlanTransform& m)
+{
+    constexpr double tolerance = 1e-6;
+    return std::abs(m.m11 - 1) <= tolerance && std::abs(m.m12) <= tolerance && std::abs(m.translationX) <= tolerance
+        && std::abs(m.m21) <= tolerance && std::abs(m.m22 - 1) <= tolerance && std::abs(m.translationY) <= tolerance;
+}
+
+std::optional<ImageEditorLayer> makeVectorLayer(const NiltFigmaNodeImportItem& item, const QRectF& placed, double s)
+{
+    if (item.vectorPaths.isEmpty())
+        return std::nullopt;
+    std::vector<NiltSVGPathParseResult> parsed;
+    for (const QString& path : item.vectorPaths) {
+        std::optional<NiltSVGPathParseResult> result = NiltSVGPathParser::parse(path);
+        if (!result)
+            return std::nullopt;
+        parsed.push_back(std::move(*result));
+    }
+    QPointF k(s, s);
+    if (item.geometrySize && item.geometrySize->width > 0 && item.geometrySize->height > 0)
+        k = QPointF(placed.width() / item.geometrySize->width, placed.height() / item.geometrySize->height);
+    std::vector<ImageEditorSubpath> subpaths;
+    for (const NiltSVGPathParseResult& result : parsed)
+        subpaths.insert(subpaths.end(), result.subpaths.begin(), result.subpaths.end());
+    mapAnchors(subpaths, [k](QPointF p) { return QPointF(p.x() * k.x(), p.y() * k.y()); });
+
+    if (item.relativeTransform && !isIdentity(*item.relativeTransform) && !subpaths.empty()) {
+        const NiltFigmaPlanTransform& m = *item.relativeTransform;
+        std::vector<ImageEditorSubpath> transformed = subpaths;
+        mapAnchors(transformed, [&m](QPointF p) {
+            return QPointF(m.m11 * p.x() + m.m12 * p.y() + m.translationX, m.m21 * p.x() + m.m22 * p.y() + m.translationY);
+        });
+        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        mapAnchors(transformed, [&](QPointF p) {
+            minX = std::min(minX, p.x());
+            minY = std::min(minY, p.y());
+            maxX = std::max(maxX, p.x());
+            maxY = std::max(maxY, p.y());
+            return p;
+        });
+        const double boxWidth = maxX - minX;
+        const double boxHeight = maxY - minY;
+        if (boxWidth > 0 && boxHeight > 0) {
+            // The rotated or skewed outline fills the placed frame exactly.
+            mapAnchors(transformed, [&](QPointF p) {
+                return QPointF((p.x() - minX) / boxWidth * placed.width(), (p.y() - minY) / boxHeight * placed.height());
+            });
+            subpaths = std::move(transformed);
+        }
+    }
+    if (subpaths.empty() || subpaths.front().size() < 2)
+        return std::nullopt;
+
+    ImageEditorShapeContent content = makeShapeContent(item, ImageEditorShapeKind::path, s);
+    content.pathAnchors = subpaths.front();
+    content.pathPoints.clear();
+    for (const ImageEditorPathAnchor& anchor : content.pathAnchors)
+        content.pathPoints.push_back(anchor.point);
+    content.pathSubpaths.assign(subpaths.begin() + 1, subpaths.end());
+    content.isPathClosed = std::all_of(parsed.begin(), parsed.end(), [](const auto& r) { return r.isClosed; });
+
+    QRectF rect = placed;
+    const bool someOpen = std::any_of(parsed.begin(), parsed.end(), [](const auto& r) { return !r.isClosed; });
+    if (someOpen && (content.strokeStartDecoration != ImageEditorStrokeDecoration::none
+                     || content.strokeEndDecoration != ImageEditorStrokeDecoration::none)) {
+        // Room for the arrowheads, which reach past the path's ends.
+        const double pad = std::ceil(content.strokeWidth / 2 + 3);
+        const auto shift = [pad](QPointF p) { return p + QPointF(pad, pad); };
+        std::vector<ImageEditorSubpath> main{content.pathAnchors};
+        mapAnchors(main, shift);
+        content.pathAnchors = main.front();
+        for (QPointF& point : content.pathPoints)
+            point = shift(point);
+        mapAnchors(content.pathSubpaths, shift);
+        rect = placed.adjusted(-pad, -pad, pad, pad);
+    }
+    return ImageEditorLayer::shape(item.sourceName, content, rect);
+}
+
+QSizeF atLeastOne(QSizeF size)
+{
+    return {std::max(size.width(), 1.0), std::max(size.height(), 1.0)};
+}
+
+std::optional<ImageEditorLayer> makeImageLayer(const NiltFigmaNodeImportItem& item, const QRectF& placed, double s,
+                                               const std::map<QString, NiltFigmaImageAsset>& imageAssets)
+{
+    if (!item.imageReference)
+        return std::nullopt;
+    const auto asset = imageAssets.find(*item.imageReference);
+    if (asset == imageAssets.end())
+        return std::nullopt;
+    const QSizeF size = atLeastOne(placed.size());
+    // The bytes came from the network: the codec checks the header's size
+    // before it allocates anything.
+    std::expected<QImage, ImageCodecError> decoded = ImageCodecs::decode(asset->second.data);
+    const PlatformImage source = decoded ? PlatformImage(std::move(*decoded)) : makeClearImage(size);
+    const NiltFigmaPlanSize pixels = asset->second.pixelSize;
+    std::optional<PlatformImage> drawn =
+        ImageEditorImageProcessing::renderedImage(size, [&](QPainter& painter, const QRectF& rect) {
+            drawImageFill(painter, item.imageScaleMode, source, item.imageTransform, item.imageRotation, rect,
+                          pixels.width, pixels.height, s, item.imageScalingFactor);
+        });
+    ImageEditorLayer layer = ImageEditorLayer::make(item.sourceName, size);
+    layer.image = drawn ? std::move(*drawn) : makeClearImage(size);
+    layer.frame = QRectF(placed.topLeft(), size);
+    layer.niltFigmaImageFillSourceImage = source;
+    return layer;
+}
+
+std::optional<ImageEditorLayer> makeTextLayer(const NiltFigmaNodeImportItem& item, const QRectF& placed, double s)
+{
+    if (!item.text)
+        return std::nullopt;
+    const NiltFigmaPlanText& text = *item.text;
+    ImageEditorTextContent content;
+    content.text = text.characters;
+    content.color = item.solidFill ? colorOf(*item.solidFill) : RGBAColor::black();
+    content.fontSize = std::clamp(text.fontSize.value_or(12) * s, ImageEditorTextContent::minimumFontSize,
+                                  ImageEditorTextContent::maximumFontSize);
+    content.fontFamilyName = text.fontFamily.value_or(ImageEditorTextContent::defaultFontFamilyName());
+    content.point = QPointF(ImageEditorTextContent::layerPadding, ImageEditorTextContent::layerPadding);
+    content.isBold = NiltFigmaNodeImportMapper::isBoldFontWeight(text.fontWeight);
+    content.isItalic = text.isItalic;
+    content.isUnderlined = text.decoration == NiltFigmaPlanTextDecoration::underline;
+    content.isStruckThrough = text.decoration == NiltFigmaPlanTextDecoration::strikethrough;
+    content.characterSpacing = std::clamp(text.letterSpacing.value_or(0) * s, ImageEditorTextContent::minimumCharacterSpacing,
+                                          ImageEditorTextContent::maximumCharacterSpacing);
+    const double fontSize = text.fontSize.value_or(0);
+    const double lineHeight = text.lineHeight.value_or(fontSize);
+    // Only the leading beyond the font size is kept.
+    content.lineSpacing = std::clamp((lineHeight - fontSize) * s, 0.0, ImageEditorTextContent::maximumLineSpacing);
+    const double padding = 2 * ImageEditorTextContent::layerPadding;
+    if (text.usesAutoWidthAndHeight) {
+        content.boxWidth = 0;
+        content.boxHeight = 0;
+    } else {
+        content.boxWidth = std::max(placed.width() - padding, 1.0);
+        content.boxHeight = text.usesAutoHeight ? 0 : std::max(placed.height() - padding, 1.0);
+    }
+    content.alignment = text.horizontalAlignment ? fromString<ImageEditorTextAlignment>(*text.horizontalAlignment)
+                                                       .value_or(ImageEditorTextAlignment::left)
+                                                 : ImageEditorTextAlignment::left;
+    content.leftIndent = 0;
+    content.rightIndent = 0;
+    content.firstLineIndent = std::clamp(text.paragraphIndent.value_or(0) * s, 0.0, ImageEditorTextContent::maximumIndent);
+    content.paragraphSpacing =
+        std::clamp(text.paragraphSpacing.value_or(0) * s, 0.0, ImageEditorTextContent::maximumParagraphSpacing);
+    content.textCase = text.textCase;
+    content.truncatesOverflow = text.truncatesOverflow;
+    content.verticalAlignment = text.verticalAlignment;
+    return ImageEditorLayer::text(item.sourceName, content, placed.x(), placed.y());
+}
+
+void setIntersectedMask(ImageEditorLayer& layer, PlatformImage mask)
+{
+    if (layer.mask && layer.mask->pixelSize() == mask.pixelSize())
+        mask = intersectMasks(*layer.mask, mask);
+    layer.setMask(std::move(mask));
+}
+
+} // namespace
+
+PlatformImage maskImage(QSizeF size, const QRectF& rect, NiltFigmaPlanMaskShape shape)
+{
+    std::optional<PlatformImage> mask = ImageEditorImageProcessing::renderedImage(size, [&](QPainter& painter, const QRectF&) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        if (shape == NiltFigmaPlanMaskShape::ellipse) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.drawEllipse(rect);
+        } else {
+            painter.drawRect(rect);
+        }
+    });
+    return mask ? std::move(*mask) : makeClearImage(size);
+}
+
+ImageEditorShapeContent makeShapeContent(const NiltFigmaNodeImportItem& item, ImageEditorShapeKind kind, double scale)
+{
+    ImageEditorShapeContent content;
+    content.kind = kind;
+    content.fillColor = item.solidFill ? colorOf(*item.solidFill) : RGBAColor::clear();
+    const std::optional<GradientFill> gradient = gradientFill(item);
+    content.fillGradient = gradient ? std::optional(gradient->content) : std::nullopt;
+    content.fillGradientCenter = gradient ? gradient->center : ImageEditorShapeContent::defaultFillGradientCenter;
+    content.fillOpacity = gradient ? gradient->opacity : item.solidFill ? item.solidFill->alpha : 0;
+    content.strokeColor = item.solidStroke ? colorOf(*item.solidStroke) : RGBAColor::clear();
+    content.strokeOpacity = item.solidStroke ? item.solidStroke->alpha : 0;
+    content.strokeWidth = std::clamp(item.strokeWeight.value_or(1) * scale, ImageEditorShapeContent::minimumStrokeWidth,
+                                     ImageEditorShapeContent::maximumStrokeWidth);
+    content.strokePosition = strokePosition(item.strokeAlign);
+    content.strokeCap = strokeCap(item.strokeCap);
+    content.strokeStartDecoration = strokeDecoration(item.strokeCap);
+    content.strokeEndDecoration = content.strokeStartDecoration;
+    content.strokeJoin = strokeJoin(item.strokeJoin);
+    content.strokeMiterLimit = item.strokeMiterLimit.value_or(ImageEditorShapeContent::fallbackStrokeMiterLimit);
+    content.strokeDashPattern.clear();
+    if (item.strokeDashes)
+        for (double dash : *item.strokeDashes)
+            content.strokeDashPattern.push_back(std::max(dash * scale, 0.0));
+    content.strokeDashOffset = 0;
+    content.cornerRadius = std::max(item.cornerRadius.value_or(0) * scale, 0.0);
+    if (const auto& radii = item.cornerRadii)
+        content.cornerRadii = ImageEditorRectangleCornerRadii{radii->topLeft * scale, radii->topRight * scale,
+                                                              radii->bottomRight * scale, radii->bottomLeft * scale};
+    content.cornerSmoothing = std::clamp(item.cornerSmoothing.value_or(0), 0.0, 1.0);
+    content.isPathClosed = true;
+    return content;
+}
+
+void applyEffects(const std::vector<NiltFigmaPlanEffect>& effects, ImageEditorLayer& layer, double scale)
+{
+    const double s = std::max(scale, 0.01);
+    for (const NiltFigmaPlanEffect& effect : effects) {
+        const RGBAColor color = colorOf(effect.color);
+        const QPointF offset(effect.offsetX * s, effect.offsetY * s);
+        const double distance = std::sqrt(offset.x() * offset.x() + offset.y() * offset.y());
+        const double angle = std::atan2(offset.y(), offset.x()) * 180 / std::numbers::pi;
+        ImageEditorLayerStyle& style = layer.style;
+        switch (effect.kind) {
+        case NiltFigmaPlanEffectKind::dropShadow:
+            style.shadowEnabled = true;
+            style.shadowColor = color;
+            style.shadowOpacity = color.alpha;
+            style.shadowBlur = effect.radius * s;
+            style.shadowSpread = effect.spread * s;
+            style.shadowDistance = distance;
+            style.shadowAngle = angle;
+            style.shadowUsesGlobalLight = false;
+            style.shadowOffset = QSizeF(offset.x(), offset.y());
+            break;
+        case NiltFigmaPlanEffectKind::innerShadow:
+            style.innerShadowEnabled = true;
+            style.innerShadowColor = color;
+            style.innerShadowOpacity = color.alpha;
+            style.innerShadowBlur = effect.radius * s;
+            style.innerShadowChoke = effect.spread * s;
+            style.innerShadowDistance = distance;
+            style.innerShadowAngle = angle;
+            style.innerShadowUsesGlobalLight = false;
+            break;
+        case NiltFigmaPlanEffectKind::layerBlur:
+        case NiltFigmaPlanEffectKind::backgroundBlur: {
+            const double blur = std::max(effect.radius * s, 0.0);
+            ImageEditorFilterSettings settings;
+            settings.gaussianBlurRadius = blur;
+            layer.smartFilters.push_back(ImageEditorSmartFilter::make(
+                QUuid::createUuid(), ImageEditorFilter::gaussianBlur, std::min(blur / 18, 1.0), settings, true, 1,
+                ImageEditorBlendMode::normal, effect.kind == NiltFigmaPlanEffectKind::backgroundBlur));
+            break;
+        }
+        }
+    }
+}
+
+std::optional<ImageEditorLayer> makeFrameBackgroundLayer(const NiltFigmaNodeImportItem& item,
+                                                         const NiltFigmaPlacement& placement,
+                                                         std::optional<QUuid> groupID)
+{
+    const bool painted = item.solidFill || item.linearGradientFill || item.radialGradientFill
+        || item.diamondGradientFill || item.angleGradientFill || item.solidStroke;
+    if (!painted || !isPositive(item.frame))
+        return std::nullopt;
+    ImageEditorLayer layer = ImageEditorLayer::shape(
+        L10n::format(QStringLiteral("imageEditor.layer.figmaFrameBackground"), item.sourceName),
+        makeShapeContent(item, ImageEditorShapeKind::rectangle, placement.scale), placement.placed(*item.frame));
+    layer.groupID = groupID;
+    layer.isStackLayoutExcluded = true;
+    layer.isStackLayoutBackground = true;
+    applyEffects(item.effects, layer, placement.scale);
+    return layer;
+}
+
+std::optional<ImageEditorLayer> makeLayer(const NiltFigmaNodeImportItem& item, const NiltFigmaPlacement& placement,
+                                          std::optional<QUuid> groupID, std::optional<QUuid> parentGroupID,
+                                          const std::map<QString, NiltFigmaImageAsset>& imageAssets, QSizeF canvasSize)
+{
+    if (!item.targetKind || *item.targetKind == NiltFigmaNodeTargetKind::slice)
+        return std::nullopt;
+    const NiltFigmaNodeTargetKind kind = *item.targetKind;
+    if (kind != NiltFigmaNodeTargetKind::group && !isPositive(item.frame))
+        return std::nullopt;
+    const double s = placement.scale;
+    const QRectF placed = isPositive(item.frame) ? placement.placed(*item.frame) : QRectF();
+
+    std::optional<ImageEditorLayer> made;
+    switch (kind) {
+    case NiltFigmaNodeTargetKind::group: {
+        ImageEditorLayer layer = ImageEditorLayer::group(item.sourceName, canvasSize);
+        if (groupID)
+            layer.id = *groupID;
+        if (isPositive(item.frame)) {
+            layer.frame = placed;
+            if (item.clipsContent && canvasSize.width() > 0 && canvasSize.height() > 0)
+                setIntersectedMask(layer, maskImage(canvasSize, placed, NiltFigmaPlanMaskShape::rectangle));
+        }
+        if (const auto& stack = item.stackLayout) {
+            ImageEditorStackLayout scaled = *stack;
+            scaled.spacing *= s;
+            scaled.paddingTop *= s;
+            scaled.paddingRight *= s;
+            scaled.paddingBottom *= s;
+            scaled.paddingLeft *= s;
+            scaled.counterSpacing *= s;
+            layer.stackLayout = scaled;
+        }
+        made = std::move(layer);
+        break;
+    }
+    case NiltFigmaNodeTargetKind::text:
+        made = makeTextLayer(item, placed, s);
+        break;
+    case NiltFigmaNodeTargetKind::rectangle:
+    case NiltFigmaNodeTargetKind::ellipse:
+        made = ImageEditorLayer::shape(item.sourceName,
+                                       makeShapeContent(item,
+                                                        kind == NiltFigmaNodeTargetKind::ellipse
+                                                            ? ImageEditorShapeKind::ellipse
+                                                            : ImageEditorShapeKind::rectangle,
+                                                        s),
+                                       placed);
+        break;
+    case NiltFigmaNodeTargetKind::vector:
+        made = makeVectorLayer(item, placed, s);
+        break;
+    case NiltFigmaNodeTargetKind::image:
+        made = makeImageLayer(item, placed, s, imageAssets);
+        break;
+    case NiltFigmaNodeTargetKind::imagePlaceholder: {
+        const QSizeF size = atLeastOne(placed.size());
+        ImageEditorLayer layer = ImageEditorLayer::make(item.sourceName, size);
+        std::optional<PlatformImage> picture = ImageEditorImageProcessing::renderedImage(
+            size, [](QPainter& painter, const QRectF& rect) { drawImagePlaceholder(painter, rect); });
+        layer.image = picture ? std::move(*picture) : makeClearImage(size);
+        layer.frame = QRectF(placed.topLeft(), size);
+        made = std::move(layer);
+        break;
+    }
+    case NiltFigmaNodeTargetKind::slice:
+        break;
+    }
+    if (!made)
+        return std::nullopt;
+    ImageEditorLayer& layer = *made;
+    const bool isGroup = kind == NiltFigmaNodeTargetKind::group;
+
+    if (isPositive(item.siblingMaskFrame) && item.siblingMaskShape) {
+        QRectF maskRect = placement.placed(*item.siblingMaskFrame);
+        if (!isGroup)
+            maskRect.translate(-layer.frame.left(), -layer.frame.top());
+        if (layer.image.size.width() > 0 && layer.image.size.height() > 0)
+            setIntersectedMask(layer, maskImage(layer.image.size, maskRect, *item.siblingMaskShape));
+    }
+    layer.groupID = parentGroupID;
+    if (!isGroup)
+        applyEffects(item.effects, layer, s);
+    layer.niltFigmaVariableBindings = item.variableBindings;
+    if (const auto& constraints = item.sizeConstraints) {
+        const auto scaled = [s](std::optional<double> bound) { return bound ? std::optional(*bound * s) : std::nullopt; };
+        const NiltFigmaSizeConstraints kept{scaled(constraints->minWidth), scaled(constraints->maxWidth),
+                                            scaled(constraints->minHeight), scaled(constraints->maxHeight)};
+        layer.niltFigmaSizeConstraints = kept;
+        layer.niltFigmaSizeConstraintDefaults = kept;
+    } else {
+        layer.niltFigmaSizeConstraints = std::nullopt;
+        layer.niltFigmaSizeConstraintDefaults = NiltFigmaSizeConstraints::unconstrained();
+    }
+    layer.niltFigmaSourceID = item.sourceID;
+    layer.niltFigmaNodeType = item.sourceType;
+    layer.niltFigmaComponentRole = item.componentRole;
+    // The imported values are what later edits count as overrides against.
+    layer.niltFigmaComponentProperties = item.componentProperties;
+    layer.niltFigmaComponentPropertyDefaults = item.componentProperties;
+    if (item.imageReference) {
+        const auto asset = imageAssets.find(*item.imageReference);
+        layer.niltFigmaImageFill = NiltFigmaImageFillMetadata::make(
+            *item.imageReference, item.imageScaleMode, item.imageTransform, item.imageScalingFactor, item.imageRotation,
+            item.imageFilters, asset == imageAssets.end() ? std::nullopt : std::optional(asset->second.pixelSize), s);
+    }
+    layer.stackChildLayout = item.stackChildLayout;
+    layer.isStackLayoutExcluded = item.isStackLayoutExcluded;
+    layer.isVisible = item.isVisible;
+    layer.isLocked = item.isLocked;
+    if (item.blendMode)
+        if (const std::optional<ImageEditorBlendMode> mode = fromString<ImageEditorBlendMode>(*item.blendMode))
+            layer.blendMode = *mode;
+    // A mask node stays as a hidden layer; its shape acts on its siblings
+    // through their own masks.
+    if (item.isMask)
+        layer.isVisible = false;
+    layer.opacity = std::clamp(item.opacity, 0.0, 1.0);
+    return made;
+}
+
+} // namespace nilt::NiltFigmaNodeMaterializer

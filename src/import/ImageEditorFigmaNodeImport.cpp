@@ -1,0 +1,108 @@
+#include "import/ImageEditorFigmaNodeImport.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
+#include "export/ImageEditorDeliveryObjects.h"
+#include "figma/NiltFigmaNodeIdentityValidation.h"
+#include "figma/NiltFigmaNodeMaterialization.h"
+#include "platform/L10n.h"
+#include "selection/ImageEditorSelectionOperations.h"
+
+#include <algorithm>
+
+namespace nilt {
+
+bool canImportFigmaNodes(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorLiveEditState& live = viewModel.liveEdit;
+    return live.movingLayerIDs.empty() && live.resizingLayerIDs.empty() && live.rotatingLayerIDs.empty()
+        && !live.movingGuideID && !viewModel.isPathAnchorMoveUndoTransactionActive
+        && viewModel.readouts.pendingPenPathAnchors.get().empty()
+        && viewModel.readouts.undonePendingPenPathAnchors.get().empty() && !live.editingGradientOverlayCenterLayerID
+        && !live.editingGradientOverlayAxisLayerID && !live.editingGradientOverlayStopLayerID
+        && !live.editingGradientOverlayMidpointLayerID;
+}
+
+QString figmaImportBusyText()
+{
+    return L10n::string(QStringLiteral("finishEditing"));
+}
+
+QUuid figmaImportAnchorLayerID(const ImageEditorViewModel& viewModel, const ImageEditorLayer& selected)
+{
+    const std::vector<ImageEditorLayer> groups = viewModel.document.get().enclosingGroups(selected);
+    return groups.empty() ? selected.id : groups.back().id;
+}
+
+std::vector<ImageEditorSlice> figmaImportSliceRoom(int freeCount, std::vector<ImageEditorSlice> slices)
+{
+    slices.resize(std::min(slices.size(), std::size_t(std::max(freeCount, 0))));
+    return slices;
+}
+
+bool importFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImportPlan& plan,
+                         std::optional<QPointF> placementPoint)
+{
+    if (!canImportFigmaNodes(viewModel)) {
+        viewModel.workspace.statusText = figmaImportBusyText();
+        return false;
+    }
+    if (const auto error = NiltFigmaNodeIdentityValidation::validationError(plan.items)) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.figma.node.error.") + toString(*error));
+        return false;
+    }
+    NiltFigmaNodeMaterializationResult result =
+        NiltFigmaNodeMaterializer::materialize(plan, placementPoint, viewModel.document.get().canvasSize);
+    const int freeCount = std::max(ImageEditorSlice::maximumCount - int(viewModel.document.get().slices.size()), 0);
+    const std::vector<ImageEditorSlice> kept = figmaImportSliceRoom(freeCount, result.slices);
+    const int imported = int(result.layers.size() + kept.size());
+    const int omitted = int(result.slices.size() - kept.size()) + result.omittedCount;
+    if (imported == 0) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaNodeImportEmpty"));
+        return false;
+    }
+
+    viewModel.recordUndoStep();
+    if (!result.layers.empty()) {
+        clearSelectionWithoutHistory(viewModel);
+        viewModel.workspace.selectedHotspotID = std::nullopt;
+        if (viewModel.documentLevel.exportSettings.get().scope == ImageEditorExportScope::slice)
+            viewModel.documentLevel.exportSettings.modify(
+                [](ImageEditorExportSettings& settings) { settings.scope = ImageEditorExportScope::selectedLayer; });
+        ImageEditorDocument document = viewModel.document.get();
+        const qsizetype count = qsizetype(document.layers.size());
+        qsizetype at = count;
+        if (const std::optional<ImageEditorLayer> selected = document.selectedLayer()) {
+            const QUuid anchor = figmaImportAnchorLayerID(viewModel, *selected);
+            const auto found = std::find_if(document.layers.begin(), document.layers.end(),
+                                            [&](const ImageEditorLayer& layer) { return layer.id == anchor; });
+            if (found != document.layers.end())
+                at = std::min(qsizetype(found - document.layers.begin()) + 1, count);
+        }
+        document.layers.insert(document.layers.begin() + at, std::make_move_iterator(result.layers.begin()),
+                               std::make_move_iterator(result.layers.end()));
+        viewModel.document = std::move(document);
+        if (result.selectedLayerID)
+            selectLayer(viewModel, *result.selectedLayerID);
+    }
+    if (!kept.empty()) {
+        viewModel.document.modify([&](ImageEditorDocument& document) {
+            document.slices.insert(document.slices.end(), kept.begin(), kept.end());
+        });
+        const ImageEditorSlice& first = kept.front();
+        viewModel.documentLevel.exportSettings.modify(
+            [&](ImageEditorExportSettings& settings) { settings.sliceID = first.id; });
+        if (result.layers.empty() || (first.exportPresets && !first.exportPresets->empty())) {
+            viewModel.documentLevel.exportSettings.modify(
+                [](ImageEditorExportSettings& settings) { settings.scope = ImageEditorExportScope::slice; });
+            applyFirstSliceExportPreset(viewModel, first);
+        }
+        viewModel.workspace.isSlicesPanelVisible = true;
+    }
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.figmaNodeImport")));
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.figmaNodeImported"), imported, omitted);
+    return true;
+}
+
+} // namespace nilt

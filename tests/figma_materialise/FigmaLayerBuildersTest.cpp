@@ -1,0 +1,260 @@
+// One planned node becoming one layer: text metrics, strokes, gradients,
+// vector paths, images, masks, effects and the attributes every layer keeps.
+#include "figma/NiltFigmaLayerBuilders.h"
+#include "render/figma/NiltFigmaNodeMaterializer.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using namespace NiltFigmaNodeMaterializer;
+
+NiltFigmaNodeImportItem itemOf(NiltFigmaNodeTargetKind kind, NiltFigmaPlanRect frame = {0, 0, 100, 40})
+{
+    NiltFigmaNodeImportItem item;
+    item.sourceID = u"7:1"_qs;
+    item.sourceName = u"Node"_qs;
+    item.sourceType = u"RECTANGLE"_qs;
+    item.targetKind = kind;
+    item.frame = frame;
+    return item;
+}
+
+NiltFigmaPlacement scaled(double s)
+{
+    return {QPointF(0, 0), QPointF(0, 0), s};
+}
+
+ImageEditorLayer build(const NiltFigmaNodeImportItem& item, double s = 1,
+                       const std::map<QString, NiltFigmaImageAsset>& assets = {})
+{
+    std::optional<ImageEditorLayer> layer = makeLayer(item, scaled(s), std::nullopt, std::nullopt, assets, QSizeF(400, 400));
+    EXPECT_TRUE(layer);
+    return layer.value_or(ImageEditorLayer{});
+}
+
+ImageEditorTextContent textOf(const ImageEditorLayer& layer)
+{
+    const auto* text = std::get_if<ImageEditorLayerKind::Text>(&layer.kind.value);
+    return text ? text->content : ImageEditorTextContent{};
+}
+
+TEST(FigmaLayerBuilders, ScalesAndClampsTextMetrics)
+{
+    struct Case {
+        std::optional<double> fontSize;
+        std::optional<double> lineHeight;
+        double s;
+        double expectedSize;
+        double expectedLineSpacing;
+    };
+    for (const Case& c : std::vector<Case>{{std::nullopt, std::nullopt, 1, 12, 0},
+                                           {400, std::nullopt, 0.5, 200, 0},
+                                           {2, std::nullopt, 1, 6, 0},
+                                           {16, 24, 0.5, 8, 4}}) {
+        auto item = itemOf(NiltFigmaNodeTargetKind::text);
+        item.text = NiltFigmaPlanText{.characters = u"Hello"_qs, .fontSize = c.fontSize, .lineHeight = c.lineHeight};
+        const ImageEditorTextContent content = textOf(build(item, c.s));
+        EXPECT_DOUBLE_EQ(content.fontSize, c.expectedSize);
+        EXPECT_DOUBLE_EQ(content.lineSpacing, c.expectedLineSpacing);
+    }
+
+    auto item = itemOf(NiltFigmaNodeTargetKind::text);
+    item.text = NiltFigmaPlanText{.characters = u"Box"_qs, .fontWeight = 700, .horizontalAlignment = u"center"_qs};
+    ImageEditorTextContent content = textOf(build(item));
+    EXPECT_EQ(content.boxWidth, 92);
+    EXPECT_EQ(content.boxHeight, 32);
+    EXPECT_TRUE(content.isBold);
+    EXPECT_EQ(content.alignment, ImageEditorTextAlignment::center);
+    EXPECT_EQ(content.point, QPointF(4, 4));
+    item.text->usesAutoHeight = true;
+    item.text->horizontalAlignment = u"CENTER"_qs;
+    content = textOf(build(item));
+    EXPECT_EQ(content.boxHeight, 0);
+    EXPECT_EQ(content.alignment, ImageEditorTextAlignment::left);
+
+    item.text.reset();
+    EXPECT_FALSE(makeLayer(item, scaled(1), std::nullopt, std::nullopt, {}, QSizeF(400, 400)));
+}
+
+TEST(FigmaLayerBuilders, MapsStrokesGradientsAndCorners)
+{
+    auto item = itemOf(NiltFigmaNodeTargetKind::rectangle);
+    EXPECT_DOUBLE_EQ(makeShapeContent(item, ImageEditorShapeKind::rectangle, 0.5).strokeWidth, 0.5);
+    item.strokeWeight = 500;
+    item.strokeCap = u"arrow_lines"_qs;
+    item.strokeJoin = u"BEVEL"_qs;
+    item.strokeAlign = u"OUTSIDE"_qs;
+    item.strokeDashes = std::vector<double>{4, -2};
+    item.cornerRadius = 8;
+    item.cornerSmoothing = 3;
+    ImageEditorShapeContent content = makeShapeContent(item, ImageEditorShapeKind::rectangle, 0.5);
+    EXPECT_DOUBLE_EQ(content.strokeWidth, 96);
+    EXPECT_EQ(content.strokeCap, ImageEditorStrokeCap::round);
+    EXPECT_EQ(content.strokeStartDecoration, ImageEditorStrokeDecoration::openArrow);
+    EXPECT_EQ(content.strokeEndDecoration, ImageEditorStrokeDecoration::openArrow);
+    EXPECT_EQ(content.strokeJoin, ImageEditorStrokeJoin::bevel);
+    EXPECT_EQ(content.strokePosition, ImageEditorStrokePosition::outside);
+    EXPECT_EQ(content.strokeDashPattern, (std::vector<double>{2, 0}));
+    EXPECT_DOUBLE_EQ(content.cornerRadius, 4);
+    EXPECT_DOUBLE_EQ(content.cornerSmoothing, 1);
+    EXPECT_EQ(content.fillColor, RGBAColor::clear());
+    EXPECT_DOUBLE_EQ(content.fillOpacity, 0);
+
+    item.radialGradientFill = NiltFigmaPlanRadialGradient{.centerX = 0.1, .opacity = 0.3};
+    item.linearGradientFill = NiltFigmaPlanLinearGradient{
+        .angle = 90,
+        .centerX = 0.25,
+        .centerY = 0.75,
+        .opacity = 0.6,
+        .colorStops = {{0, {1, 0, 0, 1}}, {1, {0, 0, 1, 1}}}};
+    content = makeShapeContent(item, ImageEditorShapeKind::rectangle, 1);
+    ASSERT_TRUE(content.fillGradient);
+    EXPECT_EQ(content.fillGradient->style, ImageEditorGradientFillStyle::linear);
+    EXPECT_EQ(content.fillGradientCenter, QPointF(0.25, 0.75));
+    EXPECT_DOUBLE_EQ(content.fillOpacity, 0.6);
+    item.linearGradientFill.reset();
+    content = makeShapeContent(item, ImageEditorShapeKind::rectangle, 1);
+    EXPECT_EQ(content.fillGradient->style, ImageEditorGradientFillStyle::radial);
+}
+
+TEST(FigmaLayerBuilders, BuildsVectorPathsIntoTheirFrame)
+{
+    auto item = itemOf(NiltFigmaNodeTargetKind::vector, {10, 10, 100, 50});
+    item.vectorPaths = {u"M0 0 L20 10"_qs};
+    item.geometrySize = NiltFigmaPlanSize{20, 10};
+    item.solidStroke = NiltFigmaPlanColor{0, 0, 0, 1};
+    item.strokeWeight = 4;
+    ImageEditorLayer layer = build(item);
+    auto shape = std::get_if<ImageEditorLayerKind::Shape>(&layer.kind.value);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->content.pathAnchors.back().point, QPointF(100, 50));
+    EXPECT_EQ(layer.frame, QRectF(10, 10, 100, 50));
+
+    // Arrowheads on an open path get room: ceil(4 / 2 + 3) on every side.
+    item.strokeCap = u"ARROW_LINES"_qs;
+    layer = build(item);
+    shape = std::get_if<ImageEditorLayerKind::Shape>(&layer.kind.value);
+    EXPECT_EQ(layer.frame, QRectF(5, 5, 110, 60));
+    EXPECT_EQ(shape->content.pathAnchors.front().point, QPointF(5, 5));
+
+    // A quarter turn: the turned outline fills the placed frame.
+    item.strokeCap = u"ROUND"_qs;
+    item.relativeTransform = NiltFigmaPlanTransform{.m11 = 0, .m12 = -1, .m21 = 1, .m22 = 0};
+    layer = build(item);
+    shape = std::get_if<ImageEditorLayerKind::Shape>(&layer.kind.value);
+    EXPECT_EQ(shape->content.pathAnchors.front().point, QPointF(100, 0));
+    EXPECT_EQ(shape->content.pathAnchors.back().point, QPointF(0, 50));
+
+    // A transform within the tolerance of the identity is not applied.
+    item.strokeCap = u"ROUND"_qs;
+    item.relativeTransform = NiltFigmaPlanTransform{.m12 = 1e-7};
+    layer = build(item);
+    EXPECT_EQ(layer.frame, QRectF(10, 10, 100, 50));
+
+    for (const QStringList& paths : {QStringList{u"M0 0 L20 10"_qs, u"not a path"_qs}, QStringList{u"M0 0"_qs}, QStringList{}}) {
+        item.vectorPaths = paths;
+        EXPECT_FALSE(makeLayer(item, scaled(1), std::nullopt, std::nullopt, {}, QSizeF(400, 400))) << paths.join(u'|').toStdString();
+    }
+}
+
+QByteArray pngOf(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return bytes;
+}
+
+TEST(FigmaLayerBuilders, DrawsImagesAndPlaceholdersAndKeepsTheFill)
+{
+    auto item = itemOf(NiltFigmaNodeTargetKind::image, {0, 0, 20, 10});
+    item.imageReference = u"ref"_qs;
+    item.imageScaleMode = u"FILL"_qs;
+    std::map<QString, NiltFigmaImageAsset> assets{{u"ref"_qs, {pngOf(QSize(4, 2), Qt::red), {4, 2}}}};
+    ImageEditorLayer layer = build(item, 0.5, assets);
+    EXPECT_EQ(layer.frame, QRectF(0, 0, 10, 5));
+    EXPECT_EQ(layer.image.bitmap.pixelColor(5, 2), QColor(Qt::red));
+    ASSERT_TRUE(layer.niltFigmaImageFill);
+    EXPECT_EQ(layer.niltFigmaImageFill->sourcePixelSize, (NiltFigmaPlanSize{4, 2}));
+    EXPECT_DOUBLE_EQ(layer.niltFigmaImageFill->importScale, 0.5);
+    EXPECT_TRUE(layer.niltFigmaImageFillSourceImage);
+
+    // Bytes that are no image give clear pixels, not a missing layer.
+    assets[u"ref"_qs].data = "not an image";
+    layer = build(item, 1, assets);
+    EXPECT_EQ(layer.image.bitmap.pixelColor(5, 5).alpha(), 0);
+    // Without its asset the image item makes nothing.
+    EXPECT_FALSE(makeLayer(item, scaled(1), std::nullopt, std::nullopt, {}, QSizeF(400, 400)));
+
+    auto placeholder = itemOf(NiltFigmaNodeTargetKind::imagePlaceholder, {0, 0, 0.3, 0.3});
+    layer = build(placeholder);
+    EXPECT_EQ(layer.frame.size(), QSizeF(1, 1));
+    placeholder.frame = NiltFigmaPlanRect{0, 0, 30, 13};
+    layer = build(placeholder);
+    // Cell (0, 0) is the darker grey, cell (1, 0) the lighter.
+    ASSERT_EQ(layer.image.bitmap.size(), QSize(30, 13));
+    EXPECT_NEAR(qGray(layer.image.bitmap.pixel(8, 7)), 199, 1);
+    EXPECT_NEAR(qGray(layer.image.bitmap.pixel(18, 2)), 230, 1);
+}
+
+TEST(FigmaLayerBuilders, AppliesMasksEffectsAndTheKeptAttributes)
+{
+    auto group = itemOf(NiltFigmaNodeTargetKind::group, {10, 10, 50, 50});
+    group.clipsContent = true;
+    group.blendMode = u"noSuchMode"_qs;
+    const QUuid groupID = QUuid::createUuid();
+    ImageEditorLayer layer = *makeLayer(group, scaled(1), groupID, std::nullopt, {}, QSizeF(100, 100));
+    EXPECT_EQ(layer.id, groupID);
+    EXPECT_EQ(layer.blendMode, ImageEditorBlendMode::passThrough);
+    ASSERT_TRUE(layer.mask);
+    EXPECT_EQ(qGray(layer.mask->bitmap.pixel(30, 30)), 255);
+    EXPECT_EQ(qAlpha(layer.mask->bitmap.pixel(5, 5)), 0);
+
+    auto shape = itemOf(NiltFigmaNodeTargetKind::rectangle, {10, 10, 40, 40});
+    shape.siblingMaskFrame = NiltFigmaPlanRect{30, 30, 20, 20};
+    shape.siblingMaskShape = NiltFigmaPlanMaskShape::rectangle;
+    shape.isMask = true;
+    shape.opacity = 3;
+    shape.blendMode = u"noSuchMode"_qs;
+    shape.effects = {{NiltFigmaPlanEffectKind::dropShadow, {0, 0, 0, 0.5}, 3, 4, 2, 0},
+                     {NiltFigmaPlanEffectKind::dropShadow, {1, 0, 0, 0.25}, 0, 10, 6, 1},
+                     {NiltFigmaPlanEffectKind::layerBlur, {}, 0, 0, 36, 0},
+                     {NiltFigmaPlanEffectKind::backgroundBlur, {}, 0, 0, 9, 0}};
+    const QUuid parent = QUuid::createUuid();
+    layer = *makeLayer(shape, scaled(1), std::nullopt, parent, {}, QSizeF(100, 100));
+    // The mask rectangle moves into the layer's own coordinates.
+    ASSERT_TRUE(layer.mask);
+    EXPECT_EQ(qAlpha(layer.mask->bitmap.pixel(30, 30)), 255);
+    EXPECT_EQ(qAlpha(layer.mask->bitmap.pixel(10, 10)), 0);
+    EXPECT_FALSE(layer.isVisible);
+    EXPECT_EQ(layer.opacity, 1);
+    EXPECT_EQ(layer.blendMode, ImageEditorBlendMode::normal);
+    EXPECT_EQ(layer.groupID, parent);
+    EXPECT_EQ(layer.style.shadowColor, (RGBAColor{1, 0, 0, 0.25}));
+    EXPECT_DOUBLE_EQ(layer.style.shadowDistance, 10);
+    EXPECT_DOUBLE_EQ(layer.style.shadowAngle, 90);
+    EXPECT_FALSE(layer.style.shadowUsesGlobalLight);
+    ASSERT_EQ(layer.smartFilters.size(), 2u);
+    EXPECT_DOUBLE_EQ(layer.smartFilters[0].intensity, 1);
+    EXPECT_FALSE(layer.smartFilters[0].appliesToBackdrop);
+    EXPECT_DOUBLE_EQ(layer.smartFilters[1].intensity, 0.5);
+    EXPECT_TRUE(layer.smartFilters[1].appliesToBackdrop);
+    EXPECT_EQ(layer.niltFigmaSizeConstraintDefaults, NiltFigmaSizeConstraints::unconstrained());
+    EXPECT_FALSE(layer.niltFigmaSizeConstraints);
+    EXPECT_EQ(layer.niltFigmaSourceID, u"7:1"_qs);
+
+    shape.sizeConstraints = NiltFigmaSizeConstraints{.minWidth = 10, .maxHeight = 40};
+    layer = *makeLayer(shape, scaled(0.5), std::nullopt, parent, {}, QSizeF(100, 100));
+    EXPECT_EQ(layer.niltFigmaSizeConstraints, (NiltFigmaSizeConstraints{.minWidth = 5, .maxHeight = 20}));
+    EXPECT_EQ(layer.niltFigmaSizeConstraintDefaults, layer.niltFigmaSizeConstraints);
+}
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,154 @@
+// Putting a materialised plan into a window's document: where the layers
+// go, the slice room, the one undo step and the refusals.
+#include "support/ViewModelTestSupport.h"
+
+#include "document/export/ImageEditorExportScope.h"
+#include "import/ImageEditorFigmaNodeImport.h"
+#include "platform/L10n.h"
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+NiltFigmaNodeImportItem planned(const QString& id, std::optional<NiltFigmaNodeTargetKind> kind,
+                                std::optional<QString> parent = std::nullopt)
+{
+    NiltFigmaNodeImportItem item;
+    item.sourceID = id;
+    item.sourceName = u"Node "_qs + id;
+    item.sourceType = u"FRAME"_qs;
+    item.targetKind = kind;
+    item.frame = NiltFigmaPlanRect{0, 0, 40, 30};
+    item.parentSourceID = parent;
+    return item;
+}
+
+NiltFigmaNodeImportPlan framePlan()
+{
+    NiltFigmaNodeImportPlan plan;
+    plan.rootSourceID = u"1"_qs;
+    plan.items = {planned(u"1"_qs, NiltFigmaNodeTargetKind::group), planned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, u"1"_qs)};
+    return plan;
+}
+
+std::vector<QString> names(const ImageEditorViewModel& viewModel)
+{
+    std::vector<QString> result;
+    for (const ImageEditorLayer& layer : viewModel.document.get().layers)
+        result.push_back(layer.name);
+    return result;
+}
+
+ImageEditorLayer groupNamed(const QString& name, QSizeF size, std::optional<QUuid> parent = std::nullopt)
+{
+    ImageEditorLayer group = ImageEditorLayer::group(name, size);
+    group.groupID = parent;
+    return group;
+}
+
+TEST(FigmaNodeImport, InsertsAboveTheOutermostGroupAsOneUndoStep)
+{
+    auto viewModel = test::makeViewModel(QSizeF(200, 200));
+    ImageEditorDocument document = viewModel->document.get();
+    ImageEditorLayer outer = groupNamed(u"Outer"_qs, QSizeF(200, 200));
+    ImageEditorLayer inner = groupNamed(u"Inner"_qs, QSizeF(200, 200), outer.id);
+    ImageEditorLayer leaf = ImageEditorLayer::make(u"Leaf"_qs, QSizeF(10, 10));
+    leaf.groupID = inner.id;
+    ImageEditorLayer top = ImageEditorLayer::make(u"Top"_qs, QSizeF(10, 10));
+    document.layers.resize(1);
+    document.layers.insert(document.layers.end(), {leaf, inner, outer, top});
+    document.selectedLayerID = leaf.id;
+    document.selectedLayerIDs = {leaf.id};
+    viewModel->document = document;
+    viewModel->documentLevel.exportSettings.modify([](auto& s) { s.scope = ImageEditorExportScope::selectedLayers; });
+    const std::size_t history = viewModel->document.get().history.size();
+
+    ASSERT_TRUE(importFigmaNodePlan(*viewModel, framePlan(), std::nullopt));
+    EXPECT_EQ(names(*viewModel), (std::vector<QString>{names(*viewModel)[0], u"Leaf"_qs, u"Inner"_qs, u"Outer"_qs,
+                                                       u"Node 2"_qs, u"Node 1"_qs, u"Top"_qs}));
+    const ImageEditorDocument& imported = viewModel->document.get();
+    EXPECT_FALSE(imported.layers[5].groupID);
+    EXPECT_EQ(imported.layers[4].groupID, imported.layers[5].id);
+    EXPECT_EQ(imported.selectedLayerID, imported.layers[5].id);
+    EXPECT_EQ(imported.selectedLayerIDs, std::set<QUuid>{imported.layers[5].id});
+    EXPECT_EQ(viewModel->documentLevel.exportSettings.get().scope, ImageEditorExportScope::selectedLayers);
+    EXPECT_EQ(imported.history.size(), history + 1);
+    EXPECT_EQ(imported.history.back().title, L10n::string(u"imageEditor.history.figmaNodeImport"_qs));
+    EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::format(u"imageEditor.status.figmaNodeImported"_qs, 2, 0));
+
+    viewModel->undo();
+    EXPECT_EQ(viewModel->document.get().layers.size(), 5u);
+
+    // With nothing selected the import goes on top.
+    viewModel->document.modify([](ImageEditorDocument& d) {
+        d.selectedLayerID.reset();
+        d.selectedLayerIDs.clear();
+    });
+    ASSERT_TRUE(importFigmaNodePlan(*viewModel, framePlan(), std::nullopt));
+    EXPECT_EQ(names(*viewModel).back(), u"Node 1"_qs);
+}
+
+TEST(FigmaNodeImport, KeepsOnlyTheSlicesTheDocumentHasRoomFor)
+{
+    auto viewModel = test::makeViewModel(QSizeF(200, 200));
+    NiltFigmaNodeImportPlan slices;
+    slices.rootSourceID = u"1"_qs;
+    slices.items = {planned(u"1"_qs, NiltFigmaNodeTargetKind::slice), planned(u"2"_qs, NiltFigmaNodeTargetKind::slice)};
+    const std::vector<ImageEditorLayer> before = viewModel->document.get().layers;
+
+    ASSERT_TRUE(importFigmaNodePlan(*viewModel, slices, std::nullopt));
+    const ImageEditorDocument& document = viewModel->document.get();
+    ASSERT_EQ(document.slices.size(), 2u);
+    EXPECT_EQ(document.layers.size(), before.size());
+    EXPECT_EQ(viewModel->documentLevel.exportSettings.get().scope, ImageEditorExportScope::slice);
+    EXPECT_EQ(viewModel->documentLevel.exportSettings.get().sliceID, document.slices[0].id);
+    EXPECT_TRUE(viewModel->workspace.isSlicesPanelVisible.get());
+
+    // A full document keeps none: each dropped slice counts as left out.
+    viewModel->document.modify([](ImageEditorDocument& d) {
+        while (int(d.slices.size()) < ImageEditorSlice::maximumCount)
+            d.slices.push_back(ImageEditorSlice(QUuid::createUuid(), u"S"_qs, QRectF(0, 0, 5, 5), std::nullopt));
+    });
+    NiltFigmaNodeImportPlan mixed = framePlan();
+    mixed.items.push_back(planned(u"3"_qs, NiltFigmaNodeTargetKind::slice, u"1"_qs));
+    ASSERT_TRUE(importFigmaNodePlan(*viewModel, mixed, std::nullopt));
+    EXPECT_EQ(viewModel->document.get().slices.size(), std::size_t(ImageEditorSlice::maximumCount));
+    EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::format(u"imageEditor.status.figmaNodeImported"_qs, 2, 1));
+}
+
+TEST(FigmaNodeImport, RefusesWithoutChangingAnything)
+{
+    auto viewModel = test::makeViewModel(QSizeF(200, 200));
+    const std::size_t layers = viewModel->document.get().layers.size();
+    const auto unchanged = [&] {
+        return viewModel->document.get().layers.size() == layers && !viewModel->canUndo();
+    };
+
+    NiltFigmaNodeImportPlan empty;
+    empty.rootSourceID = u"1"_qs;
+    empty.items = {planned(u"1"_qs, NiltFigmaNodeTargetKind::text)}; // no text record
+    EXPECT_FALSE(importFigmaNodePlan(*viewModel, empty, std::nullopt));
+    EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::string(u"imageEditor.status.figmaNodeImportEmpty"_qs));
+    EXPECT_TRUE(unchanged());
+
+    NiltFigmaNodeImportPlan tooMany;
+    for (int i = 0; i < 2001; ++i)
+        tooMany.items.push_back(planned(QString::number(i), NiltFigmaNodeTargetKind::rectangle));
+    EXPECT_FALSE(importFigmaNodePlan(*viewModel, tooMany, std::nullopt));
+    EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::string(u"nilt.figma.node.error.nodeLimitExceeded"_qs));
+    EXPECT_TRUE(unchanged());
+
+    viewModel->liveEdit.movingGuideID = QUuid::createUuid();
+    EXPECT_FALSE(canImportFigmaNodes(*viewModel));
+    EXPECT_FALSE(importFigmaNodePlan(*viewModel, framePlan(), std::nullopt));
+    EXPECT_EQ(viewModel->workspace.statusText.get(), figmaImportBusyText());
+    EXPECT_NE(figmaImportBusyText(), u"finishEditing"_qs);
+    EXPECT_TRUE(unchanged());
+    viewModel->liveEdit.movingGuideID.reset();
+    viewModel->readouts.pendingPenPathAnchors = std::vector<ImageEditorPathAnchor>{{QPointF(1, 1)}};
+    EXPECT_FALSE(canImportFigmaNodes(*viewModel));
+}
+
+} // namespace
+} // namespace nilt
