@@ -1,5 +1,5 @@
 #include "automation/NiltAutomationBrushPresetTool.h"
-#include "automation/NiltAutomationCloneArguments.h"
+#include "automation/NiltAutomationComponentAndSpecialPaintTools.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +37,11 @@ TEST(CloneArguments, SlotsCountFromOneAndScalesStayInTheirLimits)
     for (const double bad : {0.0, 6.0, 2.5})
         EXPECT_EQ(errorOf(slot(bad)), u"Invalid argument: Clone sourceSlot must be an integer from 1 through 5"_s) << bad;
 
-    const auto percent = [](const QString& key, double value) { return clonePercentArgument(key, {{key, value}}); };
+    const auto percent = [](const QString& key, double value) { return cloneScalePercentArgument(key, {{key, value}}); };
     EXPECT_EQ(percent(u"scalePercent"_s, 25).value(), 25.0);
     EXPECT_EQ(percent(u"scalePercent"_s, 400).value(), 400.0);
     EXPECT_EQ(percent(u"scalePercent"_s, 150.5).value(), 150.5);
-    EXPECT_EQ(clonePercentArgument(u"scalePercent"_s, {}).value(), std::nullopt);
+    EXPECT_EQ(cloneScalePercentArgument(u"scalePercent"_s, {}).value(), std::nullopt);
     EXPECT_EQ(errorOf(percent(u"scaleXPercent"_s, 24.9)),
               u"Invalid argument: Clone scaleXPercent must be from 25 through 400"_s);
     EXPECT_EQ(errorOf(percent(u"scaleYPercent"_s, 400.5)),
