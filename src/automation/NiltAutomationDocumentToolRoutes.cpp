@@ -21,27 +21,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-using OwnResultTool = NiltAutomationResult<NiltJSONValue> (*)(const NiltJSONObject&, ImageEditorViewModel&);
-using StateResultTool = NiltAutomationResult<void> (*)(const NiltJSONObject&, ImageEditorViewModel&);
-
-// A tool that answers with its own value.
-NiltAutomationToolHandler own(OwnResultTool tool)
-{
-    return [tool](const NiltJSONObject& arguments, ImageEditorViewModel& viewModel) -> NiltAutomationToolOutcome {
-        NILT_TRY(value, tool(arguments, viewModel));
-        return std::optional<NiltJSONValue>(std::move(value));
-    };
-}
-
-// A tool that answers with the state summary once it has run.
-NiltAutomationToolHandler state(StateResultTool tool)
-{
-    return [tool](const NiltJSONObject& arguments, ImageEditorViewModel& viewModel) -> NiltAutomationToolOutcome {
-        NILT_TRY_CHECK(tool(arguments, viewModel));
-        return std::optional<NiltJSONValue>();
-    };
-}
-
 // A string argument that is absent, or of another kind, takes `fallback`;
 // a string must name a case.
 template <typename E>
@@ -134,25 +113,25 @@ NiltAutomationResult<void> cropCanvasToSelection(const NiltJSONObject&, ImageEdi
 
 void addDocumentToolRoutes(NiltAutomationToolRoutes& routes)
 {
-    routes.add(u"nilt.document.get"_s, own(documentGetTool));
-    routes.add(u"nilt.document.create"_s, state(createDocument));
-    routes.add(u"nilt.project.export"_s, own(projectExportTool));
-    routes.add(u"nilt.project.import"_s, state(projectImportTool));
-    routes.add(u"nilt.import.image"_s, state(importImageTool));
-    routes.add(u"nilt.psd.inspect"_s, own(psdInspectTool));
-    routes.add(u"nilt.psd.open"_s, own(psdOpenTool));
-    routes.add(u"nilt.psd.save"_s, own(psdSaveTool));
-    routes.add(u"nilt.tool.list"_s, own(listTools));
-    routes.add(u"nilt.tool.select"_s, state(selectToolByName));
-    routes.add(u"nilt.channel.list"_s, own(channelListTool));
-    routes.add(u"nilt.history.list"_s, own(historyListTool));
-    routes.add(u"nilt.history.snapshot_list"_s, own(historySnapshotListTool));
-    routes.add(u"nilt.canvas.resize_image"_s, state(resizeImageTo));
-    routes.add(u"nilt.canvas.resize_canvas"_s, state(resizeCanvasTo));
-    routes.add(u"nilt.canvas.crop_to_selection"_s, state(cropCanvasToSelection));
-    routes.add(u"nilt.canvas.transform"_s, state(canvasTransformTool));
-    routes.add(u"nilt.component.list"_s, own(componentListTool));
-    routes.add(u"nilt.export.render"_s, own(exportRenderTool));
+    routes.add(u"nilt.document.get"_s, ownResultRoute(documentGetTool));
+    routes.add(u"nilt.document.create"_s, stateResultRoute(createDocument));
+    routes.add(u"nilt.project.export"_s, ownResultRoute(projectExportTool));
+    routes.add(u"nilt.project.import"_s, stateResultRoute(projectImportTool));
+    routes.add(u"nilt.import.image"_s, stateResultRoute(importImageTool));
+    routes.add(u"nilt.psd.inspect"_s, ownResultRoute(psdInspectTool));
+    routes.add(u"nilt.psd.open"_s, ownResultRoute(psdOpenTool));
+    routes.add(u"nilt.psd.save"_s, ownResultRoute(psdSaveTool));
+    routes.add(u"nilt.tool.list"_s, ownResultRoute(listTools));
+    routes.add(u"nilt.tool.select"_s, stateResultRoute(selectToolByName));
+    routes.add(u"nilt.channel.list"_s, ownResultRoute(channelListTool));
+    routes.add(u"nilt.history.list"_s, ownResultRoute(historyListTool));
+    routes.add(u"nilt.history.snapshot_list"_s, ownResultRoute(historySnapshotListTool));
+    routes.add(u"nilt.canvas.resize_image"_s, stateResultRoute(resizeImageTo));
+    routes.add(u"nilt.canvas.resize_canvas"_s, stateResultRoute(resizeCanvasTo));
+    routes.add(u"nilt.canvas.crop_to_selection"_s, stateResultRoute(cropCanvasToSelection));
+    routes.add(u"nilt.canvas.transform"_s, stateResultRoute(canvasTransformTool));
+    routes.add(u"nilt.component.list"_s, ownResultRoute(componentListTool));
+    routes.add(u"nilt.export.render"_s, ownResultRoute(exportRenderTool));
 }
 
 } // namespace nilt

@@ -29,49 +29,6 @@ using namespace Qt::StringLiterals;
 
 using Outcome = NiltAutomationToolOutcome;
 
-// Result forms: a value of the tool's own, or the state summary the
-// registry builds after the tool ran.
-Outcome own(NiltAutomationResult<NiltJSONValue> result)
-{
-    if (!result)
-        return std::unexpected(std::move(result).error());
-    return std::optional<NiltJSONValue>(std::move(*result));
-}
-
-Outcome state(NiltAutomationResult<void> result)
-{
-    if (!result)
-        return std::unexpected(std::move(result).error());
-    return std::optional<NiltJSONValue>();
-}
-
-// A menu command on the selected layers, with its own history and status;
-// what it answers is not read.
-template <typename Command>
-NiltAutomationToolHandler command(Command perform)
-{
-    return [perform](const NiltJSONObject&, ImageEditorViewModel& viewModel) -> Outcome {
-        perform(viewModel);
-        return std::optional<NiltJSONValue>();
-    };
-}
-
-template <typename Tool>
-NiltAutomationToolHandler ownTool(Tool tool)
-{
-    return [tool](const NiltJSONObject& arguments, ImageEditorViewModel& viewModel) {
-        return own(tool(arguments, viewModel));
-    };
-}
-
-template <typename Tool>
-NiltAutomationToolHandler stateTool(Tool tool)
-{
-    return [tool](const NiltJSONObject& arguments, ImageEditorViewModel& viewModel) {
-        return state(tool(arguments, viewModel));
-    };
-}
-
 Outcome selectLayerRoute(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
     NILT_TRY(id, requiredUUIDArgument(arguments));
@@ -153,16 +110,16 @@ Outcome nudgeRoute(const NiltJSONObject& arguments, ImageEditorViewModel& viewMo
 void addLayerToolRoutes(NiltAutomationToolRoutes& routes)
 {
     routes.add(u"nilt.layer.select"_s, selectLayerRoute);
-    routes.add(u"nilt.layer.create"_s, stateTool(createLayer));
-    routes.add(u"nilt.layer.solid_color_fill_settings"_s, ownTool(solidColorFillSettings));
-    routes.add(u"nilt.layer.adjustment_settings"_s, ownTool(adjustmentLayerSettings));
-    routes.add(u"nilt.layer.filter_settings"_s, ownTool(filterLayerSettings));
-    routes.add(u"nilt.layer.gradient_fill_settings"_s, ownTool(gradientFillSettings));
-    routes.add(u"nilt.layer.pattern_fill_settings"_s, ownTool(patternFillSettings));
+    routes.add(u"nilt.layer.create"_s, stateResultRoute(createLayer));
+    routes.add(u"nilt.layer.solid_color_fill_settings"_s, ownResultRoute(solidColorFillSettings));
+    routes.add(u"nilt.layer.adjustment_settings"_s, ownResultRoute(adjustmentLayerSettings));
+    routes.add(u"nilt.layer.filter_settings"_s, ownResultRoute(filterLayerSettings));
+    routes.add(u"nilt.layer.gradient_fill_settings"_s, ownResultRoute(gradientFillSettings));
+    routes.add(u"nilt.layer.pattern_fill_settings"_s, ownResultRoute(patternFillSettings));
     // Delete acts on the layers even while a pixel selection exists, unlike
     // the Delete key, which then clears pixels.
-    routes.add(u"nilt.layer.delete"_s, command(deleteLayersCommand));
-    routes.add(u"nilt.layer.duplicate"_s, command(duplicateSelectedLayers));
+    routes.add(u"nilt.layer.delete"_s, commandRoute(deleteLayersCommand));
+    routes.add(u"nilt.layer.duplicate"_s, commandRoute(duplicateSelectedLayers));
     routes.add(u"nilt.layer.rename"_s, renameRoute);
     routes.add(u"nilt.layer.set_visibility"_s, [](const NiltJSONObject& arguments, ImageEditorViewModel& viewModel) {
         return setLayerFlagRoute(arguments, viewModel, u"visible"_s, &ImageEditorLayer::isVisible,
@@ -174,23 +131,23 @@ void addLayerToolRoutes(NiltAutomationToolRoutes& routes)
     routes.add(u"nilt.layer.set_opacity"_s, setOpacityRoute);
     routes.add(u"nilt.layer.set_blend_mode"_s, setBlendModeRoute);
     routes.add(u"nilt.layer.nudge"_s, nudgeRoute);
-    routes.add(u"nilt.layer.order"_s, stateTool(layerOrderTool));
-    routes.add(u"nilt.layer.group"_s, command(groupSelectedLayers));
-    routes.add(u"nilt.layer.ungroup"_s, command(ungroupSelectedLayers));
-    routes.add(u"nilt.layer.merge_down"_s, command(mergeDown));
-    routes.add(u"nilt.layer.merge_selected"_s, command(mergeSelectedLayers));
-    routes.add(u"nilt.layer.merge_visible"_s, command(mergeVisibleLayers));
-    routes.add(u"nilt.layer.stamp_visible"_s, command(stampVisibleLayers));
-    routes.add(u"nilt.layer.stamp_selected"_s, command(stampSelectedLayers));
-    routes.add(u"nilt.layer.flatten"_s, command(flattenImage));
-    routes.add(u"nilt.layer.transform"_s, stateTool(layerTransformTool));
-    routes.add(u"nilt.layer.rasterize"_s, stateTool(layerRasterizeTool));
-    routes.add(u"nilt.layer.align"_s, stateTool(layerAlignTool));
-    routes.add(u"nilt.layer.selection"_s, stateTool(layerSelectionTool));
-    routes.add(u"nilt.layer.link"_s, stateTool(layerLinkTool));
-    routes.add(u"nilt.layer.smart_object"_s, stateTool(smartObjectTool));
-    routes.add(u"nilt.layer.properties"_s, stateTool(layerPropertiesTool));
-    routes.add(u"nilt.layer.action"_s, stateTool(layerActionTool));
+    routes.add(u"nilt.layer.order"_s, stateResultRoute(layerOrderTool));
+    routes.add(u"nilt.layer.group"_s, commandRoute(groupSelectedLayers));
+    routes.add(u"nilt.layer.ungroup"_s, commandRoute(ungroupSelectedLayers));
+    routes.add(u"nilt.layer.merge_down"_s, commandRoute(mergeDown));
+    routes.add(u"nilt.layer.merge_selected"_s, commandRoute(mergeSelectedLayers));
+    routes.add(u"nilt.layer.merge_visible"_s, commandRoute(mergeVisibleLayers));
+    routes.add(u"nilt.layer.stamp_visible"_s, commandRoute(stampVisibleLayers));
+    routes.add(u"nilt.layer.stamp_selected"_s, commandRoute(stampSelectedLayers));
+    routes.add(u"nilt.layer.flatten"_s, commandRoute(flattenImage));
+    routes.add(u"nilt.layer.transform"_s, stateResultRoute(layerTransformTool));
+    routes.add(u"nilt.layer.rasterize"_s, stateResultRoute(layerRasterizeTool));
+    routes.add(u"nilt.layer.align"_s, stateResultRoute(layerAlignTool));
+    routes.add(u"nilt.layer.selection"_s, stateResultRoute(layerSelectionTool));
+    routes.add(u"nilt.layer.link"_s, stateResultRoute(layerLinkTool));
+    routes.add(u"nilt.layer.smart_object"_s, stateResultRoute(smartObjectTool));
+    routes.add(u"nilt.layer.properties"_s, stateResultRoute(layerPropertiesTool));
+    routes.add(u"nilt.layer.action"_s, stateResultRoute(layerActionTool));
 }
 
 } // namespace nilt

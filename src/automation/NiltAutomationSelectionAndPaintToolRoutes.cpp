@@ -9,29 +9,15 @@ namespace nilt {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// A menu command run as it stands: its own status tells how it went, and
-// the call answers with the state summary whatever it did.
-NiltAutomationToolHandler command(void (*operation)(ImageEditorViewModel&))
-{
-    return [operation](const NiltJSONObject&, ImageEditorViewModel& viewModel) -> NiltAutomationToolOutcome {
-        operation(viewModel);
-        return std::nullopt;
-    };
-}
-
-} // namespace
-
 void addSelectionAndPaintToolRoutes(NiltAutomationToolRoutes& routes)
 {
-    routes.add(u"nilt.selection.all"_s, command(selectAll));
+    routes.add(u"nilt.selection.all"_s, commandRoute(selectAll));
     routes.add(u"nilt.selection.rectangle"_s, selectionRectangleTool);
     routes.add(u"nilt.selection.ellipse"_s, selectionEllipseTool);
     routes.add(u"nilt.selection.lasso"_s, selectionLassoTool);
     routes.add(u"nilt.selection.magic"_s, selectionMagicTool);
     routes.add(u"nilt.selection.quick"_s, selectionQuickTool);
-    routes.add(u"nilt.selection.clear"_s, command(clearSelection));
+    routes.add(u"nilt.selection.clear"_s, commandRoute(clearSelection));
     routes.add(u"nilt.selection.invert"_s, selectionInvertTool);
     routes.add(u"nilt.selection.feather"_s, selectionFeatherTool);
     routes.add(u"nilt.selection.smooth"_s, selectionSmoothTool);
@@ -42,8 +28,8 @@ void addSelectionAndPaintToolRoutes(NiltAutomationToolRoutes& routes)
 
     routes.add(u"nilt.color.get"_s, colorGetTool);
     routes.add(u"nilt.color.set"_s, colorSetTool);
-    routes.add(u"nilt.color.swap"_s, command(swapColors));
-    routes.add(u"nilt.color.reset"_s, command(resetColorsToDefault));
+    routes.add(u"nilt.color.swap"_s, commandRoute(swapColors));
+    routes.add(u"nilt.color.reset"_s, commandRoute(resetColorsToDefault));
     routes.add(u"nilt.color_sampler.list"_s, colorSamplerListTool);
     routes.add(u"nilt.color_sampler.add"_s, colorSamplerAddTool);
     routes.add(u"nilt.color_sampler.move"_s, colorSamplerMoveTool);

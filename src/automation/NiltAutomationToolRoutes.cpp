@@ -18,6 +18,33 @@ const NiltAutomationToolHandler* NiltAutomationToolRoutes::find(const QString& n
     return it == m_handlers.end() ? nullptr : &it->second;
 }
 
+NiltAutomationToolHandler ownResultRoute(NiltAutomationOwnResultTool tool)
+{
+    return [tool = std::move(tool)](const NiltJSONObject& arguments,
+                                    ImageEditorViewModel& viewModel) -> NiltAutomationToolOutcome {
+        NILT_TRY(value, tool(arguments, viewModel));
+        return std::optional<NiltJSONValue>(std::move(value));
+    };
+}
+
+NiltAutomationToolHandler stateResultRoute(NiltAutomationStateResultTool tool)
+{
+    return [tool = std::move(tool)](const NiltJSONObject& arguments,
+                                    ImageEditorViewModel& viewModel) -> NiltAutomationToolOutcome {
+        NILT_TRY_CHECK(tool(arguments, viewModel));
+        return std::optional<NiltJSONValue>();
+    };
+}
+
+NiltAutomationToolHandler commandRoute(std::function<void(ImageEditorViewModel&)> command)
+{
+    return [command = std::move(command)](const NiltJSONObject&,
+                                          ImageEditorViewModel& viewModel) -> NiltAutomationToolOutcome {
+        command(viewModel);
+        return std::optional<NiltJSONValue>();
+    };
+}
+
 const NiltAutomationToolRoutes& NiltAutomationToolRoutes::all()
 {
     static const NiltAutomationToolRoutes routes = [] {

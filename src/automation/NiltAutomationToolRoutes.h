@@ -20,6 +20,18 @@ using NiltAutomationToolOutcome = NiltAutomationResult<std::optional<NiltJSONVal
 using NiltAutomationToolHandler =
     std::function<NiltAutomationToolOutcome(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)>;
 
+// The result forms of a route: a tool's own value, or the state summary
+// once the tool has run.
+using NiltAutomationOwnResultTool =
+    std::function<NiltAutomationResult<NiltJSONValue>(const NiltJSONObject&, ImageEditorViewModel&)>;
+using NiltAutomationStateResultTool =
+    std::function<NiltAutomationResult<void>(const NiltJSONObject&, ImageEditorViewModel&)>;
+NiltAutomationToolHandler ownResultRoute(NiltAutomationOwnResultTool tool);
+NiltAutomationToolHandler stateResultRoute(NiltAutomationStateResultTool tool);
+// An editor command taking no arguments, run as the menus run it: its own
+// status line tells how it went, and what it returns is not read.
+NiltAutomationToolHandler commandRoute(std::function<void(ImageEditorViewModel&)> command);
+
 // The code of every tool by its exact name (no case folding, no trimming,
 // no aliases).
 class NiltAutomationToolRoutes {

@@ -104,7 +104,7 @@ TEST(EditingAndOutputCatalogue, NamesComeInCatalogueOrderAndCloseTheToolsAnswer)
 
     // The registry answers "tools" with this half last, whatever comes first,
     // and gives the same answer twice.
-    const NiltAutomationWireRequest tools{.token = u"t"_s, .operation = u"tools"_s};
+    const NiltAutomationWireRequest tools{.token = u"t"_s, .operation = u"tools"_s, .name = {}, .arguments = {}};
     const auto answer = NiltAutomationRegistry::shared().handle(tools);
     ASSERT_TRUE(answer.ok);
     const NiltJSONArray* listed = answer.result->arrayValue();
@@ -351,8 +351,9 @@ TEST(EditingAndOutputCatalogue, DefinitionsReadExactlyAsPublished)
         const QString name = QString::fromUtf16(expected.name);
         const NiltAutomationToolDefinition* definition = definitionNamed(name);
         ASSERT_NE(definition, nullptr) << name.toStdString();
-        if (expected.description)
+        if (expected.description) {
             EXPECT_EQ(definition->description, QString::fromUtf16(expected.description)) << name.toStdString();
+        }
         const NiltJSONValue schema = decoded(QString::fromUtf16(expected.schema), shapePieces);
         EXPECT_EQ(definition->inputSchema, schema)
             << name.toStdString() << "\nexpected " << jsonText(schema).toStdString() << "\ngot      "

@@ -17,7 +17,7 @@ ImageEditorSavedPath savedPath(const QString& name, bool closed, std::vector<QPo
     path.isClosed = closed;
     std::vector<ImageEditorPathAnchor> anchors;
     for (const QPointF& point : points)
-        anchors.push_back(ImageEditorPathAnchor{.point = point});
+        anchors.push_back(ImageEditorPathAnchor{.point = point, .inControl = {}, .outControl = {}});
     path.subpaths = {anchors};
     return path;
 }

@@ -218,8 +218,9 @@ TEST_F(ShapeTools, EndpointDecorationsGoOnEveryOpenPath)
     EXPECT_EQ(object(u"nilt.shape.update"_s, R"({"strokeStartDecoration":"filledCircle"})"),
               (NiltJSONObject{{u"updatedLayerCount"_s, 2}}));
     for (const ImageEditorLayer& layer : document().layers) {
-        if (const auto shape = layer.shapeContent())
+        if (const auto shape = layer.shapeContent()) {
             EXPECT_EQ(shape->strokeStartDecoration, ImageEditorStrokeDecoration::filledCircle);
+        }
     }
 }
 
