@@ -1,11 +1,13 @@
 #include "app/NiltAutomationServer.h"
 #include "automation/NiltAutomationRegistry.h"
 #include "support/EventLoopSupport.h"
+#include "ui/app/NiltEditorWindow.h"
 #include "support/ViewModelTestSupport.h"
 
 #include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -253,6 +255,42 @@ TEST_F(AutomationServerTest, DropsConnectionsItCannotAnswer)
     const Exchange endless = send(QByteArray(NiltAutomationServer::maximumBufferedSize, ' '));
     EXPECT_TRUE(endless.closedByServer);
     EXPECT_TRUE(endless.reply.isEmpty());
+}
+
+// The window a user opens is what automation drives: its showing starts the
+// server and makes it the target, its closing leaves no target behind.
+TEST_F(AutomationServerTest, EditorWindowsBecomeTheTargetOfCalls)
+{
+    server.stop();
+    auto editorActive = [this] {
+        const NiltJSONObject reply = replyObject(send(requestLine(token, u"call"_s, u"nilt.app.status"_s)));
+        const auto* result = reply.count(u"result"_s) ? reply.at(u"result"_s).objectValue() : nullptr;
+        return result && result->at(u"editorActive"_s) == NiltJSONValue(true);
+    };
+
+    QPointer<NiltEditorWindow> first = new NiltEditorWindow(test::testDefaults());
+    first->show();
+    test::settle();
+    ASSERT_TRUE(server.isListening());
+    EXPECT_EQ(endpoint().port, server.port());
+    EXPECT_TRUE(editorActive());
+    EXPECT_EQ(NiltAutomationRegistry::shared().activeViewModel(), &first->viewModel());
+
+    QPointer<NiltEditorWindow> second = new NiltEditorWindow(test::testDefaults());
+    second->show();
+    test::settle();
+    EXPECT_EQ(NiltAutomationRegistry::shared().activeViewModel(), &second->viewModel());
+    // The earlier window leaving keeps the later one the target.
+    first->hide();
+    test::settle();
+    EXPECT_EQ(NiltAutomationRegistry::shared().activeViewModel(), &second->viewModel());
+
+    delete second.data();
+    delete first.data();
+    test::settle();
+    EXPECT_FALSE(editorActive());
+    // Windows come and go; the server stays.
+    EXPECT_TRUE(server.isListening());
 }
 
 TEST(AutomationServerFraming, FindsTheFirstLineAndRefusesOversizedBuffers)
