@@ -1,5 +1,6 @@
 #include "app/NiltAutomationServer.h"
 
+#include "app/NiltAutomationRequestFraming.h"
 #include "automation/NiltAutomationRegistry.h"
 #include "platform/AppDataFolder.h"
 #include "platform/AppVersion.h"
@@ -14,10 +15,11 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace nilt {
+
+using namespace NiltAutomationRequestFraming;
 
 NiltAutomationServer& NiltAutomationServer::shared()
 {
@@ -47,37 +49,11 @@ bool NiltAutomationServer::isLoopbackAddress(const QHostAddress& address)
     return address == QHostAddress(QHostAddress::LocalHost) || address == QHostAddress(QHostAddress::LocalHostIPv6);
 }
 
-bool NiltAutomationServer::tokensMatch(const QString& given, const QString& expected)
-{
-    const QByteArray a = given.toUtf8();
-    const QByteArray b = expected.toUtf8();
-    // Every byte of `expected` is visited whatever matched before, and a
-    // length difference only sets a bit.
-    unsigned difference = a.size() == b.size() ? 0u : 1u;
-    for (qsizetype i = 0; i < b.size(); ++i) {
-        const unsigned char left = i < a.size() ? static_cast<unsigned char>(a[i]) : 0u;
-        difference |= left ^ static_cast<unsigned char>(b[i]);
-    }
-    return difference == 0;
-}
-
-NiltAutomationServer::Framing NiltAutomationServer::frame(const QByteArray& buffer, qsizetype searchFrom)
-{
-    const qsizetype lineFeed = buffer.indexOf('\n', std::clamp<qsizetype>(searchFrom, 0, buffer.size()));
-    if (lineFeed >= 0)
-        return {Framing::Step::line, buffer.left(lineFeed)};
-    if (buffer.size() >= maximumBufferedSize)
-        return {Framing::Step::refuse, {}};
-    return {Framing::Step::readMore, {}};
-}
-
 NiltAutomationWireResponse NiltAutomationServer::answer(const QByteArray& line) const
 {
-    auto request = NiltAutomationWireRequest::decode(line);
+    auto request = NiltAutomationRequestFraming::authenticatedRequest(line, token_);
     if (!request)
-        return NiltAutomationWireResponse::failure(QStringLiteral("Invalid automation request: ") + request.error());
-    if (!tokensMatch(request->token, token_))
-        return NiltAutomationWireResponse::failure(QStringLiteral("Authentication failed"));
+        return NiltAutomationWireResponse::failure(request.error());
     return NiltAutomationRegistry::shared().handle(*request);
 }
 

@@ -25,11 +25,6 @@ namespace nilt {
 class NiltAutomationServer : public QObject {
     Q_OBJECT
 public:
-    // One read never takes more than this; a connection that has sent this
-    // much without a line feed is dropped unanswered.
-    static constexpr qsizetype maximumReadSize = qsizetype(1) << 20;
-    static constexpr qsizetype maximumBufferedSize = qsizetype(1) << 27;
-
     static NiltAutomationServer& shared();
 
     // Listens unless already listening; a failure leaves the server idle
@@ -46,32 +41,15 @@ public:
     // the user has no data folder.
     static QString endpointFilePath();
 
-    // --- the pieces of one request, open for tests and the fuzz target ----
+    // --- the pieces of one connection, open for tests ----------------------
 
     // 32 lower-case hexadecimal digits of a fresh random UUID.
     static QString makeToken();
     // Only the peer addresses 127.0.0.1 and ::1; other 127/8 addresses too
     // are refused.
     static bool isLoopbackAddress(const QHostAddress& address);
-    // Equality whose time depends only on the length of `expected`, so that
-    // a client cannot find the token a character at a time.
-    static bool tokensMatch(const QString& given, const QString& expected);
-
-    // Where a connection stands after a read appended to `buffer`: the
-    // request line (the bytes before the first line feed), more bytes
-    // wanted, or a buffer too large to keep.
-    struct Framing {
-        enum class Step { line, readMore, refuse };
-        Step step = Step::readMore;
-        QByteArray line;
-    };
-    // `searchFrom` lets a caller that already searched the front of the
-    // buffer skip it; the line feed test comes before the size test, so a
-    // line that completes an oversized buffer is still answered.
-    static Framing frame(const QByteArray& buffer, qsizetype searchFrom = 0);
-
-    // The response to one request line, token checked before anything else
-    // sees the request.
+    // The response to one request line (framing and the token check are in
+    // NiltAutomationRequestFraming).
     NiltAutomationWireResponse answer(const QByteArray& line) const;
 
 private:

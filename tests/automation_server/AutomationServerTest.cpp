@@ -1,3 +1,4 @@
+#include "app/NiltAutomationRequestFraming.h"
 #include "app/NiltAutomationServer.h"
 #include "automation/NiltAutomationRegistry.h"
 #include "support/EventLoopSupport.h"
@@ -252,7 +253,7 @@ TEST_F(AutomationServerTest, DropsConnectionsItCannotAnswer)
     EXPECT_TRUE(stranger.reply.isEmpty());
 
     // A client that never ends its line is cut off at the buffer limit.
-    const Exchange endless = send(QByteArray(NiltAutomationServer::maximumBufferedSize, ' '));
+    const Exchange endless = send(QByteArray(NiltAutomationRequestFraming::maximumBufferedSize, ' '));
     EXPECT_TRUE(endless.closedByServer);
     EXPECT_TRUE(endless.reply.isEmpty());
 }
@@ -295,8 +296,8 @@ TEST_F(AutomationServerTest, EditorWindowsBecomeTheTargetOfCalls)
 
 TEST(AutomationServerFraming, FindsTheFirstLineAndRefusesOversizedBuffers)
 {
-    using Step = NiltAutomationServer::Framing::Step;
-    const QByteArray full(NiltAutomationServer::maximumBufferedSize, 'a');
+    using Step = NiltAutomationRequestFraming::Framing::Step;
+    const QByteArray full(NiltAutomationRequestFraming::maximumBufferedSize, 'a');
     const struct {
         const char* what;
         QByteArray buffer;
@@ -316,7 +317,7 @@ TEST(AutomationServerFraming, FindsTheFirstLineAndRefusesOversizedBuffers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto framing = NiltAutomationServer::frame(c.buffer, c.searchFrom);
+        const auto framing = NiltAutomationRequestFraming::frame(c.buffer, c.searchFrom);
         EXPECT_EQ(framing.step, c.step);
         EXPECT_TRUE(framing.line == c.line);
     }
@@ -326,9 +327,9 @@ TEST(AutomationServerChecks, TokensAndPeers)
 {
     const QString token = NiltAutomationServer::makeToken();
     EXPECT_NE(token, NiltAutomationServer::makeToken());
-    EXPECT_TRUE(NiltAutomationServer::tokensMatch(token, token));
+    EXPECT_TRUE(NiltAutomationRequestFraming::tokensMatch(token, token));
     for (const QString& other : {QString(), token.left(31), token + u"a"_s, token.toUpper(), u"x"_s + token.mid(1)})
-        EXPECT_FALSE(NiltAutomationServer::tokensMatch(other, token)) << other.toStdString();
+        EXPECT_FALSE(NiltAutomationRequestFraming::tokensMatch(other, token)) << other.toStdString();
 
     const struct {
         const char* address;
