@@ -3,6 +3,7 @@
 // Before the open coordinator, whose header needs the complete type.
 #include "editor/ImageEditorViewModel.h"
 
+#include "app/NiltAutomationServer.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 
 namespace nilt {
@@ -30,8 +31,9 @@ NiltTerminateReply NiltApplicationDelegate::applicationShouldTerminate(std::func
 
 void NiltApplicationDelegate::applicationWillTerminate()
 {
-    // The automation server is the only thing that must be told; it is not
-    // part of the program yet, so there is nothing to stop.
+    // The automation server is the only thing that must be told: its
+    // endpoint file must not outlive the process.
+    NiltAutomationServer::shared().stop();
 }
 
 } // namespace nilt

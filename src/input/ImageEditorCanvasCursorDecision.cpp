@@ -1,5 +1,6 @@
 #include "input/ImageEditorCanvasCursorDecision.h"
 
+#include "input/ImageEditorCanvasPointerTolerance.h"
 #include "input/ImageEditorPenCursorStates.h"
 #include "vector/ImageEditorPathAnchorEditing.h"
 #include "vector/ImageEditorPathSelection.h"
@@ -490,9 +491,7 @@ double viewDiameter(const ImageEditorViewModel& viewModel, const ImageEditorView
 
 double canvasHitTolerance(double displayScale)
 {
-    if (!std::isfinite(displayScale) || displayScale <= 0)
-        return 4;
-    return 4 / displayScale;
+    return ImageEditorCanvasPointerTolerance::canvasPixels(displayScale);
 }
 
 } // namespace ImageEditorCanvasCursorDecision

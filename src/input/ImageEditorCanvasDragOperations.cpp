@@ -1,5 +1,6 @@
 #include "input/ImageEditorCanvasDragOperations.h"
 
+#include "input/ImageEditorCanvasPointerTolerance.h"
 #include "selection/ImageEditorSelectionDragConstraints.h"
 
 #include <algorithm>
@@ -73,9 +74,7 @@ double cropHandleHitTolerance(const QRectF& canvasRect, QSizeF canvasSize)
 
 double canvasHitTolerance(double displayScale)
 {
-    if (!std::isfinite(displayScale) || displayScale <= 0)
-        return 4;
-    return 4 / displayScale;
+    return ImageEditorCanvasPointerTolerance::canvasPixels(displayScale);
 }
 
 PatchDragConstraint patchDragConstraint(QPointF start, QPointF point, bool isShiftHeld,

@@ -4,7 +4,9 @@
 // Before the open coordinator, whose header needs the complete type.
 #include "editor/ImageEditorViewModel.h"
 
+#include "app/NiltAutomationServer.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "automation/NiltAutomationRegistry.h"
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltDocumentCloseGuard.h"
 #include "ui/app/NiltDocumentLoadingView.h"
@@ -73,6 +75,7 @@ NiltEditorWorkspaceView::~NiltEditorWorkspaceView()
 {
     presentationSubscription_.reset();
     NiltExternalDocumentOpenCoordinator::shared().detach(*viewModel_);
+    NiltAutomationRegistry::shared().clearActiveViewModel(viewModel_.get());
 }
 
 ImageEditorView* NiltEditorWorkspaceView::editorView() const
@@ -124,6 +127,10 @@ void NiltEditorWorkspaceView::showEvent(QShowEvent* event)
         return;
     // The workspace shown last receives external opens, whichever window is key.
     NiltExternalDocumentOpenCoordinator::shared().attach(*viewModel_);
+    // Automation follows the same window; the server starts with the first
+    // one and keeps running when later windows come and go.
+    NiltAutomationRegistry::shared().setActiveViewModel(viewModel_.get());
+    NiltAutomationServer::shared().start();
 }
 
 void NiltEditorWorkspaceView::hideEvent(QHideEvent* event)
@@ -133,6 +140,7 @@ void NiltEditorWorkspaceView::hideEvent(QHideEvent* event)
         return;
     // Clears the reference only if it is still ours.
     NiltExternalDocumentOpenCoordinator::shared().detach(*viewModel_);
+    NiltAutomationRegistry::shared().clearActiveViewModel(viewModel_.get());
 }
 
 } // namespace nilt

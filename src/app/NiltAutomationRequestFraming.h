@@ -1,0 +1,40 @@
+#pragma once
+
+#include "automation/NiltAutomationWireRecords.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <expected>
+
+namespace nilt::NiltAutomationRequestFraming {
+
+// One read never takes more than this; a connection that has sent this much
+// without a line feed is dropped unanswered.
+inline constexpr qsizetype maximumReadSize = qsizetype(1) << 20;
+inline constexpr qsizetype maximumBufferedSize = qsizetype(1) << 27;
+
+// Where a connection stands after a read appended to its buffer: the request
+// line (the bytes before the first line feed), more bytes wanted, or a
+// buffer too large to keep.
+struct Framing {
+    enum class Step { line, readMore, refuse };
+    Step step = Step::readMore;
+    QByteArray line;
+};
+
+// `searchFrom` lets a caller that already searched the front of the buffer
+// skip it. The line feed test comes before the size test, so a line that
+// completes an oversized buffer is still answered.
+Framing frame(const QByteArray& buffer, qsizetype searchFrom = 0);
+
+// Equality whose time depends only on the length of `expected`, so that a
+// client cannot find the token a character at a time.
+bool tokensMatch(const QString& given, const QString& expected);
+
+// The request of one line when it decodes and carries `token`; otherwise the
+// error text the client is sent. The token is checked before anything else
+// looks at the request, and no error text repeats it.
+std::expected<NiltAutomationWireRequest, QString> authenticatedRequest(const QByteArray& line, const QString& token);
+
+} // namespace nilt::NiltAutomationRequestFraming

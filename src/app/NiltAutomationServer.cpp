@@ -1,0 +1,225 @@
+#include "app/NiltAutomationServer.h"
+
+#include "app/NiltAutomationRequestFraming.h"
+#include "automation/NiltAutomationRegistry.h"
+#include "platform/AppDataFolder.h"
+#include "platform/AppVersion.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHostAddress>
+#include <QSaveFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUuid>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace nilt {
+
+using namespace NiltAutomationRequestFraming;
+
+NiltAutomationServer& NiltAutomationServer::shared()
+{
+    // Never destroyed: the application object it hangs its sockets on may
+    // already be gone when static destructors run.
+    static NiltAutomationServer* server = new NiltAutomationServer;
+    return *server;
+}
+
+NiltAutomationServer::NiltAutomationServer() : token_(makeToken())
+{
+    // Every way out of the program takes the endpoint file along, not only
+    // the quit command.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &NiltAutomationServer::stop);
+}
+
+QString NiltAutomationServer::makeToken()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).remove(QLatin1Char('-')).toLower();
+}
+
+bool NiltAutomationServer::isLoopbackAddress(const QHostAddress& address)
+{
+    // Exact addresses, not the loopback range: the listener is bound to
+    // 127.0.0.1, and a peer elsewhere in 127/8 is not a client we invited.
+    return address == QHostAddress(QHostAddress::LocalHost) || address == QHostAddress(QHostAddress::LocalHostIPv6);
+}
+
+NiltAutomationWireResponse NiltAutomationServer::answer(const QByteArray& line) const
+{
+    auto request = NiltAutomationRequestFraming::authenticatedRequest(line, token_);
+    if (!request)
+        return NiltAutomationWireResponse::failure(request.error());
+    return NiltAutomationRegistry::shared().handle(*request);
+}
+
+QString NiltAutomationServer::endpointFilePath()
+{
+    const QString folder = AppDataFolder::location();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/automation-endpoint.json");
+}
+
+bool NiltAutomationServer::isListening() const
+{
+    return listener_ && listener_->isListening();
+}
+
+std::uint16_t NiltAutomationServer::port() const
+{
+    return isListening() ? listener_->serverPort() : 0;
+}
+
+void NiltAutomationServer::start()
+{
+    if (listener_)
+        return;
+    // A file left by an earlier run names a port nobody listens on now.
+    removeEndpointFile();
+    auto* listener = new QTcpServer(this);
+    if (!listener->listen(QHostAddress(QHostAddress::LocalHost), 0)) {
+        delete listener;
+        return;
+    }
+    listener_ = listener;
+    connect(listener, &QTcpServer::newConnection, this, &NiltAutomationServer::acceptConnections);
+    writeEndpointFile(listener->serverPort());
+}
+
+void NiltAutomationServer::stop()
+{
+    if (listener_) {
+        listener_->close();
+        delete listener_.data();
+    }
+    removeEndpointFile();
+}
+
+void NiltAutomationServer::writeEndpointFile(std::uint16_t port) const
+{
+    const auto folder = AppDataFolder::ensureExists();
+    if (!folder)
+        return;
+    const NiltAutomationEndpoint endpoint{.host = QStringLiteral("127.0.0.1"),
+                                          .port = port,
+                                          .token = token_,
+                                          .pid = std::int32_t(QCoreApplication::applicationPid()),
+                                          .version = AppVersion::current()};
+    const std::optional<QByteArray> bytes = endpoint.encode();
+    if (!bytes)
+        return;
+    const QString path = endpointFilePath();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    // Private before the token is in it, whatever the umask.
+    ::fchmod(file.handle(), 0600);
+    if (file.write(*bytes) != bytes->size()) {
+        file.cancelWriting();
+        return;
+    }
+    if (!file.commit())
+        return;
+    ::chmod(QFile::encodeName(path).constData(), 0600);
+}
+
+void NiltAutomationServer::removeEndpointFile()
+{
+    const QString path = endpointFilePath();
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+void NiltAutomationServer::acceptConnections()
+{
+    while (listener_ && listener_->hasPendingConnections())
+        accept(listener_->nextPendingConnection());
+}
+
+void NiltAutomationServer::accept(QTcpSocket* socket)
+{
+    if (!socket)
+        return;
+    // The connection outlives a stop of the listener that accepted it.
+    socket->setParent(this);
+    if (!isLoopbackAddress(socket->peerAddress())) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // Qt's own buffer stays within one read; the request buffer is ours.
+    socket->setReadBufferSize(maximumReadSize);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { receive(socket); });
+    // End of stream or an error before a line feed: dropped unanswered.
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::errorOccurred, socket, [socket](QAbstractSocket::SocketError error) {
+        if (error != QAbstractSocket::RemoteHostClosedError)
+            socket->abort();
+        socket->deleteLater();
+    });
+    receive(socket);
+}
+
+void NiltAutomationServer::receive(QTcpSocket* socket)
+{
+    // The request buffer lives with its connection, and nowhere else.
+    static constexpr const char* bufferProperty = "nilt.automation.requestBuffer";
+    QByteArray buffer = socket->property(bufferProperty).toByteArray();
+    socket->setProperty(bufferProperty, QVariant());
+    while (socket->bytesAvailable() > 0) {
+        const qsizetype searched = buffer.size();
+        buffer += socket->read(maximumReadSize);
+        const Framing framing = frame(buffer, searched);
+        switch (framing.step) {
+        case Framing::Step::line: {
+            // One request per connection: whatever follows the line is not read.
+            disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+            disconnect(socket, &QTcpSocket::disconnected, socket, nullptr);
+            disconnect(socket, &QTcpSocket::errorOccurred, socket, nullptr);
+            // The tool runs in a turn of its own, not inside the socket's
+            // notification.
+            QPointer<QTcpSocket> connection(socket);
+            QMetaObject::invokeMethod(
+                this,
+                [this, connection, line = framing.line] {
+                    const NiltAutomationWireResponse response = answer(line);
+                    if (connection)
+                        send(connection, response);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        case Framing::Step::refuse:
+            socket->abort();
+            socket->deleteLater();
+            return;
+        case Framing::Step::readMore:
+            break;
+        }
+    }
+    socket->setProperty(bufferProperty, buffer);
+}
+
+void NiltAutomationServer::send(QTcpSocket* socket, const NiltAutomationWireResponse& response)
+{
+    std::optional<QByteArray> bytes = response.encode();
+    if (!bytes || socket->state() != QAbstractSocket::ConnectedState) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    bytes->append('\n');
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::errorOccurred, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    socket->write(*bytes);
+    // Closes once everything written has gone out.
+    socket->disconnectFromHost();
+}
+
+} // namespace nilt

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "automation/NiltAutomationWireRecords.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class QHostAddress;
+class QTcpServer;
+class QTcpSocket;
+
+namespace nilt {
+
+// The local automation server: listens on 127.0.0.1, admits only peers on
+// this machine, reads one JSON request line per connection, checks the
+// run's token, lets the automation registry answer against the active editor
+// window, writes one response line and closes. Clients find it through the
+// endpoint file, which exists only while the server listens. Main thread
+// only; one instance for the life of the process.
+class NiltAutomationServer : public QObject {
+    Q_OBJECT
+public:
+    static NiltAutomationServer& shared();
+
+    // Listens unless already listening; a failure leaves the server idle
+    // without a word, and the next start tries again.
+    void start();
+    // Stops listening and removes the endpoint file.
+    void stop();
+
+    [[nodiscard]] bool isListening() const;
+    // The bound port, or 0 when idle.
+    [[nodiscard]] std::uint16_t port() const;
+
+    // Application Support folder + "automation-endpoint.json"; empty when
+    // the user has no data folder.
+    static QString endpointFilePath();
+
+    // --- the pieces of one connection, open for tests ----------------------
+
+    // 32 lower-case hexadecimal digits of a fresh random UUID.
+    static QString makeToken();
+    // Only the peer addresses 127.0.0.1 and ::1; other 127/8 addresses too
+    // are refused.
+    static bool isLoopbackAddress(const QHostAddress& address);
+    // The response to one request line (framing and the token check are in
+    // NiltAutomationRequestFraming).
+    NiltAutomationWireResponse answer(const QByteArray& line) const;
+
+private:
+    NiltAutomationServer();
+
+    void acceptConnections();
+    void accept(QTcpSocket* socket);
+    void receive(QTcpSocket* socket);
+    void send(QTcpSocket* socket, const NiltAutomationWireResponse& response);
+    void writeEndpointFile(std::uint16_t port) const;
+    static void removeEndpointFile();
+
+    const QString token_;
+    QPointer<QTcpServer> listener_;
+};
+
+} // namespace nilt

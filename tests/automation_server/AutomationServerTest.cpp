@@ -1,0 +1,345 @@
+#include "app/NiltAutomationRequestFraming.h"
+#include "app/NiltAutomationServer.h"
+#include "automation/NiltAutomationRegistry.h"
+#include "support/EventLoopSupport.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "support/ViewModelTestSupport.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+namespace nilt {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// What a client saw of one connection.
+struct Exchange {
+    bool connected = false;
+    QByteArray reply;
+    bool closedByServer = false;
+};
+
+struct ClientOptions {
+    std::optional<QHostAddress> localAddress; // the address the client sends from
+    bool halfClose = false;                   // shut the sending side after writing
+};
+
+// Runs the event loop (the server lives on it too) until the server closes
+// the connection or half a minute passes.
+Exchange exchange(std::uint16_t port, const QByteArray& bytes, ClientOptions options = {})
+{
+    Exchange result;
+    QTcpSocket client;
+    if (options.localAddress && !client.bind(*options.localAddress, 0))
+        return result;
+    QEventLoop loop;
+    QObject::connect(&client, &QTcpSocket::connected, &loop, [&] {
+        result.connected = true;
+        client.write(bytes);
+        client.flush();
+        if (options.halfClose)
+            ::shutdown(int(client.socketDescriptor()), SHUT_WR);
+    });
+    QObject::connect(&client, &QTcpSocket::readyRead, &loop, [&] { result.reply += client.readAll(); });
+    QObject::connect(&client, &QTcpSocket::disconnected, &loop, [&] {
+        result.closedByServer = true;
+        loop.quit();
+    });
+    QObject::connect(&client, &QTcpSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError error) {
+        if (error == QAbstractSocket::RemoteHostClosedError)
+            result.closedByServer = true;
+        loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    client.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    loop.exec();
+    result.reply += client.readAll();
+    return result;
+}
+
+NiltJSONObject replyObject(const Exchange& exchange)
+{
+    EXPECT_TRUE(exchange.reply.endsWith('\n')) << exchange.reply.constData();
+    EXPECT_EQ(exchange.reply.count('\n'), 1) << exchange.reply.constData();
+    auto value = decodeJSONText(exchange.reply.trimmed());
+    if (!value || !value->objectValue())
+        return {};
+    return *value->objectValue();
+}
+
+QByteArray requestLine(const QString& token, const QString& operation, const QString& name = {})
+{
+    NiltJSONObject object{{u"token"_s, token}, {u"operation"_s, operation}};
+    if (!name.isEmpty())
+        object.emplace(u"name"_s, name);
+    return *encodeJSONText(object) + '\n';
+}
+
+// Every test gets its own data folder, so the endpoint file is the one this
+// server wrote, and a server that listens.
+struct AutomationServerTest : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_TRUE(dataHome.isValid());
+        previousDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+        server.stop();
+        server.start();
+        ASSERT_TRUE(server.isListening());
+        token = endpoint().token;
+    }
+    void TearDown() override
+    {
+        server.stop();
+        NiltAutomationRegistry::shared().setActiveViewModel(nullptr);
+        qputenv("XDG_DATA_HOME", previousDataHome);
+    }
+
+    NiltAutomationEndpoint endpoint() const
+    {
+        QFile file(NiltAutomationServer::endpointFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return NiltAutomationEndpoint::decode(file.readAll()).value_or(NiltAutomationEndpoint{});
+    }
+
+    Exchange send(const QByteArray& bytes, ClientOptions options = {}) const
+    {
+        return exchange(server.port(), bytes, options);
+    }
+
+    QTemporaryDir dataHome;
+    QByteArray previousDataHome;
+    NiltAutomationServer& server = NiltAutomationServer::shared();
+    QString token;
+};
+
+TEST_F(AutomationServerTest, EndpointFileIsPrivateAndNamesTheListener)
+{
+    const QString path = NiltAutomationServer::endpointFilePath();
+    EXPECT_EQ(path, dataHome.path() + u"/Nilt/automation-endpoint.json"_s);
+    const NiltAutomationEndpoint published = endpoint();
+    EXPECT_EQ(published.host, u"127.0.0.1"_s);
+    EXPECT_EQ(published.port, server.port());
+    EXPECT_EQ(published.pid, std::int32_t(QCoreApplication::applicationPid()));
+    EXPECT_FALSE(published.version.isEmpty());
+    EXPECT_TRUE(QRegularExpression(u"^[0-9a-f]{32}$"_s).match(published.token).hasMatch()) << published.token.toStdString();
+
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(dataHome.path() + u"/Nilt"_s).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    // A second start keeps the listener; a stop takes the file along.
+    const std::uint16_t port = server.port();
+    server.start();
+    EXPECT_EQ(server.port(), port);
+    server.stop();
+    EXPECT_FALSE(server.isListening());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(send(requestLine(token, u"status"_s)).connected);
+}
+
+TEST_F(AutomationServerTest, EndpointFileStaysPrivateUnderAnOpenUmaskAndReplacesAStaleOne)
+{
+    server.stop();
+    const QString path = NiltAutomationServer::endpointFilePath();
+    {
+        QFile stale(path);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("{\"port\":1}");
+    }
+    const mode_t previousMask = ::umask(0);
+    server.start();
+    ::umask(previousMask);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(endpoint().port, server.port());
+    // One token per run, whatever the restarts.
+    EXPECT_EQ(endpoint().token, token);
+}
+
+TEST_F(AutomationServerTest, AnswersOneRequestPerConnection)
+{
+    const Exchange status = send(requestLine(token, u"status"_s));
+    EXPECT_TRUE(status.closedByServer);
+    NiltJSONObject reply = replyObject(status);
+    EXPECT_EQ(reply[u"ok"_s], NiltJSONValue(true));
+    EXPECT_EQ(reply[u"result"_s].objectValue()->at(u"app"_s), NiltJSONValue(u"Nilt"_s));
+    EXPECT_EQ(reply[u"result"_s].objectValue()->at(u"editorActive"_s), NiltJSONValue(false));
+
+    reply = replyObject(send(requestLine(token, u"tools"_s)));
+    ASSERT_TRUE(reply[u"result"_s].arrayValue());
+    EXPECT_EQ(reply[u"result"_s].arrayValue()->size(), NiltAutomationRegistry::toolDefinitions().size());
+
+    // A call reaches the registry, which needs a window.
+    reply = replyObject(send(requestLine(token, u"call"_s, u"nilt.app.status"_s)));
+    EXPECT_EQ(reply[u"error"_s], NiltJSONValue(u"No active Nilt editor window"_s));
+    auto viewModel = test::makeViewModel();
+    NiltAutomationRegistry::shared().setActiveViewModel(viewModel.get());
+    reply = replyObject(send(requestLine(token, u"call"_s, u"nilt.app.status"_s)));
+    EXPECT_EQ(reply[u"result"_s].objectValue()->at(u"editorActive"_s), NiltJSONValue(true));
+
+    // Only the first of two lines is answered; a carriage return before the
+    // line feed is JSON whitespace.
+    QByteArray twoLines = requestLine(token, u"status"_s);
+    twoLines.insert(twoLines.size() - 1, '\r');
+    twoLines += requestLine(token, u"tools"_s);
+    reply = replyObject(send(twoLines));
+    EXPECT_EQ(reply[u"result"_s].objectValue()->count(u"toolCount"_s), 1u);
+}
+
+TEST_F(AutomationServerTest, RefusedRequestsAnswerWithAnErrorAndNoResult)
+{
+    const struct {
+        const char* what;
+        QByteArray line;
+        QString error; // a prefix for the reader's own description
+        bool prefixOnly;
+    } cases[] = {
+        {"wrong token", requestLine(u"0123"_s, u"status"_s), u"Authentication failed"_s, false},
+        {"token in other case", requestLine(token.toUpper(), u"status"_s), u"Authentication failed"_s, false},
+        {"token with more", requestLine(token + u"0"_s, u"status"_s), u"Authentication failed"_s, false},
+        {"empty line", "\n", u"Invalid automation request: "_s, true},
+        {"not JSON", "{token\n", u"Invalid automation request: "_s, true},
+        {"no token", "{\"operation\":\"status\"}\n", u"Invalid automation request: "_s, true},
+        {"no operation", "{\"token\":\"" + token.toUtf8() + "\"}\n", u"Invalid automation request: "_s, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NiltJSONObject reply = replyObject(send(c.line));
+        EXPECT_EQ(reply.count(u"result"_s), 0u);
+        EXPECT_EQ(reply.at(u"ok"_s), NiltJSONValue(false));
+        const QString error = reply.at(u"error"_s).stringValue().value_or(QString());
+        if (c.prefixOnly) {
+            EXPECT_TRUE(error.startsWith(c.error)) << error.toStdString();
+            EXPECT_GT(error.size(), c.error.size());
+        } else {
+            EXPECT_EQ(error, c.error);
+        }
+        // The secret never travels back.
+        EXPECT_FALSE(error.contains(token));
+    }
+    // Unknown keys of a request are no fault.
+    NiltJSONObject extra{{u"token"_s, token}, {u"operation"_s, u"status"_s}, {u"colour"_s, 1}};
+    EXPECT_EQ(replyObject(send(*encodeJSONText(extra) + '\n')).at(u"ok"_s), NiltJSONValue(true));
+}
+
+TEST_F(AutomationServerTest, DropsConnectionsItCannotAnswer)
+{
+    // No line feed, then the client stops sending: no reply.
+    const Exchange unfinished = send(requestLine(token, u"status"_s).chopped(1), {.localAddress = std::nullopt, .halfClose = true});
+    EXPECT_TRUE(unfinished.connected);
+    EXPECT_TRUE(unfinished.closedByServer);
+    EXPECT_TRUE(unfinished.reply.isEmpty());
+
+    // A peer elsewhere in 127/8 is not admitted.
+    const Exchange stranger = send(requestLine(token, u"status"_s), {.localAddress = QHostAddress(u"127.0.0.2"_s), .halfClose = false});
+    EXPECT_TRUE(stranger.connected);
+    EXPECT_TRUE(stranger.closedByServer);
+    EXPECT_TRUE(stranger.reply.isEmpty());
+
+    // A client that never ends its line is cut off at the buffer limit.
+    const Exchange endless = send(QByteArray(NiltAutomationRequestFraming::maximumBufferedSize, ' '));
+    EXPECT_TRUE(endless.closedByServer);
+    EXPECT_TRUE(endless.reply.isEmpty());
+}
+
+// The window a user opens is what automation drives: its showing starts the
+// server and makes it the target, its closing leaves no target behind.
+TEST_F(AutomationServerTest, EditorWindowsBecomeTheTargetOfCalls)
+{
+    server.stop();
+    auto editorActive = [this] {
+        const NiltJSONObject reply = replyObject(send(requestLine(token, u"call"_s, u"nilt.app.status"_s)));
+        const auto* result = reply.count(u"result"_s) ? reply.at(u"result"_s).objectValue() : nullptr;
+        return result && result->at(u"editorActive"_s) == NiltJSONValue(true);
+    };
+
+    QPointer<NiltEditorWindow> first = new NiltEditorWindow(test::testDefaults());
+    first->show();
+    test::settle();
+    ASSERT_TRUE(server.isListening());
+    EXPECT_EQ(endpoint().port, server.port());
+    EXPECT_TRUE(editorActive());
+    EXPECT_EQ(NiltAutomationRegistry::shared().activeViewModel(), &first->viewModel());
+
+    QPointer<NiltEditorWindow> second = new NiltEditorWindow(test::testDefaults());
+    second->show();
+    test::settle();
+    EXPECT_EQ(NiltAutomationRegistry::shared().activeViewModel(), &second->viewModel());
+    // The earlier window leaving keeps the later one the target.
+    first->hide();
+    test::settle();
+    EXPECT_EQ(NiltAutomationRegistry::shared().activeViewModel(), &second->viewModel());
+
+    delete second.data();
+    delete first.data();
+    test::settle();
+    EXPECT_FALSE(editorActive());
+    // Windows come and go; the server stays.
+    EXPECT_TRUE(server.isListening());
+}
+
+TEST(AutomationServerFraming, FindsTheFirstLineAndRefusesOversizedBuffers)
+{
+    using Step = NiltAutomationRequestFraming::Framing::Step;
+    const QByteArray full(NiltAutomationRequestFraming::maximumBufferedSize, 'a');
+    const struct {
+        const char* what;
+        QByteArray buffer;
+        qsizetype searchFrom;
+        Step step;
+        QByteArray line;
+    } cases[] = {
+        {"nothing yet", "", 0, Step::readMore, ""},
+        {"part of a line", "{\"a\"", 0, Step::readMore, ""},
+        {"a line", "{}\n", 0, Step::line, "{}"},
+        {"the first of two", "one\ntwo\n", 0, Step::line, "one"},
+        {"a lone line feed", "\n", 0, Step::line, ""},
+        {"searched part skipped", "ab\ncd\n", 3, Step::line, "ab\ncd"},
+        {"one byte short of the limit", full.chopped(1), 0, Step::readMore, ""},
+        {"at the limit", full, 0, Step::refuse, ""},
+        {"a line completing an oversized buffer", full + "\n", full.size(), Step::line, full},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto framing = NiltAutomationRequestFraming::frame(c.buffer, c.searchFrom);
+        EXPECT_EQ(framing.step, c.step);
+        EXPECT_TRUE(framing.line == c.line);
+    }
+}
+
+TEST(AutomationServerChecks, TokensAndPeers)
+{
+    const QString token = NiltAutomationServer::makeToken();
+    EXPECT_NE(token, NiltAutomationServer::makeToken());
+    EXPECT_TRUE(NiltAutomationRequestFraming::tokensMatch(token, token));
+    for (const QString& other : {QString(), token.left(31), token + u"a"_s, token.toUpper(), u"x"_s + token.mid(1)})
+        EXPECT_FALSE(NiltAutomationRequestFraming::tokensMatch(other, token)) << other.toStdString();
+
+    const struct {
+        const char* address;
+        bool admitted;
+    } peers[] = {{"127.0.0.1", true}, {"::1", true}, {"127.0.0.2", false}, {"::ffff:127.0.0.2", false},
+                 {"10.0.0.1", false}, {"0.0.0.0", false},   {"::", false}};
+    for (const auto& peer : peers)
+        EXPECT_EQ(NiltAutomationServer::isLoopbackAddress(QHostAddress(QString::fromLatin1(peer.address))), peer.admitted)
+            << peer.address;
+}
+
+} // namespace
+} // namespace nilt
