@@ -5,6 +5,7 @@
 #include "import/ImageEditorSmartObjectConversion.h"
 #include "import/ImageEditorSmartObjectPlacement.h"
 #include "platform/L10n.h"
+#include "ui/import/ImageEditorFilePanelKeyboardFocusRestorer.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>
@@ -34,6 +35,10 @@ QFileDialog* makeOpenPanel(QWidget* parent, const QString& objectName, const QSt
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters(rasterNameFilters());
     dialog->setLabelText(QFileDialog::Accept, L10n::string(promptKey));
+    // Chosen or cancelled, the window that had the keyboard gets it back.
+    QPointer<QWidget> keyWindow = QApplication::activeWindow() ? QApplication::activeWindow() : parent;
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [keyWindow] { ImageEditorFilePanelKeyboardFocusRestorer::restoreFocus(keyWindow); });
     return dialog;
 }
 
@@ -98,12 +103,8 @@ void presentSmartObjectSourcePNGSavePanel(ImageEditorView& view, QWidget* parent
             writeSmartObjectSourcePNG(*model, data, urls.front(), defaultSmartObjectSourcePNGWriter());
     });
     // Saved or cancelled, the window that had the keyboard gets it back.
-    QObject::connect(dialog, &QDialog::finished, dialog, [keyWindow] {
-        if (keyWindow && keyWindow->isVisible() && QApplication::applicationState() == Qt::ApplicationActive) {
-            keyWindow->activateWindow();
-            keyWindow->raise();
-        }
-    });
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [keyWindow] { ImageEditorFilePanelKeyboardFocusRestorer::restoreFocus(keyWindow); });
     dialog->open();
 }
 
