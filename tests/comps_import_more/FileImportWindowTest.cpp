@@ -105,11 +105,15 @@ TEST(FileImportWindow, ChosenFilesLandAsOneRowAndTheEditorGetsTheKeyboardBack)
         EXPECT_TRUE(filter.contains(QLatin1String(pattern))) << pattern;
     EXPECT_FALSE(filter.contains(QLatin1String("*.gif")));
 
-    emit panel->urlsSelected(urls);
-    panel->close();
+    // Qt's own panel, as a user drives it: names typed, then accept.
+    panel->setDirectory(dir.path());
+    auto* names = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(names, nullptr);
+    names->setText(QStringLiteral("\"left.png\" \"right.PNG\""));
+    QMetaObject::invokeMethod(panel.data(), "accept");
     settle();
     const ImageEditorDocument& d = w.model().document.get();
-    ASSERT_EQ(d.layers.size(), layers + 2);
+    ASSERT_EQ(d.layers.size(), layers + 2) << w.model().workspace.statusText.get().toStdString();
     EXPECT_EQ(w.model().undoStack.size(), undo + 1);
     EXPECT_EQ(d.history.back().title, L10n::string(QStringLiteral("imageEditor.history.layerBatchImport")));
     EXPECT_EQ(d.layers[layers].frame.width() + 16 + d.layers[layers + 1].frame.width(),

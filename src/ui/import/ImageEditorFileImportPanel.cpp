@@ -6,6 +6,7 @@
 #include "import/ImageEditorFileLayerImport.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
+#include "ui/import/ImageEditorFilePanelChoice.h"
 #include "ui/import/ImageEditorFilePanelKeyboardFocusRestorer.h"
 #include "ui/workspace/ImageEditorView.h"
 
@@ -32,8 +33,7 @@ void presentFileImportPanel(ImageEditorView& view, QWidget* parent)
     // Whether the keyboard goes back to the editor when the panel closes: not
     // when the Figma link sheet took over.
     auto restoresFocus = std::make_shared<bool>(true);
-    QObject::connect(dialog, &QFileDialog::urlsSelected, dialog,
-                     [weakModel, guardedView, restoresFocus](const QList<QUrl>& urls) {
+    onFilePanelAccepted(dialog, [weakModel, guardedView, restoresFocus](const QList<QUrl>& urls) {
         const std::shared_ptr<ImageEditorViewModel> model = weakModel.lock();
         if (!model || urls.isEmpty())
             return;
