@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,6 +38,17 @@ std::optional<QString> folderUnder(const QString& base, const QString& top)
     return second;
 }
 
+// Keeps the `kept` most recently modified entries: every copy adds a file,
+// and nothing else would ever clear them. Only plain files and links are
+// removed (unlink never follows a link); a stray folder is left alone.
+void prune(const QString& path, qsizetype kept)
+{
+    QFileInfoList entries = QDir(path).entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                     QDir::Time);
+    for (qsizetype i = kept; i < entries.size(); ++i)
+        ::unlink(QFile::encodeName(entries[i].absoluteFilePath()).constData());
+}
+
 } // namespace
 
 std::optional<QString> folder()
@@ -68,6 +80,7 @@ std::optional<QString> write(const QString& fileName, const QByteArray& data)
     const std::optional<QString> base = folder();
     if (!base)
         return std::nullopt;
+    prune(*base, keptEntries);
     const QString path = QDir(*base).filePath(safeFileName(fileName));
     const QByteArray encoded = QFile::encodeName(path);
     ::unlink(encoded.constData());

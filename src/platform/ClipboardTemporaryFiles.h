@@ -21,8 +21,12 @@ namespace nilt::ClipboardTemporaryFiles {
 // nothing is left.
 [[nodiscard]] QString safeFileName(const QString& name);
 
-// Writes `data` into a new file of the folder, created exclusively with
-// mode 0600 and never through a link. An existing file of that name is
+// Entries of the folder that survive the pruning before each new file.
+inline constexpr qsizetype keptEntries = 30;
+
+// Prunes the folder to its `keptEntries` most recently modified entries,
+// then writes `data` into a new file of it, created exclusively with mode
+// 0600 and never through a link. An existing file of that name is
 // replaced by removing it first (it can only be this user's, in this
 // user's folder). The path written, or nothing.
 [[nodiscard]] std::optional<QString> write(const QString& fileName, const QByteArray& data);

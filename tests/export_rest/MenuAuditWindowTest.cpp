@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -148,8 +149,8 @@ TEST(MenuAudit, FileImportPlacesTheChosenImageAsALayer)
         return panel != nullptr;
     }));
     EXPECT_EQ(panel->fileMode(), QFileDialog::ExistingFiles);
-    emit panel->urlsSelected({QUrl::fromLocalFile(png)});
-    panel->close();
+    panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(png);
+    QMetaObject::invokeMethod(panel.data(), "accept");
     settle();
     ASSERT_EQ(w.model().document.get().layers.size(), layers + 1);
     EXPECT_EQ(w.model().document.get().layers.back().image.pixelSize(), QSize(40, 30));

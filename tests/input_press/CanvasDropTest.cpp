@@ -78,12 +78,12 @@ TEST(CanvasDrop, DroppedFilesBecomeLayersInOneStepAndRemoteOnesNever)
     const auto viewModel = test::makeViewModel(QSizeF(100, 100));
     const ImageEditorDocument before = viewModel->document.get();
 
-    EXPECT_FALSE(importFilesAsLayers(*viewModel, {QUrl(QStringLiteral("https://example.com/stamp.png"))}, {50, 50}));
+    EXPECT_FALSE(importFilesAsLayers(*viewModel, {QUrl(QStringLiteral("https://example.com/stamp.png"))}, QPointF(50, 50)));
     EXPECT_FALSE(importFilesAsLayers(*viewModel, {QUrl::fromLocalFile(folder.filePath(QStringLiteral("none.png")))},
-                                     {50, 50}));
+                                     QPointF(50, 50)));
     EXPECT_EQ(viewModel->document.get(), before) << "nothing readable: no change, no history";
 
-    ASSERT_TRUE(importFilesAsLayers(*viewModel, {QUrl::fromLocalFile(path)}, {50, 50}));
+    ASSERT_TRUE(importFilesAsLayers(*viewModel, {QUrl::fromLocalFile(path)}, QPointF(50, 50)));
     const ImageEditorDocument& after = viewModel->document.get();
     ASSERT_EQ(after.layers.size(), before.layers.size() + 1);
     const ImageEditorLayer& layer = after.layers.back();

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -106,8 +107,8 @@ TEST(SmartObjectWindow, PlaceEmbeddedThenTheLayerMenuKeepsItsInstances)
     QPointer<QFileDialog> place = w.panel("image-editor-place-embedded-smart-object-panel");
     ASSERT_TRUE(place);
     EXPECT_EQ(place->fileMode(), QFileDialog::ExistingFile);
-    emit place->urlsSelected({QUrl::fromLocalFile(png)});
-    place->close();
+    place->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(png);
+    QMetaObject::invokeMethod(place.data(), "accept");
     settle();
     ASSERT_EQ(w.model().document.get().layers.size(), layers + 1);
     const ImageEditorLayer placed = w.model().document.get().layers.back();
@@ -129,8 +130,8 @@ TEST(SmartObjectWindow, PlaceEmbeddedThenTheLayerMenuKeepsItsInstances)
     w.choose("imageEditor.menu.layer", "imageEditor.action.layerSmartObjectReplace");
     QPointer<QFileDialog> replace = w.panel("image-editor-smart-object-replace-panel");
     ASSERT_TRUE(replace);
-    emit replace->urlsSelected({QUrl::fromLocalFile(red)});
-    replace->close();
+    replace->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(red);
+    QMetaObject::invokeMethod(replace.data(), "accept");
     settle();
     const auto& now = w.model().document.get().layers;
     EXPECT_EQ(now.back().smartObjectContent()->sourceName, QStringLiteral("Red"));
@@ -188,8 +189,8 @@ TEST(SmartObjectWindow, LayersPanelConvertsAndExportsTheSource)
     EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("Art.png"));
-    emit save->urlsSelected({QUrl::fromLocalFile(target)});
-    save->close();
+    save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(target);
+    QMetaObject::invokeMethod(save.data(), "accept");
     settle();
     QImage written(target, "PNG");
     EXPECT_EQ(written.size(), QSize(20, 10));

@@ -70,6 +70,50 @@ QRectF ImageEditorLayerFileImportPolicy::centeredFrame(QSizeF size, QPointF cent
     return QRectF(center.x() - w / 2, center.y() - h / 2, w, h);
 }
 
+std::optional<QList<QUrl>> ImageEditorLayerFileImportPolicy::importableFileURLs(const QList<QUrl>& urls)
+{
+    if (urls.isEmpty())
+        return std::nullopt;
+    for (const QUrl& url : urls) {
+        if (!kind(url))
+            return std::nullopt;
+    }
+    return urls;
+}
+
+std::vector<QRectF> ImageEditorLayerFileImportPolicy::batchFrames(const std::vector<QSizeF>& sizes, QPointF center)
+{
+    std::vector<QRectF> frames;
+    if (sizes.empty())
+        return frames;
+    double total = batchSpacing * double(sizes.size() - 1);
+    for (const QSizeF& size : sizes)
+        total += atLeastOne(size.width());
+    double x = center.x() - total / 2;
+    frames.reserve(sizes.size());
+    for (const QSizeF& size : sizes) {
+        const double w = atLeastOne(size.width());
+        const double h = atLeastOne(size.height());
+        frames.emplace_back(x, center.y() - h / 2, w, h);
+        x += w + batchSpacing;
+    }
+    return frames;
+}
+
+QStringList ImageEditorFilePanelImportPolicy::nameFilters()
+{
+    // Kinds are told apart in lower case, but the panel matches patterns by
+    // the file system's case rule: both spellings are listed.
+    static const char* const extensions[] = {"png", "jpg", "jpeg", "tif", "tiff", "heic", "webp", "svg", "webloc"};
+    QStringList patterns;
+    for (const char* extension : extensions)
+        patterns << QStringLiteral("*.") + QLatin1String(extension);
+    for (const char* extension : extensions)
+        patterns << QStringLiteral("*.") + QString::fromLatin1(extension).toUpper();
+    return {L10n::string(QStringLiteral("imageEditor.filePanel.importableFiles")) + QStringLiteral(" (")
+            + patterns.join(u' ') + u')'};
+}
+
 bool ImageEditorEmbeddedSmartObjectFilePolicy::canPlace(const QUrl& url)
 {
     return ImageEditorLayerFileImportPolicy::kind(url) == ImageEditorLayerFileImportKind::rasterImage;

@@ -3,6 +3,7 @@
 #include "formats/svg/NiltEditableSVGImport.h"
 #include "platform/PlatformImage.h"
 
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -11,6 +12,7 @@
 
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace nilt {
 
@@ -31,7 +33,25 @@ namespace ImageEditorLayerFileImportPolicy {
 // `size` (each side at least 1) centred on `center`.
 [[nodiscard]] QRectF centeredFrame(QSizeF size, QPointF center);
 
+// The list unchanged when every URL is a local file of an importable kind;
+// nothing for an empty list or when any one is not: a batch is taken whole
+// or not at all.
+[[nodiscard]] std::optional<QList<QUrl>> importableFileURLs(const QList<QUrl>& urls);
+
+inline constexpr double batchSpacing = 16;
+// A batch laid out as one row centred on `center`, first item leftmost,
+// `batchSpacing` apart, each centred vertically, unscaled (sides at least 1).
+[[nodiscard]] std::vector<QRectF> batchFrames(const std::vector<QSizeF>& sizes, QPointF center);
+
 } // namespace ImageEditorLayerFileImportPolicy
+
+namespace ImageEditorFilePanelImportPolicy {
+
+// The open panel's filter for files to import as layers: the raster kinds,
+// SVG, and link files that open the Figma import.
+[[nodiscard]] QStringList nameFilters();
+
+} // namespace ImageEditorFilePanelImportPolicy
 
 namespace ImageEditorEmbeddedSmartObjectFilePolicy {
 

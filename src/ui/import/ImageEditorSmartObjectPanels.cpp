@@ -5,6 +5,8 @@
 #include "import/ImageEditorSmartObjectConversion.h"
 #include "import/ImageEditorSmartObjectPlacement.h"
 #include "platform/L10n.h"
+#include "ui/import/ImageEditorFilePanelChoice.h"
+#include "ui/import/ImageEditorFilePanelKeyboardFocusRestorer.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>
@@ -34,6 +36,10 @@ QFileDialog* makeOpenPanel(QWidget* parent, const QString& objectName, const QSt
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters(rasterNameFilters());
     dialog->setLabelText(QFileDialog::Accept, L10n::string(promptKey));
+    // Chosen or cancelled, the window that had the keyboard gets it back.
+    QPointer<QWidget> keyWindow = QApplication::activeWindow() ? QApplication::activeWindow() : parent;
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [keyWindow] { ImageEditorFilePanelKeyboardFocusRestorer::restoreFocus(keyWindow); });
     return dialog;
 }
 
@@ -41,12 +47,11 @@ QFileDialog* makeOpenPanel(QWidget* parent, const QString& objectName, const QSt
 void onChosenFile(QFileDialog* dialog, const std::weak_ptr<ImageEditorViewModel>& weakModel,
                   std::function<void(ImageEditorViewModel&, const QUrl&)> completion)
 {
-    QObject::connect(dialog, &QFileDialog::urlsSelected, dialog,
-                     [weakModel, completion = std::move(completion)](const QList<QUrl>& urls) {
-                         const std::shared_ptr<ImageEditorViewModel> model = weakModel.lock();
-                         if (model && !urls.isEmpty())
-                             completion(*model, urls.front());
-                     });
+    onFilePanelAccepted(dialog, [weakModel, completion = std::move(completion)](const QList<QUrl>& urls) {
+        const std::shared_ptr<ImageEditorViewModel> model = weakModel.lock();
+        if (model && !urls.isEmpty())
+            completion(*model, urls.front());
+    });
 }
 
 } // namespace
@@ -92,18 +97,14 @@ void presentSmartObjectSourcePNGSavePanel(ImageEditorView& view, QWidget* parent
     dialog->setLabelText(QFileDialog::Accept, L10n::string(QStringLiteral("imageEditor.action.smartObjectSourcePNGExport")));
     dialog->selectFile(suggestedFileName);
     const std::weak_ptr<ImageEditorViewModel> weakModel = view.sharedViewModel();
-    QObject::connect(dialog, &QFileDialog::urlsSelected, dialog, [weakModel, data](const QList<QUrl>& urls) {
+    onFilePanelAccepted(dialog, [weakModel, data](const QList<QUrl>& urls) {
         const std::shared_ptr<ImageEditorViewModel> model = weakModel.lock();
         if (model && !urls.isEmpty())
             writeSmartObjectSourcePNG(*model, data, urls.front(), defaultSmartObjectSourcePNGWriter());
     });
     // Saved or cancelled, the window that had the keyboard gets it back.
-    QObject::connect(dialog, &QDialog::finished, dialog, [keyWindow] {
-        if (keyWindow && keyWindow->isVisible() && QApplication::applicationState() == Qt::ApplicationActive) {
-            keyWindow->activateWindow();
-            keyWindow->raise();
-        }
-    });
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [keyWindow] { ImageEditorFilePanelKeyboardFocusRestorer::restoreFocus(keyWindow); });
     dialog->open();
 }
 

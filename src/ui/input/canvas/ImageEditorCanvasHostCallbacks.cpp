@@ -15,6 +15,7 @@
 #include "pointer/ImageEditorMoveToolPress.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "panels/NiltComponentLibraryCursorPolicy.h"
+#include "ui/import/ImageEditorFilePanelKeyboardFocusRestorer.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>
@@ -391,8 +392,7 @@ bool ImageEditorCanvasHostCallbacks::onDropURLs(const QList<QUrl>& urls, QPointF
     if (!files || !importFilesAsLayers(view_.viewModel(), files->urls, *point))
         return false;
     // The drop came from another application: the keys go back to the canvas.
-    if (QWidget* window = QApplication::activeWindow() ? QApplication::activeWindow() : view_.window())
-        window->setFocus(Qt::OtherFocusReason);
+    ImageEditorFilePanelKeyboardFocusRestorer::focusEditor(view_.window());
     return true;
 }
 

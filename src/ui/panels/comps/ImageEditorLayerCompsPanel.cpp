@@ -25,6 +25,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -358,12 +361,34 @@ void ImageEditorLayerCompsPanel::refresh()
     if (state.targetedLayerCompDropTarget)
         signature += u'@' + idText(state.targetedLayerCompDropTarget->layerCompID)
                    + (state.targetedLayerCompDropTarget->placement == Placement::below ? u'v' : u'^');
-    if (signature == builtSignature_)
+    if (signature != builtSignature_) {
+        builtSignature_ = signature;
+        deleteLayoutItemsLater(rows_);
+        for (const ImageEditorLayerComp& comp : filtered)
+            rows_->addWidget(row(comp));
+    }
+    if (document.selectedLayerCompID != shownSelection_) {
+        shownSelection_ = document.selectedLayerCompID;
+        scrollToSelectedLayerComp(shownSelection_);
+    }
+}
+
+void ImageEditorLayerCompsPanel::scrollToSelectedLayerComp(const std::optional<QUuid>& id)
+{
+    if (!id)
         return;
-    builtSignature_ = signature;
-    deleteLayoutItemsLater(rows_);
-    for (const ImageEditorLayerComp& comp : filtered)
-        rows_->addWidget(row(comp));
+    // After the rebuilt rows are laid out; a comp the filter hides has no
+    // row and leaves the scroll position alone.
+    QTimer::singleShot(0, this, [this, name = QStringLiteral("image-editor-layer-comp-row-") + idText(*id)] {
+        QWidget* unit = findChild<QWidget*>(name);
+        QScrollArea* area = nullptr;
+        for (QWidget* up = parentWidget(); up && !area; up = up->parentWidget())
+            area = qobject_cast<QScrollArea*>(up);
+        if (!unit || !area || !area->widget())
+            return;
+        const int centre = unit->mapTo(area->widget(), QPoint(0, unit->height() / 2)).y();
+        area->verticalScrollBar()->setValue(centre - area->viewport()->height() / 2);
+    });
 }
 
 QWidget* ImageEditorLayerCompsPanel::row(const ImageEditorLayerComp& comp)

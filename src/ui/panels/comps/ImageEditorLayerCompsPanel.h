@@ -5,6 +5,8 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -35,6 +37,7 @@ private:
     void fillContextMenu(QMenu& menu, const QUuid& id);
     void commitName(const QUuid& id);
     void commitComment(const QUuid& id);
+    void scrollToSelectedLayerComp(const std::optional<QUuid>& id);
 
     ImageEditorView& editorView_;
     QToolButton* restore_ = nullptr;
@@ -49,6 +52,7 @@ private:
     QToolButton* previous_ = nullptr;
     QToolButton* next_ = nullptr;
     QString builtSignature_;
+    std::optional<QUuid> shownSelection_;
 };
 
 } // namespace nilt

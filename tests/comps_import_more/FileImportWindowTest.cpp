@@ -1,0 +1,139 @@
+// File > Import through a real editor window: the panel offers only the
+// importable kinds, a choice of several files lands as one row, and the
+// keyboard goes back to the editor however the panel closes.
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+
+struct EditorWindow {
+    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+
+    EditorWindow()
+    {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->resize(1200, 800);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
+        EXPECT_TRUE(test::waitUntil([this] { return window->workspace().editorView()->state().isRightDockMounted; }));
+        settle();
+    }
+    ImageEditorViewModel& model() const { return window->viewModel(); }
+    ImageEditorView& view() const { return *window->workspace().editorView(); }
+    QPointer<QFileDialog> openImportPanel() const
+    {
+        QMenu* file = window->findChild<QMenu*>(QStringLiteral("shell.menu.file"));
+        EXPECT_NE(file, nullptr);
+        if (!file)
+            return {};
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+        EXPECT_TRUE(test::waitUntil([file] { return file->isVisible(); }));
+        QAction* import = window->findChild<QAction*>(QStringLiteral("imageEditor.action.fileImport"));
+        EXPECT_TRUE(import && import->isEnabled());
+        if (!import)
+            return {};
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(import).center());
+        settle();
+        QPointer<QFileDialog> panel;
+        EXPECT_TRUE(test::waitUntil([&] {
+            panel = window->findChild<QFileDialog*>(QStringLiteral("image-editor-layer-import-panel"));
+            return panel && panel->isVisible();
+        }));
+        return panel;
+    }
+    // Puts the keyboard in a text field of the window, away from the editor.
+    void focusATextField() const
+    {
+        for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+            if (field->isVisible() && field->isEnabled()) {
+                field->setFocus(Qt::OtherFocusReason);
+                settle();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no visible text field";
+    }
+};
+
+QUrl savePNG(const QTemporaryDir& dir, const QString& name, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(QColor(250, 200, 0));
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(image.save(path, "PNG"));
+    return QUrl::fromLocalFile(path);
+}
+
+TEST(FileImportWindow, ChosenFilesLandAsOneRowAndTheEditorGetsTheKeyboardBack)
+{
+    EditorWindow w;
+    QTemporaryDir dir;
+    const QList<QUrl> urls{savePNG(dir, QStringLiteral("left.png"), {40, 30}),
+                           savePNG(dir, QStringLiteral("right.PNG"), {20, 10})};
+    const std::size_t layers = w.model().document.get().layers.size();
+    const std::size_t undo = w.model().undoStack.size();
+    w.focusATextField();
+
+    QPointer<QFileDialog> panel = w.openImportPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->fileMode(), QFileDialog::ExistingFiles);
+    const QString filter = panel->nameFilters().join(u' ');
+    for (const char* pattern : {"*.png", "*.PNG", "*.jpeg", "*.tiff", "*.heic", "*.webp", "*.svg", "*.webloc"})
+        EXPECT_TRUE(filter.contains(QLatin1String(pattern))) << pattern;
+    EXPECT_FALSE(filter.contains(QLatin1String("*.gif")));
+
+    // Qt's own panel, as a user drives it: names typed, then accept.
+    panel->setDirectory(dir.path());
+    auto* names = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(names, nullptr);
+    names->setText(QStringLiteral("\"left.png\" \"right.PNG\""));
+    QMetaObject::invokeMethod(panel.data(), "accept");
+    settle();
+    const ImageEditorDocument& d = w.model().document.get();
+    ASSERT_EQ(d.layers.size(), layers + 2) << w.model().workspace.statusText.get().toStdString();
+    EXPECT_EQ(w.model().undoStack.size(), undo + 1);
+    EXPECT_EQ(d.history.back().title, L10n::string(QStringLiteral("imageEditor.history.layerBatchImport")));
+    EXPECT_EQ(d.layers[layers].frame.width() + 16 + d.layers[layers + 1].frame.width(),
+              d.layers[layers + 1].frame.right() - d.layers[layers].frame.left());
+    EXPECT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == &w.view(); }))
+        << "focus: " << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
+}
+
+TEST(FileImportWindow, CancellingOnlyGivesTheKeyboardBack)
+{
+    EditorWindow w;
+    const ImageEditorDocument before = w.model().document.get();
+    w.focusATextField();
+    QPointer<QFileDialog> panel = w.openImportPanel();
+    ASSERT_TRUE(panel);
+    panel->reject();
+    settle();
+    EXPECT_EQ(w.model().document.get(), before);
+    EXPECT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == &w.view(); }));
+}
+
+} // namespace
+} // namespace nilt
