@@ -77,11 +77,17 @@ protected:
     W* find(QWidget* root, const QString& name)
     {
         W* widget = nullptr;
-        // Rebuilt rows linger until deleted: the visible one is the live one.
-        for (W* candidate : root->findChildren<W*>(name)) {
-            if (candidate->isVisible())
-                widget = candidate;
-        }
+        // Rebuilt rows linger until deleted, and new ones show a turn
+        // later: the visible one is the live one.
+        test::waitUntil(
+            [&] {
+                for (W* candidate : root->findChildren<W*>(name)) {
+                    if (candidate->isVisible())
+                        widget = candidate;
+                }
+                return widget != nullptr;
+            },
+            2000);
         EXPECT_NE(widget, nullptr) << name.toStdString();
         return widget;
     }
@@ -109,6 +115,17 @@ protected:
         });
         EXPECT_NE(dialog, nullptr) << name.toStdString();
         return dialog;
+    }
+
+    // Types the file's name into the panel, as a user does, and accepts it.
+    static void choose(QFileDialog* panel, const QString& path)
+    {
+        panel->setDirectory(QFileInfo(path).path());
+        auto* name = panel->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        ASSERT_NE(name, nullptr);
+        name->setText(QFileInfo(path).fileName());
+        QMetaObject::invokeMethod(panel, "accept");
+        settle();
     }
 
     QString status() { return model().workspace.statusText.get(); }
@@ -201,12 +218,11 @@ TEST_F(StylePresetManagerWindow, ExportsThroughTheSavePanelAndImportsThroughTheP
     ASSERT_FALSE(save->selectedFiles().isEmpty());
     EXPECT_EQ(QFileInfo(save->selectedFiles().front()).fileName(), mine.name + u".niltstyles"_s);
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"mine.niltstyles"_s);
-    save->selectFile(path);
-    QMetaObject::invokeMethod(save, "accept");
-    settle();
+    const QString fileName = mine.name + u".niltstyles"_s;
+    const QString path = dir.filePath(fileName);
+    choose(save, path);
     ASSERT_TRUE(QFileInfo::exists(path));
-    EXPECT_EQ(status(), L10n::format(u"imageEditor.status.layerStylePresetExported"_s, u"mine.niltstyles"_s));
+    EXPECT_EQ(status(), L10n::format(u"imageEditor.status.layerStylePresetExported"_s, fileName));
 
     // Importing the file back while the preset is still there: a duplicate,
     // nothing to confirm, and cancelling changes nothing.
@@ -214,14 +230,12 @@ TEST_F(StylePresetManagerWindow, ExportsThroughTheSavePanelAndImportsThroughTheP
         click(manager, u"image-editor-layer-style-preset-import"_s);
         auto* open = waitForDialog<QFileDialog>(u"image-editor-layer-style-preset-import-panel"_s);
         ASSERT_NE(open, nullptr);
-        open->selectFile(path);
-        QMetaObject::invokeMethod(open, "accept");
-        settle();
+        choose(open, path);
     };
     pick();
     auto* preview = waitForDialog<QDialog>(u"image-editor-layer-style-preset-import-preview"_s);
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(find<QLabel>(preview, u"image-editor-layer-style-preset-import-file"_s)->text(), u"mine.niltstyles"_s);
+    EXPECT_EQ(find<QLabel>(preview, u"image-editor-layer-style-preset-import-file"_s)->text(), fileName);
     EXPECT_FALSE(find(preview, u"image-editor-layer-style-preset-import-confirm"_s)->isEnabled());
     EXPECT_EQ(find<QLabel>(preview, u"image-editor-layer-style-preset-import-skipped"_s)->text(),
               L10n::format(u"imageEditor.layerStylePreset.importPreview.skippedSummary"_s, qint64(1)));
@@ -261,9 +275,7 @@ TEST_F(StylePresetManagerWindow, ImportOfABadFileShowsNoPreviewAndSaysWhy)
     click(manager, u"image-editor-layer-style-preset-import"_s);
     auto* open = waitForDialog<QFileDialog>(u"image-editor-layer-style-preset-import-panel"_s);
     ASSERT_NE(open, nullptr);
-    open->selectFile(path);
-    QMetaObject::invokeMethod(open, "accept");
-    settle();
+    choose(open, path);
     EXPECT_EQ(manager->importPreviewSheet(), nullptr);
     EXPECT_EQ(status(), L10n::string(u"imageEditor.status.layerStylePresetLibraryEmpty"_s));
 }
@@ -273,7 +285,7 @@ TEST(StylePresetImportPreview, ShowsThePlanWithCapacityRowsAndConfirmsOnce)
 {
     std::vector<ImageEditorLayerStylePreset> existing;
     for (int i = 0; i < 99; ++i)
-        existing.push_back({u"E%1"_s.arg(i), u"Existing %1"_s.arg(i), {}});
+        existing.push_back(ImageEditorLayerStylePreset{u"E%1"_s.arg(i), u"Existing %1"_s.arg(i), {}}.sanitized());
     const std::vector<ImageEditorLayerStylePreset> file{{u"X"_s, u"Existing 3"_s, {}},
                                                         {u"Y"_s, u"New one"_s, {}},
                                                         {u"Z"_s, QString(200, u'w'), {}}};

@@ -798,10 +798,11 @@ void presentLayerStylePresetExportPanel(ImageEditorView& view, QWidget* parent,
     dialog->setLabelText(QFileDialog::Accept, text("imageEditor.action.layerStylePresetExport"));
     dialog->selectFile(layerStylePresetExportFileName(view.viewModel(), presetIDs));
     const std::weak_ptr<ImageEditorViewModel> weakModel = view.sharedViewModel();
-    QObject::connect(dialog, &QFileDialog::urlsSelected, dialog, [weakModel, presetIDs](const QList<QUrl>& urls) {
+    // Cancelling emits nothing and sets no status.
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [weakModel, presetIDs](const QString& path) {
         const std::shared_ptr<ImageEditorViewModel> model = weakModel.lock();
-        if (model && !urls.isEmpty())
-            finishLayerStylePresetExport(*model, urls.front().toLocalFile(), presetIDs);
+        if (model && !path.isEmpty())
+            finishLayerStylePresetExport(*model, path, presetIDs);
     });
     dialog->open();
 }
@@ -817,12 +818,12 @@ void presentLayerStylePresetImportPanel(ImageEditorView& view, QWidget* parent,
     dialog->setNameFilters({libraryNameFilter(), u"JSON (*.json)"_s});
     dialog->setLabelText(QFileDialog::Accept, text("imageEditor.action.layerStylePresetImport"));
     const std::weak_ptr<ImageEditorViewModel> weakModel = view.sharedViewModel();
-    QObject::connect(dialog, &QFileDialog::urlsSelected, dialog,
-                     [weakModel, onRequest = std::move(onRequest)](const QList<QUrl>& urls) {
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+                     [weakModel, onRequest = std::move(onRequest)](const QString& path) {
                          const std::shared_ptr<ImageEditorViewModel> model = weakModel.lock();
-                         if (!model || urls.isEmpty())
+                         if (!model || path.isEmpty())
                              return;
-                         if (auto request = layerStylePresetImportRequest(*model, urls.front().toLocalFile()))
+                         if (auto request = layerStylePresetImportRequest(*model, path))
                              onRequest(std::move(*request));
                      });
     dialog->open();
