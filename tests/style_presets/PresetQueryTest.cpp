@@ -7,6 +7,7 @@
 #include "editor/styles/ImageEditorLayerStylePresetQuery.h"
 #include "platform/L10n.h"
 #include "styles/ImageEditorLayerStylePresetLibrary.h"
+#include "styles/ImageEditorLayerStylePresetPreviewRenderer.h"
 #include "support/ViewModelTestSupport.h"
 #include "ui/styles/ImageEditorLayerStylePresetManager.h"
 
@@ -111,6 +112,30 @@ TEST(LayerStylePresetExport, SuggestedFileNameStaysOneFileName)
     };
     for (const auto& [presetIDs, expected] : cases)
         EXPECT_EQ(layerStylePresetExportFileName(*model, presetIDs), expected);
+}
+
+TEST(LayerStylePresetThumbnail, FitsTheStyledSampleOverACheckerboardAndDimsSwitchedOffEffects)
+{
+    ImageEditorLayerStyle style;
+    style.colorOverlayEnabled = true;
+    style.colorOverlayColor = RGBAColor{1, 0, 0, 1};
+    style.colorOverlayOpacity = 1;
+    const Preset on{u"thumb-on"_s, u"on"_s, ImageEditorProjectLayerStyle::make(style)};
+    style.effectsEnabled = false;
+    const Preset off{u"thumb-off"_s, u"off"_s, ImageEditorProjectLayerStyle::make(style)};
+
+    const QImage lit = ImageEditorLayerStylePresetPreviewRenderer::image(on);
+    ASSERT_EQ(lit.size(), QSize(80, 52));
+    // The corners are checkerboard: cells of 8 counted from the bottom edge.
+    EXPECT_NE(lit.pixelColor(1, 51), lit.pixelColor(9, 51));
+    EXPECT_EQ(lit.pixelColor(1, 51), lit.pixelColor(9, 43));
+    const QColor centre = lit.pixelColor(40, 26);
+    EXPECT_GT(centre.red(), 200);
+    EXPECT_LT(centre.green(), 60);
+    // Switched off, the plain sample shows through at reduced strength.
+    const QColor dim = ImageEditorLayerStylePresetPreviewRenderer::image(off).pixelColor(40, 26);
+    EXPECT_LT(dim.red(), 150);
+    EXPECT_EQ(ImageEditorLayerStylePresetPreviewRenderer::image(on), lit);
 }
 
 } // namespace

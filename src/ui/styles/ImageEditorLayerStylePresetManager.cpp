@@ -6,6 +6,7 @@
 #include "platform/L10n.h"
 #include "platform/TextRules.h"
 #include "styles/ImageEditorLayerStyleCommands.h"
+#include "styles/ImageEditorLayerStylePresetPreviewRenderer.h"
 #include "styles/ImageEditorLayerStyleTargets.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorFonts.h"
@@ -99,6 +100,25 @@ QWidget* makeSegments(const QString& identifier, E current, QWidget* parent,
         });
     }
     return box;
+}
+
+// The preset's cached thumbnail fitted into width × height points.
+QPixmap thumbnailPixmap(const Preset& preset, int width, int height, qreal devicePixelRatio)
+{
+    const QImage image = ImageEditorLayerStylePresetPreviewRenderer::image(preset);
+    QPixmap fitted = QPixmap::fromImage(image.scaled(QSize(width, height) * devicePixelRatio, Qt::KeepAspectRatio,
+                                                     Qt::SmoothTransformation));
+    fitted.setDevicePixelRatio(devicePixelRatio);
+    return fitted;
+}
+
+QLabel* thumbnailLabel(const Preset& preset, int width, int height, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFixedSize(width, height);
+    label->setAlignment(Qt::AlignCenter);
+    label->setPixmap(thumbnailPixmap(preset, width, height, parent ? parent->devicePixelRatioF() : 1.0));
+    return label;
 }
 
 QLabel* sectionHeader(const char* key, QWidget* parent)
@@ -418,11 +438,18 @@ QWidget* ImageEditorLayerStylePresetManager::makeRow(const Preset& preset, const
     select->setText(preset.name);
     select->setStyleSheet(u"text-align: left; border: none; background: transparent;"_s);
     select->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    if (matchingID == preset.id)
-        select->setIcon(niltSymbolIcon(u"checkmark", ImageEditorTheme::qColor(ImageEditorTheme::primaryText())));
+    select->setIcon(QIcon(thumbnailPixmap(preset, 40, 26, devicePixelRatioF())));
+    select->setIconSize(QSize(40, 26));
     const QString id = preset.id;
     connect(select, &QPushButton::clicked, this, [this, id] { selectPreset(id); });
     layout->addWidget(select, 1);
+    if (matchingID == preset.id) {
+        auto* check = new QLabel(row);
+        check->setObjectName(u"image-editor-layer-style-preset-match"_s);
+        check->setPixmap(niltSymbolPixmap(u"checkmark", QSize(12, 12),
+                                          ImageEditorTheme::qColor(ImageEditorTheme::primaryText()), devicePixelRatioF()));
+        layout->addWidget(check);
+    }
     const bool favorite = isLayerStylePresetFavorite(viewModel_, preset.id);
     auto* star = new QToolButton(row);
     star->setObjectName(u"image-editor-layer-style-preset-favorite-"_s + preset.id);
@@ -522,6 +549,9 @@ void ImageEditorLayerStylePresetManager::rebuildDetail()
     auto* column = new QVBoxLayout(detail);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(14);
+    auto* identityRow = new QHBoxLayout;
+    identityRow->setSpacing(8);
+    identityRow->addWidget(thumbnailLabel(preset, 120, 78, detail));
     auto* identity = new QVBoxLayout;
     identity->setSpacing(5);
     QLabel* name = makeLabel(preset.name, 14, QFont::Bold, detail);
@@ -531,7 +561,9 @@ void ImageEditorLayerStylePresetManager::rebuildDetail()
     identity->addWidget(makeLabel(text(preset.isBuiltIn() ? "imageEditor.layerStylePreset.builtInBadge"
                                                           : "imageEditor.layerStylePreset.customBadge"),
                                   10, QFont::DemiBold, detail, true));
-    column->addLayout(identity);
+    identity->addStretch(1);
+    identityRow->addLayout(identity, 1);
+    column->addLayout(identityRow);
 
     const auto& custom = viewModel_.brush.customLayerStylePresets.get();
     const auto stored = std::ranges::find(custom, preset.id, &Preset::id);
