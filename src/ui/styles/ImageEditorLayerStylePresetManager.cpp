@@ -73,6 +73,35 @@ QFrame* makeDivider(QWidget* parent, bool vertical = false)
     return line;
 }
 
+// The bundled symbols lack a few shapes these sheets use; a text glyph in
+// the same colour stands in for those.
+void setSymbol(QAbstractButton& button, QStringView symbol, const QString& glyph, const QColor& color)
+{
+    if (niltSymbolIconEntry(symbol)) {
+        button.setIcon(niltSymbolIcon(symbol, color));
+        return;
+    }
+    button.setText(glyph);
+    QPalette palette = button.palette();
+    palette.setColor(QPalette::ButtonText, color);
+    button.setPalette(palette);
+}
+
+void setSymbol(QLabel& label, QStringView symbol, const QString& glyph, const QColor& color, int points)
+{
+    if (niltSymbolIconEntry(symbol)) {
+        label.setPixmap(niltSymbolPixmap(symbol, QSize(points, points), color, label.devicePixelRatioF()));
+        return;
+    }
+    label.setText(glyph);
+    label.setFont(editorSystemFont(points));
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, color);
+    label.setPalette(palette);
+}
+
+const QColor favoriteYellow(255, 204, 0, 230);
+
 // A segmented control: one checkable button per case, exactly one checked.
 template <typename E>
 QWidget* makeSegments(const QString& identifier, E current, QWidget* parent,
@@ -189,7 +218,8 @@ ImageEditorLayerStylePresetManager::ImageEditorLayerStylePresetManager(ImageEdit
         u"image-editor-layer-style-preset-collection"_s, collection_, presetColumnBox,
         [](QToolButton& segment, Collection value) {
             static constexpr const char16_t* symbols[] = {u"square.grid.2x2", u"star.fill", u"clock.fill"};
-            segment.setIcon(niltSymbolIcon(symbols[std::to_underlying(value)], secondaryColor()));
+            static const QString glyphs[] = {u"\u25A6"_s, u"\u2605"_s, u"\u25F7"_s};
+            setSymbol(segment, symbols[std::to_underlying(value)], glyphs[std::to_underlying(value)], secondaryColor());
             segment.setToolTip(title(value));
             segment.setAccessibleName(title(value));
         },
@@ -455,8 +485,10 @@ QWidget* ImageEditorLayerStylePresetManager::makeRow(const Preset& preset, const
     star->setObjectName(u"image-editor-layer-style-preset-favorite-"_s + preset.id);
     star->setAutoRaise(true);
     star->setFocusPolicy(Qt::NoFocus);
-    star->setIcon(favorite ? niltSymbolIcon(u"star.fill", QColor(255, 204, 0, 230))
-                           : niltSymbolIcon(u"star", secondaryColor()));
+    if (favorite)
+        setSymbol(*star, u"star.fill", u"\u2605"_s, favoriteYellow);
+    else
+        setSymbol(*star, u"star", u"\u2606"_s, secondaryColor());
     star->setToolTip(text(favorite ? "imageEditor.action.layerStylePresetUnfavorite"
                                    : "imageEditor.action.layerStylePresetFavorite"));
     connect(star, &QToolButton::clicked, this, [this, preset] { toggleFavorite(preset); });
@@ -534,8 +566,7 @@ void ImageEditorLayerStylePresetManager::rebuildDetail()
         column->setSpacing(8);
         column->addStretch(1);
         auto* symbol = new QLabel(detail);
-        symbol->setPixmap(niltSymbolPixmap(u"square.stack.3d.up.slash", QSize(28, 28), secondaryColor(),
-                                           devicePixelRatioF()));
+        setSymbol(*symbol, u"square.stack.3d.up.slash", u"\u2298"_s, secondaryColor(), 28);
         symbol->setAlignment(Qt::AlignCenter);
         column->addWidget(symbol);
         QLabel* empty = makeLabel(text("imageEditor.layerStylePreset.managerEmpty"), 12, QFont::DemiBold, detail, true);
@@ -590,16 +621,16 @@ void ImageEditorLayerStylePresetManager::rebuildDetail()
         column->addWidget(makeLabel(text("imageEditor.layerStylePreset.order"), 11, QFont::DemiBold, detail));
         auto* moves = new QHBoxLayout;
         moves->setSpacing(8);
-        const std::tuple<Direction, const char*, const char16_t*, bool> moveButtons[] = {
-            {Direction::top, "imageEditor.action.layerTop", u"arrow.up.to.line", index == 0},
-            {Direction::up, "imageEditor.action.layerUp", u"arrow.up", index == 0},
-            {Direction::down, "imageEditor.action.layerDown", u"arrow.down", index == last},
-            {Direction::bottom, "imageEditor.action.layerBottom", u"arrow.down.to.line", index == last},
+        const std::tuple<Direction, const char*, const char16_t*, QString, bool> moveButtons[] = {
+            {Direction::top, "imageEditor.action.layerTop", u"arrow.up.to.line", u"\u2912"_s, index == 0},
+            {Direction::up, "imageEditor.action.layerUp", u"arrow.up", u"\u2191"_s, index == 0},
+            {Direction::down, "imageEditor.action.layerDown", u"arrow.down", u"\u2193"_s, index == last},
+            {Direction::bottom, "imageEditor.action.layerBottom", u"arrow.down.to.line", u"\u2913"_s, index == last},
         };
-        for (const auto& [direction, key, symbol, disabled] : moveButtons) {
+        for (const auto& [direction, key, symbol, glyph, disabled] : moveButtons) {
             auto* move = new QToolButton(detail);
             move->setObjectName(u"image-editor-layer-style-preset-move-"_s + toString(direction));
-            move->setIcon(niltSymbolIcon(symbol, ImageEditorTheme::qColor(ImageEditorTheme::primaryText())));
+            setSymbol(*move, symbol, glyph, ImageEditorTheme::qColor(ImageEditorTheme::primaryText()));
             move->setToolTip(text(key));
             move->setAccessibleName(text(key));
             move->setFocusPolicy(Qt::NoFocus);
@@ -630,7 +661,8 @@ void ImageEditorLayerStylePresetManager::rebuildDetail()
     QPushButton* star = makeButton(text(favorite ? "imageEditor.action.layerStylePresetUnfavorite"
                                                  : "imageEditor.action.layerStylePresetFavorite"),
                                    u"image-editor-layer-style-preset-detail-favorite"_s, detail);
-    star->setIcon(favorite ? niltSymbolIcon(u"star.fill", QColor(255, 204, 0, 230)) : niltSymbolIcon(u"star", secondaryColor()));
+    star->setIcon(niltSymbolIcon(niltSymbolIconEntry(u"star.fill") && favorite ? u"star.fill" : u"star",
+                                 favorite ? favoriteYellow : secondaryColor()));
     connect(star, &QPushButton::clicked, this, [this, preset] { toggleFavorite(preset); });
     actions->addWidget(star);
     QPushButton* apply = makeButton(text("imageEditor.action.layerStylePresetApply"),
@@ -693,8 +725,7 @@ ImageEditorLayerStylePresetImportPreviewSheet::ImageEditorLayerStylePresetImport
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     auto* symbol = new QLabel(this);
-    symbol->setPixmap(niltSymbolPixmap(u"tray.and.arrow.down.fill", QSize(24, 24),
-                                       ImageEditorTheme::qColor(ImageEditorTheme::accent()), devicePixelRatioF()));
+    setSymbol(*symbol, u"tray.and.arrow.down.fill", u"\u21E9"_s, ImageEditorTheme::qColor(ImageEditorTheme::accent()), 24);
     header->addWidget(symbol);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
@@ -758,8 +789,9 @@ ImageEditorLayerStylePresetImportPreviewSheet::ImageEditorLayerStylePresetImport
         const QColor color = outcomeColor(item.outcome);
         auto* icon = new QLabel(row);
         icon->setFixedWidth(16);
-        icon->setPixmap(niltSymbolPixmap(outcomeSymbols[std::to_underlying(item.outcome)], QSize(14, 14), color,
-                                         devicePixelRatioF()));
+        static const QString outcomeGlyphs[] = {u"\u2714"_s, u"\u29C9"_s, u"\u2716"_s};
+        setSymbol(*icon, outcomeSymbols[std::to_underlying(item.outcome)], outcomeGlyphs[std::to_underlying(item.outcome)],
+                  color, 12);
         rowLayout->addWidget(icon);
         // Long names stay on one line, cut at the end.
         QLabel* title = makeLabel({}, 11, QFont::Normal, row);
