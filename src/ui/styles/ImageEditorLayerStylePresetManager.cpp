@@ -62,6 +62,8 @@ QPushButton* makeButton(const QString& title, const QString& identifier, QWidget
     button->setObjectName(identifier);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
+    // Labels are never cut: the sheet widens instead.
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return button;
 }
 
@@ -735,7 +737,9 @@ ImageEditorLayerStylePresetImportPreviewSheet::ImageEditorLayerStylePresetImport
     titles->addWidget(fileName);
     header->addLayout(titles, 1);
     column->addLayout(header);
-    column->addWidget(makeLabel(text("imageEditor.layerStylePreset.importPreview.subtitle"), 11, QFont::Normal, this, true));
+    QLabel* subtitle = makeLabel(text("imageEditor.layerStylePreset.importPreview.subtitle"), 11, QFont::Normal, this, true);
+    subtitle->setWordWrap(true);
+    column->addWidget(subtitle);
 
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(8);
@@ -789,7 +793,7 @@ ImageEditorLayerStylePresetImportPreviewSheet::ImageEditorLayerStylePresetImport
         const QColor color = outcomeColor(item.outcome);
         auto* icon = new QLabel(row);
         icon->setFixedWidth(16);
-        static const QString outcomeGlyphs[] = {u"\u2714"_s, u"\u29C9"_s, u"\u2716"_s};
+        static const QString outcomeGlyphs[] = {u"\u2714"_s, u"\u25C6"_s, u"\u2716"_s};
         setSymbol(*icon, outcomeSymbols[std::to_underlying(item.outcome)], outcomeGlyphs[std::to_underlying(item.outcome)],
                   color, 12);
         rowLayout->addWidget(icon);
