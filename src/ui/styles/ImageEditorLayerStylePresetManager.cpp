@@ -169,7 +169,6 @@ ImageEditorLayerStylePresetManager::ImageEditorLayerStylePresetManager(ImageEdit
     , viewModel_(view.viewModel())
 {
     setObjectName(u"image-editor-layer-style-preset-manager"_s);
-    setMinimumSize(640, 450);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -293,6 +292,12 @@ ImageEditorLayerStylePresetManager::ImageEditorLayerStylePresetManager(ImageEdit
     rebuild();
     syncNameDraft();
     connect(&viewModel_, &ObservableObject::groupsChanged, this, [this] { reconcileSelection(); });
+}
+
+QSize ImageEditorLayerStylePresetManager::sizeHint() const
+{
+    // A size of its own, not a minimum: long labels may still widen it.
+    return QWidget::sizeHint().expandedTo(QSize(640, 450));
 }
 
 ImageEditorLayerStylePresetQuery ImageEditorLayerStylePresetManager::presetQuery() const

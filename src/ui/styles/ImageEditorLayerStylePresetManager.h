@@ -30,6 +30,8 @@ class ImageEditorLayerStylePresetManager : public QWidget {
 public:
     ImageEditorLayerStylePresetManager(ImageEditorView& view, QWidget* parent = nullptr);
 
+    [[nodiscard]] QSize sizeHint() const override;
+
     [[nodiscard]] ImageEditorLayerStylePresetQuery presetQuery() const;
     [[nodiscard]] std::vector<ImageEditorLayerStylePreset> visibleBuiltInPresets() const;
     [[nodiscard]] std::vector<ImageEditorLayerStylePreset> visibleCustomPresets() const;
