@@ -5,6 +5,7 @@
 #include "editor/styles/ImageEditorLayerStylePresetLibraryFile.h"
 #include "platform/L10n.h"
 #include "styles/ImageEditorLayerStylePresetLibrary.h"
+#include "styles/ImageEditorLayerStyleTargets.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 #include "ui/app/NiltEditorWindow.h"
@@ -148,9 +149,18 @@ TEST_F(StylePresetManagerWindow, BrowsesDuplicatesRenamesFavouritesAndDeletes)
     ASSERT_TRUE(manager->selectedPresetID());
     EXPECT_FALSE(find(manager, u"image-editor-layer-style-preset-export-all"_s)->isEnabled());
 
-    // Duplicating a built-in selects the copy, whose name can be edited.
+    // Apply puts the preset on the layer; its row then carries the check mark.
     click(manager, u"image-editor-layer-style-preset-select-"_s + builtIns[1].id);
     EXPECT_EQ(manager->selectedPresetID(), builtIns[1].id);
+    click(manager, u"image-editor-layer-style-preset-apply"_s);
+    const std::optional<ImageEditorLayerStylePreset> matching = matchingLayerStylePreset(model());
+    ASSERT_TRUE(matching);
+    EXPECT_EQ(matching->id, builtIns[1].id);
+    EXPECT_NE(find<QLabel>(find<QWidget>(manager, u"image-editor-layer-style-preset-row-"_s + builtIns[1].id),
+                           u"image-editor-layer-style-preset-match"_s),
+              nullptr);
+
+    // Duplicating a built-in selects the copy, whose name can be edited.
     click(manager, u"image-editor-layer-style-preset-duplicate"_s);
     ASSERT_EQ(model().brush.customLayerStylePresets.get().size(), 1u);
     const QString copyID = model().brush.customLayerStylePresets.get().front().id;

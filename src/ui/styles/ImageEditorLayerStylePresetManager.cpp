@@ -114,6 +114,10 @@ QWidget* makeSegments(const QString& identifier, E current, QWidget* parent,
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
+    box->setStyleSheet(u"QToolButton:checked { background-color: rgba(%1, %2, %3, 184); color: white; }"_s.arg(accent.red())
+                           .arg(accent.green())
+                           .arg(accent.blue()));
     auto* group = new QButtonGroup(box);
     for (const E value : allCases<E>()) {
         auto* segment = new QToolButton(box);
