@@ -238,6 +238,36 @@ ImageEditorLayerStylePresetLibraryResult<void> exportLayerStylePresets(ImageEdit
     return {};
 }
 
+QString layerStylePresetExportFileName(const ImageEditorViewModel& viewModel,
+                                       const std::optional<std::vector<QString>>& presetIDs)
+{
+    QString name = L10n::string(u"imageEditor.layerStylePreset.libraryFilename"_s);
+    if (presetIDs && presetIDs->size() == 1) {
+        if (const auto index = customIndex(viewModel, presetIDs->front()))
+            name = viewModel.brush.customLayerStylePresets.get()[std::size_t(*index)].name;
+    }
+    name.replace(u'/', u'-').replace(u':', u'-').replace(u'\n', u' ');
+    return name + u'.' + ImageEditorLayerStylePresetLibrary::fileExtension;
+}
+
+void finishLayerStylePresetExport(ImageEditorViewModel& viewModel, const QString& path,
+                                  const std::optional<std::vector<QString>>& presetIDs)
+{
+    if (const auto written = exportLayerStylePresets(viewModel, path, presetIDs); !written)
+        setStatus(viewModel, written.error().statusText());
+}
+
+std::optional<ImageEditorLayerStylePresetImportRequest>
+layerStylePresetImportRequest(ImageEditorViewModel& viewModel, const QString& path)
+{
+    auto preview = layerStylePresetImportPreview(viewModel, path);
+    if (!preview) {
+        setStatus(viewModel, preview.error().statusText());
+        return std::nullopt;
+    }
+    return ImageEditorLayerStylePresetImportRequest{QUuid::createUuid(), path, std::move(*preview)};
+}
+
 ImageEditorLayerStylePresetLibraryResult<ImageEditorLayerStylePresetImportPreview>
 layerStylePresetImportPreview(const ImageEditorViewModel& viewModel, const QByteArray& data)
 {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QLatin1String>
 #include <QString>
+#include <QUuid>
 
 #include <array>
 #include <expected>
@@ -68,6 +69,27 @@ layerStylePresetLibraryData(const ImageEditorViewModel& viewModel, const std::op
 ImageEditorLayerStylePresetLibraryResult<void> exportLayerStylePresets(ImageEditorViewModel& viewModel,
                                                                        const QString& path,
                                                                        const std::optional<std::vector<QString>>& presetIDs);
+
+// The name a save panel suggests for these presets: the preset's own name
+// for exactly one custom id, else the library's title; slashes and colons
+// become hyphens and line feeds spaces, so it stays one file name.
+QString layerStylePresetExportFileName(const ImageEditorViewModel& viewModel,
+                                       const std::optional<std::vector<QString>>& presetIDs);
+// The end of the save panel flow: the file written, or the failure as the
+// status.
+void finishLayerStylePresetExport(ImageEditorViewModel& viewModel, const QString& path,
+                                  const std::optional<std::vector<QString>>& presetIDs);
+
+// One picked file and its plan; a new id for every pick.
+struct ImageEditorLayerStylePresetImportRequest {
+    QUuid id;
+    QString sourcePath;
+    ImageEditorLayerStylePresetImportPreview preview;
+};
+// The end of the open panel flow: the file checked, read and planned, or
+// nothing with the failure as the status.
+std::optional<ImageEditorLayerStylePresetImportRequest>
+layerStylePresetImportRequest(ImageEditorViewModel& viewModel, const QString& path);
 
 // Plans an import of library data against the current custom presets
 // without changing anything: each preset importable, a duplicate (same name

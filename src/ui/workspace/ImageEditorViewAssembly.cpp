@@ -14,6 +14,7 @@
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "ui/psd/ImageEditorPSDCompatibilityReportView.h"
 #include "ui/selection/ImageEditorColorRangePanel.h"
+#include "ui/styles/ImageEditorLayerStylePresetManager.h"
 #include "ui/workspace/ImageEditorPointerReadoutRefresh.h"
 #include "ui/workspace/ImageEditorViewPatchHandlers.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
@@ -68,6 +69,7 @@ ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel
     registerPSDCompatibilityReportSheetContent();
     registerExportSheetContents();
     registerFigmaLinkImportSheetContent();
+    registerLayerStylePresetManagerSheetContent();
     sheets_ = new ImageEditorViewSheets(*this);
     NiltNewCanvasSheet::bindToFlag(this, *viewModel_);
 
