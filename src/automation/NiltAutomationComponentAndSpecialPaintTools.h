@@ -41,8 +41,6 @@ NiltAutomationResult<std::optional<double>> cloneScalePercentArgument(const QStr
 // number fails.
 NiltAutomationResult<std::optional<qint64>> cloneSourceSlotArgument(const NiltJSONObject& arguments);
 
-[[nodiscard]] std::vector<ImageEditorBrushStrokeSample> strokeSamplesFromPoints(const std::vector<QPointF>& points);
-[[nodiscard]] std::vector<QPointF> pointsFromStrokeSamples(const std::vector<ImageEditorBrushStrokeSample>& samples);
 [[nodiscard]] std::vector<ImageEditorBrushStrokeSample> repeatedStrokeSamples(const ImageEditorBrushStrokeSample& sample,
                                                                               std::size_t count);
 

@@ -1,6 +1,7 @@
 #include "automation/NiltAutomationToolRoutes.h"
 
 #include "automation/NiltAutomationArguments.h"
+#include "automation/NiltAutomationConversions.h"
 #include "automation/NiltAutomationDocumentInspection.h"
 #include "automation/NiltAutomationDocumentLists.h"
 #include "automation/NiltAutomationExportRenderTool.h"
@@ -66,10 +67,8 @@ NiltAutomationResult<void> createDocument(const NiltJSONObject& arguments, Image
 
 NiltAutomationResult<NiltJSONValue> listTools(const NiltJSONObject&, ImageEditorViewModel&)
 {
-    NiltJSONArray tools;
-    for (const ImageEditorTool tool : allCases<ImageEditorTool>())
-        tools.emplace_back(NiltJSONObject{{u"id"_s, toString(tool)}, {u"title"_s, title(tool)}});
-    return NiltJSONValue(std::move(tools));
+    static constexpr auto tools = allCases<ImageEditorTool>();
+    return NiltJSONValue(toolListValue(tools));
 }
 
 NiltAutomationResult<void> selectToolByName(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)

@@ -1,6 +1,6 @@
 #include "automation/NiltAutomationToolDefinitionGroups.h"
 
-#include "automation/NiltAutomationCaseNames.h"
+#include "automation/NiltAutomationConversions.h"
 #include "automation/NiltAutomationSchema.h"
 #include "automation/NiltAutomationSchemaFragments.h"
 #include "automation/NiltAutomationToolCatalogue.h"

@@ -1,6 +1,6 @@
 #include "automation/NiltAutomationSettingsSchemas.h"
 
-#include "automation/NiltAutomationCaseNames.h"
+#include "automation/NiltAutomationConversions.h"
 #include "automation/NiltAutomationSchema.h"
 #include "automation/NiltAutomationSchemaFragments.h"
 #include "document/filters/ImageEditorAddNoiseDistribution.h"

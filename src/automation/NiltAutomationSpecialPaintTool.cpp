@@ -1,6 +1,7 @@
 #include "automation/NiltAutomationComponentAndSpecialPaintTools.h"
 
 #include "automation/NiltAutomationArguments.h"
+#include "automation/NiltAutomationConversions.h"
 #include "document/ImageEditorPatchMode.h"
 #include "document/adjustments/ImageEditorPatternRepeatMode.h"
 #include "document/styles/ImageEditorBlendMode.h"
@@ -590,24 +591,6 @@ NiltAutomationResult<std::optional<qint64>> cloneSourceSlotArgument(const NiltJS
     return std::optional<qint64>(qint64(*value) - 1);
 }
 
-std::vector<ImageEditorBrushStrokeSample> strokeSamplesFromPoints(const std::vector<QPointF>& points)
-{
-    std::vector<ImageEditorBrushStrokeSample> samples;
-    samples.reserve(points.size());
-    for (QPointF point : points)
-        samples.push_back(ImageEditorBrushStrokeSample{point, std::nullopt, std::nullopt});
-    return samples;
-}
-
-std::vector<QPointF> pointsFromStrokeSamples(const std::vector<ImageEditorBrushStrokeSample>& samples)
-{
-    std::vector<QPointF> points;
-    points.reserve(samples.size());
-    for (const ImageEditorBrushStrokeSample& sample : samples)
-        points.push_back(sample.point);
-    return points;
-}
-
 std::vector<ImageEditorBrushStrokeSample> repeatedStrokeSamples(const ImageEditorBrushStrokeSample& sample,
                                                                 std::size_t count)
 {
@@ -695,7 +678,7 @@ NiltAutomationToolOutcome specialPaintTool(const NiltJSONObject& arguments, Imag
 
     if (!samples) {
         NILT_TRY(points, requiredPointArrayArgument(arguments));
-        samples = strokeSamplesFromPoints(points);
+        samples = strokeSamples(points);
     }
     const std::vector<ImageEditorBrushStrokeSample> dwell =
         viewModel.brush.toneBrushAirbrushEnabled.get() && !samples->empty()
