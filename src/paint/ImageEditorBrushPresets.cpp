@@ -104,6 +104,11 @@ bool addCustomPreset(ImageEditorViewModel& viewModel, const Preset& settings, co
 
 } // namespace
 
+std::vector<Preset> allBrushPresets(const ImageEditorViewModel& viewModel)
+{
+    return allPresets(viewModel);
+}
+
 Preset currentBrushSettings(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorBrushSettingsState& b = viewModel.brush;

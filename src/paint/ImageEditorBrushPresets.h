@@ -16,6 +16,9 @@ class ImageEditorViewModel;
 // preset applied becomes the selected one; the menu's title says when the
 // settings have drifted from it.
 
+// The catalogue: the built-in presets, then the custom ones in their order.
+[[nodiscard]] std::vector<ImageEditorBrushPreset> allBrushPresets(const ImageEditorViewModel& viewModel);
+
 // The editor's brush settings now, as an unnamed preset.
 [[nodiscard]] ImageEditorBrushPreset currentBrushSettings(const ImageEditorViewModel& viewModel);
 

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "editor/paint/ImageEditorBrushPreset.h"
+#include "editor/paint/ImageEditorBrushPresetPanelSettings.h"
+#include "editor/paint/ImageEditorBrushPresetQuery.h"
+#include "editor/paint/ImageEditorBrushPresetSelectionState.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QButtonGroup;
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// The brush preset manager sheet: a searchable, filterable list of every
+// preset with a multiple selection of its own (not the editor's selected
+// preset), and a pane for the one or several presets selected. Every change
+// to presets or favourites goes through the view model.
+class ImageEditorBrushPresetManagerView : public QWidget {
+public:
+    ImageEditorBrushPresetManagerView(ImageEditorViewModel& viewModel, QWidget* parent = nullptr);
+
+    [[nodiscard]] ImageEditorBrushPresetQuery presetQuery() const;
+    [[nodiscard]] std::vector<ImageEditorBrushPreset> visiblePresets() const;
+    [[nodiscard]] const ImageEditorBrushPresetSelectionState& selection() const { return selection_; }
+    [[nodiscard]] ImageEditorBrushPresetSortOrder sortOrder() const { return sortOrder_; }
+    // The text shown in place of the list when nothing is visible.
+    [[nodiscard]] QString emptyStateKey() const;
+
+    // A click on a preset with the given modifiers (Control stands for
+    // Command).
+    void clickPreset(const QString& id, Qt::KeyboardModifiers modifiers);
+
+private:
+    QWidget* makeHeader();
+    QWidget* makeBrowserColumn();
+    QWidget* makeDetailPane();
+    QWidget* makeActionBar();
+    QWidget* makeSegments(QButtonGroup*& group, const QString& identifier, const QStringList& titles, int current);
+
+    void storeSelection(ImageEditorBrushPresetSelectionState state);
+    void selectOnly(const std::optional<QString>& id);
+    void reconcileSelection();
+    void restoreInitialSelection();
+    void setSortOrder(ImageEditorBrushPresetSortOrder order);
+    void modelChanged();
+    void refresh();
+    void refreshList(const std::vector<ImageEditorBrushPreset>& visible);
+    void refreshDetail(const std::vector<ImageEditorBrushPreset>& visible);
+    void fillSelectionMenu();
+    void fillSortMenu();
+    void showContextMenu(const QPoint& position);
+    void setFavorite(const std::vector<QString>& ids, bool favorite);
+
+    ImageEditorViewModel& viewModel_;
+    ImageEditorBrushPresetSelectionState selection_;
+    ImageEditorBrushPresetScope scope_ = ImageEditorBrushPresetScope::all;
+    ImageEditorBrushPresetCollection collection_ = ImageEditorBrushPresetCollection::all;
+    ImageEditorBrushPresetSortOrder sortOrder_ = ImageEditorBrushPresetSortOrder::catalog;
+    // What the selection was last reconciled against.
+    std::vector<ImageEditorBrushPreset> lastCustom_;
+    std::vector<QString> lastFavorites_;
+    std::vector<QString> lastRecents_;
+
+    QLabel* countLabel_ = nullptr;
+    QLineEdit* searchField_ = nullptr;
+    QButtonGroup* scopeGroup_ = nullptr;
+    QButtonGroup* collectionGroup_ = nullptr;
+    QListWidget* list_ = nullptr;
+    QLabel* showingLabel_ = nullptr;
+    QToolButton* selectionMenuButton_ = nullptr;
+    QToolButton* sortMenuButton_ = nullptr;
+    QStackedWidget* detail_ = nullptr;
+    QLabel* detailName_ = nullptr;
+    QLabel* detailBadge_ = nullptr;
+    QLabel* detailSummary_ = nullptr;
+    QPushButton* applyButton_ = nullptr;
+    QPushButton* favoriteButton_ = nullptr;
+    QLabel* multiTitle_ = nullptr;
+    QLabel* multiSummary_ = nullptr;
+    QLabel* multiFavoriteSummary_ = nullptr;
+    QPushButton* favoriteSelectedButton_ = nullptr;
+    QPushButton* unfavoriteSelectedButton_ = nullptr;
+    QPushButton* exportSelectedButton_ = nullptr;
+};
+
+// Makes the manager the content of the window's brush preset manager sheet.
+void registerBrushPresetManagerSheetContent();
+
+} // namespace nilt

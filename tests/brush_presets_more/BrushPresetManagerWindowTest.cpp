@@ -1,0 +1,188 @@
+// The brush preset manager sheet through the real window: opened from the
+// options bar's preset menu, searched, clicked with modifiers, acted on and
+// closed.
+#include "paint_leftovers/LeftoversWindow.h"
+
+#include "editor/paint/ImageEditorBrushPresetPanelSettings.h"
+#include "paint/ImageEditorBrushPresets.h"
+#include "platform/L10n.h"
+#include "ui/panels/brush-presets/ImageEditorBrushPresetManagerView.h"
+#include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace nilt {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::settle;
+
+struct ManagerWindow : test::LeftoversWindow {
+    ImageEditorBrushPresetManagerView* manager = nullptr;
+
+    void open()
+    {
+        model().tool.selectedTool = ImageEditorTool::brush;
+        settle();
+        auto* button =
+            view().rootLayout()->toolOptions()->findChild<QToolButton*>(u"image-editor-brush-preset-menu"_s);
+        ASSERT_TRUE(button);
+        emit button->menu()->aboutToShow();
+        auto* manage = button->menu()->findChild<QAction*>(u"image-editor-brush-preset-command-manage"_s);
+        ASSERT_TRUE(manage);
+        manage->trigger();
+        ASSERT_TRUE(test::waitUntil([this] { return sheet() && sheet()->isVisible(); }));
+        manager = sheet()->findChild<ImageEditorBrushPresetManagerView*>();
+        ASSERT_TRUE(manager);
+    }
+    QDialog* sheet() const { return window->findChild<QDialog*>(u"image-editor-brush-preset-manager-sheet"_s); }
+    template <typename T>
+    T* child(const QString& name) const
+    {
+        return manager->findChild<T*>(name);
+    }
+    QListWidget* list() const { return child<QListWidget>(u"image-editor-brush-preset-list"_s); }
+    QListWidgetItem* item(const QString& id) const
+    {
+        for (int row = 0; row < list()->count(); ++row) {
+            if (list()->item(row)->data(Qt::UserRole + 1).toString() == id)
+                return list()->item(row);
+        }
+        return nullptr;
+    }
+    void click(const QString& id, Qt::KeyboardModifiers modifiers = {})
+    {
+        QListWidgetItem* target = item(id);
+        ASSERT_TRUE(target) << id.toStdString();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, modifiers, list()->visualItemRect(target).center());
+        settle();
+    }
+    std::vector<QString> shownIDs() const
+    {
+        std::vector<QString> ids;
+        for (int row = 0; row < list()->count(); ++row) {
+            if (const QString id = list()->item(row)->data(Qt::UserRole + 1).toString(); !id.isEmpty())
+                ids.push_back(id);
+        }
+        return ids;
+    }
+    int detailPage() const { return child<QStackedWidget>(u"image-editor-brush-preset-detail"_s)->currentIndex(); }
+};
+
+TEST(BrushPresetManagerWindow, SearchSelectActAndClose)
+{
+    ManagerWindow f;
+    const auto& builtIn = ImageEditorBrushPreset::builtInPresets();
+    applyBrushPreset(f.model(), builtIn[2]);
+    f.model().brush.brushSize = 50;
+    createBrushPreset(f.model());
+    settle();
+    ASSERT_EQ(f.model().brush.customBrushPresets.get().size(), 1u);
+    const QString customID = f.model().brush.customBrushPresets.get()[0].id;
+    ASSERT_NO_FATAL_FAILURE(f.open());
+
+    // Opens on the editor's selected preset, with the counts of everything.
+    EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(customID));
+    EXPECT_EQ(f.detailPage(), 1);
+    EXPECT_EQ(f.shownIDs().size(), builtIn.size() + 1);
+    EXPECT_EQ(f.child<QLabel>(u"image-editor-brush-preset-count"_s)->text(),
+              L10n::format(u"imageEditor.brushPreset.count"_s, qint64(1), qint64(100)));
+
+    // A value search hides the small presets. Typed letter by letter, the
+    // unfinished "size:" matches nothing on the way, so the selection ends on
+    // the first preset shown.
+    QTest::keyClicks(f.child<QLineEdit>(u"image-editor-brush-preset-search"_s), u"size:>=30"_s);
+    settle();
+    EXPECT_EQ(f.shownIDs(), (std::vector<QString>{builtIn[3].id, builtIn[4].id, customID}));
+    EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(builtIn[3].id));
+
+    // Shift extends from the anchor; the summary counts the one custom preset.
+    f.click(builtIn[3].id);
+    f.click(customID, Qt::ShiftModifier);
+    EXPECT_EQ(f.manager->selection().selectedIDs, (std::set<QString>{builtIn[3].id, builtIn[4].id, customID}));
+    EXPECT_EQ(f.detailPage(), 2);
+    auto* favoriteAll = f.child<QPushButton>(u"image-editor-brush-preset-favorite-selected"_s);
+    auto* unfavoriteAll = f.child<QPushButton>(u"image-editor-brush-preset-unfavorite-selected"_s);
+    EXPECT_TRUE(f.child<QPushButton>(u"image-editor-brush-preset-export-selected"_s)->isEnabled());
+    EXPECT_FALSE(unfavoriteAll->isEnabled());
+    QTest::mouseClick(favoriteAll, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f.model().brush.favoriteBrushPresetIDs.get().size(), 3u);
+    EXPECT_FALSE(favoriteAll->isEnabled());
+    EXPECT_TRUE(unfavoriteAll->isEnabled());
+
+    // Control toggles one out again; a click never applies a preset.
+    f.click(builtIn[4].id, Qt::ControlModifier);
+    EXPECT_EQ(f.manager->selection().selectedIDs, (std::set<QString>{builtIn[3].id, customID}));
+    EXPECT_EQ(f.model().brush.brushSize.get(), 50);
+
+    // Nothing matches: the list says so and the pane is empty.
+    QTest::keyClicks(f.child<QLineEdit>(u"image-editor-brush-preset-search"_s), u" nothing-like-this"_s);
+    settle();
+    EXPECT_TRUE(f.shownIDs().empty());
+    ASSERT_EQ(f.list()->count(), 1);
+    EXPECT_EQ(f.list()->item(0)->text(), L10n::string(u"imageEditor.brushPreset.noResults"_s));
+    EXPECT_EQ(f.detailPage(), 0);
+    f.child<QLineEdit>(u"image-editor-brush-preset-search"_s)->clear();
+    settle();
+
+    // Apply from the pane of one preset.
+    f.click(builtIn[4].id);
+    QTest::mouseClick(f.child<QPushButton>(u"image-editor-brush-preset-apply"_s), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f.model().brush.brushSize.get(), builtIn[4].size);
+    EXPECT_EQ(f.model().brush.selectedBrushPresetID.get(), builtIn[4].id);
+
+    if (const QString folder = qEnvironmentVariable("NILT_TEST_SHOTS"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        f.sheet()->grab().save(folder + u"/brush-preset-manager.png"_s);
+    }
+    QTest::mouseClick(f.child<QPushButton>(u"image-editor-brush-preset-done"_s), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !f.model().documentLevel.isBrushPresetManagerPresented.get(); }));
+}
+
+TEST(BrushPresetManagerWindow, SortOrderIsRememberedAndFiltersStartAfresh)
+{
+    ManagerWindow f;
+    ASSERT_NO_FATAL_FAILURE(f.open());
+    auto* sort = f.child<QToolButton>(u"image-editor-brush-preset-sort"_s);
+    emit sort->menu()->aboutToShow();
+    const QList<QAction*> orders = sort->menu()->actions();
+    ASSERT_EQ(orders.size(), 3);
+    EXPECT_TRUE(orders[0]->isChecked());
+    orders[2]->trigger();
+    settle();
+    const std::vector<QString> shown = f.shownIDs();
+    ASSERT_FALSE(shown.empty());
+    ImageEditorBrushPresetQuery descending;
+    descending.sortOrder = ImageEditorBrushPresetSortOrder::nameDescending;
+    std::vector<QString> expected;
+    for (const ImageEditorBrushPreset& preset : descending.visiblePresets(allBrushPresets(f.model())))
+        expected.push_back(preset.id);
+    EXPECT_EQ(shown, expected);
+    EXPECT_NE(shown.front(), ImageEditorBrushPreset::builtInPresets().front().id);
+    EXPECT_EQ(ImageEditorBrushPresetSortOrder::nameDescending,
+              ImageEditorBrushPresetPanelSettings::load(*f.model().documentLevel.workspacePreferencesDefaults).sortOrder);
+    QTest::keyClicks(f.child<QLineEdit>(u"image-editor-brush-preset-search"_s), u"72"_s);
+    settle();
+    f.sheet()->reject();
+    ASSERT_TRUE(test::waitUntil([&] { return !f.model().documentLevel.isBrushPresetManagerPresented.get(); }));
+
+    ASSERT_NO_FATAL_FAILURE(f.open());
+    EXPECT_EQ(f.manager->sortOrder(), ImageEditorBrushPresetSortOrder::nameDescending);
+    EXPECT_EQ(f.shownIDs(), shown) << "the search starts empty again";
+    ImageEditorBrushPresetPanelSettings::save(*f.model().documentLevel.workspacePreferencesDefaults,
+                                              ImageEditorBrushPresetSortOrder::catalog);
+}
+
+} // namespace
+} // namespace nilt
