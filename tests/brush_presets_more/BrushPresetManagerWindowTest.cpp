@@ -93,6 +93,9 @@ TEST(BrushPresetManagerWindow, SearchSelectActAndClose)
     // Opens on the editor's selected preset, with the counts of everything.
     EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(customID));
     EXPECT_EQ(f.detailPage(), 1);
+    EXPECT_EQ(f.child<QPushButton>(u"image-editor-brush-preset-apply"_s)->text(),
+              L10n::string(u"imageEditor.action.brushPresetApply"_s));
+    EXPECT_EQ(f.list()->item(0)->text(), L10n::string(u"imageEditor.brushPreset.builtInSection"_s).toUpper());
     EXPECT_EQ(f.shownIDs().size(), builtIn.size() + 1);
     EXPECT_EQ(f.child<QLabel>(u"image-editor-brush-preset-count"_s)->text(),
               L10n::format(u"imageEditor.brushPreset.count"_s, qint64(1), qint64(100)));

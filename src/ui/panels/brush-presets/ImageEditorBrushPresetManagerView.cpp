@@ -36,7 +36,7 @@ using Selection = ImageEditorBrushPresetSelectionState;
 constexpr int idRole = Qt::UserRole + 1;
 constexpr qint64 customPresetLimit = 100;
 
-QString tr(const char* key)
+QString localized(const char* key)
 {
     return L10n::string(QString::fromLatin1(key));
 }
@@ -116,12 +116,12 @@ QWidget* ImageEditorBrushPresetManagerView::makeHeader()
     row->setContentsMargins(16, 16, 16, 16);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
-    auto* title = new QLabel(tr("imageEditor.brushPreset.managerTitle"), header);
+    auto* title = new QLabel(localized("imageEditor.brushPreset.managerTitle"), header);
     QFont titleFont = title->font();
     titleFont.setPointSize(16);
     titleFont.setBold(true);
     title->setFont(titleFont);
-    auto* subtitle = new QLabel(tr("imageEditor.brushPreset.managerSubtitle"), header);
+    auto* subtitle = new QLabel(localized("imageEditor.brushPreset.managerSubtitle"), header);
     subtitle->setStyleSheet(secondaryStyle());
     titles->addWidget(title);
     titles->addWidget(subtitle);
@@ -171,8 +171,8 @@ QWidget* ImageEditorBrushPresetManagerView::makeBrowserColumn()
 
     searchField_ = new QLineEdit(column);
     searchField_->setObjectName(QStringLiteral("image-editor-brush-preset-search"));
-    searchField_->setPlaceholderText(tr("imageEditor.brushPreset.searchPlaceholder"));
-    searchField_->setToolTip(tr("imageEditor.brushPreset.searchHelp"));
+    searchField_->setPlaceholderText(localized("imageEditor.brushPreset.searchPlaceholder"));
+    searchField_->setToolTip(localized("imageEditor.brushPreset.searchHelp"));
     searchField_->setClearButtonEnabled(true);
     connect(searchField_, &QLineEdit::textChanged, this, [this] { reconcileSelection(); });
     stack->addWidget(searchField_);
@@ -220,7 +220,7 @@ QWidget* ImageEditorBrushPresetManagerView::makeBrowserColumn()
     footer->addStretch();
     selectionMenuButton_ = new QToolButton(column);
     selectionMenuButton_->setObjectName(QStringLiteral("image-editor-brush-preset-selection-menu"));
-    selectionMenuButton_->setText(tr("imageEditor.action.brushPresetSelectionMenu"));
+    selectionMenuButton_->setText(localized("imageEditor.action.brushPresetSelectionMenu"));
     selectionMenuButton_->setToolTip(selectionMenuButton_->text());
     selectionMenuButton_->setPopupMode(QToolButton::InstantPopup);
     selectionMenuButton_->setFocusPolicy(Qt::NoFocus);
@@ -231,7 +231,7 @@ QWidget* ImageEditorBrushPresetManagerView::makeBrowserColumn()
     sortMenuButton_->setObjectName(QStringLiteral("image-editor-brush-preset-sort"));
     sortMenuButton_->setPopupMode(QToolButton::InstantPopup);
     sortMenuButton_->setFocusPolicy(Qt::NoFocus);
-    sortMenuButton_->setAccessibleName(tr("imageEditor.brushPreset.sortLabel"));
+    sortMenuButton_->setAccessibleName(localized("imageEditor.brushPreset.sortLabel"));
     sortMenuButton_->setMenu(new QMenu(sortMenuButton_));
     connect(sortMenuButton_->menu(), &QMenu::aboutToShow, this, [this] { fillSortMenu(); });
     footer->addWidget(sortMenuButton_);
@@ -244,7 +244,7 @@ QWidget* ImageEditorBrushPresetManagerView::makeDetailPane()
     detail_ = new QStackedWidget(this);
     detail_->setObjectName(QStringLiteral("image-editor-brush-preset-detail"));
 
-    auto* empty = new QLabel(tr("imageEditor.brushPreset.managerEmpty"), detail_);
+    auto* empty = new QLabel(localized("imageEditor.brushPreset.managerEmpty"), detail_);
     empty->setObjectName(QStringLiteral("image-editor-brush-preset-empty-detail"));
     empty->setAlignment(Qt::AlignCenter);
     empty->setStyleSheet(secondaryStyle());
@@ -272,7 +272,7 @@ QWidget* ImageEditorBrushPresetManagerView::makeDetailPane()
     oneColumn->addStretch();
     auto* commands = new QHBoxLayout;
     commands->setSpacing(8);
-    applyButton_ = new QPushButton(tr("imageEditor.action.brushPresetApply"), one);
+    applyButton_ = new QPushButton(localized("imageEditor.action.brushPresetApply"), one);
     applyButton_->setObjectName(QStringLiteral("image-editor-brush-preset-apply"));
     applyButton_->setFocusPolicy(Qt::NoFocus);
     connect(applyButton_, &QPushButton::clicked, this, [this] {
@@ -318,11 +318,11 @@ QWidget* ImageEditorBrushPresetManagerView::makeDetailPane()
     manyColumn->addStretch();
     auto* favorites = new QHBoxLayout;
     favorites->setSpacing(8);
-    favoriteSelectedButton_ = new QPushButton(tr("imageEditor.action.brushPresetFavoriteSelected"), many);
+    favoriteSelectedButton_ = new QPushButton(localized("imageEditor.action.brushPresetFavoriteSelected"), many);
     favoriteSelectedButton_->setObjectName(QStringLiteral("image-editor-brush-preset-favorite-selected"));
-    unfavoriteSelectedButton_ = new QPushButton(tr("imageEditor.action.brushPresetUnfavoriteSelected"), many);
+    unfavoriteSelectedButton_ = new QPushButton(localized("imageEditor.action.brushPresetUnfavoriteSelected"), many);
     unfavoriteSelectedButton_->setObjectName(QStringLiteral("image-editor-brush-preset-unfavorite-selected"));
-    exportSelectedButton_ = new QPushButton(tr("imageEditor.action.brushPresetExportSelected"), many);
+    exportSelectedButton_ = new QPushButton(localized("imageEditor.action.brushPresetExportSelected"), many);
     exportSelectedButton_->setObjectName(QStringLiteral("image-editor-brush-preset-export-selected"));
     for (QPushButton* button : {favoriteSelectedButton_, unfavoriteSelectedButton_, exportSelectedButton_})
         button->setFocusPolicy(Qt::NoFocus);
@@ -360,7 +360,7 @@ QWidget* ImageEditorBrushPresetManagerView::makeActionBar()
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(8);
     row->addStretch();
-    auto* done = new QPushButton(tr("action.done"), bar);
+    auto* done = new QPushButton(localized("action.done"), bar);
     done->setObjectName(QStringLiteral("image-editor-brush-preset-done"));
     done->setDefault(true);
     connect(done, &QPushButton::clicked, this, [this] {
@@ -487,7 +487,7 @@ void ImageEditorBrushPresetManagerView::refreshList(const std::vector<Preset>& v
     const auto addSection = [&](const char* key, const std::vector<Preset>& presets) {
         if (presets.empty())
             return;
-        auto* header = new QListWidgetItem(tr(key).toUpper(), list_);
+        auto* header = new QListWidgetItem(localized(key).toUpper(), list_);
         header->setFlags(Qt::NoItemFlags);
         QFont font = list_->font();
         font.setBold(true);
@@ -570,14 +570,14 @@ void ImageEditorBrushPresetManagerView::refreshDetail(const std::vector<Preset>&
         return;
     }
     detailName_->setText(selected->displayName());
-    detailBadge_->setText(tr(selected->isBuiltIn ? "imageEditor.brushPreset.builtInBadge"
+    detailBadge_->setText(localized(selected->isBuiltIn ? "imageEditor.brushPreset.builtInBadge"
                                                  : "imageEditor.brushPreset.customBadge"));
     detailSummary_->setText(L10n::format(QStringLiteral("imageEditor.brushPreset.managerSettingsSummary"),
                                          qint64(std::lround(selected->size)),
                                          qint64(std::lround(selected->hardness * 100)),
                                          qint64(std::lround(selected->flow)), qint64(std::lround(selected->spacing))));
     const bool favorite = isBrushPresetFavorite(viewModel_, selected->id);
-    favoriteButton_->setText(tr(favorite ? "imageEditor.action.brushPresetUnfavorite"
+    favoriteButton_->setText(localized(favorite ? "imageEditor.action.brushPresetUnfavorite"
                                          : "imageEditor.action.brushPresetFavorite"));
     detail_->setCurrentIndex(1);
 }
@@ -588,13 +588,13 @@ void ImageEditorBrushPresetManagerView::fillSelectionMenu()
     menu->clear();
     const std::vector<QString> visible = idsOf(visiblePresets());
     const std::set<QString> visibleSet(visible.begin(), visible.end());
-    QAction* all = menu->addAction(tr("imageEditor.action.brushPresetSelectAllVisible"), this,
+    QAction* all = menu->addAction(localized("imageEditor.action.brushPresetSelectAllVisible"), this,
                                    [this] { storeSelection(selection_.selectingAll(idsOf(visiblePresets()))); });
     all->setEnabled(!visible.empty() && selection_.selectedIDs != visibleSet);
-    QAction* none = menu->addAction(tr("imageEditor.action.brushPresetDeselectAll"), this,
+    QAction* none = menu->addAction(localized("imageEditor.action.brushPresetDeselectAll"), this,
                                     [this] { storeSelection(Selection::empty()); });
     none->setEnabled(!selection_.selectedIDs.empty());
-    QAction* invert = menu->addAction(tr("imageEditor.action.brushPresetInvertVisibleSelection"), this,
+    QAction* invert = menu->addAction(localized("imageEditor.action.brushPresetInvertVisibleSelection"), this,
                                       [this] { storeSelection(selection_.inverting(idsOf(visiblePresets()))); });
     invert->setEnabled(!visible.empty());
 }
@@ -624,16 +624,16 @@ void ImageEditorBrushPresetManagerView::showContextMenu(const QPoint& position)
     if (!preset)
         return;
     QMenu menu(this);
-    menu.addAction(tr("imageEditor.action.brushPresetApply"), this, [this, p = *preset] {
+    menu.addAction(localized("imageEditor.action.brushPresetApply"), this, [this, p = *preset] {
         selectOnly(p.id);
         applyBrushPreset(viewModel_, p);
     });
     const bool favorite = isBrushPresetFavorite(viewModel_, id);
-    menu.addAction(tr(favorite ? "imageEditor.action.brushPresetUnfavorite" : "imageEditor.action.brushPresetFavorite"),
+    menu.addAction(localized(favorite ? "imageEditor.action.brushPresetUnfavorite" : "imageEditor.action.brushPresetFavorite"),
                    this, [this, id] { toggleBrushPresetFavorite(viewModel_, id); });
     if (!preset->isBuiltIn) {
         menu.addSeparator();
-        menu.addAction(tr("imageEditor.action.brushPresetExport"), this,
+        menu.addAction(localized("imageEditor.action.brushPresetExport"), this,
                        [this, id] { exportBrushPresets(viewModel_, std::vector<QString>{id}); });
     }
     menu.exec(list_->viewport()->mapToGlobal(position));
