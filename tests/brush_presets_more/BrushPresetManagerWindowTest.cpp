@@ -183,6 +183,26 @@ TEST(BrushPresetManagerWindow, SortOrderIsRememberedAndFiltersStartAfresh)
     ASSERT_NO_FATAL_FAILURE(f.open());
     EXPECT_EQ(f.manager->sortOrder(), ImageEditorBrushPresetSortOrder::nameDescending);
     EXPECT_EQ(f.shownIDs(), shown) << "the search starts empty again";
+
+    // The action bar creates a preset from the brush and selects it alone;
+    // the export menu offers what the selection and the filters hold.
+    const std::size_t before = f.model().brush.customBrushPresets.get().size();
+    QTest::mouseClick(f.child<QPushButton>(u"image-editor-brush-preset-create"_s), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(f.model().brush.customBrushPresets.get().size(), before + 1);
+    const QString created = f.model().brush.customBrushPresets.get().back().id;
+    EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(created));
+    QMenu* exports = f.child<QToolButton>(u"image-editor-brush-preset-export-menu"_s)->menu();
+    const auto exportItem = [&](const char* name) {
+        emit exports->aboutToShow();
+        return exports->findChild<QAction*>(u"image-editor-brush-preset-export-menu-"_s + QLatin1String(name));
+    };
+    ASSERT_TRUE(exportItem("selected"));
+    EXPECT_TRUE(exportItem("selected")->isEnabled());
+    f.click(ImageEditorBrushPreset::builtInPresets().front().id);
+    EXPECT_FALSE(exportItem("selected")->isEnabled()) << "built-in presets are never exported";
+    EXPECT_TRUE(exportItem("visible")->isEnabled());
+    EXPECT_TRUE(exportItem("all")->isEnabled());
     ImageEditorBrushPresetPanelSettings::save(*f.model().documentLevel.workspacePreferencesDefaults,
                                               ImageEditorBrushPresetSortOrder::catalog);
 }

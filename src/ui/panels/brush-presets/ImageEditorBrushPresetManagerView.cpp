@@ -359,6 +359,61 @@ QWidget* ImageEditorBrushPresetManagerView::makeActionBar()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(8);
+
+    auto* create = new QPushButton(localized("imageEditor.action.brushPresetCreate"), bar);
+    create->setObjectName(QStringLiteral("image-editor-brush-preset-create"));
+    create->setFocusPolicy(Qt::NoFocus);
+    connect(create, &QPushButton::clicked, this, [this] {
+        const std::size_t before = viewModel_.brush.customBrushPresets.get().size();
+        createBrushPreset(viewModel_);
+        // Refused at the limit: the selection stays.
+        if (viewModel_.brush.customBrushPresets.get().size() > before)
+            selectOnly(viewModel_.brush.customBrushPresets.get().back().id);
+    });
+    row->addWidget(create);
+
+    const auto menuButton = [bar](const char* key, const char* identifier) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QString::fromLatin1(identifier));
+        button->setText(localized(key));
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMenu(new QMenu(button));
+        return button;
+    };
+    QToolButton* library = menuButton("imageEditor.action.brushPresetLibraryMenu", "image-editor-brush-preset-library-menu");
+    QAction* import = library->menu()->addAction(localized("imageEditor.action.brushPresetImport"), this, [this] {
+        presentBrushPresetImportPanel(viewModel_, ImageEditorBrushPresetLibraryInspectionMode::append);
+    });
+    import->setObjectName(QStringLiteral("image-editor-brush-preset-library-import"));
+    QAction* replace = library->menu()->addAction(localized("imageEditor.action.brushPresetReplaceLibrary"), this, [this] {
+        presentBrushPresetImportPanel(viewModel_, ImageEditorBrushPresetLibraryInspectionMode::replace);
+    });
+    replace->setObjectName(QStringLiteral("image-editor-brush-preset-library-replace"));
+    row->addWidget(library);
+
+    QToolButton* exports = menuButton("imageEditor.action.brushPresetExportMenu", "image-editor-brush-preset-export-menu");
+    connect(exports->menu(), &QMenu::aboutToShow, this, [this, menu = exports->menu()] {
+        menu->clear();
+        const std::vector<Preset> all = allBrushPresets(viewModel_);
+        const ImageEditorBrushPresetQuery query = presetQuery();
+        const std::vector<QString> selected = query.selectedVisibleCustomPresetIDs(all, selection_.selectedIDs);
+        const std::vector<QString> visible = query.visibleCustomPresetIDs(all);
+        const auto add = [&](const char* key, const char* identifier, std::optional<std::vector<QString>> ids,
+                             bool enabled) {
+            QAction* action = menu->addAction(localized(key), this, [this, ids] { exportBrushPresets(viewModel_, ids); });
+            action->setObjectName(QString::fromLatin1(identifier));
+            action->setEnabled(enabled);
+        };
+        add("imageEditor.action.brushPresetExportSelected", "image-editor-brush-preset-export-menu-selected", selected,
+            !selected.empty());
+        add("imageEditor.action.brushPresetExportVisible", "image-editor-brush-preset-export-menu-visible", visible,
+            !visible.empty());
+        add("imageEditor.action.brushPresetExportAll", "image-editor-brush-preset-export-menu-all", std::nullopt,
+            !viewModel_.brush.customBrushPresets.get().empty());
+    });
+    row->addWidget(exports);
+
     row->addStretch();
     auto* done = new QPushButton(localized("action.done"), bar);
     done->setObjectName(QStringLiteral("image-editor-brush-preset-done"));
