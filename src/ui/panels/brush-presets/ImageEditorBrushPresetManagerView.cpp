@@ -5,6 +5,7 @@
 #include "paint/ImageEditorBrushPresets.h"
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
+#include "ui/panels/brush-presets/ImageEditorBrushPresetThumbnail.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
 #include "workspace/ImageEditorTheme.h"
@@ -13,6 +14,8 @@
 #include <QDialog>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +206,7 @@ QWidget* ImageEditorBrushPresetManagerView::makeBrowserColumn()
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     list_->setSpacing(1);
+    list_->setIconSize(QSize(28, 28));
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const QString id = item->data(idRole).toString();
         if (!id.isEmpty())
@@ -254,6 +258,15 @@ QWidget* ImageEditorBrushPresetManagerView::makeDetailPane()
     auto* oneColumn = new QVBoxLayout(one);
     oneColumn->setContentsMargins(16, 16, 16, 16);
     oneColumn->setSpacing(14);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(12);
+    detailThumbnail_ = new QLabel(one);
+    detailThumbnail_->setObjectName(QStringLiteral("image-editor-brush-preset-detail-thumbnail"));
+    detailThumbnail_->setFixedSize(82, 82);
+    heading->addWidget(detailThumbnail_);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(5);
+    heading->addLayout(names, 1);
     detailName_ = new QLabel(one);
     detailName_->setObjectName(QStringLiteral("image-editor-brush-preset-detail-name"));
     QFont nameFont = detailName_->font();
@@ -265,8 +278,11 @@ QWidget* ImageEditorBrushPresetManagerView::makeDetailPane()
     detailBadge_->setStyleSheet(secondaryStyle());
     detailSummary_ = new QLabel(one);
     detailSummary_->setObjectName(QStringLiteral("image-editor-brush-preset-detail-summary"));
-    oneColumn->addWidget(detailName_);
-    oneColumn->addWidget(detailBadge_);
+    names->addStretch();
+    names->addWidget(detailName_);
+    names->addWidget(detailBadge_);
+    names->addStretch();
+    oneColumn->addLayout(heading);
     oneColumn->addWidget(divider(Qt::Horizontal, one));
     oneColumn->addWidget(detailSummary_);
     oneColumn->addStretch();
@@ -555,6 +571,7 @@ void ImageEditorBrushPresetManagerView::refreshList(const std::vector<Preset>& v
             if (matching && matching->id == preset.id)
                 text += QStringLiteral("  ✓");
             auto* item = new QListWidgetItem(text, list_);
+            item->setIcon(QIcon(QPixmap::fromImage(brushPresetThumbnail(preset, 28, devicePixelRatioF()))));
             item->setData(idRole, preset.id);
             item->setFlags(Qt::ItemIsEnabled);
             item->setSizeHint(QSize(0, 30));
@@ -625,6 +642,7 @@ void ImageEditorBrushPresetManagerView::refreshDetail(const std::vector<Preset>&
         return;
     }
     detailName_->setText(selected->displayName());
+    detailThumbnail_->setPixmap(QPixmap::fromImage(brushPresetThumbnail(*selected, 82, devicePixelRatioF())));
     detailBadge_->setText(localized(selected->isBuiltIn ? "imageEditor.brushPreset.builtInBadge"
                                                  : "imageEditor.brushPreset.customBadge"));
     detailSummary_->setText(L10n::format(QStringLiteral("imageEditor.brushPreset.managerSettingsSummary"),

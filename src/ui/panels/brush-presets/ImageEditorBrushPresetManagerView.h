@@ -81,6 +81,7 @@ private:
     QToolButton* selectionMenuButton_ = nullptr;
     QToolButton* sortMenuButton_ = nullptr;
     QStackedWidget* detail_ = nullptr;
+    QLabel* detailThumbnail_ = nullptr;
     QLabel* detailName_ = nullptr;
     QLabel* detailBadge_ = nullptr;
     QLabel* detailSummary_ = nullptr;
