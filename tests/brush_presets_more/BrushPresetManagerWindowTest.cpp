@@ -203,6 +203,31 @@ TEST(BrushPresetManagerWindow, SortOrderIsRememberedAndFiltersStartAfresh)
     EXPECT_FALSE(exportItem("selected")->isEnabled()) << "built-in presets are never exported";
     EXPECT_TRUE(exportItem("visible")->isEnabled());
     EXPECT_TRUE(exportItem("all")->isEnabled());
+
+    // Grid layout: the density menu appears, tiles take the density's size,
+    // and the choice outlives the sheet.
+    auto* density = f.child<QToolButton>(u"image-editor-brush-preset-grid-density"_s);
+    EXPECT_FALSE(density->isVisibleTo(f.manager));
+    const auto layout = f.child<QWidget>(u"image-editor-brush-preset-layout"_s)->findChildren<QToolButton*>();
+    ASSERT_EQ(layout.size(), 2);
+    const auto selectionBefore = f.manager->selection();
+    QTest::mouseClick(layout[1], Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(density->isVisibleTo(f.manager));
+    emit density->menu()->aboutToShow();
+    ASSERT_EQ(density->menu()->actions().size(), 3);
+    density->menu()->actions()[2]->trigger();
+    settle();
+    EXPECT_EQ(f.list()->iconSize(), QSize(80, 80));
+    EXPECT_EQ(f.list()->gridSize().height(), 118);
+    EXPECT_EQ(f.manager->selection(), selectionBefore);
+    f.sheet()->reject();
+    ASSERT_TRUE(test::waitUntil([&] { return !f.model().documentLevel.isBrushPresetManagerPresented.get(); }));
+    ASSERT_NO_FATAL_FAILURE(f.open());
+    EXPECT_EQ(f.manager->layout(), ImageEditorBrushPresetPanelLayout::grid);
+    EXPECT_EQ(f.list()->iconSize(), QSize(80, 80));
+    ImageEditorBrushPresetPanelSettings::save(*f.model().documentLevel.workspacePreferencesDefaults,
+                                              ImageEditorBrushPresetPanelLayout::list);
     ImageEditorBrushPresetPanelSettings::save(*f.model().documentLevel.workspacePreferencesDefaults,
                                               ImageEditorBrushPresetSortOrder::catalog);
 }

@@ -81,7 +81,10 @@ ImageEditorBrushPresetManagerView::ImageEditorBrushPresetManagerView(ImageEditor
     , viewModel_(viewModel)
 {
     setObjectName(QStringLiteral("image-editor-brush-preset-manager"));
-    sortOrder_ = ImageEditorBrushPresetPanelSettings::load(defaultsOf(viewModel_)).sortOrder;
+    const auto settings = ImageEditorBrushPresetPanelSettings::load(defaultsOf(viewModel_));
+    sortOrder_ = settings.sortOrder;
+    layout_ = settings.layout;
+    gridDensity_ = settings.gridDensity;
     setMinimumSize(680, 470);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ImageEditorTheme::qColor(ImageEditorTheme::panelBackground()));
@@ -239,7 +242,28 @@ QWidget* ImageEditorBrushPresetManagerView::makeBrowserColumn()
     sortMenuButton_->setMenu(new QMenu(sortMenuButton_));
     connect(sortMenuButton_->menu(), &QMenu::aboutToShow, this, [this] { fillSortMenu(); });
     footer->addWidget(sortMenuButton_);
+    densityMenuButton_ = new QToolButton(column);
+    densityMenuButton_->setObjectName(QStringLiteral("image-editor-brush-preset-grid-density"));
+    densityMenuButton_->setPopupMode(QToolButton::InstantPopup);
+    densityMenuButton_->setFocusPolicy(Qt::NoFocus);
+    densityMenuButton_->setMenu(new QMenu(densityMenuButton_));
+    connect(densityMenuButton_->menu(), &QMenu::aboutToShow, this, [this] { fillDensityMenu(); });
+    footer->addWidget(densityMenuButton_);
+    QStringList layoutTitles;
+    for (const auto layout : allCases<ImageEditorBrushPresetPanelLayout>())
+        layoutTitles << title(layout);
+    footer->addWidget(makeSegments(layoutGroup_, QStringLiteral("image-editor-brush-preset-layout"), layoutTitles,
+                                   int(std::to_underlying(layout_))));
+    connect(layoutGroup_, &QButtonGroup::idClicked, this, [this](int index) {
+        const auto layout = static_cast<ImageEditorBrushPresetPanelLayout>(index);
+        if (layout == layout_)
+            return;
+        layout_ = layout;
+        ImageEditorBrushPresetPanelSettings::save(defaultsOf(viewModel_), layout);
+        applyLayout();
+    });
     stack->addLayout(footer);
+    applyLayout();
     return column;
 }
 
@@ -571,10 +595,12 @@ void ImageEditorBrushPresetManagerView::refreshList(const std::vector<Preset>& v
             if (matching && matching->id == preset.id)
                 text += QStringLiteral("  ✓");
             auto* item = new QListWidgetItem(text, list_);
-            item->setIcon(QIcon(QPixmap::fromImage(brushPresetThumbnail(preset, 28, devicePixelRatioF()))));
+            const double side = layout_ == ImageEditorBrushPresetPanelLayout::grid ? thumbnailSize(gridDensity_) : 28;
+            item->setIcon(QIcon(QPixmap::fromImage(brushPresetThumbnail(preset, side, devicePixelRatioF()))));
             item->setData(idRole, preset.id);
             item->setFlags(Qt::ItemIsEnabled);
-            item->setSizeHint(QSize(0, 30));
+            if (layout_ == ImageEditorBrushPresetPanelLayout::list)
+                item->setSizeHint(QSize(0, 30));
             if (selection_.selectedIDs.contains(preset.id)) {
                 QColor fill = accent;
                 fill.setAlphaF(0.72f);
@@ -681,6 +707,53 @@ void ImageEditorBrushPresetManagerView::fillSortMenu()
         action->setCheckable(true);
         action->setChecked(order == sortOrder_);
     }
+}
+
+void ImageEditorBrushPresetManagerView::fillDensityMenu()
+{
+    QMenu* menu = densityMenuButton_->menu();
+    menu->clear();
+    for (const auto density : allCases<ImageEditorBrushPresetGridDensity>()) {
+        QAction* action = menu->addAction(title(density), this, [this, density] {
+            if (density == gridDensity_)
+                return;
+            gridDensity_ = density;
+            ImageEditorBrushPresetPanelSettings::save(defaultsOf(viewModel_), density);
+            applyLayout();
+        });
+        action->setCheckable(true);
+        action->setChecked(density == gridDensity_);
+    }
+}
+
+// The grid is the same list in icon mode: tiles sized by the density, the
+// column's width shared among its columns. The selection does not change.
+void ImageEditorBrushPresetManagerView::applyLayout()
+{
+    const bool grid = layout_ == ImageEditorBrushPresetPanelLayout::grid;
+    densityMenuButton_->setVisible(grid);
+    densityMenuButton_->setText(title(gridDensity_));
+    densityMenuButton_->setToolTip(title(gridDensity_));
+    if (grid) {
+        const int thumbnail = int(thumbnailSize(gridDensity_));
+        const int columns = columnCount(gridDensity_);
+        const int width = std::max(40, (list_->viewport()->width() > 50 ? list_->viewport()->width() : 240) / columns - 6);
+        list_->setViewMode(QListView::IconMode);
+        list_->setFlow(QListView::LeftToRight);
+        list_->setWrapping(true);
+        list_->setResizeMode(QListView::Adjust);
+        list_->setMovement(QListView::Static);
+        list_->setIconSize(QSize(thumbnail, thumbnail));
+        list_->setGridSize(QSize(width, int(tileMinimumHeight(gridDensity_))));
+    } else {
+        list_->setViewMode(QListView::ListMode);
+        list_->setFlow(QListView::TopToBottom);
+        list_->setWrapping(false);
+        list_->setIconSize(QSize(28, 28));
+        list_->setGridSize(QSize());
+    }
+    if (detail_) // not while the panel is being built
+        refresh();
 }
 
 void ImageEditorBrushPresetManagerView::showContextMenu(const QPoint& position)

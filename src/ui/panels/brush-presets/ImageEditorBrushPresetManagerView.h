@@ -34,6 +34,7 @@ public:
     [[nodiscard]] std::vector<ImageEditorBrushPreset> visiblePresets() const;
     [[nodiscard]] const ImageEditorBrushPresetSelectionState& selection() const { return selection_; }
     [[nodiscard]] ImageEditorBrushPresetSortOrder sortOrder() const { return sortOrder_; }
+    [[nodiscard]] ImageEditorBrushPresetPanelLayout layout() const { return layout_; }
     // The text shown in place of the list when nothing is visible.
     [[nodiscard]] QString emptyStateKey() const;
 
@@ -59,6 +60,8 @@ private:
     void refreshDetail(const std::vector<ImageEditorBrushPreset>& visible);
     void fillSelectionMenu();
     void fillSortMenu();
+    void fillDensityMenu();
+    void applyLayout();
     void showContextMenu(const QPoint& position);
     void setFavorite(const std::vector<QString>& ids, bool favorite);
 
@@ -67,6 +70,8 @@ private:
     ImageEditorBrushPresetScope scope_ = ImageEditorBrushPresetScope::all;
     ImageEditorBrushPresetCollection collection_ = ImageEditorBrushPresetCollection::all;
     ImageEditorBrushPresetSortOrder sortOrder_ = ImageEditorBrushPresetSortOrder::catalog;
+    ImageEditorBrushPresetPanelLayout layout_ = ImageEditorBrushPresetPanelLayout::list;
+    ImageEditorBrushPresetGridDensity gridDensity_ = ImageEditorBrushPresetGridDensity::regular;
     // What the selection was last reconciled against.
     std::vector<ImageEditorBrushPreset> lastCustom_;
     std::vector<QString> lastFavorites_;
@@ -80,6 +85,8 @@ private:
     QLabel* showingLabel_ = nullptr;
     QToolButton* selectionMenuButton_ = nullptr;
     QToolButton* sortMenuButton_ = nullptr;
+    QToolButton* densityMenuButton_ = nullptr;
+    QButtonGroup* layoutGroup_ = nullptr;
     QStackedWidget* detail_ = nullptr;
     QLabel* detailThumbnail_ = nullptr;
     QLabel* detailName_ = nullptr;
