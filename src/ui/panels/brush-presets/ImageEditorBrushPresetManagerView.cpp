@@ -223,8 +223,7 @@ QWidget* ImageEditorBrushPresetManagerView::makeBrowserColumn()
     showingLabel_ = new QLabel(column);
     showingLabel_->setObjectName(QStringLiteral("image-editor-brush-preset-showing"));
     showingLabel_->setStyleSheet(secondaryStyle());
-    footer->addWidget(showingLabel_);
-    footer->addStretch();
+    stack->addWidget(showingLabel_);
     selectionMenuButton_ = new QToolButton(column);
     selectionMenuButton_->setObjectName(QStringLiteral("image-editor-brush-preset-selection-menu"));
     selectionMenuButton_->setText(localized("imageEditor.action.brushPresetSelectionMenu"));
@@ -582,12 +581,15 @@ void ImageEditorBrushPresetManagerView::refreshList(const std::vector<Preset>& v
     const auto addSection = [&](const char* key, const std::vector<Preset>& presets) {
         if (presets.empty())
             return;
-        auto* header = new QListWidgetItem(localized(key).toUpper(), list_);
-        header->setFlags(Qt::NoItemFlags);
-        QFont font = list_->font();
-        font.setBold(true);
-        font.setPointSizeF(std::max(7.0, font.pointSizeF() - 2));
-        header->setFont(font);
+        // Grid tiles flow without section headers, which would take a tile.
+        if (layout_ == ImageEditorBrushPresetPanelLayout::list) {
+            auto* header = new QListWidgetItem(localized(key).toUpper(), list_);
+            header->setFlags(Qt::NoItemFlags);
+            QFont font = list_->font();
+            font.setBold(true);
+            font.setPointSizeF(std::max(7.0, font.pointSizeF() - 2));
+            header->setFont(font);
+        }
         for (const Preset& preset : presets) {
             QString text = preset.displayName();
             if (isBrushPresetFavorite(viewModel_, preset.id))
@@ -737,7 +739,10 @@ void ImageEditorBrushPresetManagerView::applyLayout()
     if (grid) {
         const int thumbnail = int(thumbnailSize(gridDensity_));
         const int columns = columnCount(gridDensity_);
-        const int width = std::max(40, (list_->viewport()->width() > 50 ? list_->viewport()->width() : 240) / columns - 6);
+        // The column is 280 wide: what is left inside its margins, the
+        // list's frame and its scroll bar is shared among the columns.
+        constexpr int listInnerWidth = 232;
+        const int width = listInnerWidth / columns;
         list_->setViewMode(QListView::IconMode);
         list_->setFlow(QListView::LeftToRight);
         list_->setWrapping(true);
