@@ -53,4 +53,11 @@ void moveSelectedBrushPresetUp(ImageEditorViewModel& viewModel);
 void moveSelectedBrushPresetDown(ImageEditorViewModel& viewModel);
 void deleteSelectedBrushPreset(ImageEditorViewModel& viewModel);
 
+// One custom preset by id, whatever is selected. A move takes the preset out
+// and puts it back at `destinationIndex` of the custom list; it answers
+// whether it moved (refused with a status outside the list, silently to
+// its own place). Deleting a built-in or unknown id does nothing.
+bool moveBrushPreset(ImageEditorViewModel& viewModel, const QString& id, qint64 destinationIndex);
+void deleteBrushPreset(ImageEditorViewModel& viewModel, const QString& id);
+
 } // namespace nilt

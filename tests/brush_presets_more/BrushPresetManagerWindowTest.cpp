@@ -234,3 +234,63 @@ TEST(BrushPresetManagerWindow, SortOrderIsRememberedAndFiltersStartAfresh)
 
 } // namespace
 } // namespace nilt
+
+namespace nilt {
+namespace {
+
+std::vector<QString> customIDs(const ImageEditorViewModel& model)
+{
+    std::vector<QString> ids;
+    for (const ImageEditorBrushPreset& preset : model.brush.customBrushPresets.get())
+        ids.push_back(preset.id);
+    return ids;
+}
+
+TEST(BrushPresetManagerWindow, ContextMenuMovesAndDeletesOneCustomPreset)
+{
+    ManagerWindow f;
+    for (const auto& id : customIDs(f.model()))
+        deleteBrushPreset(f.model(), id);
+    for (int i = 0; i < 4; ++i)
+        createBrushPreset(f.model());
+    const std::vector<QString> ids = customIDs(f.model()); // A, B, C, D
+    ASSERT_EQ(ids.size(), 4u);
+    ASSERT_NO_FATAL_FAILURE(f.open());
+
+    // Moving takes the preset out before putting it at the target's place.
+    EXPECT_TRUE(moveBrushPreset(f.model(), ids[0], 2));
+    EXPECT_EQ(customIDs(f.model()), (std::vector<QString>{ids[1], ids[2], ids[0], ids[3]}));
+    EXPECT_TRUE(moveBrushPreset(f.model(), ids[3], 1));
+    EXPECT_EQ(customIDs(f.model()), (std::vector<QString>{ids[1], ids[3], ids[2], ids[0]}));
+    EXPECT_FALSE(moveBrushPreset(f.model(), ids[3], 4));
+    EXPECT_FALSE(moveBrushPreset(f.model(), ImageEditorBrushPreset::builtInPresets()[0].id, 0));
+
+    const auto menuOf = [&](const QString& id) {
+        auto menu = std::make_unique<QMenu>();
+        f.manager->fillContextMenu(*menu, id);
+        return menu;
+    };
+    EXPECT_EQ(menuOf(ImageEditorBrushPreset::builtInPresets()[0].id)->actions().size(), 2)
+        << "built-in presets are only applied and marked";
+    auto first = menuOf(ids[1]);
+    EXPECT_FALSE(first->findChild<QAction*>(u"image-editor-brush-preset-context-move-up"_s)->isEnabled());
+    first->findChild<QAction*>(u"image-editor-brush-preset-context-move-down"_s)->trigger();
+    settle();
+    EXPECT_EQ(customIDs(f.model()), (std::vector<QString>{ids[3], ids[1], ids[2], ids[0]}));
+    EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(ids[1]));
+    auto last = menuOf(ids[0]);
+    EXPECT_FALSE(last->findChild<QAction*>(u"image-editor-brush-preset-context-move-down"_s)->isEnabled());
+
+    // Deleting one that is not the editor's selected preset keeps that one.
+    const std::optional<QString> editorSelection = f.model().brush.selectedBrushPresetID.get();
+    ASSERT_EQ(editorSelection, ids[3]);
+    menuOf(ids[1])->findChild<QAction*>(u"image-editor-brush-preset-context-delete"_s)->trigger();
+    settle();
+    EXPECT_EQ(customIDs(f.model()), (std::vector<QString>{ids[3], ids[2], ids[0]}));
+    EXPECT_EQ(f.model().brush.selectedBrushPresetID.get(), editorSelection);
+    EXPECT_FALSE(f.manager->selection().selectedIDs.contains(ids[1]));
+    EXPECT_EQ(f.manager->selection().selectedIDs.size(), 1u) << "the first shown preset takes the selection";
+}
+
+} // namespace
+} // namespace nilt

@@ -767,6 +767,14 @@ void ImageEditorBrushPresetManagerView::showContextMenu(const QPoint& position)
     const QString id = item ? item->data(idRole).toString() : QString();
     if (id.isEmpty())
         return;
+    QMenu menu(this);
+    fillContextMenu(menu, id);
+    if (!menu.isEmpty())
+        menu.exec(list_->viewport()->mapToGlobal(position));
+}
+
+void ImageEditorBrushPresetManagerView::fillContextMenu(QMenu& menu, const QString& id)
+{
     std::optional<Preset> preset;
     for (const Preset& each : allBrushPresets(viewModel_)) {
         if (each.id == id)
@@ -774,7 +782,6 @@ void ImageEditorBrushPresetManagerView::showContextMenu(const QPoint& position)
     }
     if (!preset)
         return;
-    QMenu menu(this);
     menu.addAction(localized("imageEditor.action.brushPresetApply"), this, [this, p = *preset] {
         selectOnly(p.id);
         applyBrushPreset(viewModel_, p);
@@ -782,12 +789,30 @@ void ImageEditorBrushPresetManagerView::showContextMenu(const QPoint& position)
     const bool favorite = isBrushPresetFavorite(viewModel_, id);
     menu.addAction(localized(favorite ? "imageEditor.action.brushPresetUnfavorite" : "imageEditor.action.brushPresetFavorite"),
                    this, [this, id] { toggleBrushPresetFavorite(viewModel_, id); });
-    if (!preset->isBuiltIn) {
+    const auto& custom = viewModel_.brush.customBrushPresets.get();
+    const auto found = std::ranges::find(custom, id, &Preset::id);
+    if (!preset->isBuiltIn && found != custom.end()) {
+        const qint64 index = found - custom.begin();
+        const auto move = [this, id](qint64 destination) {
+            if (moveBrushPreset(viewModel_, id, destination))
+                selectOnly(id);
+        };
+        menu.addSeparator();
+        QAction* up = menu.addAction(localized("imageEditor.action.brushPresetMoveUp"), this,
+                                     [move, index] { move(index - 1); });
+        up->setObjectName(QStringLiteral("image-editor-brush-preset-context-move-up"));
+        up->setEnabled(index > 0);
+        QAction* down = menu.addAction(localized("imageEditor.action.brushPresetMoveDown"), this,
+                                       [move, index] { move(index + 1); });
+        down->setObjectName(QStringLiteral("image-editor-brush-preset-context-move-down"));
+        down->setEnabled(index + 1 < qint64(custom.size()));
         menu.addSeparator();
         menu.addAction(localized("imageEditor.action.brushPresetExport"), this,
                        [this, id] { exportBrushPresets(viewModel_, std::vector<QString>{id}); });
+        QAction* remove = menu.addAction(localized("imageEditor.action.brushPresetDelete"), this,
+                                         [this, id] { deleteBrushPreset(viewModel_, id); });
+        remove->setObjectName(QStringLiteral("image-editor-brush-preset-context-delete"));
     }
-    menu.exec(list_->viewport()->mapToGlobal(position));
 }
 
 void ImageEditorBrushPresetManagerView::setFavorite(const std::vector<QString>& ids, bool favorite)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -41,6 +42,9 @@ public:
     // A click on a preset with the given modifiers (Control stands for
     // Command).
     void clickPreset(const QString& id, Qt::KeyboardModifiers modifiers);
+    // The context menu of one preset: apply, favourite, and for a custom
+    // preset its order, export and delete.
+    void fillContextMenu(QMenu& menu, const QString& id);
 
 private:
     QWidget* makeHeader();
