@@ -9,7 +9,12 @@
 #include "ui/panels/brush-presets/ImageEditorBrushPresetManagerView.h"
 #include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
 
+#include "paint/ImageEditorBrushPresetManager.h"
+
 #include <QAction>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -290,6 +295,44 @@ TEST(BrushPresetManagerWindow, ContextMenuMovesAndDeletesOneCustomPreset)
     EXPECT_EQ(f.model().brush.selectedBrushPresetID.get(), editorSelection);
     EXPECT_FALSE(f.manager->selection().selectedIDs.contains(ids[1]));
     EXPECT_EQ(f.manager->selection().selectedIDs.size(), 1u) << "the first shown preset takes the selection";
+}
+
+TEST(BrushPresetManagerWindow, DroppingOneLibraryFileImportsIt)
+{
+    ManagerWindow f;
+    for (const auto& id : customIDs(f.model()))
+        deleteBrushPreset(f.model(), id);
+    f.model().brush.brushSize = 33;
+    createBrushPreset(f.model());
+    QTemporaryDir folder;
+    const QString library = folder.filePath(u"set.NILTBRUSHES"_s);
+    const QString other = folder.filePath(u"set.json"_s);
+    ASSERT_TRUE(exportBrushPresetLibraryFile(f.model(), library, std::nullopt));
+    ASSERT_TRUE(QFile::copy(library, other));
+    ASSERT_NO_FATAL_FAILURE(f.open());
+
+    const auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at = f.manager->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.manager, &enter);
+        EXPECT_TRUE(f.child<QLabel>(u"image-editor-brush-preset-drop-target"_s)->isVisibleTo(f.manager));
+        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.manager, &event);
+        settle();
+        EXPECT_FALSE(f.child<QLabel>(u"image-editor-brush-preset-drop-target"_s)->isVisibleTo(f.manager));
+        return event.isAccepted();
+    };
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(library), QUrl::fromLocalFile(library)}));
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(other)}));
+    EXPECT_EQ(customIDs(f.model()).size(), 1u);
+
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(library)}));
+    const std::vector<QString> ids = customIDs(f.model());
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(f.model().brush.customBrushPresets.get().back().size, 33);
+    EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(ids.back()));
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include "workspace/ImageEditorTheme.h"
 
 #include <QButtonGroup>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDialog>
 #include <QFrame>
 #include <QGuiApplication>
@@ -111,8 +114,55 @@ ImageEditorBrushPresetManagerView::ImageEditorBrushPresetManagerView(ImageEditor
     lastCustom_ = viewModel_.brush.customBrushPresets.get();
     lastFavorites_ = viewModel_.brush.favoriteBrushPresetIDs.get();
     lastRecents_ = viewModel_.brush.recentBrushPresetIDs.get();
+    // Shown over everything while a library file is dragged over the panel.
+    dropHighlight_ = new QLabel(localized("imageEditor.brushPreset.dropTarget"), this);
+    dropHighlight_->setObjectName(QStringLiteral("image-editor-brush-preset-drop-target"));
+    dropHighlight_->setAlignment(Qt::AlignCenter);
+    dropHighlight_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QColor accent = palette.color(QPalette::Highlight);
+    dropHighlight_->setStyleSheet(QStringLiteral("background: rgba(%1, %2, %3, 41); border: 2px solid %4;"
+                                                 " border-radius: 10px; font-weight: bold; font-size: 14pt;")
+                                      .arg(accent.red())
+                                      .arg(accent.green())
+                                      .arg(accent.blue())
+                                      .arg(accent.name()));
+    dropHighlight_->hide();
+    setAcceptDrops(true);
+
     restoreInitialSelection();
     connect(&viewModel_, &ObservableObject::groupsChanged, this, [this] { modelChanged(); });
+}
+
+void ImageEditorBrushPresetManagerView::setImportDropTargeted(bool targeted)
+{
+    dropHighlight_->setGeometry(rect());
+    dropHighlight_->raise();
+    dropHighlight_->setVisible(targeted);
+}
+
+void ImageEditorBrushPresetManagerView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData()->hasUrls())
+        return;
+    event->acceptProposedAction();
+    setImportDropTargeted(true);
+}
+
+void ImageEditorBrushPresetManagerView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    setImportDropTargeted(false);
+}
+
+void ImageEditorBrushPresetManagerView::dropEvent(QDropEvent* event)
+{
+    setImportDropTargeted(false);
+    if (!event->mimeData()->hasUrls() || !importDroppedBrushPresetLibrary(viewModel_, event->mimeData()->urls())) {
+        event->ignore();
+        return;
+    }
+    // The install selected the last preset it added.
+    selectOnly(viewModel_.brush.selectedBrushPresetID.get());
+    event->acceptProposedAction();
 }
 
 QWidget* ImageEditorBrushPresetManagerView::makeHeader()

@@ -18,6 +18,9 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QButtonGroup;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDropEvent;
 
 namespace nilt {
 
@@ -46,7 +49,13 @@ public:
     // preset its order, export and delete.
     void fillContextMenu(QMenu& menu, const QString& id);
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    void setImportDropTargeted(bool targeted);
     QWidget* makeHeader();
     QWidget* makeBrowserColumn();
     QWidget* makeDetailPane();
@@ -82,6 +91,7 @@ private:
     std::vector<QString> lastRecents_;
 
     QLabel* countLabel_ = nullptr;
+    QLabel* dropHighlight_ = nullptr;
     QLineEdit* searchField_ = nullptr;
     QButtonGroup* scopeGroup_ = nullptr;
     QButtonGroup* collectionGroup_ = nullptr;
