@@ -283,6 +283,24 @@ TEST(BrushPresetManagerWindow, ContextMenuMovesAndDeletesOneCustomPreset)
     settle();
     EXPECT_EQ(customIDs(f.model()), (std::vector<QString>{ids[3], ids[1], ids[2], ids[0]}));
     EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(ids[1]));
+    // The pane of a custom preset renames it; a typed name stays while the
+    // same preset is selected.
+    auto* nameField = f.child<QLineEdit>(u"image-editor-brush-preset-manager-name-field"_s);
+    ASSERT_TRUE(nameField->isVisibleTo(f.manager));
+    nameField->setText(u"  Inking  "_s);
+    f.manager->clickPreset(ids[1], Qt::NoModifier);
+    settle();
+    EXPECT_EQ(nameField->text(), u"  Inking  "_s);
+    QTest::mouseClick(f.child<QPushButton>(u"image-editor-brush-preset-manager-rename"_s), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f.model().brush.customBrushPresets.get()[1].name, u"Inking"_s);
+    EXPECT_EQ(nameField->text(), u"Inking"_s);
+    nameField->clear();
+    EXPECT_FALSE(f.child<QPushButton>(u"image-editor-brush-preset-manager-rename"_s)->isEnabled());
+    f.manager->clickPreset(ImageEditorBrushPreset::builtInPresets()[0].id, Qt::NoModifier);
+    settle();
+    EXPECT_FALSE(nameField->isVisibleTo(f.manager)) << "built-in presets keep their names";
+
     auto last = menuOf(ids[0]);
     EXPECT_FALSE(last->findChild<QAction*>(u"image-editor-brush-preset-context-move-down"_s)->isEnabled());
 

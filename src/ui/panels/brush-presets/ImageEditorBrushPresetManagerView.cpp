@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorBrushPresetManager.h"
+#include "paint/ImageEditorBrushPresetRenaming.h"
 #include "paint/ImageEditorBrushPresets.h"
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
@@ -356,6 +357,24 @@ QWidget* ImageEditorBrushPresetManagerView::makeDetailPane()
     names->addWidget(detailBadge_);
     names->addStretch();
     oneColumn->addLayout(heading);
+    nameBlock_ = new QWidget(one);
+    auto* nameRow = new QHBoxLayout(nameBlock_);
+    nameRow->setContentsMargins(0, 0, 0, 0);
+    nameRow->setSpacing(8);
+    nameField_ = new QLineEdit(nameBlock_);
+    nameField_->setObjectName(QStringLiteral("image-editor-brush-preset-manager-name-field"));
+    nameField_->setPlaceholderText(localized("imageEditor.brushPreset.namePlaceholder"));
+    nameField_->setMaxLength(int(Preset::maximumNameLength));
+    renameButton_ = new QPushButton(localized("imageEditor.action.brushPresetRename"), nameBlock_);
+    renameButton_->setObjectName(QStringLiteral("image-editor-brush-preset-manager-rename"));
+    renameButton_->setFocusPolicy(Qt::NoFocus);
+    connect(nameField_, &QLineEdit::returnPressed, this, &ImageEditorBrushPresetManagerView::commitRename);
+    connect(renameButton_, &QPushButton::clicked, this, &ImageEditorBrushPresetManagerView::commitRename);
+    connect(nameField_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { renameButton_->setEnabled(Preset::sanitizedName(text).has_value()); });
+    nameRow->addWidget(nameField_, 1);
+    nameRow->addWidget(renameButton_);
+    oneColumn->addWidget(nameBlock_);
     oneColumn->addWidget(divider(Qt::Horizontal, one));
     oneColumn->addWidget(detailSummary_);
     oneColumn->addStretch();
@@ -716,6 +735,7 @@ void ImageEditorBrushPresetManagerView::refreshDetail(const std::vector<Preset>&
         }
     }
     if (!selected) {
+        nameDraftPresetID_.reset();
         detail_->setCurrentIndex(0);
         return;
     }
@@ -727,6 +747,12 @@ void ImageEditorBrushPresetManagerView::refreshDetail(const std::vector<Preset>&
                                          qint64(std::lround(selected->size)),
                                          qint64(std::lround(selected->hardness * 100)),
                                          qint64(std::lround(selected->flow)), qint64(std::lround(selected->spacing))));
+    const auto& custom = viewModel_.brush.customBrushPresets.get();
+    nameBlock_->setVisible(std::ranges::find(custom, selected->id, &Preset::id) != custom.end());
+    if (nameDraftPresetID_ != selected->id) {
+        nameDraftPresetID_ = selected->id;
+        nameField_->setText(selected->displayName());
+    }
     const bool favorite = isBrushPresetFavorite(viewModel_, selected->id);
     favoriteButton_->setText(localized(favorite ? "imageEditor.action.brushPresetUnfavorite"
                                          : "imageEditor.action.brushPresetFavorite"));
@@ -862,6 +888,14 @@ void ImageEditorBrushPresetManagerView::fillContextMenu(QMenu& menu, const QStri
         QAction* remove = menu.addAction(localized("imageEditor.action.brushPresetDelete"), this,
                                          [this, id] { deleteBrushPreset(viewModel_, id); });
         remove->setObjectName(QStringLiteral("image-editor-brush-preset-context-delete"));
+    }
+}
+
+void ImageEditorBrushPresetManagerView::commitRename()
+{
+    if (selection_.primaryID && renameBrushPreset(viewModel_, *selection_.primaryID, nameField_->text())) {
+        nameDraftPresetID_.reset(); // refilled with the stored, trimmed name
+        refresh();
     }
 }
 

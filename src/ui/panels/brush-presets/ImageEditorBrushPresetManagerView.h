@@ -77,6 +77,7 @@ private:
     void applyLayout();
     void showContextMenu(const QPoint& position);
     void setFavorite(const std::vector<QString>& ids, bool favorite);
+    void commitRename();
 
     ImageEditorViewModel& viewModel_;
     ImageEditorBrushPresetSelectionState selection_;
@@ -106,6 +107,12 @@ private:
     QLabel* detailName_ = nullptr;
     QLabel* detailBadge_ = nullptr;
     QLabel* detailSummary_ = nullptr;
+    QWidget* nameBlock_ = nullptr;
+    QLineEdit* nameField_ = nullptr;
+    QPushButton* renameButton_ = nullptr;
+    // The preset the name field was last filled from: a typed name is kept
+    // until the primary selection moves.
+    std::optional<QString> nameDraftPresetID_;
     QPushButton* applyButton_ = nullptr;
     QPushButton* favoriteButton_ = nullptr;
     QLabel* multiTitle_ = nullptr;
