@@ -4,7 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/paint/ImageEditorBrushPresetPreferences.h"
 #include "paint/ImageEditorBrushPresetManager.h"
-#include "paint/ImageEditorBrushPresetQuery.h"
+#include "editor/paint/ImageEditorBrushPresetQuery.h"
 #include "paint/ImageEditorBrushPresetRenaming.h"
 #include "paint/ImageEditorBrushPresets.h"
 #include "platform/EnumNames.h"

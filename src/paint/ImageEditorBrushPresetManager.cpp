@@ -175,6 +175,22 @@ std::expected<void, Error> writeBrushPresetLibrary(ImageEditorViewModel& viewMod
     return {};
 }
 
+std::optional<QString> droppedBrushPresetLibraryPath(const QList<QUrl>& urls)
+{
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return std::nullopt;
+    const QString path = urls.front().toLocalFile();
+    if (!path.endsWith(QStringLiteral(".niltbrushes"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return path;
+}
+
+bool importDroppedBrushPresetLibrary(ImageEditorViewModel& viewModel, const QList<QUrl>& urls)
+{
+    const std::optional<QString> path = droppedBrushPresetLibraryPath(urls);
+    return path && installBrushPresetLibraryFile(viewModel, *path, ImageEditorBrushPresetLibraryInspectionMode::append);
+}
+
 bool exportBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QString& path,
                                   const std::optional<std::vector<QString>>& ids)
 {

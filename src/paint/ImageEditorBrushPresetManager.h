@@ -4,6 +4,8 @@
 #include "platform/EnumNames.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QUrl>
 #include <QSet>
 #include <QString>
 
@@ -78,6 +80,12 @@ bool installBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QStrin
                                    ImageEditorBrushPresetLibraryInspectionMode mode);
 bool exportBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QString& path,
                                   const std::optional<std::vector<QString>>& ids);
+
+// A drop of exactly one local ".niltbrushes" file (any letter case) installs
+// it like the import; anything else is refused untouched. Answers whether
+// presets were installed.
+[[nodiscard]] std::optional<QString> droppedBrushPresetLibraryPath(const QList<QUrl>& urls);
+bool importDroppedBrushPresetLibrary(ImageEditorViewModel& viewModel, const QList<QUrl>& urls);
 
 // The open panel for a library file, then `installBrushPresetLibraryFile`;
 // the save panel, then `exportBrushPresetLibraryFile`. A panel cancelled, or

@@ -22,28 +22,29 @@ std::optional<ImageEditorBrushPreset> selectedCustomBrushPreset(const ImageEdito
 
 void renameSelectedBrushPreset(ImageEditorViewModel& viewModel, const QString& name)
 {
-    const std::optional<ImageEditorBrushPreset> preset = selectedCustomBrushPreset(viewModel);
-    renameBrushPreset(viewModel, preset ? preset->id : QString(), name);
+    const std::optional<QString>& selected = viewModel.brush.selectedBrushPresetID.get();
+    renameBrushPreset(viewModel, selected.value_or(QString()), name);
 }
 
-void renameBrushPreset(ImageEditorViewModel& viewModel, const QString& id, const QString& name)
+bool renameBrushPreset(ImageEditorViewModel& viewModel, const QString& id, const QString& name)
 {
-    const auto status = [&viewModel](const char* key) { viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key)); };
-    const std::vector<ImageEditorBrushPreset>& custom = viewModel.brush.customBrushPresets.get();
+    const auto status = [&viewModel](const char* key) {
+        viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+        return false;
+    };
+    const auto& custom = viewModel.brush.customBrushPresets.get();
     const auto found = std::ranges::find(custom, id, &ImageEditorBrushPreset::id);
-    if (id.isEmpty() || found == custom.end()) {
-        status("imageEditor.status.brushPresetRenameUnavailable");
-        return;
+    const std::optional<ImageEditorBrushPreset> preset =
+        found == custom.end() ? std::nullopt : std::optional(*found);
+    if (!preset) {
+        return status("imageEditor.status.brushPresetRenameUnavailable");
     }
-    const std::optional<ImageEditorBrushPreset> preset = *found;
     const std::optional<QString> sanitized = ImageEditorBrushPreset::sanitizedName(name);
     if (!sanitized) {
-        status("imageEditor.status.brushPresetNameRequired");
-        return;
+        return status("imageEditor.status.brushPresetNameRequired");
     }
     if (preset->name == sanitized) {
-        status("imageEditor.status.brushPresetRenameUnchanged");
-        return;
+        return status("imageEditor.status.brushPresetRenameUnchanged");
     }
     viewModel.brush.customBrushPresets.modify([&](std::vector<ImageEditorBrushPreset>& presets) {
         for (ImageEditorBrushPreset& candidate : presets) {
@@ -54,6 +55,7 @@ void renameBrushPreset(ImageEditorViewModel& viewModel, const QString& id, const
     if (UserDefaults* defaults = viewModel.documentLevel.workspacePreferencesDefaults)
         persistCustomBrushPresets(viewModel.brush, *defaults);
     status("imageEditor.status.brushPresetRenamed");
+    return true;
 }
 
 } // namespace nilt

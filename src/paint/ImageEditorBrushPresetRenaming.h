@@ -17,7 +17,8 @@ class ImageEditorViewModel;
 // status: no custom preset selected, a name that is empty once trimmed, the
 // same name, or the rename.
 void renameSelectedBrushPreset(ImageEditorViewModel& viewModel, const QString& name);
-// The same for the custom preset `id`.
-void renameBrushPreset(ImageEditorViewModel& viewModel, const QString& id, const QString& name);
+// The same for the custom preset `id`, whatever is selected; answers whether
+// the name changed.
+bool renameBrushPreset(ImageEditorViewModel& viewModel, const QString& id, const QString& name);
 
 } // namespace nilt

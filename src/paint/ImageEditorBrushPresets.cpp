@@ -82,10 +82,8 @@ void moveSelected(ImageEditorViewModel& viewModel, int step)
     const std::size_t count = viewModel.brush.customBrushPresets.get().size();
     if (!index || (step < 0 && *index == 0) || (step > 0 && *index + 1 >= count))
         return setStatus(viewModel, "imageEditor.status.brushPresetMoveUnavailable");
-    viewModel.brush.customBrushPresets.modify([&](std::vector<Preset>& presets) {
-        std::swap(presets[*index], presets[*index + std::size_t(std::ptrdiff_t(step))]);
-    });
-    saveLibrary(viewModel);
+    moveBrushPreset(viewModel, *viewModel.brush.selectedBrushPresetID.get(),
+                    qint64(*index) + qint64(step));
 }
 
 // A custom copy of the settings under a fresh id, added last and selected.
@@ -103,6 +101,11 @@ bool addCustomPreset(ImageEditorViewModel& viewModel, const Preset& settings, co
 }
 
 } // namespace
+
+std::vector<Preset> allBrushPresets(const ImageEditorViewModel& viewModel)
+{
+    return allPresets(viewModel);
+}
 
 Preset currentBrushSettings(const ImageEditorViewModel& viewModel)
 {
@@ -315,13 +318,42 @@ void moveSelectedBrushPresetDown(ImageEditorViewModel& viewModel) { moveSelected
 
 void deleteSelectedBrushPreset(ImageEditorViewModel& viewModel)
 {
-    const std::optional<Preset> selected = selectedCustomBrushPreset(viewModel);
-    if (!selected)
+    if (const std::optional<Preset> selected = selectedCustomBrushPreset(viewModel))
+        deleteBrushPreset(viewModel, selected->id);
+}
+
+bool moveBrushPreset(ImageEditorViewModel& viewModel, const QString& id, qint64 destinationIndex)
+{
+    const auto& custom = viewModel.brush.customBrushPresets.get();
+    const auto found = std::ranges::find(custom, id, &Preset::id);
+    if (found == custom.end() || destinationIndex < 0 || destinationIndex >= qint64(custom.size())) {
+        setStatus(viewModel, "imageEditor.status.brushPresetMoveUnavailable");
+        return false;
+    }
+    const qint64 source = found - custom.begin();
+    if (source == destinationIndex)
+        return false;
+    viewModel.brush.customBrushPresets.modify([&](std::vector<Preset>& presets) {
+        Preset moved = std::move(presets[std::size_t(source)]);
+        presets.erase(presets.begin() + source);
+        presets.insert(presets.begin() + destinationIndex, std::move(moved));
+    });
+    saveLibrary(viewModel);
+    setStatus(viewModel, "imageEditor.status.brushPresetMoved");
+    return true;
+}
+
+void deleteBrushPreset(ImageEditorViewModel& viewModel, const QString& id)
+{
+    const auto& custom = viewModel.brush.customBrushPresets.get();
+    if (std::ranges::find(custom, id, &Preset::id) == custom.end())
         return;
-    viewModel.brush.customBrushPresets.modify([&](std::vector<Preset>& presets) { std::erase(presets, *selected); });
-    viewModel.brush.selectedBrushPresetID = std::nullopt;
-    viewModel.brush.favoriteBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase(ids, selected->id); });
-    viewModel.brush.recentBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase(ids, selected->id); });
+    viewModel.brush.customBrushPresets.modify(
+        [&](std::vector<Preset>& presets) { std::erase_if(presets, [&](const Preset& p) { return p.id == id; }); });
+    if (viewModel.brush.selectedBrushPresetID.get() == id)
+        viewModel.brush.selectedBrushPresetID = std::nullopt;
+    viewModel.brush.favoriteBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase(ids, id); });
+    viewModel.brush.recentBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase(ids, id); });
     saveLibrary(viewModel);
     saveUsage(viewModel);
     setStatus(viewModel, "imageEditor.status.brushPresetDeleted");
@@ -386,35 +418,6 @@ std::optional<Preset> duplicateBrushPreset(ImageEditorViewModel& viewModel, cons
         return std::nullopt;
     setStatus(viewModel, "imageEditor.status.brushPresetDuplicated");
     return viewModel.brush.customBrushPresets.get().back();
-}
-
-void moveBrushPreset(ImageEditorViewModel& viewModel, const QString& id, qsizetype index)
-{
-    const std::optional<std::size_t> from = customIndex(viewModel, id);
-    const std::size_t count = viewModel.brush.customBrushPresets.get().size();
-    if (!from || index < 0 || std::size_t(index) >= count || std::size_t(index) == *from)
-        return setStatus(viewModel, "imageEditor.status.brushPresetMoveUnavailable");
-    viewModel.brush.customBrushPresets.modify([&](std::vector<Preset>& presets) {
-        Preset moved = std::move(presets[*from]);
-        presets.erase(presets.begin() + std::ptrdiff_t(*from));
-        presets.insert(presets.begin() + index, std::move(moved));
-    });
-    saveLibrary(viewModel);
-    setStatus(viewModel, "imageEditor.status.brushPresetMoved");
-}
-
-void deleteBrushPreset(ImageEditorViewModel& viewModel, const QString& id)
-{
-    if (!customIndex(viewModel, id))
-        return;
-    viewModel.brush.customBrushPresets.modify([&](std::vector<Preset>& presets) { std::erase_if(presets, [&](const Preset& p) { return p.id == id; }); });
-    if (viewModel.brush.selectedBrushPresetID.get() == id)
-        viewModel.brush.selectedBrushPresetID = std::nullopt;
-    viewModel.brush.favoriteBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase(ids, id); });
-    viewModel.brush.recentBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase(ids, id); });
-    saveLibrary(viewModel);
-    saveUsage(viewModel);
-    setStatus(viewModel, "imageEditor.status.brushPresetDeleted");
 }
 
 qsizetype resetBrushPresetLibrary(ImageEditorViewModel& viewModel)

@@ -16,6 +16,9 @@ class ImageEditorViewModel;
 // preset applied becomes the selected one; the menu's title says when the
 // settings have drifted from it.
 
+// The catalogue: the built-in presets, then the custom ones in their order.
+[[nodiscard]] std::vector<ImageEditorBrushPreset> allBrushPresets(const ImageEditorViewModel& viewModel);
+
 // The editor's brush settings now, as an unnamed preset.
 [[nodiscard]] ImageEditorBrushPreset currentBrushSettings(const ImageEditorViewModel& viewModel);
 
@@ -60,11 +63,13 @@ bool setBrushPresetFavorite(ImageEditorViewModel& viewModel, const QString& id, 
 void updateCustomBrushPreset(ImageEditorViewModel& viewModel, const QString& id);
 // The copy, selected, or nothing (no such custom preset, or the limit).
 std::optional<ImageEditorBrushPreset> duplicateBrushPreset(ImageEditorViewModel& viewModel, const QString& id);
-// To `index` among the custom presets; out of range or no such preset only
-// reports that the move is unavailable.
-void moveBrushPreset(ImageEditorViewModel& viewModel, const QString& id, qsizetype index);
-void deleteBrushPreset(ImageEditorViewModel& viewModel, const QString& id);
 // Removes every custom preset and answers how many there were.
 qsizetype resetBrushPresetLibrary(ImageEditorViewModel& viewModel);
+// One custom preset by id, whatever is selected. A move takes the preset out
+// and puts it back at `destinationIndex` of the custom list; it answers
+// whether it moved (refused with a status outside the list, silently to
+// its own place). Deleting a built-in or unknown id does nothing.
+bool moveBrushPreset(ImageEditorViewModel& viewModel, const QString& id, qint64 destinationIndex);
+void deleteBrushPreset(ImageEditorViewModel& viewModel, const QString& id);
 
 } // namespace nilt

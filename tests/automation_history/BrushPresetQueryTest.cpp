@@ -1,4 +1,4 @@
-#include "paint/ImageEditorBrushPresetQuery.h"
+#include "editor/paint/ImageEditorBrushPresetQuery.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "ui/export/ImageEditorExportPanel.h"
 #include "ui/figma/NiltFigmaLinkImportSheet.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
+#include "ui/panels/brush-presets/ImageEditorBrushPresetManagerView.h"
 #include "ui/psd/ImageEditorPSDCompatibilityReportView.h"
 #include "ui/selection/ImageEditorColorRangePanel.h"
 #include "ui/styles/ImageEditorLayerStylePresetManager.h"
@@ -70,6 +71,7 @@ ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel
     registerExportSheetContents();
     registerFigmaLinkImportSheetContent();
     registerLayerStylePresetManagerSheetContent();
+    registerBrushPresetManagerSheetContent();
     sheets_ = new ImageEditorViewSheets(*this);
     NiltNewCanvasSheet::bindToFlag(this, *viewModel_);
 

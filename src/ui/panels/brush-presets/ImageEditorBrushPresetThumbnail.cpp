@@ -1,0 +1,40 @@
+#include "ui/panels/brush-presets/ImageEditorBrushPresetThumbnail.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt {
+
+QImage brushPresetThumbnail(const ImageEditorBrushPreset& preset, double size, qreal devicePixelRatio)
+{
+    const int side = std::max(1, int(std::ceil(size * devicePixelRatio)));
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    QPainterPath backdrop;
+    backdrop.addRoundedRect(QRectF(0, 0, size, size), 6, 6);
+    painter.fillPath(backdrop, QColor::fromRgbF(0, 0, 0, 0.26f));
+
+    const double width = 0.72 * size;
+    const double height = std::max(preset.tipRoundness * 0.72 * size / 100, 6.0);
+    QRadialGradient gradient(QPointF(0, 0), 0.38 * size);
+    gradient.setColorAt(std::clamp(std::min(preset.hardness, 0.98), 0.0, 1.0), Qt::white);
+    gradient.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.12f));
+    // y grows downwards here as on screen, so a positive angle turns the
+    // tip clockwise, as it does on the canvas.
+    painter.translate(size / 2, size / 2);
+    painter.rotate(preset.tipAngleDegrees);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawEllipse(QRectF(-width / 2, -height / 2, width, height));
+    return image;
+}
+
+} // namespace nilt
