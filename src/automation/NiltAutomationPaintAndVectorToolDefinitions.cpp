@@ -13,7 +13,9 @@
 #include "document/adjustments/ImageEditorPatternRepeatMode.h"
 #include "document/styles/ImageEditorBlendMode.h"
 #include "document/styles/ImageEditorStrokePosition.h"
+#include "editor/paint/ImageEditorBrushPresetPanelSettings.h"
 #include "editor/paint/ImageEditorBrushPresetPreferences.h"
+#include "paint/ImageEditorBrushPresetManager.h"
 
 #include <optional>
 #include <utility>
@@ -41,9 +43,6 @@ NiltJSONValue arraySchema(const QString& description, NiltJSONValue items, std::
 
 // Value lists of editor settings that have no enumeration of their own with
 // stored names; they are the handlers' accepted texts, in their order.
-const QStringList brushPresetScopes{u"all"_s, u"builtIn"_s, u"custom"_s};
-const QStringList brushPresetSortOrders{u"catalog"_s, u"nameAscending"_s, u"nameDescending"_s};
-const QStringList brushPresetInspectionModes{u"append"_s, u"replace"_s};
 const QStringList textLayoutModes{u"point"_s, u"paragraph"_s};
 const QStringList textBoxFitModes{u"fitContent"_s, u"expandHeight"_s};
 
@@ -62,9 +61,9 @@ void appendBrushAndPaintToolDefinitions(std::vector<NiltAutomationToolDefinition
             {u"query"_s, Schema::string(u"Optional name terms and numeric filters for list, favorites, or recent, "
                                         u"such as size:>=24px hardness:80%"_s)},
             {u"scope"_s,
-             Schema::string(u"Optional preset source scope for list, favorites, or recent"_s, brushPresetScopes)},
+             Schema::string(u"Optional preset source scope for list, favorites, or recent"_s, caseNames<ImageEditorBrushPresetScope>())},
             {u"sortOrder"_s,
-             Schema::string(u"Optional result order for list, favorites, or recent"_s, brushPresetSortOrders)},
+             Schema::string(u"Optional result order for list, favorites, or recent"_s, caseNames<ImageEditorBrushPresetSortOrder>())},
             {u"id"_s, Schema::string(u"Preset identifier for apply, favorite, update, duplicate, moveToIndex, "
                                      u"single-preset export, rename, or delete"_s)},
             {u"favorite"_s, Schema::boolean(u"Whether favorite should add or remove the preset from favorites"_s)},
@@ -75,7 +74,7 @@ void appendBrushAndPaintToolDefinitions(std::vector<NiltAutomationToolDefinition
             {u"inspectionMode"_s,
              Schema::string(u"Capacity policy for inspectLibrary; append preserves current custom presets, while "
                             u"replace starts from an empty custom library"_s,
-                            brushPresetInspectionModes)},
+                            caseNames<ImageEditorBrushPresetLibraryInspectionMode>())},
             {u"presetIndexes"_s,
              arraySchema(u"Optional zero-based source library indexes to preview, import, or replace in source "
                          u"order; inspectLibrary omits it to preview the default capacity-limited selection"_s,
