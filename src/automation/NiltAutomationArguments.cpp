@@ -56,6 +56,19 @@ std::optional<NiltJSONValue> optionalArgument(const QString& name, const NiltJSO
     return it->second;
 }
 
+std::optional<QString> optionalStringArgument(const QString& name, const NiltJSONObject& arguments)
+{
+    const std::optional<NiltJSONValue> value = optionalArgument(name, arguments);
+    return value ? value->stringValue() : std::nullopt;
+}
+
+NiltJSONValue automationPointValue(const std::optional<QPointF>& point)
+{
+    if (!point)
+        return nullptr;
+    return NiltJSONObject{{QStringLiteral("x"), point->x()}, {QStringLiteral("y"), point->y()}};
+}
+
 QString automationUUIDText(const QUuid& id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();

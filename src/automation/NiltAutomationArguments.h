@@ -31,6 +31,8 @@ NiltAutomationResult<bool> requiredBoolArgument(const QString& name, const NiltJ
 NiltAutomationResult<QUuid> requiredUUIDArgument(const NiltJSONObject& arguments);
 // The raw value, or nothing when the key is absent.
 std::optional<NiltJSONValue> optionalArgument(const QString& name, const NiltJSONObject& arguments);
+// The text of a string argument; nothing when it is absent or of another kind.
+std::optional<QString> optionalStringArgument(const QString& name, const NiltJSONObject& arguments);
 
 // The state summary most editing tools answer with: the status line, the
 // selected layer (upper-case UUID text or null) and the history count, read
@@ -41,6 +43,8 @@ NiltJSONObject automationStateSummary(const ImageEditorViewModel& viewModel);
 QString automationUUIDText(const QUuid& id);
 // The text above, or null for no identifier.
 NiltJSONValue automationUUIDValue(const std::optional<QUuid>& id);
+// {x, y}, or null for no point.
+NiltJSONValue automationPointValue(const std::optional<QPointF>& point);
 // ISO 8601 in UTC with whole seconds and a Z.
 QString automationDateText(const QDateTime& date);
 

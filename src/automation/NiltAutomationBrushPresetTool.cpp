@@ -28,19 +28,13 @@ NiltAutomationCallError invalid(const QString& message)
     return NiltAutomationCallError::invalidArgument(message);
 }
 
-std::optional<QString> optionalString(const QString& name, const NiltJSONObject& arguments)
-{
-    const std::optional<NiltJSONValue> value = optionalArgument(name, arguments);
-    return value ? value->stringValue() : std::nullopt;
-}
-
 // A raw value of `E` where the argument is a string, `fallback` where it is
 // absent or of another kind.
 template <typename E>
 NiltAutomationResult<E> optionalCase(const QString& name, E fallback, const QString& message,
                                      const NiltJSONObject& arguments)
 {
-    const std::optional<QString> text = optionalString(name, arguments);
+    const std::optional<QString> text = optionalStringArgument(name, arguments);
     if (!text)
         return fallback;
     if (const std::optional<E> value = fromString<E>(*text))
@@ -100,7 +94,7 @@ NiltAutomationResult<NiltJSONValue> listPresets(const QString& action, const Nil
     query.collection = action == u"favorites" ? ImageEditorBrushPresetCollection::favorites
         : action == u"recent"                 ? ImageEditorBrushPresetCollection::recent
                                               : ImageEditorBrushPresetCollection::all;
-    query.searchText = optionalString(u"query"_s, arguments).value_or(QString());
+    query.searchText = optionalStringArgument(u"query"_s, arguments).value_or(QString());
     for (const QString& id : viewModel.brush.favoriteBrushPresetIDs.get())
         query.favoriteIDs.insert(id);
     query.recentIDs = viewModel.brush.recentBrushPresetIDs.get();
@@ -185,7 +179,7 @@ NiltAutomationResult<NiltJSONValue> exportLibrary(const NiltJSONObject& argument
 {
     NILT_TRY(path, requiredStringArgument(u"path"_s, arguments));
     std::optional<std::vector<QString>> ids;
-    if (const std::optional<QString> id = optionalString(u"id"_s, arguments)) {
+    if (const std::optional<QString> id = optionalStringArgument(u"id"_s, arguments)) {
         NILT_TRY_CHECK(customPreset(viewModel, *id));
         ids = std::vector<QString>{*id};
     } else if (viewModel.brush.customBrushPresets.get().empty()) {
@@ -286,7 +280,7 @@ NiltJSONObject brushPresetPreviewValue(qint64 sourceIndex, const Preset& preset)
 
 NiltAutomationResult<NiltJSONValue> brushPresetTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    const QString action = optionalString(u"action"_s, arguments).value_or(u"list"_s);
+    const QString action = optionalStringArgument(u"action"_s, arguments).value_or(u"list"_s);
     if (action == u"list" || action == u"favorites" || action == u"recent")
         return listPresets(action, arguments, viewModel);
     if (action == u"create") {

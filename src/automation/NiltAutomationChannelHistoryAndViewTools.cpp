@@ -23,12 +23,6 @@ NiltAutomationCallError invalid(const QString& message)
 }
 
 // A string argument of another kind counts as absent.
-std::optional<QString> optionalString(const QString& name, const NiltJSONObject& arguments)
-{
-    const std::optional<NiltJSONValue> value = optionalArgument(name, arguments);
-    return value ? value->stringValue() : std::nullopt;
-}
-
 using ChannelOperation = void (*)(ImageEditorViewModel&, const QUuid&);
 
 NiltAutomationResult<void> runOnChannel(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel,
@@ -218,7 +212,7 @@ NiltAutomationResult<void> layerEffectTool(const NiltJSONObject& arguments, Imag
 
 NiltAutomationResult<void> viewZoomTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    const QString action = optionalString(u"action"_s, arguments).value_or(u"set"_s);
+    const QString action = optionalStringArgument(u"action"_s, arguments).value_or(u"set"_s);
     if (action == u"in")
         zoomIn(viewModel);
     else if (action == u"out")
@@ -239,7 +233,7 @@ NiltAutomationResult<void> viewZoomTool(const NiltJSONObject& arguments, ImageEd
 
 NiltAutomationResult<NiltJSONValue> viewPanTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    const QString action = optionalString(u"action"_s, arguments).value_or(u"nudge"_s);
+    const QString action = optionalStringArgument(u"action"_s, arguments).value_or(u"nudge"_s);
     if (action == u"nudge") {
         NILT_TRY(dx, requiredNumberArgument(u"dx"_s, arguments));
         NILT_TRY(dy, requiredNumberArgument(u"dy"_s, arguments));

@@ -16,12 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::optional<QString> optionalString(const QString& name, const NiltJSONObject& arguments)
-{
-    const std::optional<NiltJSONValue> value = optionalArgument(name, arguments);
-    return value ? value->stringValue() : std::nullopt;
-}
-
 void addFrame(NiltJSONObject& object, const QRectF& frame)
 {
     const QRectF standard = frame.normalized();
@@ -89,7 +83,7 @@ NiltAutomationToolOutcome layerCompActionTool(const NiltJSONObject& arguments, I
     if (action == u"create") {
         // The comps panel's remembered capture choices are for people; a
         // client's comp captures everything.
-        newLayerComp(viewModel, optionalString(u"name"_s, arguments), ImageEditorLayerCompCaptureOptions::all());
+        newLayerComp(viewModel, optionalStringArgument(u"name"_s, arguments), ImageEditorLayerCompCaptureOptions::all());
     } else if (action == u"select") {
         NILT_TRY(id, requiredUUIDArgument(arguments));
         selectLayerComp(viewModel, id);
@@ -158,7 +152,7 @@ NiltAutomationToolOutcome selectionGetTool(const NiltJSONObject&, ImageEditorVie
 
 NiltAutomationToolOutcome createSliceTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    const std::optional<ImageEditorSlice> slice = createSliceFromSelection(viewModel, optionalString(u"name"_s, arguments));
+    const std::optional<ImageEditorSlice> slice = createSliceFromSelection(viewModel, optionalStringArgument(u"name"_s, arguments));
     if (!slice)
         return std::unexpected(NiltAutomationCallError::operationFailed(
             u"Create slice requires a non-empty pixel selection or an inverted selection"_s));
@@ -186,7 +180,7 @@ NiltAutomationToolOutcome updateSliceTool(const NiltJSONObject& arguments, Image
 {
     NILT_TRY(id, requiredUUIDArgument(arguments));
     NILT_TRY(frame, requestedFrame(arguments, sliceWithID(viewModel, id), u"Slice"_s, id));
-    const std::optional<ImageEditorSlice> updated = updateSlice(viewModel, id, optionalString(u"name"_s, arguments), frame);
+    const std::optional<ImageEditorSlice> updated = updateSlice(viewModel, id, optionalStringArgument(u"name"_s, arguments), frame);
     if (!updated)
         return std::unexpected(NiltAutomationCallError::operationFailed(u"Slice update is invalid"_s));
     return NiltJSONValue(automationSliceObject(*updated));
@@ -197,7 +191,7 @@ NiltAutomationToolOutcome updateSliceTool(const NiltJSONObject& arguments, Image
 NiltAutomationToolOutcome createHotspotTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorHotspot> hotspot = createHotspotFromSelection(
-        viewModel, optionalString(u"name"_s, arguments), optionalString(u"url"_s, arguments));
+        viewModel, optionalStringArgument(u"name"_s, arguments), optionalStringArgument(u"url"_s, arguments));
     if (!hotspot)
         return std::unexpected(NiltAutomationCallError::operationFailed(
             u"Create hotspot requires a non-empty pixel selection or an inverted selection"_s));
@@ -226,7 +220,7 @@ NiltAutomationToolOutcome updateHotspotTool(const NiltJSONObject& arguments, Ima
     NILT_TRY(id, requiredUUIDArgument(arguments));
     NILT_TRY(frame, requestedFrame(arguments, hotspotWithID(viewModel, id), u"Hotspot"_s, id));
     const std::optional<ImageEditorHotspot> updated = updateHotspot(
-        viewModel, id, optionalString(u"name"_s, arguments), optionalString(u"url"_s, arguments), frame);
+        viewModel, id, optionalStringArgument(u"name"_s, arguments), optionalStringArgument(u"url"_s, arguments), frame);
     if (!updated)
         return std::unexpected(NiltAutomationCallError::operationFailed(u"Hotspot update is invalid"_s));
     return NiltJSONValue(automationHotspotObject(*updated));

@@ -75,12 +75,6 @@ NiltJSONValue customList(const ImageEditorViewModel& viewModel)
     return presetList(viewModel.brush.customLayerStylePresets.get(), viewModel);
 }
 
-std::optional<QString> optionalString(const QString& name, const NiltJSONObject& arguments)
-{
-    const std::optional<NiltJSONValue> value = optionalArgument(name, arguments);
-    return value ? value->stringValue() : std::nullopt;
-}
-
 NiltAutomationCallError libraryFailure(const QString& lead, const ImageEditorLayerStylePresetLibraryError& error)
 {
     return NiltAutomationCallError::invalidArgument(lead + error.localizedDescription());
@@ -113,7 +107,7 @@ NiltJSONObject automationLayerStylePresetImportObject(const ImageEditorLayerStyl
 
 NiltAutomationToolOutcome layerStyleTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    const std::optional<QString> action = optionalString(u"action"_s, arguments);
+    const std::optional<QString> action = optionalStringArgument(u"action"_s, arguments);
     if (action && action->startsWith(u"preset"_s, Qt::CaseSensitive))
         return layerStylePresetTool(arguments, viewModel);
     return layerStyleClipboardTool(arguments, viewModel);
@@ -131,7 +125,7 @@ NiltAutomationToolOutcome layerStylePresetTool(const NiltJSONObject& arguments, 
     if (action == u"presetRecent")
         return presetList(recentLayerStylePresets(viewModel), viewModel);
     if (action == u"presetCreate") {
-        if (!createLayerStylePreset(viewModel, optionalString(u"name"_s, arguments)))
+        if (!createLayerStylePreset(viewModel, optionalStringArgument(u"name"_s, arguments)))
             return std::unexpected(NiltAutomationCallError::invalidArgument(
                 u"A configured layer style is required and the custom preset limit must not be reached"_s));
         return customList(viewModel);
@@ -202,7 +196,7 @@ NiltAutomationToolOutcome layerStylePresetTool(const NiltJSONObject& arguments, 
     if (action == u"presetExport") {
         NILT_TRY(path, requiredStringArgument(u"path"_s, arguments));
         std::optional<std::vector<QString>> ids;
-        if (const std::optional<QString> id = optionalString(u"id"_s, arguments))
+        if (const std::optional<QString> id = optionalStringArgument(u"id"_s, arguments))
             ids = std::vector<QString>{*id};
         const auto exported = exportLayerStylePresets(viewModel, path, ids);
         if (!exported)

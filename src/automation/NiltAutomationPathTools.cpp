@@ -31,13 +31,6 @@ std::unexpected<NiltAutomationCallError> invalid(const QString& message)
     return std::unexpected(NiltAutomationCallError::invalidArgument(message));
 }
 
-NiltJSONValue pointValue(const std::optional<QPointF>& point)
-{
-    if (!point)
-        return nullptr;
-    return NiltJSONObject{{u"x"_s, point->x()}, {u"y"_s, point->y()}};
-}
-
 // Truncated toward zero; nothing for a value no index can be.
 std::optional<qint64> indexValue(double value)
 {
@@ -154,9 +147,9 @@ NiltJSONObject pathGetTool(const ImageEditorViewModel& viewModel)
             const ImageEditorPathAnchor& anchor = all[i][j];
             anchors.push_back(NiltJSONObject{
                 {u"index"_s, j},
-                {u"point"_s, pointValue(anchor.point)},
-                {u"inControl"_s, pointValue(anchor.inControl)},
-                {u"outControl"_s, pointValue(anchor.outControl)},
+                {u"point"_s, automationPointValue(anchor.point)},
+                {u"inControl"_s, automationPointValue(anchor.inControl)},
+                {u"outControl"_s, automationPointValue(anchor.outControl)},
                 {u"selected"_s, qint64(i) == selectedSubpath && selectedAnchor == qint64(j)},
             });
         }

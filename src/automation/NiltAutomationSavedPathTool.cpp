@@ -14,13 +14,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-NiltJSONValue pointValue(const std::optional<QPointF>& point)
-{
-    if (!point)
-        return nullptr;
-    return NiltJSONObject{{u"x"_s, point->x()}, {u"y"_s, point->y()}};
-}
-
 // The saved paths the canvas draws: none while the extras are hidden,
 // otherwise the visible ones and the selected one.
 std::set<QUuid> savedPathsShownOnCanvas(const ImageEditorViewModel& viewModel)
@@ -45,9 +38,9 @@ NiltJSONObject savedPathObject(const ImageEditorSavedPath& path, std::size_t ind
         for (std::size_t j = 0; j < path.subpaths[i].size(); ++j) {
             const ImageEditorPathAnchor& anchor = path.subpaths[i][j];
             anchors.push_back(NiltJSONObject{{u"index"_s, j},
-                                             {u"point"_s, pointValue(anchor.point)},
-                                             {u"inControl"_s, pointValue(anchor.inControl)},
-                                             {u"outControl"_s, pointValue(anchor.outControl)}});
+                                             {u"point"_s, automationPointValue(anchor.point)},
+                                             {u"inControl"_s, automationPointValue(anchor.inControl)},
+                                             {u"outControl"_s, automationPointValue(anchor.outControl)}});
         }
         subpaths.push_back(NiltJSONObject{{u"index"_s, i}, {u"anchors"_s, std::move(anchors)}});
     }
