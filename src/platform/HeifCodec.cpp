@@ -1,5 +1,6 @@
 #include "platform/HeifCodec.h"
 
+#include "platform/HeifGrid.h"
 #include "platform/ImageLimits.h"
 
 #include <QColorSpace>
@@ -76,6 +77,9 @@ heif_error appendToByteArray(heif_context*, const void* data, size_t size, void*
 
 std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
 {
+    // libheif would decode what tiles there are and leave the rest black.
+    if (auto problem = HeifGrid::problem(bytes))
+        return std::unexpected(std::move(*problem));
     initialiseOnce();
     const Context context(heif_context_alloc());
     if (!context)

@@ -3,6 +3,7 @@
 #include "platform/HeifCodec.h"
 #include "platform/ImageFileIntegrity.h"
 #include "platform/ImageLimits.h"
+#include "platform/JpegIntegrity.h"
 #include "platform/Numeric.h"
 #include "platform/PlatformImage.h"
 #include "platform/PngCodec.h"
@@ -199,12 +200,14 @@ std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
         return std::unexpected(ImageCodecError::malformed(*format, *problem));
     if (!canDecode(*format))
         return std::unexpected(ImageCodecError::unsupported(*format, false));
-    if (*format == ImageFileFormat::png) {
-        raiseQtAllocationLimitOnce(); // a file the direct road leaves goes to Qt
-        if (auto direct = PngCodec::decode(bytes))
-            return std::move(*direct);
+    // Qt's reader fills a JPEG's missing data with grey and reports success.
+    if (*format == ImageFileFormat::jpeg) {
+        if (const auto problem = JpegIntegrity::dataProblem(bytes))
+            return std::unexpected(ImageCodecError::malformed(*format, *problem));
     }
-    auto decoded = *format == ImageFileFormat::heic ? HeifCodec::decode(bytes) : decodeWithQt(bytes, *format);
+    auto decoded = *format == ImageFileFormat::png ? PngCodec::decode(bytes)
+        : *format == ImageFileFormat::heic         ? HeifCodec::decode(bytes)
+                                                   : decodeWithQt(bytes, *format);
     if (!decoded)
         return decoded;
     QImage working = toWorkingImage(std::move(*decoded));

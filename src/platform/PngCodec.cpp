@@ -2,6 +2,7 @@
 
 #include "platform/ImageLimits.h"
 #include "platform/LargeImageBuffer.h"
+#include "platform/PngSupport.h"
 #include "platform/StraightAlpha.h"
 #include "platform/WorkingFormat.h"
 
@@ -10,11 +11,15 @@
 #include <emmintrin.h>
 #include <libdeflate.h>
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -26,19 +31,13 @@
 namespace nilt::PngCodec {
 namespace {
 
-constexpr png_uint_32 pointsPerMeter = 2835; // 72 / 0.0254, rounded, as the other writers use
-
-[[noreturn]] void jumpOnError(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
-void ignoreWarning(png_structp, png_const_charp) { }
-
 struct Source {
     const png_byte* data;
     size_t size;
     size_t position;
+    // How far the last rows may read: libpng inflates whatever data
+    // follows them to find the stream's end.
+    size_t limit = SIZE_MAX;
 };
 
 void readBytes(png_structp png, png_bytep out, size_t length)
@@ -46,91 +45,14 @@ void readBytes(png_structp png, png_bytep out, size_t length)
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
     if (length > source->size - source->position)
         png_error(png, "truncated");
+    if (length > source->limit - std::min(source->position, source->limit))
+        png_error(png, "far more compressed data than its rows");
     std::memcpy(out, source->data + source->position, length);
     source->position += length;
 }
 
-struct Reader {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    png_infop end = nullptr;
-    Reader()
-    {
-        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpOnError, ignoreWarning);
-        if (png) {
-            info = png_create_info_struct(png);
-            end = png_create_info_struct(png);
-        }
-    }
-    ~Reader() { png_destroy_read_struct(&png, &info, &end); }
-    Reader(const Reader&) = delete;
-    Reader& operator=(const Reader&) = delete;
-};
-
-bool readHeader(png_structp png, png_infop info, Source* source)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_set_read_fn(png, source, readBytes);
-    png_read_info(png, info);
-    return true;
-}
-
-// Rows land in the image's own rows and are premultiplied while they are
-// still in cache; opaque files get their alpha byte from libpng.
-bool readRows(png_structp png, png_infop info, png_infop end, uchar* bits, qsizetype stride, int width, int height,
-              bool withAlpha)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    if (!withAlpha)
-        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        uchar* row = bits + y * stride;
-        png_read_row(png, row, nullptr);
-        if (withAlpha)
-            premultiplyRowRgba8(row, row, width);
-    }
-    png_read_end(png, end);
-    return true;
-}
-
-bool hasTexts(png_structp png, png_infop info)
-{
-    png_textp texts = nullptr;
-    int count = 0;
-    return png_get_text(png, info, &texts, &count) > 0 && count > 0;
-}
-
-// Whether the pixels need no colour conversion: untagged, tagged sRGB, or
-// carrying a profile that is sRGB. A profile Qt cannot use is ignored by the
-// general reader too.
-bool isSrgbOrUntagged(png_structp png, png_infop info)
-{
-    png_charp name = nullptr;
-    int compression = 0;
-    png_bytep profile = nullptr;
-    png_uint_32 length = 0;
-    if (!png_get_iCCP(png, info, &name, &compression, &profile, &length))
-        return true;
-    static const QByteArray srgbProfile = QColorSpace(QColorSpace::SRgb).iccProfile();
-    const QByteArrayView given(reinterpret_cast<const char*>(profile), qsizetype(length));
-    if (given == srgbProfile)
-        return true;
-    const QColorSpace space = QColorSpace::fromIccProfile(given.toByteArray());
-    return !space.isValid() || space == QColorSpace(QColorSpace::SRgb);
-}
-
-constexpr png_uint_32 generalReaderChunks = PNG_INFO_tRNS | PNG_INFO_gAMA | PNG_INFO_cHRM
-#ifdef PNG_INFO_eXIf
-    | PNG_INFO_eXIf
-#endif
-    ;
-
-// The whole image inflated in one call by libdeflate, which is several times
-// quicker than zlib's streaming inflate, straight into the image's own
-// buffer; the rows are then unfiltered and premultiplied in place. Only a
+// The whole image inflated straight into the image's own buffer; the rows
+// are then unfiltered and premultiplied in place. Only a
 // file whose every chunk is checked and known takes this road: anything
 // unusual (or damaged) returns nothing and goes through libpng.
 
@@ -285,6 +207,61 @@ bool unfilter(uchar filter, uchar* row, const uchar* previous, size_t length)
     }
 }
 
+// The image data in one piece for libdeflate, which is several times
+// quicker than zlib's streaming inflate. Past this the parts are not joined:
+// the copy would be another buffer the size of a large file.
+constexpr size_t largestJoinedData = 32 * 1024 * 1024;
+
+bool inflateJoined(const std::vector<QByteArrayView>& parts, size_t total, uchar* out, size_t outSize)
+{
+    QByteArrayView stream = parts.front();
+    std::vector<char> joined;
+    if (parts.size() > 1) {
+        joined.reserve(total);
+        for (QByteArrayView part : parts)
+            joined.insert(joined.end(), part.begin(), part.end());
+        stream = QByteArrayView(joined.data(), qsizetype(joined.size()));
+    }
+    const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!inflater)
+        return false;
+    size_t consumed = 0;
+    size_t produced = 0;
+    return libdeflate_zlib_decompress_ex(inflater.get(), stream.data(), size_t(stream.size()), out, outSize, &consumed,
+                                         &produced)
+        == LIBDEFLATE_SUCCESS
+        && consumed == size_t(stream.size()) && produced == outSize;
+}
+
+// The same streamed through zlib part by part, straight into `out`.
+bool inflateInParts(const std::vector<QByteArrayView>& parts, uchar* out, size_t outSize)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    const std::unique_ptr<z_stream, int (*)(z_stream*)> owner(&stream, inflateEnd);
+    size_t produced = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(parts[i].data()));
+        stream.avail_in = uInt(parts[i].size());
+        while (stream.avail_in > 0) {
+            if (produced == outSize)
+                return false; // data past the rows: libpng's to judge
+            const size_t room = std::min<size_t>(outSize - produced, std::numeric_limits<uInt>::max());
+            stream.next_out = out + produced;
+            stream.avail_out = uInt(room);
+            const int result = inflate(&stream, Z_NO_FLUSH);
+            produced += room - stream.avail_out;
+            if (result == Z_STREAM_END)
+                return i + 1 == parts.size() && stream.avail_in == 0 && produced == outSize;
+            if (result != Z_OK)
+                return false;
+        }
+    }
+    return false;
+}
+
 template <int bpp>
 bool layOutRows(const uchar* filtered, QImage& image)
 {
@@ -335,29 +312,13 @@ std::optional<std::expected<QImage, ImageCodecError>> decodeWhole(QByteArrayView
         return std::nullopt;
     uchar* filtered = image.bits() + (imageSize > filteredSize ? imageSize - filteredSize : 0);
 
-    QByteArrayView stream = chunks->data.front();
-    std::vector<char> joined;
-    if (chunks->data.size() > 1) {
-        size_t total = 0;
-        for (QByteArrayView part : chunks->data)
-            total += size_t(part.size());
-        joined.reserve(total);
-        for (QByteArrayView part : chunks->data)
-            joined.insert(joined.end(), part.begin(), part.end());
-        stream = QByteArrayView(joined.data(), qsizetype(joined.size()));
-    }
-    const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
-        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
-    if (!inflater)
-        return std::nullopt;
-    size_t consumed = 0;
-    size_t produced = 0;
+    size_t total = 0;
+    for (QByteArrayView part : chunks->data)
+        total += size_t(part.size());
     // Exactly the rows, the stream ending in the last IDAT and its checksum
     // right: anything else is libpng's to judge (it forgives some of it).
-    if (libdeflate_zlib_decompress_ex(inflater.get(), stream.data(), size_t(stream.size()), filtered, filteredSize,
-                                      &consumed, &produced)
-            != LIBDEFLATE_SUCCESS
-        || consumed != size_t(stream.size()) || produced != filteredSize)
+    if (!(total <= largestJoinedData ? inflateJoined(chunks->data, total, filtered, filteredSize)
+                                     : inflateInParts(chunks->data, filtered, filteredSize)))
         return std::nullopt;
     if (!(chunks->withAlpha ? layOutRows<4>(filtered, image) : layOutRows<3>(filtered, image)))
         return std::nullopt;
@@ -371,40 +332,234 @@ std::optional<std::expected<QImage, ImageCodecError>> decodeWhole(QByteArrayView
     return image;
 }
 
-} // namespace
+struct Reader {
+    ErrorText error;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    png_infop end = nullptr;
+    Reader()
+    {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, jumpOnError, ignoreWarning);
+        if (png) {
+            info = png_create_info_struct(png);
+            end = png_create_info_struct(png);
+        }
+    }
+    ~Reader() { png_destroy_read_struct(&png, &info, &end); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+};
 
-std::optional<std::expected<QImage, ImageCodecError>> decode(QByteArrayView bytes)
+bool readHeader(png_structp png, png_infop info, Source* source)
 {
-    if (auto whole = decodeWhole(bytes))
-        return whole;
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_read_fn(png, source, readBytes);
+    png_read_info(png, info);
+    return true;
+}
+
+// The colour space the file declares, as the general reader read it: a
+// usable profile first, then the sRGB chunk, then a gamma on sRGB
+// primaries. Invalid when untagged or when nothing declared is usable.
+QColorSpace declaredColorSpace(png_structp png, png_infop info)
+{
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 length = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &length)) {
+        static const QByteArray srgbProfile = QColorSpace(QColorSpace::SRgb).iccProfile();
+        const QByteArrayView given(reinterpret_cast<const char*>(profile), qsizetype(length));
+        if (given == srgbProfile)
+            return QColorSpace(QColorSpace::SRgb);
+        if (QColorSpace space = QColorSpace::fromIccProfile(given.toByteArray()); space.isValid())
+            return space;
+    }
+    if (png_get_valid(png, info, PNG_INFO_sRGB))
+        return QColorSpace(QColorSpace::SRgb);
+    double fileGamma = 0;
+    if (png_get_gAMA(png, info, &fileGamma) && fileGamma > 0)
+        return QColorSpace(QColorSpace::Primaries::SRgb, QColorSpace::TransferFunction::Gamma, float(1 / fileGamma));
+    return {};
+}
+
+// libpng's transforms for every colour type, depth and transparency form:
+// palettes as one index byte a pixel (laid out by expandPaletteRow), all
+// else as RGBA of 8 bits, or of 16 in the machine's order when `deep`, a
+// key colour becoming alpha. The bytes of a row libpng then gives, 0 when
+// it refused.
+size_t setUpRows(png_structp png, png_infop info, bool deep, int* passes)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return 0;
+    const int colorType = png_get_color_type(png, info);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_packing(png);
+    } else {
+        png_set_expand(png);
+        if (png_get_bit_depth(png, info) == 16) {
+            if (deep)
+                png_set_swap(png);
+            else
+                png_set_scale_16(png);
+        }
+        if (!(colorType & PNG_COLOR_MASK_COLOR))
+            png_set_gray_to_rgb(png);
+        if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+            png_set_filler(png, deep ? 0xffff : 0xff, PNG_FILLER_AFTER);
+    }
+    *passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return png_get_rowbytes(png, info);
+}
+
+// After the last rows only the stream's end may follow: a few kilobytes
+// more can stand for gigabytes, which libpng would inflate for nothing.
+constexpr size_t largestDataAfterRows = 16 * 1024;
+
+// Every pass of every row into the image's own rows; those that are final
+// as they come (one pass, 8-bit RGBA) are premultiplied while in cache.
+// The last two calls (the last row that holds data, interlaced or not, is
+// among them) may read their own rows' data and little more.
+bool readRows(png_structp png, Source* source, uchar* bits, qsizetype stride, int width, int height, int passes,
+              bool premultiplyAsRead)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    const size_t lastRowsData = 2 * (size_t(width) * 8 + 1) * 9 / 8 + largestDataAfterRows;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < height; ++y) {
+            if (pass == passes - 1 && y == std::max(height - 2, 0))
+                source->limit = source->position + lastRowsData;
+            uchar* row = bits + y * stride;
+            png_read_row(png, row, nullptr);
+            if (premultiplyAsRead)
+                premultiplyRowRgba8(row, row, width);
+        }
+    }
+    source->limit = SIZE_MAX;
+    return true;
+}
+
+bool readEnd(png_structp png, png_infop end)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_end(png, end);
+    return true;
+}
+
+// A palette's entries as RGBA pixels, alpha from the transparency chunk,
+// premultiplied unless `straight`. The number of entries is returned.
+int paletteTable(png_structp png, png_infop info, bool straight, std::array<uchar, 256 * 4>& table)
+{
+    png_colorp palette = nullptr;
+    int entries = 0;
+    if (!png_get_PLTE(png, info, &palette, &entries))
+        return 0;
+    png_bytep alphas = nullptr;
+    int alphaCount = 0;
+    png_get_tRNS(png, info, &alphas, &alphaCount, nullptr);
+    entries = std::clamp(entries, 0, 256);
+    for (int i = 0; i < entries; ++i) {
+        table[size_t(i) * 4] = palette[i].red;
+        table[size_t(i) * 4 + 1] = palette[i].green;
+        table[size_t(i) * 4 + 2] = palette[i].blue;
+        table[size_t(i) * 4 + 3] = alphas && i < alphaCount ? alphas[i] : 255;
+    }
+    if (!straight)
+        premultiplyRowRgba8(table.data(), table.data(), entries);
+    return entries;
+}
+
+// A row of index bytes at its start laid out as RGBA in place, from the
+// right, so that no index is overwritten before it is read. False when an
+// index lies beyond the palette.
+bool expandPaletteRow(uchar* row, int width, const std::array<uchar, 256 * 4>& table, int entries)
+{
+    for (int x = width - 1; x >= 0; --x) {
+        const int index = row[x];
+        if (index >= entries)
+            return false;
+        std::memcpy(row + size_t(x) * 4, table.data() + size_t(index) * 4, 4);
+    }
+    return true;
+}
+
+void readTexts(png_structp png, png_infop info, QImage& image)
+{
+    png_textp texts = nullptr;
+    int count = 0;
+    png_get_text(png, info, &texts, &count);
+    for (int i = 0; i < count; ++i) {
+        const QString key = QString::fromLatin1(texts[i].key);
+#ifdef PNG_iTXt_SUPPORTED
+        if (texts[i].itxt_length > 0) {
+            image.setText(key, QString::fromUtf8(texts[i].text, qsizetype(texts[i].itxt_length)));
+            continue;
+        }
+#endif
+        image.setText(key, QString::fromLatin1(texts[i].text, qsizetype(texts[i].text_length)));
+    }
+}
+
+ImageCodecError damaged(const char* problem)
+{
+    return ImageCodecError::malformed(ImageFileFormat::png,
+                                      QStringLiteral("the file is damaged (%1)").arg(QString::fromLatin1(problem)));
+}
+
+// Any PNG through libpng straight into the final image's rows. Untagged and
+// sRGB files come out in the working format; others straight, in 8 bits or
+// (from 16-bit files) 16, tagged with their colour space for the caller
+// to convert.
+std::expected<QImage, ImageCodecError> decodeGeneral(QByteArrayView bytes)
+{
     Reader reader;
     if (!reader.png || !reader.info || !reader.end)
-        return std::nullopt;
+        return std::unexpected(ImageCodecError::malformed(ImageFileFormat::png, QStringLiteral("out of memory")));
     Source source{reinterpret_cast<const png_byte*>(bytes.data()), size_t(bytes.size()), 0};
     if (!readHeader(reader.png, reader.info, &source))
-        return std::nullopt;
-
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    int bitDepth = 0;
-    int colorType = 0;
-    int interlace = 0;
-    png_get_IHDR(reader.png, reader.info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+        return std::unexpected(damaged(reader.error.text));
+    const png_uint_32 width = png_get_image_width(reader.png, reader.info);
+    const png_uint_32 height = png_get_image_height(reader.png, reader.info);
     if (!ImageLimits::allows(width, height))
         return std::unexpected(ImageCodecError::tooLarge(ImageFileFormat::png, width, height));
-    if (bitDepth != 8 || (colorType != PNG_COLOR_TYPE_RGB && colorType != PNG_COLOR_TYPE_RGB_ALPHA)
-        || interlace != PNG_INTERLACE_NONE || png_get_valid(reader.png, reader.info, generalReaderChunks)
-        || hasTexts(reader.png, reader.info) || !isSrgbOrUntagged(reader.png, reader.info))
-        return std::nullopt;
 
-    QImage image(int(width), int(height), workingFormat);
+    const QColorSpace space = declaredColorSpace(reader.png, reader.info);
+    const bool converted = space.isValid() && space != QColorSpace(QColorSpace::SRgb);
+    const bool palette = png_get_color_type(reader.png, reader.info) == PNG_COLOR_TYPE_PALETTE;
+    const bool deep = converted && png_get_bit_depth(reader.png, reader.info) == 16;
+    int passes = 1;
+    const size_t rowBytes = setUpRows(reader.png, reader.info, deep, &passes);
+    if (rowBytes != size_t(width) * (palette ? 1 : deep ? 8 : 4))
+        return std::unexpected(damaged(reader.error.text[0] ? reader.error.text : "unexpected row layout"));
+
+    const QImage::Format format = !converted ? workingFormat : deep ? QImage::Format_RGBA64 : QImage::Format_RGBA8888;
+    QImage image = largeImage(QSize(int(width), int(height)), format);
     if (image.isNull())
         return std::unexpected(ImageCodecError::malformed(ImageFileFormat::png, QStringLiteral("out of memory")));
-    if (!readRows(reader.png, reader.info, reader.end, image.bits(), image.bytesPerLine(), int(width), int(height),
-                  colorType == PNG_COLOR_TYPE_RGB_ALPHA)
-        || hasTexts(reader.png, reader.end))
-        return std::nullopt;
+    const bool finalAsRead = !palette && !converted && passes == 1;
+    if (!readRows(reader.png, &source, image.bits(), image.bytesPerLine(), int(width), int(height), passes,
+                  finalAsRead))
+        return std::unexpected(damaged(reader.error.text));
+    if (palette) {
+        std::array<uchar, 256 * 4> table{};
+        const int entries = paletteTable(reader.png, reader.info, converted, table);
+        for (int y = 0; y < int(height); ++y) {
+            if (!expandPaletteRow(image.scanLine(y), int(width), table, entries))
+                return std::unexpected(damaged("a pixel's index lies beyond the palette"));
+        }
+    } else if (!converted && !finalAsRead) {
+        for (int y = 0; y < int(height); ++y)
+            premultiplyRowRgba8(image.scanLine(y), image.scanLine(y), int(width));
+    }
+    if (!readEnd(reader.png, reader.end))
+        return std::unexpected(damaged(reader.error.text));
 
+    readTexts(reader.png, reader.info, image);
+    readTexts(reader.png, reader.end, image);
     const png_uint_32 xResolution = png_get_x_pixels_per_meter(reader.png, reader.info);
     const png_uint_32 yResolution = png_get_y_pixels_per_meter(reader.png, reader.info);
     if (xResolution > 0 && yResolution > 0) {
@@ -416,262 +571,18 @@ std::optional<std::expected<QImage, ImageCodecError>> decode(QByteArrayView byte
     int offsetUnit = 0;
     if (png_get_oFFs(reader.png, reader.info, &offsetX, &offsetY, &offsetUnit) && offsetUnit == PNG_OFFSET_PIXEL)
         image.setOffset(QPoint(offsetX, offsetY));
+    if (converted)
+        image.setColorSpace(space);
     return image;
-}
-
-namespace {
-
-struct Sink {
-    QByteArray* bytes;
-};
-
-void writeBytes(png_structp png, png_bytep data, size_t length)
-{
-    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
-    bool failed = false;
-    try {
-        sink->bytes->append(reinterpret_cast<const char*>(data), qsizetype(length));
-    } catch (...) {
-        failed = true;
-    }
-    if (failed)
-        png_error(png, "out of memory");
-}
-
-void flushNothing(png_structp) { }
-
-struct Writer {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    Writer()
-    {
-        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpOnError, ignoreWarning);
-        if (png)
-            info = png_create_info_struct(png);
-    }
-    ~Writer() { png_destroy_write_struct(&png, &info); }
-    Writer(const Writer&) = delete;
-    Writer& operator=(const Writer&) = delete;
-};
-
-// libpng picks each row's filter by trying all five and keeping the one whose
-// filtered bytes, read as signed, have the least sum of magnitudes (the first
-// of equals in the order none, sub, up, average, Paeth). That is most of its
-// own time; the same choice is made here sixteen bytes at a time and handed
-// to libpng as the row's only filter, so the file's bytes stay the same.
-
-// Bytes |v| as signed, each lane.
-inline __m128i signedMagnitudes(__m128i v)
-{
-    return _mm_min_epu8(v, _mm_sub_epi8(_mm_setzero_si128(), v));
-}
-
-inline size_t signedMagnitude(uchar v)
-{
-    return v < 128 ? v : 256 - v;
-}
-
-// libpng's Paeth predictor, ties resolved as it resolves them.
-inline int paethPredictor(int a, int b, int c)
-{
-    const int p = b - c;
-    const int q = a - c;
-    const int pa = std::abs(p);
-    const int pb = std::abs(q);
-    const int pc = std::abs(p + q);
-    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-}
-
-// The same for eight 16-bit lanes.
-inline __m128i paethPredictors(__m128i a, __m128i b, __m128i c)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i p = _mm_sub_epi16(b, c);
-    const __m128i q = _mm_sub_epi16(a, c);
-    const __m128i pq = _mm_add_epi16(p, q);
-    const __m128i pa = _mm_max_epi16(p, _mm_sub_epi16(zero, p));
-    const __m128i pb = _mm_max_epi16(q, _mm_sub_epi16(zero, q));
-    const __m128i pc = _mm_max_epi16(pq, _mm_sub_epi16(zero, pq));
-    const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
-    const __m128i notB = _mm_cmpgt_epi16(pb, pc);
-    const __m128i bOrC = _mm_or_si128(_mm_andnot_si128(notB, b), _mm_and_si128(notB, c));
-    return _mm_or_si128(_mm_andnot_si128(notA, a), _mm_and_si128(notA, bOrC));
-}
-
-// The filter for `row` under `prior` (the row above, unfiltered), as a
-// PNG_FILTER_* bit. Both rows have `bpp` zero bytes before them, which is
-// what the filters take left of the first pixel.
-int heuristicFilter(const uchar* row, const uchar* prior, size_t length, size_t bpp)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i lowBit = _mm_set1_epi8(1);
-    __m128i totals[5] = {zero, zero, zero, zero, zero};
-    size_t i = 0;
-    for (; i + 16 <= length; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i - bpp));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prior + i));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prior + i - bpp));
-        // (a + b) >> 1: the rounding-up average less the bit it rounded.
-        const __m128i average = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), lowBit));
-        const __m128i paeth = _mm_packus_epi16(
-            paethPredictors(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero)),
-            paethPredictors(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero)));
-        const __m128i filtered[5] = {x, _mm_sub_epi8(x, a), _mm_sub_epi8(x, b), _mm_sub_epi8(x, average),
-                                     _mm_sub_epi8(x, paeth)};
-        for (int f = 0; f < 5; ++f)
-            totals[f] = _mm_add_epi64(totals[f], _mm_sad_epu8(signedMagnitudes(filtered[f]), zero));
-    }
-    size_t sums[5];
-    for (int f = 0; f < 5; ++f) {
-        alignas(16) quint64 halves[2];
-        _mm_store_si128(reinterpret_cast<__m128i*>(halves), totals[f]);
-        sums[f] = size_t(halves[0] + halves[1]);
-    }
-    for (; i < length; ++i) {
-        const int x = row[i];
-        const int a = row[i - bpp];
-        const int b = prior[i];
-        const int c = prior[i - bpp];
-        sums[0] += signedMagnitude(uchar(x));
-        sums[1] += signedMagnitude(uchar(x - a));
-        sums[2] += signedMagnitude(uchar(x - b));
-        sums[3] += signedMagnitude(uchar(x - ((a + b) >> 1)));
-        sums[4] += signedMagnitude(uchar(x - paethPredictor(a, b, c)));
-    }
-    static constexpr int filters[5] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG,
-                                       PNG_FILTER_PAETH};
-    int best = 0;
-    for (int f = 1; f < 5; ++f) {
-        if (sums[f] < sums[best])
-            best = f;
-    }
-    return filters[best];
-}
-
-// Room left of each row for the zeros the filters see there.
-constexpr size_t rowMargin = 16;
-
-// What one encoding writes, all plain data so the jump target can hold it.
-struct EncodeJob {
-    const uchar* bits;
-    qsizetype stride;
-    int width;
-    int height;
-    bool opaque;
-    bool premultiplied;
-    uchar* rows[2]; // each rowMargin zero bytes, then room for a row
-    int zlibLevel;
-    const char* profileName;
-    const uchar* profile;
-    png_uint_32 profileLength;
-};
-
-// The chunks and settings Qt's writer chooses for a straight RGB(A) image
-// tagged sRGB, in the same calls, so libpng lays out the same bytes.
-bool writeImage(png_structp png, png_infop info, Sink* sink, const EncodeJob* job)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_set_write_fn(png, sink, writeBytes, flushNothing);
-    if (job->zlibLevel >= 0)
-        png_set_compression_level(png, job->zlibLevel);
-    png_set_IHDR(png, info, png_uint_32(job->width), png_uint_32(job->height), 8,
-                 job->opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    png_set_iCCP(png, info, job->profileName, PNG_COMPRESSION_TYPE_BASE, job->profile, job->profileLength);
-    png_set_pHYs(png, info, pointsPerMeter, pointsPerMeter, PNG_RESOLUTION_METER);
-    png_write_info(png, info);
-    const size_t bpp = job->opaque ? 3 : 4;
-    const size_t length = size_t(job->width) * bpp;
-    // libpng sizes its filter buffers on the first row, with every filter
-    // on; a one-pixel-wide or -high image keeps libpng's own choice.
-    const bool choosesFilters = job->width > 1 && job->height > 1;
-    for (int y = 0; y < job->height; ++y) {
-        const uchar* source = job->bits + y * job->stride;
-        uchar* row = job->rows[y & 1] + rowMargin;
-        if (job->opaque) {
-            // Opaque premultiplied and straight colour are the same bytes.
-            uchar* out = row;
-            for (int x = 0; x < job->width; ++x, source += 4, out += 3) {
-                out[0] = source[0];
-                out[1] = source[1];
-                out[2] = source[2];
-            }
-        } else if (job->premultiplied) {
-            unpremultiplyRowRgba8(source, row, job->width);
-        } else {
-            std::memcpy(row, source, length);
-        }
-        if (choosesFilters && y > 0)
-            png_set_filter(png, PNG_FILTER_TYPE_BASE,
-                           heuristicFilter(row, job->rows[(y + 1) & 1] + rowMargin, length, bpp));
-        png_write_row(png, row);
-    }
-    png_write_end(png, info);
-    return true;
-}
-
-bool everyAlphaIsOpaque(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* row = image.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            if (row[x * 4 + 3] != 255)
-                return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
 
-std::optional<std::expected<QByteArray, ImageCodecError>> encode(const QImage& image, int zlibLevel)
+std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
 {
-    if (!image.textKeys().isEmpty())
-        return std::nullopt;
-    const auto failed = [](const QString& problem) {
-        return std::unexpected(ImageCodecError::encodingFailed(ImageFileFormat::png, problem));
-    };
-    // Premultiplied pixels are unpremultiplied row by row as they are
-    // written; anything else is laid out as straight RGBA first, as the
-    // general writer does.
-    const bool premultiplied = image.hasAlphaChannel()
-        && image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
-    const QImage source = premultiplied ? image.convertToFormat(workingFormat)
-                                        : image.convertToFormat(QImage::Format_RGBA8888);
-    if (source.isNull())
-        return failed(QStringLiteral("out of memory"));
-
-    static const QColorSpace srgb(QColorSpace::SRgb);
-    static const QByteArray profile = srgb.iccProfile();
-    static const QByteArray profileName = [] {
-        const QByteArray name = srgb.description().toLatin1();
-        return name.isEmpty() ? QByteArrayLiteral("Custom") : name;
-    }();
-
-    const size_t rowBytes = rowMargin + size_t(source.width()) * 4;
-    std::vector<uchar> rows(rowBytes * 2, 0);
-    const EncodeJob job{source.constBits(),
-                        source.bytesPerLine(),
-                        source.width(),
-                        source.height(),
-                        everyAlphaIsOpaque(source),
-                        premultiplied,
-                        {rows.data(), rows.data() + rowBytes},
-                        zlibLevel,
-                        profileName.constData(),
-                        reinterpret_cast<const uchar*>(profile.constData()),
-                        png_uint_32(profile.size())};
-
-    Writer writer;
-    if (!writer.png || !writer.info)
-        return failed(QStringLiteral("out of memory"));
-    QByteArray bytes;
-    Sink sink{&bytes};
-    if (!writeImage(writer.png, writer.info, &sink, &job))
-        return failed(QStringLiteral("the PNG writer failed"));
-    return bytes;
+    if (auto whole = decodeWhole(bytes))
+        return std::move(*whole);
+    return decodeGeneral(bytes);
 }
 
 } // namespace nilt::PngCodec

@@ -358,6 +358,118 @@ TEST(ImageCodecs, TruncatedJpegNamesTheProblem)
               QStringLiteral("The JPEG image cannot be decoded: the data ends before the end-of-image marker."));
 }
 
+// A JPEG whose scan stops short, or whose header promises far more than its
+// data holds, is damaged: readers fill the rest with grey and call it done.
+TEST(ImageCodecs, JpegWithMissingScanDataIsDamaged)
+{
+    const QByteArray jpeg = encoded(sampleImage(64, 48, false), ImageFileFormat::jpeg);
+    const qsizetype sos = jpeg.indexOf(QByteArray("\xff\xda", 2));
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xff\xc0", 2));
+    ASSERT_GT(sos, 0);
+    ASSERT_GT(sof, 0);
+    const qsizetype data = sos + 2 + ((uchar(jpeg[sos + 2]) << 8) | uchar(jpeg[sos + 3]));
+    QByteArray cut = jpeg.left(data + (jpeg.size() - 2 - data) / 2) + QByteArray("\xff\xd9", 2);
+    QByteArray promised = jpeg;
+    promised[sof + 5] = promised[sof + 7] = char(0x3e);
+    promised[sof + 6] = promised[sof + 8] = char(0x80); // 16000 x 16000
+    for (const auto& [name, bytes] : {std::pair{"scan cut short, then an end marker", cut},
+                                      std::pair{"16000 x 16000 in the header", promised}}) {
+        SCOPED_TRACE(name);
+        const auto decoded = ImageCodecs::decode(bytes);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().kind, Kind::malformed);
+        EXPECT_TRUE(decoded.error().description.contains(QStringLiteral("damaged"))) << qPrintable(decoded.error().description);
+    }
+    EXPECT_TRUE(ImageCodecs::decode(jpeg));
+}
+
+QByteArray bigEndian(quint32 value, int bytes)
+{
+    QByteArray out;
+    for (int i = bytes - 1; i >= 0; --i)
+        out += char(value >> (8 * i));
+    return out;
+}
+
+QByteArray isoBox(const char* type, const QByteArray& body)
+{
+    return bigEndian(quint32(8 + body.size()), 4) + QByteArray(type, 4) + body;
+}
+
+QByteArray isoFullBox(const char* type, int version, const QByteArray& body)
+{
+    return isoBox(type, bigEndian(quint32(version) << 24, 4) + body);
+}
+
+// A HEIC whose primary item is a grid of `columns` x `rows` tiles of
+// `tile` pixels making `grid` pixels, the grid's own size box saying
+// `declared`. The tiles hold no real picture: what is checked here is
+// decided before any tile is decoded.
+QByteArray heicGrid(QSize grid, int columns, int rows, QSize tile, QSize declared)
+{
+    const int tiles = columns * rows;
+    const QByteArray gridData = QByteArray(1, '\0') + QByteArray(1, '\1') + char(rows - 1) + char(columns - 1)
+        + bigEndian(quint32(grid.width()), 4) + bigEndian(quint32(grid.height()), 4);
+    QByteArray infos = bigEndian(quint32(tiles + 1), 2);
+    QByteArray references = bigEndian(1, 2) + bigEndian(quint32(tiles), 2);
+    QByteArray associations = bigEndian(quint32(tiles + 1), 4) + bigEndian(1, 2) + char(1) + char(1);
+    QByteArray locations = QByteArray(1, char(0x44)) + QByteArray(1, '\0') + bigEndian(quint32(tiles + 1), 2)
+        + bigEndian(1, 2) + bigEndian(1, 2) + bigEndian(0, 2) + bigEndian(1, 2) + bigEndian(0, 4)
+        + bigEndian(quint32(gridData.size()), 4);
+    infos += isoFullBox("infe", 2, bigEndian(1, 2) + bigEndian(0, 2) + "grid" + QByteArray(1, '\0'));
+    for (int i = 0; i < tiles; ++i) {
+        const quint32 id = quint32(i + 2);
+        infos += isoFullBox("infe", 2, bigEndian(id, 2) + bigEndian(0, 2) + "hvc1" + QByteArray(1, '\0'));
+        references += bigEndian(id, 2);
+        associations += bigEndian(id, 2) + char(1) + char(2);
+        locations += bigEndian(id, 2) + bigEndian(0, 2) + bigEndian(0, 2) + bigEndian(1, 2) + bigEndian(0, 4)
+            + bigEndian(16, 4);
+    }
+    const auto ispe = [](QSize size) {
+        return isoFullBox("ispe", 0, bigEndian(quint32(size.width()), 4) + bigEndian(quint32(size.height()), 4));
+    };
+    const QByteArray meta = isoFullBox(
+        "meta", 0,
+        isoFullBox("hdlr", 0, bigEndian(0, 4) + "pict" + QByteArray(13, '\0'))
+            + isoFullBox("pitm", 0, bigEndian(1, 2)) + isoFullBox("iinf", 0, infos)
+            + isoFullBox("iref", 0, isoBox("dimg", references))
+            + isoBox("iprp", isoBox("ipco", ispe(declared) + ispe(tile)) + isoFullBox("ipma", 0, associations))
+            + isoBox("idat", gridData) + isoFullBox("iloc", 1, locations));
+    return isoBox("ftyp", QByteArray("heic") + bigEndian(0, 4) + "mif1heic") + meta
+        + isoBox("mdat", QByteArray(16, '\0'));
+}
+
+TEST(ImageCodecs, HeicGridsAreDamagedWhenTheirTilesOrSizesDisagree)
+{
+    if (!ImageCodecs::canDecode(ImageFileFormat::heic))
+        GTEST_SKIP() << "no HEIC reader";
+    const struct {
+        const char* name;
+        QByteArray heic;
+        Kind kind;
+        const char* words; // in the description
+    } cases[] = {
+        {"one 64 x 64 tile for 16000 x 16000", heicGrid({16000, 16000}, 1, 1, {64, 64}, {16000, 16000}), Kind::malformed,
+         "do not cover"},
+        {"two tiles short of the width", heicGrid({300, 64}, 2, 1, {64, 64}, {300, 64}), Kind::malformed, "do not cover"},
+        {"a grid larger than its size box", heicGrid({16000, 16000}, 1, 1, {16000, 16000}, {64, 64}), Kind::malformed,
+         "size box"},
+        {"a size box beyond the limits over a small grid", heicGrid({64, 64}, 1, 1, {64, 64}, {40000, 40000}),
+         Kind::tooLarge, "40000"},
+        {"a grid beyond the limits in a small size box", heicGrid({40000, 64}, 1, 1, {64, 64}, {64, 64}),
+         Kind::tooLarge, "40000"},
+        {"grid and size box agreeing beyond the limits", heicGrid({40000, 40000}, 1, 1, {40000, 40000}, {40000, 40000}),
+         Kind::tooLarge, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decoded = ImageCodecs::decode(c.heic);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().kind, c.kind) << qPrintable(decoded.error().description);
+        EXPECT_TRUE(decoded.error().description.contains(QLatin1String(c.words))) << qPrintable(decoded.error().description);
+    }
+}
+
 // Damaged files: every outcome is an error or a whole image within the
 // limits, never a crash (run under the sanitizers to catch more).
 TEST(ImageCodecs, SurvivesCorruptedBytes)

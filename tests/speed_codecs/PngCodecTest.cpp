@@ -20,7 +20,9 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <optional>
 #include <random>
 
 namespace nilt {
@@ -208,6 +210,7 @@ TEST(PngCodec, ReadsThePixelsQtsReaderRead)
         {"ours, opaque", *ImageCodecs::encodePNG(premultipliedImage(300, 200, Alpha::opaque), 1)},
         {"ours, one stored block", *ImageCodecs::encodePNG(noisy, 0)},
         {"ours, large", *ImageCodecs::encodePNG(premultipliedImage(2048, 1100, Alpha::ramp), 1)},
+        {"ours, stored, in more data than is joined", *ImageCodecs::encodePNG(premultipliedImage(3000, 3000, Alpha::random), 0)},
         {"an ancillary chunk before the pixels", withChunkBefore(ours, "IDAT", time)},
         {"an ancillary chunk after the pixels", withChunkBefore(ours, "IEND", time)},
         {"a text", withChunkBefore(ours, "IDAT", note)},
@@ -276,6 +279,231 @@ TEST(PngCodec, RefusesDamagedFilesAsQtsReaderDid)
         const auto decoded = ImageCodecs::decode(c.png);
         EXPECT_FALSE(decoded.has_value());
         EXPECT_TRUE(qtRead(c.png).isNull()) << "Qt's reader took it: the case shows nothing";
+    }
+}
+
+// One PNG of every form: `samples` holds each pixel's raw channel values
+// (palette index, grey, grey and alpha, RGB or RGBA) as the colour type
+// stores them, at `depth` bits.
+struct RawPng {
+    int colorType = PNG_COLOR_TYPE_RGB;
+    int depth = 8;
+    int width = 13;
+    int height = 7;
+    bool interlaced = false;
+    std::vector<quint16> samples;
+    std::vector<png_color> palette;
+    std::vector<png_byte> paletteAlpha; // tRNS of a palette
+    std::optional<png_color_16> key;    // tRNS of grey or RGB
+};
+
+int channelsOf(int colorType)
+{
+    switch (colorType) {
+    case PNG_COLOR_TYPE_GRAY: case PNG_COLOR_TYPE_PALETTE: return 1;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+    case PNG_COLOR_TYPE_RGB: return 3;
+    default: return 4;
+    }
+}
+
+QByteArray written(const RawPng& raw)
+{
+    struct Out {
+        static void write(png_structp png, png_bytep data, size_t length)
+        {
+            static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+        }
+        static void flush(png_structp) { }
+    };
+    const int channels = channelsOf(raw.colorType);
+    std::vector<std::vector<png_byte>> rows(size_t(raw.height),
+                                            std::vector<png_byte>((size_t(raw.width) * channels * raw.depth + 7) / 8 + 1));
+    for (int y = 0; y < raw.height; ++y) {
+        for (int i = 0; i < raw.width * channels; ++i) {
+            const quint16 v = raw.samples[size_t(y) * raw.width * channels + i];
+            png_byte* row = rows[size_t(y)].data();
+            if (raw.depth == 16) {
+                row[i * 2] = png_byte(v >> 8);
+                row[i * 2 + 1] = png_byte(v);
+            } else if (raw.depth == 8) {
+                row[i] = png_byte(v);
+            } else {
+                const int bit = i * raw.depth;
+                row[bit / 8] = png_byte(row[bit / 8] | v << (8 - raw.depth - bit % 8));
+            }
+        }
+    }
+    QByteArray bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows)
+        pointers.push_back(row.data());
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_set_write_fn(png, &bytes, Out::write, Out::flush);
+        png_set_IHDR(png, info, png_uint_32(raw.width), png_uint_32(raw.height), raw.depth, raw.colorType,
+                     raw.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                     PNG_FILTER_TYPE_BASE);
+        if (!raw.palette.empty())
+            png_set_PLTE(png, info, raw.palette.data(), int(raw.palette.size()));
+        if (!raw.paletteAlpha.empty())
+            png_set_tRNS(png, info, raw.paletteAlpha.data(), int(raw.paletteAlpha.size()), nullptr);
+        if (raw.key)
+            png_set_tRNS(png, info, nullptr, 0, &*raw.key);
+        png_write_info(png, info);
+        png_write_image(png, pointers.data());
+        png_write_end(png, info);
+    } else {
+        bytes.clear();
+    }
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// The working pixels a file of `raw` stands for, worked out from the PNG
+// rules directly: samples scaled to 8 bits (16-bit ones rounded), a key
+// colour compared on the raw samples, palette alpha by index.
+QImage expectedPixels(const RawPng& raw)
+{
+    const int channels = channelsOf(raw.colorType);
+    const quint32 top = (1u << raw.depth) - 1;
+    const auto scaled = [&](quint16 v) { return uchar((quint32(v) * 255 + top / 2) / top); };
+    QImage image(raw.width, raw.height, QImage::Format_RGBA8888);
+    for (int y = 0; y < raw.height; ++y) {
+        for (int x = 0; x < raw.width; ++x) {
+            const quint16* s = raw.samples.data() + (size_t(y) * raw.width + x) * channels;
+            uchar* out = image.scanLine(y) + x * 4;
+            if (raw.colorType == PNG_COLOR_TYPE_PALETTE) {
+                const png_color& entry = raw.palette[s[0]];
+                out[0] = entry.red, out[1] = entry.green, out[2] = entry.blue;
+                out[3] = s[0] < raw.paletteAlpha.size() ? raw.paletteAlpha[s[0]] : 255;
+                continue;
+            }
+            const bool colour = raw.colorType & PNG_COLOR_MASK_COLOR;
+            for (int c = 0; c < 3; ++c)
+                out[c] = scaled(s[colour ? c : 0]);
+            out[3] = raw.colorType & PNG_COLOR_MASK_ALPHA ? scaled(s[channels - 1]) : 255;
+            if (raw.key) {
+                const bool matches = colour ? s[0] == raw.key->red && s[1] == raw.key->green && s[2] == raw.key->blue
+                                            : s[0] == raw.key->gray;
+                if (matches)
+                    out[3] = 0;
+            }
+        }
+        premultiplyRowRgba8(image.scanLine(y), image.scanLine(y), raw.width);
+    }
+    image.reinterpretAsFormat(workingFormat);
+    return image;
+}
+
+RawPng rawPng(int colorType, int depth, bool transparent, bool interlaced)
+{
+    RawPng raw;
+    raw.colorType = colorType;
+    raw.depth = depth;
+    raw.interlaced = interlaced;
+    const int channels = channelsOf(colorType);
+    const quint32 top = (1u << depth) - 1;
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        for (quint32 i = 0; i <= top; ++i)
+            raw.palette.push_back({png_byte(i * 37), png_byte(255 - i * 11), png_byte(i * 5 + 3)});
+        if (transparent)
+            raw.paletteAlpha = {0, 128, 255, 9}; // fewer than the entries: the rest are opaque
+        raw.paletteAlpha.resize(std::min<size_t>(raw.paletteAlpha.size(), raw.palette.size()));
+    }
+    for (int y = 0; y < raw.height; ++y) {
+        for (int x = 0; x < raw.width; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                // Spread over the whole range, the low bits too.
+                const quint32 v = quint32(x * 7919 + y * 104729 + c * 31337) * 2654435761u >> 7;
+                raw.samples.push_back(quint16(v % (top + 1)));
+            }
+        }
+    }
+    if (transparent && colorType != PNG_COLOR_TYPE_PALETTE && !(colorType & PNG_COLOR_MASK_ALPHA)) {
+        // The key is the colour of some pixels, one of them repeated.
+        const quint16* first = raw.samples.data() + channels;
+        std::copy(first, first + channels, raw.samples.begin() + channels * 20);
+        png_color_16 key{};
+        if (colorType == PNG_COLOR_TYPE_GRAY)
+            key.gray = first[0];
+        else
+            key.red = first[0], key.green = first[1], key.blue = first[2];
+        raw.key = key;
+    }
+    return raw;
+}
+
+TEST(PngCodec, DecodesEveryColourTypeDepthAndTransparency)
+{
+    const struct {
+        int colorType;
+        std::vector<int> depths;
+        bool transparencyChunk; // whether tRNS applies to the type
+    } types[] = {
+        {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}, true},
+        {PNG_COLOR_TYPE_RGB, {8, 16}, true},
+        {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}, true},
+        {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}, false},
+        {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}, false},
+    };
+    for (const auto& type : types) {
+        for (const int depth : type.depths) {
+            for (const bool transparent : {false, true}) {
+                if (transparent && !type.transparencyChunk)
+                    continue;
+                for (const bool interlaced : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "colour type " << type.colorType << ", " << depth << " bits"
+                                                    << (transparent ? ", tRNS" : "") << (interlaced ? ", interlaced" : ""));
+                    const RawPng raw = rawPng(type.colorType, depth, transparent, interlaced);
+                    const QByteArray png = written(raw);
+                    ASSERT_FALSE(png.isEmpty());
+                    const auto decoded = ImageCodecs::decode(png);
+                    ASSERT_TRUE(decoded.has_value()) << qPrintable(decoded.error().description);
+                    EXPECT_EQ(decoded->format(), workingFormat);
+                    EXPECT_EQ(*decoded, expectedPixels(raw));
+                }
+            }
+        }
+    }
+}
+
+TEST(PngCodec, RefusesIndicesBeyondThePaletteAndDataBeyondTheRows)
+{
+    RawPng shortPalette = rawPng(PNG_COLOR_TYPE_PALETTE, 2, false, false);
+    shortPalette.palette.resize(3); // index 3 occurs and has no entry
+    ASSERT_TRUE(std::ranges::count(shortPalette.samples, 3) > 0);
+
+    // The rows, then a long run of more data in the same stream.
+    const QByteArray good = *ImageCodecs::encodePNG(premultipliedImage(16, 16, Alpha::random), 6);
+    const qsizetype idat = chunkOffsets(good, "IDAT").front();
+    QByteArray rows;
+    for (int y = 0; y < 16; ++y) {
+        rows += '\0';
+        rows += QByteArray(16 * 4, char(y));
+    }
+    const auto stream = [](const QByteArray& data) {
+        QByteArray compressed(int(compressBound(uLong(data.size()))), '\0');
+        uLongf length = uLongf(compressed.size());
+        compress2(reinterpret_cast<Bytef*>(compressed.data()), &length, reinterpret_cast<const Bytef*>(data.constData()),
+                  uLong(data.size()), 0);
+        compressed.resize(qsizetype(length));
+        return compressed;
+    };
+    const auto withStream = [&](const QByteArray& compressed) {
+        return good.left(idat) + chunk("IDAT", compressed) + good.mid(chunkOffsets(good, "IEND").front());
+    };
+    const QByteArray justTheRows = withStream(stream(rows));
+    ASSERT_TRUE(ImageCodecs::decode(justTheRows).has_value());
+
+    for (const auto& [name, png] : {std::pair{"index beyond the palette", written(shortPalette)},
+                                    std::pair{"data beyond the rows", withStream(stream(rows + QByteArray(1 << 20, 'x')))}}) {
+        SCOPED_TRACE(name);
+        const auto decoded = ImageCodecs::decode(png);
+        ASSERT_FALSE(decoded.has_value());
+        EXPECT_EQ(decoded.error().kind, ImageCodecError::Kind::malformed);
+        EXPECT_TRUE(decoded.error().description.contains(QStringLiteral("damaged"))) << qPrintable(decoded.error().description);
     }
 }
 

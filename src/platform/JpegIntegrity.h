@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace nilt::JpegIntegrity {
+
+// What is missing or corrupt in a JPEG's compressed data, found by reading
+// all of it before any pixels are allocated: a scan that ends early (with
+// or without an end marker), a bad Huffman code, a lost restart marker.
+// Readers fill such gaps with grey and report success; an image with them
+// is not the picture the file was. Nothing when every scan is whole, and
+// also for what the header check words better (a file it refuses outright
+// is left to the decoder that follows).
+std::optional<QString> dataProblem(QByteArrayView bytes);
+
+} // namespace nilt::JpegIntegrity
