@@ -1,6 +1,10 @@
 // The body of a Figma nodes answer: decoded whole or refused whole, at any
 // depth of the node tree; every decoded tree is then checked and mapped into
 // a plan as the node client does, and mapped once more without the checks.
+// Mapping measures texts against their boxes, which needs the fonts of a
+// GUI application.
+
+#include "FuzzSupport.h"
 
 #include "figma/NiltFigmaNodeContentClient.h"
 #include "figma/NiltFigmaNodeImportMapper.h"
@@ -10,6 +14,12 @@
 
 #include <cstddef>
 #include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    nilt::fuzz::startGuiApplication();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

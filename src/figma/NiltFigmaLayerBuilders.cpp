@@ -6,6 +6,7 @@
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "document/layers/LayerContentImages.h"
 #include "figma/NiltFigmaNodeImportMapper.h"
+#include "figma/NiltFigmaTextBox.h"
 #include "formats/svg/NiltSVGPathParser.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/ImageCodecs.h"
@@ -244,46 +245,13 @@ std::optional<ImageEditorLayer> makeImageLayer(const NiltFigmaNodeImportItem& it
 
 std::optional<ImageEditorLayer> makeTextLayer(const NiltFigmaNodeImportItem& item, const QRectF& placed, double s)
 {
-    if (!item.text)
+    std::optional<NiltFigmaTextBox> box = makeTextContent(item, placed.size(), s);
+    if (!box)
         return std::nullopt;
-    const NiltFigmaPlanText& text = *item.text;
-    ImageEditorTextContent content;
-    content.text = text.characters;
-    content.color = item.solidFill ? colorOf(*item.solidFill) : RGBAColor::black();
-    content.fontSize = std::clamp(text.fontSize.value_or(12) * s, ImageEditorTextContent::minimumFontSize,
-                                  ImageEditorTextContent::maximumFontSize);
-    content.fontFamilyName = text.fontFamily.value_or(ImageEditorTextContent::defaultFontFamilyName());
-    content.point = QPointF(ImageEditorTextContent::layerPadding, ImageEditorTextContent::layerPadding);
-    content.isBold = NiltFigmaNodeImportMapper::isBoldFontWeight(text.fontWeight);
-    content.isItalic = text.isItalic;
-    content.isUnderlined = text.decoration == NiltFigmaPlanTextDecoration::underline;
-    content.isStruckThrough = text.decoration == NiltFigmaPlanTextDecoration::strikethrough;
-    content.characterSpacing = std::clamp(text.letterSpacing.value_or(0) * s, ImageEditorTextContent::minimumCharacterSpacing,
-                                          ImageEditorTextContent::maximumCharacterSpacing);
-    const double fontSize = text.fontSize.value_or(0);
-    const double lineHeight = text.lineHeight.value_or(fontSize);
-    // Only the leading beyond the font size is kept.
-    content.lineSpacing = std::clamp((lineHeight - fontSize) * s, 0.0, ImageEditorTextContent::maximumLineSpacing);
-    const double padding = 2 * ImageEditorTextContent::layerPadding;
-    if (text.usesAutoWidthAndHeight) {
-        content.boxWidth = 0;
-        content.boxHeight = 0;
-    } else {
-        content.boxWidth = std::max(placed.width() - padding, 1.0);
-        content.boxHeight = text.usesAutoHeight ? 0 : std::max(placed.height() - padding, 1.0);
-    }
-    content.alignment = text.horizontalAlignment ? fromString<ImageEditorTextAlignment>(*text.horizontalAlignment)
-                                                       .value_or(ImageEditorTextAlignment::left)
-                                                 : ImageEditorTextAlignment::left;
-    content.leftIndent = 0;
-    content.rightIndent = 0;
-    content.firstLineIndent = std::clamp(text.paragraphIndent.value_or(0) * s, 0.0, ImageEditorTextContent::maximumIndent);
-    content.paragraphSpacing =
-        std::clamp(text.paragraphSpacing.value_or(0) * s, 0.0, ImageEditorTextContent::maximumParagraphSpacing);
-    content.textCase = text.textCase;
-    content.truncatesOverflow = text.truncatesOverflow;
-    content.verticalAlignment = text.verticalAlignment;
-    return ImageEditorLayer::text(item.sourceName, content, placed.x(), placed.y());
+    // The layer's padding lies outside the Figma box, so the text starts
+    // where Figma starts it and has the whole box.
+    const double padding = ImageEditorTextContent::layerPadding;
+    return ImageEditorLayer::text(item.sourceName, box->content, placed.x() - padding, placed.y() - padding);
 }
 
 void setIntersectedMask(ImageEditorLayer& layer, PlatformImage mask)

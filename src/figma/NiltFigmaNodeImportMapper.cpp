@@ -3,6 +3,7 @@
 #include "document/ImageEditorShapeContent.h"
 #include "document/ImageEditorSlice.h"
 #include "document/ImageEditorTextContent.h"
+#include "figma/NiltFigmaTextBox.h"
 #include "figma/NiltFigmaNodeVariableBindings.h"
 #include "formats/svg/NiltSVGPathParser.h"
 
@@ -53,7 +54,7 @@ std::vector<NiltFigmaPlanGradientStop> planGradientStops(const std::vector<doubl
 
 bool isBoldFontWeight(std::optional<double> weight)
 {
-    return weight && *weight >= 600;
+    return NiltFigmaNodeMaterializer::isBoldFontWeight(weight);
 }
 
 namespace {
@@ -161,13 +162,14 @@ NiltFigmaPlanImageFilters planImageFilters(const std::optional<NiltFigmaImageFil
             clamped(filters->shadows)};
 }
 
-const NiltFigmaPaint* firstImagePaint(const NiltFigmaNode& node)
+// Paints are listed bottom first: the last visible one lies on top.
+const NiltFigmaPaint* topImagePaint(const NiltFigmaNode& node)
 {
     if (!node.fills)
         return nullptr;
-    for (const NiltFigmaPaint& paint : *node.fills)
-        if (paint.visible.value_or(true) && paint.type == QLatin1String("IMAGE") && paint.imageRef)
-            return &paint;
+    for (auto it = node.fills->rbegin(); it != node.fills->rend(); ++it)
+        if (it->visible.value_or(true) && it->type == QLatin1String("IMAGE") && it->imageRef)
+            return &*it;
     return nullptr;
 }
 
@@ -305,12 +307,12 @@ double degrees(double radians)
     return radians * 180 / M_PI;
 }
 
-const NiltFigmaPaint* firstVisibleOfType(const std::optional<std::vector<NiltFigmaPaint>>& fills, const char* type)
+const NiltFigmaPaint* topVisibleOfType(const std::optional<std::vector<NiltFigmaPaint>>& fills, const char* type)
 {
     if (fills)
-        for (const NiltFigmaPaint& paint : *fills)
-            if (isVisiblePaint(paint) && paint.type == QLatin1String(type))
-                return &paint;
+        for (auto it = fills->rbegin(); it != fills->rend(); ++it)
+            if (isVisiblePaint(*it) && it->type == QLatin1String(type))
+                return &*it;
     return nullptr;
 }
 
@@ -462,9 +464,10 @@ std::optional<NiltFigmaPlanColor> solidPaintColor(const std::optional<std::vecto
         return std::nullopt;
     double alpha = 0;
     double red = 0, green = 0, blue = 0;
-    for (auto it = solids.rbegin(); it != solids.rend(); ++it) {
-        const NiltFigmaColor& color = *(*it)->color;
-        const double coverage = clampedUnit(color.a.value_or(1), 1) * clampedUnit((*it)->opacity.value_or(1), 1);
+    // Bottom first: each paint is laid over what lies under it.
+    for (const NiltFigmaPaint* paint : solids) {
+        const NiltFigmaColor& color = *paint->color;
+        const double coverage = clampedUnit(color.a.value_or(1), 1) * clampedUnit(paint->opacity.value_or(1), 1);
         const double under = alpha * (1 - coverage);
         const double total = coverage + under;
         if (total > 0) {
@@ -507,7 +510,7 @@ std::optional<ResolvedGradientStops> resolveGradientStops(const NiltFigmaPaint& 
 std::optional<NiltFigmaPlanLinearGradient> linearGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
                                                           const std::optional<NiltFigmaRectangle>& bounds)
 {
-    const NiltFigmaPaint* paint = firstVisibleOfType(fills, "GRADIENT_LINEAR");
+    const NiltFigmaPaint* paint = topVisibleOfType(fills, "GRADIENT_LINEAR");
     if (!paint)
         return std::nullopt;
     const std::optional<Handles> h = handlesOf(*paint, bounds);
@@ -532,7 +535,7 @@ std::optional<NiltFigmaPlanLinearGradient> linearGradient(const std::optional<st
 std::optional<NiltFigmaPlanRadialGradient> radialGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
                                                           const std::optional<NiltFigmaRectangle>& bounds)
 {
-    const NiltFigmaPaint* paint = firstVisibleOfType(fills, "GRADIENT_RADIAL");
+    const NiltFigmaPaint* paint = topVisibleOfType(fills, "GRADIENT_RADIAL");
     if (!paint)
         return std::nullopt;
     const std::optional<Handles> h = handlesOf(*paint, bounds);
@@ -550,7 +553,7 @@ std::optional<NiltFigmaPlanRadialGradient> radialGradient(const std::optional<st
 std::optional<NiltFigmaPlanDiamondGradient> diamondGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
                                                             const std::optional<NiltFigmaRectangle>& bounds)
 {
-    const NiltFigmaPaint* paint = firstVisibleOfType(fills, "GRADIENT_DIAMOND");
+    const NiltFigmaPaint* paint = topVisibleOfType(fills, "GRADIENT_DIAMOND");
     if (!paint)
         return std::nullopt;
     const std::optional<Handles> h = handlesOf(*paint, bounds);
@@ -568,7 +571,7 @@ std::optional<NiltFigmaPlanDiamondGradient> diamondGradient(const std::optional<
 std::optional<NiltFigmaPlanAngleGradient> angleGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
                                                         const std::optional<NiltFigmaRectangle>& bounds)
 {
-    const NiltFigmaPaint* paint = firstVisibleOfType(fills, "GRADIENT_ANGULAR");
+    const NiltFigmaPaint* paint = topVisibleOfType(fills, "GRADIENT_ANGULAR");
     if (!paint)
         return std::nullopt;
     const std::optional<Handles> h = handlesOf(*paint, bounds);
@@ -1130,6 +1133,21 @@ void recordTextIssues(const NiltFigmaTypeStyle& style, std::vector<NiltFigmaNode
          Issue::textFontWeightFlattened);
 }
 
+void recordDroppedLinks(const NiltFigmaNode& node, int depth, std::vector<NiltFigmaNodeMappingIssue>& issues)
+{
+    // Pinned to the top left is what a layer does anyway; the imported root
+    // has no parent to follow.
+    if (depth > 0 && node.constraints
+        && (node.constraints->vertical.value_or(QStringLiteral("TOP")) != QLatin1String("TOP")
+            || node.constraints->horizontal.value_or(QStringLiteral("LEFT")) != QLatin1String("LEFT")))
+        issues.push_back(Issue::constraintsDropped);
+    if (node.type == QLatin1String("TEXT") && node.characterStyleOverrides
+        && std::ranges::any_of(*node.characterStyleOverrides, [](double style) { return style != 0; }))
+        issues.push_back(Issue::textStylesFlattened);
+    if (node.type == QLatin1String("INSTANCE") && node.componentId)
+        issues.push_back(Issue::componentLinkDropped);
+}
+
 std::vector<ImageEditorSliceExportPreset> exportPresets(const NiltFigmaNode& node)
 {
     std::vector<ImageEditorSliceExportPreset> presets;
@@ -1178,7 +1196,7 @@ std::optional<NiltFigmaNodeTargetKind> targetKind(const NiltFigmaNode& node, std
     }
     if (type == QLatin1String("RECTANGLE")) {
         recordPaintIssues(node, true, true, issues);
-        const NiltFigmaPaint* image = firstImagePaint(node);
+        const NiltFigmaPaint* image = topImagePaint(node);
         if (!image)
             return Kind::rectangle;
         issues.push_back(Issue::imageAssetPending);
@@ -1336,6 +1354,12 @@ NiltFigmaNodeImportItem makeItem(const NiltFigmaNode& node, const NodeContext& c
     item.text = planText(node);
     if (node.style)
         recordTextIssues(*node.style, issues);
+    if (item.targetKind == Kind::text && item.frame) {
+        const auto box = NiltFigmaNodeMaterializer::makeTextContent(item, QSizeF(item.frame->width, item.frame->height), 1);
+        if (box && box->enlarged)
+            issues.push_back(Issue::textBoxEnlarged);
+    }
+    recordDroppedLinks(node, context.depth, issues);
 
     item.exportPresets = exportPresets(node);
     if (node.exportSettings && item.exportPresets.size() < node.exportSettings->size())
@@ -1348,7 +1372,7 @@ NiltFigmaNodeImportItem makeItem(const NiltFigmaNode& node, const NodeContext& c
         item.angleGradientFill = angleGradient(node.fills, node.absoluteBoundingBox);
     }
 
-    if (const NiltFigmaPaint* image = firstImagePaint(node)) {
+    if (const NiltFigmaPaint* image = topImagePaint(node)) {
         item.imageReference = image->imageRef;
         item.imageScaleMode = image->scaleMode;
         if (image->imageTransform)

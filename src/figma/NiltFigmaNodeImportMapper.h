@@ -92,8 +92,9 @@ mapTree(const NiltFigmaNode& root);
                                                                       double rootOriginX, double rootOriginY);
 [[nodiscard]] std::optional<NiltFigmaPlanMaskShape> siblingMaskShape(const std::vector<NiltFigmaNode>& children);
 
-// The first visible image fill that names its image.
-[[nodiscard]] const NiltFigmaPaint* firstImagePaint(const NiltFigmaNode& node);
+// The topmost visible image fill that names its image (paints are listed
+// bottom first).
+[[nodiscard]] const NiltFigmaPaint* topImagePaint(const NiltFigmaNode& node);
 
 // Fill geometry when there is any, else stroke geometry.
 [[nodiscard]] std::vector<NiltFigmaPath> vectorGeometry(const NiltFigmaNode& node);
@@ -187,6 +188,10 @@ enum class FontWeightClass { regular, bold, notRepresentable };
 
 [[nodiscard]] std::optional<NiltFigmaPlanText> planText(const NiltFigmaNode& node);
 void recordTextIssues(const NiltFigmaTypeStyle& style, std::vector<NiltFigmaNodeMappingIssue>& issues);
+// What the model has no place for: resizing constraints other than the top
+// left (below the root), mixed styles within one text, an instance's link
+// to its main component.
+void recordDroppedLinks(const NiltFigmaNode& node, int depth, std::vector<NiltFigmaNodeMappingIssue>& issues);
 
 // The first 16 export settings that make PNG, JPEG or PDF at a usable scale
 // of the node's box.

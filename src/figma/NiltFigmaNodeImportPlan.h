@@ -80,9 +80,13 @@ enum class NiltFigmaNodeMappingIssue {
     textFontWeightFlattened,
     variableBindingPreserved,
     exportSettingsPartiallyPreserved,
+    textBoxEnlarged,
+    textStylesFlattened,
+    constraintsDropped,
+    componentLinkDropped,
 };
 template <> struct EnumNames<NiltFigmaNodeMappingIssue> {
-    static constexpr std::array<std::string_view, 34> names{
+    static constexpr std::array<std::string_view, 38> names{
         "missingBounds",
         "unsupportedNodeType",
         "unsupportedPaint",
@@ -117,6 +121,10 @@ template <> struct EnumNames<NiltFigmaNodeMappingIssue> {
         "textFontWeightFlattened",
         "variableBindingPreserved",
         "exportSettingsPartiallyPreserved",
+        "textBoxEnlarged",
+        "textStylesFlattened",
+        "constraintsDropped",
+        "componentLinkDropped",
     };
     static constexpr std::string_view titlePrefix = "nilt.figma.node.issue.";
 };

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <cmath>
+
 namespace nilt {
 namespace {
 
@@ -63,6 +65,16 @@ std::optional<double> number(const QJsonValue& value)
     return value.isDouble() ? std::optional(value.toDouble()) : std::nullopt;
 }
 
+// Geometry past this is no design's: refused here, so that no sum, product
+// or difference of positions further on can overflow to infinity or NaN.
+constexpr double largestCoordinate = 1e9;
+
+std::optional<double> coordinate(const QJsonValue& value)
+{
+    const std::optional<double> decoded = number(value);
+    return decoded && std::isfinite(*decoded) && std::abs(*decoded) <= largestCoordinate ? decoded : std::nullopt;
+}
+
 std::optional<bool> boolean(const QJsonValue& value)
 {
     return value.isBool() ? std::optional(value.toBool()) : std::nullopt;
@@ -101,22 +113,31 @@ auto record(Fill fill)
 }
 
 const auto rectangle = record<NiltFigmaRectangle>([](Reader& r, NiltFigmaRectangle& out) {
-    r.required("x", out.x, number);
-    r.required("y", out.y, number);
-    r.required("width", out.width, number);
-    r.required("height", out.height, number);
+    r.required("x", out.x, coordinate);
+    r.required("y", out.y, coordinate);
+    r.required("width", out.width, coordinate);
+    r.required("height", out.height, coordinate);
 });
 
-const auto size = record<NiltFigmaSize>([](Reader& r, NiltFigmaSize& out) {
-    r.required("width", out.width, number);
-    r.required("height", out.height, number);
-});
+// The service writes a node's size as a vector {x, y} when geometry is
+// asked for, and as {width, height} elsewhere.
+std::optional<NiltFigmaSize> size(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    const bool asVector = !object.contains(QLatin1String("width")) && !object.contains(QLatin1String("height"));
+    return record<NiltFigmaSize>([asVector](Reader& r, NiltFigmaSize& out) {
+        r.required(asVector ? "x" : "width", out.width, coordinate);
+        r.required(asVector ? "y" : "height", out.height, coordinate);
+    })(value);
+}
 
 const auto strokeWeights = record<NiltFigmaIndividualStrokeWeights>([](Reader& r, NiltFigmaIndividualStrokeWeights& out) {
-    r.required("top", out.top, number);
-    r.required("right", out.right, number);
-    r.required("bottom", out.bottom, number);
-    r.required("left", out.left, number);
+    r.required("top", out.top, coordinate);
+    r.required("right", out.right, coordinate);
+    r.required("bottom", out.bottom, coordinate);
+    r.required("left", out.left, coordinate);
 });
 
 const auto path = record<NiltFigmaPath>([](Reader& r, NiltFigmaPath& out) { r.required("path", out.path, text); });
@@ -180,7 +201,7 @@ const auto imageFilters = record<NiltFigmaImageFilters>([](Reader& r, NiltFigmaI
 });
 
 // Rows as sent: their count and lengths are the transform reader's to check.
-const auto matrix = arrayOf(arrayOf(number));
+const auto matrix = arrayOf(arrayOf(coordinate));
 
 const auto paint = record<NiltFigmaPaint>([](Reader& r, NiltFigmaPaint& out) {
     r.required("type", out.type, text);
@@ -231,9 +252,39 @@ const auto typeStyle = record<NiltFigmaTypeStyle>([](Reader& r, NiltFigmaTypeSty
     r.optional("textCase", out.textCase, text);
 });
 
+// The service writes a BOOLEAN property's value as a JSON boolean and an
+// INSTANCE_SWAP's preferred values as {type, key} without a name; both are
+// brought to the text form stored in layers ("true" or "false"; the key
+// standing as the name) before the stored form's decoding reads them.
+QJsonValue componentPropertyAsText(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return value;
+    QJsonObject property = value.toObject();
+    if (const QJsonValue given = property.value(QLatin1String("value")); given.isBool())
+        property.insert(QLatin1String("value"), given.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+    if (const QJsonValue preferred = property.value(QLatin1String("preferredValues")); preferred.isArray()) {
+        QJsonArray named;
+        for (const QJsonValue& entry : preferred.toArray()) {
+            QJsonObject object = entry.toObject();
+            if (entry.isObject() && !object.contains(QLatin1String("name")) && object.value(QLatin1String("key")).isString())
+                object.insert(QLatin1String("name"), object.value(QLatin1String("key")));
+            named.append(entry.isObject() ? QJsonValue(object) : entry);
+        }
+        property.insert(QLatin1String("preferredValues"), named);
+    }
+    return property;
+}
+
 std::optional<NiltFigmaComponentProperties> componentProperties(const QJsonValue& value)
 {
-    auto properties = componentPropertiesFromJson(value);
+    if (!value.isObject())
+        return std::nullopt;
+    QJsonObject asText;
+    const QJsonObject given = value.toObject();
+    for (auto it = given.begin(); it != given.end(); ++it)
+        asText.insert(it.key(), componentPropertyAsText(it.value()));
+    auto properties = componentPropertiesFromJson(asText);
     return properties ? std::optional(std::move(*properties)) : std::nullopt;
 }
 
@@ -254,7 +305,7 @@ void fillNode(Reader& r, NiltFigmaNode& out)
     r.optional("style", out.style, typeStyle);
     r.optional("fills", out.fills, arrayOf(paint));
     r.optional("strokes", out.strokes, arrayOf(paint));
-    r.optional("strokeWeight", out.strokeWeight, number);
+    r.optional("strokeWeight", out.strokeWeight, coordinate);
     r.optional("individualStrokeWeights", out.individualStrokeWeights, strokeWeights);
     r.optional("strokeAlign", out.strokeAlign, text);
     r.optional("strokeCap", out.strokeCap, text);
@@ -265,19 +316,19 @@ void fillNode(Reader& r, NiltFigmaNode& out)
     r.optional("blendMode", out.blendMode, text);
     r.optional("isMask", out.isMask, boolean);
     r.optional("clipsContent", out.clipsContent, boolean);
-    r.optional("cornerRadius", out.cornerRadius, number);
-    r.optional("rectangleCornerRadii", out.rectangleCornerRadii, arrayOf(number));
+    r.optional("cornerRadius", out.cornerRadius, coordinate);
+    r.optional("rectangleCornerRadii", out.rectangleCornerRadii, arrayOf(coordinate));
     r.optional("cornerSmoothing", out.cornerSmoothing, number);
     r.optional("layoutMode", out.layoutMode, text);
     r.optional("primaryAxisAlignItems", out.primaryAxisAlignItems, text);
     r.optional("counterAxisAlignItems", out.counterAxisAlignItems, text);
     r.optional("counterAxisAlignContent", out.counterAxisAlignContent, text);
-    r.optional("itemSpacing", out.itemSpacing, number);
-    r.optional("counterAxisSpacing", out.counterAxisSpacing, number);
-    r.optional("paddingLeft", out.paddingLeft, number);
-    r.optional("paddingRight", out.paddingRight, number);
-    r.optional("paddingTop", out.paddingTop, number);
-    r.optional("paddingBottom", out.paddingBottom, number);
+    r.optional("itemSpacing", out.itemSpacing, coordinate);
+    r.optional("counterAxisSpacing", out.counterAxisSpacing, coordinate);
+    r.optional("paddingLeft", out.paddingLeft, coordinate);
+    r.optional("paddingRight", out.paddingRight, coordinate);
+    r.optional("paddingTop", out.paddingTop, coordinate);
+    r.optional("paddingBottom", out.paddingBottom, coordinate);
     r.optional("layoutWrap", out.layoutWrap, text);
     r.optional("primaryAxisSizingMode", out.primaryAxisSizingMode, text);
     r.optional("counterAxisSizingMode", out.counterAxisSizingMode, text);
@@ -286,10 +337,10 @@ void fillNode(Reader& r, NiltFigmaNode& out)
     r.optional("layoutPositioning", out.layoutPositioning, text);
     r.optional("layoutGrow", out.layoutGrow, number);
     r.optional("layoutAlign", out.layoutAlign, text);
-    r.optional("minWidth", out.minWidth, number);
-    r.optional("maxWidth", out.maxWidth, number);
-    r.optional("minHeight", out.minHeight, number);
-    r.optional("maxHeight", out.maxHeight, number);
+    r.optional("minWidth", out.minWidth, coordinate);
+    r.optional("maxWidth", out.maxWidth, coordinate);
+    r.optional("minHeight", out.minHeight, coordinate);
+    r.optional("maxHeight", out.maxHeight, coordinate);
     r.optional("size", out.size, size);
     r.optional("relativeTransform", out.relativeTransform, matrix);
     r.optional("fillGeometry", out.fillGeometry, arrayOf(path));
@@ -297,6 +348,12 @@ void fillNode(Reader& r, NiltFigmaNode& out)
     r.optional("boundVariables", out.boundVariables, boundVariables);
     r.optional("componentProperties", out.componentProperties, componentProperties);
     r.optional("exportSettings", out.exportSettings, arrayOf(exportSetting));
+    r.optional("constraints", out.constraints, record<NiltFigmaLayoutConstraint>([](Reader& c, NiltFigmaLayoutConstraint& o) {
+                   c.optional("vertical", o.vertical, text);
+                   c.optional("horizontal", o.horizontal, text);
+               }));
+    r.optional("componentId", out.componentId, text);
+    r.optional("characterStyleOverrides", out.characterStyleOverrides, arrayOf(number));
 }
 
 std::optional<NiltFigmaNode> node(const QJsonValue& value)

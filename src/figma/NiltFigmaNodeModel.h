@@ -112,6 +112,13 @@ struct NiltFigmaTypeStyle {
     std::optional<QString> textCase;
 };
 
+// How a node follows its parent's resizing, as sent ("TOP", "LEFT_RIGHT",
+// "SCALE", ...).
+struct NiltFigmaLayoutConstraint {
+    std::optional<QString> vertical;
+    std::optional<QString> horizontal;
+};
+
 struct NiltFigmaNode {
     QString id;
     QString name;
@@ -168,6 +175,12 @@ struct NiltFigmaNode {
     std::optional<NiltFigmaBoundVariables> boundVariables;
     std::optional<NiltFigmaComponentProperties> componentProperties;
     std::optional<std::vector<NiltFigmaExportSetting>> exportSettings;
+    std::optional<NiltFigmaLayoutConstraint> constraints;
+    // An instance's main component.
+    std::optional<QString> componentId;
+    // Per character of a text, the index of its style in the override
+    // table; 0 is the node's own style.
+    std::optional<std::vector<double>> characterStyleOverrides;
 };
 
 struct NiltFigmaNodeEnvelope {

@@ -162,6 +162,43 @@ TEST(FigmaNodeImportMapper, NodeTypesDecideKindIssuesAndFidelity)
     EXPECT_EQ(single(withPath).vectorPaths, QStringList{u"M 0 0 L 10 10 Z"_qs});
 }
 
+TEST(FigmaNodeImportMapper, ListsWhatTheModelHasNoPlaceFor)
+{
+    const auto constrained = [](const QString& id, const char* vertical, const char* horizontal) {
+        NiltFigmaNode n = node(id, u"RECTANGLE"_qs, box(0, 0));
+        n.constraints = NiltFigmaLayoutConstraint{QString::fromLatin1(vertical), QString::fromLatin1(horizontal)};
+        return n;
+    };
+    const auto text = [](const QString& id, std::vector<double> overrides) {
+        NiltFigmaNode n = node(id, u"TEXT"_qs, box(0, 0, 200, 40));
+        n.characters = u"Sale"_qs;
+        n.characterStyleOverrides = std::move(overrides);
+        return n;
+    };
+    NiltFigmaNode instance = node(u"i"_qs, u"INSTANCE"_qs, box(0, 0));
+    instance.componentId = u"5:1"_qs;
+    NiltFigmaNode root = constrained(u"root"_qs, "SCALE", "SCALE");
+    root.type = u"FRAME"_qs;
+    root.children = std::vector{constrained(u"pinned"_qs, "TOP", "LEFT"), constrained(u"scaled"_qs, "SCALE", "LEFT"),
+                                constrained(u"stretched"_qs, "TOP", "LEFT_RIGHT"), text(u"plain"_qs, {0, 0}),
+                                text(u"mixed"_qs, {0, 0, 1}), instance};
+    const struct {
+        const char* id;
+        std::vector<Issue> issues;
+    } cases[] = {
+        {"root", {}}, // it has no parent to follow
+        {"pinned", {}},
+        {"scaled", {Issue::constraintsDropped}},
+        {"stretched", {Issue::constraintsDropped}},
+        {"plain", {}},
+        {"mixed", {Issue::textStylesFlattened}},
+        {"i", {Issue::componentLinkDropped, Issue::componentSemanticsFlattened}},
+    };
+    const std::vector<NiltFigmaNodeImportItem> items = mapped(root);
+    for (const auto& c : cases)
+        EXPECT_EQ(itemNamed(items, QString::fromLatin1(c.id)).issues, c.issues) << c.id;
+}
+
 TEST(FigmaNodeImportMapper, UnsupportedNodesStillHaveTheirChildrenWalked)
 {
     NiltFigmaNode sticky = node(u"1:1"_qs, u"STICKY"_qs, box(0, 0));

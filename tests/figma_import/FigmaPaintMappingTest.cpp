@@ -120,7 +120,7 @@ TEST(FigmaPaintMapping, DecidesWhichPaintsCanBeDrawnAsTheyAre)
         EXPECT_EQ(unsupported(c.node), c.unsupported) << c.label;
 }
 
-TEST(FigmaPaintMapping, CompositesSolidPaintsFirstOnTop)
+TEST(FigmaPaintMapping, CompositesSolidPaintsBottomFirstLastOnTop)
 {
     NiltFigmaPaint hidden = solid(0, 1, 0);
     hidden.visible = false;
@@ -133,7 +133,8 @@ TEST(FigmaPaintMapping, CompositesSolidPaintsFirstOnTop)
         {"none", {}, std::nullopt},
         {"opaque red", {solid(1, 0, 0)}, NiltFigmaPlanColor{1, 0, 0, 1}},
         {"half alpha, half opacity", {solid(0.2, 0.4, 0.6, 0.5, 0.5)}, NiltFigmaPlanColor{0.2, 0.4, 0.6, 0.25}},
-        {"half red over blue", {solid(1, 0, 0, 0.5), solid(0, 0, 1)}, NiltFigmaPlanColor{0.5, 0, 0.5, 1}},
+        {"half red over blue", {solid(0, 0, 1), solid(1, 0, 0, 0.5)}, NiltFigmaPlanColor{0.5, 0, 0.5, 1}},
+        {"blue over half red", {solid(1, 0, 0, 0.5), solid(0, 0, 1)}, NiltFigmaPlanColor{0, 0, 1, 1}},
         {"hidden paints take no part", {hidden, solid(0, 0, 1)}, NiltFigmaPlanColor{0, 0, 1, 1}},
         {"clear over clear", {solid(1, 0, 0, 0), solid(0, 1, 0, 0)}, NiltFigmaPlanColor{0, 0, 0, 0}},
     };
@@ -184,6 +185,12 @@ TEST(FigmaPaintMapping, BuildsGradientRecordsFromHandlesAndStops)
     ASSERT_TRUE(diamond);
     EXPECT_NEAR(diamond->scale, 50 / std::hypot(100, 50), 1e-9);
     EXPECT_FALSE(Mapper::linearGradient(std::vector{gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0, 1})}, std::nullopt));
+    // Of two gradients the one listed last lies on top.
+    const auto top = Mapper::linearGradient(std::vector{gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0, 1}),
+                                                        gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0, 0.5, 1})},
+                                            bounds);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->colorStops.size(), 3u);
 
     // On an item: text never gets gradient records, rectangles do.
     NiltFigmaNode text = shape(u"TEXT"_qs, {gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0, 1})});

@@ -143,7 +143,7 @@ TEST(FigmaTextMapping, BuildsTextAndFlagsStylesTheEditorCannotKeep)
         {"line height without a size", {.lineHeightPx = 300}, {}},
         {"medium weight", {.fontWeight = 500}, {Issue::textFontWeightFlattened}},
         {"bold weight", {.fontWeight = 700}, {}},
-        {"huge size", {.fontSize = 300}, {Issue::textFontSizeFlattened}},
+        {"huge size", {.fontSize = 300}, {Issue::textBoxEnlarged, Issue::textFontSizeFlattened}},
         {"wide spacing", {.letterSpacing = 60}, {Issue::textLetterSpacingFlattened}},
         {"unknown names",
          {.textAlignHorizontal = u"START"_qs, .textAlignVertical = u"MIDDLE"_qs, .textDecoration = u"OVERLINE"_qs,

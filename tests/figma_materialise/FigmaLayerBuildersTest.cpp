@@ -1,6 +1,7 @@
 // One planned node becoming one layer: text metrics, strokes, gradients,
 // vector paths, images, masks, effects and the attributes every layer keeps.
 #include "figma/NiltFigmaLayerBuilders.h"
+#include "figma/NiltFigmaNodeImportMapper.h"
 #include "render/figma/NiltFigmaNodeMaterializer.h"
 
 #include <QBuffer>
@@ -64,9 +65,12 @@ TEST(FigmaLayerBuilders, ScalesAndClampsTextMetrics)
 
     auto item = itemOf(NiltFigmaNodeTargetKind::text);
     item.text = NiltFigmaPlanText{.characters = u"Box"_qs, .fontWeight = 700, .horizontalAlignment = u"center"_qs};
-    ImageEditorTextContent content = textOf(build(item));
-    EXPECT_EQ(content.boxWidth, 92);
-    EXPECT_EQ(content.boxHeight, 32);
+    const ImageEditorLayer boxed = build(item);
+    ImageEditorTextContent content = textOf(boxed);
+    // The Figma box is the text box; the layer's padding lies around it.
+    EXPECT_EQ(content.boxWidth, 100);
+    EXPECT_EQ(content.boxHeight, 40);
+    EXPECT_EQ(boxed.frame, QRectF(-4, -4, 108, 48));
     EXPECT_TRUE(content.isBold);
     EXPECT_EQ(content.alignment, ImageEditorTextAlignment::center);
     EXPECT_EQ(content.point, QPointF(4, 4));
@@ -78,6 +82,46 @@ TEST(FigmaLayerBuilders, ScalesAndClampsTextMetrics)
 
     item.text.reset();
     EXPECT_FALSE(makeLayer(item, scaled(1), std::nullopt, std::nullopt, {}, QSizeF(400, 400)));
+}
+
+// A fixed box as Figma measures a line (19 px for 16 px type) has room for
+// that line here too; one too short for its text at these fonts is grown,
+// and the plan says so.
+TEST(FigmaLayerBuilders, FixedTextBoxesHoldTheirText)
+{
+    struct Case {
+        const char* label;
+        NiltFigmaPlanRect frame;
+        bool truncates;
+        bool enlarged;
+    };
+    const Case cases[] = {
+        {"one line of 16 px in 19 px", {0, 0, 120, 19}, false, false},
+        {"roomy", {0, 0, 120, 80}, false, false},
+        {"one line in 6 px", {0, 0, 120, 6}, false, true},
+        {"truncated text keeps its box", {0, 0, 120, 6}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto item = itemOf(NiltFigmaNodeTargetKind::text, c.frame);
+        item.text = NiltFigmaPlanText{.characters = u"Buy now"_qs, .fontSize = 16, .lineHeight = 16};
+        item.text->truncatesOverflow = c.truncates;
+        const ImageEditorTextContent content = textOf(build(item));
+        EXPECT_EQ(content.boxWidth, c.frame.width);
+        EXPECT_FALSE(content.boxOverflow().overflows && !c.truncates) << "a line that does not fit is not drawn";
+        EXPECT_EQ(content.boxHeight > c.frame.height, c.enlarged);
+
+        NiltFigmaNode node;
+        node.id = u"1"_qs;
+        node.name = u"Label"_qs;
+        node.type = u"TEXT"_qs;
+        node.characters = u"Buy now"_qs;
+        node.absoluteBoundingBox = NiltFigmaRectangle{0, 0, c.frame.width, c.frame.height};
+        node.style = NiltFigmaTypeStyle{.fontSize = 16, .textAutoResize = c.truncates ? u"TRUNCATE"_qs : u"NONE"_qs};
+        const NiltFigmaNodeImportItem mapped = NiltFigmaNodeImportMapper::makeItem(node, NiltFigmaNodeImportMapper::rootContext(node));
+        EXPECT_EQ(mapped.hasIssue(NiltFigmaNodeMappingIssue::textBoxEnlarged), c.enlarged);
+        EXPECT_EQ(mapped.fidelity == NiltFigmaNodeMappingFidelity::exact, !c.enlarged);
+    }
 }
 
 TEST(FigmaLayerBuilders, MapsStrokesGradientsAndCorners)

@@ -60,7 +60,9 @@ TEST(FigmaNodeModel, OneBadValueAnywhereFailsTheWholeAnswer)
         R"({"id": "1", "name": "A", "type": "FRAME", "boundVariables": {"fills": "V1"}})",
         R"({"id": "1", "name": "A", "type": "FRAME", "children": [{"id": "2", "name": "B", "type": "RECTANGLE",
             "fills": [{"type": "SOLID", "color": {"r": 1, "g": 0}}]}]})",
-        R"({"id": "1", "name": "A", "type": "INSTANCE", "componentProperties": {"On": {"type": "BOOLEAN", "value": true}}})",
+        R"({"id": "1", "name": "A", "type": "INSTANCE", "componentProperties": {"On": {"type": "BOOLEAN", "value": 1}}})",
+        R"({"id": "1", "name": "A", "type": "INSTANCE", "componentProperties": {"Icon": {"type": "INSTANCE_SWAP",
+            "value": "1:9", "preferredValues": [{"type": "COMPONENT"}]}}})",
         R"({"id": "1", "name": "A", "type": "FRAME", "fillGeometry": [{"windingRule": "NONZERO"}]})",
         R"({"id": "1", "name": "A", "type": "FRAME", "exportSettings": [{"suffix": "", "format": "PNG"}]})",
         R"({"id": "1", "name": "A", "type": "FRAME", "relativeTransform": {"m": 1}})",
@@ -70,6 +72,46 @@ TEST(FigmaNodeModel, OneBadValueAnywhereFailsTheWholeAnswer)
     EXPECT_TRUE(decodeNode(R"({"id": "1", "name": "A", "type": "FRAME", "fills": [{"type": "SOLID"}]})"));
     EXPECT_FALSE(decodeNiltFigmaNodeResponse(R"({"name": "Kit"})"));
     EXPECT_FALSE(decodeNiltFigmaNodeResponse(R"({"name": "Kit", "nodes": {"1": {}}})"));
+}
+
+TEST(FigmaNodeModel, ReadsSizesAndComponentPropertiesInEveryFormTheServiceWrites)
+{
+    for (const char* size : {R"({"x": 40, "y": 16})", R"({"width": 40, "height": 16})"}) {
+        const auto response = decodeNode(std::string(R"({"id": "1", "name": "A", "type": "VECTOR", "size": )") + size
+                                         + R"(, "fillGeometry": [{"path": "M0 0L1 1Z", "windingRule": "NONZERO"}]})");
+        ASSERT_TRUE(response) << size;
+        const NiltFigmaNode& node = response->nodes.at(QStringLiteral("1:2"))->document;
+        EXPECT_EQ(node.size->width, 40) << size;
+        EXPECT_EQ(node.size->height, 16) << size;
+    }
+    EXPECT_FALSE(decodeNode(R"({"id": "1", "name": "A", "type": "VECTOR", "size": {"x": 40, "height": 16}})"));
+
+    const auto response = decodeNode(R"({"id": "1", "name": "A", "type": "INSTANCE", "componentProperties": {
+        "On": {"type": "BOOLEAN", "value": true}, "Off": {"type": "BOOLEAN", "value": false},
+        "Icon": {"type": "INSTANCE_SWAP", "value": "1:9",
+                 "preferredValues": [{"type": "COMPONENT", "key": "k1"}, {"type": "COMPONENT_SET", "key": "k2", "name": "Set"}]}}})");
+    ASSERT_TRUE(response);
+    const NiltFigmaComponentProperties& properties = *response->nodes.at(QStringLiteral("1:2"))->document.componentProperties;
+    EXPECT_EQ(properties.at(QStringLiteral("On")).value, QStringLiteral("true"));
+    EXPECT_EQ(properties.at(QStringLiteral("Off")).value, QStringLiteral("false"));
+    const std::vector<NiltFigmaComponentPreferredValue> preferred{{QStringLiteral("k1"), QStringLiteral("k1")},
+                                                                  {QStringLiteral("k2"), QStringLiteral("Set")}};
+    EXPECT_EQ(properties.at(QStringLiteral("Icon")).preferredValues, preferred);
+}
+
+TEST(FigmaNodeModel, RefusesGeometryThatCannotBeComputedWith)
+{
+    const char* refused[] = {
+        R"("absoluteBoundingBox": {"x": 1e308, "y": 0, "width": 10, "height": 10})",
+        R"("absoluteBoundingBox": {"x": 0, "y": 0, "width": 1e400, "height": 10})",
+        R"("size": {"x": -1e12, "y": 1})",
+        R"("relativeTransform": [[1, 0, 1e308], [0, 1, 0]])",
+        R"("strokeWeight": 1e300)",
+    };
+    for (const char* member : refused)
+        EXPECT_FALSE(decodeNode(std::string(R"({"id": "1", "name": "A", "type": "FRAME", )") + member + "}")) << member;
+    EXPECT_TRUE(decodeNode(R"({"id": "1", "name": "A", "type": "FRAME",
+        "absoluteBoundingBox": {"x": -250000.5, "y": 1e-300, "width": 1e6, "height": 0}})"));
 }
 
 TEST(FigmaNodeVariableBindings, KeepAliasesOfFillsStrokesThenCharactersInOrder)
