@@ -374,9 +374,25 @@ std::optional<ImageEditorLayer> makeFrameBackgroundLayer(const NiltFigmaNodeImpo
     return layer;
 }
 
+namespace {
+
+// A clip as a path on the group: drawn only while the group is composited,
+// where a bitmap mask would hold the whole canvas for every clipping frame.
+ImageEditorShapeContent clipPath(const QRectF& rect)
+{
+    ImageEditorShapeContent clip;
+    clip.kind = ImageEditorShapeKind::path;
+    clip.isPathClosed = true;
+    clip.pathAnchors = {{rect.topLeft()}, {rect.topRight()}, {rect.bottomRight()}, {rect.bottomLeft()}};
+    return clip;
+}
+
+} // namespace
+
 std::optional<ImageEditorLayer> makeLayer(const NiltFigmaNodeImportItem& item, const NiltFigmaPlacement& placement,
                                           std::optional<QUuid> groupID, std::optional<QUuid> parentGroupID,
-                                          const std::map<QString, NiltFigmaImageAsset>& imageAssets, QSizeF canvasSize)
+                                          const std::map<QString, NiltFigmaImageAsset>& imageAssets, QSizeF canvasSize,
+                                          const PlatformImage* groupImage)
 {
     if (!item.targetKind || *item.targetKind == NiltFigmaNodeTargetKind::slice)
         return std::nullopt;
@@ -389,13 +405,19 @@ std::optional<ImageEditorLayer> makeLayer(const NiltFigmaNodeImportItem& item, c
     std::optional<ImageEditorLayer> made;
     switch (kind) {
     case NiltFigmaNodeTargetKind::group: {
-        ImageEditorLayer layer = ImageEditorLayer::group(item.sourceName, canvasSize);
+        // A group draws no pixels of its own: every group of one import can
+        // hold the same clear canvas.
+        ImageEditorLayer layer = ImageEditorLayer::group(item.sourceName, groupImage ? QSizeF() : canvasSize);
+        if (groupImage) {
+            layer.image = *groupImage;
+            layer.frame = QRectF(QPointF(0, 0), groupImage->size);
+        }
         if (groupID)
             layer.id = *groupID;
         if (isPositive(item.frame)) {
             layer.frame = placed;
             if (item.clipsContent && canvasSize.width() > 0 && canvasSize.height() > 0)
-                setIntersectedMask(layer, maskImage(canvasSize, placed, NiltFigmaPlanMaskShape::rectangle));
+                layer.vectorMask = clipPath(placed);
         }
         if (const auto& stack = item.stackLayout) {
             ImageEditorStackLayout scaled = *stack;

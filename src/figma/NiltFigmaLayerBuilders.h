@@ -19,11 +19,13 @@ namespace nilt::NiltFigmaNodeMaterializer {
 // The layer of one item by its target kind, with every attribute the item
 // carries; nothing for a slice, an item without target kind, or one whose
 // kind lacks what it needs (a frame, a text record, a parsable path, an
-// image asset).
+// image asset). A group takes `groupImage` (a clear canvas shared by the
+// groups of one import) when given, a clear canvas of its own otherwise;
+// a clipping frame clips by a path, not a bitmap.
 [[nodiscard]] std::optional<ImageEditorLayer>
 makeLayer(const NiltFigmaNodeImportItem& item, const NiltFigmaPlacement& placement, std::optional<QUuid> groupID,
           std::optional<QUuid> parentGroupID, const std::map<QString, NiltFigmaImageAsset>& imageAssets,
-          QSizeF canvasSize);
+          QSizeF canvasSize, const PlatformImage* groupImage = nullptr);
 
 // The visible box of a frame that becomes a group: a rectangle below the
 // group's content, left out of its auto layout. Nothing without a fill or

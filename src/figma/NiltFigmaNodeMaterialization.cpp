@@ -1,11 +1,13 @@
 #include "figma/NiltFigmaNodeMaterialization.h"
 
 #include "figma/NiltFigmaLayerBuilders.h"
+#include "document/layers/LayerContentImages.h"
 #include "figma/NiltFigmaNodeIdentityValidation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <new>
 #include <set>
 
 namespace nilt::NiltFigmaNodeMaterializer {
@@ -15,6 +17,18 @@ namespace {
 bool hasPositiveFrame(const NiltFigmaNodeImportItem& item)
 {
     return item.frame && item.frame->width > 0 && item.frame->height > 0;
+}
+
+// An image of some size whose pixels could not be had: the allocation
+// failed (a layer of no size has no pixels to miss).
+bool lacksPixels(const std::optional<PlatformImage>& image)
+{
+    return image && image->bitmap.isNull() && image->size.width() >= 1 && image->size.height() >= 1;
+}
+
+bool lacksPixels(const ImageEditorLayer& layer)
+{
+    return lacksPixels(std::optional(layer.image)) || lacksPixels(layer.mask);
 }
 
 // The working state of one materialisation.
@@ -28,6 +42,8 @@ struct Materialization {
     std::map<QString, QUuid> layerIDsBySourceID;
     std::set<QString> visited;
     NiltFigmaNodeMaterializationResult result;
+    // Made with the first group.
+    std::optional<PlatformImage> groupImage;
 
     const std::vector<const NiltFigmaNodeImportItem*>& childrenOf(const QString& sourceID) const
     {
@@ -106,12 +122,17 @@ struct Materialization {
             if (item.targetKind == NiltFigmaNodeTargetKind::slice)
                 return;
         }
-        std::optional<ImageEditorLayer> layer =
-            makeLayer(item, placement, groupID, enclosingGroupID(item), plan.imageAssets, canvasSize);
+        if (item.targetKind == NiltFigmaNodeTargetKind::group && !groupImage)
+            groupImage = makeClearImage(canvasSize);
+        std::optional<ImageEditorLayer> layer = makeLayer(item, placement, groupID, enclosingGroupID(item),
+                                                          plan.imageAssets, canvasSize,
+                                                          groupImage ? &*groupImage : nullptr);
         if (!layer) {
             ++result.omittedCount;
             return;
         }
+        if (lacksPixels(*layer))
+            result.outOfMemory = true;
         layer->niltFigmaSourceURL = plan.sourceCanonicalURL;
         layerIDsBySourceID[item.sourceID] = layer->id;
         result.layers.push_back(std::move(*layer));
@@ -160,21 +181,36 @@ NiltFigmaNodeMaterializationResult materialize(const NiltFigmaNodeImportPlan& pl
         empty.omittedCount = int(plan.items.size());
         return empty;
     }
-    Materialization work{plan, placement(plan, placementPoint, canvasSize), canvasSize, {}, {}, {}, {}, {}, {}};
-    for (const NiltFigmaNodeImportItem& item : plan.items) {
-        work.itemsBySourceID.emplace(item.sourceID, &item);
-        work.childrenByParent[item.parentSourceID].push_back(&item);
-        if (item.targetKind == NiltFigmaNodeTargetKind::group)
-            work.groupIDsBySourceID.emplace(item.sourceID, QUuid::createUuid());
+    const auto outOfMemory = [&] {
+        NiltFigmaNodeMaterializationResult nothing;
+        nothing.omittedCount = int(plan.items.size());
+        nothing.outOfMemory = true;
+        return nothing;
+    };
+    NiltFigmaNodeMaterializationResult result;
+    std::map<QString, QUuid> layerIDs;
+    try {
+        Materialization work{plan, placement(plan, placementPoint, canvasSize), canvasSize, {}, {}, {}, {}, {}, {}, {}};
+        for (const NiltFigmaNodeImportItem& item : plan.items) {
+            work.itemsBySourceID.emplace(item.sourceID, &item);
+            work.childrenByParent[item.parentSourceID].push_back(&item);
+            if (item.targetKind == NiltFigmaNodeTargetKind::group)
+                work.groupIDsBySourceID.emplace(item.sourceID, QUuid::createUuid());
+        }
+        if (const auto root = work.itemsBySourceID.find(plan.rootSourceID); root != work.itemsBySourceID.end())
+            work.materializeItem(*root->second);
+        for (const NiltFigmaNodeImportItem& item : plan.items)
+            if (!work.visited.contains(item.sourceID))
+                work.materializeItem(item);
+        if (work.result.outOfMemory)
+            return outOfMemory();
+        result = std::move(work.result);
+        layerIDs = std::move(work.layerIDsBySourceID);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
     }
-    if (const auto root = work.itemsBySourceID.find(plan.rootSourceID); root != work.itemsBySourceID.end())
-        work.materializeItem(*root->second);
-    for (const NiltFigmaNodeImportItem& item : plan.items)
-        if (!work.visited.contains(item.sourceID))
-            work.materializeItem(item);
 
-    NiltFigmaNodeMaterializationResult result = std::move(work.result);
-    if (const auto root = work.layerIDsBySourceID.find(plan.rootSourceID); root != work.layerIDsBySourceID.end())
+    if (const auto root = layerIDs.find(plan.rootSourceID); root != layerIDs.end())
         result.selectedLayerID = root->second;
     else if (!result.layers.empty())
         result.selectedLayerID = result.layers.back().id;

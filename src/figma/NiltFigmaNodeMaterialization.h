@@ -24,6 +24,9 @@ struct NiltFigmaNodeMaterializationResult {
     int importedCount = 0;
     // Plan items (and slice requests) that produced nothing.
     int omittedCount = 0;
+    // Memory ran out on the way: the result holds nothing, and nothing of
+    // it may be used.
+    bool outOfMemory = false;
 };
 
 namespace NiltFigmaNodeMaterializer {
@@ -31,7 +34,8 @@ namespace NiltFigmaNodeMaterializer {
 // Turns the plan into editor layers and slices: shrunk (never enlarged) to
 // fit 90 % of the canvas, centred on the canvas or on `placementPoint`, the
 // Figma hierarchy kept as groups. An invalid plan gives an empty result with
-// every item counted as omitted. The document itself is not touched.
+// every item counted as omitted, and so does running out of memory (with
+// `outOfMemory` set). The document itself is not touched.
 [[nodiscard]] NiltFigmaNodeMaterializationResult materialize(const NiltFigmaNodeImportPlan& plan,
                                                              std::optional<QPointF> placementPoint, QSizeF canvasSize);
 

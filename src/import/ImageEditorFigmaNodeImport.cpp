@@ -53,6 +53,10 @@ bool importFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImp
     }
     NiltFigmaNodeMaterializationResult result =
         NiltFigmaNodeMaterializer::materialize(plan, placementPoint, viewModel.document.get().canvasSize);
+    if (result.outOfMemory) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaNodeImportOutOfMemory"));
+        return false;
+    }
     const int freeCount = std::max(ImageEditorSlice::maximumCount - int(viewModel.document.get().slices.size()), 0);
     const std::vector<ImageEditorSlice> kept = figmaImportSliceRoom(freeCount, result.slices);
     const int imported = int(result.layers.size() + kept.size());

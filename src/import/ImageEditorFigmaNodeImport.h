@@ -33,8 +33,9 @@ class ImageEditorViewModel;
 // above the selection (on top without one) and the imported root is
 // selected; the slices are kept while the document has room for them.
 // Refused, with the reason in the status text and nothing changed, during
-// an interactive edit, for an invalid plan, or when nothing would be
-// imported. True when layers or slices were added.
+// an interactive edit, for an invalid plan, when memory runs out while the
+// layers are made, or when nothing would be imported. True when layers or
+// slices were added.
 bool importFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImportPlan& plan,
                          std::optional<QPointF> placementPoint);
 

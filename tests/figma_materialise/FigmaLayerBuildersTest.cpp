@@ -257,9 +257,14 @@ TEST(FigmaLayerBuilders, AppliesMasksEffectsAndTheKeptAttributes)
     ImageEditorLayer layer = *makeLayer(group, scaled(1), groupID, std::nullopt, {}, QSizeF(100, 100));
     EXPECT_EQ(layer.id, groupID);
     EXPECT_EQ(layer.blendMode, ImageEditorBlendMode::passThrough);
-    ASSERT_TRUE(layer.mask);
-    EXPECT_EQ(qGray(layer.mask->bitmap.pixel(30, 30)), 255);
-    EXPECT_EQ(qAlpha(layer.mask->bitmap.pixel(5, 5)), 0);
+    // The clip is a path drawn at the group's (canvas) size.
+    EXPECT_FALSE(layer.mask);
+    ASSERT_TRUE(layer.vectorMask);
+    const auto clip = layer.vectorMask->vectorMaskImage(false, layer.image.size);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->bitmap.size(), QSize(100, 100));
+    EXPECT_EQ(qGray(clip->bitmap.pixel(30, 30)), 255);
+    EXPECT_EQ(qAlpha(clip->bitmap.pixel(5, 5)), 0);
 
     auto shape = itemOf(NiltFigmaNodeTargetKind::rectangle, {10, 10, 40, 40});
     shape.siblingMaskFrame = NiltFigmaPlanRect{30, 30, 20, 20};

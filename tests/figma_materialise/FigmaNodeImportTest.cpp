@@ -139,6 +139,13 @@ TEST(FigmaNodeImport, RefusesWithoutChangingAnything)
     EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::string(u"nilt.figma.node.error.nodeLimitExceeded"_qs));
     EXPECT_TRUE(unchanged());
 
+    // Layers that cannot get their pixels: nothing half made is inserted.
+    viewModel->document.modify([](ImageEditorDocument& document) { document.canvasSize = QSizeF(90000, 90000); });
+    EXPECT_FALSE(importFigmaNodePlan(*viewModel, framePlan(), std::nullopt));
+    EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::string(u"imageEditor.status.figmaNodeImportOutOfMemory"_qs));
+    EXPECT_TRUE(unchanged());
+    viewModel->document.modify([](ImageEditorDocument& document) { document.canvasSize = QSizeF(200, 200); });
+
     viewModel->liveEdit.movingGuideID = QUuid::createUuid();
     EXPECT_FALSE(canImportFigmaNodes(*viewModel));
     EXPECT_FALSE(importFigmaNodePlan(*viewModel, framePlan(), std::nullopt));

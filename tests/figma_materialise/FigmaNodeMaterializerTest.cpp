@@ -116,6 +116,49 @@ TEST(FigmaNodeMaterializer, KeepsTheHierarchyAsGroupsWithChildrenBelowTheirGroup
     EXPECT_EQ(result.layers[1].niltFigmaSourceID, u"3"_qs);
 }
 
+// Memory grows with what the layers cover, not with groups times canvas:
+// the groups of one import share one clear canvas and clip by a path.
+TEST(FigmaNodeMaterializer, GroupsShareOneClearCanvasAndClipWithoutABitmap)
+{
+    std::vector<NiltFigmaNodeImportItem> items{planned(u"1"_qs, NiltFigmaNodeTargetKind::group)};
+    for (int i = 2; i <= 6; ++i) {
+        auto group = planned(QString::number(i), NiltFigmaNodeTargetKind::group, NiltFigmaPlanRect{0, 0, 50, 50},
+                             QString::number(i - 1));
+        group.clipsContent = true;
+        items.push_back(group);
+    }
+    const auto result = NiltFigmaNodeMaterializer::materialize(planOf(items), std::nullopt, QSizeF(400, 400));
+    ASSERT_EQ(result.layers.size(), 6u);
+    const uchar* shared = result.layers.front().image.bitmap.constBits();
+    ASSERT_TRUE(shared);
+    for (const ImageEditorLayer& group : result.layers) {
+        SCOPED_TRACE(group.name.toStdString());
+        EXPECT_TRUE(group.isGroup());
+        EXPECT_EQ(group.image.bitmap.constBits(), shared);
+        EXPECT_FALSE(group.mask);
+        EXPECT_EQ(bool(group.vectorMask), group.niltFigmaSourceID != u"1"_qs);
+    }
+    // The clip shows the frame and hides the rest of the canvas.
+    const ImageEditorLayer& clipped = result.layers.front();
+    const auto clip = clipped.vectorMask->vectorMaskImage(false, clipped.image.size);
+    ASSERT_TRUE(clip);
+    const QPoint inside = clipped.frame.center().toPoint();
+    EXPECT_EQ(qAlpha(clip->bitmap.pixel(inside)), 255);
+    EXPECT_EQ(qAlpha(clip->bitmap.pixel(inside + QPoint(int(clipped.frame.width()), 0))), 0);
+}
+
+TEST(FigmaNodeMaterializer, RunningOutOfMemoryMakesNothing)
+{
+    // A canvas no bitmap can be made for stands for memory running out.
+    const auto result = NiltFigmaNodeMaterializer::materialize(
+        planOf({planned(u"1"_qs, NiltFigmaNodeTargetKind::group),
+                planned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 10, 10}, u"1"_qs)}),
+        std::nullopt, QSizeF(90000, 90000));
+    EXPECT_TRUE(result.outOfMemory);
+    EXPECT_TRUE(result.layers.empty());
+    EXPECT_EQ(result.omittedCount, 2);
+}
+
 TEST(FigmaNodeMaterializer, SwallowsBooleanOperandsAndSurvivesParentCycles)
 {
     auto boolean = planned(u"1"_qs, NiltFigmaNodeTargetKind::rectangle);
