@@ -7,6 +7,7 @@
 #include "platform/WorkingFormat.h"
 
 #include <QColorSpace>
+#include <QSysInfo>
 
 #include <emmintrin.h>
 #include <libdeflate.h>
@@ -399,10 +400,12 @@ size_t setUpRows(png_structp png, png_infop info, bool deep, int* passes)
     } else {
         png_set_expand(png);
         if (png_get_bit_depth(png, info) == 16) {
-            if (deep)
-                png_set_swap(png);
-            else
+            if (deep) {
+                if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+                    png_set_swap(png);
+            } else {
                 png_set_scale_16(png);
+            }
         }
         if (!(colorType & PNG_COLOR_MASK_COLOR))
             png_set_gray_to_rgb(png);

@@ -125,17 +125,19 @@ QByteArray withChunkBefore(const QByteArray& png, const char* before, const QByt
     return at.empty() ? QByteArray() : png.left(at.front()) + extra + png.mid(at.front());
 }
 
+// libpng's output into a QByteArray.
+struct Out {
+    static void write(png_structp png, png_bytep data, size_t length)
+    {
+        static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+    }
+    static void flush(png_structp) { }
+};
+
 // A PNG written by libpng with the given options: interlaced, or with the
 // rows split into many small IDAT chunks.
 QByteArray libpngWritten(const QImage& straightRgba, bool interlaced, size_t idatSize)
 {
-    struct Out {
-        static void write(png_structp png, png_bytep data, size_t length)
-        {
-            static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
-        }
-        static void flush(png_structp) { }
-    };
     QByteArray bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -309,13 +311,6 @@ int channelsOf(int colorType)
 
 QByteArray written(const RawPng& raw)
 {
-    struct Out {
-        static void write(png_structp png, png_bytep data, size_t length)
-        {
-            static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
-        }
-        static void flush(png_structp) { }
-    };
     const int channels = channelsOf(raw.colorType);
     std::vector<std::vector<png_byte>> rows(size_t(raw.height),
                                             std::vector<png_byte>((size_t(raw.width) * channels * raw.depth + 7) / 8 + 1));
