@@ -376,15 +376,28 @@ std::optional<ImageEditorLayer> makeFrameBackgroundLayer(const NiltFigmaNodeImpo
 
 namespace {
 
-// A clip as a path on the group: drawn only while the group is composited,
-// where a bitmap mask would hold the whole canvas for every clipping frame.
-ImageEditorShapeContent clipPath(const QRectF& rect)
+// A group's mask as a path: drawn only while the group is composited, where
+// a bitmap mask would hold the whole canvas for every clipping frame.
+ImageEditorShapeContent maskPath(const QRectF& rect, NiltFigmaPlanMaskShape shape)
 {
-    ImageEditorShapeContent clip;
-    clip.kind = ImageEditorShapeKind::path;
-    clip.isPathClosed = true;
-    clip.pathAnchors = {{rect.topLeft()}, {rect.topRight()}, {rect.bottomRight()}, {rect.bottomLeft()}};
-    return clip;
+    ImageEditorShapeContent mask;
+    mask.kind = ImageEditorShapeKind::path;
+    mask.isPathClosed = true;
+    if (shape == NiltFigmaPlanMaskShape::rectangle) {
+        mask.pathAnchors = {{rect.topLeft()}, {rect.topRight()}, {rect.bottomRight()}, {rect.bottomLeft()}};
+        return mask;
+    }
+    // Four cubic quarters, their handles at the usual 0.5523 of the radius.
+    const QPointF c = rect.center();
+    const double rx = rect.width() / 2, ry = rect.height() / 2;
+    const double kx = rx * 0.5522847498, ky = ry * 0.5522847498;
+    mask.pathAnchors = {
+        {QPointF(c.x(), c.y() - ry), QPointF(c.x() - kx, c.y() - ry), QPointF(c.x() + kx, c.y() - ry)},
+        {QPointF(c.x() + rx, c.y()), QPointF(c.x() + rx, c.y() - ky), QPointF(c.x() + rx, c.y() + ky)},
+        {QPointF(c.x(), c.y() + ry), QPointF(c.x() + kx, c.y() + ry), QPointF(c.x() - kx, c.y() + ry)},
+        {QPointF(c.x() - rx, c.y()), QPointF(c.x() - rx, c.y() + ky), QPointF(c.x() - rx, c.y() - ky)},
+    };
+    return mask;
 }
 
 } // namespace
@@ -417,7 +430,7 @@ std::optional<ImageEditorLayer> makeLayer(const NiltFigmaNodeImportItem& item, c
         if (isPositive(item.frame)) {
             layer.frame = placed;
             if (item.clipsContent && canvasSize.width() > 0 && canvasSize.height() > 0)
-                layer.vectorMask = clipPath(placed);
+                layer.vectorMask = maskPath(placed, NiltFigmaPlanMaskShape::rectangle);
         }
         if (const auto& stack = item.stackLayout) {
             ImageEditorStackLayout scaled = *stack;
@@ -473,7 +486,9 @@ std::optional<ImageEditorLayer> makeLayer(const NiltFigmaNodeImportItem& item, c
         QRectF maskRect = placement.placed(*item.siblingMaskFrame);
         if (!isGroup)
             maskRect.translate(-layer.frame.left(), -layer.frame.top());
-        if (layer.image.size.width() > 0 && layer.image.size.height() > 0)
+        if (isGroup && !layer.vectorMask)
+            layer.vectorMask = maskPath(maskRect, *item.siblingMaskShape);
+        else if (layer.image.size.width() > 0 && layer.image.size.height() > 0)
             setIntersectedMask(layer, maskImage(layer.image.size, maskRect, *item.siblingMaskShape));
     }
     layer.groupID = parentGroupID;

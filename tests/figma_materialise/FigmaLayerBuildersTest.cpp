@@ -265,6 +265,18 @@ TEST(FigmaLayerBuilders, AppliesMasksEffectsAndTheKeptAttributes)
     EXPECT_EQ(clip->bitmap.size(), QSize(100, 100));
     EXPECT_EQ(qGray(clip->bitmap.pixel(30, 30)), 255);
     EXPECT_EQ(qAlpha(clip->bitmap.pixel(5, 5)), 0);
+    // So is an ellipse mask sibling's shape on a group that does not clip.
+    group.clipsContent = false;
+    group.siblingMaskFrame = NiltFigmaPlanRect{20, 20, 60, 40};
+    group.siblingMaskShape = NiltFigmaPlanMaskShape::ellipse;
+    layer = *makeLayer(group, scaled(1), groupID, std::nullopt, {}, QSizeF(100, 100));
+    EXPECT_FALSE(layer.mask);
+    ASSERT_TRUE(layer.vectorMask);
+    const auto ellipse = layer.vectorMask->vectorMaskImage(false, layer.image.size);
+    ASSERT_TRUE(ellipse);
+    EXPECT_EQ(qAlpha(ellipse->bitmap.pixel(50, 40)), 255);
+    EXPECT_EQ(qAlpha(ellipse->bitmap.pixel(78, 40)), 255);
+    EXPECT_EQ(qAlpha(ellipse->bitmap.pixel(22, 22)), 0) << "the bounding box's corner lies outside";
 
     auto shape = itemOf(NiltFigmaNodeTargetKind::rectangle, {10, 10, 40, 40});
     shape.siblingMaskFrame = NiltFigmaPlanRect{30, 30, 20, 20};
