@@ -1,6 +1,7 @@
 #include "app/NiltApplicationIdentity.h"
 #include "app/NiltCommandLine.h"
 #include "app/NiltSingleInstance.h"
+#include "app/NiltTerminationSignals.h"
 #include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/glentorApp.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char* argv[])
     instance.listen();
 
     nilt::glentorApp app;
+    const nilt::NiltTerminationSignals quitOnSignals([&app] { app.requestQuit(); });
     app.receiveHandOvers(instance);
     app.openEditorWindow();
     if (!request.files.isEmpty())

@@ -13,6 +13,7 @@
 #include "formats/project/ImageEditorProjectDocumentTypes.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
 #include "formats/project/ImageEditorProjectFilePresenter.h"
+#include "platform/AtomicFileWriting.h"
 #include "platform/FileManagerReveal.h"
 #include "platform/L10n.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
@@ -29,7 +30,9 @@ using ViewModelPointer = QPointer<ImageEditorViewModel>;
 
 ImageEditorProjectDataWriter writerOrDefault(ImageEditorProjectDataWriter writer)
 {
-    return writer ? std::move(writer) : ImageEditorProjectDataWriter(&ImageEditorProjectFileIO::writeFileAtomically);
+    return writer ? std::move(writer) : ImageEditorProjectDataWriter([](const QByteArray& data, const QUrl& url) {
+        return writeFileAtomically(data, url);
+    });
 }
 
 ImageEditorProjectDataReader readerOrDefault(ImageEditorProjectDataReader reader)

@@ -14,6 +14,16 @@ Framing frame(const QByteArray& buffer, qsizetype searchFrom)
     return {Framing::Step::readMore, {}};
 }
 
+QByteArray replyLine(const NiltAutomationWireResponse& response)
+{
+    std::optional<QByteArray> bytes = response.encode();
+    if (!bytes)
+        bytes = NiltAutomationWireResponse::failure(
+                    QStringLiteral("The result holds a number that cannot be written (infinite or not a number)"))
+                    .encode();
+    return bytes.value_or(QByteArray()) + '\n';
+}
+
 bool tokensMatch(const QString& given, const QString& expected)
 {
     const QByteArray a = given.toUtf8();

@@ -14,6 +14,21 @@ namespace nilt::NiltAutomationRequestFraming {
 inline constexpr qsizetype maximumReadSize = qsizetype(1) << 20;
 inline constexpr qsizetype maximumBufferedSize = qsizetype(1) << 27;
 
+// What the server holds for clients that have not yet sent their line (and
+// so have not shown the token). A connection beyond these is dropped
+// unanswered.
+struct Limits {
+    // Open at once, answered or not: far more than the clients a person runs
+    // side by side, and few enough that silent sockets cannot pile up.
+    int connections = 32;
+    // Buffered across every connection still without its line: two
+    // requests of the largest size.
+    qsizetype pendingBytes = 2 * maximumBufferedSize;
+    // From the connection to its complete first line: a request of the
+    // largest size crosses the loopback in well under a second.
+    int firstLineMilliseconds = 30'000;
+};
+
 // Where a connection stands after a read appended to its buffer: the request
 // line (the bytes before the first line feed), more bytes wanted, or a
 // buffer too large to keep.
@@ -27,6 +42,11 @@ struct Framing {
 // skip it. The line feed test comes before the size test, so a line that
 // completes an oversized buffer is still answered.
 Framing frame(const QByteArray& buffer, qsizetype searchFrom = 0);
+
+// The line sent for `response`, line feed included. A result JSON cannot
+// carry (a number beyond its range) is answered with an error instead: a
+// client is always answered.
+QByteArray replyLine(const NiltAutomationWireResponse& response);
 
 // Equality whose time depends only on the length of `expected`, so that a
 // client cannot find the token a character at a time.

@@ -11,10 +11,12 @@
 #include <QSaveFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUuid>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace nilt {
@@ -145,11 +147,18 @@ void NiltAutomationServer::accept(QTcpSocket* socket)
         return;
     // The connection outlives a stop of the listener that accepted it.
     socket->setParent(this);
-    if (!isLoopbackAddress(socket->peerAddress())) {
+    if (!isLoopbackAddress(socket->peerAddress()) || openConnections_ >= limits_.connections) {
         socket->abort();
         socket->deleteLater();
         return;
     }
+    ++openConnections_;
+    pending_.emplace(socket, QByteArray());
+    // Every way a connection ends passes here, answered or not.
+    connect(socket, &QObject::destroyed, this, [this, socket] {
+        --openConnections_;
+        forget(socket);
+    });
     // Qt's own buffer stays within one read; the request buffer is ours.
     socket->setReadBufferSize(maximumReadSize);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { receive(socket); });
@@ -160,21 +169,35 @@ void NiltAutomationServer::accept(QTcpSocket* socket)
             socket->abort();
         socket->deleteLater();
     });
+    // A client that holds its line back past the deadline is let go; what
+    // arrived while a long tool ran is read first.
+    QTimer::singleShot(limits_.firstLineMilliseconds, socket, [this, socket] {
+        receive(socket);
+        if (pending_.contains(socket))
+            drop(socket);
+    });
     receive(socket);
 }
 
 void NiltAutomationServer::receive(QTcpSocket* socket)
 {
-    // The request buffer lives with its connection, and nowhere else.
-    static constexpr const char* bufferProperty = "nilt.automation.requestBuffer";
-    QByteArray buffer = socket->property(bufferProperty).toByteArray();
-    socket->setProperty(bufferProperty, QVariant());
+    const auto entry = pending_.find(socket);
+    if (entry == pending_.end())
+        return;
+    QByteArray& buffer = entry->second;
     while (socket->bytesAvailable() > 0) {
         const qsizetype searched = buffer.size();
-        buffer += socket->read(maximumReadSize);
+        const QByteArray chunk = socket->read(std::min(maximumReadSize, limits_.pendingBytes - pendingBytes_ + 1));
+        pendingBytes_ += chunk.size();
+        buffer += chunk;
+        if (pendingBytes_ > limits_.pendingBytes) {
+            drop(socket);
+            return;
+        }
         const Framing framing = frame(buffer, searched);
         switch (framing.step) {
         case Framing::Step::line: {
+            forget(socket);
             // One request per connection: whatever follows the line is not read.
             disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
             disconnect(socket, &QTcpSocket::disconnected, socket, nullptr);
@@ -193,31 +216,43 @@ void NiltAutomationServer::receive(QTcpSocket* socket)
             return;
         }
         case Framing::Step::refuse:
-            socket->abort();
-            socket->deleteLater();
+            drop(socket);
             return;
         case Framing::Step::readMore:
             break;
         }
     }
-    socket->setProperty(bufferProperty, buffer);
+}
+
+void NiltAutomationServer::drop(QTcpSocket* socket)
+{
+    forget(socket);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void NiltAutomationServer::forget(QTcpSocket* socket)
+{
+    const auto entry = pending_.find(socket);
+    if (entry == pending_.end())
+        return;
+    pendingBytes_ -= entry->second.size();
+    pending_.erase(entry);
 }
 
 void NiltAutomationServer::send(QTcpSocket* socket, const NiltAutomationWireResponse& response)
 {
-    std::optional<QByteArray> bytes = response.encode();
-    if (!bytes || socket->state() != QAbstractSocket::ConnectedState) {
+    if (socket->state() != QAbstractSocket::ConnectedState) {
         socket->abort();
         socket->deleteLater();
         return;
     }
-    bytes->append('\n');
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QTcpSocket::errorOccurred, socket, [socket] {
         socket->abort();
         socket->deleteLater();
     });
-    socket->write(*bytes);
+    socket->write(replyLine(response));
     // Closes once everything written has gone out.
     socket->disconnectFromHost();
 }

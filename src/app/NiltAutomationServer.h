@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/NiltAutomationRequestFraming.h"
 #include "automation/NiltAutomationWireRecords.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 class QHostAddress;
 class QTcpServer;
@@ -51,6 +53,9 @@ public:
     // The response to one request line (framing and the token check are in
     // NiltAutomationRequestFraming).
     NiltAutomationWireResponse answer(const QByteArray& line) const;
+    // The bounds on connections; tests make them small.
+    void setLimits(const NiltAutomationRequestFraming::Limits& limits) { limits_ = limits; }
+    [[nodiscard]] int openConnectionCount() const { return openConnections_; }
 
 private:
     NiltAutomationServer();
@@ -58,12 +63,21 @@ private:
     void acceptConnections();
     void accept(QTcpSocket* socket);
     void receive(QTcpSocket* socket);
+    void drop(QTcpSocket* socket);
+    // Takes the connection's buffer out of the bytes held for unanswered
+    // clients.
+    void forget(QTcpSocket* socket);
     void send(QTcpSocket* socket, const NiltAutomationWireResponse& response);
     void writeEndpointFile(std::uint16_t port) const;
     static void removeEndpointFile();
 
     const QString token_;
     QPointer<QTcpServer> listener_;
+    NiltAutomationRequestFraming::Limits limits_;
+    int openConnections_ = 0;
+    // The bytes of every connection still waiting for its line, and their sum.
+    std::unordered_map<const QTcpSocket*, QByteArray> pending_;
+    qsizetype pendingBytes_ = 0;
 };
 
 } // namespace nilt

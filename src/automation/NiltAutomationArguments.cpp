@@ -3,6 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/JsonFields.h"
+#include "platform/Numeric.h"
 
 #include <QDateTime>
 
@@ -26,6 +27,15 @@ NiltAutomationResult<double> requiredNumberArgument(const QString& name, const N
             return *number;
     }
     return std::unexpected(NiltAutomationCallError::invalidArgument(QStringLiteral("Missing number argument: ") + name));
+}
+
+NiltAutomationResult<double> requiredCoordinateArgument(const QString& name, const NiltJSONObject& arguments)
+{
+    NILT_TRY(number, requiredNumberArgument(name, arguments));
+    if (std::fabs(number) > maximumCanvasCoordinate)
+        return std::unexpected(NiltAutomationCallError::invalidArgument(
+            name + QStringLiteral(" must be between -%1 and %1").arg(qint64(maximumCanvasCoordinate))));
+    return number;
 }
 
 NiltAutomationResult<bool> requiredBoolArgument(const QString& name, const NiltJSONObject& arguments)

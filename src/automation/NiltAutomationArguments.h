@@ -26,6 +26,9 @@ class ImageEditorViewModel;
 NiltAutomationResult<QString> requiredStringArgument(const QString& name, const NiltJSONObject& arguments);
 // A finite JSON number; no range.
 NiltAutomationResult<double> requiredNumberArgument(const QString& name, const NiltJSONObject& arguments);
+// A position or offset in canvas pixels: a finite number within
+// maximumCanvasCoordinate either way.
+NiltAutomationResult<double> requiredCoordinateArgument(const QString& name, const NiltJSONObject& arguments);
 NiltAutomationResult<bool> requiredBoolArgument(const QString& name, const NiltJSONObject& arguments);
 // The string argument "id" as a UUID (8-4-4-4-12, either case).
 NiltAutomationResult<QUuid> requiredUUIDArgument(const NiltJSONObject& arguments);

@@ -1,7 +1,9 @@
 #include "automation/NiltAutomationBrushPresetTool.h"
 
 #include "automation/NiltAutomationArguments.h"
+#include "automation/NiltAutomationDestinations.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/paint/ImageEditorBrushPresetLibrary.h"
 #include "editor/paint/ImageEditorBrushPresetPreferences.h"
 #include "paint/ImageEditorBrushPresetManager.h"
 #include "editor/paint/ImageEditorBrushPresetQuery.h"
@@ -177,7 +179,9 @@ NiltAutomationResult<NiltJSONValue> installLibrary(const NiltJSONObject& argumen
 
 NiltAutomationResult<NiltJSONValue> exportLibrary(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    NILT_TRY(path, requiredStringArgument(u"path"_s, arguments));
+    NILT_TRY(given, requiredStringArgument(u"path"_s, arguments));
+    NILT_TRY(path, automationDestinationPath(given, QLatin1String(ImageEditorBrushPresetLibrary::fileExtension),
+                                             u"Brush preset export"_s));
     std::optional<std::vector<QString>> ids;
     if (const std::optional<QString> id = optionalStringArgument(u"id"_s, arguments)) {
         NILT_TRY_CHECK(customPreset(viewModel, *id));
@@ -192,6 +196,7 @@ NiltAutomationResult<NiltJSONValue> exportLibrary(const NiltJSONObject& argument
             NiltAutomationCallError::operationFailed(u"Brush preset export failed: "_s + statusMessage(written.error())));
     NiltJSONObject answer = fileKeys(path);
     answer[u"presetCount"_s] = count;
+    answer[u"bytes"_s] = QFileInfo(path).size();
     return answer;
 }
 

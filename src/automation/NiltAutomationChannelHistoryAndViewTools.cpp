@@ -144,7 +144,7 @@ NiltAutomationResult<void> guideAddTool(const NiltJSONObject& arguments, ImageEd
         fromString<ImageEditorGuideOrientation>(orientationText);
     if (!orientation)
         return std::unexpected(invalid(u"Unknown guide orientation"_s));
-    NILT_TRY(position, requiredNumberArgument(u"position"_s, arguments));
+    NILT_TRY(position, requiredCoordinateArgument(u"position"_s, arguments));
     addGuide(viewModel, *orientation, position);
     return {};
 }
@@ -235,12 +235,12 @@ NiltAutomationResult<NiltJSONValue> viewPanTool(const NiltJSONObject& arguments,
 {
     const QString action = optionalStringArgument(u"action"_s, arguments).value_or(u"nudge"_s);
     if (action == u"nudge") {
-        NILT_TRY(dx, requiredNumberArgument(u"dx"_s, arguments));
-        NILT_TRY(dy, requiredNumberArgument(u"dy"_s, arguments));
+        NILT_TRY(dx, requiredCoordinateArgument(u"dx"_s, arguments));
+        NILT_TRY(dy, requiredCoordinateArgument(u"dy"_s, arguments));
         panCanvas(viewModel, dx, dy);
     } else if (action == u"center") {
-        NILT_TRY(x, requiredNumberArgument(u"x"_s, arguments));
-        NILT_TRY(y, requiredNumberArgument(u"y"_s, arguments));
+        NILT_TRY(x, requiredCoordinateArgument(u"x"_s, arguments));
+        NILT_TRY(y, requiredCoordinateArgument(u"y"_s, arguments));
         centerCanvasOnPoint(viewModel, x, y);
     } else if (action == u"reset") {
         viewModel.tool.canvasOffset = QSizeF(0, 0);

@@ -126,8 +126,8 @@ NiltAutomationToolOutcome colorSamplerListTool(const NiltJSONObject&, ImageEdito
 
 NiltAutomationToolOutcome colorSamplerAddTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    NILT_TRY(x, requiredNumberArgument(u"x"_s, arguments));
-    NILT_TRY(y, requiredNumberArgument(u"y"_s, arguments));
+    NILT_TRY(x, requiredCoordinateArgument(u"x"_s, arguments));
+    NILT_TRY(y, requiredCoordinateArgument(u"y"_s, arguments));
 
     std::optional<ImageEditorColorSamplerSampleSize> sampleSize;
     if (const auto text = optionalArgument(u"sampleSize"_s, arguments).and_then(&NiltJSONValue::stringValue)) {
@@ -162,8 +162,8 @@ NiltAutomationToolOutcome colorSamplerAddTool(const NiltJSONObject& arguments, I
 NiltAutomationToolOutcome colorSamplerMoveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
     NILT_TRY(position, colorSamplerPositionArgument(arguments, viewModel));
-    NILT_TRY(x, requiredNumberArgument(u"x"_s, arguments));
-    NILT_TRY(y, requiredNumberArgument(u"y"_s, arguments));
+    NILT_TRY(x, requiredCoordinateArgument(u"x"_s, arguments));
+    NILT_TRY(y, requiredCoordinateArgument(u"y"_s, arguments));
     const QUuid id = viewModel.colors.colorSamplerPoints.get().at(position).id;
     // A drag by hand pins a marker to the edge; a call names an exact point,
     // so one off the canvas is refused rather than moved somewhere else.

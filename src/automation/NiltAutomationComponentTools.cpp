@@ -1,15 +1,15 @@
 #include "automation/NiltAutomationComponentAndSpecialPaintTools.h"
 
 #include "automation/NiltAutomationArguments.h"
+#include "automation/NiltAutomationDestinations.h"
 #include "components/NiltComponentInsertion.h"
 #include "components/NiltComponentInstances.h"
 #include "components/NiltComponentTheming.h"
 #include "components/NiltComponentThemeSnapshots.h"
 #include "components/NiltThemeTokenOperations.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/AtomicFileWriting.h"
 #include "platform/EnumNames.h"
-
-#include <QSaveFile>
 
 namespace nilt {
 
@@ -91,9 +91,8 @@ NiltAutomationResult<NiltComponentTheme> themeNamed(const QString& name)
 NiltAutomationResult<void> writeTokenFile(const QString& path, const QByteArray& bytes)
 {
     // A failed write leaves whatever was at the path untouched.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return std::unexpected(failed(u"Theme token export failed: "_s + file.errorString()));
+    if (const auto written = writeFileAtomically(bytes, path); !written)
+        return std::unexpected(failed(u"Theme token export failed: "_s + written.error()));
     return {};
 }
 
@@ -113,10 +112,14 @@ NiltAutomationToolOutcome tokenSnapshotOrExport(const QString& action, const Nil
     if (action == u"get"_s)
         return decodedTokenBytes(bytes);
 
-    NILT_TRY(path, requiredStringArgument(u"path"_s, arguments));
+    NILT_TRY(given, requiredStringArgument(u"path"_s, arguments));
+    NILT_TRY(path, automationDestinationPath(given, "json"_L1, u"Theme token export"_s));
     NILT_TRY_CHECK(writeTokenFile(path, bytes));
     NILT_TRY(written, decodedTokenBytes(bytes));
-    return NiltJSONObject{{u"path"_s, path}, {u"filename"_s, lastPathComponent(path)}, {u"snapshot"_s, written}};
+    return NiltJSONObject{{u"path"_s, path},
+                          {u"filename"_s, lastPathComponent(path)},
+                          {u"bytes"_s, bytes.size()},
+                          {u"snapshot"_s, written}};
 }
 
 NiltAutomationToolOutcome importTokens(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)

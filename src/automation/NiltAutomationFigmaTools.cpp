@@ -62,7 +62,7 @@ NiltAutomationResult<NiltJSONValue> figmaLinkTool(const NiltJSONObject& argument
     NILT_TRY(url, requiredStringArgument(u"url"_s, arguments));
     const auto parsed = NiltFigmaLinkParser::parse(url);
     if (!parsed)
-        return std::unexpected(invalid(u"Figma link rejected: "_s + titleKey(parsed.error())));
+        return std::unexpected(invalid(u"Figma link rejected: "_s + title(parsed.error())));
     const NiltFigmaLinkPreview& preview = *parsed;
     const auto optionalText = [](const std::optional<QString>& text) {
         return text ? NiltJSONValue(*text) : NiltJSONValue();

@@ -261,8 +261,8 @@ NiltAutomationResult<NiltJSONValue> setPatternFill(const NiltJSONObject& argumen
     NILT_TRY(blue, requiredNumberArgument(u"blue"_s, arguments));
     NILT_TRY(opacity, requiredNumberArgument(u"opacity"_s, arguments));
     NILT_TRY(scale, requiredNumberArgument(u"scale"_s, arguments));
-    NILT_TRY(offsetX, requiredNumberArgument(u"offsetX"_s, arguments));
-    NILT_TRY(offsetY, requiredNumberArgument(u"offsetY"_s, arguments));
+    NILT_TRY(offsetX, requiredCoordinateArgument(u"offsetX"_s, arguments));
+    NILT_TRY(offsetY, requiredCoordinateArgument(u"offsetY"_s, arguments));
     ImageEditorPatternFillContent given;
     given.kind = *kind;
     given.red = red;

@@ -1,4 +1,5 @@
 #include "automation/NiltAutomationArguments.h"
+#include "automation/NiltAutomationDestinations.h"
 #include "automation/NiltAutomationLayerTools.h"
 
 #include "adjustments/ImageEditorAdjustmentLayerOperations.h"
@@ -98,7 +99,8 @@ NiltAutomationResult<void> createPatternFillLayer(const NiltJSONObject& argument
     for (const auto& [key, control] : numbers) {
         if (!arguments.contains(key))
             continue;
-        NILT_TRY(value, requiredNumberArgument(key, arguments));
+        const bool offset = key == u"offsetX" || key == u"offsetY";
+        NILT_TRY(value, offset ? requiredCoordinateArgument(key, arguments) : requiredNumberArgument(key, arguments));
         writes.emplace_back(control, value);
     }
     if (kind)
@@ -304,8 +306,10 @@ NiltAutomationResult<void> smartObjectTool(const NiltJSONObject& arguments, Imag
     } else if (action == u"replaceContents") {
         if (replaceSelectedSmartObjectContentsFromFile(viewModel, url) == ImageEditorSmartObjectReplacementResult::failed)
             return failed(u"Smart Object content replacement failed"_s);
-    } else if (!exportSmartObjectSourcePNG(viewModel, url, defaultSmartObjectSourcePNGWriter())) {
-        return failed(u"Smart Object source PNG export failed"_s);
+    } else {
+        NILT_TRY(destination, automationDestinationPath(path, "png"_L1, u"Smart Object source PNG export"_s));
+        if (!exportSmartObjectSourcePNG(viewModel, QUrl::fromLocalFile(destination), defaultSmartObjectSourcePNGWriter()))
+            return failed(u"Smart Object source PNG export failed"_s);
     }
     return {};
 }

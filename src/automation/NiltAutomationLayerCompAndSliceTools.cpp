@@ -39,6 +39,11 @@ NiltAutomationResult<std::optional<QRectF>> requestedFrame(const NiltJSONObject&
     if (!current)
         return std::unexpected(NiltAutomationCallError::notFound(kind + u' ' + automationUUIDText(id)));
     const QRectF frame = current->frame.normalized();
+    for (const QString& key : keys) {
+        const std::optional<NiltJSONValue> value = optionalArgument(key, arguments);
+        if (value && value->numberValue())
+            NILT_TRY_CHECK(requiredCoordinateArgument(key, arguments));
+    }
     const auto number = [&](const QString& key, double fallback) {
         const std::optional<NiltJSONValue> value = optionalArgument(key, arguments);
         const std::optional<double> given = value ? value->numberValue() : std::nullopt;

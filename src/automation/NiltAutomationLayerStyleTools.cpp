@@ -1,9 +1,11 @@
 #include "automation/NiltAutomationLayerStyleTools.h"
 
 #include "automation/NiltAutomationArguments.h"
+#include "automation/NiltAutomationDestinations.h"
 #include "document/styles/ImageEditorLayerStyle.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
+#include "editor/styles/ImageEditorLayerStylePresetLibraryFile.h"
 #include "styles/ImageEditorLayerStyleCommands.h"
 #include "styles/ImageEditorLayerStyleTargets.h"
 
@@ -194,7 +196,9 @@ NiltAutomationToolOutcome layerStylePresetTool(const NiltJSONObject& arguments, 
         return customList(viewModel);
     }
     if (action == u"presetExport") {
-        NILT_TRY(path, requiredStringArgument(u"path"_s, arguments));
+        NILT_TRY(given, requiredStringArgument(u"path"_s, arguments));
+        NILT_TRY(path, automationDestinationPath(given, ImageEditorLayerStylePresetLibrary::fileExtension,
+                                                 u"Layer style preset export"_s));
         std::optional<std::vector<QString>> ids;
         if (const std::optional<QString> id = optionalStringArgument(u"id"_s, arguments))
             ids = std::vector<QString>{*id};

@@ -85,8 +85,8 @@ Outcome setBlendModeRoute(const NiltJSONObject& arguments, ImageEditorViewModel&
 
 Outcome nudgeRoute(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    NILT_TRY(dx, requiredNumberArgument(u"dx"_s, arguments));
-    NILT_TRY(dy, requiredNumberArgument(u"dy"_s, arguments));
+    NILT_TRY(dx, requiredCoordinateArgument(u"dx"_s, arguments));
+    NILT_TRY(dy, requiredCoordinateArgument(u"dy"_s, arguments));
     if (dx == 0 && dy == 0)
         return std::optional<NiltJSONValue>();
     // What the arrow keys move, in their order: lifted pixels, then a

@@ -2,15 +2,16 @@
 
 #include "automation/NiltAutomationAppServices.h"
 #include "automation/NiltAutomationArguments.h"
+#include "automation/NiltAutomationDestinations.h"
 #include "automation/NiltAutomationFilePaths.h"
 #include "document/export/ImageEditorExportSettings.h"
 #include "editor/ImageEditorViewModel.h"
 #include "export/ImageEditorExportOperations.h"
 #include "formats/psd/PSDCompatibilityScan.h"
+#include "platform/AtomicFileWriting.h"
 #include "platform/EnumNames.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace nilt {
@@ -132,10 +133,11 @@ NiltAutomationResult<NiltJSONValue> psdOpenTool(const NiltJSONObject& arguments,
 
 NiltAutomationResult<NiltJSONValue> psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    NILT_TRY(path, psdPathArgument(arguments, u"PSD save requires a .psd file"_s));
+    NILT_TRY(given, requiredStringArgument(u"path"_s, arguments));
+    if (automationPathExtension(given) != u"psd"_s)
+        return std::unexpected(invalid(u"PSD save requires a .psd file"_s));
     // A destination that does not exist yet is the usual case.
-    if (const auto attributes = automationFileAttributes(path); attributes && !attributes->isRegularFile)
-        return std::unexpected(invalid(u"PSD save destination must be a regular file"_s));
+    NILT_TRY(path, automationDestinationPath(given, "psd"_L1, u"PSD save"_s));
 
     ImageEditorExportSettings settings;
     settings.format = ImageEditorExportFormat::psd;
@@ -147,16 +149,8 @@ NiltAutomationResult<NiltJSONValue> psdSaveTool(const NiltJSONObject& arguments,
 
     // Written beside the destination and moved into place, so an existing
     // file is either replaced whole or left as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return std::unexpected(failed(u"PSD save failed: "_s + file.errorString()));
-    if (file.write(*bytes) != bytes->size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return std::unexpected(failed(u"PSD save failed: "_s + reason));
-    }
-    if (!file.commit())
-        return std::unexpected(failed(u"PSD save failed: "_s + file.errorString()));
+    if (const auto written = writeFileAtomically(*bytes, path); !written)
+        return std::unexpected(failed(u"PSD save failed: "_s + written.error()));
 
     const auto report = ImageEditorPSDCodec::scanCompatibility(*bytes);
     if (!report)

@@ -42,20 +42,28 @@ std::optional<qint64> indexValue(double value)
 
 NiltAutomationResult<void> createPath(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
+    // Counted before a single point is read.
+    const std::optional<NiltJSONValue> given = optionalArgument(u"points"_s, arguments);
+    if (const NiltJSONArray* array = given ? given->arrayValue() : nullptr;
+        array && array->size() > maximumPenPathAnchorCount)
+        return invalid(u"A path can have at most %1 points"_s.arg(maximumPenPathAnchorCount));
     NILT_TRY(points, requiredPointArrayArgument(arguments));
     if (points.size() < 2)
         return invalid(u"A path needs at least two points"_s);
+    // The pen's clicks, but one new path in one undo step: a point beyond
+    // the canvas is taken at its edge, as the canvas takes the pointer, and
+    // a late point beside the first closes the path there.
+    const QSizeF canvasSize = viewModel.document.get().canvasSize;
+    for (QPointF& point : points)
+        point = ImageEditorCanvasGeometry::clampedPoint(point, canvasSize);
+    const ImageEditorPenPointsPlan plan = planPenPathFromPoints(viewModel, points);
+    if (plan.closes && plan.anchorCount + 1 < points.size())
+        return invalid(u"Point %1 closes the path; no point may follow it"_s.arg(plan.anchorCount));
     if (cancelPathAnchorMove(viewModel))
         return {};
     cancelPen(viewModel);
-    // Exactly the pen's clicks: a late point near the first one closes the
-    // path there, as such a click does. A click lands on the canvas, so a
-    // point beyond it is taken at its edge, as the canvas takes the pointer.
-    const QSizeF canvasSize = viewModel.document.get().canvasSize;
-    for (const QPointF& point : points)
-        addPenPoint(viewModel, ImageEditorCanvasGeometry::clampedPoint(point, canvasSize), std::nullopt, false);
     const auto closed = optionalArgument(u"closed"_s, arguments);
-    finishPenPath(viewModel, closed && closed->boolValue() == true);
+    makePenPathFromPoints(viewModel, points, plan, closed && closed->boolValue() == true);
     return {};
 }
 
@@ -178,7 +186,7 @@ NiltAutomationResult<void> pathActionTool(const NiltJSONObject& arguments, Image
         return selectPathControl(arguments, viewModel);
 
     if (action == u"setAnchorX" || action == u"setAnchorY") {
-        NILT_TRY(value, requiredNumberArgument(u"value"_s, arguments));
+        NILT_TRY(value, requiredCoordinateArgument(u"value"_s, arguments));
         if (cancelPathAnchorMove(viewModel))
             return {};
         if (action == u"setAnchorX")
@@ -188,8 +196,8 @@ NiltAutomationResult<void> pathActionTool(const NiltJSONObject& arguments, Image
         return {};
     }
     if (action == u"nudgeAnchor" || action == u"moveSubpath") {
-        NILT_TRY(dx, requiredNumberArgument(u"dx"_s, arguments));
-        NILT_TRY(dy, requiredNumberArgument(u"dy"_s, arguments));
+        NILT_TRY(dx, requiredCoordinateArgument(u"dx"_s, arguments));
+        NILT_TRY(dy, requiredCoordinateArgument(u"dy"_s, arguments));
         if (cancelPathAnchorMove(viewModel))
             return {};
         if (action == u"nudgeAnchor")

@@ -53,10 +53,10 @@ QSizeF canvasSizeOf(const ImageEditorViewModel& viewModel)
 
 NiltAutomationResult<QRectF> selectionRectangleArgument(const NiltJSONObject& arguments, QSizeF canvasSize)
 {
-    NILT_TRY(x, requiredNumberArgument(u"x"_s, arguments));
-    NILT_TRY(y, requiredNumberArgument(u"y"_s, arguments));
-    NILT_TRY(width, requiredNumberArgument(u"width"_s, arguments));
-    NILT_TRY(height, requiredNumberArgument(u"height"_s, arguments));
+    NILT_TRY(x, requiredCoordinateArgument(u"x"_s, arguments));
+    NILT_TRY(y, requiredCoordinateArgument(u"y"_s, arguments));
+    NILT_TRY(width, requiredCoordinateArgument(u"width"_s, arguments));
+    NILT_TRY(height, requiredCoordinateArgument(u"height"_s, arguments));
     const bool fits = width > 2 && height > 2 && x >= 0 && y >= 0 && x + width <= canvasSize.width()
         && y + height <= canvasSize.height();
     if (!fits)
@@ -152,8 +152,8 @@ NiltAutomationToolOutcome selectionLassoTool(const NiltJSONObject& arguments, Im
 
 NiltAutomationToolOutcome selectionMagicTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    NILT_TRY(x, requiredNumberArgument(u"x"_s, arguments));
-    NILT_TRY(y, requiredNumberArgument(u"y"_s, arguments));
+    NILT_TRY(x, requiredCoordinateArgument(u"x"_s, arguments));
+    NILT_TRY(y, requiredCoordinateArgument(u"y"_s, arguments));
     const QPointF point(x, y);
     if (!isInsideCanvas(point, canvasSizeOf(viewModel)))
         return std::unexpected(invalid(u"Magic-wand point is outside the canvas"_s));
@@ -348,8 +348,8 @@ NiltAutomationToolOutcome selectionModifyTool(const NiltJSONObject& arguments, I
     } else if (action == u"fitCanvas"_s) {
         fitSelectionToCanvas(viewModel);
     } else if (action == u"nudge"_s) {
-        NILT_TRY(dx, requiredNumberArgument(u"dx"_s, arguments));
-        NILT_TRY(dy, requiredNumberArgument(u"dy"_s, arguments));
+        NILT_TRY(dx, requiredCoordinateArgument(u"dx"_s, arguments));
+        NILT_TRY(dy, requiredCoordinateArgument(u"dy"_s, arguments));
         moveSelection(viewModel, dx, dy);
     } else {
         return std::unexpected(invalid(u"Unknown selection modify action"_s));

@@ -98,8 +98,8 @@ NiltAutomationResult<NiltJSONObject> shapeCreateTool(const NiltJSONObject& argum
     if (!kind || *kind == ImageEditorShapeKind::path)
         return std::unexpected(NiltAutomationCallError::invalidArgument(u"Shape kind must be rectangle or ellipse"_s));
     NILT_TRY_CHECK(rectangleOnlyArgumentCheck(*kind, arguments));
-    NILT_TRY(x, requiredNumberArgument(u"x"_s, arguments));
-    NILT_TRY(y, requiredNumberArgument(u"y"_s, arguments));
+    NILT_TRY(x, requiredCoordinateArgument(u"x"_s, arguments));
+    NILT_TRY(y, requiredCoordinateArgument(u"y"_s, arguments));
 
     ImageEditorNewShapeStyle style;
     NILT_TRY(cornerRadius, cornerRadiusArgument(arguments));
@@ -145,8 +145,8 @@ NiltAutomationResult<NiltJSONObject> shapeCreateTool(const NiltJSONObject& argum
     style.strokeDashPattern = std::move(strokeDashPattern);
     style.strokeDashOffset = strokeDashOffset;
 
-    NILT_TRY(width, requiredNumberArgument(u"width"_s, arguments));
-    NILT_TRY(height, requiredNumberArgument(u"height"_s, arguments));
+    NILT_TRY(width, requiredCoordinateArgument(u"width"_s, arguments));
+    NILT_TRY(height, requiredCoordinateArgument(u"height"_s, arguments));
     if (!(width > 3) || !(height > 3))
         return std::unexpected(
             NiltAutomationCallError::invalidArgument(u"Shape width and height must both be greater than 3"_s));

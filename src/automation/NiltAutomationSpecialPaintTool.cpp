@@ -549,8 +549,8 @@ NiltAutomationResult<void> storeActionSettings(SpecialPaintAction action, const 
 
 NiltAutomationResult<QPointF> requiredPoint(const NiltJSONObject& arguments)
 {
-    NILT_TRY(x, requiredNumberArgument(u"x"_s, arguments));
-    NILT_TRY(y, requiredNumberArgument(u"y"_s, arguments));
+    NILT_TRY(x, requiredCoordinateArgument(u"x"_s, arguments));
+    NILT_TRY(y, requiredCoordinateArgument(u"y"_s, arguments));
     return QPointF(x, y);
 }
 

@@ -84,8 +84,8 @@ NiltAutomationResult<NiltJSONValue> transformReferenceTool(const NiltJSONObject&
     const bool wasCustom = hasCustomTransformReferencePoint(viewModel);
     bool changed = false;
     if (action == u"set"_s) {
-        NILT_TRY(x, requiredNumberArgument(u"x"_s, arguments));
-        NILT_TRY(y, requiredNumberArgument(u"y"_s, arguments));
+        NILT_TRY(x, requiredCoordinateArgument(u"x"_s, arguments));
+        NILT_TRY(y, requiredCoordinateArgument(u"y"_s, arguments));
         setTransformReferencePoint(viewModel, QPointF(x, y));
         changed = !wasCustom || x != before->x() || y != before->y();
     } else if (action == u"reset"_s) {
@@ -132,8 +132,8 @@ QRectF selectedObjectBounds(const ImageEditorViewModel& viewModel, const ImageEd
 NiltAutomationResult<NiltJSONValue> objectSelectAtTool(const NiltJSONObject& arguments,
                                                        ImageEditorViewModel& viewModel)
 {
-    NILT_TRY(x, requiredNumberArgument(u"x"_s, arguments));
-    NILT_TRY(y, requiredNumberArgument(u"y"_s, arguments));
+    NILT_TRY(x, requiredCoordinateArgument(u"x"_s, arguments));
+    NILT_TRY(y, requiredCoordinateArgument(u"y"_s, arguments));
     const std::optional<NiltJSONValue> modeValue = optionalArgument(u"mode"_s, arguments);
     const QString mode = (modeValue ? modeValue->stringValue() : std::nullopt).value_or(u"auto"_s);
     const std::optional<NiltJSONValue> extendValue = optionalArgument(u"extend"_s, arguments);

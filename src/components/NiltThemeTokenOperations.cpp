@@ -2,6 +2,7 @@
 
 #include "components/NiltComponentThemeSnapshots.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/AtomicFileWriting.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QSaveFile>
 
 namespace nilt {
 
@@ -71,10 +71,8 @@ std::expected<void, NiltThemeTokenFileError> exportNiltThemeTokens(ImageEditorVi
     const std::expected<QString, QString> text = tokenSnapshotJsonString(currentNiltThemeTokenSnapshot(viewModel));
     if (!text)
         return std::unexpected(Error{Error::Case::encoding, text.error(), std::nullopt});
-    QSaveFile file(path);
-    const QByteArray bytes = text->toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return std::unexpected(Error{Error::Case::write, file.errorString(), std::nullopt});
+    if (const auto written = writeFileAtomically(text->toUtf8(), path); !written)
+        return std::unexpected(Error{Error::Case::write, written.error(), std::nullopt});
     viewModel.workspace.statusText =
         L10n::format(QStringLiteral("nilt.theme.status.tokensExported"), QFileInfo(path).fileName());
     return {};

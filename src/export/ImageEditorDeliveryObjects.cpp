@@ -5,13 +5,13 @@
 #include "editor/ImageEditorViewModel.h"
 #include "export/ImageEditorExportPanelPresenter.h"
 #include "export/ImageEditorHotspotHTMLExporter.h"
+#include "platform/AtomicFileWriting.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -315,10 +315,9 @@ bool finishHotspotHTMLExport(ImageEditorViewModel& viewModel, const QString& pat
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.hotspotHTMLExportFailed"));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*page) != page->size() || !file.commit()) {
+    if (const auto written = writeFileAtomically(*page, path); !written) {
         viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.hotspotHTMLExportFailedWithReason"), file.errorString());
+            L10n::format(QStringLiteral("imageEditor.status.hotspotHTMLExportFailedWithReason"), written.error());
         return false;
     }
     viewModel.workspace.statusText =

@@ -8,9 +8,9 @@
 #include "export/ImageEditorExportNaming.h"
 #include "export/ImageEditorExportPanelPresenter.h"
 #include "export/ImageEditorExportSource.h"
-#include "formats/project/ImageEditorProjectFileIO.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
 #include "formats/svg/ImageEditorSVGWriter.h"
+#include "platform/AtomicFileWriting.h"
 #include "platform/ClipboardImageWriter.h"
 #include "platform/ImageCodecs.h"
 #include "platform/L10n.h"
@@ -21,13 +21,9 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
-#include <QTemporaryFile>
 #include <QtConcurrent/QtConcurrentMap>
 
-#include <cerrno>
-#include <cstring>
 #include <numeric>
-#include <unistd.h>
 
 namespace nilt {
 namespace {
@@ -99,43 +95,14 @@ bool exportFileExists(const QUrl& url)
 
 std::expected<void, QString> writeExportDataWithoutOverwriting(const QByteArray& data, const QUrl& url)
 {
-    const auto failure = [&](const QString& reason) {
-        return std::unexpected(L10n::format(QStringLiteral("imageEditor.error.fileWriteFailed"),
-                                            lastPathComponent(url), reason));
-    };
     if (!url.isLocalFile())
         return std::unexpected(L10n::string(QStringLiteral("imageEditor.error.fileNotLocal")));
-    const QString path = standardized(url).toLocalFile();
-    if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
-        return failure(QString::fromLocal8Bit(std::strerror(EEXIST)));
-    QTemporaryFile temporary(QFileInfo(path).dir().filePath(QStringLiteral(".nilt-export-XXXXXX")));
-    if (!temporary.open())
-        return failure(temporary.errorString());
-    if (temporary.write(data) != data.size() || !temporary.flush() || ::fsync(temporary.handle()) != 0)
-        return failure(temporary.errorString());
-    // link() refuses an existing target: a file that appeared since the test
-    // stays as it is.
-    const QByteArray from = QFile::encodeName(temporary.fileName());
-    const QByteArray to = QFile::encodeName(path);
-    if (::link(from.constData(), to.constData()) != 0) {
-        const int error = errno;
-        if (error != EPERM && error != EOPNOTSUPP && error != EXDEV)
-            return failure(QString::fromLocal8Bit(std::strerror(error)));
-        // A file system without hard links: create exclusively instead.
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return failure(file.errorString());
-        if (file.write(data) != data.size()) {
-            file.remove();
-            return failure(file.errorString());
-        }
-    }
-    return {};
+    return writeFileAtomically(data, standardized(url).toLocalFile(), FileWriteMode::createNew);
 }
 
 std::expected<void, QString> defaultExportDataWriter(const QByteArray& data, const QUrl& url)
 {
-    return ImageEditorProjectFileIO::writeFileAtomically(data, standardized(url));
+    return writeFileAtomically(data, standardized(url));
 }
 
 bool canWriteWebP()

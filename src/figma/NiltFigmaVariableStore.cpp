@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace nilt {
 namespace {
@@ -75,38 +76,50 @@ std::optional<NiltFigmaVariableModeValue> decodeNiltFigmaVariableModeValue(const
 
 std::optional<NiltFigmaVariableColor> NiltFigmaVariableStore::resolvedColor(const QString& variableID) const
 {
-    return resolvedColor(variableID, {});
+    // A loop, not a recursion, and one visited set for the whole chain: an
+    // answer from the network may hold an alias chain of any length.
+    std::set<QString> visited;
+    QString current = variableID;
+    while (true) {
+        const auto variable = variables.find(current);
+        if (variable == variables.end() || !visited.insert(current).second)
+            return std::nullopt;
+        const NiltFigmaVariableModeValue* first = firstColorOrAlias(variable->second);
+        if (!first)
+            return std::nullopt;
+        if (const auto* color = std::get_if<NiltFigmaVariableColor>(&first->value))
+            return *color;
+        current = std::get<NiltFigmaVariableModeValue::Alias>(first->value).id;
+    }
 }
 
-std::optional<NiltFigmaVariableColor> NiltFigmaVariableStore::resolvedColor(const QString& variableID,
-                                                                            std::set<QString> visited) const
+const NiltFigmaVariableModeValue* NiltFigmaVariableStore::firstColorOrAlias(const Definition& variable) const
 {
-    const auto variable = variables.find(variableID);
-    if (visited.contains(variableID) || variable == variables.end())
-        return std::nullopt;
-    visited.insert(variableID);
-    QStringList modes;
-    if (const auto collection = collections.find(variable->second.variableCollectionID); collection != collections.end()) {
-        modes.push_back(collection->second.defaultModeID);
+    const auto isColorOrAlias = [](const NiltFigmaVariableModeValue& value) {
+        return std::holds_alternative<NiltFigmaVariableColor>(value.value)
+            || std::holds_alternative<NiltFigmaVariableModeValue::Alias>(value.value);
+    };
+    const auto valueIn = [&](const QString& mode) -> const NiltFigmaVariableModeValue* {
+        const auto found = variable.valuesByMode.find(mode);
+        return found != variable.valuesByMode.end() && isColorOrAlias(found->second) ? &found->second : nullptr;
+    };
+    if (const auto collection = collections.find(variable.variableCollectionID); collection != collections.end()) {
+        if (const auto* value = valueIn(collection->second.defaultModeID))
+            return value;
         for (const QString& mode : collection->second.modeIDs) {
-            if (mode != collection->second.defaultModeID)
-                modes.push_back(mode);
+            if (mode == collection->second.defaultModeID)
+                continue;
+            if (const auto* value = valueIn(mode))
+                return value;
         }
-    } else {
-        // The map's order is the ascending text order.
-        for (const auto& [mode, value] : variable->second.valuesByMode)
-            modes.push_back(mode);
+        return nullptr;
     }
-    for (const QString& mode : modes) {
-        const auto found = variable->second.valuesByMode.find(mode);
-        if (found == variable->second.valuesByMode.end())
-            continue;
-        if (const auto* color = std::get_if<NiltFigmaVariableColor>(&found->second.value))
-            return *color;
-        if (const auto* alias = std::get_if<NiltFigmaVariableModeValue::Alias>(&found->second.value))
-            return resolvedColor(alias->id, visited);
+    // The map's order is the ascending text order.
+    for (const auto& [mode, value] : variable.valuesByMode) {
+        if (isColorOrAlias(value))
+            return &value;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 std::expected<NiltFigmaVariableStore, E> decodeNiltFigmaVariables(const QByteArray& body)

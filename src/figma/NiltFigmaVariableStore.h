@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <variant>
 
 namespace nilt {
@@ -66,8 +65,9 @@ struct NiltFigmaVariableStore {
     friend bool operator==(const NiltFigmaVariableStore&, const NiltFigmaVariableStore&) = default;
 
 private:
-    [[nodiscard]] std::optional<NiltFigmaVariableColor> resolvedColor(const QString& variableID,
-                                                                      std::set<QString> visited) const;
+    // The value resolvedColor takes from `variable`: the first colour or
+    // alias in mode order; nothing when it has neither.
+    [[nodiscard]] const NiltFigmaVariableModeValue* firstColorOrAlias(const Definition& variable) const;
 };
 
 // The body of a local variables answer; any value that does not decode, or

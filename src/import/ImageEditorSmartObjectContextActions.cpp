@@ -2,10 +2,10 @@
 
 #include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorViewModel.h"
-#include "formats/project/ImageEditorProjectFileIO.h"
 #include "import/ImageEditorSmartObjectConversion.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerRasterize.h"
+#include "platform/AtomicFileWriting.h"
 #include "platform/L10n.h"
 
 #include <QFileInfo>
@@ -177,7 +177,7 @@ std::optional<ImageEditorSmartObjectSourcePNG> smartObjectSourcePNGForExport(Ima
 ImageEditorSmartObjectSourcePNGWriter defaultSmartObjectSourcePNGWriter()
 {
     return [](const QByteArray& data, const QUrl& url) {
-        return ImageEditorProjectFileIO::writeFileAtomically(data, url);
+        return writeFileAtomically(data, url);
     };
 }
 

@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "platform/Numeric.h"
 
 #include <QUuid>
 
@@ -30,6 +31,18 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
         return false;
     }
+    // However many nudges add up, no layer is taken where its position stops
+    // being a number every reader and writer can hold.
+    const auto withinReach = [](const QRectF& frame) {
+        return std::fabs(frame.left()) <= maximumCanvasCoordinate && std::fabs(frame.top()) <= maximumCanvasCoordinate;
+    };
+    const bool reachable = std::ranges::all_of(current.layers, [&](const ImageEditorLayer& layer) {
+        return !moving.contains(layer.id) || withinReach(layer.frame.translated(dx, dy));
+    });
+    if (!reachable) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        return false;
+    }
 
     viewModel.recordUndoStep();
     ImageEditorDocument document = current;
@@ -40,7 +53,8 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
     viewModel.document = std::move(document);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerNudge")));
     viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layerNudged"), qint64(std::round(dx)), qint64(std::round(dy)));
+        L10n::format(QStringLiteral("imageEditor.status.layerNudged"), clampedIntegral<qint64>(std::round(dx)),
+                     clampedIntegral<qint64>(std::round(dy)));
     return true;
 }
 

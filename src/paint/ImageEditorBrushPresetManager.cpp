@@ -2,9 +2,9 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/paint/ImageEditorBrushPresetPreferences.h"
-#include "formats/project/ImageEditorProjectFileIO.h"
 #include "formats/project/ImageEditorProjectFilePresenter.h"
 #include "editor/ImageEditorPreferenceRecords.h"
+#include "platform/AtomicFileWriting.h"
 #include "platform/L10n.h"
 #include "platform/TextRules.h"
 
@@ -168,7 +168,7 @@ std::expected<void, Error> writeBrushPresetLibrary(ImageEditorViewModel& viewMod
     const auto data = brushPresetLibraryData(viewModel, ids);
     if (!data)
         return std::unexpected(data.error());
-    if (!ImageEditorProjectFileIO::writeFileAtomically(*data, QUrl::fromLocalFile(path)))
+    if (!writeFileAtomically(*data, path))
         return std::unexpected(Error::fileSystem);
     viewModel.workspace.statusText =
         L10n::format(QStringLiteral("imageEditor.status.brushPresetExported"), QFileInfo(path).fileName());

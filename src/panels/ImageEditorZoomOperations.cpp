@@ -3,6 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/L10n.h"
+#include "platform/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,8 +157,14 @@ void updateCanvasViewportSize(ImageEditorViewModel& viewModel, QSizeF size)
 void panCanvas(ImageEditorViewModel& viewModel, double dx, double dy)
 {
     // Two separate changes, as the offset's two sides are published apart.
-    viewModel.tool.canvasOffset.modify([dx](QSizeF& offset) { offset.setWidth(offset.width() + dx); });
-    viewModel.tool.canvasOffset.modify([dy](QSizeF& offset) { offset.setHeight(offset.height() + dy); });
+    // Kept within reach however many pans add up, so the offset always
+    // stays a number the canvas and its readers can hold.
+    const auto moved = [](double from, double by) {
+        const double to = std::isfinite(by) ? from + by : from;
+        return std::clamp(to, -maximumCanvasCoordinate, maximumCanvasCoordinate);
+    };
+    viewModel.tool.canvasOffset.modify([&](QSizeF& offset) { offset.setWidth(moved(offset.width(), dx)); });
+    viewModel.tool.canvasOffset.modify([&](QSizeF& offset) { offset.setHeight(moved(offset.height(), dy)); });
 }
 
 void centerCanvasOnPoint(ImageEditorViewModel& viewModel, double x, double y)

@@ -47,4 +47,10 @@ Int clampedIntegral(double value, Int nanValue = 0)
     return static_cast<Int>(value);
 }
 
+// Positions and offsets in canvas pixels that come from outside stay within
+// this either way: 33 times the largest canvas side, so any move a person
+// could mean fits, and sums of a few such values stay finite and convert to
+// every integer type the editor counts pixels in.
+inline constexpr double maximumCanvasCoordinate = 1'000'000;
+
 } // namespace nilt

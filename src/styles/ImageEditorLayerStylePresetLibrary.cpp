@@ -4,12 +4,12 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
 #include "editor/styles/ImageEditorLayerStylePresetPreferences.h"
+#include "platform/AtomicFileWriting.h"
 #include "platform/L10n.h"
 #include "platform/TextRules.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -231,9 +231,8 @@ ImageEditorLayerStylePresetLibraryResult<void> exportLayerStylePresets(ImageEdit
     const auto data = layerStylePresetLibraryData(viewModel, presetIDs);
     if (!data)
         return std::unexpected(data.error());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit())
-        return std::unexpected(LibraryError{LibraryError::Kind::fileSystem, file.errorString()});
+    if (const auto written = writeFileAtomically(*data, path); !written)
+        return std::unexpected(LibraryError{LibraryError::Kind::fileSystem, written.error()});
     setStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetExported"_s, QFileInfo(path).fileName()));
     return {};
 }

@@ -142,6 +142,26 @@ void addPenPoint(ImageEditorViewModel& viewModel, std::optional<QPointF> anchor,
     viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.penPointAdded"), count);
 }
 
+ImageEditorPenPointsPlan planPenPathFromPoints(const ImageEditorViewModel& viewModel, const std::vector<QPointF>& points)
+{
+    const double closing = penClosingDistance(viewModel);
+    for (std::size_t i = 3; i < points.size(); ++i) {
+        if (std::hypot(points[i].x() - points[0].x(), points[i].y() - points[0].y()) <= closing)
+            return {i, true};
+    }
+    return {points.size(), false};
+}
+
+void makePenPathFromPoints(ImageEditorViewModel& viewModel, const std::vector<QPointF>& points,
+                           const ImageEditorPenPointsPlan& plan, bool close)
+{
+    std::vector<ImageEditorPathAnchor> anchors;
+    anchors.reserve(plan.anchorCount);
+    for (std::size_t i = 0; i < plan.anchorCount && i < points.size(); ++i)
+        anchors.push_back(ImageEditorPathAnchor{points[i], std::nullopt, std::nullopt});
+    makePenPathShapeLayer(viewModel, anchors, plan.closes || close);
+}
+
 bool penClosesPendingPath(const ImageEditorViewModel& viewModel, QPointF point)
 {
     const std::vector<ImageEditorPathAnchor>& anchors = viewModel.readouts.pendingPenPathAnchors.get();

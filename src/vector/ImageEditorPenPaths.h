@@ -3,7 +3,9 @@
 #include <QPointF>
 #include <QSizeF>
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace nilt {
 
@@ -19,6 +21,24 @@ class ImageEditorViewModel;
 // the pending anchors to it.
 void addPenPoint(ImageEditorViewModel& viewModel, std::optional<QPointF> anchor,
                  std::optional<QSizeF> symmetricControlDrag, bool shift);
+// The most anchors a path made from a list of points may have.
+inline constexpr std::size_t maximumPenPathAnchorCount = 100'000;
+
+// How many of `points` (canvas pixels) the pen's clicks would place before
+// the path closes: all of them, or up to the first point of the fourth or
+// later that lies beside the first (that point only closes).
+struct ImageEditorPenPointsPlan {
+    std::size_t anchorCount = 0;
+    bool closes = false;
+};
+[[nodiscard]] ImageEditorPenPointsPlan planPenPathFromPoints(const ImageEditorViewModel& viewModel,
+                                                             const std::vector<QPointF>& points);
+// A new path shape layer through the planned points, above the selected
+// layer, in one undo step; closed when the plan closes or `close` asks.
+// Nothing with fewer than two anchors planned.
+void makePenPathFromPoints(ImageEditorViewModel& viewModel, const std::vector<QPointF>& points,
+                           const ImageEditorPenPointsPlan& plan, bool close);
+
 // Ends the pending pen path: into a new path shape layer above the selected
 // one, or back into the path it continues, as one undo step. Too few
 // anchors keep the path pending with a status saying so. False when no pen

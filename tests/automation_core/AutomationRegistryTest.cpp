@@ -2,6 +2,13 @@
 #include "automation/NiltAutomationRegistry.h"
 #include "support/ViewModelTestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -210,6 +217,98 @@ TEST(AutomationCatalogue, HoldsEveryToolOnceAndEveryRouteNamesOne)
     EXPECT_EQ(names.size(), 146);
     for (const QString& route : NiltAutomationToolRoutes::all().names())
         EXPECT_TRUE(names.contains(route)) << route.toStdString();
+}
+
+} // namespace
+} // namespace nilt
+
+namespace nilt {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Every key of the English string table.
+QSet<QString> stringTableKeys()
+{
+    QSet<QString> keys;
+    const QDir folder(u":/l10n/en"_s);
+    for (const QString& name : folder.entryList({u"*.json"_s}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QString& key : QJsonDocument::fromJson(file.readAll()).object().keys())
+            keys.insert(key);
+    }
+    return keys;
+}
+
+// Arguments of the schema's types, each value wrong in its own way: texts no
+// case or link is, arrays and objects with nothing in them.
+NiltJSONObject unlikelyArguments(const NiltJSONValue& schema, const std::optional<QString>& action)
+{
+    NiltJSONObject arguments;
+    const NiltJSONObject* object = schema.objectValue();
+    const auto properties = object ? object->find(u"properties"_s) : NiltJSONObject::const_iterator();
+    if (!object || properties == object->end() || !properties->second.objectValue())
+        return arguments;
+    for (const auto& [key, property] : *properties->second.objectValue()) {
+        const NiltJSONObject* description = property.objectValue();
+        const QString type = description && description->contains(u"type"_s)
+            ? description->at(u"type"_s).stringValue().value_or(QString())
+            : QString();
+        if (type == u"string")
+            arguments.emplace(key, u"https://example.net/§"_s);
+        else if (type == u"number" || type == u"integer")
+            arguments.emplace(key, 3);
+        else if (type == u"boolean")
+            arguments.emplace(key, true);
+        else if (type == u"array")
+            arguments.emplace(key, NiltJSONArray{});
+        else
+            arguments.emplace(key, NiltJSONObject{});
+    }
+    if (action)
+        arguments[u"action"_s] = *action;
+    return arguments;
+}
+
+// What a client reads comes in English words, never as a string-table key,
+// and can always be written as JSON: every tool is called without
+// arguments, with unlikely ones, and with each of its actions.
+TEST(AutomationCatalogue, EveryAnswerIsWritableAndNoErrorIsAStringTableKey)
+{
+    const QSet<QString> keys = stringTableKeys();
+    ASSERT_GT(keys.size(), 100);
+    const QRegularExpression keyLike(u"[A-Za-z]+(\\.[A-Za-z0-9]+){2,}"_s);
+    for (const NiltAutomationToolDefinition& tool : NiltAutomationRegistry::toolDefinitions()) {
+        std::vector<NiltJSONObject> calls{{}, unlikelyArguments(tool.inputSchema, std::nullopt)};
+        const NiltJSONObject* schema = tool.inputSchema.objectValue();
+        const NiltJSONObject* properties = schema && schema->contains(u"properties"_s)
+            ? schema->at(u"properties"_s).objectValue()
+            : nullptr;
+        const NiltJSONObject* action = properties && properties->contains(u"action"_s)
+            ? properties->at(u"action"_s).objectValue()
+            : nullptr;
+        if (action && action->contains(u"enum"_s)) {
+            for (const NiltJSONValue& name : *action->at(u"enum"_s).arrayValue())
+                calls.push_back(unlikelyArguments(tool.inputSchema, name.stringValue()));
+        }
+        for (const NiltJSONObject& arguments : calls) {
+            auto viewModel = test::makeViewModel();
+            const auto result = NiltAutomationRegistry::shared().callTool(tool.name, arguments, *viewModel);
+            const std::string call = tool.name.toStdString() + " " + encodeJSONText(arguments)->toStdString();
+            if (result) {
+                EXPECT_TRUE(encodeJSONText(*result).has_value()) << call;
+                continue;
+            }
+            const QString text = result.error().errorDescription();
+            auto words = keyLike.globalMatch(text);
+            while (words.hasNext()) {
+                const QString word = words.next().captured();
+                EXPECT_FALSE(keys.contains(word)) << call << ": " << text.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -99,10 +99,10 @@ TEST(FigmaLinkTool, DescribesAValidLinkAndNamesEachRejection)
     } refusals[] = {
         {u""_s, u"Missing string argument: url"_s},
         {42, u"Missing string argument: url"_s},
-        {u"   "_s, u"Figma link rejected: nilt.figma.error.emptyInput"_s},
-        {u"http://www.figma.com/design/abc/X"_s, u"Figma link rejected: nilt.figma.error.insecureScheme"_s},
-        {u"https://figma.com.example.net/design/abc/X"_s, u"Figma link rejected: nilt.figma.error.untrustedHost"_s},
-        {u"https://www.figma.com/design/abc/X#top"_s, u"Figma link rejected: nilt.figma.error.fragmentNotAllowed"_s},
+        {u"   "_s, u"Figma link rejected: Paste or type a Figma link."_s},
+        {u"http://www.figma.com/design/abc/X"_s, u"Figma link rejected: Figma links must start with https://."_s},
+        {u"https://figma.com.example.net/design/abc/X"_s, u"Figma link rejected: This link does not point to figma.com."_s},
+        {u"https://www.figma.com/design/abc/X#top"_s, u"Figma link rejected: Links with a \"#\" part are not accepted."_s},
     };
     for (const auto& r : refusals)
         EXPECT_EQ(test::failureText(any.call(u"nilt.figma.link"_s, {{u"url"_s, r.url}})), u"Invalid argument: "_s + r.message);

@@ -118,6 +118,7 @@ TEST(ComponentTokensTool, ExportWritesWhatGetAnswersAndImportTakesItBack)
     EXPECT_EQ(member(result, u"filename"_s), NiltJSONValue(u"soft.nilttokens.json"_s));
     EXPECT_EQ(member(result, u"snapshot"_s), snapshotValue(NiltComponentTheme::softMobile));
     EXPECT_EQ(fileBytes(path), tokenSnapshotJsonString(builtInTokenSnapshot(NiltComponentTheme::softMobile))->toUtf8());
+    EXPECT_EQ(member(result, u"bytes"_s), NiltJSONValue(fileBytes(path).size()));
 
     const NiltJSONValue imported = f.tokens({{u"action"_s, u"import"_s}, {u"path"_s, path}});
     EXPECT_EQ(member(imported, u"filename"_s), NiltJSONValue(u"soft.nilttokens.json"_s));
@@ -149,6 +150,42 @@ TEST(ComponentTokensTool, FailedFilesChangeNothing)
                     .startsWith(u"Theme token export failed: "_s));
     EXPECT_FALSE(QFile::exists(nowhere));
     EXPECT_EQ(f.newHistory(), 0u);
+}
+
+// A client names the file, but an export writes only a token file, only
+// where it was told in full, and never through what stands in the way.
+TEST(ComponentTokensTool, ExportWritesOnlyTokenFilesAtAbsolutePaths)
+{
+    ComponentFixture f;
+    const QString script = f.dir.filePath(u"run.sh"_s);
+    writeFile(script, "#!/bin/sh\n");
+    const QString elsewhere = f.dir.filePath(u"elsewhere.json"_s);
+    writeFile(elsewhere, "{}");
+    const QString link = f.dir.filePath(u"link.json"_s);
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    ASSERT_TRUE(QDir().mkpath(f.dir.filePath(u"folder.json"_s)));
+    const struct {
+        QString path;
+        QString error;
+    } refusals[] = {
+        {u"relative.nilttokens.json"_s, u"Theme token export needs an absolute path"_s},
+        {u"./x.json"_s, u"Theme token export needs an absolute path"_s},
+        {script, u"Theme token export writes only .json files"_s},
+        {f.dir.filePath(u"tokens.json.sh"_s), u"Theme token export writes only .json files"_s},
+        {link, u"Theme token export destination must be a regular file"_s},
+        {f.dir.filePath(u"folder.json"_s), u"Theme token export destination must be a regular file"_s},
+    };
+    for (const auto& refusal : refusals)
+        EXPECT_EQ(f.tokensError({{u"action"_s, u"export"_s}, {u"path"_s, refusal.path}}), invalid(refusal.error))
+            << refusal.path.toStdString();
+    EXPECT_EQ(fileBytes(script), "#!/bin/sh\n");
+    EXPECT_EQ(fileBytes(elsewhere), "{}");
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(u"relative.nilttokens.json"_s)));
+
+    // Upper-case extensions are the kind too; the answer names the file written.
+    const QString upper = f.dir.filePath(u"sub/../Tokens.JSON"_s);
+    const NiltJSONValue written = f.tokens({{u"action"_s, u"export"_s}, {u"path"_s, upper}});
+    EXPECT_EQ(member(written, u"path"_s), NiltJSONValue(f.dir.filePath(u"Tokens.JSON"_s)));
 }
 
 TEST(ComponentTokensTool, ApplyClearAndRefreshWorkOnTheComponents)

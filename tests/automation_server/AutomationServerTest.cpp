@@ -102,6 +102,7 @@ struct AutomationServerTest : ::testing::Test {
     void TearDown() override
     {
         server.stop();
+        server.setLimits({});
         NiltAutomationRegistry::shared().setActiveViewModel(nullptr);
         qputenv("XDG_DATA_HOME", previousDataHome);
     }
@@ -256,6 +257,122 @@ TEST_F(AutomationServerTest, DropsConnectionsItCannotAnswer)
     const Exchange endless = send(QByteArray(NiltAutomationRequestFraming::maximumBufferedSize, ' '));
     EXPECT_TRUE(endless.closedByServer);
     EXPECT_TRUE(endless.reply.isEmpty());
+}
+
+QByteArray callLine(const QString& token, const QString& name, const NiltJSONObject& arguments)
+{
+    const NiltJSONObject object{
+        {u"token"_s, token}, {u"operation"_s, u"call"_s}, {u"name"_s, name}, {u"arguments"_s, arguments}};
+    return *encodeJSONText(object) + '\n';
+}
+
+// Values a client may send but no position can be: refused where they come
+// in, so that no later answer holds a number JSON cannot carry.
+TEST_F(AutomationServerTest, CoordinatesOutOfRangeAreRefusedAndEveryCallIsAnswered)
+{
+    auto viewModel = test::makeViewModel();
+    ImageEditorDocument document = viewModel->document.get();
+    const ImageEditorLayer moved = ImageEditorLayer::make(u"Layer"_s, QSizeF(4, 4));
+    document.layers.push_back(moved);
+    document.selectedLayerID = moved.id;
+    document.selectedLayerIDs = {moved.id};
+    viewModel->document = document;
+    NiltAutomationRegistry::shared().setActiveViewModel(viewModel.get());
+    const auto reply = [&](const QString& name, const NiltJSONObject& arguments) {
+        const Exchange exchange = send(callLine(token, name, arguments));
+        EXPECT_TRUE(exchange.reply.endsWith('\n')) << name.toStdString() << " was not answered";
+        return replyObject(exchange);
+    };
+    const QString range = u"must be between -1000000 and 1000000"_s;
+    const struct {
+        const char* what;
+        QString name;
+        NiltJSONObject arguments;
+        QString key;
+    } cases[] = {
+        {"layer nudge", u"nilt.layer.nudge"_s, {{u"dx"_s, 1e308}, {u"dy"_s, 0}}, u"dx"_s},
+        {"view nudge", u"nilt.view.pan"_s, {{u"action"_s, u"nudge"_s}, {u"dx"_s, 0}, {u"dy"_s, -1e308}}, u"dy"_s},
+        {"view centre", u"nilt.view.pan"_s, {{u"action"_s, u"center"_s}, {u"x"_s, 1e7}, {u"y"_s, 0}}, u"x"_s},
+        {"path anchor", u"nilt.path.action"_s, {{u"action"_s, u"nudgeAnchor"_s}, {u"dx"_s, 2e6}, {u"dy"_s, 0}}, u"dx"_s},
+        {"guide", u"nilt.guide.add"_s, {{u"orientation"_s, u"horizontal"_s}, {u"position"_s, 1e300}}, u"position"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NiltJSONObject answer = reply(c.name, c.arguments);
+        EXPECT_EQ(answer.at(u"ok"_s), NiltJSONValue(false));
+        EXPECT_EQ(answer.at(u"error"_s), NiltJSONValue(u"Invalid argument: "_s + c.key + u' ' + range));
+    }
+
+    // At the edge of the range, again and again: the layer stops where its
+    // position is still a number, the viewport is held at the edge, and the
+    // list and the status stay readable.
+    for (int i = 0; i < 3; ++i) {
+        reply(u"nilt.layer.nudge"_s, {{u"dx"_s, 1e6}, {u"dy"_s, -1e6}});
+        const NiltJSONObject pan = reply(u"nilt.view.pan"_s, {{u"action"_s, u"nudge"_s}, {u"dx"_s, 1e6}, {u"dy"_s, 1e6}});
+        EXPECT_EQ(pan.at(u"ok"_s), NiltJSONValue(true));
+    }
+    EXPECT_EQ(viewModel->tool.canvasOffset.get(), QSizeF(1e6, 1e6));
+    const QRectF frame = viewModel->document.get().layers.back().frame;
+    EXPECT_EQ(frame.topLeft(), QPointF(1e6, -1e6));
+    EXPECT_EQ(reply(u"nilt.layer.list"_s, {}).at(u"ok"_s), NiltJSONValue(true));
+    EXPECT_FALSE(viewModel->workspace.statusText.get().contains(u"9223372036854775808"_s));
+}
+
+TEST(AutomationServerReplies, AResultJSONCannotCarryBecomesAnError)
+{
+    const QByteArray fine = NiltAutomationRequestFraming::replyLine(NiltAutomationWireResponse::success(NiltJSONValue(2.5)));
+    EXPECT_EQ(fine, *NiltAutomationWireResponse::success(NiltJSONValue(2.5)).encode() + '\n');
+    const NiltJSONObject infinite{{u"x"_s, std::numeric_limits<double>::infinity()}};
+    const QByteArray line = NiltAutomationRequestFraming::replyLine(NiltAutomationWireResponse::success(infinite));
+    ASSERT_TRUE(line.endsWith('\n'));
+    const auto decoded = NiltAutomationWireResponse::decode(line.chopped(1));
+    ASSERT_TRUE(decoded.has_value()) << line.constData();
+    EXPECT_FALSE(decoded->ok);
+    EXPECT_FALSE(decoded->result.has_value());
+    EXPECT_TRUE(decoded->error.value_or(QString()).contains(u"cannot be written"_s));
+}
+
+// Clients that never show their token hold neither sockets nor memory for
+// long: the bounds are made small here to show each at work.
+TEST_F(AutomationServerTest, BoundsConnectionsUnfinishedBytesAndSilence)
+{
+    server.setLimits({.connections = 2, .pendingBytes = 1000, .firstLineMilliseconds = 500});
+    constexpr int guard = 60'000;
+    const auto connected = [this](QTcpSocket& socket, const QByteArray& bytes = {}) {
+        socket.connectToHost(QHostAddress(QHostAddress::LocalHost), server.port());
+        if (!socket.waitForConnected(guard))
+            return false;
+        socket.write(bytes);
+        socket.flush();
+        return true;
+    };
+    {
+        QTcpSocket first;
+        QTcpSocket second;
+        ASSERT_TRUE(connected(first) && connected(second));
+        ASSERT_TRUE(test::waitUntil([&] { return server.openConnectionCount() == 2; }, guard));
+        // One more than the bound is closed at once, unanswered.
+        const Exchange third = send(requestLine(token, u"status"_s));
+        EXPECT_TRUE(third.closedByServer);
+        EXPECT_TRUE(third.reply.isEmpty());
+        // Silent past the deadline: let go.
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return first.state() == QAbstractSocket::UnconnectedState && second.state() == QAbstractSocket::UnconnectedState; },
+            guard));
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return server.openConnectionCount() == 0; }, guard));
+    EXPECT_EQ(replyObject(send(requestLine(token, u"status"_s))).at(u"ok"_s), NiltJSONValue(true));
+
+    // Unfinished lines count together: the connection that takes the sum
+    // past the bound is dropped, the one before it is kept.
+    ASSERT_TRUE(test::waitUntil([&] { return server.openConnectionCount() == 0; }, guard));
+    server.setLimits({.connections = 2, .pendingBytes = 1000, .firstLineMilliseconds = guard});
+    QTcpSocket partial;
+    ASSERT_TRUE(connected(partial, QByteArray(600, ' ')));
+    const Exchange over = send(QByteArray(600, ' '));
+    EXPECT_TRUE(over.closedByServer);
+    EXPECT_TRUE(over.reply.isEmpty());
+    EXPECT_NE(partial.state(), QAbstractSocket::UnconnectedState);
 }
 
 // The window a user opens is what automation drives: its showing starts the

@@ -98,6 +98,36 @@ TEST_F(PathTools, CreateClosesOnAPointBesideTheFirst)
     EXPECT_EQ(document().layers.size(), initialLayerCount + 1);
 }
 
+// A long list of points is one new path in one undo step, its memory in
+// proportion to the points; beyond the limit nothing is done at all.
+TEST_F(PathTools, CreateFromManyPointsIsOneStepAndRefusedBeyondTheLimit)
+{
+    const auto zigzag = [](std::size_t count) {
+        QByteArray text = R"({"action":"create","points":[{"x":10,"y":10})";
+        for (std::size_t i = 1; i < count; ++i)
+            text += R"(,{"x":)" + QByteArray::number(20 + double(i % 1000) * 0.15) + R"(,"y":)"
+                + QByteArray::number(i % 2 ? 180 : 120) + "}";
+        return text + "]}";
+    };
+    EXPECT_EQ(error(u"nilt.path.action"_s, zigzag(100'001).constData()),
+              u"Invalid argument: A path can have at most 100000 points"_s);
+    EXPECT_EQ(document().history.size(), initialHistoryCount);
+
+    // The fourth point beside the first closes the path: nothing may follow.
+    EXPECT_EQ(error(u"nilt.path.action"_s,
+                    R"({"action":"create","points":[{"x":20,"y":20},{"x":120,"y":20},{"x":120,"y":120},{"x":21,"y":20},{"x":90,"y":90}]})"),
+              u"Invalid argument: Point 3 closes the path; no point may follow it"_s);
+    EXPECT_EQ(document().layers.size(), initialLayerCount);
+
+    // Points that cross the ends of the path made before join nothing.
+    createPath(zigzag(100'000).constData());
+    EXPECT_EQ(selectedPath().allSubpaths().at(0).size(), 100'000u);
+    createPath(zigzag(2'000).constData());
+    EXPECT_EQ(selectedPath().allSubpaths().at(0).size(), 2'000u);
+    EXPECT_EQ(document().layers.size(), initialLayerCount + 2);
+    EXPECT_EQ(document().history.size(), initialHistoryCount + 2);
+}
+
 // A pen click lands on the canvas: a point far beyond it is taken at the
 // edge, so the path stays a size the editor can draw and describe.
 TEST_F(PathTools, CreateTakesPointsBeyondTheCanvasAtItsEdge)

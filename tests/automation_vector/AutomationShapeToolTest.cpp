@@ -86,8 +86,12 @@ TEST_F(ShapeTools, CreateRefusesBadArgumentsBeforeAddingAnything)
          "Invalid argument: Shape width and height must both be greater than 3"},
         {R"({"kind":"rectangle","x":0,"y":0,"width":9,"height":-9})",
          "Invalid argument: Shape width and height must both be greater than 3"},
-        // Each number is finite, the far corner is not.
-        {R"({"kind":"rectangle","x":1e308,"y":0,"width":1e308,"height":9})", "Invalid argument: Shape geometry must be finite"},
+        // Each number is finite, the far corner would not be: the position is
+        // refused before any corner is worked out.
+        {R"({"kind":"rectangle","x":1e308,"y":0,"width":1e308,"height":9})",
+         "Invalid argument: x must be between -1000000 and 1000000"},
+        {R"({"kind":"rectangle","x":0,"y":0,"width":9,"height":2e6})",
+         "Invalid argument: height must be between -1000000 and 1000000"},
     };
     for (const RejectedArguments& rejected : cases)
         EXPECT_EQ(error(u"nilt.shape.create"_s, rejected.arguments), QString::fromUtf8(rejected.error)) << rejected.arguments;

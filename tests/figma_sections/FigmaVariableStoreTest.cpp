@@ -77,6 +77,25 @@ TEST(FigmaVariableStore, ResolvesTheFirstColourOrAliasInModeOrderAndNeverLoops)
     EXPECT_EQ(store->resolvedColor(QStringLiteral("unknown")), std::nullopt);
 }
 
+// A chain as long as an accepted answer can carry: a recursion per hop ran
+// out of stack, a copied visited set per hop out of memory.
+TEST(FigmaVariableStore, ResolvesLongAliasChainsAndLongCycles)
+{
+    constexpr int hops = 200'000;
+    NiltFigmaVariableStore store;
+    const auto name = [](int i) { return QStringLiteral("v%1").arg(i); };
+    const auto alias = [](const QString& id) { return Value{Value::Alias{id}}; };
+    for (int i = 0; i < hops; ++i)
+        store.variables[name(i)] = {name(i), QStringLiteral("C"), {{QStringLiteral("m"), alias(name(i + 1))}}};
+    store.variables[name(hops)] = {name(hops), QStringLiteral("C"), {{QStringLiteral("m"), Value{NiltFigmaVariableColor{1, 0, 0, 1}}}}};
+    EXPECT_EQ(store.resolvedColor(name(0)), (NiltFigmaVariableColor{1, 0, 0, 1}));
+
+    // The last link back to the first: the whole chain is one cycle.
+    store.variables[name(hops)].valuesByMode[QStringLiteral("m")] = alias(name(0));
+    EXPECT_EQ(store.resolvedColor(name(0)), std::nullopt);
+    EXPECT_EQ(store.resolvedColor(name(hops / 2)), std::nullopt);
+}
+
 class RecordedTransport : public NiltFigmaHTTPTransport {
 public:
     NiltFigmaHTTPResponse response;
