@@ -7,6 +7,7 @@
 #include "document/filters/ImageEditorOffsetUndefinedAreaMode.h"
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "filters/ImageEditorDestructiveFilters.h"
 #include "filters/ImageEditorFilterLayers.h"
 #include "filters/ImageEditorSmartFilterEditing.h"
@@ -249,6 +250,7 @@ NiltAutomationToolOutcome filterApplyTool(const NiltJSONObject& arguments, Image
     viewModel.filterControls.selectedFilter = filter;
     if (const std::optional<double> intensity = optionalNumber(u"intensity"_s, arguments))
         viewModel.filterControls.filterIntensity = *intensity;
+    const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
     applySelectedFilter(viewModel);
     return std::nullopt;
 }
@@ -272,6 +274,7 @@ NiltAutomationToolOutcome filterConfigureTool(const NiltJSONObject& arguments, I
     const std::optional<NiltJSONValue> actionValue = optionalArgument(u"action"_s, arguments);
     const QString action = (actionValue ? actionValue->stringValue() : std::nullopt).value_or(u"apply"_s);
     if (action == "apply"_L1) {
+        const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
         applySelectedFilter(viewModel);
         return std::nullopt;
     }

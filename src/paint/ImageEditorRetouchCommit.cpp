@@ -71,18 +71,26 @@ PlatformImage retouchWorkingCopy(const PlatformImage& image)
     return image;
 }
 
-PlatformImage clipEditToSelection(const ImageEditorViewModel& viewModel, const PlatformImage& oldImage,
-                                  const PlatformImage& edited, const QRectF& frame)
+std::optional<PlatformImage> selectionCoverage(const ImageEditorViewModel& viewModel, const PlatformImage& image,
+                                               const QRectF& frame)
 {
     const std::optional<ImageEditorSelection>& selection = viewModel.document.get().selection;
     if (!selection)
+        return std::nullopt;
+    std::optional<PlatformImage> mask = viewModel.selectionMaskImage(*selection, frame, image.size);
+    if (!mask || !mask->hasBitmap())
+        return std::nullopt;
+    return mask;
+}
+
+PlatformImage clipEditToCoverage(const PlatformImage& oldImage, const PlatformImage& edited,
+                                 const std::optional<PlatformImage>& mask)
+{
+    if (!mask)
         return edited;
     const QImage before = toWorkingFormat(oldImage.bitmap);
     const QImage after = toWorkingFormat(edited.bitmap);
     if (before.isNull() || after.isNull() || before.size() != after.size())
-        return edited;
-    const std::optional<PlatformImage> mask = viewModel.selectionMaskImage(*selection, frame, edited.size);
-    if (!mask || !mask->hasBitmap())
         return edited;
     const QImage coverage = toWorkingFormat(mask->bitmap);
     if (coverage.size() != after.size())
@@ -109,6 +117,14 @@ PlatformImage clipEditToSelection(const ImageEditorViewModel& viewModel, const P
         }
     }
     return PlatformImage(edited.size, std::move(result));
+}
+
+PlatformImage clipEditToSelection(const ImageEditorViewModel& viewModel, const PlatformImage& oldImage,
+                                  const PlatformImage& edited, const QRectF& frame)
+{
+    if (!viewModel.document.get().selection)
+        return edited;
+    return clipEditToCoverage(oldImage, edited, selectionCoverage(viewModel, edited, frame));
 }
 
 void setPaintStatus(ImageEditorViewModel& viewModel, const QString& key)

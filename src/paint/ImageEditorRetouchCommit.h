@@ -46,6 +46,14 @@ layerSpaceStrokeSamples(const ImageEditorLayer& layer, std::vector<ImageEditorBr
 // two images do not share a pixel size or the mask cannot be made.
 [[nodiscard]] PlatformImage clipEditToSelection(const ImageEditorViewModel& viewModel, const PlatformImage& oldImage,
                                                 const PlatformImage& edited, const QRectF& frame);
+// The same in two steps, for an edit made off the main thread: the
+// selection's coverage of a layer image (read on the main thread; nothing
+// without a selection or when it cannot be made), then the blend, which
+// reads nothing else.
+[[nodiscard]] std::optional<PlatformImage> selectionCoverage(const ImageEditorViewModel& viewModel,
+                                                             const PlatformImage& image, const QRectF& frame);
+[[nodiscard]] PlatformImage clipEditToCoverage(const PlatformImage& oldImage, const PlatformImage& edited,
+                                               const std::optional<PlatformImage>& mask);
 
 // Puts `image` (in the layer's image space) into the selected layer: the
 // lock is checked again, the edit clipped to the selection, transparent

@@ -6,6 +6,8 @@
 #include "filters/ImageEditorSmartFilterSummary.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "document/ImageEditorSelection.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "support/EventLoopSupport.h"
 
 #include <QPainter>
 
@@ -97,6 +99,43 @@ TEST_F(DestructiveFilter, PixelsOutsideTheSelectionStayAsTheyWere)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
     EXPECT_NE(after.pixel(3, 1), before.pixel(3, 1));
+}
+
+// Off the main thread the document is held still: a second run is refused
+// while the first works, and a result whose document was written meanwhile
+// is dropped rather than overwriting that write.
+TEST_F(DestructiveFilter, InTheBackgroundASecondRunWaitsAndAStaleResultIsDropped)
+{
+    const QUuid a = addLayer();
+    edit([&](ImageEditorDocument& d) { layerIn(d, a).image = splitImage(); });
+    select(a);
+    model().filterControls.filterGaussianBlurRadius = 2.0;
+    ImageEditorBackgroundWork::setRunsInBackground(model(), true);
+    const QString running =
+        L10n::format(QStringLiteral("imageEditor.status.filterRunning"), title(ImageEditorFilter::gaussianBlur));
+    const std::size_t undoDepth = model().undoStack.size();
+
+    applySelectedFilter(model());
+    EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
+    EXPECT_EQ(status(), running);
+    EXPECT_EQ(model().undoStack.size(), undoDepth) << "nothing lands before the work is done";
+    applySelectedFilter(model());
+    EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.workBusy"), running));
+    ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }, 60000));
+    EXPECT_EQ(model().undoStack.size(), undoDepth + 1);
+    EXPECT_EQ(lastHistoryTitle(), L10n::format(QStringLiteral("imageEditor.history.filter"),
+                                               title(ImageEditorFilter::gaussianBlur)));
+
+    model().undo();
+    const QImage original = layer(a).image.bitmap;
+    applySelectedFilter(model());
+    edit([&](ImageEditorDocument& d) { layerIn(d, a).name = QStringLiteral("Renamed meanwhile"); });
+    const std::size_t depthAfterRename = model().undoStack.size();
+    ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }, 60000));
+    EXPECT_EQ(status(), text("imageEditor.status.workDiscarded"));
+    EXPECT_EQ(layer(a).image.bitmap, original);
+    EXPECT_EQ(layer(a).name, QStringLiteral("Renamed meanwhile"));
+    EXPECT_EQ(model().undoStack.size(), depthAfterRename);
 }
 
 TEST_F(FilterLayer, NewLayerGoesAboveTheSelectionWithTheStrengthAsHeld)

@@ -2,6 +2,7 @@
 // Layer menus as the mouse and the keys reach them.
 #include "FilterOpsTestSupport.h"
 
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "filters/ImageEditorDestructiveFilters.h"
 #include "support/EventLoopSupport.h"
 #include "ui/app/NiltEditorWindow.h"
@@ -14,7 +15,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 
 namespace nilt::test {
 namespace {
@@ -83,13 +86,26 @@ struct Window {
             settle();
         }
     }
-    // The selected layer gets a hard vertical edge that a blur softens.
-    void paintSelectedLayer() const
+    // A window runs filters off the main thread: they land later.
+    void awaitWork() const
+    {
+        EXPECT_TRUE(waitUntil([this] { return !ImageEditorBackgroundWork::isRunning(model()); }, 60000));
+        settle();
+    }
+    // The selected layer gets a hard vertical edge that a blur softens; with
+    // a size, the canvas and the layer take it first.
+    void paintSelectedLayer(QSize size = QSize()) const
     {
         ImageEditorDocument d = doc();
+        if (!size.isEmpty())
+            d.canvasSize = QSizeF(size);
         for (ImageEditorLayer& layer : d.layers) {
             if (!d.selectedLayerIDs.contains(layer.id))
                 continue;
+            if (!size.isEmpty()) {
+                layer.image = PlatformImage(QSizeF(size), QImage(size, workingFormat));
+                layer.frame = QRectF(QPointF(0, 0), QSizeF(size));
+            }
             QImage bitmap(layer.image.pixelSize(), workingFormat);
             bitmap.fill(Qt::black);
             QPainter(&bitmap).fillRect(0, 0, bitmap.width() / 2, bitmap.height(), QColor(40, 140, 220));
@@ -115,20 +131,71 @@ TEST(FilterWindow, AFilterFromTheMenuAppliesAsOneStepAndTheLastFilterKeyRepeatsI
     const QImage original = w.doc().selectedLayer()->image.bitmap;
     const std::size_t undoDepth = w.model().undoStack.size();
     applySelectedFilter(w.model());
-    settle();
+    w.awaitWork();
     EXPECT_EQ(w.model().undoStack.size(), undoDepth + 1);
     const QImage once = w.doc().selectedLayer()->image.bitmap;
     EXPECT_NE(once, original);
 
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.window.get(), Qt::Key_F,
                     Qt::ControlModifier);
-    settle();
+    w.awaitWork();
     EXPECT_EQ(w.model().undoStack.size(), undoDepth + 2);
     EXPECT_NE(w.doc().selectedLayer()->image.bitmap, once);
     w.model().undo();
     w.model().undo();
     settle();
     EXPECT_EQ(w.doc().selectedLayer()->image.bitmap, original);
+}
+
+// A large blur runs off the main thread: while it works the event loop
+// turns, the busy bar shows, a menu opens and an edit aimed at the window is
+// refused; the result then lands as one undo step. Counted, never timed.
+TEST(FilterWindow, ALongFilterLeavesTheWindowAnswering)
+{
+    Window w;
+    w.paintSelectedLayer(QSize(4000, 3000));
+    w.model().filterControls.selectedFilter = ImageEditorFilter::gaussianBlur;
+    w.model().filterControls.filterGaussianBlurRadius = 50.0;
+    settle();
+    const QImage original = w.doc().selectedLayer()->image.bitmap;
+    const std::size_t undoDepth = w.model().undoStack.size();
+    int turnsWhileRunning = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { turnsWhileRunning += ImageEditorBackgroundWork::isRunning(w.model()); });
+    ticker.start(0);
+
+    applySelectedFilter(w.model());
+    ASSERT_TRUE(ImageEditorBackgroundWork::isRunning(w.model()));
+    const QString running =
+        L10n::format(QStringLiteral("imageEditor.status.filterRunning"), title(ImageEditorFilter::gaussianBlur));
+    EXPECT_EQ(w.model().workspace.statusText.get(), running);
+    settle();
+    auto* busy = w.window->findChild<QProgressBar*>(QStringLiteral("image-editor-status-busy"));
+    ASSERT_NE(busy, nullptr);
+    EXPECT_TRUE(busy->isVisible());
+
+    QMenu* image = w.openMenu("imageEditor.menu.image");
+    EXPECT_TRUE(image->isVisible());
+    EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(w.model())) << "the menu opened while the blur ran";
+    w.closeMenus();
+    QWidget* canvas = w.window->findChild<QWidget*>(QStringLiteral("image-editor-canvas"));
+    ASSERT_NE(canvas, nullptr);
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    EXPECT_EQ(w.model().workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.workBusy"), running));
+    EXPECT_EQ(w.doc().selectedLayer()->image.bitmap, original);
+
+    w.awaitWork();
+    EXPECT_GT(turnsWhileRunning, 1);
+    EXPECT_FALSE(busy->isVisible());
+    EXPECT_EQ(w.model().undoStack.size(), undoDepth + 1);
+    EXPECT_NE(w.doc().selectedLayer()->image.bitmap, original);
+    if (const QByteArray folder = qgetenv("NILT_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        applySelectedFilter(w.model());
+        settle();
+        w.window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/filter-running.png"));
+        w.awaitWork();
+    }
 }
 
 TEST(FilterWindow, SmartFiltersAreAddedAndClearedFromTheLayerMenu)

@@ -13,6 +13,7 @@
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -303,6 +304,27 @@ TEST_F(WindowDrags, ATextClickOpensTheEditorThatCommitsWithCtrlReturnAndCancelsW
     settle();
     EXPECT_FALSE(view->state().canvasTextEditingOrigin);
     EXPECT_EQ(document().layers.size(), layers + 1);
+}
+
+// The field shows the text at the size the layer draws it on the canvas,
+// whatever the screen's dpi: the layer's size is in document pixels.
+TEST_F(WindowDrags, TheTextEditorShowsTheTextAtTheSizeTheLayerDrawsIt)
+{
+    use(ImageEditorTool::text);
+    viewModel->textTool.textSize = 40;
+    click({80, 60});
+    QPlainTextEdit* field = textField();
+    ASSERT_TRUE(field);
+    const QString typed = QStringLiteral("Hello wide text");
+    QTest::keyClicks(field, typed);
+    settle();
+    const double shownWidth = QFontMetricsF(field->font(), field).horizontalAdvance(typed);
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    settle();
+    const std::optional<ImageEditorTextContent> content = document().layers.back().textContent();
+    ASSERT_TRUE(content);
+    const double drawnWidth = content->measuredSize().width() - 2 * ImageEditorTextContent::layerPadding;
+    EXPECT_NEAR(shownWidth, drawnWidth * scale(), drawnWidth * scale() * 0.06);
 }
 
 TEST_F(WindowDrags, AClickOnATextLayerEditsItAndATextDragOpensABox)

@@ -243,6 +243,31 @@ TEST_F(InspectorWindow, GuideBoxesFlipTheirFlagsAndOnlyTheLockIsUndoable)
               L10n::format(QStringLiteral("imageEditor.guides.summary"), qint64(1), qint64(0)));
 }
 
+// A document that arrives whole (a project or file opened into this
+// window) replaces the canvas without a crop or resize: the readouts still
+// show its size, and a later change that keeps the size keeps a stepped
+// target.
+TEST_F(InspectorWindow, DocumentSizeShowsTheSizeOfADocumentThatReplacedTheCanvas)
+{
+    auto* imageWidth = find<ImageEditorInspectorValueStepper>("image-editor-document-image-width");
+    auto* canvasHeight = find<ImageEditorInspectorValueStepper>("image-editor-document-canvas-height");
+    ASSERT_TRUE(imageWidth && canvasHeight);
+    ImageEditorDocument opened = viewModel->document.get();
+    opened.canvasSize = QSizeF(1600, 1000);
+    viewModel->document = std::move(opened);
+    settle();
+    EXPECT_EQ(imageWidth->shownValue(), 1600);
+    EXPECT_EQ(canvasHeight->shownValue(), 1000);
+
+    QTest::mouseClick(imageWidth->incrementButton(), Qt::LeftButton);
+    settle();
+    ImageEditorDocument renamed = viewModel->document.get();
+    renamed.layers.back().name = QStringLiteral("Renamed");
+    viewModel->document = std::move(renamed);
+    settle();
+    EXPECT_EQ(imageWidth->shownValue(), 1601);
+}
+
 TEST_F(InspectorWindow, DocumentSizeSteppersSetTargetsAndTheButtonsApplyThem)
 {
     auto* imageWidth = find<ImageEditorInspectorValueStepper>("image-editor-document-image-width");

@@ -9,6 +9,7 @@
 #include "layers/ImageEditorLayerTrim.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorLayerContent.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,57 @@ TEST(LayerRotateCommand, TextLayersTurnTheirStoredImageOnly)
     EXPECT_EQ(turned.textContent(), std::optional(content));
     EXPECT_EQ(turned.vectorMask, std::optional(mask));
     expectRect(turned.frame, QRectF(10, -10, 20, 40));
+}
+
+// A shape is redrawn from its outline at the turned bitmap's size, so the
+// outline must turn with the pixels: the corners of the larger box stay
+// clear and only the turned shape is drawn.
+TEST(LayerRotateCommand, ShapeLayersDrawTheTurnedShapeNotTheirBox)
+{
+    ImageEditorShapeContent triangle;
+    triangle.kind = ImageEditorShapeKind::path;
+    triangle.pathPoints = {QPointF(0, 0), QPointF(80, 0), QPointF(80, 40)};
+    triangle.isPathClosed = true;
+    const ImageEditorShapeKind kinds[] = {ImageEditorShapeKind::rectangle, ImageEditorShapeKind::ellipse,
+                                          ImageEditorShapeKind::path};
+    for (const ImageEditorShapeKind kind : kinds) {
+        SCOPED_TRACE(int(kind));
+        XformFixture f;
+        ImageEditorShapeContent content = kind == ImageEditorShapeKind::path ? triangle : ImageEditorShapeContent{};
+        content.kind = kind;
+        content.fillColor = RGBAColor{1, 0, 0, 1};
+        content.strokeColor = RGBAColor{0, 0, 1, 1};
+        content.strokeWidth = 4;
+        content.strokeOpacity = 1;
+        const ImageEditorLayer shape = ImageEditorLayer::shape("Shape", content, QRectF(100, 100, 80, 40));
+        f.setLayers({shape}, {shape.id});
+        const QImage before = contentImage(shape).bitmap.convertToFormat(QImage::Format_ARGB32);
+        ASSERT_TRUE(rotateSelectedLayers(f.model(), 90));
+        const ImageEditorLayer& turned = f.find(shape.id);
+        expectRect(turned.frame, QRectF(120, 80, 40, 80), 0.5);
+        const QImage after = contentImage(turned).bitmap.convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(after.size(), before.size().transposed());
+        // A quarter turn clockwise takes (x, y) to (h - 1 - y, x).
+        int differing = 0;
+        for (int y = 0; y < before.height(); ++y) {
+            for (int x = 0; x < before.width(); ++x) {
+                const QColor a = before.pixelColor(x, y);
+                const QColor b = after.pixelColor(before.height() - 1 - y, x);
+                if (std::abs(a.alpha() - b.alpha()) > 40 || std::abs(a.red() - b.red()) > 40
+                    || std::abs(a.blue() - b.blue()) > 40)
+                    ++differing;
+            }
+        }
+        EXPECT_LT(differing, before.width() * before.height() / 100);
+
+        ASSERT_TRUE(rotateSelectedLayers(f.model(), 45));
+        const ImageEditorLayer& slanted = f.find(shape.id);
+        const QImage tilted = contentImage(slanted).bitmap.convertToFormat(QImage::Format_ARGB32);
+        ASSERT_GT(tilted.width(), 60);
+        for (const QPoint corner : {QPoint(1, 1), QPoint(tilted.width() - 2, 1), QPoint(1, tilted.height() - 2),
+                                    QPoint(tilted.width() - 2, tilted.height() - 2)})
+            EXPECT_LT(tilted.pixelColor(corner).alpha(), 30) << corner.x() << "," << corner.y();
+    }
 }
 
 TEST(VisiblePixelBounds, AreMeasuredInPointsFromTheTopRow)

@@ -7,6 +7,7 @@
 #include "commands/NiltMenuBuilder.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorChannelPreviewImages.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorHistoryFill.h"
 #include "selection/ImageEditorWholeSelectionCommands.h"
@@ -333,6 +334,8 @@ TEST(PanelsRestUi, TheQuickFilterPanelPicksAFilterSetsItsParameterAndApplies)
 
     const std::size_t entries = vm.document.get().history.size();
     f.click(f.find<QPushButton>(QStringLiteral("image-editor-filter-apply")));
+    // The filter runs off the main thread in a window; it lands when done.
+    EXPECT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(vm); }, 60000));
     EXPECT_EQ(vm.document.get().history.size(), entries + 1);
     EXPECT_EQ(vm.filterControls.lastAppliedFilter.get()->kind, ImageEditorFilter::pixelate);
 

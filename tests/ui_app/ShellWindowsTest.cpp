@@ -14,10 +14,13 @@
 #include "ui/app/NiltDocumentCloseGuardCoordinator.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/app/NiltProjectFilePanels.h"
 #include "ui/app/NiltUnsavedDocumentCloseAlert.h"
 #include "ui/app/glentorApp.h"
 #include "ui/workspace/ImageEditorView.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -179,6 +182,42 @@ TEST_F(ShellWindowsTest, ClosingAModifiedWindowAsksFirst)
     click(sheetOn(window), NiltUnsavedDocumentCloseAlert::discardButtonName);
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(documents.saved.empty());
+}
+
+// The Save of an unsaved-changes prompt opens the save panel while the
+// prompt is still the active window or just after it closed, when no window
+// is active yet: either way the panel sits window-modal on the editor.
+TEST_F(ShellWindowsTest, ASavePanelAskedForFromAPromptSitsOnTheEditorWindow)
+{
+    NiltEditorWindow* window = openWindow();
+    window->activateWindow();
+    ASSERT_TRUE(test::waitUntil([window] { return QApplication::activeWindow() == window; }));
+    NiltProjectFilePanels panels;
+    for (const bool promptStillOpen : {true, false}) {
+        SCOPED_TRACE(promptStillOpen);
+        auto* prompt = new QMessageBox(QMessageBox::Warning, QStringLiteral("Unsaved"), QStringLiteral("Save?"),
+                                       QMessageBox::Save | QMessageBox::Cancel, window);
+        prompt->setAttribute(Qt::WA_DeleteOnClose);
+        prompt->setWindowModality(Qt::WindowModal);
+        prompt->open();
+        prompt->activateWindow();
+        ASSERT_TRUE(test::waitUntil([prompt] { return QApplication::activeWindow() == prompt; }));
+        if (!promptStillOpen) {
+            prompt->close();
+            settle();
+            QApplication::setActiveWindow(nullptr);
+        }
+        panels.presentSavePanel({}, [](std::optional<QUrl>) {});
+        settle();
+        auto* panel = window->findChild<QFileDialog*>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->parentWidget(), window);
+        EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+        panel->reject();
+        if (promptStillOpen)
+            prompt->close();
+        settle();
+    }
 }
 
 TEST_F(ShellWindowsTest, SaveClosesOnlyWhenTheProjectWasWritten)

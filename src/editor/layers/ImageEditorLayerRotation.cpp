@@ -33,10 +33,10 @@ std::optional<ImageEditorLayer> rotatedLayer(const ImageEditorLayer& layer, doub
     if (layer.isGroup())
         return rotatedGroup(layer, degrees, pivot.x(), pivot.y());
     std::optional<ImageEditorLayer> turned = rotatedPixelLayer(layer, degrees, pivot);
-    // Text, shape, fill and smart-object layers turn their stored image only:
-    // their content and vector mask stay as they were, so the next redraw
-    // from the content shows it upright again.
-    if (turned && !layer.kind.isPixel())
+    // Text, fill and smart-object layers turn their stored image only: their
+    // content and vector mask stay as they were. A shape's outline turns with
+    // it, since its pixels are drawn from the outline at the turned size.
+    if (turned && !layer.kind.isPixel() && !layer.isShapeLayer())
         turned->vectorMask = layer.vectorMask;
     return turned;
 }

@@ -1,11 +1,14 @@
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "document/vector/ImageEditorRoundedRectanglePath.h"
 #include "editor/layers/ImageEditorShapePointMapping.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/ImageLimits.h"
 #include "platform/RectMath.h"
 #include "render/layers/ImageEditorFractionalPixelMove.h"
+
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +29,82 @@ std::optional<PlatformImage> turned(const PlatformImage& image, QSizeF working, 
     return ImageEditorImageProcessing::rotatedImage(-theta, *source);
 }
 
+// The anchors of a closed outline as QPainterPath builds it: lines become
+// plain anchors, cubics put their controls on the anchors at either end, and
+// a last anchor that lands on the first one is folded into it.
+std::vector<ImageEditorPathAnchor> outlineAnchors(const QPainterPath& path)
+{
+    std::vector<ImageEditorPathAnchor> anchors;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            if (!anchors.empty())
+                break; // one closed outline only
+            anchors.push_back({QPointF(e), std::nullopt, std::nullopt});
+        } else if (e.isLineTo()) {
+            anchors.push_back({QPointF(e), std::nullopt, std::nullopt});
+        } else if (e.isCurveTo() && i + 2 < path.elementCount() && !anchors.empty()) {
+            anchors.back().outControl = QPointF(e);
+            anchors.push_back({QPointF(path.elementAt(i + 2)), QPointF(path.elementAt(i + 1)), std::nullopt});
+            i += 2;
+        }
+    }
+    if (anchors.size() > 1) {
+        const QPointF a = anchors.front().point;
+        const QPointF b = anchors.back().point;
+        if (std::abs(a.x() - b.x()) < 1e-9 && std::abs(a.y() - b.y()) < 1e-9) {
+            anchors.front().inControl = anchors.back().inControl;
+            anchors.pop_back();
+        }
+    }
+    return anchors;
+}
+
+// A rectangle or ellipse as the closed path of its outline in a bitmap of
+// `size`; a path comes back as it is.
+ImageEditorShapeContent outlinePathContent(const ImageEditorShapeContent& content, QSizeF size)
+{
+    if (content.kind == ImageEditorShapeKind::path)
+        return content;
+    const ImageEditorShapeContent s = content.sanitized(size);
+    const double w = s.strokeWidth;
+    double inset = w / 2; // the fill's edge, and an inside stroke's line
+    if (s.strokeOpacity > 0) {
+        if (s.strokePosition == ImageEditorStrokePosition::center)
+            inset = 0;
+        else if (s.strokePosition == ImageEditorStrokePosition::outside)
+            inset = -w / 2;
+    }
+    const QRectF rect = QRectF(QPointF(0, 0), size).adjusted(inset, inset, -inset, -inset);
+    QPainterPath outline;
+    if (s.kind == ImageEditorShapeKind::ellipse)
+        outline.addEllipse(rect);
+    else
+        outline = roundedRectanglePath(s, rect);
+    ImageEditorShapeContent result = s;
+    result.kind = ImageEditorShapeKind::path;
+    result.pathAnchors = outlineAnchors(outline);
+    result.pathPoints.clear();
+    for (const ImageEditorPathAnchor& anchor : result.pathAnchors)
+        result.pathPoints.push_back(anchor.point);
+    result.pathSubpaths.clear();
+    result.pathComponentOperations.clear();
+    result.pathStartsWithAllPixels = false;
+    result.isPathClosed = true;
+    result.cornerRadius = 0;
+    result.cornerRadii.reset();
+    result.cornerSmoothing = 0;
+    return result;
+}
+
 } // namespace
+
+ImageEditorShapeContent rotatedShapeContent(const ImageEditorShapeContent& content, QSizeF sourceSize,
+                                            QSizeF workingSize, QSizeF rotatedSize, double cosine, double sine)
+{
+    return rotatedVectorMask(outlinePathContent(content, sourceSize), sourceSize, workingSize, rotatedSize, cosine,
+                             sine);
+}
 
 bool isValidLayerPixelSize(double width, double height)
 {
@@ -95,6 +173,8 @@ std::optional<ImageEditorLayer> rotatedPixelLayer(const ImageEditorLayer& layer,
     } else if (!ImageEditorFractionalPixelMove::apply(layer, copy)) {
         return std::nullopt;
     }
+    if (const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>())
+        copy.kind = ImageEditorLayerKind::Shape{rotatedShapeContent(shape->content, image, working, rotated->size, c, s)};
     if (layer.postFilterCutoutMask) {
         std::optional<PlatformImage> cutout = turned(*layer.postFilterCutoutMask, working, theta);
         if (!cutout)

@@ -9,11 +9,13 @@
 #include "ui/app/NiltApplicationCommands.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/app/NiltMenuItems.h"
+#include "ui/app/NiltPanelHost.h"
 #include "ui/app/NiltSupportCommands.h"
 #include "ui/commands/NiltMenuBarAdapter.h"
 #include "ui/commands/NiltWindowCommandContext.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,6 +42,13 @@ NiltEditorWindow::~NiltEditorWindow()
 {
     // The adapter refers to the context; it goes first.
     delete menuBarAdapter_;
+}
+
+void NiltEditorWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        NiltPanelHost::noteActivated(this);
 }
 
 ImageEditorViewModel& NiltEditorWindow::viewModel() const

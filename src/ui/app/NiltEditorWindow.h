@@ -31,6 +31,9 @@ public:
     [[nodiscard]] NiltWindowCommandContext& commandContext() const { return *commandContext_; }
     [[nodiscard]] NiltMenuBarAdapter& menuBarAdapter() const { return *menuBarAdapter_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void buildMenus();
 

@@ -1,8 +1,8 @@
 #include "ui/app/NiltProjectFilePanels.h"
 
 #include "app/NiltDocumentWindowRegistry.h"
+#include "ui/app/NiltPanelHost.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -16,7 +16,7 @@ namespace {
 
 QWidget* activeWindow()
 {
-    return QApplication::activeWindow();
+    return NiltPanelHost::window();
 }
 
 // The file name the user typed, with the project extension added when the
@@ -37,8 +37,10 @@ QFileDialog* makeFilePanel(QFileDialog::AcceptMode acceptMode, QFileDialog::File
                            const QStringList& nameFilters, std::function<QUrl(const QString&)> toURL,
                            std::function<void(std::optional<QUrl>)> completion)
 {
-    auto* dialog = new QFileDialog(activeWindow());
+    QWidget* window = activeWindow();
+    auto* dialog = new QFileDialog(window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->setAcceptMode(acceptMode);
     dialog->setFileMode(fileMode);
     dialog->setNameFilters(nameFilters);

@@ -5,7 +5,8 @@
 namespace nilt {
 
 // The project file operations' panels and revert question as Qt dialogs:
-// open and save panels as file dialogs on the active window, the revert
+// open and save panels as window-modal file dialogs on the editor window
+// (the active one, or the one under the prompt that asked), the revert
 // question and failed opens as window-modal message boxes.
 class NiltProjectFilePanels : public ImageEditorProjectFilePresenter {
 public:

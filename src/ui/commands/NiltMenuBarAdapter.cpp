@@ -1,6 +1,7 @@
 #include "ui/commands/NiltMenuBarAdapter.h"
 
 #include "commands/NiltCommandContext.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
 
 #include <QAction>
@@ -145,6 +146,13 @@ void NiltMenuBarAdapter::run(NiltTopLevelMenu which, const QString& id)
     // Built again now: the item then acts on the editor the window has at
     // this moment (a window that finished loading since the menu last
     // opened), with availability as it is now.
+    // While long work holds the document still, only the Window menu's
+    // commands run: the View menu's aids (grid, guides, rulers) are stored
+    // in the document too.
+    const bool changesNoDocument = which == NiltTopLevelMenu::window;
+    if (ImageEditorViewModel* viewModel = context_.viewModel();
+        viewModel && !changesNoDocument && ImageEditorBackgroundWork::refuseWhileRunning(*viewModel))
+        return;
     const NiltMenu model = buildTopLevelMenu(which, &context_);
     if (const NiltMenuItem* item = findMenuItem(model.items, id))
         item->trigger();

@@ -2,8 +2,8 @@
 
 #include "export/ImageEditorPrinting.h"
 #include "platform/L10n.h"
+#include "ui/app/NiltPanelHost.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -31,9 +31,10 @@ void ImageEditorExportPanels::install()
 void ImageEditorExportPanels::presentSavePanel(const ImageEditorExportSavePanelOptions& options,
                                                std::function<void(std::optional<QUrl>)> completion)
 {
-    auto* dialog = new QFileDialog(QApplication::activeWindow());
+    auto* dialog = new QFileDialog(NiltPanelHost::window());
     dialog->setObjectName(QStringLiteral("image-editor-export-save-panel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(dialog->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters(options.nameFilters);
@@ -56,9 +57,10 @@ void ImageEditorExportPanels::presentSavePanel(const ImageEditorExportSavePanelO
 void ImageEditorExportPanels::presentFolderPanel(const ImageEditorExportFolderPanelOptions& options,
                                                  std::function<void(std::optional<QUrl>, int)> completion)
 {
-    auto* dialog = new QFileDialog(QApplication::activeWindow());
+    auto* dialog = new QFileDialog(NiltPanelHost::window());
     dialog->setObjectName(QStringLiteral("image-editor-export-folder-panel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(dialog->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setLabelText(QFileDialog::Accept, options.prompt);
@@ -96,7 +98,7 @@ bool ImageEditorExportPanels::confirmReplacingFiles(const QStringList& fileNames
 {
     QMessageBox box(QMessageBox::Warning, L10n::string(QStringLiteral("imageEditor.export.replaceFilesTitle")),
                     L10n::format(QStringLiteral("imageEditor.export.replaceFilesMessage"), fileNames.join(u'\n')),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+                    QMessageBox::NoButton, NiltPanelHost::window());
     box.setObjectName(QStringLiteral("image-editor-export-replace-alert"));
     QPushButton* replace
         = box.addButton(L10n::string(QStringLiteral("imageEditor.export.replaceFilesConfirm")), QMessageBox::AcceptRole);
@@ -110,7 +112,7 @@ bool ImageEditorExportPanels::runPageLayout(QPageLayout& printInfo)
 {
     QPrinter printer;
     printer.setPageLayout(printInfo);
-    QPageSetupDialog dialog(&printer, QApplication::activeWindow());
+    QPageSetupDialog dialog(&printer, NiltPanelHost::window());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     printInfo = printer.pageLayout();
@@ -121,7 +123,7 @@ bool ImageEditorExportPanels::runPrintOperation(const ImageEditorPrintPage& page
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(printInfo);
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    QPrintDialog dialog(&printer, NiltPanelHost::window());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     QPainter painter;

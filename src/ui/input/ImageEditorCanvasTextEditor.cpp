@@ -1,6 +1,7 @@
 #include "ui/input/ImageEditorCanvasTextEditor.h"
 
 #include "canvas/ImageEditorCanvasMapping.h"
+#include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/RectMath.h"
 #include "layers/ImageEditorMoveToolSelection.h"
@@ -182,8 +183,17 @@ void ImageEditorCanvasTextEditor::configure(double displayScale, QSizeF boxSize)
     const ImageEditorViewModel& viewModel = view_.viewModel();
     if (field_->toPlainText() != viewModel.textTool.textValue.get())
         field_->setPlainText(viewModel.textTool.textValue.get());
-    QFont font(viewModel.textTool.selectedFontFamilyName.get());
-    font.setPointSizeF(std::max(viewModel.textTool.textSize.get() * displayScale, minimumFontSize));
+    // The face the layer will be drawn in, at the size it will have on the
+    // canvas: a layer's text size is in document pixels (one a point), while
+    // a widget's point sizes go through the screen's dpi.
+    ImageEditorTextContent face;
+    face.fontFamilyName = viewModel.textTool.selectedFontFamilyName.get();
+    face.fontSize = viewModel.textTool.textSize.get();
+    face.isBold = viewModel.textTool.textBold.get();
+    face.isItalic = viewModel.textTool.textItalic.get();
+    QFont font = face.font();
+    const double canvasPixels = std::max(font.pointSizeF() * displayScale, minimumFontSize);
+    font.setPointSizeF(canvasPixels * 72.0 / std::max(field_->logicalDpiY(), 1));
     if (field_->font() != font)
         field_->setFont(font);
     QPalette palette = field_->palette();

@@ -1,6 +1,7 @@
 #include "ui/panels/ImageEditorStatusReadouts.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "panels/ImageEditorInfoReadouts.h"
 #include "ui/workspace/ImageEditorView.h"
 
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 
 #include <algorithm>
 
@@ -37,6 +39,7 @@ protected:
 ImageEditorStatusReadouts::ImageEditorStatusReadouts(ImageEditorView& editorView, QWidget* parent)
     : QWidget(parent)
     , editorView_(editorView)
+    , busy_(new QProgressBar(this))
     , status_(new ElidedStatusLabel(this))
     , pointer_(new QLabel(this))
     , canvasSize_(new QLabel(this))
@@ -45,6 +48,14 @@ ImageEditorStatusReadouts::ImageEditorStatusReadouts(ImageEditorView& editorView
     setObjectName(QStringLiteral("image-editor-status-readouts"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
+    // No range: the bar runs back and forth, a sign of life with no
+    // promise of how long.
+    busy_->setObjectName(QStringLiteral("image-editor-status-busy"));
+    busy_->setRange(0, 0);
+    busy_->setTextVisible(false);
+    busy_->setFixedSize(72, 8);
+    busy_->hide();
+    row->addWidget(busy_);
     status_->setObjectName(QStringLiteral("image-editor-status-text"));
     status_->setTextFormat(Qt::PlainText);
     // The status may be long: it gives way, the readouts keep their place.
@@ -65,6 +76,7 @@ ImageEditorStatusReadouts::ImageEditorStatusReadouts(ImageEditorView& editorView
 void ImageEditorStatusReadouts::refresh()
 {
     const ImageEditorViewModel& viewModel = editorView_.viewModel();
+    busy_->setVisible(ImageEditorBackgroundWork::isRunning(viewModel));
     status_->setText(viewModel.workspace.statusText.get());
     pointer_->setText(pointerCoordinatesText(viewModel));
     canvasSize_->setText(viewModel.canvasSizeText());

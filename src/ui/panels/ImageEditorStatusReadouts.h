@@ -3,13 +3,15 @@
 #include <QWidget>
 
 class QLabel;
+class QProgressBar;
 
 namespace nilt {
 
 class ImageEditorView;
 
-// The row of the status bar: the status line, truncated at its end, then at
-// the trailing edge the pointer coordinates, the canvas size and the zoom.
+// The row of the status bar: a busy bar while long work runs, the status
+// line, truncated at its end, then at the trailing edge the pointer
+// coordinates, the canvas size and the zoom.
 class ImageEditorStatusReadouts : public QWidget {
     Q_OBJECT
 public:
@@ -20,9 +22,11 @@ public:
     [[nodiscard]] QLabel* pointerLabel() const { return pointer_; }
     [[nodiscard]] QLabel* canvasSizeLabel() const { return canvasSize_; }
     [[nodiscard]] QLabel* zoomLabel() const { return zoom_; }
+    [[nodiscard]] QProgressBar* busyIndicator() const { return busy_; }
 
 private:
     ImageEditorView& editorView_;
+    QProgressBar* busy_;
     QLabel* status_;
     QLabel* pointer_;
     QLabel* canvasSize_;

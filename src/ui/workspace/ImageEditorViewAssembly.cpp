@@ -6,6 +6,7 @@
 #include "ui/workspace/ImageEditorView.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "figma/ImageEditorSelectedLayerFigmaQueries.h"
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltNewCanvasSheet.h"
@@ -16,6 +17,7 @@
 #include "ui/psd/ImageEditorPSDCompatibilityReportView.h"
 #include "ui/selection/ImageEditorColorRangePanel.h"
 #include "ui/styles/ImageEditorLayerStylePresetManager.h"
+#include "ui/workspace/ImageEditorBusyInputGuard.h"
 #include "ui/workspace/ImageEditorPointerReadoutRefresh.h"
 #include "ui/workspace/ImageEditorViewPatchHandlers.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
@@ -85,6 +87,10 @@ ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel
     // Hover and drags write the state on every pointer move; the areas are
     // brought up to date once per event-loop turn.
     connect(this, &ImageEditorView::stateChanged, this, &ImageEditorView::scheduleRefresh);
+    // Long work of a shown editor runs off the main thread, with input held
+    // back meanwhile.
+    ImageEditorBackgroundWork::setRunsInBackground(*viewModel_, true);
+    new ImageEditorBusyInputGuard(*this);
     refresh();
 }
 
