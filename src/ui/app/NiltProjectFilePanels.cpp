@@ -1,6 +1,7 @@
 #include "ui/app/NiltProjectFilePanels.h"
 
 #include "app/NiltDocumentWindowRegistry.h"
+#include "ui/app/NiltFilePanelStart.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -39,6 +40,7 @@ QFileDialog* makeFilePanel(QFileDialog::AcceptMode acceptMode, QFileDialog::File
 {
     auto* dialog = new QFileDialog(activeWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    startInDocumentFolder(*dialog);
     dialog->setAcceptMode(acceptMode);
     dialog->setFileMode(fileMode);
     dialog->setNameFilters(nameFilters);
