@@ -1,5 +1,6 @@
 #include "adjustments/ImageEditorAdjustmentSelection.h"
 
+#include "editor/ImageEditorPropertiesReveal.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -14,7 +15,7 @@ QString adjustmentTitleKey(ImageEditorAdjustment adjustment)
 void selectAdjustment(ImageEditorViewModel& viewModel, ImageEditorAdjustment adjustment)
 {
     viewModel.adjustmentControls.selectedAdjustment = adjustment;
-    viewModel.workspace.isPropertiesPanelVisible = true;
+    requestPropertiesReveal(viewModel, ImageEditorPropertiesTopic::adjustment);
     viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.adjustmentReady"), title(adjustment));
 }
 

@@ -1,6 +1,7 @@
 #include "app/ImageEditorProjectFileOperations.h"
 
 #include "app/NiltExternalDocumentOpen.h"
+#include "app/NiltFilePanelFolder.h"
 #include "app/NiltRecentDocuments.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/panels/ImageEditorColorSamplerRestore.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QStandardPaths>
 
 namespace nilt {
 namespace {
@@ -428,17 +428,7 @@ QString deletingPathExtension(const QString& name)
 
 QString projectPanelDirectory(const ImageEditorViewModel& viewModel)
 {
-    if (const std::optional<QUrl>& url = viewModel.documentLevel.currentProjectURL.get(); url && url->isLocalFile()) {
-        const QFileInfo file(url->toLocalFile());
-        if (file.absoluteDir().exists())
-            return file.absolutePath();
-    }
-    // Never the process's working folder, which for a program started from
-    // a menu is wherever the desktop happened to be.
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
-        return pictures;
-    return QDir::homePath();
+    return NiltFilePanelFolder::forDocument(viewModel);
 }
 
 QString defaultProjectFileName(const ImageEditorViewModel& viewModel)

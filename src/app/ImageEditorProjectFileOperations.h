@@ -78,8 +78,7 @@ bool revealProjectInFinder(const ImageEditorViewModel& viewModel, ImageEditorFil
 
 // --- names and data ---------------------------------------------------------
 
-// The folder the open and save panels start in: the folder of the window's
-// project file, else the user's Pictures folder, else the home folder.
+// The folder the open and save panels start in, as every file panel's.
 [[nodiscard]] QString projectPanelDirectory(const ImageEditorViewModel& viewModel);
 // The source name without its extension, trimmed ("image" when nothing is
 // left), with the project extension.

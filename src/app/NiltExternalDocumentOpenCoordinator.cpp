@@ -2,6 +2,7 @@
 
 #include "app/ImageEditorProjectFileOperations.h"
 #include "app/NiltDocumentReplacementCoordinator.h"
+#include "app/NiltFilePanelFolder.h"
 #include "app/NiltRecentDocuments.h"
 #include "editor/ImageEditorViewModel.h"
 #include "figma/NiltFigmaWebLocationPolicy.h"
@@ -629,6 +630,9 @@ void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadCont
             services_.installPSDDocument(viewModel, std::move(*load->document), load->isFlattened, load->report);
         break;
     }
+    // The next file panel of this window starts beside the opened file.
+    if (load->url.isLocalFile())
+        NiltFilePanelFolder::remember(viewModel, load->url.toLocalFile());
     completeOpen(load->url, load->requestID);
 }
 

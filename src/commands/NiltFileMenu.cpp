@@ -6,6 +6,7 @@
 #include "export/ImageEditorDeliveryObjects.h"
 #include "export/ImageEditorExportOperations.h"
 #include "export/ImageEditorExportSource.h"
+#include "export/ImageEditorPSDSaveNotice.h"
 #include "export/ImageEditorPrinting.h"
 
 #include <QFileInfo>
@@ -72,8 +73,8 @@ std::vector<NiltMenuItem> fileItems(NiltCommandContext* context)
         action("imageEditor.action.projectRevealInFinder", [context] { context->revealProject(); }, hasProjectFile),
         action(
             "imageEditor.action.psdCompatibilityReport",
-            [model] { model->documentLevel.isPSDCompatibilityReportPresented = true; },
-            [model] { return model->documentLevel.psdCompatibilityReport.get().has_value(); }),
+            [model] { ImageEditorPSDSaveNotice::presentCompatibilityNotes(*model); },
+            [model] { return ImageEditorPSDSaveNotice::hasCompatibilityNotes(*model); }),
         divider(),
         action("imageEditor.action.fileImport", [context] { context->presentFileImportPanel(); }),
         action("imageEditor.action.placeEmbeddedSmartObject",

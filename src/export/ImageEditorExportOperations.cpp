@@ -7,6 +7,7 @@
 #include "export/ImageEditorExportEncoding.h"
 #include "export/ImageEditorExportNaming.h"
 #include "export/ImageEditorExportPanelPresenter.h"
+#include "export/ImageEditorPSDSaveNotice.h"
 #include "export/ImageEditorExportSource.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
 #include "formats/svg/ImageEditorSVGWriter.h"
@@ -318,6 +319,9 @@ void presentExportSavePanel(ImageEditorViewModel& viewModel)
         setStatusKey(viewModel, "imageEditor.status.exportWebPUnsupported");
         return;
     }
+    // Asked before a file is chosen, so a cancel leaves nothing half done.
+    if (settings.format == ImageEditorExportFormat::psd && !ImageEditorPSDSaveNotice::confirmSave(viewModel))
+        return;
     ImageEditorExportPanelPresenter* presenter = ImageEditorExportPanelPresenter::shared();
     if (!presenter)
         return;

@@ -43,6 +43,15 @@ public:
     // Asks before files other than the one the save panel confirmed are
     // replaced (the further scales of a batch); false keeps them.
     virtual bool confirmReplacingFiles(const QStringList& fileNames) = 0;
+    // Tells what a PSD written from the document now flattens or leaves
+    // out, one line each. With `asksToSave` the user chooses between saving
+    // anyway (true) and cancelling; without, the lines are only shown. A
+    // presenter that shows nothing lets every save go ahead.
+    virtual bool presentPSDSaveLosses(const QStringList& losses, bool asksToSave)
+    {
+        (void)losses;
+        return asksToSave;
+    }
     // The modal page setup and print panels; true when the user confirmed
     // (and, for printing, the job was sent).
     virtual bool runPageLayout(QPageLayout& printInfo) = 0;

@@ -4,6 +4,7 @@
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "document/project/ImageEditorProjectLayerStyle.h"
 #include "editor/ImageEditorPreferenceRecords.h"
+#include "editor/ImageEditorPropertiesReveal.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/styles/ImageEditorLayerStylePresetPreferences.h"
 #include "platform/L10n.h"
@@ -187,7 +188,7 @@ void showLayerStyleControls(ImageEditorViewModel& viewModel)
         setStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
         return;
     }
-    viewModel.workspace.isPropertiesPanelVisible = true;
+    requestPropertiesReveal(viewModel, ImageEditorPropertiesTopic::layerStyle);
     setStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleReady"));
 }
 
@@ -483,7 +484,7 @@ void beginLayerEffectsScale(ImageEditorViewModel& viewModel)
         refuse(viewModel);
         return;
     }
-    viewModel.workspace.isPropertiesPanelVisible = true;
+    requestPropertiesReveal(viewModel, ImageEditorPropertiesTopic::layerStyle);
     setStatus(viewModel, QStringLiteral("imageEditor.status.layerEffectsScaleReady"));
 }
 

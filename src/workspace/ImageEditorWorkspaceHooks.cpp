@@ -239,6 +239,11 @@ void handleFilterPanelPresentationRequest(ImageEditorViewState& state)
     state.isFiltersDockExpanded = true;
 }
 
+void handlePropertiesRevealRequest(ImageEditorViewState& state)
+{
+    state.isPropertiesDockExpanded = true;
+}
+
 void refreshFigmaComponentPropertyDrafts(ImageEditorViewState& state, const ImageEditorViewModel& viewModel)
 {
     state.figmaComponentPropertyDrafts.clear();

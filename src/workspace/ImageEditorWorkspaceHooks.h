@@ -54,6 +54,8 @@ void endPenAnchorConversionGesture(ImageEditorViewState& state);
 void handleSelectedLayerIDsChange(ImageEditorViewState& state, ImageEditorViewModel& viewModel, const QLocale& locale);
 void handlePathAnchorMoveTransactionChange(ImageEditorViewState& state, bool isTransactionActive);
 void handleFilterPanelPresentationRequest(ImageEditorViewState& state);
+// A command named a part of the Properties panel: its section opens.
+void handlePropertiesRevealRequest(ImageEditorViewState& state);
 
 // --- drafts ----------------------------------------------------------------
 // The text properties of the selected layer's component, name to value.

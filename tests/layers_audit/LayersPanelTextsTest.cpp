@@ -5,7 +5,9 @@
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
+#include "document/filters/ImageEditorSmartFilter.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/EnumNames.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
@@ -113,6 +115,56 @@ TEST(LayersPanelTexts, ALongNameEndsInAnEllipsisAndAShortOneShowsWhole)
     EXPECT_LT(elided.size(), longName.size());
     EXPECT_TRUE(longName.startsWith(elided.chopped(1))) << elided.toStdString();
     EXPECT_EQ(shown(QStringLiteral("Sky")), QStringLiteral("Sky"));
+}
+
+// The name keeps its room first: a layer's mode, opacity and badges give
+// way to it, and smart filter rows stay inside the panel.
+TEST(LayersPanelTexts, TheNameKeepsItsRoomBeforeTheModeAndBadges)
+{
+    auto window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    ImageEditorView& view = *window->workspace().editorView();
+    ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted; }));
+    const QString name = QStringLiteral("Harbour photo");
+    test::LayerStack stack;
+    stack.add("Base");
+    ImageEditorLayer& busy = stack.add(name.toUtf8().constData());
+    busy.blendMode = ImageEditorBlendMode::difference;
+    QImage mask(4, 4, QImage::Format_RGBA8888_Premultiplied);
+    mask.fill(Qt::white);
+    busy.setMask(PlatformImage(QSizeF(4, 4), mask));
+    busy.style.shadowEnabled = true;
+    busy.isClippingMask = true;
+    ImageEditorLayer& filtered = stack.add("Filtered");
+    filtered.smartFilters.push_back(
+        ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::lensCorrection, 1, {}));
+    filtered.smartFilters.back().blendMode = ImageEditorBlendMode::linearLight;
+    ImageEditorDocument document = window->viewModel().document.get();
+    document.layers = stack.layers;
+    window->viewModel().document = std::move(document);
+    settle();
+
+    auto* panel = window->findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
+    ASSERT_NE(panel, nullptr);
+    const auto shown = [&](const QString& text) {
+        for (QLabel* label : panel->findChildren<QLabel*>()) {
+            if (label->text() == text && label->isVisible()) {
+                label->repaint();
+                return label->property("shownText").toString();
+            }
+        }
+        return QStringLiteral("<no label>");
+    };
+    EXPECT_EQ(shown(name), name);
+    const QString filterName = title(ImageEditorFilter::lensCorrection);
+    EXPECT_EQ(shown(filterName), filterName);
+    for (QWidget* row : panel->findChildren<QWidget*>()) {
+        if (row->objectName().startsWith(QStringLiteral("image-editor-layer-smart-filter-")) && row->isVisible()) {
+            const QRect inPanel(row->mapTo(panel, QPoint()), row->size());
+            EXPECT_LE(inPanel.right(), panel->rect().right()) << row->objectName().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -319,8 +319,19 @@ TEST(PanelsRestUi, TheQuickFilterPanelPicksAFilterSetsItsParameterAndApplies)
     auto* popUp = panel->findChild<ImageEditorFilterPopUpButton*>();
     ASSERT_NE(popUp, nullptr);
     ASSERT_EQ(popUp->numberOfItems(), 23);
-    EXPECT_EQ(f.await<QLabel>(QStringLiteral("image-editor-filter-quick-gaussian-blur-radius-value"))->text(),
+    auto* radius = f.await<QLineEdit>(QStringLiteral("image-editor-filter-quick-gaussian-blur-radius-value"));
+    EXPECT_EQ(radius->text(),
               L10n::format(QStringLiteral("imageEditor.filter.gaussianBlurRadiusValue"), QStringLiteral("9.0")));
+    // The slider's steps never land on 50; typing does.
+    radius->setFocus(Qt::MouseFocusReason);
+    settle();
+    radius->selectAll();
+    QTest::keyClicks(radius, QStringLiteral("50"));
+    QTest::keyClick(radius, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(vm.filterControls.effectiveFilterGaussianBlurRadius(), 50.0);
+    EXPECT_EQ(radius->text(),
+              L10n::format(QStringLiteral("imageEditor.filter.gaussianBlurRadiusValue"), QStringLiteral("50.0")));
 
     popUp->userDidChooseItem(int(ImageEditorFilter::pixelate));
     settle();
@@ -329,7 +340,7 @@ TEST(PanelsRestUi, TheQuickFilterPanelPicksAFilterSetsItsParameterAndApplies)
     slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     settle();
     EXPECT_EQ(vm.filterControls.filterPixelateCellSize.get(), 19.0);
-    EXPECT_EQ(f.await<QLabel>(QStringLiteral("image-editor-filter-quick-pixelate-cell-size-value"))->text(),
+    EXPECT_EQ(f.await<QLineEdit>(QStringLiteral("image-editor-filter-quick-pixelate-cell-size-value"))->text(),
               L10n::format(QStringLiteral("imageEditor.filter.pixelateCellSizeValue"), qint64(19)));
 
     const std::size_t entries = vm.document.get().history.size();

@@ -186,5 +186,45 @@ TEST_F(ShellFilesTest, SaveAsStartsBesideTheDocumentAndTheChipFollowsTheNewName)
         qunsetenv("XDG_CONFIG_HOME");
 }
 
+// Every file panel of a window starts beside the file its document came
+// from, and an accepted panel's folder is where the next one starts.
+TEST_F(ShellFilesTest, FilePanelsStartInTheOpenedImagesFolderThenTheLastUsedOne)
+{
+    const QString shoot = dir.filePath(QStringLiteral("Shoot"));
+    ASSERT_TRUE(QDir().mkpath(shoot));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(QDir(shoot).filePath(QStringLiteral("photo.png"))));
+    app.openURLs({QUrl::fromLocalFile(QDir(shoot).filePath(QStringLiteral("photo.png")))});
+    ASSERT_TRUE(waitUntil([&] { return window->viewModel().document.get().sourceName == QStringLiteral("photo.png"); }));
+    settle();
+
+    const auto startsIn = [&](const char* menuItem, const QString& folder) {
+        trigger(menuItem);
+        QFileDialog* dialog = shownFileDialog();
+        ASSERT_NE(dialog, nullptr) << menuItem;
+        EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(folder).canonicalPath()) << menuItem;
+        dialog->reject();
+        settle();
+    };
+    for (const char* item : {"imageEditor.action.fileImport", "imageEditor.action.projectOpen",
+                             "imageEditor.action.projectSaveAs", "imageEditor.action.placeEmbeddedSmartObject"})
+        startsIn(item, shoot);
+
+    const QString elsewhere = dir.filePath(QStringLiteral("Elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    trigger("imageEditor.action.fileImport");
+    QFileDialog* dialog = shownFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setDirectory(elsewhere);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(image.save(QDir(elsewhere).filePath(QStringLiteral("stamp.png"))));
+    name->setText(QStringLiteral("stamp.png"));
+    static_cast<QDialog*>(dialog)->accept();
+    settle();
+    startsIn("imageEditor.action.placeEmbeddedSmartObject", elsewhere);
+}
+
 } // namespace
 } // namespace nilt

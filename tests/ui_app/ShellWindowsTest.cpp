@@ -10,6 +10,7 @@
 #include "editor/ImageEditorViewModel.h"
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/NiltDocumentCloseGuard.h"
 #include "ui/app/NiltDocumentCloseGuardCoordinator.h"
 #include "ui/app/NiltEditorWindow.h"
@@ -20,7 +21,9 @@
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -220,6 +223,27 @@ TEST_F(ShellWindowsTest, ASavePanelAskedForFromAPromptSitsOnTheEditorWindow)
     }
 }
 
+// A project made from a picture keeps the picture's name inside; the prompt
+// names the file being closed, as the title bar does.
+TEST_F(ShellWindowsTest, TheClosePromptNamesTheProjectFileNotItsPicture)
+{
+    QPointer<NiltEditorWindow> window = openWindow();
+    ImageEditorViewModel& viewModel = window->viewModel();
+    ImageEditorDocument document = viewModel.document.get();
+    document.sourceName = QStringLiteral("photo.png");
+    viewModel.document = std::move(document);
+    viewModel.documentLevel.setCurrentProjectURL(QUrl::fromLocalFile(QStringLiteral("/tmp/work/session.niltproject")));
+    documents.dirty.insert(&viewModel);
+    window->close();
+    settle();
+    QMessageBox* sheet = sheetOn(window);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->informativeText().contains(QStringLiteral("session.niltproject")))
+        << sheet->informativeText().toStdString();
+    EXPECT_FALSE(sheet->informativeText().contains(QStringLiteral("photo.png")));
+    click(sheet, NiltUnsavedDocumentCloseAlert::discardButtonName);
+}
+
 TEST_F(ShellWindowsTest, SaveClosesOnlyWhenTheProjectWasWritten)
 {
     QPointer<NiltEditorWindow> window = openWindow();
@@ -396,6 +420,21 @@ TEST(ShellOpenRequests, AFileWithoutAWindowOpensOneForIt)
     EXPECT_EQ(NiltDocumentWindowRegistry::shared().liveEntries().size(), windowsBefore + 1);
     delete opened;
     settle();
+}
+
+// The windows show the very icon the desktop entry names and the install
+// puts in place.
+TEST(ApplicationIcon, IsTheInstalledDesktopIcon)
+{
+    QFile embedded(QStringLiteral(":/desktop/nilt.svg"));
+    QFile installed(QStringLiteral(NILT_SOURCE_DIR "/resources/desktop/nilt.svg"));
+    ASSERT_TRUE(embedded.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(embedded.readAll(), installed.readAll());
+    const QImage drawn = NiltApplicationAppearance::applicationIcon().pixmap(QSize(48, 48)).toImage();
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_GT(qAlpha(drawn.pixel(24, 24)), 200);
+    EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0);
 }
 
 } // namespace

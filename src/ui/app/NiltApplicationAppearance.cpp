@@ -3,6 +3,7 @@
 #include "workspace/ImageEditorTheme.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -13,6 +14,12 @@ void apply()
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
     QApplication::setPalette(ImageEditorTheme::applicationPalette());
+    QApplication::setWindowIcon(applicationIcon());
+}
+
+QIcon applicationIcon()
+{
+    return QIcon(QStringLiteral(":/desktop/nilt.svg"));
 }
 
 } // namespace nilt::NiltApplicationAppearance

@@ -13,6 +13,7 @@
 #include "ui/app/NiltSupportCommands.h"
 #include "ui/commands/NiltMenuBarAdapter.h"
 #include "ui/commands/NiltWindowCommandContext.h"
+#include "ui/controls/ImageEditorWheelFocusGuard.h"
 
 #include <QAction>
 #include <QEvent>
@@ -31,6 +32,7 @@ NiltEditorWindow::NiltEditorWindow(UserDefaults& defaults, QWidget* parent)
     : QMainWindow(parent)
     , workspace_(new NiltEditorWorkspaceView(defaults, this))
 {
+    installWheelFocusGuard();
     setObjectName(NiltEditorWindowScene::id);
     setAttribute(Qt::WA_DeleteOnClose);
     setCentralWidget(workspace_);

@@ -2,6 +2,7 @@
 
 #include "app/NiltDocumentWindowRegistry.h"
 #include "ui/app/NiltPanelHost.h"
+#include "ui/app/NiltFilePanelStart.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,6 +42,7 @@ QFileDialog* makeFilePanel(QFileDialog::AcceptMode acceptMode, QFileDialog::File
     auto* dialog = new QFileDialog(window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    startInDocumentFolder(*dialog);
     dialog->setAcceptMode(acceptMode);
     dialog->setFileMode(fileMode);
     dialog->setNameFilters(nameFilters);

@@ -1,5 +1,6 @@
 #include "ui/app/NiltUnsavedDocumentCloseAlert.h"
 
+#include "app/NiltDocumentWindowMetadata.h"
 #include "app/NiltUnsavedDocumentActions.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
@@ -19,8 +20,10 @@ QMessageBox* present(QWidget* window, ImageEditorViewModel& viewModel, const QSt
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(QMessageBox::Warning);
     box->setText(L10n::string(titleKey));
-    box->setInformativeText(
-        L10n::format(QStringLiteral("imageEditor.confirmation.unsavedCloseMessage"), viewModel.document.get().sourceName));
+    // The name the window's title shows: a project's file name, not the
+    // picture the project was first made from.
+    box->setInformativeText(L10n::format(QStringLiteral("imageEditor.confirmation.unsavedCloseMessage"),
+                                         NiltDocumentWindowMetadata::titleOf(viewModel)));
     QPushButton* save = box->addButton(L10n::string(QStringLiteral("imageEditor.action.closeSave")),
                                        QMessageBox::AcceptRole);
     QPushButton* discard = box->addButton(L10n::string(QStringLiteral("imageEditor.action.closeDiscard")),

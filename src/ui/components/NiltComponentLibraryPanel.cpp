@@ -11,6 +11,7 @@
 #include "panels/NiltComponentLibraryCursorPolicy.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "ui/app/NiltFilePanelStart.h"
 #include "ui/components/NiltComponentThumbnail.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorButtonSurface.h"
@@ -372,6 +373,7 @@ void NiltComponentLibraryPanel::presentExportPanel()
     auto* dialog = new QFileDialog(window(), L10n::string(QStringLiteral("nilt.theme.exportTokens")));
     dialog->setObjectName(QStringLiteral("nilt-component-theme-export-panel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    startInDocumentFolder(*dialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(L10n::string(QStringLiteral("nilt.theme.tokenFileFilter")));
@@ -388,6 +390,7 @@ void NiltComponentLibraryPanel::presentImportPanel()
     auto* dialog = new QFileDialog(window(), L10n::string(QStringLiteral("nilt.theme.importTokens")));
     dialog->setObjectName(QStringLiteral("nilt-component-theme-import-panel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    startInDocumentFolder(*dialog);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(L10n::string(QStringLiteral("nilt.theme.tokenFileFilter")));

@@ -3,6 +3,7 @@
 #include "export/ImageEditorPrinting.h"
 #include "platform/L10n.h"
 #include "ui/app/NiltPanelHost.h"
+#include "ui/app/NiltFilePanelStart.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -35,6 +36,7 @@ void ImageEditorExportPanels::presentSavePanel(const ImageEditorExportSavePanelO
     dialog->setObjectName(QStringLiteral("image-editor-export-save-panel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(dialog->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    startInDocumentFolder(*dialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters(options.nameFilters);
@@ -61,6 +63,7 @@ void ImageEditorExportPanels::presentFolderPanel(const ImageEditorExportFolderPa
     dialog->setObjectName(QStringLiteral("image-editor-export-folder-panel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(dialog->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    startInDocumentFolder(*dialog);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setLabelText(QFileDialog::Accept, options.prompt);
@@ -106,6 +109,31 @@ bool ImageEditorExportPanels::confirmReplacingFiles(const QStringList& fileNames
     box.setDefaultButton(cancel);
     box.exec();
     return box.clickedButton() == replace;
+}
+
+bool ImageEditorExportPanels::presentPSDSaveLosses(const QStringList& losses, bool asksToSave)
+{
+    QWidget* window = QApplication::activeWindow();
+    QMessageBox box(asksToSave ? QMessageBox::Warning : QMessageBox::Information,
+                    L10n::string(QStringLiteral("imageEditor.psd.saveLoss.title")),
+                    L10n::string(QStringLiteral("imageEditor.psd.saveLoss.message")), QMessageBox::NoButton, window);
+    box.setObjectName(QStringLiteral("image-editor-psd-save-losses"));
+    box.setInformativeText(QStringLiteral("\u2022 ") + losses.join(QStringLiteral("\n\u2022 ")));
+    box.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    if (!asksToSave) {
+        box.addButton(QMessageBox::Ok);
+        box.exec();
+        return false;
+    }
+    QPushButton* save
+        = box.addButton(L10n::string(QStringLiteral("imageEditor.psd.saveLoss.saveAnyway")), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(L10n::string(QStringLiteral("imageEditor.action.cancel")), QMessageBox::RejectRole);
+    save->setObjectName(QStringLiteral("image-editor-psd-save-losses-save"));
+    cancel->setObjectName(QStringLiteral("image-editor-psd-save-losses-cancel"));
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == save;
 }
 
 bool ImageEditorExportPanels::runPageLayout(QPageLayout& printInfo)

@@ -17,6 +17,7 @@ public:
     void presentFolderPanel(const ImageEditorExportFolderPanelOptions& options,
                             std::function<void(std::optional<QUrl>, int formatIndex)> completion) override;
     bool confirmReplacingFiles(const QStringList& fileNames) override;
+    bool presentPSDSaveLosses(const QStringList& losses, bool asksToSave) override;
     bool runPageLayout(QPageLayout& printInfo) override;
     bool runPrintOperation(const ImageEditorPrintPage& page, const QPageLayout& printInfo) override;
 };

@@ -6,6 +6,7 @@
 #include "import/ImageEditorFileLayerImport.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
+#include "ui/app/NiltFilePanelStart.h"
 #include "ui/import/ImageEditorFilePanelChoice.h"
 #include "ui/import/ImageEditorFilePanelKeyboardFocusRestorer.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -24,6 +25,7 @@ void presentFileImportPanel(ImageEditorView& view, QWidget* parent)
     auto* dialog = new QFileDialog(parent, L10n::string(QStringLiteral("imageEditor.action.fileImport")));
     dialog->setObjectName(QStringLiteral("image-editor-layer-import-panel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    startInDocumentFolder(*dialog);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setNameFilters(ImageEditorFilePanelImportPolicy::nameFilters());
     dialog->setLabelText(QFileDialog::Accept, L10n::string(QStringLiteral("imageEditor.action.fileImport")));

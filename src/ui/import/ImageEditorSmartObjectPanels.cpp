@@ -5,6 +5,7 @@
 #include "import/ImageEditorSmartObjectConversion.h"
 #include "import/ImageEditorSmartObjectPlacement.h"
 #include "platform/L10n.h"
+#include "ui/app/NiltFilePanelStart.h"
 #include "ui/import/ImageEditorFilePanelChoice.h"
 #include "ui/import/ImageEditorFilePanelKeyboardFocusRestorer.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -32,6 +33,7 @@ QFileDialog* makeOpenPanel(QWidget* parent, const QString& objectName, const QSt
     auto* dialog = new QFileDialog(parent, L10n::string(promptKey));
     dialog->setObjectName(objectName);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    startInDocumentFolder(*dialog);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters(rasterNameFilters());
@@ -91,6 +93,7 @@ void presentSmartObjectSourcePNGSavePanel(ImageEditorView& view, QWidget* parent
     auto* dialog = new QFileDialog(parent, L10n::string(QStringLiteral("imageEditor.action.smartObjectSourcePNGExport")));
     dialog->setObjectName(QStringLiteral("image-editor-smart-object-source-png-export-panel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    startInDocumentFolder(*dialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters({QStringLiteral("PNG (*.png)")});

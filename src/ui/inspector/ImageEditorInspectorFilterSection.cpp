@@ -5,6 +5,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "ui/controls/ImageEditorTypedValueField.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorStepSlider.h"
 #include "ui/workspace/EditorDivider.h"
@@ -76,15 +77,19 @@ ImageEditorInspectorFilterSliderRow::ImageEditorInspectorFilterSliderRow(ImageEd
     , view_(view)
     , row_(row)
     , slider_(new ImageEditorInspectorStepSlider(row.minimum, row.maximum, row.step, this))
-    , value_(new QLabel(this))
+    , value_(new ImageEditorTypedValueField(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(rowLabel(QLatin1String(row.labelKey), this));
     layout->addWidget(slider_, 1);
-    value_->setTextFormat(Qt::PlainText);
     value_->setFont(editorSystemFont(10, QFont::DemiBold));
-    value_->setPalette(inspectorPrimaryTextPalette(value_->palette()));
+    value_->setTextColor(inspectorPrimaryTextPalette(value_->palette()).color(QPalette::WindowText));
+    value_->setAccessibleName(L10n::string(QLatin1String(row.labelKey)));
+    value_->setRange(row.minimum, row.maximum);
+    value_->setDecimals(row.rule == Rows::ValueRule::oneDecimal ? 1 : 0);
+    if (row.rule == Rows::ValueRule::integerTimes100)
+        value_->setScale(100);
     value_->setFixedWidth(row.valueWidth);
     value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(value_);
@@ -94,15 +99,14 @@ ImageEditorInspectorFilterSliderRow::ImageEditorInspectorFilterSliderRow(ImageEd
         slider_->setObjectName(QLatin1String(row.identifier));
     connect(slider_, &ImageEditorInspectorStepSlider::valueMoved, this,
             [this](double value) { Rows::setValue(row_, view_.viewModel().filterControls, value); });
+    value_->onValueTyped = [this](double value) { Rows::setValue(row_, view_.viewModel().filterControls, value); };
 }
 
 void ImageEditorInspectorFilterSliderRow::refreshFromViewModel()
 {
     const double value = Rows::value(row_, view_.viewModel().filterControls);
     slider_->setShownValue(value);
-    const QString text = Rows::valueText(row_, value);
-    if (value_->text() != text)
-        value_->setText(text);
+    value_->setShown(Rows::valueText(row_, value), value);
 }
 
 ImageEditorInspectorFilterSection::ImageEditorInspectorFilterSection(ImageEditorView& view, Part part, QWidget* parent)

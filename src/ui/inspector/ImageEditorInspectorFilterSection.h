@@ -16,10 +16,12 @@ class QLabel;
 namespace nilt {
 
 class ImageEditorInspectorStepSlider;
+class ImageEditorTypedValueField;
 class ImageEditorView;
 
 // One slider row of the filter sections: label, slider over steps, value
-// text. Refreshing shows the bound value; only a move by the user writes.
+// text that can be typed into. Refreshing shows the bound value; only a move
+// or a typed value by the user writes.
 class ImageEditorInspectorFilterSliderRow : public QWidget {
     Q_OBJECT
 public:
@@ -27,13 +29,13 @@ public:
                                         QWidget* parent = nullptr);
     void refreshFromViewModel();
     [[nodiscard]] ImageEditorInspectorStepSlider* slider() const { return slider_; }
-    [[nodiscard]] QLabel* valueLabel() const { return value_; }
+    [[nodiscard]] ImageEditorTypedValueField* valueField() const { return value_; }
 
 private:
     ImageEditorView& view_;
     const ImageEditorFilterParameterRows::Row& row_;
     ImageEditorInspectorStepSlider* slider_;
-    QLabel* value_;
+    ImageEditorTypedValueField* value_;
 };
 
 // The pending filter and its parameters: the filter section (divider,

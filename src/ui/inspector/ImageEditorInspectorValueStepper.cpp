@@ -1,11 +1,11 @@
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 
+#include "ui/controls/ImageEditorTypedValueField.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "workspace/inspector/ImageEditorInspectorNumbers.h"
 #include "workspace/options/ImageEditorOptionsBarLayout.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
 
 #include <cmath>
@@ -41,12 +41,14 @@ ImageEditorInspectorValueStepper::ImageEditorInspectorValueStepper(QString title
     , maximum_(maximum)
     , step_(step)
     , showsInteger_(showsInteger)
-    , label_(new QLabel(this))
+    , label_(new ImageEditorTypedValueField(this))
     , decrement_(makeStepButton(QStringLiteral("\u2212"), this))
     , increment_(makeStepButton(QStringLiteral("+"), this))
 {
     setFocusPolicy(Qt::NoFocus);
-    label_->setTextFormat(Qt::PlainText);
+    label_->setDecimals(showsInteger ? 0 : 2);
+    label_->setRange(minimum, maximum);
+    label_->onValueTyped = [this](double typed) { request(typed); };
     label_->setFont(inspectorValueFont());
     label_->setPalette(inspectorPrimaryTextPalette(label_->palette()));
     auto* row = new QHBoxLayout(this);
@@ -70,7 +72,7 @@ double ImageEditorInspectorValueStepper::steppedValue(double value, double step,
 void ImageEditorInspectorValueStepper::setShownValue(double value)
 {
     value_ = value;
-    label_->setText(titleText());
+    label_->setShown(titleText(), value);
     updateButtons();
 }
 
@@ -78,13 +80,14 @@ void ImageEditorInspectorValueStepper::setRange(double minimum, double maximum)
 {
     minimum_ = minimum;
     maximum_ = maximum;
+    label_->setRange(minimum, maximum);
     updateButtons();
 }
 
 void ImageEditorInspectorValueStepper::setTitleFormatter(std::function<QString(double)> formatter)
 {
     titleFormatter_ = std::move(formatter);
-    label_->setText(titleText());
+    label_->setShown(titleText(), value_);
 }
 
 QString ImageEditorInspectorValueStepper::titleText() const
@@ -96,7 +99,11 @@ QString ImageEditorInspectorValueStepper::titleText() const
 
 void ImageEditorInspectorValueStepper::stepBy(int direction)
 {
-    const double next = steppedValue(value_, step_, direction, minimum_, maximum_);
+    request(steppedValue(value_, step_, direction, minimum_, maximum_));
+}
+
+void ImageEditorInspectorValueStepper::request(double next)
+{
     if (next == value_)
         return;
     // Shown at once, so a repeat before the next refresh steps on from it;

@@ -5,17 +5,19 @@
 
 #include <functional>
 
-class QLabel;
 class QToolButton;
 
 namespace nilt {
 
-// The inspector's one stepper: a value label and a minus and a plus button.
+class ImageEditorTypedValueField;
+
+// The inspector's one stepper: a value text and a minus and a plus button.
 // It holds no value of its own beyond the one shown; a click (and each
 // repeat while a button is held) asks for clamp(value ± step), not snapped
-// to a grid, through `stepRequested`. Setting the shown value never emits,
-// so a refresh can never write back. Not a spin box: those take focus, are
-// editable, round to their decimals and emit on programmatic sets.
+// to a grid, through `stepRequested`, and so does a number typed into the
+// value text (clamped into the range). Setting the shown value never emits,
+// so a refresh can never write back. Not a spin box: those round to their
+// decimals and emit on programmatic sets.
 class ImageEditorInspectorValueStepper : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +34,7 @@ public:
     [[nodiscard]] QString titleText() const;
     [[nodiscard]] QToolButton* decrementButton() const { return decrement_; }
     [[nodiscard]] QToolButton* incrementButton() const { return increment_; }
+    [[nodiscard]] ImageEditorTypedValueField* valueField() const { return label_; }
     void setRange(double minimum, double maximum);
     [[nodiscard]] double minimum() const { return minimum_; }
     [[nodiscard]] double maximum() const { return maximum_; }
@@ -46,6 +49,7 @@ signals:
 
 private:
     void stepBy(int direction);
+    void request(double value);
     void updateButtons();
 
     QString titleKey_;
@@ -55,7 +59,7 @@ private:
     double step_;
     bool showsInteger_;
     double value_ = 0;
-    QLabel* label_;
+    ImageEditorTypedValueField* label_;
     QToolButton* decrement_;
     QToolButton* increment_;
 };

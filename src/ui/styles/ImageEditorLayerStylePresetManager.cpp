@@ -8,6 +8,7 @@
 #include "styles/ImageEditorLayerStyleCommands.h"
 #include "styles/ImageEditorLayerStylePresetPreviewRenderer.h"
 #include "styles/ImageEditorLayerStyleTargets.h"
+#include "ui/app/NiltFilePanelStart.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -868,6 +869,7 @@ void presentLayerStylePresetExportPanel(ImageEditorView& view, QWidget* parent,
     auto* dialog = new QFileDialog(parent, text("imageEditor.action.layerStylePresetExport"));
     dialog->setObjectName(u"image-editor-layer-style-preset-export-panel"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    startInDocumentFolder(*dialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters({libraryNameFilter()});
@@ -890,6 +892,7 @@ void presentLayerStylePresetImportPanel(ImageEditorView& view, QWidget* parent,
     auto* dialog = new QFileDialog(parent, text("imageEditor.action.layerStylePresetImport"));
     dialog->setObjectName(u"image-editor-layer-style-preset-import-panel"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    startInDocumentFolder(*dialog);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters({libraryNameFilter(), u"JSON (*.json)"_s});

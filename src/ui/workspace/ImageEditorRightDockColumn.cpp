@@ -1,5 +1,6 @@
 #include "ui/workspace/ImageEditorRightDockColumn.h"
 
+#include "editor/ImageEditorPropertiesReveal.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
@@ -11,8 +12,11 @@
 #include "ui/panels/slices/ImageEditorSlicePanel.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "workspace/ImageEditorWorkspaceHooks.h"
 
+#include <QCoreApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace nilt {
@@ -66,6 +70,8 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     , editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-right-dock-column"));
+    // Requests made before the dock existed were for a window long gone.
+    revealSerial_ = lastPropertiesReveal(editorView_.viewModel()).serial;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -133,6 +139,16 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
 
 void ImageEditorRightDockColumn::refresh()
 {
+    if (const ImageEditorPropertiesReveal reveal = lastPropertiesReveal(editorView_.viewModel());
+        reveal.serial != revealSerial_) {
+        revealSerial_ = reveal.serial;
+        if (!editorView_.state().isPropertiesDockExpanded)
+            editorView_.updateState(
+                [](ImageEditorViewState& state) { ImageEditorWorkspaceHooks::handlePropertiesRevealRequest(state); });
+        // After the refresh the expansion queues, so the section has its place.
+        QMetaObject::invokeMethod(this, [this, topic = int(reveal.topic)] { revealProperties(topic); },
+                                  Qt::QueuedConnection);
+    }
     for (std::size_t i = 0; i < sections_.size(); ++i) {
         sections_[i]->setVisible(isPanelVisible(editorView_.viewModel(), sectionSpecs[i].section));
         sections_[i]->sync();
@@ -151,6 +167,28 @@ void ImageEditorRightDockColumn::refresh()
         hotspotPanel_->refresh();
     if (slicePanel_ && slicePanel_->isVisibleTo(this))
         slicePanel_->refresh();
+}
+
+void ImageEditorRightDockColumn::revealProperties(int topic)
+{
+    QScrollArea* dock = nullptr;
+    for (QWidget* holder = parentWidget(); holder && !dock; holder = holder->parentWidget())
+        dock = qobject_cast<QScrollArea*>(holder);
+    if (!dock || !propertiesInspector_)
+        return;
+    // The section just opened; its place is known once the layouts ran.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    using InspectorSection = ImageEditorPropertiesInspector::Section;
+    QWidget* content = dock->widget();
+    QWidget* target = propertiesInspector_->sectionFrame(
+        ImageEditorPropertiesTopic(topic) == ImageEditorPropertiesTopic::layerStyle ? InspectorSection::layerStyle
+                                                                                   : InspectorSection::adjustment);
+    // A part that shows nothing now: the panel's own top.
+    if (!target || !target->isVisibleTo(content))
+        target = section(Section::properties);
+    if (!target->isVisibleTo(content))
+        return;
+    dock->verticalScrollBar()->setValue(target->mapTo(content, QPoint()).y() - 8);
 }
 
 EditorDockDisclosure* ImageEditorRightDockColumn::section(Section section) const

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <vector>
 
 namespace nilt {
@@ -27,7 +28,8 @@ public:
 
     explicit ImageEditorRightDockColumn(ImageEditorView& editorView, QWidget* parent = nullptr);
 
-    // Shows the sections of the visible panels, opened as the flags say.
+    // Shows the sections of the visible panels, opened as the flags say, and
+    // opens the Properties section at the part a command asked for.
     void refresh();
     [[nodiscard]] EditorDockDisclosure* section(Section section) const;
     // Where a panel puts its content.
@@ -41,7 +43,10 @@ public:
     [[nodiscard]] ImageEditorSlicePanel* slicePanel() const { return slicePanel_; }
 
 private:
+    void revealProperties(int topic);
+
     ImageEditorView& editorView_;
+    std::int64_t revealSerial_ = 0;
     std::vector<EditorDockDisclosure*> sections_;
     // The properties inspector of the properties section.
     ImageEditorPropertiesInspector* propertiesInspector_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/inspector/sections/ImageEditorAdjustmentEditors.h"
 
+#include "app/NiltFilePanelFolder.h"
 #include "document/ImageEditorChannelMixerOutput.h"
 #include "document/ImageEditorColorLookupCube.h"
 #include "document/ImageEditorColorLookupPreset.h"

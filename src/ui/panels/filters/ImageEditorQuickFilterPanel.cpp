@@ -8,6 +8,7 @@
 #include "platform/L10n.h"
 #include "ui/controls/ImageEditorDarkFilterPickers.h"
 #include "ui/controls/ImageEditorFilterPopUpButton.h"
+#include "ui/controls/ImageEditorTypedValueField.h"
 #include "ui/controls/LayoutClearing.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
@@ -25,13 +26,18 @@ namespace {
 
 namespace Rows = ImageEditorQuickFilterRows;
 
+QFont secondaryFont(const QFont& base, int pointSize, QFont::Weight weight)
+{
+    QFont font = base;
+    font.setPointSize(pointSize);
+    font.setWeight(weight);
+    return font;
+}
+
 QLabel* secondaryText(int pointSize, QFont::Weight weight)
 {
     auto* label = new QLabel;
-    QFont font = label->font();
-    font.setPointSize(pointSize);
-    font.setWeight(weight);
-    label->setFont(font);
+    label->setFont(secondaryFont(label->font(), pointSize, weight));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()).name()));
     return label;
 }
@@ -117,18 +123,34 @@ void ImageEditorQuickFilterPanel::rebuildRows(ImageEditorFilter filter)
         slider->setAccessibleName(L10n::string(row.labelKey));
         slider->setRange(0, Rows::positionCount(row));
         const bool axis = row.kind == Rows::Kind::axis;
-        QLabel* value = secondaryText(axis ? 10 : 11, QFont::DemiBold);
+        auto* value = new ImageEditorTypedValueField;
+        value->setFont(secondaryFont(value->font(), axis ? 10 : 11, QFont::DemiBold));
+        value->setTextColor(ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()));
         value->setObjectName(row.identifier + QStringLiteral("-value"));
+        value->setAccessibleName(L10n::string(row.labelKey));
         value->setFixedWidth(row.valueWidth);
         value->setAlignment(axis ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        value->setRange(row.minimum, row.maximum);
+        value->setDecimals(row.argument == Rows::Argument::oneDecimal ? 1 : 0);
+        if (row.argument == Rows::Argument::percent)
+            value->setScale(100);
         const auto write = row.write;
         const Rows::Row captured = row;
-        connect(slider, &QSlider::valueChanged, this, [this, write, captured, value](int position) {
+        const auto show = [this, captured, value] {
+            const double stored = captured.read(editorView_.viewModel().filterControls);
+            value->setShown(Rows::valueText(captured, stored), stored);
+        };
+        connect(slider, &QSlider::valueChanged, this, [this, write, captured, show](int position) {
             const double newValue = Rows::valueAtPosition(captured, position);
             write(editorView_.viewModel().filterControls, newValue);
             // The text follows the slider while it is dragged.
-            value->setText(Rows::valueText(captured, captured.read(editorView_.viewModel().filterControls)));
+            show();
         });
+        // A typed value is stored as typed, between the slider's steps.
+        value->onValueTyped = [this, write, show](double typed) {
+            write(editorView_.viewModel().filterControls, typed);
+            show();
+        };
         if (axis) {
             if (!axisColumn) {
                 axisColumn = new QVBoxLayout;
@@ -174,7 +196,7 @@ void ImageEditorQuickFilterPanel::refresh()
             const QSignalBlocker blocker(controls.slider);
             controls.slider->setValue(Rows::position(rows[i], value));
         }
-        controls.value->setText(Rows::valueText(rows[i], value));
+        controls.value->setShown(Rows::valueText(rows[i], value), value);
     }
     smartFilterAdd_->setEnabled(hasFilterableSelectedLayers(viewModel));
 }

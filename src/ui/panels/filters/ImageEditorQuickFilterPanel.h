@@ -8,13 +8,13 @@
 #include <vector>
 
 class QHBoxLayout;
-class QLabel;
 class QPushButton;
 class QSlider;
 
 namespace nilt {
 
 class ImageEditorFilterPickerHost;
+class ImageEditorTypedValueField;
 class ImageEditorView;
 
 // The filter section of the right dock: the filter pop-up, the chosen
@@ -33,7 +33,7 @@ private:
 
     struct RowControls {
         QSlider* slider = nullptr;
-        QLabel* value = nullptr;
+        ImageEditorTypedValueField* value = nullptr;
     };
 
     ImageEditorView& editorView_;

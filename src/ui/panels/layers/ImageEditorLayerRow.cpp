@@ -11,6 +11,7 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "selection/masks/ImageEditorLayerMaskOperations.h"
+#include "ui/controls/ImageEditorElidedLabel.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/layers/ImageEditorLayerRowContextMenu.h"
 #include "ui/workspace/EditorFonts.h"
@@ -46,6 +47,9 @@
 namespace nilt {
 
 using Presentation = ImageEditorLayerRowPresentation::KindBadge;
+
+// The widest a name claims before the badges beside it are given room.
+constexpr int nameRoom = 120;
 namespace DropPolicy = ImageEditorLayerRowDropPolicy;
 
 namespace {
@@ -347,11 +351,20 @@ public:
         , layerID_(layerID)
     {
         setFocusPolicy(Qt::NoFocus);
+        // The row decides what of the body fits; the body never widens it.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     std::function<void()> action;
+    std::function<void()> onResize;
 
 protected:
     void paintEvent(QPaintEvent*) override {}
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractButton::resizeEvent(event);
+        if (onResize)
+            onResize();
+    }
     void mousePressEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton)
@@ -445,22 +458,13 @@ private:
 
 // The name: a single click falls through to the row body; a double click
 // starts the rename. A name wider than the row ends in an ellipsis rather
-// than being cut through a letter; what is drawn is kept as "shownText".
-class ImageEditorLayerNameLabel : public QLabel {
+// than being cut through a letter.
+class ImageEditorLayerNameLabel : public ImageEditorElidedLabel {
 public:
-    using QLabel::QLabel;
+    using ImageEditorElidedLabel::ImageEditorElidedLabel;
     std::function<void()> onDoubleClick;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const QRect area = contentsRect();
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-        setProperty("shownText", shown);
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        painter.drawText(area, Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-    }
     void mousePressEvent(QMouseEvent* event) override { event->ignore(); }
     void mouseReleaseEvent(QMouseEvent* event) override { event->ignore(); }
     void mouseDoubleClickEvent(QMouseEvent* event) override
@@ -581,11 +585,13 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
 
     auto* content = new ImageEditorLayerRowContent(layerID, frame_);
     content_ = content;
+    content->onResize = [this] { fitBody(); };
     content->setObjectName(identifier("image-editor-layer-content-", layerID));
     connect(content, &QAbstractButton::clicked, this, [this] { editorView_.selectLayerFromRowClick(layerID_); });
     header->addWidget(content, 1);
 
     auto* body = new QHBoxLayout(content);
+    body_ = body;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(8);
 
@@ -637,9 +643,6 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
 
     nameLabel_ = new ImageEditorLayerNameLabel(content);
     nameLabel_->setFont(editorSystemFont(12, QFont::DemiBold));
-    nameLabel_->setTextFormat(Qt::PlainText);
-    nameLabel_->setMinimumWidth(0);
-    nameLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     nameLabel_->onDoubleClick = [this] { editorView_.beginInlineLayerRename(layerID_); };
     body->addWidget(nameLabel_, 1);
 
@@ -708,6 +711,13 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     connect(lockButton_, &QAbstractButton::clicked, this,
             [this] { toggleLayerLockKind(editorView_.viewModel(), layerID_, ImageEditorLayerLockKind::full, true); });
     header->addWidget(lockButton_);
+
+    for (QWidget* lock : std::initializer_list<QWidget*>{pixelsLock_, positionLock_, transparentLock_, opacityLabel_})
+        setWanted(*lock, true);
+    // First listed gives way first: the mode's name, the opacity, the locks,
+    // then the chips that say what the layer holds.
+    givesWay_ = {kindBadge_, opacityLabel_, transparentLock_, positionLock_, pixelsLock_,
+                 linkedBadge_, clippingBadge_, effectsBadge_};
 }
 
 void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
@@ -758,6 +768,7 @@ void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
     applyName(model);
     applyBadges(model);
     applyLocks(model);
+    fitBody();
 
     opacityLabel_->setText(
         L10n::format(QStringLiteral("%lld%"), ImageEditorLayerRowPresentation::percent(layer.opacity)));
@@ -848,20 +859,64 @@ void ImageEditorLayerRow::applyBadges(const ImageEditorLayerRowModel& model)
         kindBadge_->setText(badge->isBlendModeTitle ? badge->text : L10n::string(badge->text));
         kindBadge_->setFont(editorSystemFont(10, badge->isBlendModeTitle ? QFont::Medium : QFont::Bold));
         kindBadge_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(secondary.name()));
-        kindBadge_->show();
+        setWanted(*kindBadge_, true);
     } else {
-        kindBadge_->hide();
+        setWanted(*kindBadge_, false);
     }
-    clippingBadge_->setVisible(layer.isClippingMask);
-    linkedBadge_->setVisible(model.hasLinks);
+    setWanted(*clippingBadge_, layer.isClippingMask);
+    setWanted(*linkedBadge_, model.hasLinks);
     const bool hasEffects = hasEnabledEffect(layer.style);
-    effectsBadge_->setVisible(hasEffects);
+    setWanted(*effectsBadge_, hasEffects);
     if (hasEffects) {
         const bool enabled = layer.style.effectsEnabled;
         // A chip of switched-off effects fades as a whole.
         setChipColors(*effectsBadge_, ImageEditorTheme::accent(), 0.6, enabled ? 1.0 : 0.42);
         effectsBadge_->setToolTip(text(enabled ? "imageEditor.action.layerEffectsHideSelected"
                                                : "imageEditor.action.layerEffectsShowSelected"));
+    }
+}
+
+void ImageEditorLayerRow::setWanted(QWidget& badge, bool wanted)
+{
+    badge.setProperty("wanted", wanted);
+}
+
+namespace {
+
+// What a body widget takes: the fixed-size buttons and thumbnails have a
+// minimum but no size hint of their own.
+int widthOf(const QWidget& widget)
+{
+    return std::max(widget.sizeHint().width(), widget.minimumWidth());
+}
+
+} // namespace
+
+void ImageEditorLayerRow::fitBody()
+{
+    if (!body_ || !nameLabel_)
+        return;
+    const int spacing = body_->spacing();
+    int room = content_->contentsRect().width();
+    const auto givesWay = [this](const QWidget* widget) {
+        return std::ranges::find(givesWay_, widget) != givesWay_.end();
+    };
+    for (int i = 0; i < body_->count(); ++i) {
+        const QWidget* widget = body_->itemAt(i)->widget();
+        if (widget && widget != nameLabel_ && widget != nameField_ && !widget->isHidden() && !givesWay(widget))
+            room -= widthOf(*widget) + spacing;
+    }
+    // The name claims its room first, up to a sensible share; the badges
+    // fill what is left, the last listed keeping its place longest.
+    room -= std::min(nameLabel_->textWidth(), nameRoom);
+    for (auto it = givesWay_.rbegin(); it != givesWay_.rend(); ++it) {
+        QWidget* badge = *it;
+        const int needs = widthOf(*badge) + spacing;
+        const bool shows = badge->property("wanted").toBool() && needs <= room;
+        if (shows)
+            room -= needs;
+        if (badge->isHidden() == shows)
+            badge->setVisible(shows);
     }
 }
 

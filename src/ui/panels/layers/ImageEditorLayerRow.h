@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -58,6 +60,9 @@ private:
     void applyBadges(const ImageEditorLayerRowModel& model);
     void applyLocks(const ImageEditorLayerRowModel& model);
     void applyName(const ImageEditorLayerRowModel& model);
+    static void setWanted(QWidget& badge, bool wanted);
+    // Hides the badges that would take the name's room, in their order.
+    void fitBody();
 
     ImageEditorView& editorView_;
     QUuid layerID_;
@@ -73,6 +78,8 @@ private:
     ImageEditorLayerRowSymbolButton* disclosureButton_ = nullptr;
     QWidget* disclosureGap_ = nullptr;
     QWidget* content_ = nullptr;
+    QHBoxLayout* body_ = nullptr;
+    std::vector<QWidget*> givesWay_;
     QWidget* labelBadge_ = nullptr;
     ImageEditorLayerThumbnailButton* thumbnail_ = nullptr;
     ImageEditorLayerRowSymbolButton* rasterLinkToggle_ = nullptr;

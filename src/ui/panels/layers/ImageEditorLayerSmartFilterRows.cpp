@@ -13,6 +13,7 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "ui/controls/ImageEditorDarkFilterPickers.h"
+#include "ui/controls/ImageEditorElidedLabel.h"
 #include "ui/filters/ImageEditorSmartFilterMaskThumbnail.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorFonts.h"
@@ -28,6 +29,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,8 +48,34 @@ constexpr int rowHeight = 26;
 constexpr int rowSpacing = 2;
 // The rows sit under the layer's name, past its eye and thumbnail.
 constexpr int rowIndent = 28;
+// The widest a filter's name claims before its blending button is given room.
+constexpr int nameRoom = 110;
+
 
 } // namespace
+
+// The blending button gives way to the name: short of room it ends its
+// text in an ellipsis instead of pushing the row past its panel.
+class ImageEditorLayerSmartFilterBlendButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(QChar(0x2026)) + 12, QToolButton::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        const int textRoom = std::max(0, width() - (QToolButton::sizeHint().width() - fontMetrics().horizontalAdvance(text())));
+        option.text = fontMetrics().elidedText(text(), Qt::ElideRight, textRoom);
+        setProperty("shownText", option.text);
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+};
 
 // The smart filter's eye: open while the filter runs, crossed out while it
 // is switched off.
@@ -119,14 +148,13 @@ ImageEditorLayerSmartFilterRow::ImageEditorLayerSmartFilterRow(ImageEditorView& 
     maskThumbnail_->hide();
     layout->addWidget(maskThumbnail_);
 
-    name_ = new QLabel(this);
+    name_ = new ImageEditorElidedLabel(this);
     name_->setObjectName(QStringLiteral("image-editor-layer-smart-filter-name-") + idText(filterID));
     name_->setFont(editorSystemFont(11));
-    name_->setTextFormat(Qt::PlainText);
     name_->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(name_, 1);
 
-    blend_ = new QToolButton(this);
+    blend_ = new ImageEditorLayerSmartFilterBlendButton(this);
     blend_->setObjectName(QStringLiteral("image-editor-layer-smart-filter-blend-") + idText(filterID));
     blend_->setAutoRaise(true);
     blend_->setFocusPolicy(Qt::NoFocus);
@@ -148,6 +176,7 @@ void ImageEditorLayerSmartFilterRow::apply(const ImageEditorSmartFilter& filter,
     eye_->setAccessibleName(text(filter.isEnabled ? "imageEditor.action.layerSmartFilterDisable"
                                                   : "imageEditor.action.layerSmartFilterEnable"));
     name_->setText(title(filter.kind));
+    name_->setMinimumWidth(std::min(name_->textWidth(), nameRoom));
     // Switched-off filters read muted, as their titles do in the inspector.
     QPalette palette = name_->palette();
     palette.setColor(QPalette::WindowText,

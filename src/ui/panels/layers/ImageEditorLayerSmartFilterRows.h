@@ -23,6 +23,7 @@ namespace nilt {
 class ImageEditorView;
 class ImageEditorSmartFilterMaskThumbnail;
 class ImageEditorLayerSmartFilterEye;
+class ImageEditorElidedLabel;
 
 // One smart filter under its layer's row: the eye, the mask thumbnail, the
 // filter's name and its blending (mode and opacity, a menu of modes). A
@@ -66,7 +67,7 @@ private:
     ImageEditorSmartFilterMaskThumbnail* maskThumbnail_ = nullptr;
     const void* thumbnailBytes_ = nullptr;
     Qt::KeyboardModifiers thumbnailModifiers_;
-    QLabel* name_ = nullptr;
+    ImageEditorElidedLabel* name_ = nullptr;
     QToolButton* blend_ = nullptr;
     QMenu* blendMenu_ = nullptr;
 };

@@ -118,6 +118,7 @@ QWidget* segmented(QWidget* parent, ImageEditorOptionControlUpdates& updates, co
         group->addButton(segment, item.tag);
         layout->addWidget(segment, 1);
     }
+    styleSegments(*picker);
     QObject::connect(group, &QButtonGroup::idClicked, picker, [binding](int tag) { binding.write(tag); });
     updates.add([group, binding] {
         const QSignalBlocker blocker(group);
@@ -125,6 +126,14 @@ QWidget* segmented(QWidget* parent, ImageEditorOptionControlUpdates& updates, co
             button->setChecked(true);
     });
     return picker;
+}
+
+void styleSegments(QWidget& picker)
+{
+    const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
+    picker.setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; color: white; border: 1px solid %2;"
+                                        " border-radius: 4px; padding: 2px 6px; }")
+                             .arg(accent.name(), accent.lighter(125).name()));
 }
 
 QWidget* slider(QWidget* parent, ImageEditorOptionControlUpdates& updates, const Layout::SliderSpec& spec,

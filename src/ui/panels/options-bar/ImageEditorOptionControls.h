@@ -71,6 +71,9 @@ QComboBox* picker(QWidget* parent, ImageEditorOptionControlUpdates& updates, con
 // by the identifier and the segment's tag.
 QWidget* segmented(QWidget* parent, ImageEditorOptionControlUpdates& updates, const ImageEditorOptionTexts& texts,
                    std::vector<PickerItem> items, ControlBinding<int> binding, int width);
+// The look of every segmented picker's segments: the chosen one filled with
+// the accent, so the current choice reads at a glance.
+void styleSegments(QWidget& picker);
 
 // Items of every case of a titled enumeration, in declaration order.
 template <TitledEnum E>

@@ -461,6 +461,7 @@ void ImageEditorToolOptionsContent::buildSelectionModePicker()
         group->addButton(segment, static_cast<int>(mode));
         layout->addWidget(segment, 1);
     }
+    Controls::styleSegments(*picker);
     connect(group, &QButtonGroup::idClicked, picker, [&viewModel](int id) {
         viewModel.selectionSettings.selectionMode = static_cast<ImageEditorSelectionMode>(id);
     });
