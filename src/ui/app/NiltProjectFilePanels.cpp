@@ -1,8 +1,8 @@
 #include "ui/app/NiltProjectFilePanels.h"
 
 #include "app/NiltDocumentWindowRegistry.h"
-#include "ui/app/NiltPanelHost.h"
 #include "ui/app/NiltFilePanelStart.h"
+#include "ui/app/NiltPanelHost.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "export/ImageEditorPrinting.h"
 #include "platform/L10n.h"
-#include "ui/app/NiltPanelHost.h"
 #include "ui/app/NiltFilePanelStart.h"
+#include "ui/app/NiltPanelHost.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -113,7 +113,7 @@ bool ImageEditorExportPanels::confirmReplacingFiles(const QStringList& fileNames
 
 bool ImageEditorExportPanels::presentPSDSaveLosses(const QStringList& losses, bool asksToSave)
 {
-    QWidget* window = QApplication::activeWindow();
+    QWidget* window = NiltPanelHost::window();
     QMessageBox box(asksToSave ? QMessageBox::Warning : QMessageBox::Information,
                     L10n::string(QStringLiteral("imageEditor.psd.saveLoss.title")),
                     L10n::string(QStringLiteral("imageEditor.psd.saveLoss.message")), QMessageBox::NoButton, window);
