@@ -156,6 +156,8 @@ TEST(AutomationArguments, PointReaders)
     EXPECT_FALSE(optionalPointArgument({{u"x"_s, 10}}));
     EXPECT_FALSE(optionalPointArgument({{u"x"_s, u"10"_s}, {u"y"_s, 20}}));
     EXPECT_EQ(optionalPointArgument({{u"x"_s, 10}, {u"y"_s, 20}}), QPointF(10, 20));
+    EXPECT_EQ(optionalPointArgument({{u"x"_s, -1e6}, {u"y"_s, 1e6}}), QPointF(-1e6, 1e6));
+    EXPECT_FALSE(optionalPointArgument({{u"x"_s, 10}, {u"y"_s, 1e308}})) << "no place a layer can be put";
 
     EXPECT_EQ(requiredPointArrayArgument({}).error().message, u"Missing point array: points"_s);
     EXPECT_EQ(requiredPointArrayArgument({{u"points"_s, NiltJSONArray{}}}).error().message,
