@@ -195,7 +195,7 @@ NiltAutomationResult<NiltJSONValue> exportLibrary(const NiltJSONObject& argument
     const auto written = writeBrushPresetLibrary(viewModel, path, ids);
     if (!written)
         return std::unexpected(
-            NiltAutomationCallError::operationFailed(u"Brush preset export failed: "_s + statusMessage(written.error())));
+            NiltAutomationCallError::operationFailed(u"Brush preset export failed: "_s + written.error()));
     NiltJSONObject answer = fileKeys(path);
     answer[u"presetCount"_s] = count;
     answer[u"bytes"_s] = QFileInfo(path).size();
