@@ -56,6 +56,8 @@ public:
     // The bounds on connections; tests make them small.
     void setLimits(const NiltAutomationRequestFraming::Limits& limits) { limits_ = limits; }
     [[nodiscard]] int openConnectionCount() const { return openConnections_; }
+    // The bytes held for connections still without their line.
+    [[nodiscard]] qsizetype pendingByteCount() const { return pendingBytes_; }
 
 private:
     NiltAutomationServer();

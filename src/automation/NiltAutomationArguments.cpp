@@ -270,7 +270,10 @@ std::optional<QPointF> optionalPointArgument(const NiltJSONObject& arguments)
     const auto y = optionalArgument(QStringLiteral("y"), arguments);
     if (!x || !y || !x->numberValue() || !y->numberValue())
         return std::nullopt;
-    return QPointF(*x->numberValue(), *y->numberValue());
+    const QPointF point(*x->numberValue(), *y->numberValue());
+    if (std::fabs(point.x()) > maximumCanvasCoordinate || std::fabs(point.y()) > maximumCanvasCoordinate)
+        return std::nullopt;
+    return point;
 }
 
 NiltAutomationResult<std::vector<QPointF>> requiredPointArrayArgument(const NiltJSONObject& arguments)

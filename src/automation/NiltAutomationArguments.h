@@ -71,8 +71,8 @@ NiltAutomationResult<std::vector<ImageEditorGradientColorStop>> gradientStopsArg
 
 // --- points -------------------------------------------------------------
 
-// The point of a top-level numeric "x" and "y"; nothing otherwise, never an
-// error.
+// The point of a top-level numeric "x" and "y" within maximumCanvasCoordinate
+// either way; nothing otherwise, never an error.
 std::optional<QPointF> optionalPointArgument(const NiltJSONObject& arguments);
 // "points": a non-empty array of objects with numeric x and y (other keys
 // ignored, non-finite numbers passed on for the caller to check).

@@ -106,7 +106,8 @@ NiltAutomationResult<NiltJSONValue> listPresets(const QString& action, const Nil
 NiltAutomationResult<NiltJSONValue> inspectLibrary(const NiltJSONObject& arguments,
                                                    const ImageEditorViewModel& viewModel)
 {
-    NILT_TRY(path, requiredStringArgument(u"path"_s, arguments));
+    NILT_TRY(given, requiredStringArgument(u"path"_s, arguments));
+    NILT_TRY(path, automationAbsolutePath(given, u"Brush preset inspection"_s));
     NILT_TRY(indexes, brushPresetIndexes(arguments));
     NILT_TRY(mode, optionalCase(u"inspectionMode"_s, ImageEditorBrushPresetLibraryInspectionMode::replace,
                                 u"Brush preset inspectionMode must be append or replace"_s, arguments));
@@ -150,7 +151,8 @@ NiltAutomationResult<NiltJSONValue> inspectLibrary(const NiltJSONObject& argumen
 NiltAutomationResult<NiltJSONValue> installLibrary(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel,
                                                    bool replacing)
 {
-    NILT_TRY(path, requiredStringArgument(u"path"_s, arguments));
+    NILT_TRY(given, requiredStringArgument(u"path"_s, arguments));
+    NILT_TRY(path, automationAbsolutePath(given, replacing ? u"Brush preset replacement"_s : u"Brush preset import"_s));
     NILT_TRY(indexes, brushPresetIndexes(arguments));
     const QString prefix = replacing ? u"Brush preset replacement failed: "_s : u"Brush preset import failed: "_s;
     QSet<QString> before;
@@ -193,7 +195,7 @@ NiltAutomationResult<NiltJSONValue> exportLibrary(const NiltJSONObject& argument
     const auto written = writeBrushPresetLibrary(viewModel, path, ids);
     if (!written)
         return std::unexpected(
-            NiltAutomationCallError::operationFailed(u"Brush preset export failed: "_s + statusMessage(written.error())));
+            NiltAutomationCallError::operationFailed(u"Brush preset export failed: "_s + written.error()));
     NiltJSONObject answer = fileKeys(path);
     answer[u"presetCount"_s] = count;
     answer[u"bytes"_s] = QFileInfo(path).size();

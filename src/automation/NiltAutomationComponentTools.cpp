@@ -124,7 +124,8 @@ NiltAutomationToolOutcome tokenSnapshotOrExport(const QString& action, const Nil
 
 NiltAutomationToolOutcome importTokens(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    NILT_TRY(path, requiredStringArgument(u"path"_s, arguments));
+    NILT_TRY(given, requiredStringArgument(u"path"_s, arguments));
+    NILT_TRY(path, automationAbsolutePath(given, u"Theme token import"_s));
     if (const auto imported = importNiltThemeTokens(viewModel, path); !imported)
         return std::unexpected(failed(u"Theme token import failed: "_s + tokenFileErrorDescription(imported.error())));
     NILT_TRY(snapshot, tokenSnapshotValue(currentNiltThemeTokenSnapshot(viewModel)));

@@ -10,18 +10,24 @@
 
 namespace nilt {
 
+NiltAutomationResult<QString> automationAbsolutePath(const QString& path, const QString& subject)
+{
+    const QString expanded = automationExpandedPath(path);
+    // A relative path, "~unknown" among them, is what expansion leaves to
+    // the working folder.
+    if (QDir::isRelativePath(path) && expanded == QFileInfo(path).absoluteFilePath())
+        return std::unexpected(
+            NiltAutomationCallError::invalidArgument(subject + QStringLiteral(" needs an absolute path")));
+    return QDir::cleanPath(expanded);
+}
+
 NiltAutomationResult<QString> automationDestinationPath(const QString& path, QLatin1String extension,
                                                         const QString& subject)
 {
     const auto invalid = [&](const QString& text) {
         return std::unexpected(NiltAutomationCallError::invalidArgument(subject + u' ' + text));
     };
-    QString absolute = path;
-    if (path.startsWith(QLatin1String("~/")))
-        absolute = QDir::homePath() + path.mid(1);
-    if (!QDir::isAbsolutePath(absolute))
-        return invalid(QStringLiteral("needs an absolute path"));
-    absolute = QDir::cleanPath(absolute);
+    NILT_TRY(absolute, automationAbsolutePath(path, subject));
     if (automationPathExtension(absolute) != extension)
         return invalid(QStringLiteral("writes only .%1 files").arg(extension));
     struct stat status {};

@@ -31,7 +31,6 @@
 #include "layers/ImageEditorLayerVisibilityCommands.h"
 #include "vector/ImageEditorTextLayerEdits.h"
 
-#include <QDir>
 #include <QUrl>
 
 #include <functional>
@@ -61,18 +60,6 @@ NiltAutomationResult<void> runAction(const QString& action, const ActionTable& t
         }
     }
     return std::unexpected(invalid(unknownMessage));
-}
-
-// A local path as a client writes it: a leading "~" is the home folder.
-// Nothing else is resolved; a relative path stays relative to the working
-// folder.
-QUrl fileURL(const QString& path)
-{
-    if (path == u"~")
-        return QUrl::fromLocalFile(QDir::homePath());
-    if (path.startsWith(u"~/"))
-        return QUrl::fromLocalFile(QDir::homePath() + path.mid(1));
-    return QUrl::fromLocalFile(path);
 }
 
 // --- creation ---------------------------------------------------------------------
@@ -298,18 +285,22 @@ NiltAutomationResult<void> smartObjectTool(const NiltJSONObject& arguments, Imag
     if (action != u"placeEmbedded" && action != u"replaceContents" && action != u"exportSourcePNG")
         return std::unexpected(invalid(u"Unknown smart object action"_s));
 
-    NILT_TRY(path, requiredStringArgument(u"path"_s, arguments));
-    const QUrl url = fileURL(path);
-    if (action == u"placeEmbedded") {
-        if (!placeEmbeddedSmartObject(viewModel, url))
-            return failed(u"Embedded Smart Object placement failed"_s);
-    } else if (action == u"replaceContents") {
-        if (replaceSelectedSmartObjectContentsFromFile(viewModel, url) == ImageEditorSmartObjectReplacementResult::failed)
-            return failed(u"Smart Object content replacement failed"_s);
-    } else {
-        NILT_TRY(destination, automationDestinationPath(path, "png"_L1, u"Smart Object source PNG export"_s));
+    NILT_TRY(given, requiredStringArgument(u"path"_s, arguments));
+    if (action == u"exportSourcePNG") {
+        NILT_TRY(destination, automationDestinationPath(given, "png"_L1, u"Smart Object source PNG export"_s));
         if (!exportSmartObjectSourcePNG(viewModel, QUrl::fromLocalFile(destination), defaultSmartObjectSourcePNGWriter()))
             return failed(u"Smart Object source PNG export failed"_s);
+        return {};
+    }
+    const bool placing = action == u"placeEmbedded";
+    NILT_TRY(path, automationAbsolutePath(given, placing ? u"Embedded Smart Object placement"_s
+                                                         : u"Smart Object content replacement"_s));
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (placing) {
+        if (!placeEmbeddedSmartObject(viewModel, url))
+            return failed(u"Embedded Smart Object placement failed"_s);
+    } else if (replaceSelectedSmartObjectContentsFromFile(viewModel, url) == ImageEditorSmartObjectReplacementResult::failed) {
+        return failed(u"Smart Object content replacement failed"_s);
     }
     return {};
 }

@@ -182,14 +182,16 @@ NiltAutomationToolOutcome layerStylePresetTool(const NiltJSONObject& arguments, 
         return customList(viewModel);
     }
     if (action == u"presetImportPreview") {
-        NILT_TRY(path, requiredStringArgument(u"path"_s, arguments));
+        NILT_TRY(given, requiredStringArgument(u"path"_s, arguments));
+        NILT_TRY(path, automationAbsolutePath(given, u"Layer style preset preview"_s));
         const auto preview = layerStylePresetImportPreview(viewModel, path);
         if (!preview)
             return std::unexpected(libraryFailure(u"Layer style preset preview failed: "_s, preview.error()));
         return NiltJSONValue(automationLayerStylePresetImportObject(*preview));
     }
     if (action == u"presetImport") {
-        NILT_TRY(path, requiredStringArgument(u"path"_s, arguments));
+        NILT_TRY(given, requiredStringArgument(u"path"_s, arguments));
+        NILT_TRY(path, automationAbsolutePath(given, u"Layer style preset import"_s));
         const auto imported = importLayerStylePresets(viewModel, path);
         if (!imported)
             return std::unexpected(libraryFailure(u"Layer style preset import failed: "_s, imported.error()));

@@ -34,15 +34,14 @@ QString fileNameOf(const QString& path)
     return QFileInfo(path).fileName();
 }
 
-// The path argument expanded, once its extension is psd: the extension is
-// checked before anything on disk is looked at.
-NiltAutomationResult<QString> psdPathArgument(const NiltJSONObject& arguments, const QString& extensionMessage)
+// The path argument expanded, once its extension is psd and it is absolute:
+// both are checked before anything on disk is looked at.
+NiltAutomationResult<QString> psdPathArgument(const NiltJSONObject& arguments, const QString& subject)
 {
     NILT_TRY(path, requiredStringArgument(u"path"_s, arguments));
-    const QString expanded = automationExpandedPath(path);
-    if (automationPathExtension(expanded) != u"psd"_s)
-        return std::unexpected(invalid(extensionMessage));
-    return expanded;
+    if (automationPathExtension(automationExpandedPath(path)) != u"psd"_s)
+        return std::unexpected(invalid(subject + u" requires a .psd file"_s));
+    return automationAbsolutePath(path, subject);
 }
 
 NiltJSONArray compressionNames(const ImageEditorPSDCompatibilityReport& report)
@@ -67,9 +66,9 @@ NiltJSONArray issueObjects(const ImageEditorPSDCompatibilityReport& report)
 
 NiltAutomationResult<NiltAutomationPSDFile> readPSDForInspection(const QString& path)
 {
-    const QString expanded = automationExpandedPath(path);
-    if (automationPathExtension(expanded) != u"psd"_s)
+    if (automationPathExtension(automationExpandedPath(path)) != u"psd"_s)
         return std::unexpected(invalid(u"PSD inspection requires a .psd file"_s));
+    NILT_TRY(expanded, automationAbsolutePath(path, u"PSD inspection"_s));
     const auto attributes = automationFileAttributes(expanded);
     if (!attributes)
         return std::unexpected(failed(u"PSD inspection could not read file metadata: "_s + attributes.error()));
@@ -111,7 +110,7 @@ NiltAutomationResult<NiltJSONValue> psdInspectTool(const NiltJSONObject& argumen
 
 NiltAutomationResult<NiltJSONValue> psdOpenTool(const NiltJSONObject& arguments, ImageEditorViewModel&)
 {
-    NILT_TRY(path, psdPathArgument(arguments, u"PSD open requires a .psd file"_s));
+    NILT_TRY(path, psdPathArgument(arguments, u"PSD open"_s));
     const auto attributes = automationFileAttributes(path);
     if (!attributes)
         return std::unexpected(failed(u"PSD open could not read file metadata: "_s + attributes.error()));

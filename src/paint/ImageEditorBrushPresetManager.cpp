@@ -162,14 +162,14 @@ bool installBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QStrin
     return result->importedCount > 0;
 }
 
-std::expected<void, Error> writeBrushPresetLibrary(ImageEditorViewModel& viewModel, const QString& path,
-                                                   const std::optional<std::vector<QString>>& ids)
+std::expected<void, QString> writeBrushPresetLibrary(ImageEditorViewModel& viewModel, const QString& path,
+                                                     const std::optional<std::vector<QString>>& ids)
 {
     const auto data = brushPresetLibraryData(viewModel, ids);
     if (!data)
-        return std::unexpected(data.error());
-    if (!writeFileAtomically(*data, path))
-        return std::unexpected(Error::fileSystem);
+        return std::unexpected(statusMessage(data.error()));
+    if (auto written = writeFileAtomically(*data, path); !written)
+        return written;
     viewModel.workspace.statusText =
         L10n::format(QStringLiteral("imageEditor.status.brushPresetExported"), QFileInfo(path).fileName());
     return {};
@@ -196,7 +196,7 @@ bool exportBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QString
 {
     const auto written = writeBrushPresetLibrary(viewModel, path, ids);
     if (!written)
-        viewModel.workspace.statusText = statusMessage(written.error());
+        viewModel.workspace.statusText = written.error();
     return bool(written);
 }
 

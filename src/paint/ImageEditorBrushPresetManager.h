@@ -69,8 +69,10 @@ std::expected<std::vector<ImageEditorBrushPresetInstallationPlanItem>, ImageEdit
 planBrushPresetInstallation(const ImageEditorBrushPresetLibraryInspection& inspection,
                             const std::optional<std::vector<qint64>>& selection);
 // The custom presets named by `ids` (all when absent) written to `path`
-// atomically; the status says so.
-std::expected<void, ImageEditorBrushPresetLibraryError>
+// atomically; the status says so. The error is the text the user reads:
+// what was wrong with the presets, or which file could not be written and
+// why.
+std::expected<void, QString>
 writeBrushPresetLibrary(ImageEditorViewModel& viewModel, const QString& path,
                         const std::optional<std::vector<QString>>& ids);
 // The flows behind the file panels: read and install every preset that fits

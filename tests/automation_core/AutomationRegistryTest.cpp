@@ -156,6 +156,8 @@ TEST(AutomationArguments, PointReaders)
     EXPECT_FALSE(optionalPointArgument({{u"x"_s, 10}}));
     EXPECT_FALSE(optionalPointArgument({{u"x"_s, u"10"_s}, {u"y"_s, 20}}));
     EXPECT_EQ(optionalPointArgument({{u"x"_s, 10}, {u"y"_s, 20}}), QPointF(10, 20));
+    EXPECT_EQ(optionalPointArgument({{u"x"_s, -1e6}, {u"y"_s, 1e6}}), QPointF(-1e6, 1e6));
+    EXPECT_FALSE(optionalPointArgument({{u"x"_s, 10}, {u"y"_s, 1e308}})) << "no place a layer can be put";
 
     EXPECT_EQ(requiredPointArrayArgument({}).error().message, u"Missing point array: points"_s);
     EXPECT_EQ(requiredPointArrayArgument({{u"points"_s, NiltJSONArray{}}}).error().message,
@@ -243,8 +245,9 @@ QSet<QString> stringTableKeys()
 }
 
 // Arguments of the schema's types, each value wrong in its own way: texts no
-// case or link is, arrays and objects with nothing in them.
-NiltJSONObject unlikelyArguments(const NiltJSONValue& schema, const std::optional<QString>& action)
+// case or link is, `number` for every number, arrays and objects with
+// nothing in them.
+NiltJSONObject unlikelyArguments(const NiltJSONValue& schema, const std::optional<QString>& action, double number)
 {
     NiltJSONObject arguments;
     const NiltJSONObject* object = schema.objectValue();
@@ -259,7 +262,7 @@ NiltJSONObject unlikelyArguments(const NiltJSONValue& schema, const std::optiona
         if (type == u"string")
             arguments.emplace(key, u"https://example.net/§"_s);
         else if (type == u"number" || type == u"integer")
-            arguments.emplace(key, 3);
+            arguments.emplace(key, number);
         else if (type == u"boolean")
             arguments.emplace(key, true);
         else if (type == u"array")
@@ -274,14 +277,18 @@ NiltJSONObject unlikelyArguments(const NiltJSONValue& schema, const std::optiona
 
 // What a client reads comes in English words, never as a string-table key,
 // and can always be written as JSON: every tool is called without
-// arguments, with unlikely ones, and with each of its actions.
+// arguments, with unlikely ones, and with each of its actions, small numbers
+// and huge ones.
 TEST(AutomationCatalogue, EveryAnswerIsWritableAndNoErrorIsAStringTableKey)
 {
     const QSet<QString> keys = stringTableKeys();
     ASSERT_GT(keys.size(), 100);
     const QRegularExpression keyLike(u"[A-Za-z]+(\\.[A-Za-z0-9]+){2,}"_s);
     for (const NiltAutomationToolDefinition& tool : NiltAutomationRegistry::toolDefinitions()) {
-        std::vector<NiltJSONObject> calls{{}, unlikelyArguments(tool.inputSchema, std::nullopt)};
+        std::vector<NiltJSONObject> calls{{}};
+        // A small number, and one far beyond any size or position.
+        for (const double number : {3.0, 1e300})
+            calls.push_back(unlikelyArguments(tool.inputSchema, std::nullopt, number));
         const NiltJSONObject* schema = tool.inputSchema.objectValue();
         const NiltJSONObject* properties = schema && schema->contains(u"properties"_s)
             ? schema->at(u"properties"_s).objectValue()
@@ -290,8 +297,10 @@ TEST(AutomationCatalogue, EveryAnswerIsWritableAndNoErrorIsAStringTableKey)
             ? properties->at(u"action"_s).objectValue()
             : nullptr;
         if (action && action->contains(u"enum"_s)) {
-            for (const NiltJSONValue& name : *action->at(u"enum"_s).arrayValue())
-                calls.push_back(unlikelyArguments(tool.inputSchema, name.stringValue()));
+            for (const NiltJSONValue& name : *action->at(u"enum"_s).arrayValue()) {
+                for (const double number : {3.0, 1e300})
+                    calls.push_back(unlikelyArguments(tool.inputSchema, name.stringValue(), number));
+            }
         }
         for (const NiltJSONObject& arguments : calls) {
             auto viewModel = test::makeViewModel();

@@ -3,6 +3,7 @@
 #include "editor/paint/ImageEditorBrushPresetPreferences.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace nilt {
@@ -163,7 +164,11 @@ TEST_F(BrushPresetTool, ExportsInspectsAndImportsLibraryFiles)
     ASSERT_TRUE(call({{u"action"_s, u"rename"_s}, {u"id"_s, custom()[1].id}, {u"name"_s, u"Soft"_s}}));
     const QString file = path(u"mine.niltbrushes");
     const NiltJSONObject exported = test::objectOf(call({{u"action"_s, u"export"_s}, {u"path"_s, file}}));
-    EXPECT_EQ(exported, (NiltJSONObject{{u"path"_s, file}, {u"filename"_s, u"mine.niltbrushes"_s}, {u"presetCount"_s, 2}}));
+    EXPECT_EQ(exported, (NiltJSONObject{{u"path"_s, file},
+                                        {u"filename"_s, u"mine.niltbrushes"_s},
+                                        {u"presetCount"_s, 2},
+                                        {u"bytes"_s, QFileInfo(file).size()}}));
+    EXPECT_GT(QFileInfo(file).size(), 0);
 
     // Appending to a library that holds the same names renames the copies.
     const NiltJSONObject inspected = test::objectOf(call(

@@ -199,7 +199,9 @@ TEST_F(LayerArrangementTest, SmartObjectActionsFailOnlyWhereTheirOperationFails)
     const QByteArray home = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(folder.path()));
     EXPECT_EQ(error(u"nilt.layer.smart_object"_s, {{u"action"_s, u"exportSourcePNG"_s}, {u"path"_s, u"~/source.jpg"_s}}),
-              u"Smart Object source PNG export failed"_s);
+              u"Invalid argument: Smart Object source PNG export writes only .png files"_s);
+    EXPECT_EQ(error(u"nilt.layer.smart_object"_s, {{u"action"_s, u"exportSourcePNG"_s}, {u"path"_s, u"source.png"_s}}),
+              u"Invalid argument: Smart Object source PNG export needs an absolute path"_s);
     ok(u"nilt.layer.smart_object"_s, {{u"action"_s, u"exportSourcePNG"_s}, {u"path"_s, u"~/source.PNG"_s}});
     qputenv("HOME", home);
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(u"source.PNG"_s)));

@@ -181,6 +181,9 @@ TEST(ComponentTokensTool, ExportWritesOnlyTokenFilesAtAbsolutePaths)
     EXPECT_EQ(fileBytes(script), "#!/bin/sh\n");
     EXPECT_EQ(fileBytes(elsewhere), "{}");
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(u"relative.nilttokens.json"_s)));
+    // Reading is held to the same: the working folder is never asked.
+    EXPECT_EQ(f.tokensError({{u"action"_s, u"import"_s}, {u"path"_s, u"relative.nilttokens.json"_s}}),
+              invalid(u"Theme token import needs an absolute path"_s));
 
     // Upper-case extensions are the kind too; the answer names the file written.
     const QString upper = f.dir.filePath(u"sub/../Tokens.JSON"_s);

@@ -336,8 +336,9 @@ TEST(AutomationServerReplies, AResultJSONCannotCarryBecomesAnError)
 // long: the bounds are made small here to show each at work.
 TEST_F(AutomationServerTest, BoundsConnectionsUnfinishedBytesAndSilence)
 {
-    server.setLimits({.connections = 2, .pendingBytes = 1000, .firstLineMilliseconds = 500});
     constexpr int guard = 60'000;
+    const NiltAutomationRequestFraming::Limits small{.connections = 2, .pendingBytes = 1000, .firstLineMilliseconds = guard};
+    server.setLimits(small);
     const auto connected = [this](QTcpSocket& socket, const QByteArray& bytes = {}) {
         socket.connectToHost(QHostAddress(QHostAddress::LocalHost), server.port());
         if (!socket.waitForConnected(guard))
@@ -345,6 +346,9 @@ TEST_F(AutomationServerTest, BoundsConnectionsUnfinishedBytesAndSilence)
         socket.write(bytes);
         socket.flush();
         return true;
+    };
+    const auto closedByServer = [&](QTcpSocket& socket) {
+        return test::waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, guard);
     };
     {
         QTcpSocket first;
@@ -355,20 +359,23 @@ TEST_F(AutomationServerTest, BoundsConnectionsUnfinishedBytesAndSilence)
         const Exchange third = send(requestLine(token, u"status"_s));
         EXPECT_TRUE(third.closedByServer);
         EXPECT_TRUE(third.reply.isEmpty());
-        // Silent past the deadline: let go.
-        EXPECT_TRUE(test::waitUntil(
-            [&] { return first.state() == QAbstractSocket::UnconnectedState && second.state() == QAbstractSocket::UnconnectedState; },
-            guard));
     }
     ASSERT_TRUE(test::waitUntil([&] { return server.openConnectionCount() == 0; }, guard));
     EXPECT_EQ(replyObject(send(requestLine(token, u"status"_s))).at(u"ok"_s), NiltJSONValue(true));
 
+    // Silent past the deadline: let go.
+    server.setLimits({.connections = 2, .pendingBytes = 1000, .firstLineMilliseconds = 200});
+    QTcpSocket silent;
+    ASSERT_TRUE(connected(silent));
+    EXPECT_TRUE(closedByServer(silent));
+
     // Unfinished lines count together: the connection that takes the sum
     // past the bound is dropped, the one before it is kept.
+    server.setLimits(small);
     ASSERT_TRUE(test::waitUntil([&] { return server.openConnectionCount() == 0; }, guard));
-    server.setLimits({.connections = 2, .pendingBytes = 1000, .firstLineMilliseconds = guard});
     QTcpSocket partial;
     ASSERT_TRUE(connected(partial, QByteArray(600, ' ')));
+    ASSERT_TRUE(test::waitUntil([&] { return server.pendingByteCount() == 600; }, guard));
     const Exchange over = send(QByteArray(600, ' '));
     EXPECT_TRUE(over.closedByServer);
     EXPECT_TRUE(over.reply.isEmpty());

@@ -243,7 +243,10 @@ TEST_F(BrushPresetLibraryModel, FileFlowsReportInTheStatusLine)
     EXPECT_EQ(model.brush.customBrushPresets.get().size(), 2u);
 
     EXPECT_FALSE(exportBrushPresetLibraryFile(model, dir.filePath(QStringLiteral("no/such/folder/x.niltbrushes")), std::nullopt));
-    EXPECT_EQ(model.workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.brushPresetFileInvalid")));
+    // The file that could not be written and why, not a word about the presets.
+    EXPECT_EQ(model.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.error.fileWriteFailed"), QStringLiteral("x.niltbrushes"),
+                           L10n::string(QStringLiteral("imageEditor.error.writeReason.noFolder"))));
 }
 
 } // namespace
