@@ -4,8 +4,9 @@
 
 namespace nilt {
 
-// Runs `work(firstRow, endRow)` over [0, rowCount) in bands spread over the
-// global QThreadPool, the calling thread taking part. Small jobs (fewer than
+// Runs `work(firstRow, endRow)` over [0, rowCount) in bands spread over
+// helper threads of its own, as many as the global QThreadPool's thread
+// count allows, the calling thread taking part. Small jobs (fewer than
 // `minimumRowsPerBand` × 2 rows, or a pool limited to one thread) run inline.
 // Bands are claimed from a shared counter, so a caller that is itself a pool
 // thread never waits on bands nobody runs. `work` must only touch its rows.
