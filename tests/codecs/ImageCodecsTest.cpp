@@ -302,7 +302,9 @@ TEST(ImageCodecs, RefusesDimensionsBeyondTheLimitsFromTheHeader)
             EXPECT_TRUE(decoded.error().description.contains(QString::number(c.width))) << qPrintable(decoded.error().description);
         }
     }
-    // Qt's own default (256 MB) would refuse a 16384 x 16384 RGBA layer that the limits allow.
+    // Qt's own default (256 MB) would refuse a 16384 x 16384 RGBA layer that
+    // the limits allow. PNG no longer goes through Qt's reader; TIFF does.
+    ASSERT_TRUE(ImageCodecs::decode(encoded(sampleImage(4, 4, false), ImageFileFormat::tiff)));
     EXPECT_GE(qint64(QImageReader::allocationLimit()) * 1024 * 1024, ImageLimits::maximumPixelCount * 4);
 }
 
