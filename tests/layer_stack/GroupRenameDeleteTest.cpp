@@ -3,6 +3,7 @@
 
 #include "document/ImageEditorSelection.h"
 #include "document/ImageEditorLayerComp.h"
+#include "document/components/NiltComponentThemeTokenSnapshot.h"
 #include "formats/project/ImageEditorProjectLayer.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerCompOperations.h"
@@ -156,6 +157,9 @@ TEST(Rename, NamesFromEveryRoadStopAtTheLengthLimit)
     ImageEditorLayerComp comp = f.vm.document.get().layerComps.back();
     comp.name = huge;
     EXPECT_EQ(fromJson<ImageEditorLayerComp>(toJson(comp)).value().name, limited);
+    NiltComponentThemeTokenSnapshot tokens;
+    tokens.theme = huge;
+    EXPECT_EQ(fromJson<NiltComponentThemeTokenSnapshot>(toJson(tokens)).value().theme, limited) << "a token set";
     EXPECT_EQ(ImageEditorLayer::make(huge, QSizeF(1, 1)).name, limited);
     EXPECT_EQ(ImageEditorLayer::group(huge, QSizeF(1, 1)).name, limited);
 
