@@ -4,6 +4,8 @@
 #include "layers/ImageEditorLayerGroupCommands.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerStackCommands.h"
+#include "layers/NiltLayerClipboardArchive.h"
+#include "selection/ImageEditorSelectionClipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,12 @@ TEST(NestingLimit, NothingIsPutDeeperThanTheLimitAndRoomBelowItStaysUsable)
         {"new layer", [&] { newLayer(f.vm); }},
         {"new group", [&] { newGroup(f.vm); }},
         {"group the selection", [&] { EXPECT_FALSE(groupSelectedLayers(f.vm)); }},
+        {"paste a group", [&] {
+             NiltRestoredLayerClipboardArchive archive;
+             archive.layers = {ImageEditorLayer::group(QStringLiteral("pasted"), QSizeF(4, 4))};
+             archive.selectedRootIDs = {archive.layers.front().id};
+             EXPECT_FALSE(pasteClipboardObjects(f.vm, archive, QStringLiteral("pasted")));
+         }},
     };
     const std::size_t count = f.layers().size();
     const std::size_t steps = f.vm.undoStack.size();
