@@ -333,6 +333,38 @@ void threadArguments(benchmark::internal::Benchmark* benchmark)
     benchmark->Arg(0); // every core
 }
 
+// Groups as deep as a document may nest them, each in normal mode (so each
+// is composited on a canvas of its own) and holding 20 small layers beside
+// the next group: the walks up the tree cost about the depth a layer.
+void BM_DocumentCompositeNestedGroups(benchmark::State& state)
+{
+    constexpr int depth = 64;
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(512, 512);
+    QImage tile(16, 16, workingFormat);
+    tile.fill(QColor(200, 40, 40, 128));
+    std::optional<QUuid> parent;
+    std::vector<ImageEditorLayer> groups;
+    for (int level = 0; level < depth; ++level) {
+        groups.push_back(ImageEditorLayer::group("group", document.canvasSize));
+        groups.back().blendMode = ImageEditorBlendMode::normal;
+        groups.back().groupID = parent;
+        parent = groups.back().id;
+    }
+    // Bottom first: a group's members lie below it, the deepest lowest.
+    for (int level = depth - 1; level >= 0; --level) {
+        for (int i = 0; i < 20; ++i) {
+            ImageEditorLayer layer = layerOf(tile, QPoint(i * 20, level * 7));
+            layer.groupID = groups[std::size_t(level)].id;
+            document.layers.push_back(std::move(layer));
+        }
+        document.layers.push_back(groups[std::size_t(level)]);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderedImage(document));
+}
+
+BENCHMARK(BM_DocumentCompositeNestedGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentCompositeRealistic)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DocumentCompositeSemiTransparent)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 

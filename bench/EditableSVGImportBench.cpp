@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace nilt;
@@ -51,5 +53,22 @@ void BM_EditableSVGImportPath(benchmark::State& state)
         benchmark::DoNotOptimize(NiltEditableSVGImporter::importDocument(file));
 }
 BENCHMARK(BM_EditableSVGImportPath)->Unit(benchmark::kMicrosecond);
+
+// A filled polygon of 60,000 corners on a circle under the default
+// non-zero rule, which is taken only when the polygon is simple.
+void BM_EditableSVGImportLargePolygon(benchmark::State& state)
+{
+    QByteArray file = "<svg><polygon points='";
+    constexpr int corners = 60000;
+    for (int i = 0; i < corners; ++i) {
+        const double angle = 6.283185307179586 * i / corners;
+        file += QByteArray::number(4000 + 4000 * std::cos(angle), 'f', 3) + ','
+            + QByteArray::number(4000 + 4000 * std::sin(angle), 'f', 3) + ' ';
+    }
+    file += "'/></svg>";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NiltEditableSVGImporter::importDocument(file));
+}
+BENCHMARK(BM_EditableSVGImportLargePolygon)->Unit(benchmark::kMillisecond);
 
 } // namespace

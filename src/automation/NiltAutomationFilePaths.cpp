@@ -1,5 +1,7 @@
 #include "automation/NiltAutomationFilePaths.h"
 
+#include "platform/RegularFileReading.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,18 +50,12 @@ std::expected<NiltAutomationFileAttributes, QString> automationFileAttributes(co
 
 std::expected<QByteArray, NiltAutomationFileReadError> automationReadFile(const QString& path, qint64 limit)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::unexpected(NiltAutomationFileReadError{NiltAutomationFileReadFailure::unreadable, file.errorString()});
-    // The size of what was opened, which a link's own size does not tell.
-    if (file.size() > limit)
+    auto bytes = readRegularFile(path, limit);
+    if (bytes)
+        return std::move(*bytes);
+    if (bytes.error().kind == RegularFileReadError::Kind::tooLarge)
         return std::unexpected(NiltAutomationFileReadError{NiltAutomationFileReadFailure::tooLarge, QString()});
-    QByteArray bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError)
-        return std::unexpected(NiltAutomationFileReadError{NiltAutomationFileReadFailure::unreadable, file.errorString()});
-    if (qint64(bytes.size()) > limit)
-        return std::unexpected(NiltAutomationFileReadError{NiltAutomationFileReadFailure::tooLarge, QString()});
-    return bytes;
+    return std::unexpected(NiltAutomationFileReadError{NiltAutomationFileReadFailure::unreadable, describe(bytes.error())});
 }
 
 } // namespace nilt

@@ -5,14 +5,18 @@
 
 namespace nilt {
 
+NiltThemeTokenFileError oversizedNiltThemeTokenFileError()
+{
+    return {NiltThemeTokenFileError::Case::invalidTokens, QString(),
+            NiltComponentThemeTokenError{NiltComponentThemeTokenError::Case::invalidMetric, 0,
+                                         QStringLiteral("fileSize")}};
+}
+
 std::expected<NiltComponentThemeTokenSnapshot, NiltThemeTokenFileError> readNiltThemeTokenFile(QByteArrayView bytes)
 {
     using Error = NiltThemeTokenFileError;
     if (bytes.size() > maximumTokenFileBytes)
-        return std::unexpected(
-            Error{Error::Case::invalidTokens, QString(),
-                  NiltComponentThemeTokenError{NiltComponentThemeTokenError::Case::invalidMetric, 0,
-                                               QStringLiteral("fileSize")}});
+        return std::unexpected(oversizedNiltThemeTokenFileError());
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(bytes.toByteArray(), &parseError);
     if (parseError.error != QJsonParseError::NoError)

@@ -24,6 +24,9 @@ struct NiltThemeTokenFileError {
     std::optional<NiltComponentThemeTokenError> tokenError;
 };
 
+// The error of a file over the size limit.
+[[nodiscard]] NiltThemeTokenFileError oversizedNiltThemeTokenFileError();
+
 // The token set a file's bytes hold, as stored (extra keys included), once
 // it has passed the size limit, the JSON reading and the token checks.
 [[nodiscard]] std::expected<NiltComponentThemeTokenSnapshot, NiltThemeTokenFileError>

@@ -5,9 +5,9 @@
 #include "platform/AtomicFileWriting.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "platform/RegularFileReading.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -81,15 +81,13 @@ std::expected<void, NiltThemeTokenFileError> exportNiltThemeTokens(ImageEditorVi
 std::expected<void, NiltThemeTokenFileError> importNiltThemeTokens(ImageEditorViewModel& viewModel, const QString& path)
 {
     using Error = NiltThemeTokenFileError;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::unexpected(Error{Error::Case::read, file.errorString(), std::nullopt});
-    // Reads one byte past the limit at most: a huge file is refused without
-    // being loaded.
-    const QByteArray bytes = file.read(maximumTokenFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return std::unexpected(Error{Error::Case::read, file.errorString(), std::nullopt});
-    const auto snapshot = readNiltThemeTokenFile(bytes);
+    // A file over the limit is refused with the reader's size error, unread.
+    const auto bytes = readRegularFile(path, maximumTokenFileBytes);
+    if (!bytes && bytes.error().kind == RegularFileReadError::Kind::tooLarge)
+        return std::unexpected(oversizedNiltThemeTokenFileError());
+    if (!bytes)
+        return std::unexpected(Error{Error::Case::read, describe(bytes.error()), std::nullopt});
+    const auto snapshot = readNiltThemeTokenFile(*bytes);
     if (!snapshot)
         return std::unexpected(snapshot.error());
     if (viewModel.workspace.niltLocalThemeTokenSnapshot.get() == *snapshot)

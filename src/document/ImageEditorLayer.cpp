@@ -4,6 +4,7 @@
 #include "document/layers/LayerContentImages.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "platform/L10n.h"
+#include "platform/TextRules.h"
 
 #include <cmath>
 
@@ -15,7 +16,9 @@ namespace {
 ImageEditorLayer clearLayer(const QString& name, QSizeF size, ImageEditorLayerKind kind)
 {
     ImageEditorLayer layer;
-    layer.name = name;
+    // Every road a name comes by (a file, a client, an import) makes its
+    // layer here: a name of megabytes stops at the limit.
+    layer.name = TextRules::limitedName(name);
     layer.image = makeClearImage(size);
     layer.frame = QRectF(QPointF(0, 0), size);
     layer.kind = std::move(kind);
@@ -119,7 +122,7 @@ ImageEditorLayer ImageEditorLayer::smartObjectLayer(const QString& name, const P
 {
     const PlatformImage copy = bitmapBackedCopy(image);
     ImageEditorLayer layer;
-    layer.name = name;
+    layer.name = TextRules::limitedName(name);
     layer.image = copy;
     layer.frame = QRectF(QPointF(0, 0), copy.size);
     layer.kind = ImageEditorLayerKind::SmartObject{{sourceName, copy.size, QUuid::createUuid()}};

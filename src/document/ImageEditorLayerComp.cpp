@@ -2,6 +2,7 @@
 
 #include "document/project/ProjectRecordFields.h"
 #include "platform/JsonDate.h"
+#include "platform/TextRules.h"
 
 #include <QJsonArray>
 
@@ -46,6 +47,7 @@ std::expected<ImageEditorLayerComp, QString> fromJson<ImageEditorLayerComp>(cons
     JsonFieldReader reader(value.toObject());
     reader.optional(QLatin1String("id"), comp.id);
     reader.required(QLatin1String("name"), comp.name);
+    comp.name = TextRules::limitedName(comp.name);
     reader.optional(QLatin1String("comment"), comp.comment);
     reader.optional(QLatin1String("isFavorite"), comp.isFavorite);
     reader.optional(QLatin1String("capturesVisibility"), comp.capturesVisibility);

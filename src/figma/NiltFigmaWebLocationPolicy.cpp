@@ -2,8 +2,8 @@
 
 #include "figma/NiltFigmaLinkParser.h"
 #include "platform/PropertyList.h"
+#include "platform/RegularFileReading.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace nilt::NiltFigmaWebLocationPolicy {
@@ -23,20 +23,12 @@ std::optional<QString> figmaLinkFromFile(const QUrl& url)
 {
     if (!url.isLocalFile() || !hasWebLocationExtension(url))
         return std::nullopt;
-    const QString path = url.toLocalFile();
-    // Only regular files: opening a FIFO named like a link file would block
-    // the main thread until something writes to it.
-    if (!QFileInfo(path).isFile())
+    // A FIFO named like a link file is refused unopened, an oversized file
+    // without being read.
+    const auto bytes = readRegularFile(url.toLocalFile(), maximumByteCount);
+    if (!bytes || bytes->isEmpty())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // One byte more than the limit, so an oversized file is recognised
-    // rather than cut.
-    const QByteArray bytes = file.read(maximumByteCount + 1);
-    if (bytes.isEmpty())
-        return std::nullopt;
-    return figmaLink(bytes);
+    return figmaLink(*bytes);
 }
 
 std::optional<QString> figmaLink(QByteArrayView bytes)

@@ -41,6 +41,8 @@ void newGroup(ImageEditorViewModel& viewModel)
         setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
+    if (!newLayerFitsNestingLimit(viewModel))
+        return;
     viewModel.recordUndoStep();
     // Numbered by counting the groups at every depth, not by searching for a
     // free number.

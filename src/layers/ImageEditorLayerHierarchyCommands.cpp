@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayerNesting.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerPanelRows.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
@@ -30,10 +31,20 @@ struct SelectionAfter {
 };
 
 // Stores a planned list and the selection with it as one undo step and one
-// history entry; the document is written once.
-void applyPlannedLayers(ImageEditorViewModel& viewModel, std::vector<ImageEditorLayer> layers,
+// history entry; the document is written once. False, with the reason in
+// the status, for a plan that nests a layer deeper than a document may be
+// (and deeper than it is now, so a plan that brings a layer up still
+// goes); nothing changes then.
+bool applyPlannedLayers(ImageEditorViewModel& viewModel, std::vector<ImageEditorLayer> layers,
                         const SelectionAfter& selection, const QString& historyKey)
 {
+    const qsizetype depth = ImageEditorLayerNesting::deepest(layers);
+    if (depth > ImageEditorLayerNesting::maximumDepth
+        && depth > ImageEditorLayerNesting::deepest(viewModel.document.get().layers)) {
+        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
+                                                      qint64(ImageEditorLayerNesting::maximumDepth));
+        return false;
+    }
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
     document.layers = std::move(layers);
@@ -44,6 +55,7 @@ void applyPlannedLayers(ImageEditorViewModel& viewModel, std::vector<ImageEditor
     viewModel.documentLevel.layerSelectionAnchorID = selection.primaryID;
     viewModel.readouts.isEditingLayerMask = false;
     viewModel.appendHistoryEntry(L10n::string(historyKey));
+    return true;
 }
 
 qsizetype groupCount(const ImageEditorDocument& document)
@@ -159,9 +171,8 @@ bool duplicateSelectedLayers(ImageEditorViewModel& viewModel)
     if (!plan)
         return false;
     ImageEditorLayerCompositeHierarchy::normalizeLinks(plan->layers);
-    applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
-                       QStringLiteral("imageEditor.history.layerDuplicate"));
-    return true;
+    return applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
+                              QStringLiteral("imageEditor.history.layerDuplicate"));
 }
 
 bool canGroupSelectedLayers(const ImageEditorViewModel& viewModel)
@@ -190,9 +201,8 @@ bool groupSelectedLayers(ImageEditorViewModel& viewModel)
         document.layers, document.selectedLayerIDs, group, lockTest(document));
     if (!plan)
         return false;
-    applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
-                       QStringLiteral("imageEditor.history.layerGroupSelected"));
-    return true;
+    return applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
+                              QStringLiteral("imageEditor.history.layerGroupSelected"));
 }
 
 bool ungroupSelectedLayers(ImageEditorViewModel& viewModel)
@@ -208,8 +218,8 @@ bool ungroupSelectedLayers(ImageEditorViewModel& viewModel)
         selection.primaryID = plan->layers.back().id;
     if (selection.ids.empty() && selection.primaryID)
         selection.ids = {*selection.primaryID};
-    applyPlannedLayers(viewModel, std::move(plan->layers), selection, QStringLiteral("imageEditor.history.layerUngroup"));
-    return true;
+    return applyPlannedLayers(viewModel, std::move(plan->layers), selection,
+                              QStringLiteral("imageEditor.history.layerUngroup"));
 }
 
 bool moveSelectedLayersIntoGroup(ImageEditorViewModel& viewModel)
@@ -221,9 +231,8 @@ bool moveSelectedLayersIntoGroup(ImageEditorViewModel& viewModel)
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerGroupTargetMissing"));
         return false;
     }
-    applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
-                       QStringLiteral("imageEditor.history.layerMoveIntoGroup"));
-    return true;
+    return applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
+                              QStringLiteral("imageEditor.history.layerMoveIntoGroup"));
 }
 
 bool moveSelectedLayersOutOfGroup(ImageEditorViewModel& viewModel)
@@ -235,9 +244,8 @@ bool moveSelectedLayersOutOfGroup(ImageEditorViewModel& viewModel)
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerNotInGroup"));
         return false;
     }
-    applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
-                       QStringLiteral("imageEditor.history.layerMoveOutOfGroup"));
-    return true;
+    return applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
+                              QStringLiteral("imageEditor.history.layerMoveOutOfGroup"));
 }
 
 } // namespace nilt

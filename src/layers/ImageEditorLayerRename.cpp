@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "platform/TextRules.h"
 
 #include <algorithm>
 
@@ -13,7 +14,7 @@ bool renameLayer(ImageEditorViewModel& viewModel, const QUuid& layerID, const QS
     const auto layer = std::ranges::find(layers, layerID, &ImageEditorLayer::id);
     if (layer == layers.end())
         return false;
-    const QString trimmed = name.trimmed();
+    const QString trimmed = TextRules::limitedName(name.trimmed());
     if (trimmed.isEmpty()) {
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerNameInvalid"));
         return false;

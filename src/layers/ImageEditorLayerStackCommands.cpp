@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
+#include "document/ImageEditorLayerNesting.h"
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "document/styles/ImageEditorBlendMode.h"
 #include "editor/ImageEditorViewModel.h"
@@ -38,6 +39,17 @@ bool canvasFitsImageLimits(QSizeF canvasSize)
 {
     const std::optional<QSize> pixels = pixelSizeForPoints(canvasSize);
     return pixels && ImageLimits::allows(pixels->width(), pixels->height());
+}
+
+bool newLayerFitsNestingLimit(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const ImageEditorLayer* parent = document.groupLayer(newLayerInsertionContext(viewModel).parentGroupID);
+    if (!parent || document.nestingDepth(*parent) < ImageEditorLayerNesting::maximumDepth)
+        return true;
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
+                                                  qint64(ImageEditorLayerNesting::maximumDepth));
+    return false;
 }
 
 NewLayerInsertionContext newLayerInsertionContext(const ImageEditorViewModel& viewModel)
@@ -98,6 +110,8 @@ void newLayer(ImageEditorViewModel& viewModel)
         setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
+    if (!newLayerFitsNestingLimit(viewModel))
+        return;
     viewModel.recordUndoStep();
     // Numbered by counting every layer, groups and the background included;
     // no free number is searched for.

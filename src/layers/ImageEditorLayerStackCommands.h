@@ -37,6 +37,9 @@ void releaseOrphanedClippingMasks(ImageEditorViewModel& viewModel);
 // group it joins and selects it alone, in one write of the document; mask
 // editing ends. The caller records the undo step and the history entry.
 void insertNewLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer);
+// Whether a new layer where the insertion context says stays within the
+// nesting limit; when not, the status says so.
+[[nodiscard]] bool newLayerFitsNestingLimit(ImageEditorViewModel& viewModel);
 // Whether a canvas-sized bitmap may be made for a new layer: the stored size
 // can come from automation or a crafted file.
 [[nodiscard]] bool canvasFitsImageLimits(QSizeF canvasSize);

@@ -7,11 +7,11 @@
 #include "platform/Numeric.h"
 #include "platform/PlatformImage.h"
 #include "platform/PngCodec.h"
+#include "platform/RegularFileReading.h"
 #include "platform/StraightAlpha.h"
 
 #include <QBuffer>
 #include <QColorSpace>
-#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 
@@ -218,36 +218,16 @@ std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
 
 std::expected<QImage, ImageCodecError> decodeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::unexpected(ImageCodecError::unreadable(path, file.errorString()));
-    if (!file.isSequential() && file.size() > ImageLimits::maximumEncodedFileSize)
-        return std::unexpected(ImageCodecError{
-            ImageCodecError::Kind::tooLarge, std::nullopt,
-            QStringLiteral("The file \u201c%1\u201d is %2 bytes, more than the %3 bytes an image file may have.")
-                .arg(path)
-                .arg(file.size())
-                .arg(ImageLimits::maximumEncodedFileSize)});
-    // Read in pieces so that a pipe or a file that grows cannot exceed the limit.
-    QByteArray bytes;
-    if (!file.isSequential())
-        bytes.reserve(file.size());
-    constexpr qint64 chunk = 16 * 1024 * 1024;
-    while (true) {
-        const QByteArray piece = file.read(chunk);
-        if (piece.isEmpty())
-            break;
-        if (bytes.size() + piece.size() > ImageLimits::maximumEncodedFileSize)
-            return std::unexpected(ImageCodecError{
-                ImageCodecError::Kind::tooLarge, std::nullopt,
-                QStringLiteral("The file \u201c%1\u201d is more than the %2 bytes an image file may have.")
-                    .arg(path)
-                    .arg(ImageLimits::maximumEncodedFileSize)});
-        bytes.append(piece);
-    }
-    if (file.error() != QFileDevice::NoError)
-        return std::unexpected(ImageCodecError::unreadable(path, file.errorString()));
-    return decode(bytes);
+    auto bytes = readRegularFile(path, ImageLimits::maximumEncodedFileSize);
+    if (bytes)
+        return decode(*bytes);
+    if (bytes.error().kind != RegularFileReadError::Kind::tooLarge)
+        return std::unexpected(ImageCodecError::unreadable(path, describe(bytes.error())));
+    return std::unexpected(ImageCodecError{
+        ImageCodecError::Kind::tooLarge, std::nullopt,
+        QStringLiteral("The file \u201c%1\u201d is more than the %2 bytes an image file may have.")
+            .arg(path)
+            .arg(ImageLimits::maximumEncodedFileSize)});
 }
 
 std::expected<QByteArray, ImageCodecError> encode(const QImage& image, ImageFileFormat format, double quality)

@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace nilt::TextRules {
 namespace {
 
@@ -86,6 +88,17 @@ qsizetype characterCount(QStringView text)
     while (finder.toNextBoundary() >= 0)
         ++count;
     return count;
+}
+
+QString limitedName(QStringView name)
+{
+    // At most a few code units a character: only a longer name needs the
+    // grapheme walk, which then never looks past a bounded prefix. A cluster
+    // of more units than that is cut like any other character boundary.
+    constexpr qsizetype unitsPerCharacter = 8;
+    if (name.size() <= maximumNameLength)
+        return name.toString();
+    return firstCharacters(name.first(std::min(name.size(), maximumNameLength * unitsPerCharacter)), maximumNameLength);
 }
 
 } // namespace nilt::TextRules

@@ -22,4 +22,13 @@ QString firstCharacters(QStringView text, qsizetype count);
 
 qsizetype characterCount(QStringView text);
 
+// Names of things without a tighter limit of their own (layers, layer
+// comps) are cut to this many characters wherever they enter: typed,
+// pasted, from a client or from a file. Long enough for any real name (and
+// for the 255 bytes a PSD layer name has), short enough that every list
+// lays one out at once.
+inline constexpr qsizetype maximumNameLength = 255;
+// The name cut to maximumNameLength characters.
+QString limitedName(QStringView name);
+
 } // namespace nilt::TextRules

@@ -1,6 +1,7 @@
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include "document/layers/LayerContentImages.h"
+#include "document/layers/LayerTreeIndex.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
@@ -80,7 +81,8 @@ PlatformImage maskIntersection(const PlatformImage& image, const PlatformImage& 
 
 class Compositor {
 public:
-    Compositor(const ImageEditorDocument& document, const IDs* ids) : m_document(document), m_ids(ids)
+    Compositor(const ImageEditorDocument& document, const IDs* ids)
+        : m_document(document), m_ids(ids), m_tree(document)
     {
         const QSizeF size = document.canvasSize;
         if (size.width() > 0 && size.height() > 0) {
@@ -117,8 +119,10 @@ public:
 
     std::vector<qsizetype> enclosing(const ImageEditorLayer& layer, const std::optional<QUuid>& stop = {}) const
     {
-        return m_document.enclosingGroupIndices(layer, stop);
+        return m_tree.enclosingGroupIndices(layer, stop);
     }
+
+    bool isVisibleInHierarchy(const ImageEditorLayer& layer) const { return m_tree.isVisibleInHierarchy(layer); }
 
     bool isIncluded(const ImageEditorLayer& layer, const IDs& ids) const
     {
@@ -129,7 +133,7 @@ public:
 
     bool rendersLayer(const ImageEditorLayer& layer) const
     {
-        if (layer.isGroup() || !m_document.isLayerVisibleInHierarchy(layer))
+        if (layer.isGroup() || !isVisibleInHierarchy(layer))
             return false;
         return !m_ids || isIncluded(layer, *m_ids);
     }
@@ -142,7 +146,7 @@ public:
     bool rendersGroupInIsolation(const ImageEditorLayer& layer) const
     {
         if (!layer.isGroup() || layer.blendMode == ImageEditorBlendMode::passThrough
-            || !m_document.isLayerVisibleInHierarchy(layer))
+            || !isVisibleInHierarchy(layer))
             return false;
         if (!m_ids || m_ids->contains(layer.id))
             return true;
@@ -155,7 +159,7 @@ public:
     {
         for (const qsizetype g : enclosing(layer, stop)) {
             const ImageEditorLayer& group = this->layer(g);
-            if (group.blendMode != ImageEditorBlendMode::passThrough && m_document.isLayerVisibleInHierarchy(group))
+            if (group.blendMode != ImageEditorBlendMode::passThrough && isVisibleInHierarchy(group))
                 return g;
         }
         return std::nullopt;
@@ -612,6 +616,9 @@ public:
 private:
     const ImageEditorDocument& m_document;
     const IDs* m_ids = nullptr;
+    // Every layer asks for its enclosing groups several times a composite:
+    // through the index each step is a table look-up, not a search.
+    LayerTreeIndex m_tree;
     QSize m_pixels;
     double m_scaleX = 1;
     double m_scaleY = 1;

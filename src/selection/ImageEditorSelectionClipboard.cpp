@@ -1,5 +1,6 @@
 #include "selection/ImageEditorSelectionClipboard.h"
 
+#include "document/ImageEditorLayerNesting.h"
 #include "document/import/ImagePNGData.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "editor/ImageEditorViewModel.h"
@@ -59,6 +60,8 @@ void insertPastedImageLayer(ImageEditorViewModel& viewModel, const PlatformImage
                             const char* statusKey)
 {
     viewModel.finishLiveTransactions();
+    if (!newLayerFitsNestingLimit(viewModel))
+        return;
     const NewLayerInsertionContext context = newLayerInsertionContext(viewModel);
     const QString displayName = ImageEditorLayerFileImportPolicy::displayName(L10n::string(QStringLiteral("source.clipboard")));
     ImageEditorLayer layer =
@@ -216,6 +219,16 @@ bool pasteClipboardObjects(ImageEditorViewModel& viewModel, NiltRestoredLayerCli
     for (ImageEditorLayer& layer : archive.layers) {
         if (archive.selectedRootIDs.contains(layer.id))
             layer.groupID = context.parentGroupID;
+    }
+    // Pasted groups nest inside the group they land in: never past the limit.
+    {
+        std::vector<ImageEditorLayer> layers = viewModel.document.get().layers;
+        layers.insert(layers.end(), archive.layers.begin(), archive.layers.end());
+        if (!ImageEditorLayerNesting::isWithinLimit(layers)) {
+            viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
+                                                          qint64(ImageEditorLayerNesting::maximumDepth));
+            return false;
+        }
     }
     viewModel.recordUndoStep();
     clearSelectionWithoutHistory(viewModel);

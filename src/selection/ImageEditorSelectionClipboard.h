@@ -39,7 +39,8 @@ bool pasteClipboardInPlace(ImageEditorViewModel& viewModel, const QMimeData* mim
 void insertPastedLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer, const QString& historyKey,
                        const QString& statusKey);
 // Inserts restored layers as one block where a new layer goes, their roots
-// selected, as one undo step; false (nothing changed) for an empty archive.
+// selected, as one undo step; false (nothing changed) for an empty archive
+// or one that would nest a layer past the depth limit (the status says so).
 bool pasteClipboardObjects(ImageEditorViewModel& viewModel, NiltRestoredLayerClipboardArchive archive,
                            const QString& statusText);
 

@@ -6,9 +6,9 @@
 #include "editor/styles/ImageEditorLayerStylePresetPreferences.h"
 #include "platform/AtomicFileWriting.h"
 #include "platform/L10n.h"
+#include "platform/RegularFileReading.h"
 #include "platform/TextRules.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -279,18 +279,12 @@ layerStylePresetImportPreview(const ImageEditorViewModel& viewModel, const QByte
 ImageEditorLayerStylePresetLibraryResult<ImageEditorLayerStylePresetImportPreview>
 layerStylePresetImportPreview(const ImageEditorViewModel& viewModel, const QString& path)
 {
-    QFile file(path);
-    const QFileInfo info(path);
-    if (info.exists() && info.size() > ImageEditorLayerStylePresetLibrary::maximumFileSize)
+    const auto data = readRegularFile(path, ImageEditorLayerStylePresetLibrary::maximumFileSize);
+    if (!data && data.error().kind == RegularFileReadError::Kind::tooLarge)
         return std::unexpected(libraryError(LibraryError::Kind::fileTooLarge));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::unexpected(LibraryError{LibraryError::Kind::fileSystem, file.errorString()});
-    // Read one byte past the limit, so a file that grew after the size check
-    // is still refused without holding all of it.
-    const QByteArray data = file.read(ImageEditorLayerStylePresetLibrary::maximumFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return std::unexpected(LibraryError{LibraryError::Kind::fileSystem, file.errorString()});
-    return layerStylePresetImportPreview(viewModel, data);
+    if (!data)
+        return std::unexpected(LibraryError{LibraryError::Kind::fileSystem, describe(data.error())});
+    return layerStylePresetImportPreview(viewModel, *data);
 }
 
 ImageEditorLayerStylePresetImportResult commitLayerStylePresetImport(ImageEditorViewModel& viewModel,

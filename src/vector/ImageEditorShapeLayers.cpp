@@ -4,7 +4,9 @@
 #include "document/ImageEditorShapeContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
+#include "platform/ImageLimits.h"
 #include "platform/L10n.h"
+#include "platform/PlatformImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +44,14 @@ bool addShapeLayer(ImageEditorViewModel& viewModel, ImageEditorShapeKind kind, Q
                       std::abs(oppositeCorner.x() - corner.x()), std::abs(oppositeCorner.y() - corner.y()));
     if (kind == ImageEditorShapeKind::path || !(rect.width() > minimumShapeSide) || !(rect.height() > minimumShapeSide))
         return false;
+    // A layer keeps its shape drawn in pixels: one no bitmap may hold would
+    // have none, and no save could store it.
+    if (const auto pixels = pixelSizeForPoints(rect.size());
+        !pixels || !ImageLimits::allows(pixels->width(), pixels->height())) {
+        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.shapeTooLarge"),
+                                                      ImageLimits::maximumSide, ImageLimits::maximumPixelCount);
+        return false;
+    }
     ImageEditorShapeContent content;
     content.kind = kind;
     if (kind == ImageEditorShapeKind::rectangle) {

@@ -64,6 +64,8 @@ TEST(EditableSVGDocumentImport, AnythingTheShapeCannotHoldRefusesTheFile)
         "<svg><rect width='10' height='10' rx='1' ry='2'/></svg>",                         // elliptical corners
         "<svg><rect width='1' height='1' fill='url(#g)'/></svg>",
         "<svg><path d='M0 0L1 1'/></svg>",                                                 // open, filled by default
+        "<svg><rect width='20000' height='20000'/></svg>",                                 // no bitmap holds it
+        "<svg viewBox='0 0 10 10' width='40000' height='40000'><rect width='10' height='10'/></svg>",
     };
     for (const char* text : refused)
         EXPECT_FALSE(import(text)) << text;
@@ -80,6 +82,9 @@ TEST(EditableSVGDocumentImport, InputSizeAndViewBoxEdges)
     EXPECT_TRUE(NiltEditableSVGImporter::importDocument(big));
     big += ' ';
     EXPECT_FALSE(NiltEditableSVGImporter::importDocument(big));
+
+    // The largest layer any image may make is still a shape.
+    EXPECT_TRUE(import("<svg><rect width='16384' height='16384'/></svg>"));
 
     // No viewBox: the width is not even read.
     EXPECT_TRUE(import("<svg width='wide'><rect width='1' height='1'/></svg>"));

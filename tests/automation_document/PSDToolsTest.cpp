@@ -3,6 +3,7 @@
 #include "automation/NiltAutomationAppServices.h"
 #include "automation/NiltAutomationFilePaths.h"
 #include "automation/NiltAutomationPSDTools.h"
+#include "support/FifoFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,6 +143,11 @@ TEST_F(PSDToolsTest, OnlyRegularFilesAreWrittenOrOpened)
     EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.psd.open"_s, {{u"path"_s, inHome(u"folder.psd"_s)}})),
               u"Invalid argument: PSD open requires a regular file"_s);
     EXPECT_TRUE(QDir(inHome(u"folder.psd"_s)).isEmpty());
+    // Inspection reads the file: a FIFO is refused without waiting for a writer.
+    const test::FifoFile fifo(inHome(u"pipe.psd"_s));
+    ASSERT_TRUE(fifo.isValid());
+    EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.psd.inspect"_s, {{u"path"_s, fifo.path()}})),
+              u"PSD inspection could not read file data: it is not a regular file"_s);
     EXPECT_TRUE(errorText(callTool(*viewModel, u"nilt.psd.save"_s, {{u"path"_s, inHome(u"no/such/dir/a.psd"_s)}}))
                     .startsWith(u"PSD save failed: "_s));
     EXPECT_TRUE(opened.empty());

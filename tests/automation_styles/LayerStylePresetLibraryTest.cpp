@@ -4,6 +4,7 @@
 #include "editor/styles/ImageEditorLayerStylePresetLibraryFile.h"
 #include "platform/L10n.h"
 #include "styles/ImageEditorLayerStylePresetLibrary.h"
+#include "support/FifoFile.h"
 #include "support/ViewModelTestSupport.h"
 
 #include <QFile>
@@ -107,9 +108,12 @@ TEST(LayerStylePresetLibraryFile, CommitRechecksTheListAndFilesAreCappedInSize)
     const qsizetype limit = ImageEditorLayerStylePresetLibrary::maximumFileSize;
     EXPECT_EQ(layerStylePresetImportPreview(model, write(u"limit"_s, limit)).error().kind, Kind::invalidFile);
     EXPECT_EQ(layerStylePresetImportPreview(model, write(u"over"_s, limit + 1)).error().kind, Kind::fileTooLarge);
-    // A file that reports no size is still read no further than the limit.
-    if (QFile::exists(u"/dev/zero"_s))
-        EXPECT_EQ(layerStylePresetImportPreview(model, u"/dev/zero"_s).error().kind, Kind::fileTooLarge);
+    // A device or a FIFO is refused without being read: /dev/zero never
+    // ends, and a FIFO blocks until something writes to it.
+    const test::FifoFile fifo(folder.filePath(u"pipe"_s));
+    ASSERT_TRUE(fifo.isValid());
+    for (const QString& path : {u"/dev/zero"_s, fifo.path()})
+        EXPECT_EQ(layerStylePresetImportPreview(model, path).error().kind, Kind::fileSystem) << qPrintable(path);
     EXPECT_EQ(ImageEditorLayerStylePresetLibraryError{Kind::fileTooLarge}.statusText(),
               L10n::string(u"imageEditor.status.layerStylePresetFileTooLarge"_s));
 }

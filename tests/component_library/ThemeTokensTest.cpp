@@ -7,6 +7,7 @@
 #include "components/NiltComponentThemeSnapshots.h"
 #include "components/NiltThemeTokenOperations.h"
 #include "platform/L10n.h"
+#include "support/FifoFile.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -184,6 +185,9 @@ TEST(ThemeTokenOperations, ImportRefusesBadFilesAndLeavesTheStateAlone)
     const auto tooLarge = importNiltThemeTokens(d.vm, dir.filePath("tooLarge"));
     EXPECT_EQ(tooLarge.error().tokenError->key, "fileSize");
     EXPECT_FALSE(importNiltThemeTokens(d.vm, dir.filePath("missing.json")));
+    const test::FifoFile fifo(dir.filePath("pipe.json"));
+    ASSERT_TRUE(fifo.isValid());
+    EXPECT_EQ(importNiltThemeTokens(d.vm, fifo.path()).error().kind, Case::read) << "refused unopened";
 
     // A file of exactly the limit is read on.
     padded.chop(1);

@@ -1,5 +1,6 @@
 #include "CompositorFixtures.h"
 
+#include "document/ImageEditorLayerNesting.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorImageBlend.h"
 
@@ -355,26 +356,30 @@ TEST(DocumentCompositor, GroupCyclesEndQuietly)
     }
 }
 
-TEST(DocumentCompositor, AbsurdlyDeepIsolatedNestingIsCutOff)
+TEST(DocumentCompositor, NestingToTheDocumentLimitDrawsAndAbsurdDepthIsCutOff)
 {
-    // 80 isolated groups each inside the one before: the shallow layer draws,
-    // the one at the bottom of the chain is beyond any real document's depth.
+    // Isolated groups each inside the one before: as deep as a document may
+    // nest them, every layer draws; at 80 the layer at the bottom of the
+    // chain is beyond any real document's depth.
     const QSizeF canvas(2, 1);
-    std::vector<ImageEditorLayer> layers;
-    std::optional<QUuid> parent;
-    for (int depth = 0; depth < 80; ++depth) {
-        ImageEditorLayer group = groupLayer(canvas, M::normal);
-        group.groupID = parent;
-        parent = group.id;
-        layers.push_back(group);
+    for (const auto& [groups, expected] :
+         {std::pair{int(ImageEditorLayerNesting::maximumDepth), std::vector{red, blue}}, std::pair{80, std::vector{red, clear}}}) {
+        std::vector<ImageEditorLayer> layers;
+        std::optional<QUuid> parent;
+        for (int depth = 0; depth < groups; ++depth) {
+            ImageEditorLayer group = groupLayer(canvas, M::normal);
+            group.groupID = parent;
+            parent = group.id;
+            layers.push_back(group);
+        }
+        ImageEditorLayer shallow = pixelLayer(imageOf(2, {red, clear}));
+        shallow.groupID = layers[0].id;
+        ImageEditorLayer deep = pixelLayer(imageOf(2, {clear, blue}));
+        deep.groupID = parent;
+        layers.push_back(shallow);
+        layers.push_back(deep);
+        expectPixels(documentOf(canvas, layers), expected, "deep nesting");
     }
-    ImageEditorLayer shallow = pixelLayer(imageOf(2, {red, clear}));
-    shallow.groupID = layers[0].id;
-    ImageEditorLayer deep = pixelLayer(imageOf(2, {clear, blue}));
-    deep.groupID = parent;
-    layers.push_back(shallow);
-    layers.push_back(deep);
-    expectPixels(documentOf(canvas, layers), {red, clear}, "deep nesting");
 }
 
 TEST(DocumentCompositor, ClippingAndMaskQueries)

@@ -2,10 +2,15 @@
 #include "StackFixture.h"
 
 #include "document/ImageEditorSelection.h"
+#include "document/ImageEditorLayerComp.h"
+#include "document/components/NiltComponentThemeTokenSnapshot.h"
+#include "formats/project/ImageEditorProjectLayer.h"
 #include "layers/ImageEditorLayerAvailability.h"
+#include "layers/ImageEditorLayerCompOperations.h"
 #include "layers/ImageEditorLayerGroupCommands.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerRename.h"
+#include "platform/TextRules.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +130,42 @@ TEST(Rename, TrimsRefusesEmptyAndIgnoresTheSameName)
     EXPECT_FALSE(renameLayer(f.vm, QUuid::createUuid(), QStringLiteral("Other")));
     EXPECT_EQ(f.layers()[0].name, QStringLiteral("Sky"));
     EXPECT_EQ(f.vm.undoStack.size(), undoDepth + 1);
+}
+
+TEST(Rename, NamesFromEveryRoadStopAtTheLengthLimit)
+{
+    // A name of megabytes would freeze every list that lays it out.
+    const QString huge(10'000'000, QChar(u'n'));
+    const QString limited(TextRules::maximumNameLength, QChar(u'n'));
+    StackFixture f;
+    f.stack.add("A");
+    f.install({"A"});
+
+    ASSERT_TRUE(renameLayer(f.vm, f.stack.id("A"), huge));
+    EXPECT_EQ(f.layers()[0].name, limited) << "typed, pasted or from a client";
+    newLayerComp(f.vm, huge, ImageEditorLayerCompCaptureOptions::all());
+    ASSERT_FALSE(f.vm.document.get().layerComps.empty());
+    EXPECT_EQ(f.vm.document.get().layerComps.back().name, limited);
+    renameLayerComp(f.vm, f.vm.document.get().layerComps.back().id, huge + u'x');
+    EXPECT_EQ(f.vm.document.get().layerComps.back().name, limited);
+
+    // Opened and imported layers: the stored records and the factories
+    // every import builds its layers with.
+    ImageEditorProjectLayer stored;
+    stored.name = huge;
+    EXPECT_EQ(fromJson<ImageEditorProjectLayer>(toJson(stored)).value().name, limited);
+    ImageEditorLayerComp comp = f.vm.document.get().layerComps.back();
+    comp.name = huge;
+    EXPECT_EQ(fromJson<ImageEditorLayerComp>(toJson(comp)).value().name, limited);
+    NiltComponentThemeTokenSnapshot tokens;
+    tokens.theme = huge;
+    EXPECT_EQ(fromJson<NiltComponentThemeTokenSnapshot>(toJson(tokens)).value().theme, limited) << "a token set";
+    EXPECT_EQ(ImageEditorLayer::make(huge, QSizeF(1, 1)).name, limited);
+    EXPECT_EQ(ImageEditorLayer::group(huge, QSizeF(1, 1)).name, limited);
+
+    // A cut keeps whole characters: a flag is two scalars, four code units.
+    const QString flag = QString::fromUtf16(u"\U0001F1E9\U0001F1EA");
+    EXPECT_EQ(TextRules::limitedName(flag.repeated(300)), flag.repeated(TextRules::maximumNameLength));
 }
 
 TEST(Delete, AGroupTakesItsLockedMembersAndLockedLayersOutsideSurvive)

@@ -1,9 +1,11 @@
 #include "PSDTestFiles.h"
 
+#include "document/ImageEditorLayerNesting.h"
 #include "formats/psd/PSDChannelDecoding.h"
 #include "formats/psd/PSDDocumentBuilder.h"
 #include "formats/psd/PSDReader.h"
 #include "formats/psd/PSDVectorMask.h"
+#include "platform/L10n.h"
 
 #include <QImage>
 
@@ -114,31 +116,43 @@ TEST(PSDReader, RecordsBottomUpBuildGroupsTopDown)
     EXPECT_EQ(document->history.size(), 1u);
 }
 
-TEST(PSDReader, DeeplyNestedGroupsBuildWithoutRecursion)
+TEST(PSDReader, NestedGroupsBuildToTheDepthLimitAndDeeperFilesAreRefused)
 {
-    // Thousands of folders inside each other, as a hostile file may claim:
+    // Folders inside each other, as a hostile file may claim thousands of:
     // every divider first (bottom-up), then the innermost layer, then the
     // folders from the innermost out.
-    constexpr int depth = 5000;
-    Layer divider;
-    divider.name = QStringLiteral("</Layer group>");
-    divider.blocks = {sectionBlock(3)};
-    Layer folder;
-    folder.name = QStringLiteral("G");
-    folder.blocks = {sectionBlock(1)};
-    std::vector<Layer> records(depth, divider);
-    records.push_back(countingLayer(QStringLiteral("deep"), 0, 0));
-    records.insert(records.end(), depth, folder);
-    File file;
-    file.layers = records;
-    const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("deep.psd"));
+    const auto nested = [](int depth) {
+        Layer divider;
+        divider.name = QStringLiteral("</Layer group>");
+        divider.blocks = {sectionBlock(3)};
+        Layer folder;
+        folder.name = QStringLiteral("G");
+        folder.blocks = {sectionBlock(1)};
+        std::vector<Layer> records(std::size_t(depth), divider);
+        records.push_back(countingLayer(QStringLiteral("deep"), 0, 0));
+        records.insert(records.end(), std::size_t(depth), folder);
+        File file;
+        file.layers = records;
+        return build(file);
+    };
+    constexpr int limit = int(ImageEditorLayerNesting::maximumDepth);
+    const auto document = PSDDocumentBuilder::openDocument(nested(limit), QStringLiteral("deep.psd"));
     ASSERT_TRUE(document);
-    ASSERT_EQ(document->layers.size(), size_t(depth) + 1);
+    ASSERT_EQ(document->layers.size(), size_t(limit) + 1);
     // The leaf sits in the innermost group, whose parent is the next out.
     EXPECT_EQ(document->layers.front().name, QStringLiteral("deep"));
     EXPECT_EQ(document->layers.front().groupID, document->layers[1].id);
     EXPECT_EQ(document->layers[1].groupID, document->layers[2].id);
     EXPECT_FALSE(document->layers.back().groupID);
+    EXPECT_EQ(ImageEditorLayerNesting::deepest(document->layers), limit);
+
+    for (const int depth : {limit + 1, 5000}) {
+        const auto refused = PSDDocumentBuilder::openDocument(nested(depth), QStringLiteral("deeper.psd"));
+        ASSERT_FALSE(refused) << depth;
+        EXPECT_EQ(refused.error(), Error::nestingTooDeep) << depth;
+    }
+    EXPECT_EQ(errorDescription(Error::nestingTooDeep),
+              L10n::format(QStringLiteral("imageEditor.psd.error.nestingTooDeep"), qint64(limit)));
 }
 
 TEST(PSDReader, LayerPropertiesPlacementAndPixels)
@@ -312,6 +326,22 @@ TEST(PSDReader, BrokenChannelDataFails)
     huge.right = 40000;
     file.layers = std::vector<Layer>{huge};
     EXPECT_EQ(PSDReader::parse(build(file)).error(), Error::unsupportedDocument);
+
+    // Every plane size the file states meets the editor's pixel limit, not
+    // only the format's side limit: a ZIP colour plane or a mask decoding to
+    // 20000 x 20000 from a few bytes.
+    Layer zip = countingLayer(QStringLiteral("zip"), 0, 0);
+    zip.bottom = zip.right = 20000;
+    zip.channels[1] = {0, QByteArray("\0\x02xxxx", 6), true};
+    Layer mask = countingLayer(QStringLiteral("mask"), 0, 0);
+    for (const std::int32_t edge : {0, 0, 20000, 20000})
+        appendInt32(mask.maskData, edge);
+    mask.maskData.append(QByteArray(4, '\0'));
+    mask.channels.push_back({-2, QByteArray("\0\x02xxxx", 6), true});
+    for (const Layer& oversized : {zip, mask}) {
+        file.layers = std::vector<Layer>{oversized};
+        EXPECT_EQ(PSDReader::parse(build(file)).error(), Error::unsupportedDocument) << oversized.name.toStdString();
+    }
 
     // Layers without channels cost pixels only when built: the budget holds.
     Layer empty;

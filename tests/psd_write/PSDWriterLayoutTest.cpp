@@ -239,7 +239,10 @@ TEST(PSDWriterLayout, RecordFieldsCarryLocksNamesAndBounds)
     ImageEditorLayer hiddenProtected = solidLayer(QStringLiteral("abcd"), {0, 0, 4, 4});
     hiddenProtected.isVisible = false;
     hiddenProtected.locksTransparentPixels = true;
-    ImageEditorLayer positioned = solidLayer(QString(300, QChar(u'x')), {0, 0, 4, 4});
+    ImageEditorLayer positioned = solidLayer(QStringLiteral("long"), {0, 0, 4, 4});
+    // Set past the factories' length limit: whatever a layer holds, only the
+    // legacy name is cut.
+    positioned.name = QString(300, QChar(u'x'));
     positioned.locksPosition = true;
     positioned.opacity = 0.5;
     ImageEditorLayer plain = solidLayer(QStringLiteral("plain"), {10.4, 3, 20.2, 5});

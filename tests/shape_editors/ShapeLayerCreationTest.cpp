@@ -4,6 +4,7 @@
 #include "ShapeEditorsSupport.h"
 
 #include "editor/layers/ImageEditorLayerSelection.h"
+#include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 #include "vector/ImageEditorShapeLayers.h"
 
@@ -39,6 +40,10 @@ TEST_F(ShapeLayers, ADragMakesAShapeOnlyWhenBothSidesExceedThreePixels)
         {{10, 10}, {110, 13}, false},
         {{10, 10}, {13.5, 13.5}, true},
         {{110, 60}, {10, 10}, true},
+        // Beyond what a layer's pixels may be: it would have none and no save
+        // could store it.
+        {{0, 0}, {20000, 20000}, false},
+        {{0, 0}, {30001, 4}, false},
     };
     for (const Case& c : cases) {
         const std::size_t count = layers().size();
@@ -47,6 +52,8 @@ TEST_F(ShapeLayers, ADragMakesAShapeOnlyWhenBothSidesExceedThreePixels)
         EXPECT_EQ(layers().size(), count + (c.adds ? 1 : 0));
         EXPECT_EQ(doc.steps(), steps + (c.adds ? 1 : 0));
     }
+    EXPECT_EQ(vm.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.shapeTooLarge"),
+                                                          ImageLimits::maximumSide, ImageLimits::maximumPixelCount));
     EXPECT_EQ(layers().back().frame, QRectF(10, 10, 100, 50)) << "dragged backwards, the same rectangle";
     EXPECT_EQ(layers().back().name, shapeName(Kind::rectangle));
     EXPECT_EQ(doc.lastHistory(), text("imageEditor.history.layerShapeNew"));

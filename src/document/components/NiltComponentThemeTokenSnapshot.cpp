@@ -1,6 +1,7 @@
 #include "document/components/NiltComponentThemeTokenSnapshot.h"
 
 #include "platform/JsonFields.h"
+#include "platform/TextRules.h"
 
 namespace nilt {
 namespace {
@@ -46,6 +47,8 @@ std::expected<NiltComponentThemeTokenSnapshot, QString> fromJson<NiltComponentTh
     JsonFieldReader reader(value.toObject());
     reader.required(QLatin1String("schemaVersion"), snapshot.schemaVersion);
     reader.required(QLatin1String("theme"), snapshot.theme);
+    // The set's name is shown; the keys are carried along as they are.
+    snapshot.theme = TextRules::limitedName(snapshot.theme);
     reader.required(QLatin1String("librarySource"), snapshot.librarySource);
     reader.requiredWith(QLatin1String("colors"), snapshot.colors, [](const QJsonValue& v) {
         return decodeMap<QString>(v, "a string", stringValue);

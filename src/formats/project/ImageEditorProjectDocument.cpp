@@ -1,9 +1,11 @@
 #include "formats/project/ImageEditorProjectDocument.h"
 
+#include "document/ImageEditorLayerNesting.h"
 #include "document/project/ImageEditorProjectEncoding.h"
 #include "document/project/ImageEditorProjectRasterData.h"
 #include "document/project/ProjectRecordFields.h"
 #include "platform/JsonGeometry.h"
+#include "platform/L10n.h"
 
 #include <QJsonArray>
 
@@ -185,6 +187,29 @@ std::expected<QByteArray, QString> ImageEditorProjectDocument::encodedData() con
     return ImageEditorProjectEncoding::encode(tree, ImageEditorProjectEncoding::Layout::pretty, &payloads);
 }
 
+namespace {
+
+// Read from the stored tree before any record is built: every walk of a
+// layer tree costs about its depth for each layer, so a deeper project is
+// refused before its layers are read, as a whole.
+bool isNestedTooDeep(const QJsonObject& tree)
+{
+    const QJsonArray layers = tree.value(QLatin1String("layers")).toArray();
+    std::vector<ImageEditorLayerNesting::Link> links;
+    links.reserve(std::size_t(layers.size()));
+    for (const QJsonValue& value : layers) {
+        const QJsonObject layer = value.toObject();
+        const QJsonValue groupID = layer.value(QLatin1String("groupID"));
+        links.push_back({QUuid(layer.value(QLatin1String("id")).toString()),
+                         groupID.isString() ? std::optional(QUuid(groupID.toString())) : std::nullopt,
+                         layer.value(QLatin1String("kind")).toObject().value(QLatin1String("type")).toString()
+                             == QLatin1String("group")});
+    }
+    return ImageEditorLayerNesting::deepest(links) > ImageEditorLayerNesting::maximumDepth;
+}
+
+} // namespace
+
 std::expected<ImageEditorProjectDocument, QString> ImageEditorProjectDocument::decoded(const QByteArray& bytes)
 {
     // Payloads come out of the text straight into their bytes.
@@ -193,6 +218,9 @@ std::expected<ImageEditorProjectDocument, QString> ImageEditorProjectDocument::d
         ImageEditorProjectEncoding::decodeObject(bytes, ImageEditorProjectRasterData::payloadKeys(), payloads);
     if (!object)
         return std::unexpected(object.error());
+    if (isNestedTooDeep(*object))
+        return std::unexpected(L10n::format(QStringLiteral("imageEditor.project.error.nestingTooDeep"),
+                                            qint64(ImageEditorLayerNesting::maximumDepth)));
     return fromJson<ImageEditorProjectDocument>(QJsonValue(*object));
 }
 

@@ -3,6 +3,7 @@
 #include "document/project/ImageEditorProjectRasterData.h"
 #include "document/project/ProjectRecordFields.h"
 #include "platform/JsonGeometry.h"
+#include "platform/TextRules.h"
 
 #include <QJsonArray>
 
@@ -110,6 +111,7 @@ std::expected<ImageEditorProjectLayer, QString> fromJson<ImageEditorProjectLayer
     JsonFieldReader reader(value.toObject());
     reader.required(QLatin1String("id"), layer.id);
     reader.required(QLatin1String("name"), layer.name);
+    layer.name = TextRules::limitedName(layer.name);
     reader.optionalWith(QLatin1String("imageData"), layer.imageData, payloadFromJson);
     reader.optionalWith(QLatin1String("maskData"), layer.maskData, payloadFromJson);
     reader.required(QLatin1String("isMaskEnabled"), layer.isMaskEnabled);

@@ -1,5 +1,6 @@
 #include "formats/psd/ImageEditorPSDCodecError.h"
 
+#include "document/ImageEditorLayerNesting.h"
 #include "platform/L10n.h"
 
 namespace nilt {
@@ -15,6 +16,9 @@ QString errorDescription(ImageEditorPSDCodecError error)
         return L10n::string(QStringLiteral("imageEditor.psd.error.unsupportedCompression"));
     case ImageEditorPSDCodecError::imageEncodingFailed:
         return L10n::string(QStringLiteral("imageEditor.psd.error.imageEncodingFailed"));
+    case ImageEditorPSDCodecError::nestingTooDeep:
+        return L10n::format(QStringLiteral("imageEditor.psd.error.nestingTooDeep"),
+                            qint64(ImageEditorLayerNesting::maximumDepth));
     }
     return {};
 }

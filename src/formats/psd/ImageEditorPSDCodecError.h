@@ -12,12 +12,14 @@ enum class ImageEditorPSDCodecError {
     unsupportedDocument,    // a valid header the editor cannot open, or a document it cannot write
     unsupportedCompression, // channel data with an unknown compression code
     imageEncodingFailed,    // writing could not capture an image
+    nestingTooDeep,         // groups nested deeper than a document may be
 };
 
 template <>
 struct EnumNames<ImageEditorPSDCodecError> {
-    static constexpr std::array<std::string_view, 4> names{"invalidFile", "unsupportedDocument",
-                                                           "unsupportedCompression", "imageEncodingFailed"};
+    static constexpr std::array<std::string_view, 5> names{"invalidFile", "unsupportedDocument",
+                                                           "unsupportedCompression", "imageEncodingFailed",
+                                                           "nestingTooDeep"};
 };
 
 // The localised text shown when an open or a save fails with the error.

@@ -1,5 +1,6 @@
 #include "formats/psd/PSDDocumentBuilder.h"
 
+#include "document/ImageEditorLayerNesting.h"
 #include "document/ImageEditorTextContent.h"
 #include "document/layers/LayerContentImages.h"
 #include "formats/psd/PSDBlendKeys.h"
@@ -10,6 +11,7 @@
 
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -210,11 +212,21 @@ std::expected<std::vector<ImageEditorLayer>, ImageEditorPSDCodecError> makeLayer
         topDown.push_back(&*it);
 
     // The pixel layers are decoded in parallel first; groups, fills and
-    // shapes are cheap and built in order after.
+    // shapes are cheap and built in order after. Before any of it, the
+    // nesting and the pixels the layers will take are checked.
     qint64 spent = 0;
+    qsizetype openGroups = 0;
     for (const PSDParsedLayer* layer : topDown) {
         const auto section = layer->record.sectionType.value_or(sectionOther);
         const bool group = section == sectionOpenFolder || section == sectionClosedFolder;
+        if (section == sectionDivider) {
+            openGroups = std::max<qsizetype>(openGroups - 1, 0);
+        } else {
+            if (openGroups > ImageEditorLayerNesting::maximumDepth)
+                return std::unexpected(ImageEditorPSDCodecError::nestingTooDeep);
+            if (group)
+                ++openGroups;
+        }
         const qint64 bytes = group ? canvasBytes : qint64(visibleRect(layer->record, canvasSize).width())
                 * visibleRect(layer->record, canvasSize).height() * 4;
         spent += bytes;

@@ -90,9 +90,10 @@ inline constexpr int maximumDescriptorDepth = 32;
 // Layer records are at most this many (the count is a signed 16-bit value).
 inline constexpr qint64 maximumLayerRecords = 32767;
 
-// A read refuses planes beyond these before allocating: a side of a layer,
-// mask or the canvas, and the bytes all decoded planes of one file may take.
+// The largest side a version 1 file can hold; a read also refuses every
+// plane beyond the editor's image limits before allocating it.
 inline constexpr qint64 maximumSide = 30000;
+// The bytes all decoded planes of one file may take.
 inline constexpr qint64 decodedBytesBudget = qint64(4) << 30;
 
 } // namespace nilt::PSDFileLayout

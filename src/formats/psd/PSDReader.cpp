@@ -110,11 +110,6 @@ void decode(ChannelJob& job)
     }
 }
 
-bool isSideAllowed(qint64 side)
-{
-    return side <= maximumSide;
-}
-
 } // namespace
 
 PSDLayerRecord readLayerRecord(PSDReadCursor& cursor)
@@ -358,7 +353,9 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
                             || channel.id == channelUserMask || channel.id == channelRealUserMask;
                         if (!kept)
                             continue;
-                        if (!isSideAllowed(size.width()) || !isSideAllowed(size.height()))
+                        // A plane is a bitmap made from stored sizes: the same
+                        // limits as any decoded image, whatever the compression.
+                        if (!ImageLimits::allows(size.width(), size.height()))
                             return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);
                         decodedBytes += qint64(size.width()) * size.height();
                         if (decodedBytes > decodedBytesBudget)

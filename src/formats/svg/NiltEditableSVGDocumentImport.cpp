@@ -2,7 +2,10 @@
 
 #include "formats/svg/NiltEditableSVGImporter.h"
 #include "formats/svg/NiltSVGPathParser.h"
+#include "formats/svg/SVGSimplePolygon.h"
 #include "platform/EnumNames.h"
+#include "platform/ImageLimits.h"
+#include "platform/PlatformImage.h"
 
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -1006,31 +1009,7 @@ bool isFillRuleSupported(const std::optional<QString>& value, const std::vector<
     }
     if (exactlyEqual(points.back(), points.front()))
         points.pop_back();
-    for (std::size_t i = 0; i < points.size(); ++i)
-        for (std::size_t j = i + 1; j < points.size(); ++j)
-            if (exactlyEqual(points[i], points[j]))
-                return false;
-    if (points.size() < 3)
-        return false;
-    const auto cross = [](QPointF o, QPointF a, QPointF b) {
-        return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
-    };
-    const std::size_t n = points.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = i + 1; j < n; ++j) {
-            const bool adjacent = j == i + 1 || (i == 0 && j == n - 1);
-            if (adjacent)
-                continue;
-            const QPointF a = points[i], b = points[(i + 1) % n], c = points[j], d = points[(j + 1) % n];
-            const double d1 = cross(a, b, c), d2 = cross(a, b, d), d3 = cross(c, d, a), d4 = cross(c, d, b);
-            if (std::abs(d1) <= 0.000001 || std::abs(d2) <= 0.000001 || std::abs(d3) <= 0.000001
-                || std::abs(d4) <= 0.000001)
-                return false;
-            if ((d1 > 0) != (d2 > 0) && (d3 > 0) != (d4 > 0))
-                return false;
-        }
-    }
-    return true;
+    return SVGSimplePolygon::check(points) == SVGSimplePolygon::Verdict::simple;
 }
 
 std::optional<QRectF> pathBounds(const std::vector<Anchors>& subpaths, bool closed, const Presentation& presentation)
@@ -1166,9 +1145,45 @@ std::optional<NiltEditableSVGImport> closedPolygonShape(Anchors anchors, const P
 // The "points" grammar: numbers separated by white space and at most one
 // comma; an even count of at least four. Stricter than path data: 10-5 is
 // refused.
+// The end of the number starting at `start`: [+-]? (digits [. digits] |
+// . digits), then an exponent when digits follow its "e"; `start` itself
+// when no number starts there. Scanned by hand: a regular expression run
+// from each offset would look at the whole list again for every number.
+qsizetype numberEnd(const QString& text, qsizetype start)
+{
+    const qsizetype size = text.size();
+    const auto isDigit = [&](qsizetype at) { return at < size && text[at] >= u'0' && text[at] <= u'9'; };
+    const auto skipDigits = [&](qsizetype at) {
+        while (isDigit(at))
+            ++at;
+        return at;
+    };
+    qsizetype at = start;
+    if (at < size && (text[at] == u'+' || text[at] == u'-'))
+        ++at;
+    const qsizetype integerEnd = skipDigits(at);
+    if (integerEnd < size && text[integerEnd] == u'.') {
+        const qsizetype fractionEnd = skipDigits(integerEnd + 1);
+        if (integerEnd == at && fractionEnd == integerEnd + 1)
+            return start;
+        at = fractionEnd;
+    } else if (integerEnd == at) {
+        return start;
+    } else {
+        at = integerEnd;
+    }
+    if (at < size && (text[at] == u'e' || text[at] == u'E')) {
+        qsizetype exponent = at + 1;
+        if (exponent < size && (text[exponent] == u'+' || text[exponent] == u'-'))
+            ++exponent;
+        if (isDigit(exponent))
+            at = skipDigits(exponent);
+    }
+    return at;
+}
+
 std::optional<std::vector<QPointF>> pointList(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("\\G[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
     std::vector<double> numbers;
     qsizetype position = 0;
     const auto skipSpace = [&] {
@@ -1177,15 +1192,15 @@ std::optional<std::vector<QPointF>> pointList(const QString& text)
     };
     skipSpace();
     while (position < text.size()) {
-        const QRegularExpressionMatch match = number.match(text, position);
-        if (!match.hasMatch())
+        const qsizetype end = numberEnd(text, position);
+        if (end == position)
             return std::nullopt;
         bool ok = false;
-        const double value = match.captured().toDouble(&ok);
+        const double value = QStringView(text).sliced(position, end - position).toDouble(&ok);
         if (!ok || !std::isfinite(value))
             return std::nullopt;
         numbers.push_back(value);
-        position = match.capturedEnd();
+        position = end;
         const qsizetype afterNumber = position;
         skipSpace();
         if (position < text.size() && text[position] == u',') {
@@ -1293,6 +1308,51 @@ std::optional<double> parseLength(QStringView text)
     return parseNumber(trimmed);
 }
 
+namespace {
+
+std::optional<NiltEditableSVGImport> importedShape(const Element& element, const Presentation& presentation,
+                                                   double scale)
+{
+    const QString name = element.lowerName();
+    if (name == u"path")
+        return pathShape(element, presentation, scale);
+    // Only a path may scale its own length; the other shapes would need it
+    // to place dashes.
+    if (element.attributes.contains(QStringLiteral("pathLength")))
+        return std::nullopt;
+    if (name == u"rect")
+        return rectangleShape(element, presentation, scale);
+    if (name == u"circle" || name == u"ellipse")
+        return ellipseShape(element, presentation, scale);
+    if (name == u"line")
+        return lineShape(element, presentation, scale);
+    if (name == u"polyline")
+        return polylineShape(element, presentation, scale);
+    if (name == u"polygon")
+        return polygonShape(element, presentation, scale);
+    return std::nullopt;
+}
+
+bool holdsPixels(QSizeF size)
+{
+    const std::optional<QSize> pixels = pixelSizeForPoints(size);
+    return pixels && ImageLimits::allows(pixels->width(), pixels->height());
+}
+
+// Filling or stroking a path costs about its length: each unit of an edge
+// crosses a row or a column of pixels, and a dashed stroke is made along it.
+// A path far longer than any drawing needs (many long edges across the
+// layer) would hold the window for seconds at every redraw.
+bool isDrawnInAMoment(const ImageEditorShapeContent& content)
+{
+    if (content.kind != ImageEditorShapeKind::path)
+        return true;
+    const double length = content.bezierPath().length();
+    return std::isfinite(length) && length <= maximumPathLength;
+}
+
+} // namespace
+
 std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
 {
     if (!acceptsInputByteCount(data.size()))
@@ -1367,25 +1427,13 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
     const std::optional<Presentation> presentation = resolvePresentation(chain, *rules, *scale);
     if (!presentation)
         return std::nullopt;
-    const Element& element = *drawables.front();
-    const QString name = element.lowerName();
-    if (name == u"path")
-        return pathShape(element, *presentation, *scale);
-    // Only a path may scale its own length; the other shapes would need it
-    // to place dashes.
-    if (element.attributes.contains(QStringLiteral("pathLength")))
+    std::optional<NiltEditableSVGImport> imported = importedShape(*drawables.front(), *presentation, *scale);
+    // The shape becomes a layer of its own pixels, or a canvas: a size no
+    // bitmap may have would make a layer without pixels that no save takes.
+    // Its drawing must take a moment, since every redraw repeats it.
+    if (!imported || !holdsPixels(imported->size) || !isDrawnInAMoment(imported->content))
         return std::nullopt;
-    if (name == u"rect")
-        return rectangleShape(element, *presentation, *scale);
-    if (name == u"circle" || name == u"ellipse")
-        return ellipseShape(element, *presentation, *scale);
-    if (name == u"line")
-        return lineShape(element, *presentation, *scale);
-    if (name == u"polyline")
-        return polylineShape(element, *presentation, *scale);
-    if (name == u"polygon")
-        return polygonShape(element, *presentation, *scale);
-    return std::nullopt;
+    return imported;
 }
 
 } // namespace nilt::NiltEditableSVGImporter

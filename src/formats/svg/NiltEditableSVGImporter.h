@@ -20,6 +20,12 @@ namespace nilt::NiltEditableSVGImporter {
 // it is parsed.
 inline constexpr qint64 maximumInputByteCount = 2'097'152;
 
+// The longest path outline imported (the sum of its edges, in layer
+// pixels): drawing costs about the length, and this much takes a fraction
+// of a second, while a path crossing a 16384-pixel layer a thousand times
+// still fits.
+inline constexpr double maximumPathLength = 16'777'216;
+
 // Whether data of this many bytes may be imported at all.
 constexpr bool acceptsInputByteCount(qint64 byteCount)
 {

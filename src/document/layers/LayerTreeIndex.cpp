@@ -1,0 +1,87 @@
+#include "document/layers/LayerTreeIndex.h"
+
+#include "document/ImageEditorDocument.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace nilt {
+
+void LayerTreeIndex::build() const
+{
+    if (m_built)
+        return;
+    m_built = true;
+    const std::vector<ImageEditorLayer>& layers = m_document.layers;
+    // An id resolves to the first group that has it, as the document's own
+    // look-up does.
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].isGroup() && !m_groupIndex.contains(layers[i].id))
+            m_groupIndex.insert(layers[i].id, qsizetype(i));
+    }
+    m_parent.assign(layers.size(), -1);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].groupID)
+            m_parent[i] = m_groupIndex.value(*layers[i].groupID, -1);
+    }
+    m_metOnWalk.assign(layers.size(), 0);
+    m_visible.assign(layers.size(), -1);
+}
+
+qsizetype LayerTreeIndex::indexOf(const ImageEditorLayer& layer) const
+{
+    const ImageEditorLayer* first = m_document.layers.data();
+    const ImageEditorLayer* end = first + m_document.layers.size();
+    if (std::less<>{}(&layer, first) || !std::less<>{}(&layer, end))
+        return -1;
+    return &layer - first;
+}
+
+qsizetype LayerTreeIndex::parentOf(const ImageEditorLayer& layer) const
+{
+    build();
+    const qsizetype index = indexOf(layer);
+    if (index >= 0)
+        return m_parent[std::size_t(index)];
+    return m_groupIndex.value(*layer.groupID, -1);
+}
+
+std::vector<qsizetype> LayerTreeIndex::enclosingGroupIndices(const ImageEditorLayer& layer,
+                                                             const std::optional<QUuid>& stopGroupID) const
+{
+    std::vector<qsizetype> result;
+    if (!layer.groupID)
+        return result;
+    ++m_walk;
+    for (qsizetype g = parentOf(layer); g >= 0; g = m_parent[std::size_t(g)]) {
+        const ImageEditorLayer& group = m_document.layers[std::size_t(g)];
+        if (m_metOnWalk[std::size_t(g)] == m_walk || (stopGroupID && group.id == *stopGroupID))
+            break;
+        m_metOnWalk[std::size_t(g)] = m_walk;
+        result.push_back(g);
+    }
+    return result;
+}
+
+bool LayerTreeIndex::isVisibleAlongChain(const ImageEditorLayer& layer) const
+{
+    return layer.isVisible && std::ranges::all_of(enclosingGroupIndices(layer), [&](qsizetype g) {
+               return m_document.layers[std::size_t(g)].isVisible;
+           });
+}
+
+bool LayerTreeIndex::isVisibleInHierarchy(const ImageEditorLayer& layer) const
+{
+    if (!layer.groupID)
+        return layer.isVisible;
+    build();
+    const qsizetype index = indexOf(layer);
+    if (index < 0)
+        return isVisibleAlongChain(layer);
+    signed char& known = m_visible[std::size_t(index)];
+    if (known < 0)
+        known = isVisibleAlongChain(layer) ? 1 : 0;
+    return known == 1;
+}
+
+} // namespace nilt

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QHash>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+namespace nilt {
+
+struct ImageEditorDocument;
+struct ImageEditorLayer;
+
+// The document's walks up the layer tree with each step a table look-up
+// instead of a search of the stack: the same answers as
+// ImageEditorDocument::enclosingGroupIndices and isLayerVisibleInHierarchy,
+// for callers that ask them of many layers. The tables are made on the first
+// question that needs them (a layer outside any group needs none). Valid
+// while the document's layers do not change.
+class LayerTreeIndex {
+public:
+    explicit LayerTreeIndex(const ImageEditorDocument& document) : m_document(document) {}
+
+    [[nodiscard]] std::vector<qsizetype> enclosingGroupIndices(const ImageEditorLayer& layer,
+                                                               const std::optional<QUuid>& stopGroupID = {}) const;
+    // Known once per layer of the document.
+    [[nodiscard]] bool isVisibleInHierarchy(const ImageEditorLayer& layer) const;
+
+private:
+    void build() const;
+    // The index of a layer of the document itself; -1 for another one (a
+    // copy handed in by a caller).
+    qsizetype indexOf(const ImageEditorLayer& layer) const;
+    qsizetype parentOf(const ImageEditorLayer& layer) const;
+    bool isVisibleAlongChain(const ImageEditorLayer& layer) const;
+
+    const ImageEditorDocument& m_document;
+    mutable bool m_built = false;
+    mutable QHash<QUuid, qsizetype> m_groupIndex;
+    mutable std::vector<qsizetype> m_parent;
+    // Which walk last met each group (walks are numbered), so a loop of
+    // group ids ends where the document's walk ends it.
+    mutable std::vector<unsigned> m_metOnWalk;
+    mutable unsigned m_walk = 0;
+    // Each layer's visibility in the hierarchy once known; -1 before.
+    mutable std::vector<signed char> m_visible;
+};
+
+} // namespace nilt
