@@ -107,13 +107,6 @@ bool isRunning(const ImageEditorViewModel& viewModel)
     return runner && runner->isRunning();
 }
 
-std::optional<QString> runningStatus(const ImageEditorViewModel& viewModel)
-{
-    if (!isRunning(viewModel))
-        return std::nullopt;
-    return Runner::find(viewModel)->status();
-}
-
 void setRunsInBackground(ImageEditorViewModel& viewModel, bool inBackground)
 {
     Runner::of(viewModel).inBackground = inBackground;
