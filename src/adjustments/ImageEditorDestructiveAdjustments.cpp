@@ -1,15 +1,13 @@
 #include "adjustments/ImageEditorDestructiveAdjustments.h"
 
 #include "document/ImageEditorDocument.h"
-#include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "paint/ImageEditorRetouchCommit.h"
-#include "pixels/ImageEditorImageProcessing.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentKernels.h"
-#include "render/ImageEditorAdjustmentLayers.h"
 
 #include <cmath>
 
@@ -268,40 +266,17 @@ void resetAdjustmentControls(ImageEditorViewModel& viewModel)
     f.gradientFillColorStops = ImageEditorFillControlsState::initialGradientFillColorStops();
 }
 
-namespace {
-
-bool samePNGData(const PlatformImage& a, const PlatformImage& b)
-{
-    const std::optional<QByteArray> left = pngData(a);
-    const std::optional<QByteArray> right = pngData(b);
-    if (!left && !right)
-        return true;
-    return left && right && *left == *right;
-}
-
-} // namespace
-
 std::vector<ImageEditorPixelEditResult> changedPixelEditResults(const ImageEditorViewModel& viewModel,
                                                                 const std::vector<qsizetype>& targets,
                                                                 const std::vector<PlatformImage>& results)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
+    const std::vector<ImageEditorPixelEditTarget> reads = pixelEditTargets(viewModel, targets);
     std::vector<ImageEditorPixelEditResult> changes;
-    for (std::size_t i = 0; i < targets.size() && i < results.size(); ++i) {
-        const ImageEditorLayer& layer = document.layers[std::size_t(targets[i])];
-        PlatformImage image = results[i];
+    for (std::size_t i = 0; i < reads.size() && i < results.size(); ++i) {
         // A fresh bitmap, so the stored image never shares pixels with a
         // kernel's scratch buffer.
-        const QSizeF size = image.size.width() > 0 && image.size.height() > 0 ? image.size : QSizeF(1, 1);
-        if (std::optional<PlatformImage> redrawn = ImageEditorImageProcessing::redrawnImage(image, size, size))
-            image = std::move(*redrawn);
-        PlatformImage clipped = clipEditToSelection(viewModel, layer.image, image, layer.frame);
-        if (document.isTransparencyLockedInHierarchy(layer)) {
-            if (std::optional<PlatformImage> kept = imagePreservingTransparency(clipped, layer.image))
-                clipped = std::move(*kept);
-        }
-        if (!samePNGData(clipped, layer.image))
-            changes.push_back({targets[i], std::move(clipped)});
+        if (std::optional<PlatformImage> settled = settledPixelEdit(reads[i], retouchWorkingCopy(results[i])))
+            changes.push_back({reads[i].index, std::move(*settled)});
     }
     return changes;
 }
@@ -316,38 +291,25 @@ void commitPixelEditResults(ImageEditorViewModel& viewModel, const std::vector<I
     }
 }
 
-void applySelectedAdjustment(ImageEditorViewModel& viewModel)
+namespace {
+
+void setAdjustmentStatus(ImageEditorViewModel& viewModel, const char* key)
 {
-    const ImageEditorAdjustment kind = viewModel.adjustmentControls.selectedAdjustment.get();
+    viewModel.workspace.statusText = L10n::string(QLatin1String(key));
+}
+
+// The adjusted layers as one undo step; nothing when the adjustment could
+// not be made or changed nothing.
+void landAdjustmentChanges(ImageEditorViewModel& viewModel,
+                           const std::optional<std::vector<ImageEditorPixelEditResult>>& changes, int count,
+                           ImageEditorAdjustment kind)
+{
+    if (!changes)
+        return setAdjustmentStatus(viewModel, "imageEditor.status.adjustmentFailed");
+    if (changes->empty())
+        return setAdjustmentStatus(viewModel, "imageEditor.status.adjustmentUnchanged");
     const QString adjustmentTitle = title(kind);
-    const std::vector<qsizetype> targets = pixelEditableSelectedLayerIndices(viewModel);
-    const ImageEditorAdjustmentSettings settings = currentAdjustmentSettings(viewModel);
-    const double amount = viewModel.adjustmentControls.adjustmentValue.get();
-    const auto fail = [&viewModel] {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.adjustmentFailed"));
-    };
-    // A non-finite amount reaches the kernels as NaN arithmetic: refuse it
-    // like any other failure, before any pixel is touched.
-    if (targets.empty() || !std::isfinite(amount))
-        return fail();
-
-    std::vector<PlatformImage> results;
-    results.reserve(targets.size());
-    for (const qsizetype index : targets) {
-        std::optional<PlatformImage> adjusted =
-            applyAdjustment(viewModel.document.get().layers[std::size_t(index)].image, kind, settings, amount);
-        if (!adjusted)
-            return fail();
-        results.push_back(std::move(*adjusted));
-    }
-
-    const std::vector<ImageEditorPixelEditResult> changes = changedPixelEditResults(viewModel, targets, results);
-    if (changes.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.adjustmentUnchanged"));
-        return;
-    }
-    commitPixelEditResults(viewModel, changes);
-    const int count = int(targets.size());
+    commitPixelEditResults(viewModel, *changes);
     if (count == 1) {
         viewModel.appendHistoryEntry(adjustmentTitle);
     } else {
@@ -356,6 +318,42 @@ void applySelectedAdjustment(ImageEditorViewModel& viewModel)
             L10n::format(QStringLiteral("imageEditor.status.adjustmentSelected"), adjustmentTitle, count);
     }
     resetAdjustmentControls(viewModel);
+}
+
+} // namespace
+
+void applySelectedAdjustment(ImageEditorViewModel& viewModel)
+{
+    if (ImageEditorBackgroundWork::refuseWhileRunning(viewModel))
+        return;
+    const ImageEditorAdjustment kind = viewModel.adjustmentControls.selectedAdjustment.get();
+    const std::vector<qsizetype> indices = pixelEditableSelectedLayerIndices(viewModel);
+    const ImageEditorAdjustmentSettings settings = currentAdjustmentSettings(viewModel);
+    const double amount = viewModel.adjustmentControls.adjustmentValue.get();
+    // A non-finite amount reaches the kernels as NaN arithmetic: refuse it
+    // like any other failure, before any pixel is touched.
+    if (indices.empty() || !std::isfinite(amount))
+        return setAdjustmentStatus(viewModel, "imageEditor.status.adjustmentFailed");
+
+    const QString status = L10n::format(QStringLiteral("imageEditor.status.adjustmentRunning"), title(kind));
+    ImageEditorBackgroundWork::start(
+        viewModel, status, [targets = pixelEditTargets(viewModel, indices), kind, settings, amount] {
+            // Built off the main thread from the copies alone.
+            std::optional<std::vector<ImageEditorPixelEditResult>> changes(std::in_place);
+            for (const ImageEditorPixelEditTarget& target : targets) {
+                std::optional<PlatformImage> adjusted = applyAdjustment(target.image, kind, settings, amount);
+                if (!adjusted) {
+                    changes.reset();
+                    break;
+                }
+                if (std::optional<PlatformImage> settled = settledPixelEdit(target, retouchWorkingCopy(*adjusted)))
+                    changes->push_back({target.index, std::move(*settled)});
+            }
+            return ImageEditorBackgroundWork::Finish(
+                [changes = std::move(changes), count = int(targets.size()), kind](ImageEditorViewModel& viewModel) {
+                    landAdjustmentChanges(viewModel, changes, count, kind);
+                });
+        });
 }
 
 } // namespace nilt

@@ -7,6 +7,7 @@
 #include "document/ImageEditorAdjustment.h"
 #include "document/adjustments/ImageEditorCurveControlPointRules.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 
 #include <QUuid>
 
@@ -188,6 +189,7 @@ NiltAutomationToolOutcome adjustmentApplyTool(const NiltJSONObject& arguments, I
     const std::optional<NiltJSONValue> amount = optionalArgument(u"amount"_s, arguments);
     if (const std::optional<double> number = amount ? amount->numberValue() : std::nullopt)
         viewModel.adjustmentControls.adjustmentValue = *number;
+    const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
     applySelectedAdjustment(viewModel);
     return std::nullopt;
 }
@@ -227,7 +229,11 @@ NiltAutomationToolOutcome configureAdjustment(const NiltJSONObject& arguments, I
         assign(controls);
     // A refusal shows in the status the state summary carries.
     switch (action) {
-    case Action::apply: applySelectedAdjustment(viewModel); break;
+    case Action::apply: {
+        const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
+        applySelectedAdjustment(viewModel);
+        break;
+    }
     case Action::addLayer: newAdjustmentLayer(viewModel); break;
     case Action::updateLayer: updateAdjustmentLayer(viewModel); break;
     }

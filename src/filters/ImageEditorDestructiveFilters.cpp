@@ -1,7 +1,6 @@
 #include "filters/ImageEditorDestructiveFilters.h"
 
 #include "document/ImageEditorDocument.h"
-#include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
@@ -9,7 +8,6 @@
 #include "paint/ImageEditorRetouchCommit.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
-#include "render/ImageEditorAdjustmentLayers.h"
 #include "render/filters/ImageEditorFilterDispatch.h"
 
 #include <optional>
@@ -18,15 +16,6 @@
 
 namespace nilt {
 namespace {
-
-bool pngDataDiffer(const PlatformImage& a, const PlatformImage& b)
-{
-    const std::optional<QByteArray> left = pngData(a);
-    const std::optional<QByteArray> right = pngData(b);
-    if (!left && !right)
-        return false;
-    return !left || !right || *left != *right;
-}
 
 void setStatus(ImageEditorViewModel& viewModel, const char* key)
 {
@@ -46,33 +35,20 @@ void applySelectedFilter(ImageEditorViewModel& viewModel)
 
 namespace {
 
-// What one target's filtering reads, copied on the main thread.
-struct FilterTarget {
-    qsizetype index = 0;
-    PlatformImage image;
-    std::optional<PlatformImage> coverage; // the selection over the image
-    bool keepsTransparency = false;
-};
-
 // The filtered pixels of every target that changed, or nothing when the
 // filter could not render one. Reads nothing but its arguments, so it may
 // run off the main thread.
 std::optional<std::vector<std::pair<qsizetype, PlatformImage>>>
-filteredChanges(const std::vector<FilterTarget>& targets, const ImageEditorFilterApplication& application)
+filteredChanges(const std::vector<ImageEditorPixelEditTarget>& targets, const ImageEditorFilterApplication& application)
 {
     std::vector<std::pair<qsizetype, PlatformImage>> changes;
-    for (const FilterTarget& target : targets) {
+    for (const ImageEditorPixelEditTarget& target : targets) {
         std::optional<PlatformImage> filtered =
             applyFilter(target.image, application.kind, application.settings, application.intensity);
         if (!filtered)
             return std::nullopt;
-        PlatformImage result = clipEditToCoverage(target.image, retouchWorkingCopy(*filtered), target.coverage);
-        if (target.keepsTransparency) {
-            if (std::optional<PlatformImage> kept = imagePreservingTransparency(result, target.image))
-                result = std::move(*kept);
-        }
-        if (pngDataDiffer(result, target.image))
-            changes.emplace_back(target.index, std::move(result));
+        if (std::optional<PlatformImage> settled = settledPixelEdit(target, retouchWorkingCopy(*filtered)))
+            changes.emplace_back(target.index, std::move(*settled));
     }
     return changes;
 }
@@ -117,14 +93,7 @@ void applyFilterApplication(ImageEditorViewModel& viewModel, const ImageEditorFi
         setStatus(viewModel, "imageEditor.status.filterFailed");
         return;
     }
-    const ImageEditorDocument& document = viewModel.document.get();
-    std::vector<FilterTarget> targets;
-    targets.reserve(indices.size());
-    for (qsizetype index : indices) {
-        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
-        targets.push_back({index, layer.image, selectionCoverage(viewModel, layer.image, layer.frame),
-                           document.isTransparencyLockedInHierarchy(layer)});
-    }
+    std::vector<ImageEditorPixelEditTarget> targets = pixelEditTargets(viewModel, indices);
     const QString status = L10n::format(QStringLiteral("imageEditor.status.filterRunning"), title(application.kind));
     ImageEditorBackgroundWork::start(viewModel, status, [targets = std::move(targets), application, recordsLastFilter] {
         std::optional<std::vector<std::pair<qsizetype, PlatformImage>>> changes = filteredChanges(targets, application);

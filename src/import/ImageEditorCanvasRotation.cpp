@@ -4,6 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/import/ImageEditorResizeTargets.h"
+#include "editor/layers/ImageEditorShapePointMapping.h"
 #include "platform/L10n.h"
 
 #include <QImage>
@@ -42,6 +43,36 @@ QRectF transformedRect(const QRectF& rect, Transform transform, QSizeF canvas)
         return {r.left(), h - r.bottom(), r.width(), r.height()};
     }
     return r;
+}
+
+// A point of an image of `size` where the transform takes it in the
+// transformed image.
+QPointF transformedPoint(QPointF p, Transform transform, QSizeF size)
+{
+    const double w = size.width();
+    const double h = size.height();
+    switch (transform) {
+    case Transform::clockwise90: return {h - p.y(), p.x()};
+    case Transform::counterclockwise90: return {p.y(), w - p.x()};
+    case Transform::rotate180: return {w - p.x(), h - p.y()};
+    case Transform::flipHorizontal: return {w - p.x(), p.y()};
+    case Transform::flipVertical: return {p.x(), h - p.y()};
+    }
+    return p;
+}
+
+// The points a layer is drawn from follow its pixels: a shape's path and
+// the vector mask are redrawn from them at the transformed image's size.
+void transformContent(ImageEditorLayer& layer, Transform transform, QSizeF imageSize)
+{
+    const auto map = [&](QPointF p) { return transformedPoint(p, transform, imageSize); };
+    if (layer.vectorMask)
+        mapShapePoints(*layer.vectorMask, map);
+    if (const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>()) {
+        ImageEditorShapeContent content = shape->content;
+        mapShapePoints(content, map);
+        layer.kind = ImageEditorLayerKind::Shape{std::move(content)};
+    }
 }
 
 bool isValidFrame(const QRectF& frame)
@@ -136,6 +167,7 @@ bool applyCanvasOrthogonalTransform(ImageEditorViewModel& viewModel, Transform t
         next.frame = transformedRect(layer.frame, transform, oldCanvas);
         if (layer.mask)
             next.setMask(orthogonallyTransformedImage(*layer.mask, transform));
+        transformContent(next, transform, layer.image.size);
         if (!isValidFrame(next.frame))
             return fail();
         layers.push_back(std::move(next));

@@ -1,6 +1,7 @@
 #include "paint/ImageEditorRetouchCommit.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorPixelEquality.h"
@@ -71,6 +72,8 @@ PlatformImage retouchWorkingCopy(const PlatformImage& image)
     return image;
 }
 
+namespace {
+
 std::optional<PlatformImage> selectionCoverage(const ImageEditorViewModel& viewModel, const PlatformImage& image,
                                                const QRectF& frame)
 {
@@ -117,6 +120,43 @@ PlatformImage clipEditToCoverage(const PlatformImage& oldImage, const PlatformIm
         }
     }
     return PlatformImage(edited.size, std::move(result));
+}
+
+bool samePixelData(const PlatformImage& a, const PlatformImage& b)
+{
+    const std::optional<QByteArray> left = pngData(a);
+    const std::optional<QByteArray> right = pngData(b);
+    if (!left && !right)
+        return true;
+    return left && right && *left == *right;
+}
+
+} // namespace
+
+std::vector<ImageEditorPixelEditTarget> pixelEditTargets(const ImageEditorViewModel& viewModel,
+                                                         const std::vector<qsizetype>& indices)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<ImageEditorPixelEditTarget> targets;
+    targets.reserve(indices.size());
+    for (const qsizetype index : indices) {
+        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        targets.push_back({index, layer.image, selectionCoverage(viewModel, layer.image, layer.frame),
+                           document.isTransparencyLockedInHierarchy(layer)});
+    }
+    return targets;
+}
+
+std::optional<PlatformImage> settledPixelEdit(const ImageEditorPixelEditTarget& target, const PlatformImage& edited)
+{
+    PlatformImage result = clipEditToCoverage(target.image, edited, target.coverage);
+    if (target.keepsTransparency) {
+        if (std::optional<PlatformImage> kept = imagePreservingTransparency(result, target.image))
+            result = std::move(*kept);
+    }
+    if (samePixelData(result, target.image))
+        return std::nullopt;
+    return result;
 }
 
 PlatformImage clipEditToSelection(const ImageEditorViewModel& viewModel, const PlatformImage& oldImage,

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 #include <vector>
@@ -46,14 +47,24 @@ layerSpaceStrokeSamples(const ImageEditorLayer& layer, std::vector<ImageEditorBr
 // two images do not share a pixel size or the mask cannot be made.
 [[nodiscard]] PlatformImage clipEditToSelection(const ImageEditorViewModel& viewModel, const PlatformImage& oldImage,
                                                 const PlatformImage& edited, const QRectF& frame);
-// The same in two steps, for an edit made off the main thread: the
-// selection's coverage of a layer image (read on the main thread; nothing
-// without a selection or when it cannot be made), then the blend, which
-// reads nothing else.
-[[nodiscard]] std::optional<PlatformImage> selectionCoverage(const ImageEditorViewModel& viewModel,
-                                                             const PlatformImage& image, const QRectF& frame);
-[[nodiscard]] PlatformImage clipEditToCoverage(const PlatformImage& oldImage, const PlatformImage& edited,
-                                               const std::optional<PlatformImage>& mask);
+// One layer of a pixel edit that may be made off the main thread: what the
+// edit reads, copied on the main thread (images are shared, never drawn
+// into).
+struct ImageEditorPixelEditTarget {
+    qsizetype index = 0;
+    PlatformImage image;
+    std::optional<PlatformImage> coverage; // the selection over the image
+    bool keepsTransparency = false;
+};
+
+// The layers at `indices` (valid) as a pixel edit reads them.
+[[nodiscard]] std::vector<ImageEditorPixelEditTarget> pixelEditTargets(const ImageEditorViewModel& viewModel,
+                                                                       const std::vector<qsizetype>& indices);
+// The edited pixels limited to the selection, with the transparency lock
+// applied; nothing when they come out equal to the layer's own. Reads
+// nothing but its arguments.
+[[nodiscard]] std::optional<PlatformImage> settledPixelEdit(const ImageEditorPixelEditTarget& target,
+                                                            const PlatformImage& edited);
 
 // Puts `image` (in the layer's image space) into the selected layer: the
 // lock is checked again, the edit clipped to the selection, transparent

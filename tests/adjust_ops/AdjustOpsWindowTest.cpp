@@ -5,6 +5,7 @@
 
 #include "adjustments/ImageEditorFillLayerOperations.h"
 #include "adjustments/ImageEditorGradientFillStopEditing.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/commands/NiltMenuBarAdapter.h"
@@ -106,6 +107,8 @@ TEST(AdjustOpsWindow, AnAdjustmentChosenInTheImageMenuIsAppliedFromTheFilterMenu
 
     const std::size_t undo = w.model().undoStack.size();
     w.choose("imageEditor.menu.filter", "imageEditor.menu.filter.applyAdjustment");
+    // A window applies it off the main thread; it lands when done.
+    EXPECT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(w.model()); }, 60000));
     EXPECT_EQ(w.model().undoStack.size(), undo + 1);
     EXPECT_NE(w.topPixels(), before);
     w.model().undo();

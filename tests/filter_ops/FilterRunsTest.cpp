@@ -1,5 +1,6 @@
 #include "FilterOpsTestSupport.h"
 
+#include "adjustments/ImageEditorDestructiveAdjustments.h"
 #include "filters/ImageEditorDestructiveFilters.h"
 #include "filters/ImageEditorFilterLayers.h"
 #include "filters/ImageEditorFilterSelection.h"
@@ -119,8 +120,12 @@ TEST_F(DestructiveFilter, InTheBackgroundASecondRunWaitsAndAStaleResultIsDropped
     EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
     EXPECT_EQ(status(), running);
     EXPECT_EQ(model().undoStack.size(), undoDepth) << "nothing lands before the work is done";
-    applySelectedFilter(model());
-    EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.workBusy"), running));
+    // Neither another filter nor an adjustment starts meanwhile.
+    for (void (*edit)(ImageEditorViewModel&) : {&applySelectedFilter, &applySelectedAdjustment}) {
+        model().workspace.statusText = QString();
+        edit(model());
+        EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.workBusy"), running));
+    }
     ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }, 60000));
     EXPECT_EQ(model().undoStack.size(), undoDepth + 1);
     EXPECT_EQ(lastHistoryTitle(), L10n::format(QStringLiteral("imageEditor.history.filter"),

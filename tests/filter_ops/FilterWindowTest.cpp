@@ -16,8 +16,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSemaphore>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace nilt::test {
 namespace {
@@ -147,10 +150,59 @@ TEST(FilterWindow, AFilterFromTheMenuAppliesAsOneStepAndTheLastFilterKeyRepeatsI
     EXPECT_EQ(w.doc().selectedLayer()->image.bitmap, original);
 }
 
-// A large blur runs off the main thread: while it works the event loop
-// turns, the busy bar shows, a menu opens and an edit aimed at the window is
-// refused; the result then lands as one undo step. Counted, never timed.
-TEST(FilterWindow, ALongFilterLeavesTheWindowAnswering)
+// While long work runs off the main thread the window answers: the event
+// loop turns, the busy bar shows, a menu opens, and an edit aimed at the
+// window or a menu command is refused. The work is held until the test has
+// seen all that, so nothing here depends on how fast it runs; events are
+// counted, never timed.
+TEST(FilterWindow, WhileLongWorkRunsTheWindowAnswersAndRefusesEdits)
+{
+    Window w;
+    w.paintSelectedLayer();
+    const QImage original = w.doc().selectedLayer()->image.bitmap;
+    const QSizeF canvasSize = w.doc().canvasSize;
+    auto gate = std::make_shared<QSemaphore>();
+    // Lets the worker go however the test ends.
+    const std::shared_ptr<void> release(nullptr, [gate](void*) { gate->release(); });
+    const QString running = QStringLiteral("Working…");
+    ASSERT_TRUE(ImageEditorBackgroundWork::start(w.model(), running, [gate] {
+        gate->acquire();
+        return ImageEditorBackgroundWork::Finish{};
+    }));
+    int turnsWhileRunning = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { turnsWhileRunning += ImageEditorBackgroundWork::isRunning(w.model()); });
+    ticker.start(0);
+    settle();
+    auto* busy = w.window->findChild<QProgressBar*>(QStringLiteral("image-editor-status-busy"));
+    ASSERT_NE(busy, nullptr);
+    EXPECT_TRUE(busy->isVisible());
+    EXPECT_EQ(w.model().workspace.statusText.get(), running);
+
+    const QString refused = L10n::format(QStringLiteral("imageEditor.status.workBusy"), running);
+    QMenu* image = w.openMenu("imageEditor.menu.image");
+    EXPECT_TRUE(image->isVisible());
+    // A command that would change the document is refused, not queued.
+    w.click(image, QStringLiteral("imageEditor.action.rotateClockwise"));
+    EXPECT_EQ(w.model().workspace.statusText.get(), refused);
+    w.closeMenus();
+    QWidget* canvas = w.window->findChild<QWidget*>(QStringLiteral("image-editor-canvas"));
+    ASSERT_NE(canvas, nullptr);
+    w.model().workspace.statusText = QString();
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    EXPECT_EQ(w.model().workspace.statusText.get(), refused);
+    EXPECT_EQ(w.doc().canvasSize, canvasSize);
+    EXPECT_EQ(w.doc().selectedLayer()->image.bitmap, original);
+    EXPECT_GT(turnsWhileRunning, 1);
+
+    gate->release();
+    w.awaitWork();
+    EXPECT_FALSE(busy->isVisible());
+}
+
+// A large blur in a window returns before it is done and lands later as
+// one undo step, the status line saying what ran.
+TEST(FilterWindow, ALargeBlurLandsAsOneStepAfterItReturns)
 {
     Window w;
     w.paintSelectedLayer(QSize(4000, 3000));
@@ -159,43 +211,19 @@ TEST(FilterWindow, ALongFilterLeavesTheWindowAnswering)
     settle();
     const QImage original = w.doc().selectedLayer()->image.bitmap;
     const std::size_t undoDepth = w.model().undoStack.size();
-    int turnsWhileRunning = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { turnsWhileRunning += ImageEditorBackgroundWork::isRunning(w.model()); });
-    ticker.start(0);
 
     applySelectedFilter(w.model());
-    ASSERT_TRUE(ImageEditorBackgroundWork::isRunning(w.model()));
-    const QString running =
-        L10n::format(QStringLiteral("imageEditor.status.filterRunning"), title(ImageEditorFilter::gaussianBlur));
-    EXPECT_EQ(w.model().workspace.statusText.get(), running);
-    settle();
-    auto* busy = w.window->findChild<QProgressBar*>(QStringLiteral("image-editor-status-busy"));
-    ASSERT_NE(busy, nullptr);
-    EXPECT_TRUE(busy->isVisible());
-
-    QMenu* image = w.openMenu("imageEditor.menu.image");
-    EXPECT_TRUE(image->isVisible());
-    EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(w.model())) << "the menu opened while the blur ran";
-    w.closeMenus();
-    QWidget* canvas = w.window->findChild<QWidget*>(QStringLiteral("image-editor-canvas"));
-    ASSERT_NE(canvas, nullptr);
-    QTest::keyClick(canvas, Qt::Key_Delete);
+    ASSERT_TRUE(ImageEditorBackgroundWork::isRunning(w.model())) << "the result lands through the event loop";
     EXPECT_EQ(w.model().workspace.statusText.get(),
-              L10n::format(QStringLiteral("imageEditor.status.workBusy"), running));
-    EXPECT_EQ(w.doc().selectedLayer()->image.bitmap, original);
-
+              L10n::format(QStringLiteral("imageEditor.status.filterRunning"), title(ImageEditorFilter::gaussianBlur)));
+    EXPECT_EQ(w.model().undoStack.size(), undoDepth);
+    if (const QByteArray folder = qgetenv("NILT_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        settlePublishedChanges();
+        w.window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/filter-running.png"));
+    }
     w.awaitWork();
-    EXPECT_GT(turnsWhileRunning, 1);
-    EXPECT_FALSE(busy->isVisible());
     EXPECT_EQ(w.model().undoStack.size(), undoDepth + 1);
     EXPECT_NE(w.doc().selectedLayer()->image.bitmap, original);
-    if (const QByteArray folder = qgetenv("NILT_SCREENSHOT_DIR"); !folder.isEmpty()) {
-        applySelectedFilter(w.model());
-        settle();
-        w.window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/filter-running.png"));
-        w.awaitWork();
-    }
 }
 
 TEST(FilterWindow, SmartFiltersAreAddedAndClearedFromTheLayerMenu)

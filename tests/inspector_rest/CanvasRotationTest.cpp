@@ -6,6 +6,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "import/ImageEditorCanvasRotation.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorLayerContent.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -71,6 +72,45 @@ TEST(CanvasRotation, EachTransformMovesFramePixelsAndMaskTogether)
         ASSERT_TRUE(f.layer().mask);
         EXPECT_EQ(f.layer().mask->bitmap.pixel(c.topLeftPixelLandsAt), p);
         EXPECT_EQ(f.viewModel->document.get().history.back().title, QStringLiteral("Turn"));
+    }
+}
+
+// A shape's path and a vector mask are drawn from their points at the
+// layer's size: they follow the pixels through every transform.
+TEST(CanvasRotation, PathsAndVectorMasksFollowTheirPixels)
+{
+    ImageEditorShapeContent triangle;
+    triangle.kind = ImageEditorShapeKind::path;
+    triangle.pathPoints = {QPointF(0, 0), QPointF(80, 0), QPointF(80, 40)};
+    triangle.isPathClosed = true;
+    struct Case {
+        Transform transform;
+        std::vector<QPointF> points;
+    };
+    const Case cases[] = {
+        {Transform::clockwise90, {{40, 0}, {40, 80}, {0, 80}}},
+        {Transform::counterclockwise90, {{0, 80}, {0, 0}, {40, 0}}},
+        {Transform::rotate180, {{80, 40}, {0, 40}, {0, 0}}},
+        {Transform::flipHorizontal, {{80, 0}, {0, 0}, {0, 40}}},
+        {Transform::flipVertical, {{0, 40}, {80, 40}, {80, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.transform));
+        Fixture f;
+        ImageEditorLayer shape = ImageEditorLayer::shape(QStringLiteral("Triangle"), triangle, QRectF(300, 300, 80, 40));
+        shape.vectorMask = triangle;
+        ImageEditorDocument document = f.viewModel->document.get();
+        document.layers.push_back(shape);
+        f.viewModel->document = std::move(document);
+        ASSERT_TRUE(applyCanvasOrthogonalTransform(*f.viewModel, c.transform, QStringLiteral("Turn")));
+        const ImageEditorLayer& turned = f.layer();
+        ASSERT_TRUE(turned.shapeContent() && turned.vectorMask);
+        EXPECT_EQ(turned.shapeContent()->pathPoints, c.points);
+        EXPECT_EQ(turned.vectorMask->pathPoints, c.points);
+        // The redrawn shape covers the middle of the moved triangle.
+        const QImage drawn = contentImage(turned).bitmap.convertToFormat(QImage::Format_ARGB32);
+        const QPointF middle = (c.points[0] + c.points[1] + c.points[2]) / 3;
+        EXPECT_GT(qAlpha(drawn.pixel(middle.toPoint())), 200);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
 
-#include "editor/ImageEditorViewModel.h"
 #include "document/vector/ImageEditorRoundedRectanglePath.h"
+#include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorShapePointMapping.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/ImageLimits.h"

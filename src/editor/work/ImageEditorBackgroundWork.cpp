@@ -15,6 +15,11 @@
 namespace nilt::ImageEditorBackgroundWork {
 namespace {
 
+QString busyText(const QString& status)
+{
+    return L10n::format(QStringLiteral("imageEditor.status.workBusy"), status);
+}
+
 // Per view model, a child that lives as long as it does. Destroying it with
 // a run under way leaves the worker to finish on its copies; its result is
 // then dropped with the watcher.
@@ -72,10 +77,13 @@ private:
         }
         if (finish)
             finish(viewModel_);
-        // The status always moves on, so whatever shows the running work
-        // hears that it ended.
-        if (viewModel_.workspace.statusText.get() == status_)
+        // The status is always written, so whatever shows the running work
+        // hears that it ended; a text about the work itself gives way.
+        const QString now = viewModel_.workspace.statusText.get();
+        if (now == status_ || now == busyText(status_))
             viewModel_.resetStatusToReady();
+        else
+            viewModel_.workspace.statusText = now;
     }
 
     ImageEditorViewModel& viewModel_;
@@ -107,13 +115,6 @@ bool isRunning(const ImageEditorViewModel& viewModel)
     return runner && runner->isRunning();
 }
 
-std::optional<QString> runningStatus(const ImageEditorViewModel& viewModel)
-{
-    if (!isRunning(viewModel))
-        return std::nullopt;
-    return Runner::find(viewModel)->status();
-}
-
 void setRunsInBackground(ImageEditorViewModel& viewModel, bool inBackground)
 {
     Runner::of(viewModel).inBackground = inBackground;
@@ -131,8 +132,7 @@ bool refuseWhileRunning(ImageEditorViewModel& viewModel)
 {
     if (!isRunning(viewModel))
         return false;
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.workBusy"), Runner::find(viewModel)->status());
+    viewModel.workspace.statusText = busyText(Runner::find(viewModel)->status());
     return true;
 }
 

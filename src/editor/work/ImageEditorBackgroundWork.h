@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace nilt {
 
@@ -31,8 +30,6 @@ using Work = std::function<Finish()>;
 bool start(ImageEditorViewModel& viewModel, const QString& status, Work work);
 
 [[nodiscard]] bool isRunning(const ImageEditorViewModel& viewModel);
-// The status the running work started with; nothing when idle.
-[[nodiscard]] std::optional<QString> runningStatus(const ImageEditorViewModel& viewModel);
 
 // The editor window turns this on for its view model. Off by default, so
 // that tests and automation see an operation's result when it returns.
