@@ -89,7 +89,7 @@ void BM_PSDWrite2048x10Layers(benchmark::State& state)
 }
 BENCHMARK(BM_PSDWrite2048x10Layers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One 2048 × 2048 plane through all four encodings.
+// One 2048 × 2048 plane packed by rows.
 void BM_PSDCompressChannel(benchmark::State& state)
 {
     const QImage image = layerBitmap(3);

@@ -102,5 +102,75 @@ TEST(PSDFillLayers, KindFollowsTheFillAndTheVectorMask)
     EXPECT_TRUE(layers[5].isSmartObjectLayer());
 }
 
+TEST(PSDFillLayers, FillsWithoutPixelsAreMadeFromTheirDescriptors)
+{
+    // Files written elsewhere give fill layers an empty rectangle and no
+    // pixels: the fill covers the canvas.
+    const QByteArray solid = PSDDescriptors::solidColorDescriptor(0, 1, 0);
+    ImageEditorGradientFillContent gradient;
+    gradient.preset = ImageEditorGradientFillPreset::custom;
+    const QByteArray gradientBlock = PSDDescriptors::gradientFillDescriptor(gradient, std::nullopt);
+    const auto empty = [](const QString& name, std::vector<Block> blocks) {
+        Layer layer = fillLayer(name, std::move(blocks));
+        layer.top = layer.left = layer.bottom = layer.right = 0;
+        layer.channels = {{-1, {}}, {0, {}}, {1, {}}, {2, {}}};
+        return layer;
+    };
+    File file;
+    file.width = 16;
+    file.height = 8;
+    file.layers = std::vector<Layer>{
+        empty(QStringLiteral("solid"), {{QStringLiteral("SoCo"), solid}}),
+        empty(QStringLiteral("gradient"), {{QStringLiteral("GdFl"), gradientBlock}}),
+        empty(QStringLiteral("shape"),
+              {{QStringLiteral("SoCo"), solid}, {QStringLiteral("vmsk"), rectangleMask(0, 0.25, 0.25, 0.75, 0.75)}}),
+    };
+    const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("fills.psd"));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->layers.size(), 3u);
+    const auto& layers = document->layers;
+    EXPECT_EQ(layers[0].solidColorFill(), ImageEditorSolidColorFillContent(0, 1, 0));
+    EXPECT_TRUE(layers[1].isGradientFillLayer());
+    for (const ImageEditorLayer& layer : {layers[0], layers[1]})
+        EXPECT_EQ(layer.frame, QRectF(0, 0, 16, 8)) << layer.name.toStdString();
+    const auto shape = layers[2].shapeContent();
+    ASSERT_TRUE(shape) << "the outline places the shape";
+    EXPECT_EQ(layers[2].frame, QRectF(0, 0, 16, 8));
+    EXPECT_EQ(shape->pathAnchors.front().point, QPointF(4, 2));
+}
+
+TEST(PSDFillLayers, ShapesKeepTheStrokeAlignmentOfTheFile)
+{
+    const QByteArray solid = PSDDescriptors::solidColorDescriptor(1, 0, 0);
+    const QByteArray mask = rectangleMask(0, 0.25, 0.25, 0.75, 0.75);
+    QByteArray content("SoCo");
+    content.append(solid);
+    std::vector<Layer> layers;
+    const ImageEditorStrokePosition positions[] = {ImageEditorStrokePosition::inside, ImageEditorStrokePosition::outside,
+                                                   ImageEditorStrokePosition::center};
+    for (const ImageEditorStrokePosition position : positions) {
+        PSDExportVectorStroke stroke;
+        stroke.width = 3;
+        stroke.position = position;
+        layers.push_back(fillLayer(QStringLiteral("shape"), {{QStringLiteral("vmsk"), mask},
+                                                             {QStringLiteral("vscg"), content},
+                                                             {QStringLiteral("vstk"),
+                                                              PSDDescriptors::vectorStrokeDescriptor(stroke)}}));
+    }
+    File file;
+    file.width = 16;
+    file.height = 8;
+    file.layers = layers;
+    const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("strokes.psd"));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->layers.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const auto shape = document->layers[i].shapeContent();
+        ASSERT_TRUE(shape) << i;
+        EXPECT_EQ(shape->strokePosition, positions[i]) << i;
+        EXPECT_EQ(shape->strokeWidth, 3) << i;
+    }
+}
+
 } // namespace
 } // namespace nilt

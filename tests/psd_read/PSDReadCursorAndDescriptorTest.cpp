@@ -165,6 +165,19 @@ TEST(PSDDescriptors, VectorStrokeRoundTripsAndReadsTheSecondLayout)
     shifted.append(payload);
     EXPECT_EQ(PSDDescriptors::readVectorStroke(shifted), read);
 
+    // The colour bare in the content, as older files of ours hold it.
+    QByteArray bareColor;
+    appendUInt32(bareColor, 16);
+    QByteArray rgb;
+    PSDDescriptors::appendRGBColorObject(rgb, {PSDDescriptors::item(u"Rd  ", u"doub", PSDDescriptors::doubleValue(0)),
+                                               PSDDescriptors::item(u"Grn ", u"doub", PSDDescriptors::doubleValue(255)),
+                                               PSDDescriptors::item(u"Bl  ", u"doub", PSDDescriptors::doubleValue(0))});
+    bareColor.append(
+        PSDDescriptors::descriptorObject(u"", u"vstk", {PSDDescriptors::item(u"strokeStyleContent", u"Objc", rgb)}));
+    const auto older = PSDDescriptors::readVectorStroke(bareColor);
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->color, (RGBAColor{0, 1, 0, 1}));
+
     QByteArray bare;
     appendUInt32(bare, 16);
     bare.append(PSDDescriptors::descriptorObject(u"", u"vstk", {}));

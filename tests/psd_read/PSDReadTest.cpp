@@ -434,7 +434,7 @@ TEST(PSDVectorMask, RecordRules)
     const std::vector<Case> cases{
         {"initial fill and one subpath", vmsk(0, pathRecord(8, {1 << 16}) + square), true},
         {"two knots", vmsk(0, lengthRecord(2, 1) + knot(0, 0) + knot(1, 1)), false},
-        {"first subpath continues", vmsk(0, lengthRecord(3, -1) + knot(0, 0) + knot(1, 0) + knot(1, 1)), false},
+        {"first subpath continues", vmsk(0, lengthRecord(3, -1) + knot(0, 0) + knot(1, 0) + knot(1, 1)), true},
         {"second subpath continues", vmsk(0, square + lengthRecord(3, -1) + knot(0, 0) + knot(1, 0) + knot(1, 1)), true},
         {"knot before length", vmsk(0, knot(0, 0) + square), false},
         {"fifth knot", vmsk(0, square + knot(0, 0)), false},
@@ -446,6 +446,14 @@ TEST(PSDVectorMask, RecordRules)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PSDVectorMask::readVectorMaskPath(c.block).has_value(), c.readable) << c.what;
+
+    // Nothing precedes the first subpath: its -1 combines.
+    const auto continued = PSDVectorMask::readVectorMaskPath(
+        vmsk(0, lengthRecord(3, -1) + knot(0, 0) + knot(1, 0) + knot(1, 1) + lengthRecord(3, -1) + knot(0, 0)
+                    + knot(1, 0) + knot(0, 1)));
+    ASSERT_TRUE(continued);
+    EXPECT_EQ(continued->operations, (std::vector{ImageEditorPathComponentOperation::combine,
+                                                  ImageEditorPathComponentOperation::continuePrevious}));
 
     const auto info = PSDVectorMask::readVectorMaskPath(vmsk(5, pathRecord(8, {1 << 16}) + square));
     ASSERT_TRUE(info);

@@ -4,8 +4,6 @@
 
 #include <QByteArray>
 
-#include <zlib.h>
-
 namespace nilt {
 namespace {
 
@@ -33,17 +31,6 @@ QByteArray unpackBits(const QByteArray& packed)
             out.append(QByteArray(1 - header, packed[i++]));
         }
     }
-    return out;
-}
-
-QByteArray inflateZlib(QByteArrayView stream, qsizetype expected)
-{
-    QByteArray out(expected, '\0');
-    uLongf length = uLongf(expected);
-    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
-                   reinterpret_cast<const Bytef*>(stream.data()), uLong(stream.size())) != Z_OK)
-        return {};
-    out.truncate(qsizetype(length));
     return out;
 }
 
@@ -94,72 +81,14 @@ TEST(PSDPackBits, ArbitraryRowsRoundTrip)
     }
 }
 
-TEST(PSDChannelCompression, PredictionKeepsTheFirstByteAndDeltasTheRest)
-{
-    const auto predicted = predictedRows(bytes({10, 12, 11, 200, 5, 5}), 3, 2);
-    ASSERT_TRUE(predicted);
-    EXPECT_EQ(*predicted, bytes({10, 2, 255, 200, 61, 0}));
-}
-
-TEST(PSDChannelCompression, ChannelsTakeTheShortestCandidate)
-{
-    // One pixel: raw (3 bytes) beats RLE (5), and deflate cannot shrink it.
-    EXPECT_EQ(compressedChannelData(bytes({9}), 1, 1), bytes({0, 0, 9}));
-    // An empty plane is its code alone.
-    EXPECT_EQ(compressedChannelData(QByteArray(), 0, 0), bytes({0, 0}));
-
-    const QByteArray uniform(100 * 100, char(77));
-    const QByteArray encoded = compressedChannelData(uniform, 100, 100);
-    ASSERT_GE(encoded.size(), 2);
-    EXPECT_NE(encoded[1], 0) << "a uniform plane is never written raw";
-    EXPECT_LT(encoded.size(), uniform.size() / 10);
-}
-
-TEST(PSDChannelCompression, ZipChannelsAreZlibStreamsOfThePlane)
-{
-    // A gradient: rows repeat, so deflate wins; prediction turns each row
-    // into 1s and wins again.
-    QByteArray plane;
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 256; ++x)
-            plane.append(char(x));
-    }
-    const QByteArray encoded = compressedChannelData(plane, 256, 64);
-    ASSERT_EQ(encoded[0], 0);
-    ASSERT_TRUE(encoded[1] == 2 || encoded[1] == 3) << int(encoded[1]);
-    const QByteArray inflated = inflateZlib(QByteArrayView(encoded).sliced(2), plane.size());
-    const QByteArray expected = encoded[1] == 2 ? plane : *predictedRows(plane, 256, 64);
-    EXPECT_EQ(inflated, expected);
-}
-
-TEST(PSDChannelCompression, DeflateMustBeStrictlySmaller)
-{
-    EXPECT_FALSE(deflatedChannelData(QByteArray(), 2, 0, true));
-    EXPECT_FALSE(deflatedChannelData(bytes({1, 2, 3}), 2, 0, true));
-    const QByteArray zeros(1000, '\0');
-    const auto compressed = deflatedChannelData(zeros, 3, 1000, false);
-    ASSERT_TRUE(compressed);
-    EXPECT_FALSE(deflatedChannelData(zeros, 3, compressed->size() - 2, false)) << "equal to the limit is no gain";
-}
-
-// Decodes composite image data of any code back to its planes.
-QByteArray decodedComposite(const QByteArray& encoded, int planeCount, int width, int height)
+// Decodes channel or composite image data, raw or PackBits, back to its
+// planes.
+QByteArray decodedData(const QByteArray& encoded, int planeCount, int width, int height)
 {
     const int code = encoded[1];
     const QByteArrayView payload = QByteArrayView(encoded).sliced(2);
-    const qsizetype total = qsizetype(planeCount) * width * height;
     if (code == 0)
         return payload.toByteArray();
-    if (code == 2)
-        return inflateZlib(payload, total);
-    if (code == 3) {
-        QByteArray out = inflateZlib(payload, total);
-        for (qsizetype row = 0; row < out.size() / width; ++row) {
-            for (int x = 1; x < width; ++x)
-                out[row * width + x] = char(uchar(out[row * width + x]) + uchar(out[row * width + x - 1]));
-        }
-        return out;
-    }
     QByteArray out;
     const int rows = planeCount * height;
     qsizetype offset = 2 * rows;
@@ -168,7 +97,35 @@ QByteArray decodedComposite(const QByteArray& encoded, int planeCount, int width
         out += unpackBits(payload.sliced(offset, length).toByteArray());
         offset += length;
     }
+    EXPECT_EQ(offset, payload.size()) << "nothing after the rows";
     return out;
+}
+
+TEST(PSDChannelCompression, LayerChannelsArePackBitsRows)
+{
+    // PackBits even where raw would be shorter: narrow readers take raw and
+    // PackBits only, and files written elsewhere use PackBits.
+    EXPECT_EQ(compressedChannelData(bytes({9}), 1, 1), bytes({0, 1, 0, 2, 0, 9}));
+    EXPECT_EQ(compressedChannelData(QByteArray(), 0, 0), bytes({0, 0})) << "an empty plane is its code alone";
+
+    QByteArray gradient;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 256; ++x)
+            gradient.append(char(x));
+    }
+    const QByteArray uniform(100 * 100, char(77));
+    const struct {
+        QByteArray plane;
+        int width;
+        int height;
+    } planes[] = {{gradient, 256, 64}, {uniform, 100, 100}, {bytes({1, 1, 1, 2, 3, 3}), 3, 2}};
+    for (const auto& p : planes) {
+        const QByteArray encoded = compressedChannelData(p.plane, p.width, p.height);
+        ASSERT_GE(encoded.size(), 2);
+        EXPECT_EQ(encoded.left(2), bytes({0, 1})) << p.width;
+        EXPECT_EQ(decodedData(encoded, 1, p.width, p.height), p.plane) << p.width;
+    }
+    EXPECT_LT(compressedChannelData(uniform, 100, 100).size(), uniform.size() / 10);
 }
 
 TEST(PSDChannelCompression, CompositeUsesOneCodeForAllPlanes)
@@ -186,13 +143,13 @@ TEST(PSDChannelCompression, CompositeUsesOneCodeForAllPlanes)
     const QByteArray encoded = compositeImageData(planes, 40, 30);
     ASSERT_GE(encoded.size(), 2);
     ASSERT_EQ(encoded[0], 0);
-    EXPECT_LE(encoded[1], 1) << "the merged image is raw or PackBits, which every reader takes";
-    EXPECT_EQ(decodedComposite(encoded, 4, 40, 30), planes[0] + planes[1] + planes[2] + planes[3])
-        << "code " << int(encoded[1]);
-    // Uniform planes: anything but raw.
+    EXPECT_EQ(encoded[1], 1) << "the merged image is PackBits, as files written elsewhere hold it";
+    EXPECT_EQ(decodedData(encoded, 4, 40, 30), planes[0] + planes[1] + planes[2] + planes[3]);
     const QByteArray uniform = compositeImageData({QByteArray(64, char(1)), QByteArray(64, char(2))}, 8, 8);
-    EXPECT_NE(uniform[1], 0);
-    EXPECT_EQ(decodedComposite(uniform, 2, 8, 8), QByteArray(64, char(1)) + QByteArray(64, char(2)));
+    EXPECT_EQ(uniform[1], 1);
+    EXPECT_EQ(decodedData(uniform, 2, 8, 8), QByteArray(64, char(1)) + QByteArray(64, char(2)));
+    // Planes that are not width × height bytes cannot be cut into rows.
+    EXPECT_EQ(compositeImageData({QByteArray(5, char(3))}, 2, 2), bytes({0, 0, 3, 3, 3, 3, 3}));
 }
 
 } // namespace

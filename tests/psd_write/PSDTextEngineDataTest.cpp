@@ -48,8 +48,32 @@ TEST(PSDTextEngineData, WrittenDataReadsBackTheContent)
     EXPECT_EQ(style->firstLineIndent, -4);
 
     EXPECT_TRUE(data.contains("/FillColor << /Type 1 /Values [ 0.25 1.0 0.5 0.0 ]")) << "colours are A, R, G, B";
-    EXPECT_TRUE(data.contains("/Tracking 100.0 ")) << "fixed decimals";
+    EXPECT_TRUE(data.contains("/Tracking 100.0\n")) << "fixed decimals";
     EXPECT_TRUE(data.contains(QByteArrayView("/FontStyle (\xfe\xff\0B\0o\0l\0d)", 23)));
+    EXPECT_TRUE(data.contains("/AutoLeading false\n")) << "the leading is the size and the spacing";
+    EXPECT_TRUE(data.contains("/Leading 26.0\n"));
+}
+
+TEST(PSDTextEngineData, WrittenDataHoldsTheRunsAndTheDocumentResources)
+{
+    const QByteArray data = textEngineData(sampleContent());
+    // Other readers look these up by path; each must be there once in the
+    // engine dictionary and in the resources.
+    qsizetype at = 0;
+    for (const char* key : {"/EngineDict", "/Editor", "/Text", "/ParagraphRun", "/RunArray", "/ParagraphSheet",
+                            "/Properties", "/Justification 2", "/RunLengthArray [ 28 ]", "/StyleRun", "/RunArray",
+                            "/StyleSheet", "/StyleSheetData", "/Font 0", "/RunLengthArray [ 28 ]", "/ResourceDict",
+                            "/ParagraphSheetSet", "/StyleSheetSet", "/FontSet", "/DocumentResources"}) {
+        const qsizetype found = data.indexOf(key, at);
+        EXPECT_GE(found, 0) << key << " after " << at;
+        if (found >= 0)
+            at = found;
+    }
+    EXPECT_EQ(data.count("<<"), data.count(">>"));
+    // The text ends with the carriage return that closes its last
+    // paragraph, and line feeds are carriage returns.
+    EXPECT_TRUE(data.contains(QByteArrayView("\0t\0w\0o\0\r)", 9)));
+    EXPECT_FALSE(data.contains(QByteArrayView("\0\n", 2)));
 }
 
 TEST(PSDTextEngineData, StringsEscapeEveryParenthesisAndBackslashByte)

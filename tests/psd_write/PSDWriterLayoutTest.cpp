@@ -47,6 +47,9 @@ struct File {
     std::vector<Resource> resources;
     qint16 layerCount = 0;
     std::vector<Record> records; // file order: bottom first
+    std::vector<quint16> channelCodes; // every layer channel's compression, file order
+    quint32 sectionLength = 0;
+    quint32 layerInfoLength = 0;
     quint16 compositeCode = 0;
 };
 
@@ -79,8 +82,10 @@ File parse(const QByteArray& bytes)
         file.resources.push_back(resource);
     }
     const quint32 sectionLength = w.u32();
+    file.sectionLength = sectionLength;
     const qsizetype sectionEnd = w.at + qsizetype(sectionLength);
     const quint32 infoLength = w.u32();
+    file.layerInfoLength = infoLength;
     if (infoLength > 0) {
         file.layerCount = qint16(w.u16());
         for (int i = 0; i < std::abs(file.layerCount); ++i) {
@@ -116,8 +121,10 @@ File parse(const QByteArray& bytes)
             file.records.push_back(record);
         }
         for (const Record& record : file.records) {
-            for (const auto& [id, length] : record.channels)
-                w.take(length);
+            for (const auto& [id, length] : record.channels) {
+                const QByteArray data = w.take(length);
+                file.channelCodes.push_back(data.size() >= 2 ? qFromBigEndian<quint16>(data.constData()) : 0xffff);
+            }
         }
     }
     w.at = sectionEnd;
@@ -253,7 +260,7 @@ TEST(PSDWriterLayout, RecordFieldsCarryLocksNamesAndBounds)
     const File file = parse(*bytes);
     ASSERT_EQ(file.records.size(), 5u);
 
-    EXPECT_EQ(file.records[0].blocks.at("lspf").toHex(), QByteArray("00000007"));
+    EXPECT_EQ(file.records[0].blocks.at("lspf").toHex(), QByteArray("80000007")) << "lock all and the three locks";
     EXPECT_EQ(file.records[0].flags, 1) << "visible, fully locked";
     EXPECT_EQ(file.records[0].rawName.size(), 4) << "3 name bytes need no padding";
     EXPECT_EQ(file.records[1].flags, 3) << "hidden, transparency locked";
@@ -310,6 +317,106 @@ TEST(PSDWriterLayout, ShapeOutlinesAreVectorMasksInCanvasFractions)
         EXPECT_TRUE(std::abs(horizontal - 0.25) < 1e-6 || std::abs(horizontal - 0.75) < 1e-6) << horizontal;
     }
     EXPECT_GE(knots, 4);
+}
+
+TEST(PSDWriterLayout, ChannelsArePackBitsAndTheLayerSectionKeepsFourByteSteps)
+{
+    // Odd sizes, a one-pixel layer and a name whose record length is odd:
+    // every layer channel and the composite are PackBits, and the padding
+    // keeps both lengths multiples of 4.
+    for (const QSizeF size : {QSizeF(7, 5), QSizeF(1, 1), QSizeF(33, 3)}) {
+        ImageEditorDocument document = canvas(size);
+        ImageEditorLayer masked = solidLayer(QStringLiteral("m"), {0, 0, 1, 1});
+        QImage maskBitmap(1, 1, QImage::Format_RGBA8888_Premultiplied);
+        maskBitmap.fill(Qt::white);
+        masked.setMask(PlatformImage(maskBitmap));
+        document.layers = {solidLayer(QStringLiteral("abcde"), QRectF(QPointF(0, 0), size)), masked};
+        const auto bytes = ImageEditorPSDCodec::write(document);
+        ASSERT_TRUE(bytes);
+        const File file = parse(*bytes);
+        SCOPED_TRACE(size.width());
+        ASSERT_EQ(file.channelCodes.size(), 9u);
+        for (const quint16 code : file.channelCodes)
+            EXPECT_EQ(code, 1);
+        EXPECT_EQ(file.compositeCode, 1);
+        EXPECT_EQ(file.layerInfoLength % 4, 0u);
+        EXPECT_EQ(file.sectionLength % 4, 0u);
+    }
+}
+
+TEST(PSDWriterLayout, StrokesAreStrokeStyleDescriptorsWithTheColourInASolidColourLayer)
+{
+    ImageEditorDocument document = canvas(QSizeF(40, 40));
+    ImageEditorShapeContent shape;
+    shape.kind = ImageEditorShapeKind::rectangle;
+    shape.fillColor = RGBAColor{1, 1, 0, 1};
+    shape.strokeColor = RGBAColor{0, 0, 1, 1};
+    shape.strokeOpacity = 1;
+    shape.strokeWidth = 2;
+    document.layers = {ImageEditorLayer::shape(QStringLiteral("box"), shape, QRectF(4, 4, 20, 10))};
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    const File file = parse(*bytes);
+    ASSERT_EQ(file.records.size(), 1u);
+    const QByteArray vstk = file.records[0].blocks.at("vstk");
+    // Version 16, an empty name, then the class ID with its length.
+    EXPECT_EQ(vstk.mid(8, 15), QByteArray("\0\0\0\x0bstrokeStyle", 15));
+    const qsizetype content = vstk.indexOf("strokeStyleContent");
+    ASSERT_GE(content, 0);
+    EXPECT_EQ(vstk.mid(content + 18, 4), QByteArray("Objc"));
+    EXPECT_EQ(vstk.mid(content + 22 + 4, 19), QByteArray("\0\0\0\x0fsolidColorLayer", 19))
+        << "an object with an empty name and the solid colour layer class";
+    EXPECT_GT(vstk.indexOf("RGBC"), content) << "the colour inside it";
+}
+
+TEST(PSDWriterLayout, TextPastTheCanvasKeepsItsWholeFrame)
+{
+    ImageEditorDocument document = canvas(QSizeF(40, 20));
+    ImageEditorTextContent text;
+    text.text = QStringLiteral("A long line of text");
+    text.fontSize = 12;
+    ImageEditorLayer title = ImageEditorLayer::textLayer(QStringLiteral("Title"), text, QSizeF(76, 16));
+    title.frame = QRectF(10, 2, 76, 16);
+    document.layers = {title};
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    const File file = parse(*bytes);
+    ASSERT_EQ(file.records.size(), 1u);
+    EXPECT_EQ(std::tuple(file.records[0].top, file.records[0].left, file.records[0].bottom, file.records[0].right),
+              std::tuple(2, 10, 18, 86));
+    // The bounds at the block's end: left, top, right, bottom as integers.
+    const QByteArray type = file.records[0].blocks.at("TySh");
+    EXPECT_EQ(type.right(16).toHex(), QByteArray("00000000000000000000004c00000010"));
+}
+
+TEST(PSDWriterLayout, MaskDensityAndFeatherRideInTheMaskData)
+{
+    ImageEditorDocument document = canvas(QSizeF(8, 8));
+    ImageEditorLayer layer = solidLayer(QStringLiteral("m"), {0, 0, 8, 8});
+    QImage maskBitmap(8, 8, QImage::Format_RGBA8888_Premultiplied);
+    maskBitmap.fill(Qt::white);
+    layer.setMask(PlatformImage(maskBitmap));
+    struct Case {
+        double density;
+        double feather;
+        QByteArray tail; // the bytes after the rectangle and colour
+    };
+    const Case cases[] = {
+        {1, 0, QByteArray("\x01\0\0", 3)},
+        {0.5, 0, QByteArray("\x11\x01\x80", 3)},
+        {1, 2.5, QByteArray("\x11\x02" "\x40\x04\0\0\0\0\0\0" "\0", 11)},
+    };
+    for (const Case& c : cases) {
+        layer.maskDensity = c.density;
+        layer.maskFeather = c.feather;
+        document.layers = {layer};
+        const auto bytes = ImageEditorPSDCodec::write(document);
+        ASSERT_TRUE(bytes);
+        const File file = parse(*bytes);
+        ASSERT_EQ(file.records.size(), 1u);
+        EXPECT_EQ(file.records[0].maskData.mid(17).toHex(' '), c.tail.toHex(' ')) << c.density << " " << c.feather;
+        EXPECT_EQ(file.records[0].maskData.size() % 4, 0);
+    }
 }
 
 TEST(PSDWriterLayout, SavedPathsKeepTheirIndexAndOpenness)

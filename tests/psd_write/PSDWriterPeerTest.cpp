@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace nilt {
 namespace {
 
@@ -63,9 +65,10 @@ std::vector<int> pixel(const QJsonValue& value)
     return out;
 }
 
-// Background, a collapsed group holding a masked multiply layer and a
-// layer half off the canvas, a stroked rectangle, a text layer and a hidden
-// screen layer on top.
+// Background, a hidden solid and gradient fill layer, a collapsed group holding
+// a masked multiply layer and a layer half off the canvas, a stroked
+// rectangle, a text layer running past the canvas and a hidden screen layer
+// on top.
 ImageEditorDocument peerDocument()
 {
     ImageEditorDocument document;
@@ -95,8 +98,20 @@ ImageEditorDocument peerDocument()
     ImageEditorTextContent text;
     text.text = QStringLiteral("Hello (PSD)");
     text.fontSize = 12;
-    ImageEditorLayer title = ImageEditorLayer::textLayer(QStringLiteral("Title"), text, QSizeF(30, 16));
-    title.frame = QRectF(2, 2, 30, 16);
+    text.fontFamilyName = QStringLiteral("DejaVu Sans");
+    text.color = RGBAColor{1, 0, 0, 1};
+    text.lineSpacing = 2;
+    text.alignment = ImageEditorTextAlignment::right;
+    ImageEditorLayer title = ImageEditorLayer::textLayer(QStringLiteral("Title"), text, QSizeF(50, 16));
+    title.frame = QRectF(2, 2, 50, 16);
+
+    ImageEditorLayer solid = ImageEditorLayer::solidColorFillLayer(QStringLiteral("Solid"), QSizeF(40, 30), 0, 1, 0);
+    ImageEditorGradientFillContent gradient;
+    gradient.preset = ImageEditorGradientFillPreset::custom;
+    ImageEditorLayer gradientFill = ImageEditorLayer::gradientFillLayer(QStringLiteral("Gradient"), gradient, QSizeF(40, 30));
+    // Hidden, so that the composite stays the background's.
+    solid.isVisible = false;
+    gradientFill.isVisible = false;
 
     ImageEditorLayer hidden = solidLayer(QStringLiteral("Hidden \u00e9"), {0, 0, 5, 5}, QColor(255, 255, 255));
     hidden.isVisible = false;
@@ -111,7 +126,7 @@ ImageEditorDocument peerDocument()
     ImageEditorLayer box = ImageEditorLayer::shape(QStringLiteral("Box"), rectangle, QRectF(20, 2, 10, 6));
 
     // Groups sit above their members in the stack.
-    document.layers = {background, inner, offCanvas, group, box, title, hidden};
+    document.layers = {background, solid, gradientFill, inner, offCanvas, group, box, title, hidden};
     return document;
 }
 
@@ -126,7 +141,7 @@ TEST(PSDWriterPeer, PSDToolsReadsOrderNamesGroupsMasksAndPixels)
     EXPECT_EQ(psd[QStringLiteral("size")].toArray(), (QJsonArray{40, 30}));
 
     const QJsonArray layers = psd[QStringLiteral("layers")].toArray();
-    ASSERT_EQ(layers.size(), 5);
+    ASSERT_EQ(layers.size(), 7);
     const QJsonObject hidden = layers[0].toObject();
     EXPECT_EQ(hidden[QStringLiteral("name")].toString(), QStringLiteral("Hidden \u00e9"));
     EXPECT_FALSE(hidden[QStringLiteral("visible")].toBool());
@@ -136,6 +151,18 @@ TEST(PSDWriterPeer, PSDToolsReadsOrderNamesGroupsMasksAndPixels)
     EXPECT_EQ(title[QStringLiteral("name")].toString(), QStringLiteral("Title"));
     EXPECT_EQ(title[QStringLiteral("kind")].toString(), QStringLiteral("type"));
     EXPECT_EQ(title[QStringLiteral("text")].toString(), QStringLiteral("Hello (PSD)"));
+    EXPECT_EQ(title[QStringLiteral("bbox")].toArray(), (QJsonArray{2, 2, 52, 18})) << "the whole frame";
+    // The engine data parses, and its runs and resources hold the layer's
+    // own settings.
+    const QJsonObject engine = title[QStringLiteral("engine")].toObject();
+    EXPECT_EQ(engine[QStringLiteral("editorText")].toString(), QStringLiteral("Hello (PSD)\r"));
+    EXPECT_EQ(engine[QStringLiteral("font")].toString(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(engine[QStringLiteral("fontSize")].toDouble(), 12);
+    EXPECT_EQ(engine[QStringLiteral("leading")].toDouble(), 14);
+    EXPECT_EQ(engine[QStringLiteral("fillColor")].toArray(), (QJsonArray{1.0, 1.0, 0.0, 0.0}));
+    EXPECT_EQ(engine[QStringLiteral("justification")].toInt(), 1);
+    EXPECT_EQ(engine[QStringLiteral("styleSheets")].toInt(), 1);
+    EXPECT_EQ(engine[QStringLiteral("paragraphSheets")].toInt(), 1);
 
     const QJsonObject box = layers[2].toObject();
     EXPECT_EQ(box[QStringLiteral("name")].toString(), QStringLiteral("Box"));
@@ -146,6 +173,10 @@ TEST(PSDWriterPeer, PSDToolsReadsOrderNamesGroupsMasksAndPixels)
     for (const char* key : {"vmsk", "vscg", "vstk"})
         EXPECT_TRUE(blocks.contains(QString::fromLatin1(key))) << key;
     EXPECT_FALSE(blocks.contains(QStringLiteral("SoCo"))) << "SoCo would make it a fill layer";
+    const QJsonObject stroke = box[QStringLiteral("stroke")].toObject();
+    EXPECT_EQ(stroke[QStringLiteral("classID")].toString(), QStringLiteral("strokeStyle"));
+    EXPECT_EQ(stroke[QStringLiteral("contentClassID")].toString(), QStringLiteral("solidColorLayer"));
+    EXPECT_EQ(stroke[QStringLiteral("alignment")].toString(), QStringLiteral("strokeStyleAlignInside"));
 
     const QJsonObject group = layers[3].toObject();
     EXPECT_EQ(group[QStringLiteral("name")].toString(), QStringLiteral("Group"));
@@ -166,9 +197,25 @@ TEST(PSDWriterPeer, PSDToolsReadsOrderNamesGroupsMasksAndPixels)
     EXPECT_EQ(inner[QStringLiteral("maskTopLeft")].toInt(), 0) << "the mask's hidden left half";
     EXPECT_EQ(pixel(inner[QStringLiteral("topLeft")]), (std::vector<int>{0, 0, 255, 255}));
 
-    const QJsonObject background = layers[4].toObject();
+    const QJsonObject gradientFill = layers[4].toObject();
+    EXPECT_EQ(gradientFill[QStringLiteral("kind")].toString(), QStringLiteral("gradientfill"));
+    const QJsonObject solid = layers[5].toObject();
+    EXPECT_EQ(solid[QStringLiteral("kind")].toString(), QStringLiteral("solidcolorfill"));
+
+    const QJsonObject background = layers[6].toObject();
     EXPECT_EQ(background[QStringLiteral("name")].toString(), QStringLiteral("Background"));
     EXPECT_EQ(pixel(background[QStringLiteral("topLeft")]), (std::vector<int>{255, 0, 0, 255}));
+
+    // Every channel PackBits, which every reader of layered files takes.
+    const std::function<void(const QJsonArray&)> checkCompressions = [&](const QJsonArray& list) {
+        for (const QJsonValue& value : list) {
+            const QJsonObject layer = value.toObject();
+            for (const QJsonValue& code : layer[QStringLiteral("compressions")].toArray())
+                EXPECT_EQ(code.toInt(), 1) << layer[QStringLiteral("name")].toString().toStdString();
+            checkCompressions(layer[QStringLiteral("children")].toArray());
+        }
+    };
+    checkCompressions(layers);
 
     EXPECT_EQ(psd[QStringLiteral("compositeMode")].toString(), QStringLiteral("RGBA"));
 }

@@ -126,5 +126,93 @@ TEST(PSDWriterRoundTrip, OurReaderOpensWhatTheWriterWrote)
     EXPECT_EQ(openedTitle->textContent()->fontSize, 14);
 }
 
+TEST(PSDWriterRoundTrip, TextPastTheCanvasKeepsItsFrameAndSettings)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(40, 20);
+    ImageEditorTextContent text;
+    text.text = QStringLiteral("A long line\nand one more");
+    text.fontFamilyName = QStringLiteral("DejaVu Serif");
+    text.fontSize = 12;
+    text.color = RGBAColor{1, 0, 0.5, 1};
+    text.lineSpacing = 3;
+    text.characterSpacing = 1.5;
+    text.alignment = ImageEditorTextAlignment::center;
+    text.leftIndent = 2;
+    text.rightIndent = 4;
+    text.firstLineIndent = -1;
+    text.boxWidth = 76;
+    text.boxHeight = 40;
+    ImageEditorLayer title = ImageEditorLayer::textLayer(QStringLiteral("Title"), text, QSizeF(76, 40));
+    title.frame = QRectF(10, -6, 76, 40);
+    document.layers = {title};
+
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    const auto opened = PSDDocumentBuilder::openDocument(*bytes, QStringLiteral("text.psd"));
+    ASSERT_TRUE(opened) << int(opened.error());
+    const ImageEditorLayer* reopened = named(*opened, QStringLiteral("Title"));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->frame, QRectF(10, -6, 76, 40)) << "not cut to the canvas";
+    ASSERT_TRUE(reopened->textContent());
+    const ImageEditorTextContent& back = *reopened->textContent();
+    EXPECT_EQ(back.text, text.text);
+    EXPECT_EQ(back.fontFamilyName, text.fontFamilyName);
+    EXPECT_EQ(back.fontSize, 12);
+    EXPECT_EQ(back.color, text.color);
+    EXPECT_DOUBLE_EQ(back.lineSpacing, 3);
+    EXPECT_DOUBLE_EQ(back.characterSpacing, 1.5);
+    EXPECT_EQ(back.alignment, ImageEditorTextAlignment::center);
+    EXPECT_EQ(std::tuple(back.leftIndent, back.rightIndent, back.firstLineIndent), std::tuple(2.0, 4.0, -1.0));
+    EXPECT_EQ(std::tuple(back.boxWidth, back.boxHeight), std::tuple(76.0, 40.0));
+}
+
+TEST(PSDWriterRoundTrip, LocksStrokeAlignmentAndMaskSettingsComeBack)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(40, 40);
+    ImageEditorLayer masked = solidLayer(QStringLiteral("Masked"), {0, 0, 20, 20}, QColor(0, 255, 0));
+    QImage maskBitmap(20, 20, QImage::Format_RGBA8888_Premultiplied);
+    maskBitmap.fill(Qt::white);
+    masked.setMask(PlatformImage(maskBitmap));
+    masked.maskDensity = 0.6;
+    masked.maskFeather = 3.5;
+    masked.isLocked = true;
+
+    ImageEditorShapeContent path;
+    path.kind = ImageEditorShapeKind::path;
+    path.pathAnchors = {{QPointF(0, 0), {}, {}}, {QPointF(20, 0), {}, {}}, {QPointF(20, 10), {}, {}}};
+    path.isPathClosed = true;
+    path.fillColor = RGBAColor{1, 0, 0, 1};
+    path.strokeColor = RGBAColor{0, 0, 1, 1};
+    path.strokeOpacity = 1;
+    path.strokeWidth = 3;
+    std::vector<ImageEditorLayer> shapes;
+    for (const ImageEditorStrokePosition position :
+         {ImageEditorStrokePosition::inside, ImageEditorStrokePosition::center, ImageEditorStrokePosition::outside}) {
+        path.strokePosition = position;
+        shapes.push_back(ImageEditorLayer::shape(QStringLiteral("Shape %1").arg(int(position)), path,
+                                                 QRectF(10, 20, 20, 10)));
+    }
+    document.layers = {masked, shapes[0], shapes[1], shapes[2]};
+
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    const auto opened = PSDDocumentBuilder::openDocument(*bytes, QStringLiteral("settings.psd"));
+    ASSERT_TRUE(opened) << int(opened.error());
+    const ImageEditorLayer* reopened = named(*opened, QStringLiteral("Masked"));
+    ASSERT_TRUE(reopened && reopened->mask);
+    EXPECT_NEAR(reopened->maskDensity, 0.6, 0.5 / 255);
+    EXPECT_EQ(reopened->maskFeather, 3.5);
+    EXPECT_TRUE(reopened->isLocked);
+    for (const ImageEditorLayer& shape : shapes) {
+        const ImageEditorLayer* back = named(*opened, shape.name);
+        ASSERT_TRUE(back && back->shapeContent()) << shape.name.toStdString();
+        EXPECT_EQ(back->shapeContent()->strokePosition, shape.shapeContent()->strokePosition)
+            << shape.name.toStdString();
+        EXPECT_EQ(back->shapeContent()->strokeWidth, 3);
+    }
+}
+
 } // namespace
 } // namespace nilt

@@ -5,6 +5,7 @@ import json
 import sys
 
 from psd_tools import PSDImage
+from psd_tools.constants import Tag
 
 
 def pixel(image, x, y):
@@ -39,6 +40,27 @@ def describe(layer):
         entry["maskBBox"] = list(layer.mask.bbox)
     if layer.kind == "type":
         entry["text"] = layer.text
+        style = layer.engine_dict["StyleRun"]["RunArray"][0]["StyleSheet"]["StyleSheetData"]
+        paragraph = layer.engine_dict["ParagraphRun"]["RunArray"][0]["ParagraphSheet"]["Properties"]
+        resources = layer.resource_dict
+        entry["engine"] = {
+            "editorText": str(layer.engine_dict["Editor"]["Text"].value),
+            "font": str(resources["FontSet"][int(style["Font"])]["Name"].value),
+            "fontSize": float(style["FontSize"]),
+            "leading": float(style["Leading"]),
+            "fillColor": [float(value) for value in style["FillColor"]["Values"]],
+            "justification": int(paragraph["Justification"]),
+            "styleSheets": len(resources["StyleSheetSet"]),
+            "paragraphSheets": len(resources["ParagraphSheetSet"]),
+        }
+    if Tag.VECTOR_STROKE_DATA in layer.tagged_blocks:
+        stroke = layer.tagged_blocks.get_data(Tag.VECTOR_STROKE_DATA)
+        entry["stroke"] = {
+            "classID": stroke.classID.decode("latin-1"),
+            "contentClassID": stroke[b"strokeStyleContent"].classID.decode("latin-1"),
+            "alignment": stroke[b"strokeStyleLineAlignment"].enum.decode("latin-1"),
+        }
+    entry["compressions"] = [int(channel.compression) for channel in layer._channels]
     return entry
 
 

@@ -19,6 +19,7 @@ enum class ImageEditorPSDCompatibilityIssueKind {
     layerEffectsRasterized,
     fillLayerRasterized,
     colorProfileIgnored,
+    vectorMaskSettingsIgnored,
     unknownBlendMode,
     unknownLayerData,
     flattenedFallback,
@@ -26,12 +27,13 @@ enum class ImageEditorPSDCompatibilityIssueKind {
 
 template <>
 struct EnumNames<ImageEditorPSDCompatibilityIssueKind> {
-    static constexpr std::array<std::string_view, 15> names{
+    static constexpr std::array<std::string_view, 16> names{
         "unsupportedVersion",        "unsupportedBitDepth",    "unsupportedColorMode",
         "unsupportedCompression",    "additionalChannels",     "textRasterized",
         "vectorRasterized",          "smartObjectRasterized",  "adjustmentLayerRasterized",
         "layerEffectsRasterized",    "fillLayerRasterized",    "colorProfileIgnored",
-        "unknownBlendMode",          "unknownLayerData",       "flattenedFallback"};
+        "vectorMaskSettingsIgnored", "unknownBlendMode",       "unknownLayerData",
+        "flattenedFallback"};
     static constexpr std::string_view titlePrefix = "imageEditor.psd.compatibility.issue.";
 };
 

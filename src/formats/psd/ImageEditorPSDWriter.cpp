@@ -99,8 +99,9 @@ std::expected<QByteArray, ImageEditorPSDCodecError> write(const ImageEditorDocum
         }
         for (const QByteArray& data : compressed)
             layerInfo.append(data);
-        if (layerInfo.size() % 2 != 0)
-            layerInfo.append('\0');
+        // Readers of the format step by the length, which files written
+        // elsewhere keep a multiple of 4; some refuse anything else.
+        layerInfo.append(qsizetype((4 - layerInfo.size() % 4) % 4), '\0');
     }
 
     const QByteArray resources = imageResources(document);

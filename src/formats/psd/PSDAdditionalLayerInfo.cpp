@@ -55,7 +55,10 @@ void appendProtectionBlock(QByteArray& out, bool isLocked, bool locksTransparent
 {
     std::uint32_t flags = 0;
     if (isLocked) {
-        flags = PSDFileLayout::protectTransparency | PSDFileLayout::protectPixels | PSDFileLayout::protectPosition;
+        // The top bit is lock all for peers; the three locks keep readers
+        // that know only those locked.
+        flags = PSDFileLayout::protectAll | PSDFileLayout::protectTransparency | PSDFileLayout::protectPixels
+            | PSDFileLayout::protectPosition;
     } else {
         if (locksTransparentPixels)
             flags |= PSDFileLayout::protectTransparency;
@@ -72,19 +75,25 @@ void appendProtectionBlock(QByteArray& out, bool isLocked, bool locksTransparent
 }
 
 std::optional<QByteArray> typeToolObjectData(const ImageEditorTextContent& content, double frameWidth,
-                                             double frameHeight)
+                                             double frameHeight, QPointF origin)
 {
     if (content.text.isEmpty())
         return std::nullopt;
     const QByteArray engineData = textEngineData(content);
+    // Line breaks are carriage returns in the plain text too.
+    QString plainText = content.casedText();
+    plainText.replace(QChar(u'\n'), QChar(u'\r'));
     const std::vector<QByteArray> items{
-        PSDDescriptors::item(u"Txt ", u"TEXT", PSDDescriptors::textValue(content.casedText())),
+        PSDDescriptors::item(u"Txt ", u"TEXT", PSDDescriptors::textValue(plainText)),
         PSDDescriptors::item(u"EngineData", u"tdta", PSDDescriptors::rawValue(engineData)),
     };
 
     QByteArray out;
     appendUInt16(out, 1);
-    for (const double value : {1.0, 0.0, 0.0, 1.0, 0.0, 0.0})
+    // The identity, moved to the frame's corner: peers place the text by
+    // the translation and the bounds after it.
+    const auto finite = [](double value) { return std::isfinite(value) ? value : 0.0; };
+    for (const double value : {1.0, 0.0, 0.0, 1.0, finite(origin.x()), finite(origin.y())})
         appendDouble(out, value);
     appendUInt16(out, 50);
     PSDDescriptors::appendVersionedDescriptor(out, u"TxLr", items);
@@ -92,8 +101,13 @@ std::optional<QByteArray> typeToolObjectData(const ImageEditorTextContent& conte
     PSDDescriptors::appendVersionedDescriptor(out, u"warp", {});
     const double height = content.boxHeight > 0 ? content.boxHeight : frameHeight;
     const double width = content.boxWidth > 0 ? content.boxWidth : frameWidth;
-    for (const double value : {0.0, 0.0, height, width})
-        appendDouble(out, value);
+    // Left, top, right and bottom as 32-bit integers, as files written
+    // elsewhere end the block.
+    const auto side = [](double value) {
+        return std::int32_t(std::isfinite(value) ? std::clamp(std::round(value), 0.0, 1e9) : 0.0);
+    };
+    for (const std::int32_t value : {std::int32_t(0), std::int32_t(0), side(width), side(height)})
+        appendInt32(out, value);
     return out;
 }
 

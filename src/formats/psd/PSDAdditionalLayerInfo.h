@@ -4,6 +4,7 @@
 #include "document/styles/ImageEditorBlendMode.h"
 
 #include <QByteArray>
+#include <QPointF>
 #include <QString>
 
 #include <cstdint>
@@ -19,14 +20,15 @@ void appendUnicodeNameBlock(QByteArray& out, const QString& name);
 void appendFillOpacityBlock(QByteArray& out, double fillOpacity);
 // "lsct": type 3 alone; types 1 and 2 with "8BIM" and the blend key.
 void appendSectionDividerBlock(QByteArray& out, std::uint32_t sectionType, ImageEditorBlendMode blendMode);
-// "lspf" when any lock is set: 7 when fully locked, else the finer flags.
+// "lspf" when any lock is set: lock all (the top bit) with the three locks
+// when fully locked, else the finer flags.
 void appendProtectionBlock(QByteArray& out, bool isLocked, bool locksTransparentPixels, bool locksPixels,
                            bool locksPosition);
 
-// The "TySh" payload of a text layer over a frame of the given size;
-// nothing when the text is empty.
+// The "TySh" payload of a text layer over a frame of the given size whose
+// top-left corner is `origin` on the canvas; nothing when the text is empty.
 [[nodiscard]] std::optional<QByteArray> typeToolObjectData(const ImageEditorTextContent& content, double frameWidth,
-                                                           double frameHeight);
+                                                           double frameHeight, QPointF origin = {});
 
 // An opacity as the byte of a record: × 255, rounded half away from zero,
 // clamped to 0...255 (not a number gives 0).

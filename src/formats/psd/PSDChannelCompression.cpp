@@ -1,9 +1,5 @@
 #include "formats/psd/PSDChannelCompression.h"
 
-#include <QtEndian>
-
-#include <zlib.h>
-
 #include <algorithm>
 #include <limits>
 
@@ -11,15 +7,10 @@ namespace nilt::ImageEditorPSDCodec {
 
 namespace {
 
-// Fast deflate: every plane is deflated up to twice and a layered document
-// has many planes; a higher level gains a few percent at several times the
-// time.
-constexpr int deflateLevel = 2;
-
 // Row byte counts of PackBits are 16-bit in a version 1 file.
 constexpr qint64 maximumPackedRowLength = 65535;
 
-enum : quint16 { codeRaw = 0, codeRLE = 1, codeZIP = 2, codeZIPPrediction = 3 };
+enum : quint16 { codeRaw = 0, codeRLE = 1 };
 
 bool isPlaneOfSize(QByteArrayView plane, qint64 width, qint64 height)
 {
@@ -74,37 +65,45 @@ QByteArray packBitsRow(const uchar* row, qint64 width)
     return out;
 }
 
-std::optional<QByteArray> zlibStream(QByteArrayView input, int strategy)
+// The rows of every plane in order, or nothing when a row cannot be
+// counted in 16 bits.
+std::optional<std::vector<QByteArray>> packedPlanes(const std::vector<QByteArrayView>& planes, qint64 width,
+                                                    qint64 height)
 {
-    if (input.isEmpty())
-        return std::nullopt;
-    z_stream stream{};
-    if (deflateInit2(&stream, deflateLevel, Z_DEFLATED, MAX_WBITS, 8, strategy) != Z_OK)
-        return std::nullopt;
-    const uLong bound = deflateBound(&stream, uLong(input.size()));
-    QByteArray out(qsizetype(bound), Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-    stream.avail_in = uInt(input.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    const int status = deflate(&stream, Z_FINISH);
-    const uLong written = stream.total_out;
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END || written == 0)
-        return std::nullopt;
-    out.truncate(qsizetype(written));
-    return out;
+    std::vector<QByteArray> all;
+    all.reserve(planes.size() * size_t(std::max<qint64>(height, 0)));
+    for (const QByteArrayView plane : planes) {
+        std::optional<std::vector<QByteArray>> rows = packBitsRows(plane, width, height);
+        if (!rows)
+            return std::nullopt;
+        for (QByteArray& row : *rows) {
+            if (qint64(row.size()) > maximumPackedRowLength)
+                return std::nullopt;
+            all.push_back(std::move(row));
+        }
+    }
+    return all;
 }
 
-// The shortest candidate; the earlier one wins a tie.
-QByteArray shortest(std::vector<QByteArray>& candidates)
+QByteArray encoded(const std::vector<QByteArrayView>& planes, qint64 width, qint64 height)
 {
-    auto best = candidates.begin();
-    for (auto it = candidates.begin(); it != candidates.end(); ++it) {
-        if (it->size() < best->size())
-            best = it;
+    QByteArray out;
+    if (const std::optional<std::vector<QByteArray>> rows = packedPlanes(planes, width, height)) {
+        qsizetype total = 2 + 2 * qsizetype(rows->size());
+        for (const QByteArray& row : *rows)
+            total += row.size();
+        out.reserve(total);
+        appendCode(out, codeRLE);
+        for (const QByteArray& row : *rows)
+            appendCode(out, quint16(row.size()));
+        for (const QByteArray& row : *rows)
+            out.append(row);
+        return out;
     }
-    return std::move(*best);
+    appendCode(out, codeRaw);
+    for (const QByteArrayView plane : planes)
+        out.append(plane);
+    return out;
 }
 
 } // namespace
@@ -121,101 +120,20 @@ std::optional<std::vector<QByteArray>> packBitsRows(QByteArrayView plane, qint64
     return rows;
 }
 
-std::optional<QByteArray> predictedRows(QByteArrayView plane, qint64 width, qint64 height)
-{
-    if (!isPlaneOfSize(plane, width, height))
-        return std::nullopt;
-    QByteArray out(plane.size(), Qt::Uninitialized);
-    const auto* in = reinterpret_cast<const uchar*>(plane.data());
-    auto* dst = reinterpret_cast<uchar*>(out.data());
-    for (qint64 y = 0; y < height; ++y) {
-        const uchar* row = in + y * width;
-        uchar* target = dst + y * width;
-        target[0] = row[0];
-        for (qint64 x = 1; x < width; ++x)
-            target[x] = uchar(row[x] - row[x - 1]);
-    }
-    return out;
-}
-
-std::optional<QByteArray> deflatedChannelData(QByteArrayView input, quint16 compression, qint64 limit,
-                                              bool comparesWithInput)
-{
-    if (input.isEmpty() || input.size() > qsizetype(std::numeric_limits<uInt>::max()))
-        return std::nullopt;
-    // Row deltas are mostly runs of small values: run-length matches find
-    // nearly all of what a full search would, at a fraction of the time.
-    const int strategy = compression == codeZIPPrediction ? Z_RLE : Z_DEFAULT_STRATEGY;
-    std::optional<QByteArray> stream = zlibStream(input, strategy);
-    if (!stream)
-        return std::nullopt;
-    const qint64 reference = comparesWithInput ? qint64(input.size()) : limit;
-    if (qint64(stream->size()) >= reference)
-        return std::nullopt;
-    QByteArray out;
-    out.reserve(stream->size() + 2);
-    appendCode(out, compression);
-    out.append(*stream);
-    return out;
-}
-
 QByteArray compressedChannelData(QByteArrayView plane, qint64 width, qint64 height)
 {
-    std::vector<QByteArray> candidates;
-    QByteArray raw;
-    raw.reserve(plane.size() + 2);
-    appendCode(raw, codeRaw);
-    raw.append(plane);
-    candidates.push_back(std::move(raw));
-
-    std::optional<std::vector<QByteArray>> rows = packBitsRows(plane, width, height);
-    const bool hasRLE = rows && std::ranges::all_of(*rows, [](const QByteArray& row) {
-        return qint64(row.size()) <= maximumPackedRowLength;
-    });
-    if (hasRLE) {
-        QByteArray rle;
-        appendCode(rle, codeRLE);
-        for (const QByteArray& row : *rows)
-            appendCode(rle, quint16(row.size()));
-        for (const QByteArray& row : *rows)
-            rle.append(row);
-        candidates.push_back(std::move(rle));
+    if (plane.isEmpty()) {
+        QByteArray raw;
+        appendCode(raw, codeRaw);
+        return raw;
     }
-    if (std::optional<QByteArray> zip = deflatedChannelData(plane, codeZIP, 0, true))
-        candidates.push_back(std::move(*zip));
-    if (hasRLE) {
-        if (std::optional<QByteArray> predicted = predictedRows(plane, width, height)) {
-            if (std::optional<QByteArray> zip = deflatedChannelData(*predicted, codeZIPPrediction,
-                                                                    qint64(predicted->size()), false))
-                candidates.push_back(std::move(*zip));
-        }
-    }
-    return shortest(candidates);
+    return encoded({plane}, width, height);
 }
 
 QByteArray compositeImageData(const std::vector<QByteArray>& planes, qint64 width, qint64 height)
 {
-    QByteArray raw;
-    appendCode(raw, codeRaw);
-    for (const QByteArray& plane : planes)
-        raw.append(plane);
-
-    QByteArray rle;
-    appendCode(rle, codeRLE);
-    QByteArray rows;
-    for (const QByteArray& plane : planes) {
-        const std::optional<std::vector<QByteArray>> packed = packBitsRows(plane, width, height);
-        if (!packed)
-            return raw;
-        for (const QByteArray& row : *packed) {
-            if (qint64(row.size()) > maximumPackedRowLength)
-                return raw;
-            appendCode(rle, quint16(row.size()));
-            rows.append(row);
-        }
-    }
-    rle.append(rows);
-    return rle.size() < raw.size() ? rle : raw;
+    std::vector<QByteArrayView> views(planes.begin(), planes.end());
+    return encoded(views, width, height);
 }
 
 } // namespace nilt::ImageEditorPSDCodec

@@ -15,6 +15,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -131,6 +132,38 @@ bool inflateWith(QByteArrayView data, uchar* out, qint64 length, int windowBits)
 
 } // namespace
 
+namespace {
+
+// The densities and feathers after a mask's flags, within its data.
+void readMaskParameters(PSDReadCursor cursor, qint64 length, PSDLayerMaskRecord& mask)
+{
+    using namespace PSDFileLayout;
+    // Files written elsewhere put the parameters after the real mask's 18
+    // bytes when the data holds them, else right after the flags.
+    if (length > maskDataWithRealMaskLength)
+        cursor.skip(maskDataWithRealMaskLength - minimumMaskDataLength);
+    try {
+        const std::uint8_t parameters = cursor.readUInt8();
+        const auto density = [&] { return cursor.readUInt8() / 255.0; };
+        const auto feather = [&]() -> std::optional<double> {
+            const double value = cursor.readDouble();
+            return std::isfinite(value) && value >= 0 ? std::optional<double>(value) : std::nullopt;
+        };
+        if (parameters & maskParameterUserDensity)
+            mask.userMaskDensity = density();
+        if (parameters & maskParameterUserFeather)
+            mask.userMaskFeather = feather();
+        if (parameters & maskParameterVectorDensity)
+            mask.vectorMaskDensity = density();
+        if (parameters & maskParameterVectorFeather)
+            mask.vectorMaskFeather = feather();
+    } catch (const PSDCodecFailure&) {
+        // Parameters cut short by the data's end keep what was read.
+    }
+}
+
+} // namespace
+
 std::optional<PSDLayerMaskRecord> readLayerMaskRecord(PSDReadCursor& cursor)
 {
     const qint64 length = cursor.readUInt32();
@@ -146,6 +179,8 @@ std::optional<PSDLayerMaskRecord> readLayerMaskRecord(PSDReadCursor& cursor)
     mask.right = cursor.readInt32();
     mask.defaultColor = cursor.readUInt8();
     mask.flags = cursor.readUInt8();
+    if ((mask.flags & PSDFileLayout::maskFlagHasParameters) != 0)
+        readMaskParameters(PSDReadCursor(cursor.bytes().first(end), cursor.offset()), length, mask);
     cursor.seek(end);
     return mask;
 }

@@ -92,11 +92,8 @@ ImageEditorPSDCompatibilityReport scan(QByteArrayView bytes)
 
         const QByteArrayView resources = cursor.readBytes(cursor.readUInt32());
         if (const std::optional<QByteArray> profile = PSDImageResources::iccProfileData(resources)) {
-            // The profile header names its colour space at byte 16.
-            const QByteArrayView model = profile->size() >= 20 ? QByteArrayView(*profile).sliced(16, 4) : QByteArrayView();
-            const bool fits = (mode == 3 && model == QByteArrayView("RGB ")
-                               && QColorSpace::fromIccProfile(*profile).isValid())
-                || (mode == 1 && model == QByteArrayView("GRAY"));
+            const bool fits = PSDImageResources::profileFitsColorMode(*profile, mode)
+                && (mode != 3 || QColorSpace::fromIccProfile(*profile).isValid());
             if (!fits)
                 ++counts[Kind::colorProfileIgnored];
         }
@@ -136,6 +133,10 @@ ImageEditorPSDCompatibilityReport scan(QByteArrayView bytes)
             ++counts[Kind::fillLayerRasterized];
         if (sharesKey(keys, adjustmentKeys))
             ++counts[Kind::adjustmentLayerRasterized];
+        // The model holds density and feather for the raster mask only.
+        if (record.mask
+            && (record.mask->vectorMaskDensity.value_or(1) < 1 || record.mask->vectorMaskFeather.value_or(0) > 0))
+            ++counts[Kind::vectorMaskSettingsIgnored];
         if (!PSDBlendKeys::modeForKey(record.blendKey))
             ++counts[Kind::unknownBlendMode];
         const qint64 unknown = std::ranges::count_if(keys, [](const QString& key) { return !knownKeys().contains(key); });

@@ -527,13 +527,16 @@ QByteArray vectorStrokeDescriptor(const PSDExportVectorStroke& stroke)
     items.push_back(item(u"strokeStyleStrokeAdjust", u"bool", booleanValue(false)));
     items.push_back(item(u"strokeStyleBlendMode", u"enum", enumerationValue(u"BlnM", u"Nrml")));
     items.push_back(item(u"strokeStyleOpacity", u"UntF", unitFloatValue(u"#Prc", stroke.opacity * 100)));
+    // The colour sits in a solid colour layer object, as in files written
+    // elsewhere; readers of the format refuse a bare colour there.
+    const QByteArray color = rgbColorItems(std::clamp(stroke.color.red, 0.0, 1.0) * 255,
+                                           std::clamp(stroke.color.green, 0.0, 1.0) * 255,
+                                           std::clamp(stroke.color.blue, 0.0, 1.0) * 255);
     items.push_back(item(u"strokeStyleContent", u"Objc",
-                         rgbColorItems(std::clamp(stroke.color.red, 0.0, 1.0) * 255,
-                                       std::clamp(stroke.color.green, 0.0, 1.0) * 255,
-                                       std::clamp(stroke.color.blue, 0.0, 1.0) * 255)));
+                         descriptorObject(u"", u"solidColorLayer", {item(u"Clr ", u"Objc", color)})));
     items.push_back(item(u"strokeStyleResolution", u"doub", doubleValue(72)));
     QByteArray out;
-    appendVersionedDescriptor(out, u"vstk", items);
+    appendVersionedDescriptor(out, u"strokeStyle", items);
     return out;
 }
 

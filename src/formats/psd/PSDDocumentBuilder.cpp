@@ -40,7 +40,15 @@ void applyCommonProperties(ImageEditorLayer& layer, const PSDLayerRecord& record
     layer.locksTransparentPixels = (record.flags & flagTransparencyProtected) != 0 || (protection & protectTransparency);
     layer.locksPixels = (protection & protectPixels) != 0;
     layer.locksPosition = (protection & protectPosition) != 0;
-    layer.isLocked = (protection & 7) == 7;
+    // Lock all is the top bit in files written elsewhere, the three locks
+    // together in older ones.
+    const bool locksAll = (protection & protectAll) != 0 || (protection & 7) == 7;
+    layer.isLocked = locksAll;
+    if (locksAll) {
+        layer.locksTransparentPixels = true;
+        layer.locksPixels = true;
+        layer.locksPosition = true;
+    }
     if (!isGroup)
         layer.isClippingMask = record.clipping != 0;
     layer.blendMode = blendMode(record.blendKey);
@@ -58,6 +66,8 @@ void applyRasterMask(ImageEditorLayer& layer, const PSDParsedLayer& parsed, QRec
     layer.setMask(std::move(*image));
     layer.isMaskLinked = (parsed.record.mask->flags & maskFlagLinked) != 0;
     layer.isMaskEnabled = (parsed.record.mask->flags & maskFlagDisabled) == 0;
+    layer.maskDensity = parsed.record.mask->userMaskDensity.value_or(1);
+    layer.maskFeather = parsed.record.mask->userMaskFeather.value_or(0);
 }
 
 bool usableVectorMask(const PSDVectorMaskInfo* info)
@@ -77,6 +87,37 @@ QRect visibleRect(const PSDLayerRecord& record, QSizeF canvasSize)
     return QRect(int(left), int(top), int(right - left), int(bottom - top));
 }
 
+bool isPlaceable(const QRectF& rect)
+{
+    return rect.width() >= 1 && rect.height() >= 1 && rect.width() <= double(maximumSide)
+        && rect.height() <= double(maximumSide) && std::abs(rect.left()) <= double(maximumSide) * 4
+        && std::abs(rect.top()) <= double(maximumSide) * 4;
+}
+
+// Where a layer drawn from its settings rather than its pixels goes, when
+// that differs from the record's rectangle cut to the canvas. Text keeps
+// its whole rectangle, which may reach past the canvas: laid out again in
+// a cut one it would move. Text without pixels is placed by its own
+// bounds, and a fill without pixels (files written elsewhere give fill
+// layers an empty rectangle) covers the canvas.
+std::optional<QRectF> contentFrame(const PSDLayerRecord& record, QSizeF canvasSize)
+{
+    const QRectF whole(QPointF(record.left, record.top), QPointF(qint64(record.right), qint64(record.bottom)));
+    const bool hasPixels = record.right > record.left && record.bottom > record.top;
+    if (record.textInfo) {
+        if (hasPixels)
+            return isPlaceable(whole) ? std::optional<QRectF>(whole) : std::nullopt;
+        const std::optional<QRectF>& bounds = record.textInfo->canvasBounds;
+        if (bounds && isPlaceable(*bounds))
+            return QRectF(QPointF(std::floor(bounds->left()), std::floor(bounds->top())),
+                          QPointF(std::ceil(bounds->right()), std::ceil(bounds->bottom())));
+        return std::nullopt;
+    }
+    if (!hasPixels && (record.solidFillContent || record.gradientFillContent))
+        return QRectF(QPointF(0, 0), canvasSize);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF canvasSize,
@@ -85,13 +126,12 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
     const PSDLayerRecord& record = parsed.record;
     const qint64 width = qint64(record.right) - record.left;
     const qint64 height = qint64(record.bottom) - record.top;
-    if (width < 1 || height < 1)
-        return std::nullopt;
     // A layer partly off the canvas keeps only what the canvas shows.
     const QRect visible = visibleRect(record, canvasSize);
-    if (visible.isEmpty())
+    const std::optional<QRectF> placed = contentFrame(record, canvasSize);
+    if (!placed && (width < 1 || height < 1 || visible.isEmpty()))
         return std::nullopt;
-    const QRectF frame(visible);
+    const QRectF frame = placed.value_or(QRectF(visible));
     const QSizeF size = frame.size();
     const PSDVectorMaskInfo* vectorMask = record.vectorMaskInfo ? &*record.vectorMaskInfo : nullptr;
 
@@ -182,7 +222,7 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
     ImageEditorLayer& layer = *built;
     layer.frame = frame;
     applyCommonProperties(layer, record, false);
-    applyRasterMask(layer, parsed, visible);
+    applyRasterMask(layer, parsed, placed ? frame.toAlignedRect() : visible);
     if (!vectorMaskUsedAsShape && vectorMask) {
         if (auto shape = PSDVectorMask::shapeContent(vectorMask, canvasSize, frame)) {
             layer.vectorMask = std::move(*shape);
@@ -227,8 +267,11 @@ std::expected<std::vector<ImageEditorLayer>, ImageEditorPSDCodecError> makeLayer
             if (group)
                 ++openGroups;
         }
-        const qint64 bytes = group ? canvasBytes : qint64(visibleRect(layer->record, canvasSize).width())
-                * visibleRect(layer->record, canvasSize).height() * 4;
+        const QRect visible = visibleRect(layer->record, canvasSize);
+        const std::optional<QRectF> placed = contentFrame(layer->record, canvasSize);
+        const qint64 bytes = group ? canvasBytes
+            : placed             ? qint64(placed->width()) * qint64(placed->height()) * 4
+                                 : qint64(visible.width()) * visible.height() * 4;
         spent += bytes;
         if (spent > budgetBytes)
             return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);

@@ -68,7 +68,8 @@ void addSettings(PSDExportLayer& record, const ImageEditorLayer& layer, const QR
         }
     }
     if (const std::optional<ImageEditorTextContent> text = layer.textContent()) {
-        if (std::optional<QByteArray> data = typeToolObjectData(*text, bounds.width(), bounds.height()))
+        if (std::optional<QByteArray> data =
+                typeToolObjectData(*text, bounds.width(), bounds.height(), QPointF(bounds.topLeft())))
             record.textObject = PSDExportText{std::move(*data)};
     }
 }
@@ -99,6 +100,18 @@ std::vector<PSDExportChannel> clearChannels(const QRect& bounds)
             {PSDFileLayout::channelBlue, plane}};
 }
 
+PSDExportMask exportMask(PSDCapturedMask mask, const ImageEditorLayer& layer)
+{
+    PSDExportMask out{std::move(mask.alpha), mask.isEnabled, mask.isLinked};
+    // Density and feather belong to the raster mask, which the plane is
+    // when the layer has one.
+    if (layer.mask && !layer.postFilterCutoutMask) {
+        out.density = layer.maskDensity;
+        out.feather = layer.maskFeather;
+    }
+    return out;
+}
+
 PSDExportLayer folderRecord(const ImageEditorLayer& group, QSize canvas)
 {
     PSDExportLayer record;
@@ -110,7 +123,7 @@ PSDExportLayer folderRecord(const ImageEditorLayer& group, QSize canvas)
         record.frame = QRectF(bounds);
         if (std::optional<PSDCapturedMask> mask = maskPlane(group, bounds)) {
             record.channels.push_back({PSDFileLayout::channelUserMask, mask->alpha});
-            record.mask = PSDExportMask{std::move(mask->alpha), mask->isEnabled, mask->isLinked};
+            record.mask = exportMask(std::move(*mask), group);
         }
     }
     return record;
@@ -132,7 +145,14 @@ PSDExportLayer dividerRecord(QSize canvas)
 std::expected<std::optional<PSDExportLayer>, ImageEditorPSDCodecError>
 exportLayer(const ImageEditorLayer& layer, const ImageEditorDocument& document, QSize canvas)
 {
-    const QRect bounds = exportBounds(renderedBounds(layer, document.globalLightAngle), canvas);
+    const QRectF rendered = renderedBounds(layer, document.globalLightAngle);
+    QRect bounds = exportBounds(rendered, canvas);
+    // Text keeps its whole frame, past the canvas too: records may reach
+    // beyond it, and text laid out again in a cut frame would move.
+    if (layer.textContent()) {
+        if (const std::optional<QRect> whole = wholeBounds(rendered))
+            bounds = *whole;
+    }
     if (bounds.isEmpty())
         return std::optional<PSDExportLayer>();
     // Readers apply the record's fill opacity to its pixels, so the pixels
@@ -166,7 +186,7 @@ exportLayer(const ImageEditorLayer& layer, const ImageEditorDocument& document, 
     if (needsUserMask) {
         if (std::optional<PSDCapturedMask> mask = maskPlane(layer, bounds)) {
             record.channels.push_back({PSDFileLayout::channelUserMask, mask->alpha});
-            record.mask = PSDExportMask{std::move(mask->alpha), mask->isEnabled, mask->isLinked};
+            record.mask = exportMask(std::move(*mask), layer);
         }
     }
     addSettings(record, layer, bounds);

@@ -48,12 +48,23 @@ inline constexpr std::uint8_t flagHidden = 0x02;
 // Layer mask data flags byte.
 inline constexpr std::uint8_t maskFlagLinked = 0x01;
 inline constexpr std::uint8_t maskFlagDisabled = 0x02;
+inline constexpr std::uint8_t maskFlagHasParameters = 0x10;
+// The parameters byte that follows: which values come after it, in this
+// order (densities one byte, feathers a double).
+inline constexpr std::uint8_t maskParameterUserDensity = 0x01;
+inline constexpr std::uint8_t maskParameterUserFeather = 0x02;
+inline constexpr std::uint8_t maskParameterVectorDensity = 0x04;
+inline constexpr std::uint8_t maskParameterVectorFeather = 0x08;
+// Mask data holding the real mask's flags, colour and rectangle after the
+// first 18 bytes; the parameters then follow those.
+inline constexpr qint64 maskDataWithRealMaskLength = 36;
 inline constexpr qint64 minimumMaskDataLength = 18;
 
 // lspf protection flags.
 inline constexpr std::uint32_t protectTransparency = 0x01;
 inline constexpr std::uint32_t protectPixels = 0x02;
 inline constexpr std::uint32_t protectPosition = 0x04;
+inline constexpr std::uint32_t protectAll = 0x80000000;
 
 // Image resource IDs.
 inline constexpr std::uint16_t resourceAlphaNames = 1006;

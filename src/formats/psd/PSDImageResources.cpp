@@ -80,6 +80,15 @@ std::optional<QByteArray> iccProfileData(QByteArrayView section)
     return profile;
 }
 
+bool profileFitsColorMode(QByteArrayView profile, int colorMode)
+{
+    // The profile header names its colour space at byte 16.
+    if (profile.size() < 20)
+        return false;
+    const QByteArrayView model = profile.sliced(16, 4);
+    return (colorMode == 3 && model == QByteArrayView("RGB ")) || (colorMode == 1 && model == QByteArrayView("GRAY"));
+}
+
 std::vector<QString> alphaChannelNames(QByteArrayView section)
 {
     const auto data = findResource(section, resourceAlphaNames);

@@ -18,6 +18,11 @@ namespace nilt::PSDImageResources {
 // stepped over; a block that runs past the section throws invalidFile.
 std::optional<QByteArray> iccProfileData(QByteArrayView section);
 
+// Whether a profile's header names the colour model of a file of this
+// colour mode (RGB for 3, grey for 1); a profile of another model describes
+// other pixels and is no colour space of the file's.
+bool profileFitsColorMode(QByteArrayView profile, int colorMode);
+
 // Resource 1006: names padded to even, each Mac OS Roman. Empty when absent
 // or broken. Never throws.
 std::vector<QString> alphaChannelNames(QByteArrayView section);

@@ -1,5 +1,6 @@
 #include "formats/psd/PSDLayerPixelCapture.h"
 
+#include "formats/psd/PSDFileLayout.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorLayerRendering.h"
 
@@ -118,6 +119,22 @@ QRect exportBounds(const QRectF& rect, QSize canvas)
     const double bottom = std::min(double(canvas.height()), std::ceil(r.bottom()));
     if (!(right > left) || !(bottom > top))
         return {};
+    return QRect(int(left), int(top), int(right - left), int(bottom - top));
+}
+
+std::optional<QRect> wholeBounds(const QRectF& rect)
+{
+    const QRectF r = rect.normalized();
+    const double left = std::floor(r.left());
+    const double top = std::floor(r.top());
+    const double right = std::ceil(r.right());
+    const double bottom = std::ceil(r.bottom());
+    // Within what a record and a plane of the format hold.
+    const double side = double(PSDFileLayout::maximumSide);
+    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom)
+        || !(right > left) || !(bottom > top) || right - left > side || bottom - top > side || std::abs(left) > 4 * side
+        || std::abs(top) > 4 * side)
+        return std::nullopt;
     return QRect(int(left), int(top), int(right - left), int(bottom - top));
 }
 

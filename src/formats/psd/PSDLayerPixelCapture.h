@@ -30,6 +30,9 @@ namespace nilt::ImageEditorPSDCodec {
 // Empty when nothing of it lies on the canvas. Cutting keeps the scale, so
 // a layer half off the canvas is cropped, not squashed.
 [[nodiscard]] QRect exportBounds(const QRectF& rect, QSize canvas);
+// The same rectangle rounded outwards and not cut, for layers a record
+// keeps whole; nothing when it is empty or larger than a record may be.
+[[nodiscard]] std::optional<QRect> wholeBounds(const QRectF& rect);
 
 // The layer's pixels over `bounds` (canvas pixels): rendered with its
 // effects but without its raster mask, vector mask and cutout, placed at

@@ -11,6 +11,7 @@
 #include "platform/RGBAColor.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -22,7 +23,9 @@
 namespace nilt {
 
 // The layer mask data of a record: the mask's own rectangle (file rows, top
-// first), the colour outside it and its flags (bit 0 linked, bit 1 disabled).
+// first), the colour outside it, its flags (bit 0 linked, bit 1 disabled)
+// and the density (0...1) and feather (pixels) of the user and the vector
+// mask where the file gives them.
 struct PSDLayerMaskRecord {
     std::int32_t top = 0;
     std::int32_t left = 0;
@@ -30,6 +33,10 @@ struct PSDLayerMaskRecord {
     std::int32_t right = 0;
     std::uint8_t defaultColor = 0;
     std::uint8_t flags = 0;
+    std::optional<double> userMaskDensity;
+    std::optional<double> userMaskFeather;
+    std::optional<double> vectorMaskDensity;
+    std::optional<double> vectorMaskFeather;
 
     friend bool operator==(const PSDLayerMaskRecord&, const PSDLayerMaskRecord&) = default;
 };
@@ -61,6 +68,9 @@ struct PSDTextLayerInfo {
     double rightIndent = 0;
     double firstLineIndent = 0;
     std::optional<QSizeF> paragraphBoxSize;
+    // The text's bounds on the canvas, where the block gives them: what a
+    // text layer without pixels is placed by.
+    std::optional<QRectF> canvasBounds;
 
     friend bool operator==(const PSDTextLayerInfo&, const PSDTextLayerInfo&) = default;
 };

@@ -6,6 +6,7 @@
 #include "formats/psd/PSDDescriptor.h"
 #include "formats/psd/PSDFileLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nilt::ImageEditorPSDCodec {
@@ -42,17 +43,32 @@ QByteArray layerRecord(const PSDExportLayer& layer, const std::vector<QByteArray
 
     QByteArray extra;
     if (layer.mask) {
-        appendUInt32(extra, 20);
+        QByteArray mask;
         for (const std::int32_t edge : {top, left, bottom, right})
-            appendInt32(extra, edge);
-        appendUInt8(extra, 0);
+            appendInt32(mask, edge);
+        appendUInt8(mask, 0);
         std::uint8_t maskFlags = 0;
         if (layer.mask->isLinked)
             maskFlags |= PSDFileLayout::maskFlagLinked;
         if (!layer.mask->isEnabled)
             maskFlags |= PSDFileLayout::maskFlagDisabled;
-        appendUInt8(extra, maskFlags);
-        appendUInt16(extra, 0);
+        const bool hasDensity = std::isfinite(layer.mask->density) && layer.mask->density < 1;
+        const bool hasFeather = std::isfinite(layer.mask->feather) && layer.mask->feather > 0;
+        if (hasDensity || hasFeather)
+            maskFlags |= PSDFileLayout::maskFlagHasParameters;
+        appendUInt8(mask, maskFlags);
+        if (hasDensity || hasFeather) {
+            appendUInt8(mask, (hasDensity ? PSDFileLayout::maskParameterUserDensity : 0)
+                                  | (hasFeather ? PSDFileLayout::maskParameterUserFeather : 0));
+            if (hasDensity)
+                appendUInt8(mask, std::uint8_t(std::lround(std::max(layer.mask->density, 0.0) * 255)));
+            if (hasFeather)
+                appendDouble(mask, layer.mask->feather);
+        }
+        // Padded to a multiple of 4, at least 20 bytes, as peers write it.
+        mask.append(qsizetype(std::max<qsizetype>(20 - mask.size(), (4 - mask.size() % 4) % 4)), '\0');
+        appendUInt32(extra, std::uint32_t(mask.size()));
+        extra.append(mask);
     } else {
         appendUInt32(extra, 0);
     }

@@ -313,9 +313,10 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
         const QByteArrayView resources = cursor.readBytes(resourcesLength);
         if (const auto profile = PSDImageResources::iccProfileData(resources)) {
             // Only RGB profiles make a colour space here; a grayscale file's
-            // profile, like a broken one, is ignored and noted.
+            // profile, one of another model than the file's, like a broken
+            // one, is ignored and noted, as the compatibility report says.
             const QColorSpace space = QColorSpace::fromIccProfile(*profile);
-            if (!gray && space.isValid())
+            if (!gray && PSDImageResources::profileFitsColorMode(*profile, mode) && space.isValid())
                 document.colorSpace = space;
             else
                 document.ignoredColorProfile = true;

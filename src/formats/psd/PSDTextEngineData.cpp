@@ -14,34 +14,96 @@ namespace nilt::ImageEditorPSDCodec {
 
 namespace {
 
-QByteArray boolValue(bool value)
-{
-    return value ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
-}
-
-int justification(ImageEditorTextAlignment alignment)
-{
-    switch (alignment) {
-    case ImageEditorTextAlignment::left:
-        return 0;
-    case ImageEditorTextAlignment::right:
-        return 1;
-    case ImageEditorTextAlignment::center:
-        return 2;
-    case ImageEditorTextAlignment::justified:
-        return 3;
-    }
-    return 0;
-}
-
-double unit(double value)
-{
-    return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
-}
-
 bool isNumberByte(char byte)
 {
     return (byte >= '0' && byte <= '9') || byte == '.';
+}
+
+bool isNameByte(char byte)
+{
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '_';
+}
+
+bool isSpaceByte(char byte)
+{
+    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+// The token after a key: its bytes up to the next space or delimiter.
+std::optional<QByteArrayView> tokenAfter(QByteArrayView data, QByteArrayView key, qsizetype from)
+{
+    const qsizetype keyAt = findKey(data, key, from);
+    if (keyAt < 0)
+        return std::nullopt;
+    qsizetype start = keyAt + key.size();
+    while (start < data.size() && isSpaceByte(data[start]))
+        ++start;
+    qsizetype end = start;
+    while (end < data.size() && !isSpaceByte(data[end]) && data[end] != '/' && data[end] != '>' && data[end] != ']')
+        ++end;
+    return data.sliced(start, end - start);
+}
+
+// A key searched from the section it belongs in; data without that
+// section, or a key absent there, is searched from the start.
+std::optional<double> numberIn(QByteArrayView data, QByteArrayView key, qsizetype section)
+{
+    if (section > 0) {
+        if (const std::optional<double> value = engineDataNumber(data, key, section))
+            return value;
+    }
+    return engineDataNumber(data, key, 0);
+}
+
+std::optional<double> parseDouble(QByteArrayView text);
+
+// The font the style run names: its "/Font" index into the font set. The
+// set's first entry is often an invisible placeholder font, so the first
+// name is taken only when the run names none or an index the set lacks.
+std::optional<QString> runFontName(QByteArrayView data, qsizetype styleRun)
+{
+    const qsizetype fontSet = std::max<qsizetype>(0, findKey(data, "/FontSet", 0));
+    qsizetype index = 0;
+    if (const std::optional<double> font = numberIn(data, "/Font", styleRun); font && *font >= 0 && *font < 1000)
+        index = qsizetype(*font);
+    qsizetype at = fontSet;
+    for (qsizetype i = 0; i < index; ++i) {
+        const qsizetype next = findKey(data, "/Name", at);
+        if (next < 0)
+            break;
+        at = next + 5;
+    }
+    std::optional<QString> name = engineDataString(data, "/Name", at);
+    if (!name && at != fontSet)
+        name = engineDataString(data, "/Name", fontSet);
+    if (!name)
+        name = engineDataASCIIName(data, "/Name", fontSet);
+    return name;
+}
+
+// The space the model adds between lines: the leading less the font size.
+// With auto leading the leading is the font size times the paragraph's
+// auto leading factor (1.2 when the file gives none). Data without an
+// "/AutoLeading" flag (files this editor wrote before) holds the space
+// itself as "/Leading".
+double lineSpacing(QByteArrayView data, qsizetype styleRun, qsizetype paragraphRun, double fontSize)
+{
+    const std::optional<double> leading = numberIn(data, "/Leading", styleRun);
+    std::optional<QByteArrayView> autoLeading = tokenAfter(data, "/AutoLeading", styleRun);
+    if (autoLeading && *autoLeading != "true" && *autoLeading != "false")
+        autoLeading = tokenAfter(data, "/AutoLeading", findKey(data, "/AutoLeading", styleRun) + 1);
+    if (!autoLeading || (*autoLeading != "true" && *autoLeading != "false"))
+        return std::max(0.0, leading.value_or(0));
+    double points = leading.value_or(0);
+    if (*autoLeading == "true" || !leading) {
+        std::optional<double> factor;
+        if (const std::optional<QByteArrayView> token = tokenAfter(data, "/AutoLeading", paragraphRun))
+            factor = parseDouble(*token);
+        if (!factor || *factor <= 0)
+            factor = 1.2;
+        points = *factor * fontSize;
+    }
+    return std::clamp(points - fontSize, 0.0, ImageEditorTextContent::maximumLineSpacing);
 }
 
 std::optional<double> parseDouble(QByteArrayView text)
@@ -65,74 +127,6 @@ std::optional<qint64> roundedInteger(double value)
 
 } // namespace
 
-QByteArray engineDataStringValue(const QString& text)
-{
-    QByteArray out("(\xfe\xff", 3);
-    for (const QChar unit : text) {
-        const char16_t code = unit.unicode();
-        for (const char byte : {char(code >> 8), char(code & 0xff)}) {
-            if (byte == '(' || byte == ')' || byte == '\\')
-                out.append('\\');
-            out.append(byte);
-        }
-    }
-    out.append(')');
-    return out;
-}
-
-QByteArray engineDataNumberValue(double value)
-{
-    if (!std::isfinite(value))
-        value = 0;
-    QByteArray text = QLocale::c().toString(value, 'f', 6).toLatin1();
-    // Trailing zeros go, one decimal stays: "12.000000" -> "12.0".
-    while (text.endsWith('0') && !text.endsWith(".0"))
-        text.chop(1);
-    if (text == "-0.0")
-        text = "0.0";
-    return text;
-}
-
-QByteArray textEngineData(const ImageEditorTextContent& content)
-{
-    const QString text = content.casedText();
-    const QByteArray runLength = QByteArray::number(qsizetype(text.size()));
-    const double tracking = content.fontSize > 0 ? content.characterSpacing * 1000 / content.fontSize : 0;
-    const auto number = engineDataNumberValue;
-
-    QByteArray out;
-    out += "<<\n";
-    out += "/EngineDict <<\n";
-    out += "/Editor <<\n";
-    out += "/Text " + engineDataStringValue(text) + "\n";
-    out += ">>\n";
-    out += "/StyleRun <<\n";
-    out += "/RunLengthArray [ " + runLength + " ]\n";
-    out += "/RunArray [ << /StyleSheet << /StyleSheetData << /Font 0 /FontSize " + number(content.fontSize) + " ";
-    out += "/FauxBold " + boolValue(content.isBold) + " /FauxItalic " + boolValue(content.isItalic) + " ";
-    out += "/Underline " + boolValue(content.isUnderlined) + " /Strikethrough "
-        + boolValue(content.isStruckThrough) + " ";
-    out += "/Tracking " + number(tracking) + " /Leading " + number(content.lineSpacing) + " /LeftIndent "
-        + number(content.leftIndent) + " /RightIndent " + number(content.rightIndent) + " /FirstLineIndent "
-        + number(content.firstLineIndent) + " ";
-    // Colours in engine data are [A, R, G, B].
-    out += "/FillColor << /Type 1 /Values [ " + number(unit(content.color.alpha)) + " "
-        + number(unit(content.color.red)) + " " + number(unit(content.color.green)) + " "
-        + number(unit(content.color.blue)) + " ] >> >> >> >> ]\n";
-    out += ">>\n";
-    out += "/ParagraphRun << /RunLengthArray [ " + runLength
-        + " ] /RunArray [ << /ParagraphSheet << /Properties << /Justification "
-        + QByteArray::number(justification(content.alignment)) + " >> >> >> ] >>\n";
-    out += "/Rendered << /Shapes << /Children [ << /Cookie << /Photoshop << /ShapeType "
-        + QByteArray::number(content.boxWidth > 0 ? 1 : 0) + " >> >> >> ] >> >>\n";
-    out += ">>\n";
-    out += "/ResourceDict << /FontSet [ << /Name " + engineDataStringValue(content.fontFamilyName)
-        + " /FontFamily " + engineDataStringValue(content.fontFamilyName) + " /FontStyle "
-        + engineDataStringValue(content.isBold ? QStringLiteral("Bold") : QStringLiteral("Regular")) + " >> ] >>\n";
-    out += ">>";
-    return out;
-}
-
 qsizetype findBytes(QByteArrayView data, QByteArrayView pattern, qsizetype from)
 {
     if (from < 0 || from > data.size())
@@ -140,9 +134,19 @@ qsizetype findBytes(QByteArrayView data, QByteArrayView pattern, qsizetype from)
     return data.indexOf(pattern, from);
 }
 
+qsizetype findKey(QByteArrayView data, QByteArrayView key, qsizetype from)
+{
+    for (qsizetype at = findBytes(data, key, from); at >= 0; at = findBytes(data, key, at + 1)) {
+        const qsizetype after = at + key.size();
+        if (after >= data.size() || !isNameByte(data[after]))
+            return at;
+    }
+    return -1;
+}
+
 std::optional<QString> engineDataString(QByteArrayView data, QByteArrayView key, qsizetype from)
 {
-    const qsizetype keyAt = findBytes(data, key, from);
+    const qsizetype keyAt = findKey(data, key, from);
     if (keyAt < 0)
         return std::nullopt;
     const qsizetype open = findBytes(data, "(", keyAt + key.size());
@@ -175,7 +179,7 @@ std::optional<QString> engineDataString(QByteArrayView data, QByteArrayView key,
 
 std::optional<QString> engineDataASCIIName(QByteArrayView data, QByteArrayView key, qsizetype from)
 {
-    const qsizetype keyAt = findBytes(data, key, from);
+    const qsizetype keyAt = findKey(data, key, from);
     if (keyAt < 0)
         return std::nullopt;
     const qsizetype open = findBytes(data, "(", keyAt + key.size());
@@ -190,9 +194,9 @@ std::optional<QString> engineDataASCIIName(QByteArrayView data, QByteArrayView k
     return QString::fromLatin1(name);
 }
 
-std::optional<double> engineDataNumber(QByteArrayView data, QByteArrayView key)
+std::optional<double> engineDataNumber(QByteArrayView data, QByteArrayView key, qsizetype from)
 {
-    const qsizetype keyAt = findBytes(data, key, 0);
+    const qsizetype keyAt = findKey(data, key, from);
     if (keyAt < 0)
         return std::nullopt;
     qsizetype i = keyAt + key.size();
@@ -212,9 +216,9 @@ std::optional<double> engineDataNumber(QByteArrayView data, QByteArrayView key)
     return parseDouble(text);
 }
 
-std::optional<bool> engineDataBool(QByteArrayView data, QByteArrayView key)
+std::optional<bool> engineDataBool(QByteArrayView data, QByteArrayView key, qsizetype from)
 {
-    const qsizetype keyAt = findBytes(data, key, 0);
+    const qsizetype keyAt = findKey(data, key, from);
     if (keyAt < 0)
         return std::nullopt;
     const qsizetype start = keyAt + key.size();
@@ -230,9 +234,9 @@ std::optional<bool> engineDataBool(QByteArrayView data, QByteArrayView key)
     return isTrue < isFalse;
 }
 
-std::optional<RGBAColor> engineDataFillColor(QByteArrayView data)
+std::optional<RGBAColor> engineDataFillColor(QByteArrayView data, qsizetype from)
 {
-    const qsizetype fill = findBytes(data, "/FillColor", 0);
+    const qsizetype fill = findKey(data, "/FillColor", from);
     if (fill < 0)
         return std::nullopt;
     const qsizetype values = findBytes(data, "/Values", fill);
@@ -263,15 +267,24 @@ std::optional<PSDTextLayerStyle> parseEngineData(QByteArrayView data)
 {
     PSDTextLayerStyle style;
     style.text = engineDataString(data, "/Text", 0);
-    const qsizetype fontSet = std::max<qsizetype>(0, findBytes(data, "/FontSet", 0));
-    style.fontFamilyName = engineDataString(data, "/Name", fontSet);
-    if (!style.fontFamilyName)
-        style.fontFamilyName = engineDataASCIIName(data, "/Name", fontSet);
+    // The text ends with a carriage return that closes its last paragraph
+    // (the runs count it); it is no character of the layer's.
+    if (style.text) {
+        if (style.text->endsWith(QChar(u'\r')))
+            style.text->chop(1);
+        style.text->replace(QChar(u'\r'), QChar(u'\n'));
+    }
+    // Character settings are read from the first style run, paragraph
+    // settings from the first paragraph run.
+    const qsizetype styleRun = std::max<qsizetype>(0, findKey(data, "/StyleRun", 0));
+    const qsizetype paragraphRun = std::max<qsizetype>(0, findKey(data, "/ParagraphRun", 0));
+    style.fontFamilyName = runFontName(data, styleRun);
     if (!style.text && !style.fontFamilyName)
         return std::nullopt;
-    if (const std::optional<double> size = engineDataNumber(data, "/FontSize"))
-        style.fontSize = std::max(1.0, *size);
-    if (const std::optional<double> value = engineDataNumber(data, "/Justification")) {
+    const std::optional<double> fontSize = numberIn(data, "/FontSize", styleRun);
+    if (fontSize)
+        style.fontSize = std::max(1.0, *fontSize);
+    if (const std::optional<double> value = numberIn(data, "/Justification", paragraphRun)) {
         const std::optional<qint64> rounded = roundedInteger(*value);
         if (rounded == 1)
             style.alignment = ImageEditorTextAlignment::right;
@@ -284,16 +297,32 @@ std::optional<PSDTextLayerStyle> parseEngineData(QByteArrayView data)
     }
     if (const std::optional<double> value = engineDataNumber(data, "/ShapeType"))
         style.isParagraph = roundedInteger(*value) == 1;
-    style.color = engineDataFillColor(data);
-    style.characterSpacing = style.fontSize.value_or(12) * engineDataNumber(data, "/Tracking").value_or(0) / 1000;
-    style.lineSpacing = std::max(0.0, engineDataNumber(data, "/Leading").value_or(0));
-    style.isBold = engineDataBool(data, "/FauxBold").value_or(false);
-    style.isItalic = engineDataBool(data, "/FauxItalic").value_or(false);
-    style.isUnderlined = engineDataBool(data, "/Underline").value_or(false);
-    style.isStruckThrough = engineDataBool(data, "/Strikethrough").value_or(false);
-    style.leftIndent = std::max(0.0, engineDataNumber(data, "/LeftIndent").value_or(0));
-    style.rightIndent = std::max(0.0, engineDataNumber(data, "/RightIndent").value_or(0));
-    style.firstLineIndent = engineDataNumber(data, "/FirstLineIndent").value_or(0);
+    style.color = engineDataFillColor(data, styleRun);
+    if (!style.color && styleRun > 0)
+        style.color = engineDataFillColor(data);
+    const double size = style.fontSize.value_or(12);
+    style.characterSpacing = size * numberIn(data, "/Tracking", styleRun).value_or(0) / 1000;
+    style.lineSpacing = lineSpacing(data, styleRun, paragraphRun, size);
+    const auto flag = [&](QByteArrayView key) {
+        if (styleRun > 0) {
+            if (const std::optional<bool> value = engineDataBool(data, key, styleRun))
+                return *value;
+        }
+        return engineDataBool(data, key).value_or(false);
+    };
+    style.isBold = flag("/FauxBold");
+    style.isItalic = flag("/FauxItalic");
+    style.isUnderlined = flag("/Underline");
+    style.isStruckThrough = flag("/Strikethrough");
+    // Paragraph indents are start and end indents; older files of ours
+    // hold them as left and right indents among the character settings.
+    const auto indent = [&](QByteArrayView key, QByteArrayView legacyKey) {
+        const std::optional<double> value = numberIn(data, key, paragraphRun);
+        return std::max(0.0, value ? *value : engineDataNumber(data, legacyKey).value_or(0));
+    };
+    style.leftIndent = indent("/StartIndent", "/LeftIndent");
+    style.rightIndent = indent("/EndIndent", "/RightIndent");
+    style.firstLineIndent = numberIn(data, "/FirstLineIndent", paragraphRun).value_or(0);
     return style;
 }
 
@@ -308,6 +337,11 @@ std::optional<PSDTextLayerInfo> textLayerInfo(const std::optional<QString>& plai
         return std::nullopt;
     PSDTextLayerInfo info;
     info.text = *text;
+    // Descriptor strings written elsewhere end with a zero code unit.
+    while (info.text.endsWith(QChar(0)))
+        info.text.chop(1);
+    if (info.text.isEmpty())
+        return std::nullopt;
     info.text.replace(QChar(u'\r'), QChar(u'\n'));
     info.fontFamilyName = ImageEditorTextContent::defaultFontFamilyName();
     if (style) {
@@ -338,18 +372,39 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
         PSDReadCursor cursor(data);
         if (cursor.readUInt16() != 1)
             return std::nullopt;
-        cursor.skip(48);
+        cursor.skip(32); // xx, xy, yx, yy
+        const double tx = cursor.readDouble();
+        const double ty = cursor.readDouble();
         if (cursor.readUInt16() != 50)
             return std::nullopt;
         cursor.readUInt32();
         const PSDDescriptor text = PSDDescriptors::readDescriptor(cursor);
-        cursor.readUInt16();
-        cursor.readUInt32();
-        PSDDescriptors::readDescriptor(cursor);
-        const double top = cursor.readDouble();
-        const double left = cursor.readDouble();
-        const double bottom = cursor.readDouble();
-        const double right = cursor.readDouble();
+
+        // The text bounds, relative to the transform's origin. Files written
+        // elsewhere end the block with four 32-bit integers (left, top,
+        // right, bottom); older files of ours with four doubles (top, left,
+        // bottom, right). A block cut short keeps its text without bounds.
+        std::optional<QRectF> bounds;
+        try {
+            cursor.readUInt16();
+            cursor.readUInt32();
+            PSDDescriptors::readDescriptor(cursor);
+            double top = 0, left = 0, bottom = 0, right = 0;
+            if (cursor.remaining() >= 32) {
+                top = cursor.readDouble();
+                left = cursor.readDouble();
+                bottom = cursor.readDouble();
+                right = cursor.readDouble();
+            } else {
+                left = cursor.readInt32();
+                top = cursor.readInt32();
+                right = cursor.readInt32();
+                bottom = cursor.readInt32();
+            }
+            if (std::isfinite(top) && std::isfinite(left) && std::isfinite(bottom) && std::isfinite(right))
+                bounds = QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
+        } catch (const PSDCodecFailure&) {
+        }
 
         std::optional<QString> plainText;
         if (const auto found = text.find(QStringLiteral("Txt ")); found != text.end()) {
@@ -362,10 +417,12 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
                 style = parseEngineData(raw->value);
         }
         std::optional<QSizeF> box;
-        const bool finite = std::isfinite(top) && std::isfinite(left) && std::isfinite(bottom) && std::isfinite(right);
-        if (finite && right - left != 0 && bottom - top != 0)
-            box = QSizeF(std::abs(right - left), std::abs(bottom - top));
-        return textLayerInfo(plainText, style, box);
+        if (bounds && bounds->width() != 0 && bounds->height() != 0)
+            box = bounds->size();
+        std::optional<PSDTextLayerInfo> info = textLayerInfo(plainText, style, box);
+        if (info && bounds && std::isfinite(tx) && std::isfinite(ty) && !bounds->isEmpty())
+            info->canvasBounds = bounds->translated(tx, ty);
+        return info;
     } catch (const PSDCodecFailure&) {
         return std::nullopt;
     }

@@ -36,10 +36,12 @@ struct PSDTextLayerStyle {
 } // namespace nilt
 
 // Text engine data: the small text language inside a text layer's "TySh"
-// descriptor and in "Txt2" blocks. The writer emits one fixed skeleton with
-// a single style run and paragraph run; the reader builds no tree, it finds
-// a fixed set of keys by plain byte search and reads the value after each,
-// so nesting depth costs it nothing. Pure; any thread.
+// descriptor and in "Txt2" blocks. The writer emits the dictionaries files
+// written elsewhere carry (the engine dictionary with one style run and one
+// paragraph run, the resource dictionary with the font set and the default
+// sheets); the reader builds no tree, it finds a fixed set of keys by byte
+// search and reads the value after each, so nesting depth costs it
+// nothing. Pure; any thread.
 namespace nilt::ImageEditorPSDCodec {
 
 // The engine data of one text content (its cased text).
@@ -55,13 +57,16 @@ namespace nilt::ImageEditorPSDCodec {
 
 // The first occurrence of `pattern` at or after `from`, or -1.
 [[nodiscard]] qsizetype findBytes(QByteArrayView data, QByteArrayView pattern, qsizetype from);
+// The first occurrence of a key that ends there: "/Leading" does not
+// match the start of "/LeadingType". -1 when there is none.
+[[nodiscard]] qsizetype findKey(QByteArrayView data, QByteArrayView key, qsizetype from);
 [[nodiscard]] std::optional<QString> engineDataString(QByteArrayView data, QByteArrayView key, qsizetype from);
 [[nodiscard]] std::optional<QString> engineDataASCIIName(QByteArrayView data, QByteArrayView key, qsizetype from);
 // A sign, then digits and points; a leading point ("-.5") is a number too.
-[[nodiscard]] std::optional<double> engineDataNumber(QByteArrayView data, QByteArrayView key);
-[[nodiscard]] std::optional<bool> engineDataBool(QByteArrayView data, QByteArrayView key);
+[[nodiscard]] std::optional<double> engineDataNumber(QByteArrayView data, QByteArrayView key, qsizetype from = 0);
+[[nodiscard]] std::optional<bool> engineDataBool(QByteArrayView data, QByteArrayView key, qsizetype from = 0);
 // "/FillColor" values: four numbers are [A, R, G, B]; three are R, G, B.
-[[nodiscard]] std::optional<RGBAColor> engineDataFillColor(QByteArrayView data);
+[[nodiscard]] std::optional<RGBAColor> engineDataFillColor(QByteArrayView data, qsizetype from = 0);
 
 // The style of the data, or nothing when it names neither a text nor a font.
 [[nodiscard]] std::optional<PSDTextLayerStyle> parseEngineData(QByteArrayView data);

@@ -55,11 +55,13 @@ std::optional<PSDVectorMaskInfo> readVectorMaskPath(QByteArrayView block)
             if (pendingOperation)
                 return std::nullopt;
             const qint64 count = qFromBigEndian<quint16>(record.data());
-            const auto operation = operationFor(qFromBigEndian<qint16>(record.data() + 2));
+            auto operation = operationFor(qFromBigEndian<qint16>(record.data() + 2));
             if (count <= 2 || !operation)
                 return std::nullopt;
+            // With nothing before it to continue, the first subpath's -1
+            // (what common writers store there) combines.
             if (info.subpaths.empty() && *operation == ImageEditorPathComponentOperation::continuePrevious)
-                return std::nullopt;
+                operation = ImageEditorPathComponentOperation::combine;
             pendingOperation = operation;
             expectedKnots = count;
             open.clear();

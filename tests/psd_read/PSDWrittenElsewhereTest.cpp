@@ -1,0 +1,262 @@
+#include "PSDTestFiles.h"
+
+#include "formats/psd/PSDCompatibilityScan.h"
+#include "formats/psd/PSDDescriptor.h"
+#include "formats/psd/PSDDocumentBuilder.h"
+#include "formats/psd/PSDReader.h"
+#include "formats/psd/PSDTextEngineData.h"
+
+#include <QColorSpace>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+// Layer data in the forms other writers store it, where those differ from
+// what this editor writes.
+namespace nilt {
+namespace {
+
+using namespace test::psd;
+using namespace PSDByteWriting;
+
+QByteArray utf16(const QString& text)
+{
+    QByteArray out("(\xfe\xff", 3);
+    for (const QChar unit : text) {
+        out.append(char(unit.unicode() >> 8));
+        out.append(char(unit.unicode() & 0xff));
+    }
+    return out + ")";
+}
+
+// Engine data as other writers lay it out: the paragraph run first, its
+// properties holding a leading type and the auto leading factor; the style
+// run naming the second font of a set that opens with the placeholder.
+QByteArray foreignEngineData(const QByteArray& leading)
+{
+    return "\n\n<<\n\t/EngineDict\n\t<<\n\t\t/Editor\n\t\t<<\n\t\t\t/Text " + utf16(QStringLiteral("Hi\r"))
+        + "\n\t\t>>\n\t\t/ParagraphRun\n\t\t<<\n\t\t\t/RunArray [ << /ParagraphSheet << /DefaultStyleSheet 0 "
+          "/Properties << /Justification 2 /FirstLineIndent 0.0 /StartIndent 3.0 /EndIndent 1.0 /AutoLeading 1.25 "
+          "/LeadingType 0 /Hanging false >> >> >> ]\n\t\t\t/RunLengthArray [ 3 ]\n\t\t>>\n"
+          "\t\t/StyleRun\n\t\t<<\n\t\t\t/RunArray [ << /StyleSheet << /StyleSheetData << /Font 1 /FontSize 12.0 "
+          "/FauxBold false "
+        + leading
+        + " /Tracking 50 /FillColor << /Type 1 /Values [ 1.0 0.0 0.5 1.0 ] >> >> >> >> ]\n\t\t\t/RunLengthArray [ 3 "
+          "]\n\t\t>>\n\t>>\n\t/ResourceDict\n\t<<\n\t\t/FontSet [ << /Name "
+        + utf16(QStringLiteral("AdobeInvisFont")) + " /Script 0 /FontType 0 >> << /Name "
+        + utf16(QStringLiteral("Arial")) + " /Script 0 /FontType 1 >> ]\n\t>>\n>>";
+}
+
+// A type tool block as other writers end it: the plain text with its zero
+// unit, and four 32-bit bounds (left, top, right, bottom) after the warp.
+QByteArray foreignTypeTool(const QByteArray& engineData, QPointF origin, QRect bounds)
+{
+    QByteArray out;
+    appendUInt16(out, 1);
+    for (const double value : {1.0, 0.0, 0.0, 1.0, origin.x(), origin.y()})
+        appendDouble(out, value);
+    appendUInt16(out, 50);
+    PSDDescriptors::appendVersionedDescriptor(
+        out, u"TxLr",
+        {PSDDescriptors::item(u"Txt ", u"TEXT", PSDDescriptors::textValue(QStringLiteral("Hi") + QChar(0))),
+         PSDDescriptors::item(u"EngineData", u"tdta", PSDDescriptors::rawValue(engineData))});
+    appendUInt16(out, 1);
+    PSDDescriptors::appendVersionedDescriptor(out, u"warp", {});
+    for (const int value : {bounds.left(), bounds.top(), bounds.left() + bounds.width(), bounds.top() + bounds.height()})
+        appendInt32(out, value);
+    return out;
+}
+
+TEST(PSDWrittenElsewhere, TextTakesTheRunsFontTheStylesLeadingAndNoTerminator)
+{
+    struct Case {
+        const char* what;
+        QByteArray leading;
+        double lineSpacing;
+    };
+    const Case cases[] = {
+        {"a set leading less the size", "/AutoLeading false /Leading 15.0", 3},
+        {"auto leading by the paragraph's factor", "/AutoLeading true /Leading 99.0", 0.25 * 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<PSDTextLayerInfo> info =
+            ImageEditorPSDCodec::readTypeToolObject(foreignTypeTool(foreignEngineData(c.leading), {5, 6}, {0, -2, 30, 14}));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->text, QStringLiteral("Hi"));
+        EXPECT_EQ(info->fontFamilyName, QStringLiteral("Arial"));
+        EXPECT_EQ(info->fontSize, 12);
+        EXPECT_DOUBLE_EQ(info->lineSpacing, c.lineSpacing);
+        EXPECT_DOUBLE_EQ(info->characterSpacing, 0.6);
+        EXPECT_EQ(info->alignment, ImageEditorTextAlignment::center);
+        EXPECT_EQ(std::tuple(info->leftIndent, info->rightIndent), std::tuple(3.0, 1.0));
+        EXPECT_EQ(info->color, (RGBAColor{0, 0.5, 1, 1}));
+        EXPECT_EQ(info->canvasBounds, QRectF(5, 4, 30, 14));
+    }
+    // Engine data alone: its closing carriage return is no character.
+    const auto bare = ImageEditorPSDCodec::readTextEngineBlock(foreignEngineData("/Leading 15.0"));
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->text, QStringLiteral("Hi"));
+}
+
+TEST(PSDWrittenElsewhere, TextLayersOpenAsTextWithOrWithoutPixels)
+{
+    const QByteArray block = foreignTypeTool(foreignEngineData("/AutoLeading true"), {5, 6}, {0, -2, 30, 14});
+    Layer drawn;
+    drawn.name = QStringLiteral("drawn");
+    drawn.top = 4;
+    drawn.left = 5;
+    drawn.bottom = 18;
+    drawn.right = 35;
+    drawn.channels = {{-1, plane(30 * 14, 255)}, {0, plane(30 * 14, 0)}, {1, plane(30 * 14, 0)}, {2, plane(30 * 14, 0)}};
+    drawn.blocks = {{QStringLiteral("TySh"), block}};
+    Layer bare = drawn;
+    bare.name = QStringLiteral("bare");
+    bare.top = bare.left = bare.bottom = bare.right = 0;
+    bare.channels = {{-1, {}}, {0, {}}, {1, {}}, {2, {}}};
+    File file;
+    file.width = 20;
+    file.height = 20;
+    file.layers = std::vector<Layer>{drawn, bare};
+    const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("text.psd"));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->layers.size(), 2u);
+    for (const ImageEditorLayer& layer : document->layers) {
+        SCOPED_TRACE(layer.name.toStdString());
+        ASSERT_TRUE(layer.textContent());
+        EXPECT_EQ(layer.textContent()->text, QStringLiteral("Hi"));
+        // The whole text, past the canvas's right edge too.
+        EXPECT_EQ(layer.frame, QRectF(5, 4, 30, 14));
+    }
+    const auto report = ImageEditorPSDCodec::scanCompatibility(build(file));
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(report->hasIssues());
+}
+
+QByteArray maskData(std::uint8_t flags, const QByteArray& real, const QByteArray& parameters)
+{
+    QByteArray out;
+    for (const std::int32_t edge : {0, 0, 2, 2})
+        appendInt32(out, edge);
+    out.append(char(0));
+    out.append(char(flags));
+    out.append(real);
+    out.append(parameters);
+    while (out.size() < 20 || out.size() % 4 != 0)
+        out.append('\0');
+    return out;
+}
+
+TEST(PSDWrittenElsewhere, LockAllAndMaskParametersAreKeptOrReported)
+{
+    QByteArray parameters;
+    appendUInt8(parameters, 0x01 | 0x02 | 0x04);
+    appendUInt8(parameters, 128);
+    appendDouble(parameters, 2.5);
+    appendUInt8(parameters, 64);
+    QByteArray real;
+    appendUInt8(real, 0);
+    appendUInt8(real, 255);
+    for (const std::int32_t edge : {0, 0, 2, 2})
+        appendInt32(real, edge);
+    QByteArray lockAll;
+    appendUInt32(lockAll, 0x80000000u);
+    struct Case {
+        const char* what;
+        QByteArray mask;
+    };
+    const Case cases[] = {
+        {"parameters after the flags", maskData(0x10, {}, parameters)},
+        {"parameters after the real mask", maskData(0x10, real, parameters)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layer layer;
+        layer.bottom = layer.right = 2;
+        layer.channels = {{-1, plane(4, 255)}, {0, plane(4, 9)}, {1, plane(4, 9)}, {2, plane(4, 9)}, {-2, plane(4, 200)}};
+        layer.maskData = c.mask;
+        layer.blocks = {{QStringLiteral("lspf"), lockAll}};
+        File file;
+        file.layers = std::vector<Layer>{layer};
+        const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("m.psd"));
+        ASSERT_TRUE(document);
+        const ImageEditorLayer& opened = document->layers.front();
+        EXPECT_TRUE(opened.isLocked);
+        ASSERT_TRUE(opened.mask);
+        EXPECT_DOUBLE_EQ(opened.maskDensity, 128 / 255.0);
+        EXPECT_EQ(opened.maskFeather, 2.5);
+        // The model has no vector mask density: the report says so.
+        const auto report = ImageEditorPSDCodec::scanCompatibility(build(file));
+        ASSERT_TRUE(report);
+        ASSERT_EQ(report->issues.size(), 1u);
+        EXPECT_EQ(report->issues.front().kind, ImageEditorPSDCompatibilityIssueKind::vectorMaskSettingsIgnored);
+    }
+}
+
+// A version 2 monitor profile of the grey model with a gamma curve.
+QByteArray greyProfile()
+{
+    QByteArray tags;
+    QByteArray white("XYZ \0\0\0\0", 8);
+    for (const std::int32_t value : {0xf6d6, 0x10000, 0xd32d})
+        appendInt32(white, value);
+    QByteArray curve("curv\0\0\0\0", 8);
+    appendUInt32(curve, 1);
+    appendUInt16(curve, 0x0233);
+    curve.append(2, '\0');
+    QByteArray description("desc\0\0\0\0", 8);
+    appendUInt32(description, 5);
+    description.append("Grey", 5);
+    description.append(QByteArray(4 + 4 + 2 + 1 + 67, '\0'));
+    while (description.size() % 4 != 0)
+        description.append('\0');
+    const std::vector<std::pair<QByteArray, QByteArray>> entries{{"desc", description}, {"wtpt", white}, {"kTRC", curve}};
+    const qsizetype tableSize = 4 + 12 * qsizetype(entries.size());
+    QByteArray table;
+    appendUInt32(table, std::uint32_t(entries.size()));
+    QByteArray data;
+    for (const auto& [signature, body] : entries) {
+        table.append(signature);
+        appendUInt32(table, std::uint32_t(128 + tableSize + data.size()));
+        appendUInt32(table, std::uint32_t(body.size()));
+        data.append(body);
+    }
+    QByteArray header;
+    appendUInt32(header, std::uint32_t(128 + tableSize + data.size()));
+    header.append("none");
+    appendUInt32(header, 0x02100000);
+    header.append("mntrGRAYXYZ ");
+    header.append(QByteArray(12, '\0'));
+    header.append("acsp");
+    header.append(QByteArray(24, '\0'));
+    appendUInt32(header, 0); // perceptual
+    for (const std::int32_t value : {0xf6d6, 0x10000, 0xd32d})
+        appendInt32(header, value);
+    header.append(QByteArray(128 - header.size(), '\0'));
+    return header + table + data;
+}
+
+TEST(PSDWrittenElsewhere, AGreyProfileInAnRGBFileIsIgnoredAsReported)
+{
+    Layer layer;
+    layer.bottom = layer.right = 1;
+    layer.channels = {{-1, plane(1, 255)}, {0, plane(1, 65)}, {1, plane(1, 175)}, {2, plane(1, 120)}};
+    File file;
+    file.resources = resource(1039, greyProfile());
+    file.layers = std::vector<Layer>{layer};
+    const auto parsed = PSDReader::parse(build(file));
+    ASSERT_TRUE(parsed);
+    EXPECT_FALSE(parsed->colorSpace);
+    EXPECT_TRUE(parsed->ignoredColorProfile);
+    const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("grey.psd"));
+    ASSERT_TRUE(document);
+    const QColor pixel = document->layers.front().image.bitmap.pixelColor(0, 0);
+    EXPECT_EQ(std::tuple(pixel.red(), pixel.green(), pixel.blue()), std::tuple(65, 175, 120));
+    const auto report = ImageEditorPSDCodec::scanCompatibility(build(file));
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->issues.size(), 1u);
+    EXPECT_EQ(report->issues.front().kind, ImageEditorPSDCompatibilityIssueKind::colorProfileIgnored);
+}
+
+} // namespace
+} // namespace nilt
