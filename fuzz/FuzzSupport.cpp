@@ -5,7 +5,6 @@
 #include <QtGlobal>
 
 #include <cstdio>
-#include <memory>
 
 namespace nilt::fuzz {
 namespace {
@@ -21,10 +20,13 @@ int applicationArgc = 1;
 char applicationName[] = "nilt-fuzz";
 char* applicationArgv[] = {applicationName, nullptr};
 
-// Lives until exit; made at most once, by the first target that asks.
-std::unique_ptr<QCoreApplication>& application()
+// Made at most once, by the first target that asks, and never destroyed:
+// tearing the GUI application down at exit frees its font database but not
+// the font engines and shaping caches laying out text made, which the leak
+// check would then report. Left alive, they stay reachable.
+QCoreApplication*& application()
 {
-    static std::unique_ptr<QCoreApplication> instance;
+    static QCoreApplication* instance = nullptr;
     return instance;
 }
 
@@ -35,7 +37,7 @@ void startCoreApplication()
     if (QCoreApplication::instance())
         return;
     qInstallMessageHandler(quietMessages);
-    application() = std::make_unique<QCoreApplication>(applicationArgc, applicationArgv);
+    application() = new QCoreApplication(applicationArgc, applicationArgv);
 }
 
 void startGuiApplication()
@@ -44,7 +46,7 @@ void startGuiApplication()
         return;
     qInstallMessageHandler(quietMessages);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    application() = std::make_unique<QGuiApplication>(applicationArgc, applicationArgv);
+    application() = new QGuiApplication(applicationArgc, applicationArgv);
 }
 
 } // namespace nilt::fuzz
