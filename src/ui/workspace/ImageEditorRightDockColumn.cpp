@@ -180,9 +180,11 @@ void ImageEditorRightDockColumn::revealProperties(int topic)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     using InspectorSection = ImageEditorPropertiesInspector::Section;
     QWidget* content = dock->widget();
-    QWidget* target = propertiesInspector_->sectionFrame(
-        ImageEditorPropertiesTopic(topic) == ImageEditorPropertiesTopic::layerStyle ? InspectorSection::layerStyle
-                                                                                   : InspectorSection::adjustment);
+    // The adjustment section opens with the transform and document size
+    // blocks; the adjustment itself starts at its picker.
+    QWidget* target = ImageEditorPropertiesTopic(topic) == ImageEditorPropertiesTopic::layerStyle
+        ? propertiesInspector_->sectionFrame(InspectorSection::layerStyle)
+        : propertiesInspector_->findChild<QWidget*>(QStringLiteral("image-editor-inspector-adjustment-picker"));
     // A part that shows nothing now: the panel's own top.
     if (!target || !target->isVisibleTo(content))
         target = section(Section::properties);
