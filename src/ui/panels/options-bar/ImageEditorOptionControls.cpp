@@ -130,10 +130,15 @@ QWidget* segmented(QWidget* parent, ImageEditorOptionControlUpdates& updates, co
 
 void styleSegments(QWidget& picker)
 {
+    // Both states drawn by the one sheet, so choosing a segment never
+    // changes its size.
     const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
-    picker.setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; color: white; border: 1px solid %2;"
-                                        " border-radius: 4px; padding: 2px 6px; }")
-                             .arg(accent.name(), accent.lighter(125).name()));
+    picker.setStyleSheet(
+        QStringLiteral("QPushButton { background: rgba(255, 255, 255, 15); border: 1px solid rgba(255, 255, 255, 46);"
+                       " border-radius: 4px; padding: 2px 6px; }"
+                       "QPushButton:hover { background: rgba(255, 255, 255, 30); }"
+                       "QPushButton:checked { background: %1; color: white; border-color: %2; }")
+            .arg(accent.name(), accent.lighter(125).name()));
 }
 
 QWidget* slider(QWidget* parent, ImageEditorOptionControlUpdates& updates, const Layout::SliderSpec& spec,
