@@ -124,7 +124,11 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     filterScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     filterScroll->viewport()->setAutoFillBackground(false);
     filterScroll->setWidget(quickFilterPanel_);
+    // As tall as the panel for every filter: a filter with more rows than
+    // the first one shown would otherwise leave its buttons cut to a strip.
+    quickFilterScroll_ = filterScroll;
     filterScroll->setMinimumHeight(quickFilterPanel_->sizeHint().height());
+    quickFilterPanel_->installEventFilter(this);
     sectionContent(Section::filters)->layout()->addWidget(filterScroll);
     // The slices and hotspots panels pad themselves, untitled under their
     // section's own title.
@@ -167,6 +171,16 @@ void ImageEditorRightDockColumn::refresh()
         hotspotPanel_->refresh();
     if (slicePanel_ && slicePanel_->isVisibleTo(this))
         slicePanel_->refresh();
+}
+
+bool ImageEditorRightDockColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == quickFilterPanel_ && event->type() == QEvent::LayoutRequest && quickFilterScroll_) {
+        const int height = quickFilterPanel_->sizeHint().height();
+        if (quickFilterScroll_->minimumHeight() != height)
+            quickFilterScroll_->setMinimumHeight(height);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ImageEditorRightDockColumn::revealProperties(int topic)
