@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -201,6 +202,25 @@ TEST(OptionsBarWidgets, TheChosenSelectionModeSegmentIsFilled)
     EXPECT_EQ(w.viewModel->selectionSettings.selectionMode.get(), ImageEditorSelectionMode::add);
     EXPECT_TRUE(isAccent(fill("add")));
     EXPECT_FALSE(isAccent(fill("replace")));
+}
+
+// The bar's steppers take a typed number as well as their buttons.
+TEST(OptionsBarWidgets, TheTextSizeStepperTakesATypedSize)
+{
+    Window w;
+    w.clickRail(T::text);
+    auto* field = w.inBar<QLineEdit>(QStringLiteral("image-editor-text-size-value"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::MouseFocusReason);
+    settle();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("48"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w.viewModel->textTool.textSize.get(), 48.0);
+    QTest::mouseClick(w.inBar<QAbstractButton>(QStringLiteral("image-editor-text-size-increment")), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(w.viewModel->textTool.textSize.get(), 49.0);
 }
 
 TEST(OptionsBarWidgets, TheTransformControlsCheckboxFlipsTheFlagOncePerClick)

@@ -19,6 +19,7 @@
 #include "selection/ImageEditorSelectionOperations.h"
 #include "ui/controls/ImageEditorColorWell.h"
 #include "ui/controls/ImageEditorPercentageField.h"
+#include "ui/controls/ImageEditorTypedValueField.h"
 #include "ui/controls/LayoutClearing.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/options-bar/ImageEditorBrushOptionMenus.h"
@@ -114,8 +115,8 @@ QToolButton* menuButton(QWidget* parent, const QString& identifier, const QStrin
     return button;
 }
 
-// An integer stepper: the value text and a minus and plus button, stopping
-// at the bounds.
+// An integer stepper: the value text, which takes a typed number, and a
+// minus and plus button, stopping at the bounds.
 QWidget* intStepper(QWidget* parent, ImageEditorOptionControlUpdates& updates, const ImageEditorOptionTexts& texts,
                     std::function<QString(int)> text, ControlBinding<int> binding, int minimum, int maximum)
 {
@@ -124,7 +125,12 @@ QWidget* intStepper(QWidget* parent, ImageEditorOptionControlUpdates& updates, c
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto* label = Controls::label(box, QString());
+    auto* label = new ImageEditorTypedValueField(box);
+    label->setObjectName(texts.identifier + QStringLiteral("-value"));
+    label->setFont(editorSystemFont(11, QFont::Medium));
+    label->setRange(minimum, maximum);
+    label->setDecimals(0);
+    label->onValueTyped = [binding](double typed) { binding.write(int(std::lround(typed))); };
     layout->addWidget(label);
     auto* minus = new QToolButton(box);
     auto* plus = new QToolButton(box);
@@ -145,7 +151,9 @@ QWidget* intStepper(QWidget* parent, ImageEditorOptionControlUpdates& updates, c
     });
     updates.add([label, minus, plus, text, binding, minimum, maximum] {
         const int value = binding.value();
-        label->setText(text(value));
+        const QString shown = text(value);
+        label->setShown(shown, value);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(shown) + ImageEditorTypedValueField::textPadding + 8);
         minus->setEnabled(value > minimum);
         plus->setEnabled(value < maximum);
     });
