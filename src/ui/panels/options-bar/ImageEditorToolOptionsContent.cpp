@@ -19,7 +19,6 @@
 #include "selection/ImageEditorSelectionOperations.h"
 #include "ui/controls/ImageEditorColorWell.h"
 #include "ui/controls/ImageEditorPercentageField.h"
-#include "ui/controls/ImageEditorTypedValueField.h"
 #include "ui/controls/LayoutClearing.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/options-bar/ImageEditorBrushOptionMenus.h"
@@ -113,51 +112,6 @@ QToolButton* menuButton(QWidget* parent, const QString& identifier, const QStrin
     button->setToolTip(L10n::string(helpKey));
     button->setMenu(new QMenu(button));
     return button;
-}
-
-// An integer stepper: the value text, which takes a typed number, and a
-// minus and plus button, stopping at the bounds.
-QWidget* intStepper(QWidget* parent, ImageEditorOptionControlUpdates& updates, const ImageEditorOptionTexts& texts,
-                    std::function<QString(int)> text, ControlBinding<int> binding, int minimum, int maximum)
-{
-    auto* box = new QWidget(parent);
-    Controls::applyTexts(*box, texts);
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto* label = new ImageEditorTypedValueField(box);
-    label->setObjectName(texts.identifier + QStringLiteral("-value"));
-    label->setFont(editorSystemFont(11, QFont::Medium));
-    label->setRange(minimum, maximum);
-    label->setDecimals(0);
-    label->onValueTyped = [binding](double typed) { binding.write(int(std::lround(typed))); };
-    layout->addWidget(label);
-    auto* minus = new QToolButton(box);
-    auto* plus = new QToolButton(box);
-    for (auto [button, name, sign] : {std::tuple{minus, QStringLiteral("-decrement"), QStringLiteral("−")},
-                                      std::tuple{plus, QStringLiteral("-increment"), QStringLiteral("+")}}) {
-        button->setObjectName(texts.identifier + name);
-        button->setText(sign);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setAutoRaise(true);
-        button->setFixedSize(18, 18);
-        layout->addWidget(button);
-    }
-    QObject::connect(minus, &QToolButton::clicked, box, [binding, minimum] {
-        binding.write(std::max(minimum, binding.value() - 1));
-    });
-    QObject::connect(plus, &QToolButton::clicked, box, [binding, maximum] {
-        binding.write(std::min(maximum, binding.value() + 1));
-    });
-    updates.add([label, minus, plus, text, binding, minimum, maximum] {
-        const int value = binding.value();
-        const QString shown = text(value);
-        label->setShown(shown, value);
-        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(shown) + ImageEditorTypedValueField::textPadding + 8);
-        minus->setEnabled(value > minimum);
-        plus->setEnabled(value < maximum);
-    });
-    return box;
 }
 
 } // namespace
@@ -616,7 +570,7 @@ void ImageEditorToolOptionsContent::buildPatchRow()
          QStringLiteral("image-editor-patch-ignore-adjustments"), true},
         bind(settings.patchIgnoresAdjustmentLayers),
         [&settings] { return settings.patchSampleSource.get() != ImageEditorCloneSampleSource::currentLayer; }));
-    add(intStepper(this, updates_,
+    add(Controls::intStepper(this, updates_,
                    {QString(), QStringLiteral("imageEditor.option.patchDiffusion.help"),
                     QStringLiteral("image-editor-patch-diffusion")},
                    [](int value) { return L10n::format(QStringLiteral("imageEditor.option.patchDiffusionValue"), value); },
@@ -931,7 +885,7 @@ void ImageEditorToolOptionsContent::buildTextRow()
     family->setFixedWidth(190);
     add(family);
     auto& textSize = viewModel.textTool.textSize;
-    add(intStepper(this, updates_, {QString(), QString(), QStringLiteral("image-editor-text-size")},
+    add(Controls::intStepper(this, updates_, {QString(), QString(), QStringLiteral("image-editor-text-size")},
                    [](int value) { return L10n::format(QStringLiteral("imageEditor.properties.textSizeValue"), value); },
                    {[&textSize] { return Layout::textSizeStepperValue(textSize.get()); },
                     [&textSize](const int& value) { textSize = static_cast<double>(value); }},
@@ -1263,7 +1217,7 @@ void ImageEditorToolOptionsContent::buildHealingBrushOptions()
                          {QStringLiteral("imageEditor.option.healingMode"), QStringLiteral("imageEditor.option.healingMode"),
                           QStringLiteral("image-editor-healing-mode")},
                          Controls::enumItems<ImageEditorHealingBrushMode>(), bindEnum(colors.healingBrushMode), 116));
-    add(intStepper(this, updates_,
+    add(Controls::intStepper(this, updates_,
                    {QString(), QStringLiteral("imageEditor.option.healingDiffusion.help"),
                     QStringLiteral("image-editor-healing-diffusion")},
                    [](int value) { return L10n::format(QStringLiteral("imageEditor.option.healingDiffusionValue"), value); },
