@@ -327,8 +327,8 @@ TEST_F(CanvasViewTest, RulersFollowTheirOwnFlagAndMakeGuidesByDragging)
     settle();
     EXPECT_TRUE(rulers->isPresent(canvas.overlayContext())) << "extras do not hide the rulers";
     const QRectF rect = canvas.displayedCanvasRect();
-    const QPointF onTopBand(rect.center().x(), rect.top() - 11);
-    EXPECT_NE(frame().pixel(onTopBand.toPoint()), grey(0.11)) << "the band hugs the canvas";
+    const QPointF onTopBand(rect.center().x(), 11);
+    EXPECT_NE(frame().pixel(onTopBand.toPoint()), grey(0.11)) << "the band sits at the view's top edge";
 
     send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, onTopBand);
     send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, rect.center());
