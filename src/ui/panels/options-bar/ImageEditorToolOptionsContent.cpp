@@ -21,6 +21,7 @@
 #include "ui/controls/ImageEditorPercentageField.h"
 #include "ui/controls/LayoutClearing.h"
 #include "ui/icons/NiltSymbolIcons.h"
+#include "ui/inspector/ImageEditorTextControlEdits.h"
 #include "ui/panels/options-bar/ImageEditorBrushOptionMenus.h"
 #include "ui/panels/options-bar/ImageEditorBrushPresetMenu.h"
 #include "ui/panels/options-bar/ImageEditorFontFamilyPicker.h"
@@ -888,7 +889,10 @@ void ImageEditorToolOptionsContent::buildTextRow()
     add(Controls::intStepper(this, updates_, {QString(), QString(), QStringLiteral("image-editor-text-size")},
                    [](int value) { return L10n::format(QStringLiteral("imageEditor.properties.textSizeValue"), value); },
                    {[&textSize] { return Layout::textSizeStepperValue(textSize.get()); },
-                    [&textSize](const int& value) { textSize = static_cast<double>(value); }},
+                    [this, &textSize](const int& value) {
+                        textSize = static_cast<double>(value);
+                        applyTextControlsToSelection(editorView_);
+                    }},
                    static_cast<int>(ImageEditorTextContent::minimumFontSize),
                    static_cast<int>(ImageEditorTextContent::maximumFontSize)));
 }
