@@ -185,6 +185,34 @@ TEST_F(CanvasViewTest, CropOptionsShowOnlyWhileACropIsPendingBetweenNameAndZoomC
     EXPECT_EQ(zoomOut->x(), zoomOutX);
 }
 
+// In a view too narrow for the crop fields and every zoom control, the
+// slider gives way: the fields never overlap, and come back with the room.
+TEST_F(CanvasViewTest, ANarrowViewKeepsTheCropFieldsWholeAndTheSliderGivesWay)
+{
+    ImageEditorZoomBar* bar = canvas.zoomBar();
+    setState([](ImageEditorViewState& state) { state.pendingCropRect = QRectF(10, 20, 200, 100); });
+    canvas.resize(820, canvas.height()); // the canvas of a 1280-point window
+    settle();
+    const char* fields[] = {"image-editor-crop-origin-x", "image-editor-crop-origin-y", "image-editor-crop-width",
+                            "image-editor-crop-height"};
+    QRect last;
+    for (const char* name : fields) {
+        auto* field = child<QLineEdit>(name);
+        ASSERT_NE(field, nullptr) << name;
+        const QRect inBar(field->mapTo(bar, QPoint()), field->size());
+        EXPECT_FALSE(inBar.intersects(last)) << name;
+        EXPECT_LE(inBar.right(), bar->width()) << name;
+        last = inBar;
+    }
+    EXPECT_FALSE(bar->slider()->isVisible());
+    const QRect crop(bar->cropOptionsContainer()->mapTo(bar, QPoint()), bar->cropOptionsContainer()->size());
+    EXPECT_LT(crop.right(), child<QAbstractButton>("image-editor-zoom-fit")->geometry().left());
+
+    canvas.resize(1000, canvas.height());
+    settle();
+    EXPECT_TRUE(bar->slider()->isVisible());
+}
+
 TEST_F(CanvasViewTest, ConfirmCropsAFlippedBoxToItsPartOnTheCanvas)
 {
     // Dragged from the bottom right up past the canvas's top-left corner.
