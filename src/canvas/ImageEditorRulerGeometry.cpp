@@ -9,26 +9,19 @@
 
 namespace nilt::ImageEditorRulerGeometry {
 
-Bands bands(const QRectF& r)
+Bands bands(QSizeF viewSize)
 {
+    const double width = std::max(viewSize.width() - thickness, 0.0);
+    const double height = std::max(viewSize.height() - thickness, 0.0);
     return {
-        QRectF(r.left(), r.top() - thickness, r.width(), thickness),
-        QRectF(r.left() - thickness, r.top(), thickness, r.height()),
-        QRectF(r.left() - thickness, r.top() - thickness, thickness, thickness),
+        QRectF(thickness, 0, width, thickness),
+        QRectF(0, thickness, thickness, height),
+        QRectF(0, 0, thickness, thickness),
     };
 }
 
-QRectF topHitArea(const QRectF& r)
-{
-    const double width = std::max(1.0, r.width());
-    return QRectF(r.center().x() - width / 2, r.top() - thickness, width, thickness);
-}
-
-QRectF leftHitArea(const QRectF& r)
-{
-    const double height = std::max(1.0, r.height());
-    return QRectF(r.left() - thickness, r.center().y() - height / 2, thickness, height);
-}
+QRectF topHitArea(QSizeF viewSize) { return bands(viewSize).top; }
+QRectF leftHitArea(QSizeF viewSize) { return bands(viewSize).left; }
 
 ImageEditorGuideOrientation orientationForTopBand() { return ImageEditorGuideOrientation::vertical; }
 ImageEditorGuideOrientation orientationForLeftBand() { return ImageEditorGuideOrientation::horizontal; }
@@ -41,19 +34,22 @@ double step(double pointsPerPixel)
     return 5000;
 }
 
-std::vector<double> tickValues(double canvasLength, double step)
+std::vector<double> tickValues(double from, double to, double step)
 {
     std::vector<double> values;
-    if (!(step > 0) || !std::isfinite(canvasLength))
+    if (!(step > 0) || !std::isfinite(from) || !std::isfinite(to))
         return values;
-    // Counting whole steps keeps the values exact; the step is at least 10,
-    // so only an absurd canvas could ask for many.
-    for (long long index = 0; index < 100000; ++index) {
-        const double value = double(index) * step;
-        if (!(value <= canvasLength + 0.5))
-            break;
-        values.push_back(value);
-    }
+    if (from > to)
+        std::swap(from, to);
+    // Counting whole steps keeps the values exact. A band is as long as a
+    // screen and ticks stand at least 48 points apart, so a span asking for
+    // more than a few hundred is no band's.
+    const double first = std::ceil(from / step);
+    const double last = std::floor(to / step);
+    if (!(last - first < 10000))
+        return values;
+    for (double index = first; index <= last; ++index)
+        values.push_back(index * step == 0 ? 0.0 : index * step);
     return values;
 }
 

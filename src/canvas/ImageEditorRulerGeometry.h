@@ -10,9 +10,10 @@
 
 namespace nilt {
 
-// The rulers hug the displayed canvas rect rather than the view's edges, so
-// their zero always sits on the canvas's top-left corner and the bands move
-// with every zoom and pan. Everything here is view points unless named
+// The rulers sit along the canvas view's top and left edges whatever the
+// zoom and pan, so they stay in sight however far the canvas is scrolled;
+// their numbers count document pixels from the canvas's top-left corner and
+// follow every zoom and scroll. Everything here is view points unless named
 // otherwise.
 namespace ImageEditorRulerGeometry {
 
@@ -27,13 +28,12 @@ struct Bands {
     QRectF corner;
 };
 
-// The three painted areas around the canvas rect.
-Bands bands(const QRectF& canvasRect);
+// The three painted areas along the edges of a view of `viewSize`.
+Bands bands(QSizeF viewSize);
 
-// Where a press starts a new guide. Each band stays at least a point long,
-// so even a canvas shown without extent can still give guides.
-QRectF topHitArea(const QRectF& canvasRect);
-QRectF leftHitArea(const QRectF& canvasRect);
+// Where a press starts a new guide: the whole band.
+QRectF topHitArea(QSizeF viewSize);
+QRectF leftHitArea(QSizeF viewSize);
 
 // The top band makes vertical guides (placed by x), the left band
 // horizontal ones (placed by y).
@@ -45,9 +45,10 @@ ImageEditorGuideOrientation orientationForLeftBand();
 // 48 points apart, else 5000.
 double step(double pointsPerPixel);
 
-// The tick values along a canvas side of `canvasLength` pixels: 0, step,
-// 2 × step, ... up to the length and half a pixel beyond it.
-std::vector<double> tickValues(double canvasLength, double step);
+// The tick values a band shows of the document pixels `from` ... `to` (in
+// either order, either side of the canvas): every whole multiple of `step`
+// in between, ascending. Nothing for a span no band could show.
+std::vector<double> tickValues(double from, double to, double step);
 
 // A pointer location turned into a guide position: the document coordinate
 // along the guide's axis (not clamped by the mapping), rounded half away

@@ -21,8 +21,10 @@
 #include <QMimeData>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -86,7 +88,10 @@ TEST(ApplicationAppearance, MenusAndDialogsMatchTheEditor)
     const QPalette savedPalette = QApplication::palette();
     const QString savedStyle = QApplication::style()->name();
     NiltApplicationAppearance::apply();
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    // Fusion, under the editor's own adjustments.
+    const auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->baseStyle()->name().toLower(), QStringLiteral("fusion"));
 
     const QColor panel = ImageEditorTheme::qColor(ImageEditorTheme::panelBackground());
     QMenu menu;
@@ -108,6 +113,19 @@ TEST(ApplicationAppearance, MenusAndDialogsMatchTheEditor)
         }
         EXPECT_LT(lightness / (double(shot.width()) * shot.height()), 0.4) << widget->metaObject()->className();
     }
+
+    // A menu longer than the screen scrolls in one column inside it, rather
+    // than spreading into columns.
+    QMenu tall;
+    for (int i = 0; i < 120; ++i)
+        tall.addAction(QStringLiteral("Command %1").arg(i));
+    EXPECT_TRUE(QApplication::style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr, &tall));
+    const QRect screen = tall.screen()->availableGeometry();
+    tall.popup(screen.topLeft() + QPoint(10, 30));
+    EXPECT_GE(tall.geometry().top(), screen.top());
+    EXPECT_LE(tall.geometry().bottom(), screen.bottom());
+    EXPECT_LT(tall.width(), screen.width() / 2);
+    tall.close();
 
     QApplication::setPalette(savedPalette);
     QApplication::setStyle(QStyleFactory::create(savedStyle));

@@ -161,27 +161,30 @@ TEST_F(SpacingLabelTest, TheLabelSitsBesideTheMeasureAndInsideTheCanvas)
     EXPECT_LT(qGray(image.pixel((edgeBox.topRight() + QPointF(-2.5, 3.5)).toPoint())), 90);
 }
 
-TEST_F(OverlayCanvasTest, RulersBandHugsTheCanvasWithTicksAtTheStep)
+TEST_F(OverlayCanvasTest, RulersSitAtTheViewsEdgesWithTicksAtTheStep)
 {
     edit([](ImageEditorDocument& d) { d.areRulersVisible = true; });
     const QImage image = render();
     const QRectF r = rect();
     // 1.73 points per pixel: the step is 50.
-    const QPointF between(viewPoint({75, 0}).x(), r.top() - 20);
+    const QPointF between(viewPoint({75, 0}).x(), 2);
     const int band = qGray(image.pixel(between.toPoint()));
     EXPECT_NEAR(band, 71, 4) << "grey 0.29 at 94 % over the backdrop";
-    EXPECT_GT(brightestAcross(image, viewPoint({100, 0}).x(), int(r.top() - 3)), band + 60) << "a tick";
-    EXPECT_LT(brightestAcross(image, viewPoint({75, 0}).x(), int(r.top() - 3)), band + 10) << "no tick";
-    const QPointF beside(r.left() - 60, r.top() - 11);
-    EXPECT_EQ(qGray(image.pixel(beside.toPoint())), qGray(qRgb(28, 28, 28))) << "no band beyond the canvas";
+    EXPECT_GT(brightestAcross(image, viewPoint({100, 0}).x(), 19), band + 60) << "a tick";
+    EXPECT_LT(brightestAcross(image, viewPoint({75, 0}).x(), 19), band + 10) << "no tick";
+    // The band runs the view's whole width, ticking on past the canvas.
+    EXPECT_NEAR(qGray(image.pixel(QPoint(int(r.left() - 60), 2))), band, 4) << "the band beyond the canvas";
+    EXPECT_GT(brightestAcross(image, viewPoint({-50, 0}).x(), 19), band + 60) << "a tick left of the canvas";
+    EXPECT_EQ(qGray(image.pixel(QPoint(int(r.left() - 60), int(r.top() - 11)))), qGray(qRgb(28, 28, 28)))
+        << "the backdrop under the band";
 }
 
 TEST_F(OverlayCanvasTest, DraggingOutOfARulerAddsAGuideWhereItIsReleasedOnTheCanvas)
 {
     edit([](ImageEditorDocument& d) { d.areRulersVisible = true; });
     namespace Ruler = ImageEditorRulerGeometry;
-    const QPointF onTop(rect().center().x(), rect().top() - 11);
-    const QPointF onLeft(rect().left() - 11, rect().center().y());
+    const QPointF onTop(rect().center().x(), 11);
+    const QPointF onLeft(11, rect().center().y());
     const std::size_t entries = historyCount();
 
     send(QEvent::MouseButtonPress, onTop, Qt::LeftButton);

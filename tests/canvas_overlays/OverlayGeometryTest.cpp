@@ -58,7 +58,7 @@ TEST(DocumentGridGeometry, StepIsHeldTo4Through512AndTheLastLineSitsOnTheEdge)
         EXPECT_EQ(lines[i].isMajor, i % 4 == 0) << "line " << i;
 }
 
-TEST(RulerGeometry, StepFollowsTheScaleAndTicksReachHalfAPixelPastTheCanvas)
+TEST(RulerGeometry, StepFollowsTheScaleAndTicksCoverWhatTheBandShows)
 {
     namespace Ruler = ImageEditorRulerGeometry;
     const struct {
@@ -67,24 +67,26 @@ TEST(RulerGeometry, StepFollowsTheScaleAndTicksReachHalfAPixelPastTheCanvas)
     for (const auto& c : steps)
         EXPECT_EQ(Ruler::step(c.pointsPerPixel), c.step) << "scale " << c.pointsPerPixel;
 
-    EXPECT_EQ(Ruler::tickValues(120, 50), (std::vector<double>{0, 50, 100}));
-    EXPECT_EQ(Ruler::tickValues(100.4, 50), (std::vector<double>{0, 50, 100}));
-    EXPECT_EQ(Ruler::tickValues(99.4, 50), (std::vector<double>{0, 50}));
-    EXPECT_EQ(Ruler::tickValues(0, 50), (std::vector<double>{0}));
+    EXPECT_EQ(Ruler::tickValues(0, 120, 50), (std::vector<double>{0, 50, 100}));
+    EXPECT_EQ(Ruler::tickValues(-0.4, 99.4, 50), (std::vector<double>{0, 50}));
+    // Scrolled: either side of the canvas, either order.
+    EXPECT_EQ(Ruler::tickValues(-120, 30, 50), (std::vector<double>{-100, -50, 0}));
+    EXPECT_EQ(Ruler::tickValues(1260, 1010, 100), (std::vector<double>{1100, 1200}));
+    EXPECT_EQ(Ruler::tickValues(10, 40, 50), std::vector<double>());
+    EXPECT_EQ(Ruler::tickValues(0, 1e300, 10), std::vector<double>()) << "no band is that long";
 }
 
-TEST(RulerGeometry, BandsHugTheCanvasRectAndMakeGuidesOfTheirOwnOrientation)
+TEST(RulerGeometry, BandsSitAtTheViewsEdgesAndMakeGuidesOfTheirOwnOrientation)
 {
     namespace Ruler = ImageEditorRulerGeometry;
-    const QRectF canvas(100, 50, 400, 200);
-    const Ruler::Bands bands = Ruler::bands(canvas);
-    EXPECT_EQ(bands.top, QRectF(100, 28, 400, 22));
-    EXPECT_EQ(bands.left, QRectF(78, 50, 22, 200));
-    EXPECT_EQ(bands.corner, QRectF(78, 28, 22, 22));
-    EXPECT_EQ(Ruler::topHitArea(canvas), bands.top);
-    EXPECT_EQ(Ruler::leftHitArea(canvas), bands.left);
-    // A canvas shown without extent still leaves a point to press.
-    EXPECT_EQ(Ruler::topHitArea(QRectF(100, 50, 0, 0)), QRectF(99.5, 28, 1, 22));
+    const QSizeF view(800, 600);
+    const Ruler::Bands bands = Ruler::bands(view);
+    EXPECT_EQ(bands.top, QRectF(22, 0, 778, 22));
+    EXPECT_EQ(bands.left, QRectF(0, 22, 22, 578));
+    EXPECT_EQ(bands.corner, QRectF(0, 0, 22, 22));
+    EXPECT_EQ(Ruler::topHitArea(view), bands.top);
+    EXPECT_EQ(Ruler::leftHitArea(view), bands.left);
+    EXPECT_EQ(Ruler::bands(QSizeF(10, 10)).top, QRectF(22, 0, 0, 22)) << "never a negative band";
     EXPECT_EQ(Ruler::orientationForTopBand(), Orientation::vertical);
     EXPECT_EQ(Ruler::orientationForLeftBand(), Orientation::horizontal);
 }

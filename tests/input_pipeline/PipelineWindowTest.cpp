@@ -193,8 +193,7 @@ TEST(PipelineWindow, AGuidePulledOutOfTheRulerLandsWhereReleased)
     WindowFixture f;
     f.model().document.modify([](ImageEditorDocument& d) { d.areRulersVisible = true; });
     settle();
-    const QRectF canvasRect = f.canvas().displayedCanvasRect();
-    const QPointF start = ImageEditorRulerGeometry::topHitArea(canvasRect).center();
+    const QPointF start = ImageEditorRulerGeometry::topHitArea(f.canvas().viewSize()).center();
     const QPointF end = f.at(321, 200);
     f.drag(start, end);
     ASSERT_EQ(f.model().document.get().guides.size(), 1u);

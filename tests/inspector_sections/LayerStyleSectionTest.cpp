@@ -6,6 +6,7 @@
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 #include "ui/controls/ImageEditorColorWell.h"
+#include "ui/controls/ImageEditorTypedValueField.h"
 #include "ui/inspector/sections/ImageEditorGradientOverlayStopsEditor.h"
 #include "ui/inspector/sections/ImageEditorLayerStyleSection.h"
 #include "ui/inspector/sections/ImageEditorStyleRowWidgets.h"
@@ -92,6 +93,32 @@ TEST_F(LayerStyleSection, MixedValuesStepFromTheActiveLayerWithOneHistoryEntryPe
     ASSERT_EQ(historyCount(), before + 1);
     EXPECT_EQ(document().history.back().title, L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
     EXPECT_EQ(width->valueText(), L10n::format(QStringLiteral("imageEditor.properties.strokeWidthValue"), qint64(4)));
+}
+
+// A value is typed as well as stepped, and a row too narrow for its text
+// loses the text's middle, never the value at its end.
+TEST_F(LayerStyleSection, AStepperTakesATypedValueAndANarrowRowKeepsItsValueInSight)
+{
+    ImageEditorStyleStepperRow* width = stepper("image-editor-layer-style-stroke-width");
+    ImageEditorTypedValueField* field = width->valueField();
+    field->setFocus(Qt::MouseFocusReason);
+    settle();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("12"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(style(a).strokeWidth, 12);
+    EXPECT_EQ(style(b).strokeWidth, 12);
+    const QString full = L10n::format(QStringLiteral("imageEditor.properties.strokeWidthValue"), qint64(12));
+    EXPECT_EQ(width->valueText(), full);
+
+    section->resize(150, 2400);
+    settle();
+    const QString shown = field->text();
+    EXPECT_LT(field->fontMetrics().horizontalAdvance(shown), field->width());
+    EXPECT_TRUE(shown == full || (shown.contains(QChar(0x2026)) && shown.endsWith(QStringLiteral("12"))))
+        << shown.toStdString();
+    EXPECT_EQ(field->toolTip(), full);
 }
 
 TEST_F(LayerStyleSection, ChoicesShowTheNoValueItemWhileMixedAndFillRowsFollowTheFillType)

@@ -13,6 +13,7 @@
 #include "ui/workspace/ImageEditorMarqueeShapeMenu.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "workspace/ImageEditorTheme.h"
 #include "workspace/options/ImageEditorOptionsBarLayout.h"
 #include "workspace/state/ImageEditorViewState.h"
 
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -173,6 +175,52 @@ TEST(OptionsBarWidgets, ANarrowWindowClipsTheBarInsteadOfSqueezingItsControls)
     ASSERT_NE(undo, nullptr);
     EXPECT_LE(undo->mapTo(&w.bar(), QPoint(undo->width(), 0)).x(), w.bar().width());
     EXPECT_GT(undo->mapTo(&w.bar(), QPoint(0, 0)).x(), w.bar().width() / 2);
+}
+
+// The chosen segment reads at a glance: filled with the accent, the others
+// not, and the fill follows a click.
+TEST(OptionsBarWidgets, TheChosenSelectionModeSegmentIsFilled)
+{
+    Window w;
+    w.clickRail(T::marquee);
+    const auto fill = [&](const char* mode) {
+        auto* segment = w.inBar<QAbstractButton>(QStringLiteral("image-editor-selection-mode-") + QLatin1String(mode));
+        EXPECT_NE(segment, nullptr) << mode;
+        if (!segment)
+            return QColor();
+        const QImage drawn = segment->grab().toImage();
+        return QColor(drawn.pixel(4, drawn.height() / 2));
+    };
+    const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
+    const auto isAccent = [&](const QColor& c) {
+        return std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) + std::abs(c.blue() - accent.blue())
+            < 30;
+    };
+    EXPECT_TRUE(isAccent(fill("replace"))) << fill("replace").name().toStdString();
+    EXPECT_FALSE(isAccent(fill("add")));
+    w.click(w.inBar<QAbstractButton>(QStringLiteral("image-editor-selection-mode-add")));
+    EXPECT_EQ(w.viewModel->selectionSettings.selectionMode.get(), ImageEditorSelectionMode::add);
+    EXPECT_TRUE(isAccent(fill("add")));
+    EXPECT_FALSE(isAccent(fill("replace")));
+}
+
+// The bar's steppers take a typed number as well as their buttons.
+TEST(OptionsBarWidgets, TheTextSizeStepperTakesATypedSize)
+{
+    Window w;
+    w.clickRail(T::text);
+    auto* field = w.inBar<QLineEdit>(QStringLiteral("image-editor-text-size-value"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::MouseFocusReason);
+    settle();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("48"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w.viewModel->textTool.textSize.get(), 48.0);
+    QTest::mouseClick(w.inBar<QAbstractButton>(QStringLiteral("image-editor-text-size-increment")), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(w.viewModel->textTool.textSize.get(), 49.0);
 }
 
 TEST(OptionsBarWidgets, TheTransformControlsCheckboxFlipsTheFlagOncePerClick)

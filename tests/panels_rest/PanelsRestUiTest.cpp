@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -299,6 +300,26 @@ TEST(PanelsRestUi, AlphaChannelRowsSelectRenameAndRunTheirMenu)
 }
 
 // --- quick filters ---------------------------------------------------------
+
+// Whatever filter is picked, the panel's buttons show whole: a filter with
+// more rows than the first one shown must not leave them cut to a strip.
+TEST(PanelsRestUi, TheQuickFilterButtonsShowWholeForEveryFilter)
+{
+    DockFixture f;
+    for (const ImageEditorFilter filter :
+         {ImageEditorFilter::offset, ImageEditorFilter::lensCorrection, ImageEditorFilter::gaussianBlur}) {
+        f.vm().filterControls.selectedFilter = filter;
+        settle();
+        auto* scroll = f.find<QScrollArea>(QStringLiteral("image-editor-quick-filter-scroll"));
+        ASSERT_NE(scroll, nullptr);
+        for (const char* name : {"image-editor-filter-apply", "image-editor-filter-layer-new", "image-editor-filter-smart-add"}) {
+            auto* button = f.find<QPushButton>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            const QRect inView(button->mapTo(scroll->viewport(), QPoint()), button->size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(inView)) << name << ' ' << int(filter);
+        }
+    }
+}
 
 TEST(PanelsRestUi, TheQuickFilterPanelPicksAFilterSetsItsParameterAndApplies)
 {

@@ -111,7 +111,7 @@ protected:
 TEST_F(WindowSnap, ALayerDraggedNearARulerGuideOrAnotherLayersEdgeSnapsOntoIt)
 {
     // A guide pulled out of the top ruler and released at x = 150.
-    const QPointF onTopRuler(canvasRect().center().x(), canvasRect().top() - 11);
+    const QPointF onTopRuler(canvasRect().center().x(), 11);
     drag(onTopRuler, at({150, 60}));
     ASSERT_EQ(viewModel->document.get().guides.size(), 1u);
     ASSERT_EQ(viewModel->document.get().guides[0].position, 150);

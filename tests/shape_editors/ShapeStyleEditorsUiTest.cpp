@@ -4,6 +4,7 @@
 
 #include "platform/L10n.h"
 #include "support/EventLoopSupport.h"
+#include "ui/controls/ImageEditorTypedValueField.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "vector/ImageEditorStrokeDashPreset.h"
@@ -290,6 +291,38 @@ TEST_F(ShapeStyleEditors, NewTextAndUpdateTextTakeTheTextControls)
     click(update);
     EXPECT_EQ(doc.viewModel->document.get().selectedLayer()->textContent()->fontSize, 60);
     EXPECT_EQ(doc.lastHistory(), L10n::string(QStringLiteral("imageEditor.history.layerTextUpdate")));
+}
+
+// The text controls act on the selected text layer themselves: a size
+// stepped or typed, a style ticked, each one undo step.
+TEST_F(ShapeStyleEditors, TheTextControlsApplyToTheSelectedTextLayerAtOnce)
+{
+    open(test::rectangleWithGradient(test::stopsAt({0, 1})));
+    doc.viewModel->textTool.textValue = QStringLiteral("Title");
+    doc.viewModel->textTool.textSize = 40;
+    test::settlePublishedChanges();
+    click(find<QWidget>(QStringLiteral("image-editor-layer-text-new")));
+    const auto fontSize = [&] { return doc.viewModel->document.get().selectedLayer()->textContent()->fontSize; };
+    ASSERT_EQ(fontSize(), 40);
+
+    auto* size = find<ImageEditorInspectorValueStepper>(QStringLiteral("image-editor-inspector-textSizeValue"));
+    ASSERT_TRUE(size && size->isVisible());
+    const std::size_t undoDepth = doc.viewModel->undoStack.size();
+    QTest::mouseClick(size->incrementButton(), Qt::LeftButton);
+    test::settlePublishedChanges();
+    EXPECT_EQ(fontSize(), 41);
+    EXPECT_EQ(doc.viewModel->undoStack.size(), undoDepth + 1);
+    EXPECT_EQ(doc.lastHistory(), L10n::string(QStringLiteral("imageEditor.history.layerTextUpdate")));
+
+    ImageEditorTypedValueField* field = size->valueField();
+    field->setFocus(Qt::MouseFocusReason);
+    test::settlePublishedChanges();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("72"));
+    QTest::keyClick(field, Qt::Key_Return);
+    test::settlePublishedChanges();
+    EXPECT_EQ(fontSize(), 72);
+    EXPECT_EQ(doc.viewModel->undoStack.size(), undoDepth + 2);
 }
 
 } // namespace

@@ -185,6 +185,34 @@ TEST_F(CanvasViewTest, CropOptionsShowOnlyWhileACropIsPendingBetweenNameAndZoomC
     EXPECT_EQ(zoomOut->x(), zoomOutX);
 }
 
+// In a view too narrow for the crop fields and every zoom control, the
+// slider gives way: the fields never overlap, and come back with the room.
+TEST_F(CanvasViewTest, ANarrowViewKeepsTheCropFieldsWholeAndTheSliderGivesWay)
+{
+    ImageEditorZoomBar* bar = canvas.zoomBar();
+    setState([](ImageEditorViewState& state) { state.pendingCropRect = QRectF(10, 20, 200, 100); });
+    canvas.resize(820, canvas.height()); // the canvas of a 1280-point window
+    settle();
+    const char* fields[] = {"image-editor-crop-origin-x", "image-editor-crop-origin-y", "image-editor-crop-width",
+                            "image-editor-crop-height"};
+    QRect last;
+    for (const char* name : fields) {
+        auto* field = child<QLineEdit>(name);
+        ASSERT_NE(field, nullptr) << name;
+        const QRect inBar(field->mapTo(bar, QPoint()), field->size());
+        EXPECT_FALSE(inBar.intersects(last)) << name;
+        EXPECT_LE(inBar.right(), bar->width()) << name;
+        last = inBar;
+    }
+    EXPECT_FALSE(bar->slider()->isVisible());
+    const QRect crop(bar->cropOptionsContainer()->mapTo(bar, QPoint()), bar->cropOptionsContainer()->size());
+    EXPECT_LT(crop.right(), child<QAbstractButton>("image-editor-zoom-fit")->geometry().left());
+
+    canvas.resize(1000, canvas.height());
+    settle();
+    EXPECT_TRUE(bar->slider()->isVisible());
+}
+
 TEST_F(CanvasViewTest, ConfirmCropsAFlippedBoxToItsPartOnTheCanvas)
 {
     // Dragged from the bottom right up past the canvas's top-left corner.
@@ -327,8 +355,8 @@ TEST_F(CanvasViewTest, RulersFollowTheirOwnFlagAndMakeGuidesByDragging)
     settle();
     EXPECT_TRUE(rulers->isPresent(canvas.overlayContext())) << "extras do not hide the rulers";
     const QRectF rect = canvas.displayedCanvasRect();
-    const QPointF onTopBand(rect.center().x(), rect.top() - 11);
-    EXPECT_NE(frame().pixel(onTopBand.toPoint()), grey(0.11)) << "the band hugs the canvas";
+    const QPointF onTopBand(rect.center().x(), 11);
+    EXPECT_NE(frame().pixel(onTopBand.toPoint()), grey(0.11)) << "the band sits at the view's top edge";
 
     send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, onTopBand);
     send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, rect.center());

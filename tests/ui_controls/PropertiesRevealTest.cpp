@@ -40,13 +40,16 @@ TEST(PropertiesReveal, LevelsAndBlendingOptionsOpenThePanelAtTheirSection)
     QScrollArea* dock = view.rootLayout()->rightDock();
     ImageEditorPropertiesInspector* inspector = view.rootLayout()->rightDockColumn()->propertiesInspector();
     ASSERT_TRUE(dock && inspector);
-    // In sight: the section's top within the dock's visible band.
+    // In sight: the part's top in the upper half of the dock's visible band
+    // (the adjustment's part starts at its picker, under the transform).
     const auto inSight = [&](Section section) {
-        QWidget* frame = inspector->sectionFrame(section);
-        if (!frame->isVisible())
+        QWidget* part = section == Section::adjustment
+            ? inspector->findChild<QWidget*>(QStringLiteral("image-editor-inspector-adjustment-picker"))
+            : inspector->sectionFrame(section);
+        if (!part || !part->isVisible())
             return false;
-        const int top = frame->mapTo(dock->viewport(), QPoint()).y();
-        return top >= 0 && top < dock->viewport()->height();
+        const int top = part->mapTo(dock->viewport(), QPoint()).y();
+        return top >= 0 && top < dock->viewport()->height() / 2;
     };
 
     const struct {

@@ -57,6 +57,7 @@ struct FieldFixture {
     FieldFixture()
     {
         elsewhere->setFocusPolicy(Qt::StrongFocus);
+        field->setFixedWidth(240);
         field->setRange(0, 100);
         field->setDecimals(1);
         field->setShown(QStringLiteral("Radius 9.0 px"), 9);

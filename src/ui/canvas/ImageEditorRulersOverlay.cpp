@@ -44,11 +44,11 @@ void drawLabel(QPainter& painter, const QFontMetricsF& metrics, QPointF anchor, 
 
 } // namespace
 
-void drawRulers(QPainter& painter, const QRectF& r, QSizeF canvasSize)
+void drawRulers(QPainter& painter, QSizeF viewSize, const QRectF& r, QSizeF canvasSize)
 {
-    if (!(r.width() > 0) || !(r.height() > 0))
+    if (!(r.width() > 0) || !(r.height() > 0) || !(viewSize.width() > 0) || !(viewSize.height() > 0))
         return;
-    const Ruler::Bands bands = Ruler::bands(r);
+    const Ruler::Bands bands = Ruler::bands(viewSize);
     const QColor background = grey(0.29, 0.94);
     painter.fillRect(bands.top, background);
     painter.fillRect(bands.left, background);
@@ -61,6 +61,12 @@ void drawRulers(QPainter& painter, const QRectF& r, QSizeF canvasSize)
     const double sx = r.width() / std::max(1.0, canvasSize.width());
     const double sy = r.height() / std::max(1.0, canvasSize.height());
     const auto toView = [&](QPointF point) { return ImageEditorCanvasGeometry::viewPoint(point, r, canvasSize); };
+    const auto toImage = [&](QPointF point) { return ImageEditorCanvasGeometry::imagePoint(point, r, canvasSize); };
+    const QPointF bandStart = toImage(QPointF(Ruler::thickness, Ruler::thickness));
+    const QPointF bandEnd = toImage(QPointF(viewSize.width(), viewSize.height()));
+    // Numbers cut at a band's end would read as other numbers.
+    painter.save();
+    painter.setClipRect(bands.top.united(bands.left));
 
     QFont font = painter.font();
     font.setPointSizeF(8);
@@ -71,7 +77,7 @@ void drawRulers(QPainter& painter, const QRectF& r, QSizeF canvasSize)
 
     QPainterPath ticks;
     const double top = bands.top.bottom();
-    for (const double v : Ruler::tickValues(canvasSize.width(), Ruler::step(sx))) {
+    for (const double v : Ruler::tickValues(bandStart.x(), bandEnd.x(), Ruler::step(sx))) {
         const double x = toView(QPointF(v, 0)).x();
         ticks.moveTo(x, top);
         ticks.lineTo(x, top - Ruler::tickLength);
@@ -79,7 +85,7 @@ void drawRulers(QPainter& painter, const QRectF& r, QSizeF canvasSize)
         drawLabel(painter, metrics, QPointF(x + 3, bands.top.center().y() - 2), tickLabel(v));
     }
     const double left = bands.left.right();
-    for (const double v : Ruler::tickValues(canvasSize.height(), Ruler::step(sy))) {
+    for (const double v : Ruler::tickValues(bandStart.y(), bandEnd.y(), Ruler::step(sy))) {
         const double y = toView(QPointF(0, v)).y();
         ticks.moveTo(left, y);
         ticks.lineTo(left - Ruler::tickLength, y);
@@ -87,6 +93,7 @@ void drawRulers(QPainter& painter, const QRectF& r, QSizeF canvasSize)
         drawLabel(painter, metrics, QPointF(bands.left.left() + 3, y - 2), tickLabel(v));
     }
     painter.strokePath(ticks, S::solid(S::white(0.58), 1));
+    painter.restore();
 }
 
 bool ImageEditorRulersOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
@@ -96,17 +103,16 @@ bool ImageEditorRulersOverlay::isPresent(const ImageEditorCanvasOverlayContext& 
 
 void ImageEditorRulersOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
 {
-    drawRulers(painter, context.canvasRect, context.canvasSize);
+    drawRulers(painter, context.viewSize, context.canvasRect, context.canvasSize);
 }
 
 bool ImageEditorRulersOverlay::pointerPressed(const ImageEditorCanvasPointerEvent& event,
                                               const ImageEditorCanvasOverlayContext& context)
 {
-    // The left band lies above the top band in the stack, but the two hit
-    // areas never overlap: each spans only its own side of the canvas.
-    if (Ruler::leftHitArea(context.canvasRect).contains(event.viewPoint))
+    // The two hit areas never overlap: the corner between them is neither's.
+    if (Ruler::leftHitArea(context.viewSize).contains(event.viewPoint))
         draggedOrientation_ = Ruler::orientationForLeftBand();
-    else if (Ruler::topHitArea(context.canvasRect).contains(event.viewPoint))
+    else if (Ruler::topHitArea(context.viewSize).contains(event.viewPoint))
         draggedOrientation_ = Ruler::orientationForTopBand();
     else
         return false;

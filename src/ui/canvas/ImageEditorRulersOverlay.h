@@ -8,8 +8,8 @@
 namespace nilt {
 
 // The rulers: a band along the top and one along the left edge of the
-// displayed canvas, counting document pixels from its top-left corner with
-// a step that follows the zoom. Shown while the document's rulers are on,
+// canvas view, counting document pixels from the canvas's top-left corner
+// with a step that follows the zoom, their numbers moving with the scroll. Shown while the document's rulers are on,
 // whatever the extras and the tool. Dragging out of a band previews a guide
 // under the pointer; releasing on the canvas adds it (the top band makes
 // vertical guides, the left band horizontal ones), releasing anywhere else
@@ -30,7 +30,8 @@ private:
     std::optional<ImageEditorGuideOrientation> draggedOrientation_;
 };
 
-// Draws the bands, their borders, ticks and numbers around `canvasRect`.
-void drawRulers(QPainter& painter, const QRectF& canvasRect, QSizeF canvasSize);
+// Draws the bands, their borders, ticks and numbers along the edges of a
+// view of `viewSize` showing the canvas at `canvasRect`.
+void drawRulers(QPainter& painter, QSizeF viewSize, const QRectF& canvasRect, QSizeF canvasSize);
 
 } // namespace nilt

@@ -141,6 +141,10 @@ ImageEditorZoomBar::ImageEditorZoomBar(ImageEditorView& editorView, QWidget* par
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(8);
+    // The bar never widens the canvas view; what does not fit gives way
+    // (see fitRow).
+    row->setSizeConstraint(QLayout::SetNoConstraint);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     nameLabel_ = new NameLabel(this);
     row->addWidget(nameLabel_, 0, Qt::AlignVCenter);
@@ -228,8 +232,30 @@ void ImageEditorZoomBar::sync()
     const bool isCropPending = editorView_.state().pendingCropRect.has_value();
     if (isCropPending)
         cropBar_->sync();
-    if (cropContainer_->isVisibleTo(this) != isCropPending)
+    if (cropContainer_->isVisibleTo(this) != isCropPending) {
         cropContainer_->setVisible(isCropPending);
+        fitRow();
+    }
+}
+
+void ImageEditorZoomBar::fitRow()
+{
+    // First listed gives way first; the fit button and the fields stay.
+    const std::initializer_list<QWidget*> givesWay{slider_, percentLabel_, zoomOutButton_, zoomInButton_, nameLabel_};
+    for (QWidget* gives : givesWay)
+        gives->setVisible(true);
+    for (QWidget* gives : givesWay) {
+        layout()->invalidate();
+        if (layout()->minimumSize().width() <= width())
+            break;
+        gives->setVisible(false);
+    }
+}
+
+void ImageEditorZoomBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitRow();
 }
 
 void ImageEditorZoomBar::paintEvent(QPaintEvent*)

@@ -37,9 +37,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class NameLabel;
+
+    // A pending crop's fields stay whole in a narrow view: the zoom slider,
+    // the percentage, the zoom buttons and the document's name give way to
+    // them, in that order.
+    void fitRow();
 
     ImageEditorView& editorView_;
     NameLabel* nameLabel_ = nullptr;

@@ -38,8 +38,29 @@ void ImageEditorTypedValueField::setShown(const QString& text, double value)
 {
     shownText_ = text;
     value_ = value;
-    if (!isEditing_ && this->text() != text)
-        setText(text);
+    setToolTip(text);
+    if (!isEditing_)
+        showShownText();
+}
+
+void ImageEditorTypedValueField::showShownText()
+{
+    const QMargins margins = textMargins() + contentsMargins();
+    // QLineEdit keeps two points of its own either side of the text.
+    const int room = width() - margins.left() - margins.right() - textPadding;
+    const QString shown = fontMetrics().horizontalAdvance(shownText_) <= room
+        ? shownText_
+        : fontMetrics().elidedText(shownText_, Qt::ElideMiddle, room);
+    if (text() != shown)
+        setText(shown);
+    setCursorPosition(0);
+}
+
+void ImageEditorTypedValueField::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    if (!isEditing_)
+        showShownText();
 }
 
 void ImageEditorTypedValueField::beginEditing()
@@ -59,7 +80,7 @@ void ImageEditorTypedValueField::finishEditing(bool applies)
         return;
     isEditing_ = false;
     const std::optional<double> typed = applies ? ImageEditorNumberDraft::parse(text(), true) : std::nullopt;
-    setText(shownText_);
+    showShownText();
     if (typed && onValueTyped)
         onValueTyped(std::clamp(*typed / scale_, minimum_, maximum_));
 }

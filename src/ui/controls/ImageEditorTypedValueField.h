@@ -13,10 +13,15 @@ namespace nilt {
 // over. Return applies, as does leaving the field; Escape puts the shown
 // value back. A typed number is clamped into the range; text that is no
 // number applies nothing. A value shown while the user types leaves the
-// draft alone.
+// draft alone. A shown text wider than the field loses its middle, never its
+// end, so a long name still ends in its value; the whole text is the tooltip.
 class ImageEditorTypedValueField : public QLineEdit {
 public:
     explicit ImageEditorTypedValueField(QWidget* parent = nullptr);
+
+    // What the field adds around its text: a width chosen for a label's
+    // text takes this more as a field.
+    static constexpr int textPadding = 4;
 
     void setRange(double minimum, double maximum);
     // The digits after the point the number is edited with.
@@ -35,6 +40,7 @@ public:
     std::function<void(double)> onValueTyped;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -42,6 +48,7 @@ protected:
 private:
     void beginEditing();
     void finishEditing(bool applies);
+    void showShownText();
 
     QString shownText_;
     double value_ = 0;

@@ -90,7 +90,7 @@ ImageEditorInspectorFilterSliderRow::ImageEditorInspectorFilterSliderRow(ImageEd
     value_->setDecimals(row.rule == Rows::ValueRule::oneDecimal ? 1 : 0);
     if (row.rule == Rows::ValueRule::integerTimes100)
         value_->setScale(100);
-    value_->setFixedWidth(row.valueWidth);
+    value_->setFixedWidth(row.valueWidth + ImageEditorTypedValueField::textPadding);
     value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(value_);
     if (row.placement == Rows::IdentifierPlacement::row)

@@ -10,6 +10,7 @@
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorFlowLayout.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
+#include "ui/inspector/ImageEditorTextControlEdits.h"
 #include "ui/panels/options-bar/ImageEditorFontFamilyPicker.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -72,7 +73,10 @@ ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView
         stepper->setObjectName(QStringLiteral("image-editor-inspector-")
                                + QLatin1String(spec.titleKey).mid(QLatin1String("imageEditor.properties.").size()));
         connect(stepper, &ImageEditorInspectorValueStepper::stepRequested, this,
-                [&text, setting = spec.setting](double value) { (text.*setting) = value; });
+                [this, &text, setting = spec.setting](double value) {
+                    (text.*setting) = value;
+                    applyTextControlsToSelection(view_);
+                });
         refreshes_.push_back([stepper, &text, setting = spec.setting] { stepper->setShownValue((text.*setting).get()); });
         layout->addWidget(stepper);
     };
@@ -82,8 +86,10 @@ ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView
         picker->setFocusPolicy(Qt::NoFocus);
         for (E value : allCases<E>())
             picker->addItem(title(value), int(value));
-        connect(picker, &QComboBox::activated, this,
-                [picker, &text, setting](int index) { (text.*setting) = E(picker->itemData(index).toInt()); });
+        connect(picker, &QComboBox::activated, this, [this, picker, &text, setting](int index) {
+            (text.*setting) = E(picker->itemData(index).toInt());
+            applyTextControlsToSelection(view_);
+        });
         refreshes_.push_back([picker, &text, setting] {
             const int index = picker->findData(int((text.*setting).get()));
             if (picker->currentIndex() != index) {
@@ -96,7 +102,10 @@ ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView
     };
     const auto addToggle = [&](QBoxLayout* layout, const char* key, Published<bool> TextState::*setting) {
         QCheckBox* box = makeInspectorCheckBox(QLatin1String(key), QString(), this);
-        connect(box, &QCheckBox::toggled, this, [&text, setting](bool on) { (text.*setting) = on; });
+        connect(box, &QCheckBox::toggled, this, [this, &text, setting](bool on) {
+            (text.*setting) = on;
+            applyTextControlsToSelection(view_);
+        });
         refreshes_.push_back([box, &text, setting] {
             const QSignalBlocker blocker(box);
             box->setChecked((text.*setting).get());

@@ -124,7 +124,11 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     filterScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     filterScroll->viewport()->setAutoFillBackground(false);
     filterScroll->setWidget(quickFilterPanel_);
+    // As tall as the panel for every filter: a filter with more rows than
+    // the first one shown would otherwise leave its buttons cut to a strip.
+    quickFilterScroll_ = filterScroll;
     filterScroll->setMinimumHeight(quickFilterPanel_->sizeHint().height());
+    quickFilterPanel_->installEventFilter(this);
     sectionContent(Section::filters)->layout()->addWidget(filterScroll);
     // The slices and hotspots panels pad themselves, untitled under their
     // section's own title.
@@ -169,6 +173,16 @@ void ImageEditorRightDockColumn::refresh()
         slicePanel_->refresh();
 }
 
+bool ImageEditorRightDockColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == quickFilterPanel_ && event->type() == QEvent::LayoutRequest && quickFilterScroll_) {
+        const int height = quickFilterPanel_->sizeHint().height();
+        if (quickFilterScroll_->minimumHeight() != height)
+            quickFilterScroll_->setMinimumHeight(height);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ImageEditorRightDockColumn::revealProperties(int topic)
 {
     QScrollArea* dock = nullptr;
@@ -180,9 +194,11 @@ void ImageEditorRightDockColumn::revealProperties(int topic)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     using InspectorSection = ImageEditorPropertiesInspector::Section;
     QWidget* content = dock->widget();
-    QWidget* target = propertiesInspector_->sectionFrame(
-        ImageEditorPropertiesTopic(topic) == ImageEditorPropertiesTopic::layerStyle ? InspectorSection::layerStyle
-                                                                                   : InspectorSection::adjustment);
+    // The adjustment section opens with the transform and document size
+    // blocks; the adjustment itself starts at its picker.
+    QWidget* target = ImageEditorPropertiesTopic(topic) == ImageEditorPropertiesTopic::layerStyle
+        ? propertiesInspector_->sectionFrame(InspectorSection::layerStyle)
+        : propertiesInspector_->findChild<QWidget*>(QStringLiteral("image-editor-inspector-adjustment-picker"));
     // A part that shows nothing now: the panel's own top.
     if (!target || !target->isVisibleTo(content))
         target = section(Section::properties);

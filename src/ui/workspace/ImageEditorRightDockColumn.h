@@ -42,6 +42,9 @@ public:
     [[nodiscard]] ImageEditorHotspotPanel* hotspotPanel() const { return hotspotPanel_; }
     [[nodiscard]] ImageEditorSlicePanel* slicePanel() const { return slicePanel_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void revealProperties(int topic);
 
@@ -56,6 +59,7 @@ private:
     ImageEditorNavigatorPanel* navigatorPanel_ = nullptr;
     ImageEditorHistoryPanel* historyPanel_ = nullptr;
     ImageEditorQuickFilterPanel* quickFilterPanel_ = nullptr;
+    QWidget* quickFilterScroll_ = nullptr;
     ImageEditorHotspotPanel* hotspotPanel_ = nullptr;
     ImageEditorSlicePanel* slicePanel_ = nullptr;
 };

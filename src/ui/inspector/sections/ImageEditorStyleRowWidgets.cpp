@@ -4,6 +4,7 @@
 #include "platform/L10n.h"
 #include "styles/ImageEditorLayerStyleTargets.h"
 #include "ui/controls/ImageEditorColorWell.h"
+#include "ui/controls/ImageEditorTypedValueField.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QComboBox>
@@ -69,11 +70,18 @@ ImageEditorStyleStepperRow::ImageEditorStyleStepperRow(ImageEditorViewModel& vie
 {
     setObjectName(binding_.identifier);
     QHBoxLayout* layout = rowLayout(this, 4);
-    label_ = new QLabel(this);
-    label_->setTextFormat(Qt::PlainText);
-    // Long value texts must not widen the inspector's column: they give way.
+    label_ = new ImageEditorTypedValueField(this);
+    // Long value texts must not widen the inspector's column: they give way,
+    // losing their middle so the value stays in sight.
     label_->setMinimumWidth(0);
     label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label_->setRange(binding_.minimum, binding_.maximum);
+    label_->setDecimals(0);
+    label_->setScale(binding_.displayScale);
+    label_->onValueTyped = [this](double value) {
+        binding_.set(viewModel_, value);
+        refresh();
+    };
     auto* arrows = new QWidget(this);
     auto* arrowLayout = new QVBoxLayout(arrows);
     arrowLayout->setContentsMargins(0, 0, 0, 0);
@@ -103,7 +111,7 @@ void ImageEditorStyleStepperRow::step(int direction)
     refresh();
 }
 
-QString ImageEditorStyleStepperRow::valueText() const { return label_->text(); }
+QString ImageEditorStyleStepperRow::valueText() const { return label_->shownText(); }
 
 void ImageEditorStyleStepperRow::refresh()
 {
@@ -119,7 +127,7 @@ void ImageEditorStyleStepperRow::refresh()
     }
     if (binding_.enabled)
         enabled = binding_.enabled(viewModel_);
-    label_->setText(text);
+    label_->setShown(text, binding_.start(viewModel_));
     setAccessibleDescription(text);
     const double current = binding_.start(viewModel_);
     up_->setEnabled(enabled && canStep(current, 1, binding_.minimum, binding_.maximum));

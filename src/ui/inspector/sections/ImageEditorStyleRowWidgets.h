@@ -19,6 +19,8 @@ class QToolButton;
 
 namespace nilt {
 
+class ImageEditorTypedValueField;
+
 class ImageEditorColorWellControl;
 class ImageEditorViewModel;
 
@@ -58,13 +60,14 @@ public:
 
     [[nodiscard]] QString valueText() const;
     [[nodiscard]] QToolButton* upButton() const { return up_; }
+    [[nodiscard]] ImageEditorTypedValueField* valueField() const { return label_; }
     [[nodiscard]] QToolButton* downButton() const { return down_; }
     [[nodiscard]] const ImageEditorStyleStepperBinding& binding() const { return binding_; }
 
 private:
     ImageEditorViewModel& viewModel_;
     ImageEditorStyleStepperBinding binding_;
-    QLabel* label_;
+    ImageEditorTypedValueField* label_;
     QToolButton* up_;
     QToolButton* down_;
 };

@@ -128,7 +128,7 @@ void ImageEditorQuickFilterPanel::rebuildRows(ImageEditorFilter filter)
         value->setTextColor(ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()));
         value->setObjectName(row.identifier + QStringLiteral("-value"));
         value->setAccessibleName(L10n::string(row.labelKey));
-        value->setFixedWidth(row.valueWidth);
+        value->setFixedWidth(row.valueWidth + ImageEditorTypedValueField::textPadding);
         value->setAlignment(axis ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
         value->setRange(row.minimum, row.maximum);
         value->setDecimals(row.argument == Rows::Argument::oneDecimal ? 1 : 0);

@@ -1,5 +1,6 @@
 #include "ui/panels/options-bar/ImageEditorOptionControls.h"
 
+#include "ui/controls/ImageEditorTypedValueField.h"
 #include "ui/workspace/EditorFonts.h"
 #include "workspace/ImageEditorTheme.h"
 
@@ -14,6 +15,8 @@
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace nilt::ImageEditorOptionControls {
 
@@ -128,12 +131,60 @@ QWidget* segmented(QWidget* parent, ImageEditorOptionControlUpdates& updates, co
     return picker;
 }
 
+QWidget* intStepper(QWidget* parent, ImageEditorOptionControlUpdates& updates, const ImageEditorOptionTexts& texts,
+                    std::function<QString(int)> text, ControlBinding<int> binding, int minimum, int maximum)
+{
+    auto* box = new QWidget(parent);
+    applyTexts(*box, texts);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* label = new ImageEditorTypedValueField(box);
+    label->setObjectName(texts.identifier + QStringLiteral("-value"));
+    label->setFont(editorSystemFont(11, QFont::Medium));
+    label->setRange(minimum, maximum);
+    label->setDecimals(0);
+    label->onValueTyped = [binding](double typed) { binding.write(int(std::lround(typed))); };
+    layout->addWidget(label);
+    auto* minus = new QToolButton(box);
+    auto* plus = new QToolButton(box);
+    for (auto [button, name, sign] : {std::tuple{minus, QStringLiteral("-decrement"), QStringLiteral("−")},
+                                      std::tuple{plus, QStringLiteral("-increment"), QStringLiteral("+")}}) {
+        button->setObjectName(texts.identifier + name);
+        button->setText(sign);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRaise(true);
+        button->setFixedSize(18, 18);
+        layout->addWidget(button);
+    }
+    QObject::connect(minus, &QToolButton::clicked, box, [binding, minimum] {
+        binding.write(std::max(minimum, binding.value() - 1));
+    });
+    QObject::connect(plus, &QToolButton::clicked, box, [binding, maximum] {
+        binding.write(std::min(maximum, binding.value() + 1));
+    });
+    updates.add([label, minus, plus, text, binding, minimum, maximum] {
+        const int value = binding.value();
+        const QString shown = text(value);
+        label->setShown(shown, value);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(shown) + ImageEditorTypedValueField::textPadding + 8);
+        minus->setEnabled(value > minimum);
+        plus->setEnabled(value < maximum);
+    });
+    return box;
+}
+
 void styleSegments(QWidget& picker)
 {
+    // Both states drawn by the one sheet, so choosing a segment never
+    // changes its size.
     const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
-    picker.setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; color: white; border: 1px solid %2;"
-                                        " border-radius: 4px; padding: 2px 6px; }")
-                             .arg(accent.name(), accent.lighter(125).name()));
+    picker.setStyleSheet(
+        QStringLiteral("QPushButton { background: rgba(255, 255, 255, 15); border: 1px solid rgba(255, 255, 255, 46);"
+                       " border-radius: 4px; padding: 2px 6px; }"
+                       "QPushButton:hover { background: rgba(255, 255, 255, 30); }"
+                       "QPushButton:checked { background: %1; color: white; border-color: %2; }")
+            .arg(accent.name(), accent.lighter(125).name()));
 }
 
 QWidget* slider(QWidget* parent, ImageEditorOptionControlUpdates& updates, const Layout::SliderSpec& spec,

@@ -71,6 +71,10 @@ QComboBox* picker(QWidget* parent, ImageEditorOptionControlUpdates& updates, con
 // by the identifier and the segment's tag.
 QWidget* segmented(QWidget* parent, ImageEditorOptionControlUpdates& updates, const ImageEditorOptionTexts& texts,
                    std::vector<PickerItem> items, ControlBinding<int> binding, int width);
+// An integer stepper: the value text, which takes a typed number, and a
+// minus and plus button, stopping at the bounds.
+QWidget* intStepper(QWidget* parent, ImageEditorOptionControlUpdates& updates, const ImageEditorOptionTexts& texts,
+                    std::function<QString(int)> text, ControlBinding<int> binding, int minimum, int maximum);
 // The look of every segmented picker's segments: the chosen one filled with
 // the accent, so the current choice reads at a glance.
 void styleSegments(QWidget& picker);

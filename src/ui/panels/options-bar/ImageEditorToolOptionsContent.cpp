@@ -21,6 +21,7 @@
 #include "ui/controls/ImageEditorPercentageField.h"
 #include "ui/controls/LayoutClearing.h"
 #include "ui/icons/NiltSymbolIcons.h"
+#include "ui/inspector/ImageEditorTextControlEdits.h"
 #include "ui/panels/options-bar/ImageEditorBrushOptionMenus.h"
 #include "ui/panels/options-bar/ImageEditorBrushPresetMenu.h"
 #include "ui/panels/options-bar/ImageEditorFontFamilyPicker.h"
@@ -112,44 +113,6 @@ QToolButton* menuButton(QWidget* parent, const QString& identifier, const QStrin
     button->setToolTip(L10n::string(helpKey));
     button->setMenu(new QMenu(button));
     return button;
-}
-
-// An integer stepper: the value text and a minus and plus button, stopping
-// at the bounds.
-QWidget* intStepper(QWidget* parent, ImageEditorOptionControlUpdates& updates, const ImageEditorOptionTexts& texts,
-                    std::function<QString(int)> text, ControlBinding<int> binding, int minimum, int maximum)
-{
-    auto* box = new QWidget(parent);
-    Controls::applyTexts(*box, texts);
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto* label = Controls::label(box, QString());
-    layout->addWidget(label);
-    auto* minus = new QToolButton(box);
-    auto* plus = new QToolButton(box);
-    for (auto [button, name, sign] : {std::tuple{minus, QStringLiteral("-decrement"), QStringLiteral("−")},
-                                      std::tuple{plus, QStringLiteral("-increment"), QStringLiteral("+")}}) {
-        button->setObjectName(texts.identifier + name);
-        button->setText(sign);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setAutoRaise(true);
-        button->setFixedSize(18, 18);
-        layout->addWidget(button);
-    }
-    QObject::connect(minus, &QToolButton::clicked, box, [binding, minimum] {
-        binding.write(std::max(minimum, binding.value() - 1));
-    });
-    QObject::connect(plus, &QToolButton::clicked, box, [binding, maximum] {
-        binding.write(std::min(maximum, binding.value() + 1));
-    });
-    updates.add([label, minus, plus, text, binding, minimum, maximum] {
-        const int value = binding.value();
-        label->setText(text(value));
-        minus->setEnabled(value > minimum);
-        plus->setEnabled(value < maximum);
-    });
-    return box;
 }
 
 } // namespace
@@ -608,7 +571,7 @@ void ImageEditorToolOptionsContent::buildPatchRow()
          QStringLiteral("image-editor-patch-ignore-adjustments"), true},
         bind(settings.patchIgnoresAdjustmentLayers),
         [&settings] { return settings.patchSampleSource.get() != ImageEditorCloneSampleSource::currentLayer; }));
-    add(intStepper(this, updates_,
+    add(Controls::intStepper(this, updates_,
                    {QString(), QStringLiteral("imageEditor.option.patchDiffusion.help"),
                     QStringLiteral("image-editor-patch-diffusion")},
                    [](int value) { return L10n::format(QStringLiteral("imageEditor.option.patchDiffusionValue"), value); },
@@ -923,10 +886,13 @@ void ImageEditorToolOptionsContent::buildTextRow()
     family->setFixedWidth(190);
     add(family);
     auto& textSize = viewModel.textTool.textSize;
-    add(intStepper(this, updates_, {QString(), QString(), QStringLiteral("image-editor-text-size")},
+    add(Controls::intStepper(this, updates_, {QString(), QString(), QStringLiteral("image-editor-text-size")},
                    [](int value) { return L10n::format(QStringLiteral("imageEditor.properties.textSizeValue"), value); },
                    {[&textSize] { return Layout::textSizeStepperValue(textSize.get()); },
-                    [&textSize](const int& value) { textSize = static_cast<double>(value); }},
+                    [this, &textSize](const int& value) {
+                        textSize = static_cast<double>(value);
+                        applyTextControlsToSelection(editorView_);
+                    }},
                    static_cast<int>(ImageEditorTextContent::minimumFontSize),
                    static_cast<int>(ImageEditorTextContent::maximumFontSize)));
 }
@@ -1255,7 +1221,7 @@ void ImageEditorToolOptionsContent::buildHealingBrushOptions()
                          {QStringLiteral("imageEditor.option.healingMode"), QStringLiteral("imageEditor.option.healingMode"),
                           QStringLiteral("image-editor-healing-mode")},
                          Controls::enumItems<ImageEditorHealingBrushMode>(), bindEnum(colors.healingBrushMode), 116));
-    add(intStepper(this, updates_,
+    add(Controls::intStepper(this, updates_,
                    {QString(), QStringLiteral("imageEditor.option.healingDiffusion.help"),
                     QStringLiteral("image-editor-healing-diffusion")},
                    [](int value) { return L10n::format(QStringLiteral("imageEditor.option.healingDiffusionValue"), value); },
