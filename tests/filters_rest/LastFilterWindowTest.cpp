@@ -3,6 +3,7 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -53,7 +54,8 @@ TEST(LastFilterWindow, IsOfferedOnceAFilterRanAndRunsItAgain)
     auto* apply = window->findChild<QAbstractButton*>(QStringLiteral("image-editor-filter-apply"));
     ASSERT_NE(apply, nullptr);
     apply->click();
-    test::settle();
+    // The filter runs off the main thread in a window; it lands when done.
+    ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model); }));
     ASSERT_TRUE(model.filterControls.lastAppliedFilter.get());
     const std::size_t entries = model.document.get().history.size();
 
@@ -62,7 +64,7 @@ TEST(LastFilterWindow, IsOfferedOnceAFilterRanAndRunsItAgain)
     ASSERT_NE(action, nullptr);
     action->trigger();
     emit filterMenu->aboutToHide();
-    test::settle();
+    ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model); }));
     EXPECT_EQ(model.document.get().history.size(), entries + 1);
 }
 
