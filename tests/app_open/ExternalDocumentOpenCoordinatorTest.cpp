@@ -2,6 +2,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
+#include "support/EventLoopSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -107,9 +108,15 @@ struct OpenFixture {
     std::shared_ptr<std::atomic<int>> compositeDecodes = std::make_shared<std::atomic<int>>(0);
 
     std::unique_ptr<Coordinator> coordinator;
+    static constexpr int heldReadsAtMost = 3;
+    const int savedWorkerCount = QThreadPool::globalInstance()->maxThreadCount();
 
     OpenFixture()
     {
+        // A test holds up to three reads at once and then waits for a later
+        // one; on a machine of two cores the pool would have no thread left
+        // for it.
+        QThreadPool::globalInstance()->setMaxThreadCount(std::max(savedWorkerCount, heldReadsAtMost + 1));
         Coordinator::Services services;
         services.readFile = [gate = gate, files = files](const QString& path,
                                                          NiltExternalDocumentKind) -> std::expected<QByteArray, QString> {
@@ -198,6 +205,7 @@ struct OpenFixture {
         coordinator.reset();
         // Let held workers finish before the fixture's state goes.
         QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->setMaxThreadCount(savedWorkerCount);
     }
 
     QUrl add(const QString& name, const QByteArray& bytes)
@@ -207,9 +215,10 @@ struct OpenFixture {
         return file(path);
     }
 
-    bool waitUntilIdle(int timeout = 5000)
+    bool waitUntilIdle()
     {
-        return QTest::qWaitFor([&] { return !coordinator->isLoading() && !coordinator->pendingURL(); }, timeout);
+        return QTest::qWaitFor([&] { return !coordinator->isLoading() && !coordinator->pendingURL(); },
+                               test::eventTimeoutMs);
     }
 };
 
@@ -509,9 +518,8 @@ TEST(ExternalDocumentOpenCoordinator, TheLoadingViewWaitsForSlowOpensAndFollowsT
     const QUrl slow = f.add(QStringLiteral("slow.png"), "1x1");
     f.gate->hold(slow.toLocalFile());
     f.coordinator->open(slow);
-    QTest::qWait(10);
     EXPECT_FALSE(f.coordinator->presentation.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.coordinator->presentation.get().has_value(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.coordinator->presentation.get().has_value(); }, test::eventTimeoutMs));
     EXPECT_EQ(*f.coordinator->presentation.get(),
               (NiltDocumentLoadingPresentation{QStringLiteral("slow.png"), Stage::reading, {}}));
     f.gate->release(slow.toLocalFile());
@@ -544,7 +552,7 @@ TEST(ExternalDocumentOpenCoordinator, APSDShowsItsMergedImageWhileItsLayersDecod
                 const auto& shown = f.coordinator->presentation.get();
                 return shown && !shown->preview.isNull();
             },
-            2000))
+            test::eventTimeoutMs))
             << c.name;
         EXPECT_EQ(f.coordinator->presentation.get()->preview.size(), QSize(9, 7));
         EXPECT_EQ(f.coordinator->presentation.get()->stage, Stage::decoding);

@@ -3,6 +3,7 @@
 #include "platform/ImageCodecs.h"
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
+#include "support/EventLoopSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ struct RealOpen {
     void openAndWait(const QUrl& url)
     {
         coordinator.open(url);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isLoading() && !coordinator.pendingURL(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isLoading() && !coordinator.pendingURL(); }, test::eventTimeoutMs));
     }
 };
 

@@ -2,6 +2,7 @@
 // the update menu item, driven as widgets.
 #include "app/NiltApplicationIdentity.h"
 #include "platform/L10n.h"
+#include "support/EventLoopSupport.h"
 #include "support/ProjectVersion.h"
 #include "ui/app/AboutView.h"
 #include "ui/app/AboutWindowPresenter.h"
@@ -48,7 +49,6 @@ TEST(NiltDocumentLoadingView, IsOneNamedElementOfAtLeastTheStartUpSize)
     EXPECT_FALSE(view.accessibleName().contains(QStringLiteral("poster")));
     QTest::qWait(NiltDocumentLoadingView::stageAnimationMs + 100);
     const QImage shot = view.grab().toImage();
-    shot.save(QStringLiteral("/tmp/hs2-loading-view.png"));
     // The artwork covers the black fill edge to edge.
     EXPECT_NE(shot.pixel(shot.width() / 2, shot.height() / 2), qRgb(0, 0, 0));
     EXPECT_NE(shot.pixel(0, 0), qRgb(0, 0, 0));
@@ -197,7 +197,7 @@ TEST(CanvasInteractionHandlers, RichTextDropsReachTheRichLinkHandlerWithTheDropL
     QMimeData rtfOnly;
     rtfOnly.setData("text/rtf", "{\\rtf1 link}");
     EXPECT_TRUE(drop(helper, canvas, rtfOnly, {12, 34}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return log.richLinks == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.richLinks == 1; }, test::eventTimeoutMs));
     EXPECT_EQ(log.html, std::nullopt);
     EXPECT_EQ(log.rtf, QByteArray("{\\rtf1 link}"));
     EXPECT_EQ(log.richLocation, QPointF(12, 34));
@@ -293,7 +293,6 @@ TEST(AboutWindow, OneWindowWhoseContentIsRenewedAndWhichKeepsItsPlace)
     EXPECT_EQ(window->pos(), moved);
 
     const QImage shot = window->grab().toImage();
-    shot.save(QStringLiteral("/tmp/hs2-about-window.png"));
     EXPECT_EQ(shot.size(), AboutView::contentSize * window->devicePixelRatioF());
 
     window->close();

@@ -1,6 +1,7 @@
 // Which drops the rich-link loader takes, in which order it loads, and where
 // it reports.
 #include "app/NiltCanvasRichLinkDropLoader.h"
+#include "support/EventLoopSupport.h"
 
 #include <QCoreApplication>
 #include <QMimeData>
@@ -88,7 +89,7 @@ TEST(NiltCanvasRichLinkDropLoader, LoadsHtmlThenRtfAndReportsOnceOnTheMainThread
         ASSERT_TRUE(NiltCanvasRichLinkDropLoader::load({provider}, recorder(delivery))) << c.name;
         // Never inside load(), even when the item answers at once.
         EXPECT_FALSE(delivery->called) << c.name;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return delivery->called; }, 5000)) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return delivery->called; }, test::eventTimeoutMs)) << c.name;
         QTest::qWait(20);
         EXPECT_EQ(delivery->calls, 1) << c.name;
         EXPECT_TRUE(delivery->onMainThread) << c.name;
@@ -108,7 +109,7 @@ TEST(NiltCanvasRichLinkDropLoader, ReadsQtDropDataUnderItsRtfNames)
     auto delivery = std::make_shared<Delivery>();
     ASSERT_TRUE(NiltCanvasRichLinkDropLoader::load({provider}, recorder(delivery)));
     EXPECT_FALSE(delivery->called);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return delivery->called; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delivery->called; }, test::eventTimeoutMs));
     EXPECT_EQ(delivery->html, std::nullopt);
     EXPECT_EQ(delivery->rtf, QByteArray("{\\rtf1 r}"));
 }

@@ -61,7 +61,7 @@ Exchange exchange(std::uint16_t port, const QByteArray& bytes, ClientOptions opt
             result.closedByServer = true;
         loop.quit();
     });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(test::eventTimeoutMs, &loop, &QEventLoop::quit);
     client.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
     loop.exec();
     result.reply += client.readAll();

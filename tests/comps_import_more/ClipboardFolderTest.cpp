@@ -29,6 +29,9 @@ TEST(ClipboardFolder, KeepsOnlyTheMostRecentEntriesBeforeEachNewFile)
         QFile file(QDir(*folder).filePath(QStringLiteral("old-%1.png").arg(i)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("x");
+        // A byte still buffered would be written at close and stamp the
+        // file with the current time, undoing the one set here.
+        ASSERT_TRUE(file.flush());
         ASSERT_TRUE(file.setFileTime(base.addSecs(i), QFileDevice::FileModificationTime));
     }
     ASSERT_TRUE(QDir(*folder).mkdir(QStringLiteral("keep-me")));

@@ -2,6 +2,7 @@
 // selected layers, read back by Qt's SVG renderer (and rsvg-convert when it
 // is installed) and compared with our own composite.
 #include "support/ViewModelTestSupport.h"
+#include "support/EventLoopSupport.h"
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
@@ -227,7 +228,7 @@ TEST(SVGExport, TheFileParsesShowsEveryLayerAndLooksLikeTheComposite)
     convert.start(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), dir.filePath(QStringLiteral("peer.png"))});
     convert.write(*data);
     convert.closeWriteChannel();
-    ASSERT_TRUE(convert.waitForFinished(30000));
+    ASSERT_TRUE(convert.waitForFinished(test::eventTimeoutMs));
     ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
     const QImage peer(dir.filePath(QStringLiteral("peer.png")));
     ASSERT_EQ(peer.size(), composite.size());

@@ -1,4 +1,5 @@
 #include "ProjectFilesTestSupport.h"
+#include "support/EventLoopSupport.h"
 
 #include "app/ImageEditorProjectFileOperations.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
@@ -241,7 +242,7 @@ TEST(ProjectOpen, OpenRecentReadsOtherFilesAsProjectsOffTheMainThread)
     const RecordingRegistrar recent;
     openRecentDocument(fixture.viewModel, url, {}, recent.registrar());
     EXPECT_EQ(fixture.selectedLayerName(), QStringLiteral("later")) << "the read has not come back yet";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recent.urls->empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recent.urls->empty(); }, test::eventTimeoutMs));
     EXPECT_EQ(fixture.selectedLayerName(), QStringLiteral("saved"));
     EXPECT_EQ(fixture.viewModel.documentLevel.currentProjectURL.get(), url);
 
@@ -281,7 +282,7 @@ TEST(ProjectOpen, TheOpenPanelAsksBeforeReplacingWithAFileOfNoKnownKind)
     EXPECT_EQ(fixture.selectedLayerName(), QStringLiteral("later"));
 
     pending();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.selectedLayerName() == QStringLiteral("saved"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.selectedLayerName() == QStringLiteral("saved"); }, test::eventTimeoutMs));
     EXPECT_EQ(fixture.viewModel.documentLevel.currentProjectURL.get(), url);
 }
 
@@ -334,7 +335,7 @@ TEST(ProjectRevert, ReloadsTheWindowsFileWithoutANewEntry)
 
     presenter.confirmationAnswers.push_back(true);
     revertProject(fixture.viewModel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.selectedLayerName() != QStringLiteral("edited"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.selectedLayerName() != QStringLiteral("edited"); }, test::eventTimeoutMs));
     EXPECT_EQ(historyTitles(fixture.doc()), savedTitles);
     EXPECT_EQ(fixture.viewModel.documentLevel.currentProjectURL.get(), url);
     EXPECT_EQ(fixture.status(),

@@ -1,6 +1,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
+#include "support/EventLoopSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ bool hasPSDTools()
 {
     QProcess probe;
     probe.start(peerPython, {QStringLiteral("-c"), QStringLiteral("import psd_tools")});
-    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    return probe.waitForFinished(test::eventTimeoutMs) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -40,7 +41,7 @@ QJsonObject readWithPSDTools(const QByteArray& bytes)
         return {};
     QProcess process;
     process.start(peerPython, {QStringLiteral(NILT_SOURCE_DIR "/tests/psd_write/psd_tools_dump.py"), path});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(test::eventTimeoutMs) || process.exitCode() != 0) {
         ADD_FAILURE() << process.readAllStandardError().toStdString();
         return {};
     }
@@ -234,7 +235,7 @@ TEST(PSDWriterPeer, ImageMagickReadsTheCompositeAndTheLayers)
     // Frame 0 is the composite; one line per further frame follows it.
     process.start(convert, {path, QStringLiteral("-format"), QStringLiteral("%[pixel:p{0,0}] %w %h\n"),
                             QStringLiteral("info:")});
-    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_TRUE(process.waitForFinished(test::eventTimeoutMs));
     const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     const QByteArray warnings = process.readAllStandardError();
     ASSERT_GE(lines.size(), 2) << warnings.toStdString();

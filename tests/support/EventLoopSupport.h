@@ -6,6 +6,11 @@
 
 namespace nilt::test {
 
+// How long a test waits for an event before it calls it lost: a guard
+// against a hang, never a measure of speed, so it is long enough for a
+// machine busy with other builds and test runs.
+inline constexpr int eventTimeoutMs = 60'000;
+
 // Runs queued work, including deferred deletes: closed windows, and view
 // models released on their thread's loop.
 inline void settle()
@@ -27,7 +32,7 @@ inline void settlePublishedChanges()
 // Runs the event loop until `condition` holds; false when it never did.
 // (QTRY_* report to QTest, which a GoogleTest run never hears from.)
 template <typename Condition>
-bool waitUntil(Condition condition, int timeoutMs = 10000)
+bool waitUntil(Condition condition, int timeoutMs = eventTimeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {

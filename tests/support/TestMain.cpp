@@ -2,6 +2,7 @@
 // whole run, and without a display the offscreen platform is used, so that
 // tests never need X.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,10 +14,18 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     // Tests never write into the user's own data folder: every window a test
     // shows starts the automation server, whose endpoint file there belongs
-    // to the user's running editor.
-    QTemporaryDir dataHome;
-    if (dataHome.isValid())
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    // to the user's running editor. Nor do they share folders with each
+    // other: CTest runs many test processes at once, and a window keeps its
+    // settings in the standard store, which one process would read while
+    // another rewrites it.
+    QTemporaryDir home;
+    if (home.isValid()) {
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+            const QString folder = home.filePath(QString::fromLatin1(variable).toLower());
+            if (QDir().mkpath(folder))
+                qputenv(variable, QFile::encodeName(folder));
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nilt"));
     return RUN_ALL_TESTS();

@@ -1,6 +1,7 @@
 // The command line as a Linux user types it: help and version are answered
 // and the program ends; anything else names files.
 #include "app/NiltCommandLine.h"
+#include "support/EventLoopSupport.h"
 #include "platform/L10n.h"
 #include "support/ProjectVersion.h"
 
@@ -74,7 +75,7 @@ TEST(CommandLine, TheProgramAnswersWithoutADisplay)
         QProcess process;
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(NILT_EXECUTABLE), arguments);
-        EXPECT_TRUE(process.waitForFinished(20000)) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(process.waitForFinished(test::eventTimeoutMs)) << arguments.join(u' ').toStdString();
         return std::tuple{process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
                           QString::fromLocal8Bit(process.readAllStandardError())};
     };

@@ -115,7 +115,7 @@ TEST(SingleInstance, TheProgramForwardsItsFileAndExits)
               QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/Poster.niltproject"))});
     // It may have ended already while this loop waited for its message.
     if (second.state() != QProcess::NotRunning) {
-        ASSERT_TRUE(second.waitForFinished(10000));
+        ASSERT_TRUE(second.waitForFinished(test::eventTimeoutMs));
     }
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
