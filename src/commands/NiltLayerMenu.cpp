@@ -286,13 +286,15 @@ NiltMenuItem alignMenu(ImageEditorViewModel* model)
             items.push_back(divider());
         for (const ImageEditorLayerAlignment alignment : alignments) {
             NiltMenuItem item = action("", [model, perform, alignment] { perform(*model, alignment); },
-                                       [model, can] { return can(*model); });
+                                       [model, can] { return !can || can(*model); });
             item.titleKey = titleKey(alignment, target);
             item.id = item.titleKey;
             items.push_back(std::move(item));
         }
     };
-    addAlignments(ImageEditorMoveAlignmentTarget::selectedLayers, alignSelectedLayers, canAlignSelectedLayers);
+    // Aligning the layers to one another stays offered while the submenu is
+    // open: with a single target the choice says why nothing moves.
+    addAlignments(ImageEditorMoveAlignmentTarget::selectedLayers, alignSelectedLayers, nullptr);
     addAlignments(ImageEditorMoveAlignmentTarget::canvas, alignSelectedLayersToCanvas, canAlignSelectedLayersToCanvas);
     addAlignments(ImageEditorMoveAlignmentTarget::pixelSelection, alignSelectedLayersToSelection,
                   canAlignSelectedLayersToSelection);

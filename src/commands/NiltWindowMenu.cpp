@@ -6,6 +6,10 @@
 #include "editor/ImageEditorReadoutTexts.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorChannelPreview.h"
+#include "export/ImageEditorDeliveryObjectCreation.h"
+#include "export/ImageEditorDeliveryObjects.h"
+#include "export/ImageEditorExportOperations.h"
+#include "export/ImageEditorExportSource.h"
 #include "input/ImageEditorCommandDispatchGates.h"
 #include "input/ImageEditorKeyboardShortcutEventSignature.h"
 #include "layers/ImageEditorLayerGroupCommands.h"
@@ -14,9 +18,11 @@
 #include "layers/ImageEditorLayerMergeDown.h"
 #include "layers/ImageEditorLayerStackCommands.h"
 #include "layers/ImageEditorLayerAvailability.h"
+#include "layers/ImageEditorTransformInspector.h"
 #include "paint/ImageEditorToolOptionShortcuts.h"
 #include "panels/ImageEditorColorCommands.h"
 #include "panels/ImageEditorHistogramReadouts.h"
+#include "panels/ImageEditorInfoReadouts.h"
 #include "panels/ImageEditorPanelSummaries.h"
 #include "panels/ImageEditorScreenColorSampling.h"
 #include "panels/ImageEditorWindowMenuCommands.h"
@@ -393,6 +399,66 @@ std::vector<NiltMenuItem> plainPanelItems(ImageEditorViewModel* model, const cha
     return items;
 }
 
+// The Info panel in one line: the colour under the pointer, the selection,
+// the selected objects and the canvas.
+QString infoPanelSummary(ImageEditorViewModel& model)
+{
+    return QStringList{pointerColorReadoutText(model), selectionBoundsText(model), transformInfoText(model),
+                       model.canvasSizeText()}
+        .join(QStringLiteral(" | "));
+}
+
+std::vector<NiltMenuItem> slicesItems(ImageEditorViewModel* model)
+{
+    std::vector<NiltMenuItem> items = plainPanelItems(model, "imageEditor.action.slicesShowPanel", Panel::slices, [model] {
+        model->workspace.isSlicesPanelVisible = true;
+        model->workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.slicesPanelShown"));
+    });
+    const auto toSliceScope = [model] {
+        model->documentLevel.exportSettings.modify(
+            [](ImageEditorExportSettings& settings) { settings.scope = ImageEditorExportScope::slice; });
+    };
+    std::vector<NiltMenuItem> commands;
+    commands.push_back(action("imageEditor.action.sliceCreate", [model] { createSliceFromSelection(*model, std::nullopt); },
+                              [model] { return canCreateSliceFromSelection(*model); }));
+    commands.push_back(action("imageEditor.action.exportSelection",
+                           [model, toSliceScope] {
+                               toSliceScope();
+                               presentExportSheet(*model);
+                           },
+                           [model] { return canExportSlices(*model); }));
+    commands.push_back(action("imageEditor.export.saveSelectedSlicePresets",
+                           [model, toSliceScope] {
+                               toSliceScope();
+                               exportSelectedSlicePresets(*model);
+                           },
+                           [model] { return canSaveSelectedSlicePresets(*model); }));
+    commands.push_back(action("imageEditor.action.exportAllSlices", [model] { exportAllSlices(*model); },
+                              [model] { return canExportSlices(*model); }));
+    // The File menu holds the same commands under the same keys.
+    items.push_back(divider());
+    for (NiltMenuItem& item : commands) {
+        item.id = QStringLiteral("imageEditor.menu.window.slices.") + item.id.section(QLatin1Char('.'), -1);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::vector<NiltMenuItem> hotspotsItems(ImageEditorViewModel* model)
+{
+    std::vector<NiltMenuItem> items =
+        plainPanelItems(model, "imageEditor.action.hotspotsShowPanel", Panel::hotspots, [model] {
+            model->workspace.isHotspotsPanelVisible = true;
+            model->workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.hotspotsPanelShown"));
+        });
+    items.push_back(divider());
+    NiltMenuItem html = action("imageEditor.action.hotspotHTMLExport", [model] { exportHotspotHTML(*model); },
+                               [model] { return canExportHotspotHTML(*model); });
+    html.id = QStringLiteral("imageEditor.menu.window.hotspots.") + html.id.section(QLatin1Char('.'), -1);
+    items.push_back(std::move(html));
+    return items;
+}
+
 } // namespace
 
 NiltMenu buildWindowMenu(NiltCommandContext* context)
@@ -413,13 +479,9 @@ NiltMenu buildWindowMenu(NiltCommandContext* context)
     items.push_back(submenu("imageEditor.menu.window.options", optionsItems(model)));
     items.push_back(divider());
     items.push_back(submenu("imageEditor.menu.window.navigator", navigatorItems(model)));
-    // The info line shows what the readouts offer so far: the canvas size.
     items.push_back(submenu("imageEditor.menu.window.info",
                             {withMonitorKey(action("imageEditor.action.infoShowPanel",
-                                                   [model] {
-                                                       model->workspace.statusText =
-                                                           QStringLiteral(" | ") + model->canvasSizeText();
-                                                   }),
+                                                   [model] { model->workspace.statusText = infoPanelSummary(*model); }),
                                             Qt::Key_F8)}));
     items.push_back(submenu("imageEditor.menu.window.histogram",
                             plainPanelItems(model, "imageEditor.action.histogramShowPanel", std::nullopt, [model] {
@@ -461,17 +523,9 @@ NiltMenu buildWindowMenu(NiltCommandContext* context)
                                 live->showLayersPanelTab(Tab::paths);
                             })}));
     items.push_back(divider());
-    items.push_back(submenu("imageEditor.menu.window.slices",
-                            plainPanelItems(model, "imageEditor.action.slicesShowPanel", Panel::slices, [model] {
-                                model->workspace.isSlicesPanelVisible = true;
-                                model->workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.slicesPanelShown"));
-                            })));
+    items.push_back(submenu("imageEditor.menu.window.slices", slicesItems(model)));
     items.push_back(divider());
-    items.push_back(submenu("imageEditor.menu.window.hotspots",
-                            plainPanelItems(model, "imageEditor.action.hotspotsShowPanel", Panel::hotspots, [model] {
-                                model->workspace.isHotspotsPanelVisible = true;
-                                model->workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.hotspotsPanelShown"));
-                            })));
+    items.push_back(submenu("imageEditor.menu.window.hotspots", hotspotsItems(model)));
     items.push_back(divider());
     items.push_back(submenu("imageEditor.menu.window.properties",
                             plainPanelItems(model, "imageEditor.action.propertiesShowPanel", Panel::properties, [model] {

@@ -12,6 +12,7 @@
 #include "platform/L10n.h"
 #include "selection/ImageEditorLayerPanelTab.h"
 #include "document/ImageEditorAlphaChannel.h"
+#include "document/export/ImageEditorExportScope.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "platform/SharedBytes.h"
 
@@ -163,6 +164,33 @@ TEST(LayerMenuModel, StyleItemsActOnUnlockedTargetsAndEffectVisibilityIgnoresLoc
     EXPECT_TRUE(style("imageEditor.action.layerEffectsShowAll").available());
 }
 
+TEST(FilterMenuModel, TheCorrectionsNeedPixelsToChange)
+{
+    RecordingContext context;
+    const auto available = [&context] {
+        const NiltMenu menu = buildFilterMenu(&context);
+        std::vector<bool> states;
+        for (const char* id : {"imageEditor.menu.filter.autoLevels", "imageEditor.menu.filter.autoContrast",
+                               "imageEditor.menu.filter.autoColor", "imageEditor.menu.filter.equalize"})
+            states.push_back(item(menu, id).available());
+        return states;
+    };
+    const auto select = [&context](const ImageEditorLayer& layer) {
+        ImageEditorDocument document = context.model->document.get();
+        document.layers.push_back(layer);
+        document.selectedLayerID = layer.id;
+        document.selectedLayerIDs = {layer.id};
+        context.model->document = std::move(document);
+    };
+    select(ImageEditorLayer::make(QStringLiteral("Pixels"), QSizeF(20, 20)));
+    EXPECT_EQ(available(), std::vector<bool>(4, true));
+    context.model->readouts.isEditingLayerMask = true;
+    EXPECT_EQ(available(), std::vector<bool>(4, false)) << "while a mask is edited";
+    context.model->readouts.isEditingLayerMask = false;
+    select(ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(20, 20)));
+    EXPECT_EQ(available(), std::vector<bool>(4, false)) << "a group has no pixels of its own";
+}
+
 TEST(LayerMenuModel, ArrangeItemsFollowTheStack)
 {
     // Two layers over the background, the top one selected: it can go down, not up.
@@ -275,6 +303,38 @@ TEST(WindowMenuModel, TitlesAlternateWithThePanelsAndResetShowsTheLayersTab)
     EXPECT_TRUE(context.model->workspace.isLayersPanelVisible.get());
     EXPECT_FALSE(context.model->workspace.isHotspotsPanelVisible.get());
     EXPECT_EQ(context.shownTab, ImageEditorLayerPanelTab::layers);
+}
+
+TEST(WindowMenuModel, InfoJoinsFourReadoutsAndSlicesAndHotspotsOfferTheirCommands)
+{
+    RecordingContext context;
+    ASSERT_TRUE(item(buildWindowMenu(&context), "imageEditor.action.infoShowPanel").trigger());
+    EXPECT_EQ(context.model->workspace.statusText.get().split(QStringLiteral(" | ")).size(), 4);
+    EXPECT_TRUE(context.model->workspace.statusText.get().endsWith(context.model->canvasSizeText()));
+
+    const auto available = [&context](const char* id) { return item(buildWindowMenu(&context), id).available(); };
+    EXPECT_FALSE(available("imageEditor.menu.window.slices.exportSelection"));
+    EXPECT_FALSE(available("imageEditor.menu.window.slices.exportAllSlices"));
+    EXPECT_FALSE(available("imageEditor.menu.window.hotspots.hotspotHTMLExport"));
+    EXPECT_FALSE(available("imageEditor.menu.window.slices.sliceCreate")) << "no selection to make it from";
+    ImageEditorDocument document = context.model->document.get();
+    ImageEditorSlice slice;
+    slice.name = QStringLiteral("Slice");
+    slice.frame = QRectF(0, 0, 10, 10);
+    document.slices.push_back(slice);
+    ImageEditorHotspot hotspot;
+    hotspot.name = QStringLiteral("Spot");
+    hotspot.frame = QRectF(0, 0, 10, 10);
+    document.hotspots.push_back(hotspot);
+    document.selection = ImageEditorSelection::fromRect(QRectF(20, 20, 30, 30));
+    context.model->document = std::move(document);
+    EXPECT_TRUE(available("imageEditor.menu.window.slices.exportAllSlices"));
+    EXPECT_TRUE(available("imageEditor.menu.window.hotspots.hotspotHTMLExport"));
+    ASSERT_TRUE(item(buildWindowMenu(&context), "imageEditor.menu.window.slices.sliceCreate").trigger());
+    EXPECT_EQ(context.model->document.get().slices.size(), 2u);
+    ASSERT_TRUE(item(buildWindowMenu(&context), "imageEditor.menu.window.slices.exportSelection").trigger());
+    EXPECT_EQ(context.model->documentLevel.exportSettings.get().scope, ImageEditorExportScope::slice);
+    EXPECT_TRUE(context.model->documentLevel.isExportSheetPresented.get());
 }
 
 TEST(ViewMenuModel, ClearGuidesNeedsAGuideAndCentreGuidesRoundHalvesAway)
