@@ -18,6 +18,8 @@
 #include "layers/ImageEditorLayerMergeDown.h"
 #include "layers/ImageEditorLayerStackCommands.h"
 #include "layers/ImageEditorLayerAvailability.h"
+#include "layers/ImageEditorLayerCompDefaults.h"
+#include "layers/ImageEditorLayerCompOperations.h"
 #include "layers/ImageEditorTransformInspector.h"
 #include "paint/ImageEditorToolOptionShortcuts.h"
 #include "panels/ImageEditorColorCommands.h"
@@ -399,6 +401,86 @@ std::vector<NiltMenuItem> plainPanelItems(ImageEditorViewModel* model, const cha
     return items;
 }
 
+std::vector<NiltMenuItem> layerCompsItems(NiltCommandContext* context, ImageEditorViewModel* model)
+{
+    const auto onComps = [context](std::function<void()> run) {
+        return [context, run = std::move(run)] {
+            context->showLayersPanelTab(Tab::comps);
+            run();
+        };
+    };
+    // These read the selected comp when chosen and do nothing without one,
+    // not even switching the tab.
+    const auto withSelected = [context, model](bool (*operation)(ImageEditorViewModel&, const QUuid&)) {
+        return [context, model, operation] {
+            const std::optional<QUuid> id = model->document.get().selectedLayerCompID;
+            if (!id)
+                return;
+            context->showLayersPanelTab(Tab::comps);
+            operation(*model, *id);
+        };
+    };
+    const auto selected = [model] { return hasSelectedLayerComp(*model); };
+    const auto all = ImageEditorLayerCompSearchScope::all;
+    NiltMenuItem apply = action("imageEditor.action.layerCompApply", onComps([model] { applySelectedLayerComp(*model); }),
+                                [model] { return canApplySelectedLayerComp(*model); });
+    apply.toolTip = applyLayerCompActionTitle(*model, model->document.get().selectedLayerCompID);
+    NiltMenuItem favorite = action("", onComps([model] { toggleSelectedLayerCompFavorite(*model); }), selected);
+    favorite.id = QStringLiteral("imageEditor.action.layerCompFavorite");
+    favorite.titleKey = isSelectedLayerCompFavorite(*model) ? QStringLiteral("imageEditor.action.layerCompRemoveFavorite")
+                                                            : QStringLiteral("imageEditor.action.layerCompAddFavorite");
+    std::vector<NiltMenuItem> items{
+        action("imageEditor.action.layerCompsShowPanel",
+               [context, model] {
+                   model->workspace.isLayersPanelVisible = true;
+                   context->showLayersPanelTab(Tab::comps);
+               }),
+        divider(),
+        action("imageEditor.action.layerCompNew",
+               onComps([model] { newLayerComp(*model, std::nullopt, ImageEditorLayerCompCaptureDefaults::current()); })),
+        action("imageEditor.action.layerCompRestoreLastDocumentState",
+               onComps([model] { restoreLastDocumentLayerCompState(*model); }),
+               [model] { return canRestoreLastDocumentLayerCompState(*model); }),
+        std::move(apply),
+        action("imageEditor.action.layerCompUpdate", onComps([model] { updateSelectedLayerComp(*model); }), selected),
+        action("imageEditor.action.layerCompClearWarning", withSelected(clearLayerCompWarning),
+               [model] { return selectedLayerCompHasMissingLayers(*model); }),
+        action("imageEditor.action.layerCompClearAllWarnings", onComps([model] { clearAllLayerCompWarnings(*model); }),
+               [model] { return hasLayerCompsWithMissingLayers(*model); }),
+        action("imageEditor.action.layerCompDuplicate", onComps([model] { duplicateSelectedLayerComp(*model); }), selected),
+        std::move(favorite),
+        divider(),
+        action("imageEditor.action.layerCompMoveToTop", withSelected(moveLayerCompToTop),
+               [model] { return canMoveSelectedLayerCompUp(*model); }),
+        action("imageEditor.action.layerCompMoveUp", withSelected(moveLayerCompUp),
+               [model] { return canMoveSelectedLayerCompUp(*model); }),
+        action("imageEditor.action.layerCompMoveDown", withSelected(moveLayerCompDown),
+               [model] { return canMoveSelectedLayerCompDown(*model); }),
+        action("imageEditor.action.layerCompMoveToBottom", withSelected(moveLayerCompToBottom),
+               [model] { return canMoveSelectedLayerCompDown(*model); }),
+        divider(),
+        action("imageEditor.action.layerCompDelete", onComps([model] { deleteSelectedLayerComp(*model); }), selected),
+        divider(),
+        action("imageEditor.action.layerCompPrevious",
+               onComps([model, all] { applyPreviousLayerComp(*model, {}, all, false); }),
+               [model] { return canSelectPreviousLayerComp(*model, false); }),
+        action("imageEditor.action.layerCompNext", onComps([model, all] { applyNextLayerComp(*model, {}, all, false); }),
+               [model] { return canSelectNextLayerComp(*model, false); }),
+        divider(),
+        action("imageEditor.action.layerCompPreviousFavorite",
+               onComps([model, all] { applyPreviousLayerComp(*model, {}, all, true); }),
+               [model] { return canSelectPreviousLayerComp(*model, true); }),
+        action("imageEditor.action.layerCompNextFavorite",
+               onComps([model, all] { applyNextLayerComp(*model, {}, all, true); }),
+               [model] { return canSelectNextLayerComp(*model, true); }),
+    };
+    for (NiltMenuItem& item : items) {
+        if (item.kind == NiltMenuItemKind::action && item.id != u"imageEditor.action.layerCompsShowPanel")
+            item.id = QStringLiteral("imageEditor.menu.window.layerComps.") + item.id.section(QLatin1Char('.'), -1);
+    }
+    return items;
+}
+
 // The Info panel in one line: the colour under the pointer, the selection,
 // the selected objects and the canvas.
 QString infoPanelSummary(ImageEditorViewModel& model)
@@ -510,11 +592,7 @@ NiltMenu buildWindowMenu(NiltCommandContext* context)
     items.push_back(divider());
     items.push_back(submenu("imageEditor.menu.window.layers", layersItems(live, model)));
     items.push_back(submenu("imageEditor.menu.window.channels", channelsItems(live, model)));
-    items.push_back(submenu("imageEditor.menu.window.layerComps",
-                            {action("imageEditor.action.layerCompsShowPanel", [live, model] {
-                                model->workspace.isLayersPanelVisible = true;
-                                live->showLayersPanelTab(Tab::comps);
-                            })}));
+    items.push_back(submenu("imageEditor.menu.window.layerComps", layerCompsItems(live, model)));
     items.push_back(divider());
     items.push_back(submenu("imageEditor.menu.window.history", historyItems(model)));
     items.push_back(divider());

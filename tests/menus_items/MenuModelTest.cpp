@@ -337,6 +337,34 @@ TEST(WindowMenuModel, InfoJoinsFourReadoutsAndSlicesAndHotspotsOfferTheirCommand
     EXPECT_TRUE(context.model->documentLevel.isExportSheetPresented.get());
 }
 
+TEST(WindowMenuModel, TheLayerCompsSubmenuCreatesStepsAndMovesComps)
+{
+    RecordingContext context;
+    const auto comp = [&context](const char* name) {
+        return item(buildWindowMenu(&context), (std::string("imageEditor.menu.window.layerComps.") + name).c_str());
+    };
+    EXPECT_FALSE(comp("layerCompDelete").available());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(comp("layerCompNew").trigger());
+    const auto& comps = [&context]() -> const std::vector<ImageEditorLayerComp>& {
+        return context.model->document.get().layerComps;
+    };
+    ASSERT_EQ(comps().size(), 3u);
+    EXPECT_EQ(context.shownTab, ImageEditorLayerPanelTab::comps);
+    const QUuid last = comps().back().id;
+    ASSERT_EQ(context.model->document.get().selectedLayerCompID, last);
+    EXPECT_FALSE(comp("layerCompMoveDown").available()) << "the last comp";
+    ASSERT_TRUE(comp("layerCompMoveToTop").trigger());
+    EXPECT_EQ(comps().front().id, last);
+    EXPECT_TRUE(comp("layerCompNext").available());
+    EXPECT_FALSE(comp("layerCompPrevious").available()) << "the first comp";
+    EXPECT_EQ(comp("layerCompFavorite").titleKey, QLatin1String("imageEditor.action.layerCompAddFavorite"));
+    ASSERT_TRUE(comp("layerCompFavorite").trigger());
+    EXPECT_EQ(comp("layerCompFavorite").titleKey, QLatin1String("imageEditor.action.layerCompRemoveFavorite"));
+    ASSERT_TRUE(comp("layerCompDelete").trigger());
+    EXPECT_EQ(comps().size(), 2u);
+}
+
 TEST(ViewMenuModel, ClearGuidesNeedsAGuideAndCentreGuidesRoundHalvesAway)
 {
     RecordingContext context;
