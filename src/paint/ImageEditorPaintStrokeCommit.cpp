@@ -209,24 +209,26 @@ bool selectionMisses(const ImageEditorViewModel& viewModel, const QRectF& frame)
         && !document.selection->intersectsRect(frame, document.canvasSize, viewModel.selectionSettings.feather.get());
 }
 
-void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPointF to, double opacity)
+// The one selected layer's index; nothing, with the status, for none or several.
+std::optional<qsizetype> singleSelectedLayerIndex(ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    const std::optional<qsizetype> index = viewModel.document.get().selectedLayerIndex();
     if (selectedLayerCount(viewModel) != 1 || !index) {
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
-        return;
+        return std::nullopt;
     }
+    return index;
+}
+
+void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPointF to, double opacity)
+{
+    const std::optional<qsizetype> index = singleSelectedLayerIndex(viewModel);
+    if (!index)
+        return;
+    const ImageEditorDocument& document = viewModel.document.get();
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
-    if (document.isLayerLockedInHierarchy(layer)) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+    if (!prepareLayerMaskPaint(viewModel, layer))
         return;
-    }
-    if (!layer.mask) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.noLayerMask"));
-        viewModel.readouts.isEditingLayerMask = false;
-        return;
-    }
     const QRectF frame = layer.isGroup() ? QRectF(QPointF(0, 0), document.canvasSize) : layer.frame;
     if (selectionMisses(viewModel, frame)) {
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionEmpty"));
@@ -272,12 +274,10 @@ void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to
         applyGradientToLayerMask(viewModel, from, to, opacity);
         return;
     }
-    const ImageEditorDocument& document = viewModel.document.get();
-    const std::optional<qsizetype> index = document.selectedLayerIndex();
-    if (selectedLayerCount(viewModel) != 1 || !index) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+    const std::optional<qsizetype> index = singleSelectedLayerIndex(viewModel);
+    if (!index)
         return;
-    }
+    const ImageEditorDocument& document = viewModel.document.get();
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     if (layer.isGroup() || layer.isAdjustmentLayer() || layer.isFilterLayer() || layer.isTextLayer()
         || document.arePixelsLockedInHierarchy(layer)) {

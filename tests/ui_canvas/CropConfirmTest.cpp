@@ -108,8 +108,10 @@ TEST(CanvasChanges, GrowingTheCanvasCarriesChannelsAndTheSelectionWithTheLayers)
         return ImageEditorSelectionMask{w, h, SharedBytes(std::move(bytes))};
     };
     fixture.editDocument([&](ImageEditorDocument& document) {
-        document.alphaChannels = {ImageEditorAlphaChannel{QUuid::createUuid(), QStringLiteral("Alpha 1"),
-                                                          maskWith(101, 50, 0, 3)}};
+        ImageEditorAlphaChannel channel;
+        channel.name = QStringLiteral("Alpha 1");
+        channel.mask = maskWith(101, 50, 0, 3);
+        document.alphaChannels = {channel};
         document.selection = ImageEditorSelection::fromRasterMask(maskWith(101, 50, 2, 4), QRectF(2, 4, 1, 1));
         document.savedSelection = ImageEditorSelection::fromRect(QRectF(0, 0, 10, 10));
     });
