@@ -20,6 +20,7 @@
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerCompDefaults.h"
 #include "layers/ImageEditorLayerCompOperations.h"
+#include "layers/ImageEditorPathMasks.h"
 #include "layers/ImageEditorTransformInspector.h"
 #include "paint/ImageEditorToolOptionShortcuts.h"
 #include "panels/ImageEditorColorCommands.h"
@@ -33,9 +34,17 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorLayerPanelTab.h"
+#include "selection/ImageEditorPathSelectionBridge.h"
+#include "selection/ImageEditorSavedPathUses.h"
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
 #include "selection/masks/ImageEditorMaskPreviews.h"
+
+#include "vector/ImageEditorPathAvailability.h"
+#include "vector/ImageEditorPathPainting.h"
+#include "vector/ImageEditorSavedPathClipboard.h"
+#include "vector/ImageEditorSavedPathLoading.h"
+#include "vector/ImageEditorSavedPathOperations.h"
 
 #include <QKeySequence>
 
@@ -481,6 +490,83 @@ std::vector<NiltMenuItem> layerCompsItems(NiltCommandContext* context, ImageEdit
     return items;
 }
 
+std::vector<NiltMenuItem> pathsItems(NiltCommandContext* context, ImageEditorViewModel* model)
+{
+    // These read the selected saved path when chosen and do nothing
+    // without one, not even switching the tab.
+    const auto withSelected = [context, model](std::function<void(ImageEditorViewModel&, const QUuid&)> operation) {
+        return [context, model, operation = std::move(operation)] {
+            const std::optional<QUuid> id = model->document.get().selectedSavedPathID;
+            if (!id)
+                return;
+            context->showLayersPanelTab(Tab::paths);
+            operation(*model, *id);
+        };
+    };
+    const auto selected = [model] { return selectedSavedPath(*model).has_value(); };
+    std::vector<NiltMenuItem> items{
+        action("imageEditor.action.savedPathSave",
+               [context, model] {
+                   if (createSavedPath(*model))
+                       context->showLayersPanelTab(Tab::paths);
+               },
+               [model] { return canCreateSavedPath(*model); }),
+        action("imageEditor.action.savedPathCopy",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { copySavedPath(m, id); }), selected),
+        action("imageEditor.action.savedPathDuplicate",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { (void)duplicateSavedPath(m, id); }),
+               [model] { return canDuplicateSelectedSavedPath(*model); }),
+        action("imageEditor.action.savedPathPaste",
+               [context, model] {
+                   context->showLayersPanelTab(Tab::paths);
+                   pasteSavedPath(*model);
+               }),
+        divider(),
+        action("imageEditor.action.savedPathMoveToTop",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { moveSavedPathToTop(m, id); }),
+               [model] { return canMoveSelectedSavedPathUp(*model); }),
+        action("imageEditor.action.savedPathMoveUp", withSelected(moveSavedPathUp),
+               [model] { return canMoveSelectedSavedPathUp(*model); }),
+        action("imageEditor.action.savedPathMoveDown", withSelected(moveSavedPathDown),
+               [model] { return canMoveSelectedSavedPathDown(*model); }),
+        action("imageEditor.action.savedPathMoveToBottom",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { moveSavedPathToBottom(m, id); }),
+               [model] { return canMoveSelectedSavedPathDown(*model); }),
+        divider(),
+        action("imageEditor.action.savedPathLoad",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { (void)loadSavedPath(m, id); }), selected),
+        action("imageEditor.action.savedPathSelection",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { selectionFromSavedPath(m, id); }),
+               [model] { return canMakeSelectionFromSelectedSavedPath(*model); }),
+        action("imageEditor.action.savedPathFill",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { fillSavedPath(m, id); }),
+               [model] { return canFillSelectedSavedPath(*model); }),
+        action("imageEditor.action.savedPathStroke",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { strokeSavedPath(m, id); }),
+               [model] { return canStrokeSelectedSavedPath(*model); }),
+        action("imageEditor.action.savedPathUpdate",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { updateSavedPath(m, id); }),
+               [model] { return selectedSavedPath(*model) && canCaptureWorkingPath(*model); }),
+        action("imageEditor.action.savedPathDelete", withSelected(deleteSavedPath), selected),
+        divider(),
+        // The current path of the active shape layer, on whatever tab.
+        action("imageEditor.action.pathStroke", [model] { strokePath(*model); }, [model] { return canStrokePath(*model); }),
+        action("imageEditor.action.pathFill", [model] { fillPath(*model); }, [model] { return canFillPath(*model); }),
+        action("imageEditor.action.pathSelection", [model] { makeSelectionFromPath(*model); },
+               [model] { return canMakeSelectionFromPath(*model); }),
+        action("imageEditor.action.pathVectorMask", [model] { makeVectorMaskFromPath(*model); },
+               [model] { return canMakeVectorMaskFromPath(*model); }),
+        action("imageEditor.action.pathLayerMask", [model] { makeLayerMaskFromPath(*model); },
+               [model] { return canMakeLayerMaskFromPath(*model); }),
+    };
+    // Other menus hold some of these commands under the same keys.
+    for (NiltMenuItem& item : items) {
+        if (item.kind == NiltMenuItemKind::action)
+            item.id = QStringLiteral("imageEditor.menu.window.paths.") + item.id.section(QLatin1Char('.'), -1);
+    }
+    return items;
+}
+
 // The Info panel in one line: the colour under the pointer, the selection,
 // the selected objects and the canvas.
 QString infoPanelSummary(ImageEditorViewModel& model)
@@ -596,10 +682,7 @@ NiltMenu buildWindowMenu(NiltCommandContext* context)
     items.push_back(divider());
     items.push_back(submenu("imageEditor.menu.window.history", historyItems(model)));
     items.push_back(divider());
-    items.push_back(submenu("imageEditor.menu.window.paths", {action("imageEditor.action.pathsShowPanel", [live, model] {
-                                model->workspace.isLayersPanelVisible = true;
-                                live->showLayersPanelTab(Tab::paths);
-                            })}));
+    items.push_back(submenu("imageEditor.menu.window.paths", pathsItems(live, model)));
     items.push_back(divider());
     items.push_back(submenu("imageEditor.menu.window.slices", slicesItems(model)));
     items.push_back(divider());

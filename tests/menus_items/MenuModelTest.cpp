@@ -365,6 +365,38 @@ TEST(WindowMenuModel, TheLayerCompsSubmenuCreatesStepsAndMovesComps)
     EXPECT_EQ(comps().size(), 2u);
 }
 
+TEST(WindowMenuModel, ThePathsSubmenuWorksOnTheSelectedSavedPath)
+{
+    RecordingContext context;
+    const auto path = [&context](const char* name) {
+        return item(buildWindowMenu(&context), (std::string("imageEditor.menu.window.paths.") + name).c_str());
+    };
+    EXPECT_FALSE(path("savedPathSave").available()) << "no path layer to save";
+    EXPECT_FALSE(path("savedPathDelete").available());
+    EXPECT_TRUE(path("savedPathPaste").available());
+    ImageEditorDocument document = context.model->document.get();
+    for (const char* name : {"A", "B"}) {
+        ImageEditorSavedPath saved;
+        saved.id = QUuid::createUuid();
+        saved.name = QString::fromLatin1(name);
+        saved.isClosed = true;
+        saved.subpaths = {{{QPointF(10, 10), std::nullopt, std::nullopt},
+                           {QPointF(60, 10), std::nullopt, std::nullopt},
+                           {QPointF(60, 60), std::nullopt, std::nullopt}}};
+        document.savedPaths.push_back(saved);
+    }
+    document.selectedSavedPathID = document.savedPaths.back().id;
+    context.model->document = std::move(document);
+    EXPECT_FALSE(path("savedPathMoveDown").available()) << "the last path";
+    ASSERT_TRUE(path("savedPathMoveToTop").trigger());
+    EXPECT_EQ(context.model->document.get().savedPaths.front().name, QStringLiteral("B"));
+    EXPECT_EQ(context.shownTab, ImageEditorLayerPanelTab::paths);
+    ASSERT_TRUE(path("savedPathSelection").trigger());
+    EXPECT_TRUE(context.model->document.get().selection.has_value());
+    ASSERT_TRUE(path("savedPathDelete").trigger());
+    EXPECT_EQ(context.model->document.get().savedPaths.size(), 1u);
+}
+
 TEST(ViewMenuModel, ClearGuidesNeedsAGuideAndCentreGuidesRoundHalvesAway)
 {
     RecordingContext context;
