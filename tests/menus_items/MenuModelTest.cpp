@@ -13,6 +13,7 @@
 #include "selection/ImageEditorLayerPanelTab.h"
 #include "document/ImageEditorAlphaChannel.h"
 #include "document/export/ImageEditorExportScope.h"
+#include "editor/paint/ImageEditorBrushPreset.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "platform/SharedBytes.h"
 
@@ -395,6 +396,45 @@ TEST(WindowMenuModel, ThePathsSubmenuWorksOnTheSelectedSavedPath)
     EXPECT_TRUE(context.model->document.get().selection.has_value());
     ASSERT_TRUE(path("savedPathDelete").trigger());
     EXPECT_EQ(context.model->document.get().savedPaths.size(), 1u);
+}
+
+TEST(WindowMenuModel, TheBrushPresetSubmenuFollowsTheLibraryAndTheSelection)
+{
+    RecordingContext context;
+    const auto presets = [&context] {
+        const NiltMenu menu = buildWindowMenu(&context);
+        const NiltMenuItem& submenu = item(menu, "imageEditor.menu.window.brushes.presets");
+        QStringList ids;
+        for (const NiltMenuItem& entry : submenu.children)
+            ids.append(entry.kind == NiltMenuItemKind::sectionHeader ? entry.titleKey : entry.id);
+        return ids;
+    };
+    const auto command = [&context](const char* name) {
+        return item(buildWindowMenu(&context), (std::string("imageEditor.menu.window.brushes.") + name).c_str());
+    };
+    const QStringList plain = presets();
+    EXPECT_TRUE(plain.contains(QStringLiteral("imageEditor.brushPreset.builtInSection")));
+    EXPECT_FALSE(plain.contains(QStringLiteral("imageEditor.brushPreset.customSection")));
+    EXPECT_FALSE(command("brushPresetExportAll").available());
+    EXPECT_FALSE(plain.contains(QStringLiteral("imageEditor.menu.window.brushes.brushPresetFavoriteToggle")));
+
+    const ImageEditorBrushPreset builtIn = ImageEditorBrushPreset::builtInPresets().front();
+    ASSERT_TRUE(item(buildWindowMenu(&context),
+                     ("imageEditor.menu.window.brushes.presets.builtIn." + builtIn.id).toStdString().c_str())
+                    .trigger());
+    EXPECT_TRUE(presets().contains(QStringLiteral("imageEditor.menu.window.brushes.brushPresetFavoriteToggle")));
+    EXPECT_FALSE(presets().contains(QStringLiteral("imageEditor.menu.window.brushes.brushPresetRename")))
+        << "a built-in preset has no commands of its own";
+    EXPECT_TRUE(item(buildWindowMenu(&context),
+                     ("imageEditor.menu.window.brushes.presets.builtIn." + builtIn.id).toStdString().c_str())
+                    .literalTitle.endsWith(QStringLiteral("✓")));
+
+    ASSERT_TRUE(command("brushPresetCreate").trigger());
+    EXPECT_TRUE(presets().contains(QStringLiteral("imageEditor.brushPreset.customSection")));
+    EXPECT_TRUE(command("brushPresetExportAll").available());
+    EXPECT_FALSE(command("brushPresetMoveUp").available()) << "the only custom preset";
+    ASSERT_TRUE(command("brushPresetDelete").trigger());
+    EXPECT_TRUE(context.model->brush.customBrushPresets.get().empty());
 }
 
 TEST(ViewMenuModel, ClearGuidesNeedsAGuideAndCentreGuidesRoundHalvesAway)
