@@ -52,6 +52,24 @@ struct WindowFixture {
         settle();
     }
     const ImageEditorLayer& editLayer() const { return model().document.get().layers.at(1); }
+    // The edit layer carries a gradient overlay of these stops.
+    void overlay(std::vector<ImageEditorGradientColorStop> stops) const
+    {
+        ImageEditorDocument document = model().document.get();
+        document.layers[1].style.effectsEnabled = true;
+        document.layers[1].style.gradientOverlayEnabled = true;
+        document.layers[1].style.gradientOverlayColorStops = std::move(stops);
+        model().document = document;
+        settle();
+    }
+    void selectHandle(std::optional<int> stop, std::optional<int> midpoint) const
+    {
+        view().updateState([&](ImageEditorViewState& state) {
+            state.selectedGradientOverlayStopIndex = stop;
+            state.selectedGradientOverlayMidpointIndex = midpoint;
+        });
+        settle();
+    }
 };
 
 TEST(KeyboardWindow, ToolLettersAndBracketsActOnTheEditor)
@@ -234,21 +252,9 @@ TEST(KeyboardWindow, TabStepsThroughTheGradientOverlayHandlesOnlyWhileTheyAreOnT
 TEST(KeyboardWindow, DeleteOnASelectedGradientOverlayHandleRemovesInnerStopsAndKeepsTheRest)
 {
     WindowFixture f;
-    ImageEditorDocument document = f.model().document.get();
-    document.layers[1].style.effectsEnabled = true;
-    document.layers[1].style.gradientOverlayEnabled = true;
-    document.layers[1].style.gradientOverlayColorStops = std::vector<ImageEditorGradientColorStop>{
-        {.position = 0}, {.position = 0.5, .red = 1, .midpoint = 0.3}, {.position = 1, .blue = 1}};
-    f.model().document = document;
-    settle();
+    f.overlay({{.position = 0}, {.position = 0.5, .red = 1, .midpoint = 0.3}, {.position = 1, .blue = 1}});
     const auto stops = [&f] { return *f.model().document.get().layers[1].style.gradientOverlayColorStops; };
-    const auto select = [&f](std::optional<int> stop, std::optional<int> midpoint) {
-        f.view().updateState([&](ImageEditorViewState& state) {
-            state.selectedGradientOverlayStopIndex = stop;
-            state.selectedGradientOverlayMidpointIndex = midpoint;
-        });
-        settle();
-    };
+    const auto select = [&f](std::optional<int> stop, std::optional<int> midpoint) { f.selectHandle(stop, midpoint); };
 
     // An end stop takes the key and stays; the layer stays too.
     select(0, std::nullopt);
@@ -275,22 +281,10 @@ TEST(KeyboardWindow, DeleteOnASelectedGradientOverlayHandleRemovesInnerStopsAndK
 TEST(KeyboardWindow, ArrowsHomeAndEndMoveTheSelectedGradientOverlayHandleAndNotTheLayer)
 {
     WindowFixture f;
-    ImageEditorDocument document = f.model().document.get();
-    document.layers[1].style.effectsEnabled = true;
-    document.layers[1].style.gradientOverlayEnabled = true;
-    document.layers[1].style.gradientOverlayColorStops = std::vector<ImageEditorGradientColorStop>{
-        {.position = 0}, {.position = 0.2}, {.position = 0.6, .red = 1}, {.position = 1, .blue = 1}};
-    f.model().document = document;
-    settle();
+    f.overlay({{.position = 0}, {.position = 0.2}, {.position = 0.6, .red = 1}, {.position = 1, .blue = 1}});
     const QRectF frame = f.editLayer().frame;
     const auto stop = [&f](int i) { return (*f.editLayer().style.gradientOverlayColorStops)[std::size_t(i)]; };
-    const auto select = [&f](std::optional<int> stop, std::optional<int> midpoint) {
-        f.view().updateState([&](ImageEditorViewState& state) {
-            state.selectedGradientOverlayStopIndex = stop;
-            state.selectedGradientOverlayMidpointIndex = midpoint;
-        });
-        settle();
-    };
+    const auto select = [&f](std::optional<int> stop, std::optional<int> midpoint) { f.selectHandle(stop, midpoint); };
 
     select(1, std::nullopt);
     const std::size_t steps = f.model().undoStack.size();

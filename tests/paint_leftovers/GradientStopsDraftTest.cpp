@@ -37,13 +37,19 @@ void expectPositions(const ImageEditorGradientStops& stops, const std::vector<do
         EXPECT_NEAR(got[i], expected[i], 1e-12) << "stop " << i;
 }
 
-ImageEditorGradientOverlayStopsDraft draftOf(std::vector<double> at, int selected = 0)
+// Stops at the positions, each grey as light as its position.
+ImageEditorGradientStops stopsAt(const std::vector<double>& at)
 {
-    ImageEditorGradientOverlayStopsDraft draft;
     ImageEditorGradientStops stops;
     for (double p : at)
         stops.push_back(stop(p, p));
-    draft.resetDraft(stops);
+    return stops;
+}
+
+ImageEditorGradientOverlayStopsDraft draftOf(std::vector<double> at, int selected = 0)
+{
+    ImageEditorGradientOverlayStopsDraft draft;
+    draft.resetDraft(stopsAt(at));
     draft.selectedStopIndex = selected;
     return draft;
 }
@@ -218,10 +224,7 @@ TEST(GradientStopsDraft, ADuplicateGoesIntoTheGapOnItsSideOrTheOtherOne)
         {sixteen, 5, 0.3, std::nullopt, 0},
     };
     for (const Case& c : cases) {
-        ImageEditorGradientStops stops;
-        for (double p : c.at)
-            stops.push_back(stop(p, p));
-        const auto copy = Draft::duplicateStop(stops, c.index, c.target);
+        const auto copy = Draft::duplicateStop(stopsAt(c.at), c.index, c.target);
         SCOPED_TRACE(testing::Message() << c.index << " toward " << c.target);
         ASSERT_EQ(copy.has_value(), c.expected.has_value());
         if (!copy)
@@ -251,10 +254,7 @@ TEST(GradientStopsDraft, AMovedStopKeepsTheSpacingAndAtATieStaysOnItsSide)
         {{0, 0.005, 0.01, 1}, 1, 0.5, {0, 0.01, 0.5, 1}, 2},
     };
     for (const Case& c : cases) {
-        ImageEditorGradientStops stops;
-        for (double p : c.at)
-            stops.push_back(stop(p, p));
-        const auto moved = Draft::moveStop(stops, c.index, c.target);
+        const auto moved = Draft::moveStop(stopsAt(c.at), c.index, c.target);
         SCOPED_TRACE(testing::Message() << c.index << " to " << c.target);
         expectPositions(moved.stops, c.expected);
         EXPECT_EQ(moved.index, c.movedIndex);
