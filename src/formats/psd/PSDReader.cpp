@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace nilt::PSDReader {
@@ -110,30 +111,6 @@ void decode(ChannelJob& job)
     }
 }
 
-// Whether a channel's bytes could hold a plane of this size at all: raw
-// planes need every byte, run-length ones a count per row and one packet
-// per 128 bytes of a row, deflated ones at least a 2048th of the plane
-// (DEFLATE packs at most 1032 to 1). A rectangle the bytes cannot fill is
-// a broken record, not a document too large to open. An unknown code is
-// left for the decoder to report.
-bool canHoldPlane(QByteArrayView data, qint64 width, qint64 height)
-{
-    if (data.size() < 2)
-        return false;
-    const qint64 payload = data.size() - 2;
-    switch (qFromBigEndian<quint16>(data.data())) {
-    case 0:
-        return payload / width >= height;
-    case 1:
-        return payload / height >= 2 + 2 * ((width + 127) / 128);
-    case 2:
-    case 3:
-        return payload >= width * height / 2048;
-    default:
-        return true;
-    }
-}
-
 } // namespace
 
 PSDLayerRecord readLayerRecord(PSDReadCursor& cursor)
@@ -143,6 +120,12 @@ PSDLayerRecord readLayerRecord(PSDReadCursor& cursor)
     record.left = cursor.readInt32();
     record.bottom = cursor.readInt32();
     record.right = cursor.readInt32();
+    // The format stores sides as 32-bit numbers: a rectangle wider or higher
+    // than one can hold (left at INT_MIN, right at 0) is a broken record,
+    // not a document too large to open.
+    constexpr qint64 widestSide = std::numeric_limits<std::int32_t>::max();
+    if (qint64(record.right) - record.left > widestSide || qint64(record.bottom) - record.top > widestSide)
+        PSDReadCursor::fail();
     const qint64 channelCount = cursor.readUInt16();
     if (channelCount * 6 > cursor.remaining())
         PSDReadCursor::fail();
@@ -378,8 +361,6 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
                             || channel.id == channelUserMask || channel.id == channelRealUserMask;
                         if (!kept)
                             continue;
-                        if (!canHoldPlane(data, size.width(), size.height()))
-                            return std::unexpected(ImageEditorPSDCodecError::invalidFile);
                         // A plane is a bitmap made from stored sizes: the same
                         // limits as any decoded image, whatever the compression.
                         if (!ImageLimits::allows(size.width(), size.height()))
