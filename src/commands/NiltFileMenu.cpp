@@ -85,6 +85,7 @@ std::vector<NiltMenuItem> fileItems(NiltCommandContext* context)
         action("imageEditor.action.quickExportPNG", [model] { presentQuickExportPNGPanel(*model); }),
         action("imageEditor.action.export", [model] { presentExportSheet(*model); }, {},
                keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_S)),
+        action("imageEditor.action.exportAsPSD", [model] { presentPSDExportSavePanel(*model); }),
         action(
             "imageEditor.action.exportSelection",
             [model] {

@@ -338,6 +338,13 @@ void presentExportSavePanel(ImageEditorViewModel& viewModel)
         });
 }
 
+void presentPSDExportSavePanel(ImageEditorViewModel& viewModel)
+{
+    viewModel.documentLevel.exportSettings.modify(
+        [](ImageEditorExportSettings& s) { s.format = ImageEditorExportFormat::psd; });
+    presentExportSavePanel(viewModel);
+}
+
 bool writeExportFromSavePanel(ImageEditorViewModel& viewModel, const ImageEditorExportSettings& settings,
                               const QUrl& url, const ImageEditorExportReplaceConfirmer& confirmReplacing)
 {

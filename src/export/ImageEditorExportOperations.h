@@ -65,6 +65,9 @@ bool copySelectedLayersAsSVG(ImageEditorViewModel& viewModel, QClipboard* clipbo
 
 // --- save panel -------------------------------------------------------------
 void presentExportSavePanel(ImageEditorViewModel& viewModel);
+// The same flow with the format set to PSD first (the whole layered
+// document, whatever the scope).
+void presentPSDExportSavePanel(ImageEditorViewModel& viewModel);
 // Writes one file per export scale of `settings` (already normalised): the
 // chosen URL alone, or the batch names beside it. True when all were written.
 bool writeExportFromSavePanel(ImageEditorViewModel& viewModel, const ImageEditorExportSettings& settings,

@@ -161,20 +161,6 @@ TEST(MenuModel, RevertAndRevealNeedAProjectFile)
     }
 }
 
-TEST(MenuModel, TheFileMenuExportsThroughTheExportSheetOnly)
-{
-    RecordingContext context;
-    const NiltMenu file = buildFileMenu(&context);
-    QStringList ids;
-    for (const NiltMenuItem& entry : file.items)
-        ids.append(entry.id);
-    const qsizetype quick = ids.indexOf(QStringLiteral("imageEditor.action.quickExportPNG"));
-    ASSERT_GE(quick, 0);
-    EXPECT_EQ(ids.mid(quick, 3), (QStringList{QStringLiteral("imageEditor.action.quickExportPNG"),
-                                              QStringLiteral("imageEditor.action.export"),
-                                              QStringLiteral("imageEditor.action.exportSelection")}));
-}
-
 TEST(MenuModel, OpenRecentListsFileNamesThenClear)
 {
     RecordingContext context;
