@@ -1,7 +1,7 @@
 #include "commands/NiltClipboardSnapshot.h"
 
 #include "editor/import/ImageEditorPasteboardImage.h"
-#include "figma/NiltFigmaSharedTextInput.h"
+#include "figma/NiltFigmaClipboardPolicies.h"
 
 #include <QMimeData>
 #include <QRegularExpression>
@@ -54,19 +54,12 @@ NiltClipboardSnapshot NiltClipboardSnapshot::read(const QMimeData* mimeData)
 
 NiltClipboardPasteDecision clipboardPasteRoute(const NiltClipboardSnapshot& clipboard)
 {
-    QStringList candidates{clipboard.plainText, clipboard.urlText};
-    // Rich text counts only when it holds exactly one link: a copied page
-    // with many links names no one file.
-    if (clipboard.richTextLinks.size() == 1)
-        candidates.append(clipboard.richTextLinks.front());
-    for (const QString& text : candidates) {
-        if (text.isEmpty())
-            continue;
-        if (NiltFigmaSharedTextInput::preview(text))
-            return {NiltClipboardPasteRoute::figmaLink, text.trimmed()};
-    }
     if (clipboard.offersImage || clipboard.offersLayersArchive)
         return {NiltClipboardPasteRoute::layerPayload, {}};
+    const auto given = [](const QString& text) { return text.isEmpty() ? std::nullopt : std::optional(text); };
+    if (const std::optional<QString> link = NiltFigmaClipboardLinkPolicy::link(
+            given(clipboard.plainText), given(clipboard.urlText), clipboard.richTextLinks))
+        return {NiltClipboardPasteRoute::figmaLink, *link};
     return {};
 }
 

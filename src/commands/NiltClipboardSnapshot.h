@@ -32,9 +32,9 @@ struct NiltClipboardPasteDecision {
     QString linkText;
 };
 
-// A Figma link (in the plain text, the URL or one link of the rich text)
-// wins over an image, so a link copied from a browser opens the import
-// sheet instead of pasting the page's preview picture.
+// Layers or an image on the clipboard are pasted whatever text comes with
+// them; otherwise the one Figma link that the plain text, the URL and every
+// link of the rich text agree on opens the import sheet.
 [[nodiscard]] NiltClipboardPasteDecision clipboardPasteRoute(const NiltClipboardSnapshot& clipboard);
 
 } // namespace nilt

@@ -75,6 +75,8 @@ public:
     // Brings a tab of the layers panel forward; whether the panel shows is
     // the view model's.
     virtual void showLayersPanelTab(ImageEditorLayerPanelTab) {}
+    // Opens the rename prompt of the selected custom brush preset.
+    virtual void renameSelectedBrushPreset() {}
 
     // The clipboard as last read when it changed.
     [[nodiscard]] virtual NiltClipboardSnapshot clipboard() const { return {}; }

@@ -41,13 +41,15 @@ NiltMenu buildFilterMenu(NiltCommandContext* context)
         items.push_back(submenu(family.titleKey, std::move(filters)));
     }
     items.push_back(divider());
-    // The corrections and the adjustment rows apply what the adjustment
-    // controls hold.
-    items.push_back(action("imageEditor.action.autoLevels", [model] { autoLevels(*model); }));
-    items.push_back(action("imageEditor.action.autoContrast", [model] { autoContrast(*model); }));
-    items.push_back(action("imageEditor.action.autoColor", [model] { autoColor(*model); }));
-    items.push_back(action("imageEditor.action.equalize", [model] { equalize(*model); }));
+    // The corrections rewrite pixels: they need a pixel layer to change and
+    // no mask being edited.
+    const auto pixelTargets = [model] { return hasPixelEditableSelectedLayers(*model); };
+    items.push_back(action("imageEditor.action.autoLevels", [model] { autoLevels(*model); }, pixelTargets));
+    items.push_back(action("imageEditor.action.autoContrast", [model] { autoContrast(*model); }, pixelTargets));
+    items.push_back(action("imageEditor.action.autoColor", [model] { autoColor(*model); }, pixelTargets));
+    items.push_back(action("imageEditor.action.equalize", [model] { equalize(*model); }, pixelTargets));
     items.push_back(divider());
+    // The adjustment rows apply what the adjustment controls hold.
     items.push_back(action("imageEditor.action.applyAdjustment", [model] { applySelectedAdjustment(*model); }));
     items.push_back(action("imageEditor.action.layerAdjustmentNew", [model] { newAdjustmentLayer(*model); }));
     items.push_back(action("imageEditor.action.layerAdjustmentUpdate", [model] { updateAdjustmentLayer(*model); },

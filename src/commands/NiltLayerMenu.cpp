@@ -65,7 +65,7 @@ using Keys = std::vector<QKeySequence>;
 Keys keys(QKeyCombination combination) { return {QKeySequence(combination)}; }
 
 // The Edit menu lists the same command; a window holds one action per identity.
-NiltMenuItem withID(NiltMenuItem item, const char* id)
+NiltMenuItem withID(const char* id, NiltMenuItem item)
 {
     item.id = QString::fromLatin1(id);
     return item;
@@ -79,9 +79,9 @@ std::vector<NiltMenuItem> stackItems(NiltCommandContext* context, ImageEditorVie
                keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N)),
         action("imageEditor.action.layerDuplicate", [context] { context->performLayerDuplicateCommand(); },
                [model] { return canCopyToNewLayer(*model); }, keys(Qt::CTRL | Qt::Key_J)),
-        withID(action("imageEditor.action.selectionCopyLayer", [model] { copySelectionToLayer(*model); },
-                      [model] { return canCopySelection(*model); }),
-               "imageEditor.menu.layer.selectionCopyLayer"),
+        withID("imageEditor.menu.layer.selectionCopyLayer",
+               action("imageEditor.action.selectionCopyLayer", [model] { copySelectionToLayer(*model); },
+                      [model] { return canCopySelection(*model); })),
         action("imageEditor.action.layerViaCut", [context] { context->performLayerCutCommand(); },
                [model] { return canCutSelection(*model); }, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_J)),
         action("imageEditor.action.layerDelete", [model] { deleteLayersCommand(*model); },
@@ -286,13 +286,15 @@ NiltMenuItem alignMenu(ImageEditorViewModel* model)
             items.push_back(divider());
         for (const ImageEditorLayerAlignment alignment : alignments) {
             NiltMenuItem item = action("", [model, perform, alignment] { perform(*model, alignment); },
-                                       [model, can] { return can(*model); });
+                                       [model, can] { return !can || can(*model); });
             item.titleKey = titleKey(alignment, target);
             item.id = item.titleKey;
             items.push_back(std::move(item));
         }
     };
-    addAlignments(ImageEditorMoveAlignmentTarget::selectedLayers, alignSelectedLayers, canAlignSelectedLayers);
+    // Aligning the layers to one another stays offered while the submenu is
+    // open: with a single target the choice says why nothing moves.
+    addAlignments(ImageEditorMoveAlignmentTarget::selectedLayers, alignSelectedLayers, nullptr);
     addAlignments(ImageEditorMoveAlignmentTarget::canvas, alignSelectedLayersToCanvas, canAlignSelectedLayersToCanvas);
     addAlignments(ImageEditorMoveAlignmentTarget::pixelSelection, alignSelectedLayersToSelection,
                   canAlignSelectedLayersToSelection);

@@ -6,6 +6,10 @@
 #include "editor/ImageEditorReadoutTexts.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorChannelPreview.h"
+#include "export/ImageEditorDeliveryObjectCreation.h"
+#include "export/ImageEditorDeliveryObjects.h"
+#include "export/ImageEditorExportOperations.h"
+#include "export/ImageEditorExportSource.h"
 #include "input/ImageEditorCommandDispatchGates.h"
 #include "input/ImageEditorKeyboardShortcutEventSignature.h"
 #include "layers/ImageEditorLayerGroupCommands.h"
@@ -14,9 +18,17 @@
 #include "layers/ImageEditorLayerMergeDown.h"
 #include "layers/ImageEditorLayerStackCommands.h"
 #include "layers/ImageEditorLayerAvailability.h"
+#include "layers/ImageEditorLayerCompDefaults.h"
+#include "layers/ImageEditorLayerCompOperations.h"
+#include "layers/ImageEditorPathMasks.h"
+#include "layers/ImageEditorTransformInspector.h"
+#include "paint/ImageEditorBrushPresetManager.h"
+#include "paint/ImageEditorBrushPresetRenaming.h"
+#include "paint/ImageEditorBrushPresets.h"
 #include "paint/ImageEditorToolOptionShortcuts.h"
 #include "panels/ImageEditorColorCommands.h"
 #include "panels/ImageEditorHistogramReadouts.h"
+#include "panels/ImageEditorInfoReadouts.h"
 #include "panels/ImageEditorPanelSummaries.h"
 #include "panels/ImageEditorScreenColorSampling.h"
 #include "panels/ImageEditorWindowMenuCommands.h"
@@ -25,9 +37,17 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorLayerPanelTab.h"
+#include "selection/ImageEditorPathSelectionBridge.h"
+#include "selection/ImageEditorSavedPathUses.h"
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
 #include "selection/masks/ImageEditorMaskPreviews.h"
+
+#include "vector/ImageEditorPathAvailability.h"
+#include "vector/ImageEditorPathPainting.h"
+#include "vector/ImageEditorSavedPathClipboard.h"
+#include "vector/ImageEditorSavedPathLoading.h"
+#include "vector/ImageEditorSavedPathOperations.h"
 
 #include <QKeySequence>
 
@@ -204,7 +224,85 @@ std::vector<NiltMenuItem> swatchesItems(ImageEditorViewModel* model)
     };
 }
 
-std::vector<NiltMenuItem> brushesItems(ImageEditorViewModel* model)
+// A preset row: its name, a star when it is a favourite, a check when the
+// brush settings match it.
+NiltMenuItem brushPresetRow(ImageEditorViewModel* model, const ImageEditorBrushPreset& preset, const QString& section,
+                            const std::optional<ImageEditorBrushPreset>& matching)
+{
+    NiltMenuItem row = action("", [model, preset] { applyBrushPreset(*model, preset); });
+    row.id = QStringLiteral("imageEditor.menu.window.brushes.presets.") + section + QLatin1Char('.') + preset.id;
+    row.literalTitle = preset.displayName();
+    if (isBrushPresetFavorite(*model, preset.id))
+        row.literalTitle += QStringLiteral("  ★");
+    if (matching && matching->id == preset.id)
+        row.literalTitle += QStringLiteral("  ✓");
+    return row;
+}
+
+std::vector<NiltMenuItem> brushPresetItems(NiltCommandContext* context, ImageEditorViewModel* model)
+{
+    std::vector<NiltMenuItem> items;
+    const std::optional<ImageEditorBrushPreset> matching = matchingBrushPreset(*model);
+    const auto addSection = [&](const char* header, const QString& name,
+                                const std::vector<ImageEditorBrushPreset>& presets, bool always) {
+        if (presets.empty() && !always)
+            return;
+        items.push_back(sectionHeader(header));
+        for (const ImageEditorBrushPreset& preset : presets)
+            items.push_back(brushPresetRow(model, preset, name, matching));
+    };
+    addSection("imageEditor.brushPreset.favoriteSection", QStringLiteral("favorite"), favoriteBrushPresets(*model), false);
+    addSection("imageEditor.brushPreset.recentSection", QStringLiteral("recent"), recentBrushPresets(*model), false);
+    addSection("imageEditor.brushPreset.builtInSection", QStringLiteral("builtIn"), ImageEditorBrushPreset::builtInPresets(),
+               true);
+    addSection("imageEditor.brushPreset.customSection", QStringLiteral("custom"), model->brush.customBrushPresets.get(),
+               false);
+    items.push_back(divider());
+    items.push_back(action("imageEditor.action.brushSettingsReset", [model] { resetBrushSettings(*model); }));
+    items.push_back(action("imageEditor.action.brushPresetCreate", [model] { createBrushPreset(*model); }));
+    items.push_back(action("imageEditor.action.brushPresetImport", [model] {
+        presentBrushPresetImportPanel(*model, ImageEditorBrushPresetLibraryInspectionMode::append);
+    }));
+    items.push_back(action("imageEditor.action.brushPresetExportAll", [model] { exportBrushPresets(*model, std::nullopt); },
+                           [model] { return !model->brush.customBrushPresets.get().empty(); }));
+    items.push_back(action("imageEditor.action.brushPresetManage",
+                           [model] { model->documentLevel.isBrushPresetManagerPresented = true; }));
+    if (const std::optional<ImageEditorBrushPreset> selected = selectedBrushPreset(*model)) {
+        // The state is asked again when chosen.
+        NiltMenuItem favorite = action("", [model, id = selected->id] {
+            setBrushPresetFavorite(*model, id, !isBrushPresetFavorite(*model, id));
+        });
+        favorite.id = QStringLiteral("imageEditor.action.brushPresetFavoriteToggle");
+        favorite.titleKey = isBrushPresetFavorite(*model, selected->id)
+            ? QStringLiteral("imageEditor.action.brushPresetUnfavorite")
+            : QStringLiteral("imageEditor.action.brushPresetFavorite");
+        items.push_back(std::move(favorite));
+    }
+    // Export and delete keep the preset the menu was built for; the others
+    // act on the preset selected when they run.
+    if (const std::optional<ImageEditorBrushPreset> custom = selectedCustomBrushPreset(*model)) {
+        const QString id = custom->id;
+        items.push_back(action("imageEditor.action.brushPresetExport",
+                               [model, id] { exportBrushPresets(*model, std::vector<QString>{id}); }));
+        items.push_back(action("imageEditor.action.brushPresetRename", [context] { context->renameSelectedBrushPreset(); }));
+        items.push_back(action("imageEditor.action.brushPresetUpdate", [model] { updateSelectedBrushPreset(*model); }));
+        items.push_back(action("imageEditor.action.brushPresetRevert", [model] { revertToSelectedBrushPreset(*model); },
+                               [model] { return canRevertSelectedBrushPreset(*model); }));
+        items.push_back(action("imageEditor.action.brushPresetDuplicate", [model] { duplicateSelectedBrushPreset(*model); }));
+        items.push_back(action("imageEditor.action.brushPresetMoveUp", [model] { moveSelectedBrushPresetUp(*model); },
+                               [model] { return canMoveSelectedBrushPresetUp(*model); }));
+        items.push_back(action("imageEditor.action.brushPresetMoveDown", [model] { moveSelectedBrushPresetDown(*model); },
+                               [model] { return canMoveSelectedBrushPresetDown(*model); }));
+        items.push_back(action("imageEditor.action.brushPresetDelete", [model, id] { deleteBrushPreset(*model, id); }));
+    }
+    for (NiltMenuItem& item : items) {
+        if (item.kind == NiltMenuItemKind::action && item.id.startsWith(QLatin1String("imageEditor.action.")))
+            item.id = QStringLiteral("imageEditor.menu.window.brushes.") + item.id.section(QLatin1Char('.'), -1);
+    }
+    return items;
+}
+
+std::vector<NiltMenuItem> brushesItems(NiltCommandContext* context, ImageEditorViewModel* model)
 {
     std::vector<NiltMenuItem> tools;
     for (const ImageEditorTool tool :
@@ -222,6 +320,7 @@ std::vector<NiltMenuItem> brushesItems(ImageEditorViewModel* model)
                        Qt::Key_F5),
         divider(),
         submenu("imageEditor.menu.window.brushes.tools", std::move(tools)),
+        submenu("imageEditor.menu.window.brushes.presets", brushPresetItems(context, model)),
     };
 }
 
@@ -393,6 +492,223 @@ std::vector<NiltMenuItem> plainPanelItems(ImageEditorViewModel* model, const cha
     return items;
 }
 
+std::vector<NiltMenuItem> layerCompsItems(NiltCommandContext* context, ImageEditorViewModel* model)
+{
+    const auto onComps = [context](std::function<void()> run) {
+        return [context, run = std::move(run)] {
+            context->showLayersPanelTab(Tab::comps);
+            run();
+        };
+    };
+    // These read the selected comp when chosen and do nothing without one,
+    // not even switching the tab.
+    const auto withSelected = [context, model](bool (*operation)(ImageEditorViewModel&, const QUuid&)) {
+        return [context, model, operation] {
+            const std::optional<QUuid> id = model->document.get().selectedLayerCompID;
+            if (!id)
+                return;
+            context->showLayersPanelTab(Tab::comps);
+            operation(*model, *id);
+        };
+    };
+    const auto selected = [model] { return hasSelectedLayerComp(*model); };
+    const auto all = ImageEditorLayerCompSearchScope::all;
+    NiltMenuItem apply = action("imageEditor.action.layerCompApply", onComps([model] { applySelectedLayerComp(*model); }),
+                                [model] { return canApplySelectedLayerComp(*model); });
+    apply.toolTip = applyLayerCompActionTitle(*model, model->document.get().selectedLayerCompID);
+    NiltMenuItem favorite = action("", onComps([model] { toggleSelectedLayerCompFavorite(*model); }), selected);
+    favorite.id = QStringLiteral("imageEditor.action.layerCompFavorite");
+    favorite.titleKey = isSelectedLayerCompFavorite(*model) ? QStringLiteral("imageEditor.action.layerCompRemoveFavorite")
+                                                            : QStringLiteral("imageEditor.action.layerCompAddFavorite");
+    std::vector<NiltMenuItem> items{
+        action("imageEditor.action.layerCompsShowPanel",
+               [context, model] {
+                   model->workspace.isLayersPanelVisible = true;
+                   context->showLayersPanelTab(Tab::comps);
+               }),
+        divider(),
+        action("imageEditor.action.layerCompNew",
+               onComps([model] { newLayerComp(*model, std::nullopt, ImageEditorLayerCompCaptureDefaults::current()); })),
+        action("imageEditor.action.layerCompRestoreLastDocumentState",
+               onComps([model] { restoreLastDocumentLayerCompState(*model); }),
+               [model] { return canRestoreLastDocumentLayerCompState(*model); }),
+        std::move(apply),
+        action("imageEditor.action.layerCompUpdate", onComps([model] { updateSelectedLayerComp(*model); }), selected),
+        action("imageEditor.action.layerCompClearWarning", withSelected(clearLayerCompWarning),
+               [model] { return selectedLayerCompHasMissingLayers(*model); }),
+        action("imageEditor.action.layerCompClearAllWarnings", onComps([model] { clearAllLayerCompWarnings(*model); }),
+               [model] { return hasLayerCompsWithMissingLayers(*model); }),
+        action("imageEditor.action.layerCompDuplicate", onComps([model] { duplicateSelectedLayerComp(*model); }), selected),
+        std::move(favorite),
+        divider(),
+        action("imageEditor.action.layerCompMoveToTop", withSelected(moveLayerCompToTop),
+               [model] { return canMoveSelectedLayerCompUp(*model); }),
+        action("imageEditor.action.layerCompMoveUp", withSelected(moveLayerCompUp),
+               [model] { return canMoveSelectedLayerCompUp(*model); }),
+        action("imageEditor.action.layerCompMoveDown", withSelected(moveLayerCompDown),
+               [model] { return canMoveSelectedLayerCompDown(*model); }),
+        action("imageEditor.action.layerCompMoveToBottom", withSelected(moveLayerCompToBottom),
+               [model] { return canMoveSelectedLayerCompDown(*model); }),
+        divider(),
+        action("imageEditor.action.layerCompDelete", onComps([model] { deleteSelectedLayerComp(*model); }), selected),
+        divider(),
+        action("imageEditor.action.layerCompPrevious",
+               onComps([model, all] { applyPreviousLayerComp(*model, {}, all, false); }),
+               [model] { return canSelectPreviousLayerComp(*model, false); }),
+        action("imageEditor.action.layerCompNext", onComps([model, all] { applyNextLayerComp(*model, {}, all, false); }),
+               [model] { return canSelectNextLayerComp(*model, false); }),
+        divider(),
+        action("imageEditor.action.layerCompPreviousFavorite",
+               onComps([model, all] { applyPreviousLayerComp(*model, {}, all, true); }),
+               [model] { return canSelectPreviousLayerComp(*model, true); }),
+        action("imageEditor.action.layerCompNextFavorite",
+               onComps([model, all] { applyNextLayerComp(*model, {}, all, true); }),
+               [model] { return canSelectNextLayerComp(*model, true); }),
+    };
+    for (NiltMenuItem& item : items) {
+        if (item.kind == NiltMenuItemKind::action && item.id != u"imageEditor.action.layerCompsShowPanel")
+            item.id = QStringLiteral("imageEditor.menu.window.layerComps.") + item.id.section(QLatin1Char('.'), -1);
+    }
+    return items;
+}
+
+std::vector<NiltMenuItem> pathsItems(NiltCommandContext* context, ImageEditorViewModel* model)
+{
+    // These read the selected saved path when chosen and do nothing
+    // without one, not even switching the tab.
+    const auto withSelected = [context, model](std::function<void(ImageEditorViewModel&, const QUuid&)> operation) {
+        return [context, model, operation = std::move(operation)] {
+            const std::optional<QUuid> id = model->document.get().selectedSavedPathID;
+            if (!id)
+                return;
+            context->showLayersPanelTab(Tab::paths);
+            operation(*model, *id);
+        };
+    };
+    const auto selected = [model] { return selectedSavedPath(*model).has_value(); };
+    std::vector<NiltMenuItem> items{
+        action("imageEditor.action.savedPathSave",
+               [context, model] {
+                   if (createSavedPath(*model))
+                       context->showLayersPanelTab(Tab::paths);
+               },
+               [model] { return canCreateSavedPath(*model); }),
+        action("imageEditor.action.savedPathCopy",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { copySavedPath(m, id); }), selected),
+        action("imageEditor.action.savedPathDuplicate",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { (void)duplicateSavedPath(m, id); }),
+               [model] { return canDuplicateSelectedSavedPath(*model); }),
+        action("imageEditor.action.savedPathPaste",
+               [context, model] {
+                   context->showLayersPanelTab(Tab::paths);
+                   pasteSavedPath(*model);
+               }),
+        divider(),
+        action("imageEditor.action.savedPathMoveToTop",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { moveSavedPathToTop(m, id); }),
+               [model] { return canMoveSelectedSavedPathUp(*model); }),
+        action("imageEditor.action.savedPathMoveUp", withSelected(moveSavedPathUp),
+               [model] { return canMoveSelectedSavedPathUp(*model); }),
+        action("imageEditor.action.savedPathMoveDown", withSelected(moveSavedPathDown),
+               [model] { return canMoveSelectedSavedPathDown(*model); }),
+        action("imageEditor.action.savedPathMoveToBottom",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { moveSavedPathToBottom(m, id); }),
+               [model] { return canMoveSelectedSavedPathDown(*model); }),
+        divider(),
+        action("imageEditor.action.savedPathLoad",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { (void)loadSavedPath(m, id); }), selected),
+        action("imageEditor.action.savedPathSelection",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { selectionFromSavedPath(m, id); }),
+               [model] { return canMakeSelectionFromSelectedSavedPath(*model); }),
+        action("imageEditor.action.savedPathFill",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { fillSavedPath(m, id); }),
+               [model] { return canFillSelectedSavedPath(*model); }),
+        action("imageEditor.action.savedPathStroke",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { strokeSavedPath(m, id); }),
+               [model] { return canStrokeSelectedSavedPath(*model); }),
+        action("imageEditor.action.savedPathUpdate",
+               withSelected([](ImageEditorViewModel& m, const QUuid& id) { updateSavedPath(m, id); }),
+               [model] { return selectedSavedPath(*model) && canCaptureWorkingPath(*model); }),
+        action("imageEditor.action.savedPathDelete", withSelected(deleteSavedPath), selected),
+        divider(),
+        // The current path of the active shape layer, on whatever tab.
+        action("imageEditor.action.pathStroke", [model] { strokePath(*model); }, [model] { return canStrokePath(*model); }),
+        action("imageEditor.action.pathFill", [model] { fillPath(*model); }, [model] { return canFillPath(*model); }),
+        action("imageEditor.action.pathSelection", [model] { makeSelectionFromPath(*model); },
+               [model] { return canMakeSelectionFromPath(*model); }),
+        action("imageEditor.action.pathVectorMask", [model] { makeVectorMaskFromPath(*model); },
+               [model] { return canMakeVectorMaskFromPath(*model); }),
+        action("imageEditor.action.pathLayerMask", [model] { makeLayerMaskFromPath(*model); },
+               [model] { return canMakeLayerMaskFromPath(*model); }),
+    };
+    // Other menus hold some of these commands under the same keys.
+    for (NiltMenuItem& item : items) {
+        if (item.kind == NiltMenuItemKind::action)
+            item.id = QStringLiteral("imageEditor.menu.window.paths.") + item.id.section(QLatin1Char('.'), -1);
+    }
+    return items;
+}
+
+// The Info panel in one line: the colour under the pointer, the selection,
+// the selected objects and the canvas.
+QString infoPanelSummary(ImageEditorViewModel& model)
+{
+    return QStringList{pointerColorReadoutText(model), selectionBoundsText(model), transformInfoText(model),
+                       model.canvasSizeText()}
+        .join(QStringLiteral(" | "));
+}
+
+std::vector<NiltMenuItem> slicesItems(ImageEditorViewModel* model)
+{
+    std::vector<NiltMenuItem> items = plainPanelItems(model, "imageEditor.action.slicesShowPanel", Panel::slices, [model] {
+        model->workspace.isSlicesPanelVisible = true;
+        model->workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.slicesPanelShown"));
+    });
+    const auto toSliceScope = [model] {
+        model->documentLevel.exportSettings.modify(
+            [](ImageEditorExportSettings& settings) { settings.scope = ImageEditorExportScope::slice; });
+    };
+    std::vector<NiltMenuItem> commands;
+    commands.push_back(action("imageEditor.action.sliceCreate", [model] { createSliceFromSelection(*model, std::nullopt); },
+                              [model] { return canCreateSliceFromSelection(*model); }));
+    commands.push_back(action("imageEditor.action.exportSelection",
+                           [model, toSliceScope] {
+                               toSliceScope();
+                               presentExportSheet(*model);
+                           },
+                           [model] { return canExportSlices(*model); }));
+    commands.push_back(action("imageEditor.export.saveSelectedSlicePresets",
+                           [model, toSliceScope] {
+                               toSliceScope();
+                               exportSelectedSlicePresets(*model);
+                           },
+                           [model] { return canSaveSelectedSlicePresets(*model); }));
+    commands.push_back(action("imageEditor.action.exportAllSlices", [model] { exportAllSlices(*model); },
+                              [model] { return canExportSlices(*model); }));
+    // The File menu holds the same commands under the same keys.
+    items.push_back(divider());
+    for (NiltMenuItem& item : commands) {
+        item.id = QStringLiteral("imageEditor.menu.window.slices.") + item.id.section(QLatin1Char('.'), -1);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::vector<NiltMenuItem> hotspotsItems(ImageEditorViewModel* model)
+{
+    std::vector<NiltMenuItem> items =
+        plainPanelItems(model, "imageEditor.action.hotspotsShowPanel", Panel::hotspots, [model] {
+            model->workspace.isHotspotsPanelVisible = true;
+            model->workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.hotspotsPanelShown"));
+        });
+    items.push_back(divider());
+    NiltMenuItem html = action("imageEditor.action.hotspotHTMLExport", [model] { exportHotspotHTML(*model); },
+                               [model] { return canExportHotspotHTML(*model); });
+    html.id = QStringLiteral("imageEditor.menu.window.hotspots.") + html.id.section(QLatin1Char('.'), -1);
+    items.push_back(std::move(html));
+    return items;
+}
+
 } // namespace
 
 NiltMenu buildWindowMenu(NiltCommandContext* context)
@@ -413,13 +729,9 @@ NiltMenu buildWindowMenu(NiltCommandContext* context)
     items.push_back(submenu("imageEditor.menu.window.options", optionsItems(model)));
     items.push_back(divider());
     items.push_back(submenu("imageEditor.menu.window.navigator", navigatorItems(model)));
-    // The info line shows what the readouts offer so far: the canvas size.
     items.push_back(submenu("imageEditor.menu.window.info",
                             {withMonitorKey(action("imageEditor.action.infoShowPanel",
-                                                   [model] {
-                                                       model->workspace.statusText =
-                                                           QStringLiteral(" | ") + model->canvasSizeText();
-                                                   }),
+                                                   [model] { model->workspace.statusText = infoPanelSummary(*model); }),
                                             Qt::Key_F8)}));
     items.push_back(submenu("imageEditor.menu.window.histogram",
                             plainPanelItems(model, "imageEditor.action.histogramShowPanel", std::nullopt, [model] {
@@ -430,7 +742,7 @@ NiltMenu buildWindowMenu(NiltCommandContext* context)
                             })));
     items.push_back(submenu("imageEditor.menu.window.color", colorItems(model)));
     items.push_back(submenu("imageEditor.menu.window.swatches", swatchesItems(model)));
-    items.push_back(submenu("imageEditor.menu.window.brushes", brushesItems(model)));
+    items.push_back(submenu("imageEditor.menu.window.brushes", brushesItems(live, model)));
     items.push_back(submenu("imageEditor.menu.window.character",
                             plainPanelItems(model, "imageEditor.action.characterShowPanel", std::nullopt,
                                             [model] { model->workspace.statusText = characterPanelSummary(*model); })));
@@ -448,30 +760,15 @@ NiltMenu buildWindowMenu(NiltCommandContext* context)
     items.push_back(divider());
     items.push_back(submenu("imageEditor.menu.window.layers", layersItems(live, model)));
     items.push_back(submenu("imageEditor.menu.window.channels", channelsItems(live, model)));
-    items.push_back(submenu("imageEditor.menu.window.layerComps",
-                            {action("imageEditor.action.layerCompsShowPanel", [live, model] {
-                                model->workspace.isLayersPanelVisible = true;
-                                live->showLayersPanelTab(Tab::comps);
-                            })}));
+    items.push_back(submenu("imageEditor.menu.window.layerComps", layerCompsItems(live, model)));
     items.push_back(divider());
     items.push_back(submenu("imageEditor.menu.window.history", historyItems(model)));
     items.push_back(divider());
-    items.push_back(submenu("imageEditor.menu.window.paths", {action("imageEditor.action.pathsShowPanel", [live, model] {
-                                model->workspace.isLayersPanelVisible = true;
-                                live->showLayersPanelTab(Tab::paths);
-                            })}));
+    items.push_back(submenu("imageEditor.menu.window.paths", pathsItems(live, model)));
     items.push_back(divider());
-    items.push_back(submenu("imageEditor.menu.window.slices",
-                            plainPanelItems(model, "imageEditor.action.slicesShowPanel", Panel::slices, [model] {
-                                model->workspace.isSlicesPanelVisible = true;
-                                model->workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.slicesPanelShown"));
-                            })));
+    items.push_back(submenu("imageEditor.menu.window.slices", slicesItems(model)));
     items.push_back(divider());
-    items.push_back(submenu("imageEditor.menu.window.hotspots",
-                            plainPanelItems(model, "imageEditor.action.hotspotsShowPanel", Panel::hotspots, [model] {
-                                model->workspace.isHotspotsPanelVisible = true;
-                                model->workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.hotspotsPanelShown"));
-                            })));
+    items.push_back(submenu("imageEditor.menu.window.hotspots", hotspotsItems(model)));
     items.push_back(divider());
     items.push_back(submenu("imageEditor.menu.window.properties",
                             plainPanelItems(model, "imageEditor.action.propertiesShowPanel", Panel::properties, [model] {

@@ -1,6 +1,8 @@
 #include "import/ImageEditorCanvasCrop.h"
 
+#include "document/ImageEditorAlphaChannel.h"
 #include "document/ImageEditorSliceTransforms.h"
+#include "document/selection/ImageEditorSelectionMaskOperations.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/import/ImageEditorResizeTargets.h"
@@ -86,18 +88,29 @@ void placeCanvas(ImageEditorViewModel& viewModel, const QRectF& area, CanvasSele
         guides.push_back(guide);
     }
 
+    // Selections and channels are masks of the canvas: they move with the
+    // content and take the new canvas's size.
+    const auto moved = [&](ImageEditorSelection kept) {
+        // Raster selections keep their bounds in the points too.
+        for (QPointF& point : kept.points)
+            point += QPointF(dx, dy);
+        if (kept.rasterMask)
+            kept.rasterMask = ImageEditorSelectionMaskOperations::placedOnCanvas(*kept.rasterMask, oldSize, newSize, dx, dy);
+        return kept;
+    };
     viewModel.recordUndoStep();
     cropped.canvasSize = newSize;
     cropped.guides = std::move(guides);
     cropped.slices = std::move(slices);
     cropped.hotspots = std::move(hotspots);
-    if (selection == CanvasSelection::wholeCanvas) {
+    if (selection == CanvasSelection::wholeCanvas)
         cropped.selection = ImageEditorSelection::fromRect(QRectF(QPointF(0, 0), newSize));
-    } else if (cropped.selection) {
-        // Raster selections keep their bounds in the points too.
-        for (QPointF& point : cropped.selection->points)
-            point += QPointF(dx, dy);
-    }
+    else if (cropped.selection)
+        cropped.selection = moved(*cropped.selection);
+    if (cropped.savedSelection)
+        cropped.savedSelection = moved(*cropped.savedSelection);
+    for (ImageEditorAlphaChannel& channel : cropped.alphaChannels)
+        channel.mask = ImageEditorSelectionMaskOperations::placedOnCanvas(channel.mask, oldSize, newSize, dx, dy);
     viewModel.document = std::move(cropped);
     syncExportSettingsWithSelectedSlice(viewModel);
     viewModel.workspace.selectedHotspotID = selectedHotspotID;

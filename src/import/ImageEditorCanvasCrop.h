@@ -21,8 +21,8 @@ enum class CanvasSelection { wholeCanvas, moveWithContent };
 
 // Makes `area` (in the current canvas's coordinates, possibly reaching past
 // its edges) the new canvas as one undo step: layers, canvas-sized masks,
-// guides, slices and hotspots move with the content; guides, slices and
-// hotspots that end up outside go. Reports `invalidStatusKey` and changes
+// guides, slices, hotspots, the saved selection and the alpha channels move
+// with the content; guides, slices and hotspots that end up outside go. Reports `invalidStatusKey` and changes
 // nothing when a slice or hotspot cannot follow.
 void placeCanvas(ImageEditorViewModel& viewModel, const QRectF& area, CanvasSelection selection,
                  const char* historyKey, const char* invalidStatusKey);

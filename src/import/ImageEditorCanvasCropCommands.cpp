@@ -3,6 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "import/ImageEditorCanvasCrop.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorLayerRendering.h"
 
 #include <QImage>
 #include <QRect>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace nilt {
 
@@ -149,14 +151,21 @@ void trimCanvas(ImageEditorViewModel& viewModel)
 std::optional<QRectF> revealAllRect(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const QRectF canvas(QPointF(0, 0), document.canvasSize);
-    QRectF all = canvas;
+    const QRectF canvas = outwardPixels(QRectF(QPointF(0, 0), document.canvasSize));
+    // What shows: visible layers in visible groups, with their effects.
+    std::optional<QRectF> shown;
     for (const ImageEditorLayer& layer : document.layers) {
-        if (layer.image.hasBitmap() && !layer.isGroup())
-            all = all.united(layer.frame);
+        if (!document.isVisibleContentLayer(layer))
+            continue;
+        const QRectF bounds = outwardPixels(renderedBounds(layer, document.globalLightAngle).normalized());
+        if (bounds.width() <= 0.1 || bounds.height() <= 0.1)
+            continue;
+        shown = shown ? shown->united(bounds) : bounds;
     }
-    all = outwardPixels(all);
-    if (all == canvas)
+    if (!shown)
+        return std::nullopt;
+    const QRectF all = outwardPixels(shown->united(canvas));
+    if (all.width() <= canvas.width() && all.height() <= canvas.height())
         return std::nullopt;
     return all;
 }
@@ -171,6 +180,13 @@ void revealAll(ImageEditorViewModel& viewModel)
     const std::optional<QRectF> area = revealAllRect(viewModel);
     if (!area) {
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.revealAllNoHiddenPixels"));
+        return;
+    }
+    const auto inRange = [](double side) {
+        return std::round(side) >= minimumCanvasSide && std::round(side) <= maximumCanvasSide;
+    };
+    if (!inRange(area->width()) || !inRange(area->height())) {
+        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.resizeInvalid"));
         return;
     }
     placeCanvas(viewModel, *area, CanvasSelection::moveWithContent, "imageEditor.history.revealAll",

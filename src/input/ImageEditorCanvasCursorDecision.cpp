@@ -568,8 +568,7 @@ ImageEditorCanvasCursorInputs gatherCanvasCursorInputs(const ImageEditorViewMode
     in.showsComponents = viewModel.workspace.selectedLeftSidebarTab.get() == NiltLeftSidebarTab::components;
     in.isShiftHeld = modifiers.testFlag(Qt::ShiftModifier);
     in.isOptionHeld = Decision::isOptionModifier(modifiers);
-    // Qt reports no Caps Lock state, so its precise-cursor switch stays off.
-    in.isCapsLockOn = false;
+    in.isCapsLockOn = state.isCapsLockOn;
     const double displayScale = std::max(displayScaleOf(rect, document.canvasSize), 0.0);
     in.viewDiameter = Decision::viewDiameter(viewModel, state, tool, displayScale);
     in.footprint = ImageEditorBrushCursorFootprint::make(

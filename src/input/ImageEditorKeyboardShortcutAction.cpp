@@ -193,7 +193,7 @@ KeyCodeResult resolveKeyCode(int key, Qt::KeyboardModifiers set)
     }
     case Qt::Key_F5:
         if (set == none)
-            return give(Case::showBrushSummary);
+            return give(Case::showBrushesPanel);
         if (set == shift)
             return give(Case::openSelectionFill);
         return {};

@@ -90,7 +90,7 @@ enum class ImageEditorKeyboardShortcutActionCase {
     toggleRightDock,
     showInfoSummary,
     showColorSummary,
-    showBrushSummary,
+    showBrushesPanel,
     showLayersPanel,
     undo,
     redo,

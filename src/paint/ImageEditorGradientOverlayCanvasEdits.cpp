@@ -3,6 +3,7 @@
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/paint/ImageEditorGradientOverlayEdits.h"
+#include "editor/styles/ImageEditorGradientOverlayStopDraftEditing.h"
 #include "paint/ImageEditorGradientOverlayCanvasGeometry.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
@@ -17,6 +18,7 @@ namespace {
 
 using Style = ImageEditorGradientFillStyle;
 using Stops = std::vector<ImageEditorGradientColorStop>;
+namespace Draft = ImageEditorGradientOverlayStopDraftEditing;
 
 constexpr double minimumScale = 0.25;
 constexpr double maximumScale = 4;
@@ -92,25 +94,42 @@ std::optional<ImageEditorGradientOverlayCanvasGeometry> geometryOf(const ImageEd
                                                                   layer.frame);
 }
 
-// Where the point projects on the layer's axis, 0...1 from start to end,
-// as a stop position (mirrored when reversed).
+double turn(QPointF d) { return std::atan2(d.y(), d.x()); }
+
+// Where the point lies along the layer's gradient, 0...1 from start to end,
+// as a stop position (mirrored when reversed): the turn around the centre
+// for an angle gradient, else the projection on the axis.
 std::optional<double> stopPosition(const ImageEditorLayer& layer, QPointF point)
 {
     const std::optional<ImageEditorGradientOverlayCanvasGeometry> geometry = geometryOf(layer);
     if (!geometry || !std::isfinite(point.x()) || !std::isfinite(point.y()))
         return std::nullopt;
-    const QPointF d = geometry->axisEndpoint - geometry->axisStart;
-    const double lengthSquared = d.x() * d.x() + d.y() * d.y();
-    if (!(lengthSquared >= 1e-6))
-        return std::nullopt;
-    const QPointF v = point - geometry->axisStart;
-    const double t = std::clamp((v.x() * d.x() + v.y() * d.y()) / lengthSquared, 0.0, 1.0);
+    double t = 0;
+    if (layer.style.gradientOverlayStyle == Style::angle) {
+        const double u = (turn(point - geometry->center) - turn(geometry->axisEndpoint - geometry->center))
+            / (2 * std::numbers::pi);
+        t = u - std::floor(u);
+    } else {
+        const QPointF d = geometry->axisEndpoint - geometry->axisStart;
+        const double lengthSquared = d.x() * d.x() + d.y() * d.y();
+        if (!(lengthSquared > 1e-6))
+            return std::nullopt;
+        const QPointF v = point - geometry->axisStart;
+        t = std::clamp((v.x() * d.x() + v.y() * d.y()) / lengthSquared, 0.0, 1.0);
+    }
     return layer.style.gradientOverlayReverse ? 1 - t : t;
 }
 
-QPointF axisPoint(const ImageEditorGradientOverlayCanvasGeometry& geometry, double position, bool reverse)
+// Where a stop position lies on the canvas: around the centre for an angle
+// gradient, else along the axis.
+QPointF axisPoint(Style style, const ImageEditorGradientOverlayCanvasGeometry& geometry, double position, bool reverse)
 {
     const double t = reverse ? 1 - position : position;
+    if (style == Style::angle) {
+        const QPointF radius = geometry.axisEndpoint - geometry.center;
+        const double phi = t * 2 * std::numbers::pi + turn(radius);
+        return geometry.center + QPointF(std::cos(phi), std::sin(phi)) * std::hypot(radius.x(), radius.y());
+    }
     return geometry.axisStart + (geometry.axisEndpoint - geometry.axisStart) * t;
 }
 
@@ -129,23 +148,24 @@ RGBAColor colorAt(const Stops& stops, double position)
 }
 
 // Inserts a stop of the gradient's colour at the position, at least 0.01
-// from both neighbours; its index, or nothing where there is no room.
-std::optional<int> insertStop(Stops& stops, double position, std::optional<ImageEditorGradientColorStop> copyOf = {})
+// from both neighbours; its index, or nothing where there is no room. A
+// position before the first stop has no gap to go into; one at or past the
+// last goes into the last gap.
+std::optional<int> insertStop(Stops& stops, double position)
 {
     if (stops.size() >= std::size_t(ImageEditorGradientColorStop::maximumCount))
         return std::nullopt;
-    std::size_t upper = 1;
-    while (upper + 1 < stops.size() && stops[upper].position <= position)
-        ++upper;
+    const auto next = std::ranges::find_if(stops, [&](const auto& stop) { return stop.position > position; });
+    const std::size_t upper = next == stops.end() ? stops.size() - 1 : std::size_t(next - stops.begin());
+    if (upper < 1)
+        return std::nullopt;
     const double low = stops[upper - 1].position + minimumStopGap;
     const double high = stops[upper].position - minimumStopGap;
     if (low > high)
         return std::nullopt;
-    const double placed = std::clamp(position, low, high);
-    ImageEditorGradientColorStop stop = copyOf.value_or(ImageEditorGradientColorStop::fromColor(placed, colorAt(stops, placed)));
-    stop.position = placed;
-    if (!copyOf)
-        stop.midpoint = ImageEditorGradientColorStop::neutralMidpoint;
+    const double placed = std::max(std::min(position, high), low);
+    ImageEditorGradientColorStop stop = ImageEditorGradientColorStop::fromColor(placed, colorAt(stops, placed));
+    stop.midpoint = ImageEditorGradientColorStop::neutralMidpoint;
     stops.insert(stops.begin() + std::ptrdiff_t(upper), stop);
     return int(upper);
 }
@@ -222,8 +242,10 @@ std::vector<ImageEditorGradientOverlayStopHandlePoint> gradientOverlayStopHandle
     const Stops stops = stopsOf(target->style);
     std::vector<ImageEditorGradientOverlayStopHandlePoint> points;
     for (std::size_t i = 0; i < stops.size(); ++i) {
-        points.push_back({int(i), axisPoint(*geometry, stops[i].position, target->style.gradientOverlayReverse), stops[i],
-                          i == 0 || i + 1 == stops.size()});
+        points.push_back({int(i),
+                          axisPoint(target->style.gradientOverlayStyle, *geometry, stops[i].position,
+                                    target->style.gradientOverlayReverse),
+                          stops[i], i == 0 || i + 1 == stops.size()});
     }
     return points;
 }
@@ -239,7 +261,10 @@ gradientOverlayMidpointHandlePoints(const ImageEditorViewModel& viewModel)
     std::vector<ImageEditorGradientOverlayMidpointHandlePoint> points;
     for (std::size_t j = 0; j + 1 < stops.size(); ++j) {
         const double at = stops[j].position + (stops[j + 1].position - stops[j].position) * stops[j].midpoint;
-        points.push_back({int(j), axisPoint(*geometry, at, target->style.gradientOverlayReverse), stops[j].midpoint});
+        points.push_back({int(j),
+                          axisPoint(target->style.gradientOverlayStyle, *geometry, at,
+                                    target->style.gradientOverlayReverse),
+                          stops[j].midpoint});
     }
     return points;
 }
@@ -335,53 +360,48 @@ std::optional<int> beginGradientOverlayStopDuplicateEdit(ImageEditorViewModel& v
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
     if (!target)
         return std::nullopt;
-    Stops stops = stopsOf(target->style);
     const std::optional<double> position = stopPosition(*target, point);
-    if (!position || index < 0 || std::size_t(index) >= stops.size())
+    if (!position)
         return std::nullopt;
-    const std::optional<int> copy = insertStop(stops, *position, stops[std::size_t(index)]);
+    const std::optional<Draft::Placement> copy = Draft::duplicateStop(stopsOf(target->style), index, *position);
     if (!copy || !beginGradientOverlayStopEdit(viewModel, index))
         return std::nullopt;
-    storeStyle(viewModel, target->id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
-    viewModel.liveEdit.editingGradientOverlayStopIndex = *copy;
+    storeStyle(viewModel, target->id, [&](ImageEditorLayerStyle& style) { writeStops(style, copy->stops); });
+    viewModel.liveEdit.editingGradientOverlayStopIndex = copy->index;
+    viewModel.liveEdit.editingGradientOverlayStopMovementStops = copy->stops;
     viewModel.liveEdit.editingGradientOverlayStopWasDuplicated = true;
-    return copy;
+    return copy->index;
 }
 
 std::optional<int> updateGradientOverlayStopEdit(ImageEditorViewModel& viewModel, bool shift, QPointF point)
 {
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     const std::optional<ImageEditorLayer> layer = editedLayer(viewModel, live.editingGradientOverlayStopLayerID);
-    if (!layer || !live.editingGradientOverlayStopIndex)
+    if (!layer || !live.editingGradientOverlayStopIndex || !live.editingGradientOverlayStopMovementStops)
         return std::nullopt;
-    Stops stops = stopsOf(layer->style);
-    const std::size_t index = std::size_t(*live.editingGradientOverlayStopIndex);
     std::optional<double> position = stopPosition(*layer, point);
-    if (!position || index >= stops.size())
-        return live.editingGradientOverlayStopIndex ? std::optional<int>(int(index)) : std::nullopt;
+    if (!position)
+        return std::nullopt;
     if (shift)
         position = std::round(*position / 0.05) * 0.05;
-    ImageEditorGradientColorStop moved = stops[index];
-    moved.position = std::clamp(*position, 0.0, 1.0);
-    stops.erase(stops.begin() + std::ptrdiff_t(index));
-    // Behind the stops at the same position, so a stop passing another
-    // keeps its order stable.
-    const auto at = std::ranges::upper_bound(stops, moved.position, {}, &ImageEditorGradientColorStop::position);
-    const int newIndex = int(at - stops.begin());
-    stops.insert(at, moved);
-    storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
-    live.editingGradientOverlayStopIndex = newIndex;
-    setStatus(viewModel, "imageEditor.status.gradientOverlayStopMoved");
-    return newIndex;
+    // Every update starts from the stops the drag began with, so passing
+    // other stops follows the pointer instead of piling up.
+    const Draft::Placement moved = Draft::moveStop(*live.editingGradientOverlayStopMovementStops,
+                                                   int(*live.editingGradientOverlayStopIndex), *position);
+    if (moved.stops != stopsOf(layer->style)) {
+        storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) { writeStops(style, moved.stops); });
+        setStatus(viewModel, "imageEditor.status.gradientOverlayStopMoved");
+    }
+    return moved.index;
 }
 
 std::optional<int> removeEditedGradientOverlayStop(ImageEditorViewModel& viewModel)
 {
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     const std::optional<ImageEditorLayer> layer = editedLayer(viewModel, live.editingGradientOverlayStopLayerID);
-    if (!layer || !live.editingGradientOverlayStopIndex)
+    if (!layer || !live.editingGradientOverlayStopIndex || !live.editingGradientOverlayStopMovementStops)
         return std::nullopt;
-    Stops stops = stopsOf(layer->style);
+    Stops stops = *live.editingGradientOverlayStopMovementStops;
     const int index = int(*live.editingGradientOverlayStopIndex);
     if (index <= 0 || std::size_t(index) + 1 >= stops.size())
         return std::nullopt;
@@ -498,33 +518,27 @@ std::optional<std::pair<ImageEditorLayer, Stops>> editableOverlay(const ImageEdi
     return std::pair{std::move(target), std::move(stops)};
 }
 
+// Edits within a millionth of every field leave the stops as they were.
+bool changesStops(const Stops& before, const Stops& after)
+{
+    if (before.size() != after.size())
+        return true;
+    const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-6; };
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const ImageEditorGradientColorStop& a = before[i];
+        const ImageEditorGradientColorStop& b = after[i];
+        if (!near(a.position, b.position) || !near(a.red, b.red) || !near(a.green, b.green) || !near(a.blue, b.blue)
+            || !near(a.alpha, b.alpha) || !near(a.midpoint, b.midpoint))
+            return true;
+    }
+    return false;
+}
+
 void storeSingleEdit(ImageEditorViewModel& viewModel, const ImageEditorLayer& target, Stops stops, const char* historyKey)
 {
     viewModel.recordUndoStep();
     storeStyle(viewModel, target.id, [&](ImageEditorLayerStyle& style) { writeStops(style, std::move(stops)); });
     viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
-}
-
-// The place nearest `wanted` in 0...1 that keeps the gap from every other
-// stop: the wanted place itself, else the edge of the gap it fell into.
-std::optional<double> nearestClearPosition(const Stops& others, double wanted)
-{
-    const auto isClear = [&](double p) {
-        return p >= 0 && p <= 1 && std::ranges::all_of(others, [&](const ImageEditorGradientColorStop& stop) {
-                   return std::abs(stop.position - p) >= minimumStopGap - 1e-12;
-               });
-    };
-    std::optional<double> best;
-    const auto consider = [&](double p) {
-        if (isClear(p) && (!best || std::abs(p - wanted) < std::abs(*best - wanted)))
-            best = p;
-    };
-    consider(wanted);
-    for (const ImageEditorGradientColorStop& stop : others) {
-        consider(stop.position - minimumStopGap);
-        consider(stop.position + minimumStopGap);
-    }
-    return best;
 }
 
 } // namespace
@@ -542,20 +556,48 @@ std::optional<int> setGradientOverlayStopPosition(ImageEditorViewModel& viewMode
     double wanted = std::clamp(position, 0.0, 1.0);
     if (target.style.gradientOverlayReverse)
         wanted = 1 - wanted;
-    ImageEditorGradientColorStop moved = stops[std::size_t(index)];
-    Stops others = stops;
-    others.erase(others.begin() + index);
-    const std::optional<double> placed = nearestClearPosition(others, wanted);
-    if (!placed)
-        return std::nullopt;
-    if (*placed == moved.position)
-        return index;
-    moved.position = *placed;
-    const auto at = std::ranges::upper_bound(others, moved.position, {}, &ImageEditorGradientColorStop::position);
-    const int newIndex = int(at - others.begin());
-    others.insert(at, moved);
-    storeSingleEdit(viewModel, target, std::move(others), "imageEditor.history.gradientOverlayStopPosition");
-    return newIndex;
+    Draft::Placement moved = Draft::moveStop(stops, index, wanted);
+    if (!changesStops(stops, moved.stops))
+        return moved.index;
+    storeSingleEdit(viewModel, target, std::move(moved.stops), "imageEditor.history.gradientOverlayStopPosition");
+    return moved.index;
+}
+
+bool nudgeGradientOverlayStop(ImageEditorViewModel& viewModel, int index, double delta)
+{
+    auto overlay = editableOverlay(viewModel);
+    if (!overlay || !std::isfinite(delta))
+        return false;
+    auto& [target, stops] = *overlay;
+    if (index <= 0 || std::size_t(index) + 1 >= stops.size())
+        return false;
+    const double step = target.style.gradientOverlayReverse ? -delta : delta;
+    Stops nudged = Draft::stopsWithPosition(stops, index, stops[std::size_t(index)].position + step);
+    if (!changesStops(stops, nudged))
+        return false;
+    storeSingleEdit(viewModel, target, std::move(nudged), "imageEditor.history.gradientOverlayStopNudged");
+    return true;
+}
+
+bool nudgeGradientOverlayMidpoint(ImageEditorViewModel& viewModel, int lowerStopIndex, double delta)
+{
+    auto overlay = editableOverlay(viewModel);
+    if (!overlay || !std::isfinite(delta))
+        return false;
+    auto& [target, stops] = *overlay;
+    if (lowerStopIndex < 0 || std::size_t(lowerStopIndex) + 1 >= stops.size())
+        return false;
+    const std::size_t j = std::size_t(lowerStopIndex);
+    const double span = stops[j + 1].position - stops[j].position;
+    if (!(span > 0))
+        return false;
+    // The delta is along the axis; the midpoint is a fraction of its segment.
+    const double step = (target.style.gradientOverlayReverse ? -delta : delta) / span;
+    Stops nudged = Draft::stopsWithMidpoint(stops, lowerStopIndex, stops[j].midpoint + step);
+    if (!changesStops(stops, nudged))
+        return false;
+    storeSingleEdit(viewModel, target, std::move(nudged), "imageEditor.history.gradientOverlayMidpointNudged");
+    return true;
 }
 
 void setGradientOverlayStopOpacity(ImageEditorViewModel& viewModel, int index, double opacity)

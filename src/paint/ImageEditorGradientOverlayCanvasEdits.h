@@ -97,6 +97,12 @@ void resetGradientOverlayMidpoint(ImageEditorViewModel& viewModel, int lowerStop
 // stop lands at the nearest place 0.01 clear of every other stop.
 std::optional<int> setGradientOverlayStopPosition(ImageEditorViewModel& viewModel, int index, double position);
 void setGradientOverlayStopOpacity(ImageEditorViewModel& viewModel, int index, double opacity);
+// The arrow keys: an inner stop moved by `delta` along the axis as the
+// canvas shows it, held 0.01 short of its neighbours; a midpoint moved by
+// `delta` of the axis, so a short segment's midpoint moves further. False
+// when nothing changed or there is nothing to edit.
+bool nudgeGradientOverlayStop(ImageEditorViewModel& viewModel, int index, double delta);
+bool nudgeGradientOverlayMidpoint(ImageEditorViewModel& viewModel, int lowerStopIndex, double delta);
 void setGradientOverlayMidpoint(ImageEditorViewModel& viewModel, int lowerStopIndex, double midpoint);
 
 // --- a stop's colour through the colour panel --------------------------------

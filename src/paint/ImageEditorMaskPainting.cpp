@@ -17,6 +17,20 @@
 
 namespace nilt {
 
+bool prepareLayerMaskPaint(ImageEditorViewModel& viewModel, const ImageEditorLayer& layer)
+{
+    if (viewModel.document.get().isLayerLockedInHierarchy(layer)) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        return false;
+    }
+    if (!layer.mask) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.noLayerMask"));
+        viewModel.readouts.isEditingLayerMask = false;
+        return false;
+    }
+    return true;
+}
+
 void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
                                const std::vector<ImageEditorBrushStrokeSample>& samples, bool paintsWithBackground,
                                ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
@@ -27,15 +41,8 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
     if (!index)
         return;
     const ImageEditorLayer layer = document.layers[std::size_t(*index)];
-    if (document.isLayerLockedInHierarchy(layer)) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+    if (!prepareLayerMaskPaint(viewModel, layer))
         return;
-    }
-    if (!layer.mask) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.noLayerMask"));
-        viewModel.readouts.isEditingLayerMask = false;
-        return;
-    }
     const PlatformImage& maskImage = *layer.mask;
     const QRectF frame = layer.isGroup() ? QRectF(QPointF(0, 0), document.canvasSize) : layer.frame;
     const QString failed = QStringLiteral("imageEditor.status.operationFailed");

@@ -9,11 +9,17 @@
 namespace nilt {
 
 class ImageEditorViewModel;
+struct ImageEditorLayer;
 
 // Brush, pencil and eraser strokes while a mask is being edited: they paint
 // one of two tones into it, hiding (0) in the foreground role and revealing
 // (255) in the background role, whatever the colours are. The change stays
 // inside the selection; an unchanged mask records nothing.
+
+// Whether `layer`'s mask can take paint: the layer is not locked, itself or
+// through a group, and has a mask; without one, mask editing ends. False
+// with the reason in the status line.
+bool prepareLayerMaskPaint(ImageEditorViewModel& viewModel, const ImageEditorLayer& layer);
 
 // Into the selected layer's mask, placed over the canvas for a group and
 // over the layer's frame otherwise. Pixel locks do not stop it; a full

@@ -1,12 +1,14 @@
 #include "paint/ImageEditorPaintStrokeCommit.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/paint/ImageEditorPencilAutoErasePolicy.h"
 #include "paint/ImageEditorPaintStrokeSettings.h"
 #include "paint/ImageEditorMaskPainting.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "platform/L10n.h"
 
 #include <QPainter>
@@ -159,62 +161,145 @@ void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditor
 
 } // namespace
 
-bool paintSelectedPixelLayer(ImageEditorViewModel& viewModel, const QString& historyKey,
-                             const std::function<void(QPainter&)>& draw)
+namespace {
+
+// The two colours laid along the drag, in the image's own pixels, over
+// `base` (or replacing it when `replaces`): past its ends the gradient
+// keeps its end colours, so it covers the whole image.
+std::optional<PlatformImage> gradientOver(const PlatformImage& base, const QRectF& frame, QPointF from, QPointF to,
+                                          const QColor& start, const QColor& end, bool replaces)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    const auto target = std::ranges::find_if(document.layers, [&](const ImageEditorLayer& layer) {
-        return document.selectedLayerID == layer.id;
-    });
-    if (target == document.layers.end() || !target->kind.isPixel() || target->image.bitmap.isNull()
-        || target->frame.width() <= 0 || target->frame.height() <= 0) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.paintNeedsPixelLayer"));
-        return false;
-    }
-    if (document.arePixelsLockedInHierarchy(*target)) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerPixelsLocked"));
-        return false;
-    }
-    const qsizetype index = target - document.layers.begin();
-    const QRectF frame = target->frame;
-    QImage bitmap = target->image.bitmap.copy();
-    QTransform canvasToBitmap;
-    canvasToBitmap.scale(bitmap.width() / frame.width(), bitmap.height() / frame.height());
-    canvasToBitmap.translate(-frame.x(), -frame.y());
+    const std::optional<QImage> blank = makeWorkingBitmap(base.size);
+    if (!blank)
+        return std::nullopt;
+    QImage bitmap = replaces || !base.hasBitmap() ? *blank : toWorkingFormat(base.bitmap).copy();
+    if (replaces || !base.hasBitmap())
+        bitmap.fill(Qt::transparent);
+    if (bitmap.isNull())
+        return std::nullopt;
+    const double sx = bitmap.width() / std::max(base.size.width(), 1.0);
+    const double sy = bitmap.height() / std::max(base.size.height(), 1.0);
+    const auto pixel = [&](QPointF canvasPoint) {
+        const QPointF p = layerSpacePoint(base.size, frame, canvasPoint);
+        return QPointF(p.x() * sx, p.y() * sy);
+    };
+    QLinearGradient gradient(pixel(from), pixel(to));
+    gradient.setColorAt(0, start);
+    gradient.setColorAt(1, end);
     {
         QPainter painter(&bitmap);
-        painter.setTransform(canvasToBitmap);
-        if (document.selection)
-            painter.setClipPath(document.selection->path());
-        draw(painter);
+        if (replaces)
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(bitmap.rect(), gradient);
+    }
+    return PlatformImage(base.size, std::move(bitmap));
+}
+
+QColor withOpacity(const RGBAColor& color, double opacity)
+{
+    QColor result = color.toQColor();
+    result.setAlphaF(float(std::clamp(result.alphaF() * opacity, 0.0, 1.0)));
+    return result;
+}
+
+bool selectionMisses(const ImageEditorViewModel& viewModel, const QRectF& frame)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return document.selection
+        && !document.selection->intersectsRect(frame, document.canvasSize, viewModel.selectionSettings.feather.get());
+}
+
+// The one selected layer's index; nothing, with the status, for none or several.
+std::optional<qsizetype> singleSelectedLayerIndex(ImageEditorViewModel& viewModel)
+{
+    const std::optional<qsizetype> index = viewModel.document.get().selectedLayerIndex();
+    if (selectedLayerCount(viewModel) != 1 || !index) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return std::nullopt;
+    }
+    return index;
+}
+
+void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPointF to, double opacity)
+{
+    const std::optional<qsizetype> index = singleSelectedLayerIndex(viewModel);
+    if (!index)
+        return;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    if (!prepareLayerMaskPaint(viewModel, layer))
+        return;
+    const QRectF frame = layer.isGroup() ? QRectF(QPointF(0, 0), document.canvasSize) : layer.frame;
+    if (selectionMisses(viewModel, frame)) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionEmpty"));
+        return;
+    }
+    // White reveals and clear hides, whatever the paint colours are.
+    QColor start = withOpacity(RGBAColor::white(), opacity);
+    QColor end = withOpacity(RGBAColor{1, 1, 1, 0}, opacity);
+    if (viewModel.brush.isGradientReversed.get())
+        std::swap(start, end);
+    const PlatformImage& mask = *layer.mask;
+    const std::optional<PlatformImage> painted = gradientOver(mask, frame, from, to, start, end, true);
+    if (!painted) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    const PlatformImage result = clipEditToSelection(viewModel, mask, *painted, frame);
+    if (haveSamePixels(result, mask)) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.gradientUnchanged"));
+        return;
     }
     viewModel.recordUndoStep();
-    viewModel.document.modify([&](ImageEditorDocument& current) {
-        ImageEditorLayer& layer = current.layers[std::size_t(index)];
-        layer.image = PlatformImage(layer.image.size, std::move(bitmap));
-    });
-    viewModel.appendHistoryEntry(L10n::string(historyKey));
-    return true;
+    viewModel.document.modify([&](ImageEditorDocument& current) { current.layers[std::size_t(*index)].mask = result; });
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")));
+    setPaintStatus(viewModel, QStringLiteral("imageEditor.status.gradientApplied"));
 }
+
+} // namespace
 
 void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to)
 {
-    if (std::hypot(to.x() - from.x(), to.y() - from.y()) < 1)
+    if (!std::isfinite(from.x()) || !std::isfinite(from.y()) || !std::isfinite(to.x()) || !std::isfinite(to.y())) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
-    QColor start = viewModel.colors.foregroundColor.get().toQColor();
-    QColor end = viewModel.colors.backgroundColor.get().toQColor();
+    }
+    if (std::hypot(to.x() - from.x(), to.y() - from.y()) < 1) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.gradientUnchanged"));
+        return;
+    }
+    const double toolOpacity = viewModel.brush.opacity.get();
+    const double opacity = std::isnan(toolOpacity) ? 1 : std::clamp(toolOpacity, 0.0, 1.0);
+    if (viewModel.readouts.isEditingLayerMask.get()) {
+        applyGradientToLayerMask(viewModel, from, to, opacity);
+        return;
+    }
+    const std::optional<qsizetype> index = singleSelectedLayerIndex(viewModel);
+    if (!index)
+        return;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    if (layer.isGroup() || layer.isAdjustmentLayer() || layer.isFilterLayer() || layer.isTextLayer()
+        || document.arePixelsLockedInHierarchy(layer)) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        return;
+    }
+    if (selectionMisses(viewModel, layer.frame)) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionEmpty"));
+        return;
+    }
+    QColor start = withOpacity(viewModel.colors.foregroundColor.get(), opacity);
+    QColor end = withOpacity(viewModel.colors.backgroundColor.get(), opacity);
     if (viewModel.brush.isGradientReversed.get())
         std::swap(start, end);
-    const double opacity = std::clamp(viewModel.brush.opacity.get(), 0.0, 1.0);
-    paintSelectedPixelLayer(viewModel, QStringLiteral("imageEditor.history.gradientDrag"), [&](QPainter& painter) {
-        QLinearGradient gradient(from, to);
-        gradient.setColorAt(0, start);
-        gradient.setColorAt(1, end);
-        painter.setOpacity(opacity);
-        // Past its ends the gradient keeps its end colours, over the whole layer.
-        const QRectF everywhere = painter.transform().inverted().mapRect(QRectF(0, 0, painter.device()->width(), painter.device()->height()));
-        painter.fillRect(everywhere, gradient);
-    });
+    const std::optional<PlatformImage> painted = gradientOver(layer.image, layer.frame, from, to, start, end, false);
+    if (!painted) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    if (commitSelectedLayerImage(viewModel, *painted, L10n::string(QStringLiteral("imageEditor.history.gradientDrag")),
+                                 true, QStringLiteral("imageEditor.status.gradientUnchanged")))
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.gradientApplied"));
 }
 
 void commitPaintStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,

@@ -2,11 +2,8 @@
 
 #include "editor/paint/ImageEditorBrushStrokeSample.h"
 
-#include <QPainter>
 #include <QPointF>
-#include <QString>
 
-#include <functional>
 #include <vector>
 
 namespace nilt {
@@ -21,20 +18,16 @@ class ImageEditorViewModel;
 // and says why in the status line.
 enum class ImageEditorPaintStrokeTool { brush, pencil, eraser };
 
-// Paints into the selected pixel layer through `draw`, whose painter takes
-// canvas coordinates and is clipped to the selection, as one undo step
-// with the history entry `historyKey`. False, with the reason in the
-// status line, when there is no pixel layer whose pixels may change.
-bool paintSelectedPixelLayer(ImageEditorViewModel& viewModel, const QString& historyKey,
-                             const std::function<void(QPainter&)>& draw);
 
 void commitPaintStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                        ImageEditorPaintStrokeTool tool,
                        const std::vector<ImageEditorBrushStrokeSample>& airbrushSamples = {});
 void commitPencilStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples);
 // A linear gradient from the foreground to the background colour (swapped
-// when reversed) along the drag, over the whole selected pixel layer. A drag
-// shorter than a pixel changes nothing.
+// when reversed) along the drag, over the whole selected layer and inside
+// the selection; while its mask is edited, from white to clear into the
+// mask instead. The tool opacity scales both colours. A drag shorter than a
+// pixel, or one that changes no pixel, records nothing.
 void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to);
 
 } // namespace nilt

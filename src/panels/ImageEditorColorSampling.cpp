@@ -52,8 +52,9 @@ bool addColorSampler(ImageEditorViewModel& viewModel, QPointF point)
     sampler.point = point;
     sampler.color = *color;
     points.push_back(sampler);
+    const qint64 count = qint64(points.size());
     viewModel.colors.colorSamplerPoints = std::move(points);
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorSamplerAdded"));
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.colorSamplerAdded"), count);
     return true;
 }
 

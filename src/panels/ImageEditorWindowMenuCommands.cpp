@@ -43,9 +43,11 @@ void togglePanel(ImageEditorViewModel& viewModel, ImageEditorPanelFlag panel)
     Published<bool>& visible = flag(viewModel, panel);
     visible = !visible.get();
     // The options bar is a bar, not a panel, in its status keys as in its titles.
-    const QString stem = panel == ImageEditorPanelFlag::options ? QStringLiteral("imageEditor.status.optionsBar")
-                                                                : QStringLiteral("imageEditor.status.") + panelName(panel) + QStringLiteral("Panel");
-    viewModel.workspace.statusText = L10n::string(stem + (visible.get() ? QStringLiteral("Shown") : QStringLiteral("Hidden")));
+    const QString state = visible.get() ? QStringLiteral("Shown") : QStringLiteral("Hidden");
+    viewModel.workspace.statusText = L10n::string(
+        panel == ImageEditorPanelFlag::options
+            ? QStringLiteral("imageEditor.status.optionsBar") + state
+            : QStringLiteral("imageEditor.status.") + panelName(panel) + QStringLiteral("Panel") + state);
 }
 
 QString panelVisibilityTitleKey(const ImageEditorViewModel& viewModel, ImageEditorPanelFlag panel)

@@ -160,6 +160,10 @@ std::optional<PlatformImage> centeredImage(const PlatformImage& image, QSizeF ca
 {
     const QPointF origin((boxSize.width() - drawSize.width()) / 2, (boxSize.height() - drawSize.height()) / 2);
     return renderedInDrawingSpace(canvasSize, [&](QPainter& painter) {
+        // A fitted image seldom lands on whole pixels: the rows and columns
+        // it covers in part take their share instead of all or nothing.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         drawInDrawingSpace(painter, image, QRectF(origin, drawSize));
     });
 }

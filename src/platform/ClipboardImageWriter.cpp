@@ -64,7 +64,7 @@ bool write(QClipboard* clipboard, const std::optional<QByteArray>& png, const QI
             if (QImageWriter(&buffer, "tiff").write(image))
                 data->setData(QStringLiteral("image/tiff"), tiff);
         }
-        if (const std::optional<QString> path = ClipboardTemporaryFiles::write(fileName, *png))
+        if (const std::optional<QString> path = ClipboardTemporaryFiles::write(fileName, QStringLiteral("png"), *png))
             data->setUrls({QUrl::fromLocalFile(*path)});
     }
     for (const auto& [type, bytes] : payloads)
@@ -84,7 +84,7 @@ bool writeSVG(QClipboard* clipboard, const QByteArray& svg, const QString& fileN
     auto* data = new QMimeData;
     data->setData(QStringLiteral("image/svg+xml"), svg);
     data->setText(text);
-    if (const std::optional<QString> path = ClipboardTemporaryFiles::write(fileName, svg))
+    if (const std::optional<QString> path = ClipboardTemporaryFiles::write(fileName, QStringLiteral("svg"), svg))
         data->setUrls({QUrl::fromLocalFile(*path)});
     clipboard->setMimeData(data);
     return true;

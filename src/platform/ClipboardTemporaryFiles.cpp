@@ -59,29 +59,30 @@ std::optional<QString> folder()
     return folderUnder(QDir::tempPath(), QStringLiteral("nilt-%1").arg(::geteuid()));
 }
 
-QString safeFileName(const QString& name)
+QString safeFileName(const QString& name, const QString& extension)
 {
     // Only the last path component counts: a document named "../../x"
     // gives "x", never a way out of the folder.
     const qsizetype separator = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
-    const QString last = name.mid(separator + 1);
-    QString safe;
-    for (const QChar c : last) {
-        const bool unsafe = c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control
-            || (safe.isEmpty() && c == u'.');
-        safe.append(unsafe ? QChar(u'_') : c);
+    QString replaced;
+    for (const char32_t c : name.mid(separator + 1).toUcs4()) {
+        const bool kept = QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U'-' || c == U'_' || c == U'.';
+        replaced.append(kept ? QString::fromUcs4(&c, 1) : QStringLiteral("-"));
     }
-    safe = safe.left(200);
-    return safe.isEmpty() ? QStringLiteral("image.png") : safe;
+    QString safe = replaced.split(u'-', Qt::SkipEmptyParts).join(u'-').left(200);
+    if (safe.isEmpty())
+        safe = QStringLiteral("corvaneClipboard");
+    const QString suffix = u'.' + extension.toLower();
+    return safe.toLower().endsWith(suffix) ? safe : safe + suffix;
 }
 
-std::optional<QString> write(const QString& fileName, const QByteArray& data)
+std::optional<QString> write(const QString& fileName, const QString& extension, const QByteArray& data)
 {
     const std::optional<QString> base = folder();
     if (!base)
         return std::nullopt;
     prune(*base, keptEntries);
-    const QString path = QDir(*base).filePath(safeFileName(fileName));
+    const QString path = QDir(*base).filePath(safeFileName(fileName, extension));
     const QByteArray encoded = QFile::encodeName(path);
     ::unlink(encoded.constData());
     const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

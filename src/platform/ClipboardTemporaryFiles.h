@@ -16,10 +16,12 @@ namespace nilt::ClipboardTemporaryFiles {
 // linked the name first.
 [[nodiscard]] std::optional<QString> folder();
 
-// `name` reduced to a safe file name: its last path component, with
-// colons, control characters and leading dots turned into "_", at most 200 characters, "image.png" when
-// nothing is left.
-[[nodiscard]] QString safeFileName(const QString& name);
+// `name` reduced to a safe file name: its last path component, every
+// character other than a letter, a mark, a digit, "-", "_" and "." turned
+// into "-", runs of "-" made one and "-" trimmed from both ends, at most 200
+// characters, "corvaneClipboard" when nothing is left; then ".<extension>"
+// (lower case) unless it already ends so.
+[[nodiscard]] QString safeFileName(const QString& name, const QString& extension);
 
 // Entries of the folder that survive the pruning before each new file.
 inline constexpr qsizetype keptEntries = 30;
@@ -29,6 +31,7 @@ inline constexpr qsizetype keptEntries = 30;
 // 0600 and never through a link. An existing file of that name is
 // replaced by removing it first (it can only be this user's, in this
 // user's folder). The path written, or nothing.
-[[nodiscard]] std::optional<QString> write(const QString& fileName, const QByteArray& data);
+[[nodiscard]] std::optional<QString> write(const QString& fileName, const QString& extension,
+                                          const QByteArray& data);
 
 } // namespace nilt::ClipboardTemporaryFiles

@@ -447,9 +447,14 @@ bool deleteAnchor(ImageEditorViewModel& viewModel, qsizetype layerIndex, std::si
     if (subpathIndex >= subpaths.size() || anchorIndex >= subpaths[subpathIndex].size()
         || subpaths[subpathIndex].size() < 3 || isLockedForPathEditing(viewModel, layerIndex))
         return false;
-    const ImageEditorShapeContent kept = *content;
+    ImageEditorShapeContent kept = *content;
     ImageEditorSubpath subpath = subpaths[subpathIndex];
     subpath.erase(subpath.begin() + qsizetype(anchorIndex));
+    // Two anchors enclose nothing: the path opens and stops filling.
+    if (kept.isPathClosed && subpath.size() <= 2) {
+        kept.isPathClosed = false;
+        kept.fillOpacity = 0;
+    }
     viewModel.recordUndoStep();
     replaceCanvasPathSubpath(viewModel, layerIndex, kept, subpath, qsizetype(subpathIndex));
     viewModel.readouts.selectedPathAnchorIndex = qint64(std::min(anchorIndex, subpath.size() - 1));

@@ -30,10 +30,11 @@ QPointF canvasToTarget(QPointF canvas, const ImageEditorLayer& target)
             size.height() * (canvas.y() - target.frame.y()) / std::max(1.0, target.frame.height())};
 }
 
-// A path layer's stored point into canvas units.
+// A path layer's stored point into canvas units: paths are stored in the
+// image's point size, not its rounded pixels.
 QPointF layerToCanvas(QPointF local, const ImageEditorLayer& layer)
 {
-    const QSizeF size = imageSize(layer);
+    const QSizeF size = layer.image.size;
     return {layer.frame.x() + layer.frame.width() * local.x() / std::max(1.0, size.width()),
             layer.frame.y() + layer.frame.height() * local.y() / std::max(1.0, size.height())};
 }

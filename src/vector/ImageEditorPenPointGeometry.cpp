@@ -23,7 +23,9 @@ QPointF toCanvas(QPointF p, const QRectF& frame, QSizeF imageSize)
 std::vector<ImageEditorPathAnchor> ImageEditorPenPointGeometry::canvasAnchors(
     const std::vector<ImageEditorPathAnchor>& subpath, const ImageEditorLayer& layer)
 {
-    const QSizeF imageSize = layer.image.pixelSize();
+    // A path is stored and drawn in the image's point size; its pixels may
+    // be rounded from a fractional frame and would move every anchor.
+    const QSizeF imageSize = layer.image.size;
     std::vector<ImageEditorPathAnchor> anchors;
     anchors.reserve(subpath.size());
     for (const ImageEditorPathAnchor& anchor : subpath) {
@@ -41,7 +43,7 @@ std::vector<std::vector<ImageEditorPathAnchor>> ImageEditorPenPointGeometry::lay
     const std::vector<std::vector<ImageEditorPathAnchor>>& subpaths, const ImageEditorLayer& from,
     const ImageEditorLayer& to)
 {
-    const QSizeF size = to.image.pixelSize();
+    const QSizeF size = to.image.size;
     const auto intoTarget = [&](QPointF canvas) {
         return QPointF(size.width() * (canvas.x() - to.frame.x()) / std::max(1.0, to.frame.width()),
                        size.height() * (canvas.y() - to.frame.y()) / std::max(1.0, to.frame.height()));

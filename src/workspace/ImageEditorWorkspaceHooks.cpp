@@ -121,7 +121,7 @@ bool canBeginSpacebarPanning(const ImageEditorViewModel& viewModel, const ImageE
 
 Qt::KeyboardModifiers canvasModifierFlags(Qt::KeyboardModifiers flags)
 {
-    return flags & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
+    return flags & (Qt::ShiftModifier | Qt::AltModifier);
 }
 
 bool cancelGradientOverlayMidpointDrag(ImageEditorViewState& state, ImageEditorViewModel& viewModel)

@@ -25,9 +25,9 @@ bool finishPendingPenPath(ImageEditorViewState& state, ImageEditorViewModel& vie
 bool enterSelectedGroup(const ImageEditorViewState& state, ImageEditorViewModel& viewModel);
 bool deleteSelectedHistory(const ImageEditorViewState& state, ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canBeginSpacebarPanning(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state);
-// The flags the canvas keeps: Shift, Option (Alt) and Command (Ctrl).
-// Control (Meta) and the keypad and group bits are dropped. (Caps Lock is
-// not reported by Qt, so it never reaches here.)
+// The flags the canvas keeps: Shift and Option (Alt); Caps Lock travels
+// beside them in the view state. Command (Ctrl), Control (Meta) and the
+// keypad and group bits are dropped.
 [[nodiscard]] Qt::KeyboardModifiers canvasModifierFlags(Qt::KeyboardModifiers flags);
 
 // Each cancels its kind of on-canvas Gradient Overlay drag, remembering

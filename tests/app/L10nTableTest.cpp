@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -62,6 +63,85 @@ TEST(L10nTable, ScannerFindsLiteralKeysInEveryCallForm)
         EXPECT_EQ(literalKeys(QString::fromUtf8(c.source)), c.expected) << c.source;
 }
 
+// Every literal of the table's namespaces, wherever it stands: a key can
+// travel as a plain literal through tables and helpers before it reaches a
+// lookup. A literal joined to a run-time part, or ending in a dot, is a stem;
+// one filled by arg() is a pattern; a menu item's id shares the namespace
+// but names no text.
+enum class KeyForm { key, stem, pattern };
+
+struct KeyLiteral {
+    QString text;
+    KeyForm form = KeyForm::key;
+    int line = 0;
+    friend bool operator==(const KeyLiteral&, const KeyLiteral&) = default;
+    friend void PrintTo(const KeyLiteral& use, std::ostream* out)
+    {
+        *out << use.text.toStdString() << "/" << int(use.form) << "@" << use.line;
+    }
+};
+
+// Comments name keys to explain them; they are not uses. A "//" after a
+// colon is a link inside a literal, not a comment.
+QString withoutComments(QString source)
+{
+    static const QRegularExpression comment(QStringLiteral(R"re((^|[ \t])//[^\n]*)re"),
+                                            QRegularExpression::MultilineOption);
+    return source.replace(comment, QStringLiteral("\\1"));
+}
+
+std::vector<KeyLiteral> keyLiterals(const QString& commented, const QStringList& namespaces)
+{
+    const QString source = withoutComments(commented);
+    const QRegularExpression literal(
+        QStringLiteral(R"re("((?:%1)\.[A-Za-z0-9_.%]*)")re").arg(namespaces.join(u'|')));
+    static const QRegularExpression joined(QStringLiteral(R"re(^(?:_s)?\s*\)?\s*\+)re"));
+    static const QRegularExpression filled(QStringLiteral(R"re(^(?:_s)?\s*\)?\s*\.arg\s*\()re"));
+    static const QRegularExpression identifier(
+        QStringLiteral(R"re((?:\bid\s*=|\bwithID\s*\(|\bprefixIDs\s*\([^();]*,)\s*)re"
+                       R"re((?:QStringLiteral\s*\(|QString::fromLatin1\s*\()?\s*(?:u8|u)?$)re"));
+    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    std::vector<KeyLiteral> literals;
+    for (auto it = literal.globalMatch(source); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QStringView before = QStringView(source).left(match.capturedStart(0));
+        const QStringView after = QStringView(source).mid(match.capturedEnd(0), 40);
+        if (identifier.match(before.right(60)).hasMatch())
+            continue;
+        const QString text = match.captured(1);
+        KeyForm form = KeyForm::key;
+        if (text.contains(placeholder) && filled.match(after).hasMatch())
+            form = KeyForm::pattern;
+        else if (text.endsWith(u'.') || joined.match(after).hasMatch())
+            form = KeyForm::stem;
+        literals.push_back({text, form, int(before.count(u'\n')) + 1});
+    }
+    return literals;
+}
+
+TEST(L10nTable, LiteralScannerTellsKeysStemsAndPatterns)
+{
+    struct Case {
+        const char* source;
+        std::vector<KeyLiteral> expected;
+    };
+    const QStringList namespaces{QStringLiteral("imageEditor"), QStringLiteral("shell")};
+    const Case cases[] = {
+        {R"(commit(model, "imageEditor.history.a", "shell.b");)",
+         {{"imageEditor.history.a", KeyForm::key, 1}, {"shell.b", KeyForm::key, 1}}},
+        {"x;\nQStringLiteral(\"imageEditor.c\") + name; u\"imageEditor.d\"_s + n; \"imageEditor.e.\"",
+         {{"imageEditor.c", KeyForm::stem, 2}, {"imageEditor.d", KeyForm::stem, 2}, {"imageEditor.e.", KeyForm::stem, 2}}},
+        {R"(QStringLiteral("imageEditor.f.%1Selected").arg(name); "imageEditor.g%1")",
+         {{"imageEditor.f.%1Selected", KeyForm::pattern, 1}, {"imageEditor.g%1", KeyForm::key, 1}}},
+        {R"(item.id = QStringLiteral("imageEditor.menu.h"); withID("imageEditor.menu.i", x); "nilt.j"; "imageEditorX")",
+         {}},
+        {"prefixIDs(item, QStringLiteral(\"imageEditor.menu.k.\"));\n// \"imageEditor.l\" names it\n\"http://x\"; \"imageEditor.m\"",
+         {{"imageEditor.m", KeyForm::key, 3}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keyLiterals(QString::fromUtf8(c.source), namespaces), c.expected) << c.source;
+}
+
 // Every file of the table as the program sees it, from the resources.
 std::map<QString, QJsonObject> tableFiles()
 {
@@ -94,13 +174,20 @@ TEST(L10nTable, EveryFileIsAFlatTableOfTextsWithKeysInOneFileOnly)
     }
 }
 
-TEST(L10nTable, EveryKeyTheCodeUsesHasAnEnglishText)
+std::set<QString> tableKeys()
 {
     std::set<QString> known;
     for (const auto& [name, object] : tableFiles()) {
         for (const QString& key : object.keys())
             known.insert(key);
     }
+    return known;
+}
+
+// Calls `check` with the text and relative name of every source file.
+template<typename Check>
+void forEachSource(Check check)
+{
     const QString root = QStringLiteral(NILT_SOURCE_DIR "/src");
     int scanned = 0;
     QDirIterator files(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
@@ -109,13 +196,57 @@ TEST(L10nTable, EveryKeyTheCodeUsesHasAnEnglishText)
         QFile file(files.next());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
         ++scanned;
-        for (const KeyUse& use : literalKeys(QString::fromUtf8(file.readAll()))) {
-            EXPECT_TRUE(known.contains(use.key)) << QDir(root).relativeFilePath(file.fileName()).toStdString()
-                                                 << ":" << use.line << " uses \"" << use.key.toStdString()
-                                                 << "\", which the English table lacks";
-        }
+        check(QString::fromUtf8(file.readAll()), QDir(root).relativeFilePath(file.fileName()).toStdString());
     }
     EXPECT_GT(scanned, 0) << "no sources under " << root.toStdString();
+}
+
+TEST(L10nTable, EveryKeyTheCodeUsesHasAnEnglishText)
+{
+    const std::set<QString> known = tableKeys();
+    forEachSource([&](const QString& source, const std::string& name) {
+        for (const KeyUse& use : literalKeys(source)) {
+            EXPECT_TRUE(known.contains(use.key)) << name << ":" << use.line << " uses \"" << use.key.toStdString()
+                                                 << "\", which the English table lacks";
+        }
+    });
+}
+
+// The automation names share the "nilt" namespace with method and object
+// names, so there only the lookups above are checked.
+TEST(L10nTable, EveryKeyStemAndPatternInTheSourcesHasAnEnglishText)
+{
+    const std::set<QString> known = tableKeys();
+    QStringList namespaces;
+    for (const QString& key : known) {
+        const QString first = key.section(u'.', 0, 0);
+        if (key.contains(u'.') && first != u"nilt" && !namespaces.contains(first))
+            namespaces.append(first);
+    }
+    ASSERT_TRUE(namespaces.contains(QStringLiteral("imageEditor")));
+    const auto anyKey = [&](auto matches) { return std::any_of(known.begin(), known.end(), matches); };
+    forEachSource([&](const QString& source, const std::string& name) {
+        for (const KeyLiteral& use : keyLiterals(source, namespaces)) {
+            bool found = false;
+            switch (use.form) {
+            case KeyForm::key: found = known.contains(use.text); break;
+            case KeyForm::stem:
+                found = anyKey([&](const QString& key) { return key.startsWith(use.text); });
+                break;
+            case KeyForm::pattern: {
+                QStringList pieces = use.text.split(QRegularExpression(QStringLiteral("%[1-9]")));
+                for (QString& piece : pieces)
+                    piece = QRegularExpression::escape(piece);
+                const QRegularExpression pattern(
+                    QRegularExpression::anchoredPattern(pieces.join(QStringLiteral("[A-Za-z0-9_]+"))));
+                found = anyKey([&](const QString& key) { return pattern.match(key).hasMatch(); });
+                break;
+            }
+            }
+            EXPECT_TRUE(found) << name << ":" << use.line << " uses \"" << use.text.toStdString()
+                               << "\", which no key of the English table answers";
+        }
+    });
 }
 
 } // namespace

@@ -98,6 +98,20 @@ TEST(EditableSVGDocumentImport, InputSizeAndViewBoxEdges)
                         "<rect width='1' height='1'/></svg>"));
 }
 
+TEST(EditableSVGDocumentImport, OnlyUTF8TextIsRead)
+{
+    const QString svg = QStringLiteral("<svg><rect width='1' height='1'/></svg>");
+    EXPECT_TRUE(NiltEditableSVGImporter::importDocument(svg.toUtf8()));
+    const auto utf16 = [&](bool withMark) {
+        QByteArray bytes = withMark ? QByteArray("\xff\xfe", 2) : QByteArray();
+        bytes.append(reinterpret_cast<const char*>(svg.utf16()), svg.size() * 2);
+        return bytes;
+    };
+    EXPECT_FALSE(NiltEditableSVGImporter::importDocument(utf16(false))) << "UTF-16 without a byte-order mark";
+    EXPECT_FALSE(NiltEditableSVGImporter::importDocument(utf16(true)));
+    EXPECT_FALSE(NiltEditableSVGImporter::importDocument(QByteArray("<svg><rect width='1' height='1'/>\0</svg>", 40)));
+}
+
 TEST(EditableSVGDocumentImport, NumbersAndLengths)
 {
     EXPECT_EQ(NiltEditableSVGImporter::parseNumber(u" -1.5e2 "), -150);

@@ -160,6 +160,18 @@ TEST_F(PanelViewModelTest, TheEyedropperTakesTheUnpremultipliedColourWhileTheInf
               L10n::format(QStringLiteral("imageEditor.info.pointer.rgb"), 4, 3, 128, 0, 0, 128));
 }
 
+TEST_F(PanelViewModelTest, AddingASamplerCountsTheSamplersHeldAndKeepsFour)
+{
+    paint([](QImage& image) { image.fill(Qt::white); });
+    for (qint64 added = 1; added <= 5; ++added) {
+        ASSERT_TRUE(addColorSampler(vm(), QPointF(double(added), 1), std::nullopt, std::nullopt, std::nullopt));
+        EXPECT_EQ(vm().workspace.statusText.get(),
+                  L10n::format(QStringLiteral("imageEditor.status.colorSamplerAdded"), std::min<qint64>(added, 4)));
+    }
+    EXPECT_EQ(vm().colors.colorSamplerPoints.get().front().point, QPointF(2, 1)) << "the fifth pushes out the first";
+    EXPECT_NE(vm().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.colorSamplerAdded")));
+}
+
 TEST_F(PanelViewModelTest, TheSampleSquareReadsBorderPixelsAgainAndThePixelsAreHeldUntilTheDocumentChanges)
 {
     // A 5 × 5 square at the corner reads (0, 0) nine times, (1, 0), (2, 0),

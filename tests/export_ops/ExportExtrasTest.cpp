@@ -69,14 +69,31 @@ TEST(LosslessOptimizer, KeepsOnlyEncodingsWithTheSamePixels)
     EXPECT_TRUE(quarter.summary().contains(QStringLiteral("25.0")));
 }
 
-TEST(ClipboardFiles, TheNameKeepsOnlyItsLastComponent)
+TEST(ClipboardFiles, TheNameKeepsItsLastComponentInLettersDigitsAndDashes)
 {
-    EXPECT_EQ(ClipboardTemporaryFiles::safeFileName(QStringLiteral("../../x")), QStringLiteral("x"));
-    EXPECT_EQ(ClipboardTemporaryFiles::safeFileName(QStringLiteral("..\\..\\y.png")), QStringLiteral("y.png"));
-    EXPECT_EQ(ClipboardTemporaryFiles::safeFileName(QStringLiteral("a/")), QStringLiteral("image.png"));
+    struct Case {
+        const char* name;
+        const char* extension;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"../../x", "png", "x.png"},
+        {"..\\..\\y.png", "png", "y.png"},
+        {"a/", "png", "corvaneClipboard.png"},
+        {"Layer 1-selection.png", "png", "Layer-1-selection.png"},
+        {"###", "png", "corvaneClipboard.png"},
+        {"  --Été: 2*3 --", "SVG", "Été-2-3.svg"},
+        {"shot.PNG", "png", "shot.PNG"},
+        {"a_b.c", "png", "a_b.c.png"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClipboardTemporaryFiles::safeFileName(QString::fromUtf8(c.name), QString::fromLatin1(c.extension)),
+                  QString::fromUtf8(c.expected))
+            << c.name;
+    }
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    const auto path = ClipboardTemporaryFiles::write(QStringLiteral("../../escape.png"), "png");
+    const auto path = ClipboardTemporaryFiles::write(QStringLiteral("../../escape.png"), QStringLiteral("png"), "png");
     ASSERT_TRUE(path);
     EXPECT_EQ(*path, runtime.filePath(QStringLiteral("nilt/Clipboard/escape.png")));
     EXPECT_FALSE(QFile::exists(runtime.filePath(QStringLiteral("../escape.png"))));

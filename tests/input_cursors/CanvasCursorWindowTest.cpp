@@ -4,10 +4,12 @@
 #include "editor/ImageEditorViewModel.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -104,6 +106,27 @@ TEST_F(CanvasCursorWindow, ABrushLargerThanACursorImageIsACrosshairWithARingOnTh
         darkest = std::min(darkest, qGray(shot.pixel((center + QPointF(radius + dx, 0)).toPoint())));
     EXPECT_LT(darkest, 100);
     EXPECT_EQ(qGray(shot.pixel((center + QPointF(radius / 2, 0)).toPoint())), 255);
+}
+
+TEST_F(CanvasCursorWindow, CapsLockTurnsThePaintingCursorsIntoThePreciseCrosshair)
+{
+    selectTool(viewModel(), ImageEditorTool::brush);
+    const auto capsLock = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_CapsLock, Qt::NoModifier);
+        harness.editorView.keyboardMonitor()->handleKeyEvent(&press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_CapsLock, Qt::NoModifier);
+        harness.editorView.keyboardMonitor()->handleKeyEvent(&release);
+        test::settlePublishedChanges();
+    };
+    hover(canvasRect().center());
+    EXPECT_EQ(installedKind(), Kind::brush);
+    capsLock();
+    EXPECT_TRUE(harness.editorView.state().isCapsLockOn);
+    hover(canvasRect().center() + QPointF(4, 4));
+    EXPECT_EQ(installedKind(), Kind::crosshair) << "a pointer move, which carries no lock, keeps it";
+    capsLock();
+    hover(canvasRect().center());
+    EXPECT_EQ(installedKind(), Kind::brush);
 }
 
 class CanvasCursorWindowWithBox : public CanvasCursorWindow {

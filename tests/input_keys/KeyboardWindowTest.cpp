@@ -52,6 +52,24 @@ struct WindowFixture {
         settle();
     }
     const ImageEditorLayer& editLayer() const { return model().document.get().layers.at(1); }
+    // The edit layer carries a gradient overlay of these stops.
+    void overlay(std::vector<ImageEditorGradientColorStop> stops) const
+    {
+        ImageEditorDocument document = model().document.get();
+        document.layers[1].style.effectsEnabled = true;
+        document.layers[1].style.gradientOverlayEnabled = true;
+        document.layers[1].style.gradientOverlayColorStops = std::move(stops);
+        model().document = document;
+        settle();
+    }
+    void selectHandle(std::optional<int> stop, std::optional<int> midpoint) const
+    {
+        view().updateState([&](ImageEditorViewState& state) {
+            state.selectedGradientOverlayStopIndex = stop;
+            state.selectedGradientOverlayMidpointIndex = midpoint;
+        });
+        settle();
+    }
 };
 
 TEST(KeyboardWindow, ToolLettersAndBracketsActOnTheEditor)
@@ -234,21 +252,9 @@ TEST(KeyboardWindow, TabStepsThroughTheGradientOverlayHandlesOnlyWhileTheyAreOnT
 TEST(KeyboardWindow, DeleteOnASelectedGradientOverlayHandleRemovesInnerStopsAndKeepsTheRest)
 {
     WindowFixture f;
-    ImageEditorDocument document = f.model().document.get();
-    document.layers[1].style.effectsEnabled = true;
-    document.layers[1].style.gradientOverlayEnabled = true;
-    document.layers[1].style.gradientOverlayColorStops = std::vector<ImageEditorGradientColorStop>{
-        {.position = 0}, {.position = 0.5, .red = 1, .midpoint = 0.3}, {.position = 1, .blue = 1}};
-    f.model().document = document;
-    settle();
+    f.overlay({{.position = 0}, {.position = 0.5, .red = 1, .midpoint = 0.3}, {.position = 1, .blue = 1}});
     const auto stops = [&f] { return *f.model().document.get().layers[1].style.gradientOverlayColorStops; };
-    const auto select = [&f](std::optional<int> stop, std::optional<int> midpoint) {
-        f.view().updateState([&](ImageEditorViewState& state) {
-            state.selectedGradientOverlayStopIndex = stop;
-            state.selectedGradientOverlayMidpointIndex = midpoint;
-        });
-        settle();
-    };
+    const auto select = [&f](std::optional<int> stop, std::optional<int> midpoint) { f.selectHandle(stop, midpoint); };
 
     // An end stop takes the key and stays; the layer stays too.
     select(0, std::nullopt);
@@ -270,6 +276,45 @@ TEST(KeyboardWindow, DeleteOnASelectedGradientOverlayHandleRemovesInnerStopsAndK
     EXPECT_EQ(stops().size(), 2u);
     EXPECT_EQ(f.model().undoStack.size(), steps + 1);
     EXPECT_EQ(f.model().document.get().layers.size(), 2u);
+}
+
+TEST(KeyboardWindow, ArrowsHomeAndEndMoveTheSelectedGradientOverlayHandleAndNotTheLayer)
+{
+    WindowFixture f;
+    f.overlay({{.position = 0}, {.position = 0.2}, {.position = 0.6, .red = 1}, {.position = 1, .blue = 1}});
+    const QRectF frame = f.editLayer().frame;
+    const auto stop = [&f](int i) { return (*f.editLayer().style.gradientOverlayColorStops)[std::size_t(i)]; };
+    const auto select = [&f](std::optional<int> stop, std::optional<int> midpoint) { f.selectHandle(stop, midpoint); };
+
+    select(1, std::nullopt);
+    const std::size_t steps = f.model().undoStack.size();
+    f.type(Qt::Key_Right);
+    EXPECT_NEAR(stop(1).position, 0.21, 1e-9);
+    EXPECT_EQ(f.model().undoStack.size(), steps + 1);
+    f.type(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_NEAR(stop(1).position, 0.31, 1e-9);
+    f.type(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_NEAR(stop(1).position, 0.26, 1e-9);
+    f.type(Qt::Key_Up); // taken, and nothing moves
+    EXPECT_NEAR(stop(1).position, 0.26, 1e-9);
+    f.type(Qt::Key_End);
+    EXPECT_NEAR(stop(1).position, 0.59, 1e-9) << "held 0.01 short of the next stop";
+    f.type(Qt::Key_Home);
+    EXPECT_NEAR(stop(1).position, 0.01, 1e-9);
+
+    // A midpoint moves by a share of the axis: 0.01 of a 0.41 segment.
+    select(std::nullopt, 1);
+    f.type(Qt::Key_Right);
+    EXPECT_NEAR(stop(1).midpoint, 0.5 + 0.01 / 0.59, 1e-9);
+
+    // An end stop takes the keys without moving; nothing selected, the layer moves.
+    select(0, std::nullopt);
+    f.type(Qt::Key_Right);
+    EXPECT_EQ(stop(0).position, 0);
+    EXPECT_EQ(f.editLayer().frame, frame);
+    select(std::nullopt, std::nullopt);
+    f.type(Qt::Key_Right);
+    EXPECT_EQ(f.editLayer().frame, frame.translated(1, 0));
 }
 
 TEST(KeyboardWindow, ANewLayerSelectionGivesTheKeysBackUnlessANameIsBeingEdited)

@@ -101,7 +101,7 @@ TEST(ShortcutResolver, KeyCodesDecideBeforeTheText)
         {Qt::Key_Delete, command | option | shift, Case::fillSelectionHistoryPreservingTransparency},
         {Qt::Key_Backspace, shift, std::nullopt},
         {Qt::Key_Backspace, control, std::nullopt},
-        {Qt::Key_F5, none, Case::showBrushSummary},
+        {Qt::Key_F5, none, Case::showBrushesPanel},
         {Qt::Key_F5, shift, Case::openSelectionFill},
         {Qt::Key_F5, command, std::nullopt}, // goes on to the text, which has none
         {Qt::Key_F6, none, Case::showColorSummary},

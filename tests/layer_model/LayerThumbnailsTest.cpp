@@ -101,6 +101,21 @@ TEST(LayerThumbnail, FillsShowTheirContent)
     EXPECT_EQ(thumbnail(ImageEditorLayer::patternFillLayer("p", {}, QSizeF(9, 9))).bitmap.size(), QSize(44, 34));
 }
 
+TEST(LayerThumbnail, AWideMaskCoversItsPartlyCoveredEdgeRowsInPart)
+{
+    // 1000 × 100 fitted into 24 × 24 is 2.4 rows high, from 10.8 to 13.2.
+    ImageEditorLayer layer = ImageEditorLayer::make("m", QSizeF(1000, 100));
+    layer.setMask(PlatformImage(opaque(QSize(1000, 100), Qt::white)));
+    const auto mask = maskThumbnail(layer);
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(alphaAt(*mask, 12, 9), 0);
+    EXPECT_NEAR(alphaAt(*mask, 12, 10), 51, 8);
+    EXPECT_EQ(alphaAt(*mask, 12, 11), 255);
+    EXPECT_EQ(alphaAt(*mask, 12, 12), 255);
+    EXPECT_NEAR(alphaAt(*mask, 12, 13), 51, 8);
+    EXPECT_EQ(alphaAt(*mask, 12, 14), 0);
+}
+
 TEST(LayerThumbnail, MaskThumbnailsOnlyForMasksThatDraw)
 {
     ImageEditorLayer layer = ImageEditorLayer::make("m", QSizeF(20, 20));

@@ -12,6 +12,8 @@
 #include "platform/L10n.h"
 #include "selection/ImageEditorLayerPanelTab.h"
 #include "document/ImageEditorAlphaChannel.h"
+#include "document/export/ImageEditorExportScope.h"
+#include "editor/paint/ImageEditorBrushPreset.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "platform/SharedBytes.h"
 
@@ -163,6 +165,33 @@ TEST(LayerMenuModel, StyleItemsActOnUnlockedTargetsAndEffectVisibilityIgnoresLoc
     EXPECT_TRUE(style("imageEditor.action.layerEffectsShowAll").available());
 }
 
+TEST(FilterMenuModel, TheCorrectionsNeedPixelsToChange)
+{
+    RecordingContext context;
+    const auto available = [&context] {
+        const NiltMenu menu = buildFilterMenu(&context);
+        std::vector<bool> states;
+        for (const char* id : {"imageEditor.menu.filter.autoLevels", "imageEditor.menu.filter.autoContrast",
+                               "imageEditor.menu.filter.autoColor", "imageEditor.menu.filter.equalize"})
+            states.push_back(item(menu, id).available());
+        return states;
+    };
+    const auto select = [&context](const ImageEditorLayer& layer) {
+        ImageEditorDocument document = context.model->document.get();
+        document.layers.push_back(layer);
+        document.selectedLayerID = layer.id;
+        document.selectedLayerIDs = {layer.id};
+        context.model->document = std::move(document);
+    };
+    select(ImageEditorLayer::make(QStringLiteral("Pixels"), QSizeF(20, 20)));
+    EXPECT_EQ(available(), std::vector<bool>(4, true));
+    context.model->readouts.isEditingLayerMask = true;
+    EXPECT_EQ(available(), std::vector<bool>(4, false)) << "while a mask is edited";
+    context.model->readouts.isEditingLayerMask = false;
+    select(ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(20, 20)));
+    EXPECT_EQ(available(), std::vector<bool>(4, false)) << "a group has no pixels of its own";
+}
+
 TEST(LayerMenuModel, ArrangeItemsFollowTheStack)
 {
     // Two layers over the background, the top one selected: it can go down, not up.
@@ -275,6 +304,137 @@ TEST(WindowMenuModel, TitlesAlternateWithThePanelsAndResetShowsTheLayersTab)
     EXPECT_TRUE(context.model->workspace.isLayersPanelVisible.get());
     EXPECT_FALSE(context.model->workspace.isHotspotsPanelVisible.get());
     EXPECT_EQ(context.shownTab, ImageEditorLayerPanelTab::layers);
+}
+
+TEST(WindowMenuModel, InfoJoinsFourReadoutsAndSlicesAndHotspotsOfferTheirCommands)
+{
+    RecordingContext context;
+    ASSERT_TRUE(item(buildWindowMenu(&context), "imageEditor.action.infoShowPanel").trigger());
+    EXPECT_EQ(context.model->workspace.statusText.get().split(QStringLiteral(" | ")).size(), 4);
+    EXPECT_TRUE(context.model->workspace.statusText.get().endsWith(context.model->canvasSizeText()));
+
+    const auto available = [&context](const char* id) { return item(buildWindowMenu(&context), id).available(); };
+    EXPECT_FALSE(available("imageEditor.menu.window.slices.exportSelection"));
+    EXPECT_FALSE(available("imageEditor.menu.window.slices.exportAllSlices"));
+    EXPECT_FALSE(available("imageEditor.menu.window.hotspots.hotspotHTMLExport"));
+    EXPECT_FALSE(available("imageEditor.menu.window.slices.sliceCreate")) << "no selection to make it from";
+    ImageEditorDocument document = context.model->document.get();
+    ImageEditorSlice slice;
+    slice.name = QStringLiteral("Slice");
+    slice.frame = QRectF(0, 0, 10, 10);
+    document.slices.push_back(slice);
+    ImageEditorHotspot hotspot;
+    hotspot.name = QStringLiteral("Spot");
+    hotspot.frame = QRectF(0, 0, 10, 10);
+    document.hotspots.push_back(hotspot);
+    document.selection = ImageEditorSelection::fromRect(QRectF(20, 20, 30, 30));
+    context.model->document = std::move(document);
+    EXPECT_TRUE(available("imageEditor.menu.window.slices.exportAllSlices"));
+    EXPECT_TRUE(available("imageEditor.menu.window.hotspots.hotspotHTMLExport"));
+    ASSERT_TRUE(item(buildWindowMenu(&context), "imageEditor.menu.window.slices.sliceCreate").trigger());
+    EXPECT_EQ(context.model->document.get().slices.size(), 2u);
+    ASSERT_TRUE(item(buildWindowMenu(&context), "imageEditor.menu.window.slices.exportSelection").trigger());
+    EXPECT_EQ(context.model->documentLevel.exportSettings.get().scope, ImageEditorExportScope::slice);
+    EXPECT_TRUE(context.model->documentLevel.isExportSheetPresented.get());
+}
+
+TEST(WindowMenuModel, TheLayerCompsSubmenuCreatesStepsAndMovesComps)
+{
+    RecordingContext context;
+    const auto comp = [&context](const char* name) {
+        return item(buildWindowMenu(&context), (std::string("imageEditor.menu.window.layerComps.") + name).c_str());
+    };
+    EXPECT_FALSE(comp("layerCompDelete").available());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(comp("layerCompNew").trigger());
+    const auto& comps = [&context]() -> const std::vector<ImageEditorLayerComp>& {
+        return context.model->document.get().layerComps;
+    };
+    ASSERT_EQ(comps().size(), 3u);
+    EXPECT_EQ(context.shownTab, ImageEditorLayerPanelTab::comps);
+    const QUuid last = comps().back().id;
+    ASSERT_EQ(context.model->document.get().selectedLayerCompID, last);
+    EXPECT_FALSE(comp("layerCompMoveDown").available()) << "the last comp";
+    ASSERT_TRUE(comp("layerCompMoveToTop").trigger());
+    EXPECT_EQ(comps().front().id, last);
+    EXPECT_TRUE(comp("layerCompNext").available());
+    EXPECT_FALSE(comp("layerCompPrevious").available()) << "the first comp";
+    EXPECT_EQ(comp("layerCompFavorite").titleKey, QLatin1String("imageEditor.action.layerCompAddFavorite"));
+    ASSERT_TRUE(comp("layerCompFavorite").trigger());
+    EXPECT_EQ(comp("layerCompFavorite").titleKey, QLatin1String("imageEditor.action.layerCompRemoveFavorite"));
+    ASSERT_TRUE(comp("layerCompDelete").trigger());
+    EXPECT_EQ(comps().size(), 2u);
+}
+
+TEST(WindowMenuModel, ThePathsSubmenuWorksOnTheSelectedSavedPath)
+{
+    RecordingContext context;
+    const auto path = [&context](const char* name) {
+        return item(buildWindowMenu(&context), (std::string("imageEditor.menu.window.paths.") + name).c_str());
+    };
+    EXPECT_FALSE(path("savedPathSave").available()) << "no path layer to save";
+    EXPECT_FALSE(path("savedPathDelete").available());
+    EXPECT_TRUE(path("savedPathPaste").available());
+    ImageEditorDocument document = context.model->document.get();
+    for (const char* name : {"A", "B"}) {
+        ImageEditorSavedPath saved;
+        saved.id = QUuid::createUuid();
+        saved.name = QString::fromLatin1(name);
+        saved.isClosed = true;
+        saved.subpaths = {{{QPointF(10, 10), std::nullopt, std::nullopt},
+                           {QPointF(60, 10), std::nullopt, std::nullopt},
+                           {QPointF(60, 60), std::nullopt, std::nullopt}}};
+        document.savedPaths.push_back(saved);
+    }
+    document.selectedSavedPathID = document.savedPaths.back().id;
+    context.model->document = std::move(document);
+    EXPECT_FALSE(path("savedPathMoveDown").available()) << "the last path";
+    ASSERT_TRUE(path("savedPathMoveToTop").trigger());
+    EXPECT_EQ(context.model->document.get().savedPaths.front().name, QStringLiteral("B"));
+    EXPECT_EQ(context.shownTab, ImageEditorLayerPanelTab::paths);
+    ASSERT_TRUE(path("savedPathSelection").trigger());
+    EXPECT_TRUE(context.model->document.get().selection.has_value());
+    ASSERT_TRUE(path("savedPathDelete").trigger());
+    EXPECT_EQ(context.model->document.get().savedPaths.size(), 1u);
+}
+
+TEST(WindowMenuModel, TheBrushPresetSubmenuFollowsTheLibraryAndTheSelection)
+{
+    RecordingContext context;
+    const auto presets = [&context] {
+        const NiltMenu menu = buildWindowMenu(&context);
+        const NiltMenuItem& submenu = item(menu, "imageEditor.menu.window.brushes.presets");
+        QStringList ids;
+        for (const NiltMenuItem& entry : submenu.children)
+            ids.append(entry.kind == NiltMenuItemKind::sectionHeader ? entry.titleKey : entry.id);
+        return ids;
+    };
+    const auto command = [&context](const char* name) {
+        return item(buildWindowMenu(&context), (std::string("imageEditor.menu.window.brushes.") + name).c_str());
+    };
+    const QStringList plain = presets();
+    EXPECT_TRUE(plain.contains(QStringLiteral("imageEditor.brushPreset.builtInSection")));
+    EXPECT_FALSE(plain.contains(QStringLiteral("imageEditor.brushPreset.customSection")));
+    EXPECT_FALSE(command("brushPresetExportAll").available());
+    EXPECT_FALSE(plain.contains(QStringLiteral("imageEditor.menu.window.brushes.brushPresetFavoriteToggle")));
+
+    const ImageEditorBrushPreset builtIn = ImageEditorBrushPreset::builtInPresets().front();
+    ASSERT_TRUE(item(buildWindowMenu(&context),
+                     ("imageEditor.menu.window.brushes.presets.builtIn." + builtIn.id).toStdString().c_str())
+                    .trigger());
+    EXPECT_TRUE(presets().contains(QStringLiteral("imageEditor.menu.window.brushes.brushPresetFavoriteToggle")));
+    EXPECT_FALSE(presets().contains(QStringLiteral("imageEditor.menu.window.brushes.brushPresetRename")))
+        << "a built-in preset has no commands of its own";
+    EXPECT_TRUE(item(buildWindowMenu(&context),
+                     ("imageEditor.menu.window.brushes.presets.builtIn." + builtIn.id).toStdString().c_str())
+                    .literalTitle.endsWith(QStringLiteral("✓")));
+
+    ASSERT_TRUE(command("brushPresetCreate").trigger());
+    EXPECT_TRUE(presets().contains(QStringLiteral("imageEditor.brushPreset.customSection")));
+    EXPECT_TRUE(command("brushPresetExportAll").available());
+    EXPECT_FALSE(command("brushPresetMoveUp").available()) << "the only custom preset";
+    ASSERT_TRUE(command("brushPresetDelete").trigger());
+    EXPECT_TRUE(context.model->brush.customBrushPresets.get().empty());
 }
 
 TEST(ViewMenuModel, ClearGuidesNeedsAGuideAndCentreGuidesRoundHalvesAway)

@@ -206,7 +206,10 @@ TEST(MenuModel, PasteIsTitledAndEnabledByWhatTheClipboardOffers)
         {"layers archive", offering(false, true), "imageEditor.action.pasteClipboardLayer", true},
         {"plain text", offering(false, false, QStringLiteral("hello")), "imageEditor.action.pasteClipboardLayer", false},
         {"figma link", offering(false, false, link), "imageEditor.action.pasteFigmaLink", true},
-        {"figma link beside an image", offering(true, false, {}, link), "imageEditor.action.pasteFigmaLink", true},
+        {"figma link beside an image", offering(true, false, {}, link), "imageEditor.action.pasteClipboardLayer", true},
+        {"figma link beside layers", offering(false, true, link), "imageEditor.action.pasteClipboardLayer", true},
+        {"links to two files", offering(false, false, link, QStringLiteral("https://www.figma.com/design/Other99/Card")),
+         "imageEditor.action.pasteClipboardLayer", false},
     };
     RecordingContext context;
     for (const auto& c : cases) {

@@ -128,5 +128,57 @@ TEST(MaskPainting, AGroupsMaskLiesOverTheWholeCanvas)
     EXPECT_EQ(f.model.document.get().layers.back().mask->bitmap.pixelColor(5, 8).alpha(), 0);
 }
 
+TEST(GradientDrag, WhileTheMaskIsEditedItFadesTheMaskFromWhiteToClearAndLeavesThePixels)
+{
+    LayerMaskFixture f;
+    const QImage pixels = f.pixels();
+    applyGradientDrag(f.model, {10, 20}, {30, 20});
+    EXPECT_EQ(f.maskAt(2, 20), 255);
+    EXPECT_EQ(f.maskAt(38, 20), 0);
+    EXPECT_NEAR(f.maskAt(20, 20), 128, 8);
+    EXPECT_EQ(f.pixels(), pixels);
+    EXPECT_EQ(f.model.document.get().history.back().title, text("imageEditor.history.layerMaskGradient"));
+    EXPECT_EQ(f.status(), text("imageEditor.status.gradientApplied"));
+
+    f.edit([](ImageEditorLayer& layer) { layer.mask.reset(); });
+    applyGradientDrag(f.model, {10, 20}, {30, 20});
+    EXPECT_EQ(f.status(), text("imageEditor.status.noLayerMask"));
+    EXPECT_FALSE(f.model.readouts.isEditingLayerMask.get());
+    EXPECT_TRUE(f.model.undoStack.empty());
+}
+
+TEST(GradientDrag, ADragThatChangesNoPixelRecordsNothing)
+{
+    struct Case {
+        const char* name;
+        double opacity;
+        QPointF to;
+        const char* status;
+        bool records;
+    };
+    const Case cases[] = {
+        {"applied", 1, {30, 20}, "imageEditor.status.gradientApplied", true},
+        {"opacity 0", 0, {30, 20}, "imageEditor.status.gradientUnchanged", false},
+        {"shorter than a pixel", 1, {10.99, 20}, "imageEditor.status.gradientUnchanged", false},
+        {"exactly a pixel", 1, {11, 20}, "imageEditor.status.gradientApplied", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PaintFixture f(40, 40);
+        f.model.colors.foregroundColor = RGBAColor{1, 0, 0, 1};
+        f.model.colors.backgroundColor = RGBAColor{0, 0, 1, 1};
+        f.model.brush.opacity = c.opacity;
+        const std::size_t entries = f.historyCount();
+        applyGradientDrag(f.model, {10, 20}, c.to);
+        EXPECT_EQ(f.status(), text(c.status));
+        EXPECT_EQ(f.model.undoStack.size(), c.records ? 1u : 0u);
+        EXPECT_EQ(f.historyCount(), entries + (c.records ? 1 : 0));
+        if (c.records) {
+            EXPECT_EQ(f.pixel(2, 5), QColor(Qt::red)) << "the start colour before the start";
+            EXPECT_EQ(f.pixel(38, 5), QColor(Qt::blue));
+        }
+    }
+}
+
 } // namespace
 } // namespace nilt

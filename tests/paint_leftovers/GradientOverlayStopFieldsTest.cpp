@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <optional>
 
 namespace nilt {
 namespace {
@@ -155,6 +157,108 @@ TEST(GradientOverlayStopFields, TypingAPositionPastANeighbourFollowsTheStop)
     commitGradientOverlayStopPositionField(f.model, state, 1, 0.9);
     EXPECT_EQ(state.selectedGradientOverlayStopIndex, 2);
     EXPECT_FALSE(state.selectedGradientOverlayMidpointIndex);
+}
+
+// The 40 × 40 layer's linear axis runs from (0, 20) to (40, 20): location x / 40.
+TEST(GradientOverlayStopEdits, ADoubleClickAddsIntoTheGapItFallsInAndNeverBeforeTheFirstStop)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> at;
+        QPointF point;
+        std::optional<int> index;
+        double position;
+    };
+    const Case cases[] = {
+        {"between", {0, 1}, {20, 3}, 1, 0.5},
+        {"before the first stop", {0.2, 0.8}, {4, 20}, std::nullopt, 0},
+        {"past the last stop", {0.2, 0.8}, {36, 20}, 1, 0.79},
+        {"too narrow a gap", {0, 0.5, 0.51, 1}, {20.2, 20}, std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OverlayFixture f;
+        f.edit([&](ImageEditorLayer& layer) {
+            std::vector<ImageEditorGradientColorStop> stops;
+            for (double p : c.at)
+                stops.push_back(stop(p));
+            layer.style.gradientOverlayColorStops = stops;
+        });
+        EXPECT_EQ(addGradientOverlayStop(f.model, c.point), c.index);
+        EXPECT_EQ(f.model.undoStack.size(), c.index ? 1u : 0u);
+        if (c.index)
+            EXPECT_NEAR(f.stops()[std::size_t(*c.index)].position, c.position, 1e-12);
+    }
+}
+
+TEST(GradientOverlayStopEdits, AnAngleGradientReadsTheTurnAroundItsCentre)
+{
+    OverlayFixture f;
+    f.edit([](ImageEditorLayer& layer) {
+        layer.style.gradientOverlayStyle = ImageEditorGradientFillStyle::angle;
+        layer.style.gradientOverlayAngle = 90;
+    });
+    // Right of the centre is three quarters of a turn from straight down.
+    EXPECT_EQ(addGradientOverlayStop(f.model, {30, 20}), 3);
+    EXPECT_NEAR(f.stops()[3].position, 0.75, 1e-12);
+    // Its handle is drawn there too.
+    const auto handles = gradientOverlayStopHandlePoints(f.model);
+    ASSERT_EQ(handles.size(), 5u);
+    EXPECT_NEAR(handles[3].canvasPoint.x(), 20 + std::hypot(20, 20), 1e-9);
+    EXPECT_NEAR(handles[3].canvasPoint.y(), 20, 1e-9);
+}
+
+TEST(GradientOverlayStopEdits, ADraggedStopStopsShortOfTheOneItMeets)
+{
+    OverlayFixture f;
+    f.edit([](ImageEditorLayer& layer) {
+        layer.style.gradientOverlayColorStops = std::vector{stop(0), stop(0.3), stop(0.5), stop(1)};
+    });
+    ASSERT_TRUE(beginGradientOverlayStopEdit(f.model, 1));
+    EXPECT_EQ(updateGradientOverlayStopEdit(f.model, false, {20, 20}), 1);
+    EXPECT_NEAR(f.stops()[1].position, 0.49, 1e-12);
+    EXPECT_EQ(updateGradientOverlayStopEdit(f.model, false, {32, 20}), 2) << "past it, from the stops it began with";
+    EXPECT_NEAR(f.stops()[2].position, 0.8, 1e-12);
+    EXPECT_NEAR(f.stops()[1].position, 0.5, 1e-12);
+    finishGradientOverlayStopEdit(f.model);
+    EXPECT_EQ(f.model.undoStack.size(), 1u);
+}
+
+TEST(GradientOverlayStopEdits, NudgesMoveAStopAlongTheAxisAndAMidpointByItsSegment)
+{
+    struct Case {
+        const char* name;
+        bool reversed;
+        bool midpoint;
+        int index;
+        double delta;
+        bool changed;
+        double value;
+    };
+    const Case cases[] = {
+        {"stop", false, false, 1, 0.01, true, 0.31},
+        {"stop reversed", true, false, 1, 0.01, true, 0.29},
+        {"stop against its neighbour", false, false, 1, 1, true, 0.59},
+        {"end stop", false, false, 0, 0.01, false, 0},
+        {"not finite", false, false, 1, std::numeric_limits<double>::infinity(), false, 0.3},
+        {"midpoint", false, true, 1, 0.01, true, 0.5 + 0.01 / 0.3},
+        {"midpoint reversed", true, true, 1, 0.01, true, 0.5 - 0.01 / 0.3},
+        {"last stop's midpoint", false, true, 3, 0.01, false, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OverlayFixture f;
+        f.setReversed(c.reversed);
+        const bool changed = c.midpoint ? nudgeGradientOverlayMidpoint(f.model, c.index, c.delta)
+                                        : nudgeGradientOverlayStop(f.model, c.index, c.delta);
+        EXPECT_EQ(changed, c.changed);
+        const auto& edited = f.stops()[std::size_t(c.index)];
+        EXPECT_NEAR(c.midpoint ? edited.midpoint : edited.position, c.value, 1e-12);
+        EXPECT_EQ(f.model.undoStack.size(), c.changed ? 1u : 0u);
+        if (c.changed)
+            EXPECT_EQ(f.lastHistory(), text(c.midpoint ? "imageEditor.history.gradientOverlayMidpointNudged"
+                                                        : "imageEditor.history.gradientOverlayStopNudged"));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 namespace nilt {
 namespace {
@@ -36,13 +37,19 @@ void expectPositions(const ImageEditorGradientStops& stops, const std::vector<do
         EXPECT_NEAR(got[i], expected[i], 1e-12) << "stop " << i;
 }
 
-ImageEditorGradientOverlayStopsDraft draftOf(std::vector<double> at, int selected = 0)
+// Stops at the positions, each grey as light as its position.
+ImageEditorGradientStops stopsAt(const std::vector<double>& at)
 {
-    ImageEditorGradientOverlayStopsDraft draft;
     ImageEditorGradientStops stops;
     for (double p : at)
         stops.push_back(stop(p, p));
-    draft.resetDraft(stops);
+    return stops;
+}
+
+ImageEditorGradientOverlayStopsDraft draftOf(std::vector<double> at, int selected = 0)
+{
+    ImageEditorGradientOverlayStopsDraft draft;
+    draft.resetDraft(stopsAt(at));
     draft.selectedStopIndex = selected;
     return draft;
 }
@@ -192,6 +199,66 @@ TEST(GradientStopTrack, MapsLocationsAndMidpointsBothWays)
     EXPECT_FALSE(Track::midpointLocation(2, stops));
     EXPECT_DOUBLE_EQ(*Track::midpointForX(0, stops, 36, 112), 0.25);
     EXPECT_FALSE(Track::midpointForX(1, stops, 60, 112)) << "stops no more than 1e-6 apart";
+}
+
+TEST(GradientStopsDraft, ADuplicateGoesIntoTheGapOnItsSideOrTheOtherOne)
+{
+    struct Case {
+        std::vector<double> at;
+        int index;
+        double target;
+        std::optional<std::vector<double>> expected;
+        int duplicateIndex;
+    };
+    std::vector<double> sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen.push_back(i / 15.0);
+    const Case cases[] = {
+        {{0, 0.4, 0.5, 0.6, 1}, 2, 0.45, std::vector<double>{0, 0.4, 0.45, 0.5, 0.6, 1}, 2},
+        {{0, 0.4, 0.5, 0.6, 1}, 2, 0.2, std::vector<double>{0, 0.4, 0.41, 0.5, 0.6, 1}, 2},
+        {{0, 0.4, 0.5, 0.6, 1}, 2, 0.9, std::vector<double>{0, 0.4, 0.5, 0.59, 0.6, 1}, 3},
+        {{0, 0.49, 0.5, 0.7, 1}, 2, 0.1, std::vector<double>{0, 0.49, 0.5, 0.51, 0.7, 1}, 3},
+        {{0, 0.49, 0.5, 0.51, 1}, 2, 0.3, std::nullopt, 0},
+        {{0, 0.5, 1}, 0, 0.3, std::nullopt, 0},
+        {{0, 0.5, 1}, 1, nan, std::nullopt, 0},
+        {sixteen, 5, 0.3, std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        const auto copy = Draft::duplicateStop(stopsAt(c.at), c.index, c.target);
+        SCOPED_TRACE(testing::Message() << c.index << " toward " << c.target);
+        ASSERT_EQ(copy.has_value(), c.expected.has_value());
+        if (!copy)
+            continue;
+        expectPositions(copy->stops, *c.expected);
+        EXPECT_EQ(copy->index, c.duplicateIndex);
+        EXPECT_EQ(copy->stops[std::size_t(copy->index)].red, c.at[std::size_t(c.index)]) << "the copy's colour";
+    }
+}
+
+TEST(GradientStopsDraft, AMovedStopKeepsTheSpacingAndAtATieStaysOnItsSide)
+{
+    struct Case {
+        std::vector<double> at;
+        int index;
+        double target;
+        std::vector<double> expected;
+        int movedIndex;
+    };
+    const Case cases[] = {
+        {{0, 0.3, 0.6, 1}, 1, 0.8, {0, 0.6, 0.8, 1}, 2},
+        {{0, 0.3, 0.5, 1}, 1, 0.5, {0, 0.49, 0.5, 1}, 1},
+        {{0, 0.5, 0.7, 1}, 2, 0.5, {0, 0.5, 0.51, 1}, 2},
+        {{0, 0.3, 0.6, 1}, 1, -2, {0, 0.01, 0.6, 1}, 1},
+        {{0, 0.3, 0.6, 1}, 0, 0.5, {0, 0.3, 0.6, 1}, 0},
+        {{0, 0.3, 0.6, 1}, 1, nan, {0, 0.3, 0.6, 1}, 1},
+        {{0, 0.005, 0.01, 1}, 1, 0.5, {0, 0.01, 0.5, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        const auto moved = Draft::moveStop(stopsAt(c.at), c.index, c.target);
+        SCOPED_TRACE(testing::Message() << c.index << " to " << c.target);
+        expectPositions(moved.stops, c.expected);
+        EXPECT_EQ(moved.index, c.movedIndex);
+    }
 }
 
 } // namespace

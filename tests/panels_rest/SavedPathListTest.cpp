@@ -10,6 +10,7 @@
 #include "vector/ImageEditorSavedPathOperations.h"
 #include "workspace/panels/ImageEditorPanelListDrop.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -163,6 +164,9 @@ TEST(SavedPathListUi, RowAndListButtonsOfThePathsTab)
 
     click(button(QStringLiteral("image-editor-paths-visibility-") + aText));
     EXPECT_FALSE(vm.document.get().savedPaths[0].isVisible);
+    const auto* name = view.findChild<QLineEdit*>(QStringLiteral("image-editor-paths-name-") + aText);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->placeholderText(), L10n::string(QStringLiteral("imageEditor.savedPath.namePlaceholder")));
 
     // Only a closed path makes a selection.
     EXPECT_FALSE(button(QStringLiteral("image-editor-paths-selection-") + bText)->isEnabled());

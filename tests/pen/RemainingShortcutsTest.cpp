@@ -62,9 +62,10 @@ TEST(RemainingShortcuts, ClearSelectAllAndSummaries)
     f.viewModel->colors.foregroundColor = RGBAColor{1, 0, 0, 1};
     f.perform(Case::showColorSummary);
     EXPECT_TRUE(f.viewModel->workspace.statusText.get().contains(QStringLiteral("R 255  G 0  B 0")));
-    f.viewModel->brush.brushSize = 25;
-    f.perform(Case::showBrushSummary);
-    EXPECT_TRUE(f.viewModel->workspace.statusText.get().contains(QStringLiteral("25")));
+    const QString status = f.viewModel->workspace.statusText.get();
+    f.perform(Case::showBrushesPanel);
+    EXPECT_TRUE(f.viewModel->documentLevel.isBrushPresetManagerPresented.get());
+    EXPECT_EQ(f.viewModel->workspace.statusText.get(), status);
 
     f.perform(Case::levels);
     EXPECT_EQ(f.viewModel->workspace.statusText.get(),

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace nilt {
 namespace {
 
@@ -360,6 +362,39 @@ TEST_F(PathEdits, OpeningAndClosingSetTheFillAndNeedEnoughAnchors)
     togglePathClosed(*viewModel);
     EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
     EXPECT_EQ(history(), entries);
+}
+
+TEST_F(PathEdits, StoringKeepsCanvasPositionsOnAFractionalFrame)
+{
+    ImageEditorPathAnchor curved = corner(100.75, 50.5);
+    curved.inControl = QPointF(80.3, 44.1);
+    addPath({{corner(10.5, 20.25), curved}}, false);
+    const QSizeF frame = layer(pathID).frame.size();
+    ASSERT_NE(frame.width(), std::round(frame.width())) << "the frame must be fractional to show the drift";
+    for (int store = 0; store < 3; ++store) {
+        const auto subpaths = canvas();
+        ASSERT_EQ(subpaths.size(), 1u);
+        EXPECT_NEAR(subpaths[0][0].point.x(), 10.5, 1e-9);
+        EXPECT_NEAR(subpaths[0][0].point.y(), 20.25, 1e-9);
+        EXPECT_NEAR(subpaths[0][1].point.x(), 100.75, 1e-9);
+        EXPECT_NEAR(subpaths[0][1].point.y(), 50.5, 1e-9);
+        EXPECT_NEAR(subpaths[0][1].inControl->x(), 80.3, 1e-9);
+        replaceCanvasPathSubpath(*viewModel, qsizetype(viewModel->document.get().layers.size()) - 1, content(),
+                                 subpaths[0], 0);
+    }
+}
+
+TEST_F(PathEdits, DeletingTheThirdAnchorOfAClosedSubpathOpensItAndStopsTheFill)
+{
+    addPath({{corner(10, 10), corner(60, 10), corner(60, 60)}}, true);
+    selectAnchor(0, 1);
+    deleteSelectedPathAnchor(*viewModel);
+    ASSERT_EQ(canvas()[0].size(), 2u);
+    EXPECT_FALSE(content().isPathClosed);
+    EXPECT_EQ(content().fillOpacity, 0);
+    viewModel->undo();
+    EXPECT_TRUE(content().isPathClosed);
+    EXPECT_EQ(content().fillOpacity, 1);
 }
 
 TEST_F(PathEdits, ReversingKeepsTheCurveAndTheSelectedAnchor)

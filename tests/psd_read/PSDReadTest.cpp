@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <zlib.h>
 
 namespace nilt {
@@ -321,11 +323,21 @@ TEST(PSDReader, BrokenChannelDataFails)
     EXPECT_EQ(PSDReader::parse(build(file)).error(), Error::invalidFile);
 
     // A layer claiming a huge rectangle with real channel data is refused
-    // before any plane is made.
+    // before any plane is made; one wider than 32 bits can state (left at
+    // INT_MIN) is a broken file.
     Layer huge = countingLayer(QStringLiteral("huge"), 0, 0);
     huge.right = 40000;
     file.layers = std::vector<Layer>{huge};
     EXPECT_EQ(PSDReader::parse(build(file)).error(), Error::unsupportedDocument);
+    huge.left = std::numeric_limits<std::int32_t>::min();
+    huge.right = 0;
+    file.layers = std::vector<Layer>{huge};
+    EXPECT_EQ(PSDReader::parse(build(file)).error(), Error::invalidFile);
+    huge.left = 0;
+    huge.top = std::numeric_limits<std::int32_t>::min();
+    huge.bottom = 1;
+    file.layers = std::vector<Layer>{huge};
+    EXPECT_EQ(PSDReader::parse(build(file)).error(), Error::invalidFile);
 
     // Every plane size the file states meets the editor's pixel limit, not
     // only the format's side limit: a ZIP colour plane or a mask decoding to

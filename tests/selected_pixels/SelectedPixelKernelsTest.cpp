@@ -354,7 +354,7 @@ TEST(ClipboardFiles, FolderIsPrivateAndFilesAreOwnerOnly)
 {
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    const auto path = ClipboardTemporaryFiles::write(QStringLiteral("../Layer/1-selection.png"), "png bytes");
+    const auto path = ClipboardTemporaryFiles::write(QStringLiteral("../Layer/1-selection.png"), QStringLiteral("png"), "png bytes");
     ASSERT_TRUE(path);
     EXPECT_TRUE(path->startsWith(runtime.path() + QStringLiteral("/nilt/Clipboard/")));
     EXPECT_FALSE(path->contains(QStringLiteral("..")));
@@ -364,7 +364,7 @@ TEST(ClipboardFiles, FolderIsPrivateAndFilesAreOwnerOnly)
     ASSERT_EQ(::stat(QFile::encodeName(runtime.filePath(QStringLiteral("nilt/Clipboard"))).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     // A second write of the same name replaces the first.
-    const auto again = ClipboardTemporaryFiles::write(QStringLiteral("../Layer/1-selection.png"), "new");
+    const auto again = ClipboardTemporaryFiles::write(QStringLiteral("../Layer/1-selection.png"), QStringLiteral("png"), "new");
     ASSERT_TRUE(again);
     QFile file(*again);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -381,7 +381,7 @@ TEST(ClipboardFiles, APlantedLinkOrAWideFolderIsNotUsedAsIs)
     ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(),
                         QFile::encodeName(runtime.filePath(QStringLiteral("nilt"))).constData()),
               0);
-    const auto path = ClipboardTemporaryFiles::write(QStringLiteral("x.png"), "data");
+    const auto path = ClipboardTemporaryFiles::write(QStringLiteral("x.png"), QStringLiteral("png"), "data");
     if (path)
         EXPECT_FALSE(path->startsWith(runtime.path()));
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());

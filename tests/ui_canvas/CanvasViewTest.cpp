@@ -245,14 +245,17 @@ TEST_F(CanvasViewTest, ModifiedWheelZoomsAboutThePointerAndTheMiddleButtonPans)
     const QPointF anchor(700, 400);
     const QPointF imageBefore =
         ImageEditorCanvasGeometry::imagePoint(anchor, canvas.displayedCanvasRect(), {400, 300});
-    const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
-        QWheelEvent event(anchor, surface()->mapToGlobal(anchor), QPoint(), QPoint(0, 120), Qt::NoButton, modifiers,
+    const auto wheel = [&](Qt::KeyboardModifiers modifiers, QPoint delta = QPoint(0, 120)) {
+        QWheelEvent event(anchor, surface()->mapToGlobal(anchor), QPoint(), delta, Qt::NoButton, modifiers,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(surface(), &event);
+        return event.isAccepted();
     };
-    wheel(Qt::NoModifier);
+    EXPECT_FALSE(wheel(Qt::NoModifier));
     EXPECT_EQ(viewModel().tool.zoom.get(), 1) << "plain scrolling does not zoom";
-    wheel(Qt::ControlModifier);
+    EXPECT_FALSE(wheel(Qt::ControlModifier, QPoint(120, 0))) << "a sideways scroll goes on";
+    EXPECT_EQ(viewModel().tool.zoom.get(), 1);
+    EXPECT_TRUE(wheel(Qt::ControlModifier));
     EXPECT_NEAR(viewModel().tool.zoom.get(), std::exp(0.06), 1e-12);
     const QPointF imageAfter =
         ImageEditorCanvasGeometry::imagePoint(anchor, canvas.displayedCanvasRect(), {400, 300});

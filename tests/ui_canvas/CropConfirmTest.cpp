@@ -1,7 +1,9 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "canvas/ImageEditorCropOptionsEdits.h"
+#include "document/ImageEditorAlphaChannel.h"
 #include "import/ImageEditorCanvasCrop.h"
+#include "import/ImageEditorCanvasCropCommands.h"
 #include "platform/L10n.h"
 #include "workspace/state/ImageEditorViewState.h"
 
@@ -94,6 +96,79 @@ TEST(CropConfirm, CarriesGuidesAndResetsThePan)
     EXPECT_EQ(document.guides[1].position, 20);
     EXPECT_EQ(viewModel.tool.canvasOffset.get(), QSizeF(0, 0));
     ASSERT_TRUE(document.selection);
+}
+
+TEST(CanvasChanges, GrowingTheCanvasCarriesChannelsAndTheSelectionWithTheLayers)
+{
+    test::ViewModelFixture fixture(QStringLiteral("canvas.png"), 101, 50);
+    ImageEditorViewModel& viewModel = *fixture.viewModel;
+    const auto maskWith = [](qint64 w, qint64 h, qint64 x, qint64 y) {
+        std::vector<std::uint8_t> bytes(std::size_t(w * h), 0);
+        bytes[std::size_t(y * w + x)] = 255;
+        return ImageEditorSelectionMask{w, h, SharedBytes(std::move(bytes))};
+    };
+    fixture.editDocument([&](ImageEditorDocument& document) {
+        ImageEditorAlphaChannel channel;
+        channel.name = QStringLiteral("Alpha 1");
+        channel.mask = maskWith(101, 50, 0, 3);
+        document.alphaChannels = {channel};
+        document.selection = ImageEditorSelection::fromRasterMask(maskWith(101, 50, 2, 4), QRectF(2, 4, 1, 1));
+        document.savedSelection = ImageEditorSelection::fromRect(QRectF(0, 0, 10, 10));
+    });
+    resizeCanvas(viewModel, ImageEditorCanvasAnchor::center, 200, 50);
+
+    const ImageEditorDocument& document = viewModel.document.get();
+    ASSERT_EQ(document.canvasSize, QSizeF(200, 50));
+    EXPECT_EQ(document.layers[0].frame.x(), 49.5);
+    ASSERT_EQ(document.alphaChannels.size(), 1u);
+    const ImageEditorSelectionMask& channel = document.alphaChannels[0].mask;
+    ASSERT_EQ(channel.width, 200);
+    EXPECT_EQ(channel.alpha[std::size_t(3 * 200 + 50)], 255) << "the channel moves with the content";
+    ASSERT_TRUE(document.selection && document.selection->rasterMask);
+    EXPECT_EQ(document.selection->rasterMask->width, 200);
+    EXPECT_EQ(document.selection->rasterMask->alpha[std::size_t(4 * 200 + 52)], 255);
+    EXPECT_EQ(document.selection->points.front(), QPointF(51.5, 4));
+    ASSERT_TRUE(document.savedSelection);
+    EXPECT_EQ(document.savedSelection->points.front(), QPointF(49.5, 0));
+}
+
+TEST(CanvasChanges, RevealAllCountsEffectsAndSkipsHiddenLayers)
+{
+    struct Case {
+        const char* name;
+        bool visible;
+        bool shadow;
+        QRectF frame;
+        std::optional<QSizeF> revealed;
+    };
+    const Case cases[] = {
+        {"off the canvas", true, false, {-30, -10, 50, 50}, QSizeF(130, 110)},
+        {"hidden", false, false, {-30, -10, 50, 50}, std::nullopt},
+        {"a far shadow", true, true, {20, 20, 50, 50}, std::nullopt},
+        {"inside", true, false, {20, 20, 50, 50}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ViewModelFixture fixture(QStringLiteral("canvas.png"), 100, 100);
+        ImageEditorViewModel& viewModel = *fixture.viewModel;
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Square"), c.frame.size());
+        layer.frame = c.frame;
+        layer.isVisible = c.visible;
+        layer.style.shadowEnabled = c.shadow;
+        layer.style.shadowDistance = 200;
+        layer.style.shadowOffset = QSizeF(200, 0);
+        fixture.addSelectedLayer(layer);
+        const bool grows = c.revealed || c.shadow;
+        EXPECT_EQ(canRevealAll(viewModel), grows);
+        revealAll(viewModel);
+        const QSizeF size = viewModel.document.get().canvasSize;
+        if (c.revealed)
+            EXPECT_EQ(size, *c.revealed);
+        else if (c.shadow)
+            EXPECT_GT(size.width(), 200) << "the shadow lies 200 to the side";
+        else
+            EXPECT_EQ(size, QSizeF(100, 100));
+    }
 }
 
 class CropEditsTest : public ::testing::Test {

@@ -97,13 +97,13 @@ TEST(WorkspaceHooks, CropHooksWithoutAPendingBoxAreNotHandledAndChangeNothing)
     EXPECT_EQ(viewModel->document.get(), before);
 }
 
-TEST(WorkspaceHooks, CanvasModifierFlagsKeepShiftOptionAndCommandOnly)
+TEST(WorkspaceHooks, CanvasModifierFlagsKeepShiftAndOptionOnly)
 {
-    // Command is Ctrl here and Control is Meta: Control is never recorded.
+    // Command is Ctrl here and Control is Meta: neither is recorded.
     const Qt::KeyboardModifiers all =
         Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier | Qt::KeypadModifier;
-    EXPECT_EQ(Hooks::canvasModifierFlags(all), Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
-    EXPECT_EQ(Hooks::canvasModifierFlags(Qt::MetaModifier), Qt::NoModifier);
+    EXPECT_EQ(Hooks::canvasModifierFlags(all), Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(Hooks::canvasModifierFlags(Qt::ControlModifier | Qt::MetaModifier), Qt::NoModifier);
 }
 
 TEST(WorkspaceHooks, DeletingHistoryNeedsTheHistorySectionOpen)

@@ -300,6 +300,30 @@ std::optional<ImageEditorSelectionMask> translated(const ImageEditorSelectionMas
     return withBytes(mask, std::move(*bytes));
 }
 
+ImageEditorSelectionMask placedOnCanvas(const ImageEditorSelectionMask& mask, QSizeF oldCanvas, QSizeF newCanvas,
+                                        double dx, double dy)
+{
+    const auto side = [](double value) {
+        return std::isfinite(value) ? std::max<qint64>(qint64(std::llround(std::min(value, 1e9))), 1) : qint64(1);
+    };
+    const qint64 nw = side(newCanvas.width());
+    const qint64 nh = side(newCanvas.height());
+    std::vector<std::uint8_t> out(std::size_t(nw * nh), 0);
+    if (mask.isWellFormed() && std::isfinite(dx) && std::isfinite(dy)) {
+        const qint64 w = mask.width;
+        const qint64 h = mask.height;
+        const qint64 mx = std::llround(double(w) * dx / std::max(oldCanvas.width(), 1.0));
+        const qint64 my = std::llround(double(h) * dy / std::max(oldCanvas.height(), 1.0));
+        const qint64 fromX = std::max<qint64>(0, -mx);
+        const qint64 toX = std::min<qint64>(w, nw - mx);
+        for (qint64 y = std::max<qint64>(0, -my); y < std::min<qint64>(h, nh - my) && fromX < toX; ++y) {
+            const std::uint8_t* from = mask.alpha.data() + y * w + fromX;
+            std::copy(from, from + (toX - fromX), out.data() + (y + my) * nw + fromX + mx);
+        }
+    }
+    return ImageEditorSelectionMask{nw, nh, SharedBytes(std::move(out))};
+}
+
 std::optional<ImageEditorSelectionMask> flipped(const ImageEditorSelectionMask& mask, bool horizontal)
 {
     if (!mask.isWellFormed())

@@ -3,6 +3,7 @@
 #include "document/ImageEditorSelectionMask.h"
 
 #include <QRect>
+#include <QSizeF>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -50,6 +51,12 @@ std::optional<std::vector<std::uint8_t>> translatedAlpha(std::span<const std::ui
                                                          double canvasHeight);
 std::optional<ImageEditorSelectionMask> translated(const ImageEditorSelectionMask& mask, double dx, double dy,
                                                    double canvasWidth, double canvasHeight);
+// A mask of the old canvas on a canvas of another size, its content moved
+// by the canvas offset (in whole mask pixels, one to one); what falls off
+// the new canvas is lost, and the new area is empty. A malformed mask gives
+// an empty one of the new size.
+[[nodiscard]] ImageEditorSelectionMask placedOnCanvas(const ImageEditorSelectionMask& mask, QSizeF oldCanvas,
+                                                      QSizeF newCanvas, double dx, double dy);
 
 // Mirrored, or turned by quarter turns clockwise (y down), within the box of
 // the non-zero bytes, which keeps its top-left corner; nothing without one.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace nilt {
 
@@ -60,6 +62,83 @@ ImageEditorGradientStops stopsWithMidpoint(const ImageEditorGradientStops& list,
         return stops;
     stops[std::size_t(index)].midpoint = std::clamp(value, 0.0, 1.0);
     return normalized(stops);
+}
+
+namespace {
+
+// The room gap k (between stop k and stop k + 1) leaves a stop placed in
+// it, nothing when the gap is narrower than twice the spacing.
+std::optional<std::pair<double, double>> gapRange(const ImageEditorGradientStops& stops, std::size_t k)
+{
+    const double lower = stops[k].position + minimumStopGap;
+    const double upper = stops[k + 1].position - minimumStopGap;
+    if (upper < lower)
+        return std::nullopt;
+    return std::pair{lower, upper};
+}
+
+double clampedInto(double value, std::pair<double, double> range)
+{
+    return std::max(std::min(value, range.second), range.first);
+}
+
+} // namespace
+
+std::optional<Placement> duplicateStop(const ImageEditorGradientStops& list, int index, double target)
+{
+    ImageEditorGradientStops stops = normalized(list);
+    if (!std::isfinite(target) || stops.size() >= std::size_t(ImageEditorGradientColorStop::maximumCount) || index <= 0
+        || index >= int(stops.size()) - 1)
+        return std::nullopt;
+    const std::size_t i = std::size_t(index);
+    const ImageEditorGradientColorStop source = stops[i];
+    const std::size_t toward = source.position > target ? i - 1 : i;
+    const std::size_t other = toward == i ? i - 1 : i;
+    std::size_t gap = toward;
+    std::optional<std::pair<double, double>> range = gapRange(stops, toward);
+    if (!range) {
+        gap = other;
+        range = gapRange(stops, other);
+    }
+    if (!range)
+        return std::nullopt;
+    ImageEditorGradientColorStop copy = source;
+    copy.position = clampedInto(target, *range);
+    stops.insert(stops.begin() + std::ptrdiff_t(gap + 1), copy);
+    return Placement{normalized(stops), int(gap + 1)};
+}
+
+Placement moveStop(const ImageEditorGradientStops& list, int index, double target)
+{
+    const ImageEditorGradientStops stops = normalized(list);
+    if (!std::isfinite(target) || index <= 0 || index >= int(stops.size()) - 1)
+        return {stops, index};
+    ImageEditorGradientStops others = stops;
+    const ImageEditorGradientColorStop moved = others[std::size_t(index)];
+    others.erase(others.begin() + index);
+    const bool movingDown = moved.position > target;
+    std::optional<std::size_t> best;
+    double bestPlace = 0;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (std::size_t k = 0; k + 1 < others.size(); ++k) {
+        const std::optional<std::pair<double, double>> range = gapRange(others, k);
+        if (!range)
+            continue;
+        const double place = clampedInto(target, *range);
+        const double distance = std::abs(place - target);
+        const bool tie = std::abs(distance - bestDistance) <= 1e-6;
+        if (tie ? movingDown : distance < bestDistance - 1e-6) {
+            best = k;
+            bestPlace = place;
+            bestDistance = distance;
+        }
+    }
+    if (!best)
+        return {stops, index};
+    ImageEditorGradientColorStop placed = moved;
+    placed.position = bestPlace;
+    others.insert(others.begin() + std::ptrdiff_t(*best + 1), placed);
+    return {normalized(others), int(*best + 1)};
 }
 
 } // namespace ImageEditorGradientOverlayStopDraftEditing

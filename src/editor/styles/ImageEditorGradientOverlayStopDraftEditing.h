@@ -30,6 +30,23 @@ inline constexpr double minimumStopGap = 0.01;
 [[nodiscard]] ImageEditorGradientStops stopsWithMidpoint(const ImageEditorGradientStops& stops, int index,
                                                         double value);
 
+// A normalised list and the index of the stop an edit placed.
+struct Placement {
+    ImageEditorGradientStops stops;
+    int index = 0;
+    friend bool operator==(const Placement&, const Placement&) = default;
+};
+// A copy of inner stop `index` in the gap beside it on the side of
+// `target`, or in the other gap when that one has no room, held 0.01 clear
+// of the gap's stops. Nothing for an end stop, a full list, a target that
+// is not finite, or neither gap with room.
+[[nodiscard]] std::optional<Placement> duplicateStop(const ImageEditorGradientStops& stops, int index, double target);
+// Inner stop `index` at the place nearest `target` that any gap between the
+// other stops allows, so it can pass its neighbours; between two equally
+// near places it stays on the side it came from. The list and the index
+// unchanged for an end stop, a target that is not finite, or no room.
+[[nodiscard]] Placement moveStop(const ImageEditorGradientStops& stops, int index, double target);
+
 } // namespace ImageEditorGradientOverlayStopDraftEditing
 
 // Where stops and midpoints sit on a track W wide, inset 6 on each side.

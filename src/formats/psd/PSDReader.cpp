@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace nilt::PSDReader {
@@ -119,6 +120,12 @@ PSDLayerRecord readLayerRecord(PSDReadCursor& cursor)
     record.left = cursor.readInt32();
     record.bottom = cursor.readInt32();
     record.right = cursor.readInt32();
+    // The format stores sides as 32-bit numbers: a rectangle wider or higher
+    // than one can hold (left at INT_MIN, right at 0) is a broken record,
+    // not a document too large to open.
+    constexpr qint64 widestSide = std::numeric_limits<std::int32_t>::max();
+    if (qint64(record.right) - record.left > widestSide || qint64(record.bottom) - record.top > widestSide)
+        PSDReadCursor::fail();
     const qint64 channelCount = cursor.readUInt16();
     if (channelCount * 6 > cursor.remaining())
         PSDReadCursor::fail();

@@ -1359,7 +1359,9 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
         return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(data);
-    if (decoder.hasError())
+    // NUL is valid UTF-8 but never XML: bytes with it are UTF-16 or UTF-32
+    // without a byte-order mark, which the XML reader would decode anyway.
+    if (decoder.hasError() || text.contains(QChar(u'\0')))
         return std::nullopt;
     for (const QString& refused :
          {QStringLiteral("<!DOCTYPE"), QStringLiteral("<!ENTITY"), QStringLiteral("<?xml-stylesheet")}) {

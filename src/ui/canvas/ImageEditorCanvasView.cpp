@@ -912,9 +912,12 @@ void ImageEditorCanvasView::wheelTurned(QWheelEvent* event)
         delta = (event->angleDelta().y() != 0 ? event->angleDelta().y()
                                                : (modifiers & Qt::AltModifier ? event->angleDelta().x() : 0))
               / 120.0 * 6;
-    event->accept();
-    if (delta == 0)
+    // A sideways scroll zooms nothing and goes on to whoever scrolls.
+    if (delta == 0) {
+        event->ignore();
         return;
+    }
+    event->accept();
     host_->onZoom(std::exp(0.01 * delta), event->position(), viewSize());
 }
 

@@ -56,6 +56,7 @@ public:
     [[nodiscard]] NiltClipboardSnapshot clipboard() const override;
     // The Window menu's panel items (NiltWindowCommandContextPanels.cpp).
     void showLayersPanelTab(ImageEditorLayerPanelTab tab) override;
+    void renameSelectedBrushPreset() override;
 
 private:
     [[nodiscard]] ImageEditorView* editorView() const;

@@ -11,4 +11,10 @@ void NiltWindowCommandContext::showLayersPanelTab(ImageEditorLayerPanelTab tab)
         view->updateState([tab](ImageEditorViewState& state) { state.selectedLayerPanelTab = tab; });
 }
 
+void NiltWindowCommandContext::renameSelectedBrushPreset()
+{
+    if (ImageEditorView* view = editorView_ ? editorView_() : nullptr)
+        view->requestBrushPresetRename();
+}
+
 } // namespace nilt

@@ -14,6 +14,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <utility>
+
 namespace nilt {
 
 bool isTextInputWidget(const QWidget* widget)
@@ -98,6 +100,19 @@ Qt::KeyboardModifiers modifiersAfter(const QKeyEvent* event)
     return flags;
 }
 
+// Qt reports Caps Lock as a key, not as a modifier: its press turns the lock
+// over. On X11 every key event's native state also carries the lock
+// (LockMask), which corrects a lock turned while another window had the keys.
+bool capsLockAfter(const QKeyEvent* event, bool previous)
+{
+    if (event->key() == Qt::Key_CapsLock)
+        return event->type() == QEvent::KeyPress && !event->isAutoRepeat() ? !previous : previous;
+    constexpr quint32 x11LockMask = 0x2;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return (event->nativeModifiers() & x11LockMask) != 0;
+    return previous;
+}
+
 } // namespace
 
 ImageEditorKeyboardShortcutMonitor::ImageEditorKeyboardShortcutMonitor(QWidget* host)
@@ -141,8 +156,12 @@ void ImageEditorKeyboardShortcutMonitor::resetOnResign()
         if (setSpacebarPanning)
             setSpacebarPanning(false);
     }
-    if (decision.shouldClearCanvasModifierFlags && setCanvasModifierFlags)
-        setCanvasModifierFlags(Qt::NoModifier);
+    if (decision.shouldClearCanvasModifierFlags) {
+        if (setCanvasModifierFlags)
+            setCanvasModifierFlags(Qt::NoModifier);
+        if (std::exchange(isCapsLockOn_, false) && setCapsLock)
+            setCapsLock(false);
+    }
 }
 
 bool ImageEditorKeyboardShortcutMonitor::dispatchDelete(
@@ -205,6 +224,12 @@ void ImageEditorKeyboardShortcutMonitor::reportModifiers(QKeyEvent* event)
 {
     if (setCanvasModifierFlags)
         setCanvasModifierFlags(modifiersAfter(event));
+    const bool capsLock = capsLockAfter(event, isCapsLockOn_);
+    if (capsLock != isCapsLockOn_) {
+        isCapsLockOn_ = capsLock;
+        if (setCapsLock)
+            setCapsLock(capsLock);
+    }
 }
 
 bool ImageEditorKeyboardShortcutMonitor::routeSpacebar(QKeyEvent* event, bool textFocused)

@@ -34,8 +34,7 @@ namespace nilt {
 // once. Monitors register per window: Delete is offered to every editor of
 // the window, and a monitor that left its window lets every event pass.
 // When the window or the application loses the keyboard, a space-bar pan
-// ends and the held modifiers are forgotten. (Qt does not report Caps
-// Lock, so the canvas never sees it.)
+// ends and the held modifiers are forgotten.
 class ImageEditorKeyboardShortcutMonitor : public QObject {
     Q_OBJECT
 public:
@@ -64,6 +63,7 @@ public:
     std::function<bool()> canBeginSpacebarPanning;
     std::function<void(bool)> setSpacebarPanning;
     std::function<void(Qt::KeyboardModifiers)> setCanvasModifierFlags;
+    std::function<void(bool)> setCapsLock;
     // The hidden buttons of the body, realised as keys of the monitor: D, X
     // and Option-X (each answers whether it ran).
     std::function<bool()> resetColors;
@@ -102,6 +102,7 @@ private:
     QPointer<QWidget> host_;
     QPointer<QWidget> window_;
     bool isSpacebarPanning_ = false;
+    bool isCapsLockOn_ = false;
 };
 
 } // namespace nilt

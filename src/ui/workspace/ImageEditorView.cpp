@@ -225,6 +225,10 @@ void ImageEditorView::installKeyboardMonitorHooks()
     monitor.canBeginSpacebarPanning = [this] { return canBeginSpacebarPanning(); };
     monitor.setSpacebarPanning = [this](bool value) { setSpacebarPanning(value); };
     monitor.setCanvasModifierFlags = [this](Qt::KeyboardModifiers flags) { setCanvasModifierFlags(flags); };
+    monitor.setCapsLock = [this](bool on) {
+        updateState([on](ImageEditorViewState& state) { state.isCapsLockOn = on; });
+        refreshCanvasCursor();
+    };
     monitor.resetColors = [this] { return resetColorsToDefault(); };
     monitor.swapColors = [this] { return swapColors(); };
     monitor.clearColorSamplers = [this] { return clearColorSamplers(); };

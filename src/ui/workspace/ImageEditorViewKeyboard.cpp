@@ -611,11 +611,22 @@ bool ImageEditorView::moveSelectedCanvasHandleToBoundary(double fraction)
     return moveSelectedGradientOverlayHandle(fraction * 100, 0);
 }
 
-bool ImageEditorView::moveSelectedGradientOverlayHandle(double, double)
+bool ImageEditorView::moveSelectedGradientOverlayHandle(double dx, double dy)
 {
-    // No stop or midpoint can be selected on the canvas yet (see
-    // deleteSelectedGradientOverlayStop), so the arrows go on to the layers.
-    return false;
+    // A selected handle takes the key, even when it cannot move: an end
+    // stop stays, and an up or down arrow only keeps the layer still.
+    // The context is of the selected stop, else of the selected midpoint,
+    // each only while it is one of the handles on the canvas.
+    if (gradientOverlayDeleteContext() == ImageEditorDeleteMenuOwnedContext::absent)
+        return false;
+    const auto action = ImageEditorGradientOverlayStopKeyboardAction::forArrowOffset(dx, dy);
+    if (!action.isNudge)
+        return true;
+    if (const std::optional<int> stop = state_.selectedGradientOverlayStopIndex)
+        nudgeGradientOverlayStop(*viewModel_, *stop, action.delta);
+    else if (const std::optional<int> midpoint = state_.selectedGradientOverlayMidpointIndex)
+        nudgeGradientOverlayMidpoint(*viewModel_, *midpoint, action.delta);
+    return true;
 }
 
 void ImageEditorView::swapPendingCropOrientation()

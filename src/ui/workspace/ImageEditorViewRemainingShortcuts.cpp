@@ -59,8 +59,9 @@ void performRemainingShortcutAction(ImageEditorView& view, const ImageEditorKeyb
     case Case::showColorSummary:
         viewModel.workspace.statusText = colorPanelSummary(viewModel);
         return;
-    case Case::showBrushSummary:
-        viewModel.workspace.statusText = brushesPanelSummary(viewModel);
+    case Case::showBrushesPanel:
+        // As the Window menu's Brushes item that shows F5 does.
+        viewModel.documentLevel.isBrushPresetManagerPresented = true;
         return;
     default:
         return;

@@ -71,6 +71,8 @@ struct ImageEditorViewState {
     bool isPointerInsideCanvas = false;
     std::optional<QPointF> hoverViewPoint; // view coordinates
     Qt::KeyboardModifiers canvasModifierFlags = Qt::NoModifier;
+    // Caps Lock, which Qt reports as a key rather than a modifier.
+    bool isCapsLockOn = false;
 
     // --- patch tool --------------------------------------------------------
     std::optional<PlatformImage> patchPreviewImage;

@@ -596,7 +596,7 @@ std::function<QString(double)> formatted(const char* key, double scale = 1)
 
 void addComponents(Group* group, QBoxLayout* layout, const QString& prefix, std::array<Published<double>*, 3> values)
 {
-    constexpr const char* suffixes[3] = {".red", ".green", ".blue"};
+    constexpr const char* suffixes[3] = {"red", "green", "blue"};
     for (int i = 0; i < 3; ++i) {
         Published<double>& control = *values[std::size_t(i)];
         auto* row = new ImageEditorAdjustmentSliderRow(
@@ -640,7 +640,7 @@ QWidget* buildSolidColorFillEditor(ImageEditorViewModel& viewModel)
     QVBoxLayout* layout = column(group, 5);
     ImageEditorFillControlsState& f = viewModel.fillControls;
     layout->addWidget(adjustmentCaption(QStringLiteral("imageEditor.solidColorFill.title")));
-    addComponents(group, layout, QStringLiteral("imageEditor.solidColorFill"),
+    addComponents(group, layout, QStringLiteral("imageEditor.solidColorFill."),
                   {&f.solidColorFillRed, &f.solidColorFillGreen, &f.solidColorFillBlue});
     addFillButtons(group, layout, "imageEditor.action.layerSolidColorFillNew", newSolidColorFillLayerFromControls,
                    "imageEditor.action.layerSolidColorFillUpdate", isActiveLayerSolidColorFill,
@@ -656,7 +656,7 @@ QWidget* buildPatternFillEditor(ImageEditorViewModel& viewModel)
     ImageEditorFillControlsState& f = viewModel.fillControls;
     layout->addWidget(adjustmentCaption(QStringLiteral("imageEditor.patternFill.title")));
     addPicker(group, layout, "imageEditor.patternFill.kind", f.selectedPatternFillKind);
-    addComponents(group, layout, QStringLiteral("imageEditor.patternFill"),
+    addComponents(group, layout, QStringLiteral("imageEditor.patternFill."),
                   {&f.patternFillRed, &f.patternFillGreen, &f.patternFillBlue});
     struct Row {
         const char* title;

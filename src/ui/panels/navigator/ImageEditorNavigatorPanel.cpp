@@ -4,6 +4,7 @@
 #include "document/ImageEditorColorSamplerPoint.h"
 #include "editor/ImageEditorReadoutTexts.h"
 #include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorTransformInspector.h"
 #include "panels/ImageEditorColorCommands.h"
 #include "panels/ImageEditorColorSamplerOptions.h"
 #include "panels/ImageEditorHistogramReadouts.h"
@@ -26,7 +27,17 @@
 namespace nilt {
 namespace {
 
-enum InfoLine { canvasSize, selectionBounds, pointerColor, channelAverage, statistics, pixelCount, clipping, count };
+enum InfoLine {
+    canvasSize,
+    selectionBounds,
+    objectBounds,
+    pointerColor,
+    channelAverage,
+    statistics,
+    pixelCount,
+    clipping,
+    count
+};
 
 QToolButton* segmentButton(const QString& shortText, const QString& title, const QString& name)
 {
@@ -97,7 +108,8 @@ ImageEditorNavigatorPanel::ImageEditorNavigatorPanel(ImageEditorView& editorView
     column->addWidget(histogram_);
 
     const char* infoNames[InfoLine::count] = {
-        "image-editor-info-canvas-size",    "image-editor-info-selection-bounds", "image-editor-info-pointer-color",
+        "image-editor-info-canvas-size",    "image-editor-info-selection-bounds", "image-editor-info-object-bounds",
+        "image-editor-info-pointer-color",
         "image-editor-info-channel-average", "image-editor-info-statistics",       "image-editor-info-pixel-count",
         "image-editor-info-clipping",
     };
@@ -170,6 +182,7 @@ void ImageEditorNavigatorPanel::refresh()
     histogram_->refresh(summary);
     infoLines_[canvasSize]->setText(viewModel.canvasSizeText());
     infoLines_[selectionBounds]->setText(selectionBoundsText(viewModel));
+    infoLines_[objectBounds]->setText(transformInfoText(viewModel));
     infoLines_[pointerColor]->setText(pointerColorReadoutText(viewModel));
     infoLines_[channelAverage]->setText(histogramSelectedChannelAverageText(viewModel, summary));
     infoLines_[statistics]->setText(histogramStatisticsText(viewModel, summary));

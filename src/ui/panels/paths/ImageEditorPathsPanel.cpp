@@ -196,6 +196,7 @@ QWidget* ImageEditorPathsPanel::row(const ImageEditorSavedPath& path, bool selec
     layout->addWidget(new SavedPathGrip(editorView_, id, name));
     auto* field = new QLineEdit(ImageEditorPanelRenameDrafts::text(editorView_.state().savedPathNameDrafts, id, name));
     field->setObjectName(QStringLiteral("image-editor-paths-name-") + idText);
+    field->setPlaceholderText(L10n::string(QStringLiteral("imageEditor.savedPath.namePlaceholder")));
     field->setFrame(false);
     connect(field, &QLineEdit::textEdited, this,
             [this, id](const QString& text) { editorView_.state().savedPathNameDrafts[id] = text; });
