@@ -1,5 +1,6 @@
 // The English table and the keys the code asks it for.
 #include "platform/L10n.h"
+#include "support/SourcePaths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -188,7 +189,7 @@ std::set<QString> tableKeys()
 template<typename Check>
 void forEachSource(Check check)
 {
-    const QString root = QStringLiteral(NILT_SOURCE_DIR "/src");
+    const QString root = test::sourcePath(QStringLiteral("src"));
     int scanned = 0;
     QDirIterator files(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                        QDirIterator::Subdirectories);

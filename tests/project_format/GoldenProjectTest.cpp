@@ -7,6 +7,7 @@
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
+#include "support/SourcePaths.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -21,7 +22,7 @@ namespace {
 
 QByteArray goldenBytes()
 {
-    QFile file(QStringLiteral(NILT_FIXTURES_DIR "/project/golden.niltproject"));
+    QFile file(test::fixturePath(QStringLiteral("project/golden.niltproject")));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "missing fixture";
     return file.readAll();
 }

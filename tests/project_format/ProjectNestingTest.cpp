@@ -4,6 +4,7 @@
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "platform/L10n.h"
+#include "support/SourcePaths.h"
 
 #include <QFile>
 
@@ -55,7 +56,7 @@ TEST(ProjectNesting, AProjectNestedPastTheLimitIsRefusedWithItsReason)
 
 TEST(ProjectNesting, TheCorpusFileOfDeepGroupsIsRefusedForItsNesting)
 {
-    QFile file(QStringLiteral(NILT_SOURCE_DIR "/fuzz/corpus/project_file/groups-nested-past-the-limit.niltproject"));
+    QFile file(test::sourcePath(QStringLiteral("fuzz/corpus/project_file/groups-nested-past-the-limit.niltproject")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto decoded = ImageEditorProjectDocument::decoded(file.readAll());
     ASSERT_FALSE(decoded);

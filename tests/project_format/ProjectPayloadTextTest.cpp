@@ -8,6 +8,7 @@
 #include "document/project/ImageEditorProjectRasterData.h"
 #include "document/project/ProjectPayloadBase64.h"
 #include "formats/project/ImageEditorProjectDocument.h"
+#include "support/SourcePaths.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -199,7 +200,7 @@ TEST(ProjectPayloadText, documentsAreWrittenAsThroughBase64Values)
 // the general reader refuses around and inside payloads.
 TEST(ProjectPayloadText, filesAreReadAsThroughBase64Values)
 {
-    QFile golden(QStringLiteral(NILT_FIXTURES_DIR "/project/golden.niltproject"));
+    QFile golden(test::fixturePath(QStringLiteral("project/golden.niltproject")));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     EXPECT_TRUE(expectReadAsThroughValues(golden.readAll(), "golden"));
 

@@ -2,6 +2,7 @@
 #include "document/ImageEditorLayer.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
 #include "support/EventLoopSupport.h"
+#include "support/SourcePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ QJsonObject readWithPSDTools(const QByteArray& bytes)
     if (!writeFile(path, bytes))
         return {};
     QProcess process;
-    process.start(peerPython, {QStringLiteral(NILT_SOURCE_DIR "/tests/psd_write/psd_tools_dump.py"), path});
+    process.start(peerPython, {test::sourcePath(QStringLiteral("tests/psd_write/psd_tools_dump.py")), path});
     if (!process.waitForFinished(test::eventTimeoutMs) || process.exitCode() != 0) {
         ADD_FAILURE() << process.readAllStandardError().toStdString();
         return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/SourcePaths.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
@@ -10,7 +12,7 @@ namespace nilt {
 // it: what the build must report as the application's version.
 inline QString projectVersion()
 {
-    QFile file(QStringLiteral(NILT_SOURCE_DIR "/CMakeLists.txt"));
+    QFile file(test::sourcePath(QStringLiteral("CMakeLists.txt")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     static const QRegularExpression line(QStringLiteral(R"(project\(\s*Nilt\s+VERSION\s+([0-9.]+))"));

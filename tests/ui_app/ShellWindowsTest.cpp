@@ -1,6 +1,7 @@
 // The shell driven as a user would drive it: real windows, real sheets,
 // buttons clicked with QTest.
 #include "support/EventLoopSupport.h"
+#include "support/SourcePaths.h"
 #include "support/UnsavedDocumentsStandIn.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -427,7 +428,7 @@ TEST(ShellOpenRequests, AFileWithoutAWindowOpensOneForIt)
 TEST(ApplicationIcon, IsTheInstalledDesktopIcon)
 {
     QFile embedded(QStringLiteral(":/desktop/nilt.svg"));
-    QFile installed(QStringLiteral(NILT_SOURCE_DIR "/resources/desktop/nilt.svg"));
+    QFile installed(test::sourcePath(QStringLiteral("resources/desktop/nilt.svg")));
     ASSERT_TRUE(embedded.open(QIODevice::ReadOnly));
     ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
     EXPECT_EQ(embedded.readAll(), installed.readAll());
