@@ -11,8 +11,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -228,6 +230,38 @@ TEST_F(AdjustmentEditors, ACubeFileImportsIntoTheControlsAndABadOneOnlyReports)
         EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.colorLookupCubeImportFailed")));
         EXPECT_EQ(controls().selectedColorLookupCube.get(), before);
     }
+}
+
+// The cube panel opens window-modal and returns at once, like every other
+// file panel; choosing a file in it imports the table.
+TEST_F(AdjustmentEditors, TheCubeButtonOpensAWindowModalPanelThatImportsTheChosenFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Dusk.cube"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("LUT_3D_SIZE 2\n");
+        for (int i = 0; i < 8; ++i)
+            file.write(QByteArray::number(i & 1) + ' ' + QByteArray::number((i >> 1) & 1) + ' '
+                       + QByteArray::number((i >> 2) & 1) + '\n');
+    }
+    std::unique_ptr<QWidget> editor = show(buildAdjustmentEditor(model(), ImageEditorAdjustment::colorLookup));
+    auto* button = editor->findChild<QPushButton*>(QStringLiteral("image-editor-color-lookup-import"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    auto* panel = editor->findChild<QFileDialog*>(QStringLiteral("image-editor-color-lookup-panel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+    ASSERT_TRUE(test::waitUntil([panel] { return panel->isVisible(); }));
+    // Qt's own panel, as a user drives it: the name typed, then accept.
+    panel->setDirectory(dir.path());
+    auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("Dusk.cube"));
+    QMetaObject::invokeMethod(panel, "accept");
+    ASSERT_TRUE(test::waitUntil([this] { return controls().selectedColorLookupCube.get().name == QStringLiteral("Dusk"); }));
+    EXPECT_EQ(controls().selectedColorLookupPreset.get(), ImageEditorColorLookupPreset::customCube);
 }
 
 TEST_F(AdjustmentEditors, CurvesAnchorRowsEditTheChosenChannelOnly)

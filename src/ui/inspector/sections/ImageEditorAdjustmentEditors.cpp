@@ -1,6 +1,5 @@
 #include "ui/inspector/sections/ImageEditorAdjustmentEditors.h"
 
-#include "app/NiltFilePanelFolder.h"
 #include "document/ImageEditorChannelMixerOutput.h"
 #include "document/ImageEditorColorLookupCube.h"
 #include "document/ImageEditorColorLookupPreset.h"
@@ -20,6 +19,7 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "ui/adjustments/ImageEditorCurvesGraph.h"
+#include "ui/app/NiltFilePanelStart.h"
 #include "ui/inspector/sections/ImageEditorAdjustmentRows.h"
 #include "ui/inspector/sections/ImageEditorGradientFillStopsEditor.h"
 #include "ui/inspector/sections/ImageEditorLayerStyleSection.h"
@@ -448,19 +448,30 @@ QWidget* colorLookupEditor(ImageEditorViewModel& viewModel)
                            : L10n::string(QStringLiteral("imageEditor.colorLookup.cubeMissing")));
     });
     QObject::connect(import, &QPushButton::clicked, group, [group, &viewModel] {
-        const QString path = QFileDialog::getOpenFileName(
-            group, L10n::string(QStringLiteral("imageEditor.action.colorLookupImportCube")), QString(),
-            QStringLiteral("*.cube"));
-        if (path.isEmpty())
-            return;
-        // Read and parse off the main thread; the view model is only
-        // touched back on it, and only while the editor still exists.
-        auto* watcher = new QFutureWatcher<std::expected<ImageEditorColorLookupCube, QString>>(group);
-        QObject::connect(watcher, &QFutureWatcherBase::finished, group, [watcher, &viewModel] {
-            (void)finishColorLookupCubeImport(viewModel, watcher->result());
-            watcher->deleteLater();
+        // Window-modal like every other file panel: the editor keeps
+        // repainting while the panel is up.
+        auto* panel = new QFileDialog(group->window(),
+                                      L10n::string(QStringLiteral("imageEditor.action.colorLookupImportCube")));
+        panel->setObjectName(QStringLiteral("image-editor-color-lookup-panel"));
+        panel->setAttribute(Qt::WA_DeleteOnClose);
+        panel->setWindowModality(Qt::WindowModal);
+        panel->setAcceptMode(QFileDialog::AcceptOpen);
+        panel->setFileMode(QFileDialog::ExistingFile);
+        panel->setNameFilter(QStringLiteral("*.cube"));
+        startInDocumentFolder(*panel, &viewModel);
+        QObject::connect(panel, &QFileDialog::fileSelected, group, [group, &viewModel](const QString& path) {
+            if (path.isEmpty())
+                return;
+            // Read and parse off the main thread; the view model is only
+            // touched back on it, and only while the editor still exists.
+            auto* watcher = new QFutureWatcher<std::expected<ImageEditorColorLookupCube, QString>>(group);
+            QObject::connect(watcher, &QFutureWatcherBase::finished, group, [watcher, &viewModel] {
+                (void)finishColorLookupCubeImport(viewModel, watcher->result());
+                watcher->deleteLater();
+            });
+            watcher->setFuture(QtConcurrent::run([path] { return readColorLookupCube(path); }));
         });
-        watcher->setFuture(QtConcurrent::run([path] { return readColorLookupCube(path); }));
+        panel->open();
     });
     group->refresh();
     return group;
