@@ -1,39 +1,27 @@
 #include "app/NiltFilePanelFolder.h"
 
 #include "app/NiltDocumentWindowRegistry.h"
+#include "editor/ImageEditorSideTable.h"
 #include "editor/ImageEditorViewModel.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <QStandardPaths>
-
-#include <vector>
 
 namespace nilt::NiltFilePanelFolder {
 namespace {
 
-struct LastUsed {
-    QPointer<const ImageEditorViewModel> viewModel;
-    QString folder;
-};
-
-// Beside the documents rather than in them: only file panels read it, and
-// it is never saved. Entries of documents that are gone are dropped as met.
-std::vector<LastUsed>& lastUsedFolders()
+// Beside the documents rather than in them: only file panels read it.
+ImageEditorSideTable<QString>& lastUsedFolders()
 {
-    static std::vector<LastUsed> all;
-    std::erase_if(all, [](const LastUsed& entry) { return entry.viewModel.isNull(); });
+    static ImageEditorSideTable<QString> all;
     return all;
 }
 
 QString lastUsedFolder(const ImageEditorViewModel& viewModel)
 {
-    for (const LastUsed& entry : lastUsedFolders()) {
-        if (entry.viewModel == &viewModel)
-            return entry.folder;
-    }
-    return {};
+    const QString* folder = lastUsedFolders().find(viewModel);
+    return folder ? *folder : QString();
 }
 
 } // namespace
@@ -66,14 +54,7 @@ void remember(const ImageEditorViewModel& viewModel, const QString& path)
     const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
     if (!QFileInfo(folder).isDir())
         return;
-    std::vector<LastUsed>& all = lastUsedFolders();
-    for (LastUsed& entry : all) {
-        if (entry.viewModel == &viewModel) {
-            entry.folder = folder;
-            return;
-        }
-    }
-    all.push_back({&viewModel, folder});
+    lastUsedFolders()[viewModel] = folder;
 }
 
 ImageEditorViewModel* documentOfWindow(const QObject* window)
