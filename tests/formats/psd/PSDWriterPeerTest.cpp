@@ -1,0 +1,250 @@
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "formats/psd/ImageEditorPSDWriter.h"
+#include "support/EventLoopSupport.h"
+#include "support/SourcePaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace nilt {
+namespace {
+
+const QString peerPython = QStringLiteral("/usr/bin/python3");
+
+bool hasPSDTools()
+{
+    QProcess probe;
+    probe.start(peerPython, {QStringLiteral("-c"), QStringLiteral("import psd_tools")});
+    return probe.waitForFinished(test::eventTimeoutMs) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What psd-tools reads from the bytes.
+QJsonObject readWithPSDTools(const QByteArray& bytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("written.psd"));
+    if (!writeFile(path, bytes))
+        return {};
+    QProcess process;
+    process.start(peerPython, {test::sourcePath(QStringLiteral("tests/formats/psd/psd_tools_dump.py")), path});
+    if (!process.waitForFinished(test::eventTimeoutMs) || process.exitCode() != 0) {
+        ADD_FAILURE() << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+}
+
+ImageEditorLayer solidLayer(const QString& name, QRect frame, QColor color)
+{
+    ImageEditorLayer layer = ImageEditorLayer::make(name, frame.size());
+    QImage bitmap(frame.size(), QImage::Format_RGBA8888_Premultiplied);
+    bitmap.fill(color);
+    layer.image = PlatformImage(bitmap);
+    layer.frame = QRectF(frame);
+    return layer;
+}
+
+std::vector<int> pixel(const QJsonValue& value)
+{
+    std::vector<int> out;
+    for (const QJsonValue& channel : value.toArray())
+        out.push_back(channel.toInt());
+    return out;
+}
+
+// Background, a hidden solid and gradient fill layer, a collapsed group holding
+// a masked multiply layer and a layer half off the canvas, a stroked
+// rectangle, a text layer running past the canvas and a hidden screen layer
+// on top.
+ImageEditorDocument peerDocument()
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(40, 30);
+    ImageEditorLayer background = solidLayer(QStringLiteral("Background"), {0, 0, 40, 30}, QColor(255, 0, 0));
+
+    ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(40, 30));
+    group.frame = QRectF(0, 0, 40, 30);
+    group.isGroupExpanded = false;
+
+    ImageEditorLayer inner = solidLayer(QStringLiteral("Inner"), {4, 6, 10, 8}, QColor(0, 0, 255));
+    inner.opacity = 0.5;
+    inner.blendMode = ImageEditorBlendMode::multiply;
+    inner.groupID = group.id;
+    // Mask values are alpha: clear hides.
+    QImage maskBitmap(10, 8, QImage::Format_RGBA8888_Premultiplied);
+    maskBitmap.fill(Qt::white);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 5; ++x)
+            maskBitmap.setPixelColor(x, y, Qt::transparent);
+    }
+    inner.setMask(PlatformImage(maskBitmap));
+
+    ImageEditorLayer offCanvas = solidLayer(QStringLiteral("Off canvas"), {30, 20, 20, 20}, QColor(0, 255, 0));
+    offCanvas.groupID = group.id;
+
+    ImageEditorTextContent text;
+    text.text = QStringLiteral("Hello (PSD)");
+    text.fontSize = 12;
+    text.fontFamilyName = QStringLiteral("DejaVu Sans");
+    text.color = RGBAColor{1, 0, 0, 1};
+    text.lineSpacing = 2;
+    text.alignment = ImageEditorTextAlignment::right;
+    ImageEditorLayer title = ImageEditorLayer::textLayer(QStringLiteral("Title"), text, QSizeF(50, 16));
+    title.frame = QRectF(2, 2, 50, 16);
+
+    ImageEditorLayer solid = ImageEditorLayer::solidColorFillLayer(QStringLiteral("Solid"), QSizeF(40, 30), 0, 1, 0);
+    ImageEditorGradientFillContent gradient;
+    gradient.preset = ImageEditorGradientFillPreset::custom;
+    ImageEditorLayer gradientFill = ImageEditorLayer::gradientFillLayer(QStringLiteral("Gradient"), gradient, QSizeF(40, 30));
+    // Hidden, so that the composite stays the background's.
+    solid.isVisible = false;
+    gradientFill.isVisible = false;
+
+    ImageEditorLayer hidden = solidLayer(QStringLiteral("Hidden \u00e9"), {0, 0, 5, 5}, QColor(255, 255, 255));
+    hidden.isVisible = false;
+    hidden.blendMode = ImageEditorBlendMode::screen;
+
+    ImageEditorShapeContent rectangle;
+    rectangle.kind = ImageEditorShapeKind::rectangle;
+    rectangle.fillColor = RGBAColor{1, 1, 0, 1};
+    rectangle.strokeOpacity = 1;
+    rectangle.strokeWidth = 2;
+    rectangle.strokeColor = RGBAColor{0, 0, 0, 1};
+    ImageEditorLayer box = ImageEditorLayer::shape(QStringLiteral("Box"), rectangle, QRectF(20, 2, 10, 6));
+
+    // Groups sit above their members in the stack.
+    document.layers = {background, solid, gradientFill, inner, offCanvas, group, box, title, hidden};
+    return document;
+}
+
+TEST(PSDWriterPeer, PSDToolsReadsOrderNamesGroupsMasksAndPixels)
+{
+    if (!hasPSDTools())
+        GTEST_SKIP() << "python3-psd-tools is not installed";
+    const auto bytes = ImageEditorPSDCodec::write(peerDocument());
+    ASSERT_TRUE(bytes) << int(bytes.error());
+    const QJsonObject psd = readWithPSDTools(*bytes);
+    ASSERT_FALSE(psd.isEmpty());
+    EXPECT_EQ(psd[QStringLiteral("size")].toArray(), (QJsonArray{40, 30}));
+
+    const QJsonArray layers = psd[QStringLiteral("layers")].toArray();
+    ASSERT_EQ(layers.size(), 7);
+    const QJsonObject hidden = layers[0].toObject();
+    EXPECT_EQ(hidden[QStringLiteral("name")].toString(), QStringLiteral("Hidden \u00e9"));
+    EXPECT_FALSE(hidden[QStringLiteral("visible")].toBool());
+    EXPECT_EQ(hidden[QStringLiteral("blend")].toString(), QStringLiteral("SCREEN"));
+
+    const QJsonObject title = layers[1].toObject();
+    EXPECT_EQ(title[QStringLiteral("name")].toString(), QStringLiteral("Title"));
+    EXPECT_EQ(title[QStringLiteral("kind")].toString(), QStringLiteral("type"));
+    EXPECT_EQ(title[QStringLiteral("text")].toString(), QStringLiteral("Hello (PSD)"));
+    EXPECT_EQ(title[QStringLiteral("bbox")].toArray(), (QJsonArray{2, 2, 52, 18})) << "the whole frame";
+    // The engine data parses, and its runs and resources hold the layer's
+    // own settings.
+    const QJsonObject engine = title[QStringLiteral("engine")].toObject();
+    EXPECT_EQ(engine[QStringLiteral("editorText")].toString(), QStringLiteral("Hello (PSD)\r"));
+    EXPECT_EQ(engine[QStringLiteral("font")].toString(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(engine[QStringLiteral("fontSize")].toDouble(), 12);
+    EXPECT_EQ(engine[QStringLiteral("leading")].toDouble(), 14);
+    EXPECT_EQ(engine[QStringLiteral("fillColor")].toArray(), (QJsonArray{1.0, 1.0, 0.0, 0.0}));
+    EXPECT_EQ(engine[QStringLiteral("justification")].toInt(), 1);
+    EXPECT_EQ(engine[QStringLiteral("styleSheets")].toInt(), 1);
+    EXPECT_EQ(engine[QStringLiteral("paragraphSheets")].toInt(), 1);
+
+    const QJsonObject box = layers[2].toObject();
+    EXPECT_EQ(box[QStringLiteral("name")].toString(), QStringLiteral("Box"));
+    // Its pixels are the rendered shape, so peers draw it as a pixel layer
+    // clipped by its vector mask; the outline, fill and stroke ride along.
+    EXPECT_TRUE(box[QStringLiteral("hasVectorMask")].toBool());
+    const QJsonArray blocks = box[QStringLiteral("blocks")].toArray();
+    for (const char* key : {"vmsk", "vscg", "vstk"})
+        EXPECT_TRUE(blocks.contains(QString::fromLatin1(key))) << key;
+    EXPECT_FALSE(blocks.contains(QStringLiteral("SoCo"))) << "SoCo would make it a fill layer";
+    const QJsonObject stroke = box[QStringLiteral("stroke")].toObject();
+    EXPECT_EQ(stroke[QStringLiteral("classID")].toString(), QStringLiteral("strokeStyle"));
+    EXPECT_EQ(stroke[QStringLiteral("contentClassID")].toString(), QStringLiteral("solidColorLayer"));
+    EXPECT_EQ(stroke[QStringLiteral("alignment")].toString(), QStringLiteral("strokeStyleAlignInside"));
+
+    const QJsonObject group = layers[3].toObject();
+    EXPECT_EQ(group[QStringLiteral("name")].toString(), QStringLiteral("Group"));
+    EXPECT_EQ(group[QStringLiteral("kind")].toString(), QStringLiteral("group"));
+    const QJsonArray members = group[QStringLiteral("children")].toArray();
+    ASSERT_EQ(members.size(), 2);
+    const QJsonObject offCanvas = members[0].toObject();
+    EXPECT_EQ(offCanvas[QStringLiteral("name")].toString(), QStringLiteral("Off canvas"));
+    EXPECT_EQ(offCanvas[QStringLiteral("bbox")].toArray(), (QJsonArray{30, 20, 40, 30})) << "cropped, top at minY";
+    EXPECT_EQ(pixel(offCanvas[QStringLiteral("topLeft")]), (std::vector<int>{0, 255, 0, 255}));
+
+    const QJsonObject inner = members[1].toObject();
+    EXPECT_EQ(inner[QStringLiteral("name")].toString(), QStringLiteral("Inner"));
+    EXPECT_EQ(inner[QStringLiteral("blend")].toString(), QStringLiteral("MULTIPLY"));
+    EXPECT_EQ(inner[QStringLiteral("opacity")].toInt(), 128);
+    EXPECT_EQ(inner[QStringLiteral("bbox")].toArray(), (QJsonArray{4, 6, 14, 14}));
+    EXPECT_TRUE(inner[QStringLiteral("hasMask")].toBool());
+    EXPECT_EQ(inner[QStringLiteral("maskTopLeft")].toInt(), 0) << "the mask's hidden left half";
+    EXPECT_EQ(pixel(inner[QStringLiteral("topLeft")]), (std::vector<int>{0, 0, 255, 255}));
+
+    const QJsonObject gradientFill = layers[4].toObject();
+    EXPECT_EQ(gradientFill[QStringLiteral("kind")].toString(), QStringLiteral("gradientfill"));
+    const QJsonObject solid = layers[5].toObject();
+    EXPECT_EQ(solid[QStringLiteral("kind")].toString(), QStringLiteral("solidcolorfill"));
+
+    const QJsonObject background = layers[6].toObject();
+    EXPECT_EQ(background[QStringLiteral("name")].toString(), QStringLiteral("Background"));
+    EXPECT_EQ(pixel(background[QStringLiteral("topLeft")]), (std::vector<int>{255, 0, 0, 255}));
+
+    // Every channel PackBits, which every reader of layered files takes.
+    const std::function<void(const QJsonArray&)> checkCompressions = [&](const QJsonArray& list) {
+        for (const QJsonValue& value : list) {
+            const QJsonObject layer = value.toObject();
+            for (const QJsonValue& code : layer[QStringLiteral("compressions")].toArray())
+                EXPECT_EQ(code.toInt(), 1) << layer[QStringLiteral("name")].toString().toStdString();
+            checkCompressions(layer[QStringLiteral("children")].toArray());
+        }
+    };
+    checkCompressions(layers);
+
+    EXPECT_EQ(psd[QStringLiteral("compositeMode")].toString(), QStringLiteral("RGBA"));
+}
+
+TEST(PSDWriterPeer, ImageMagickReadsTheCompositeAndTheLayers)
+{
+    const QString convert = QStringLiteral("/usr/bin/convert");
+    if (!QFile::exists(convert))
+        GTEST_SKIP() << "ImageMagick is not installed";
+    const auto bytes = ImageEditorPSDCodec::write(peerDocument());
+    ASSERT_TRUE(bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("written.psd"));
+    ASSERT_TRUE(writeFile(path, *bytes));
+    QProcess process;
+    // Frame 0 is the composite; one line per further frame follows it.
+    process.start(convert, {path, QStringLiteral("-format"), QStringLiteral("%[pixel:p{0,0}] %w %h\n"),
+                            QStringLiteral("info:")});
+    ASSERT_TRUE(process.waitForFinished(test::eventTimeoutMs));
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QByteArray warnings = process.readAllStandardError();
+    ASSERT_GE(lines.size(), 2) << warnings.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("srgba(255,0,0,1)")) || lines[0].startsWith(QStringLiteral("red")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" 40 30"))) << lines[0].toStdString();
+}
+
+} // namespace
+} // namespace nilt

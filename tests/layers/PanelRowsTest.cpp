@@ -1,0 +1,84 @@
+#include "editor/layers/ImageEditorLayerPanelRows.h"
+#include "layers/SelectFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using test::SelectEditor;
+
+QStringList names(const std::vector<ImageEditorLayer>& layers)
+{
+    QStringList result;
+    for (const ImageEditorLayer& layer : layers)
+        result << layer.name;
+    return result;
+}
+
+// Bottom first: "paint" in group "Art" inside group "Folder", then "Sky".
+struct PanelEditor : SelectEditor {
+    PanelEditor()
+    {
+        add("paint", "Art");
+        group("Art", "Folder");
+        group("Folder");
+        add("Sky");
+    }
+};
+
+TEST(LayerPanelRows, CollapsedGroupsKeepTheirRowAndHideWhatIsNested)
+{
+    PanelEditor e;
+    EXPECT_EQ(names(displayedLayers(e.vm)), QStringList({"Sky", "Folder", "Art", "paint"}));
+    e.change("Folder", [](ImageEditorLayer& l) { l.isGroupExpanded = false; });
+    EXPECT_EQ(names(displayedLayers(e.vm)), QStringList({"Sky", "Folder"}));
+    EXPECT_EQ(displayedLayerIDs(e.vm), std::vector<QUuid>({e.id("Sky"), e.id("Folder")}));
+
+    SelectEditor empty;
+    EXPECT_TRUE(displayedLayers(empty.vm).empty());
+    EXPECT_TRUE(filteredLayers(empty.vm, QString()).empty());
+}
+
+TEST(LayerPanelRows, FilteringIsFlatAndFollowsTheRows)
+{
+    PanelEditor e;
+    e.change("Sky", [](ImageEditorLayer& l) { l.labelColor = ImageEditorLayerLabelColor::red; });
+    struct Case { QString text; ImageEditorLayerPanelFilter filter; QStringList expected; };
+    const Case cases[] = {
+        {"spaces list every row", {.searchText = "  \n "}, {"Sky", "Folder", "Art", "paint"}},
+        {"capitals find small letters", {.searchText = " PAI"}, {"paint"}},
+        {"a matching group brings no members", {.searchText = "art"}, {"Art"}},
+        {"red skips unlabelled layers", {.labelColor = ImageEditorLayerLabelColor::red}, {"Sky"}},
+        {"groups by kind", {.kind = ImageEditorLayerKindFilter::group}, {"Folder", "Art"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(names(filteredLayers(e.vm, c.filter)), c.expected) << c.text.toStdString();
+
+    // Collapsing drops a matching member; the group stays when it matches.
+    e.change("Art", [](ImageEditorLayer& l) { l.isGroupExpanded = false; });
+    EXPECT_TRUE(filteredLayers(e.vm, "paint").empty());
+    EXPECT_EQ(names(filteredLayers(e.vm, "a")), QStringList({"Art"}));
+}
+
+TEST(LayerPanelRows, StateAndAttributeFollowTheHierarchy)
+{
+    PanelEditor e;
+    e.change("Folder", [](ImageEditorLayer& l) {
+        l.isVisible = false;
+        l.isLocked = true;
+    });
+    e.change("Sky", [](ImageEditorLayer& l) { l.vectorMask = ImageEditorShapeContent{}; });
+    const auto rows = [&](ImageEditorLayerStateFilter state, ImageEditorLayerAttributeFilter attribute) {
+        return names(filteredLayers(e.vm, QString(), ImageEditorLayerKindFilter::all, std::nullopt, state, attribute));
+    };
+    EXPECT_EQ(rows(ImageEditorLayerStateFilter::hidden, ImageEditorLayerAttributeFilter::all),
+              QStringList({"Folder", "Art", "paint"}));
+    EXPECT_EQ(rows(ImageEditorLayerStateFilter::visible, ImageEditorLayerAttributeFilter::all), QStringList({"Sky"}));
+    EXPECT_EQ(rows(ImageEditorLayerStateFilter::locked, ImageEditorLayerAttributeFilter::all),
+              QStringList({"Folder", "Art", "paint"}));
+    EXPECT_EQ(rows(ImageEditorLayerStateFilter::all, ImageEditorLayerAttributeFilter::masked), QStringList({"Sky"}));
+}
+
+} // namespace
+} // namespace nilt

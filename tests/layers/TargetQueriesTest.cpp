@@ -1,0 +1,115 @@
+#include "layers/ImageEditorLayerTargetQueries.h"
+#include "layers/SelectFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using test::SelectEditor;
+
+ImageEditorLayer adjustment(const QString& name)
+{
+    return ImageEditorLayer::adjustmentLayer(name, ImageEditorAdjustment{}, ImageEditorAdjustmentSettings{},
+                                             QSizeF(4, 4), 1);
+}
+
+TEST(LayerTargetQueries, ClippingBases)
+{
+    SelectEditor e;
+    e.add("Bottom");
+    e.add("Member", "Group");
+    e.group("Group", "Outer");
+    e.add("OverGroup", "Outer");
+    e.group("Outer");
+    e.push(adjustment("Adjust"));
+    e.add("Clipped");
+    e.change("Clipped", [](ImageEditorLayer& l) { l.isClippingMask = true; });
+
+    struct Case { const char* name; bool creatable; };
+    const Case cases[] = {
+        {"Bottom", false},     // nothing below
+        {"Member", false},     // alone in its group
+        {"OverGroup", false},  // only a group below it in its parent
+        {"Adjust", true},      // adjustments may clip onto a base
+        {"Clipped", false},    // already clipping
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(clippingMaskCreationIndices(e.vm, e.ids({c.name})).size(), c.creatable ? 1u : 0u) << c.name;
+        e.select({c.name}, c.name);
+        EXPECT_EQ(canToggleClippingMask(e.vm), c.creatable || QString(c.name) == "Clipped") << c.name;
+    }
+
+    e.select({"Adjust", "Clipped", "Bottom"}, "Adjust");
+    EXPECT_EQ(clippingMaskSelectionState(e.vm), ImageEditorClippingMaskSelectionState::mixed);
+    EXPECT_TRUE(canChangeClippingMasks(e.vm));
+    EXPECT_EQ(clippingMaskContextAction(e.vm, e.id("Clipped")), ImageEditorLayerClippingMaskContextAction::create);
+    EXPECT_EQ(clippingMaskContextAction(e.vm, e.id("Member")), std::nullopt);
+    e.select({"Clipped"}, "Clipped");
+    EXPECT_EQ(clippingMaskSelectionState(e.vm), ImageEditorClippingMaskSelectionState::on);
+    EXPECT_EQ(clippingMaskContextAction(e.vm, e.id("Clipped")), ImageEditorLayerClippingMaskContextAction::release);
+}
+
+TEST(LayerTargetQueries, AdjustmentBelowIsNoBaseAndLockedGroupsBlock)
+{
+    SelectEditor e;
+    e.push(adjustment("Adjust"));
+    e.add("Pixels");
+    EXPECT_TRUE(clippingMaskCreationIndices(e.vm, e.ids({"Pixels"})).empty());
+
+    SelectEditor locked;
+    locked.add("Base", "Group");
+    locked.add("Clip", "Group");
+    locked.group("Group");
+    locked.change("Clip", [](ImageEditorLayer& l) { l.isClippingMask = true; });
+    locked.change("Group", [](ImageEditorLayer& l) { l.isLocked = true; });
+    EXPECT_TRUE(clippingMaskCreationIndices(locked.vm, locked.ids({"Clip"})).empty());
+    EXPECT_TRUE(clippingMaskReleaseIndices(locked.vm, locked.ids({"Clip"})).empty());
+    // A pixel lock does not block.
+    locked.change("Group", [](ImageEditorLayer& l) {
+        l.isLocked = false;
+        l.locksPixels = true;
+    });
+    EXPECT_EQ(clippingMaskReleaseIndices(locked.vm, locked.ids({"Clip"})), std::vector<qsizetype>({1}));
+}
+
+TEST(LayerTargetQueries, LayerMaskTargetsFallBackToTheActiveLayer)
+{
+    SelectEditor e;
+    e.add("A");
+    e.add("B");
+    e.select({}, "A");
+    EXPECT_TRUE(canAddLayerMasks(e.vm));
+    EXPECT_FALSE(canDeleteLayerMasks(e.vm));
+    EXPECT_FALSE(selectedLayersHaveMask(e.vm));
+    e.change("B", [](ImageEditorLayer& l) { l.setMask(ImageEditorViewModel::makeClearImage(QSizeF(4, 4))); });
+    e.select({"A", "B"}, "A");
+    EXPECT_EQ(layerMaskAdditionIndices(e.vm), std::vector<qsizetype>({0}));
+    EXPECT_EQ(layerMaskDeletionIndices(e.vm), std::vector<qsizetype>({1}));
+    EXPECT_TRUE(selectedLayersHaveMask(e.vm));
+    e.select({}, {});
+    EXPECT_FALSE(canAddLayerMasks(e.vm));
+}
+
+TEST(LayerTargetQueries, LabelColourOfARowsContextLayers)
+{
+    SelectEditor e;
+    e.add("A");
+    e.add("B");
+    e.add("Red");
+    e.change("Red", [](ImageEditorLayer& l) { l.labelColor = ImageEditorLayerLabelColor::red; });
+    e.select({"A", "B"}, "A");
+    const auto red = std::optional(ImageEditorLayerLabelColor::red);
+    const auto blue = std::optional(ImageEditorLayerLabelColor::blue);
+    EXPECT_TRUE(contextLabelColorIsApplied(e.vm, e.id("Red"), red));
+    EXPECT_FALSE(contextLabelColorWouldChange(e.vm, e.id("Red"), red));
+    EXPECT_TRUE(contextLabelColorWouldChange(e.vm, e.id("Red"), blue));
+    EXPECT_TRUE(contextLabelColorIsApplied(e.vm, e.id("A"), std::nullopt));
+    EXPECT_FALSE(contextLabelColorIsApplied(e.vm, QUuid::createUuid(), std::nullopt));
+    EXPECT_FALSE(contextLabelColorWouldChange(e.vm, QUuid::createUuid(), red));
+    EXPECT_EQ(layerLabelColor(e.vm, e.id("Red")), red);
+    EXPECT_EQ(activeLayerLabelColor(e.vm), std::nullopt);
+}
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,161 @@
+#include "paint/PaintCommitsSupport.h"
+
+#include "document/ImageEditorSelection.h"
+#include "selection/ImageEditorHistoryBrush.h"
+#include "selection/ImageEditorHistoryFill.h"
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using test::line;
+using test::text;
+
+// A 40 × 40 layer whose history source (the entry "Before") is white on the
+// left half and transparent on the right, and which is red all over now.
+struct HistoryFixture : test::PaintFixture {
+    HistoryFixture() : test::PaintFixture(40, 40)
+    {
+        edit([](ImageEditorLayer& layer) {
+            QImage bitmap = layer.image.bitmap.copy();
+            bitmap.fill(Qt::transparent);
+            QPainter(&bitmap).fillRect(QRect(0, 0, 20, 40), Qt::white);
+            layer.image = PlatformImage(QSizeF(40, 40), bitmap);
+        });
+        model.appendHistoryEntry(QStringLiteral("Before"));
+        before = model.document.get().history.back().id;
+        model.recordUndoStep();
+        edit([](ImageEditorLayer& layer) {
+            QImage bitmap = layer.image.bitmap.copy();
+            bitmap.fill(Qt::red);
+            layer.image = PlatformImage(QSizeF(40, 40), bitmap);
+        });
+        model.appendHistoryEntry(QStringLiteral("Red"));
+        now = model.document.get().history.back().id;
+        model.undoStack.clear();
+        setHistoryFillSourceEntry(model, before);
+        model.brush.brushSize = 6;
+        model.brush.hardness = 1;
+        model.brush.opacity = 1;
+    }
+    QUuid before;
+    QUuid now;
+};
+
+TEST(HistoryBrush, PaintsTheSourceStateBackUnderTheStrokeOnlyAsOneStep)
+{
+    HistoryFixture f;
+    ASSERT_TRUE(canUseHistoryBrush(f.model));
+    const std::size_t entries = f.historyCount();
+    EXPECT_TRUE(applyHistoryBrushStroke(f.model, line({2, 20}, {38, 20}), ImageEditorBlendMode::normal));
+    EXPECT_EQ(f.pixel(10, 20), QColor(Qt::white));
+    EXPECT_EQ(f.pixel(30, 20).alpha(), 0) << "a transparent source clears the layer under the stroke";
+    EXPECT_EQ(f.pixel(10, 30), QColor(Qt::red));
+    EXPECT_EQ(f.pixel(30, 10), QColor(Qt::red));
+    EXPECT_EQ(f.model.undoStack.size(), 1u);
+    EXPECT_EQ(f.historyCount(), entries + 1);
+    EXPECT_EQ(f.model.document.get().history.back().title, text("imageEditor.history.historyBrush"));
+    EXPECT_EQ(f.status(), text("imageEditor.status.historyBrushApplied"));
+
+    f.model.undo();
+    EXPECT_EQ(f.pixel(10, 20), QColor(Qt::red));
+
+    // Painting the state the layer is already in changes nothing.
+    setHistoryFillSourceEntry(f.model, f.now);
+    EXPECT_FALSE(applyHistoryBrushStroke(f.model, line({2, 30}, {38, 30}), ImageEditorBlendMode::passThrough));
+    EXPECT_EQ(f.status(), text("imageEditor.status.historyBrushUnchanged"));
+    EXPECT_TRUE(f.model.undoStack.empty());
+}
+
+TEST(HistoryBrush, RefusesWithTheReasonAndLeavesTheLayerAlone)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HistoryFixture&)> arrange;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"quick mask", [](HistoryFixture& f) { f.model.selectionSettings.isQuickMaskMode = true; },
+         "imageEditor.status.historyBrushUnavailable"},
+        {"layer mask", [](HistoryFixture& f) { f.model.readouts.isEditingLayerMask = true; },
+         "imageEditor.status.historyBrushUnavailable"},
+        {"pixels locked", [](HistoryFixture& f) { f.edit([](ImageEditorLayer& l) { l.locksPixels = true; }); },
+         "imageEditor.status.layerLocked"},
+        {"no layer selected",
+         [](HistoryFixture& f) {
+             f.fixture.editDocument([](ImageEditorDocument& d) {
+                 d.selectedLayerID.reset();
+                 d.selectedLayerIDs.clear();
+             });
+         },
+         "imageEditor.status.operationFailed"},
+        {"layer newer than the source",
+         [](HistoryFixture& f) {
+             ImageEditorLayer fresh = ImageEditorLayer::make(QStringLiteral("Fresh"), QSizeF(40, 40));
+             fresh.image = test::ViewModelFixture::image(40, 40, Qt::red);
+             f.fixture.addSelectedLayer(fresh);
+         },
+         "imageEditor.status.historyFillSourceUnavailable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HistoryFixture f;
+        c.arrange(f);
+        const ImageEditorDocument before = f.model.document.get();
+        EXPECT_FALSE(canUseHistoryBrush(f.model));
+        EXPECT_FALSE(canPaintFromHistorySource(f.model));
+        EXPECT_FALSE(eraserErasesToHistory(f.model, Qt::AltModifier));
+        EXPECT_FALSE(applyHistoryBrushStroke(f.model, line({2, 20}, {38, 20}), ImageEditorBlendMode::normal));
+        EXPECT_EQ(f.status(), text(c.status));
+        EXPECT_EQ(f.model.document.get(), before);
+        EXPECT_TRUE(f.model.undoStack.empty());
+    }
+
+    HistoryFixture f;
+    f.model.workspace.statusText = QStringLiteral("kept");
+    EXPECT_FALSE(applyHistoryBrushStroke(f.model, {}, ImageEditorBlendMode::normal));
+    EXPECT_EQ(f.status(), QStringLiteral("kept"));
+}
+
+TEST(HistoryBrush, StaysInsideTheSelectionAndFollowsTheLayersPixelDensity)
+{
+    HistoryFixture f;
+    f.fixture.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 12, 40)); });
+    EXPECT_TRUE(applyHistoryBrushStroke(f.model, line({2, 20}, {18, 20}), ImageEditorBlendMode::normal));
+    EXPECT_EQ(f.pixel(6, 20), QColor(Qt::white));
+    EXPECT_EQ(f.pixel(16, 20), QColor(Qt::red));
+
+    // A 40-pixel image in a 20-unit frame: a canvas row maps to twice its
+    // distance from the frame's origin, and the tip doubles.
+    HistoryFixture dense;
+    dense.edit([](ImageEditorLayer& layer) { layer.frame = QRectF(0, 0, 20, 20); });
+    dense.model.brush.brushSize = 3;
+    EXPECT_TRUE(applyHistoryBrushStroke(dense.model, line({1, 5}, {9, 5}), ImageEditorBlendMode::normal));
+    for (int row : {8, 11})
+        EXPECT_EQ(dense.pixel(10, row), QColor(Qt::white)) << "row " << row << " lies inside a tip of 6 pixels";
+    for (int row : {5, 15})
+        EXPECT_EQ(dense.pixel(10, row), QColor(Qt::red)) << "row " << row;
+}
+
+TEST(HistoryBrush, TheEraserErasesToHistoryOnlyWhenTheBrushIsUsable)
+{
+    HistoryFixture f;
+    EXPECT_FALSE(eraserErasesToHistory(f.model, Qt::NoModifier));
+    EXPECT_TRUE(eraserErasesToHistory(f.model, Qt::AltModifier));
+    f.model.brush.eraserErasesToHistory = true;
+    EXPECT_TRUE(eraserErasesToHistory(f.model, Qt::NoModifier));
+
+    applyEraserStroke(f.model, line({2, 20}, {18, 20}), true);
+    EXPECT_EQ(f.pixel(10, 20), QColor(Qt::white));
+    EXPECT_EQ(f.model.document.get().history.back().title, text("imageEditor.history.historyBrush"));
+    applyEraserStroke(f.model, line({2, 30}, {18, 30}), false);
+    EXPECT_EQ(f.pixel(10, 30).alpha(), 0);
+    EXPECT_EQ(f.model.undoStack.size(), 2u);
+
+    f.model.selectionSettings.isQuickMaskMode = true;
+    EXPECT_FALSE(eraserErasesToHistory(f.model, Qt::AltModifier));
+}
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,472 @@
+// The layers panel through a real editor window, as a user works it: rows,
+// the eye, clicks with modifiers, renaming in place, dragging and dropping
+// rows, and the tab strip.
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "layers/LayerStack.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "input/ImageEditorLayerRowDropPolicy.h"
+#include "platform/L10n.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/panels/ImageEditorLayerPanelTabNativeLabel.h"
+#include "ui/panels/layers/ImageEditorLayerList.h"
+#include "ui/panels/layers/ImageEditorLayerRow.h"
+#include "ui/panels/layers/ImageEditorLayersPanel.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+using test::LayerStack;
+using test::settle;
+
+// One shown editor window whose document holds a stack built by name.
+struct PanelFixture {
+    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+    LayerStack stack;
+
+    PanelFixture()
+    {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->resize(1400, 1000);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
+        EXPECT_TRUE(test::waitUntil([this] { return view().state().isRightDockMounted && panel(); }));
+        view().setFocus();
+        settle();
+    }
+    ImageEditorView& view() const { return *window->workspace().editorView(); }
+    ImageEditorViewModel& model() const { return window->viewModel(); }
+    ImageEditorLayersPanel* panel() const
+    {
+        return window->findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
+    }
+    ImageEditorLayerList& list() const { return *panel()->list(); }
+    const std::vector<ImageEditorLayer>& layers() const { return model().document.get().layers; }
+    const ImageEditorLayer& layer(const char* name) const { return LayerStack::find(layers(), QString::fromLatin1(name)); }
+    QStringList names() const { return LayerStack::names(layers()); }
+    QStringList selectedNames() const { return LayerStack::names(layers(), model().document.get().selectedLayerIDs); }
+    // The listed rows' names, top first.
+    QStringList rowNames() const
+    {
+        QStringList result;
+        for (const QUuid& id : list().shownLayerIDs())
+            result << LayerStack::names(layers(), {id});
+        return result;
+    }
+
+    void install(const QStringList& selected = {})
+    {
+        ImageEditorDocument document = model().document.get();
+        document.layers = stack.layers;
+        document.selectedLayerIDs = stack.ids(selected);
+        document.selectedLayerID = selected.isEmpty() ? std::nullopt : std::optional<QUuid>(stack.id(selected.back()));
+        model().document = std::move(document);
+        settle();
+    }
+    template <typename T = QWidget>
+    T* part(const char* prefix, const char* name) const
+    {
+        const QString id = ImageEditorLayerRowDropPolicy::layerIDText(LayerStack::find(layers(), QString::fromLatin1(name)).id);
+        T* widget = window->findChild<T*>(QLatin1String(prefix) + id);
+        EXPECT_NE(widget, nullptr) << prefix << name;
+        return widget;
+    }
+    void click(QWidget* widget, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QPoint at = QPoint()) const
+    {
+        ASSERT_NE(widget, nullptr);
+        list().ensureWidgetVisible(widget);
+        settle();
+        QTest::mouseClick(widget, Qt::LeftButton, modifiers, at.isNull() ? widget->rect().center() : at);
+        settle();
+    }
+    void clickRow(const char* name, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QWidget* content = part("image-editor-layer-content-", name);
+        // The gap after the name: the body, not a control inside it.
+        click(content, modifiers, QPoint(content->width() * 2 / 3, content->height() / 2));
+    }
+    size_t undoDepth() const { return model().undoStack.size(); }
+    QString lastHistoryTitle() const { return model().document.get().history.back().title; }
+};
+
+ImageEditorLayer& filled(ImageEditorLayer& layer, QColor color)
+{
+    QImage bitmap(4, 4, QImage::Format_RGBA8888_Premultiplied);
+    bitmap.fill(color);
+    layer.image = PlatformImage(QSizeF(4, 4), bitmap);
+    return layer;
+}
+
+// Background, a group with a member, a hidden layer and a masked layer.
+void buildMixedStack(LayerStack& stack)
+{
+    stack.add("Background");
+    stack.add("Member", "Folder");
+    stack.group("Folder");
+    stack.add("Hidden").isVisible = false;
+    ImageEditorLayer& masked = stack.add("Masked");
+    QImage mask(4, 4, QImage::Format_RGBA8888_Premultiplied);
+    mask.fill(Qt::white);
+    masked.setMask(PlatformImage(QSizeF(4, 4), mask));
+}
+
+TEST(LayersPanelWindow, RowsShowNamesThumbnailsVisibilityAndNesting)
+{
+    PanelFixture f;
+    buildMixedStack(f.stack);
+    f.install({"Masked"});
+    EXPECT_EQ(f.panel()->height(), ImageEditorLayersPanel::panelHeight);
+    EXPECT_EQ(f.rowNames(), QStringList({"Masked", "Hidden", "Folder", "Member", "Background"}));
+
+    for (const char* name : {"Masked", "Hidden", "Folder", "Member", "Background"}) {
+        QWidget* row = f.part("image-editor-layer-row-", name);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->accessibleName(), QString::fromLatin1(name));
+        const QList<QLabel*> labels = row->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* label) {
+            return label->isVisible() && label->text() == QLatin1String(name);
+        })) << name;
+        EXPECT_FALSE(f.part<QAbstractButton>("image-editor-layer-thumbnail-", name)->grab().isNull());
+    }
+    EXPECT_EQ(f.part("image-editor-layer-visibility-", "Hidden")->accessibleDescription(),
+              L10n::string(QStringLiteral("imageEditor.accessibility.layerHidden")));
+    EXPECT_EQ(f.part("image-editor-layer-visibility-", "Masked")->accessibleDescription(),
+              L10n::string(QStringLiteral("imageEditor.accessibility.layerVisible")));
+    EXPECT_TRUE(f.part("image-editor-layer-mask-thumbnail-", "Masked")->isVisible());
+    EXPECT_FALSE(f.part("image-editor-layer-mask-thumbnail-", "Hidden")->isVisible());
+    // A member starts one group's indentation further right than its group.
+    const int memberX = f.part("image-editor-layer-visibility-", "Member")->mapTo(f.window.get(), QPoint()).x();
+    const int folderX = f.part("image-editor-layer-visibility-", "Folder")->mapTo(f.window.get(), QPoint()).x();
+    EXPECT_EQ(memberX - folderX, 14 + 6);
+
+    // One selected layer: no count line; three: the count.
+    EXPECT_FALSE(f.panel()->selectionCountLabel()->isVisible());
+    f.install({"Hidden", "Folder", "Masked"});
+    EXPECT_TRUE(f.panel()->selectionCountLabel()->isVisible());
+    EXPECT_EQ(f.panel()->selectionCountLabel()->text(),
+              L10n::format(QStringLiteral("imageEditor.layer.selectionCount"), 3));
+
+    // Collapsing the group hides its member's row.
+    f.click(f.part("image-editor-layer-disclosure-", "Folder"));
+    EXPECT_FALSE(f.layer("Folder").isGroupExpanded);
+    EXPECT_EQ(f.rowNames(), QStringList({"Masked", "Hidden", "Folder", "Background"}));
+}
+
+TEST(LayersPanelWindow, TheEyeHidesTheLayerOnTheCanvasAsOneUndoStep)
+{
+    PanelFixture f;
+    filled(f.stack.add("Bottom"), Qt::blue);
+    filled(f.stack.add("Top"), Qt::red);
+    f.install({"Top"});
+    const QImage before = f.model().currentImage().bitmap;
+    ASSERT_EQ(before.pixelColor(1, 1), QColor(Qt::red));
+    const size_t depth = f.undoDepth();
+
+    f.click(f.part("image-editor-layer-visibility-", "Top"));
+    EXPECT_FALSE(f.layer("Top").isVisible);
+    EXPECT_EQ(f.model().currentImage().bitmap.pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(f.undoDepth(), depth + 1);
+    EXPECT_EQ(f.part("image-editor-layer-visibility-", "Top")->accessibleDescription(),
+              L10n::string(QStringLiteral("imageEditor.accessibility.layerHidden")));
+
+    // Alt (Option) isolates the clicked layer instead.
+    f.click(f.part("image-editor-layer-visibility-", "Top"));
+    f.click(f.part("image-editor-layer-visibility-", "Bottom"), Qt::AltModifier);
+    EXPECT_TRUE(f.layer("Bottom").isVisible);
+    EXPECT_FALSE(f.layer("Top").isVisible);
+}
+
+TEST(LayersPanelWindow, PlainShiftAndCtrlClicksSelectOneARangeAndASet)
+{
+    PanelFixture f;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        f.stack.add(name);
+    f.install({"E"});
+
+    f.clickRow("D");
+    EXPECT_EQ(f.selectedNames(), QStringList({"D"}));
+    f.clickRow("A", Qt::ShiftModifier);
+    EXPECT_EQ(f.selectedNames(), QStringList({"A", "B", "C", "D"}));
+    f.clickRow("C", Qt::ControlModifier);
+    EXPECT_EQ(f.selectedNames(), QStringList({"A", "B", "D"}));
+    f.clickRow("E", Qt::ControlModifier);
+    EXPECT_EQ(f.selectedNames(), QStringList({"A", "B", "D", "E"}));
+    f.clickRow("B");
+    EXPECT_EQ(f.selectedNames(), QStringList({"B"}));
+
+    // With a search active the range takes the listed rows only.
+    f.stack["C"].name = QStringLiteral("Cx");
+    f.stack["A"].name = QStringLiteral("Ax");
+    f.stack["E"].name = QStringLiteral("Ex");
+    f.install({"Ex"});
+    f.view().updateState([](ImageEditorViewState& state) { state.layerSearchQuery = QStringLiteral("X"); });
+    settle();
+    EXPECT_EQ(f.rowNames(), QStringList({"Ex", "Cx", "Ax"}));
+    f.clickRow("Ex");
+    f.clickRow("Ax", Qt::ShiftModifier);
+    EXPECT_EQ(f.selectedNames(), QStringList({"Ax", "Cx", "Ex"}));
+
+    // The selection's look follows: selected rows take the stronger tint.
+    f.view().updateState([](ImageEditorViewState& state) { state.layerSearchQuery = QStringLiteral("nothing"); });
+    settle();
+    EXPECT_TRUE(f.list().emptyMessage()->isVisible());
+    EXPECT_TRUE(f.rowNames().isEmpty());
+}
+
+TEST(LayersPanelWindow, DoubleClickRenamesInPlaceReturnCommitsEscapeCancels)
+{
+    PanelFixture f;
+    f.stack.add("Background");
+    f.stack.add("Sky");
+    f.install({"Background"});
+    const QString skyID = ImageEditorLayerRowDropPolicy::layerIDText(f.layer("Sky").id);
+    const auto nameLabel = [&] {
+        auto* content = f.window->findChild<QWidget*>(QStringLiteral("image-editor-layer-content-") + skyID);
+        const QString name = f.model().document.get().layers.back().name;
+        for (QLabel* label : content->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text() == name)
+                return static_cast<QWidget*>(label);
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    const auto field = [&] {
+        return f.window->findChild<QLineEdit*>(QStringLiteral("image-editor-layer-inline-name-") + skyID);
+    };
+    const auto beginByDoubleClick = [&] {
+        QWidget* label = nameLabel();
+        ASSERT_NE(label, nullptr);
+        QTest::mouseDClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(4, label->height() / 2));
+        ASSERT_TRUE(test::waitUntil([&] { return field()->isVisible() && field()->hasFocus(); }));
+    };
+    const size_t depth = f.undoDepth();
+
+    beginByDoubleClick();
+    EXPECT_EQ(f.selectedNames(), QStringList({"Sky"}));
+    EXPECT_EQ(field()->text(), QStringLiteral("Sky"));
+    field()->selectAll();
+    QTest::keyClicks(field(), QStringLiteral("  Clouds "));
+    QTest::keyClick(field(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(f.names(), QStringList({"Background", "Clouds"}));
+    EXPECT_EQ(f.undoDepth(), depth + 1);
+    EXPECT_EQ(f.lastHistoryTitle(), L10n::string(QStringLiteral("imageEditor.history.layerRename")));
+    EXPECT_FALSE(f.view().state().renamingLayerID.has_value());
+
+    // Escape keeps the name; an empty or unchanged name writes nothing.
+    beginByDoubleClick();
+    QTest::keyClicks(field(), QStringLiteral("Gone"));
+    QTest::keyClick(field(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(f.layer("Clouds").name, QStringLiteral("Clouds"));
+    EXPECT_TRUE(f.view().state().inlineLayerNameDraft.isEmpty());
+    for (const QString& typed : {QStringLiteral("   "), QStringLiteral("Clouds")}) {
+        beginByDoubleClick();
+        field()->selectAll();
+        QTest::keyClicks(field(), typed);
+        QTest::keyClick(field(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(f.layer("Clouds").name, QStringLiteral("Clouds"));
+        EXPECT_EQ(f.undoDepth(), depth + 1) << typed.toStdString();
+    }
+
+    // Moving the focus away commits what was typed, once.
+    beginByDoubleClick();
+    field()->selectAll();
+    QTest::keyClicks(field(), QStringLiteral("Rain"));
+    f.view().setFocus();
+    settle();
+    EXPECT_EQ(f.layer("Rain").name, QStringLiteral("Rain"));
+    EXPECT_EQ(f.undoDepth(), depth + 2);
+}
+
+TEST(LayersPanelWindow, DraggingTheHandleReordersTheStackAsOneUndoStep)
+{
+    PanelFixture f;
+    for (const char* name : {"A", "B", "C", "D"})
+        f.stack.add(name);
+    f.install({"A"});
+    const size_t depth = f.undoDepth();
+    QWidget* handle = f.part("image-editor-layer-drag-handle-", "D");
+    f.list().ensureWidgetVisible(handle);
+    settle();
+
+    // D (the top row) dragged two rows down lands below B, and is selected
+    // at the first movement.
+    const QPoint start = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(handle, start + QPoint(0, 60));
+    settle();
+    EXPECT_EQ(f.selectedNames(), QStringList({"D"}));
+    QTest::mouseMove(handle, start + QPoint(0, 120));
+    settle();
+    const std::optional<ImageEditorLayerDropTarget> pending = f.view().state().targetedLayerDropTarget;
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->layerID, f.layer("B").id);
+    EXPECT_EQ(pending->placement, ImageEditorLayerDropPlacement::below);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 120));
+    settle();
+    EXPECT_EQ(f.names(), QStringList({"A", "D", "B", "C"}));
+    EXPECT_EQ(f.rowNames(), QStringList({"C", "B", "D", "A"}));
+    EXPECT_EQ(f.undoDepth(), depth + 1);
+    EXPECT_FALSE(f.view().state().targetedLayerDropTarget.has_value());
+
+    // Less than half a row moves nothing.
+    handle = f.part("image-editor-layer-drag-handle-", "C");
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(handle, start + QPoint(0, 10));
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 30));
+    settle();
+    EXPECT_EQ(f.names(), QStringList({"A", "D", "B", "C"}));
+    EXPECT_EQ(f.undoDepth(), depth + 1);
+}
+
+// Sends a plain-text drag over `zone` at `y` and drops it there.
+void dropText(QWidget* zone, const QString& text, int y)
+{
+    QMimeData mime;
+    mime.setText(text);
+    const QPoint at(zone->width() / 2, y);
+    QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &enter);
+    QDragMoveEvent move(at, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &move);
+    QDropEvent drop(at, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &drop);
+    settle();
+}
+
+TEST(LayersPanelWindow, DroppedLayerIDsMoveLayersAndOtherTextIsIgnored)
+{
+    PanelFixture f;
+    f.stack.add("Bottom");
+    f.stack.add("Member", "Folder");
+    f.stack.group("Folder");
+    f.stack.add("Middle");
+    f.stack.add("Top");
+    f.install({"Top", "Middle"});
+    const size_t depth = f.undoDepth();
+    const QString topText = ImageEditorLayerRowDropPolicy::layerIDText(f.layer("Top").id);
+
+    // A selected layer's id dropped on the lower part of a row moves the
+    // whole selection below that row, in one step.
+    QWidget* bottomRow = f.part("image-editor-layer-row-", "Bottom");
+    dropText(bottomRow, topText, bottomRow->height() - 4);
+    EXPECT_EQ(f.names(), QStringList({"Middle", "Top", "Bottom", "Member", "Folder"}));
+    EXPECT_EQ(f.undoDepth(), depth + 1);
+    EXPECT_FALSE(f.view().state().targetedLayerDropTarget.has_value());
+
+    // Hovering a group row targets the inside of the group.
+    QWidget* folderRow = f.part("image-editor-layer-row-", "Folder");
+    QMimeData mime;
+    mime.setText(topText);
+    QDragEnterEvent enter(QPoint(10, 4), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(folderRow, &enter);
+    settle();
+    EXPECT_EQ(f.view().state().targetedLayerDropTarget,
+              (ImageEditorLayerDropTarget{f.layer("Folder").id, ImageEditorLayerDropPlacement::insideGroup}));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(folderRow, &leave);
+    settle();
+    EXPECT_FALSE(f.view().state().targetedLayerDropTarget.has_value());
+
+    // Neither other text nor the id of a missing layer moves anything.
+    const QStringList before = f.names();
+    dropText(bottomRow, QStringLiteral("not a layer"), 4);
+    dropText(bottomRow, ImageEditorLayerRowDropPolicy::layerIDText(QUuid::createUuid()), 4);
+    dropText(bottomRow, QLatin1Char('{') + topText + QLatin1Char('}'), 4);
+    EXPECT_EQ(f.names(), before);
+    EXPECT_EQ(f.undoDepth(), depth + 1);
+
+    // An unselected layer dropped on a strip moves alone, whatever the y.
+    dropText(f.part("image-editor-layer-drop-above-", "Middle"),
+             ImageEditorLayerRowDropPolicy::layerIDText(f.layer("Bottom").id), 0);
+    EXPECT_EQ(f.names(), QStringList({"Middle", "Bottom", "Top", "Member", "Folder"}));
+    EXPECT_EQ(f.undoDepth(), depth + 2);
+}
+
+TEST(LayersPanelWindow, TabsSwitchContentWithoutTakingTheKeyboardFocus)
+{
+    PanelFixture f;
+    f.stack.add("Only");
+    f.install({"Only"});
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+
+    const char* tabs[] = {"layers", "channels", "comps", "paths"};
+    for (const char* tab : tabs)
+        ASSERT_NE(f.window->findChild<QAbstractButton*>(QStringLiteral("image-editor-layer-panel-tab-") + QLatin1String(tab)),
+                  nullptr);
+    auto* channels = f.window->findChild<QAbstractButton*>(QStringLiteral("image-editor-layer-panel-tab-channels"));
+    QTest::mouseClick(channels, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f.view().state().selectedLayerPanelTab, ImageEditorLayerPanelTab::channels);
+    EXPECT_EQ(QApplication::focusWidget(), focused)
+        << QApplication::focusWidget()->metaObject()->className() << " "
+        << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(f.panel()->shownTabContent()->objectName(), QStringLiteral("image-editor-layer-panel-scroll-channels"));
+    EXPECT_NE(qobject_cast<QScrollArea*>(f.panel()->shownTabContent()), nullptr);
+    for (const char* tab : tabs) {
+        auto* button = f.window->findChild<QAbstractButton*>(QStringLiteral("image-editor-layer-panel-tab-") + QLatin1String(tab));
+        EXPECT_EQ(button->isChecked(), QLatin1String(tab) == QLatin1String("channels")) << tab;
+        EXPECT_EQ(button->findChild<ImageEditorLayerPanelTabNativeLabel*>()->isSelected(), button->isChecked());
+    }
+    EXPECT_EQ(f.panel()->height(), ImageEditorLayersPanel::panelHeight);
+
+    // Back to Layers: the same rows, the search text kept.
+    f.view().updateState([](ImageEditorViewState& state) { state.layerSearchQuery = QStringLiteral("On"); });
+    QTest::mouseClick(f.panel()->tabButton(ImageEditorLayerPanelTab::layers), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f.view().state().layerSearchQuery, QStringLiteral("On"));
+    EXPECT_EQ(f.rowNames(), QStringList({"Only"}));
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+}
+
+TEST(LayersPanelWindow, APublishRedrawsOnlyTheRowsWhoseLayerChanged)
+{
+    PanelFixture f;
+    for (const char* name : {"A", "B", "C"})
+        f.stack.add(name);
+    f.install({"A"});
+    ImageEditorLayerRow* rowA = f.list().row(f.layer("A").id);
+    ImageEditorLayerRow* rowB = f.list().row(f.layer("B").id);
+    ASSERT_TRUE(rowA && rowB);
+    const int drawnA = rowA->thumbnailRenderCount();
+    const int drawnB = rowB->thumbnailRenderCount();
+
+    f.stack["B"].opacity = 0.375;
+    f.install({"A"});
+    EXPECT_EQ(f.list().row(f.layer("A").id), rowA);
+    EXPECT_EQ(f.list().row(f.layer("B").id), rowB);
+    EXPECT_EQ(rowA->thumbnailRenderCount(), drawnA);
+    EXPECT_EQ(rowB->thumbnailRenderCount(), drawnB); // the opacity changed, not the picture
+    const QList<QLabel*> labels = rowB->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel* label) { return label->text() == QStringLiteral("38%"); }));
+
+    filled(f.stack["B"], Qt::green);
+    f.install({"A"});
+    EXPECT_GT(rowB->thumbnailRenderCount(), drawnB);
+    EXPECT_EQ(rowA->thumbnailRenderCount(), drawnA);
+}
+
+} // namespace
+} // namespace nilt
