@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <set>
 
 namespace nilt {
 namespace {
@@ -423,8 +424,13 @@ std::optional<Preset> duplicateBrushPreset(ImageEditorViewModel& viewModel, cons
 qsizetype resetBrushPresetLibrary(ImageEditorViewModel& viewModel)
 {
     const std::vector<Preset> removed = viewModel.brush.customBrushPresets.get();
-    if (removed.empty())
+    if (removed.empty()) {
+        setStatus(viewModel, "imageEditor.status.brushPresetLibraryResetUnavailable");
         return 0;
+    }
+    std::set<QString> removedIDs;
+    for (const Preset& preset : removed)
+        removedIDs.insert(preset.id);
     viewModel.brush.customBrushPresets = std::vector<Preset>();
     for (const Preset& preset : removed) {
         if (viewModel.brush.selectedBrushPresetID.get() == preset.id)
@@ -434,7 +440,9 @@ qsizetype resetBrushPresetLibrary(ImageEditorViewModel& viewModel)
     }
     saveLibrary(viewModel);
     saveUsage(viewModel);
-    return qsizetype(removed.size());
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.brushPresetLibraryReset"), qint64(removedIDs.size()));
+    return qsizetype(removedIDs.size());
 }
 
 } // namespace nilt

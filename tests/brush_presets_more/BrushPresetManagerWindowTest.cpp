@@ -10,8 +10,12 @@
 #include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
 
 #include "paint/ImageEditorBrushPresetManager.h"
+#include "ui/app/NiltProjectFilePanels.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QMessageBox>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -24,6 +28,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
+
+#include <deque>
 
 namespace nilt {
 namespace {
@@ -243,6 +249,40 @@ TEST(BrushPresetManagerWindow, SortOrderIsRememberedAndFiltersStartAfresh)
 namespace nilt {
 namespace {
 
+// The import or replace question once it is up.
+QDialog* libraryQuestion()
+{
+    QDialog* found = nullptr;
+    test::waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == u"image-editor-brush-preset-library-confirmation"_s && widget->isVisible())
+                found = qobject_cast<QDialog*>(widget);
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The real alerts, with the open panel answered from a list.
+class AnsweringPanels : public NiltProjectFilePanels {
+public:
+    AnsweringPanels() : previous_(shared()) { setShared(this); }
+    ~AnsweringPanels() override { setShared(previous_); }
+    std::deque<QUrl> answers;
+    void presentOpenPanel(const ImageEditorProjectOpenPanelOptions&,
+                          std::function<void(std::optional<QUrl>)> completion) override
+    {
+        if (answers.empty())
+            return completion(std::nullopt);
+        const QUrl answer = answers.front();
+        answers.pop_front();
+        completion(answer);
+    }
+
+private:
+    ImageEditorProjectFilePresenter* previous_;
+};
+
 std::vector<QString> customIDs(const ImageEditorViewModel& model)
 {
     std::vector<QString> ids;
@@ -347,10 +387,162 @@ TEST(BrushPresetManagerWindow, DroppingOneLibraryFileImportsIt)
     EXPECT_EQ(customIDs(f.model()).size(), 1u);
 
     EXPECT_TRUE(drop({QUrl::fromLocalFile(library)}));
+    EXPECT_EQ(customIDs(f.model()).size(), 1u) << "nothing is installed before the question is answered";
+    QDialog* question = libraryQuestion();
+    ASSERT_TRUE(question);
+    QTest::mouseClick(question->findChild<QPushButton*>(u"image-editor-brush-preset-library-confirm"_s), Qt::LeftButton);
+    settle();
     const std::vector<QString> ids = customIDs(f.model());
     ASSERT_EQ(ids.size(), 2u);
     EXPECT_EQ(f.model().brush.customBrushPresets.get().back().size, 33);
     EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(ids.back()));
+}
+
+TEST(BrushPresetManagerWindow, ImportAsksWhichPresetsFitAndResetAsksFirst)
+{
+    ManagerWindow f;
+    AnsweringPanels panels;
+    // 98 custom presets leave room for two; one of them is called Soft.
+    std::vector<ImageEditorBrushPreset> custom;
+    for (int i = 0; i < 98; ++i) {
+        ImageEditorBrushPreset preset;
+        preset.id = u"C%1"_s.arg(i);
+        preset.name = i == 0 ? u"Soft"_s : u"Mine %1"_s.arg(i);
+        custom.push_back(preset);
+    }
+    f.model().brush.customBrushPresets = custom;
+    ImageEditorBrushPresetLibrary library;
+    for (const QString& name : {u"Soft"_s, u"Hard"_s, u"Round"_s, u"Soft"_s, u"Ink"_s}) {
+        ImageEditorBrushPreset preset;
+        preset.id = name;
+        preset.name = name;
+        preset.size = 40;
+        library.presets.push_back(preset);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"five.niltbrushes"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(library.encoded());
+    file.close();
+    ASSERT_NO_FATAL_FAILURE(f.open());
+
+    panels.answers.push_back(QUrl::fromLocalFile(path));
+    QMenu* libraryMenu = f.child<QToolButton>(u"image-editor-brush-preset-library-menu"_s)->menu();
+    libraryMenu->findChild<QAction*>(u"image-editor-brush-preset-library-import"_s)->trigger();
+    QDialog* question = libraryQuestion();
+    ASSERT_TRUE(question);
+    const auto item = [&](int i) {
+        return question->findChild<QCheckBox*>(u"image-editor-brush-preset-import-item-"_s + QString::number(i));
+    };
+    const auto row = [&](int i) {
+        return question->findChild<QWidget*>(u"image-editor-brush-preset-import-row-"_s + QString::number(i));
+    };
+    auto* confirm = question->findChild<QPushButton*>(u"image-editor-brush-preset-library-confirm"_s);
+    auto* selectAll = question->findChild<QPushButton*>(u"image-editor-brush-preset-import-select-all"_s);
+    auto* selectNone = question->findChild<QPushButton*>(u"image-editor-brush-preset-import-select-none"_s);
+    auto* search = question->findChild<QLineEdit*>(u"image-editor-brush-preset-import-search"_s);
+    ASSERT_TRUE(item(4) && confirm && selectAll && selectNone && search);
+    ASSERT_TRUE(question->findChild<QLabel*>(u"image-editor-brush-preset-import-thumbnail-4"_s));
+
+    // The first two fit and are chosen; the others wait for room. The first
+    // Soft clashes with the custom one and says what it will be called.
+    EXPECT_TRUE(item(0)->isChecked() && item(1)->isChecked());
+    EXPECT_FALSE(item(2)->isEnabled());
+    EXPECT_EQ(item(0)->accessibleName(),
+              L10n::format(u"imageEditor.brushPreset.importSelection.renamedItem"_s, qint64(1), u"Soft"_s,
+                           u"Soft"_s + L10n::string(u"imageEditor.brushPreset.copySuffix"_s)));
+    EXPECT_EQ(item(1)->accessibleName(),
+              L10n::format(u"imageEditor.brushPreset.importSelection.item"_s, qint64(2), u"Hard"_s));
+    EXPECT_FALSE(selectAll->isEnabled()) << "no room left";
+
+    // Nothing chosen: the import cannot be confirmed.
+    QTest::mouseClick(selectNone, Qt::LeftButton);
+    EXPECT_FALSE(confirm->isEnabled());
+    EXPECT_TRUE(item(4)->isEnabled());
+
+    // A search picks among the shown rows only; the hidden stay as they are.
+    QTest::keyClicks(search, u"ink"_s);
+    EXPECT_FALSE(row(0)->isVisibleTo(question));
+    EXPECT_TRUE(row(4)->isVisibleTo(question));
+    QTest::mouseClick(selectAll, Qt::LeftButton);
+    EXPECT_TRUE(item(4)->isChecked());
+    EXPECT_TRUE(confirm->isEnabled());
+    search->clear();
+    // A checkbox answers on its box and label, not across the whole row.
+    const auto tick = [](QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); };
+    tick(item(3));
+    EXPECT_TRUE(item(3)->isChecked());
+    EXPECT_FALSE(item(0)->isEnabled()) << "the room is used up again";
+    EXPECT_EQ(f.model().brush.customBrushPresets.get().size(), 98u);
+
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    settle();
+    const auto& installed = f.model().brush.customBrushPresets.get();
+    ASSERT_EQ(installed.size(), 100u);
+    EXPECT_EQ(installed[98].name, u"Soft"_s + L10n::string(u"imageEditor.brushPreset.copySuffix"_s));
+    EXPECT_EQ(installed[99].name, u"Ink"_s);
+    EXPECT_EQ(f.model().workspace.statusText.get(),
+              L10n::format(u"imageEditor.status.brushPresetImportedSelection"_s, qint64(2), qint64(3), qint64(0)));
+
+    // Reset asks first; cancelling keeps every preset.
+    const auto reset = [&] {
+        emit libraryMenu->aboutToShow();
+        QAction* action = libraryMenu->findChild<QAction*>(u"image-editor-brush-preset-library-reset"_s);
+        EXPECT_TRUE(action->isEnabled());
+        action->trigger();
+        QMessageBox* box = nullptr;
+        EXPECT_TRUE(test::waitUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* candidate = qobject_cast<QMessageBox*>(widget); candidate && candidate->isVisible())
+                    box = candidate;
+            }
+            return box != nullptr;
+        }));
+        return box;
+    };
+    QMessageBox* box = reset();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->informativeText(),
+              L10n::format(u"imageEditor.brushPreset.resetConfirmation.message"_s, qint64(100)));
+    QTest::mouseClick(box->button(QMessageBox::Cancel) ? box->button(QMessageBox::Cancel)
+                                                       : qobject_cast<QAbstractButton*>(box->escapeButton()),
+                      Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f.model().brush.customBrushPresets.get().size(), 100u);
+    box = reset();
+    ASSERT_TRUE(box);
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == L10n::string(u"imageEditor.action.brushPresetResetLibrary"_s))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    settle();
+    EXPECT_TRUE(f.model().brush.customBrushPresets.get().empty());
+    EXPECT_EQ(f.model().workspace.statusText.get(),
+              L10n::format(u"imageEditor.status.brushPresetLibraryReset"_s, qint64(100)));
+    emit libraryMenu->aboutToShow();
+    EXPECT_FALSE(libraryMenu->findChild<QAction*>(u"image-editor-brush-preset-library-reset"_s)->isEnabled());
+
+    // Replacing warns and installs only what was chosen.
+    panels.answers.push_back(QUrl::fromLocalFile(path));
+    libraryMenu->findChild<QAction*>(u"image-editor-brush-preset-library-replace"_s)->trigger();
+    question = libraryQuestion();
+    ASSERT_TRUE(question);
+    QTest::mouseClick(question->findChild<QPushButton*>(u"image-editor-brush-preset-import-invert"_s), Qt::LeftButton);
+    EXPECT_FALSE(question->findChild<QPushButton*>(u"image-editor-brush-preset-library-confirm"_s)->isEnabled())
+        << "inverting all five leaves none";
+    QTest::mouseClick(question->findChild<QPushButton*>(u"image-editor-brush-preset-library-cancel"_s), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !question->isVisible(); }));
+    EXPECT_TRUE(f.model().brush.customBrushPresets.get().empty());
+    panels.answers.push_back(QUrl::fromLocalFile(path));
+    libraryMenu->findChild<QAction*>(u"image-editor-brush-preset-library-replace"_s)->trigger();
+    question = libraryQuestion();
+    ASSERT_TRUE(question);
+    tick(question->findChild<QCheckBox*>(u"image-editor-brush-preset-import-item-1"_s));
+    QTest::mouseClick(question->findChild<QPushButton*>(u"image-editor-brush-preset-library-confirm"_s), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(f.model().brush.customBrushPresets.get().size(), 4u);
+    EXPECT_EQ(f.model().brush.customBrushPresets.get()[0].name, u"Soft"_s) << "old names are gone, no suffix";
 }
 
 } // namespace

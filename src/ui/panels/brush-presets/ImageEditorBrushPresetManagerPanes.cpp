@@ -373,6 +373,12 @@ QWidget* ImageEditorBrushPresetManagerView::makeActionBar()
         presentBrushPresetImportPanel(viewModel_, ImageEditorBrushPresetLibraryInspectionMode::replace);
     });
     replace->setObjectName(QStringLiteral("image-editor-brush-preset-library-replace"));
+    library->menu()->addSeparator();
+    QAction* reset = library->menu()->addAction(localized("imageEditor.action.brushPresetResetLibrary"), this,
+                                                [this] { confirmBrushPresetLibraryReset(viewModel_); });
+    reset->setObjectName(QStringLiteral("image-editor-brush-preset-library-reset"));
+    connect(library->menu(), &QMenu::aboutToShow, reset,
+            [this, reset] { reset->setEnabled(!viewModel_.brush.customBrushPresets.get().empty()); });
     row->addWidget(library);
 
     QToolButton* exports = menuButton("imageEditor.action.brushPresetExportMenu", "image-editor-brush-preset-export-menu");

@@ -6,6 +6,7 @@
 #include "paint/ImageEditorBrushPresets.h"
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
+#include "ui/panels/brush-presets/ImageEditorBrushPresetLibraryConfirmationDialog.h"
 #include "ui/panels/brush-presets/ImageEditorBrushPresetManagerSupport.h"
 #include "ui/panels/brush-presets/ImageEditorBrushPresetThumbnail.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,12 +118,19 @@ void ImageEditorBrushPresetManagerView::dragLeaveEvent(QDragLeaveEvent*)
 void ImageEditorBrushPresetManagerView::dropEvent(QDropEvent* event)
 {
     setImportDropTargeted(false);
-    if (!event->mimeData()->hasUrls() || !importDroppedBrushPresetLibrary(viewModel_, event->mimeData()->urls())) {
+    QPointer<ImageEditorBrushPresetManagerView> self(this);
+    const auto installed = [self](bool didInstall) {
+        // The install selected the last preset it added.
+        if (self && didInstall)
+            self->selectOnly(self->viewModel_.brush.selectedBrushPresetID.get());
+    };
+    // The question comes after the drop has ended, so the source is never
+    // left waiting on it.
+    if (!event->mimeData()->hasUrls()
+        || !importDroppedBrushPresetLibrary(viewModel_, event->mimeData()->urls(), installed)) {
         event->ignore();
         return;
     }
-    // The install selected the last preset it added.
-    selectOnly(viewModel_.brush.selectedBrushPresetID.get());
     event->acceptProposedAction();
 }
 
@@ -498,6 +507,7 @@ void ImageEditorBrushPresetManagerView::setFavorite(const std::vector<QString>& 
 
 void registerBrushPresetManagerSheetContent()
 {
+    installBrushPresetLibraryPrompts();
     ImageEditorViewSheets::setContentFactory(
         ImageEditorViewSheets::Sheet::brushPresetManager, [](ImageEditorView& view, QWidget* parent) -> QWidget* {
             return new ImageEditorBrushPresetManagerView(view.viewModel(), parent);
