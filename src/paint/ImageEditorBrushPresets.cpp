@@ -88,7 +88,8 @@ void moveSelected(ImageEditorViewModel& viewModel, int step)
 }
 
 // A custom copy of the settings under a fresh id, added last and selected.
-bool addCustomPreset(ImageEditorViewModel& viewModel, const Preset& settings, const std::optional<QString>& name)
+bool addCustomPreset(ImageEditorViewModel& viewModel, const Preset& settings, const std::optional<QString>& name,
+                     bool selecting = true)
 {
     if (viewModel.brush.customBrushPresets.get().size() >= ImageEditorBrushPresetPreferences::customPresetLimit) {
         setStatus(viewModel, "imageEditor.status.brushPresetLimitReached");
@@ -96,7 +97,8 @@ bool addCustomPreset(ImageEditorViewModel& viewModel, const Preset& settings, co
     }
     const Preset created = settings.customCopy(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), name);
     viewModel.brush.customBrushPresets.modify([&](std::vector<Preset>& presets) { presets.push_back(created); });
-    viewModel.brush.selectedBrushPresetID = created.id;
+    if (selecting)
+        viewModel.brush.selectedBrushPresetID = created.id;
     saveLibrary(viewModel);
     return true;
 }
@@ -406,7 +408,7 @@ void updateCustomBrushPreset(ImageEditorViewModel& viewModel, const QString& id)
     setStatus(viewModel, "imageEditor.status.brushPresetUpdated");
 }
 
-std::optional<Preset> duplicateBrushPreset(ImageEditorViewModel& viewModel, const QString& id)
+std::optional<Preset> duplicateBrushPreset(ImageEditorViewModel& viewModel, const QString& id, bool selectingCopy)
 {
     const std::optional<std::size_t> index = customIndex(viewModel, id);
     if (!index) {
@@ -415,7 +417,8 @@ std::optional<Preset> duplicateBrushPreset(ImageEditorViewModel& viewModel, cons
     }
     const Preset source = viewModel.brush.customBrushPresets.get()[*index];
     if (!addCustomPreset(viewModel, source,
-                         L10n::format(QStringLiteral("imageEditor.brushPreset.copyName"), source.displayName())))
+                         L10n::format(QStringLiteral("imageEditor.brushPreset.copyName"), source.displayName()),
+                         selectingCopy))
         return std::nullopt;
     setStatus(viewModel, "imageEditor.status.brushPresetDuplicated");
     return viewModel.brush.customBrushPresets.get().back();

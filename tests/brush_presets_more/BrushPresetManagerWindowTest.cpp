@@ -545,5 +545,66 @@ TEST(BrushPresetManagerWindow, ImportAsksWhichPresetsFitAndResetAsksFirst)
     EXPECT_EQ(f.model().brush.customBrushPresets.get()[0].name, u"Soft"_s) << "old names are gone, no suffix";
 }
 
+TEST(BrushPresetManagerWindow, PaneOfACustomPresetOrdersUpdatesDuplicatesAndDeletes)
+{
+    ManagerWindow f;
+    for (const auto& id : customIDs(f.model()))
+        deleteBrushPreset(f.model(), id);
+    f.model().brush.brushSize = 30;
+    createBrushPreset(f.model());
+    createBrushPreset(f.model());
+    const std::vector<QString> ids = customIDs(f.model());
+    ASSERT_NO_FATAL_FAILURE(f.open());
+    const auto button = [&](const char* name) {
+        return f.child<QPushButton>(u"image-editor-brush-preset-detail-"_s + QLatin1String(name));
+    };
+
+    // Built-in presets show none of a custom preset's commands.
+    f.click(ImageEditorBrushPreset::builtInPresets()[0].id);
+    for (const char* name : {"export", "duplicate", "delete", "update", "move-up"})
+        EXPECT_FALSE(button(name)->isVisibleTo(f.manager)) << name;
+
+    f.click(ids[0]);
+    for (const char* name : {"export", "duplicate", "delete", "update", "move-up", "move-down"})
+        EXPECT_TRUE(button(name)->isVisibleTo(f.manager)) << name;
+    EXPECT_FALSE(button("move-up")->isEnabled()) << "the first custom preset";
+    QTest::mouseClick(button("move-down"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(customIDs(f.model()), (std::vector<QString>{ids[1], ids[0]}));
+    EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(ids[0])) << "moves keep the selection";
+    EXPECT_FALSE(button("move-down")->isEnabled());
+    EXPECT_TRUE(button("move-up")->isEnabled());
+
+    // Update stores the brush as it is now.
+    f.model().brush.brushSize = 77;
+    QTest::mouseClick(button("update"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f.model().brush.customBrushPresets.get()[1].size, 77);
+
+    // The copy becomes the manager's selection, not the editor's.
+    const std::optional<QString> editorSelection = f.model().brush.selectedBrushPresetID.get();
+    QTest::mouseClick(button("duplicate"), Qt::LeftButton);
+    settle();
+    const std::vector<QString> afterCopy = customIDs(f.model());
+    ASSERT_EQ(afterCopy.size(), 3u);
+    EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(afterCopy.back()));
+    EXPECT_EQ(f.model().brush.selectedBrushPresetID.get(), editorSelection);
+    EXPECT_EQ(f.model().brush.customBrushPresets.get().back().size, 77);
+
+    // The context menu offers the same on a custom preset.
+    QMenu menu;
+    f.manager->fillContextMenu(menu, ids[1]);
+    ASSERT_TRUE(menu.findChild<QAction*>(u"image-editor-brush-preset-context-duplicate"_s));
+    ASSERT_TRUE(menu.findChild<QAction*>(u"image-editor-brush-preset-context-update"_s));
+    menu.findChild<QAction*>(u"image-editor-brush-preset-context-rename"_s)->trigger();
+    settle();
+    EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(ids[1]));
+    EXPECT_TRUE(f.child<QLineEdit>(u"image-editor-brush-preset-manager-name-field"_s)->hasFocus());
+
+    QTest::mouseClick(button("delete"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(customIDs(f.model()), (std::vector<QString>{ids[0], afterCopy.back()}));
+}
+
 } // namespace
 } // namespace nilt

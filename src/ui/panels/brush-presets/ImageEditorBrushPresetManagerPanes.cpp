@@ -233,9 +233,17 @@ QWidget* ImageEditorBrushPresetManagerView::makeDetailPane()
     names->addStretch();
     oneColumn->addLayout(heading);
     nameBlock_ = new QWidget(one);
-    auto* nameRow = new QHBoxLayout(nameBlock_);
-    nameRow->setContentsMargins(0, 0, 0, 0);
+    auto* customColumn = new QVBoxLayout(nameBlock_);
+    customColumn->setContentsMargins(0, 0, 0, 0);
+    customColumn->setSpacing(8);
+    auto* nameTitle = new QLabel(localized("imageEditor.brushPreset.name"), nameBlock_);
+    QFont nameTitleFont = nameTitle->font();
+    nameTitleFont.setBold(true);
+    nameTitle->setFont(nameTitleFont);
+    customColumn->addWidget(nameTitle);
+    auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);
+    customColumn->addLayout(nameRow);
     nameField_ = new QLineEdit(nameBlock_);
     nameField_->setObjectName(QStringLiteral("image-editor-brush-preset-manager-name-field"));
     nameField_->setPlaceholderText(localized("imageEditor.brushPreset.namePlaceholder"));
@@ -249,6 +257,39 @@ QWidget* ImageEditorBrushPresetManagerView::makeDetailPane()
             [this](const QString& text) { renameButton_->setEnabled(Preset::sanitizedName(text).has_value()); });
     nameRow->addWidget(nameField_, 1);
     nameRow->addWidget(renameButton_);
+    // The order row: moves keep the manager's selection as it is.
+    auto* orderRow = new QHBoxLayout;
+    orderRow->setSpacing(8);
+    const auto paneButton = [](const char* key, const char* identifier, QWidget* parent) {
+        auto* button = new QPushButton(localized(key), parent);
+        button->setObjectName(QString::fromLatin1(identifier));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(false);
+        return button;
+    };
+    moveUpButton_ = paneButton("imageEditor.action.brushPresetMoveUp", "image-editor-brush-preset-detail-move-up", nameBlock_);
+    moveDownButton_ =
+        paneButton("imageEditor.action.brushPresetMoveDown", "image-editor-brush-preset-detail-move-down", nameBlock_);
+    updateButton_ = paneButton("imageEditor.action.brushPresetUpdate", "image-editor-brush-preset-detail-update", nameBlock_);
+    const auto moveBy = [this](qint64 step) {
+        if (!selection_.primaryID)
+            return;
+        const auto& custom = viewModel_.brush.customBrushPresets.get();
+        const auto found = std::ranges::find(custom, *selection_.primaryID, &Preset::id);
+        if (found != custom.end())
+            moveBrushPreset(viewModel_, *selection_.primaryID, qint64(found - custom.begin()) + step);
+    };
+    connect(moveUpButton_, &QPushButton::clicked, this, [moveBy] { moveBy(-1); });
+    connect(moveDownButton_, &QPushButton::clicked, this, [moveBy] { moveBy(1); });
+    connect(updateButton_, &QPushButton::clicked, this, [this] {
+        if (selection_.primaryID)
+            updateCustomBrushPreset(viewModel_, *selection_.primaryID);
+    });
+    orderRow->addWidget(moveUpButton_);
+    orderRow->addWidget(moveDownButton_);
+    orderRow->addWidget(updateButton_);
+    orderRow->addStretch();
+    customColumn->addLayout(orderRow);
     oneColumn->addWidget(nameBlock_);
     oneColumn->addWidget(divider(Qt::Horizontal, one));
     oneColumn->addWidget(detailSummary_);
@@ -275,9 +316,29 @@ QWidget* ImageEditorBrushPresetManagerView::makeDetailPane()
         if (selection_.primaryID)
             toggleBrushPresetFavorite(viewModel_, *selection_.primaryID);
     });
-    commands->addWidget(applyButton_);
     commands->addWidget(favoriteButton_);
+    commands->addWidget(applyButton_);
     commands->addStretch();
+    // A custom preset's own commands; built-in presets have none of them.
+    exportButton_ = paneButton("imageEditor.action.brushPresetExport", "image-editor-brush-preset-detail-export", one);
+    duplicateButton_ =
+        paneButton("imageEditor.action.brushPresetDuplicate", "image-editor-brush-preset-detail-duplicate", one);
+    deleteButton_ = paneButton("imageEditor.action.brushPresetDelete", "image-editor-brush-preset-detail-delete", one);
+    connect(exportButton_, &QPushButton::clicked, this, [this] {
+        if (selection_.primaryID)
+            exportBrushPresets(viewModel_, std::vector<QString>{*selection_.primaryID});
+    });
+    connect(duplicateButton_, &QPushButton::clicked, this, [this] {
+        if (selection_.primaryID)
+            duplicatePresetAndSelect(*selection_.primaryID);
+    });
+    connect(deleteButton_, &QPushButton::clicked, this, [this] {
+        if (selection_.primaryID)
+            deleteBrushPreset(viewModel_, *selection_.primaryID);
+    });
+    commands->addWidget(exportButton_);
+    commands->addWidget(duplicateButton_);
+    commands->addWidget(deleteButton_);
     oneColumn->addLayout(commands);
     detail_->addWidget(one);
 

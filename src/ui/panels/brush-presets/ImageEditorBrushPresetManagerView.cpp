@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -346,7 +347,16 @@ void ImageEditorBrushPresetManagerView::refreshDetail(const std::vector<Preset>&
                                          qint64(std::lround(selected->hardness * 100)),
                                          qint64(std::lround(selected->flow)), qint64(std::lround(selected->spacing))));
     const auto& custom = viewModel_.brush.customBrushPresets.get();
-    nameBlock_->setVisible(std::ranges::find(custom, selected->id, &Preset::id) != custom.end());
+    const auto customEntry = std::ranges::find(custom, selected->id, &Preset::id);
+    const bool isCustom = customEntry != custom.end();
+    nameBlock_->setVisible(isCustom);
+    for (QPushButton* button : {exportButton_, duplicateButton_, deleteButton_})
+        button->setVisible(isCustom);
+    if (isCustom) {
+        const qint64 index = customEntry - custom.begin();
+        moveUpButton_->setEnabled(index > 0);
+        moveDownButton_->setEnabled(index + 1 < qint64(custom.size()));
+    }
     if (nameDraftPresetID_ != selected->id) {
         nameDraftPresetID_ = selected->id;
         nameField_->setText(selected->displayName());
@@ -472,6 +482,18 @@ void ImageEditorBrushPresetManagerView::fillContextMenu(QMenu& menu, const QStri
                 selectOnly(id);
         };
         menu.addSeparator();
+        QAction* rename = menu.addAction(localized("imageEditor.action.brushPresetRename"), this,
+                                         [this, id] { beginRename(id); });
+        rename->setObjectName(QStringLiteral("image-editor-brush-preset-context-rename"));
+        QAction* update = menu.addAction(localized("imageEditor.action.brushPresetUpdate"), this, [this, id] {
+            selectOnly(id);
+            updateCustomBrushPreset(viewModel_, id);
+        });
+        update->setObjectName(QStringLiteral("image-editor-brush-preset-context-update"));
+        QAction* duplicate = menu.addAction(localized("imageEditor.action.brushPresetDuplicate"), this,
+                                            [this, id] { duplicatePresetAndSelect(id); });
+        duplicate->setObjectName(QStringLiteral("image-editor-brush-preset-context-duplicate"));
+        menu.addSeparator();
         QAction* up = menu.addAction(localized("imageEditor.action.brushPresetMoveUp"), this,
                                      [move, index] { move(index - 1); });
         up->setObjectName(QStringLiteral("image-editor-brush-preset-context-move-up"));
@@ -495,6 +517,22 @@ void ImageEditorBrushPresetManagerView::commitRename()
         nameDraftPresetID_.reset(); // refilled with the stored, trimmed name
         refresh();
     }
+}
+
+void ImageEditorBrushPresetManagerView::beginRename(const QString& id)
+{
+    selectOnly(id);
+    // After the pane has been filled for the preset, on the next turn.
+    QTimer::singleShot(0, nameField_, [field = nameField_] {
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    });
+}
+
+void ImageEditorBrushPresetManagerView::duplicatePresetAndSelect(const QString& id)
+{
+    if (const std::optional<Preset> copy = duplicateBrushPreset(viewModel_, id, false))
+        selectOnly(copy->id);
 }
 
 void ImageEditorBrushPresetManagerView::setFavorite(const std::vector<QString>& ids, bool favorite)

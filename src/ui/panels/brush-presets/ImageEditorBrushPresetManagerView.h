@@ -78,6 +78,10 @@ private:
     void showContextMenu(const QPoint& position);
     void setFavorite(const std::vector<QString>& ids, bool favorite);
     void commitRename();
+    void beginRename(const QString& id);
+    // Duplicates without selecting the copy in the editor, and makes the copy
+    // the manager's one selected preset.
+    void duplicatePresetAndSelect(const QString& id);
 
     ImageEditorViewModel& viewModel_;
     ImageEditorBrushPresetSelectionState selection_;
@@ -113,6 +117,12 @@ private:
     // The preset the name field was last filled from: a typed name is kept
     // until the primary selection moves.
     std::optional<QString> nameDraftPresetID_;
+    QPushButton* moveUpButton_ = nullptr;
+    QPushButton* moveDownButton_ = nullptr;
+    QPushButton* updateButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QPushButton* duplicateButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
     QPushButton* applyButton_ = nullptr;
     QPushButton* favoriteButton_ = nullptr;
     QLabel* multiTitle_ = nullptr;
