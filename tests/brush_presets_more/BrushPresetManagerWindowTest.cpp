@@ -4,6 +4,7 @@
 #include "paint_leftovers/LeftoversWindow.h"
 
 #include "editor/paint/ImageEditorBrushPresetPanelSettings.h"
+#include "editor/paint/ImageEditorBrushPresetPreferences.h"
 #include "paint/ImageEditorBrushPresets.h"
 #include "platform/L10n.h"
 #include "ui/panels/brush-presets/ImageEditorBrushPresetManagerView.h"
@@ -604,6 +605,79 @@ TEST(BrushPresetManagerWindow, PaneOfACustomPresetOrdersUpdatesDuplicatesAndDele
     QTest::mouseClick(button("delete"), Qt::LeftButton);
     settle();
     EXPECT_EQ(customIDs(f.model()), (std::vector<QString>{ids[0], afterCopy.back()}));
+}
+
+TEST(BrushPresetManagerWindow, DraggingACustomPresetOntoAnotherReordersTheStoredList)
+{
+    ManagerWindow f;
+    for (const auto& id : customIDs(f.model()))
+        deleteBrushPreset(f.model(), id);
+    for (int i = 0; i < 4; ++i)
+        createBrushPreset(f.model());
+    const std::vector<QString> ids = customIDs(f.model()); // A, B, C, D
+    ASSERT_NO_FATAL_FAILURE(f.open());
+    QWidget* surface = f.list()->viewport();
+    const auto at = [&](const QString& id) { return f.list()->visualItemRect(f.item(id)).center(); };
+    // Hovers over `over`, then drops there; answers whether the drop was taken.
+    const auto dragOnto = [&](const QString& text, const QString& over) {
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(at(over), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &enter);
+        QDragMoveEvent move(at(over), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &move);
+        const bool highlighted = f.manager->reorderDropTargetID() == over;
+        QDropEvent drop(at(over), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &drop);
+        settle();
+        EXPECT_FALSE(f.manager->reorderDropTargetID()) << "cleared after the drop";
+        return highlighted && drop.isAccepted();
+    };
+    EXPECT_EQ(f.item(ids[0])->data(Qt::UserRole + 3).toString(), u"image-editor-brush-preset-reorder-"_s + ids[0]);
+    EXPECT_FALSE(f.item(ImageEditorBrushPreset::builtInPresets()[0].id)->data(Qt::UserRole + 3).isValid());
+
+    // Down lands after the target, up before it; the order is stored.
+    EXPECT_TRUE(dragOnto(ids[0], ids[2]));
+    EXPECT_EQ(customIDs(f.model()), (std::vector<QString>{ids[1], ids[2], ids[0], ids[3]}));
+    EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(ids[0]));
+    EXPECT_TRUE(dragOnto(ids[3], ids[1]));
+    EXPECT_EQ(customIDs(f.model()), (std::vector<QString>{ids[3], ids[1], ids[2], ids[0]}));
+    const auto stored = ImageEditorBrushPresetPreferences::load(*f.model().documentLevel.workspacePreferencesDefaults);
+    ASSERT_EQ(stored.presets.size(), 4u);
+    EXPECT_EQ(stored.presets[0].id, ids[3]);
+
+    // Onto itself, two at once, or a built-in preset: nothing moves.
+    const std::vector<QString> before = customIDs(f.model());
+    EXPECT_FALSE(dragOnto(ids[1], ids[1]));
+    EXPECT_FALSE(dragOnto(ids[1] + u'\n' + ids[2], ids[0]));
+    EXPECT_FALSE(dragOnto(ImageEditorBrushPreset::builtInPresets()[0].id, ids[0]));
+    EXPECT_EQ(customIDs(f.model()), before);
+
+    // A library file dropped on the list still imports.
+    QTemporaryDir folder;
+    const QString library = folder.filePath(u"set.niltbrushes"_s);
+    ASSERT_TRUE(exportBrushPresetLibraryFile(f.model(), library, std::nullopt));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(library)});
+    QDragEnterEvent enter(at(ids[0]), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &enter);
+    QDropEvent fileDrop(at(ids[0]), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &fileDrop);
+    QDialog* question = libraryQuestion();
+    ASSERT_TRUE(question);
+    question->reject();
+    ASSERT_TRUE(test::waitUntil([&] { return !question->isVisible(); }));
+
+    // Under a name sort the stored order is not what is shown: no dragging.
+    auto* sort = f.child<QToolButton>(u"image-editor-brush-preset-sort"_s);
+    emit sort->menu()->aboutToShow();
+    sort->menu()->actions()[1]->trigger();
+    settle();
+    EXPECT_FALSE(f.item(ids[0])->data(Qt::UserRole + 3).isValid());
+    EXPECT_FALSE(dragOnto(ids[0], ids[2]));
+    EXPECT_EQ(customIDs(f.model()), before);
+    ImageEditorBrushPresetPanelSettings::save(*f.model().documentLevel.workspacePreferencesDefaults,
+                                              ImageEditorBrushPresetSortOrder::catalog);
 }
 
 } // namespace

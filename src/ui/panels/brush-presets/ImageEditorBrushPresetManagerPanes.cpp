@@ -125,6 +125,7 @@ QWidget* ImageEditorBrushPresetManagerView::makeBrowserColumn()
         makeSegments(collectionGroup_, QStringLiteral("image-editor-brush-preset-collection"), collectionTitles, 0));
     connect(collectionGroup_, &QButtonGroup::idClicked, this, [this](int index) {
         collection_ = static_cast<ImageEditorBrushPresetCollection>(index);
+        reorderDropTargetID_.reset();
         reconcileSelection();
     });
 
@@ -142,6 +143,11 @@ QWidget* ImageEditorBrushPresetManagerView::makeBrowserColumn()
             clickPreset(id, QGuiApplication::keyboardModifiers());
     });
     connect(list_, &QListWidget::customContextMenuRequested, this, &ImageEditorBrushPresetManagerView::showContextMenu);
+    // Reorder drags start and end on the list's surface; library files
+    // dropped there pass on to the manager.
+    list_->viewport()->setAcceptDrops(true);
+    list_->viewport()->installEventFilter(this);
+    list_->setItemDelegate(makeReorderDropDelegate(list_));
     stack->addWidget(list_, 1);
 
     auto* footer = new QHBoxLayout;

@@ -11,6 +11,9 @@
 
 #include <vector>
 
+class QAbstractItemDelegate;
+class QObject;
+
 // What the brush preset manager's files share: aliases, the list's data
 // role and a few small builders.
 namespace nilt::brushPresetManager {
@@ -19,6 +22,10 @@ using Preset = ImageEditorBrushPreset;
 using Selection = ImageEditorBrushPresetSelectionState;
 
 inline constexpr int idRole = Qt::UserRole + 1;
+// Set on the row a reorder drag is over.
+inline constexpr int dropTargetRole = Qt::UserRole + 2;
+// The accessibility identifier of a row that can be dragged to reorder.
+inline constexpr int reorderIdentifierRole = Qt::UserRole + 3;
 inline constexpr qint64 customPresetLimit = 100;
 
 inline QString localized(const char* key)
@@ -55,5 +62,9 @@ inline UserDefaults& defaultsOf(const ImageEditorViewModel& viewModel)
     UserDefaults* defaults = viewModel.documentLevel.workspacePreferencesDefaults;
     return defaults ? *defaults : UserDefaults::standard();
 }
+
+// Draws the accent outline on the row a reorder drag is over, on top of its
+// selected background.
+QAbstractItemDelegate* makeReorderDropDelegate(QObject* parent);
 
 } // namespace nilt::brushPresetManager

@@ -1,6 +1,7 @@
 #include "ui/panels/brush-presets/ImageEditorBrushPresetManagerView.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/paint/ImageEditorBrushPresetReorderPolicy.h"
 #include "paint/ImageEditorBrushPresetManager.h"
 #include "paint/ImageEditorBrushPresetRenaming.h"
 #include "paint/ImageEditorBrushPresets.h"
@@ -201,6 +202,7 @@ void ImageEditorBrushPresetManagerView::setSortOrder(ImageEditorBrushPresetSortO
     if (order == sortOrder_)
         return;
     sortOrder_ = order;
+    reorderDropTargetID_.reset();
     ImageEditorBrushPresetPanelSettings::save(defaultsOf(viewModel_), order);
     reconcileSelection();
 }
@@ -269,6 +271,11 @@ void ImageEditorBrushPresetManagerView::refreshList(const std::vector<Preset>& v
             item->setIcon(QIcon(QPixmap::fromImage(brushPresetThumbnail(preset, side, devicePixelRatioF()))));
             item->setData(idRole, preset.id);
             item->setFlags(Qt::ItemIsEnabled);
+            if (ImageEditorBrushPresetReorderPolicy::canDrag(preset, collection_, sortOrder_)) {
+                item->setToolTip(localized("imageEditor.brushPreset.reorderHelp"));
+                item->setData(reorderIdentifierRole, QStringLiteral("image-editor-brush-preset-reorder-") + preset.id);
+                item->setData(dropTargetRole, reorderDropTargetID_ == preset.id);
+            }
             if (layout_ == ImageEditorBrushPresetPanelLayout::list)
                 item->setSizeHint(QSize(0, 30));
             if (selection_.selectedIDs.contains(preset.id)) {
