@@ -14,6 +14,7 @@
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -230,6 +231,24 @@ TEST(LibraryPanelWindow, SyncFromTheMasterKeepsAnInstancesKeptChildAndItsOwnCont
         if (const auto text = layer(id).textContent(); text && text->isBold == editedAfter.textContent()->isBold)
             EXPECT_EQ(editedAfter.textContent()->color, text->color);
     EXPECT_EQ(children(instance).size(), children(master).size()) << "no child added or removed";
+}
+
+TEST(LibraryPanelWindow, ATileIsAnAccessibleButtonSelectedWhileItsKindIsSelected)
+{
+    Window w;
+    w.showComponents();
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(w.find(QStringLiteral("nilt-component-library-item-card")));
+    QAccessibleInterface* badge = QAccessible::queryAccessibleInterface(w.find(QStringLiteral("nilt-component-library-item-badge")));
+    ASSERT_TRUE(card && badge);
+    EXPECT_EQ(card->role(), QAccessible::Button);
+    EXPECT_FALSE(card->state().selected);
+    // Pressing inserts, like a click; the inserted kind's tile is selected.
+    card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    ASSERT_TRUE(w.vm.document.get().selectedLayer());
+    EXPECT_EQ(w.vm.document.get().selectedLayer()->niltComponentInstance->kind, Kind::card);
+    EXPECT_TRUE(card->state().selected);
+    EXPECT_FALSE(badge->state().selected);
 }
 
 TEST(LibraryPanelWindow, ThePickerListsTheThemesAndItsLabelFollowsUndo)

@@ -4,11 +4,13 @@
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "platform/L10n.h"
 #include "ui/panels/sidebar/ImageEditorToolGlyphs.h"
+#include "ui/panels/sidebar/ImageEditorToolRailAccessible.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/sidebar/ImageEditorToolRailGeometry.h"
 #include "workspace/state/ImageEditorViewState.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -98,6 +100,7 @@ ImageEditorToolRail::ImageEditorToolRail(ImageEditorView& editorView, QWidget* p
 {
     setObjectName(QStringLiteral("image-editor-tool-rail"));
     setFocusPolicy(Qt::NoFocus);
+    installToolRailAccessibility();
     const std::vector<ImageEditorTool>& tools = Geometry::tools();
     const int count = static_cast<int>(tools.size());
     setFixedSize(static_cast<int>(Geometry::width), static_cast<int>(Geometry::height(count)));
@@ -126,6 +129,11 @@ ImageEditorToolRail::ImageEditorToolRail(ImageEditorView& editorView, QWidget* p
     refresh();
 }
 
+const ImageEditorViewModel& ImageEditorToolRail::viewModel() const
+{
+    return editorView_.viewModel();
+}
+
 QSize ImageEditorToolRail::sizeHint() const
 {
     return {static_cast<int>(Geometry::width), static_cast<int>(Geometry::height(int(Geometry::tools().size())))};
@@ -143,6 +151,11 @@ void ImageEditorToolRail::refresh()
     const ImageEditorTool selected = viewModel.tool.selectedTool.get();
     setProperty("accessibilityValue", toString(selected));
     setToolTip(QString());
+    // Screen readers learn that the tiles' values may have changed.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::ValueChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     update();
 }
 
