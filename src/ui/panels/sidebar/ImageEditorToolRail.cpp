@@ -4,7 +4,6 @@
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "platform/L10n.h"
 #include "ui/panels/sidebar/ImageEditorToolGlyphs.h"
-#include "ui/panels/sidebar/ImageEditorToolRailAccessible.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/sidebar/ImageEditorToolRailGeometry.h"
@@ -100,7 +99,6 @@ ImageEditorToolRail::ImageEditorToolRail(ImageEditorView& editorView, QWidget* p
 {
     setObjectName(QStringLiteral("image-editor-tool-rail"));
     setFocusPolicy(Qt::NoFocus);
-    installToolRailAccessibility();
     const std::vector<ImageEditorTool>& tools = Geometry::tools();
     const int count = static_cast<int>(tools.size());
     setFixedSize(static_cast<int>(Geometry::width), static_cast<int>(Geometry::height(count)));
