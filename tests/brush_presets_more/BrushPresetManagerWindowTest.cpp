@@ -477,6 +477,10 @@ TEST(BrushPresetManagerWindow, ImportAsksWhichPresetsFitAndResetAsksFirst)
     EXPECT_FALSE(item(0)->isEnabled()) << "the room is used up again";
     EXPECT_EQ(f.model().brush.customBrushPresets.get().size(), 98u);
 
+    if (const QString shots = qEnvironmentVariable("NILT_TEST_SHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        question->grab().save(shots + u"/brush-preset-import-question.png"_s);
+    }
     QTest::mouseClick(confirm, Qt::LeftButton);
     settle();
     const auto& installed = f.model().brush.customBrushPresets.get();
@@ -569,6 +573,10 @@ TEST(BrushPresetManagerWindow, PaneOfACustomPresetOrdersUpdatesDuplicatesAndDele
     for (const char* name : {"export", "duplicate", "delete", "update", "move-up", "move-down"})
         EXPECT_TRUE(button(name)->isVisibleTo(f.manager)) << name;
     EXPECT_FALSE(button("move-up")->isEnabled()) << "the first custom preset";
+    if (const QString shots = qEnvironmentVariable("NILT_TEST_SHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        f.sheet()->grab().save(shots + u"/brush-preset-custom-pane.png"_s);
+    }
     QTest::mouseClick(button("move-down"), Qt::LeftButton);
     settle();
     EXPECT_EQ(customIDs(f.model()), (std::vector<QString>{ids[1], ids[0]}));

@@ -69,7 +69,7 @@ ImageEditorBrushPresetImportSelectionView::ImageEditorBrushPresetImportSelection
         made->setAutoDefault(false);
         made->setFocusPolicy(Qt::TabFocus);
         made->setFont(editorSystemFont(smallFontPoints()));
-        made->setFixedWidth(96);
+        made->setFixedWidth(80);
         controls->addWidget(made);
         return made;
     };

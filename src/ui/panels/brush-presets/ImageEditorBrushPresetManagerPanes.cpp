@@ -342,10 +342,15 @@ QWidget* ImageEditorBrushPresetManagerView::makeDetailPane()
         if (selection_.primaryID)
             deleteBrushPreset(viewModel_, *selection_.primaryID);
     });
-    commands->addWidget(exportButton_);
-    commands->addWidget(duplicateButton_);
-    commands->addWidget(deleteButton_);
+    // On a row of their own, so no label is cut at the sheet's least width.
+    auto* customCommands = new QHBoxLayout;
+    customCommands->setSpacing(8);
+    customCommands->addWidget(exportButton_);
+    customCommands->addWidget(duplicateButton_);
+    customCommands->addWidget(deleteButton_);
+    customCommands->addStretch();
     oneColumn->addLayout(commands);
+    oneColumn->addLayout(customCommands);
     detail_->addWidget(one);
 
     auto* many = new QWidget(detail_);
