@@ -7,6 +7,8 @@
 #include "editor/paint/ImageEditorBrushPresetPreferences.h"
 #include "paint/ImageEditorBrushPresets.h"
 #include "platform/L10n.h"
+#include "ui/panels/brush-presets/ImageEditorBrushPresetImportSelectionView.h"
+#include "ui/panels/brush-presets/ImageEditorBrushPresetLibraryConfirmationDialog.h"
 #include "ui/panels/brush-presets/ImageEditorBrushPresetManagerView.h"
 #include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
 
@@ -15,6 +17,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QScrollArea>
 #include <QFile>
 #include <QMessageBox>
 #include <QDropEvent>
@@ -686,6 +690,64 @@ TEST(BrushPresetManagerWindow, DraggingACustomPresetOntoAnotherReordersTheStored
     EXPECT_EQ(customIDs(f.model()), before);
     ImageEditorBrushPresetPanelSettings::save(*f.model().documentLevel.workspacePreferencesDefaults,
                                               ImageEditorBrushPresetSortOrder::catalog);
+}
+
+TEST(BrushPresetImportQuestion, NoRoomDisablesEverythingAndSortingNeitherSelectsNorNotifies)
+{
+    ImageEditorBrushPresetLibraryInspection inspection;
+    for (const QString& name : {u"b"_s, u"A"_s, u"a"_s}) {
+        ImageEditorBrushPreset preset;
+        preset.id = name;
+        preset.name = name;
+        inspection.presetPreviews.push_back(preset);
+    }
+    inspection.presetCount = 3;
+    ImageEditorBrushPresetLibraryConfirmation confirmation;
+    confirmation.inspection = inspection;
+
+    // Append with 100 custom presets: no room at all.
+    {
+        ImageEditorBrushPresetLibraryConfirmationDialog full(confirmation);
+        full.show();
+        EXPECT_TRUE(full.selectionView().selectedIndexes().empty());
+        EXPECT_FALSE(full.confirmButton()->isEnabled());
+        for (const char* name : {"item-0", "item-2", "select-all", "select-none", "invert"})
+            EXPECT_FALSE(full.findChild<QWidget*>(u"image-editor-brush-preset-import-"_s + QLatin1String(name))->isEnabled())
+                << name;
+        EXPECT_EQ(full.findChild<QLabel*>(u"image-editor-brush-preset-import-summary"_s)->text(),
+                  L10n::format(u"imageEditor.brushPreset.importSelection.summary"_s, qint64(0), qint64(3), qint64(3),
+                               qint64(0)));
+    }
+
+    inspection.installableCount = 3;
+    confirmation.inspection = inspection;
+    ImageEditorBrushPresetLibraryConfirmationDialog dialog(confirmation);
+    dialog.show();
+    ImageEditorBrushPresetImportSelectionView& view = dialog.selectionView();
+    int notified = 0;
+    view.setOnSelectionChange([&](const auto&) { ++notified; });
+    const auto row = [&](int i) {
+        return dialog.findChild<QWidget*>(u"image-editor-brush-preset-import-row-"_s + QString::number(i));
+    };
+    const auto rowOrder = [&] {
+        settle();
+        std::vector<int> order{0, 1, 2};
+        std::ranges::sort(order, [&](int a, int b) { return row(a)->y() < row(b)->y(); });
+        return order;
+    };
+    auto* sort = dialog.findChild<QComboBox*>(u"image-editor-brush-preset-import-sort"_s);
+    sort->setCurrentIndex(1); // name ascending
+    EXPECT_EQ(rowOrder(), (std::vector<int>{1, 2, 0}));
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(u"image-editor-brush-preset-import-search"_s), u"zzz"_s);
+    EXPECT_FALSE(row(0)->isVisibleTo(&dialog));
+    EXPECT_GE(dialog.findChild<QScrollArea*>(u"image-editor-brush-preset-import-list"_s)->widget()->height(), 188);
+    EXPECT_EQ(notified, 0) << "sorting and searching change no selection";
+    EXPECT_EQ(view.selectedIndexes(), (ImageEditorBrushPresetImportSelectionView::IndexSet{0, 1, 2}));
+    dialog.findChild<QLineEdit*>(u"image-editor-brush-preset-import-search"_s)->clear();
+    auto* first = dialog.findChild<QCheckBox*>(u"image-editor-brush-preset-import-item-0"_s);
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(6, first->height() / 2));
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(view.selectedIndexes(), (ImageEditorBrushPresetImportSelectionView::IndexSet{1, 2}));
 }
 
 } // namespace

@@ -2,13 +2,13 @@
 
 #include "editor/paint/ImageEditorBrushPresetReorderPolicy.h"
 #include "paint/ImageEditorBrushPresets.h"
+#include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/brush-presets/ImageEditorBrushPresetManagerSupport.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -50,6 +50,35 @@ public:
 bool isReorderPayload(const QMimeData* data)
 {
     return data && data->hasText() && !data->hasUrls();
+}
+
+// The preset's name beside the brush symbol on a rounded plate, padded 8.
+QPixmap reorderDragPreview(const QString& name, const QPalette& palette, qreal devicePixelRatio)
+{
+    QFont font;
+    font.setPointSize(11);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    constexpr int padding = 8, symbolSide = 14, gap = 5;
+    const QSize size(padding + symbolSide + gap + metrics.horizontalAdvance(name) + padding,
+                     padding + std::max(symbolSide, metrics.height()) + padding);
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath plate;
+    plate.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 6, 6);
+    painter.fillPath(plate, palette.color(QPalette::Window));
+    const QColor text = palette.color(QPalette::WindowText);
+    const int middle = size.height() / 2;
+    niltSymbolIcon(u"paintbrush.pointed", text)
+        .paint(&painter, QRect(padding, middle - symbolSide / 2, symbolSide, symbolSide));
+    painter.setFont(font);
+    painter.setPen(text);
+    painter.drawText(QRect(padding + symbolSide + gap, 0, size.width(), size.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     name);
+    return pixmap;
 }
 
 } // namespace
@@ -155,15 +184,7 @@ void ImageEditorBrushPresetManagerView::startReorderDrag(const QString& id)
     data->setText(id);
     auto* drag = new QDrag(list_->viewport());
     drag->setMimeData(data);
-    // The preview: the preset's name on a rounded plate.
-    QLabel preview(QStringLiteral("🖌 ") + found->displayName());
-    QFont font = preview.font();
-    font.setBold(true);
-    preview.setFont(font);
-    preview.setContentsMargins(8, 8, 8, 8);
-    preview.setStyleSheet(QStringLiteral("background: palette(window); border-radius: 6px;"));
-    preview.adjustSize();
-    drag->setPixmap(preview.grab());
+    drag->setPixmap(reorderDragPreview(found->displayName(), palette(), devicePixelRatioF()));
     drag->exec(Qt::MoveAction);
     updateReorderDropTarget(std::nullopt);
 }
