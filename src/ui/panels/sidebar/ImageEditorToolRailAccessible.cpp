@@ -139,17 +139,21 @@ public:
         auto* rail = static_cast<ImageEditorToolRail*>(widget);
         for (int i = 0; i < int(Geometry::tools().size()); ++i) {
             auto* tile = new TileAccessible(*this, rail, i, false, this);
-            QAccessible::registerAccessibleInterface(tile);
+            registerElement(tile);
             tiles_.push_back(tile);
         }
+        // The elements go with the rail widget, while the cache that holds
+        // them still exists; at exit the cache deletes whatever is left.
+        QObject::connect(widget, &QObject::destroyed, [ids = elementIDs_] {
+            for (const QAccessible::Id id : *ids)
+                QAccessible::deleteAccessibleInterface(id);
+            ids->clear();
+        });
     }
-    ~RailAccessible() override
+
+    void registerElement(QAccessibleInterface* element) const
     {
-        for (TileAccessible* tile : tiles_) {
-            if (tile->corner_)
-                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(tile->corner_));
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(tile));
-        }
+        elementIDs_->push_back(QAccessible::registerAccessibleInterface(element));
     }
 
     int childCount() const override { return int(tiles_.size()); }
@@ -174,6 +178,7 @@ public:
 
 private:
     std::vector<TileAccessible*> tiles_;
+    std::shared_ptr<std::vector<QAccessible::Id>> elementIDs_ = std::make_shared<std::vector<QAccessible::Id>>();
 };
 
 QAccessibleInterface* TileAccessible::child(int index) const
@@ -182,7 +187,7 @@ QAccessibleInterface* TileAccessible::child(int index) const
         return nullptr;
     if (!corner_) {
         corner_ = new TileAccessible(rail_, widget_, index_, true, const_cast<TileAccessible*>(this));
-        QAccessible::registerAccessibleInterface(corner_);
+        rail_.registerElement(corner_);
     }
     return corner_;
 }
