@@ -123,6 +123,20 @@ public:
     [[nodiscard]] Kind kind() const { return kind_; }
     // The default accessibility action: the same insertion as a click.
     void press() { panel_.insertByClick(kind_); }
+    // Tells screen readers when the tile becomes or stops being selected.
+    void noteHighlight()
+    {
+        const bool highlighted = isHighlighted();
+        if (highlighted == wasHighlighted_)
+            return;
+        wasHighlighted_ = highlighted;
+        if (QAccessible::isActive()) {
+            QAccessible::State changed;
+            changed.selected = true;
+            QAccessibleStateChangeEvent event(this, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
     [[nodiscard]] bool isHighlighted() const { return selectedComponentKind(viewModel_) == kind_; }
     [[nodiscard]] QSize sizeHint() const override { return {88, 78}; }
 
@@ -199,6 +213,7 @@ private:
     ImageEditorViewModel& viewModel_;
     Kind kind_;
     std::optional<QPoint> pressPoint_;
+    bool wasHighlighted_ = false;
 };
 
 class TileAccessible : public QAccessibleWidget {
@@ -389,8 +404,10 @@ void NiltComponentLibraryPanel::refresh()
     link_->setEnabled(canLinkComponentInstances(viewModel_));
     sync_->setEnabled(canSyncComponentInstances(viewModel_));
     detach_->setEnabled(canDetachComponentInstances(viewModel_));
-    for (NiltComponentLibraryTile* tile : tiles_)
+    for (NiltComponentLibraryTile* tile : tiles_) {
+        tile->noteHighlight();
         tile->update();
+    }
 }
 
 void NiltComponentLibraryPanel::resizeEvent(QResizeEvent* event)
