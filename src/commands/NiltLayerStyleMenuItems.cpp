@@ -5,7 +5,10 @@
 #include "editor/styles/ImageEditorLayerStylePreset.h"
 #include "styles/ImageEditorLayerStyleCommands.h"
 #include "styles/ImageEditorLayerStylePresetLibrary.h"
+#include "styles/ImageEditorLayerStylePresetPreviewRenderer.h"
 #include "styles/ImageEditorLayerStyleTargets.h"
+
+#include <QImage>
 
 #include <array>
 #include <optional>
@@ -33,7 +36,15 @@ NiltMenuItem presetItem(ImageEditorViewModel* model, const ImageEditorLayerStyle
     NiltMenuItem item = action("", [model, preset] { applyLayerStylePreset(*model, preset); },
                                when(model, hasLayerStyleTargets));
     item.id = QStringLiteral("imageEditor.layerStylePreset.") + section + preset.id;
+    // The name as stored, then the favourite's star.
     item.literalTitle = preset.name;
+    if (isLayerStylePresetFavorite(*model, preset.id))
+        item.literalTitle += QStringLiteral("  \u2605");
+    // The thumbnail is drawn only when the menu opens, from the cache.
+    item.image = [preset] {
+        return ImageEditorLayerStylePresetPreviewRenderer::image(preset).scaled(
+            24, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    };
     if (match && match->id == preset.id)
         item.isChecked = true;
     return item;
@@ -67,20 +78,28 @@ std::vector<NiltMenuItem> presetItems(ImageEditorViewModel* model)
     items.push_back(action("imageEditor.action.layerStylePresetCreate",
                            [model] { (void)createLayerStylePreset(*model, std::nullopt); },
                            when(model, canCreateLayerStylePreset)));
+    items.back().symbol = QStringLiteral("plus");
     // Deletes the preset the menu showed as matching, even if the layer's
     // style changed while the menu was open.
     if (match && !match->isBuiltIn()) {
         const QString id = match->id;
         items.push_back(action("imageEditor.action.layerStylePresetDelete",
                                [model, id] { deleteLayerStylePreset(*model, id); }));
+        items.back().symbol = QStringLiteral("trash");
     }
     items.push_back(divider());
     items.push_back(action("imageEditor.action.layerStylePresetManage",
                            [model] { model->documentLevel.isLayerStylePresetManagerPresented = true; }));
+    items.back().symbol = QStringLiteral("slider.horizontal.3");
     return items;
 }
 
 } // namespace
+
+std::vector<NiltMenuItem> layerStylePresetMenuItems(ImageEditorViewModel* model)
+{
+    return presetItems(model);
+}
 
 std::vector<NiltMenuItem> layerStyleMenuItems(ImageEditorViewModel* model)
 {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+class QImage;
+
 namespace nilt {
 
 // One entry of a menu, as every window's menu bar shows it: no widget, so
@@ -23,6 +25,11 @@ struct NiltMenuItem {
     QString titleKey;
     QString literalTitle;
     QString toolTip;
+    // The picture before the title: a symbol of the bundled set by name, or
+    // an image made only when the menu opens (preset thumbnails). Neither:
+    // no picture.
+    QString symbol;
+    std::function<QImage()> image;
     // The first sequence is the one the menu shows; the others are second
     // keys for the same command (Delete beside Backspace, Ctrl+= beside
     // Ctrl++).

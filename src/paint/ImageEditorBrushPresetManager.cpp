@@ -6,6 +6,7 @@
 #include "editor/ImageEditorPreferenceRecords.h"
 #include "platform/AtomicFileWriting.h"
 #include "platform/L10n.h"
+#include "paint/ImageEditorBrushPresets.h"
 #include "platform/TextRules.h"
 
 #include <QFileInfo>
@@ -144,22 +145,106 @@ replaceBrushPresetLibraryData(ImageEditorViewModel& viewModel, const QByteArray&
     return install(viewModel, data, selection, true);
 }
 
-bool installBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QString& path,
-                                   ImageEditorBrushPresetLibraryInspectionMode mode)
+namespace {
+
+ImageEditorBrushPresetLibraryPrompts* sharedPrompts = nullptr;
+
+} // namespace
+
+ImageEditorBrushPresetLibraryPrompts* ImageEditorBrushPresetLibraryPrompts::shared()
 {
+    return sharedPrompts;
+}
+
+void ImageEditorBrushPresetLibraryPrompts::setShared(ImageEditorBrushPresetLibraryPrompts* prompts)
+{
+    sharedPrompts = prompts;
+}
+
+ImageEditorBrushPresetLibraryConfirmation
+brushPresetLibraryConfirmation(const ImageEditorViewModel& viewModel, const QString& path,
+                               const ImageEditorBrushPresetLibraryInspection& inspection)
+{
+    const bool replacing = inspection.mode == ImageEditorBrushPresetLibraryInspectionMode::replace;
+    ImageEditorBrushPresetLibraryConfirmation confirmation;
+    confirmation.mode = inspection.mode;
+    confirmation.messageText = text(replacing ? "imageEditor.brushPreset.replaceConfirmation.title"
+                                              : "imageEditor.brushPreset.importConfirmation.title");
+    confirmation.informativeText =
+        L10n::format(replacing ? QStringLiteral("imageEditor.brushPreset.replaceConfirmation.message")
+                               : QStringLiteral("imageEditor.brushPreset.importConfirmation.message"),
+                     QFileInfo(path).fileName(), inspection.presetCount, inspection.installableCount,
+                     inspection.skippedCount, qint64(viewModel.brush.customBrushPresets.get().size()));
+    confirmation.confirmButtonTitle =
+        text(replacing ? "imageEditor.action.brushPresetReplaceLibrary" : "imageEditor.action.brushPresetImport");
+    confirmation.cancelButtonTitle = text("imageEditor.action.cancel");
+    confirmation.isDestructive = replacing;
+    confirmation.inspection = inspection;
+    return confirmation;
+}
+
+void installBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QString& path,
+                                   ImageEditorBrushPresetLibraryInspectionMode mode,
+                                   std::function<void(bool installed)> completion)
+{
+    const auto finish = [completion](bool installed) {
+        if (completion)
+            completion(installed);
+    };
     const auto data = Library::readFileData(path);
     if (!data) {
         viewModel.workspace.statusText = statusMessage(data.error());
-        return false;
+        return finish(false);
     }
-    const auto result = mode == ImageEditorBrushPresetLibraryInspectionMode::replace
-        ? replaceBrushPresetLibraryData(viewModel, *data)
-        : importBrushPresetLibraryData(viewModel, *data);
-    if (!result) {
-        viewModel.workspace.statusText = statusMessage(result.error());
-        return false;
+    const auto inspection = inspectBrushPresetLibraryData(viewModel, *data, mode);
+    if (!inspection) {
+        viewModel.workspace.statusText = statusMessage(inspection.error());
+        return finish(false);
     }
-    return result->importedCount > 0;
+    ImageEditorBrushPresetLibraryPrompts* prompts = ImageEditorBrushPresetLibraryPrompts::shared();
+    if (!prompts)
+        return finish(false);
+    QPointer<ImageEditorViewModel> weak(&viewModel);
+    prompts->confirmInstallation(
+        viewModel, brushPresetLibraryConfirmation(viewModel, path, *inspection),
+        [weak, mode, data = *data, finish](std::optional<std::vector<qint64>> selection) {
+            // Cancelled, nothing chosen, or the window has gone meanwhile.
+            if (!weak || !selection || selection->empty())
+                return finish(false);
+            // The install weighs the file against the presets as they are
+            // now, not as they were when the question was asked.
+            const auto result = mode == ImageEditorBrushPresetLibraryInspectionMode::replace
+                ? replaceBrushPresetLibraryData(*weak, data, selection)
+                : importBrushPresetLibraryData(*weak, data, selection);
+            if (!result) {
+                weak->workspace.statusText = statusMessage(result.error());
+                return finish(false);
+            }
+            finish(true);
+        });
+}
+
+void confirmBrushPresetLibraryReset(ImageEditorViewModel& viewModel)
+{
+    const qint64 count = qint64(viewModel.brush.customBrushPresets.get().size());
+    if (count == 0) {
+        viewModel.workspace.statusText = text("imageEditor.status.brushPresetLibraryResetUnavailable");
+        return;
+    }
+    ImageEditorProjectFilePresenter* presenter = ImageEditorProjectFilePresenter::shared();
+    if (!presenter)
+        return;
+    const ImageEditorProjectRevertConfirmation confirmation{
+        .messageText = text("imageEditor.brushPreset.resetConfirmation.title"),
+        .informativeText = L10n::format(QStringLiteral("imageEditor.brushPreset.resetConfirmation.message"), count),
+        .confirmButtonTitle = text("imageEditor.action.brushPresetResetLibrary"),
+        .cancelButtonTitle = text("imageEditor.action.cancel"),
+    };
+    QPointer<ImageEditorViewModel> weak(&viewModel);
+    presenter->presentRevertConfirmation(confirmation, [weak](bool confirmed) {
+        if (weak && confirmed)
+            resetBrushPresetLibrary(*weak);
+    });
 }
 
 std::expected<void, QString> writeBrushPresetLibrary(ImageEditorViewModel& viewModel, const QString& path,
@@ -185,10 +270,15 @@ std::optional<QString> droppedBrushPresetLibraryPath(const QList<QUrl>& urls)
     return path;
 }
 
-bool importDroppedBrushPresetLibrary(ImageEditorViewModel& viewModel, const QList<QUrl>& urls)
+bool importDroppedBrushPresetLibrary(ImageEditorViewModel& viewModel, const QList<QUrl>& urls,
+                                     std::function<void(bool installed)> completion)
 {
     const std::optional<QString> path = droppedBrushPresetLibraryPath(urls);
-    return path && installBrushPresetLibraryFile(viewModel, *path, ImageEditorBrushPresetLibraryInspectionMode::append);
+    if (!path)
+        return false;
+    installBrushPresetLibraryFile(viewModel, *path, ImageEditorBrushPresetLibraryInspectionMode::append,
+                                  std::move(completion));
+    return true;
 }
 
 bool exportBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QString& path,
@@ -207,7 +297,14 @@ inspectBrushPresetLibrary(const ImageEditorViewModel& viewModel, const QString& 
     const auto data = Library::readFileData(path);
     if (!data)
         return std::unexpected(data.error());
-    auto presets = Library::decodePresets(*data);
+    return inspectBrushPresetLibraryData(viewModel, *data, mode);
+}
+
+std::expected<ImageEditorBrushPresetLibraryInspection, Error>
+inspectBrushPresetLibraryData(const ImageEditorViewModel& viewModel, const QByteArray& data,
+                              ImageEditorBrushPresetLibraryInspectionMode mode)
+{
+    auto presets = Library::decodePresets(data);
     if (!presets)
         return std::unexpected(presets.error());
     const bool replacing = mode == ImageEditorBrushPresetLibraryInspectionMode::replace;

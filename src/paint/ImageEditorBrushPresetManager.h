@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <expected>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -75,19 +76,66 @@ planBrushPresetInstallation(const ImageEditorBrushPresetLibraryInspection& inspe
 std::expected<void, QString>
 writeBrushPresetLibrary(ImageEditorViewModel& viewModel, const QString& path,
                         const std::optional<std::vector<QString>>& ids);
-// The flows behind the file panels: read and install every preset that fits
-// (or write the file atomically), reporting success or the error in the
-// status text. An install returns whether presets were installed.
-bool installBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QString& path,
-                                   ImageEditorBrushPresetLibraryInspectionMode mode);
+std::expected<ImageEditorBrushPresetLibraryInspection, ImageEditorBrushPresetLibraryError>
+inspectBrushPresetLibraryData(const ImageEditorViewModel& viewModel, const QByteArray& data,
+                              ImageEditorBrushPresetLibraryInspectionMode mode);
+
+// What the question before an import or a replacement shows: its texts and
+// the inspection the user picks presets from.
+struct ImageEditorBrushPresetLibraryConfirmation {
+    ImageEditorBrushPresetLibraryInspectionMode mode = ImageEditorBrushPresetLibraryInspectionMode::append;
+    QString messageText;
+    QString informativeText;
+    QString confirmButtonTitle;
+    QString cancelButtonTitle;
+    // The replacement's confirming button destroys the presets it replaces.
+    bool isDestructive = false;
+    ImageEditorBrushPresetLibraryInspection inspection;
+};
+[[nodiscard]] ImageEditorBrushPresetLibraryConfirmation
+brushPresetLibraryConfirmation(const ImageEditorViewModel& viewModel, const QString& path,
+                               const ImageEditorBrushPresetLibraryInspection& inspection);
+
+// Asks which presets of a library to install. The window layer answers with
+// a dialog; the core never sees a widget. The completion runs once, on the
+// main thread, with the chosen positions or nothing when cancelled.
+class ImageEditorBrushPresetLibraryPrompts {
+public:
+    virtual ~ImageEditorBrushPresetLibraryPrompts() = default;
+    virtual void confirmInstallation(ImageEditorViewModel& viewModel,
+                                     const ImageEditorBrushPresetLibraryConfirmation& confirmation,
+                                     std::function<void(std::optional<std::vector<qint64>>)> completion) = 0;
+
+    // None until the window layer installs one, and then every question is
+    // answered as cancelled. Not owned.
+    static ImageEditorBrushPresetLibraryPrompts* shared();
+    static void setShared(ImageEditorBrushPresetLibraryPrompts* prompts);
+};
+
+// The flow behind the open panel and the drop: read and inspect the file,
+// ask which presets to take, and install those, reporting the result or the
+// error in the status text. A cancelled question, or one answered after the
+// window has gone, changes nothing and says nothing. `completion`, when
+// given, learns whether presets were installed.
+void installBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QString& path,
+                                   ImageEditorBrushPresetLibraryInspectionMode mode,
+                                   std::function<void(bool installed)> completion = {});
+// Writes the file atomically, reporting success or the error in the status
+// text.
 bool exportBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QString& path,
                                   const std::optional<std::vector<QString>>& ids);
 
-// A drop of exactly one local ".niltbrushes" file (any letter case) installs
-// it like the import; anything else is refused untouched. Answers whether
-// presets were installed.
+// A drop of exactly one local ".niltbrushes" file (any letter case) starts
+// the import's flow for it; anything else is refused untouched. Answers
+// whether the drop was taken; `completion` learns whether presets were
+// installed once the user has answered.
 [[nodiscard]] std::optional<QString> droppedBrushPresetLibraryPath(const QList<QUrl>& urls);
-bool importDroppedBrushPresetLibrary(ImageEditorViewModel& viewModel, const QList<QUrl>& urls);
+bool importDroppedBrushPresetLibrary(ImageEditorViewModel& viewModel, const QList<QUrl>& urls,
+                                     std::function<void(bool installed)> completion = {});
+
+// Asks before removing every custom preset; with none there is nothing to
+// ask and the status says so.
+void confirmBrushPresetLibraryReset(ImageEditorViewModel& viewModel);
 
 // The open panel for a library file, then `installBrushPresetLibraryFile`;
 // the save panel, then `exportBrushPresetLibraryFile`. A panel cancelled, or

@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <set>
 
 namespace nilt {
 namespace {
@@ -87,7 +88,8 @@ void moveSelected(ImageEditorViewModel& viewModel, int step)
 }
 
 // A custom copy of the settings under a fresh id, added last and selected.
-bool addCustomPreset(ImageEditorViewModel& viewModel, const Preset& settings, const std::optional<QString>& name)
+bool addCustomPreset(ImageEditorViewModel& viewModel, const Preset& settings, const std::optional<QString>& name,
+                     bool selecting = true)
 {
     if (viewModel.brush.customBrushPresets.get().size() >= ImageEditorBrushPresetPreferences::customPresetLimit) {
         setStatus(viewModel, "imageEditor.status.brushPresetLimitReached");
@@ -95,7 +97,8 @@ bool addCustomPreset(ImageEditorViewModel& viewModel, const Preset& settings, co
     }
     const Preset created = settings.customCopy(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), name);
     viewModel.brush.customBrushPresets.modify([&](std::vector<Preset>& presets) { presets.push_back(created); });
-    viewModel.brush.selectedBrushPresetID = created.id;
+    if (selecting)
+        viewModel.brush.selectedBrushPresetID = created.id;
     saveLibrary(viewModel);
     return true;
 }
@@ -405,7 +408,7 @@ void updateCustomBrushPreset(ImageEditorViewModel& viewModel, const QString& id)
     setStatus(viewModel, "imageEditor.status.brushPresetUpdated");
 }
 
-std::optional<Preset> duplicateBrushPreset(ImageEditorViewModel& viewModel, const QString& id)
+std::optional<Preset> duplicateBrushPreset(ImageEditorViewModel& viewModel, const QString& id, bool selectingCopy)
 {
     const std::optional<std::size_t> index = customIndex(viewModel, id);
     if (!index) {
@@ -414,7 +417,8 @@ std::optional<Preset> duplicateBrushPreset(ImageEditorViewModel& viewModel, cons
     }
     const Preset source = viewModel.brush.customBrushPresets.get()[*index];
     if (!addCustomPreset(viewModel, source,
-                         L10n::format(QStringLiteral("imageEditor.brushPreset.copyName"), source.displayName())))
+                         L10n::format(QStringLiteral("imageEditor.brushPreset.copyName"), source.displayName()),
+                         selectingCopy))
         return std::nullopt;
     setStatus(viewModel, "imageEditor.status.brushPresetDuplicated");
     return viewModel.brush.customBrushPresets.get().back();
@@ -423,8 +427,13 @@ std::optional<Preset> duplicateBrushPreset(ImageEditorViewModel& viewModel, cons
 qsizetype resetBrushPresetLibrary(ImageEditorViewModel& viewModel)
 {
     const std::vector<Preset> removed = viewModel.brush.customBrushPresets.get();
-    if (removed.empty())
+    if (removed.empty()) {
+        setStatus(viewModel, "imageEditor.status.brushPresetLibraryResetUnavailable");
         return 0;
+    }
+    std::set<QString> removedIDs;
+    for (const Preset& preset : removed)
+        removedIDs.insert(preset.id);
     viewModel.brush.customBrushPresets = std::vector<Preset>();
     for (const Preset& preset : removed) {
         if (viewModel.brush.selectedBrushPresetID.get() == preset.id)
@@ -434,7 +443,9 @@ qsizetype resetBrushPresetLibrary(ImageEditorViewModel& viewModel)
     }
     saveLibrary(viewModel);
     saveUsage(viewModel);
-    return qsizetype(removed.size());
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.brushPresetLibraryReset"), qint64(removedIDs.size()));
+    return qsizetype(removedIDs.size());
 }
 
 } // namespace nilt

@@ -61,8 +61,10 @@ std::optional<ImageEditorBrushPreset> createCustomBrushPreset(ImageEditorViewMod
 // Sets the favourite flag; false when no preset has the id.
 bool setBrushPresetFavorite(ImageEditorViewModel& viewModel, const QString& id, bool favorite);
 void updateCustomBrushPreset(ImageEditorViewModel& viewModel, const QString& id);
-// The copy, selected, or nothing (no such custom preset, or the limit).
-std::optional<ImageEditorBrushPreset> duplicateBrushPreset(ImageEditorViewModel& viewModel, const QString& id);
+// The copy, selected unless `selectingCopy` is off, or nothing (no such
+// custom preset, or the limit).
+std::optional<ImageEditorBrushPreset> duplicateBrushPreset(ImageEditorViewModel& viewModel, const QString& id,
+                                                           bool selectingCopy = true);
 // Removes every custom preset and answers how many there were.
 qsizetype resetBrushPresetLibrary(ImageEditorViewModel& viewModel);
 // One custom preset by id, whatever is selected. A move takes the preset out

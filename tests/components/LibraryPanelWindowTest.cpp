@@ -14,6 +14,7 @@
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -148,6 +149,106 @@ TEST(LibraryPanelWindow, ButtonsFollowTheSelectionAndTheLocalTokens)
     EXPECT_EQ(w.vm.document.get().selectedLayer()->niltComponentInstance->masterID, group);
     EXPECT_TRUE(w.enabled("nilt-component-instance-sync"));
     EXPECT_TRUE(w.enabled("nilt-component-instance-detach"));
+}
+
+TEST(LibraryPanelWindow, SyncFromTheMasterKeepsAnInstancesKeptChildAndItsOwnContent)
+{
+    Window w;
+    w.showComponents();
+    const auto layer = [&](const QUuid& id) {
+        for (const ImageEditorLayer& each : w.vm.document.get().layers)
+            if (each.id == id)
+                return each;
+        return ImageEditorLayer{};
+    };
+    const auto children = [&](const QUuid& group) {
+        std::vector<QUuid> ids;
+        for (const ImageEditorLayer& each : w.vm.document.get().layers)
+            if (each.groupID == group)
+                ids.push_back(each.id);
+        return ids;
+    };
+    const auto select = [&](const QUuid& id) {
+        w.vm.document.modify([&](ImageEditorDocument& d) {
+            d.selectedLayerID = id;
+            d.selectedLayerIDs = {id};
+        });
+        settle();
+    };
+    w.click(QStringLiteral("nilt-component-library-item-card"));
+    const QUuid master = *w.vm.document.get().selectedLayerID;
+    w.click(QStringLiteral("nilt-component-instance-make-master"));
+    w.click(QStringLiteral("nilt-component-library-item-card"));
+    const QUuid instance = *w.vm.document.get().selectedLayerID;
+    w.click(QStringLiteral("nilt-component-instance-link"));
+
+    // In the instance: one shape kept local, one text edited and moved.
+    QUuid kept, edited;
+    for (const QUuid& id : children(instance)) {
+        if (layer(id).isShapeLayer() && kept.isNull())
+            kept = id;
+        else if (layer(id).textContent() && edited.isNull())
+            edited = id;
+    }
+    ASSERT_FALSE(kept.isNull());
+    ASSERT_FALSE(edited.isNull());
+    select(kept);
+    w.click(QStringLiteral("nilt-component-theme-keep-local"));
+    ASSERT_TRUE(layer(kept).isNiltThemeOverride);
+    const ImageEditorShapeContent keptShape = *layer(kept).shapeContent();
+    w.vm.document.modify([&](ImageEditorDocument& d) {
+        for (ImageEditorLayer& each : d.layers)
+            if (each.id == edited) {
+                ImageEditorTextContent text = *each.textContent();
+                text.text = QStringLiteral("Own words");
+                each.kind = ImageEditorLayerKind::Text{text};
+                each.name = QStringLiteral("Own name");
+                each.frame.translate(7, 3);
+            }
+    });
+    const ImageEditorLayer editedBefore = layer(edited);
+
+    // The master takes another theme; Sync from the instance spreads it.
+    select(master);
+    auto* picker = w.find<QPushButton>(QStringLiteral("nilt-component-theme-picker"));
+    picker->menu()->actions()[int(NiltComponentTheme::radixThemes)]->trigger();
+    settle();
+    w.click(QStringLiteral("nilt-component-theme-apply"));
+    select(instance);
+    ASSERT_TRUE(w.enabled("nilt-component-instance-sync"));
+    w.click(QStringLiteral("nilt-component-instance-sync"));
+
+    EXPECT_EQ(layer(instance).niltComponentInstance->theme, NiltComponentTheme::radixThemes);
+    EXPECT_EQ(layer(instance).niltComponentInstance->masterID, master);
+    EXPECT_EQ(*layer(kept).shapeContent(), keptShape) << "a kept child keeps its colours";
+    EXPECT_TRUE(layer(kept).isNiltThemeOverride);
+    const ImageEditorLayer editedAfter = layer(edited);
+    EXPECT_EQ(editedAfter.textContent()->text, QStringLiteral("Own words"));
+    EXPECT_EQ(editedAfter.name, editedBefore.name);
+    EXPECT_EQ(editedAfter.frame, editedBefore.frame);
+    // Its colour is the master's, of the same kind of text.
+    for (const QUuid& id : children(master))
+        if (const auto text = layer(id).textContent(); text && text->isBold == editedAfter.textContent()->isBold)
+            EXPECT_EQ(editedAfter.textContent()->color, text->color);
+    EXPECT_EQ(children(instance).size(), children(master).size()) << "no child added or removed";
+}
+
+TEST(LibraryPanelWindow, ATileIsAnAccessibleButtonSelectedWhileItsKindIsSelected)
+{
+    Window w;
+    w.showComponents();
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(w.find(QStringLiteral("nilt-component-library-item-card")));
+    QAccessibleInterface* badge = QAccessible::queryAccessibleInterface(w.find(QStringLiteral("nilt-component-library-item-badge")));
+    ASSERT_TRUE(card && badge);
+    EXPECT_EQ(card->role(), QAccessible::Button);
+    EXPECT_FALSE(card->state().selected);
+    // Pressing inserts, like a click; the inserted kind's tile is selected.
+    card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    ASSERT_TRUE(w.vm.document.get().selectedLayer());
+    EXPECT_EQ(w.vm.document.get().selectedLayer()->niltComponentInstance->kind, Kind::card);
+    EXPECT_TRUE(card->state().selected);
+    EXPECT_FALSE(badge->state().selected);
 }
 
 TEST(LibraryPanelWindow, ThePickerListsTheThemesAndItsLabelFollowsUndo)

@@ -10,6 +10,7 @@
 #include "support/ViewModelTestSupport.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/commands/NiltMenuBarAdapter.h"
+#include "ui/styles/ImageEditorLayerStylePresetImportPreviewSheet.h"
 #include "ui/styles/ImageEditorLayerStylePresetManager.h"
 
 #include <QAction>

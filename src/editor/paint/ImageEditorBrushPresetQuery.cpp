@@ -59,6 +59,11 @@ std::optional<double> cNumber(QStringView text)
 
 } // namespace
 
+QString brushPresetSearchFolded(const QString& text)
+{
+    return folded(text);
+}
+
 double searchValue(ImageEditorBrushPresetSearchField field, const Preset& preset)
 {
     switch (field) {

@@ -57,6 +57,10 @@ struct ImageEditorBrushPresetSearchExpression {
                            const ImageEditorBrushPresetSearchExpression&) = default;
 };
 
+// `text` with case and accents folded away, the form the search and the
+// name sort compare.
+[[nodiscard]] QString brushPresetSearchFolded(const QString& text);
+
 // A stable name sort (equal names keep their incoming order in both
 // directions); `catalog` keeps the list as it is.
 [[nodiscard]] std::vector<ImageEditorBrushPreset> sorted(ImageEditorBrushPresetSortOrder order,

@@ -3,8 +3,10 @@
 #include "commands/NiltCommandContext.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
+#include "ui/commands/NiltMenuPopulation.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QList>
 #include <QMenu>
 #include <QWidget>
@@ -116,6 +118,7 @@ QAction* NiltMenuBarAdapter::commandAction(NiltTopLevelMenu which, const NiltMen
     }
     action->setText(titleOf(item));
     action->setToolTip(item.toolTip);
+    action->setIcon(menuItemIcon(item));
     action->setShortcuts(QList<QKeySequence>(item.shortcuts.begin(), item.shortcuts.end()));
     action->setCheckable(item.isChecked.has_value());
     if (item.isChecked)

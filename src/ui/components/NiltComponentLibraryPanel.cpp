@@ -13,6 +13,7 @@
 #include "platform/L10n.h"
 #include "ui/app/NiltFilePanelStart.h"
 #include "ui/components/NiltComponentThumbnail.h"
+#include "ui/controls/AccessibleInterfaces.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorFonts.h"
@@ -96,14 +97,20 @@ std::unique_ptr<QMimeData> componentDragMimeData(NiltComponentKind kind)
     return data;
 }
 
+// A tile read as a button that inserts its kind, selected while its kind is
+// the selected layer's component kind.
+class TileAccessible;
+
 // One kind of the library: its impression in the current tokens and its
 // title. A click inserts it; a drag carries its raw name to the canvas.
 class NiltComponentLibraryTile : public QWidget {
+    Q_OBJECT
 public:
     NiltComponentLibraryTile(NiltComponentLibraryPanel& panel, ImageEditorViewModel& viewModel, Kind kind,
                              QWidget* parent)
         : QWidget(parent), panel_(panel), viewModel_(viewModel), kind_(kind)
     {
+        installAccessibleInterface<NiltComponentLibraryTile, TileAccessible>();
         setObjectName(QStringLiteral("nilt-component-library-item-") + toString(kind));
         setFocusPolicy(Qt::NoFocus);
         setMinimumSize(72, 78);
@@ -114,6 +121,22 @@ public:
     }
 
     [[nodiscard]] Kind kind() const { return kind_; }
+    // The default accessibility action: the same insertion as a click.
+    void press() { panel_.insertByClick(kind_); }
+    // Tells screen readers when the tile becomes or stops being selected.
+    void noteHighlight()
+    {
+        const bool highlighted = isHighlighted();
+        if (highlighted == wasHighlighted_)
+            return;
+        wasHighlighted_ = highlighted;
+        if (QAccessible::isActive()) {
+            QAccessible::State changed;
+            changed.selected = true;
+            QAccessibleStateChangeEvent event(this, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
     [[nodiscard]] bool isHighlighted() const { return selectedComponentKind(viewModel_) == kind_; }
     [[nodiscard]] QSize sizeHint() const override { return {88, 78}; }
 
@@ -190,6 +213,29 @@ private:
     ImageEditorViewModel& viewModel_;
     Kind kind_;
     std::optional<QPoint> pressPoint_;
+    bool wasHighlighted_ = false;
+};
+
+class TileAccessible : public QAccessibleWidget {
+public:
+    explicit TileAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = tile().isHighlighted();
+        return state;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            tile().press();
+    }
+
+private:
+    NiltComponentLibraryTile& tile() const { return *static_cast<NiltComponentLibraryTile*>(widget()); }
 };
 
 NiltComponentLibraryPanel::NiltComponentLibraryPanel(ImageEditorViewModel& viewModel, QWidget* parent)
@@ -358,8 +404,10 @@ void NiltComponentLibraryPanel::refresh()
     link_->setEnabled(canLinkComponentInstances(viewModel_));
     sync_->setEnabled(canSyncComponentInstances(viewModel_));
     detach_->setEnabled(canDetachComponentInstances(viewModel_));
-    for (NiltComponentLibraryTile* tile : tiles_)
+    for (NiltComponentLibraryTile* tile : tiles_) {
+        tile->noteHighlight();
         tile->update();
+    }
 }
 
 void NiltComponentLibraryPanel::resizeEvent(QResizeEvent* event)
@@ -402,3 +450,5 @@ void NiltComponentLibraryPanel::presentImportPanel()
 }
 
 } // namespace nilt
+
+#include "NiltComponentLibraryPanel.moc"

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 // Sorted by symbol, so lookups can bisect. Theme names are the freedesktop /
 // Adwaita symbolic names shipped by Debian; where no theme icon means the
 // same thing the theme name is empty and only the bundled shape is used.
-constexpr std::array<NiltSymbolIconEntry, 108> table{{
+constexpr std::array<NiltSymbolIconEntry, 109> table{{
     {u"align.horizontal.center", u"", u"align.horizontal.center.svg"},
     {u"align.horizontal.left", u"", u"align.horizontal.left.svg"},
     {u"align.horizontal.right", u"", u"align.horizontal.right.svg"},
@@ -115,6 +115,7 @@ constexpr std::array<NiltSymbolIconEntry, 108> table{{
     {u"square.on.square", u"edit-copy-symbolic", u"square.on.square.svg"},
     {u"square.split.2x2", u"", u"square.split.2x2.svg"},
     {u"square.split.2x2.fill", u"", u"square.split.2x2.fill.svg"},
+    {u"square.stack.3d.up", u"", u"square.stack.3d.up.svg"},
     {u"star", u"non-starred-symbolic", u"star.svg"},
     {u"star.slash", u"", u"star.slash.svg"},
     {u"sun.max", u"", u"sun.max.svg"},

@@ -8,16 +8,15 @@
 #include "styles/ImageEditorLayerStyleCommands.h"
 #include "styles/ImageEditorLayerStylePresetPreviewRenderer.h"
 #include "styles/ImageEditorLayerStyleTargets.h"
-#include "ui/app/NiltFilePanelStart.h"
 #include "ui/icons/NiltSymbolIcons.h"
+#include "ui/styles/ImageEditorLayerStylePresetImportPreviewSheet.h"
+#include "ui/styles/ImageEditorLayerStylePresetSheetWidgets.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QButtonGroup>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,71 +38,9 @@ using Scope = ImageEditorLayerStylePresetScope;
 using Collection = ImageEditorLayerStylePresetCollection;
 using Direction = ImageEditorLayerStylePresetMoveDirection;
 
+using namespace layerStylePresetSheets;
+
 namespace {
-
-QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
-
-QColor secondaryColor() { return ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()); }
-
-QLabel* makeLabel(const QString& content, int points, QFont::Weight weight, QWidget* parent, bool secondary = false)
-{
-    auto* label = new QLabel(content, parent);
-    label->setFont(editorSystemFont(points, weight));
-    if (secondary) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, secondaryColor());
-        label->setPalette(palette);
-    }
-    return label;
-}
-
-QPushButton* makeButton(const QString& title, const QString& identifier, QWidget* parent)
-{
-    auto* button = new QPushButton(title, parent);
-    button->setObjectName(identifier);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoDefault(false);
-    // Labels are never cut: the sheet widens instead.
-    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    return button;
-}
-
-QFrame* makeDivider(QWidget* parent, bool vertical = false)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(vertical ? QFrame::VLine : QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
-}
-
-// The bundled symbols lack a few shapes these sheets use; a text glyph in
-// the same colour stands in for those.
-void setSymbol(QAbstractButton& button, QStringView symbol, const QString& glyph, const QColor& color)
-{
-    if (niltSymbolIconEntry(symbol)) {
-        button.setIcon(niltSymbolIcon(symbol, color));
-        return;
-    }
-    button.setText(glyph);
-    QPalette palette = button.palette();
-    palette.setColor(QPalette::ButtonText, color);
-    button.setPalette(palette);
-}
-
-void setSymbol(QLabel& label, QStringView symbol, const QString& glyph, const QColor& color, int points)
-{
-    if (niltSymbolIconEntry(symbol)) {
-        label.setPixmap(niltSymbolPixmap(symbol, QSize(points, points), color, label.devicePixelRatioF()));
-        return;
-    }
-    label.setText(glyph);
-    label.setFont(editorSystemFont(points));
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, color);
-    label.setPalette(palette);
-}
-
-const QColor favoriteYellow(255, 204, 0, 230);
 
 // A segmented control: one checkable button per case, exactly one checked.
 template <typename E>
@@ -706,207 +643,6 @@ void ImageEditorLayerStylePresetManager::rebuildDetail()
         actions->addWidget(remove);
     }
     column->addLayout(actions);
-}
-
-// --- the import preview -------------------------------------------------------------
-
-ImageEditorLayerStylePresetImportPreviewSheet::ImageEditorLayerStylePresetImportPreviewSheet(
-    const ImageEditorLayerStylePresetImportRequest& request, std::function<void()> onImport, QWidget* parent)
-    : QDialog(parent)
-{
-    using Outcome = ImageEditorLayerStylePresetImportOutcome;
-    setObjectName(u"image-editor-layer-style-preset-import-preview"_s);
-    setWindowModality(Qt::WindowModal);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(520, 410);
-    const ImageEditorLayerStylePresetImportPreview& preview = request.preview;
-    const QColor green(52, 199, 89), orange(255, 149, 0), red(255, 59, 48);
-    const auto outcomeColor = [&](Outcome outcome) {
-        return outcome == Outcome::importable ? green : outcome == Outcome::duplicate ? orange : red;
-    };
-    const auto colored = [](QLabel* label, const QColor& color) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
-        return label;
-    };
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(14);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(10);
-    auto* symbol = new QLabel(this);
-    setSymbol(*symbol, u"tray.and.arrow.down.fill", u"\u21E9"_s, ImageEditorTheme::qColor(ImageEditorTheme::accent()), 24);
-    header->addWidget(symbol);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(3);
-    titles->addWidget(makeLabel(text("imageEditor.layerStylePreset.importPreview.title"), 16, QFont::Bold, this));
-    QLabel* fileName = makeLabel(QFileInfo(request.sourcePath).fileName(), 11, QFont::Normal, this, true);
-    fileName->setObjectName(u"image-editor-layer-style-preset-import-file"_s);
-    titles->addWidget(fileName);
-    header->addLayout(titles, 1);
-    column->addLayout(header);
-    QLabel* subtitle = makeLabel(text("imageEditor.layerStylePreset.importPreview.subtitle"), 11, QFont::Normal, this, true);
-    subtitle->setWordWrap(true);
-    column->addWidget(subtitle);
-
-    auto* tiles = new QHBoxLayout;
-    tiles->setSpacing(8);
-    const std::tuple<const char*, const char*, qsizetype, QColor> tileSpecs[] = {
-        {"total", "imageEditor.layerStylePreset.importPreview.total", preview.totalCount(),
-         ImageEditorTheme::qColor(ImageEditorTheme::primaryText())},
-        {"importable", "imageEditor.layerStylePreset.importPreview.importable", preview.importableCount(), green},
-        {"duplicate", "imageEditor.layerStylePreset.importPreview.duplicate", preview.duplicateCount(), orange},
-        {"capacity", "imageEditor.layerStylePreset.importPreview.capacity", preview.capacityCount(), red},
-    };
-    for (const auto& [name, key, count, color] : tileSpecs) {
-        auto* tile = new QFrame(this);
-        tile->setObjectName(u"image-editor-layer-style-preset-import-tile-"_s + QLatin1StringView(name));
-        tile->setStyleSheet(u"QFrame#%1 { background: %2; border-radius: 6px; }"_s.arg(
-            tile->objectName(), ImageEditorTheme::qColor(ImageEditorTheme::controlBackground()).name()));
-        auto* tileColumn = new QVBoxLayout(tile);
-        tileColumn->setContentsMargins(8, 8, 8, 8);
-        tileColumn->setSpacing(3);
-        tileColumn->addWidget(makeLabel(text(key), 10, QFont::Normal, tile, true));
-        QLabel* value = colored(makeLabel(QString::number(count), 17, QFont::Bold, tile), color);
-        value->setObjectName(u"value"_s);
-        tileColumn->addWidget(value);
-        tiles->addWidget(tile, 1);
-    }
-    column->addLayout(tiles);
-
-    auto* list = new QScrollArea(this);
-    list->setObjectName(u"image-editor-layer-style-preset-import-items"_s);
-    list->setWidgetResizable(true);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setMaximumHeight(190);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* rows = new QWidget;
-    auto* rowsColumn = new QVBoxLayout(rows);
-    rowsColumn->setContentsMargins(1, 1, 1, 1);
-    rowsColumn->setSpacing(5);
-    static constexpr const char16_t* outcomeSymbols[] = {u"checkmark.circle.fill", u"doc.on.doc.fill", u"tray.full.fill"};
-    for (const ImageEditorLayerStylePresetImportItem& item : preview.items) {
-        auto* row = new QFrame(rows);
-        row->setObjectName(u"image-editor-layer-style-preset-import-item-"_s + QString::number(item.id));
-        row->setFixedHeight(30);
-        QColor surface = ImageEditorTheme::qColor(ImageEditorTheme::controlBackground(), 0.72);
-        row->setStyleSheet(u"QFrame#%1 { background: rgba(%2, %3, %4, %5); border-radius: 5px; }"_s.arg(row->objectName())
-                               .arg(surface.red())
-                               .arg(surface.green())
-                               .arg(surface.blue())
-                               .arg(surface.alpha()));
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(9, 0, 9, 0);
-        rowLayout->setSpacing(8);
-        const QColor color = outcomeColor(item.outcome);
-        auto* icon = new QLabel(row);
-        icon->setFixedWidth(16);
-        static const QString outcomeGlyphs[] = {u"\u2714"_s, u"\u25C6"_s, u"\u2716"_s};
-        setSymbol(*icon, outcomeSymbols[std::to_underlying(item.outcome)], outcomeGlyphs[std::to_underlying(item.outcome)],
-                  color, 12);
-        rowLayout->addWidget(icon);
-        // Long names stay on one line, cut at the end.
-        QLabel* title = makeLabel({}, 11, QFont::Normal, row);
-        title->setObjectName(u"title"_s);
-        title->setText(title->fontMetrics().elidedText(item.title, Qt::ElideRight, 300));
-        title->setToolTip(item.title);
-        rowLayout->addWidget(title, 1);
-        rowLayout->addSpacing(8);
-        QLabel* outcome = colored(makeLabel(L10n::string(u"imageEditor.layerStylePreset.importPreview.outcome."_s
-                                                         + toString(item.outcome)),
-                                            10, QFont::DemiBold, row),
-                                  color);
-        outcome->setObjectName(u"outcome"_s);
-        rowLayout->addWidget(outcome);
-        rowsColumn->addWidget(row);
-    }
-    rowsColumn->addStretch(1);
-    list->setWidget(rows);
-    column->addWidget(list, 1);
-    column->addWidget(makeDivider(this));
-
-    auto* bottom = new QHBoxLayout;
-    QLabel* skipped = makeLabel(L10n::format(u"imageEditor.layerStylePreset.importPreview.skippedSummary"_s,
-                                             qint64(preview.skippedCount())),
-                                10, QFont::Normal, this, true);
-    skipped->setObjectName(u"image-editor-layer-style-preset-import-skipped"_s);
-    bottom->addWidget(skipped);
-    bottom->addStretch(1);
-    QPushButton* cancel = makeButton(text("imageEditor.action.cancel"),
-                                     u"image-editor-layer-style-preset-import-cancel"_s, this);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    bottom->addWidget(cancel);
-    QPushButton* confirm = makeButton(L10n::format(u"imageEditor.action.layerStylePresetImportCount"_s,
-                                                   qint64(preview.importableCount())),
-                                      u"image-editor-layer-style-preset-import-confirm"_s, this);
-    confirm->setDefault(preview.importableCount() > 0);
-    confirm->setEnabled(preview.importableCount() > 0);
-    connect(confirm, &QPushButton::clicked, this, [this, onImport = std::move(onImport)] {
-        onImport();
-        accept();
-    });
-    bottom->addWidget(confirm);
-    column->addLayout(bottom);
-}
-
-// --- the panels -------------------------------------------------------------------------
-
-namespace {
-
-QString libraryNameFilter()
-{
-    return text("imageEditor.layerStylePreset.libraryFileType") + u" (*."_s
-        + ImageEditorLayerStylePresetLibrary::fileExtension + u')';
-}
-
-} // namespace
-
-void presentLayerStylePresetExportPanel(ImageEditorView& view, QWidget* parent,
-                                        const std::optional<std::vector<QString>>& presetIDs)
-{
-    auto* dialog = new QFileDialog(parent, text("imageEditor.action.layerStylePresetExport"));
-    dialog->setObjectName(u"image-editor-layer-style-preset-export-panel"_s);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    startInDocumentFolder(*dialog);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters({libraryNameFilter()});
-    dialog->setDefaultSuffix(ImageEditorLayerStylePresetLibrary::fileExtension);
-    dialog->setLabelText(QFileDialog::Accept, text("imageEditor.action.layerStylePresetExport"));
-    dialog->selectFile(layerStylePresetExportFileName(view.viewModel(), presetIDs));
-    const std::weak_ptr<ImageEditorViewModel> weakModel = view.sharedViewModel();
-    // Cancelling emits nothing and sets no status.
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [weakModel, presetIDs](const QString& path) {
-        const std::shared_ptr<ImageEditorViewModel> model = weakModel.lock();
-        if (model && !path.isEmpty())
-            finishLayerStylePresetExport(*model, path, presetIDs);
-    });
-    dialog->open();
-}
-
-void presentLayerStylePresetImportPanel(ImageEditorView& view, QWidget* parent,
-                                        std::function<void(ImageEditorLayerStylePresetImportRequest)> onRequest)
-{
-    auto* dialog = new QFileDialog(parent, text("imageEditor.action.layerStylePresetImport"));
-    dialog->setObjectName(u"image-editor-layer-style-preset-import-panel"_s);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    startInDocumentFolder(*dialog);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters({libraryNameFilter(), u"JSON (*.json)"_s});
-    dialog->setLabelText(QFileDialog::Accept, text("imageEditor.action.layerStylePresetImport"));
-    const std::weak_ptr<ImageEditorViewModel> weakModel = view.sharedViewModel();
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
-                     [weakModel, onRequest = std::move(onRequest)](const QString& path) {
-                         const std::shared_ptr<ImageEditorViewModel> model = weakModel.lock();
-                         if (!model || path.isEmpty())
-                             return;
-                         if (auto request = layerStylePresetImportRequest(*model, path))
-                             onRequest(std::move(*request));
-                     });
-    dialog->open();
 }
 
 void registerLayerStylePresetManagerSheetContent()

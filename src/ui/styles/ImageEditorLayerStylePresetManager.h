@@ -85,15 +85,6 @@ private:
     QPushButton* exportAllButton_ = nullptr;
 };
 
-// The plan of one picked library file, with its counts and one row per
-// preset; confirming runs `onImport` and closes it, cancelling only closes.
-class ImageEditorLayerStylePresetImportPreviewSheet : public QDialog {
-    Q_OBJECT
-public:
-    ImageEditorLayerStylePresetImportPreviewSheet(const ImageEditorLayerStylePresetImportRequest& request,
-                                                  std::function<void()> onImport, QWidget* parent = nullptr);
-};
-
 // The save panel for these presets (every custom one without a list).
 void presentLayerStylePresetExportPanel(ImageEditorView& view, QWidget* parent,
                                         const std::optional<std::vector<QString>>& presetIDs);

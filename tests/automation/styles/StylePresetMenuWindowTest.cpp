@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -59,7 +60,14 @@ TEST(StylePresetMenuWindow, AFavouriteSetByAClientIsListedAndAppliesFromTheMenu)
     QAction* favourite = window->menuBarAdapter().action(u"imageEditor.layerStylePreset.favorite."_s + preset.id);
     ASSERT_NE(favourite, nullptr);
     ASSERT_TRUE(shown->actions().contains(favourite));
-    EXPECT_EQ(favourite->text(), preset.name);
+    // Each entry shows the preset's thumbnail; favourites carry the star.
+    EXPECT_EQ(favourite->text(), preset.name + u"  \u2605"_s);
+    EXPECT_FALSE(favourite->icon().isNull());
+    const ImageEditorLayerStylePreset plain = ImageEditorLayerStyleBuiltInPresetCatalog::presets().front();
+    QAction* plainEntry = window->menuBarAdapter().action(u"imageEditor.layerStylePreset."_s + plain.id);
+    ASSERT_NE(plainEntry, nullptr);
+    EXPECT_EQ(plainEntry->text(), plain.name);
+    EXPECT_FALSE(plainEntry->icon().isNull());
     ASSERT_TRUE(favourite->isEnabled());
     QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(favourite).center());
     settle();
@@ -71,6 +79,19 @@ TEST(StylePresetMenuWindow, AFavouriteSetByAClientIsListedAndAppliesFromTheMenu)
     ASSERT_TRUE(recent);
     ASSERT_FALSE(test::array(*recent).empty());
     EXPECT_EQ(test::object(test::array(*recent).front()).at(u"id"_s), NiltJSONValue(preset.id));
+
+    // The inspector's preset button offers the same entries.
+    auto* button = window->findChild<QToolButton*>(u"image-editor-layer-style-preset-menu"_s);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), preset.name) << "named after the matching preset";
+    emit button->menu()->aboutToShow();
+    QAction* inspectorEntry = button->menu()->findChild<QAction*>(u"imageEditor.layerStylePreset."_s + plain.id);
+    ASSERT_NE(inspectorEntry, nullptr);
+    EXPECT_FALSE(inspectorEntry->icon().isNull());
+    EXPECT_FALSE(button->menu()->findChild<QAction*>(u"imageEditor.action.layerStylePresetManage"_s)->icon().isNull());
+    inspectorEntry->trigger();
+    settle();
+    EXPECT_TRUE(plain.matches(model.document.get().selectedLayer()->style));
 
     // Unmarked again, so the shared test preferences stay as they were.
     EXPECT_TRUE(test::callTool(u"nilt.layer.style"_s,

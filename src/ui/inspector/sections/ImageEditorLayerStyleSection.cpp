@@ -1,5 +1,6 @@
 #include "ui/inspector/sections/ImageEditorLayerStyleSection.h"
 
+#include "commands/NiltLayerStyleMenuItems.h"
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
@@ -10,6 +11,8 @@
 #include "styles/ImageEditorLayerStyleSetters.h"
 #include "styles/ImageEditorLayerStyleTargets.h"
 #include "styles/ImageEditorLayerStyleValueReaders.h"
+#include "ui/commands/NiltMenuPopulation.h"
+#include "ui/icons/NiltSymbolIcons.h"
 #include "ui/inspector/sections/ImageEditorGradientOverlayStopsEditor.h"
 #include "ui/inspector/sections/ImageEditorStyleRowWidgets.h"
 #include "workspace/ImageEditorTheme.h"
@@ -382,35 +385,22 @@ QLabel* headerLabel(const QString& text)
     return label;
 }
 
-// The preset menu: built-in presets, then the user's, the matching one
-// checked; the menu is rebuilt each time it opens.
+// The preset menu: the same entries as the Layer menu's style presets,
+// rebuilt each time it opens.
 QToolButton* presetMenuButton(ViewModel& viewModel)
 {
     auto* button = new QToolButton;
     button->setObjectName(QStringLiteral("image-editor-layer-style-preset-menu"));
     button->setPopupMode(QToolButton::InstantPopup);
     button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setIcon(niltSymbolIcon(u"square.stack.3d.up"));
+    button->setToolTip(L10n::string(QStringLiteral("imageEditor.help.layerStylePreset")));
     auto* menu = new QMenu(button);
     button->setMenu(menu);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, &viewModel] {
         menu->clear();
-        const std::optional<ImageEditorLayerStylePreset> match = matchingLayerStylePreset(viewModel);
-        const bool enabled = hasLayerStyleTargets(viewModel);
-        auto add = [&](const ImageEditorLayerStylePreset& preset) {
-            // Preset names may come from files: set as plain action text.
-            QAction* action = menu->addAction(preset.name);
-            action->setCheckable(true);
-            action->setChecked(match && match->id == preset.id);
-            action->setEnabled(enabled);
-            QObject::connect(action, &QAction::triggered, menu,
-                             [&viewModel, preset] { applyLayerStylePreset(viewModel, preset); });
-        };
-        menu->addSection(L10n::string(QStringLiteral("imageEditor.layerStylePreset.builtInSection")));
-        for (const ImageEditorLayerStylePreset& preset : ImageEditorLayerStyleBuiltInPresetCatalog::presets())
-            add(preset);
-        menu->addSection(L10n::string(QStringLiteral("imageEditor.layerStylePreset.customSection")));
-        for (const ImageEditorLayerStylePreset& preset : viewModel.brush.customLayerStylePresets.get())
-            add(preset);
+        populateMenu(*menu, layerStylePresetMenuItems(&viewModel));
     });
     return button;
 }
@@ -442,7 +432,7 @@ ImageEditorStyleRowGroup* buildLayerStyleSectionHead(ImageEditorViewModel& viewM
     layout->addWidget(presets);
     group->addRefresh([presets, &viewModel] {
         const std::optional<ImageEditorLayerStylePreset> match = matchingLayerStylePreset(viewModel);
-        presets->setText(match ? match->name : L10n::string(QStringLiteral("imageEditor.menu.layer.stylePresets")));
+        presets->setText(match ? match->name : L10n::string(QStringLiteral("imageEditor.option.layerStylePreset")));
     });
 
     // Effects visibility and effect scale.

@@ -41,6 +41,8 @@ public:
     [[nodiscard]] ImageEditorBrushPresetPanelLayout layout() const { return layout_; }
     // The text shown in place of the list when nothing is visible.
     [[nodiscard]] QString emptyStateKey() const;
+    // The custom preset a reorder drag is over, drawn outlined.
+    [[nodiscard]] const std::optional<QString>& reorderDropTargetID() const { return reorderDropTargetID_; }
 
     // A click on a preset with the given modifiers (Control stands for
     // Command).
@@ -50,6 +52,7 @@ public:
     void fillContextMenu(QMenu& menu, const QString& id);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -78,6 +81,15 @@ private:
     void showContextMenu(const QPoint& position);
     void setFavorite(const std::vector<QString>& ids, bool favorite);
     void commitRename();
+    // Reordering custom presets by dragging one onto another in the list.
+    [[nodiscard]] bool canDragPreset(const QString& id) const;
+    bool handleReorderEvent(QEvent* event);
+    void startReorderDrag(const QString& id);
+    void updateReorderDropTarget(const std::optional<QString>& id);
+    void beginRename(const QString& id);
+    // Duplicates without selecting the copy in the editor, and makes the copy
+    // the manager's one selected preset.
+    void duplicatePresetAndSelect(const QString& id);
 
     ImageEditorViewModel& viewModel_;
     ImageEditorBrushPresetSelectionState selection_;
@@ -90,6 +102,9 @@ private:
     std::vector<ImageEditorBrushPreset> lastCustom_;
     std::vector<QString> lastFavorites_;
     std::vector<QString> lastRecents_;
+    std::optional<QString> reorderDropTargetID_;
+    QPoint pressPosition_;
+    QString pressedID_;
 
     QLabel* countLabel_ = nullptr;
     QLabel* dropHighlight_ = nullptr;
@@ -113,6 +128,12 @@ private:
     // The preset the name field was last filled from: a typed name is kept
     // until the primary selection moves.
     std::optional<QString> nameDraftPresetID_;
+    QPushButton* moveUpButton_ = nullptr;
+    QPushButton* moveDownButton_ = nullptr;
+    QPushButton* updateButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QPushButton* duplicateButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
     QPushButton* applyButton_ = nullptr;
     QPushButton* favoriteButton_ = nullptr;
     QLabel* multiTitle_ = nullptr;

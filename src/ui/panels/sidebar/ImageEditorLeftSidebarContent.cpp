@@ -11,6 +11,7 @@
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/sidebar/ImageEditorQuickMaskOptionsPopover.h"
 #include "ui/panels/sidebar/ImageEditorToolRail.h"
+#include "ui/panels/sidebar/ImageEditorToolRailAccessible.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
@@ -134,6 +135,7 @@ QWidget* ImageEditorLeftSidebarContent::makeToolsTab()
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     scroll->viewport()->setAutoFillBackground(false);
+    installToolRailAccessibility();
     rail_ = new ImageEditorToolRail(editorView_);
     scroll->setWidget(rail_);
     column->addWidget(scroll, 1);

@@ -9,6 +9,7 @@
 #include "workspace/sidebar/ImageEditorToolRailGeometry.h"
 #include "workspace/state/ImageEditorViewState.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -126,6 +127,11 @@ ImageEditorToolRail::ImageEditorToolRail(ImageEditorView& editorView, QWidget* p
     refresh();
 }
 
+const ImageEditorViewModel& ImageEditorToolRail::viewModel() const
+{
+    return editorView_.viewModel();
+}
+
 QSize ImageEditorToolRail::sizeHint() const
 {
     return {static_cast<int>(Geometry::width), static_cast<int>(Geometry::height(int(Geometry::tools().size())))};
@@ -143,6 +149,11 @@ void ImageEditorToolRail::refresh()
     const ImageEditorTool selected = viewModel.tool.selectedTool.get();
     setProperty("accessibilityValue", toString(selected));
     setToolTip(QString());
+    // Screen readers learn that the tiles' values may have changed.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::ValueChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     update();
 }
 

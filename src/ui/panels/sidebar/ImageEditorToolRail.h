@@ -10,6 +10,7 @@
 namespace nilt {
 
 class ImageEditorView;
+class ImageEditorViewModel;
 
 // The one widget that takes every pointer event over the rail's grid: it
 // finds the tile itself, so a click picks a tool at once (also the first
@@ -46,6 +47,7 @@ public:
 
     void refresh();
     [[nodiscard]] ImageEditorToolRailClickSurface* clickSurface() const { return surface_; }
+    [[nodiscard]] const ImageEditorViewModel& viewModel() const;
     // A tile's centre in rail coordinates, for tests and automation.
     [[nodiscard]] QPoint tileCenter(ImageEditorTool tool) const;
 

@@ -4,14 +4,23 @@
 #include "paint/LeftoversWindow.h"
 
 #include "editor/paint/ImageEditorBrushPresetPanelSettings.h"
+#include "editor/paint/ImageEditorBrushPresetPreferences.h"
 #include "paint/ImageEditorBrushPresets.h"
 #include "platform/L10n.h"
+#include "ui/panels/brush-presets/ImageEditorBrushPresetImportSelectionView.h"
+#include "ui/panels/brush-presets/ImageEditorBrushPresetLibraryConfirmationDialog.h"
 #include "ui/panels/brush-presets/ImageEditorBrushPresetManagerView.h"
 #include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
 
 #include "paint/ImageEditorBrushPresetManager.h"
+#include "ui/app/NiltProjectFilePanels.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QFile>
+#include <QMessageBox>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -24,6 +33,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
+
+#include <deque>
 
 namespace nilt {
 namespace {
@@ -243,6 +254,40 @@ TEST(BrushPresetManagerWindow, SortOrderIsRememberedAndFiltersStartAfresh)
 namespace nilt {
 namespace {
 
+// The import or replace question once it is up.
+QDialog* libraryQuestion()
+{
+    QDialog* found = nullptr;
+    test::waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == u"image-editor-brush-preset-library-confirmation"_s && widget->isVisible())
+                found = qobject_cast<QDialog*>(widget);
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The real alerts, with the open panel answered from a list.
+class AnsweringPanels : public NiltProjectFilePanels {
+public:
+    AnsweringPanels() : previous_(shared()) { setShared(this); }
+    ~AnsweringPanels() override { setShared(previous_); }
+    std::deque<QUrl> answers;
+    void presentOpenPanel(const ImageEditorProjectOpenPanelOptions&,
+                          std::function<void(std::optional<QUrl>)> completion) override
+    {
+        if (answers.empty())
+            return completion(std::nullopt);
+        const QUrl answer = answers.front();
+        answers.pop_front();
+        completion(answer);
+    }
+
+private:
+    ImageEditorProjectFilePresenter* previous_;
+};
+
 std::vector<QString> customIDs(const ImageEditorViewModel& model)
 {
     std::vector<QString> ids;
@@ -347,10 +392,362 @@ TEST(BrushPresetManagerWindow, DroppingOneLibraryFileImportsIt)
     EXPECT_EQ(customIDs(f.model()).size(), 1u);
 
     EXPECT_TRUE(drop({QUrl::fromLocalFile(library)}));
+    EXPECT_EQ(customIDs(f.model()).size(), 1u) << "nothing is installed before the question is answered";
+    QDialog* question = libraryQuestion();
+    ASSERT_TRUE(question);
+    QTest::mouseClick(question->findChild<QPushButton*>(u"image-editor-brush-preset-library-confirm"_s), Qt::LeftButton);
+    settle();
     const std::vector<QString> ids = customIDs(f.model());
     ASSERT_EQ(ids.size(), 2u);
     EXPECT_EQ(f.model().brush.customBrushPresets.get().back().size, 33);
     EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(ids.back()));
+}
+
+TEST(BrushPresetManagerWindow, ImportAsksWhichPresetsFitAndResetAsksFirst)
+{
+    ManagerWindow f;
+    AnsweringPanels panels;
+    // 98 custom presets leave room for two; one of them is called Soft.
+    std::vector<ImageEditorBrushPreset> custom;
+    for (int i = 0; i < 98; ++i) {
+        ImageEditorBrushPreset preset;
+        preset.id = u"C%1"_s.arg(i);
+        preset.name = i == 0 ? u"Soft"_s : u"Mine %1"_s.arg(i);
+        custom.push_back(preset);
+    }
+    f.model().brush.customBrushPresets = custom;
+    ImageEditorBrushPresetLibrary library;
+    for (const QString& name : {u"Soft"_s, u"Hard"_s, u"Round"_s, u"Soft"_s, u"Ink"_s}) {
+        ImageEditorBrushPreset preset;
+        preset.id = name;
+        preset.name = name;
+        preset.size = 40;
+        library.presets.push_back(preset);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"five.niltbrushes"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(library.encoded());
+    file.close();
+    ASSERT_NO_FATAL_FAILURE(f.open());
+
+    panels.answers.push_back(QUrl::fromLocalFile(path));
+    QMenu* libraryMenu = f.child<QToolButton>(u"image-editor-brush-preset-library-menu"_s)->menu();
+    libraryMenu->findChild<QAction*>(u"image-editor-brush-preset-library-import"_s)->trigger();
+    QDialog* question = libraryQuestion();
+    ASSERT_TRUE(question);
+    const auto item = [&](int i) {
+        return question->findChild<QCheckBox*>(u"image-editor-brush-preset-import-item-"_s + QString::number(i));
+    };
+    const auto row = [&](int i) {
+        return question->findChild<QWidget*>(u"image-editor-brush-preset-import-row-"_s + QString::number(i));
+    };
+    auto* confirm = question->findChild<QPushButton*>(u"image-editor-brush-preset-library-confirm"_s);
+    auto* selectAll = question->findChild<QPushButton*>(u"image-editor-brush-preset-import-select-all"_s);
+    auto* selectNone = question->findChild<QPushButton*>(u"image-editor-brush-preset-import-select-none"_s);
+    auto* search = question->findChild<QLineEdit*>(u"image-editor-brush-preset-import-search"_s);
+    ASSERT_TRUE(item(4) && confirm && selectAll && selectNone && search);
+    ASSERT_TRUE(question->findChild<QLabel*>(u"image-editor-brush-preset-import-thumbnail-4"_s));
+
+    // The first two fit and are chosen; the others wait for room. The first
+    // Soft clashes with the custom one and says what it will be called.
+    EXPECT_TRUE(item(0)->isChecked() && item(1)->isChecked());
+    EXPECT_FALSE(item(2)->isEnabled());
+    EXPECT_EQ(item(0)->accessibleName(),
+              L10n::format(u"imageEditor.brushPreset.importSelection.renamedItem"_s, qint64(1), u"Soft"_s,
+                           u"Soft"_s + L10n::string(u"imageEditor.brushPreset.copySuffix"_s)));
+    EXPECT_EQ(item(1)->accessibleName(),
+              L10n::format(u"imageEditor.brushPreset.importSelection.item"_s, qint64(2), u"Hard"_s));
+    EXPECT_FALSE(selectAll->isEnabled()) << "no room left";
+
+    // Nothing chosen: the import cannot be confirmed.
+    QTest::mouseClick(selectNone, Qt::LeftButton);
+    EXPECT_FALSE(confirm->isEnabled());
+    EXPECT_TRUE(item(4)->isEnabled());
+
+    // A search picks among the shown rows only; the hidden stay as they are.
+    QTest::keyClicks(search, u"ink"_s);
+    EXPECT_FALSE(row(0)->isVisibleTo(question));
+    EXPECT_TRUE(row(4)->isVisibleTo(question));
+    QTest::mouseClick(selectAll, Qt::LeftButton);
+    EXPECT_TRUE(item(4)->isChecked());
+    EXPECT_TRUE(confirm->isEnabled());
+    search->clear();
+    // A checkbox answers on its box and label, not across the whole row.
+    const auto tick = [](QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); };
+    tick(item(3));
+    EXPECT_TRUE(item(3)->isChecked());
+    EXPECT_FALSE(item(0)->isEnabled()) << "the room is used up again";
+    EXPECT_EQ(f.model().brush.customBrushPresets.get().size(), 98u);
+
+    if (const QString shots = qEnvironmentVariable("NILT_TEST_SHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        question->grab().save(shots + u"/brush-preset-import-question.png"_s);
+    }
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    settle();
+    const auto& installed = f.model().brush.customBrushPresets.get();
+    ASSERT_EQ(installed.size(), 100u);
+    EXPECT_EQ(installed[98].name, u"Soft"_s + L10n::string(u"imageEditor.brushPreset.copySuffix"_s));
+    EXPECT_EQ(installed[99].name, u"Ink"_s);
+    EXPECT_EQ(f.model().workspace.statusText.get(),
+              L10n::format(u"imageEditor.status.brushPresetImportedSelection"_s, qint64(2), qint64(3), qint64(0)));
+
+    // Reset asks first; cancelling keeps every preset.
+    const auto reset = [&] {
+        emit libraryMenu->aboutToShow();
+        QAction* action = libraryMenu->findChild<QAction*>(u"image-editor-brush-preset-library-reset"_s);
+        EXPECT_TRUE(action->isEnabled());
+        action->trigger();
+        QMessageBox* box = nullptr;
+        EXPECT_TRUE(test::waitUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* candidate = qobject_cast<QMessageBox*>(widget); candidate && candidate->isVisible())
+                    box = candidate;
+            }
+            return box != nullptr;
+        }));
+        return box;
+    };
+    QMessageBox* box = reset();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->informativeText(),
+              L10n::format(u"imageEditor.brushPreset.resetConfirmation.message"_s, qint64(100)));
+    QTest::mouseClick(box->button(QMessageBox::Cancel) ? box->button(QMessageBox::Cancel)
+                                                       : qobject_cast<QAbstractButton*>(box->escapeButton()),
+                      Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f.model().brush.customBrushPresets.get().size(), 100u);
+    box = reset();
+    ASSERT_TRUE(box);
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == L10n::string(u"imageEditor.action.brushPresetResetLibrary"_s))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    settle();
+    EXPECT_TRUE(f.model().brush.customBrushPresets.get().empty());
+    EXPECT_EQ(f.model().workspace.statusText.get(),
+              L10n::format(u"imageEditor.status.brushPresetLibraryReset"_s, qint64(100)));
+    emit libraryMenu->aboutToShow();
+    EXPECT_FALSE(libraryMenu->findChild<QAction*>(u"image-editor-brush-preset-library-reset"_s)->isEnabled());
+
+    // Replacing warns and installs only what was chosen.
+    panels.answers.push_back(QUrl::fromLocalFile(path));
+    libraryMenu->findChild<QAction*>(u"image-editor-brush-preset-library-replace"_s)->trigger();
+    question = libraryQuestion();
+    ASSERT_TRUE(question);
+    QTest::mouseClick(question->findChild<QPushButton*>(u"image-editor-brush-preset-import-invert"_s), Qt::LeftButton);
+    EXPECT_FALSE(question->findChild<QPushButton*>(u"image-editor-brush-preset-library-confirm"_s)->isEnabled())
+        << "inverting all five leaves none";
+    QTest::mouseClick(question->findChild<QPushButton*>(u"image-editor-brush-preset-library-cancel"_s), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !question->isVisible(); }));
+    EXPECT_TRUE(f.model().brush.customBrushPresets.get().empty());
+    panels.answers.push_back(QUrl::fromLocalFile(path));
+    libraryMenu->findChild<QAction*>(u"image-editor-brush-preset-library-replace"_s)->trigger();
+    question = libraryQuestion();
+    ASSERT_TRUE(question);
+    tick(question->findChild<QCheckBox*>(u"image-editor-brush-preset-import-item-1"_s));
+    QTest::mouseClick(question->findChild<QPushButton*>(u"image-editor-brush-preset-library-confirm"_s), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(f.model().brush.customBrushPresets.get().size(), 4u);
+    EXPECT_EQ(f.model().brush.customBrushPresets.get()[0].name, u"Soft"_s) << "old names are gone, no suffix";
+}
+
+TEST(BrushPresetManagerWindow, PaneOfACustomPresetOrdersUpdatesDuplicatesAndDeletes)
+{
+    ManagerWindow f;
+    for (const auto& id : customIDs(f.model()))
+        deleteBrushPreset(f.model(), id);
+    f.model().brush.brushSize = 30;
+    createBrushPreset(f.model());
+    createBrushPreset(f.model());
+    const std::vector<QString> ids = customIDs(f.model());
+    ASSERT_NO_FATAL_FAILURE(f.open());
+    const auto button = [&](const char* name) {
+        return f.child<QPushButton>(u"image-editor-brush-preset-detail-"_s + QLatin1String(name));
+    };
+
+    // Built-in presets show none of a custom preset's commands.
+    f.click(ImageEditorBrushPreset::builtInPresets()[0].id);
+    for (const char* name : {"export", "duplicate", "delete", "update", "move-up"})
+        EXPECT_FALSE(button(name)->isVisibleTo(f.manager)) << name;
+
+    f.click(ids[0]);
+    for (const char* name : {"export", "duplicate", "delete", "update", "move-up", "move-down"})
+        EXPECT_TRUE(button(name)->isVisibleTo(f.manager)) << name;
+    EXPECT_FALSE(button("move-up")->isEnabled()) << "the first custom preset";
+    if (const QString shots = qEnvironmentVariable("NILT_TEST_SHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        f.sheet()->grab().save(shots + u"/brush-preset-custom-pane.png"_s);
+    }
+    QTest::mouseClick(button("move-down"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(customIDs(f.model()), (std::vector<QString>{ids[1], ids[0]}));
+    EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(ids[0])) << "moves keep the selection";
+    EXPECT_FALSE(button("move-down")->isEnabled());
+    EXPECT_TRUE(button("move-up")->isEnabled());
+
+    // Update stores the brush as it is now.
+    f.model().brush.brushSize = 77;
+    QTest::mouseClick(button("update"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f.model().brush.customBrushPresets.get()[1].size, 77);
+
+    // The copy becomes the manager's selection, not the editor's.
+    const std::optional<QString> editorSelection = f.model().brush.selectedBrushPresetID.get();
+    QTest::mouseClick(button("duplicate"), Qt::LeftButton);
+    settle();
+    const std::vector<QString> afterCopy = customIDs(f.model());
+    ASSERT_EQ(afterCopy.size(), 3u);
+    EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(afterCopy.back()));
+    EXPECT_EQ(f.model().brush.selectedBrushPresetID.get(), editorSelection);
+    EXPECT_EQ(f.model().brush.customBrushPresets.get().back().size, 77);
+
+    // The context menu offers the same on a custom preset.
+    QMenu menu;
+    f.manager->fillContextMenu(menu, ids[1]);
+    ASSERT_TRUE(menu.findChild<QAction*>(u"image-editor-brush-preset-context-duplicate"_s));
+    ASSERT_TRUE(menu.findChild<QAction*>(u"image-editor-brush-preset-context-update"_s));
+    menu.findChild<QAction*>(u"image-editor-brush-preset-context-rename"_s)->trigger();
+    settle();
+    EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(ids[1]));
+    EXPECT_TRUE(f.child<QLineEdit>(u"image-editor-brush-preset-manager-name-field"_s)->hasFocus());
+
+    QTest::mouseClick(button("delete"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(customIDs(f.model()), (std::vector<QString>{ids[0], afterCopy.back()}));
+}
+
+TEST(BrushPresetManagerWindow, DraggingACustomPresetOntoAnotherReordersTheStoredList)
+{
+    ManagerWindow f;
+    for (const auto& id : customIDs(f.model()))
+        deleteBrushPreset(f.model(), id);
+    for (int i = 0; i < 4; ++i)
+        createBrushPreset(f.model());
+    const std::vector<QString> ids = customIDs(f.model()); // A, B, C, D
+    ASSERT_NO_FATAL_FAILURE(f.open());
+    QWidget* surface = f.list()->viewport();
+    const auto at = [&](const QString& id) { return f.list()->visualItemRect(f.item(id)).center(); };
+    // Hovers over `over`, then drops there; answers whether the drop was taken.
+    const auto dragOnto = [&](const QString& text, const QString& over) {
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(at(over), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &enter);
+        QDragMoveEvent move(at(over), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &move);
+        const bool highlighted = f.manager->reorderDropTargetID() == over;
+        QDropEvent drop(at(over), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &drop);
+        settle();
+        EXPECT_FALSE(f.manager->reorderDropTargetID()) << "cleared after the drop";
+        return highlighted && drop.isAccepted();
+    };
+    EXPECT_EQ(f.item(ids[0])->data(Qt::UserRole + 3).toString(), u"image-editor-brush-preset-reorder-"_s + ids[0]);
+    EXPECT_FALSE(f.item(ImageEditorBrushPreset::builtInPresets()[0].id)->data(Qt::UserRole + 3).isValid());
+
+    // Down lands after the target, up before it; the order is stored.
+    EXPECT_TRUE(dragOnto(ids[0], ids[2]));
+    EXPECT_EQ(customIDs(f.model()), (std::vector<QString>{ids[1], ids[2], ids[0], ids[3]}));
+    EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(ids[0]));
+    EXPECT_TRUE(dragOnto(ids[3], ids[1]));
+    EXPECT_EQ(customIDs(f.model()), (std::vector<QString>{ids[3], ids[1], ids[2], ids[0]}));
+    const auto stored = ImageEditorBrushPresetPreferences::load(*f.model().documentLevel.workspacePreferencesDefaults);
+    ASSERT_EQ(stored.presets.size(), 4u);
+    EXPECT_EQ(stored.presets[0].id, ids[3]);
+
+    // Onto itself, two at once, or a built-in preset: nothing moves.
+    const std::vector<QString> before = customIDs(f.model());
+    EXPECT_FALSE(dragOnto(ids[1], ids[1]));
+    EXPECT_FALSE(dragOnto(ids[1] + u'\n' + ids[2], ids[0]));
+    EXPECT_FALSE(dragOnto(ImageEditorBrushPreset::builtInPresets()[0].id, ids[0]));
+    EXPECT_EQ(customIDs(f.model()), before);
+
+    // A library file dropped on the list still imports.
+    QTemporaryDir folder;
+    const QString library = folder.filePath(u"set.niltbrushes"_s);
+    ASSERT_TRUE(exportBrushPresetLibraryFile(f.model(), library, std::nullopt));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(library)});
+    QDragEnterEvent enter(at(ids[0]), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &enter);
+    QDropEvent fileDrop(at(ids[0]), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &fileDrop);
+    QDialog* question = libraryQuestion();
+    ASSERT_TRUE(question);
+    question->reject();
+    ASSERT_TRUE(test::waitUntil([&] { return !question->isVisible(); }));
+
+    // Under a name sort the stored order is not what is shown: no dragging.
+    auto* sort = f.child<QToolButton>(u"image-editor-brush-preset-sort"_s);
+    emit sort->menu()->aboutToShow();
+    sort->menu()->actions()[1]->trigger();
+    settle();
+    EXPECT_FALSE(f.item(ids[0])->data(Qt::UserRole + 3).isValid());
+    EXPECT_FALSE(dragOnto(ids[0], ids[2]));
+    EXPECT_EQ(customIDs(f.model()), before);
+    ImageEditorBrushPresetPanelSettings::save(*f.model().documentLevel.workspacePreferencesDefaults,
+                                              ImageEditorBrushPresetSortOrder::catalog);
+}
+
+TEST(BrushPresetImportQuestion, NoRoomDisablesEverythingAndSortingNeitherSelectsNorNotifies)
+{
+    ImageEditorBrushPresetLibraryInspection inspection;
+    for (const QString& name : {u"b"_s, u"A"_s, u"a"_s}) {
+        ImageEditorBrushPreset preset;
+        preset.id = name;
+        preset.name = name;
+        inspection.presetPreviews.push_back(preset);
+    }
+    inspection.presetCount = 3;
+    ImageEditorBrushPresetLibraryConfirmation confirmation;
+    confirmation.inspection = inspection;
+
+    // Append with 100 custom presets: no room at all.
+    {
+        ImageEditorBrushPresetLibraryConfirmationDialog full(confirmation);
+        full.show();
+        EXPECT_TRUE(full.selectionView().selectedIndexes().empty());
+        EXPECT_FALSE(full.confirmButton()->isEnabled());
+        for (const char* name : {"item-0", "item-2", "select-all", "select-none", "invert"})
+            EXPECT_FALSE(full.findChild<QWidget*>(u"image-editor-brush-preset-import-"_s + QLatin1String(name))->isEnabled())
+                << name;
+        EXPECT_EQ(full.findChild<QLabel*>(u"image-editor-brush-preset-import-summary"_s)->text(),
+                  L10n::format(u"imageEditor.brushPreset.importSelection.summary"_s, qint64(0), qint64(3), qint64(3),
+                               qint64(0)));
+    }
+
+    inspection.installableCount = 3;
+    confirmation.inspection = inspection;
+    ImageEditorBrushPresetLibraryConfirmationDialog dialog(confirmation);
+    dialog.show();
+    ImageEditorBrushPresetImportSelectionView& view = dialog.selectionView();
+    int notified = 0;
+    view.setOnSelectionChange([&](const auto&) { ++notified; });
+    const auto row = [&](int i) {
+        return dialog.findChild<QWidget*>(u"image-editor-brush-preset-import-row-"_s + QString::number(i));
+    };
+    const auto rowOrder = [&] {
+        settle();
+        std::vector<int> order{0, 1, 2};
+        std::ranges::sort(order, [&](int a, int b) { return row(a)->y() < row(b)->y(); });
+        return order;
+    };
+    auto* sort = dialog.findChild<QComboBox*>(u"image-editor-brush-preset-import-sort"_s);
+    sort->setCurrentIndex(1); // name ascending
+    EXPECT_EQ(rowOrder(), (std::vector<int>{1, 2, 0}));
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(u"image-editor-brush-preset-import-search"_s), u"zzz"_s);
+    EXPECT_FALSE(row(0)->isVisibleTo(&dialog));
+    EXPECT_GE(dialog.findChild<QScrollArea*>(u"image-editor-brush-preset-import-list"_s)->widget()->height(), 188);
+    EXPECT_EQ(notified, 0) << "sorting and searching change no selection";
+    EXPECT_EQ(view.selectedIndexes(), (ImageEditorBrushPresetImportSelectionView::IndexSet{0, 1, 2}));
+    dialog.findChild<QLineEdit*>(u"image-editor-brush-preset-import-search"_s)->clear();
+    auto* first = dialog.findChild<QCheckBox*>(u"image-editor-brush-preset-import-item-0"_s);
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(6, first->height() / 2));
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(view.selectedIndexes(), (ImageEditorBrushPresetImportSelectionView::IndexSet{1, 2}));
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "paint/ImageEditorBrushPresetImportSelection.h"
 #include "paint/ImageEditorBrushPresetManager.h"
+#include "paint/ImageEditorBrushPresets.h"
 #include "platform/L10n.h"
 
 #include <QFile>
@@ -12,6 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <deque>
 
 #include <gtest/gtest.h>
 
@@ -110,10 +114,43 @@ TEST(BrushPresetLibraryDecoding, ReadsAFileAtTheLimitAndRefusesOneByteMoreUnread
     EXPECT_FALSE(Library::readFileData(dir.path())) << "a folder is not a file";
 }
 
+// Answers the install questions from a list (cancelled when it runs out)
+// and keeps what was asked.
+class AnsweringPrompts : public ImageEditorBrushPresetLibraryPrompts {
+public:
+    AnsweringPrompts() : previous_(shared()) { setShared(this); }
+    ~AnsweringPrompts() override { setShared(previous_); }
+
+    std::deque<std::vector<qint64>> answers;
+    std::vector<ImageEditorBrushPresetLibraryConfirmation> asked;
+
+    void confirmInstallation(ImageEditorViewModel&, const ImageEditorBrushPresetLibraryConfirmation& confirmation,
+                             std::function<void(std::optional<std::vector<qint64>>)> completion) override
+    {
+        asked.push_back(confirmation);
+        if (answers.empty())
+            return completion(std::nullopt);
+        std::vector<qint64> answer = answers.front();
+        answers.pop_front();
+        completion(answer);
+    }
+
+private:
+    ImageEditorBrushPresetLibraryPrompts* previous_;
+};
+
 class BrushPresetLibraryModel : public ::testing::Test {
 protected:
     test::ViewModelFixture fixture{QStringLiteral("Presets"), 8, 8};
     ImageEditorViewModel& model = fixture.model();
+
+    bool install(const QString& path, ImageEditorBrushPresetLibraryInspectionMode mode)
+    {
+        std::optional<bool> installed;
+        installBrushPresetLibraryFile(model, path, mode, [&](bool value) { installed = value; });
+        EXPECT_TRUE(installed) << "the answer came at once";
+        return installed.value_or(false);
+    }
 
     void setCustom(std::vector<ImageEditorBrushPreset> presets) { model.brush.customBrushPresets = std::move(presets); }
     std::vector<QString> names() const
@@ -230,14 +267,50 @@ TEST_F(BrushPresetLibraryModel, FileFlowsReportInTheStatusLine)
     ASSERT_TRUE(exportBrushPresetLibraryFile(model, path, std::nullopt));
     EXPECT_EQ(model.workspace.statusText.get(),
               L10n::format(QStringLiteral("imageEditor.status.brushPresetExported"), QStringLiteral("mine.niltbrushes")));
-    EXPECT_TRUE(installBrushPresetLibraryFile(model, path, ImageEditorBrushPresetLibraryInspectionMode::append));
+    // The install asks first; a cancelled question says nothing.
+    AnsweringPrompts prompts;
+    const QString statusBefore = model.workspace.statusText.get();
+    EXPECT_FALSE(install(path, ImageEditorBrushPresetLibraryInspectionMode::append));
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(model.workspace.statusText.get(), statusBefore);
+    EXPECT_EQ(model.brush.customBrushPresets.get().size(), 1u);
+    prompts.answers.push_back(std::vector<qint64>{});
+    EXPECT_FALSE(install(path, ImageEditorBrushPresetLibraryInspectionMode::append)) << "nothing chosen";
+    EXPECT_EQ(model.workspace.statusText.get(), statusBefore);
+    prompts.answers.push_back(std::vector<qint64>{0});
+    EXPECT_TRUE(install(path, ImageEditorBrushPresetLibraryInspectionMode::append));
     EXPECT_EQ(model.brush.customBrushPresets.get().size(), 2u);
+    const ImageEditorBrushPresetLibraryConfirmation& asked = prompts.asked.back();
+    EXPECT_FALSE(asked.isDestructive);
+    EXPECT_EQ(asked.inspection.installableCount, 1);
+    EXPECT_EQ(asked.informativeText,
+              L10n::format(QStringLiteral("imageEditor.brushPreset.importConfirmation.message"),
+                           QStringLiteral("mine.niltbrushes"), qint64(1), qint64(1), qint64(0), qint64(1)));
 
+    // Replacing warns; of three presets two chosen, the status counts the third.
+    const QString three = dir.filePath(QStringLiteral("three.niltbrushes"));
+    QFile threeFile(three);
+    ASSERT_TRUE(threeFile.open(QIODevice::WriteOnly));
+    threeFile.write(libraryText(1, presetList(3)));
+    threeFile.close();
+    prompts.answers.push_back(std::vector<qint64>{0, 2});
+    EXPECT_TRUE(install(three, ImageEditorBrushPresetLibraryInspectionMode::replace));
+    EXPECT_TRUE(prompts.asked.back().isDestructive);
+    EXPECT_EQ(prompts.asked.back().confirmButtonTitle,
+              L10n::string(QStringLiteral("imageEditor.action.brushPresetReplaceLibrary")));
+    EXPECT_EQ(names(), (std::vector<QString>{QStringLiteral("Preset 0"), QStringLiteral("Preset 2")}));
+    EXPECT_EQ(model.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.brushPresetLibraryReplacedSelection"), qint64(2),
+                           qint64(1), qint64(0)));
+
+    // A file that cannot be read never reaches the question.
     QFile newer(dir.filePath(QStringLiteral("newer.niltbrushes")));
     ASSERT_TRUE(newer.open(QIODevice::WriteOnly));
     newer.write(libraryText(2, presetList(1)));
     newer.close();
-    EXPECT_FALSE(installBrushPresetLibraryFile(model, newer.fileName(), ImageEditorBrushPresetLibraryInspectionMode::append));
+    const std::size_t questions = prompts.asked.size();
+    EXPECT_FALSE(install(newer.fileName(), ImageEditorBrushPresetLibraryInspectionMode::append));
+    EXPECT_EQ(prompts.asked.size(), questions);
     EXPECT_EQ(model.workspace.statusText.get(),
               L10n::string(QStringLiteral("imageEditor.status.brushPresetUnsupportedVersion")));
     EXPECT_EQ(model.brush.customBrushPresets.get().size(), 2u);
@@ -247,6 +320,65 @@ TEST_F(BrushPresetLibraryModel, FileFlowsReportInTheStatusLine)
     EXPECT_EQ(model.workspace.statusText.get(),
               L10n::format(QStringLiteral("imageEditor.error.fileWriteFailed"), QStringLiteral("x.niltbrushes"),
                            L10n::string(QStringLiteral("imageEditor.error.writeReason.noFolder"))));
+}
+
+TEST(BrushPresetImportSelection, RulesKeepTheSelectionInsideTheFileAndTheRoom)
+{
+    using namespace ImageEditorBrushPresetImportSelectionPolicy;
+    using Set = IndexSet;
+    EXPECT_EQ(defaultSelection(5, 3), (Set{0, 1, 2}));
+    EXPECT_EQ(defaultSelection(2, 0), Set{});
+    EXPECT_EQ(sanitizedSelection({7, 4, 1, 0}, 5, 2), (Set{0, 1})) << "outside the file dropped, then cut to the room";
+    EXPECT_EQ(toggling(3, {0, 1, 2}, 5, 3), (Set{0, 1, 2})) << "no room: unchanged";
+    EXPECT_EQ(toggling(1, {0, 1, 2}, 5, 3), (Set{0, 2}));
+    EXPECT_EQ(toggling(9, {0}, 5, 3), Set{0});
+    EXPECT_EQ(invertingVisible({1, 2, 3, 4}, {0, 1}, 6, 3), (Set{0, 2, 3}));
+    EXPECT_EQ(selectingVisible({1, 3, 4}, {0}, 6, 3), (Set{0, 1, 3})) << "ascending until the room is used";
+    EXPECT_EQ(deselectingVisible({1, 3}, {0, 1, 3}, 6, 3), Set{0}) << "hidden selected presets stay";
+
+    const std::vector<QString> titles{QStringLiteral("Bristle"), QStringLiteral("BRISTLE"), QStringLiteral("Café"),
+                                      QStringLiteral("Soft")};
+    EXPECT_EQ(visibleIndexes(titles, QStringLiteral("  bristle\n")), (Set{0, 1}));
+    EXPECT_EQ(visibleIndexes(titles, QStringLiteral("cafe")), Set{2});
+    EXPECT_EQ(visibleIndexes(titles, QStringLiteral(" ")), (Set{0, 1, 2, 3}));
+
+    const std::vector<QString> names{QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a")};
+    EXPECT_EQ(orderedIndexes(names, {0, 1, 2}, ImageEditorBrushPresetSortOrder::nameAscending),
+              (std::vector<qint64>{1, 2, 0}));
+    EXPECT_EQ(orderedIndexes(names, {0, 1, 2}, ImageEditorBrushPresetSortOrder::nameDescending),
+              (std::vector<qint64>{0, 1, 2}));
+    EXPECT_EQ(orderedIndexes(names, {2, 0}, ImageEditorBrushPresetSortOrder::catalog), (std::vector<qint64>{0, 2}));
+}
+
+TEST(BrushPresetImportSelection, SummariesRoundAndTheThumbnailTipHasAFloor)
+{
+    ImageEditorBrushPreset p;
+    p.size = 12.5;
+    p.hardness = 0.125;
+    p.flow = 100;
+    p.spacing = 25;
+    EXPECT_EQ(brushPresetPrimarySummary(p), L10n::format(QStringLiteral("imageEditor.brushPreset.summaryPrimary"),
+                                                         qint64(13), qint64(13), qint64(100), qint64(25)));
+    p.tipRoundness = 10;
+    const QSizeF tip = ImageEditorBrushPresetLibraryThumbnailRenderer::tipSize(p, QSizeF(36, 36));
+    EXPECT_DOUBLE_EQ(tip.width(), 24.48);
+    EXPECT_DOUBLE_EQ(tip.height(), 4);
+    const QImage image = ImageEditorBrushPresetLibraryThumbnailRenderer::image(p);
+    EXPECT_EQ(image.size(), QSize(36, 36));
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "the backdrop is inset by a point";
+    EXPECT_GT(qRed(image.pixel(18, 18)), 200) << "the tip is drawn at the centre";
+}
+
+TEST_F(BrushPresetLibraryModel, ResetReportsWhatItRemovedOrThatThereWasNothing)
+{
+    setCustom({});
+    EXPECT_EQ(resetBrushPresetLibrary(model), 0);
+    EXPECT_EQ(model.workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.brushPresetLibraryResetUnavailable")));
+    setCustom({preset(QStringLiteral("A"), QStringLiteral("One")), preset(QStringLiteral("B"), QStringLiteral("Two"))});
+    EXPECT_EQ(resetBrushPresetLibrary(model), 2);
+    EXPECT_EQ(model.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.brushPresetLibraryReset"), qint64(2)));
 }
 
 } // namespace

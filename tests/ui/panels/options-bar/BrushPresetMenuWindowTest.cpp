@@ -8,6 +8,10 @@
 #include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -106,8 +110,21 @@ TEST(BrushPresetMenuWindow, ExportsAllPresetsAndImportsThemBackThroughThePanels)
     EXPECT_EQ(f.model().brush.customBrushPresets.get().size(), 1u);
     EXPECT_EQ(f.model().workspace.statusText.get(), statusBefore);
 
+    // The chosen file is installed once the question is confirmed.
     panels.answers.push_back(QUrl::fromLocalFile(path));
     command(menu, "import")->trigger();
+    settle();
+    QDialog* question = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("image-editor-brush-preset-library-confirmation") && widget->isVisible())
+                question = qobject_cast<QDialog*>(widget);
+        }
+        return question != nullptr;
+    }));
+    EXPECT_EQ(f.model().brush.customBrushPresets.get().size(), 1u);
+    QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("image-editor-brush-preset-library-confirm")),
+                      Qt::LeftButton);
     settle();
     const auto& custom = f.model().brush.customBrushPresets.get();
     ASSERT_EQ(custom.size(), 2u);

@@ -18,6 +18,7 @@
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -264,6 +265,45 @@ TEST(OptionsBarWidgets, TheMarqueeTileCornerOpensTheShapeMenuAndARowPicksTheShap
     EXPECT_EQ(w.viewModel->tool.marqueeShape.get(), ImageEditorMarqueeShape::circle);
     EXPECT_EQ(w.viewModel->tool.selectedTool.get(), T::marquee);
     EXPECT_FALSE(w.view->state().isMarqueeShapeMenuPresented);
+}
+
+TEST(OptionsBarWidgets, EachRailTileIsAnAccessibleButtonThatPicksItsTool)
+{
+    Window w;
+    w.clickRail(T::brush);
+    QAccessibleInterface* rail = QAccessible::queryAccessibleInterface(&w.rail());
+    ASSERT_NE(rail, nullptr);
+    ASSERT_EQ(rail->childCount(), 32) << "one element per tile, the click surface none";
+    const auto tile = [&](T tool) { return rail->child(int(std::to_underlying(tool))); };
+    QAccessibleInterface* brush = tile(T::brush);
+    QAccessibleInterface* zoom = tile(T::zoom);
+    EXPECT_EQ(brush->role(), QAccessible::Button);
+    EXPECT_EQ(brush->text(QAccessible::Name), title(T::brush));
+    EXPECT_EQ(brush->text(QAccessible::UserText), QStringLiteral("image-editor-tool-brush"));
+    EXPECT_EQ(brush->text(QAccessible::Value), QStringLiteral("selected"));
+    EXPECT_TRUE(brush->state().selected);
+    EXPECT_EQ(zoom->text(QAccessible::Value), QStringLiteral("available"));
+    EXPECT_EQ(zoom->text(QAccessible::Description), helpText(T::zoom));
+    EXPECT_EQ(rail->childAt(brush->rect().center().x(), brush->rect().center().y()), brush);
+
+    // Pressing a tile picks its tool, as a click does.
+    zoom->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(w.viewModel->tool.selectedTool.get(), T::zoom);
+    EXPECT_EQ(zoom->text(QAccessible::Value), QStringLiteral("selected"));
+    EXPECT_EQ(brush->text(QAccessible::Value), QStringLiteral("available"));
+
+    // The marquee tile tells its shape; its corner opens the shape menu.
+    QAccessibleInterface* marquee = tile(T::marquee);
+    EXPECT_EQ(marquee->text(QAccessible::Value), toString(w.viewModel->tool.marqueeShape.get()));
+    ASSERT_EQ(marquee->childCount(), 1);
+    QAccessibleInterface* corner = marquee->child(0);
+    EXPECT_EQ(corner->text(QAccessible::Name), L10n::string(QStringLiteral("imageEditor.option.marqueeShape")));
+    EXPECT_TRUE(marquee->rect().contains(corner->rect()));
+    corner->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_TRUE(w.view->state().isMarqueeShapeMenuPresented);
+    EXPECT_EQ(w.viewModel->tool.selectedTool.get(), T::zoom);
 }
 
 TEST(OptionsBarWidgets, ARightClickOrAClickInAGapChangesNothing)
