@@ -695,22 +695,22 @@ void presentLayerCompExportPanel(ImageEditorViewModel& viewModel, ImageEditorLay
     });
 }
 
+namespace {
+
+// The files of the comps' documents, rendered and encoded; reads only what
+// it is given, so a worker can run it on copies.
 std::optional<std::vector<ImageEditorLayerCompExportArtifact>>
-layerCompExportArtifacts(const ImageEditorViewModel& viewModel, ImageEditorExportFormat format,
-                         ImageEditorLayerCompExportScope scope, double quality)
+layerCompArtifacts(const std::vector<ImageEditorLayerCompExportVariant>& variants,
+                   const std::vector<ImageEditorDocument>& documents, ImageEditorExportFormat format, double quality)
 {
-    const std::vector<ImageEditorLayerCompExportVariant> variants = layerCompExportVariants(viewModel, format, scope);
-    if (variants.empty())
-        return std::nullopt;
-    const auto documents = layerCompExportDocuments(viewModel, scope);
-    if (!documents || documents->size() != variants.size())
+    if (variants.empty() || documents.size() != variants.size())
         return std::nullopt;
     if (format == ImageEditorExportFormat::webp && !canWriteWebP())
         return std::nullopt;
     const double clamped = clampedExportQuality(quality);
     std::vector<ImageEditorLayerCompExportArtifact> artifacts;
     for (std::size_t index = 0; index < variants.size(); ++index) {
-        const ImageEditorDocument& document = (*documents)[index];
+        const ImageEditorDocument& document = documents[index];
         std::optional<QByteArray> data;
         switch (format) {
         case ImageEditorExportFormat::png:
@@ -739,34 +739,62 @@ layerCompExportArtifacts(const ImageEditorViewModel& viewModel, ImageEditorExpor
     return artifacts;
 }
 
+ImageEditorBackgroundWork::Report failedLayerCompExport()
+{
+    return reportedExport(false, L10n::string(QStringLiteral("imageEditor.status.exportLayerCompsFailed")), false);
+}
+
+ImageEditorBackgroundWork::Report layerCompConflicts(qint64 existing)
+{
+    return reportedExport(false, L10n::format(QStringLiteral("imageEditor.status.exportLayerCompConflicts"), existing),
+                          false);
+}
+
+} // namespace
+
+std::optional<std::vector<ImageEditorLayerCompExportArtifact>>
+layerCompExportArtifacts(const ImageEditorViewModel& viewModel, ImageEditorExportFormat format,
+                         ImageEditorLayerCompExportScope scope, double quality)
+{
+    const auto documents = layerCompExportDocuments(viewModel, scope);
+    if (!documents)
+        return std::nullopt;
+    return layerCompArtifacts(layerCompExportVariants(viewModel, format, scope), *documents, format, quality);
+}
+
 std::optional<int> exportLayerComps(ImageEditorViewModel& viewModel, ImageEditorExportFormat format, const QUrl& folder,
                                     ImageEditorLayerCompExportScope scope, double quality,
                                     const ImageEditorExportExistenceTest& exists,
                                     const ImageEditorExportDataWriter& write)
 {
-    const auto artifacts = layerCompExportArtifacts(viewModel, format, scope, quality);
-    if (!artifacts) {
+    std::vector<ImageEditorLayerCompExportVariant> variants = layerCompExportVariants(viewModel, format, scope);
+    std::optional<std::vector<ImageEditorDocument>> documents = layerCompExportDocuments(viewModel, scope);
+    if (variants.empty() || !documents || documents->size() != variants.size()) {
         setStatusKey(viewModel, "imageEditor.status.exportLayerCompsFailed");
         return std::nullopt;
     }
-    const auto existsTest = exists ? exists : ImageEditorExportExistenceTest(exportFileExists);
-    const auto writer = write ? write : ImageEditorExportDataWriter(writeExportDataWithoutOverwriting);
-    qint64 existing = 0;
-    for (const ImageEditorLayerCompExportArtifact& artifact : *artifacts)
-        existing += existsTest(fileInFolder(folder, artifact.variant.filename)) ? 1 : 0;
-    if (existing > 0) {
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportLayerCompConflicts"), existing));
-        return std::nullopt;
-    }
-    for (const ImageEditorLayerCompExportArtifact& artifact : *artifacts) {
-        if (const auto written = writer(artifact.data, fileInFolder(folder, artifact.variant.filename)); !written) {
-            setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"), written.error()));
-            return std::nullopt;
-        }
-    }
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportedLayerComps"),
-                                      qint64(artifacts->size()), folderName(folder)));
-    return int(artifacts->size());
+    const qint64 count = qint64(variants.size());
+    const QString done = L10n::format(QStringLiteral("imageEditor.status.exportedLayerComps"), count, folderName(folder));
+    const bool succeeded = startExport(
+        viewModel, folderName(folder),
+        [variants = std::move(variants), documents = std::move(*documents), format, quality, folder, done,
+         existsTest = exists ? exists : ImageEditorExportExistenceTest(exportFileExists),
+         writer = write ? write : ImageEditorExportDataWriter(writeExportDataWithoutOverwriting)] {
+            const auto artifacts = layerCompArtifacts(variants, documents, format, quality);
+            if (!artifacts)
+                return failedLayerCompExport();
+            qint64 existing = 0;
+            for (const ImageEditorLayerCompExportArtifact& artifact : *artifacts)
+                existing += existsTest(fileInFolder(folder, artifact.variant.filename)) ? 1 : 0;
+            if (existing > 0)
+                return layerCompConflicts(existing);
+            for (const ImageEditorLayerCompExportArtifact& artifact : *artifacts) {
+                if (const auto written = writer(artifact.data, fileInFolder(folder, artifact.variant.filename)); !written)
+                    return failedExport(written.error());
+            }
+            return succeededExport(done);
+        });
+    return succeeded ? std::optional(int(count)) : std::nullopt;
 }
 
 void presentLayerCompPDFSavePanel(ImageEditorViewModel& viewModel, ImageEditorLayerCompExportScope scope)
@@ -788,24 +816,30 @@ bool exportLayerCompsPDF(ImageEditorViewModel& viewModel, const QUrl& url, Image
                          const ImageEditorExportExistenceTest& exists, const ImageEditorExportDataWriter& write)
 {
     const qint64 count = qint64(layerCompsForExport(viewModel, scope).size());
-    const std::optional<QByteArray> data = layerCompsPDFData(viewModel, scope);
-    if (!data) {
+    std::optional<std::vector<ImageEditorDocument>> documents = layerCompExportDocuments(viewModel, scope);
+    if (!documents) {
         setStatusKey(viewModel, "imageEditor.status.exportLayerCompsFailed");
         return false;
     }
     const QUrl target = standardized(url);
-    if ((exists ? exists : ImageEditorExportExistenceTest(exportFileExists))(target)) {
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportLayerCompConflicts"), qint64(1)));
-        return false;
-    }
-    if (const auto written = (write ? write : ImageEditorExportDataWriter(writeExportDataWithoutOverwriting))(*data, target);
-        !written) {
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"), written.error()));
-        return false;
-    }
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportedLayerComps"), count,
-                                      lastPathComponent(target)));
-    return true;
+    const QString done = L10n::format(QStringLiteral("imageEditor.status.exportedLayerComps"), count,
+                                      lastPathComponent(target));
+    return startExport(viewModel, lastPathComponent(target),
+                       [documents = std::move(*documents), target, done,
+                        existsTest = exists ? exists : ImageEditorExportExistenceTest(exportFileExists),
+                        writer = write ? write : ImageEditorExportDataWriter(writeExportDataWithoutOverwriting)] {
+                           std::vector<PlatformImage> pages;
+                           for (const ImageEditorDocument& document : documents)
+                               pages.push_back(renderedImage(document));
+                           const std::optional<QByteArray> data = multipagePDFData(pages);
+                           if (!data)
+                               return failedLayerCompExport();
+                           if (existsTest(target))
+                               return layerCompConflicts(1);
+                           if (const auto written = writer(*data, target); !written)
+                               return failedExport(written.error());
+                           return succeededExport(done);
+                       });
 }
 
 } // namespace nilt
