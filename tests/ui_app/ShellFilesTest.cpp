@@ -371,6 +371,10 @@ TEST_F(ShellFilesTest, WhileASaveRunsTheWindowAnswersAndTheBaselineIsWhatWasWrit
                                         QStringLiteral("held.niltproject"))));
     EXPECT_GT(turnsWhileRunning, 1);
     EXPECT_FALSE(outcome.has_value());
+    if (const QByteArray folder = qgetenv("NILT_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        settlePublishedChanges();
+        window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/save-running.png"));
+    }
 
     // A change that does not go through the window's guard (a script, say).
     model.document.modify([](ImageEditorDocument& document) { document.canvasSize = QSizeF(10, 10); });
