@@ -36,7 +36,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace nilt {
@@ -442,6 +444,55 @@ TEST(ShellWithProjectFiles, QuitAndCloseDuringASaveWaitForItAndTheFileIsWhole)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), expected);
     delete window.data();
+}
+
+// Notes what holds at the moment a window hides.
+class HideProbe : public QObject {
+public:
+    explicit HideProbe(std::function<void()> onHide) : onHide_(std::move(onHide)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            onHide_();
+        return false;
+    }
+
+private:
+    std::function<void()> onHide_;
+};
+
+// Save in the close prompt writes in the background; the window closes once
+// the save has landed, not when it started, and the file is there by then.
+TEST(ShellWithProjectFiles, SaveInTheClosePromptClosesOnceTheSaveHasLanded)
+{
+    QTemporaryDir dir;
+    glentorApp app([] {});
+    QPointer<NiltEditorWindow> window = new NiltEditorWindow(test::testDefaults());
+    window->show();
+    settle();
+    ImageEditorViewModel& model = window->viewModel();
+    const QString path = dir.filePath(QStringLiteral("prompt.niltproject"));
+    model.documentLevel.setCurrentProjectURL(QUrl::fromLocalFile(path));
+    model.readouts.colorSamplerIgnoresAdjustmentLayers = true; // unsaved work
+    settle();
+    std::optional<bool> savingAtHide;
+    bool fileAtHide = false;
+    HideProbe probe([&] {
+        savingAtHide = ImageEditorBackgroundWork::isRunning(model);
+        fileAtHide = QFile::exists(path);
+    });
+    window->installEventFilter(&probe);
+    // Gone before the probe, however the test ends.
+    const std::shared_ptr<void> cleanUp(nullptr, [&window](void*) { delete window.data(); });
+    window->close();
+    settle();
+    click(sheetOn(window), NiltUnsavedDocumentCloseAlert::saveButtonName);
+    ASSERT_TRUE(test::waitUntil([&] { return window.isNull(); }));
+    ASSERT_TRUE(savingAtHide.has_value());
+    EXPECT_FALSE(*savingAtHide) << "the window closed while its save was still under way";
+    EXPECT_TRUE(fileAtHide);
 }
 
 } // namespace
