@@ -5,6 +5,7 @@
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdint>
@@ -15,6 +16,17 @@
 
 namespace nilt::ImageEditorBackgroundWork {
 namespace {
+
+// Long work runs apart from the global pool, which Qt's own parallel helpers
+// (smooth image scaling when a panel draws a thumbnail) and our row loops
+// use from the main thread: a save or a filter holding one of its threads
+// for seconds would stall them, and on a machine with one processor freeze
+// the window until the work ends.
+QThreadPool& workers()
+{
+    static QThreadPool pool;
+    return pool;
+}
 
 QString busyText(const QString& status)
 {
@@ -91,7 +103,7 @@ public:
             land();
             return;
         }
-        watcher_.setFuture(QtConcurrent::run(std::move(work)));
+        watcher_.setFuture(QtConcurrent::run(&workers(), std::move(work)));
     }
 
 private:
