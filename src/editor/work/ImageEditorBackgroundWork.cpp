@@ -3,6 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QThreadPool>
@@ -52,6 +53,13 @@ public:
     {
         if (running_ && runsInBackground_ && landing_ == Landing::reportsOutcome)
             watcher_.waitForFinished();
+        // Whoever waits for the work (a close, a quit, a completion) still
+        // hears that it ended, on a later turn: the view model is going, and
+        // nothing landed, so a completion hears of no success.
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            for (std::function<void()>& then : idleWaiters_)
+                QMetaObject::invokeMethod(application, std::move(then), Qt::QueuedConnection);
+        }
     }
 
     static QString name() { return QStringLiteral("nilt.backgroundWork"); }

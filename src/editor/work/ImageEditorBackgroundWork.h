@@ -61,7 +61,8 @@ bool startReporting(ImageEditorViewModel& viewModel, const QString& status, Repo
 [[nodiscard]] bool isRunningWorkThatMustLand(const ImageEditorViewModel& viewModel);
 
 // Runs `then` once nothing runs: at once when idle, else right after the
-// running work has landed.
+// running work has landed (or on a later turn, when the view model goes
+// before it could land).
 void whenIdle(ImageEditorViewModel& viewModel, std::function<void()> then);
 // Blocks until the running work is done and lands it now; for callers that
 // cannot go on without its outcome. Nothing happens when idle.
