@@ -9,6 +9,7 @@
 #include "editor/project/ImageEditorProjectDocumentFromEditor.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "formats/project/ImageEditorProjectDocumentTypes.h"
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+
+#include <memory>
 
 namespace nilt {
 namespace {
@@ -233,9 +236,7 @@ void saveProject(ImageEditorViewModel& viewModel, ImageEditorSaveCompletion comp
                  ImageEditorProjectDataWriter writer, ImageEditorRecentDocumentRegistrar registrar)
 {
     if (const std::optional<QUrl> url = viewModel.documentLevel.currentProjectURL.get()) {
-        const bool written = writeProject(viewModel, *url, std::move(writer), std::move(registrar));
-        if (completion)
-            completion(written);
+        writeProject(viewModel, *url, std::move(writer), std::move(registrar), std::move(completion));
         return;
     }
     presentSaveProjectPanel(viewModel, std::move(completion));
@@ -248,10 +249,12 @@ void saveProjectAs(ImageEditorViewModel& viewModel)
 
 namespace {
 
+using ProjectWrite = bool (*)(ImageEditorViewModel&, const QUrl&, ImageEditorSaveCompletion);
+
 // Asks for a destination and writes there; the window may be gone by the
 // time the panel answers.
-void presentSavePanelWriting(ImageEditorViewModel& viewModel, const QString& defaultName,
-                             bool (*write)(ImageEditorViewModel&, const QUrl&), ImageEditorSaveCompletion completion)
+void presentSavePanelWriting(ImageEditorViewModel& viewModel, const QString& defaultName, ProjectWrite write,
+                             ImageEditorSaveCompletion completion)
 {
     ImageEditorProjectFilePresenter* presenter = ImageEditorProjectFilePresenter::shared();
     if (!presenter) {
@@ -262,10 +265,23 @@ void presentSavePanelWriting(ImageEditorViewModel& viewModel, const QString& def
     const ViewModelPointer weak(&viewModel);
     presenter->presentSavePanel(savePanelOptions(viewModel, defaultName),
                                 [weak, write, completion = std::move(completion)](std::optional<QUrl> url) {
-                                    const bool written = weak && url && write(*weak, *url);
-                                    if (completion)
-                                        completion(written);
+                                    if (weak && url)
+                                        write(*weak, *url, completion);
+                                    else if (completion)
+                                        completion(false);
                                 });
+}
+
+ImageEditorBackgroundWork::Report failedSave(const char* key, const QString& reason)
+{
+    return {false, [key, reason](ImageEditorViewModel& target) {
+                setStatus(target, L10n::format(QString::fromLatin1(key), reason));
+            }};
+}
+
+QString savingStatus(const QUrl& destination)
+{
+    return L10n::format(QStringLiteral("imageEditor.status.projectSaving"), destination.fileName());
 }
 
 } // namespace
@@ -274,36 +290,44 @@ void presentSaveProjectPanel(ImageEditorViewModel& viewModel, ImageEditorSaveCom
 {
     presentSavePanelWriting(
         viewModel, defaultProjectFileName(viewModel),
-        [](ImageEditorViewModel& target, const QUrl& url) { return writeProject(target, url); },
+        [](ImageEditorViewModel& target, const QUrl& url, ImageEditorSaveCompletion done) {
+            return writeProject(target, url, {}, {}, std::move(done));
+        },
         std::move(completion));
 }
 
 bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorProjectDataWriter writer,
-                  ImageEditorRecentDocumentRegistrar registrar)
+                  ImageEditorRecentDocumentRegistrar registrar, ImageEditorSaveCompletion completion)
 {
-    const auto fail = [&viewModel](const QString& reason) {
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectSaveFailedWithReason"), reason));
-        return false;
-    };
-    ImageEditorProjectBaselineBitmapRecorder recorder(ImageEditorProjectEncodedImageCache::sharedPNG());
-    const auto project = makeProjectDocument(viewModel, recorder.encoder());
-    if (!project)
-        return fail(project.error().errorDescription());
-    auto data = project->encodedData();
-    if (!data)
-        return fail(data.error());
-    ImageEditorProjectBaselineParts parts = makeBaselineParts(*project, *data);
-    ImageEditorProjectBaselineBitmaps bitmaps = recorder.bitmaps(viewModel.document.get());
     const QUrl destination = standardizedFileURL(url);
-    if (const auto written = writerOrDefault(std::move(writer))(*data, destination); !written)
-        return fail(written.error());
-
-    viewModel.documentLevel.setCurrentProjectURL(destination);
-    viewModel.documentLevel.projectSaveState.record(std::move(*data), std::move(parts.metadata),
-                                                    std::move(parts.contentCheckpoint), std::move(bitmaps));
-    registrarOrDefault(std::move(registrar))(destination);
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectSaved"), destination.fileName()));
-    return true;
+    auto work = [source = projectSource(viewModel), destination, writer = writerOrDefault(std::move(writer)),
+                 registrar = registrarOrDefault(std::move(registrar))]() -> ImageEditorBackgroundWork::Report {
+        constexpr const char* failure = "imageEditor.status.projectSaveFailedWithReason";
+        ImageEditorProjectBaselineBitmapRecorder recorder(ImageEditorProjectEncodedImageCache::sharedPNG());
+        const auto project = makeProjectDocument(source, recorder.encoder());
+        if (!project)
+            return failedSave(failure, project.error().errorDescription());
+        auto data = project->encodedData();
+        if (!data)
+            return failedSave(failure, data.error());
+        if (const auto written = writer(*data, destination); !written)
+            return failedSave(failure, written.error());
+        // The baseline is the state that was written, whatever the window
+        // holds by the time this lands.
+        auto parts = std::make_shared<ImageEditorProjectBaselineParts>(makeBaselineParts(*project, *data));
+        auto bitmaps = std::make_shared<ImageEditorProjectBaselineBitmaps>(recorder.bitmaps(source.document));
+        return {true, [destination, registrar, data = std::move(*data), parts, bitmaps](ImageEditorViewModel& target) {
+                    target.documentLevel.setCurrentProjectURL(destination);
+                    target.documentLevel.projectSaveState.record(data, std::move(parts->metadata),
+                                                                 std::move(parts->contentCheckpoint),
+                                                                 std::move(*bitmaps));
+                    registrar(destination);
+                    setStatus(target,
+                              L10n::format(QStringLiteral("imageEditor.status.projectSaved"), destination.fileName()));
+                }};
+    };
+    return ImageEditorBackgroundWork::startReporting(viewModel, savingStatus(destination), std::move(work),
+                                                     std::move(completion));
 }
 
 void saveProjectCopy(ImageEditorViewModel& viewModel)
@@ -315,28 +339,40 @@ void presentSaveProjectCopyPanel(ImageEditorViewModel& viewModel, ImageEditorSav
 {
     presentSavePanelWriting(
         viewModel, defaultProjectCopyFileName(viewModel),
-        [](ImageEditorViewModel& target, const QUrl& url) { return writeProjectCopy(target, url); },
+        [](ImageEditorViewModel& target, const QUrl& url, ImageEditorSaveCompletion done) {
+            return writeProjectCopy(target, url, {}, std::move(done));
+        },
         std::move(completion));
 }
 
-bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorProjectDataWriter writer)
+bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorProjectDataWriter writer,
+                      ImageEditorSaveCompletion completion)
 {
     const QUrl destination = standardizedFileURL(url);
     if (viewModel.documentLevel.currentProjectURL.get() == destination) {
         setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.projectCopySameDestination")));
+        if (completion)
+            completion(false);
         return false;
     }
-    const auto fail = [&viewModel](const QString& reason) {
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectCopyFailedWithReason"), reason));
-        return false;
+    auto work = [source = projectSource(viewModel), destination,
+                 writer = writerOrDefault(std::move(writer))]() -> ImageEditorBackgroundWork::Report {
+        constexpr const char* failure = "imageEditor.status.projectCopyFailedWithReason";
+        const auto project = makeProjectDocument(source, cachedPNGImageEncoder());
+        if (!project)
+            return failedSave(failure, project.error().errorDescription());
+        const auto data = project->encodedData();
+        if (!data)
+            return failedSave(failure, data.error());
+        if (const auto written = writer(*data, destination); !written)
+            return failedSave(failure, written.error());
+        return {true, [destination](ImageEditorViewModel& target) {
+                    setStatus(target,
+                              L10n::format(QStringLiteral("imageEditor.status.projectCopySaved"), destination.fileName()));
+                }};
     };
-    const auto data = projectData(viewModel, cachedPNGImageEncoder());
-    if (!data)
-        return fail(data.error());
-    if (const auto written = writerOrDefault(std::move(writer))(*data, destination); !written)
-        return fail(written.error());
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectCopySaved"), destination.fileName()));
-    return true;
+    return ImageEditorBackgroundWork::startReporting(viewModel, savingStatus(destination), std::move(work),
+                                                     std::move(completion));
 }
 
 // --- revert and reveal --------------------------------------------------------

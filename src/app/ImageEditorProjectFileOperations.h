@@ -21,6 +21,7 @@ class ImageEditorViewModel;
 // replaced (tests do); an empty one means the default.
 
 // Writes the bytes to the URL; the default replaces the file atomically.
+// Called off the main thread when the window saves in the background.
 using ImageEditorProjectDataWriter = std::function<std::expected<void, QString>(const QByteArray&, const QUrl&)>;
 // Reads a whole file; the default reads regular files only, up to a size cap.
 using ImageEditorProjectDataReader = std::function<std::expected<QByteArray, QString>(const QUrl&)>;
@@ -60,13 +61,22 @@ void saveProjectAs(ImageEditorViewModel& viewModel);
 void presentSaveProjectPanel(ImageEditorViewModel& viewModel, ImageEditorSaveCompletion completion = {});
 // Encodes the editor state and writes it; only once the bytes are written
 // does the window take the file and the bytes become the saved baseline.
+// In a window the encoding and the write run off the main thread from a
+// copy of the state taken now (the writer is called there), with
+// "imageEditor.status.projectSaving" showing; the baseline is then the
+// state that was written. The completion hears the outcome once it has
+// landed. The answer is the outcome when it is known on return (always,
+// outside a window), else true for a save under way; false when refused
+// because other work runs.
 bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorProjectDataWriter writer = {},
-                  ImageEditorRecentDocumentRegistrar registrar = {});
+                  ImageEditorRecentDocumentRegistrar registrar = {}, ImageEditorSaveCompletion completion = {});
 void saveProjectCopy(ImageEditorViewModel& viewModel);
 void presentSaveProjectCopyPanel(ImageEditorViewModel& viewModel, ImageEditorSaveCompletion completion = {});
 // Writes the editor state to another file, leaving the window's file, its
 // baseline and the recent documents alone; refuses the window's own file.
-bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorProjectDataWriter writer = {});
+// Runs and answers as writeProject does.
+bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorProjectDataWriter writer = {},
+                      ImageEditorSaveCompletion completion = {});
 
 // --- revert and reveal ------------------------------------------------------
 

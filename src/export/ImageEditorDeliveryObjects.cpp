@@ -3,6 +3,7 @@
 #include "document/export/ImageEditorExportScope.h"
 #include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "export/ImageEditorExportPanelPresenter.h"
 #include "export/ImageEditorHotspotHTMLExporter.h"
 #include "platform/AtomicFileWriting.h"
@@ -284,7 +285,11 @@ bool canExportHotspotHTML(const ImageEditorViewModel& viewModel)
 
 std::optional<QByteArray> hotspotHTML(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
+    return hotspotHTML(viewModel.document.get());
+}
+
+std::optional<QByteArray> hotspotHTML(const ImageEditorDocument& document)
+{
     if (document.hotspots.empty())
         return std::nullopt;
     const std::optional<QByteArray> png = pngData(renderedImage(document));
@@ -310,19 +315,23 @@ QString hotspotHTMLSuggestedFilename(const QString& sourceName)
 
 bool finishHotspotHTMLExport(ImageEditorViewModel& viewModel, const QString& path)
 {
-    const std::optional<QByteArray> page = hotspotHTML(viewModel);
-    if (!page) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.hotspotHTMLExportFailed"));
-        return false;
-    }
-    if (const auto written = writeFileAtomically(*page, path); !written) {
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.hotspotHTMLExportFailedWithReason"), written.error());
-        return false;
-    }
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.hotspotHTMLExported"), QFileInfo(path).fileName());
-    return true;
+    const auto report = [](bool succeeded, QString status) {
+        return ImageEditorBackgroundWork::Report{succeeded, [status = std::move(status)](ImageEditorViewModel& target) {
+                                                     target.workspace.statusText = status;
+                                                 }};
+    };
+    const QString name = QFileInfo(path).fileName();
+    return ImageEditorBackgroundWork::startReporting(
+        viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), name),
+        [document = viewModel.document.get(), path, name, report] {
+            const std::optional<QByteArray> page = hotspotHTML(document);
+            if (!page)
+                return report(false, L10n::string(QStringLiteral("imageEditor.status.hotspotHTMLExportFailed")));
+            if (const auto written = writeFileAtomically(*page, path); !written)
+                return report(false, L10n::format(QStringLiteral("imageEditor.status.hotspotHTMLExportFailedWithReason"),
+                                                  written.error()));
+            return report(true, L10n::format(QStringLiteral("imageEditor.status.hotspotHTMLExported"), name));
+        });
 }
 
 void exportHotspotHTML(ImageEditorViewModel& viewModel)

@@ -15,6 +15,7 @@
 namespace nilt {
 
 class ImageEditorViewModel;
+struct ImageEditorDocument;
 
 // The document's slices and hotspots, all of them in document order. The
 // canvas draws them whatever the extras setting says.
@@ -68,12 +69,14 @@ bool canExportHotspotHTML(const ImageEditorViewModel& viewModel);
 // The image-map page of the current document; nothing without hotspots or
 // without a PNG of the composite.
 std::optional<QByteArray> hotspotHTML(const ImageEditorViewModel& viewModel);
+std::optional<QByteArray> hotspotHTML(const ImageEditorDocument& document);
 // The file name the save panel proposes: the source name without its
 // extension, or "nilt", then ".hotspots.html".
 QString hotspotHTMLSuggestedFilename(const QString& sourceName);
 // Asks for a file in a save panel, then writes the page there.
 void exportHotspotHTML(ImageEditorViewModel& viewModel);
-// Writes the current page to `path` atomically and reports in the status.
+// Writes the current page to `path` atomically and reports in the status;
+// runs and answers as the file exports do (see ImageEditorExportOperations).
 bool finishHotspotHTMLExport(ImageEditorViewModel& viewModel, const QString& path);
 
 } // namespace nilt

@@ -3,6 +3,7 @@
 #include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorPasteboardImage.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "export/ImageEditorDeliveryObjects.h"
 #include "export/ImageEditorExportEncoding.h"
 #include "export/ImageEditorExportNaming.h"
@@ -39,6 +40,40 @@ void setStatus(ImageEditorViewModel& viewModel, const QString& text)
 void setStatusKey(ImageEditorViewModel& viewModel, const char* key)
 {
     setStatus(viewModel, L10n::string(QString::fromLatin1(key)));
+}
+
+// An export runs as background work that reports its outcome: on a worker
+// from a copy of the document in the window, at once elsewhere. Statuses are
+// made on the worker but set when the outcome lands.
+bool startExport(ImageEditorViewModel& viewModel, const QString& name, ImageEditorBackgroundWork::ReportingWork work)
+{
+    return ImageEditorBackgroundWork::startReporting(
+        viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), name), std::move(work));
+}
+
+ImageEditorBackgroundWork::Report reportedExport(bool succeeded, QString status, bool closesSheet)
+{
+    return {succeeded, [status = std::move(status), closesSheet](ImageEditorViewModel& target) {
+                target.workspace.statusText = status;
+                if (closesSheet)
+                    target.documentLevel.isExportSheetPresented = false;
+            }};
+}
+
+ImageEditorBackgroundWork::Report failedExport()
+{
+    return reportedExport(false, L10n::string(QStringLiteral("imageEditor.status.exportFailed")), false);
+}
+
+ImageEditorBackgroundWork::Report failedExport(const QString& reason)
+{
+    return reportedExport(false, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"), reason),
+                          false);
+}
+
+ImageEditorBackgroundWork::Report succeededExport(QString status, bool closesSheet = false)
+{
+    return reportedExport(true, std::move(status), closesSheet);
 }
 
 QUrl standardized(const QUrl& url)
@@ -156,29 +191,29 @@ void switchExportSheetToPreview(ImageEditorViewModel& viewModel)
 namespace {
 
 // One export of normalised settings; `composite`, when given, is the
-// document's composite already rendered for a batch of slices.
-std::optional<QByteArray> encodedExportData(const ImageEditorViewModel& viewModel, const ImageEditorExportSettings& copy,
+// document's composite already rendered for a batch of slices. Reads only
+// the document, so a worker can run it on a copy.
+std::optional<QByteArray> encodedExportData(const ImageEditorDocument& document, const ImageEditorExportSettings& copy,
                                             const std::optional<PlatformImage>& composite)
 {
     switch (copy.format) {
     case ImageEditorExportFormat::svg: {
-        const std::optional<ImageEditorVectorExportSource> vector = vectorExportSource(viewModel);
+        const std::optional<ImageEditorVectorExportSource> vector = vectorExportSource(document);
         if (!vector)
             return std::nullopt;
-        const ImageEditorDocument& document = viewModel.document.get();
         return ImageEditorSVGWriter::svgDocumentData(document, vector->vectorLayers, vector->groupIDs,
                                                      QRectF(QPointF(0, 0), document.canvasSize));
     }
     case ImageEditorExportFormat::psd: {
-        auto data = ImageEditorPSDCodec::write(viewModel.document.get());
+        auto data = ImageEditorPSDCodec::write(document);
         return data ? std::optional(*data) : std::nullopt;
     }
     default:
         break;
     }
     const PlatformImage source = composite && copy.scope == ImageEditorExportScope::slice
-        ? sliceExportSourceImage(viewModel, copy.sliceID, *composite)
-        : exportSourceImage(viewModel, copy.scope, copy.sliceID);
+        ? sliceExportSourceImage(document, copy.sliceID, *composite)
+        : exportSourceImage(document, copy.scope, copy.sliceID);
     const PlatformImage working = copy.scale == 1.0 ? source : scaledImage(source, copy.scale);
     switch (copy.format) {
     case ImageEditorExportFormat::png:
@@ -198,7 +233,7 @@ std::optional<QByteArray> encodedExportData(const ImageEditorViewModel& viewMode
 
 std::optional<QByteArray> exportData(const ImageEditorViewModel& viewModel, const ImageEditorExportSettings& settings)
 {
-    return encodedExportData(viewModel, normalizedExportSettings(viewModel, settings), std::nullopt);
+    return encodedExportData(viewModel.document.get(), normalizedExportSettings(viewModel, settings), std::nullopt);
 }
 
 // --- quick PNG --------------------------------------------------------------
@@ -236,17 +271,19 @@ void presentQuickExportPNGPanel(ImageEditorViewModel& viewModel)
 
 bool exportQuickPNG(ImageEditorViewModel& viewModel, const QUrl& url, const ImageEditorExportDataWriter& writer)
 {
-    const std::optional<QByteArray> data = quickExportPNGData(viewModel);
-    if (!data) {
-        setStatusKey(viewModel, "imageEditor.status.exportFailed");
-        return false;
-    }
-    if (const auto written = (writer ? writer : defaultExportDataWriter)(*data, standardized(url)); !written) {
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"), written.error()));
-        return false;
-    }
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exported"), lastPathComponent(url)));
-    return true;
+    const QUrl target = standardized(url);
+    return startExport(viewModel, lastPathComponent(target),
+                       [document = viewModel.document.get(),
+                        settings = normalizedExportSettings(viewModel, quickExportPNGSettings()), target,
+                        writer = writer ? writer : ImageEditorExportDataWriter(defaultExportDataWriter)] {
+                           const std::optional<QByteArray> data = encodedExportData(document, settings, std::nullopt);
+                           if (!data)
+                               return failedExport();
+                           if (const auto written = writer(*data, target); !written)
+                               return failedExport(written.error());
+                           return succeededExport(
+                               L10n::format(QStringLiteral("imageEditor.status.exported"), lastPathComponent(target)));
+                       });
 }
 
 bool copyQuickExportPNG(ImageEditorViewModel& viewModel, QClipboard* clipboard)
@@ -369,28 +406,28 @@ bool writeExportFromSavePanel(ImageEditorViewModel& viewModel, const ImageEditor
                                           qint64(existing.size())));
         return false;
     }
-    for (std::size_t index = 0; index < scales.size(); ++index) {
+    std::vector<ImageEditorExportSettings> each;
+    for (const double scale : scales) {
         ImageEditorExportSettings one = settings;
-        one.scale = scales[index];
+        one.scale = scale;
         one.batchScales.clear();
-        const std::optional<QByteArray> data = exportData(viewModel, one);
-        if (!data) {
-            setStatusKey(viewModel, "imageEditor.status.exportFailed");
-            return false;
-        }
-        if (const auto written = defaultExportDataWriter(*data, targets[index]); !written) {
-            setStatus(viewModel,
-                      L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"), written.error()));
-            return false;
-        }
+        each.push_back(normalizedExportSettings(viewModel, one));
     }
-    if (scales.size() == 1)
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exported"), lastPathComponent(chosen)));
-    else
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportedBatch"), qint64(scales.size()),
-                                          QFileInfo(QFileInfo(chosen.toLocalFile()).path()).fileName()));
-    viewModel.documentLevel.isExportSheetPresented = false;
-    return true;
+    const QString done = scales.size() == 1
+        ? L10n::format(QStringLiteral("imageEditor.status.exported"), lastPathComponent(chosen))
+        : L10n::format(QStringLiteral("imageEditor.status.exportedBatch"), qint64(scales.size()),
+                       QFileInfo(QFileInfo(chosen.toLocalFile()).path()).fileName());
+    return startExport(viewModel, lastPathComponent(chosen),
+                       [document = viewModel.document.get(), each = std::move(each), targets = std::move(targets), done] {
+                           for (std::size_t index = 0; index < each.size(); ++index) {
+                               const std::optional<QByteArray> data = encodedExportData(document, each[index], std::nullopt);
+                               if (!data)
+                                   return failedExport();
+                               if (const auto written = defaultExportDataWriter(*data, targets[index]); !written)
+                                   return failedExport(written.error());
+                           }
+                           return succeededExport(done, true);
+                       });
 }
 
 // --- slices -----------------------------------------------------------------
@@ -467,29 +504,38 @@ std::vector<ImageEditorSliceExportVariant> selectedSliceExportVariants(const Ima
     return sliceExportVariants(viewModel, base, {*slice});
 }
 
+namespace {
+
+// The settings of each variant, normalised for the document as it is now.
+std::vector<ImageEditorExportSettings> normalizedVariantSettings(const ImageEditorViewModel& viewModel,
+                                                                 const std::vector<ImageEditorSliceExportVariant>& variants)
+{
+    std::vector<ImageEditorExportSettings> settings;
+    settings.reserve(variants.size());
+    for (const ImageEditorSliceExportVariant& variant : variants)
+        settings.push_back(normalizedExportSettings(viewModel, variant.settings));
+    return settings;
+}
+
 std::optional<std::vector<ImageEditorSliceExportArtifact>>
-sliceExportArtifacts(const ImageEditorViewModel& viewModel, const std::vector<ImageEditorSliceExportVariant>& variants)
+sliceExportArtifacts(const ImageEditorDocument& document, const std::vector<ImageEditorSliceExportVariant>& variants,
+                     const std::vector<ImageEditorExportSettings>& settings)
 {
     if (variants.empty())
         return std::nullopt;
     // Every slice is cut from the same composite: render it once for the
-    // batch, on this thread, before the workers start.
-    std::vector<ImageEditorExportSettings> settings;
-    settings.reserve(variants.size());
-    bool needsComposite = false;
-    for (const ImageEditorSliceExportVariant& variant : variants) {
-        settings.push_back(normalizedExportSettings(viewModel, variant.settings));
-        needsComposite = needsComposite || settings.back().scope == ImageEditorExportScope::slice;
-    }
-    const std::optional<PlatformImage> composite
-        = needsComposite ? std::optional(renderedImage(viewModel.document.get())) : std::nullopt;
+    // batch, before the workers start.
+    const bool needsComposite = std::ranges::any_of(settings, [](const ImageEditorExportSettings& one) {
+        return one.scope == ImageEditorExportScope::slice;
+    });
+    const std::optional<PlatformImage> composite = needsComposite ? std::optional(renderedImage(document)) : std::nullopt;
     // Cropping and encoding only read the document and the shared composite:
     // the files of a batch are made side by side.
     std::vector<std::optional<QByteArray>> data(variants.size());
     std::vector<std::size_t> indices(variants.size());
     std::iota(indices.begin(), indices.end(), std::size_t(0));
     QtConcurrent::blockingMap(indices, [&](std::size_t index) {
-        data[index] = encodedExportData(viewModel, settings[index], composite);
+        data[index] = encodedExportData(document, settings[index], composite);
     });
     std::vector<ImageEditorSliceExportArtifact> artifacts;
     for (std::size_t index = 0; index < variants.size(); ++index) {
@@ -498,6 +544,14 @@ sliceExportArtifacts(const ImageEditorViewModel& viewModel, const std::vector<Im
         artifacts.push_back({variants[index], std::move(*data[index])});
     }
     return artifacts;
+}
+
+} // namespace
+
+std::optional<std::vector<ImageEditorSliceExportArtifact>>
+sliceExportArtifacts(const ImageEditorViewModel& viewModel, const std::vector<ImageEditorSliceExportVariant>& variants)
+{
+    return sliceExportArtifacts(viewModel.document.get(), variants, normalizedVariantSettings(viewModel, variants));
 }
 
 bool canSaveSelectedSlicePresets(const ImageEditorViewModel& viewModel)
@@ -576,30 +630,29 @@ std::optional<int> writeSliceExport(ImageEditorViewModel& viewModel,
         setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportSlicesAllSkipped"), conflicts));
         return std::nullopt;
     }
-    const auto artifacts = sliceExportArtifacts(viewModel, resolution.deliverablePlan);
-    if (!artifacts) {
-        setStatusKey(viewModel, "imageEditor.status.exportFailed");
-        return std::nullopt;
-    }
-    for (const ImageEditorSliceExportArtifact& artifact : *artifacts) {
-        if (const auto written = writeExportDataWithoutOverwriting(artifact.data, fileInFolder(folder, artifact.variant.filename));
-            !written) {
-            setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"), written.error()));
-            return std::nullopt;
-        }
-    }
-    const qint64 count = qint64(artifacts->size());
-    if (conflicts > 0)
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportedSlicesSkippingExisting"), count,
-                                          conflicts, folderName(folder)));
-    else if (isSelectedSlicePresets)
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportedSelectedSlicePresets"), count,
-                                          folderName(folder)));
-    else
-        setStatus(viewModel,
-                  L10n::format(QStringLiteral("imageEditor.status.exportedAllSlices"), count, folderName(folder)));
-    viewModel.documentLevel.isExportSheetPresented = false;
-    return int(count);
+    const std::vector<ImageEditorSliceExportVariant>& plan = resolution.deliverablePlan;
+    const qint64 count = qint64(plan.size());
+    const QString done = conflicts > 0
+        ? L10n::format(QStringLiteral("imageEditor.status.exportedSlicesSkippingExisting"), count, conflicts,
+                       folderName(folder))
+        : isSelectedSlicePresets
+        ? L10n::format(QStringLiteral("imageEditor.status.exportedSelectedSlicePresets"), count, folderName(folder))
+        : L10n::format(QStringLiteral("imageEditor.status.exportedAllSlices"), count, folderName(folder));
+    const bool succeeded = startExport(
+        viewModel, folderName(folder),
+        [document = viewModel.document.get(), plan, settings = normalizedVariantSettings(viewModel, plan), folder, done] {
+            const auto artifacts = sliceExportArtifacts(document, plan, settings);
+            if (!artifacts)
+                return failedExport();
+            for (const ImageEditorSliceExportArtifact& artifact : *artifacts) {
+                if (const auto written
+                    = writeExportDataWithoutOverwriting(artifact.data, fileInFolder(folder, artifact.variant.filename));
+                    !written)
+                    return failedExport(written.error());
+            }
+            return succeededExport(done, true);
+        });
+    return succeeded ? std::optional(int(count)) : std::nullopt;
 }
 
 std::optional<int> writeAllSliceExports(ImageEditorViewModel& viewModel, const ImageEditorExportSettings& settings,
@@ -642,22 +695,22 @@ void presentLayerCompExportPanel(ImageEditorViewModel& viewModel, ImageEditorLay
     });
 }
 
+namespace {
+
+// The files of the comps' documents, rendered and encoded; reads only what
+// it is given, so a worker can run it on copies.
 std::optional<std::vector<ImageEditorLayerCompExportArtifact>>
-layerCompExportArtifacts(const ImageEditorViewModel& viewModel, ImageEditorExportFormat format,
-                         ImageEditorLayerCompExportScope scope, double quality)
+layerCompArtifacts(const std::vector<ImageEditorLayerCompExportVariant>& variants,
+                   const std::vector<ImageEditorDocument>& documents, ImageEditorExportFormat format, double quality)
 {
-    const std::vector<ImageEditorLayerCompExportVariant> variants = layerCompExportVariants(viewModel, format, scope);
-    if (variants.empty())
-        return std::nullopt;
-    const auto documents = layerCompExportDocuments(viewModel, scope);
-    if (!documents || documents->size() != variants.size())
+    if (variants.empty() || documents.size() != variants.size())
         return std::nullopt;
     if (format == ImageEditorExportFormat::webp && !canWriteWebP())
         return std::nullopt;
     const double clamped = clampedExportQuality(quality);
     std::vector<ImageEditorLayerCompExportArtifact> artifacts;
     for (std::size_t index = 0; index < variants.size(); ++index) {
-        const ImageEditorDocument& document = (*documents)[index];
+        const ImageEditorDocument& document = documents[index];
         std::optional<QByteArray> data;
         switch (format) {
         case ImageEditorExportFormat::png:
@@ -686,34 +739,62 @@ layerCompExportArtifacts(const ImageEditorViewModel& viewModel, ImageEditorExpor
     return artifacts;
 }
 
+ImageEditorBackgroundWork::Report failedLayerCompExport()
+{
+    return reportedExport(false, L10n::string(QStringLiteral("imageEditor.status.exportLayerCompsFailed")), false);
+}
+
+ImageEditorBackgroundWork::Report layerCompConflicts(qint64 existing)
+{
+    return reportedExport(false, L10n::format(QStringLiteral("imageEditor.status.exportLayerCompConflicts"), existing),
+                          false);
+}
+
+} // namespace
+
+std::optional<std::vector<ImageEditorLayerCompExportArtifact>>
+layerCompExportArtifacts(const ImageEditorViewModel& viewModel, ImageEditorExportFormat format,
+                         ImageEditorLayerCompExportScope scope, double quality)
+{
+    const auto documents = layerCompExportDocuments(viewModel, scope);
+    if (!documents)
+        return std::nullopt;
+    return layerCompArtifacts(layerCompExportVariants(viewModel, format, scope), *documents, format, quality);
+}
+
 std::optional<int> exportLayerComps(ImageEditorViewModel& viewModel, ImageEditorExportFormat format, const QUrl& folder,
                                     ImageEditorLayerCompExportScope scope, double quality,
                                     const ImageEditorExportExistenceTest& exists,
                                     const ImageEditorExportDataWriter& write)
 {
-    const auto artifacts = layerCompExportArtifacts(viewModel, format, scope, quality);
-    if (!artifacts) {
+    std::vector<ImageEditorLayerCompExportVariant> variants = layerCompExportVariants(viewModel, format, scope);
+    std::optional<std::vector<ImageEditorDocument>> documents = layerCompExportDocuments(viewModel, scope);
+    if (variants.empty() || !documents || documents->size() != variants.size()) {
         setStatusKey(viewModel, "imageEditor.status.exportLayerCompsFailed");
         return std::nullopt;
     }
-    const auto existsTest = exists ? exists : ImageEditorExportExistenceTest(exportFileExists);
-    const auto writer = write ? write : ImageEditorExportDataWriter(writeExportDataWithoutOverwriting);
-    qint64 existing = 0;
-    for (const ImageEditorLayerCompExportArtifact& artifact : *artifacts)
-        existing += existsTest(fileInFolder(folder, artifact.variant.filename)) ? 1 : 0;
-    if (existing > 0) {
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportLayerCompConflicts"), existing));
-        return std::nullopt;
-    }
-    for (const ImageEditorLayerCompExportArtifact& artifact : *artifacts) {
-        if (const auto written = writer(artifact.data, fileInFolder(folder, artifact.variant.filename)); !written) {
-            setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"), written.error()));
-            return std::nullopt;
-        }
-    }
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportedLayerComps"),
-                                      qint64(artifacts->size()), folderName(folder)));
-    return int(artifacts->size());
+    const qint64 count = qint64(variants.size());
+    const QString done = L10n::format(QStringLiteral("imageEditor.status.exportedLayerComps"), count, folderName(folder));
+    const bool succeeded = startExport(
+        viewModel, folderName(folder),
+        [variants = std::move(variants), documents = std::move(*documents), format, quality, folder, done,
+         existsTest = exists ? exists : ImageEditorExportExistenceTest(exportFileExists),
+         writer = write ? write : ImageEditorExportDataWriter(writeExportDataWithoutOverwriting)] {
+            const auto artifacts = layerCompArtifacts(variants, documents, format, quality);
+            if (!artifacts)
+                return failedLayerCompExport();
+            qint64 existing = 0;
+            for (const ImageEditorLayerCompExportArtifact& artifact : *artifacts)
+                existing += existsTest(fileInFolder(folder, artifact.variant.filename)) ? 1 : 0;
+            if (existing > 0)
+                return layerCompConflicts(existing);
+            for (const ImageEditorLayerCompExportArtifact& artifact : *artifacts) {
+                if (const auto written = writer(artifact.data, fileInFolder(folder, artifact.variant.filename)); !written)
+                    return failedExport(written.error());
+            }
+            return succeededExport(done);
+        });
+    return succeeded ? std::optional(int(count)) : std::nullopt;
 }
 
 void presentLayerCompPDFSavePanel(ImageEditorViewModel& viewModel, ImageEditorLayerCompExportScope scope)
@@ -735,24 +816,30 @@ bool exportLayerCompsPDF(ImageEditorViewModel& viewModel, const QUrl& url, Image
                          const ImageEditorExportExistenceTest& exists, const ImageEditorExportDataWriter& write)
 {
     const qint64 count = qint64(layerCompsForExport(viewModel, scope).size());
-    const std::optional<QByteArray> data = layerCompsPDFData(viewModel, scope);
-    if (!data) {
+    std::optional<std::vector<ImageEditorDocument>> documents = layerCompExportDocuments(viewModel, scope);
+    if (!documents) {
         setStatusKey(viewModel, "imageEditor.status.exportLayerCompsFailed");
         return false;
     }
     const QUrl target = standardized(url);
-    if ((exists ? exists : ImageEditorExportExistenceTest(exportFileExists))(target)) {
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportLayerCompConflicts"), qint64(1)));
-        return false;
-    }
-    if (const auto written = (write ? write : ImageEditorExportDataWriter(writeExportDataWithoutOverwriting))(*data, target);
-        !written) {
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"), written.error()));
-        return false;
-    }
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportedLayerComps"), count,
-                                      lastPathComponent(target)));
-    return true;
+    const QString done = L10n::format(QStringLiteral("imageEditor.status.exportedLayerComps"), count,
+                                      lastPathComponent(target));
+    return startExport(viewModel, lastPathComponent(target),
+                       [documents = std::move(*documents), target, done,
+                        existsTest = exists ? exists : ImageEditorExportExistenceTest(exportFileExists),
+                        writer = write ? write : ImageEditorExportDataWriter(writeExportDataWithoutOverwriting)] {
+                           std::vector<PlatformImage> pages;
+                           for (const ImageEditorDocument& document : documents)
+                               pages.push_back(renderedImage(document));
+                           const std::optional<QByteArray> data = multipagePDFData(pages);
+                           if (!data)
+                               return failedLayerCompExport();
+                           if (existsTest(target))
+                               return layerCompConflicts(1);
+                           if (const auto written = writer(*data, target); !written)
+                               return failedExport(written.error());
+                           return succeededExport(done);
+                       });
 }
 
 } // namespace nilt

@@ -23,6 +23,14 @@ struct ImageEditorSlice;
 // The entry points of export: the sheet, the encoded bytes of one export,
 // the save-panel, slice and layer comp flows, and the quick PNG. None
 // throws or changes the document; outcomes go to the status line.
+//
+// The file exports (quick PNG, the save panel's files, slices, layer comps)
+// run as background work that reports its outcome: in a window they render,
+// encode and write on a worker from a copy of the document (the writers and
+// existence tests given are called there), "imageEditor.status.exporting"
+// showing meanwhile, and answer true while under way; outside a window they
+// are done when they return. Either way they answer false when refused
+// because other work runs.
 
 using ImageEditorExportDataWriter = std::function<std::expected<void, QString>(const QByteArray&, const QUrl&)>;
 using ImageEditorExportExistenceTest = std::function<bool(const QUrl&)>;

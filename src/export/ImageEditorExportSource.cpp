@@ -49,24 +49,29 @@ bool isExportableAlone(const ImageEditorLayer& layer)
 PlatformImage exportSourceImage(const ImageEditorViewModel& viewModel, ImageEditorExportScope scope,
                                 const std::optional<QUuid>& sliceID)
 {
-    const ImageEditorDocument& document = documentOf(viewModel);
+    return exportSourceImage(documentOf(viewModel), scope, sliceID);
+}
+
+PlatformImage exportSourceImage(const ImageEditorDocument& document, ImageEditorExportScope scope,
+                                const std::optional<QUuid>& sliceID)
+{
     switch (scope) {
     case ImageEditorExportScope::composited:
         break;
     case ImageEditorExportScope::selectedLayer:
-        if (std::optional<PlatformImage> image = selectedLayerExportImage(viewModel))
+        if (std::optional<PlatformImage> image = selectedLayerExportImage(document))
             return *image;
         break;
     case ImageEditorExportScope::selectedLayers:
-        if (canExportSelectedLayers(viewModel))
+        if (canExportSelectedLayers(document))
             return renderedImageLimitedTo(document, document.selectedLayerIDs);
         break;
     case ImageEditorExportScope::selection:
-        if (std::optional<PlatformImage> image = selectionExportImage(viewModel))
+        if (std::optional<PlatformImage> image = selectionExportImage(document))
             return *image;
         break;
     case ImageEditorExportScope::slice:
-        return sliceExportSourceImage(viewModel, sliceID, renderedImage(document));
+        return sliceExportSourceImage(document, sliceID, renderedImage(document));
     }
     return renderedImage(document);
 }
@@ -74,8 +79,15 @@ PlatformImage exportSourceImage(const ImageEditorViewModel& viewModel, ImageEdit
 PlatformImage sliceExportSourceImage(const ImageEditorViewModel& viewModel, const std::optional<QUuid>& sliceID,
                                      const PlatformImage& composite)
 {
+    return sliceExportSourceImage(documentOf(viewModel), sliceID, composite);
+}
+
+PlatformImage sliceExportSourceImage(const ImageEditorDocument& document, const std::optional<QUuid>& sliceID,
+                                     const PlatformImage& composite)
+{
     if (sliceID) {
-        if (const std::optional<ImageEditorSlice> slice = sliceWithID(viewModel, *sliceID)) {
+        const auto slice = std::ranges::find(document.slices, *sliceID, &ImageEditorSlice::id);
+        if (slice != document.slices.end()) {
             if (std::optional<PlatformImage> cropped = croppedExportImage(slice->frame, composite))
                 return *cropped;
         }
@@ -85,7 +97,11 @@ PlatformImage sliceExportSourceImage(const ImageEditorViewModel& viewModel, cons
 
 std::optional<PlatformImage> selectedLayerExportImage(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = documentOf(viewModel);
+    return selectedLayerExportImage(documentOf(viewModel));
+}
+
+std::optional<PlatformImage> selectedLayerExportImage(const ImageEditorDocument& document)
+{
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index)
         return std::nullopt;
@@ -119,7 +135,11 @@ std::optional<PlatformImage> selectedLayerExportImage(const ImageEditorViewModel
 
 std::optional<QRectF> selectionExportRect(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = documentOf(viewModel);
+    return selectionExportRect(documentOf(viewModel));
+}
+
+std::optional<QRectF> selectionExportRect(const ImageEditorDocument& document)
+{
     if (!document.selection)
         return std::nullopt;
     const std::optional<QRectF> bounds = boundsInCanvas(*document.selection, document.canvasSize);
@@ -140,8 +160,12 @@ std::optional<QRectF> selectionExportRect(const ImageEditorViewModel& viewModel)
 
 std::optional<PlatformImage> selectionExportImage(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = documentOf(viewModel);
-    const std::optional<QRectF> rect = selectionExportRect(viewModel);
+    return selectionExportImage(documentOf(viewModel));
+}
+
+std::optional<PlatformImage> selectionExportImage(const ImageEditorDocument& document)
+{
+    const std::optional<QRectF> rect = selectionExportRect(document);
     if (!document.selection || !rect)
         return std::nullopt;
     const std::optional<PlatformImage> cropped = croppedExportImage(*rect, renderedImage(document));
@@ -188,7 +212,11 @@ bool canExportSelectedLayer(const ImageEditorViewModel& viewModel)
 
 bool canExportSelectedLayers(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = documentOf(viewModel);
+    return canExportSelectedLayers(documentOf(viewModel));
+}
+
+bool canExportSelectedLayers(const ImageEditorDocument& document)
+{
     if (document.selectedLayerIDs.empty())
         return false;
     return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
@@ -274,7 +302,12 @@ bool isVectorExpressibleGroup(const ImageEditorLayer& group)
 std::optional<ImageEditorVectorExportSource> vectorExportSource(const ImageEditorViewModel& viewModel,
                                                                 const std::optional<std::set<QUuid>>& layerIDs)
 {
-    const ImageEditorDocument& document = documentOf(viewModel);
+    return vectorExportSource(documentOf(viewModel), layerIDs);
+}
+
+std::optional<ImageEditorVectorExportSource> vectorExportSource(const ImageEditorDocument& document,
+                                                                const std::optional<std::set<QUuid>>& layerIDs)
+{
     ImageEditorVectorExportSource source;
     for (const ImageEditorLayer& layer : document.layers) {
         if (!document.isVisibleContentLayer(layer))

@@ -20,28 +20,37 @@ class ImageEditorViewModel;
 
 // The images an export scope stands for, always rendered afresh from the
 // current document (never the window's cached composite), and the tests of
-// which scopes the document can serve. Read-only on the view model.
+// which scopes the document can serve. Read-only on the view model. The
+// overloads on a document serve workers that hold a copy of it.
 
 // The scope's image; the composite whenever the scope cannot be served.
 [[nodiscard]] PlatformImage exportSourceImage(const ImageEditorViewModel& viewModel, ImageEditorExportScope scope,
+                                              const std::optional<QUuid>& sliceID);
+[[nodiscard]] PlatformImage exportSourceImage(const ImageEditorDocument& document, ImageEditorExportScope scope,
                                               const std::optional<QUuid>& sliceID);
 // The slice scope's image cut from a composite the caller rendered: a batch
 // of slices renders the document once, not once per file. The composite
 // itself when the slice is missing or the crop is empty.
 [[nodiscard]] PlatformImage sliceExportSourceImage(const ImageEditorViewModel& viewModel,
                                                    const std::optional<QUuid>& sliceID, const PlatformImage& composite);
+[[nodiscard]] PlatformImage sliceExportSourceImage(const ImageEditorDocument& document,
+                                                   const std::optional<QUuid>& sliceID, const PlatformImage& composite);
 // The one selected layer alone at its canvas position, drawn normally at its
 // opacity on a clear canvas-size image; nothing for a group, adjustment or
 // filter layer or without a selected layer.
 [[nodiscard]] std::optional<PlatformImage> selectedLayerExportImage(const ImageEditorViewModel& viewModel);
+[[nodiscard]] std::optional<PlatformImage> selectedLayerExportImage(const ImageEditorDocument& document);
 // The selection's bounds on the canvas, made integral outwards.
 [[nodiscard]] std::optional<QRectF> selectionExportRect(const ImageEditorViewModel& viewModel);
+[[nodiscard]] std::optional<QRectF> selectionExportRect(const ImageEditorDocument& document);
 // The composite inside that rectangle, multiplied by the selection's mask.
 [[nodiscard]] std::optional<PlatformImage> selectionExportImage(const ImageEditorViewModel& viewModel);
+[[nodiscard]] std::optional<PlatformImage> selectionExportImage(const ImageEditorDocument& document);
 
 [[nodiscard]] bool canExportSelection(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canExportSelectedLayer(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canExportSelectedLayers(const ImageEditorViewModel& viewModel);
+[[nodiscard]] bool canExportSelectedLayers(const ImageEditorDocument& document);
 [[nodiscard]] std::optional<ImageEditorExportScope> layerSelectionExportScope(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canExportSlices(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canExportLayerComps(const ImageEditorViewModel& viewModel);
@@ -60,6 +69,8 @@ struct ImageEditorVectorExportSource {
 // least one vector layer.
 [[nodiscard]] std::optional<ImageEditorVectorExportSource>
 vectorExportSource(const ImageEditorViewModel& viewModel, const std::optional<std::set<QUuid>>& layerIDs = std::nullopt);
+[[nodiscard]] std::optional<ImageEditorVectorExportSource>
+vectorExportSource(const ImageEditorDocument& document, const std::optional<std::set<QUuid>>& layerIDs = std::nullopt);
 [[nodiscard]] bool canExportSVG(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canCopySelectedLayersAsSVG(const ImageEditorViewModel& viewModel);
 

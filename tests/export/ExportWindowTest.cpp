@@ -3,8 +3,10 @@
 
 #include "support/EventLoopSupport.h"
 
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "export/ImageEditorExportPanelPresenter.h"
 #include "platform/ImageCodecs.h"
+#include "platform/L10n.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/export/ImageEditorExportPreviewPanel.h"
@@ -92,7 +94,14 @@ TEST(ExportWindow, FileExportOpensTheSheetAndSaveAsWritesAPNG)
     auto* saveAs = f.find<QPushButton>("image-editor-export-save-as");
     ASSERT_NE(saveAs, nullptr);
     QTest::mouseClick(saveAs, Qt::LeftButton);
-    test::settle();
+    // Encoded and written off the main thread; it lands through the event
+    // loop, so it is still under way here however fast it is.
+    ASSERT_TRUE(ImageEditorBackgroundWork::isRunning(f.model()));
+    EXPECT_EQ(f.model().workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.exporting"), QStringLiteral("shot.png")));
+    ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(f.model()); }));
+    EXPECT_EQ(f.model().workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.exported"), QStringLiteral("shot.png")));
     const auto image = ImageCodecs::decodeFile(dir.filePath(QStringLiteral("shot.png")));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), canvas.toSize());

@@ -4,6 +4,7 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "export/ImageEditorExportPanelPresenter.h"
 #include "ui/app/NiltEditorWindow.h"
 
@@ -109,7 +110,8 @@ TEST(SVGWindow, TheSheetsSVGChoiceWritesAFileThatShowsTheLayers)
         format->window()->grab().save(shots + QStringLiteral("/export-sheet-svg.png"));
 
     QTest::mouseClick(w.find<QPushButton>("image-editor-export-save-as"), Qt::LeftButton);
-    test::settle();
+    // Written off the main thread.
+    ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(w.model()); }));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray svg = file.readAll();

@@ -2,17 +2,24 @@
 #include "support/EventLoopSupport.h"
 
 #include "app/ImageEditorProjectFileOperations.h"
+#include "editor/project/ImageEditorProjectEncodedImageCache.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
+#include "platform/AtomicFileWriting.h"
 #include "platform/L10n.h"
 #include "project/ImageEditorProjectUnsavedChanges.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -62,6 +69,38 @@ TEST(ProjectSave, WritesTheFileThenTakesItAsTheBaseline)
                                              QStringLiteral("work.niltproject")));
     EXPECT_EQ(fileBytes(standardized), fixture.viewModel.documentLevel.projectSaveState.data.value_or(QByteArray()));
     EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
+}
+
+// A view model that goes while its save is being written waits for the
+// write, so the file is whole; whoever waits for the save hears, on a later
+// turn, that it did not land.
+TEST(ProjectSave, AViewModelGoingDuringABackgroundSaveWaitsForTheWrite)
+{
+    QTemporaryDir dir;
+    const QUrl url = QUrl::fromLocalFile(dir.filePath(QStringLiteral("going.niltproject")));
+    auto gate = std::make_shared<QSemaphore>();
+    const std::shared_ptr<void> release(nullptr, [gate](void*) { gate->release(100); });
+    const auto heldWriter = [gate](const QByteArray& data, const QUrl& target) {
+        gate->acquire();
+        return writeFileAtomically(data, target);
+    };
+    std::optional<bool> outcome;
+    QByteArray expected;
+    {
+        test::ProjectFixture fixture;
+        const auto synchronous = projectData(fixture.viewModel, cachedPNGImageEncoder());
+        ASSERT_TRUE(synchronous);
+        expected = *synchronous;
+        ImageEditorBackgroundWork::setRunsInBackground(fixture.viewModel, true);
+        ASSERT_TRUE(writeProject(fixture.viewModel, url, heldWriter, [](const QUrl&) {},
+                                 [&](bool written) { outcome = written; }));
+        ASSERT_TRUE(ImageEditorBackgroundWork::isRunningWorkThatMustLand(fixture.viewModel));
+        gate->release();
+    }
+    EXPECT_EQ(fileBytes(url), expected);
+    EXPECT_FALSE(outcome.has_value()) << "heard only on a later turn";
+    ASSERT_TRUE(test::waitUntil([&] { return outcome.has_value(); }));
+    EXPECT_FALSE(*outcome);
 }
 
 TEST(ProjectSave, AFailedWriteKeepsFileURLAndBaseline)

@@ -3,17 +3,31 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace nilt::ImageEditorBackgroundWork {
 namespace {
+
+// Long work runs apart from the global pool, which Qt's own parallel helpers
+// (smooth image scaling when a panel draws a thumbnail) and our row loops
+// use from the main thread: a save or a filter holding one of its threads
+// for seconds would stall them, and on a machine with one processor freeze
+// the window until the work ends.
+QThreadPool& workers()
+{
+    static QThreadPool pool;
+    return pool;
+}
 
 QString busyText(const QString& status)
 {
@@ -22,13 +36,30 @@ QString busyText(const QString& status)
 
 // Per view model, a child that lives as long as it does. Destroying it with
 // a run under way leaves the worker to finish on its copies; its result is
-// then dropped with the watcher.
+// then dropped with the watcher. Work that must land is waited for first, so
+// that a file being written is whole before the view model (or the process)
+// goes.
 class Runner : public QObject {
 public:
     explicit Runner(ImageEditorViewModel& viewModel) : QObject(&viewModel), viewModel_(viewModel)
     {
         setObjectName(name());
-        QObject::connect(&watcher_, &QFutureWatcher<Finish>::finished, this, [this] { land(); });
+        QObject::connect(&watcher_, &QFutureWatcher<Finish>::finished, this, [this] {
+            if (running_)
+                land();
+        });
+    }
+    ~Runner() override
+    {
+        if (running_ && runsInBackground_ && landing_ == Landing::reportsOutcome)
+            watcher_.waitForFinished();
+        // Whoever waits for the work (a close, a quit, a completion) still
+        // hears that it ended, on a later turn: the view model is going, and
+        // nothing landed, so a completion hears of no success.
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            for (std::function<void()>& then : idleWaiters_)
+                QMetaObject::invokeMethod(application, std::move(then), Qt::QueuedConnection);
+        }
     }
 
     static QString name() { return QStringLiteral("nilt.backgroundWork"); }
@@ -46,11 +77,30 @@ public:
 
     bool inBackground = false;
     bool isRunning() const { return running_; }
+    bool mustLand() const { return running_ && landing_ == Landing::reportsOutcome; }
     const QString& status() const { return status_; }
 
-    void start(const QString& status, Work work)
+    void whenIdle(std::function<void()> then)
+    {
+        if (running_)
+            idleWaiters_.push_back(std::move(then));
+        else
+            then();
+    }
+
+    void finishRunning()
+    {
+        if (!running_)
+            return;
+        if (runsInBackground_)
+            watcher_.waitForFinished();
+        land();
+    }
+
+    void start(const QString& status, Work work, Landing landing)
     {
         running_ = true;
+        landing_ = landing;
         runsInBackground_ = inBackground;
         subscription_ = viewModel_.document.subscribe([this](const ImageEditorDocument&) { ++writes_; });
         writes_ = 0; // the subscription's first call is the current value
@@ -61,58 +111,108 @@ public:
             land();
             return;
         }
-        watcher_.setFuture(QtConcurrent::run(std::move(work)));
+        watcher_.setFuture(QtConcurrent::run(&workers(), std::move(work)));
     }
 
 private:
     void land()
     {
         Finish finish = runsInBackground_ ? watcher_.result() : std::exchange(finished_, {});
-        const bool written = writes_ > 0;
+        const bool stale = writes_ > 0 && landing_ == Landing::editsDocument;
         subscription_.reset();
         running_ = false;
-        if (written) {
+        if (stale) {
             viewModel_.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.workDiscarded"));
-            return;
+        } else {
+            if (finish)
+                finish(viewModel_);
+            // The status is always written, so whatever shows the running
+            // work hears that it ended; a text about the work itself gives
+            // way.
+            const QString now = viewModel_.workspace.statusText.get();
+            if (now == status_ || now == busyText(status_))
+                viewModel_.resetStatusToReady();
+            else
+                viewModel_.workspace.statusText = now;
         }
-        if (finish)
-            finish(viewModel_);
-        // The status is always written, so whatever shows the running work
-        // hears that it ended; a text about the work itself gives way.
-        const QString now = viewModel_.workspace.statusText.get();
-        if (now == status_ || now == busyText(status_))
-            viewModel_.resetStatusToReady();
-        else
-            viewModel_.workspace.statusText = now;
+        // Taken out first: a waiter may start the next run.
+        for (std::function<void()>& then : std::exchange(idleWaiters_, {}))
+            then();
     }
 
     ImageEditorViewModel& viewModel_;
     QFutureWatcher<Finish> watcher_;
     PublishedSubscription subscription_;
     Finish finished_;
+    std::vector<std::function<void()>> idleWaiters_;
     QString status_;
     std::uint64_t writes_ = 0;
     bool running_ = false;
     bool runsInBackground_ = false;
+    Landing landing_ = Landing::editsDocument;
 };
 
 } // namespace
 
-bool start(ImageEditorViewModel& viewModel, const QString& status, Work work)
+bool start(ImageEditorViewModel& viewModel, const QString& status, Work work, Landing landing)
 {
     Runner& runner = Runner::of(viewModel);
     if (runner.isRunning()) {
         refuseWhileRunning(viewModel);
         return false;
     }
-    runner.start(status, std::move(work));
+    runner.start(status, std::move(work), landing);
     return true;
+}
+
+bool startReporting(ImageEditorViewModel& viewModel, const QString& status, ReportingWork work,
+                    std::function<void(bool succeeded)> completion)
+{
+    auto outcome = std::make_shared<std::optional<bool>>();
+    const bool started = start(
+        viewModel, status,
+        [work = std::move(work), outcome]() -> Finish {
+            Report report = work();
+            return [outcome, succeeded = report.succeeded, finish = std::move(report.finish)](ImageEditorViewModel& target) {
+                *outcome = succeeded;
+                if (finish)
+                    finish(target);
+            };
+        },
+        Landing::reportsOutcome);
+    if (!started) {
+        if (completion)
+            completion(false);
+        return false;
+    }
+    // After the landing has settled the status, so that a completion that
+    // closes the window or starts the next run finds the work done.
+    if (completion)
+        whenIdle(viewModel, [outcome, completion = std::move(completion)] { completion(outcome->value_or(false)); });
+    return outcome->value_or(true);
 }
 
 bool isRunning(const ImageEditorViewModel& viewModel)
 {
     const Runner* runner = Runner::find(viewModel);
     return runner && runner->isRunning();
+}
+
+bool isRunningWorkThatMustLand(const ImageEditorViewModel& viewModel)
+{
+    const Runner* runner = Runner::find(viewModel);
+    return runner && runner->mustLand();
+}
+
+void whenIdle(ImageEditorViewModel& viewModel, std::function<void()> then)
+{
+    Runner::of(viewModel).whenIdle(std::move(then));
+}
+
+void finishRunning(ImageEditorViewModel& viewModel)
+{
+    if (Runner* runner = Runner::find(viewModel))
+        runner->finishRunning();
 }
 
 void setRunsInBackground(ImageEditorViewModel& viewModel, bool inBackground)

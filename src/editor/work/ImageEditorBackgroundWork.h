@@ -18,18 +18,55 @@ class ImageEditorViewModel;
 // drawn into), never the view model. What it returns is a finishing step
 // that lands on the main thread as the edit, unless the document was written
 // meanwhile: then the result is dropped and the status says so.
+//
+// Work whose effect lies outside the document (a file written) reports its
+// outcome instead: that lands whatever happened meanwhile, and the view
+// model does not go before the work is done.
 namespace ImageEditorBackgroundWork {
 
 using Finish = std::function<void(ImageEditorViewModel&)>;
 using Work = std::function<Finish()>;
 
+enum class Landing {
+    // The finishing step edits the document: dropped when it changed meanwhile.
+    editsDocument,
+    // The finishing step tells what the work did; it always lands.
+    reportsOutcome,
+};
+
 // Starts `work` with `status` in the status line: on a worker thread when
 // the view model runs its work in the background, else at once, finishing
 // before this returns. False, and the status "imageEditor.status.workBusy",
 // when work is already running.
-bool start(ImageEditorViewModel& viewModel, const QString& status, Work work);
+bool start(ImageEditorViewModel& viewModel, const QString& status, Work work,
+           Landing landing = Landing::editsDocument);
+
+// Work that reports an outcome: whether it succeeded, and the step that
+// tells it (and records what follows from it, such as a saved baseline).
+struct Report {
+    bool succeeded = false;
+    Finish finish;
+};
+using ReportingWork = std::function<Report()>;
+// Starts `work` as work that reports its outcome; `completion` hears whether
+// it succeeded once it has landed (false at once when refused). The answer
+// is the outcome when it is known on return, true for work under way, and
+// false when refused because other work runs.
+bool startReporting(ImageEditorViewModel& viewModel, const QString& status, ReportingWork work,
+                    std::function<void(bool succeeded)> completion = {});
 
 [[nodiscard]] bool isRunning(const ImageEditorViewModel& viewModel);
+// Whether running work reports an outcome that must not be lost (a save):
+// a window waits for it before it closes.
+[[nodiscard]] bool isRunningWorkThatMustLand(const ImageEditorViewModel& viewModel);
+
+// Runs `then` once nothing runs: at once when idle, else right after the
+// running work has landed (or on a later turn, when the view model goes
+// before it could land).
+void whenIdle(ImageEditorViewModel& viewModel, std::function<void()> then);
+// Blocks until the running work is done and lands it now; for callers that
+// cannot go on without its outcome. Nothing happens when idle.
+void finishRunning(ImageEditorViewModel& viewModel);
 
 // The editor window turns this on for its view model. Off by default, so
 // that tests and automation see an operation's result when it returns.

@@ -3,6 +3,7 @@
 #include "app/NiltDocumentWindowRegistry.h"
 #include "app/NiltUnsavedDocumentActions.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "ui/app/NiltDocumentWindowMetadataWindow.h"
 
 #include <QCloseEvent>
@@ -84,6 +85,23 @@ bool NiltDocumentCloseGuardCoordinator::eventFilter(QObject* watched, QEvent* ev
 
 bool NiltDocumentCloseGuardCoordinator::windowShouldClose(QWidget* window)
 {
+    // A save under way is never cut short, and its outcome decides whether
+    // there is anything to ask: the close is tried again once it has landed.
+    if (viewModel_ && ImageEditorBackgroundWork::isRunningWorkThatMustLand(*viewModel_)) {
+        if (!isCloseWaitingForWork_) {
+            isCloseWaitingForWork_ = true;
+            QPointer<NiltDocumentCloseGuardCoordinator> self(this);
+            QPointer<QWidget> weakWindow(window);
+            ImageEditorBackgroundWork::whenIdle(*viewModel_, [self, weakWindow] {
+                if (!self)
+                    return;
+                self->isCloseWaitingForWork_ = false;
+                if (weakWindow && weakWindow == self->window_)
+                    weakWindow->close();
+            });
+        }
+        return false;
+    }
     const bool dirty = viewModel_ && NiltUnsavedDocumentActions::shared().hasUnsavedChanges(*viewModel_);
     switch (gate_.consult(dirty)) {
     case NiltDocumentCloseGateAction::allow:

@@ -18,7 +18,8 @@ namespace nilt {
 class ImageEditorViewModel;
 
 // Binds one editor window to its view model: refuses a close while the
-// document holds unsaved work and asks Save / Don't Save / Cancel first,
+// document holds unsaved work and asks Save / Don't Save / Cancel first
+// (a close while a save runs waits for it, then is tried again),
 // registers the window in the window registry, and mirrors the document's
 // title, file and edited mark onto the window.
 //
@@ -66,6 +67,7 @@ private:
     bool isMetadataSynchronizationScheduled_ = false;
     NiltDocumentCloseGate gate_;
     bool isPresentingConfirmation_ = false;
+    bool isCloseWaitingForWork_ = false;
 };
 
 } // namespace nilt

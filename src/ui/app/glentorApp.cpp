@@ -6,6 +6,7 @@
 #include "app/NiltDocumentWindowRegistry.h"
 // Before the open coordinator, whose header needs the complete type.
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "app/NiltSingleInstance.h"
@@ -116,7 +117,21 @@ void glentorApp::receiveHandOvers(NiltSingleInstance& instance)
 
 void glentorApp::requestQuit()
 {
+    if (isQuitWaitingForWork_)
+        return;
     QPointer<glentorApp> self(this);
+    for (const NiltDocumentWindowRegistry::LiveEntry& entry : NiltDocumentWindowRegistry::shared().liveEntries()) {
+        if (!entry.viewModel || !ImageEditorBackgroundWork::isRunningWorkThatMustLand(*entry.viewModel))
+            continue;
+        isQuitWaitingForWork_ = true;
+        ImageEditorBackgroundWork::whenIdle(*entry.viewModel, [self] {
+            if (!self)
+                return;
+            self->isQuitWaitingForWork_ = false;
+            self->requestQuit();
+        });
+        return;
+    }
     const NiltTerminateReply reply = delegate_.applicationShouldTerminate([self](bool terminate) {
         if (self && terminate)
             self->terminate();
@@ -127,6 +142,11 @@ void glentorApp::requestQuit()
 
 void glentorApp::terminate()
 {
+    // Nothing a window writes is cut short by the end of the run.
+    for (const NiltDocumentWindowRegistry::LiveEntry& entry : NiltDocumentWindowRegistry::shared().liveEntries()) {
+        if (entry.viewModel && ImageEditorBackgroundWork::isRunningWorkThatMustLand(*entry.viewModel))
+            ImageEditorBackgroundWork::finishRunning(*entry.viewModel);
+    }
     delegate_.applicationWillTerminate();
     if (terminator_)
         terminator_();

@@ -36,6 +36,9 @@ public:
     void openURLs(const QList<QUrl>& urls);
     // Asks the delegate whether the application may quit and ends the run
     // when it may; windows with unsaved work are asked one after another.
+    // Saves and exports under way are waited for first (the window keeps
+    // answering meanwhile), so no file is left half written and a window
+    // whose save succeeded is not asked about it.
     void requestQuit();
     // Takes files handed over by later starts of the program.
     void receiveHandOvers(NiltSingleInstance& instance);
@@ -49,6 +52,7 @@ private:
 
     Terminator terminator_;
     NiltApplicationDelegate delegate_;
+    bool isQuitWaitingForWork_ = false;
 };
 
 } // namespace nilt

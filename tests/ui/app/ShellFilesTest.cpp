@@ -7,7 +7,11 @@
 // Before the open coordinator, whose header needs the complete type.
 #include "editor/ImageEditorViewModel.h"
 
+#include "app/ImageEditorProjectFileOperations.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "platform/AtomicFileWriting.h"
+#include "project/ImageEditorProjectUnsavedChanges.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/app/NiltProjectFilePanels.h"
@@ -24,17 +28,29 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
 
 namespace nilt {
 namespace {
 
 using test::settle;
+using test::settlePublishedChanges;
 using test::waitUntil;
 
 class ShellFilesTest : public ::testing::Test {
@@ -224,6 +240,175 @@ TEST_F(ShellFilesTest, FilePanelsStartInTheOpenedImagesFolderThenTheLastUsedOne)
     static_cast<QDialog*>(dialog)->accept();
     settle();
     startsIn("imageEditor.action.placeEmbeddedSmartObject", elsewhere);
+}
+
+
+// A document big enough that encoding it is real work: noise, which PNG
+// cannot squeeze.
+void fillWithNoise(ImageEditorViewModel& viewModel, QSize size)
+{
+    ImageEditorDocument document = viewModel.document.get();
+    document.canvasSize = QSizeF(size);
+    QImage bitmap(size, workingFormat);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(bitmap.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = state | 0xff000000u; // opaque, so every byte is valid premultiplied
+        }
+    }
+    ImageEditorLayer& layer = document.layers.front();
+    layer.image = PlatformImage(QSizeF(size), bitmap);
+    layer.frame = QRectF(QPointF(0, 0), QSizeF(size));
+    viewModel.document = std::move(document);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The same state written the synchronous way, for comparison.
+QByteArray synchronousSaveBytes(ImageEditorViewModel& viewModel, const QString& path)
+{
+    const ImageEditorBackgroundWork::ForegroundScope now(viewModel);
+    EXPECT_TRUE(writeProjectCopy(viewModel, QUrl::fromLocalFile(path)));
+    return fileBytes(path);
+}
+
+// A writer that holds the worker until the test lets it go, so that what
+// the window does meanwhile is seen however fast the machine encodes.
+struct HeldWriter {
+    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>();
+    std::shared_ptr<std::atomic<bool>> reached = std::make_shared<std::atomic<bool>>(false);
+    // Lets the worker go however the test ends.
+    std::shared_ptr<void> release{nullptr, [gate = gate](void*) { gate->release(100); }};
+
+    ImageEditorProjectDataWriter writer(std::expected<void, QString> outcome = {}) const
+    {
+        return [gate = gate, reached = reached, outcome](const QByteArray& data, const QUrl& url) {
+            *reached = true;
+            gate->acquire();
+            if (!outcome)
+                return outcome;
+            return writeFileAtomically(data, url);
+        };
+    }
+};
+
+// Ctrl+S on a large document: the save returns at once, the status line and
+// the busy bar say it runs, and once it lands the file holds what a
+// synchronous save writes and the window counts as saved.
+TEST_F(ShellFilesTest, SaveEncodesOffTheMainThreadAndWritesWhatASynchronousSaveWrites)
+{
+    ImageEditorViewModel& model = window->viewModel();
+    fillWithNoise(model, QSize(1600, 1000));
+    const QString path = dir.filePath(QStringLiteral("large.niltproject"));
+    model.documentLevel.setCurrentProjectURL(QUrl::fromLocalFile(path));
+    settle();
+    ASSERT_TRUE(window->isWindowModified());
+
+    auto* canvas = window->findChild<QWidget*>(QStringLiteral("image-editor-canvas"));
+    ASSERT_NE(canvas, nullptr);
+    QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+    // The outcome lands through the event loop, so the save is under way
+    // here however fast it is.
+    ASSERT_TRUE(ImageEditorBackgroundWork::isRunning(model));
+    EXPECT_EQ(model.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.projectSaving"), QStringLiteral("large.niltproject")));
+    settlePublishedChanges();
+    auto* busy = window->findChild<QProgressBar*>(QStringLiteral("image-editor-status-busy"));
+    ASSERT_NE(busy, nullptr);
+    EXPECT_EQ(busy->isVisible(), ImageEditorBackgroundWork::isRunning(model));
+
+    ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model); }));
+    EXPECT_EQ(model.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.projectSaved"), QStringLiteral("large.niltproject")));
+    settle();
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_FALSE(busy->isVisible());
+    const QByteArray written = fileBytes(path);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(written, synchronousSaveBytes(model, dir.filePath(QStringLiteral("sync.niltproject"))));
+}
+
+// While a save is held on its worker the event loop turns, a menu opens and
+// edits are refused; the baseline is the document that was written, so a
+// change that slipped in meanwhile still counts as unsaved.
+TEST_F(ShellFilesTest, WhileASaveRunsTheWindowAnswersAndTheBaselineIsWhatWasWritten)
+{
+    ImageEditorViewModel& model = window->viewModel();
+    fillWithNoise(model, QSize(800, 600));
+    const QString path = dir.filePath(QStringLiteral("held.niltproject"));
+    const QByteArray expected = synchronousSaveBytes(model, dir.filePath(QStringLiteral("sync.niltproject")));
+    const QSizeF canvasSize = model.document.get().canvasSize;
+    HeldWriter held;
+    std::optional<bool> outcome;
+    ASSERT_TRUE(writeProject(model, QUrl::fromLocalFile(path), held.writer(), [](const QUrl&) {},
+                             [&](bool written) { outcome = written; }));
+    int turnsWhileRunning = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { turnsWhileRunning += ImageEditorBackgroundWork::isRunning(model); });
+    ticker.start(0);
+    ASSERT_TRUE(waitUntil([&] { return held.reached->load(); }));
+    settle();
+
+    QMenu* image = window->findChild<QMenu*>(QStringLiteral("imageEditor.menu.image"));
+    ASSERT_NE(image, nullptr);
+    QMenuBar* bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(image->menuAction()).center());
+    EXPECT_TRUE(waitUntil([image] { return image->isVisible(); }));
+    image->close();
+    auto* canvas = window->findChild<QWidget*>(QStringLiteral("image-editor-canvas"));
+    ASSERT_NE(canvas, nullptr);
+    model.workspace.statusText = QString();
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    EXPECT_EQ(model.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.workBusy"),
+                           L10n::format(QStringLiteral("imageEditor.status.projectSaving"),
+                                        QStringLiteral("held.niltproject"))));
+    EXPECT_GT(turnsWhileRunning, 1);
+    EXPECT_FALSE(outcome.has_value());
+    if (const QByteArray folder = qgetenv("NILT_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        settlePublishedChanges();
+        window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/save-running.png"));
+    }
+
+    // A change that does not go through the window's guard (a script, say).
+    model.document.modify([](ImageEditorDocument& document) { document.canvasSize = QSizeF(10, 10); });
+    held.gate->release();
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    EXPECT_TRUE(*outcome);
+    EXPECT_EQ(model.documentLevel.currentProjectURL.get(), QUrl::fromLocalFile(path));
+    EXPECT_EQ(fileBytes(path), expected);
+    EXPECT_TRUE(hasUnsavedChanges(model)) << "the window holds more than the file";
+    model.document.modify([&](ImageEditorDocument& document) { document.canvasSize = canvasSize; });
+    EXPECT_FALSE(hasUnsavedChanges(model)) << "the file holds the document as it was when saved";
+}
+
+// A failed background save says why, as a synchronous one does, and leaves
+// the window's file and baseline alone.
+TEST_F(ShellFilesTest, AFailedBackgroundSaveIsReportedAndChangesNothing)
+{
+    ImageEditorViewModel& model = window->viewModel();
+    model.readouts.colorSamplerIgnoresAdjustmentLayers = true; // unsaved work
+    const QString path = dir.filePath(QStringLiteral("full.niltproject"));
+    HeldWriter held;
+    std::optional<bool> outcome;
+    ASSERT_TRUE(writeProject(model, QUrl::fromLocalFile(path),
+                             held.writer(std::unexpected(QStringLiteral("no space left on the disk"))), {},
+                             [&](bool written) { outcome = written; }));
+    held.gate->release();
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    EXPECT_FALSE(*outcome);
+    EXPECT_EQ(model.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.projectSaveFailedWithReason"),
+                           QStringLiteral("no space left on the disk")));
+    EXPECT_EQ(model.documentLevel.currentProjectURL.get(), std::nullopt);
+    EXPECT_TRUE(hasUnsavedChanges(model));
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 } // namespace

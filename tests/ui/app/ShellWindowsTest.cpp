@@ -5,7 +5,10 @@
 #include "support/UnsavedDocumentsStandIn.h"
 #include "support/ViewModelTestSupport.h"
 
+#include "app/ImageEditorProjectFileOperations.h"
 #include "app/NiltDocumentWindowRegistry.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "platform/AtomicFileWriting.h"
 #include "platform/L10n.h"
 // Before the open coordinator, whose header needs the complete type.
 #include "editor/ImageEditorViewModel.h"
@@ -28,9 +31,14 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace nilt {
@@ -386,6 +394,105 @@ TEST(ShellWithProjectFiles, AnEditMarksTheWindowAndClosingItAsks)
     ASSERT_NE(sheetOn(window), nullptr);
     click(sheetOn(window), NiltUnsavedDocumentCloseAlert::discardButtonName);
     EXPECT_TRUE(window.isNull());
+}
+
+// A quit, or a close, asked for while a save is being written waits for the
+// save: the file lands whole, and since the window then holds no unsaved
+// work nothing is asked. The writer is held until the test lets it go, so
+// the quit is certain to come while the save runs.
+TEST(ShellWithProjectFiles, QuitAndCloseDuringASaveWaitForItAndTheFileIsWhole)
+{
+    QTemporaryDir dir;
+    int terminations = 0;
+    glentorApp app([&] { ++terminations; });
+    QPointer<NiltEditorWindow> window = new NiltEditorWindow(test::testDefaults());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    settle();
+    ImageEditorViewModel& model = window->viewModel();
+    model.readouts.colorSamplerIgnoresAdjustmentLayers = true; // unsaved work
+    const QString path = dir.filePath(QStringLiteral("quit.niltproject"));
+    QByteArray expected;
+    {
+        const ImageEditorBackgroundWork::ForegroundScope now(model);
+        ASSERT_TRUE(writeProjectCopy(model, QUrl::fromLocalFile(dir.filePath(QStringLiteral("sync.niltproject")))));
+        QFile sync(dir.filePath(QStringLiteral("sync.niltproject")));
+        ASSERT_TRUE(sync.open(QIODevice::ReadOnly));
+        expected = sync.readAll();
+    }
+    auto gate = std::make_shared<QSemaphore>();
+    const std::shared_ptr<void> release(nullptr, [gate](void*) { gate->release(100); });
+    const auto heldWriter = [gate](const QByteArray& data, const QUrl& url) {
+        gate->acquire();
+        return writeFileAtomically(data, url);
+    };
+
+    ASSERT_TRUE(writeProject(model, QUrl::fromLocalFile(path), heldWriter, [](const QUrl&) {}));
+    window->close();
+    app.requestQuit();
+    settle();
+    EXPECT_EQ(terminations, 0);
+    EXPECT_TRUE(window->isVisible()) << "the close waits for the save";
+    EXPECT_EQ(sheetOn(window), nullptr) << "nothing is asked while the save may still make the question moot";
+    EXPECT_FALSE(QFile::exists(path));
+
+    gate->release();
+    ASSERT_TRUE(test::waitUntil([&] { return terminations == 1; }));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(sheetOn(window), nullptr);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), expected);
+    delete window.data();
+}
+
+// Notes what holds at the moment a window hides.
+class HideProbe : public QObject {
+public:
+    explicit HideProbe(std::function<void()> onHide) : onHide_(std::move(onHide)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            onHide_();
+        return false;
+    }
+
+private:
+    std::function<void()> onHide_;
+};
+
+// Save in the close prompt writes in the background; the window closes once
+// the save has landed, not when it started, and the file is there by then.
+TEST(ShellWithProjectFiles, SaveInTheClosePromptClosesOnceTheSaveHasLanded)
+{
+    QTemporaryDir dir;
+    glentorApp app([] {});
+    QPointer<NiltEditorWindow> window = new NiltEditorWindow(test::testDefaults());
+    window->show();
+    settle();
+    ImageEditorViewModel& model = window->viewModel();
+    const QString path = dir.filePath(QStringLiteral("prompt.niltproject"));
+    model.documentLevel.setCurrentProjectURL(QUrl::fromLocalFile(path));
+    model.readouts.colorSamplerIgnoresAdjustmentLayers = true; // unsaved work
+    settle();
+    std::optional<bool> savingAtHide;
+    bool fileAtHide = false;
+    HideProbe probe([&] {
+        savingAtHide = ImageEditorBackgroundWork::isRunning(model);
+        fileAtHide = QFile::exists(path);
+    });
+    window->installEventFilter(&probe);
+    // Gone before the probe, however the test ends.
+    const std::shared_ptr<void> cleanUp(nullptr, [&window](void*) { delete window.data(); });
+    window->close();
+    settle();
+    click(sheetOn(window), NiltUnsavedDocumentCloseAlert::saveButtonName);
+    ASSERT_TRUE(test::waitUntil([&] { return window.isNull(); }));
+    ASSERT_TRUE(savingAtHide.has_value());
+    EXPECT_FALSE(*savingAtHide) << "the window closed while its save was still under way";
+    EXPECT_TRUE(fileAtHide);
 }
 
 } // namespace

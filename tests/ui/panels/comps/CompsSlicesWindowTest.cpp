@@ -5,6 +5,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorSelection.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "export/ImageEditorExportPanelPresenter.h"
 #include "layers/ImageEditorLayerCompDrag.h"
 #include "layers/ImageEditorLayerCompOperations.h"
@@ -231,6 +232,10 @@ TEST(CompsSlicesWindow, TheFileMenuMakesSlicesAndHotspotsAndWritesTheImageMap)
     w.presenter.url = QUrl::fromLocalFile(dir.filePath(QStringLiteral("map.html")));
     ASSERT_TRUE(w.open("shell.menu.file", "imageEditor.action.hotspotHTMLExport"));
     EXPECT_TRUE(w.presenter.proposedName.endsWith(QStringLiteral(".hotspots.html")));
+    // The page is rendered and written off the main thread.
+    ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(w.model()); }));
+    EXPECT_EQ(w.model().workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.hotspotHTMLExported"), QStringLiteral("map.html")));
     QFile file(dir.filePath(QStringLiteral("map.html")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("<map name=\"nilt-hotspots\">"));
