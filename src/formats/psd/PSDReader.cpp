@@ -8,6 +8,7 @@
 #include "formats/psd/PSDImageResources.h"
 #include "formats/psd/PSDTextEngineData.h"
 #include "formats/psd/PSDVectorMask.h"
+#include "formats/psd/PSDVectorOrigination.h"
 #include "platform/ImageLimits.h"
 
 #include <QColorSpace>
@@ -64,6 +65,8 @@ void handleTaggedBlock(PSDLayerRecord& record, const QString& signature, const Q
     } else if (key == u"vstk") {
         if (auto stroke = PSDDescriptors::readVectorStroke(block))
             record.vectorStrokeInfo = std::move(stroke);
+    } else if (key == u"vogk") {
+        record.vectorOrigin = PSDVectorOrigination::read(block);
     } else if (key == u"vscg") {
         const auto content = PSDFillDescriptors::readVectorStrokeContent(block);
         const bool hasFill = record.solidFillContent || record.gradientFillContent;
