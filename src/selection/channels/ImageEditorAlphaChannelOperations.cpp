@@ -4,6 +4,7 @@
 
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayerNesting.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorChannelPreviewImages.h"
@@ -373,6 +374,12 @@ void createLayerFromAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& i
         parentGroupID = group->groupID;
     }
     layer.groupID = parentGroupID;
+    if (const ImageEditorLayer* parent = current.groupLayer(parentGroupID);
+        parent && current.nestingDepth(*parent) >= ImageEditorLayerNesting::maximumDepth) {
+        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
+                                                      qint64(ImageEditorLayerNesting::maximumDepth));
+        return;
+    }
 
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
