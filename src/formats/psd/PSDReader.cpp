@@ -10,6 +10,7 @@
 #include "formats/psd/PSDVectorMask.h"
 #include "formats/psd/PSDVectorOrigination.h"
 #include "platform/ImageLimits.h"
+#include "platform/TextRules.h"
 
 #include <QColorSpace>
 #include <QFuture>
@@ -268,7 +269,8 @@ PSDCompositeChannels readCompositeImage(PSDReadCursor& cursor, qint64 width, qin
     for (int k = 0; next < int(planes.size()); ++next, ++k) {
         ImageEditorAlphaChannel channel;
         channel.id = QUuid::createUuid();
-        const QString name = size_t(k) < names.size() ? names[size_t(k)].trimmed() : QString();
+        const QString name =
+            size_t(k) < names.size() ? TextRules::limitedName(names[size_t(k)].trimmed()) : QString();
         channel.name = name.isEmpty() ? QStringLiteral("Alpha %1").arg(k + 1) : name;
         if (size_t(k) < displayInfos.size()) {
             const auto& info = displayInfos[size_t(k)];

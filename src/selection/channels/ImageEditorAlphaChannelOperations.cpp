@@ -11,6 +11,7 @@
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "platform/L10n.h"
+#include "platform/TextRules.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorLayerRendering.h"
 #include "selection/ImageEditorSelectionOperations.h"
@@ -285,10 +286,14 @@ QString uniqueAlphaChannelName(const ImageEditorViewModel& viewModel, const QStr
     std::set<QString> names;
     for (const ImageEditorAlphaChannel& channel : viewModel.document.get().alphaChannels)
         names.insert(channel.name.normalized(QString::NormalizationForm_C));
-    if (!names.contains(proposed.normalized(QString::NormalizationForm_C)))
-        return proposed;
+    const QString name = TextRules::limitedName(proposed);
+    if (!names.contains(name.normalized(QString::NormalizationForm_C)))
+        return name;
     for (qint64 number = 2;; ++number) {
-        const QString candidate = proposed + QLatin1Char(' ') + QString::number(number);
+        // The number stays whole: the name gives way to it.
+        const QString suffix = QLatin1Char(' ') + QString::number(number);
+        const QString candidate =
+            TextRules::firstCharacters(name, TextRules::maximumNameLength - suffix.size()) + suffix;
         if (!names.contains(candidate.normalized(QString::NormalizationForm_C)))
             return candidate;
     }
@@ -454,7 +459,7 @@ void renameAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, const 
     const std::optional<qsizetype> index = channelIndex(viewModel, id);
     if (!index)
         return;
-    const QString trimmed = name.trimmed();
+    const QString trimmed = TextRules::limitedName(name.trimmed());
     if (trimmed.isEmpty()) {
         setStatus(viewModel, "imageEditor.status.alphaChannelNameInvalid");
         return;
