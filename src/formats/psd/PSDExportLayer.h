@@ -6,7 +6,7 @@
 #include "document/adjustments/ImageEditorSolidColorFillContent.h"
 #include "document/styles/ImageEditorBlendMode.h"
 #include "document/styles/ImageEditorStrokePosition.h"
-#include "formats/psd/PSDVectorOrigination.h"
+#include "formats/psd/PSDVectorOrigin.h"
 #include "platform/RGBAColor.h"
 
 #include <QByteArray>

@@ -8,7 +8,7 @@
 #include "document/adjustments/ImageEditorGradientFillContent.h"
 #include "document/adjustments/ImageEditorSolidColorFillContent.h"
 #include "document/styles/ImageEditorStrokePosition.h"
-#include "formats/psd/PSDVectorOrigination.h"
+#include "formats/psd/PSDVectorOrigin.h"
 #include "platform/RGBAColor.h"
 
 #include <QPointF>

@@ -3,7 +3,7 @@
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorPathAnchor.h"
 #include "document/ImageEditorShapeContent.h"
-#include "formats/psd/PSDVectorOrigination.h"
+#include "formats/psd/PSDVectorOrigin.h"
 
 #include <QByteArray>
 #include <QPainterPath>
