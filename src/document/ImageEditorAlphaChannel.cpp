@@ -1,5 +1,7 @@
 #include "document/ImageEditorAlphaChannel.h"
 
+#include "platform/TextRules.h"
+
 namespace nilt {
 
 QJsonObject toJson(const ImageEditorAlphaChannel& channel)
@@ -29,6 +31,7 @@ std::expected<ImageEditorAlphaChannel, QString> fromJson<ImageEditorAlphaChannel
     reader.optionalWith(QLatin1String("spotColor"), channel.spotColor, fromJson<ImageEditorPSDSpotColor>);
     if (reader.hasError())
         return std::unexpected(*reader.error());
+    channel.name = TextRules::limitedName(channel.name);
     return channel;
 }
 

@@ -15,6 +15,7 @@ namespace nilt {
 
 struct ImageEditorDocument;
 struct ImageEditorLayer;
+class LayerTreeIndex;
 
 // The layers panel's current choices for narrowing the list. They are view
 // state and never saved.
@@ -30,6 +31,8 @@ struct ImageEditorLayerPanelFilter {
     // label colour (a layer without one never passes a chosen colour), and
     // it passes the kind, state and attribute filters.
     [[nodiscard]] bool matches(const ImageEditorLayer& layer, const ImageEditorDocument& document) const;
+    // The same through a tree index of the document, for a walk of the list.
+    [[nodiscard]] bool matches(const ImageEditorLayer& layer, const LayerTreeIndex& tree) const;
 
     // The listed layers, in the order offered.
     [[nodiscard]] std::vector<ImageEditorLayer> filtered(std::span<const ImageEditorLayer> offered,

@@ -1,6 +1,7 @@
 #include "document/ImageEditorLayerStateFilter.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/layers/LayerTreeIndex.h"
 
 namespace nilt {
 
@@ -19,13 +20,18 @@ QString symbolName(ImageEditorLayerStateFilter filter)
 
 bool matches(ImageEditorLayerStateFilter filter, const ImageEditorLayer& layer, const ImageEditorDocument& document)
 {
+    return filter == ImageEditorLayerStateFilter::all || matches(filter, layer, LayerTreeIndex(document));
+}
+
+bool matches(ImageEditorLayerStateFilter filter, const ImageEditorLayer& layer, const LayerTreeIndex& tree)
+{
     using F = ImageEditorLayerStateFilter;
     switch (filter) {
     case F::all: return true;
-    case F::visible: return document.isLayerVisibleInHierarchy(layer);
-    case F::hidden: return !document.isLayerVisibleInHierarchy(layer);
-    case F::locked: return document.isLayerLockedInHierarchy(layer);
-    case F::unlocked: return !document.isLayerLockedInHierarchy(layer);
+    case F::visible: return tree.isVisibleInHierarchy(layer);
+    case F::hidden: return !tree.isVisibleInHierarchy(layer);
+    case F::locked: return tree.isLockedInHierarchy(layer);
+    case F::unlocked: return !tree.isLockedInHierarchy(layer);
     }
     return false;
 }

@@ -11,6 +11,7 @@ namespace nilt {
 
 struct ImageEditorDocument;
 struct ImageEditorLayer;
+class LayerTreeIndex;
 
 // The layers panel's filter by visibility and full lock, both as the layer
 // stands within its groups.
@@ -26,5 +27,7 @@ QString symbolName(ImageEditorLayerStateFilter filter);
 // Only the full lock counts for locked and unlocked: a layer that locks just
 // its pixels, position or transparency is unlocked here.
 bool matches(ImageEditorLayerStateFilter filter, const ImageEditorLayer& layer, const ImageEditorDocument& document);
+// The same through a tree index, for callers that ask of every layer.
+bool matches(ImageEditorLayerStateFilter filter, const ImageEditorLayer& layer, const LayerTreeIndex& tree);
 
 } // namespace nilt

@@ -400,6 +400,17 @@ ImageEditorShapeContent maskPath(const QRectF& rect, NiltFigmaPlanMaskShape shap
     return mask;
 }
 
+// A clip and a mask sibling's shape together: the clip's path, then the
+// shape as a second component that keeps only their overlap. Still a path,
+// so a clipping group under a mask costs no bitmap either.
+ImageEditorShapeContent intersectedMaskPath(ImageEditorShapeContent clip, const ImageEditorShapeContent& shape)
+{
+    clip.pathSubpaths.push_back(shape.pathAnchors);
+    clip.pathComponentOperations = {ImageEditorPathComponentOperation::combine,
+                                    ImageEditorPathComponentOperation::intersect};
+    return clip;
+}
+
 } // namespace
 
 std::optional<ImageEditorLayer> makeLayer(const NiltFigmaNodeImportItem& item, const NiltFigmaPlacement& placement,
@@ -488,6 +499,8 @@ std::optional<ImageEditorLayer> makeLayer(const NiltFigmaNodeImportItem& item, c
             maskRect.translate(-layer.frame.left(), -layer.frame.top());
         if (isGroup && !layer.vectorMask)
             layer.vectorMask = maskPath(maskRect, *item.siblingMaskShape);
+        else if (isGroup)
+            layer.vectorMask = intersectedMaskPath(*layer.vectorMask, maskPath(maskRect, *item.siblingMaskShape));
         else if (layer.image.size.width() > 0 && layer.image.size.height() > 0)
             setIntersectedMask(layer, maskImage(layer.image.size, maskRect, *item.siblingMaskShape));
     }

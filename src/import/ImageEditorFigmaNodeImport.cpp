@@ -1,5 +1,6 @@
 #include "import/ImageEditorFigmaNodeImport.h"
 
+#include "document/ImageEditorLayerNesting.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "export/ImageEditorDeliveryObjects.h"
@@ -55,6 +56,13 @@ bool importFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImp
         NiltFigmaNodeMaterializer::materialize(plan, placementPoint, viewModel.document.get().canvasSize);
     if (result.outOfMemory) {
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaNodeImportOutOfMemory"));
+        return false;
+    }
+    // The imported tree lands at the root, so its own nesting is what the
+    // document gets; a response nested past the limit imports nothing.
+    if (!ImageEditorLayerNesting::isWithinLimit(result.layers)) {
+        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
+                                                      qint64(ImageEditorLayerNesting::maximumDepth));
         return false;
     }
     const int freeCount = std::max(ImageEditorSlice::maximumCount - int(viewModel.document.get().slices.size()), 0);

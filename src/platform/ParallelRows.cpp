@@ -1,5 +1,7 @@
 #include "platform/ParallelRows.h"
 
+#include "platform/RowBandHelpers.h"
+
 #include <QThread>
 #include <QThreadPool>
 
@@ -7,11 +9,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 namespace nilt {
 
@@ -43,47 +43,26 @@ struct BandJob {
     }
 };
 
-// The helper threads, made on first use and kept for the program's life.
-// A thread the system cannot make (short of memory, say) is done without:
-// Qt's pool counts a thread that failed to start as busy for ever, so its
-// wait when the program ends never returns.
-class Helpers {
-public:
-    static Helpers& instance()
-    {
-        // Never destroyed: a job may still be offered while statics go.
-        static Helpers* const helpers = new Helpers;
-        return *helpers;
-    }
+} // namespace
 
-    int count() const { return int(threads_.size()); }
+// Jobs wait in one queue that every helper serves.
+struct RowBandHelpers::State {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<std::shared_ptr<BandJob>> queue;
+    int count = 0;
 
     void offer(const std::shared_ptr<BandJob>& job, int times)
     {
         {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(mutex);
             for (int i = 0; i < times; ++i)
-                queue_.push_back(job);
+                queue.push_back(job);
         }
         if (times == 1)
-            ready_.notify_one();
+            ready.notify_one();
         else
-            ready_.notify_all();
-    }
-
-private:
-    Helpers()
-    {
-        const int wanted = std::max(QThread::idealThreadCount() - 1, 0);
-        for (int i = 0; i < wanted; ++i) {
-            try {
-                threads_.emplace_back([this] { serve(); });
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        for (std::thread& thread : threads_)
-            thread.detach();
+            ready.notify_all();
     }
 
     void serve()
@@ -91,31 +70,55 @@ private:
         for (;;) {
             std::shared_ptr<BandJob> job;
             {
-                std::unique_lock lock(mutex_);
-                ready_.wait(lock, [&] { return !queue_.empty(); });
-                job = std::move(queue_.front());
-                queue_.pop_front();
+                std::unique_lock lock(mutex);
+                ready.wait(lock, [&] { return !queue.empty(); });
+                job = std::move(queue.front());
+                queue.pop_front();
             }
             job->runBands();
         }
     }
-
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::shared_ptr<BandJob>> queue_;
-    std::vector<std::thread> threads_;
 };
 
-} // namespace
+// A thread the system cannot make (short of memory, say) is done without:
+// Qt's pool counts a thread that failed to start as busy for ever, so its
+// wait when the program ends never returns.
+RowBandHelpers::RowBandHelpers(int wanted, const ThreadStart& startThread) : state_(std::make_shared<State>())
+{
+    for (int i = 0; i < wanted; ++i) {
+        try {
+            startThread([state = state_] { state->serve(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+        ++state_->count;
+    }
+}
 
-void parallelRows(int rowCount, int minimumRowsPerBand, const std::function<void(int, int)>& work)
+RowBandHelpers& RowBandHelpers::shared()
+{
+    // Never destroyed: a job may still be offered while statics go.
+    static RowBandHelpers* const helpers =
+        &make(std::max(QThread::idealThreadCount() - 1, 0),
+              [](std::function<void()> body) { std::thread(std::move(body)).detach(); });
+    return *helpers;
+}
+
+RowBandHelpers& RowBandHelpers::make(int wanted, const ThreadStart& startThread)
+{
+    return *new RowBandHelpers(wanted, startThread);
+}
+
+int RowBandHelpers::count() const
+{
+    return state_->count;
+}
+
+void RowBandHelpers::run(int threads, int rowCount, int minimumRowsPerBand, const std::function<void(int, int)>& work)
 {
     if (rowCount <= 0)
         return;
-    // The global pool's thread count stays the one setting of how many
-    // threads take part.
-    Helpers& helpers = Helpers::instance();
-    const int threads = std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, helpers.count() + 1);
+    threads = std::clamp(threads, 1, count() + 1);
     const int minimumRows = std::max(1, minimumRowsPerBand);
     if (threads == 1 || rowCount < 2 * minimumRows) {
         work(0, rowCount);
@@ -129,10 +132,17 @@ void parallelRows(int rowCount, int minimumRowsPerBand, const std::function<void
     job->bandRows = (rowCount + wantedBands - 1) / wantedBands;
     job->bandCount = (rowCount + job->bandRows - 1) / job->bandRows;
     if (const int asked = std::min(threads, job->bandCount) - 1; asked > 0)
-        helpers.offer(job, asked);
+        state_->offer(job, asked);
     job->runBands();
     std::unique_lock lock(job->mutex);
     job->finished.wait(lock, [&] { return job->bandsDone == job->bandCount; });
+}
+
+void parallelRows(int rowCount, int minimumRowsPerBand, const std::function<void(int, int)>& work)
+{
+    // The global pool's thread count stays the one setting of how many
+    // threads take part.
+    RowBandHelpers::shared().run(QThreadPool::globalInstance()->maxThreadCount(), rowCount, minimumRowsPerBand, work);
 }
 
 } // namespace nilt

@@ -277,6 +277,18 @@ TEST(FigmaLayerBuilders, AppliesMasksEffectsAndTheKeptAttributes)
     EXPECT_EQ(qAlpha(ellipse->bitmap.pixel(50, 40)), 255);
     EXPECT_EQ(qAlpha(ellipse->bitmap.pixel(78, 40)), 255);
     EXPECT_EQ(qAlpha(ellipse->bitmap.pixel(22, 22)), 0) << "the bounding box's corner lies outside";
+    // A group that clips and sits under the mask keeps both as one path:
+    // the overlap of its frame (10...60) and the ellipse (20...80, 20...60).
+    group.clipsContent = true;
+    layer = *makeLayer(group, scaled(1), groupID, std::nullopt, {}, QSizeF(100, 100));
+    EXPECT_FALSE(layer.mask) << "no canvas-sized bitmap";
+    ASSERT_TRUE(layer.vectorMask);
+    const auto both = layer.vectorMask->vectorMaskImage(false, layer.image.size);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(qAlpha(both->bitmap.pixel(45, 40)), 255) << "inside both";
+    EXPECT_EQ(qAlpha(both->bitmap.pixel(70, 40)), 0) << "inside the ellipse, outside the frame";
+    EXPECT_EQ(qAlpha(both->bitmap.pixel(15, 40)), 0) << "inside the frame, outside the ellipse";
+    EXPECT_EQ(qAlpha(both->bitmap.pixel(22, 22)), 0) << "inside the frame, past the ellipse's curve";
 
     auto shape = itemOf(NiltFigmaNodeTargetKind::rectangle, {10, 10, 40, 40});
     shape.siblingMaskFrame = NiltFigmaPlanRect{30, 30, 20, 20};

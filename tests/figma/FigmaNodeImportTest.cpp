@@ -2,6 +2,7 @@
 // go, the slice room, the one undo step and the refusals.
 #include "support/ViewModelTestSupport.h"
 
+#include "document/ImageEditorLayerNesting.h"
 #include "document/export/ImageEditorExportScope.h"
 #include "import/ImageEditorFigmaNodeImport.h"
 #include "platform/L10n.h"
@@ -155,6 +156,39 @@ TEST(FigmaNodeImport, RefusesWithoutChangingAnything)
     viewModel->liveEdit.movingGuideID.reset();
     viewModel->readouts.pendingPenPathAnchors = std::vector<ImageEditorPathAnchor>{{QPointF(1, 1)}};
     EXPECT_FALSE(canImportFigmaNodes(*viewModel));
+}
+
+TEST(FigmaNodeImport, AResponseNestedPastTheLimitImportsNothing)
+{
+    constexpr int limit = int(ImageEditorLayerNesting::maximumDepth);
+    for (const int groups : {limit + 1, limit + 2}) {
+        // `groups` frames, each inside the one before, around one rectangle:
+        // the rectangle sits inside them all.
+        NiltFigmaNodeImportPlan plan;
+        plan.rootSourceID = u"0"_qs;
+        for (int i = 0; i < groups; ++i)
+            plan.items.push_back(planned(QString::number(i), NiltFigmaNodeTargetKind::group,
+                                         i > 0 ? std::optional(QString::number(i - 1)) : std::nullopt));
+        plan.items.push_back(planned(u"leaf"_qs, NiltFigmaNodeTargetKind::rectangle, QString::number(groups - 1)));
+        auto viewModel = test::makeViewModel(QSizeF(50, 50));
+        const ImageEditorDocument before = viewModel->document.get();
+        const bool imported = importFigmaNodePlan(*viewModel, plan, std::nullopt);
+        EXPECT_FALSE(imported) << groups;
+        EXPECT_EQ(viewModel->document.get().layers.size(), before.layers.size()) << groups;
+        EXPECT_EQ(viewModel->document.get().history.size(), before.history.size()) << groups;
+        EXPECT_EQ(viewModel->workspace.statusText.get(),
+                  L10n::format(u"imageEditor.status.layerNestingTooDeep"_qs, qint64(limit)));
+    }
+    // Inside exactly the limit it goes in.
+    NiltFigmaNodeImportPlan plan;
+    plan.rootSourceID = u"0"_qs;
+    for (int i = 0; i < limit; ++i)
+        plan.items.push_back(planned(QString::number(i), NiltFigmaNodeTargetKind::group,
+                                     i > 0 ? std::optional(QString::number(i - 1)) : std::nullopt));
+    plan.items.push_back(planned(u"leaf"_qs, NiltFigmaNodeTargetKind::rectangle, QString::number(limit - 1)));
+    auto viewModel = test::makeViewModel(QSizeF(50, 50));
+    EXPECT_TRUE(importFigmaNodePlan(*viewModel, plan, std::nullopt));
+    EXPECT_EQ(ImageEditorLayerNesting::deepest(viewModel->document.get().layers), limit);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerRename.h"
 #include "platform/TextRules.h"
+#include "selection/channels/ImageEditorAlphaChannelOperations.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,26 @@ TEST(Rename, NamesFromEveryRoadStopAtTheLengthLimit)
     NiltComponentThemeTokenSnapshot tokens;
     tokens.theme = huge;
     EXPECT_EQ(fromJson<NiltComponentThemeTokenSnapshot>(toJson(tokens)).value().theme, limited) << "a token set";
+    tokens.colors = {{huge, QStringLiteral("#000000FF")}};
+    tokens.metrics = {{huge + u'm', 1}};
+    const NiltComponentThemeTokenSnapshot keys = fromJson<NiltComponentThemeTokenSnapshot>(toJson(tokens)).value();
+    ASSERT_EQ(keys.colors.size(), 1u);
+    EXPECT_EQ(keys.colors.begin()->first, limited) << "a token key";
+    ASSERT_EQ(keys.metrics.size(), 1u);
+    EXPECT_EQ(keys.metrics.begin()->first, limited) << "a token key";
+
+    // Alpha channels: renamed (typed or by a client) and stored in a
+    // project (a PSD's names are Pascal strings, 255 bytes at most); a
+    // copy's number stays whole within the limit.
+    ImageEditorAlphaChannel alpha;
+    alpha.id = QUuid::createUuid();
+    alpha.name = huge;
+    EXPECT_EQ(fromJson<ImageEditorAlphaChannel>(toJson(alpha)).value().name, limited);
+    f.vm.document.modify([&](ImageEditorDocument& d) { d.alphaChannels = {alpha}; });
+    ImageEditorAlphaChannelOperations::renameAlphaChannel(f.vm, alpha.id, huge + u'x');
+    EXPECT_EQ(f.vm.document.get().alphaChannels.front().name, limited);
+    const QString copy = ImageEditorAlphaChannelOperations::uniqueAlphaChannelName(f.vm, huge);
+    EXPECT_EQ(copy, QString(TextRules::maximumNameLength - 2, QChar(u'n')) + QStringLiteral(" 2"));
     EXPECT_EQ(ImageEditorLayer::make(huge, QSizeF(1, 1)).name, limited);
     EXPECT_EQ(ImageEditorLayer::group(huge, QSizeF(1, 1)).name, limited);
 

@@ -1,11 +1,15 @@
 #include "StackFixture.h"
 
+#include "adjustments/ImageEditorAdjustmentLayerOperations.h"
+#include "adjustments/ImageEditorFillLayerOperations.h"
 #include "document/ImageEditorLayerNesting.h"
 #include "layers/ImageEditorLayerGroupCommands.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerStackCommands.h"
 #include "layers/NiltLayerClipboardArchive.h"
 #include "selection/ImageEditorSelectionClipboard.h"
+#include "selection/channels/ImageEditorAlphaChannelOperations.h"
+#include "vector/ImageEditorTextLayerEdits.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,11 @@ TEST(NestingLimit, NothingIsPutDeeperThanTheLimitAndRoomBelowItStaysUsable)
     f.install({innermost});
     ASSERT_EQ(ImageEditorLayerNesting::deepest(f.layers()), limit);
 
+    ImageEditorAlphaChannelOperations::createBlankAlphaChannel(f.vm);
+    ASSERT_EQ(f.vm.document.get().alphaChannels.size(), 1u);
+    const QUuid channel = f.vm.document.get().alphaChannels.front().id;
+    f.install({innermost});
+
     const std::pair<const char*, std::function<void()>> deepening[] = {
         {"new layer", [&] { newLayer(f.vm); }},
         {"new group", [&] { newGroup(f.vm); }},
@@ -41,6 +50,7 @@ TEST(NestingLimit, NothingIsPutDeeperThanTheLimitAndRoomBelowItStaysUsable)
              archive.selectedRootIDs = {archive.layers.front().id};
              EXPECT_FALSE(pasteClipboardObjects(f.vm, archive, QStringLiteral("pasted")));
          }},
+        {"layer from an alpha channel", [&] { ImageEditorAlphaChannelOperations::createLayerFromAlphaChannel(f.vm, channel); }},
     };
     const std::size_t count = f.layers().size();
     const std::size_t steps = f.vm.undoStack.size();
@@ -51,6 +61,23 @@ TEST(NestingLimit, NothingIsPutDeeperThanTheLimitAndRoomBelowItStaysUsable)
         EXPECT_EQ(f.vm.undoStack.size(), steps) << what;
         EXPECT_EQ(f.status(), L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"), qint64(limit)))
             << what;
+    }
+
+    // Adjustment, fill and text layers go in above the active layer without
+    // entering its group, so they never deepen the tree.
+    f.vm.textTool.textValue = QStringLiteral("Text");
+    const std::pair<const char*, std::function<void()>> alongside[] = {
+        {"adjustment layer", [&] { newAdjustmentLayer(f.vm); }},
+        {"fill layer", [&] { newSolidColorFillLayer(f.vm, 1, 0, 0); }},
+        {"text layer", [&] { EXPECT_TRUE(addTextLayer(f.vm)); }},
+    };
+    for (const auto& [what, run] : alongside) {
+        f.install({innermost});
+        const std::size_t before = f.layers().size();
+        run();
+        EXPECT_EQ(f.layers().size(), before + 1) << what;
+        EXPECT_EQ(ImageEditorLayerNesting::deepest(f.layers()), limit) << what;
+        f.vm.undo();
     }
 
     // One level up there is room for one more.

@@ -80,5 +80,35 @@ TEST(LayerPanelRows, StateAndAttributeFollowTheHierarchy)
     EXPECT_EQ(rows(ImageEditorLayerStateFilter::all, ImageEditorLayerAttributeFilter::masked), QStringList({"Sky"}));
 }
 
+// What a row draws from the tree around it: the depth for its indent, a lock
+// on any group around it, a link only to a layer still in the document; a
+// loop of group ids ends as the document's own walks end it.
+TEST(LayerPanelRows, RowsCarryTheirDepthInheritedLockAndLinks)
+{
+    PanelEditor e;
+    e.change("Folder", [](ImageEditorLayer& l) { l.isLocked = true; });
+    e.change("Sky", [&](ImageEditorLayer& l) { l.linkedLayerIDs = {e.id("paint")}; });
+    e.change("paint", [&](ImageEditorLayer& l) { l.linkedLayerIDs = {l.id, QUuid::createUuid()}; });
+    const std::vector<ImageEditorLayerPanelRow> rows = listedLayerRows(e.vm, {});
+    ASSERT_EQ(rows.size(), 4u);
+    struct Expected { const char* name; qsizetype depth; bool locked; bool links; };
+    const Expected expected[] = {{"Sky", 0, false, true}, {"Folder", 0, true, false},
+                                 {"Art", 1, true, false}, {"paint", 2, true, false}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].layer.name, QString::fromLatin1(expected[i].name)) << i;
+        EXPECT_EQ(rows[i].depth, expected[i].depth) << expected[i].name;
+        EXPECT_EQ(rows[i].isLockedInHierarchy, expected[i].locked) << expected[i].name;
+        EXPECT_EQ(rows[i].hasLinks, expected[i].links) << expected[i].name;
+        const ImageEditorDocument& document = e.vm.document.get();
+        EXPECT_EQ(rows[i].depth, document.nestingDepth(rows[i].layer)) << "as the document walks it";
+    }
+
+    // Folder inside Art inside Folder: each walk stops where it would repeat.
+    e.change("Folder", [&](ImageEditorLayer& l) { l.groupID = e.id("Art"); });
+    const std::vector<ImageEditorLayerPanelRow> looped = listedLayerRows(e.vm, {});
+    for (const ImageEditorLayerPanelRow& row : looped)
+        EXPECT_EQ(row.depth, e.vm.document.get().nestingDepth(row.layer)) << row.layer.name.toStdString();
+}
+
 } // namespace
 } // namespace nilt

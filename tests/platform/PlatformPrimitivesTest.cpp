@@ -1,10 +1,17 @@
 #include "platform/Numeric.h"
 #include "platform/PlatformImage.h"
 #include "platform/RectMath.h"
+#include "platform/RowBandHelpers.h"
+#include "support/EventLoopSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <limits>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -72,6 +79,42 @@ TEST(RectMath, FollowsTheDocumentRulesNotQRectF)
     EXPECT_EQ(RectMath::intersection(r, QRectF(10, 0, 5, 5)), QRectF(10, 0, 0, 5));
     EXPECT_FALSE(RectMath::intersects(r, QRectF(10, 0, 5, 5)));
     EXPECT_EQ(RectMath::intersection(r, QRectF(5, 5, 10, 10)), QRectF(5, 5, 5, 5));
+}
+
+// A helper thread the system cannot make is done without: the work still
+// covers every row exactly once and returns, on the threads that were made.
+TEST(RowBandHelpers, AThreadTheSystemCannotMakeIsDoneWithout)
+{
+    for (const int madeBeforeFailing : {0, 1, 3}) {
+        int started = 0;
+        RowBandHelpers& helpers = RowBandHelpers::make(4, [&](std::function<void()> body) {
+            if (started == madeBeforeFailing)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            ++started;
+            std::thread(std::move(body)).detach();
+        });
+        EXPECT_EQ(helpers.count(), madeBeforeFailing);
+
+        // Run off this thread, so work waiting on a helper that never ran
+        // fails the test instead of hanging it.
+        struct Shared {
+            std::vector<std::atomic<int>> visits = std::vector<std::atomic<int>>(64);
+            std::promise<void> done;
+        };
+        auto shared = std::make_shared<Shared>();
+        std::future<void> done = shared->done.get_future();
+        std::thread([&helpers, shared] {
+            helpers.run(8, 64, 1, [&](int first, int end) {
+                for (int row = first; row < end; ++row)
+                    ++shared->visits[std::size_t(row)];
+            });
+            shared->done.set_value();
+        }).detach();
+        ASSERT_EQ(done.wait_for(std::chrono::milliseconds(test::eventTimeoutMs)), std::future_status::ready)
+            << madeBeforeFailing << " helpers made";
+        for (std::size_t row = 0; row < shared->visits.size(); ++row)
+            EXPECT_EQ(shared->visits[row].load(), 1) << "row " << row << ", " << madeBeforeFailing << " helpers made";
+    }
 }
 
 } // namespace

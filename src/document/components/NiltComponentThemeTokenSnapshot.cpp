@@ -16,8 +16,11 @@ std::expected<std::map<QString, T>, QString> decodeMap(const QJsonValue& value, 
     for (auto it = object.begin(); it != object.end(); ++it) {
         const auto element = read(it.value());
         if (!element)
-            return std::unexpected(QStringLiteral("%1: expected %2").arg(it.key(), QLatin1String(expected)));
-        result.emplace(it.key(), *element);
+            return std::unexpected(QStringLiteral("%1: expected %2").arg(TextRules::limitedName(it.key()),
+                                                                        QLatin1String(expected)));
+        // Keys are names from outside, cut as names are; the keys tokens are
+        // read by are short, so a cut key never stands in for one of them.
+        result.emplace(TextRules::limitedName(it.key()), *element);
     }
     return result;
 }

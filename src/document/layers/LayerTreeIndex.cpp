@@ -70,6 +70,25 @@ bool LayerTreeIndex::isVisibleAlongChain(const ImageEditorLayer& layer) const
            });
 }
 
+qsizetype LayerTreeIndex::nestingDepth(const ImageEditorLayer& layer) const
+{
+    return qsizetype(enclosingGroupIndices(layer).size());
+}
+
+bool LayerTreeIndex::isLockedInHierarchy(const ImageEditorLayer& layer) const
+{
+    return layer.isLocked || std::ranges::any_of(enclosingGroupIndices(layer), [&](qsizetype g) {
+               return m_document.layers[std::size_t(g)].isLocked;
+           });
+}
+
+bool LayerTreeIndex::areEnclosingGroupsExpanded(const ImageEditorLayer& layer) const
+{
+    return std::ranges::all_of(enclosingGroupIndices(layer), [&](qsizetype g) {
+        return m_document.layers[std::size_t(g)].isGroupExpanded;
+    });
+}
+
 bool LayerTreeIndex::isVisibleInHierarchy(const ImageEditorLayer& layer) const
 {
     if (!layer.groupID)

@@ -25,6 +25,14 @@ public:
                                                                const std::optional<QUuid>& stopGroupID = {}) const;
     // Known once per layer of the document.
     [[nodiscard]] bool isVisibleInHierarchy(const ImageEditorLayer& layer) const;
+    // As ImageEditorDocument::nestingDepth and isLayerLockedInHierarchy.
+    [[nodiscard]] qsizetype nestingDepth(const ImageEditorLayer& layer) const;
+    [[nodiscard]] bool isLockedInHierarchy(const ImageEditorLayer& layer) const;
+    // Whether every group around the layer is expanded (the layers panel
+    // lists it).
+    [[nodiscard]] bool areEnclosingGroupsExpanded(const ImageEditorLayer& layer) const;
+
+    [[nodiscard]] const ImageEditorDocument& document() const { return m_document; }
 
 private:
     void build() const;

@@ -1,27 +1,26 @@
 #include "editor/layers/ImageEditorLayerPanelRows.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/layers/LayerTreeIndex.h"
 #include "editor/ImageEditorViewModel.h"
+
+#include <QSet>
 
 #include <algorithm>
 
 namespace nilt {
 namespace {
 
-bool isShownInPanel(const ImageEditorDocument& document, const ImageEditorLayer& layer)
-{
-    const std::vector<qsizetype> groups = document.enclosingGroupIndices(layer);
-    return std::ranges::all_of(groups,
-                               [&](qsizetype i) { return document.layers[std::size_t(i)].isGroupExpanded; });
-}
-
 // Calls `take` with each listed layer, top row first. The panel asks on
-// every refresh, so nothing is copied that is not listed.
+// every refresh, so nothing is copied that is not listed. Every question up
+// the tree goes through one index: a step up is a look-up, not a search of
+// the stack, so the walk costs the layers times their depth.
 template <typename Take>
-void forEachListedLayer(const ImageEditorDocument& document, const ImageEditorLayerPanelFilter& filter, Take take)
+void forEachListedLayer(const LayerTreeIndex& tree, const ImageEditorLayerPanelFilter& filter, Take take)
 {
-    for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
-        if (isShownInPanel(document, *it) && filter.matches(*it, document))
+    const std::vector<ImageEditorLayer>& layers = tree.document().layers;
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if (tree.areEnclosingGroupsExpanded(*it) && filter.matches(*it, tree))
             take(*it);
     }
 }
@@ -31,10 +30,11 @@ void forEachListedLayer(const ImageEditorDocument& document, const ImageEditorLa
 std::vector<ImageEditorLayer> displayedLayers(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
+    const LayerTreeIndex tree(document);
     std::vector<ImageEditorLayer> rows;
     rows.reserve(document.layers.size());
     for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
-        if (isShownInPanel(document, *it))
+        if (tree.areEnclosingGroupsExpanded(*it))
             rows.push_back(*it);
     }
     return rows;
@@ -43,10 +43,11 @@ std::vector<ImageEditorLayer> displayedLayers(const ImageEditorViewModel& viewMo
 std::vector<QUuid> displayedLayerIDs(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
+    const LayerTreeIndex tree(document);
     std::vector<QUuid> rows;
     rows.reserve(document.layers.size());
     for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
-        if (isShownInPanel(document, *it))
+        if (tree.areEnclosingGroupsExpanded(*it))
             rows.push_back(it->id);
     }
     return rows;
@@ -56,9 +57,10 @@ std::vector<ImageEditorLayer> filteredLayers(const ImageEditorViewModel& viewMod
                                              const ImageEditorLayerPanelFilter& filter)
 {
     const ImageEditorDocument& document = viewModel.document.get();
+    const LayerTreeIndex tree(document);
     std::vector<ImageEditorLayer> rows;
     rows.reserve(document.layers.size());
-    forEachListedLayer(document, filter, [&](const ImageEditorLayer& layer) { rows.push_back(layer); });
+    forEachListedLayer(tree, filter, [&](const ImageEditorLayer& layer) { rows.push_back(layer); });
     return rows;
 }
 
@@ -77,9 +79,38 @@ std::vector<ImageEditorLayer> filteredLayers(const ImageEditorViewModel& viewMod
 std::vector<QUuid> filteredLayerIDs(const ImageEditorViewModel& viewModel, const ImageEditorLayerPanelFilter& filter)
 {
     const ImageEditorDocument& document = viewModel.document.get();
+    const LayerTreeIndex tree(document);
     std::vector<QUuid> rows;
     rows.reserve(document.layers.size());
-    forEachListedLayer(document, filter, [&](const ImageEditorLayer& layer) { rows.push_back(layer.id); });
+    forEachListedLayer(tree, filter, [&](const ImageEditorLayer& layer) { rows.push_back(layer.id); });
+    return rows;
+}
+
+std::vector<ImageEditorLayerPanelRow> listedLayerRows(const ImageEditorViewModel& viewModel,
+                                                      const ImageEditorLayerPanelFilter& filter)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const LayerTreeIndex tree(document);
+    // A link counts when it names another layer of the document; the ids are
+    // gathered once, and only when some layer links at all.
+    std::optional<QSet<QUuid>> ids;
+    const auto hasLinks = [&](const ImageEditorLayer& layer) {
+        if (layer.linkedLayerIDs.empty())
+            return false;
+        if (!ids) {
+            ids.emplace();
+            ids->reserve(qsizetype(document.layers.size()));
+            for (const ImageEditorLayer& other : document.layers)
+                ids->insert(other.id);
+        }
+        return std::ranges::any_of(layer.linkedLayerIDs,
+                                   [&](const QUuid& linked) { return linked != layer.id && ids->contains(linked); });
+    };
+    std::vector<ImageEditorLayerPanelRow> rows;
+    rows.reserve(document.layers.size());
+    forEachListedLayer(tree, filter, [&](const ImageEditorLayer& layer) {
+        rows.push_back({layer, tree.nestingDepth(layer), tree.isLockedInHierarchy(layer), hasLinks(layer)});
+    });
     return rows;
 }
 

@@ -38,4 +38,16 @@ filteredLayers(const ImageEditorViewModel& viewModel, const QString& searchText,
 [[nodiscard]] std::vector<QUuid> filteredLayerIDs(const ImageEditorViewModel& viewModel,
                                                   const ImageEditorLayerPanelFilter& filter);
 
+// A filtered row with what its row draws from the tree around it.
+struct ImageEditorLayerPanelRow {
+    ImageEditorLayer layer;
+    qsizetype depth = 0; // the groups around it
+    bool isLockedInHierarchy = false;
+    bool hasLinks = false; // links to another layer of the document
+};
+// The filtered rows as the panel builds them, in row order; linear in the
+// layers times their depth.
+[[nodiscard]] std::vector<ImageEditorLayerPanelRow> listedLayerRows(const ImageEditorViewModel& viewModel,
+                                                                    const ImageEditorLayerPanelFilter& filter);
+
 } // namespace nilt

@@ -118,6 +118,58 @@ std::optional<QRectF> contentFrame(const PSDLayerRecord& record, QSizeF canvasSi
     return std::nullopt;
 }
 
+// The live rectangle or ellipse a shape's path was drawn from, carrying the
+// path's fill and stroke, when the file names one and its one subpath still
+// spans the live shape's bounds (a path edited without the live shape
+// being dropped keeps its path).
+std::optional<ImageEditorShapeContent> liveShape(const ImageEditorShapeContent& path, const PSDVectorMaskInfo& mask,
+                                                 const PSDVectorOrigin& origin, QSizeF canvasSize)
+{
+    if (mask.subpaths.size() != 1)
+        return std::nullopt;
+    // Edges as numbers: QRectF unites no empty rectangles, and points are.
+    double left = std::numeric_limits<double>::infinity();
+    double top = left;
+    double right = -left;
+    double bottom = -left;
+    const auto include = [&](QPointF fraction) {
+        const double x = fraction.x() * canvasSize.width();
+        const double y = fraction.y() * canvasSize.height();
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    };
+    for (const ImageEditorPathAnchor& anchor : mask.subpaths.front()) {
+        include(anchor.point);
+        include(anchor.inControl.value_or(anchor.point));
+        include(anchor.outControl.value_or(anchor.point));
+    }
+    constexpr double tolerance = 0.5;
+    const QRectF& box = origin.bounds;
+    if (!(std::abs(left - box.left()) <= tolerance && std::abs(top - box.top()) <= tolerance
+          && std::abs(right - box.right()) <= tolerance && std::abs(bottom - box.bottom()) <= tolerance))
+        return std::nullopt;
+
+    ImageEditorShapeContent live = path;
+    live.kind = origin.kind == PSDVectorOrigin::Kind::ellipse ? ImageEditorShapeKind::ellipse
+                                                              : ImageEditorShapeKind::rectangle;
+    live.pathPoints.clear();
+    live.pathAnchors.clear();
+    live.pathSubpaths.clear();
+    live.pathComponentOperations.clear();
+    live.pathStartsWithAllPixels = false;
+    live.isPathClosed = false;
+    if (origin.kind == PSDVectorOrigin::Kind::roundedRectangle) {
+        const ImageEditorRectangleCornerRadii& r = origin.radii;
+        if (r == ImageEditorRectangleCornerRadii::uniform(r.topLeft))
+            live.cornerRadius = r.topLeft;
+        else
+            live.cornerRadii = r;
+    }
+    return live;
+}
+
 } // namespace
 
 std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF canvasSize,
@@ -137,6 +189,9 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
 
     std::optional<ImageEditorLayer> built;
     bool vectorMaskUsedAsShape = false;
+    // A live shape is placed by its own bounds: the record's pixels may be
+    // cut to the canvas or reach past the outline by an outside stroke.
+    std::optional<QRectF> liveFrame;
     if (record.textInfo) {
         const PSDTextLayerInfo& info = *record.textInfo;
         ImageEditorTextContent content;
@@ -183,7 +238,15 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
                 if (!stroke->fillEnabled)
                     shape->fillOpacity = 0;
             }
-            built = ImageEditorLayer::shape(record.name, *shape, frame);
+            std::optional<ImageEditorShapeContent> live;
+            if (record.vectorOrigin)
+                live = liveShape(*shape, *vectorMask, *record.vectorOrigin, canvasSize);
+            if (live) {
+                built = ImageEditorLayer::shape(record.name, *live, record.vectorOrigin->bounds);
+                liveFrame = built->frame;
+            } else {
+                built = ImageEditorLayer::shape(record.name, *shape, frame);
+            }
             built->isMaskLinked = vectorMask->isLinked;
             vectorMaskUsedAsShape = true;
         }
@@ -220,9 +283,9 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
     }
 
     ImageEditorLayer& layer = *built;
-    layer.frame = frame;
+    layer.frame = liveFrame.value_or(frame);
     applyCommonProperties(layer, record, false);
-    applyRasterMask(layer, parsed, placed ? frame.toAlignedRect() : visible);
+    applyRasterMask(layer, parsed, liveFrame ? liveFrame->toAlignedRect() : placed ? frame.toAlignedRect() : visible);
     if (!vectorMaskUsedAsShape && vectorMask) {
         if (auto shape = PSDVectorMask::shapeContent(vectorMask, canvasSize, frame)) {
             layer.vectorMask = std::move(*shape);

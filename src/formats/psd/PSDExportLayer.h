@@ -6,6 +6,7 @@
 #include "document/adjustments/ImageEditorSolidColorFillContent.h"
 #include "document/styles/ImageEditorBlendMode.h"
 #include "document/styles/ImageEditorStrokePosition.h"
+#include "formats/psd/PSDVectorOrigin.h"
 #include "platform/RGBAColor.h"
 
 #include <QByteArray>
@@ -88,6 +89,7 @@ struct PSDExportLayer {
     std::optional<std::uint32_t> sectionType; // 1 open folder, 2 closed folder, 3 divider
     std::optional<PSDExportMask> mask;
     std::optional<PSDExportVectorMask> vectorMask;
+    std::optional<PSDVectorOrigin> vectorOrigin; // the live shape the vector mask outlines
     std::optional<PSDExportVectorStroke> vectorStroke;
     std::optional<ImageEditorSolidColorFillContent> solidFillContent;
     std::optional<ImageEditorGradientFillContent> gradientFillContent;

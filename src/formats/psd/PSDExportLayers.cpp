@@ -46,6 +46,9 @@ void addSettings(PSDExportLayer& record, const ImageEditorLayer& layer, const QR
             else
                 record.solidFillContent = solidFill(shape->fillColor);
         }
+        // The layer's own vector mask takes the outline's place in the file.
+        if (outline && !layer.vectorMask)
+            record.vectorOrigin = vectorOrigin(*shape, layer);
         if (shape->fillGradient && outline) {
             const QSizeF size(std::max(1.0, layer.image.size.width()), std::max(1.0, layer.image.size.height()));
             record.gradientFillCenter = shape->sanitized(size).fillGradientCenter;

@@ -8,6 +8,7 @@
 #include "document/adjustments/ImageEditorGradientFillContent.h"
 #include "document/adjustments/ImageEditorSolidColorFillContent.h"
 #include "document/styles/ImageEditorStrokePosition.h"
+#include "formats/psd/PSDVectorOrigin.h"
 #include "platform/RGBAColor.h"
 
 #include <QPointF>
@@ -136,6 +137,7 @@ struct PSDLayerRecord {
     std::optional<PSDTextLayerInfo> textInfo;
     std::optional<PSDVectorMaskInfo> vectorMaskInfo;
     std::optional<PSDVectorStrokeInfo> vectorStrokeInfo;
+    std::optional<PSDVectorOrigin> vectorOrigin;
     std::optional<ImageEditorSolidColorFillContent> solidFillContent;
     std::optional<ImageEditorGradientFillContent> gradientFillContent;
     std::optional<QPointF> gradientFillCenter;
@@ -154,6 +156,7 @@ struct PSDLayerRecord {
             && a.sectionType == b.sectionType && a.protectionFlags == b.protectionFlags
             && a.fillOpacity == b.fillOpacity && a.additionalKeys == b.additionalKeys && a.textInfo == b.textInfo
             && a.vectorMaskInfo == b.vectorMaskInfo && a.vectorStrokeInfo == b.vectorStrokeInfo
+            && a.vectorOrigin == b.vectorOrigin
             && a.solidFillContent == b.solidFillContent && a.gradientFillContent == b.gradientFillContent
             && centersEqual;
     }

@@ -5,6 +5,7 @@
 #include "formats/psd/PSDByteWriting.h"
 #include "formats/psd/PSDDescriptor.h"
 #include "formats/psd/PSDFileLayout.h"
+#include "formats/psd/PSDVectorOrigination.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +98,8 @@ QByteArray layerRecord(const PSDExportLayer& layer, const std::vector<QByteArray
         appendTaggedBlock(extra, fill, fillKey);
     if (layer.vectorMask) {
         appendTaggedBlock(extra, layer.vectorMask->data, u"vmsk");
+        if (layer.vectorOrigin)
+            appendTaggedBlock(extra, PSDVectorOrigination::data(*layer.vectorOrigin), u"vogk");
         if (fill) {
             QByteArray content;
             appendFourCharacterCode(content, fillKey);

@@ -8,7 +8,9 @@
 #include "formats/psd/PSDImageResources.h"
 #include "formats/psd/PSDTextEngineData.h"
 #include "formats/psd/PSDVectorMask.h"
+#include "formats/psd/PSDVectorOrigination.h"
 #include "platform/ImageLimits.h"
+#include "platform/TextRules.h"
 
 #include <QColorSpace>
 #include <QFuture>
@@ -64,6 +66,8 @@ void handleTaggedBlock(PSDLayerRecord& record, const QString& signature, const Q
     } else if (key == u"vstk") {
         if (auto stroke = PSDDescriptors::readVectorStroke(block))
             record.vectorStrokeInfo = std::move(stroke);
+    } else if (key == u"vogk") {
+        record.vectorOrigin = PSDVectorOrigination::read(block);
     } else if (key == u"vscg") {
         const auto content = PSDFillDescriptors::readVectorStrokeContent(block);
         const bool hasFill = record.solidFillContent || record.gradientFillContent;
@@ -265,7 +269,8 @@ PSDCompositeChannels readCompositeImage(PSDReadCursor& cursor, qint64 width, qin
     for (int k = 0; next < int(planes.size()); ++next, ++k) {
         ImageEditorAlphaChannel channel;
         channel.id = QUuid::createUuid();
-        const QString name = size_t(k) < names.size() ? names[size_t(k)].trimmed() : QString();
+        const QString name =
+            size_t(k) < names.size() ? TextRules::limitedName(names[size_t(k)].trimmed()) : QString();
         channel.name = name.isEmpty() ? QStringLiteral("Alpha %1").arg(k + 1) : name;
         if (size_t(k) < displayInfos.size()) {
             const auto& info = displayInfos[size_t(k)];

@@ -64,6 +64,10 @@ std::optional<std::vector<ImageEditorPathAnchor>> closedPathAnchors(const QPaint
             }
             break;
         case QPainterPath::LineToElement:
+            // A figure that came back to its start within the tolerance
+            // still gets Qt's closing line, a hair long.
+            if (closed && samePoint(point, anchors.front().point))
+                break;
             if (anchors.empty() || closed)
                 return std::nullopt;
             if (samePoint(point, anchors.front().point))
@@ -111,12 +115,10 @@ std::optional<ImageEditorShapeContent> vectorMaskShape(const ImageEditorShapeCon
         return std::nullopt;
     if (fitted.fillOpacity > 0.001 && fitted.fillOpacity < 0.999)
         return std::nullopt;
-    if (fitted.strokeOpacity > 0.001 && fitted.strokePosition != ImageEditorStrokePosition::inside)
-        return std::nullopt;
-    const double inset = fitted.strokeOpacity > 0.001 ? fitted.strokeWidth / 2 : 0;
-    const QRectF rect = QRectF(QPointF(0, 0), size).adjusted(inset, inset, -inset, -inset);
-    if (!(rect.width() > 0) || !(rect.height() > 0))
-        return std::nullopt;
+    // The outline is the shape's own edge, which every stroke alignment is
+    // measured from: readers draw an inside stroke within it, an outside one
+    // beyond it, as the stroke descriptor says.
+    const QRectF rect(QPointF(0, 0), size);
     QPainterPath outline;
     if (fitted.kind == ImageEditorShapeKind::ellipse)
         outline.addEllipse(rect);
@@ -133,6 +135,33 @@ std::optional<ImageEditorShapeContent> vectorMaskShape(const ImageEditorShapeCon
     path.fillColor = RGBAColor::white();
     path.strokeColor = RGBAColor::clear();
     return path.sanitized(size);
+}
+
+std::optional<PSDVectorOrigin> vectorOrigin(const ImageEditorShapeContent& shape, const ImageEditorLayer& layer)
+{
+    if (shape.kind == ImageEditorShapeKind::path || !vectorMaskShape(shape, layer))
+        return std::nullopt;
+    const QSizeF size(std::max(1.0, layer.image.size.width()), std::max(1.0, layer.image.size.height()));
+    const ImageEditorShapeContent fitted = shape.sanitized(size);
+    const QRectF frame = layer.frame.normalized();
+    const double sx = frame.width() / size.width();
+    const double sy = frame.height() / size.height();
+    // A live shape has one radius a corner: a bitmap stretched unevenly into
+    // its frame has elliptic corners, and smoothed corners are no arcs at
+    // all. Those stay plain paths.
+    const ImageEditorRectangleCornerRadii radii = effectiveCornerRadii(fitted).clamped(size.width(), size.height());
+    const bool rounded = fitted.kind == ImageEditorShapeKind::rectangle && radii.hasRoundedCorner();
+    if (rounded && (std::abs(sx - sy) > samePointTolerance * std::max(sx, sy) || fitted.cornerSmoothing > 0.001))
+        return std::nullopt;
+    PSDVectorOrigin origin;
+    origin.bounds = frame;
+    if (fitted.kind == ImageEditorShapeKind::ellipse) {
+        origin.kind = PSDVectorOrigin::Kind::ellipse;
+    } else if (rounded) {
+        origin.kind = PSDVectorOrigin::Kind::roundedRectangle;
+        origin.radii = radii.scaled(sx);
+    }
+    return origin;
 }
 
 std::optional<QByteArray> vectorMaskData(const ImageEditorLayer& layer, QSizeF canvas)

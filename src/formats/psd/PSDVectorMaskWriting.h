@@ -3,6 +3,7 @@
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorPathAnchor.h"
 #include "document/ImageEditorShapeContent.h"
+#include "formats/psd/PSDVectorOrigin.h"
 
 #include <QByteArray>
 #include <QPainterPath>
@@ -19,10 +20,17 @@ namespace nilt::ImageEditorPSDCodec {
 [[nodiscard]] std::optional<std::vector<ImageEditorPathAnchor>> closedPathAnchors(const QPainterPath& path);
 
 // A closed path shape outlining a shape layer's content: a path shape as it
-// is, a rectangle or ellipse as its outline when the outline alone (plus a
-// fill setting and an inside stroke) describes the layer; nothing otherwise.
+// is, a rectangle or ellipse as its outline (its bitmap's edge) when the
+// outline alone, a fill setting and a stroke with its alignment describe
+// the layer; nothing otherwise.
 [[nodiscard]] std::optional<ImageEditorShapeContent> vectorMaskShape(const ImageEditorShapeContent& shape,
                                                                      const ImageEditorLayer& layer);
+
+// The live rectangle, rounded rectangle or ellipse that the outline of
+// vectorMaskShape() was drawn from, on the canvas; nothing for paths and
+// for outlines no live shape describes.
+[[nodiscard]] std::optional<PSDVectorOrigin> vectorOrigin(const ImageEditorShapeContent& shape,
+                                                          const ImageEditorLayer& layer);
 
 // The vmsk payload of a layer: its own vector mask, else its shape's
 // outline. Knots are fractions of the canvas (what readers of the format

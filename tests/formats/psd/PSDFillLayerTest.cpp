@@ -2,6 +2,7 @@
 
 #include "formats/psd/PSDDescriptor.h"
 #include "formats/psd/PSDDocumentBuilder.h"
+#include "formats/psd/PSDVectorOrigination.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,88 @@ TEST(PSDFillLayers, ShapesKeepTheStrokeAlignmentOfTheFile)
         EXPECT_EQ(shape->strokePosition, positions[i]) << i;
         EXPECT_EQ(shape->strokeWidth, 3) << i;
     }
+}
+
+// A live shape block beside the outline makes the layer that rectangle or
+// ellipse again, placed by its own bounds; one the outline no longer spans,
+// one marked invalidated and a damaged one leave the path.
+TEST(PSDFillLayers, LiveShapesComeBackAsTheirKindWhileTheOutlineStillSpansThem)
+{
+    using namespace PSDDescriptors;
+    const auto live = [](PSDVectorOrigin::Kind kind, QRectF bounds, ImageEditorRectangleCornerRadii radii = {}) {
+        return PSDVectorOrigination::data(PSDVectorOrigin{kind, bounds, radii});
+    };
+    const auto pixels = [](double value) { return unitFloatValue(u"#Pxl", value); };
+    QByteArray invalidated;
+    appendUInt32(invalidated, 1);
+    appendVersionedDescriptor(
+        invalidated, u"null",
+        {item(u"keyDescriptorList", u"VlLs",
+              listValue(u"Objc", {descriptorObject(u"", u"null",
+                                                   {item(u"keyOriginType", u"long", integerValue(1)),
+                                                    item(u"keyShapeInvalidated", u"bool", booleanValue(true)),
+                                                    item(u"keyOriginShapeBBox", u"Objc",
+                                                         descriptorObject(u"", u"unitRect",
+                                                                          {item(u"Top ", u"UntF", pixels(2)),
+                                                                           item(u"Left", u"UntF", pixels(4)),
+                                                                           item(u"Btom", u"UntF", pixels(6)),
+                                                                           item(u"Rght", u"UntF", pixels(12))}))})}))});
+    const QRectF outline(4, 2, 8, 4);
+    const QByteArray rectangle = live(PSDVectorOrigin::Kind::rectangle, outline);
+    struct Case {
+        const char* name;
+        QByteArray block;
+        ImageEditorShapeKind kind;
+    };
+    const Case cases[] = {
+        {"rectangle", rectangle, ImageEditorShapeKind::rectangle},
+        {"rounded", live(PSDVectorOrigin::Kind::roundedRectangle, outline, ImageEditorRectangleCornerRadii::uniform(1.5)),
+         ImageEditorShapeKind::rectangle},
+        {"ellipse", live(PSDVectorOrigin::Kind::ellipse, outline), ImageEditorShapeKind::ellipse},
+        {"stale", live(PSDVectorOrigin::Kind::rectangle, QRectF(0, 0, 8, 8)), ImageEditorShapeKind::path},
+        {"invalidated", invalidated, ImageEditorShapeKind::path},
+        {"damaged", rectangle.left(rectangle.size() / 2), ImageEditorShapeKind::path},
+        {"infinite", live(PSDVectorOrigin::Kind::rectangle, QRectF(4, 2, qInf(), 4)), ImageEditorShapeKind::path},
+    };
+    QByteArray content("SoCo");
+    content.append(solidColorDescriptor(1, 0, 0));
+    PSDExportVectorStroke stroke;
+    stroke.width = 2;
+    stroke.position = ImageEditorStrokePosition::outside;
+    std::vector<Layer> layers;
+    for (const Case& c : cases) {
+        Layer layer = fillLayer(QString::fromLatin1(c.name),
+                                {{QStringLiteral("vmsk"), rectangleMask(0, 0.25, 0.25, 0.75, 0.75)},
+                                 {QStringLiteral("vogk"), c.block},
+                                 {QStringLiteral("vscg"), content},
+                                 {QStringLiteral("vstk"), vectorStrokeDescriptor(stroke)}});
+        // The pixels reach past the outline, as an outside stroke's do.
+        layer.top = 0;
+        layer.left = 2;
+        layer.bottom = 8;
+        layer.right = 14;
+        layers.push_back(layer);
+    }
+    File file;
+    file.width = 16;
+    file.height = 8;
+    file.layers = layers;
+    const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("live.psd"));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->layers.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const ImageEditorLayer& layer = document->layers[i];
+        const auto shape = layer.shapeContent();
+        ASSERT_TRUE(shape) << cases[i].name;
+        EXPECT_EQ(shape->kind, cases[i].kind) << cases[i].name;
+        EXPECT_EQ(shape->strokePosition, ImageEditorStrokePosition::outside) << cases[i].name;
+        EXPECT_EQ(shape->fillColor, (RGBAColor{1, 0, 0, 1})) << cases[i].name;
+        if (shape->kind != ImageEditorShapeKind::path) {
+            EXPECT_EQ(layer.frame, outline) << cases[i].name;
+            EXPECT_TRUE(shape->pathAnchors.empty()) << cases[i].name;
+        }
+    }
+    EXPECT_EQ(document->layers[1].shapeContent()->cornerRadius, 1.5);
 }
 
 } // namespace

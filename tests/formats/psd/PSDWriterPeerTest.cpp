@@ -222,6 +222,60 @@ TEST(PSDWriterPeer, PSDToolsReadsOrderNamesGroupsMasksAndPixels)
     EXPECT_EQ(psd[QStringLiteral("compositeMode")].toString(), QStringLiteral("RGBA"));
 }
 
+// A rectangle with a centre stroke and an ellipse with an outside one: the
+// outline is the shape's own edge, the live shape beside it names its kind
+// and bounds, and the stroke its alignment.
+TEST(PSDWriterPeer, PSDToolsReadsLiveShapesWithTheirOutlineAndStrokeAlignment)
+{
+    if (!hasPSDTools())
+        GTEST_SKIP() << "python3-psd-tools is not installed";
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(40, 20);
+    ImageEditorShapeContent shape;
+    shape.fillColor = RGBAColor{1, 1, 0, 1};
+    shape.strokeOpacity = 1;
+    shape.strokeWidth = 2;
+    shape.strokePosition = ImageEditorStrokePosition::center;
+    const ImageEditorLayer rectangle = ImageEditorLayer::shape(QStringLiteral("Rectangle"), shape, QRectF(4, 2, 12, 8));
+    shape.kind = ImageEditorShapeKind::ellipse;
+    shape.strokePosition = ImageEditorStrokePosition::outside;
+    const ImageEditorLayer ellipse = ImageEditorLayer::shape(QStringLiteral("Ellipse"), shape, QRectF(20, 4, 16, 10));
+    document.layers = {rectangle, ellipse};
+
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes) << int(bytes.error());
+    const QJsonArray layers = readWithPSDTools(*bytes)[QStringLiteral("layers")].toArray();
+    ASSERT_EQ(layers.size(), 2);
+    struct Expected {
+        const char* name;
+        int originType;
+        QJsonArray bbox;
+        const char* alignment;
+    };
+    const Expected expected[] = {
+        {"Ellipse", 5, {20, 4, 36, 14}, "strokeStyleAlignOutside"},
+        {"Rectangle", 1, {4, 2, 16, 10}, "strokeStyleAlignCenter"},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject layer = layers[i].toObject();
+        const std::string name = expected[i].name;
+        EXPECT_EQ(layer[QStringLiteral("name")].toString().toStdString(), name);
+        const QJsonArray origination = layer[QStringLiteral("origination")].toArray();
+        ASSERT_EQ(origination.size(), 1) << name;
+        EXPECT_EQ(origination[0][QStringLiteral("type")].toInt(), expected[i].originType) << name;
+        EXPECT_EQ(origination[0][QStringLiteral("bbox")].toArray(), expected[i].bbox) << name;
+        // The vector mask spans the same bounds, as fractions of the canvas.
+        const QJsonArray mask = layer[QStringLiteral("vectorMaskBBox")].toArray();
+        ASSERT_EQ(mask.size(), 4) << name;
+        for (int edge = 0; edge < 4; ++edge) {
+            const double size = edge % 2 == 0 ? 40 : 20;
+            EXPECT_NEAR(mask[edge].toDouble() * size, expected[i].bbox[edge].toDouble(), 1e-4) << name << edge;
+        }
+        EXPECT_EQ(layer[QStringLiteral("stroke")][QStringLiteral("alignment")].toString().toStdString(),
+                  expected[i].alignment);
+    }
+}
+
 TEST(PSDWriterPeer, ImageMagickReadsTheCompositeAndTheLayers)
 {
     const QString convert = QStringLiteral("/usr/bin/convert");

@@ -1,5 +1,6 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
+#include "document/vector/ImageEditorRoundedRectanglePath.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
 #include "formats/psd/PSDAdditionalLayerInfo.h"
 #include "formats/psd/PSDDocumentBuilder.h"
@@ -212,6 +213,84 @@ TEST(PSDWriterRoundTrip, LocksStrokeAlignmentAndMaskSettingsComeBack)
             << shape.name.toStdString();
         EXPECT_EQ(back->shapeContent()->strokeWidth, 3);
     }
+}
+
+// Rectangles and ellipses go out as their outline with the live shape it
+// was drawn from, so they come back as the same kind of shape, whatever the
+// stroke's alignment, with corners and the whole frame (past the canvas
+// too).
+TEST(PSDWriterRoundTrip, LiveRectanglesAndEllipsesComeBackAsTheirKindWithEveryStrokeAlignment)
+{
+    struct Case {
+        ImageEditorShapeKind kind;
+        ImageEditorStrokePosition position;
+        std::optional<ImageEditorRectangleCornerRadii> radii;
+        QRectF frame;
+    };
+    const Case cases[] = {
+        {ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::inside, {}, {4, 4, 20, 12}},
+        {ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::center, {}, {4, 4, 20, 12}},
+        {ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::outside, {}, {-6, 20, 20, 12}},
+        {ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::outside, ImageEditorRectangleCornerRadii{1, 2, 3, 4},
+         {10, 10, 24, 16}},
+        {ImageEditorShapeKind::ellipse, ImageEditorStrokePosition::inside, {}, {2, 2, 16, 10}},
+        {ImageEditorShapeKind::ellipse, ImageEditorStrokePosition::center, {}, {2, 2, 16, 10}},
+        {ImageEditorShapeKind::ellipse, ImageEditorStrokePosition::outside, {}, {30, 30, 16, 20}},
+    };
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(40, 40);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        ImageEditorShapeContent shape;
+        shape.kind = cases[i].kind;
+        shape.fillColor = RGBAColor{1, 0.5, 0, 1};
+        shape.strokeColor = RGBAColor{0, 0, 1, 1};
+        shape.strokeOpacity = 1;
+        shape.strokeWidth = 3;
+        shape.strokePosition = cases[i].position;
+        shape.cornerRadii = cases[i].radii;
+        document.layers.push_back(
+            ImageEditorLayer::shape(QStringLiteral("Shape %1").arg(i), shape, cases[i].frame));
+    }
+
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    const auto opened = PSDDocumentBuilder::openDocument(*bytes, QStringLiteral("live.psd"));
+    ASSERT_TRUE(opened) << int(opened.error());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const ImageEditorLayer* back = named(*opened, QStringLiteral("Shape %1").arg(i));
+        ASSERT_TRUE(back && back->shapeContent()) << i;
+        const ImageEditorShapeContent& shape = *back->shapeContent();
+        EXPECT_EQ(shape.kind, cases[i].kind) << i;
+        EXPECT_EQ(shape.strokePosition, cases[i].position) << i;
+        EXPECT_EQ(shape.strokeWidth, 3) << i;
+        EXPECT_EQ(shape.strokeColor, (RGBAColor{0, 0, 1, 1})) << i;
+        EXPECT_EQ(shape.fillColor, (RGBAColor{1, 0.5, 0, 1})) << i;
+        EXPECT_EQ(back->frame, cases[i].frame) << i;
+        EXPECT_EQ(effectiveCornerRadii(shape), cases[i].radii.value_or(ImageEditorRectangleCornerRadii{})) << i;
+    }
+}
+
+TEST(PSDWriterRoundTrip, SmoothedCornersStayAPathOfTheirOutline)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(40, 40);
+    ImageEditorShapeContent shape;
+    shape.cornerRadius = 6;
+    shape.cornerSmoothing = 0.6;
+    shape.strokeOpacity = 1;
+    shape.strokeWidth = 2;
+    shape.strokePosition = ImageEditorStrokePosition::outside;
+    document.layers = {ImageEditorLayer::shape(QStringLiteral("Smooth"), shape, QRectF(5, 5, 20, 20))};
+
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    const auto opened = PSDDocumentBuilder::openDocument(*bytes, QStringLiteral("smooth.psd"));
+    ASSERT_TRUE(opened) << int(opened.error());
+    const ImageEditorLayer* back = named(*opened, QStringLiteral("Smooth"));
+    ASSERT_TRUE(back && back->shapeContent());
+    EXPECT_EQ(back->shapeContent()->kind, ImageEditorShapeKind::path);
+    EXPECT_EQ(back->shapeContent()->strokePosition, ImageEditorStrokePosition::outside);
+    EXPECT_EQ(back->frame, QRectF(5, 5, 20, 20));
 }
 
 } // namespace

@@ -60,6 +60,10 @@ def describe(layer):
             "contentClassID": stroke[b"strokeStyleContent"].classID.decode("latin-1"),
             "alignment": stroke[b"strokeStyleLineAlignment"].enum.decode("latin-1"),
         }
+    if layer.has_vector_mask():
+        entry["vectorMaskBBox"] = list(layer.vector_mask.bbox)
+    if layer.origination:
+        entry["origination"] = [{"type": shape.origin_type, "bbox": list(shape.bbox)} for shape in layer.origination]
     entry["compressions"] = [int(channel.compression) for channel in layer._channels]
     return entry
 

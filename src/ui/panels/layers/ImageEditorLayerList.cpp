@@ -2,7 +2,6 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerPanelRows.h"
-#include "layers/ImageEditorLayerLinks.h"
 #include "platform/L10n.h"
 #include "ui/panels/layers/ImageEditorLayerRow.h"
 #include "ui/panels/layers/ImageEditorLayerSmartFilterRows.h"
@@ -70,21 +69,21 @@ void ImageEditorLayerList::refresh()
     const ImageEditorViewModel& viewModel = editorView_.viewModel();
     const ImageEditorViewState& state = editorView_.state();
     const ImageEditorDocument& document = viewModel.document.get();
-    std::vector<ImageEditorLayer> listed =
-        filteredLayers(viewModel, ImageEditorLayerRowPresentation::panelFilter(state));
+    std::vector<ImageEditorLayerPanelRow> listed =
+        listedLayerRows(viewModel, ImageEditorLayerRowPresentation::panelFilter(state));
     const bool isEditingMask = viewModel.readouts.isEditingLayerMask.get();
 
     std::vector<QUuid> ids;
     ids.reserve(listed.size());
-    for (ImageEditorLayer& layer : listed) {
+    for (ImageEditorLayerPanelRow& listedRow : listed) {
+        ImageEditorLayer& layer = listedRow.layer;
         ImageEditorLayerRow*& row = rows_[layer.id];
         if (!row)
             row = new ImageEditorLayerRow(editorView_, layer.id, column_);
         const QUuid id = layer.id;
-        const double indentation =
-            double(document.nestingDepth(layer)) * ImageEditorLayerRowPresentation::indentationPerDepth;
-        const bool isLockedInHierarchy = document.isLayerLockedInHierarchy(layer);
-        const bool hasLinks = !layer.linkedLayerIDs.empty() && layerHasLinks(viewModel, id);
+        const double indentation = double(listedRow.depth) * ImageEditorLayerRowPresentation::indentationPerDepth;
+        const bool isLockedInHierarchy = listedRow.isLockedInHierarchy;
+        const bool hasLinks = listedRow.hasLinks;
         // The listed copy moves into the row: a refresh of many rows is
         // mostly spent copying layers.
         ImageEditorLayerRowModel model{

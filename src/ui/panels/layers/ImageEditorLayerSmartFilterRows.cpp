@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/filters/ImageEditorSmartFilter.h"
+#include "document/layers/LayerTreeIndex.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "filters/ImageEditorSmartFilterEditing.h"
@@ -405,6 +406,7 @@ void ImageEditorLayerSmartFilterRowsHost::place(QVBoxLayout& rowsLayout, const s
         if (!layer.smartFilters.empty())
             filtered.emplace(layer.id, &layer);
     }
+    const LayerTreeIndex tree(document);
     std::set<QUuid> placed;
     for (const QUuid& id : shownLayerIDs) {
         const auto found = filtered.find(id);
@@ -415,7 +417,7 @@ void ImageEditorLayerSmartFilterRowsHost::place(QVBoxLayout& rowsLayout, const s
         if (!rows)
             rows = new ImageEditorLayerSmartFilterRows(editorView_, id, column_);
         rows->apply(*found->second,
-                    double(document.nestingDepth(*found->second)) * ImageEditorLayerRowPresentation::indentationPerDepth);
+                    double(tree.nestingDepth(*found->second)) * ImageEditorLayerRowPresentation::indentationPerDepth);
         const int wanted = rowsLayout.indexOf(row) + 1;
         if (rowsLayout.indexOf(rows) != wanted) {
             rowsLayout.removeWidget(rows);

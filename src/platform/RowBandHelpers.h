@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace nilt {
+
+// The helper threads behind parallelRows. Made once each and never
+// destroyed: their threads serve them for the program's life. `startThread`
+// starts one detached thread running its argument and throws
+// std::system_error when the system cannot make one; a helper that cannot
+// be made is done without, so work never waits on a thread that never ran.
+class RowBandHelpers {
+public:
+    using ThreadStart = std::function<void(std::function<void()>)>;
+
+    // The program's helpers: one fewer than the ideal thread count, started
+    // as plain threads.
+    static RowBandHelpers& shared();
+    // Helpers of their own, for tests that make thread creation fail.
+    static RowBandHelpers& make(int wanted, const ThreadStart& startThread);
+
+    // How many helpers were made.
+    [[nodiscard]] int count() const;
+
+    // Runs `work` over [0, rowCount) in bands, on up to `threads` threads
+    // (this one included, helpers beyond count() not counted on); inline
+    // when one thread is asked for or the rows make fewer than two bands.
+    void run(int threads, int rowCount, int minimumRowsPerBand, const std::function<void(int, int)>& work);
+
+private:
+    struct State;
+    RowBandHelpers(int wanted, const ThreadStart& startThread);
+    std::shared_ptr<State> state_;
+};
+
+} // namespace nilt
