@@ -172,6 +172,10 @@ std::optional<Paint> parseColor(const QString& text)
                                                       value.startsWith(u"rgba("));
         if (!arguments)
             return std::nullopt;
+        // CSS takes three numbers or three percentages, never a mix.
+        const auto isPercent = [](const QString& piece) { return piece.endsWith(u'%'); };
+        if (!std::ranges::all_of(arguments->first, isPercent) && std::ranges::any_of(arguments->first, isPercent))
+            return std::nullopt;
         double components[3];
         for (int i = 0; i < 3; ++i) {
             const QString& piece = arguments->first[std::size_t(i)];

@@ -226,7 +226,8 @@ NiltEditableSVGImport pathContent(std::vector<Anchors> subpaths, const QSizeF& s
 }
 
 // The shape model fills with the even-odd rule; a non-zero rule is taken
-// only where both rules paint the same: one simple straight-edged polygon.
+// only where both rules paint the same: one closed outline that never
+// crosses itself, its curves checked as the polygon they flatten to.
 bool isFillRuleSupported(const std::optional<QString>& value, const std::vector<Anchors>& subpaths, double fillOpacity)
 {
     if (fillOpacity <= 0)
@@ -237,10 +238,20 @@ bool isFillRuleSupported(const std::optional<QString>& value, const std::vector<
     if (rule != u"nonzero" || subpaths.size() != 1 || subpaths.front().size() < 3)
         return false;
     std::vector<QPointF> points;
-    for (const ImageEditorPathAnchor& anchor : subpaths.front()) {
-        if (anchor.inControl || anchor.outControl)
+    const Anchors& anchors = subpaths.front();
+    if (std::ranges::none_of(anchors, [](const ImageEditorPathAnchor& a) { return a.inControl || a.outControl; })) {
+        for (const ImageEditorPathAnchor& anchor : anchors)
+            points.push_back(anchor.point);
+    } else {
+        const QList<QPolygonF> polygons = outlinePath(anchors, true).toSubpathPolygons();
+        if (polygons.size() != 1)
             return false;
-        points.push_back(anchor.point);
+        for (const QPointF& point : polygons.front()) {
+            if (points.empty() || !exactlyEqual(points.back(), point))
+                points.push_back(point);
+        }
+        if (points.size() < 3)
+            return false;
     }
     if (exactlyEqual(points.back(), points.front()))
         points.pop_back();
