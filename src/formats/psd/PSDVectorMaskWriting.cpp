@@ -1,6 +1,6 @@
 #include "formats/psd/PSDVectorMaskWriting.h"
 
-#include "document/vector/ImageEditorRoundedRectanglePath.h"
+#include "document/vector/ImageEditorShapeOutline.h"
 #include "formats/psd/PSDByteWriting.h"
 #include "formats/psd/PSDFileLayout.h"
 
@@ -113,15 +113,10 @@ std::optional<ImageEditorShapeContent> vectorMaskShape(const ImageEditorShapeCon
         return std::nullopt;
     if (fitted.strokeOpacity > 0.001 && fitted.strokePosition != ImageEditorStrokePosition::inside)
         return std::nullopt;
-    const double inset = fitted.strokeOpacity > 0.001 ? fitted.strokeWidth / 2 : 0;
-    const QRectF rect = QRectF(QPointF(0, 0), size).adjusted(inset, inset, -inset, -inset);
-    if (!(rect.width() > 0) || !(rect.height() > 0))
+    // An inside stroke lies within the outline, which is then the bitmap's.
+    const QPainterPath outline = outlinePath(fitted, QRectF(QPointF(0, 0), size));
+    if (outline.isEmpty())
         return std::nullopt;
-    QPainterPath outline;
-    if (fitted.kind == ImageEditorShapeKind::ellipse)
-        outline.addEllipse(rect);
-    else
-        outline = roundedRectanglePath(fitted, rect);
     // Qt starts a closed figure with a move and ends it on its first point.
     const std::optional<std::vector<ImageEditorPathAnchor>> anchors = closedPathAnchors(outline);
     if (!anchors || anchors->size() <= 2)

@@ -39,11 +39,14 @@ std::optional<double> parseLength(QStringView text)
 
 namespace {
 
-std::optional<double> viewportScale(const Element& root)
+// The viewBox of an svg element: none when it has none, nothing when it is
+// not four numbers (pieces that are no number are skipped) with a positive
+// width and height.
+std::optional<std::optional<QRectF>> viewBoxOf(const Element& element)
 {
-    const std::optional<QString> viewBox = root.attribute(QStringLiteral("viewBox"));
+    const std::optional<QString> viewBox = element.attribute(QStringLiteral("viewBox"));
     if (!viewBox || viewBox->isEmpty())
-        return 1.0;
+        return std::optional<QRectF>();
     std::vector<double> numbers;
     for (const QString& piece : splitAtCommasAndWhiteSpace(*viewBox)) {
         if (const auto number = parseNumber(piece))
@@ -51,27 +54,125 @@ std::optional<double> viewportScale(const Element& root)
     }
     if (numbers.size() != 4 || !(numbers[2] > 0) || !(numbers[3] > 0))
         return std::nullopt;
-    const auto width = root.attribute(QStringLiteral("width"));
-    const auto height = root.attribute(QStringLiteral("height"));
-    if (!width && !height)
-        return 1.0;
-    if (!width || !height)
+    return std::optional(QRectF(numbers[0], numbers[1], numbers[2], numbers[3]));
+}
+
+// How an svg element's user units lie in its parent's (the root's parent
+// being the pixels): parent = scale × user + offset, and the rectangle its
+// viewport shows, in the parent's units, when it is bounded.
+struct ViewportStep {
+    double scale = 1;
+    QPointF offset;
+    std::optional<QRectF> shown;
+};
+
+// A side far past any drawing, for a viewport bounded on one axis only.
+constexpr double unboundedSide = 1e12;
+
+// Only a uniform scale is taken: a viewBox with a width and height of the
+// same proportions (or, for the root, neither). A nested viewport sits at its
+// x and y; without a viewBox its units are its parent's, moved there. A width
+// or height of 0 shows nothing, which no shape can be made of. Sides given
+// in units the importer does not read (percentages) leave that side to the
+// parent's viewport.
+std::optional<ViewportStep> viewportStep(const Element& element, bool isRoot)
+{
+    const std::optional<std::optional<QRectF>> viewBox = viewBoxOf(element);
+    if (!viewBox)
         return std::nullopt;
-    const auto w = parseLength(*width);
-    const auto h = parseLength(*height);
-    if (!w || !h || !(*w > 0) || !(*h > 0))
+    QPointF origin;
+    if (!isRoot) {
+        const auto x = element.attribute(QStringLiteral("x"));
+        const auto y = element.attribute(QStringLiteral("y"));
+        const std::optional<double> px = x ? parseLength(*x) : std::optional(0.0);
+        const std::optional<double> py = y ? parseLength(*y) : std::optional(0.0);
+        if (!px || !py)
+            return std::nullopt;
+        origin = QPointF(*px, *py);
+    }
+    const auto widthText = element.attribute(QStringLiteral("width"));
+    const auto heightText = element.attribute(QStringLiteral("height"));
+    const std::optional<double> width = widthText ? parseLength(*widthText) : std::nullopt;
+    const std::optional<double> height = heightText ? parseLength(*heightText) : std::nullopt;
+    if ((width && !(*width > 0)) || (height && !(*height > 0)))
         return std::nullopt;
-    if (const auto aspect = root.attribute(QStringLiteral("preserveAspectRatio"))) {
-        if (aspect->simplified().toLower() != u"xmidymid meet")
+    ViewportStep step;
+    if (const std::optional<QRectF>& box = *viewBox) {
+        if (!widthText && !heightText) {
+            // A nested viewport of its parent's whole size is one the
+            // importer cannot measure.
+            if (!isRoot)
+                return std::nullopt;
+            step.scale = 1;
+        } else {
+            if (!width || !height)
+                return std::nullopt;
+            if (const auto aspect = element.attribute(QStringLiteral("preserveAspectRatio"))) {
+                if (aspect->simplified().toLower() != u"xmidymid meet")
+                    return std::nullopt;
+            }
+            const double horizontal = *width / box->width();
+            const double vertical = *height / box->height();
+            if (std::abs(horizontal - vertical) > 0.000001 || !(horizontal > 0) || !std::isfinite(horizontal))
+                return std::nullopt;
+            step.scale = horizontal;
+        }
+        step.offset = origin - box->topLeft() * step.scale;
+        step.shown = QRectF(origin, box->size() * step.scale);
+    } else {
+        step.offset = origin;
+        if (width || height)
+            step.shown = QRectF(origin, QSizeF(width.value_or(unboundedSide), height.value_or(unboundedSide)));
+    }
+    const QString overflow = element.attribute(QStringLiteral("overflow")).value_or(QString()).trimmed().toLower();
+    if (!isRoot && (overflow == u"visible" || overflow == u"auto"))
+        step.shown.reset();
+    return step;
+}
+
+// The viewports down the chain, composed: pixels = scale × user + offset,
+// and the pixels every viewport on the way shows.
+struct Viewport {
+    double scale = 1;
+    QPointF offset;
+    std::optional<QRectF> shown;
+};
+
+std::optional<Viewport> chainViewport(const std::vector<const Element*>& chain)
+{
+    Viewport viewport;
+    for (const Element* element : chain) {
+        if (element->lowerName() != u"svg")
+            continue;
+        const std::optional<ViewportStep> step = viewportStep(*element, element == chain.front());
+        if (!step)
+            return std::nullopt;
+        if (step->shown) {
+            const QRectF shown(viewport.offset + step->shown->topLeft() * viewport.scale,
+                               step->shown->size() * viewport.scale);
+            viewport.shown = viewport.shown ? viewport.shown->intersected(shown) : shown;
+        }
+        viewport.offset += step->offset * viewport.scale;
+        viewport.scale *= step->scale;
+        if (!(viewport.scale > 0) || !std::isfinite(viewport.scale))
             return std::nullopt;
     }
-    const double horizontal = *w / numbers[2];
-    const double vertical = *h / numbers[3];
-    if (std::abs(horizontal - vertical) > 0.000001)
+    return viewport;
+}
+
+// The drawing is the part of the shape the viewports show, the layer placed
+// on it; a shape they do not show at all gives nothing.
+std::optional<NiltEditableSVGImport> shownPart(NiltEditableSVGImport imported, const Viewport& viewport)
+{
+    const QRectF frame = imported.layerFrame().translated(viewport.offset);
+    QRectF drawing = frame;
+    if (viewport.shown)
+        drawing = frame.intersected(*viewport.shown);
+    if (!(drawing.width() > 0) || !(drawing.height() > 0))
         return std::nullopt;
-    if (!(horizontal > 0) || !std::isfinite(horizontal))
-        return std::nullopt;
-    return horizontal;
+    imported.size = drawing.size();
+    imported.frame = frame.translated(-drawing.topLeft());
+    return imported;
 }
 
 const QStringList refusedAttributes = {
@@ -143,13 +244,13 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
     if (drawables.size() != 1)
         return std::nullopt;
 
-    const std::optional<double> scale = viewportScale(*root);
-    if (!scale)
-        return std::nullopt;
-
     std::vector<const Element*> chain;
     for (const Element* element = drawables.front(); element; element = element->parent)
         chain.insert(chain.begin(), element);
+    const std::optional<Viewport> viewport = chainViewport(chain);
+    if (!viewport)
+        return std::nullopt;
+    const double scale = viewport->scale;
     static const QStringList containers = {QStringLiteral("defs"),   QStringLiteral("clippath"),
                                            QStringLiteral("mask"),   QStringLiteral("symbol"),
                                            QStringLiteral("pattern"), QStringLiteral("marker")};
@@ -174,14 +275,18 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
         }
     }
 
-    const std::optional<Presentation> presentation = resolvePresentation(chain, *rules, *scale);
+    const std::optional<Presentation> presentation = resolvePresentation(chain, *rules, scale);
     if (!presentation)
         return std::nullopt;
-    std::optional<NiltEditableSVGImport> imported = importedShape(*drawables.front(), *presentation, *scale);
+    const std::optional<NiltEditableSVGImport> shape = importedShape(*drawables.front(), *presentation, scale);
+    if (!shape)
+        return std::nullopt;
+    std::optional<NiltEditableSVGImport> imported = shownPart(*shape, *viewport);
     // The shape becomes a layer of its own pixels, or a canvas: a size no
     // bitmap may have would make a layer without pixels that no save takes.
     // Its drawing must take a moment, since every redraw repeats it.
-    if (!imported || !holdsPixels(imported->size) || !isDrawnInAMoment(imported->content))
+    if (!imported || !holdsPixels(imported->size) || !holdsPixels(imported->frame.size())
+        || !isDrawnInAMoment(imported->content))
         return std::nullopt;
     return imported;
 }

@@ -22,8 +22,11 @@ std::optional<double> lengthAttribute(const Element& element, const QString& nam
     return parseLength(*text);
 }
 
-std::optional<NiltEditableSVGImport> parametricShape(ImageEditorShapeKind kind, double width, double height,
-                                                     double cornerRadius, const Presentation& presentation)
+// `topLeft`, `width` and `height` are the outline's, scaled; the frame holds
+// the centred stroke around it.
+std::optional<NiltEditableSVGImport> parametricShape(ImageEditorShapeKind kind, QPointF topLeft, double width,
+                                                     double height, double cornerRadius,
+                                                     const Presentation& presentation)
 {
     const bool stroked = presentation.strokeOpacity > 0 && presentation.strokeWidth > 0;
     const bool filled = presentation.fillOpacity > 0;
@@ -51,7 +54,10 @@ std::optional<NiltEditableSVGImport> parametricShape(ImageEditorShapeKind kind, 
     content.strokeDashOffset = presentation.strokeDashOffset;
     content.cornerRadius = cornerRadius;
     content.isPathClosed = true;
-    return NiltEditableSVGImport{content.sanitized(size), size};
+    const QRectF frame(topLeft - QPointF(outset / 2, outset / 2), size);
+    if (!std::isfinite(frame.x()) || !std::isfinite(frame.y()))
+        return std::nullopt;
+    return NiltEditableSVGImport{content.sanitized(size), size, frame};
 }
 
 // Only circular corners: "rx" and "ry" (one standing for both when the
@@ -86,19 +92,23 @@ std::optional<NiltEditableSVGImport> rectangleShape(const Element& element, cons
     const auto height = lengthAttribute(element, QStringLiteral("height"), -1);
     if (!width || !height || !(*width > 0) || !(*height > 0))
         return std::nullopt;
-    if (!lengthAttribute(element, QStringLiteral("x"), 0) || !lengthAttribute(element, QStringLiteral("y"), 0))
+    const auto x = lengthAttribute(element, QStringLiteral("x"), 0);
+    const auto y = lengthAttribute(element, QStringLiteral("y"), 0);
+    if (!x || !y)
         return std::nullopt;
     const std::optional<double> corner = rectangleCornerRadius(element, *width, *height);
     if (!corner)
         return std::nullopt;
-    return parametricShape(ImageEditorShapeKind::rectangle, *width * scale, *height * scale, *corner * scale,
-                           presentation);
+    return parametricShape(ImageEditorShapeKind::rectangle, QPointF(*x, *y) * scale, *width * scale, *height * scale,
+                           *corner * scale, presentation);
 }
 
 std::optional<NiltEditableSVGImport> ellipseShape(const Element& element, const Presentation& presentation,
                                                   double scale)
 {
-    if (!lengthAttribute(element, QStringLiteral("cx"), 0) || !lengthAttribute(element, QStringLiteral("cy"), 0))
+    const auto cx = lengthAttribute(element, QStringLiteral("cx"), 0);
+    const auto cy = lengthAttribute(element, QStringLiteral("cy"), 0);
+    if (!cx || !cy)
         return std::nullopt;
     std::optional<double> rx;
     std::optional<double> ry;
@@ -116,7 +126,8 @@ std::optional<NiltEditableSVGImport> ellipseShape(const Element& element, const 
     }
     if (!rx || !ry || !(*rx > 0) || !(*ry > 0))
         return std::nullopt;
-    return parametricShape(ImageEditorShapeKind::ellipse, *rx * 2 * scale, *ry * 2 * scale, 0, presentation);
+    return parametricShape(ImageEditorShapeKind::ellipse, QPointF(*cx - *rx, *cy - *ry) * scale, *rx * 2 * scale,
+                           *ry * 2 * scale, 0, presentation);
 }
 
 
@@ -184,8 +195,8 @@ std::optional<QRectF> dotBounds(const Anchors& anchors, const Presentation& pres
 }
 
 // Moves every point and control so the box sits at the origin, centred in a
-// frame at least one unit a side; the frame's size.
-QSizeF normalize(std::vector<Anchors>& subpaths, const QRectF& box)
+// frame at least one unit a side; the frame, where it lies in the drawing.
+QRectF normalize(std::vector<Anchors>& subpaths, const QRectF& box)
 {
     const QSizeF size(std::max(box.width(), 1.0), std::max(box.height(), 1.0));
     const QPointF offset((size.width() - box.width()) * 0.5 - box.x(), (size.height() - box.height()) * 0.5 - box.y());
@@ -198,10 +209,10 @@ QSizeF normalize(std::vector<Anchors>& subpaths, const QRectF& box)
                 *anchor.outControl += offset;
         }
     }
-    return size;
+    return {-offset, size};
 }
 
-NiltEditableSVGImport pathContent(std::vector<Anchors> subpaths, const QSizeF& size, bool closed, double fillOpacity,
+NiltEditableSVGImport pathContent(std::vector<Anchors> subpaths, const QRectF& frame, bool closed, double fillOpacity,
                                   double strokeWidth, double strokeOpacity, const Presentation& presentation)
 {
     ImageEditorShapeContent content;
@@ -222,7 +233,7 @@ NiltEditableSVGImport pathContent(std::vector<Anchors> subpaths, const QSizeF& s
     content.pathAnchors = std::move(subpaths.front());
     content.pathSubpaths.assign(std::make_move_iterator(subpaths.begin() + 1), std::make_move_iterator(subpaths.end()));
     content.isPathClosed = closed;
-    return {std::move(content), size};
+    return {std::move(content), frame.size(), frame};
 }
 
 // The shape model fills with the even-odd rule; a non-zero rule is taken
@@ -337,9 +348,9 @@ std::optional<NiltEditableSVGImport> pathShape(const Element& element, const Pre
     const std::optional<QRectF> box = pathBounds(subpaths, closed, presentation);
     if (!box)
         return std::nullopt;
-    const QSizeF size = normalize(subpaths, *box);
+    const QRectF frame = normalize(subpaths, *box);
     const bool stroked = presentation.isStroked();
-    return pathContent(std::move(subpaths), size, closed, closed ? presentation.fillOpacity : 0,
+    return pathContent(std::move(subpaths), frame, closed, closed ? presentation.fillOpacity : 0,
                        std::max(ImageEditorShapeContent::minimumStrokeWidth, presentation.strokeWidth),
                        stroked ? presentation.strokeOpacity : 0, presentation);
 }
@@ -359,8 +370,8 @@ std::optional<NiltEditableSVGImport> openPathShape(Anchors anchors, const Presen
     if (!isUsableBox(box))
         return std::nullopt;
     std::vector<Anchors> subpaths{std::move(anchors)};
-    const QSizeF size = normalize(subpaths, box);
-    return pathContent(std::move(subpaths), size, false, 0, presentation.strokeWidth, presentation.strokeOpacity,
+    const QRectF frame = normalize(subpaths, box);
+    return pathContent(std::move(subpaths), frame, false, 0, presentation.strokeWidth, presentation.strokeOpacity,
                        presentation);
 }
 
@@ -382,8 +393,8 @@ std::optional<NiltEditableSVGImport> closedPolygonShape(Anchors anchors, const P
     if (!box || !isUsableBox(*box))
         return std::nullopt;
     std::vector<Anchors> subpaths{std::move(anchors)};
-    const QSizeF size = normalize(subpaths, *box);
-    return pathContent(std::move(subpaths), size, true, presentation.fillOpacity,
+    const QRectF frame = normalize(subpaths, *box);
+    return pathContent(std::move(subpaths), frame, true, presentation.fillOpacity,
                        std::max(ImageEditorShapeContent::minimumStrokeWidth, presentation.strokeWidth),
                        presentation.isStroked() ? presentation.strokeOpacity : 0, presentation);
 }
