@@ -34,4 +34,9 @@ struct ImageEditorShapeContent;
 // outline has no area.
 [[nodiscard]] QPainterPath outlinePath(const ImageEditorShapeContent& content, const QRectF& bitmap);
 
+// What a sanitised content paints in `bitmap`, in its coordinates: the fill
+// and the stroke with its caps, joins and miter tips, and an open path's end
+// marks. A path's may reach past the bitmap, which then cuts it.
+[[nodiscard]] QRectF paintedBounds(const ImageEditorShapeContent& content, const QRectF& bitmap);
+
 } // namespace nilt
