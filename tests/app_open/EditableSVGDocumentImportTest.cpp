@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace nilt {
@@ -232,6 +233,65 @@ TEST(EditableSVGDocumentImport, TheSVGWriterIsReadBack)
             differing += std::abs(qAlpha(before.pixel(x, y)) - qAlpha(after.pixel(x, y))) > 40 ? 1 : 0;
     }
     EXPECT_LE(differing, 30);
+
+    // Strokes on either side of the outline come back on that side, at
+    // their width, with the layer where it was.
+    struct Case {
+        ImageEditorShapeKind kind;
+        ImageEditorStrokePosition position;
+    };
+    const Case cases[] = {
+        {ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::inside},
+        {ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::outside},
+        {ImageEditorShapeKind::ellipse, ImageEditorStrokePosition::inside},
+        {ImageEditorShapeKind::ellipse, ImageEditorStrokePosition::outside},
+        {ImageEditorShapeKind::path, ImageEditorStrokePosition::inside},
+        {ImageEditorShapeKind::path, ImageEditorStrokePosition::outside},
+    };
+    for (const Case& c : cases) {
+        ImageEditorShapeContent stroked = plain;
+        stroked.kind = c.kind;
+        stroked.strokeOpacity = 0.5;
+        stroked.strokeColor = {1, 0, 0, 1};
+        stroked.strokeWidth = 6;
+        stroked.strokePosition = c.position;
+        if (c.kind == ImageEditorShapeKind::path) {
+            stroked.pathAnchors = {{QPointF(20, 12), {}, {}}, {QPointF(80, 20), {}, {}}, {QPointF(40, 48), {}, {}}};
+            stroked.isPathClosed = true;
+        }
+        const QByteArray file = exported(stroked, QSizeF(100, 60));
+        const auto read = NiltEditableSVGImporter::importDocument(file);
+        ASSERT_TRUE(read) << file.constData();
+        EXPECT_EQ(read->content.kind, c.kind) << file.constData();
+        EXPECT_EQ(read->content.strokePosition, c.position);
+        EXPECT_NEAR(read->content.strokeWidth, 6, 1e-9);
+        ImageEditorDocument written;
+        written.canvasSize = QSizeF(100, 60);
+        written.layers.push_back(ImageEditorLayer::shape(QStringLiteral("Shape"), stroked, QRectF(0, 0, 100, 60)));
+        const auto opened = NiltExternalSVGDocumentFactory::makeDocument(QStringLiteral("a.svg"), file);
+        ASSERT_TRUE(opened);
+        const QImage drawn = renderedImage(written).bitmap;
+        const QImage reread = renderedImage(*opened).bitmap;
+        // The drawing is the shape's painted part, which may start between
+        // pixels: compare how much of each paint there is.
+        const auto amounts = [](const QImage& image) {
+            std::array<double, 3> sums{};
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor colour = image.pixelColor(x, y);
+                    sums[0] += colour.alphaF();
+                    sums[1] += colour.redF() * colour.alphaF();
+                    sums[2] += colour.blueF() * colour.alphaF();
+                }
+            }
+            return sums;
+        };
+        const auto before = amounts(drawn);
+        const auto after = amounts(reread);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(after[k], before[k], before[k] * 0.02)
+                << toString(c.kind).toStdString() << ' ' << toString(c.position).toStdString() << " paint " << k;
+    }
 }
 
 TEST(EditableSVGDocumentImport, NumbersAndLengths)

@@ -2,6 +2,7 @@
 
 #include "formats/svg/NiltEditableSVGImporter.h"
 #include "formats/svg/NiltSVGElementTree.h"
+#include "formats/svg/NiltSVGOneSidedStroke.h"
 #include "formats/svg/NiltSVGPresentation.h"
 #include "formats/svg/NiltSVGShapeImport.h"
 #include "formats/svg/NiltSVGStyleSheet.h"
@@ -202,6 +203,32 @@ bool isDrawnInAMoment(const ImageEditorShapeContent& content)
 
 } // namespace
 
+namespace {
+
+// A shape read from a doubled stroke, made the one-sided stroke it stands
+// for: half the width on the named side. Its frame, sized for the doubled
+// centred stroke, already holds an outside stroke; a rectangle's or
+// ellipse's frame shrinks onto the outline for an inside stroke.
+std::optional<NiltEditableSVGImport> oneSidedShape(NiltEditableSVGImport shape, ImageEditorStrokePosition position)
+{
+    ImageEditorShapeContent& content = shape.content;
+    if (!(content.strokeOpacity > 0))
+        return std::nullopt;
+    const double half = content.strokeWidth / 2;
+    content.strokeWidth = std::max(half, ImageEditorShapeContent::minimumStrokeWidth);
+    content.strokePosition = position;
+    if (content.kind != ImageEditorShapeKind::path && position == ImageEditorStrokePosition::inside) {
+        shape.frame = shape.layerFrame().adjusted(half, half, -half, -half);
+        shape.size = shape.frame.size();
+    }
+    if (!(shape.size.width() > 0) || !(shape.size.height() > 0))
+        return std::nullopt;
+    content = content.sanitized(shape.size);
+    return shape;
+}
+
+} // namespace
+
 std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
 {
     if (!acceptsInputByteCount(data.size()))
@@ -241,12 +268,18 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
     const std::optional<StyleRules> rules = collectStyleRules(*root);
     if (!rules)
         return std::nullopt;
-    if (drawables.size() != 1)
+    const std::optional<OneSidedStroke> oneSided = writersOneSidedStroke(*root, drawables);
+    if (drawables.size() != 1 && !oneSided)
         return std::nullopt;
+    const Element* drawn = oneSided ? oneSided->fill : drawables.front();
 
-    std::vector<const Element*> chain;
-    for (const Element* element = drawables.front(); element; element = element->parent)
-        chain.insert(chain.begin(), element);
+    const auto chainOf = [](const Element* drawable) {
+        std::vector<const Element*> chain;
+        for (const Element* element = drawable; element; element = element->parent)
+            chain.insert(chain.begin(), element);
+        return chain;
+    };
+    const std::vector<const Element*> chain = chainOf(drawn);
     const std::optional<Viewport> viewport = chainViewport(chain);
     if (!viewport)
         return std::nullopt;
@@ -254,11 +287,17 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
     static const QStringList containers = {QStringLiteral("defs"),   QStringLiteral("clippath"),
                                            QStringLiteral("mask"),   QStringLiteral("symbol"),
                                            QStringLiteral("pattern"), QStringLiteral("marker")};
-    for (const Element* element : chain) {
+    // The chains of what is drawn: a one-sided stroke's stroke element
+    // refers to its cut, which nothing else may.
+    std::vector<const Element*> checked = chain;
+    if (oneSided && oneSided->stroke != drawn)
+        checked.push_back(oneSided->stroke);
+    for (const Element* element : checked) {
         if (containers.contains(element->lowerName()))
             return std::nullopt;
         for (const QString& attribute : refusedAttributes) {
-            if (element->attributes.contains(attribute))
+            const bool isTheCut = oneSided && element == oneSided->stroke && attribute == cutAttribute(oneSided->position);
+            if (element->attributes.contains(attribute) && !isTheCut)
                 return std::nullopt;
         }
         if (const auto style = element->attribute(QStringLiteral("style")); style && !parseDeclarations(*style))
@@ -275,11 +314,26 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
         }
     }
 
-    const std::optional<Presentation> presentation = resolvePresentation(chain, *rules, scale);
+    std::optional<Presentation> presentation = resolvePresentation(chain, *rules, scale);
     if (!presentation)
         return std::nullopt;
-    const std::optional<NiltEditableSVGImport> shape = importedShape(*drawables.front(), *presentation, scale);
+    if (oneSided && oneSided->stroke != drawn) {
+        // The fill of the first element, the stroke of the second.
+        const std::optional<Presentation> stroke = resolvePresentation(chainOf(oneSided->stroke), *rules, scale);
+        if (!stroke || presentation->isStroked() || stroke->isFilled())
+            return std::nullopt;
+        const Paint fill = presentation->fill;
+        const double fillOpacity = presentation->fillOpacity;
+        const std::optional<QString> fillRule = presentation->fillRule;
+        presentation = *stroke;
+        presentation->fill = fill;
+        presentation->fillOpacity = fillOpacity;
+        presentation->fillRule = fillRule;
+    }
+    std::optional<NiltEditableSVGImport> shape = importedShape(*drawn, *presentation, scale);
     if (!shape)
+        return std::nullopt;
+    if (oneSided && !(shape = oneSidedShape(std::move(*shape), oneSided->position)))
         return std::nullopt;
     std::optional<NiltEditableSVGImport> imported = shownPart(*shape, *viewport);
     // The shape becomes a layer of its own pixels, or a canvas: a size no
