@@ -193,13 +193,6 @@ std::vector<ImageEditorGradientColorStop> selectedShapeGradientColorStops(const 
     return resolvedColorStops(selectedShapeGradientFill(vm));
 }
 
-namespace {
-
-// The layer with the edited shape, its bitmap resized so it holds the whole
-// stroke: a rectangle's or ellipse's outline stays where it was as the part
-// of the stroke outside it changes, and a path's bitmap grows (it never
-// shrinks) to take in a stroke the bitmap would cut. A layer whose masks or
-// filters are laid out on its pixels keeps its bitmap.
 ImageEditorLayer layerHoldingStroke(const ImageEditorLayer& layer, const ImageEditorShapeContent& before,
                                     ImageEditorShapeContent edited)
 {
@@ -236,8 +229,6 @@ ImageEditorLayer layerHoldingStroke(const ImageEditorLayer& layer, const ImageEd
     result.kind = ImageEditorLayerKind::Shape{edited.sanitized(grown)};
     return result;
 }
-
-} // namespace
 
 int editSelectedShapeStyles(ImageEditorViewModel& viewModel, const std::function<void(ImageEditorShapeContent&)>& edit)
 {
