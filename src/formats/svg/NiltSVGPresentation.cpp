@@ -1,7 +1,7 @@
 #include "formats/svg/NiltSVGPresentation.h"
 
 #include "document/ImageEditorShapeContent.h"
-#include "formats/svg/NiltEditableSVGDocumentImport.h"
+#include "formats/svg/NiltSVGNumbers.h"
 #include "formats/svg/NiltEditableSVGImporter.h"
 #include "platform/EnumNames.h"
 

@@ -1,6 +1,6 @@
 #include "formats/svg/NiltSVGShapeImport.h"
 
-#include "formats/svg/NiltEditableSVGDocumentImport.h"
+#include "formats/svg/NiltSVGNumbers.h"
 #include "formats/svg/NiltSVGPathParser.h"
 #include "formats/svg/SVGSimplePolygon.h"
 

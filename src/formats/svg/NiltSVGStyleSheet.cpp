@@ -1,6 +1,5 @@
 #include "formats/svg/NiltSVGStyleSheet.h"
 
-#include "formats/svg/NiltEditableSVGDocumentImport.h"
 #include "formats/svg/NiltEditableSVGImporter.h"
 
 #include <QRegularExpression>
