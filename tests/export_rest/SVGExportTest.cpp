@@ -37,9 +37,6 @@ ImageEditorShapeContent filledRect(RGBAColor color)
     ImageEditorShapeContent content;
     content.fillColor = color;
     content.strokeOpacity = 0;
-    // SVG strokes are centred: the writer insets the fill by half the
-    // width, so keep it negligible for the comparison with the composite.
-    content.strokeWidth = ImageEditorShapeContent::minimumStrokeWidth;
     return content;
 }
 
