@@ -96,8 +96,8 @@ std::optional<ImageEditorDocument> makeDocument(const QString& fileName, const N
     if (!isOpenableCanvasSize(imported.size))
         return std::nullopt;
     const PlatformImage clear = makeClearImage(imported.size);
-    ImageEditorLayer content = ImageEditorLayer::shape(importedLayerName(fileName), imported.content,
-                                                       QRectF(QPointF(0, 0), imported.size));
+    ImageEditorLayer content =
+        ImageEditorLayer::shape(importedLayerName(fileName), imported.content, imported.layerFrame());
     return documentWithContentLayer(fileName, clear, std::move(content));
 }
 

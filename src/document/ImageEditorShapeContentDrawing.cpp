@@ -5,7 +5,7 @@
 
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "document/vector/ImageEditorPathComponentMask.h"
-#include "document/vector/ImageEditorRoundedRectanglePath.h"
+#include "document/vector/ImageEditorShapeOutline.h"
 #include "pixels/ImageEditorImageProcessing.h"
 
 #include <QPainter>
@@ -53,16 +53,6 @@ Qt::PenJoinStyle penJoin(ImageEditorStrokeJoin join)
     case ImageEditorStrokeJoin::bevel: return Qt::BevelJoin;
     }
     return Qt::SvgMiterJoin;
-}
-
-// `rect` inset on every side; an inset past the middle leaves nothing, as a
-// null rectangle draws nothing.
-std::optional<QRectF> insetRect(const QRectF& rect, double inset)
-{
-    const QRectF result = rect.adjusted(inset, inset, -inset, -inset);
-    if (!(result.width() >= 0) || !(result.height() >= 0))
-        return std::nullopt;
-    return result;
 }
 
 // The stored dash pattern as QPen wants it: lengths and offset in pen widths
@@ -123,62 +113,83 @@ PlatformImage clearImage(QSizeF size)
     return PlatformImage(size, QImage());
 }
 
-// Fill, stroke and end marks of a sanitised content in a bitmap rect.
+QPen strokePen(const ImageEditorShapeContent& s, double width, double pathLength)
+{
+    QPen pen(drawingColor(s.strokeColor, s.strokeOpacity), width);
+    pen.setCapStyle(penCap(s.strokeCap));
+    pen.setJoinStyle(penJoin(s.strokeJoin));
+    // The limit is a ratio to the pen width, so a doubled pen keeps it.
+    pen.setMiterLimit(s.strokeMiterLimit);
+    applyDashPattern(pen, s.strokeDashPattern, s.strokeDashOffset, width, pathLength);
+    return pen;
+}
+
+// A stroke on one side of a closed outline: the stroke of twice the width
+// with the other side cut away. The cut is made on a band image with the
+// outline's anti-aliased coverage, so the stroke meets the fill as smoothly
+// as the fill meets the transparent pixels; a clip path would cut aliased.
+void drawOneSidedStroke(QPainter& painter, const ImageEditorShapeContent& s, const QPainterPath& outline,
+                        bool inside)
+{
+    QPaintDevice* device = painter.device();
+    if (!device || device->width() <= 0 || device->height() <= 0)
+        return;
+    QImage band(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
+    if (band.isNull())
+        return;
+    band.fill(Qt::transparent);
+    const QTransform transform = painter.combinedTransform();
+    {
+        QPainter bandPainter(&band);
+        bandPainter.setRenderHint(QPainter::Antialiasing, true);
+        bandPainter.setTransform(transform);
+        bandPainter.strokePath(outline, strokePen(s, 2 * s.strokeWidth, outline.length()));
+        // Qt composes only where the source paints, so the side to remove
+        // is painted: the outline itself, or everything around it.
+        QPainterPath cut = outline;
+        if (inside) {
+            const QRectF all = transform.inverted().mapRect(QRectF(band.rect())).united(outline.boundingRect());
+            cut = QPainterPath();
+            cut.addRect(all.adjusted(-1, -1, 1, 1));
+            cut.addPath(outline);
+        }
+        cut.setFillRule(Qt::OddEvenFill);
+        bandPainter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        bandPainter.fillPath(cut, Qt::black);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPointF(0, 0), band);
+    painter.restore();
+}
+
+// Fill, stroke and end marks of a sanitised content in a bitmap rect. The
+// fill covers the outline; the stroke lies on the outline's inside, across
+// it or on its outside at its full width, as the stroke position says. An
+// open path has no sides: its stroke is centred.
 void drawShape(QPainter& painter, const ImageEditorShapeContent& s, const QRectF& rect, bool filledThroughMask)
 {
-    const double w = s.strokeWidth;
-    QPainterPath fillPath;
-    bool fills = true;
-    switch (s.kind) {
-    case ImageEditorShapeKind::path:
-        fillPath = s.bezierPath();
-        fills = s.isPathClosed;
-        break;
-    case ImageEditorShapeKind::ellipse:
-        if (const auto inset = insetRect(rect, w / 2))
-            fillPath.addEllipse(*inset);
-        break;
-    case ImageEditorShapeKind::rectangle:
-        if (const auto inset = insetRect(rect, w / 2))
-            fillPath = roundedRectanglePath(s, *inset);
-        break;
-    }
+    const QPainterPath outline = outlinePath(s, rect);
+    const bool closed = s.kind != ImageEditorShapeKind::path || s.isPathClosed;
+    const ImageEditorStrokePosition position = drawnStrokePosition(s);
 
-    if (fills && !filledThroughMask) {
+    if (closed && !filledThroughMask) {
         if (s.fillGradient) {
             painter.save();
-            painter.setClipPath(fillPath, Qt::IntersectClip);
+            painter.setClipPath(outline, Qt::IntersectClip);
             drawGradient(painter, s, rect);
             painter.restore();
         } else {
-            painter.fillPath(fillPath, drawingColor(s.fillColor, s.fillOpacity));
+            painter.fillPath(outline, drawingColor(s.fillColor, s.fillOpacity));
         }
     }
 
-    QPainterPath strokePath;
-    if (s.kind == ImageEditorShapeKind::path) {
-        strokePath = fillPath;
-    } else {
-        double inset = 0;
-        switch (s.strokePosition) {
-        case ImageEditorStrokePosition::outside: inset = -w / 2; break;
-        case ImageEditorStrokePosition::center: inset = 0; break;
-        case ImageEditorStrokePosition::inside: inset = w / 2; break;
-        }
-        if (const auto strokeRect = insetRect(rect, inset)) {
-            if (s.kind == ImageEditorShapeKind::ellipse)
-                strokePath.addEllipse(*strokeRect);
-            else
-                strokePath = roundedRectanglePath(s, *strokeRect);
-        }
+    if (s.strokeOpacity > 0 && !outline.isEmpty()) {
+        if (position == ImageEditorStrokePosition::center)
+            painter.strokePath(outline, strokePen(s, s.strokeWidth, outline.length()));
+        else
+            drawOneSidedStroke(painter, s, outline, position == ImageEditorStrokePosition::inside);
     }
-
-    QPen pen(drawingColor(s.strokeColor, s.strokeOpacity), w);
-    pen.setCapStyle(penCap(s.strokeCap));
-    pen.setJoinStyle(penJoin(s.strokeJoin));
-    pen.setMiterLimit(s.strokeMiterLimit);
-    applyDashPattern(pen, s.strokeDashPattern, s.strokeDashOffset, w, strokePath.length());
-    painter.strokePath(strokePath, pen);
 
     if (s.kind != ImageEditorShapeKind::path || s.isPathClosed || !(s.strokeOpacity > 0))
         return;

@@ -5,6 +5,7 @@
 #include "document/adjustments/ImageEditorGradientFillStops.h"
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "document/layers/LayerContentImages.h"
+#include "document/vector/ImageEditorShapeOutline.h"
 #include "figma/NiltFigmaNodeImportMapper.h"
 #include "figma/NiltFigmaTextBox.h"
 #include "formats/svg/NiltSVGPathParser.h"
@@ -460,15 +461,16 @@ std::optional<ImageEditorLayer> makeLayer(const NiltFigmaNodeImportItem& item, c
         made = makeTextLayer(item, placed, s);
         break;
     case NiltFigmaNodeTargetKind::rectangle:
-    case NiltFigmaNodeTargetKind::ellipse:
-        made = ImageEditorLayer::shape(item.sourceName,
-                                       makeShapeContent(item,
-                                                        kind == NiltFigmaNodeTargetKind::ellipse
-                                                            ? ImageEditorShapeKind::ellipse
-                                                            : ImageEditorShapeKind::rectangle,
-                                                        s),
-                                       placed);
+    case NiltFigmaNodeTargetKind::ellipse: {
+        const ImageEditorShapeContent content = makeShapeContent(
+            item, kind == NiltFigmaNodeTargetKind::ellipse ? ImageEditorShapeKind::ellipse : ImageEditorShapeKind::rectangle,
+            s);
+        // The node's box is the outline; the layer holds a stroke across or
+        // outside it as well.
+        const double outset = strokeOutset(content.sanitized(placed.size()));
+        made = ImageEditorLayer::shape(item.sourceName, content, placed.adjusted(-outset, -outset, outset, outset));
         break;
+    }
     case NiltFigmaNodeTargetKind::vector:
         made = makeVectorLayer(item, placed, s);
         break;

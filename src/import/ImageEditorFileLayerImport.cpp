@@ -49,10 +49,16 @@ ImageEditorLayer rasterLayer(const ImageEditorPreparedRasterImport& raster, cons
     return layer;
 }
 
+// `frame` is where the drawing goes; the shape keeps its place on it.
 ImageEditorLayer svgLayer(const NiltEditableSVGImport& imported, const QString& sourceName, const QRectF& frame)
 {
+    const QRectF placed = imported.layerFrame();
+    const double sx = frame.width() / std::max(imported.size.width(), 1e-9);
+    const double sy = frame.height() / std::max(imported.size.height(), 1e-9);
+    const QRectF layerFrame(frame.left() + placed.left() * sx, frame.top() + placed.top() * sy, placed.width() * sx,
+                            placed.height() * sy);
     return ImageEditorLayer::shape(ImageEditorLayerFileImportPolicy::displayName(sourceName), imported.content,
-                                   frame);
+                                   layerFrame);
 }
 
 ImageEditorLayer layerFor(const ImageEditorPreparedLayerFileImport& prepared, const QRectF& frame)

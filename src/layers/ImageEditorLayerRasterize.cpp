@@ -274,15 +274,9 @@ ImageEditorShapeContent fillOutlineVectorMask(const ImageEditorShapeContent& con
         result.strokeOpacity = 0;
         return result;
     }
-    double inset = shape.strokeWidth / 2;
-    if (shape.strokeOpacity > 0) {
-        switch (shape.strokePosition) {
-        case ImageEditorStrokePosition::outside: inset = -shape.strokeWidth; break;
-        case ImageEditorStrokePosition::center: inset = -shape.strokeWidth / 2; break;
-        case ImageEditorStrokePosition::inside: inset = 0; break;
-        }
-    }
-    const QRectF r = QRectF(QPointF(0, 0), size).adjusted(inset, inset, -inset, -inset);
+    // A rectangle's or ellipse's bitmap holds its fill and its whole stroke,
+    // whatever the stroke's position: the painted outline is the bitmap's.
+    const QRectF r(QPointF(0, 0), size);
     std::vector<QPointF> points;
     if (shape.kind == ImageEditorShapeKind::rectangle) {
         points = {r.topLeft(), QPointF(r.x() + r.width(), r.y()), QPointF(r.x() + r.width(), r.y() + r.height()),

@@ -2,11 +2,13 @@
 
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorShapeContent.h"
+#include "document/vector/ImageEditorShapeOutline.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 #include "platform/PlatformImage.h"
+#include "vector/ImageEditorShapeStyleEditing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,10 +100,14 @@ bool addShapeLayer(ImageEditorViewModel& viewModel, ImageEditorShapeKind kind, Q
     content.pathStartsWithAllPixels = false;
     content.isPathClosed = true;
     content = content.sanitized(rect.size());
+    // The drag gives the outline; the layer holds the stroke around it too.
+    const double outset = strokeOutset(content);
+    const QRectF frame = rect.adjusted(-outset, -outset, outset, outset);
+    content = content.sanitized(frame.size());
 
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
-    ImageEditorLayer layer = ImageEditorLayer::shape(shapeName(kind), content, rect);
+    ImageEditorLayer layer = ImageEditorLayer::shape(shapeName(kind), content, frame);
     layer.opacity = 1;
     const QUuid id = layer.id;
     // Directly above the active layer, on top without one; never in a group.
@@ -171,8 +177,9 @@ void updateShapeLayers(ImageEditorViewModel& viewModel, std::optional<double> co
             if (smoothing)
                 content->cornerSmoothing = *smoothing;
         }
+        const ImageEditorShapeContent before = layer.shapeContent()->sanitized(layer.image.pixelSize());
         const ImageEditorShapeContent sanitized = content->sanitized(layer.image.pixelSize());
-        layer.kind = ImageEditorLayerKind::Shape{sanitized};
+        layer = layerHoldingStroke(layer, before, sanitized);
         viewModel.document = document;
         layer.name = shapeName(sanitized.kind);
         viewModel.document = std::move(document);

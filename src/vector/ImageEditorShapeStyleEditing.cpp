@@ -3,7 +3,11 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorShapeContent.h"
 #include "document/adjustments/ImageEditorGradientFillStops.h"
+#include "document/layers/LayerContentImages.h"
+#include "document/vector/ImageEditorShapeOutline.h"
 #include "document/vector/ImageEditorShapeStyleComparison.h"
+#include "editor/layers/ImageEditorRotatedLayerCopy.h"
+#include "editor/layers/ImageEditorShapePointMapping.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -189,6 +193,43 @@ std::vector<ImageEditorGradientColorStop> selectedShapeGradientColorStops(const 
     return resolvedColorStops(selectedShapeGradientFill(vm));
 }
 
+ImageEditorLayer layerHoldingStroke(const ImageEditorLayer& layer, const ImageEditorShapeContent& before,
+                                    ImageEditorShapeContent edited)
+{
+    ImageEditorLayer result = layer;
+    result.kind = ImageEditorLayerKind::Shape{edited};
+    const QSizeF size = layer.image.size;
+    if (layer.mask || layer.vectorMask || !layer.smartFilters.empty() || !(size.width() > 0)
+        || !(size.height() > 0))
+        return result;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    if (edited.kind == ImageEditorShapeKind::path) {
+        const QRectF painted = paintedBounds(edited, QRectF(QPointF(0, 0), size));
+        if (painted.isValid()) {
+            left = std::max(0.0, std::ceil(-painted.left()));
+            top = std::max(0.0, std::ceil(-painted.top()));
+            right = std::max(0.0, std::ceil(painted.right() - size.width()));
+            bottom = std::max(0.0, std::ceil(painted.bottom() - size.height()));
+        }
+    } else {
+        left = top = right = bottom = strokeOutset(edited) - strokeOutset(before);
+    }
+    if (left == 0 && top == 0 && right == 0 && bottom == 0)
+        return result;
+    const QSizeF grown(size.width() + left + right, size.height() + top + bottom);
+    if (!(grown.width() >= 1) || !(grown.height() >= 1) || !isValidLayerPixelSize(grown.width(), grown.height()))
+        return result;
+    const QRectF frame = layer.frame;
+    const double sx = frame.width() / size.width();
+    const double sy = frame.height() / size.height();
+    if (edited.kind == ImageEditorShapeKind::path)
+        edited = translated(edited, left, top);
+    result.image = makeClearImage(grown);
+    result.frame = frame.adjusted(-left * sx, -top * sy, right * sx, bottom * sy);
+    result.kind = ImageEditorLayerKind::Shape{edited.sanitized(grown)};
+    return result;
+}
+
 int editSelectedShapeStyles(ImageEditorViewModel& viewModel, const std::function<void(ImageEditorShapeContent&)>& edit)
 {
     const ImageEditorDocument& document = viewModel.document.get();
@@ -196,7 +237,7 @@ int editSelectedShapeStyles(ImageEditorViewModel& viewModel, const std::function
     if (targets.empty() && document.selectedLayerID)
         targets.insert(*document.selectedLayerID);
 
-    std::vector<std::pair<std::size_t, ImageEditorShapeContent>> changes;
+    std::vector<std::pair<std::size_t, ImageEditorLayer>> changes;
     for (std::size_t i = 0; i < document.layers.size(); ++i) {
         const ImageEditorLayer& layer = document.layers[i];
         if (!targets.contains(layer.id) || !layer.isShapeLayer() || document.arePixelsLockedInHierarchy(layer))
@@ -206,15 +247,15 @@ int editSelectedShapeStyles(ImageEditorViewModel& viewModel, const std::function
         edit(edited);
         edited = edited.sanitized(layer.image.pixelSize());
         if (!hasSameStyle(edited, current))
-            changes.emplace_back(i, std::move(edited));
+            changes.emplace_back(i, layerHoldingStroke(layer, current.sanitized(layer.image.pixelSize()), edited));
     }
     if (changes.empty())
         return 0;
 
     viewModel.recordUndoStep();
-    for (auto& [index, content] : changes) {
+    for (auto& [index, layer] : changes) {
         ImageEditorDocument next = viewModel.document.get();
-        next.layers[index].kind = ImageEditorLayerKind::Shape{std::move(content)};
+        next.layers[index] = std::move(layer);
         viewModel.document = std::move(next);
     }
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.shapeStyle")));

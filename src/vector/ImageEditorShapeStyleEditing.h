@@ -20,6 +20,7 @@
 namespace nilt {
 
 class ImageEditorViewModel;
+struct ImageEditorLayer;
 struct ImageEditorShapeContent;
 
 // --- read-outs of the primary selected layer (fallbacks when it is no shape)
@@ -59,6 +60,15 @@ struct ImageEditorShapeContent;
 // style changed: one undo step, the history entry and the status with their
 // count. The number of changed layers; 0 records nothing.
 int editSelectedShapeStyles(ImageEditorViewModel& viewModel, const std::function<void(ImageEditorShapeContent&)>& edit);
+
+// The shape layer with `edited` (sanitised) for its content, its bitmap
+// resized so it holds the whole stroke: a rectangle's or ellipse's outline
+// stays where it was under `before` as the part of the stroke outside it
+// changes, and a path's bitmap grows (never shrinks) to take in a stroke
+// the bitmap would cut. A layer whose masks or filters are laid out on its
+// pixels keeps its bitmap.
+[[nodiscard]] ImageEditorLayer layerHoldingStroke(const ImageEditorLayer& layer, const ImageEditorShapeContent& before,
+                                                  ImageEditorShapeContent edited);
 
 void setShapeFillColor(ImageEditorViewModel& viewModel, const RGBAColor& color);
 // Every target gets the primary shape's gradient in the kind's style (or

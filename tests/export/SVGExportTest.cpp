@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace nilt {
@@ -36,9 +37,6 @@ ImageEditorShapeContent filledRect(RGBAColor color)
     ImageEditorShapeContent content;
     content.fillColor = color;
     content.strokeOpacity = 0;
-    // SVG strokes are centred: the writer insets the fill by half the
-    // width, so keep it negligible for the comparison with the composite.
-    content.strokeWidth = ImageEditorShapeContent::minimumStrokeWidth;
     return content;
 }
 
@@ -233,6 +231,125 @@ TEST(SVGExport, TheFileParsesShowsEveryLayerAndLooksLikeTheComposite)
     const QImage peer(dir.filePath(QStringLiteral("peer.png")));
     ASSERT_EQ(peer.size(), composite.size());
     EXPECT_LT(differingPixels(peer, composite, 3), composite.width() * composite.height() / 50);
+}
+
+// A table of strokes: each position on rectangles and ellipses, caps and
+// joins on paths, dashes on a rectangle, an ellipse and a rounded rectangle.
+// Strokes are translucent over opaque fills, so where the fill lies under the
+// stroke shows. Each cell is 100 × 80 on a 400 × 320 canvas.
+struct StrokeTable {
+    test::ViewModelFixture fixture{QStringLiteral("Strokes.svg"), 400, 320, Qt::transparent};
+
+    static ImageEditorShapeContent stroked(ImageEditorShapeKind kind, double width, ImageEditorStrokePosition position)
+    {
+        ImageEditorShapeContent content;
+        content.kind = kind;
+        content.fillColor = {0.9, 0.2, 0.1, 1};
+        content.strokeColor = {0.1, 0.2, 0.9, 1};
+        content.strokeOpacity = 0.6;
+        content.strokeWidth = width;
+        content.strokePosition = position;
+        return content;
+    }
+
+    static ImageEditorShapeContent path(std::vector<QPointF> points, bool closed, double width)
+    {
+        ImageEditorShapeContent content = stroked(ImageEditorShapeKind::path, width, ImageEditorStrokePosition::center);
+        for (const QPointF& point : points)
+            content.pathAnchors.push_back({point, {}, {}});
+        content.isPathClosed = closed;
+        if (!closed)
+            content.fillOpacity = 0;
+        return content;
+    }
+
+    StrokeTable()
+    {
+        std::vector<ImageEditorLayer> layers;
+        const auto cell = [](int column, int row) { return QRectF(column * 100 + 10, row * 80 + 10, 80, 60); };
+        const ImageEditorStrokePosition positions[] = {ImageEditorStrokePosition::inside,
+                                                       ImageEditorStrokePosition::center,
+                                                       ImageEditorStrokePosition::outside};
+        for (int i = 0; i < 3; ++i) {
+            layers.push_back(ImageEditorLayer::shape(QStringLiteral("Rect"),
+                                                     stroked(ImageEditorShapeKind::rectangle, 8, positions[i]), cell(i, 0)));
+            layers.push_back(ImageEditorLayer::shape(QStringLiteral("Oval"),
+                                                     stroked(ImageEditorShapeKind::ellipse, 6, positions[i]), cell(i, 1)));
+        }
+        // A star with sharp miters, well inside its frame so the tips fit.
+        std::vector<QPointF> star;
+        for (int k = 0; k < 10; ++k) {
+            const double a = -M_PI / 2 + k * M_PI / 5;
+            const double r = k % 2 == 0 ? 26 : 11;
+            star.emplace_back(40 + r * std::cos(a), 32 + r * std::sin(a));
+        }
+        ImageEditorShapeContent starContent = path(star, true, 3);
+        starContent.strokeMiterLimit = 10;
+        layers.push_back(ImageEditorLayer::shape(QStringLiteral("Star"), starContent, cell(3, 0)));
+        ImageEditorShapeContent triangle = path({{10, 50}, {40, 8}, {70, 50}}, true, 6);
+        triangle.strokePosition = ImageEditorStrokePosition::inside;
+        triangle.strokeJoin = ImageEditorStrokeJoin::round;
+        layers.push_back(ImageEditorLayer::shape(QStringLiteral("Triangle"), triangle, cell(3, 1)));
+        const ImageEditorStrokeCap caps[] = {ImageEditorStrokeCap::butt, ImageEditorStrokeCap::round,
+                                             ImageEditorStrokeCap::square};
+        const ImageEditorStrokeJoin joins[] = {ImageEditorStrokeJoin::miter, ImageEditorStrokeJoin::round,
+                                               ImageEditorStrokeJoin::bevel};
+        for (int i = 0; i < 3; ++i) {
+            ImageEditorShapeContent zigzag = path({{12, 45}, {30, 15}, {50, 45}, {68, 15}}, false, 7);
+            zigzag.strokeCap = caps[i];
+            zigzag.strokeJoin = joins[i];
+            layers.push_back(ImageEditorLayer::shape(QStringLiteral("Zigzag"), zigzag, cell(i, 2)));
+        }
+        ImageEditorShapeContent dashedRect = stroked(ImageEditorShapeKind::rectangle, 4, ImageEditorStrokePosition::center);
+        dashedRect.strokeDashPattern = {12, 6};
+        dashedRect.strokeDashOffset = 3;
+        layers.push_back(ImageEditorLayer::shape(QStringLiteral("Dashed"), dashedRect, cell(3, 2)));
+        ImageEditorShapeContent dashedOval = stroked(ImageEditorShapeKind::ellipse, 4, ImageEditorStrokePosition::center);
+        dashedOval.strokeDashPattern = {20, 10};
+        layers.push_back(ImageEditorLayer::shape(QStringLiteral("Dashed oval"), dashedOval, cell(0, 3)));
+        ImageEditorShapeContent rounded = stroked(ImageEditorShapeKind::rectangle, 6, ImageEditorStrokePosition::outside);
+        rounded.cornerRadius = 14;
+        layers.push_back(ImageEditorLayer::shape(QStringLiteral("Rounded"), rounded, cell(1, 3)));
+        ImageEditorShapeContent dashedInside = stroked(ImageEditorShapeKind::rectangle, 6, ImageEditorStrokePosition::inside);
+        dashedInside.strokeDashPattern = {10, 5};
+        layers.push_back(ImageEditorLayer::shape(QStringLiteral("Dashed inside"), dashedInside, cell(2, 3)));
+        fixture.editDocument([&](ImageEditorDocument& d) {
+            for (ImageEditorLayer& layer : layers)
+                d.layers.push_back(std::move(layer));
+        });
+    }
+};
+
+TEST(SVGExport, AStrokeTableLooksTheSameOnTheCanvasAndInAnotherRenderer)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty())
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    StrokeTable table;
+    ImageEditorExportSettings settings;
+    settings.format = Format::svg;
+    const auto data = exportData(table.fixture.model(), settings);
+    ASSERT_TRUE(data);
+    QTemporaryDir dir;
+    QProcess convert;
+    convert.start(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), dir.filePath(QStringLiteral("peer.png"))});
+    convert.write(*data);
+    convert.closeWriteChannel();
+    ASSERT_TRUE(convert.waitForFinished(test::eventTimeoutMs));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    const QImage peer(dir.filePath(QStringLiteral("peer.png")));
+    const QImage composite = renderedImage(table.fixture.model().document.get()).bitmap;
+    ASSERT_EQ(peer.size(), composite.size());
+    // Anti-aliasing tolerance: a channel may differ by up to 40 of 255 on an
+    // edge pixel, and at most 1% of each cell's pixels (about one edge
+    // pixel in six) may differ by more. A stroke at half its width, on the
+    // wrong side or with its dashes elsewhere changes several times that.
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const QRect cell(column * 100, row * 80, 100, 80);
+            EXPECT_LE(differingPixels(peer.copy(cell), composite.copy(cell), 40), 80)
+                << "cell " << column << ", " << row;
+        }
+    }
 }
 
 TEST(SVGExport, PaintedDocumentsGiveNoSVGAndTheSheetFallsBackToPNG)

@@ -122,7 +122,8 @@ TEST(SVGWindow, TheSheetsSVGChoiceWritesAFileThatShowsTheLayers)
     };
     EXPECT_TRUE(renderer.elementExists(id(w.shapeID)));
     EXPECT_TRUE(renderer.elementExists(id(w.textID)));
-    EXPECT_EQ(renderer.boundsOnElement(id(w.shapeID)).toRect(), QRect(100, 80, 300, 200));
+    // The bounds take in the (invisible) stroke of 1 around the 300 × 200 rectangle.
+    EXPECT_EQ(renderer.boundsOnElement(id(w.shapeID)), QRectF(99.5, 79.5, 301, 201));
     EXPECT_TRUE(svg.contains(">Sale</tspan>"));
     EXPECT_FALSE(w.model().documentLevel.isExportSheetPresented.get());
 }

@@ -165,6 +165,24 @@ TEST(FigmaLayerBuilders, MapsStrokesGradientsAndCorners)
     EXPECT_EQ(content.fillGradient->style, ImageEditorGradientFillStyle::radial);
 }
 
+// The node's box is the outline: a stroke across or outside it widens the
+// layer so it is drawn whole.
+TEST(FigmaLayerBuilders, RectanglesAndEllipsesHoldTheirStrokeAroundTheNodeBox)
+{
+    const struct {
+        const char* align;
+        double grow;
+    } cases[] = {{"INSIDE", 0}, {"CENTER", 2}, {"OUTSIDE", 4}};
+    for (const auto& c : cases) {
+        auto item = itemOf(NiltFigmaNodeTargetKind::ellipse, {10, 10, 100, 50});
+        item.solidStroke = NiltFigmaPlanColor{0, 0, 0, 1};
+        item.strokeWeight = 4;
+        item.strokeAlign = QString::fromLatin1(c.align);
+        const ImageEditorLayer layer = build(item);
+        EXPECT_EQ(layer.frame, QRectF(10, 10, 100, 50).adjusted(-c.grow, -c.grow, c.grow, c.grow)) << c.align;
+    }
+}
+
 TEST(FigmaLayerBuilders, BuildsVectorPathsIntoTheirFrame)
 {
     auto item = itemOf(NiltFigmaNodeTargetKind::vector, {10, 10, 100, 50});

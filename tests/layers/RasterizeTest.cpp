@@ -172,9 +172,10 @@ TEST(Rasterize, FillContentOfAShapeKeepsItsOutlineAsAVectorMask)
     EXPECT_EQ(outline.kind, ImageEditorShapeKind::path);
     EXPECT_TRUE(outline.isPathClosed);
     ASSERT_EQ(outline.resolvedPathAnchors().size(), 4u);
-    // No visible stroke: the edges move in by half the stroke width.
-    EXPECT_EQ(outline.resolvedPathAnchors()[0].point, QPointF(0.5, 0.5));
-    EXPECT_EQ(outline.resolvedPathAnchors()[2].point, QPointF(19.5, 9.5));
+    // The bitmap holds the fill and any stroke whole: the outline is its edge,
+    // an invisible stroke taking no room.
+    EXPECT_EQ(outline.resolvedPathAnchors()[0].point, QPointF(0, 0));
+    EXPECT_EQ(outline.resolvedPathAnchors()[2].point, QPointF(20, 10));
     ImageEditorShapeContent ellipse;
     ellipse.kind = ImageEditorShapeKind::ellipse;
     EXPECT_EQ(fillOutlineVectorMask(ellipse, QSizeF(20, 10)).resolvedPathAnchors().size(), 64u);

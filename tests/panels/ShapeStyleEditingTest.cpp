@@ -4,7 +4,9 @@
 
 #include "document/ImageEditorShapeContent.h"
 #include "document/adjustments/ImageEditorGradientFillStops.h"
+#include "document/vector/ImageEditorShapeOutline.h"
 #include "document/vector/ImageEditorShapeStyleComparison.h"
+#include "vector/ImageEditorShapeStyleSetters.h"
 #include "platform/L10n.h"
 #include "editor/vector/ImageEditorShapeGradientEdit.h"
 #include "vector/ImageEditorCornerRadiusOperations.h"
@@ -328,6 +330,47 @@ TEST_F(ShapeGradientStopsTest, RedoDuringADragEndsItWithoutLosingTheRedoStep)
     EXPECT_EQ(shapeOf(id), before) << "the rest of the drag changes nothing";
     vm().redo();
     EXPECT_EQ(shapeOf(id).fillColor, (RGBAColor{0, 0, 1, 1}));
+}
+
+// The layer holds the whole stroke: a rectangle's outline stays put as the
+// stroke's outer part changes; a path's bitmap grows to take in miter tips.
+TEST_F(ShapeStyleTest, StrokeEditsKeepTheOutlineAndGrowTheLayerToHoldTheStroke)
+{
+    const auto layerOf = [&](QUuid id) { return *std::ranges::find(vm().document.get().layers, id, &ImageEditorLayer::id); };
+    ImageEditorShapeContent rect = content();
+    rect.strokeOpacity = 0;
+    rect.strokeWidth = 8;
+    rect.strokePosition = ImageEditorStrokePosition::center;
+    const QUuid a = add(rect);
+    select({a}, a);
+    const QRectF start = layerOf(a).frame;
+    setSelectedShapeStrokeOpacity(vm(), 1);  // an invisible stroke took no room; now half of it lies outside
+    EXPECT_EQ(layerOf(a).frame, start.adjusted(-4, -4, 4, 4));
+    setSelectedShapeStrokeWidth(vm(), 20);
+    EXPECT_EQ(layerOf(a).frame, start.adjusted(-10, -10, 10, 10));
+    EXPECT_EQ(layerOf(a).image.size, layerOf(a).frame.size());
+    setSelectedShapeStrokePosition(vm(), ImageEditorStrokePosition::inside);
+    EXPECT_EQ(layerOf(a).frame, start);
+
+    // A spike whose miter reaches above its bitmap.
+    ImageEditorShapeContent spike = content(ImageEditorShapeKind::path);
+    spike.pathAnchors = {{QPointF(0, 40), {}, {}}, {QPointF(10, 2), {}, {}}, {QPointF(20, 40), {}, {}}};
+    spike.isPathClosed = true;
+    spike.strokeOpacity = 1;
+    spike.strokeWidth = 2;
+    spike.strokePosition = ImageEditorStrokePosition::center;
+    spike.strokeMiterLimit = 20;
+    const QUuid b = add(spike);
+    select({b}, b);
+    setSelectedShapeStrokeWidth(vm(), 6);
+    const ImageEditorLayer grown = layerOf(b);
+    const QRectF painted = paintedBounds(*grown.shapeContent(), QRectF(QPointF(0, 0), grown.image.size));
+    EXPECT_TRUE(QRectF(QPointF(0, 0), grown.image.size).contains(painted)) << painted.top();
+    EXPECT_GT(grown.image.size.height(), 40);
+    // The outline stays where it was on the canvas.
+    const QPointF tip = grown.frame.topLeft() + grown.shapeContent()->pathAnchors[1].point;
+    const ImageEditorLayer& before = *std::ranges::find(vm().undoStack.back().layers, b, &ImageEditorLayer::id);
+    EXPECT_EQ(tip, before.frame.topLeft() + QPointF(10, 2));
 }
 
 TEST_F(ShapeStyleTest, BatchRestyleLimitsValuesAndAppliesOnlyWhereTheShapeAllows)

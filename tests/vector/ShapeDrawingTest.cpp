@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace nilt {
 namespace {
 
@@ -50,34 +52,143 @@ std::string rowPattern(const QImage& image, int y, int from, int to)
     return pattern;
 }
 
-TEST(ShapeDrawing, RectangleFillIsInsetByHalfTheStrokeWidth)
+// One pixel of a red fill under a half-opaque blue stroke: 'S' the stroke
+// alone, 'M' the stroke over the fill, 'F' the fill alone, '.' nothing.
+char paintAt(const QImage& image, int x, int y)
 {
-    const auto image = rectangle(10, ImageEditorStrokePosition::inside, 1, 0).renderedImage(QSizeF(100, 60));
-    ASSERT_EQ(image.bitmap.size(), QSize(100, 60));
-    EXPECT_EQ(rowPattern(image.bitmap, 30, 0, 100), std::string(5, '.') + std::string(90, '#') + std::string(5, '.'));
-    EXPECT_EQ(alphaAt(image, 50, 4), 0);
-    EXPECT_EQ(alphaAt(image, 50, 5), 255);
-    EXPECT_EQ(alphaAt(image, 50, 54), 255);
-    EXPECT_EQ(alphaAt(image, 50, 55), 0);
-    const uchar* red = image.bitmap.constScanLine(30) + 4 * 50;
-    EXPECT_EQ((std::array<int, 4>{red[0], red[1], red[2], red[3]}), (std::array<int, 4>{255, 0, 0, 255}));
+    const QColor c = image.pixelColor(x, y);
+    if (c.alpha() == 0)
+        return '.';
+    if (c.blue() > 0 && c.red() > 0)
+        return 'M';
+    return c.blue() > 0 ? 'S' : c.red() > 0 ? 'F' : '?';
 }
 
-TEST(ShapeDrawing, StrokePositionMovesTheRectangleStroke)
+std::string paintPattern(const QImage& image, int y, int from, int to)
+{
+    std::string pattern;
+    for (int x = from; x < to; ++x)
+        pattern += paintAt(image, x, y);
+    return pattern;
+}
+
+TEST(ShapeDrawing, AnInvisibleStrokeLeavesTheFillWhole)
+{
+    for (const auto position : {ImageEditorStrokePosition::inside, ImageEditorStrokePosition::center,
+                                ImageEditorStrokePosition::outside}) {
+        const auto image = rectangle(20, position, 1, 0).renderedImage(QSizeF(100, 60));
+        ASSERT_EQ(image.bitmap.size(), QSize(100, 60));
+        EXPECT_EQ(rowPattern(image.bitmap, 30, 0, 100), std::string(100, '#')) << toString(position).toStdString();
+        EXPECT_EQ(alphaAt(image, 50, 0), 255);
+        const uchar* red = image.bitmap.constScanLine(30) + 4 * 50;
+        EXPECT_EQ((std::array<int, 4>{red[0], red[1], red[2], red[3]}), (std::array<int, 4>{255, 0, 0, 255}));
+    }
+}
+
+// The bitmap holds the whole stroke at its full width; the position says
+// where the outline (the fill's edge) lies within it: under the stroke's
+// outer edge, its middle or its inner edge.
+TEST(ShapeDrawing, StrokeLiesAtFullWidthOnTheSideThePositionSays)
 {
     struct Case {
+        ImageEditorShapeKind kind;
         ImageEditorStrokePosition position;
         std::string leftEdge;  // row 30, x 0..15
     };
     const Case cases[] = {
-        {ImageEditorStrokePosition::inside, "##########......"},
-        {ImageEditorStrokePosition::center, "#####..........."},
-        {ImageEditorStrokePosition::outside, "................"},  // wholly outside the bitmap
+        {ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::inside, "MMMMMMMMMMFFFFFF"},
+        {ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::center, "SSSSSMMMMMFFFFFF"},
+        {ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::outside, "SSSSSSSSSSFFFFFF"},
+        // The ellipse's curve leaves one mixed pixel at the stroke's inner edge.
+        {ImageEditorShapeKind::ellipse, ImageEditorStrokePosition::inside, "MMMMMMMMMM?FFFFF"},
+        {ImageEditorShapeKind::ellipse, ImageEditorStrokePosition::center, "SSSSSMMMMM?FFFFF"},
+        {ImageEditorShapeKind::ellipse, ImageEditorStrokePosition::outside, "SSSSSSSSSS?FFFFF"},
     };
     for (const auto& c : cases) {
-        const auto image = rectangle(10, c.position, 0, 1).renderedImage(QSizeF(100, 60));
-        EXPECT_EQ(rowPattern(image.bitmap, 30, 0, 16), c.leftEdge) << toString(c.position).toStdString();
+        ImageEditorShapeContent content = rectangle(10, c.position, 1, 0.5);
+        content.kind = c.kind;
+        const auto image = content.renderedImage(QSizeF(100, 60));
+        std::string pattern = paintPattern(image.bitmap, 30, 0, 16);
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            if (c.leftEdge[i] == '?')
+                pattern[i] = '?';
+        }
+        EXPECT_EQ(pattern, c.leftEdge)
+            << toString(c.kind).toStdString() << ' ' << toString(c.position).toStdString();
     }
+}
+
+// An outside stroke meets the fill: no clear ring between them, only the
+// anti-aliased seam where both edges are partial.
+TEST(ShapeDrawing, AnOutsideStrokedEllipseMeetsItsFill)
+{
+    ImageEditorShapeContent content = rectangle(12, ImageEditorStrokePosition::outside, 1, 1);
+    content.kind = ImageEditorShapeKind::ellipse;
+    const auto image = content.renderedImage(QSizeF(100, 100));
+    for (int x = 1; x < 50; ++x)
+        EXPECT_GE(alphaAt(image, x, 50), 150) << x;
+    for (const double degrees : {0.0, 30.0, 45.0, 100.0, 200.0}) {
+        const double a = degrees * M_PI / 180;
+        for (double r = 34; r <= 43; r += 0.5) {
+            const int x = int(std::floor(50 + r * std::cos(a)));
+            const int y = int(std::floor(50 + r * std::sin(a)));
+            EXPECT_GE(alphaAt(image, x, y), 150) << degrees << " deg, radius " << r;
+        }
+    }
+}
+
+// A closed path's stroke takes the position too, at its full width.
+TEST(ShapeDrawing, ClosedPathStrokeTakesItsPosition)
+{
+    struct Case {
+        ImageEditorStrokePosition position;
+        std::string leftEdge;  // row 30, x 4..16; the outline's left edge is x 10
+    };
+    const Case cases[] = {
+        {ImageEditorStrokePosition::inside, "......###..."},
+        {ImageEditorStrokePosition::center, ".....###...."},
+        {ImageEditorStrokePosition::outside, "...###......"},
+    };
+    for (const auto& c : cases) {
+        ImageEditorShapeContent square = openPath({at(10, 10), at(50, 10), at(50, 50), at(10, 50)}, 3);
+        square.isPathClosed = true;
+        square.fillOpacity = 0;
+        square.strokePosition = c.position;
+        const auto image = square.renderedImage(QSizeF(60, 60));
+        std::string pattern;
+        for (int x = 4; x < 16; ++x) {
+            const int alpha = alphaAt(image, x, 30);
+            pattern += alpha > 200 ? '#' : alpha < 60 ? '.' : '+';
+        }
+        // A 3 px stroke on a centre line at x 10 has partial edges.
+        if (c.position == ImageEditorStrokePosition::center)
+            EXPECT_EQ(pattern.substr(0, 4), "....") << pattern;
+        else
+            EXPECT_EQ(pattern, c.leftEdge) << toString(c.position).toStdString();
+        int ink = 0;
+        for (int x = 0; x < 30; ++x)
+            ink += alphaAt(image, x, 30);
+        EXPECT_NEAR(ink / 255.0, 3, 0.05) << toString(c.position).toStdString();
+    }
+}
+
+// Dashes on an ellipse start at its rightmost point and run downward, as in
+// SVG, so a dash just below that point is drawn and the gap above it is not.
+TEST(ShapeDrawing, EllipseDashesStartAtTheRightmostPointHeadingDown)
+{
+    ImageEditorShapeContent circle = rectangle(4, ImageEditorStrokePosition::center, 0, 1);
+    circle.kind = ImageEditorShapeKind::ellipse;
+    circle.strokeDashPattern = {20, 200};
+    const auto image = circle.renderedImage(QSizeF(104, 104));
+    // The centre line has radius 50 around (52, 52); 20 px of it is 23 degrees.
+    const auto alphaAtAngle = [&](double degrees) {
+        const double a = degrees * M_PI / 180;
+        return alphaAt(image, int(52 + 50 * std::cos(a)), int(52 + 50 * std::sin(a)));
+    };
+    EXPECT_GT(alphaAtAngle(5), 200);
+    EXPECT_GT(alphaAtAngle(18), 200);
+    EXPECT_EQ(alphaAtAngle(-10), 0);
+    EXPECT_EQ(alphaAtAngle(40), 0);
 }
 
 TEST(ShapeDrawing, ColourAlphaIsReplacedByTheOpacity)

@@ -83,6 +83,28 @@ TEST_F(ShapeLayers, ANewShapeTakesTheToolSettings)
     EXPECT_EQ(newest().strokeWidth, 96);
 }
 
+// The drag draws the outline; a stroke across or outside it gets room
+// around it, so the layer holds the whole stroke.
+TEST_F(ShapeLayers, TheDragIsTheOutlineAndTheLayerHoldsTheStroke)
+{
+    const struct {
+        ImageEditorStrokePosition position;
+        double grow;
+    } cases[] = {{ImageEditorStrokePosition::inside, 0}, {ImageEditorStrokePosition::center, 3},
+                 {ImageEditorStrokePosition::outside, 6}};
+    for (const auto& c : cases) {
+        ImageEditorNewShapeStyle style;
+        style.strokeWidth = 6;
+        style.strokeOpacity = 1;
+        style.strokePosition = c.position;
+        ASSERT_TRUE(addShapeLayer(vm, Kind::ellipse, {20, 30}, {120, 90}, style));
+        const ImageEditorLayer& layer = layers()[std::size_t(*vm.document.get().selectedLayerIndex())];
+        EXPECT_EQ(layer.frame, QRectF(20, 30, 100, 60).adjusted(-c.grow, -c.grow, c.grow, c.grow))
+            << toString(c.position).toStdString();
+        EXPECT_EQ(newest().strokeWidth, 6);
+    }
+}
+
 TEST_F(ShapeLayers, CornerValuesFitTheRectangleAndEllipsesHaveNone)
 {
     ImageEditorNewShapeStyle style;

@@ -3,6 +3,7 @@
 #include "ShapeEditorsSupport.h"
 
 #include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "support/EventLoopSupport.h"
 #include "ui/controls/ImageEditorTypedValueField.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
@@ -172,6 +173,41 @@ TEST_F(ShapeStyleEditors, AFullListDisablesAddAndTheBand)
     QTest::mouseDClick(band, Qt::LeftButton, {}, QPoint(band->width() / 2, 7));
     test::settlePublishedChanges();
     EXPECT_EQ(doc.stops(id).size(), 16u);
+}
+
+// Choosing where the stroke lies keeps the outline in place and grows the
+// layer around it, so an outside stroke shows whole on the canvas.
+TEST_F(ShapeStyleEditors, TheStrokePositionMenuGrowsTheLayerAroundTheOutline)
+{
+    ImageEditorShapeContent content;
+    content.fillColor = {1, 0, 0, 1};
+    content.strokeColor = {0, 0, 1, 1};
+    content.strokeOpacity = 1;
+    content.strokeWidth = 10;
+    content.strokePosition = ImageEditorStrokePosition::inside;
+    open(content);
+    auto* menu = find<QComboBox>(QStringLiteral("image-editor-shape-stroke-position"));
+    ASSERT_NE(menu, nullptr);
+    const auto frame = [&] { return std::ranges::find(doc.viewModel->document.get().layers, id, &ImageEditorLayer::id)->frame; };
+    const auto pick = [&](ImageEditorStrokePosition position) {
+        const int index = menu->findData(int(position));
+        ASSERT_GE(index, 0);
+        menu->setCurrentIndex(index);
+        emit menu->activated(index);
+        test::settlePublishedChanges();
+    };
+    pick(ImageEditorStrokePosition::outside);
+    EXPECT_EQ(doc.content(id).strokePosition, ImageEditorStrokePosition::outside);
+    EXPECT_EQ(frame(), QRectF(10, 10, 220, 120));
+    const QImage composite = renderedImage(doc.viewModel->document.get()).bitmap;
+    EXPECT_EQ(composite.pixelColor(12, 70), QColor(0, 0, 255));   // the stroke, outside the old frame
+    EXPECT_EQ(composite.pixelColor(25, 70), QColor(255, 0, 0));   // the fill, up to the outline
+    pick(ImageEditorStrokePosition::center);
+    EXPECT_EQ(frame(), QRectF(15, 15, 210, 110));
+    doc.viewModel->undo();
+    doc.viewModel->undo();
+    test::settlePublishedChanges();
+    EXPECT_EQ(frame(), QRectF(20, 20, 200, 100));
 }
 
 TEST_F(ShapeStyleEditors, TheDashFieldCommitsReadableTextInItsRegularForm)

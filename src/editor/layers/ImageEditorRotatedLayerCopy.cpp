@@ -1,6 +1,6 @@
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
 
-#include "document/vector/ImageEditorRoundedRectanglePath.h"
+#include "document/vector/ImageEditorShapeOutline.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorShapePointMapping.h"
 #include "pixels/ImageEditorImageProcessing.h"
@@ -61,26 +61,13 @@ std::vector<ImageEditorPathAnchor> outlineAnchors(const QPainterPath& path)
 }
 
 // A rectangle or ellipse as the closed path of its outline in a bitmap of
-// `size`; a path comes back as it is.
+// `size`, keeping its stroke position; a path comes back as it is.
 ImageEditorShapeContent outlinePathContent(const ImageEditorShapeContent& content, QSizeF size)
 {
     if (content.kind == ImageEditorShapeKind::path)
         return content;
     const ImageEditorShapeContent s = content.sanitized(size);
-    const double w = s.strokeWidth;
-    double inset = w / 2; // the fill's edge, and an inside stroke's line
-    if (s.strokeOpacity > 0) {
-        if (s.strokePosition == ImageEditorStrokePosition::center)
-            inset = 0;
-        else if (s.strokePosition == ImageEditorStrokePosition::outside)
-            inset = -w / 2;
-    }
-    const QRectF rect = QRectF(QPointF(0, 0), size).adjusted(inset, inset, -inset, -inset);
-    QPainterPath outline;
-    if (s.kind == ImageEditorShapeKind::ellipse)
-        outline.addEllipse(rect);
-    else
-        outline = roundedRectanglePath(s, rect);
+    const QPainterPath outline = outlinePath(s, QRectF(QPointF(0, 0), size));
     ImageEditorShapeContent result = s;
     result.kind = ImageEditorShapeKind::path;
     result.pathAnchors = outlineAnchors(outline);

@@ -3,6 +3,7 @@
 #include "document/ImageEditorLayerNesting.h"
 #include "document/ImageEditorTextContent.h"
 #include "document/layers/LayerContentImages.h"
+#include "document/vector/ImageEditorShapeOutline.h"
 #include "formats/psd/PSDBlendKeys.h"
 #include "formats/psd/PSDChannelDecoding.h"
 #include "formats/psd/PSDReader.h"
@@ -242,7 +243,11 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
             if (record.vectorOrigin)
                 live = liveShape(*shape, *vectorMask, *record.vectorOrigin, canvasSize);
             if (live) {
-                built = ImageEditorLayer::shape(record.name, *live, record.vectorOrigin->bounds);
+                // The live shape's bounds are its outline; the layer holds a
+                // stroke across or outside it as well.
+                const QRectF& bounds = record.vectorOrigin->bounds;
+                const double outset = strokeOutset(live->sanitized(bounds.size()));
+                built = ImageEditorLayer::shape(record.name, *live, bounds.adjusted(-outset, -outset, outset, outset));
                 liveFrame = built->frame;
             } else {
                 built = ImageEditorLayer::shape(record.name, *shape, frame);

@@ -1,6 +1,6 @@
 #include "formats/psd/PSDVectorMaskWriting.h"
 
-#include "document/vector/ImageEditorRoundedRectanglePath.h"
+#include "document/vector/ImageEditorShapeOutline.h"
 #include "formats/psd/PSDByteWriting.h"
 #include "formats/psd/PSDFileLayout.h"
 
@@ -118,12 +118,9 @@ std::optional<ImageEditorShapeContent> vectorMaskShape(const ImageEditorShapeCon
     // The outline is the shape's own edge, which every stroke alignment is
     // measured from: readers draw an inside stroke within it, an outside one
     // beyond it, as the stroke descriptor says.
-    const QRectF rect(QPointF(0, 0), size);
-    QPainterPath outline;
-    if (fitted.kind == ImageEditorShapeKind::ellipse)
-        outline.addEllipse(rect);
-    else
-        outline = roundedRectanglePath(fitted, rect);
+    const QPainterPath outline = outlinePath(fitted, QRectF(QPointF(0, 0), size));
+    if (outline.isEmpty())
+        return std::nullopt;
     // Qt starts a closed figure with a move and ends it on its first point.
     const std::optional<std::vector<ImageEditorPathAnchor>> anchors = closedPathAnchors(outline);
     if (!anchors || anchors->size() <= 2)
@@ -149,12 +146,16 @@ std::optional<PSDVectorOrigin> vectorOrigin(const ImageEditorShapeContent& shape
     // A live shape has one radius a corner: a bitmap stretched unevenly into
     // its frame has elliptic corners, and smoothed corners are no arcs at
     // all. Those stay plain paths.
-    const ImageEditorRectangleCornerRadii radii = effectiveCornerRadii(fitted).clamped(size.width(), size.height());
+    // The bitmap holds the whole stroke; the live shape is its outline.
+    const QRectF outline = outlineRect(fitted, QRectF(QPointF(0, 0), size));
+    const ImageEditorRectangleCornerRadii radii =
+        effectiveCornerRadii(fitted).clamped(outline.width(), outline.height());
     const bool rounded = fitted.kind == ImageEditorShapeKind::rectangle && radii.hasRoundedCorner();
     if (rounded && (std::abs(sx - sy) > samePointTolerance * std::max(sx, sy) || fitted.cornerSmoothing > 0.001))
         return std::nullopt;
     PSDVectorOrigin origin;
-    origin.bounds = frame;
+    origin.bounds = QRectF(frame.left() + outline.left() * sx, frame.top() + outline.top() * sy,
+                           outline.width() * sx, outline.height() * sy);
     if (fitted.kind == ImageEditorShapeKind::ellipse) {
         origin.kind = PSDVectorOrigin::Kind::ellipse;
     } else if (rounded) {

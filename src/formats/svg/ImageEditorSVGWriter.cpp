@@ -3,6 +3,8 @@
 #include "document/adjustments/ImageEditorGradientFillContent.h"
 #include "document/adjustments/ImageEditorGradientFillStops.h"
 #include "document/vector/ImageEditorRoundedRectanglePath.h"
+#include "document/vector/ImageEditorShapeOutline.h"
+#include "platform/AttributedString.h"
 #include "platform/EnumNames.h"
 
 #include <QPainterPath>
@@ -249,25 +251,40 @@ QString decorationMarker(const QString& id, ImageEditorStrokeDecoration decorati
 
 // --- shapes -------------------------------------------------------------------
 
+// Which of a shape's paints an element carries: a stroke on one side of the
+// outline is written as a separate or clipped element of twice the width.
+struct PaintParts {
+    bool fill = true;
+    bool stroke = true;
+    double strokeWidth = 0;
+};
+
 QString paintAttributes(const ImageEditorShapeContent& s, const ImageEditorLayer& layer,
-                        const std::optional<QString>& gradientReference)
+                        const std::optional<QString>& gradientReference, const PaintParts& parts)
 {
     const auto [fillHex, fillAlpha] = svgColor(s.fillColor);
     const auto [strokeHex, strokeAlpha] = svgColor(s.strokeColor);
     const double factor = gradientReference ? 1.0 : fillAlpha;
     const bool isOpenPath = s.kind == ImageEditorShapeKind::path && !s.isPathClosed;
-    const QString fill = isOpenPath ? QStringLiteral("none") : gradientReference.value_or(fillHex);
-    QString text = attribute("fill", fill) + attribute("fill-opacity", svgNumber(factor * s.fillOpacity * layer.opacity))
-        + attribute("stroke", strokeHex)
-        + attribute("stroke-opacity", svgNumber(strokeAlpha * s.strokeOpacity * layer.opacity))
-        + attribute("stroke-width", svgNumber(s.strokeWidth)) + attribute("stroke-linejoin", rawName(s.strokeJoin))
-        + attribute("stroke-linecap", rawName(s.strokeCap)) + attribute("stroke-miterlimit", svgNumber(s.strokeMiterLimit));
-    if (!s.strokeDashPattern.empty()) {
-        QStringList dashes;
-        for (const double value : s.strokeDashPattern)
-            dashes.append(svgNumber(value));
-        text += attribute("stroke-dasharray", dashes.join(u' '))
-            + attribute("stroke-dashoffset", svgNumber(s.strokeDashOffset));
+    const QString fill = isOpenPath || !parts.fill ? QStringLiteral("none") : gradientReference.value_or(fillHex);
+    QString text = attribute("fill", fill);
+    if (parts.fill)
+        text += attribute("fill-opacity", svgNumber(factor * s.fillOpacity * layer.opacity));
+    if (!parts.stroke) {
+        text += attribute("stroke", QStringLiteral("none"));
+    } else {
+        text += attribute("stroke", strokeHex)
+            + attribute("stroke-opacity", svgNumber(strokeAlpha * s.strokeOpacity * layer.opacity))
+            + attribute("stroke-width", svgNumber(parts.strokeWidth))
+            + attribute("stroke-linejoin", rawName(s.strokeJoin)) + attribute("stroke-linecap", rawName(s.strokeCap))
+            + attribute("stroke-miterlimit", svgNumber(s.strokeMiterLimit));
+        if (!s.strokeDashPattern.empty()) {
+            QStringList dashes;
+            for (const double value : s.strokeDashPattern)
+                dashes.append(svgNumber(value));
+            text += attribute("stroke-dasharray", dashes.join(u' '))
+                + attribute("stroke-dashoffset", svgNumber(s.strokeDashOffset));
+        }
     }
     if (s.kind == ImageEditorShapeKind::path)
         text += attribute("fill-rule", QStringLiteral("evenodd"));
@@ -340,39 +357,46 @@ QString painterPathData(const QPainterPath& path, const ImageEditorLayer& layer)
     return tokens.join(u' ');
 }
 
+// The rectangle of image space `rect` on the layer's frame.
+QRectF layerRect(const ImageEditorLayer& layer, const QRectF& rect)
+{
+    const QRectF frame = layer.frame.normalized();
+    const QSizeF size = imageSize(layer);
+    const double sx = frame.width() / std::max(1.0, size.width());
+    const double sy = frame.height() / std::max(1.0, size.height());
+    return {frame.left() + rect.left() * sx, frame.top() + rect.top() * sy, rect.width() * sx, rect.height() * sy};
+}
+
+// The outline's element without paint. A rectangle's or ellipse's outline is
+// the layer's rectangle inset by the part of the stroke outside it, so the
+// element lies where the canvas draws its fill.
 QString shapeGeometry(const ImageEditorShapeContent& s, const ImageEditorLayer& layer)
 {
-    const double sw = s.strokeWidth;
-    const QRectF frame = layer.frame.normalized();
+    const QSizeF size = imageSize(layer);
+    const QRectF image(0, 0, atLeastOne(size.width()), atLeastOne(size.height()));
     switch (s.kind) {
     case ImageEditorShapeKind::rectangle: {
+        const QRectF outline = outlineRect(s, image);
         const ImageEditorRectangleCornerRadii radii = effectiveCornerRadii(s);
         if (!radii.hasRoundedCorner()) {
-            // A stroke wider than the frame leaves nothing inside: the rect
-            // collapses onto the frame's middle rather than going negative.
-            const double width = std::max(frame.width() - sw, 0.0);
-            const double height = std::max(frame.height() - sw, 0.0);
-            const QPointF centre = frame.center();
-            return QStringLiteral("<rect") + attribute("x", svgNumber(centre.x() - width / 2))
-                + attribute("y", svgNumber(centre.y() - height / 2)) + attribute("width", svgNumber(width))
-                + attribute("height", svgNumber(height));
+            const QRectF r = layerRect(layer, outline);
+            return QStringLiteral("<rect") + attribute("x", svgNumber(r.x())) + attribute("y", svgNumber(r.y()))
+                + attribute("width", svgNumber(r.width())) + attribute("height", svgNumber(r.height()));
         }
-        const QSizeF size = imageSize(layer);
-        const QRectF r = QRectF(0, 0, atLeastOne(size.width()), atLeastOne(size.height()))
-                             .adjusted(sw / 2, sw / 2, -sw / 2, -sw / 2);
-        const ImageEditorRectangleCornerRadii clamped = radii.clamped(r.width(), r.height());
-        const QPainterPath path = roundedRectanglePath(s, r);
+        const ImageEditorRectangleCornerRadii clamped = radii.clamped(outline.width(), outline.height());
+        const QPainterPath path = roundedRectanglePath(s, outline);
         return QStringLiteral("<path") + attribute("d", painterPathData(path, layer))
             + attribute("data-nilt-corner-radii", QStringList{svgNumber(clamped.topLeft), svgNumber(clamped.topRight),
                                                               svgNumber(clamped.bottomRight), svgNumber(clamped.bottomLeft)}
                                                       .join(u' '))
             + attribute("data-nilt-corner-smoothing", svgNumber(s.cornerSmoothing));
     }
-    case ImageEditorShapeKind::ellipse:
-        return QStringLiteral("<ellipse") + attribute("cx", svgNumber(frame.center().x()))
-            + attribute("cy", svgNumber(frame.center().y()))
-            + attribute("rx", svgNumber(0.5 * std::max(frame.width() - sw, 0.0)))
-            + attribute("ry", svgNumber(0.5 * std::max(frame.height() - sw, 0.0)));
+    case ImageEditorShapeKind::ellipse: {
+        const QRectF r = layerRect(layer, outlineRect(s, image));
+        return QStringLiteral("<ellipse") + attribute("cx", svgNumber(r.center().x()))
+            + attribute("cy", svgNumber(r.center().y())) + attribute("rx", svgNumber(0.5 * r.width()))
+            + attribute("ry", svgNumber(0.5 * r.height()));
+    }
     case ImageEditorShapeKind::path:
         return QStringLiteral("<path") + attribute("d", anchorPathData(s, layer));
     }
@@ -547,7 +571,15 @@ QString svgShapeElement(const ImageEditorShapeContent& content, const ImageEdito
 {
     const ImageEditorShapeContent s = content.sanitized(imageSize(layer));
     const std::optional<std::pair<QString, QString>> gradient = svgFillGradient(s, layer);
-    QString paint = paintAttributes(s, layer, gradient ? std::optional(gradient->second) : std::nullopt);
+    const std::optional<QString> gradientReference = gradient ? std::optional(gradient->second) : std::nullopt;
+    const ImageEditorStrokePosition position =
+        s.strokeOpacity > 0 ? drawnStrokePosition(s) : ImageEditorStrokePosition::center;
+    const double oneSidedWidth = 2 * s.strokeWidth;
+    QString paint = paintAttributes(
+        s, layer, gradientReference,
+        {.fill = true,
+         .stroke = position != ImageEditorStrokePosition::outside,
+         .strokeWidth = position == ImageEditorStrokePosition::center ? s.strokeWidth : oneSidedWidth});
     QStringList markerDefinitions;
     QStringList markerAttributes;
     if (s.kind == ImageEditorShapeKind::path && !s.isPathClosed) {
@@ -564,10 +596,40 @@ QString svgShapeElement(const ImageEditorShapeContent& content, const ImageEdito
         if (!markerAttributes.isEmpty())
             paint += u' ' + markerAttributes.join(u' ');
     }
-    const QString element = shapeGeometry(s, layer) + u' ' + paint + QStringLiteral(" />");
+    const QString geometry = shapeGeometry(s, layer);
+    QString element = geometry + u' ' + paint;
     QStringList definitions;
     if (gradient)
         definitions.append(gradient->first);
+    // SVG strokes are centred: a stroke inside the outline is the doubled
+    // stroke clipped to the outline; one outside is the doubled stroke masked
+    // off the outline, drawn over the fill as the canvas draws it.
+    const QString cutRule = s.kind == ImageEditorShapeKind::path ? QStringLiteral("evenodd") : QStringLiteral("nonzero");
+    if (position == ImageEditorStrokePosition::inside) {
+        const QString id = QStringLiteral("nilt-stroke-clip-") + compactID(layer.id);
+        definitions.append(QStringLiteral("<clipPath") + attribute("id", id) + u'>' + geometry
+                           + attribute("clip-rule", cutRule) + QStringLiteral(" /></clipPath>"));
+        element += attribute("clip-path", QStringLiteral("url(#") + id + u')')
+            + attribute("data-nilt-stroke-position", QStringLiteral("inside"));
+    }
+    element += QStringLiteral(" />");
+    if (position == ImageEditorStrokePosition::outside) {
+        const QString id = QStringLiteral("nilt-stroke-mask-") + compactID(layer.id);
+        // The mask's region holds the widest miter the stroke can make.
+        const double reach = oneSidedWidth * std::max(s.strokeMiterLimit, 2.0);
+        const QRectF region = layer.frame.normalized().adjusted(-reach, -reach, reach, reach);
+        const QString box = attribute("x", svgNumber(region.x())) + attribute("y", svgNumber(region.y()))
+            + attribute("width", svgNumber(region.width())) + attribute("height", svgNumber(region.height()));
+        definitions.append(QStringLiteral("<mask") + attribute("id", id)
+                           + attribute("maskUnits", QStringLiteral("userSpaceOnUse")) + box + QStringLiteral("><rect")
+                           + box + attribute("fill", QStringLiteral("#FFFFFF")) + QStringLiteral(" />") + geometry
+                           + attribute("fill", QStringLiteral("#000000")) + attribute("fill-rule", cutRule)
+                           + QStringLiteral(" /></mask>"));
+        element += u'\n' + geometry + u' '
+            + paintAttributes(s, layer, std::nullopt, {.fill = false, .stroke = true, .strokeWidth = oneSidedWidth})
+            + attribute("mask", QStringLiteral("url(#") + id + u')')
+            + attribute("data-nilt-stroke-position", QStringLiteral("outside")) + QStringLiteral(" />");
+    }
     if (!markerDefinitions.isEmpty())
         definitions.append(markerDefinitions.join(u'\n'));
     if (definitions.isEmpty())
@@ -591,7 +653,11 @@ QString svgTextElement(const ImageEditorTextContent& content, const ImageEditorL
         decoration = QStringLiteral("line-through");
     else
         decoration = QStringLiteral("none");
-    const double advance = std::max(content.lineSpacing, 0.0) + content.fontSize + std::max(content.paragraphSpacing, 0.0);
+    // Lines advance by the height the text layout gives a line of the font
+    // (leading included), as the canvas places them.
+    const double lineHeight = AttributedString(QStringLiteral(" "), content.attributes()).size().height();
+    const double advance = std::max(content.lineSpacing, 0.0) + (std::isfinite(lineHeight) && lineHeight > 0 ? lineHeight : content.fontSize)
+        + std::max(content.paragraphSpacing, 0.0);
     const bool smallCaps = content.textCase == ImageEditorTextCase::smallCaps;
     const QStringList lines = textLines(smallCaps ? content.text : content.casedText());
     QString spans;

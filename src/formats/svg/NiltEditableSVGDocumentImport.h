@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/svg/NiltEditableSVGImport.h"
+#include "formats/svg/NiltSVGNumbers.h"
 
 #include <QByteArrayView>
 #include <QStringView>
@@ -8,11 +9,6 @@
 #include <optional>
 
 namespace nilt::NiltEditableSVGImporter {
-
-// A whole-text decimal number (sign, digits, fraction, exponent), finite.
-std::optional<double> parseNumber(QStringView text);
-// A number with an optional "px" suffix in any case; no other unit.
-std::optional<double> parseLength(QStringView text);
 
 // One editable shape from the bytes of a small, plain SVG file, or nothing.
 // A path, rectangle, circle, ellipse, line, polyline or polygon is read, with

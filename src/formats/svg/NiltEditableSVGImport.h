@@ -2,16 +2,22 @@
 
 #include "document/ImageEditorShapeContent.h"
 
+#include <QRectF>
 #include <QSizeF>
 
 namespace nilt {
 
 // What the editable SVG importer makes of a file it accepts: one editable
-// shape, and the drawing's size in pixels (the canvas size when the file is
-// opened as a new document).
+// shape, the drawing's size in pixels (the canvas size when the file is
+// opened as a new document: the part of the shape its viewports show) and
+// the shape layer's frame on that drawing. The frame may reach past the
+// drawing where a viewport cuts the shape; a null frame is the whole drawing.
 struct NiltEditableSVGImport {
     ImageEditorShapeContent content;
     QSizeF size;
+    QRectF frame;
+
+    [[nodiscard]] QRectF layerFrame() const { return frame.isNull() ? QRectF(QPointF(0, 0), size) : frame; }
 
     friend bool operator==(const NiltEditableSVGImport&, const NiltEditableSVGImport&) = default;
 };

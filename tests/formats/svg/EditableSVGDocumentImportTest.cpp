@@ -1,8 +1,15 @@
+#include "app/NiltExternalDocumentFactories.h"
+#include "document/ImageEditorDocument.h"
+#include "formats/svg/ImageEditorSVGWriter.h"
 #include "formats/svg/NiltEditableSVGDocumentImport.h"
 #include "formats/svg/NiltEditableSVGImporter.h"
+#include "render/ImageEditorDocumentCompositor.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace nilt {
@@ -30,10 +37,12 @@ TEST(EditableSVGDocumentImport, OnePlainRectangleOrEllipseIsImported)
     EXPECT_EQ(circle->content.fillOpacity, 0);
     EXPECT_EQ(circle->content.strokeOpacity, 1);
 
-    // A uniform viewport scale applies to the geometry.
+    // A uniform viewport scale applies to the geometry; the viewport shows
+    // the quarter of the ellipse that lies in it.
     const auto scaled = import(R"(<svg viewBox="0,0,100,50" width="200px" height="100"><ellipse rx="10" ry="5"/></svg>)");
     ASSERT_TRUE(scaled);
-    EXPECT_EQ(scaled->size, QSizeF(40, 20));
+    EXPECT_EQ(scaled->size, QSizeF(20, 10));
+    EXPECT_EQ(scaled->frame, QRectF(-20, -10, 40, 20));
 }
 
 TEST(EditableSVGDocumentImport, AnythingTheShapeCannotHoldRefusesTheFile)
@@ -88,10 +97,14 @@ TEST(EditableSVGDocumentImport, InputSizeAndViewBoxEdges)
 
     // No viewBox: the width is not even read.
     EXPECT_TRUE(import("<svg width='wide'><rect width='1' height='1'/></svg>"));
-    // A non-number piece of the viewBox is skipped; the origin does not count.
-    const auto shifted = import("<svg viewBox='10 x 20 100 50' width='200' height='100'><rect width='3' height='2'/></svg>");
+    // A non-number piece of the viewBox is skipped; its origin is the
+    // viewport's top left.
+    const auto shifted =
+        import("<svg viewBox='10 x 20 100 50' width='200' height='100'><rect x='10' y='20' width='3' height='2'/></svg>");
     ASSERT_TRUE(shifted);
     EXPECT_EQ(shifted->size, QSizeF(6, 4));
+    EXPECT_EQ(shifted->layerFrame(), QRectF(0, 0, 6, 4));
+    EXPECT_FALSE(import("<svg viewBox='10 20 100 50' width='200' height='100'><rect width='3' height='2'/></svg>"));
     EXPECT_TRUE(import("<svg viewBox='0 0 10 10' width='10' height='10' preserveAspectRatio='  xMidYMid   meet '>"
                        "<rect width='1' height='1'/></svg>"));
     EXPECT_FALSE(import("<svg viewBox='0 0 10 10' width='10' height='10' preserveAspectRatio='xMidYMid'>"
@@ -110,6 +123,175 @@ TEST(EditableSVGDocumentImport, OnlyUTF8TextIsRead)
     EXPECT_FALSE(NiltEditableSVGImporter::importDocument(utf16(false))) << "UTF-16 without a byte-order mark";
     EXPECT_FALSE(NiltEditableSVGImporter::importDocument(utf16(true)));
     EXPECT_FALSE(NiltEditableSVGImporter::importDocument(QByteArray("<svg><rect width='1' height='1'/>\0</svg>", 40)));
+}
+
+// How many pixels of the opened document are painted (alpha above half).
+int paintedPixels(const char* text)
+{
+    const auto document = NiltExternalSVGDocumentFactory::makeDocument(QStringLiteral("a.svg"), QByteArrayView(text));
+    if (!document)
+        return -1;
+    const QImage image = renderedImage(*document).bitmap;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) > 127 ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(EditableSVGDocumentImport, ViewportsShowOnlyWhatLiesInThem)
+{
+    // A circle of radius 50 at the origin: a quarter of its 7,854 px shows.
+    EXPECT_NEAR(paintedPixels("<svg width='200' height='200'><circle r='50'/></svg>"), 1963, 40);
+    EXPECT_NEAR(paintedPixels("<svg viewBox='0 0 200 200'><circle r='50'/></svg>"), 1963, 40);
+    // A viewport of no size shows nothing; a shape wholly outside one neither.
+    EXPECT_FALSE(import("<svg width='0'><rect width='10' height='10'/></svg>"));
+    EXPECT_FALSE(import("<svg width='100' height='0'><rect width='10' height='10'/></svg>"));
+    EXPECT_FALSE(import("<svg width='100' height='100'><rect x='120' width='10' height='10'/></svg>"));
+
+    // A nested viewport moves, scales and clips what it holds: this one
+    // sits at (20, 10), doubles its units and shows 40 × 40 of them, so the
+    // 30 × 30 square at (5, 5) is cut to 15 × 15 from (10, 10) on.
+    const auto nested = import("<svg width='200' height='200'><svg x='20' y='10' width='40' height='40' viewBox='0 0 20 20'>"
+                               "<rect x='5' y='5' width='30' height='30'/></svg></svg>");
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->size, QSizeF(30, 30));
+    EXPECT_EQ(nested->frame, QRectF(0, 0, 60, 60));
+    EXPECT_EQ(nested->content.strokeOpacity, 0);
+    // Without a viewBox only the place changes; stroke widths scale with
+    // the units.
+    const auto moved = import("<svg width='200' height='200'><svg x='50' y='60' width='100' height='100'>"
+                              "<rect width='10' height='10'/></svg></svg>");
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->size, QSizeF(10, 10));
+    const auto widened = import("<svg width='200' height='200'><svg width='100' height='100' viewBox='0 0 50 50'>"
+                                "<rect x='5' y='5' width='10' height='10' fill='none' stroke='red'/></svg></svg>");
+    ASSERT_TRUE(widened);
+    EXPECT_EQ(widened->content.strokeWidth, 2);
+    EXPECT_EQ(widened->size, QSizeF(22, 22));
+    EXPECT_FALSE(import("<svg><svg width='0' height='10'><rect width='1' height='1'/></svg></svg>"));
+    EXPECT_FALSE(import("<svg><svg viewBox='0 0 10 10'><rect width='1' height='1'/></svg></svg>"));
+    EXPECT_FALSE(import("<svg><svg width='10' height='20' viewBox='0 0 10 10'><rect width='1' height='1'/></svg></svg>"));
+}
+
+// Paint that other renderers leave out takes no room either.
+TEST(EditableSVGDocumentImport, AnInvisibleStrokeLeavesTheFillWhole)
+{
+    EXPECT_EQ(paintedPixels("<svg><rect width='100' height='100' stroke='none' stroke-width='20'/></svg>"), 10000);
+    EXPECT_EQ(paintedPixels("<svg><circle cx='50' cy='50' r='40' stroke='red' stroke-opacity='0' stroke-width='20'/></svg>"),
+              paintedPixels("<svg><circle cx='50' cy='50' r='40'/></svg>"));
+}
+
+TEST(EditableSVGDocumentImport, ColourFunctionsTakeNumbersOrPercentagesNotBoth)
+{
+    EXPECT_TRUE(import("<svg><rect width='1' height='1' fill='rgb(0, 128, 0)'/></svg>"));
+    EXPECT_TRUE(import("<svg><rect width='1' height='1' fill='rgb(0%, 50%, 0%)'/></svg>"));
+    for (const char* mixed : {"rgb(0, 50%, 0)", "rgba(0%, 128, 0, 1)", "rgb(0 128 0%)", "rgba(0 50% 0% / 0.5)"}) {
+        const QByteArray text = QByteArray("<svg><rect width='1' height='1' fill='") + mixed + "'/></svg>";
+        EXPECT_FALSE(NiltEditableSVGImporter::importDocument(text)) << mixed;
+    }
+}
+
+// What the writer writes comes back as the same picture at the same size.
+TEST(EditableSVGDocumentImport, TheSVGWriterIsReadBack)
+{
+    const auto exported = [](const ImageEditorShapeContent& content, QSizeF size) {
+        ImageEditorDocument document;
+        document.canvasSize = size;
+        document.layers.push_back(ImageEditorLayer::shape(QStringLiteral("Shape"), content, QRectF(QPointF(0, 0), size)));
+        return *ImageEditorSVGWriter::svgDocumentData(document, document.layers, {}, QRectF(QPointF(0, 0), size));
+    };
+    ImageEditorShapeContent plain;
+    plain.fillColor = {0, 0.5, 1, 1};
+    plain.strokeOpacity = 0;
+    const auto back = NiltEditableSVGImporter::importDocument(exported(plain, QSizeF(100, 60)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->size, QSizeF(100, 60));
+    EXPECT_EQ(back->content.kind, ImageEditorShapeKind::rectangle);
+
+    ImageEditorShapeContent rounded = plain;
+    rounded.cornerRadius = 12;
+    rounded.strokeOpacity = 1;
+    rounded.strokeWidth = 4;
+    rounded.strokePosition = ImageEditorStrokePosition::center;
+    const QByteArray svg = exported(rounded, QSizeF(100, 60));
+    const auto curved = NiltEditableSVGImporter::importDocument(svg);
+    ASSERT_TRUE(curved) << svg.constData();
+    EXPECT_EQ(curved->size, QSizeF(100, 60));
+    const auto original = NiltExternalSVGDocumentFactory::makeDocument(QStringLiteral("a.svg"), svg);
+    ASSERT_TRUE(original);
+    ImageEditorDocument source;
+    source.canvasSize = QSizeF(100, 60);
+    source.layers.push_back(ImageEditorLayer::shape(QStringLiteral("Shape"), rounded, QRectF(0, 0, 100, 60)));
+    const QImage before = renderedImage(source).bitmap;
+    const QImage after = renderedImage(*original).bitmap;
+    ASSERT_EQ(before.size(), after.size());
+    int differing = 0;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x)
+            differing += std::abs(qAlpha(before.pixel(x, y)) - qAlpha(after.pixel(x, y))) > 40 ? 1 : 0;
+    }
+    EXPECT_LE(differing, 30);
+
+    // Strokes on either side of the outline come back on that side, at
+    // their width, with the layer where it was.
+    struct Case {
+        ImageEditorShapeKind kind;
+        ImageEditorStrokePosition position;
+    };
+    const Case cases[] = {
+        {ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::inside},
+        {ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::outside},
+        {ImageEditorShapeKind::ellipse, ImageEditorStrokePosition::inside},
+        {ImageEditorShapeKind::ellipse, ImageEditorStrokePosition::outside},
+        {ImageEditorShapeKind::path, ImageEditorStrokePosition::inside},
+        {ImageEditorShapeKind::path, ImageEditorStrokePosition::outside},
+    };
+    for (const Case& c : cases) {
+        ImageEditorShapeContent stroked = plain;
+        stroked.kind = c.kind;
+        stroked.strokeOpacity = 0.5;
+        stroked.strokeColor = {1, 0, 0, 1};
+        stroked.strokeWidth = 6;
+        stroked.strokePosition = c.position;
+        if (c.kind == ImageEditorShapeKind::path) {
+            stroked.pathAnchors = {{QPointF(20, 12), {}, {}}, {QPointF(80, 20), {}, {}}, {QPointF(40, 48), {}, {}}};
+            stroked.isPathClosed = true;
+        }
+        const QByteArray file = exported(stroked, QSizeF(100, 60));
+        const auto read = NiltEditableSVGImporter::importDocument(file);
+        ASSERT_TRUE(read) << file.constData();
+        EXPECT_EQ(read->content.kind, c.kind) << file.constData();
+        EXPECT_EQ(read->content.strokePosition, c.position);
+        EXPECT_NEAR(read->content.strokeWidth, 6, 1e-9);
+        ImageEditorDocument written;
+        written.canvasSize = QSizeF(100, 60);
+        written.layers.push_back(ImageEditorLayer::shape(QStringLiteral("Shape"), stroked, QRectF(0, 0, 100, 60)));
+        const auto opened = NiltExternalSVGDocumentFactory::makeDocument(QStringLiteral("a.svg"), file);
+        ASSERT_TRUE(opened);
+        const QImage drawn = renderedImage(written).bitmap;
+        const QImage reread = renderedImage(*opened).bitmap;
+        // The drawing is the shape's painted part, which may start between
+        // pixels: compare how much of each paint there is.
+        const auto amounts = [](const QImage& image) {
+            std::array<double, 3> sums{};
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor colour = image.pixelColor(x, y);
+                    sums[0] += colour.alphaF();
+                    sums[1] += colour.redF() * colour.alphaF();
+                    sums[2] += colour.blueF() * colour.alphaF();
+                }
+            }
+            return sums;
+        };
+        const auto before = amounts(drawn);
+        const auto after = amounts(reread);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(after[k], before[k], before[k] * 0.02)
+                << toString(c.kind).toStdString() << ' ' << toString(c.position).toStdString() << " paint " << k;
+    }
 }
 
 TEST(EditableSVGDocumentImport, NumbersAndLengths)

@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "formats/svg/ImageEditorSVGWriter.h"
+#include "platform/AttributedString.h"
 
 #include <QXmlStreamReader>
 
@@ -201,30 +202,58 @@ TEST(SVGWriterShapes, RectangleEllipseAndRoundedRectangle)
     rect.strokeWidth = 4;
     rect.strokeOpacity = 1;
     const QString plain = svgShapeElement(rect, shapeLayer(rect, QRectF(10, 20, 100, 50), QSizeF(100, 50)));
-    EXPECT_TRUE(plain.startsWith(QStringLiteral("<rect x=\"12\" y=\"22\" width=\"96\" height=\"46\" fill=\"#000000\"")))
+    // The default position is inside: the outline is the frame, the stroke
+    // twice the width clipped to it.
+    EXPECT_TRUE(plain.contains(QStringLiteral("<rect x=\"10\" y=\"20\" width=\"100\" height=\"50\" fill=\"#000000\"")))
         << plain.toStdString();
+    EXPECT_TRUE(plain.contains(QStringLiteral("stroke-width=\"8\"")));
+    EXPECT_TRUE(plain.contains(QStringLiteral("<clipPath id=\"nilt-stroke-clip-")));
     EXPECT_FALSE(plain.contains(QStringLiteral("fill-rule")));
 
     // Smoothing alone keeps the plain rect.
     rect.cornerSmoothing = 0.6;
-    EXPECT_TRUE(svgShapeElement(rect, shapeLayer(rect, QRectF(0, 0, 100, 50), QSizeF(100, 50))).startsWith(u"<rect"));
+    const QString smoothed = svgShapeElement(rect, shapeLayer(rect, QRectF(0, 0, 100, 50), QSizeF(100, 50)));
+    EXPECT_TRUE(smoothed.contains(u"<rect") && !smoothed.contains(u"<path"));
 
     // A radius above half the inset side is written clamped.
     rect.cornerRadii = ImageEditorRectangleCornerRadii{100, 0, 0, 0};
     rect.cornerSmoothing = 0;
     const QString rounded = svgShapeElement(rect, shapeLayer(rect, QRectF(0, 0, 100, 50), QSizeF(100, 50)));
-    EXPECT_EQ(attributeOf(rounded, QStringLiteral("path"), "data-nilt-corner-radii"), QStringLiteral("23 0 0 0"));
+    EXPECT_EQ(attributeOf(rounded, QStringLiteral("path"), "data-nilt-corner-radii"), QStringLiteral("25 0 0 0"));
     const QString d = attributeOf(rounded, QStringLiteral("path"), "d");
     EXPECT_TRUE(d.startsWith(u"M ") && d.endsWith(u" Z") && d.contains(u" C ")) << d.toStdString();
 
-    // A stroke wider than the frame (an image drawn squeezed) leaves no radius.
+    // A centred stroke insets the outline by half its width in image space,
+    // which a squeezed frame squeezes along.
     ImageEditorShapeContent ellipse;
     ellipse.kind = ImageEditorShapeKind::ellipse;
     ellipse.strokeWidth = 20;
+    ellipse.strokeOpacity = 1;
+    ellipse.strokePosition = ImageEditorStrokePosition::center;
     const QString oval = svgShapeElement(ellipse, shapeLayer(ellipse, QRectF(0, 0, 10, 100), QSizeF(100, 100)));
-    EXPECT_EQ(attributeOf(oval, QStringLiteral("ellipse"), "rx"), QStringLiteral("0"));
+    EXPECT_EQ(attributeOf(oval, QStringLiteral("ellipse"), "rx"), QStringLiteral("4"));
     EXPECT_EQ(attributeOf(oval, QStringLiteral("ellipse"), "ry"), QStringLiteral("40"));
     EXPECT_EQ(attributeOf(oval, QStringLiteral("ellipse"), "cx"), QStringLiteral("5"));
+    EXPECT_EQ(attributeOf(oval, QStringLiteral("ellipse"), "stroke-width"), QStringLiteral("20"));
+    EXPECT_FALSE(oval.contains(u"clip-path"));
+
+    // An invisible stroke takes no room, so the rectangle keeps its size.
+    ImageEditorShapeContent unstroked;
+    unstroked.strokeWidth = 6;
+    unstroked.strokePosition = ImageEditorStrokePosition::center;
+    const QString whole = svgShapeElement(unstroked, shapeLayer(unstroked, QRectF(10, 20, 100, 50), QSizeF(100, 50)));
+    EXPECT_TRUE(whole.startsWith(QStringLiteral("<rect x=\"10\" y=\"20\" width=\"100\" height=\"50\""))) << whole.toStdString();
+
+    // An outside stroke: the fill alone on the outline, then the doubled
+    // stroke masked off the outline's inside.
+    ImageEditorShapeContent outside = unstroked;
+    outside.strokeOpacity = 1;
+    outside.strokePosition = ImageEditorStrokePosition::outside;
+    const QString ring = svgShapeElement(outside, shapeLayer(outside, QRectF(10, 20, 100, 50), QSizeF(100, 50)));
+    EXPECT_TRUE(ring.contains(QStringLiteral("<rect x=\"16\" y=\"26\" width=\"88\" height=\"38\" fill=\"#000000\" fill-opacity=\"1\" stroke=\"none\"")))
+        << ring.toStdString();
+    EXPECT_TRUE(ring.contains(QStringLiteral("fill=\"none\" stroke=\"#000000\" stroke-opacity=\"1\" stroke-width=\"12\"")));
+    EXPECT_TRUE(ring.contains(u"mask=\"url(#nilt-stroke-mask-"));
 }
 
 TEST(SVGWriterShapes, PathDataAndMarkers)
@@ -352,18 +381,26 @@ TEST(SVGWriterText, LinesIndentsSmallCapsAndEscaping)
     EXPECT_EQ(spans[0].second.value(QLatin1String("fill-opacity")), QStringLiteral("0.250"));
     EXPECT_EQ(spans[0].second.value(QLatin1String("font-family")), QStringLiteral("DejaVu Sans"));
     const QRectF layout = content.layoutRect(QSizeF(200, 100));
+    // Lines advance as the text layout stacks them: the height two lines
+    // take less the height of one.
+    const auto stacked = [](const ImageEditorTextContent& c, const QString& lines) {
+        return AttributedString(lines, c.attributes()).size().height();
+    };
+    const QString advance = svgNumber(stacked(content, QStringLiteral("one\ntwo")) - stacked(content, QStringLiteral("one")));
+    EXPECT_GT(advance.toDouble(), 4 + content.fontSize);
     EXPECT_EQ(spans[1].second.value(QLatin1String("dy")), QStringLiteral("0"));
     EXPECT_EQ(spans[1].second.value(QLatin1String("x")), svgNumber(layout.left()));
-    EXPECT_EQ(spans[2].second.value(QLatin1String("dy")), QStringLiteral("24"));
+    EXPECT_EQ(spans[2].second.value(QLatin1String("dy")), advance);
     EXPECT_EQ(spans[2].second.value(QLatin1String("x")), svgNumber(layout.left() + 10));
-    EXPECT_EQ(spans[3].second.value(QLatin1String("dy")), QStringLiteral("24"));
+    EXPECT_EQ(spans[3].second.value(QLatin1String("dy")), advance);
 
     content = text(QStringLiteral("a\r\nb"));
     content.alignment = ImageEditorTextAlignment::right;
     content.rightIndent = 3;
     const QString crlf = svgTextElement(content, textLayer(content));
     EXPECT_EQ(crlf.count(QStringLiteral("<tspan")), 3);
-    EXPECT_TRUE(crlf.contains(QStringLiteral("dy=\"20\"></tspan>")));
+    const QString lineHeight = svgNumber(stacked(content, QStringLiteral("a\nb")) - stacked(content, QStringLiteral("a")));
+    EXPECT_TRUE(crlf.contains(QStringLiteral("dy=\"") + lineHeight + QStringLiteral("\"></tspan>"))) << crlf.toStdString();
     EXPECT_EQ(attributeOf(crlf, QStringLiteral("text"), "text-anchor"), QStringLiteral("end"));
     EXPECT_EQ(attributeOf(crlf, QStringLiteral("tspan"), "x"), svgNumber(content.layoutRect(QSizeF(200, 100)).right() - 3));
 
