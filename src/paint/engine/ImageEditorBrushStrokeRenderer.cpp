@@ -135,6 +135,14 @@ void compositeGrid(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, con
 
 } // namespace
 
+void paintCoverageInto(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, const RGBAColor& color, bool erases,
+                       ImageEditorBlendMode blendMode)
+{
+    if (bitmap.size() != QSize(grid.width(), grid.height()) || grid.dirtyRect().isEmpty())
+        return;
+    compositeGrid(bitmap, grid, paintOf(color, erases, blendMode));
+}
+
 std::vector<std::uint8_t> compositeCoverage(std::span<const std::uint8_t> pixels,
                                             std::span<const std::uint8_t> coverage, const RGBAColor& color,
                                             bool erases, ImageEditorBlendMode blendMode)
@@ -192,7 +200,7 @@ std::optional<PlatformImage> renderStroke(const PlatformImage& image,
         bitmap.detach();
         if (bitmap.isNull())
             return std::nullopt;
-        compositeGrid(bitmap, grid, paintOf(color, erases, blendMode));
+        paintCoverageInto(bitmap, grid, color, erases, blendMode);
     }
     return PlatformImage(image.size, std::move(bitmap));
 }
