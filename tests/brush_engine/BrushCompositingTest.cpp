@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 
 namespace nilt {
@@ -48,6 +49,43 @@ TEST(BrushCompositing, PaintAndEraseOnePixel)
     // A coverage of the wrong length leaves the pixels as they were.
     const Bytes two{1, 2, 3, 4, 5, 6, 7, 8};
     EXPECT_EQ(K::compositeCoverage(two, Bytes{255}, red, false, ImageEditorBlendMode::normal), two);
+}
+
+// The normal mode's formula, evaluated as written, for every coverage byte
+// over every backdrop alpha with colour bytes below, at and above it, in
+// colours whose products land on halves: the engine's fast path must give
+// the same byte everywhere.
+TEST(BrushCompositing, NormalPaintMatchesItsFormulaEverywhere)
+{
+    const auto byteOf = [](double v) { return std::uint8_t(std::clamp(std::round(v), 0.0, 255.0)); };
+    const RGBAColor colors[] = {{0.5, 0.25, 1, 1}, {0.2, 0.4, 0.8, 0.7}, {1.0 / 3, 0, 0.6, 0.5}};
+    for (const RGBAColor& color : colors) {
+        Bytes pixels;
+        Bytes coverage;
+        for (int k = 0; k < 256; ++k) {
+            for (int a = 0; a < 256; ++a) {
+                const int b = (k * 7 + a) % 256; // any byte, even above its alpha
+                pixels.insert(pixels.end(), {std::uint8_t(a / 2), std::uint8_t(a), std::uint8_t(b), std::uint8_t(a)});
+                coverage.push_back(std::uint8_t(k));
+            }
+        }
+        const Bytes result = K::compositeCoverage(pixels, coverage, color, false, ImageEditorBlendMode::normal);
+        const double p[3] = {color.red, color.green, color.blue};
+        int mismatches = 0;
+        for (std::size_t i = 0; i < coverage.size(); ++i) {
+            const std::uint8_t* px = pixels.data() + 4 * i;
+            if (coverage[i] == 0) {
+                mismatches += !std::equal(px, px + 4, result.data() + 4 * i);
+                continue;
+            }
+            const double s = coverage[i] / 255.0 * color.alpha;
+            const double a = px[3] / 255.0;
+            for (int j = 0; j < 3; ++j)
+                mismatches += result[4 * i + j] != byteOf(255 * (s * ((1 - a) * p[j] + a * p[j]) + (1 - s) * (px[j] / 255.0)));
+            mismatches += result[4 * i + 3] != byteOf(255 * (s + a * (1 - s)));
+        }
+        EXPECT_EQ(mismatches, 0) << color.red << " " << color.alpha;
+    }
 }
 
 PlatformImage clearImage(QSizeF points, QSize pixels)

@@ -10,11 +10,25 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace nilt::ImageEditorBrushStrokeKernel {
 namespace {
 
 std::uint8_t toByte(double value) { return std::uint8_t(clampUpperFirst(std::round(value), 0, 255)); }
+
+// The same byte as toByte without a call into the maths library: for a
+// value from 0.5 up, its whole part plus one from a fraction of a half (the
+// subtraction is exact below 256), which is rounding half away from zero.
+inline std::uint8_t roundedByte(double value)
+{
+    if (value < 0.5)
+        return 0;
+    if (!(value < 254.5)) // NaN included, as clampUpperFirst takes it
+        return 255;
+    const int whole = int(value);
+    return std::uint8_t(whole + (value - whole >= 0.5 ? 1 : 0));
+}
 
 // Erasing scales all four bytes by (1 - c): 256 × 256 results, computed once.
 const std::array<std::uint8_t, 256 * 256>& eraseTable()
@@ -50,8 +64,7 @@ Paint paintOf(const RGBAColor& color, bool erases, ImageEditorBlendMode mode)
 
 // Source-over with a blend mode: over transparent pixels the plain paint
 // lands, over opaque ones the blended colour.
-template <bool Normal>
-void paintRow(std::uint8_t* pixels, const std::uint8_t* coverage, int count, const Paint& paint)
+void paintRowBlended(std::uint8_t* pixels, const std::uint8_t* coverage, int count, const Paint& paint)
 {
     const double paintChannels[3] = {paint.color.red, paint.color.green, paint.color.blue};
     for (int i = 0; i < count; ++i) {
@@ -61,19 +74,59 @@ void paintRow(std::uint8_t* pixels, const std::uint8_t* coverage, int count, con
         std::uint8_t* px = pixels + 4 * i;
         const double c = k / 255.0;
         const double a = px[3] / 255.0;
-        double blended[3] = {paintChannels[0], paintChannels[1], paintChannels[2]};
-        if constexpr (!Normal) {
-            const BlendRGB backdrop = a > 0 ? BlendRGB{(px[0] / 255.0) / a, (px[1] / 255.0) / a, (px[2] / 255.0) / a}
-                                            : BlendRGB{0, 0, 0};
-            const BlendRGB b = blendPixel(paint.mode, backdrop, paint.color);
-            blended[0] = b.red;
-            blended[1] = b.green;
-            blended[2] = b.blue;
-        }
+        const BlendRGB backdrop =
+            a > 0 ? BlendRGB{(px[0] / 255.0) / a, (px[1] / 255.0) / a, (px[2] / 255.0) / a} : BlendRGB{0, 0, 0};
+        const BlendRGB b = blendPixel(paint.mode, backdrop, paint.color);
+        const double blended[3] = {b.red, b.green, b.blue};
         const double s = c * paint.alpha;
         for (int j = 0; j < 3; ++j)
             px[j] = toByte(255 * (s * ((1 - a) * paintChannels[j] + a * blended[j]) + (1 - s) * (px[j] / 255.0)));
         px[3] = toByte(255 * (s + a * (1 - s)));
+    }
+}
+
+// The normal mode's terms, each computed once per stroke exactly as the
+// per-pixel formula of paintRowBlended computes it (the same operations on
+// the same doubles, in the same order), so the bytes are the same:
+//   channel = 255 × (s × ((1 − a) × p + a × p) + (1 − s) × (b / 255))
+//   alpha   = 255 × (s + a × (1 − s))
+// with s = (k / 255) × paint alpha for coverage byte k, and a the backdrop
+// alpha over 255.
+struct NormalPaintTerms {
+    std::array<double, 256> unit;           // b / 255
+    std::array<double, 256> strength;       // s by coverage byte
+    std::array<double, 256> remaining;      // 1 − s by coverage byte
+    std::array<std::array<double, 3>, 256> colour; // (1 − a) × p + a × p by backdrop alpha byte
+
+    explicit NormalPaintTerms(const Paint& paint)
+    {
+        const double p[3] = {paint.color.red, paint.color.green, paint.color.blue};
+        for (int i = 0; i < 256; ++i) {
+            unit[std::size_t(i)] = i / 255.0;
+            strength[std::size_t(i)] = unit[std::size_t(i)] * paint.alpha;
+            remaining[std::size_t(i)] = 1 - strength[std::size_t(i)];
+            const double a = unit[std::size_t(i)];
+            for (int j = 0; j < 3; ++j)
+                colour[std::size_t(i)][std::size_t(j)] = (1 - a) * p[j] + a * p[j];
+        }
+    }
+};
+
+void paintRowNormal(std::uint8_t* pixels, const std::uint8_t* coverage, int count, const NormalPaintTerms& terms)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t k = coverage[i];
+        if (k == 0)
+            continue;
+        std::uint8_t* px = pixels + 4 * i;
+        const double s = terms.strength[k];
+        const double rest = terms.remaining[k];
+        const std::array<double, 3>& colour = terms.colour[px[3]];
+        const double a = terms.unit[px[3]];
+        px[0] = roundedByte(255 * (s * colour[0] + rest * terms.unit[px[0]]));
+        px[1] = roundedByte(255 * (s * colour[1] + rest * terms.unit[px[1]]));
+        px[2] = roundedByte(255 * (s * colour[2] + rest * terms.unit[px[2]]));
+        px[3] = roundedByte(255 * (s + a * rest));
     }
 }
 
@@ -93,22 +146,38 @@ void eraseRow(std::uint8_t* pixels, const std::uint8_t* coverage, int count)
     }
 }
 
-void compositeRow(std::uint8_t* pixels, const std::uint8_t* coverage, int count, const Paint& paint)
-{
-    if (paint.erases)
-        eraseRow(pixels, coverage, count);
-    else if (paint.mode == ImageEditorBlendMode::normal)
-        paintRow<true>(pixels, coverage, count, paint);
-    else
-        paintRow<false>(pixels, coverage, count, paint);
-}
+// Lays the coverage of one row onto its pixels; the normal mode's terms are
+// made by the caller, once for all rows.
+struct RowPainter {
+    const Paint& paint;
+    std::optional<NormalPaintTerms> normal;
+
+    explicit RowPainter(const Paint& p) : paint(p)
+    {
+        if (!p.erases && p.mode == ImageEditorBlendMode::normal)
+            normal.emplace(p);
+    }
+
+    void operator()(std::uint8_t* pixels, const std::uint8_t* coverage, int count) const
+    {
+        if (paint.erases)
+            eraseRow(pixels, coverage, count);
+        else if (normal)
+            paintRowNormal(pixels, coverage, count, *normal);
+        else
+            paintRowBlended(pixels, coverage, count, paint);
+    }
+};
 
 // Composites the grid's tiles into the bitmap, tile row by tile row, so the
 // stroke's coverage is never spread over the whole layer.
 void compositeGrid(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, const Paint& paint)
 {
     using Grid = ImageEditorBrushCoverageGrid;
+    const RowPainter paintRow(paint);
     const QRect dirty = grid.dirtyRect();
+    uchar* bits = bitmap.bits();
+    const qsizetype stride = bitmap.bytesPerLine();
     std::array<std::uint8_t, Grid::tileSize> bytes{};
     for (int ty = dirty.top() >> Grid::tileShift; ty <= dirty.bottom() >> Grid::tileShift; ++ty) {
         for (int tx = dirty.left() >> Grid::tileShift; tx <= dirty.right() >> Grid::tileShift; ++tx) {
@@ -121,13 +190,17 @@ void compositeGrid(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, con
             const int rows = std::min(Grid::tileSize, grid.height() - y0);
             for (int row = 0; row < rows; ++row) {
                 const double* values = tile + row * Grid::tileSize;
-                bool any = false;
+                // Coverage lies in 0...1, so its bytes round without clamping.
+                int any = 0;
                 for (int column = 0; column < columns; ++column) {
-                    bytes[std::size_t(column)] = std::uint8_t(std::round(values[column] * 255));
-                    any = any || bytes[std::size_t(column)] != 0;
+                    const double scaled = values[column] * 255;
+                    const int whole = int(scaled);
+                    const int byte = whole + (scaled - whole >= 0.5 ? 1 : 0);
+                    bytes[std::size_t(column)] = std::uint8_t(byte);
+                    any |= byte;
                 }
                 if (any)
-                    compositeRow(bitmap.scanLine(y0 + row) + 4 * x0, bytes.data(), columns, paint);
+                    paintRow(bits + (y0 + row) * stride + 4 * x0, bytes.data(), columns);
             }
         }
     }
@@ -151,11 +224,12 @@ std::vector<std::uint8_t> compositeCoverage(std::span<const std::uint8_t> pixels
     if (coverage.size() * 4 != pixels.size())
         return result;
     const Paint paint = paintOf(color, erases, blendMode);
+    const RowPainter paintRow(paint);
     // Rows of bounded length keep the count inside an int for any buffer.
     constexpr std::size_t chunk = 1 << 16;
     for (std::size_t start = 0; start < coverage.size(); start += chunk) {
         const std::size_t count = std::min(chunk, coverage.size() - start);
-        compositeRow(result.data() + 4 * start, coverage.data() + start, int(count), paint);
+        paintRow(result.data() + 4 * start, coverage.data() + start, int(count));
     }
     return result;
 }
