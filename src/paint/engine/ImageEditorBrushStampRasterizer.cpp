@@ -14,66 +14,52 @@
 namespace nilt::ImageEditorBrushStrokeKernel {
 namespace {
 
-// What a soft round dab (neither aliased nor grained) needs for one row.
-struct SoftRoundRow {
-    double centerX;
-    double dy2;
-    double outer2;
-    double full2;
-    double radius;
-    double outerEdge; // radius + 0.5
-    double hardRadius;
-    double rimWidth;
-    double flow;
-    double limit;
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+#define NILT_AVX2 __attribute__((target("avx2")))
+
+// A soft round dab's constants, each in all four lanes.
+struct SoftRoundLanes {
+    __m256d centerX, outer2, full2, radius, outerEdge, hardRadius, rimWidth, flow, limit;
     bool softEdge;
 };
 
-#if defined(NILT_HAVE_AVX2_DISPATCH)
-// The pixels [from, to] of one tile row of a soft round dab, four at a time
-// for processors with AVX2 (chosen at run time), with the same operations on
-// the same doubles in the same order as layDab's own loop (no fused
-// multiply-add: the target leaves it out), so the coverage is the same to
-// the bit. Returns the first pixel left for the scalar loop.
-__attribute__((target("avx2"))) int laySoftRoundRowAvx2(double* row, int from, int to, const SoftRoundRow& p)
+// The pixels [from, to] of one tile row of a soft round dab, four at a time,
+// with the same operations on the same doubles in the same order as layDab's
+// own loop (no fused multiply-add: the target leaves it out), so the
+// coverage is the same to the bit. A last group of fewer than four pixels is
+// masked: its other lanes are neither read nor written (they may lie past
+// the tile). Inlined into its one caller, so no vector crosses a call.
+NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundRow(double* row, int from, int to, __m256d dy2,
+                                                                      const SoftRoundLanes& p)
 {
     const __m256d half = _mm256_set1_pd(0.5);
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d zero = _mm256_setzero_pd();
-    const __m256d three = _mm256_set1_pd(3.0);
-    const __m256d two = _mm256_set1_pd(2.0);
-    const __m256d cx = _mm256_set1_pd(p.centerX);
-    const __m256d dy2 = _mm256_set1_pd(p.dy2);
-    const __m256d outer2 = _mm256_set1_pd(p.outer2);
-    const __m256d full2 = _mm256_set1_pd(p.full2);
-    const __m256d radius = _mm256_set1_pd(p.radius);
-    const __m256d outerEdge = _mm256_set1_pd(p.outerEdge);
-    const __m256d hard = _mm256_set1_pd(p.hardRadius);
-    const __m256d rim = _mm256_set1_pd(p.rimWidth);
-    const __m256d flow = _mm256_set1_pd(p.flow);
-    const __m256d limit = _mm256_set1_pd(p.limit);
     const __m256d steps = _mm256_setr_pd(0, 1, 2, 3);
-    int x = from;
-    for (; x + 3 <= to; x += 4) {
+    const __m256i laneIndex = _mm256_setr_epi64x(0, 1, 2, 3);
+    for (int x = from; x <= to; x += 4) {
         const __m256d columns = _mm256_add_pd(_mm256_set1_pd(double(x)), steps);
-        const __m256d dx = _mm256_sub_pd(_mm256_add_pd(columns, half), cx);
+        const __m256d dx = _mm256_sub_pd(_mm256_add_pd(columns, half), p.centerX);
         const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), dy2);
-        const __m256d inside = _mm256_cmp_pd(d2, outer2, _CMP_LT_OQ);
+        // Lanes up to `to` only.
+        const __m256i inRow = _mm256_cmpgt_epi64(_mm256_set1_epi64x(to - x + 1), laneIndex);
+        const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(d2, p.outer2, _CMP_LT_OQ), _mm256_castsi256_pd(inRow));
         if (_mm256_testz_pd(inside, inside))
             continue;
-        const __m256d full = _mm256_cmp_pd(d2, full2, _CMP_LE_OQ);
+        const __m256d full = _mm256_cmp_pd(d2, p.full2, _CMP_LE_OQ);
         __m256d a = one;
         __m256d reached = full;
         if (_mm256_movemask_pd(_mm256_and_pd(inside, full)) != _mm256_movemask_pd(inside)) {
             const __m256d distance = _mm256_sqrt_pd(d2);
             // clampUpperFirst(v, 0, 1): v < 1 ? v : 1, then that > 0 ? it : 0.
-            __m256d rimAlpha = _mm256_max_pd(_mm256_min_pd(_mm256_sub_pd(outerEdge, distance), one), zero);
+            __m256d rimAlpha = _mm256_max_pd(_mm256_min_pd(_mm256_sub_pd(p.outerEdge, distance), one), zero);
             if (p.softEdge) {
                 const __m256d t = _mm256_max_pd(
-                    _mm256_min_pd(_mm256_div_pd(_mm256_sub_pd(radius, distance), rim), one), zero);
-                const __m256d smooth = _mm256_mul_pd(_mm256_mul_pd(t, t), _mm256_sub_pd(three, _mm256_mul_pd(two, t)));
+                    _mm256_min_pd(_mm256_div_pd(_mm256_sub_pd(p.radius, distance), p.rimWidth), one), zero);
+                const __m256d smooth = _mm256_mul_pd(_mm256_mul_pd(t, t),
+                                                     _mm256_sub_pd(_mm256_set1_pd(3.0), _mm256_add_pd(t, t)));
                 const __m256d softens = _mm256_and_pd(_mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ),
-                                                      _mm256_cmp_pd(distance, hard, _CMP_GT_OQ));
+                                                      _mm256_cmp_pd(distance, p.hardRadius, _CMP_GT_OQ));
                 // std::min(a, smooth) is smooth < a ? smooth : a.
                 rimAlpha = _mm256_blendv_pd(rimAlpha, _mm256_min_pd(smooth, rimAlpha), softens);
             }
@@ -81,14 +67,51 @@ __attribute__((target("avx2"))) int laySoftRoundRowAvx2(double* row, int from, i
             reached = _mm256_or_pd(full, _mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ));
         }
         const __m256d lays = _mm256_and_pd(inside, reached);
-        const __m256d old = _mm256_loadu_pd(row + x);
-        const __m256d increment = _mm256_mul_pd(a, flow);
+        const __m256d old = _mm256_maskload_pd(row + x, inRow);
+        const __m256d increment = _mm256_mul_pd(a, p.flow);
         __m256d updated = _mm256_add_pd(old, _mm256_mul_pd(_mm256_sub_pd(one, old), increment));
-        updated = _mm256_min_pd(limit, updated); // std::min(updated, limit)
-        updated = _mm256_max_pd(updated, old);   // std::max(old, updated)
-        _mm256_storeu_pd(row + x, _mm256_blendv_pd(old, updated, lays));
+        updated = _mm256_min_pd(p.limit, updated); // std::min(updated, limit)
+        updated = _mm256_max_pd(updated, old);     // std::max(old, updated)
+        _mm256_maskstore_pd(row + x, _mm256_castpd_si256(lays), updated);
     }
-    return x;
+}
+
+// layDab for a soft round dab (neither aliased nor grained, the common
+// brush), on processors with AVX2 (chosen at run time; the build targets
+// baseline x86-64). The row set-up is layDab's, in scalars.
+NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d, const QRect& box)
+{
+    using Grid = ImageEditorBrushCoverageGrid;
+    const double cx = d.centerX;
+    const double cy = d.centerY;
+    const double r = d.radius;
+    const double h = d.hardRadius;
+    const bool softEdge = h < r;
+    const double outer = r + 0.5;
+    const double outer2 = outer * outer;
+    const double fullRadius = softEdge ? std::min(h, r - 0.5) : r - 0.5;
+    const double full2 = fullRadius >= 0 ? fullRadius * fullRadius : -1.0;
+    const SoftRoundLanes lanes{_mm256_set1_pd(cx),      _mm256_set1_pd(outer2), _mm256_set1_pd(full2),
+                               _mm256_set1_pd(r),       _mm256_set1_pd(r + 0.5), _mm256_set1_pd(h),
+                               _mm256_set1_pd(r - h),   _mm256_set1_pd(d.flow), _mm256_set1_pd(d.opacityLimit),
+                               softEdge};
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const double dy = y + 0.5 - cy;
+        const double dy2 = dy * dy;
+        const double remaining = outer2 - dy2;
+        if (remaining < 0)
+            continue;
+        const double half = std::sqrt(remaining);
+        const int first = int(std::max(std::floor(cx - 0.5 - half), double(box.left())));
+        const int last = int(std::min(std::ceil(cx - 0.5 + half), double(box.right())));
+        const int tileY = y >> Grid::tileShift;
+        const int rowInTile = (y & Grid::tileMask) * Grid::tileSize;
+        for (int tileX = first >> Grid::tileShift; tileX <= last >> Grid::tileShift; ++tileX) {
+            double* row = grid.tile(tileX, tileY) + rowInTile - (tileX << Grid::tileShift);
+            laySoftRoundRow(row, std::max(first, tileX << Grid::tileShift),
+                            std::min(last, (tileX << Grid::tileShift) + Grid::tileMask), _mm256_set1_pd(dy2), lanes);
+        }
+    }
 }
 
 bool hasAvx2()
@@ -120,9 +143,6 @@ void layDab(ImageEditorBrushCoverageGrid& grid, const Dab& d, const QRect& box)
     const double flow = d.flow;
     const double limit = d.opacityLimit;
     const double inverseRoundness = 1 / d.roundness;
-#if defined(NILT_HAVE_AVX2_DISPATCH)
-    const bool vector = hasAvx2();
-#endif
 
     for (int y = box.top(); y <= box.bottom(); ++y) {
         const double dy = y + 0.5 - cy;
@@ -144,15 +164,8 @@ void layDab(ImageEditorBrushCoverageGrid& grid, const Dab& d, const QRect& box)
         const int rowInTile = (y & Grid::tileMask) * Grid::tileSize;
         for (int tileX = first >> Grid::tileShift; tileX <= last >> Grid::tileShift; ++tileX) {
             double* row = grid.tile(tileX, tileY) + rowInTile - (tileX << Grid::tileShift);
-            int from = std::max(first, tileX << Grid::tileShift);
+            const int from = std::max(first, tileX << Grid::tileShift);
             const int to = std::min(last, (tileX << Grid::tileShift) + Grid::tileMask);
-#if defined(NILT_HAVE_AVX2_DISPATCH)
-            if constexpr (!Aliased && Round && !Noise) {
-                if (vector)
-                    from = laySoftRoundRowAvx2(row, from, to,
-                                               {cx, dy2, outer2, full2, r, r + 0.5, h, rimWidth, flow, limit, softEdge});
-            }
-#endif
             for (int x = from; x <= to; ++x) {
                 const double dx = x + 0.5 - cx;
                 double d2;
@@ -200,6 +213,10 @@ using LayDab = void (*)(ImageEditorBrushCoverageGrid&, const Dab&, const QRect&)
 
 LayDab layDabFor(bool aliased, bool round, bool noise)
 {
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+    if (!aliased && round && !noise && hasAvx2())
+        return laySoftRoundDab;
+#endif
     static constexpr LayDab table[8] = {
         layDab<false, false, false>, layDab<false, false, true>, layDab<false, true, false>,
         layDab<false, true, true>,   layDab<true, false, false>, layDab<true, false, true>,
