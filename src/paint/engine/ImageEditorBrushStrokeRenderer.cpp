@@ -10,7 +10,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define NILT_HAVE_AVX2_DISPATCH 1
+#endif
 
 namespace nilt::ImageEditorBrushStrokeKernel {
 namespace {
@@ -92,11 +101,15 @@ void paintRowBlended(std::uint8_t* pixels, const std::uint8_t* coverage, int cou
 //   alpha   = 255 × (s + a × (1 − s))
 // with s = (k / 255) × paint alpha for coverage byte k, and a the backdrop
 // alpha over 255.
+// The alpha's formula is the colour's with a colour term of 1, since
+// s × 1 + (1 − s) × a is s + a × (1 − s) to the bit: a pixel is four lanes
+// of one formula.
 struct NormalPaintTerms {
-    std::array<double, 256> unit;           // b / 255
-    std::array<double, 256> strength;       // s by coverage byte
-    std::array<double, 256> remaining;      // 1 − s by coverage byte
-    std::array<std::array<double, 3>, 256> colour; // (1 − a) × p + a × p by backdrop alpha byte
+    std::array<double, 256> unit;      // b / 255
+    std::array<double, 256> strength;  // s by coverage byte
+    std::array<double, 256> remaining; // 1 − s by coverage byte
+    // (1 − a) × p + a × p for the three colours and 1, by backdrop alpha byte.
+    alignas(32) std::array<std::array<double, 4>, 256> colour;
 
     explicit NormalPaintTerms(const Paint& paint)
     {
@@ -108,9 +121,53 @@ struct NormalPaintTerms {
             const double a = unit[std::size_t(i)];
             for (int j = 0; j < 3; ++j)
                 colour[std::size_t(i)][std::size_t(j)] = (1 - a) * p[j] + a * p[j];
+            colour[std::size_t(i)][3] = 1;
         }
     }
 };
+
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+// paintRowNormal a pixel at a time, its four bytes in the lanes of one
+// vector: the same products and sums of the same doubles (b / 255 divided,
+// as the table holds it), then the same rounding (the terms stay in 0...1,
+// so the value is never below 0 nor past 255.5).
+__attribute__((target("avx2"))) void paintRowNormalAvx2(std::uint8_t* pixels, const std::uint8_t* coverage, int count,
+                                                        const NormalPaintTerms& terms)
+{
+    const __m256d scale = _mm256_set1_pd(255.0);
+    const __m256d half = _mm256_set1_pd(0.5);
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t k = coverage[i];
+        if (k == 0)
+            continue;
+        std::uint8_t* px = pixels + 4 * i;
+        int packed;
+        std::memcpy(&packed, px, 4);
+        const __m256d bytes = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(packed)));
+        const __m256d unit = _mm256_div_pd(bytes, scale);
+        const __m256d colour = _mm256_load_pd(terms.colour[px[3]].data());
+        const __m256d value = _mm256_mul_pd(
+            scale, _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(terms.strength[k]), colour),
+                                 _mm256_mul_pd(_mm256_set1_pd(terms.remaining[k]), unit)));
+        const __m128i whole = _mm256_cvttpd_epi32(value);
+        const __m256d fraction = _mm256_sub_pd(value, _mm256_cvtepi32_pd(whole));
+        // A fraction from a half adds one: the comparison's all-ones lanes are −1.
+        const __m128i up = _mm256_castsi256_si128(
+            _mm256_permutevar8x32_epi32(_mm256_castpd_si256(_mm256_cmp_pd(fraction, half, _CMP_GE_OQ)),
+                                        _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+        const __m128i rounded = _mm_sub_epi32(whole, up);
+        const __m128i out = _mm_packus_epi16(_mm_packus_epi32(rounded, rounded), _mm_setzero_si128());
+        packed = _mm_cvtsi128_si32(out);
+        std::memcpy(px, &packed, 4);
+    }
+}
+
+bool hasAvx2()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+#endif
 
 void paintRowNormal(std::uint8_t* pixels, const std::uint8_t* coverage, int count, const NormalPaintTerms& terms)
 {
@@ -121,7 +178,7 @@ void paintRowNormal(std::uint8_t* pixels, const std::uint8_t* coverage, int coun
         std::uint8_t* px = pixels + 4 * i;
         const double s = terms.strength[k];
         const double rest = terms.remaining[k];
-        const std::array<double, 3>& colour = terms.colour[px[3]];
+        const std::array<double, 4>& colour = terms.colour[px[3]];
         const double a = terms.unit[px[3]];
         px[0] = roundedByte(255 * (s * colour[0] + rest * terms.unit[px[0]]));
         px[1] = roundedByte(255 * (s * colour[1] + rest * terms.unit[px[1]]));
@@ -152,10 +209,16 @@ struct RowPainter {
     const Paint& paint;
     std::optional<NormalPaintTerms> normal;
 
+    void (*normalRow)(std::uint8_t*, const std::uint8_t*, int, const NormalPaintTerms&) = paintRowNormal;
+
     explicit RowPainter(const Paint& p) : paint(p)
     {
         if (!p.erases && p.mode == ImageEditorBlendMode::normal)
             normal.emplace(p);
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+        if (hasAvx2())
+            normalRow = paintRowNormalAvx2;
+#endif
     }
 
     void operator()(std::uint8_t* pixels, const std::uint8_t* coverage, int count) const
@@ -163,7 +226,7 @@ struct RowPainter {
         if (paint.erases)
             eraseRow(pixels, coverage, count);
         else if (normal)
-            paintRowNormal(pixels, coverage, count, *normal);
+            normalRow(pixels, coverage, count, *normal);
         else
             paintRowBlended(pixels, coverage, count, paint);
     }
@@ -192,7 +255,24 @@ void compositeGrid(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, con
                 const double* values = tile + row * Grid::tileSize;
                 // Coverage lies in 0...1, so its bytes round without clamping.
                 int any = 0;
-                for (int column = 0; column < columns; ++column) {
+                int column = 0;
+#if defined(__SSE2__)
+                const __m128d scale = _mm_set1_pd(255.0);
+                const __m128d half = _mm_set1_pd(0.5);
+                for (; column + 2 <= columns; column += 2) {
+                    const __m128d scaled = _mm_mul_pd(_mm_loadu_pd(values + column), scale);
+                    const __m128i whole = _mm_cvttpd_epi32(scaled);
+                    const __m128d up = _mm_cmpge_pd(_mm_sub_pd(scaled, _mm_cvtepi32_pd(whole)), half);
+                    // The comparison's all-ones lanes are −1; their low halves sit in lanes 0 and 2.
+                    const __m128i rounded = _mm_sub_epi32(whole, _mm_shuffle_epi32(_mm_castpd_si128(up), 0x08));
+                    const int low = _mm_cvtsi128_si32(rounded);
+                    const int high = _mm_cvtsi128_si32(_mm_srli_si128(rounded, 4));
+                    bytes[std::size_t(column)] = std::uint8_t(low);
+                    bytes[std::size_t(column) + 1] = std::uint8_t(high);
+                    any |= low | high;
+                }
+#endif
+                for (; column < columns; ++column) {
                     const double scaled = values[column] * 255;
                     const int whole = int(scaled);
                     const int byte = whole + (scaled - whole >= 0.5 ? 1 : 0);
