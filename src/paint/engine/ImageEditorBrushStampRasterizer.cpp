@@ -27,10 +27,9 @@ struct SoftRoundLanes {
 // with the same operations on the same doubles in the same order as layDab's
 // own loop (no fused multiply-add: the target leaves it out), so the
 // coverage is the same to the bit. A last group of fewer than four pixels is
-// masked: its other lanes are neither read nor written (they may lie past
-// the tile). Inlined into its one caller, so no vector crosses a call.
-NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundRow(double* row, int from, int to, __m256d dy2,
-                                                                      const SoftRoundLanes& p)
+// masked. Inlined into its one caller, so no vector crosses a call.
+NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundRow(double* row, const double* tileEnd, int from, int to,
+                                                                      __m256d dy2, const SoftRoundLanes& p)
 {
     const __m256d half = _mm256_set1_pd(0.5);
     const __m256d one = _mm256_set1_pd(1.0);
@@ -67,12 +66,19 @@ NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundRow(double* row
             reached = _mm256_or_pd(full, _mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ));
         }
         const __m256d lays = _mm256_and_pd(inside, reached);
-        const __m256d old = _mm256_maskload_pd(row + x, inRow);
+        // Lanes past `to` but inside the tile are read and written back as
+        // they were, with plain moves; only past the tile's end are they
+        // masked (masked stores are slow on some processors).
+        const bool withinTile = row + x + 4 <= tileEnd;
+        const __m256d old = withinTile ? _mm256_loadu_pd(row + x) : _mm256_maskload_pd(row + x, inRow);
         const __m256d increment = _mm256_mul_pd(a, p.flow);
         __m256d updated = _mm256_add_pd(old, _mm256_mul_pd(_mm256_sub_pd(one, old), increment));
         updated = _mm256_min_pd(p.limit, updated); // std::min(updated, limit)
         updated = _mm256_max_pd(updated, old);     // std::max(old, updated)
-        _mm256_maskstore_pd(row + x, _mm256_castpd_si256(lays), updated);
+        if (withinTile)
+            _mm256_storeu_pd(row + x, _mm256_blendv_pd(old, updated, lays));
+        else
+            _mm256_maskstore_pd(row + x, _mm256_castpd_si256(lays), updated);
     }
 }
 
@@ -107,8 +113,9 @@ NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d,
         const int tileY = y >> Grid::tileShift;
         const int rowInTile = (y & Grid::tileMask) * Grid::tileSize;
         for (int tileX = first >> Grid::tileShift; tileX <= last >> Grid::tileShift; ++tileX) {
-            double* row = grid.tile(tileX, tileY) + rowInTile - (tileX << Grid::tileShift);
-            laySoftRoundRow(row, std::max(first, tileX << Grid::tileShift),
+            double* tile = grid.tile(tileX, tileY);
+            double* row = tile + rowInTile - (tileX << Grid::tileShift);
+            laySoftRoundRow(row, tile + Grid::tileSize * Grid::tileSize, std::max(first, tileX << Grid::tileShift),
                             std::min(last, (tileX << Grid::tileShift) + Grid::tileMask), _mm256_set1_pd(dy2), lanes);
         }
     }
