@@ -53,11 +53,9 @@ ImageEditorBrushCoverageGrid::ImageEditorBrushCoverageGrid(int width, int height
 {
 }
 
-double* ImageEditorBrushCoverageGrid::tile(int tileX, int tileY)
+double* ImageEditorBrushCoverageGrid::madeTile(Tile& slot)
 {
-    std::unique_ptr<double[]>& slot = tiles_[std::size_t(tileY) * std::size_t(columns_) + std::size_t(tileX)];
-    if (!slot)
-        slot = takeTile();
+    slot = takeTile();
     return slot.get();
 }
 

@@ -29,7 +29,11 @@ public:
     int tileRows() const { return rows_; }
 
     // The tile, made (zeroed) on first use.
-    double* tile(int tileX, int tileY);
+    double* tile(int tileX, int tileY)
+    {
+        Tile& slot = tiles_[std::size_t(tileY) * std::size_t(columns_) + std::size_t(tileX)];
+        return slot ? slot.get() : madeTile(slot);
+    }
     // The tile, or null while no dab has reached it.
     const double* existingTile(int tileX, int tileY) const
     {
@@ -55,6 +59,7 @@ private:
     int rows_;
     using Tile = std::unique_ptr<double[]>;
     static Tile takeTile();
+    static double* madeTile(Tile& slot);
     static void recycle(std::vector<Tile>& tiles);
 
     std::vector<Tile> tiles_;
