@@ -10,7 +10,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/layers/LayerTreeIndex.h"
 #include "platform/PlatformImage.h"
-#include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorLayerIDs.h"
 
 #include <QImage>
 #include <QRect>
