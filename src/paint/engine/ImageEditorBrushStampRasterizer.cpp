@@ -23,63 +23,79 @@ struct SoftRoundLanes {
     bool softEdge;
 };
 
-// The pixels [from, to] of one tile row of a soft round dab, four at a time,
-// with the same operations on the same doubles in the same order as layDab's
-// own loop (no fused multiply-add: the target leaves it out), so the
-// coverage is the same to the bit. A last group of fewer than four pixels is
-// masked. Inlined into its one caller, so no vector crosses a call.
-NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundRow(double* row, const double* tileEnd, int from, int to,
-                                                                      __m256d dy2, const SoftRoundLanes& p)
+// Four pixels of one tile row of a soft round dab, from column x, the lanes
+// of `lanes` (all ones or zero in each) taking part, with the same operations
+// on the same doubles in the same order as layDab's own loop (no fused
+// multiply-add: the target leaves it out), so the coverage is the same to the
+// bit. With `Branches`, groups no lane reaches or wholly inside the hard
+// core skip work; without, a short row's groups run straight through, which
+// costs less than the branches the processor cannot predict there. Lanes
+// that do not take part are read and written back as they were with plain
+// moves when all four lie inside the tile, else masked (masked stores are
+// slow on some processors). Inlined into its callers, so no vector crosses a
+// call.
+template <bool Branches>
+NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundGroup(double* row, int x, __m256i lanes,
+                                                                        bool withinTile, __m256d dy2,
+                                                                        const SoftRoundLanes& p)
 {
     const __m256d half = _mm256_set1_pd(0.5);
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d zero = _mm256_setzero_pd();
-    const __m256d steps = _mm256_setr_pd(0, 1, 2, 3);
-    const __m256i laneIndex = _mm256_setr_epi64x(0, 1, 2, 3);
-    for (int x = from; x <= to; x += 4) {
-        const __m256d columns = _mm256_add_pd(_mm256_set1_pd(double(x)), steps);
-        const __m256d dx = _mm256_sub_pd(_mm256_add_pd(columns, half), p.centerX);
-        const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), dy2);
-        // Lanes up to `to` only.
-        const __m256i inRow = _mm256_cmpgt_epi64(_mm256_set1_epi64x(to - x + 1), laneIndex);
-        const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(d2, p.outer2, _CMP_LT_OQ), _mm256_castsi256_pd(inRow));
+    const __m256d columns = _mm256_add_pd(_mm256_set1_pd(double(x)), _mm256_setr_pd(0, 1, 2, 3));
+    const __m256d dx = _mm256_sub_pd(_mm256_add_pd(columns, half), p.centerX);
+    const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), dy2);
+    const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(d2, p.outer2, _CMP_LT_OQ), _mm256_castsi256_pd(lanes));
+    if constexpr (Branches) {
         if (_mm256_testz_pd(inside, inside))
-            continue;
-        const __m256d full = _mm256_cmp_pd(d2, p.full2, _CMP_LE_OQ);
-        __m256d a = one;
-        __m256d reached = full;
-        if (_mm256_movemask_pd(_mm256_and_pd(inside, full)) != _mm256_movemask_pd(inside)) {
-            const __m256d distance = _mm256_sqrt_pd(d2);
-            // clampUpperFirst(v, 0, 1): v < 1 ? v : 1, then that > 0 ? it : 0.
-            __m256d rimAlpha = _mm256_max_pd(_mm256_min_pd(_mm256_sub_pd(p.outerEdge, distance), one), zero);
-            if (p.softEdge) {
-                const __m256d t = _mm256_max_pd(
-                    _mm256_min_pd(_mm256_div_pd(_mm256_sub_pd(p.radius, distance), p.rimWidth), one), zero);
-                const __m256d smooth = _mm256_mul_pd(_mm256_mul_pd(t, t),
-                                                     _mm256_sub_pd(_mm256_set1_pd(3.0), _mm256_add_pd(t, t)));
-                const __m256d softens = _mm256_and_pd(_mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ),
-                                                      _mm256_cmp_pd(distance, p.hardRadius, _CMP_GT_OQ));
-                // std::min(a, smooth) is smooth < a ? smooth : a.
-                rimAlpha = _mm256_blendv_pd(rimAlpha, _mm256_min_pd(smooth, rimAlpha), softens);
-            }
-            a = _mm256_blendv_pd(rimAlpha, one, full);
-            reached = _mm256_or_pd(full, _mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ));
-        }
-        const __m256d lays = _mm256_and_pd(inside, reached);
-        // Lanes past `to` but inside the tile are read and written back as
-        // they were, with plain moves; only past the tile's end are they
-        // masked (masked stores are slow on some processors).
-        const bool withinTile = row + x + 4 <= tileEnd;
-        const __m256d old = withinTile ? _mm256_loadu_pd(row + x) : _mm256_maskload_pd(row + x, inRow);
-        const __m256d increment = _mm256_mul_pd(a, p.flow);
-        __m256d updated = _mm256_add_pd(old, _mm256_mul_pd(_mm256_sub_pd(one, old), increment));
-        updated = _mm256_min_pd(p.limit, updated); // std::min(updated, limit)
-        updated = _mm256_max_pd(updated, old);     // std::max(old, updated)
-        if (withinTile)
-            _mm256_storeu_pd(row + x, _mm256_blendv_pd(old, updated, lays));
-        else
-            _mm256_maskstore_pd(row + x, _mm256_castpd_si256(lays), updated);
+            return;
     }
+    const __m256d full = _mm256_cmp_pd(d2, p.full2, _CMP_LE_OQ);
+    __m256d a = one;
+    __m256d reached = full;
+    if (!Branches || _mm256_movemask_pd(_mm256_and_pd(inside, full)) != _mm256_movemask_pd(inside)) {
+        const __m256d distance = _mm256_sqrt_pd(d2);
+        // clampUpperFirst(v, 0, 1): v < 1 ? v : 1, then that > 0 ? it : 0.
+        __m256d rimAlpha = _mm256_max_pd(_mm256_min_pd(_mm256_sub_pd(p.outerEdge, distance), one), zero);
+        if (p.softEdge) {
+            const __m256d t =
+                _mm256_max_pd(_mm256_min_pd(_mm256_div_pd(_mm256_sub_pd(p.radius, distance), p.rimWidth), one), zero);
+            const __m256d smooth =
+                _mm256_mul_pd(_mm256_mul_pd(t, t), _mm256_sub_pd(_mm256_set1_pd(3.0), _mm256_add_pd(t, t)));
+            const __m256d softens = _mm256_and_pd(_mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ),
+                                                  _mm256_cmp_pd(distance, p.hardRadius, _CMP_GT_OQ));
+            // std::min(a, smooth) is smooth < a ? smooth : a.
+            rimAlpha = _mm256_blendv_pd(rimAlpha, _mm256_min_pd(smooth, rimAlpha), softens);
+        }
+        a = _mm256_blendv_pd(rimAlpha, one, full);
+        reached = _mm256_or_pd(full, _mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ));
+    }
+    const __m256d lays = _mm256_and_pd(inside, reached);
+    const __m256d old = withinTile ? _mm256_loadu_pd(row + x) : _mm256_maskload_pd(row + x, lanes);
+    const __m256d increment = _mm256_mul_pd(a, p.flow);
+    __m256d updated = _mm256_add_pd(old, _mm256_mul_pd(_mm256_sub_pd(one, old), increment));
+    updated = _mm256_min_pd(p.limit, updated); // std::min(updated, limit)
+    updated = _mm256_max_pd(updated, old);     // std::max(old, updated)
+    if (withinTile)
+        _mm256_storeu_pd(row + x, _mm256_blendv_pd(old, updated, lays));
+    else
+        _mm256_maskstore_pd(row + x, _mm256_castpd_si256(lays), updated);
+}
+
+// The lanes of the group from column x that lie in [first, last].
+NILT_AVX2 __attribute__((always_inline)) inline __m256i lanesWithin(int x, int first, int last)
+{
+    const __m256i index = _mm256_setr_epi64x(0, 1, 2, 3);
+    return _mm256_andnot_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(first - x), index),
+                               _mm256_cmpgt_epi64(_mm256_set1_epi64x(last - x + 1), index));
+}
+
+// The pixels [from, to] of one tile row of a soft round dab, four at a time.
+NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundRow(double* row, const double* tileEnd, int from, int to,
+                                                                      __m256d dy2, const SoftRoundLanes& p)
+{
+    for (int x = from; x <= to; x += 4)
+        laySoftRoundGroup<true>(row, x, lanesWithin(x, x, to), row + x + 4 <= tileEnd, dy2, p);
 }
 
 // layDab for a soft round dab (neither aliased nor grained, the common
@@ -101,6 +117,13 @@ NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d,
                                _mm256_set1_pd(r),       _mm256_set1_pd(r + 0.5), _mm256_set1_pd(h),
                                _mm256_set1_pd(r - h),   _mm256_set1_pd(d.flow), _mm256_set1_pd(d.opacityLimit),
                                softEdge};
+    // A small dab whose groups of four from its box's left edge stay in one
+    // column of tiles runs the same groups on every row, masked to the row's
+    // chord.
+    constexpr int smallWidth = 12;
+    const int groups = (box.width() + 3) / 4;
+    const bool straight = box.width() <= smallWidth
+        && (box.left() >> Grid::tileShift) == ((box.left() + 4 * groups - 1) >> Grid::tileShift);
     for (int y = box.top(); y <= box.bottom(); ++y) {
         const double dy = y + 0.5 - cy;
         const double dy2 = dy * dy;
@@ -112,6 +135,18 @@ NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d,
         const int last = int(std::min(std::ceil(cx - 0.5 + half), double(box.right())));
         const int tileY = y >> Grid::tileShift;
         const int rowInTile = (y & Grid::tileMask) * Grid::tileSize;
+        if (straight) {
+            if (first > last)
+                continue;
+            const int tileX = box.left() >> Grid::tileShift;
+            double* row = grid.tile(tileX, tileY) + rowInTile - (tileX << Grid::tileShift);
+            const __m256d dy2Lanes = _mm256_set1_pd(dy2);
+            for (int g = 0; g < groups; ++g) {
+                const int x = box.left() + 4 * g;
+                laySoftRoundGroup<false>(row, x, lanesWithin(x, first, last), true, dy2Lanes, lanes);
+            }
+            continue;
+        }
         for (int tileX = first >> Grid::tileShift; tileX <= last >> Grid::tileShift; ++tileX) {
             double* tile = grid.tile(tileX, tileY);
             double* row = tile + rowInTile - (tileX << Grid::tileShift);
