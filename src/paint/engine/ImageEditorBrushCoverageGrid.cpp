@@ -19,6 +19,13 @@ std::vector<std::unique_ptr<double[]>>& tilePool()
     return pool;
 }
 
+// The slot table of the last finished grid on this thread, every slot null.
+std::vector<std::unique_ptr<double[]>>& spareSlots()
+{
+    thread_local std::vector<std::unique_ptr<double[]>> table;
+    return table;
+}
+
 } // namespace
 
 ImageEditorBrushCoverageGrid::Tile ImageEditorBrushCoverageGrid::takeTile()
@@ -42,20 +49,36 @@ void ImageEditorBrushCoverageGrid::recycle(std::vector<Tile>& tiles)
     }
 }
 
-ImageEditorBrushCoverageGrid::~ImageEditorBrushCoverageGrid() { recycle(tiles_); }
+ImageEditorBrushCoverageGrid::~ImageEditorBrushCoverageGrid()
+{
+    std::vector<Tile>& pool = tilePool();
+    for (const std::uint32_t index : made_) {
+        Tile& tile = tiles_[index];
+        if (tile && pool.size() < pooledTileLimit)
+            pool.push_back(std::move(tile));
+        tile.reset();
+    }
+    std::vector<Tile>& spare = spareSlots();
+    if (tiles_.capacity() > spare.capacity())
+        spare = std::move(tiles_);
+}
 
 ImageEditorBrushCoverageGrid::ImageEditorBrushCoverageGrid(int width, int height)
     : width_(std::max(width, 0))
     , height_(std::max(height, 0))
     , columns_((width_ + tileMask) >> tileShift)
     , rows_((height_ + tileMask) >> tileShift)
-    , tiles_(std::size_t(columns_) * std::size_t(rows_))
 {
+    // The spare table is all null, and so are the slots a resize adds.
+    tiles_ = std::move(spareSlots());
+    spareSlots().clear();
+    tiles_.resize(std::size_t(columns_) * std::size_t(rows_));
 }
 
 double* ImageEditorBrushCoverageGrid::madeTile(Tile& slot)
 {
     slot = takeTile();
+    made_.push_back(std::uint32_t(&slot - tiles_.data()));
     return slot.get();
 }
 

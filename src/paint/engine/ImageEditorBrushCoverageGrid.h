@@ -59,10 +59,15 @@ private:
     int rows_;
     using Tile = std::unique_ptr<double[]>;
     static Tile takeTile();
-    static double* madeTile(Tile& slot);
+    double* madeTile(Tile& slot);
     static void recycle(std::vector<Tile>& tiles);
 
+    // Every slot null until a dab reaches it; the slots of finished grids
+    // are kept for the next grid on this thread, so a stroke does not clear
+    // a slot per tile of the layer.
     std::vector<Tile> tiles_;
+    // The slots that hold a tile, so a finished grid visits only those.
+    std::vector<std::uint32_t> made_;
     QRect dirty_;
 };
 

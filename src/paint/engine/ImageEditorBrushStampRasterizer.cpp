@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -278,17 +279,19 @@ void rasterizeInto(ImageEditorBrushCoverageGrid& grid, const std::vector<ImageEd
         return;
     const ImageEditorBrushStrokeSettings s = settings.clamped();
     const double far = double(std::max(width, height)) * 1'000'000;
-    std::vector<ImageEditorBrushStrokeSample> usable;
-    usable.reserve(samples.size());
-    for (const ImageEditorBrushStrokeSample& sample : samples) {
+    const auto isUsable = [&](const ImageEditorBrushStrokeSample& sample) {
         const double x = sample.point.x();
         const double y = sample.point.y();
-        if (std::isfinite(x) && std::isfinite(y) && std::abs(x) <= far && std::abs(y) <= far)
-            usable.push_back(sample);
-    }
+        return std::isfinite(x) && std::isfinite(y) && std::abs(x) <= far && std::abs(y) <= far;
+    };
+    // Almost always every sample is usable, and then they are not copied.
+    std::vector<ImageEditorBrushStrokeSample> usable;
+    const bool allUsable = std::ranges::all_of(samples, isUsable);
+    if (!allUsable)
+        std::ranges::copy_if(samples, std::back_inserter(usable), isUsable);
     const double exponent = pressureExponentFor(s.pressureSensitivity);
     const bool aliased = s.edgeStyle == ImageEditorBrushEdgeStyle::aliased;
-    for (const ImageEditorBrushRenderedStamp& stamp : scatterStamps(usable, s)) {
+    for (const ImageEditorBrushRenderedStamp& stamp : scatterStamps(allUsable ? samples : usable, s)) {
         const Dab d = dab(stamp, s, exponent);
         // The box is found in doubles and clipped before any conversion, so a
         // far or huge dab never reaches an integer it does not fit.
