@@ -163,24 +163,44 @@ TEST(BrushStrokeRendering, SameStrokeSameBytesAndOffImageStrokesChangeNothing)
 
 TEST(BrushStrokeRendering, MatchesWholeBitmapCoverageComposited)
 {
+    // The renderer paints straight from its tiles, only over the columns each
+    // tile row was written in; every kind of dab must leave the same bytes as
+    // the whole-bitmap coverage composited.
     QImage bitmap(70, 70, QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < 70; ++y)
         for (int x = 0; x < 70; ++x)
             bitmap.setPixelColor(x, y, QColor(x * 3, y * 3, 100, (x + y) % 256));
     const PlatformImage image(bitmap);
     const std::vector<Sample> path{{QPointF(5, 60), {}, {}}, {QPointF(65, 8), {}, {}}};
-    const ImageEditorBrushStrokeSettings s = brush(20).clamped();
-    const auto rendered = K::renderStroke(image, path, RGBAColor{0.2, 0.7, 0.3, 0.8}, s, false,
-                                          ImageEditorBlendMode::multiply);
-    ASSERT_TRUE(rendered);
+    struct Case {
+        const char* name;
+        double diameter;
+        ImageEditorBlendMode mode;
+        void (*tune)(ImageEditorBrushStrokeSettings&);
+    };
+    const Case cases[] = {
+        {"soft, multiply", 20, ImageEditorBlendMode::multiply, [](auto&) {}},
+        {"small soft", 6, ImageEditorBlendMode::normal, [](auto&) {}},
+        {"pencil", 9, ImageEditorBlendMode::normal, [](auto& s) { s.edgeStyle = ImageEditorBrushEdgeStyle::aliased; }},
+        {"grain", 12, ImageEditorBlendMode::normal, [](auto& s) { s.noiseEnabled = true; }},
+        {"wet edges", 14, ImageEditorBlendMode::normal, [](auto& s) { s.wetEdgesEnabled = true; }},
+        {"flat turned tip", 16, ImageEditorBlendMode::normal, [](auto& s) {
+             s.tipRoundness = 0.4; s.tipAngleDegrees = 30; }},
+    };
+    const RGBAColor color{0.2, 0.7, 0.3, 0.8};
     const auto pixels = ImageEditorRGBAImage::premultipliedBytes(image, 70, 70);
-    const auto coverage =
-        K::rasterizeStamps(70, 70, K::placeStamps(path, QSizeF(70, 70), s.diameter, s.spacing, s.smoothing), s);
-    const auto expected = ImageEditorRGBAImage::image(
-        70, 70, K::compositeCoverage(*pixels, coverage, RGBAColor{0.2, 0.7, 0.3, 0.8}, false,
-                                     ImageEditorBlendMode::multiply),
-        QSizeF(70, 70));
-    EXPECT_EQ(rendered->bitmap, expected->bitmap);
+    for (const Case& c : cases) {
+        ImageEditorBrushStrokeSettings s = brush(c.diameter);
+        c.tune(s);
+        s = s.clamped();
+        const auto rendered = K::renderStroke(image, path, color, s, false, c.mode);
+        ASSERT_TRUE(rendered) << c.name;
+        const auto coverage =
+            K::rasterizeStamps(70, 70, K::placeStamps(path, QSizeF(70, 70), s.diameter, s.spacing, s.smoothing), s);
+        const auto expected = ImageEditorRGBAImage::image(
+            70, 70, K::compositeCoverage(*pixels, coverage, color, false, c.mode), QSizeF(70, 70));
+        EXPECT_EQ(rendered->bitmap, expected->bitmap) << c.name;
+    }
 }
 
 } // namespace

@@ -30,7 +30,7 @@ std::vector<std::unique_ptr<double[]>>& spareSlots()
 
 ImageEditorBrushCoverageGrid::Tile ImageEditorBrushCoverageGrid::takeTile()
 {
-    constexpr std::size_t count = std::size_t(tileSize) * tileSize;
+    constexpr std::size_t count = tileDoubles;
     std::vector<Tile>& pool = tilePool();
     if (pool.empty())
         return std::make_unique<double[]>(count);
@@ -117,6 +117,8 @@ void ImageEditorBrushCoverageGrid::erode()
                     target[row * tileSize + column] = 0.55 * std::max(b - least, 0.0) + 0.45 * b;
                 }
             }
+            // A pixel the pass leaves nonzero was nonzero before.
+            std::copy_n(rowSpan(source, 0), 2 * tileSize, spans(target.get()));
             eroded[std::size_t(ty) * std::size_t(columns_) + std::size_t(tx)] = std::move(target);
         }
     }

@@ -140,7 +140,10 @@ NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d,
             if (first > last)
                 continue;
             const int tileX = box.left() >> Grid::tileShift;
-            double* row = grid.tile(tileX, tileY) + rowInTile - (tileX << Grid::tileShift);
+            double* tile = grid.tile(tileX, tileY);
+            Grid::widenRow(tile, y & Grid::tileMask, first - (tileX << Grid::tileShift),
+                           last - (tileX << Grid::tileShift));
+            double* row = tile + rowInTile - (tileX << Grid::tileShift);
             const __m256d dy2Lanes = _mm256_set1_pd(dy2);
             for (int g = 0; g < groups; ++g) {
                 const int x = box.left() + 4 * g;
@@ -151,8 +154,12 @@ NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d,
         for (int tileX = first >> Grid::tileShift; tileX <= last >> Grid::tileShift; ++tileX) {
             double* tile = grid.tile(tileX, tileY);
             double* row = tile + rowInTile - (tileX << Grid::tileShift);
-            laySoftRoundRow(row, tile + Grid::tileSize * Grid::tileSize, std::max(first, tileX << Grid::tileShift),
-                            std::min(last, (tileX << Grid::tileShift) + Grid::tileMask), _mm256_set1_pd(dy2), lanes);
+            const int from = std::max(first, tileX << Grid::tileShift);
+            const int to = std::min(last, (tileX << Grid::tileShift) + Grid::tileMask);
+            if (from > to)
+                continue;
+            Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift), to - (tileX << Grid::tileShift));
+            laySoftRoundRow(row, tile + Grid::tileSize * Grid::tileSize, from, to, _mm256_set1_pd(dy2), lanes);
         }
     }
 }
@@ -206,9 +213,13 @@ void layDab(ImageEditorBrushCoverageGrid& grid, const Dab& d, const QRect& box)
         const int tileY = y >> Grid::tileShift;
         const int rowInTile = (y & Grid::tileMask) * Grid::tileSize;
         for (int tileX = first >> Grid::tileShift; tileX <= last >> Grid::tileShift; ++tileX) {
-            double* row = grid.tile(tileX, tileY) + rowInTile - (tileX << Grid::tileShift);
+            double* tile = grid.tile(tileX, tileY);
+            double* row = tile + rowInTile - (tileX << Grid::tileShift);
             const int from = std::max(first, tileX << Grid::tileShift);
             const int to = std::min(last, (tileX << Grid::tileShift) + Grid::tileMask);
+            if (from > to)
+                continue;
+            Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift), to - (tileX << Grid::tileShift));
             for (int x = from; x <= to; ++x) {
                 const double dx = x + 0.5 - cx;
                 double d2;

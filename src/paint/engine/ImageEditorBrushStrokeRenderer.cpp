@@ -252,14 +252,21 @@ void compositeGrid(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, con
             const int columns = std::min(Grid::tileSize, grid.width() - x0);
             const int rows = std::min(Grid::tileSize, grid.height() - y0);
             for (int row = 0; row < rows; ++row) {
-                const double* values = tile + row * Grid::tileSize;
+                // Only the columns a dab wrote can be nonzero.
+                const std::uint8_t* span = Grid::rowSpan(tile, row);
+                const int start = span[0];
+                const int end = std::min<int>(span[1], columns);
+                if (end <= start)
+                    continue;
+                const double* values = tile + row * Grid::tileSize + start;
+                const int count = end - start;
                 // Coverage lies in 0...1, so its bytes round without clamping.
                 int any = 0;
                 int column = 0;
 #if defined(__SSE2__)
                 const __m128d scale = _mm_set1_pd(255.0);
                 const __m128d half = _mm_set1_pd(0.5);
-                for (; column + 2 <= columns; column += 2) {
+                for (; column + 2 <= count; column += 2) {
                     const __m128d scaled = _mm_mul_pd(_mm_loadu_pd(values + column), scale);
                     const __m128i whole = _mm_cvttpd_epi32(scaled);
                     const __m128d up = _mm_cmpge_pd(_mm_sub_pd(scaled, _mm_cvtepi32_pd(whole)), half);
@@ -272,7 +279,7 @@ void compositeGrid(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, con
                     any |= low | high;
                 }
 #endif
-                for (; column < columns; ++column) {
+                for (; column < count; ++column) {
                     const double scaled = values[column] * 255;
                     const int whole = int(scaled);
                     const int byte = whole + (scaled - whole >= 0.5 ? 1 : 0);
@@ -280,7 +287,7 @@ void compositeGrid(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, con
                     any |= byte;
                 }
                 if (any)
-                    paintRow(bits + (y0 + row) * stride + 4 * x0, bytes.data(), columns);
+                    paintRow(bits + (y0 + row) * stride + 4 * (x0 + start), bytes.data(), count);
             }
         }
     }
