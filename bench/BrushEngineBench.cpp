@@ -4,15 +4,15 @@
 // into the layer's pixels, against libmypaint 1.6 drawing the same dabs in
 // the same colour into its tiled RGBA surface. Held equal: the same dab
 // centres, radius, hardness, colour and opacity; colour blended into RGBA
-// pixels on both sides; pooled memory on both sides (our layer is made once
-// and our grid's tiles come from its pool, libmypaint's tiles are made on
-// the first round and kept for every later one, so neither pays page faults
-// or zeroing of fresh memory in the rounds); one thread each (libmypaint's
-// tile requests are not thread-safe, so it renders its tiles in this
-// thread), timed in this thread's CPU time. Rounds alternate, ours then
-// libmypaint's, and "xMypaint" is the median of the rounds' ratios of its
-// time to ours (2 means we paint the stroke twice as fast); the dab rates
-// are the median rounds'.
+// pixels on both sides; memory kept across rounds on both sides (our layer
+// is made once and our grid's tiles come from its pool, up to the pool's
+// limit; libmypaint's tiles are made on the first round and kept for every
+// later one), so neither side faults in fresh pages in the rounds; one
+// thread each (the surface says its tile requests are not thread-safe, so
+// libmypaint renders every tile in this thread), timed in this thread's CPU
+// time. Rounds alternate, ours then libmypaint's, and "xMypaint" is the
+// median of the rounds' ratios of its time to ours (2 means we paint the
+// stroke twice as fast); the dab rates are the median rounds'.
 // "StrokeCommit" times the whole renderStroke of a diagonal stroke of that
 // radius: copy, placement, rasterisation and compositing.
 
