@@ -10,8 +10,11 @@ namespace {
 
 // Tiles of finished strokes, kept for the next stroke on this thread. Fresh
 // memory costs a page fault per page on first touch, which outweighs the
-// dabs themselves for small brushes; the pool keeps at most 8 MiB.
-constexpr std::size_t pooledTileLimit = 1024;
+// dabs themselves for small brushes, and a large brush on a large layer
+// touches thousands of tiles a stroke. The pool keeps up to an eighth of the
+// layer's tiles (a sixteenth of its pixel bytes), at least 1024 tiles
+// (8 MiB); a grid on a smaller layer trims it back.
+std::size_t pooledTileLimit(std::size_t layerTiles) { return std::max<std::size_t>(1024, layerTiles / 8); }
 
 std::vector<std::unique_ptr<double[]>>& tilePool()
 {
@@ -43,8 +46,9 @@ ImageEditorBrushCoverageGrid::Tile ImageEditorBrushCoverageGrid::takeTile()
 void ImageEditorBrushCoverageGrid::recycle(std::vector<Tile>& tiles)
 {
     std::vector<Tile>& pool = tilePool();
+    const std::size_t limit = pooledTileLimit(tiles.size());
     for (Tile& tile : tiles) {
-        if (tile && pool.size() < pooledTileLimit)
+        if (tile && pool.size() < limit)
             pool.push_back(std::move(tile));
     }
 }
@@ -52,9 +56,12 @@ void ImageEditorBrushCoverageGrid::recycle(std::vector<Tile>& tiles)
 ImageEditorBrushCoverageGrid::~ImageEditorBrushCoverageGrid()
 {
     std::vector<Tile>& pool = tilePool();
+    const std::size_t limit = pooledTileLimit(tiles_.size());
+    if (pool.size() > limit)
+        pool.resize(limit);
     for (const std::uint32_t index : made_) {
         Tile& tile = tiles_[index];
-        if (tile && pool.size() < pooledTileLimit)
+        if (tile && pool.size() < limit)
             pool.push_back(std::move(tile));
         tile.reset();
     }
