@@ -45,7 +45,8 @@ public:
 
     // Each tile also keeps, per row, the columns [first, end) a writer may
     // have made nonzero (end 0: none), so the painting visits only those.
-    // Writers widen it for every run of columns they write.
+    // Writers widen it by every run of columns they write, from `first` to
+    // `last` (tile columns, both included).
     static void widenRow(double* tile, int row, int first, int last)
     {
         std::uint8_t* span = spans(tile) + 2 * row;
