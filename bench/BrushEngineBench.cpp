@@ -1,10 +1,18 @@
-// Brush engine benchmarks. "Dabs" lays a fixed list of dabs (radius 4, 16 or
-// 64, hardness 0.8) into a 2048 or 8192 square layer's coverage, and then,
-// for the same number of rounds, lays the same dabs with libmypaint 1.6 on
-// a tiled surface of the same size. Counters: our dabs per second,
-// libmypaint's, and "xMypaint", its time divided by ours (2 means we lay
-// dabs twice as fast). libmypaint runs single-threaded here, as we do,
-// and both are timed in this thread's CPU time.
+// Brush engine benchmarks. "Dabs" paints a whole stroke, a fixed list of
+// dabs (radius 4, 16 or 64, hardness 0.8) in an opaque colour, into a 2048
+// or 8192 square premultiplied RGBA layer: our coverage grid and its blend
+// into the layer's pixels, against libmypaint 1.6 drawing the same dabs in
+// the same colour into its tiled RGBA surface. Held equal: the same dab
+// centres, radius, hardness, colour and opacity; colour blended into RGBA
+// pixels on both sides; memory kept across rounds on both sides (our layer
+// is made once and our grid's tiles come from its pool, up to the pool's
+// limit; libmypaint's tiles are made on the first round and kept for every
+// later one), so neither side faults in fresh pages in the rounds; one
+// thread each (the surface says its tile requests are not thread-safe, so
+// libmypaint renders every tile in this thread), timed in this thread's CPU
+// time. Rounds alternate, ours then libmypaint's, and "xMypaint" is the
+// median of the rounds' ratios of its time to ours (2 means we paint the
+// stroke twice as fast); the dab rates are the median rounds'.
 // "StrokeCommit" times the whole renderStroke of a diagonal stroke of that
 // radius: copy, placement, rasterisation and compositing.
 
@@ -15,6 +23,8 @@
 #include <QImage>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #ifdef NILT_HAVE_MYPAINT
 #include <mypaint-surface.h>
@@ -65,7 +75,7 @@ ImageEditorBrushStrokeSettings settingsFor(double radius)
 }
 
 #ifdef NILT_HAVE_MYPAINT
-// A libmypaint surface whose tiles are made on first use, like our grid.
+// A libmypaint surface whose tiles are made on first use and then kept.
 struct LazyMypaintSurface {
     MyPaintTiledSurface parent;
     std::unordered_map<std::int64_t, std::unique_ptr<std::uint16_t[]>> tiles;
@@ -89,23 +99,29 @@ struct LazyMypaintSurface {
     ~LazyMypaintSurface() { mypaint_tiled_surface_destroy(&parent); }
 };
 
-double mypaintSeconds(const std::vector<ImageEditorBrushStrokeSample>& dabs, double radius, std::int64_t rounds)
+// One whole stroke into the surface, its tiles rendered at the end.
+double mypaintStrokeSeconds(LazyMypaintSurface& surface, const std::vector<ImageEditorBrushStrokeSample>& dabs,
+                            double radius)
 {
     const double start = threadSeconds();
-    for (std::int64_t round = 0; round < rounds; ++round) {
-        LazyMypaintSurface surface;
-        auto* s = reinterpret_cast<MyPaintSurface*>(&surface.parent);
-        mypaint_surface_begin_atomic(s);
-        for (const ImageEditorBrushStrokeSample& dab : dabs)
-            mypaint_surface_draw_dab(s, float(dab.point.x()), float(dab.point.y()), float(radius), 0.2f, 0.4f, 0.8f,
-                                     1.0f, float(hardness), 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
-        MyPaintRectangle roi{};
-        mypaint_surface_end_atomic(s, &roi);
-        benchmark::DoNotOptimize(roi);
-    }
+    auto* s = reinterpret_cast<MyPaintSurface*>(&surface.parent);
+    mypaint_surface_begin_atomic(s);
+    for (const ImageEditorBrushStrokeSample& dab : dabs)
+        mypaint_surface_draw_dab(s, float(dab.point.x()), float(dab.point.y()), float(radius), 0.2f, 0.4f, 0.8f, 1.0f,
+                                 float(hardness), 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+    MyPaintRectangle roi{};
+    mypaint_surface_end_atomic(s, &roi);
+    benchmark::DoNotOptimize(roi);
     return threadSeconds() - start;
 }
 #endif
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 void BM_BrushEngineDabs(benchmark::State& state)
 {
@@ -114,26 +130,43 @@ void BM_BrushEngineDabs(benchmark::State& state)
     const int count = 2000;
     const auto dabs = dabCentres(side, radius, count);
     const ImageEditorBrushStrokeSettings settings = settingsFor(radius);
-    std::int64_t rounds = 0;
-    const double start = threadSeconds();
-    for (auto _ : state) {
+    const RGBAColor color{0.2, 0.4, 0.8, 1};
+    QImage layer(side, side, QImage::Format_RGBA8888_Premultiplied);
+    layer.fill(Qt::transparent);
+    const auto oursSeconds = [&] {
+        const double start = threadSeconds();
         ImageEditorBrushCoverageGrid grid(side, side);
         ImageEditorBrushStrokeKernel::rasterizeInto(grid, dabs, settings);
-        benchmark::DoNotOptimize(grid.dirtyRect());
-        ++rounds;
-    }
-    const double ours = threadSeconds() - start;
-    state.counters["dabsPerSecond"] = double(count) * double(rounds) / ours;
+        ImageEditorBrushStrokeKernel::paintCoverageInto(layer, grid, color, false, ImageEditorBlendMode::normal);
+        benchmark::DoNotOptimize(layer.constBits());
+        return threadSeconds() - start;
+    };
+    oursSeconds(); // fills the tile pool, as the surface's first round fills its own
+    std::vector<double> ours;
 #ifdef NILT_HAVE_MYPAINT
-    const double theirs = mypaintSeconds(dabs, radius, rounds);
-    state.counters["mypaintDabsPerSecond"] = double(count) * double(rounds) / theirs;
-    state.counters["xMypaint"] = theirs / ours;
+    LazyMypaintSurface surface;
+    mypaintStrokeSeconds(surface, dabs, radius);
+    std::vector<double> theirs;
+    std::vector<double> ratios;
+#endif
+    for (auto _ : state) {
+        ours.push_back(oursSeconds());
+#ifdef NILT_HAVE_MYPAINT
+        theirs.push_back(mypaintStrokeSeconds(surface, dabs, radius));
+        ratios.push_back(theirs.back() / ours.back());
+#endif
+    }
+    state.counters["dabsPerSecond"] = double(count) / median(ours);
+#ifdef NILT_HAVE_MYPAINT
+    state.counters["mypaintDabsPerSecond"] = double(count) / median(theirs);
+    state.counters["xMypaint"] = median(ratios);
 #endif
 }
 BENCHMARK(BM_BrushEngineDabs)
     ->ArgsProduct({{2048, 8192}, {4, 16, 64}})
     ->ArgNames({"side", "radius"})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 void BM_BrushEngineStrokeCommit(benchmark::State& state)
 {

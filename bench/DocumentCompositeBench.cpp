@@ -1,12 +1,18 @@
 // The document composite through the real compositor: a 4096 x 4096
 // document of 10 pixel layers in `normal`, rendered by renderedImage, against
-// the same layers put together on the same buffers by pixman OVER and by
-// QPainter SourceOver, each drawing one layer after the other over the canvas
-// as a program using them would. Layers are cropped to their content, as the
-// editor keeps them, and framed at their place on the canvas. "xPixman" is
-// pixman's time divided by ours (2 means we take half its time), "xQPainter"
-// likewise; with all cores both get the same row bands of each layer on the
-// same threads as ours, and "xPixman1T" is pixman on one thread.
+// the same layers put together by pixman and by QPainter in the same way our
+// compositor does it. Held equal: the canvas is split into the same bands of
+// rows (the rows a 256 KB band holds, over the same parallelRows split), each
+// band is finished through every layer before the next one starts, the
+// opaque bottom layer is copied into the band (pixman SRC, QPainter Source;
+// over a clear band that is what OVER gives) and every other layer is blended
+// over it (OVER, SourceOver) for the rows of the band it covers; the peers
+// write into one canvas made before timing, as ours reuses its pooled
+// canvas. Layers are cropped to their content, as the editor keeps them, and
+// framed at their place on the canvas. "xPixman" is pixman's time divided by
+// ours (2 means we take half its time), "xQPainter" likewise. The goals are
+// set on one core (threads:1); with every core all three spread the bands
+// over the same threads.
 //
 // Two yardsticks that do no compositing at all bound what memory allows:
 // "xByteAdd" is a saturating byte add of every layer over the whole canvas,
@@ -172,51 +178,119 @@ private:
     int m_saved;
 };
 
+// The rows of a 256 KB band of the canvas, as the compositor takes them.
+int bandRowsOf(int width) { return std::max(1, (1 << 18) / (4 * std::max(1, width))); }
+
+// The canvas's rows split into bands, each handed to `band(top, bottom)`,
+// over the pool as ours splits them.
+void inBands(int height, int width, const std::function<void(int, int)>& band)
+{
+    const int bandRows = bandRowsOf(width);
+    parallelRows(height, std::max(1, (1 << 15) / width), [&](int first, int end) {
+        for (int top = first; top < end; top += bandRows)
+            band(top, std::min(end, top + bandRows));
+    });
+}
+
+// The canvas rows of [top, bottom) a layer covers, as [first, end) in the
+// layer's own rows.
+struct LayerRows {
+    int first;
+    int end;
+};
+LayerRows layerRows(const ImageEditorLayer& layer, int top, int bottom)
+{
+    const int y = int(layer.frame.y());
+    const int height = layer.image.bitmap.height();
+    return {std::clamp(top - y, 0, height), std::clamp(bottom - y, 0, height)};
+}
+
+// Whether the bottom layer fills the canvas's width opaquely enough to be
+// copied rather than blended: as ours, a bottom layer at full opacity in
+// normal mode as wide as the canvas (over a clear canvas OVER is SRC).
+bool copiesBottom(const ImageEditorDocument& document, const QImage& canvas)
+{
+    const ImageEditorLayer& bottom = document.layers.front();
+    return int(bottom.frame.x()) == 0 && bottom.image.bitmap.width() == canvas.width();
+}
+
+// The band's rows the copied bottom layer does not write, cleared (all of
+// them when the bottom layer is blended rather than copied).
+void clearUncopiedRows(const ImageEditorDocument& document, QImage& canvas, bool copies, int top, int bottom)
+{
+    const ImageEditorLayer& layer = document.layers.front();
+    const LayerRows rows = layerRows(layer, top, bottom);
+    const int y = int(layer.frame.y());
+    const int copyTop = copies && rows.end > rows.first ? y + rows.first : bottom;
+    const int copyEnd = copies && rows.end > rows.first ? y + rows.end : bottom;
+    const size_t rowBytes = size_t(canvas.bytesPerLine());
+    uchar* bits = canvas.bits();
+    if (copyTop > top)
+        std::memset(bits + size_t(top) * rowBytes, 0, rowBytes * size_t(copyTop - top));
+    if (bottom > copyEnd)
+        std::memset(bits + size_t(copyEnd) * rowBytes, 0, rowBytes * size_t(bottom - copyEnd));
+}
+
 #ifdef NILT_HAVE_PIXMAN
-// The document's layers over a cleared canvas with pixman OVER, each layer's
-// rows split into bands over the pool.
+// pixman at its best on the same work as ours: each band cleared where the
+// bottom layer does not reach, the bottom layer copied into it with SRC and
+// every other layer blended over it with OVER, band after band.
 void pixmanComposite(const ImageEditorDocument& document, QImage& canvas)
 {
-    canvas.fill(Qt::transparent);
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, canvas.width(), canvas.height(),
                                                    reinterpret_cast<uint32_t*>(canvas.bits()),
                                                    int(canvas.bytesPerLine()));
+    std::vector<pixman_image_t*> sources;
     for (const ImageEditorLayer& layer : document.layers) {
         const QImage& image = layer.image.bitmap;
-        pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8b8g8r8, image.width(), image.height(),
-                                                       reinterpret_cast<uint32_t*>(const_cast<uchar*>(image.constBits())),
-                                                       int(image.bytesPerLine()));
-        const int x = int(layer.frame.x());
-        const int y = int(layer.frame.y());
-        parallelRows(image.height(), 64, [&](int first, int end) {
-            pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, first, 0, 0, x, y + first, image.width(),
-                                     end - first);
-        });
-        pixman_image_unref(src);
+        sources.push_back(pixman_image_create_bits(PIXMAN_a8b8g8r8, image.width(), image.height(),
+                                                   reinterpret_cast<uint32_t*>(const_cast<uchar*>(image.constBits())),
+                                                   int(image.bytesPerLine())));
     }
+    const bool copies = copiesBottom(document, canvas);
+    inBands(canvas.height(), canvas.width(), [&](int top, int bottom) {
+        clearUncopiedRows(document, canvas, copies, top, bottom);
+        for (std::size_t i = 0; i < document.layers.size(); ++i) {
+            const ImageEditorLayer& layer = document.layers[i];
+            const LayerRows rows = layerRows(layer, top, bottom);
+            const int y = int(layer.frame.y());
+            if (rows.end <= rows.first)
+                continue;
+            const pixman_op_t op = i == 0 && copies ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+            pixman_image_composite32(op, sources[i], nullptr, dst, 0, rows.first, 0, 0, int(layer.frame.x()),
+                                     y + rows.first, layer.image.bitmap.width(), rows.end - rows.first);
+        }
+    });
+    for (pixman_image_t* source : sources)
+        pixman_image_unref(source);
     pixman_image_unref(dst);
 }
 #endif
 
-// QPainter SourceOver, one layer after the other, each layer's rows split
-// into bands over the pool (a single band on one thread).
+// QPainter at its best on the same work: one painter a band, on a view of
+// the band's canvas rows, copying the bottom layer with Source and drawing
+// every other layer over it with SourceOver, band after band.
 void painterComposite(const ImageEditorDocument& document, QImage& canvas)
 {
-    canvas.fill(Qt::transparent);
     uchar* bits = canvas.bits();
-    for (const ImageEditorLayer& layer : document.layers) {
-        const QImage& image = layer.image.bitmap;
-        const int x = int(layer.frame.x());
-        const int y = int(layer.frame.y());
-        parallelRows(image.height(), 64, [&](int first, int end) {
-            // A view of the band's canvas rows, so each thread paints only its own.
-            QImage view(bits + qsizetype(y + first) * canvas.bytesPerLine(), canvas.width(), end - first,
-                         canvas.bytesPerLine(), canvas.format());
-            QPainter painter(&view);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            painter.drawImage(QPoint(x, 0), image, QRect(0, first, image.width(), end - first));
-        });
-    }
+    const bool copies = copiesBottom(document, canvas);
+    inBands(canvas.height(), canvas.width(), [&](int top, int bottom) {
+        QImage view(bits + qsizetype(top) * canvas.bytesPerLine(), canvas.width(), bottom - top,
+                    canvas.bytesPerLine(), canvas.format());
+        clearUncopiedRows(document, canvas, copies, top, bottom);
+        QPainter painter(&view);
+        for (std::size_t i = 0; i < document.layers.size(); ++i) {
+            const ImageEditorLayer& layer = document.layers[i];
+            const LayerRows rows = layerRows(layer, top, bottom);
+            if (rows.end <= rows.first)
+                continue;
+            painter.setCompositionMode(i == 0 && copies ? QPainter::CompositionMode_Source
+                                                        : QPainter::CompositionMode_SourceOver);
+            const QImage& image = layer.image.bitmap;
+            painter.drawImage(QPoint(int(layer.frame.x()), int(layer.frame.y()) + rows.first - top), image,
+                              QRect(0, rows.first, image.width(), rows.end - rows.first));
+        }
+    });
 }
 
 // Saturating byte add of a layer's rows [first, end) onto the canvas.
@@ -292,15 +366,10 @@ void documentComposite(benchmark::State& state, const ImageEditorDocument& docum
         ours();
 
     QImage canvas(side, side, workingFormat);
+    canvas.fill(Qt::transparent);
     std::vector<std::pair<std::string, std::function<void()>>> contenders;
 #ifdef NILT_HAVE_PIXMAN
     contenders.emplace_back("xPixman", [&] { pixmanComposite(document, canvas); });
-    if (threads != 1) {
-        contenders.emplace_back("xPixman1T", [&] {
-            const ThreadLimit one(1);
-            pixmanComposite(document, canvas);
-        });
-    }
 #endif
     contenders.emplace_back("xQPainter", [&] { painterComposite(document, canvas); });
     if (withYardsticks) {

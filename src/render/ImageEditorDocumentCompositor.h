@@ -3,11 +3,11 @@
 #include "document/ImageEditorColorSamplerOptions.h"
 #include "document/ImageEditorDocument.h"
 #include "platform/PlatformImage.h"
+#include "render/ImageEditorLayerIDs.h"
 
 #include <QUuid>
 
 #include <optional>
-#include <set>
 
 namespace nilt {
 
@@ -20,10 +20,7 @@ namespace nilt {
 // call renders again. A canvas side that is not positive gives an image of
 // that size without a bitmap.
 //
-// An id set limits the layers that take part: a layer takes part when the
-// set holds its id or the id of a group enclosing it.
-
-using ImageEditorLayerIDs = std::set<QUuid>;
+// An id set (ImageEditorLayerIDs) limits the layers that take part.
 
 [[nodiscard]] PlatformImage renderedImage(const ImageEditorDocument& document);
 [[nodiscard]] PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document,

@@ -10,8 +10,11 @@ namespace {
 
 // Tiles of finished strokes, kept for the next stroke on this thread. Fresh
 // memory costs a page fault per page on first touch, which outweighs the
-// dabs themselves for small brushes; the pool keeps at most 8 MiB.
-constexpr std::size_t pooledTileLimit = 1024;
+// dabs themselves for small brushes, and a large brush on a large layer
+// touches thousands of tiles a stroke. The pool keeps up to an eighth of the
+// layer's tiles (a sixteenth of its pixel bytes), at least 1024 tiles
+// (8 MiB); a grid on a smaller layer trims it back.
+std::size_t pooledTileLimit(std::size_t layerTiles) { return std::max<std::size_t>(1024, layerTiles / 8); }
 
 std::vector<std::unique_ptr<double[]>>& tilePool()
 {
@@ -19,11 +22,18 @@ std::vector<std::unique_ptr<double[]>>& tilePool()
     return pool;
 }
 
+// The slot table of the last finished grid on this thread, every slot null.
+std::vector<std::unique_ptr<double[]>>& spareSlots()
+{
+    thread_local std::vector<std::unique_ptr<double[]>> table;
+    return table;
+}
+
 } // namespace
 
 ImageEditorBrushCoverageGrid::Tile ImageEditorBrushCoverageGrid::takeTile()
 {
-    constexpr std::size_t count = std::size_t(tileSize) * tileSize;
+    constexpr std::size_t count = tileDoubles;
     std::vector<Tile>& pool = tilePool();
     if (pool.empty())
         return std::make_unique<double[]>(count);
@@ -36,28 +46,46 @@ ImageEditorBrushCoverageGrid::Tile ImageEditorBrushCoverageGrid::takeTile()
 void ImageEditorBrushCoverageGrid::recycle(std::vector<Tile>& tiles)
 {
     std::vector<Tile>& pool = tilePool();
+    const std::size_t limit = pooledTileLimit(tiles.size());
     for (Tile& tile : tiles) {
-        if (tile && pool.size() < pooledTileLimit)
+        if (tile && pool.size() < limit)
             pool.push_back(std::move(tile));
     }
 }
 
-ImageEditorBrushCoverageGrid::~ImageEditorBrushCoverageGrid() { recycle(tiles_); }
+ImageEditorBrushCoverageGrid::~ImageEditorBrushCoverageGrid()
+{
+    std::vector<Tile>& pool = tilePool();
+    const std::size_t limit = pooledTileLimit(tiles_.size());
+    if (pool.size() > limit)
+        pool.resize(limit);
+    for (const std::uint32_t index : made_) {
+        Tile& tile = tiles_[index];
+        if (tile && pool.size() < limit)
+            pool.push_back(std::move(tile));
+        tile.reset();
+    }
+    std::vector<Tile>& spare = spareSlots();
+    if (tiles_.capacity() > spare.capacity())
+        spare = std::move(tiles_);
+}
 
 ImageEditorBrushCoverageGrid::ImageEditorBrushCoverageGrid(int width, int height)
     : width_(std::max(width, 0))
     , height_(std::max(height, 0))
     , columns_((width_ + tileMask) >> tileShift)
     , rows_((height_ + tileMask) >> tileShift)
-    , tiles_(std::size_t(columns_) * std::size_t(rows_))
 {
+    // The spare table is all null, and so are the slots a resize adds.
+    tiles_ = std::move(spareSlots());
+    spareSlots().clear();
+    tiles_.resize(std::size_t(columns_) * std::size_t(rows_));
 }
 
-double* ImageEditorBrushCoverageGrid::tile(int tileX, int tileY)
+double* ImageEditorBrushCoverageGrid::madeTile(Tile& slot)
 {
-    std::unique_ptr<double[]>& slot = tiles_[std::size_t(tileY) * std::size_t(columns_) + std::size_t(tileX)];
-    if (!slot)
-        slot = takeTile();
+    slot = takeTile();
+    made_.push_back(std::uint32_t(&slot - tiles_.data()));
     return slot.get();
 }
 
@@ -96,6 +124,8 @@ void ImageEditorBrushCoverageGrid::erode()
                     target[row * tileSize + column] = 0.55 * std::max(b - least, 0.0) + 0.45 * b;
                 }
             }
+            // A pixel the pass leaves nonzero was nonzero before.
+            std::copy_n(rowSpan(source, 0), 2 * tileSize, spans(target.get()));
             eroded[std::size_t(ty) * std::size_t(columns_) + std::size_t(tx)] = std::move(target);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QRect>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,7 +30,11 @@ public:
     int tileRows() const { return rows_; }
 
     // The tile, made (zeroed) on first use.
-    double* tile(int tileX, int tileY);
+    double* tile(int tileX, int tileY)
+    {
+        Tile& slot = tiles_[std::size_t(tileY) * std::size_t(columns_) + std::size_t(tileX)];
+        return slot ? slot.get() : madeTile(slot);
+    }
     // The tile, or null while no dab has reached it.
     const double* existingTile(int tileX, int tileY) const
     {
@@ -37,6 +42,22 @@ public:
     }
     // 0 outside the bitmap and in tiles no dab reached.
     double value(int x, int y) const;
+
+    // Each tile also keeps, per row, the columns [first, end) a writer may
+    // have made nonzero (end 0: none), so the painting visits only those.
+    // Writers widen it by every run of columns they write, from `first` to
+    // `last` (tile columns, both included).
+    static void widenRow(double* tile, int row, int first, int last)
+    {
+        std::uint8_t* span = spans(tile) + 2 * row;
+        span[0] = std::uint8_t(span[1] == 0 ? first : std::min<int>(span[0], first));
+        span[1] = std::uint8_t(std::max<int>(span[1], last + 1));
+    }
+    // The row's [first, end) in the tile.
+    static const std::uint8_t* rowSpan(const double* tile, int row)
+    {
+        return reinterpret_cast<const std::uint8_t*>(tile + tileSize * tileSize) + 2 * row;
+    }
 
     // The union of the dab boxes laid so far, inside the bitmap.
     const QRect& dirtyRect() const { return dirty_; }
@@ -54,10 +75,19 @@ private:
     int columns_;
     int rows_;
     using Tile = std::unique_ptr<double[]>;
+    // A tile's doubles, then its row spans (two bytes a row).
+    static constexpr std::size_t tileDoubles = std::size_t(tileSize) * tileSize + (2 * tileSize + 7) / 8;
+    static std::uint8_t* spans(double* tile) { return reinterpret_cast<std::uint8_t*>(tile + tileSize * tileSize); }
     static Tile takeTile();
+    double* madeTile(Tile& slot);
     static void recycle(std::vector<Tile>& tiles);
 
+    // Every slot null until a dab reaches it; the slots of finished grids
+    // are kept for the next grid on this thread, so a stroke does not clear
+    // a slot per tile of the layer.
     std::vector<Tile> tiles_;
+    // The slots that hold a tile, so a finished grid visits only those.
+    std::vector<std::uint32_t> made_;
     QRect dirty_;
 };
 

@@ -112,10 +112,15 @@ std::optional<QPointF> nextDistinctSample(std::size_t index, int step, const std
 {
     if (index >= samples.size() || step == 0)
         return std::nullopt;
+    constexpr double apart = 0.0001;
     const QPointF origin = samples[index].point;
     for (auto i = std::ptrdiff_t(index) + step; i >= 0 && i < std::ptrdiff_t(samples.size()); i += step) {
-        if (distance(origin, samples[std::size_t(i)].point) > 0.0001)
-            return samples[std::size_t(i)].point;
+        const QPointF point = samples[std::size_t(i)].point;
+        // The distance is at least either offset, so a larger offset settles
+        // it without the (slow) hypotenuse, which is asked only near the limit.
+        if (std::abs(point.x() - origin.x()) > apart || std::abs(point.y() - origin.y()) > apart
+            || distance(origin, point) > apart)
+            return point;
     }
     return std::nullopt;
 }

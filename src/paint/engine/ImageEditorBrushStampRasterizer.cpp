@@ -5,9 +5,171 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define NILT_HAVE_AVX2_DISPATCH 1
+#endif
 
 namespace nilt::ImageEditorBrushStrokeKernel {
 namespace {
+
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+#define NILT_AVX2 __attribute__((target("avx2")))
+
+// A soft round dab's constants, each in all four lanes.
+struct SoftRoundLanes {
+    __m256d centerX, outer2, full2, radius, outerEdge, hardRadius, rimWidth, flow, limit;
+    bool softEdge;
+};
+
+// Four pixels of one tile row of a soft round dab, from column x, the lanes
+// of `lanes` (all ones or zero in each) taking part, with the same operations
+// on the same doubles in the same order as layDab's own loop (no fused
+// multiply-add: the target leaves it out), so the coverage is the same to the
+// bit. With `Branches`, groups no lane reaches or wholly inside the hard
+// core skip work; without, a short row's groups run straight through, which
+// costs less than the branches the processor cannot predict there. Lanes
+// that do not take part are read and written back as they were with plain
+// moves when all four lie inside the tile, else masked (masked stores are
+// slow on some processors). Inlined into its callers, so no vector crosses a
+// call.
+template <bool Branches>
+NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundGroup(double* row, int x, __m256i lanes,
+                                                                        bool withinTile, __m256d dy2,
+                                                                        const SoftRoundLanes& p)
+{
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d columns = _mm256_add_pd(_mm256_set1_pd(double(x)), _mm256_setr_pd(0, 1, 2, 3));
+    const __m256d dx = _mm256_sub_pd(_mm256_add_pd(columns, half), p.centerX);
+    const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), dy2);
+    const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(d2, p.outer2, _CMP_LT_OQ), _mm256_castsi256_pd(lanes));
+    if constexpr (Branches) {
+        if (_mm256_testz_pd(inside, inside))
+            return;
+    }
+    const __m256d full = _mm256_cmp_pd(d2, p.full2, _CMP_LE_OQ);
+    __m256d a = one;
+    __m256d reached = full;
+    if (!Branches || _mm256_movemask_pd(_mm256_and_pd(inside, full)) != _mm256_movemask_pd(inside)) {
+        const __m256d distance = _mm256_sqrt_pd(d2);
+        // clampUpperFirst(v, 0, 1): v < 1 ? v : 1, then that > 0 ? it : 0.
+        __m256d rimAlpha = _mm256_max_pd(_mm256_min_pd(_mm256_sub_pd(p.outerEdge, distance), one), zero);
+        if (p.softEdge) {
+            const __m256d t =
+                _mm256_max_pd(_mm256_min_pd(_mm256_div_pd(_mm256_sub_pd(p.radius, distance), p.rimWidth), one), zero);
+            const __m256d smooth =
+                _mm256_mul_pd(_mm256_mul_pd(t, t), _mm256_sub_pd(_mm256_set1_pd(3.0), _mm256_add_pd(t, t)));
+            const __m256d softens = _mm256_and_pd(_mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ),
+                                                  _mm256_cmp_pd(distance, p.hardRadius, _CMP_GT_OQ));
+            // std::min(a, smooth) is smooth < a ? smooth : a.
+            rimAlpha = _mm256_blendv_pd(rimAlpha, _mm256_min_pd(smooth, rimAlpha), softens);
+        }
+        a = _mm256_blendv_pd(rimAlpha, one, full);
+        reached = _mm256_or_pd(full, _mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ));
+    }
+    const __m256d lays = _mm256_and_pd(inside, reached);
+    const __m256d old = withinTile ? _mm256_loadu_pd(row + x) : _mm256_maskload_pd(row + x, lanes);
+    const __m256d increment = _mm256_mul_pd(a, p.flow);
+    __m256d updated = _mm256_add_pd(old, _mm256_mul_pd(_mm256_sub_pd(one, old), increment));
+    updated = _mm256_min_pd(p.limit, updated); // std::min(updated, limit)
+    updated = _mm256_max_pd(updated, old);     // std::max(old, updated)
+    if (withinTile)
+        _mm256_storeu_pd(row + x, _mm256_blendv_pd(old, updated, lays));
+    else
+        _mm256_maskstore_pd(row + x, _mm256_castpd_si256(lays), updated);
+}
+
+// The lanes of the group from column x that lie in [first, last].
+NILT_AVX2 __attribute__((always_inline)) inline __m256i lanesWithin(int x, int first, int last)
+{
+    const __m256i index = _mm256_setr_epi64x(0, 1, 2, 3);
+    return _mm256_andnot_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(first - x), index),
+                               _mm256_cmpgt_epi64(_mm256_set1_epi64x(last - x + 1), index));
+}
+
+// The pixels [from, to] of one tile row of a soft round dab, four at a time.
+NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundRow(double* row, const double* tileEnd, int from, int to,
+                                                                      __m256d dy2, const SoftRoundLanes& p)
+{
+    for (int x = from; x <= to; x += 4)
+        laySoftRoundGroup<true>(row, x, lanesWithin(x, x, to), row + x + 4 <= tileEnd, dy2, p);
+}
+
+// layDab for a soft round dab (neither aliased nor grained, the common
+// brush), on processors with AVX2 (chosen at run time; the build targets
+// baseline x86-64). The row set-up is layDab's, in scalars.
+NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d, const QRect& box)
+{
+    using Grid = ImageEditorBrushCoverageGrid;
+    const double cx = d.centerX;
+    const double cy = d.centerY;
+    const double r = d.radius;
+    const double h = d.hardRadius;
+    const bool softEdge = h < r;
+    const double outer = r + 0.5;
+    const double outer2 = outer * outer;
+    const double fullRadius = softEdge ? std::min(h, r - 0.5) : r - 0.5;
+    const double full2 = fullRadius >= 0 ? fullRadius * fullRadius : -1.0;
+    const SoftRoundLanes lanes{_mm256_set1_pd(cx),      _mm256_set1_pd(outer2), _mm256_set1_pd(full2),
+                               _mm256_set1_pd(r),       _mm256_set1_pd(r + 0.5), _mm256_set1_pd(h),
+                               _mm256_set1_pd(r - h),   _mm256_set1_pd(d.flow), _mm256_set1_pd(d.opacityLimit),
+                               softEdge};
+    // A small dab whose groups of four from its box's left edge stay in one
+    // column of tiles runs the same groups on every row, masked to the row's
+    // chord.
+    constexpr int smallWidth = 12;
+    const int groups = (box.width() + 3) / 4;
+    const bool straight = box.width() <= smallWidth
+        && (box.left() >> Grid::tileShift) == ((box.left() + 4 * groups - 1) >> Grid::tileShift);
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const double dy = y + 0.5 - cy;
+        const double dy2 = dy * dy;
+        const double remaining = outer2 - dy2;
+        if (remaining < 0)
+            continue;
+        const double half = std::sqrt(remaining);
+        const int first = int(std::max(std::floor(cx - 0.5 - half), double(box.left())));
+        const int last = int(std::min(std::ceil(cx - 0.5 + half), double(box.right())));
+        const int tileY = y >> Grid::tileShift;
+        const int rowInTile = (y & Grid::tileMask) * Grid::tileSize;
+        if (straight) {
+            if (first > last)
+                continue;
+            const int tileX = box.left() >> Grid::tileShift;
+            double* tile = grid.tile(tileX, tileY);
+            Grid::widenRow(tile, y & Grid::tileMask, first - (tileX << Grid::tileShift),
+                           last - (tileX << Grid::tileShift));
+            double* row = tile + rowInTile - (tileX << Grid::tileShift);
+            const __m256d dy2Lanes = _mm256_set1_pd(dy2);
+            for (int g = 0; g < groups; ++g) {
+                const int x = box.left() + 4 * g;
+                laySoftRoundGroup<false>(row, x, lanesWithin(x, first, last), true, dy2Lanes, lanes);
+            }
+            continue;
+        }
+        for (int tileX = first >> Grid::tileShift; tileX <= last >> Grid::tileShift; ++tileX) {
+            double* tile = grid.tile(tileX, tileY);
+            double* row = tile + rowInTile - (tileX << Grid::tileShift);
+            const int from = std::max(first, tileX << Grid::tileShift);
+            const int to = std::min(last, (tileX << Grid::tileShift) + Grid::tileMask);
+            if (from > to)
+                continue;
+            Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift), to - (tileX << Grid::tileShift));
+            laySoftRoundRow(row, tile + Grid::tileSize * Grid::tileSize, from, to, _mm256_set1_pd(dy2), lanes);
+        }
+    }
+}
+
+bool hasAvx2()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+#endif
 
 // Lays one dab over the pixels of `box`. The variants are fixed per dab so
 // that the per-pixel loop holds no branch on the edge style, the tip shape
@@ -51,9 +213,13 @@ void layDab(ImageEditorBrushCoverageGrid& grid, const Dab& d, const QRect& box)
         const int tileY = y >> Grid::tileShift;
         const int rowInTile = (y & Grid::tileMask) * Grid::tileSize;
         for (int tileX = first >> Grid::tileShift; tileX <= last >> Grid::tileShift; ++tileX) {
-            double* row = grid.tile(tileX, tileY) + rowInTile - (tileX << Grid::tileShift);
+            double* tile = grid.tile(tileX, tileY);
+            double* row = tile + rowInTile - (tileX << Grid::tileShift);
             const int from = std::max(first, tileX << Grid::tileShift);
             const int to = std::min(last, (tileX << Grid::tileShift) + Grid::tileMask);
+            if (from > to)
+                continue;
+            Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift), to - (tileX << Grid::tileShift));
             for (int x = from; x <= to; ++x) {
                 const double dx = x + 0.5 - cx;
                 double d2;
@@ -101,6 +267,10 @@ using LayDab = void (*)(ImageEditorBrushCoverageGrid&, const Dab&, const QRect&)
 
 LayDab layDabFor(bool aliased, bool round, bool noise)
 {
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+    if (!aliased && round && !noise && hasAvx2())
+        return laySoftRoundDab;
+#endif
     static constexpr LayDab table[8] = {
         layDab<false, false, false>, layDab<false, false, true>, layDab<false, true, false>,
         layDab<false, true, true>,   layDab<true, false, false>, layDab<true, false, true>,
@@ -120,17 +290,19 @@ void rasterizeInto(ImageEditorBrushCoverageGrid& grid, const std::vector<ImageEd
         return;
     const ImageEditorBrushStrokeSettings s = settings.clamped();
     const double far = double(std::max(width, height)) * 1'000'000;
-    std::vector<ImageEditorBrushStrokeSample> usable;
-    usable.reserve(samples.size());
-    for (const ImageEditorBrushStrokeSample& sample : samples) {
+    const auto isUsable = [&](const ImageEditorBrushStrokeSample& sample) {
         const double x = sample.point.x();
         const double y = sample.point.y();
-        if (std::isfinite(x) && std::isfinite(y) && std::abs(x) <= far && std::abs(y) <= far)
-            usable.push_back(sample);
-    }
+        return std::isfinite(x) && std::isfinite(y) && std::abs(x) <= far && std::abs(y) <= far;
+    };
+    // Almost always every sample is usable, and then they are not copied.
+    std::vector<ImageEditorBrushStrokeSample> usable;
+    const bool allUsable = std::ranges::all_of(samples, isUsable);
+    if (!allUsable)
+        std::ranges::copy_if(samples, std::back_inserter(usable), isUsable);
     const double exponent = pressureExponentFor(s.pressureSensitivity);
     const bool aliased = s.edgeStyle == ImageEditorBrushEdgeStyle::aliased;
-    for (const ImageEditorBrushRenderedStamp& stamp : scatterStamps(usable, s)) {
+    for (const ImageEditorBrushRenderedStamp& stamp : scatterStamps(allUsable ? samples : usable, s)) {
         const Dab d = dab(stamp, s, exponent);
         // The box is found in doubles and clipped before any conversion, so a
         // far or huge dab never reaches an integer it does not fit.

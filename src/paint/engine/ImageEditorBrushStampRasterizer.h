@@ -1,9 +1,13 @@
 #pragma once
 
+#include "document/styles/ImageEditorBlendMode.h"
 #include "editor/paint/ImageEditorBrushStrokeSample.h"
 #include "editor/paint/ImageEditorBrushStrokeSettings.h"
+#include "platform/RGBAColor.h"
 
 #include <vector>
+
+class QImage;
 
 namespace nilt {
 
@@ -16,6 +20,12 @@ namespace ImageEditorBrushStrokeKernel {
 // composites straight from the tiles.
 void rasterizeInto(ImageEditorBrushCoverageGrid& grid, const std::vector<ImageEditorBrushStrokeSample>& samples,
                    const ImageEditorBrushStrokeSettings& settings);
+
+// The colour laid through the grid's coverage onto `bitmap` (premultiplied
+// RGBA8 of the grid's size, not shared) in the blend mode, or erased by it,
+// tile by tile over the tiles that exist.
+void paintCoverageInto(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, const RGBAColor& color, bool erases,
+                       ImageEditorBlendMode blendMode);
 
 } // namespace ImageEditorBrushStrokeKernel
 

@@ -151,7 +151,9 @@ Dab dab(const ImageEditorBrushRenderedStamp& stamp, const ImageEditorBrushStroke
     const std::int64_t k = stamp.dynamicIndex;
     const std::optional<ImageEditorStylusTilt> tilt = usable(stamp.sample.tilt);
     const double p = clampUpperFirst(stamp.sample.pressure.value_or(1), 0, 1);
-    const double pf = std::pow(p, pressureExponent) * 0.95 + 0.05;
+    // Full pressure (every mouse stroke) is 1 to any power; the call is
+    // a noticeable share of a small dab.
+    const double pf = (p == 1 ? 1.0 : std::pow(p, pressureExponent)) * 0.95 + 0.05;
 
     Dab d;
     d.dynamicIndex = k;
@@ -181,8 +183,9 @@ Dab dab(const ImageEditorBrushRenderedStamp& stamp, const ImageEditorBrushStroke
         base = clampUpperFirst(s.tipAngleDegrees, -180, 180);
     }
     const double theta = (base + angleJitterDegrees(k, s.angleJitter)) * std::numbers::pi / 180;
-    d.sine = std::sin(theta);
-    d.cosine = std::cos(theta);
+    // An unturned tip (the common case) needs no trigonometry: sin(±0) is ±0.
+    d.sine = theta == 0 ? theta : std::sin(theta);
+    d.cosine = theta == 0 ? 1.0 : std::cos(theta);
     return d;
 }
 

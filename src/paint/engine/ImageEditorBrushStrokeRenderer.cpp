@@ -10,11 +10,34 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define NILT_HAVE_AVX2_DISPATCH 1
+#endif
 
 namespace nilt::ImageEditorBrushStrokeKernel {
 namespace {
 
 std::uint8_t toByte(double value) { return std::uint8_t(clampUpperFirst(std::round(value), 0, 255)); }
+
+// The same byte as toByte without a call into the maths library: for a
+// value from 0.5 up, its whole part plus one from a fraction of a half (the
+// subtraction is exact below 256), which is rounding half away from zero.
+inline std::uint8_t roundedByte(double value)
+{
+    if (value < 0.5)
+        return 0;
+    if (!(value < 254.5)) // NaN included, as clampUpperFirst takes it
+        return 255;
+    const int whole = int(value);
+    return std::uint8_t(whole + (value - whole >= 0.5 ? 1 : 0));
+}
 
 // Erasing scales all four bytes by (1 - c): 256 × 256 results, computed once.
 const std::array<std::uint8_t, 256 * 256>& eraseTable()
@@ -50,8 +73,7 @@ Paint paintOf(const RGBAColor& color, bool erases, ImageEditorBlendMode mode)
 
 // Source-over with a blend mode: over transparent pixels the plain paint
 // lands, over opaque ones the blended colour.
-template <bool Normal>
-void paintRow(std::uint8_t* pixels, const std::uint8_t* coverage, int count, const Paint& paint)
+void paintRowBlended(std::uint8_t* pixels, const std::uint8_t* coverage, int count, const Paint& paint)
 {
     const double paintChannels[3] = {paint.color.red, paint.color.green, paint.color.blue};
     for (int i = 0; i < count; ++i) {
@@ -61,19 +83,107 @@ void paintRow(std::uint8_t* pixels, const std::uint8_t* coverage, int count, con
         std::uint8_t* px = pixels + 4 * i;
         const double c = k / 255.0;
         const double a = px[3] / 255.0;
-        double blended[3] = {paintChannels[0], paintChannels[1], paintChannels[2]};
-        if constexpr (!Normal) {
-            const BlendRGB backdrop = a > 0 ? BlendRGB{(px[0] / 255.0) / a, (px[1] / 255.0) / a, (px[2] / 255.0) / a}
-                                            : BlendRGB{0, 0, 0};
-            const BlendRGB b = blendPixel(paint.mode, backdrop, paint.color);
-            blended[0] = b.red;
-            blended[1] = b.green;
-            blended[2] = b.blue;
-        }
+        const BlendRGB backdrop =
+            a > 0 ? BlendRGB{(px[0] / 255.0) / a, (px[1] / 255.0) / a, (px[2] / 255.0) / a} : BlendRGB{0, 0, 0};
+        const BlendRGB b = blendPixel(paint.mode, backdrop, paint.color);
+        const double blended[3] = {b.red, b.green, b.blue};
         const double s = c * paint.alpha;
         for (int j = 0; j < 3; ++j)
             px[j] = toByte(255 * (s * ((1 - a) * paintChannels[j] + a * blended[j]) + (1 - s) * (px[j] / 255.0)));
         px[3] = toByte(255 * (s + a * (1 - s)));
+    }
+}
+
+// The normal mode's terms, each computed once per stroke exactly as the
+// per-pixel formula of paintRowBlended computes it (the same operations on
+// the same doubles, in the same order), so the bytes are the same:
+//   channel = 255 × (s × ((1 − a) × p + a × p) + (1 − s) × (b / 255))
+//   alpha   = 255 × (s + a × (1 − s))
+// with s = (k / 255) × paint alpha for coverage byte k, and a the backdrop
+// alpha over 255.
+// The alpha's formula is the colour's with a colour term of 1, since
+// s × 1 + (1 − s) × a is s + a × (1 − s) to the bit: a pixel is four lanes
+// of one formula.
+struct NormalPaintTerms {
+    std::array<double, 256> unit;      // b / 255
+    std::array<double, 256> strength;  // s by coverage byte
+    std::array<double, 256> remaining; // 1 − s by coverage byte
+    // (1 − a) × p + a × p for the three colours and 1, by backdrop alpha byte.
+    alignas(32) std::array<std::array<double, 4>, 256> colour;
+
+    explicit NormalPaintTerms(const Paint& paint)
+    {
+        const double p[3] = {paint.color.red, paint.color.green, paint.color.blue};
+        for (int i = 0; i < 256; ++i) {
+            unit[std::size_t(i)] = i / 255.0;
+            strength[std::size_t(i)] = unit[std::size_t(i)] * paint.alpha;
+            remaining[std::size_t(i)] = 1 - strength[std::size_t(i)];
+            const double a = unit[std::size_t(i)];
+            for (int j = 0; j < 3; ++j)
+                colour[std::size_t(i)][std::size_t(j)] = (1 - a) * p[j] + a * p[j];
+            colour[std::size_t(i)][3] = 1;
+        }
+    }
+};
+
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+// paintRowNormal a pixel at a time, its four bytes in the lanes of one
+// vector: the same products and sums of the same doubles (b / 255 divided,
+// as the table holds it), then the same rounding (the terms stay in 0...1,
+// so the value is never below 0 nor past 255.5).
+__attribute__((target("avx2"))) void paintRowNormalAvx2(std::uint8_t* pixels, const std::uint8_t* coverage, int count,
+                                                        const NormalPaintTerms& terms)
+{
+    const __m256d scale = _mm256_set1_pd(255.0);
+    const __m256d half = _mm256_set1_pd(0.5);
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t k = coverage[i];
+        if (k == 0)
+            continue;
+        std::uint8_t* px = pixels + 4 * i;
+        int packed;
+        std::memcpy(&packed, px, 4);
+        const __m256d bytes = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(packed)));
+        const __m256d unit = _mm256_div_pd(bytes, scale);
+        const __m256d colour = _mm256_load_pd(terms.colour[px[3]].data());
+        const __m256d value = _mm256_mul_pd(
+            scale, _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(terms.strength[k]), colour),
+                                 _mm256_mul_pd(_mm256_set1_pd(terms.remaining[k]), unit)));
+        const __m128i whole = _mm256_cvttpd_epi32(value);
+        const __m256d fraction = _mm256_sub_pd(value, _mm256_cvtepi32_pd(whole));
+        // A fraction from a half adds one: the comparison's all-ones lanes are −1.
+        const __m128i up = _mm256_castsi256_si128(
+            _mm256_permutevar8x32_epi32(_mm256_castpd_si256(_mm256_cmp_pd(fraction, half, _CMP_GE_OQ)),
+                                        _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+        const __m128i rounded = _mm_sub_epi32(whole, up);
+        const __m128i out = _mm_packus_epi16(_mm_packus_epi32(rounded, rounded), _mm_setzero_si128());
+        packed = _mm_cvtsi128_si32(out);
+        std::memcpy(px, &packed, 4);
+    }
+}
+
+bool hasAvx2()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+#endif
+
+void paintRowNormal(std::uint8_t* pixels, const std::uint8_t* coverage, int count, const NormalPaintTerms& terms)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t k = coverage[i];
+        if (k == 0)
+            continue;
+        std::uint8_t* px = pixels + 4 * i;
+        const double s = terms.strength[k];
+        const double rest = terms.remaining[k];
+        const std::array<double, 4>& colour = terms.colour[px[3]];
+        const double a = terms.unit[px[3]];
+        px[0] = roundedByte(255 * (s * colour[0] + rest * terms.unit[px[0]]));
+        px[1] = roundedByte(255 * (s * colour[1] + rest * terms.unit[px[1]]));
+        px[2] = roundedByte(255 * (s * colour[2] + rest * terms.unit[px[2]]));
+        px[3] = roundedByte(255 * (s + a * rest));
     }
 }
 
@@ -93,22 +203,44 @@ void eraseRow(std::uint8_t* pixels, const std::uint8_t* coverage, int count)
     }
 }
 
-void compositeRow(std::uint8_t* pixels, const std::uint8_t* coverage, int count, const Paint& paint)
-{
-    if (paint.erases)
-        eraseRow(pixels, coverage, count);
-    else if (paint.mode == ImageEditorBlendMode::normal)
-        paintRow<true>(pixels, coverage, count, paint);
-    else
-        paintRow<false>(pixels, coverage, count, paint);
-}
+// Lays the coverage of one row onto its pixels; the normal mode's terms are
+// made by the caller, once for all rows.
+struct RowPainter {
+    const Paint& paint;
+    std::optional<NormalPaintTerms> normal;
+
+    void (*normalRow)(std::uint8_t*, const std::uint8_t*, int, const NormalPaintTerms&) = paintRowNormal;
+
+    explicit RowPainter(const Paint& p) : paint(p)
+    {
+        if (!p.erases && p.mode == ImageEditorBlendMode::normal)
+            normal.emplace(p);
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+        if (hasAvx2())
+            normalRow = paintRowNormalAvx2;
+#endif
+    }
+
+    void operator()(std::uint8_t* pixels, const std::uint8_t* coverage, int count) const
+    {
+        if (paint.erases)
+            eraseRow(pixels, coverage, count);
+        else if (normal)
+            normalRow(pixels, coverage, count, *normal);
+        else
+            paintRowBlended(pixels, coverage, count, paint);
+    }
+};
 
 // Composites the grid's tiles into the bitmap, tile row by tile row, so the
 // stroke's coverage is never spread over the whole layer.
 void compositeGrid(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, const Paint& paint)
 {
     using Grid = ImageEditorBrushCoverageGrid;
+    const RowPainter paintRow(paint);
     const QRect dirty = grid.dirtyRect();
+    uchar* bits = bitmap.bits();
+    const qsizetype stride = bitmap.bytesPerLine();
     std::array<std::uint8_t, Grid::tileSize> bytes{};
     for (int ty = dirty.top() >> Grid::tileShift; ty <= dirty.bottom() >> Grid::tileShift; ++ty) {
         for (int tx = dirty.left() >> Grid::tileShift; tx <= dirty.right() >> Grid::tileShift; ++tx) {
@@ -120,20 +252,56 @@ void compositeGrid(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, con
             const int columns = std::min(Grid::tileSize, grid.width() - x0);
             const int rows = std::min(Grid::tileSize, grid.height() - y0);
             for (int row = 0; row < rows; ++row) {
-                const double* values = tile + row * Grid::tileSize;
-                bool any = false;
-                for (int column = 0; column < columns; ++column) {
-                    bytes[std::size_t(column)] = std::uint8_t(std::round(values[column] * 255));
-                    any = any || bytes[std::size_t(column)] != 0;
+                // Only the columns a dab wrote can be nonzero.
+                const std::uint8_t* span = Grid::rowSpan(tile, row);
+                const int start = span[0];
+                const int end = std::min<int>(span[1], columns);
+                if (end <= start)
+                    continue;
+                const double* values = tile + row * Grid::tileSize + start;
+                const int count = end - start;
+                // Coverage lies in 0...1, so its bytes round without clamping.
+                int any = 0;
+                int column = 0;
+#if defined(__SSE2__)
+                const __m128d scale = _mm_set1_pd(255.0);
+                const __m128d half = _mm_set1_pd(0.5);
+                for (; column + 2 <= count; column += 2) {
+                    const __m128d scaled = _mm_mul_pd(_mm_loadu_pd(values + column), scale);
+                    const __m128i whole = _mm_cvttpd_epi32(scaled);
+                    const __m128d up = _mm_cmpge_pd(_mm_sub_pd(scaled, _mm_cvtepi32_pd(whole)), half);
+                    // The comparison's all-ones lanes are −1; their low halves sit in lanes 0 and 2.
+                    const __m128i rounded = _mm_sub_epi32(whole, _mm_shuffle_epi32(_mm_castpd_si128(up), 0x08));
+                    const int low = _mm_cvtsi128_si32(rounded);
+                    const int high = _mm_cvtsi128_si32(_mm_srli_si128(rounded, 4));
+                    bytes[std::size_t(column)] = std::uint8_t(low);
+                    bytes[std::size_t(column) + 1] = std::uint8_t(high);
+                    any |= low | high;
+                }
+#endif
+                for (; column < count; ++column) {
+                    const double scaled = values[column] * 255;
+                    const int whole = int(scaled);
+                    const int byte = whole + (scaled - whole >= 0.5 ? 1 : 0);
+                    bytes[std::size_t(column)] = std::uint8_t(byte);
+                    any |= byte;
                 }
                 if (any)
-                    compositeRow(bitmap.scanLine(y0 + row) + 4 * x0, bytes.data(), columns, paint);
+                    paintRow(bits + (y0 + row) * stride + 4 * (x0 + start), bytes.data(), count);
             }
         }
     }
 }
 
 } // namespace
+
+void paintCoverageInto(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, const RGBAColor& color, bool erases,
+                       ImageEditorBlendMode blendMode)
+{
+    if (bitmap.size() != QSize(grid.width(), grid.height()) || grid.dirtyRect().isEmpty())
+        return;
+    compositeGrid(bitmap, grid, paintOf(color, erases, blendMode));
+}
 
 std::vector<std::uint8_t> compositeCoverage(std::span<const std::uint8_t> pixels,
                                             std::span<const std::uint8_t> coverage, const RGBAColor& color,
@@ -143,11 +311,12 @@ std::vector<std::uint8_t> compositeCoverage(std::span<const std::uint8_t> pixels
     if (coverage.size() * 4 != pixels.size())
         return result;
     const Paint paint = paintOf(color, erases, blendMode);
+    const RowPainter paintRow(paint);
     // Rows of bounded length keep the count inside an int for any buffer.
     constexpr std::size_t chunk = 1 << 16;
     for (std::size_t start = 0; start < coverage.size(); start += chunk) {
         const std::size_t count = std::min(chunk, coverage.size() - start);
-        compositeRow(result.data() + 4 * start, coverage.data() + start, int(count), paint);
+        paintRow(result.data() + 4 * start, coverage.data() + start, int(count));
     }
     return result;
 }
@@ -192,7 +361,7 @@ std::optional<PlatformImage> renderStroke(const PlatformImage& image,
         bitmap.detach();
         if (bitmap.isNull())
             return std::nullopt;
-        compositeGrid(bitmap, grid, paintOf(color, erases, blendMode));
+        paintCoverageInto(bitmap, grid, color, erases, blendMode);
     }
     return PlatformImage(image.size, std::move(bitmap));
 }

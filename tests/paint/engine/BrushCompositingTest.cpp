@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 
 namespace nilt {
@@ -48,6 +49,43 @@ TEST(BrushCompositing, PaintAndEraseOnePixel)
     // A coverage of the wrong length leaves the pixels as they were.
     const Bytes two{1, 2, 3, 4, 5, 6, 7, 8};
     EXPECT_EQ(K::compositeCoverage(two, Bytes{255}, red, false, ImageEditorBlendMode::normal), two);
+}
+
+// The normal mode's formula, evaluated as written, for every coverage byte
+// over every backdrop alpha with colour bytes below, at and above it, in
+// colours whose products land on halves: the engine's fast path must give
+// the same byte everywhere.
+TEST(BrushCompositing, NormalPaintMatchesItsFormulaEverywhere)
+{
+    const auto byteOf = [](double v) { return std::uint8_t(std::clamp(std::round(v), 0.0, 255.0)); };
+    const RGBAColor colors[] = {{0.5, 0.25, 1, 1}, {0.2, 0.4, 0.8, 0.7}, {1.0 / 3, 0, 0.6, 0.5}};
+    for (const RGBAColor& color : colors) {
+        Bytes pixels;
+        Bytes coverage;
+        for (int k = 0; k < 256; ++k) {
+            for (int a = 0; a < 256; ++a) {
+                const int b = (k * 7 + a) % 256; // any byte, even above its alpha
+                pixels.insert(pixels.end(), {std::uint8_t(a / 2), std::uint8_t(a), std::uint8_t(b), std::uint8_t(a)});
+                coverage.push_back(std::uint8_t(k));
+            }
+        }
+        const Bytes result = K::compositeCoverage(pixels, coverage, color, false, ImageEditorBlendMode::normal);
+        const double p[3] = {color.red, color.green, color.blue};
+        int mismatches = 0;
+        for (std::size_t i = 0; i < coverage.size(); ++i) {
+            const std::uint8_t* px = pixels.data() + 4 * i;
+            if (coverage[i] == 0) {
+                mismatches += !std::equal(px, px + 4, result.data() + 4 * i);
+                continue;
+            }
+            const double s = coverage[i] / 255.0 * color.alpha;
+            const double a = px[3] / 255.0;
+            for (int j = 0; j < 3; ++j)
+                mismatches += result[4 * i + j] != byteOf(255 * (s * ((1 - a) * p[j] + a * p[j]) + (1 - s) * (px[j] / 255.0)));
+            mismatches += result[4 * i + 3] != byteOf(255 * (s + a * (1 - s)));
+        }
+        EXPECT_EQ(mismatches, 0) << color.red << " " << color.alpha;
+    }
 }
 
 PlatformImage clearImage(QSizeF points, QSize pixels)
@@ -125,24 +163,44 @@ TEST(BrushStrokeRendering, SameStrokeSameBytesAndOffImageStrokesChangeNothing)
 
 TEST(BrushStrokeRendering, MatchesWholeBitmapCoverageComposited)
 {
+    // The renderer paints straight from its tiles, only over the columns each
+    // tile row was written in; every kind of dab must leave the same bytes as
+    // the whole-bitmap coverage composited.
     QImage bitmap(70, 70, QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < 70; ++y)
         for (int x = 0; x < 70; ++x)
             bitmap.setPixelColor(x, y, QColor(x * 3, y * 3, 100, (x + y) % 256));
     const PlatformImage image(bitmap);
     const std::vector<Sample> path{{QPointF(5, 60), {}, {}}, {QPointF(65, 8), {}, {}}};
-    const ImageEditorBrushStrokeSettings s = brush(20).clamped();
-    const auto rendered = K::renderStroke(image, path, RGBAColor{0.2, 0.7, 0.3, 0.8}, s, false,
-                                          ImageEditorBlendMode::multiply);
-    ASSERT_TRUE(rendered);
+    struct Case {
+        const char* name;
+        double diameter;
+        ImageEditorBlendMode mode;
+        void (*tune)(ImageEditorBrushStrokeSettings&);
+    };
+    const Case cases[] = {
+        {"soft, multiply", 20, ImageEditorBlendMode::multiply, [](auto&) {}},
+        {"small soft", 6, ImageEditorBlendMode::normal, [](auto&) {}},
+        {"pencil", 9, ImageEditorBlendMode::normal, [](auto& s) { s.edgeStyle = ImageEditorBrushEdgeStyle::aliased; }},
+        {"grain", 12, ImageEditorBlendMode::normal, [](auto& s) { s.noiseEnabled = true; }},
+        {"wet edges", 14, ImageEditorBlendMode::normal, [](auto& s) { s.wetEdgesEnabled = true; }},
+        {"flat turned tip", 16, ImageEditorBlendMode::normal, [](auto& s) {
+             s.tipRoundness = 0.4; s.tipAngleDegrees = 30; }},
+    };
+    const RGBAColor color{0.2, 0.7, 0.3, 0.8};
     const auto pixels = ImageEditorRGBAImage::premultipliedBytes(image, 70, 70);
-    const auto coverage =
-        K::rasterizeStamps(70, 70, K::placeStamps(path, QSizeF(70, 70), s.diameter, s.spacing, s.smoothing), s);
-    const auto expected = ImageEditorRGBAImage::image(
-        70, 70, K::compositeCoverage(*pixels, coverage, RGBAColor{0.2, 0.7, 0.3, 0.8}, false,
-                                     ImageEditorBlendMode::multiply),
-        QSizeF(70, 70));
-    EXPECT_EQ(rendered->bitmap, expected->bitmap);
+    for (const Case& c : cases) {
+        ImageEditorBrushStrokeSettings s = brush(c.diameter);
+        c.tune(s);
+        s = s.clamped();
+        const auto rendered = K::renderStroke(image, path, color, s, false, c.mode);
+        ASSERT_TRUE(rendered) << c.name;
+        const auto coverage =
+            K::rasterizeStamps(70, 70, K::placeStamps(path, QSizeF(70, 70), s.diameter, s.spacing, s.smoothing), s);
+        const auto expected = ImageEditorRGBAImage::image(
+            70, 70, K::compositeCoverage(*pixels, coverage, color, false, c.mode), QSizeF(70, 70));
+        EXPECT_EQ(rendered->bitmap, expected->bitmap) << c.name;
+    }
 }
 
 } // namespace

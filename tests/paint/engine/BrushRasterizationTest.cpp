@@ -166,6 +166,8 @@ TEST(BrushStampRasterization, DirtyRectCoverageEqualsAWholeBitmapComputation)
     const Case cases[] = {
         {"hard round", [](auto&) {}},
         {"soft, flow and opacity", [](auto& s) { s.hardness = 0.3; s.flow = 0.4; s.opacity = 0.7; }},
+        {"large soft", [](auto& s) { s.diameter = 41; s.hardness = 0.6; s.flow = 0.7; }},
+        {"small soft", [](auto& s) { s.diameter = 7; s.hardness = 0.8; s.flow = 0.6; }},
         {"pencil", [](auto& s) { s.edgeStyle = ImageEditorBrushEdgeStyle::aliased; }},
         {"flat turned tip with jitter", [](auto& s) {
              s.tipRoundness = 0.3; s.tipAngleDegrees = 35; s.angleJitter = 0.5; s.sizeJitter = 0.5;

@@ -1,0 +1,152 @@
+#pragma once
+
+// The compositor's working state, shared by the files that make it up:
+// which layers take part and their masks (ImageEditorCompositorLayerSelection),
+// the canvas, placement and blending (ImageEditorCompositorCanvas), and the
+// clipping, group and layer steps (ImageEditorCompositorLayerSteps). Only
+// the compositor's own files include this; everything else goes through
+// ImageEditorDocumentCompositor.h.
+
+#include "document/ImageEditorDocument.h"
+#include "document/layers/LayerTreeIndex.h"
+#include "platform/PlatformImage.h"
+#include "render/ImageEditorLayerIDs.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace nilt::compositing {
+
+using IDs = ImageEditorLayerIDs;
+
+// A canvas-size bitmap being built, with the pixel rect outside which it is
+// known to be transparent. A null bitmap is a clear canvas not yet made.
+struct Canvas {
+    QImage bitmap;
+    QRect dirty;
+};
+
+// A layer whose pixels go straight from its image onto the canvas, waiting
+// to be blended together with the layers above it that do the same.
+struct DirectBlend {
+    QImage source;
+    QPoint origin;
+    QRect area;
+    ImageEditorBlendMode mode = ImageEditorBlendMode::normal;
+    double opacity = 1;
+};
+using DirectBlends = std::vector<DirectBlend>;
+
+// The layer's image with the mask stretched over it; the image itself when
+// that yields nothing.
+PlatformImage maskIntersection(const PlatformImage& image, const PlatformImage& mask);
+
+// One composite call: the document, the ids that take part, and what the
+// call has already worked out.
+class Compositor {
+public:
+    Compositor(const ImageEditorDocument& document, const IDs* ids);
+    bool canvasPossible() const { return !m_pixels.isEmpty(); }
+    // The canvas as an image: a clear one when it was never drawn into.
+    PlatformImage platform(Canvas& canvas);
+    // A canvas of an image of the canvas's pixel size; anything drawn there.
+    Canvas canvasOf(const PlatformImage& image) const;
+
+    // ---- Which layers take part ----
+
+    const ImageEditorLayer& layer(qsizetype index) const { return m_document.layers[std::size_t(index)]; }
+    std::vector<qsizetype> enclosing(const ImageEditorLayer& layer, const std::optional<QUuid>& stop = {}) const;
+    bool isVisibleInHierarchy(const ImageEditorLayer& layer) const { return m_tree.isVisibleInHierarchy(layer); }
+    bool isIncluded(const ImageEditorLayer& layer, const IDs& ids) const;
+    bool rendersLayer(const ImageEditorLayer& layer) const;
+    bool hasAsEnclosingGroup(const ImageEditorLayer& layer, const QUuid& groupID) const;
+    bool rendersGroupInIsolation(const ImageEditorLayer& layer) const;
+    std::optional<qsizetype> isolatingGroup(const ImageEditorLayer& layer, const std::optional<QUuid>& stop) const;
+    double groupsOpacity(const ImageEditorLayer& layer, const std::optional<QUuid>& stop) const;
+
+    // ---- Masks ----
+
+    const std::optional<PlatformImage>& groupOwnMask(qsizetype group);
+    std::optional<PlatformImage> enclosingGroupMask(const ImageEditorLayer& layer, const std::optional<QUuid>& stop);
+
+    // ---- Placement ----
+
+    QRect wholeRect() const { return QRect(QPoint(0, 0), m_pixels); }
+    // The canvas pixels a canvas rect (points) touches, within the canvas.
+    QRect pixelBounds(const QRectF& rect) const;
+    bool ensure(Canvas& canvas) const;
+    // A rendered layer image drawn into canvas rect `bounds` on a clear
+    // canvas; nothing when the canvas cannot be made.
+    std::optional<Canvas> placed(const PlatformImage& image, const QRectF& bounds) const;
+    // The pixel position of a layer image that maps one to one onto canvas
+    // pixels at whole offsets, or nothing.
+    std::optional<QPoint> exactOffset(const PlatformImage& image, const QRectF& bounds) const;
+    // `source` (its top-left pixel at `origin` on the canvas) put over the
+    // canvas within `visit`, as compositeImage does: a transparent source
+    // pixel changes nothing in any mode, so nothing else is visited.
+    void blendOnto(Canvas& backdrop, const QImage& source, QPoint origin, const QRect& visit,
+                   ImageEditorBlendMode mode, double opacity) const;
+    // The same step as blendOnto for a source in the working format, kept in
+    // `pending` to be done by blendPending with the other layers waiting there.
+    void deferBlend(DirectBlends& pending, const QImage& source, QPoint origin, const QRect& visit,
+                    ImageEditorBlendMode mode, double opacity) const;
+    // The waiting layers blended onto the canvas, bottom first, each pixel
+    // meeting them in the same order and through the same row kernels as
+    // layer by layer, but a band of rows at a time, so the band stays in
+    // cache between layers. A canvas not yet made is cleared band by band.
+    void blendPending(Canvas& backdrop, DirectBlends& pending) const;
+    // The canvas kept only where the mask is opaque, the mask stretched over
+    // the whole canvas with destination-in. The same pixels as
+    // imageApplyingMask at the canvas's size, without a second canvas.
+    void intersect(Canvas& canvas, const PlatformImage& mask) const;
+
+    // ---- Clipping ----
+
+    // The clipping base of the layer at `index` rendered on a canvas; several
+    // clipping layers over one base share it.
+    const std::optional<Canvas>& clippingBase(qsizetype index);
+    std::optional<Canvas> clippedLayer(qsizetype index);
+    std::optional<PlatformImage> effectMask(qsizetype index, const std::optional<PlatformImage>& own,
+                                            const std::optional<PlatformImage>& group);
+
+    // ---- Composites ----
+
+    // Every layer that takes part below the stop group, drawn onto `canvas`:
+    // the whole document without a stop group, else the group's descendants.
+    void compositeChildren(Canvas& canvas, const std::optional<qsizetype>& group);
+    Canvas groupContent(qsizetype group);
+    // The group step: the group's content as a unit, with its masks, its
+    // opacity and the opacities of the groups between it and the stop group.
+    void compositeIsolatedGroup(qsizetype group, Canvas& backdrop, const std::optional<QUuid>& stop);
+    // The layer step for layer `index` onto the backdrop. With `pending`, a
+    // layer that goes straight onto the backdrop waits there to be blended
+    // with its neighbours; anything else first blends what waits.
+    void compositeLayer(qsizetype index, Canvas& backdrop, const std::optional<QUuid>& stop,
+                        DirectBlends* pending = nullptr);
+    // Background blur: the backdrop blurred where the layer's own pixels are.
+    void blurBackdrop(const ImageEditorLayer& current, Canvas& content, Canvas& backdrop);
+    void replaceBackdrop(Canvas& backdrop, const PlatformImage& image) const;
+
+private:
+    const ImageEditorDocument& m_document;
+    const IDs* m_ids = nullptr;
+    // Every layer asks for its enclosing groups several times a composite:
+    // through the index each step is a table look-up, not a search.
+    LayerTreeIndex m_tree;
+    QSize m_pixels;
+    double m_scaleX = 1;
+    double m_scaleY = 1;
+    std::vector<qsizetype> m_openGroups;
+    // Within one call only: a clipping base, a group's mask and a chain's
+    // mask are the same for every layer that asks.
+    std::map<qsizetype, std::optional<Canvas>> m_baseImages;
+    std::map<qsizetype, std::optional<PlatformImage>> m_groupMasks;
+    std::map<std::pair<qsizetype, QUuid>, std::optional<PlatformImage>> m_chainMasks;
+};
+
+} // namespace nilt::compositing

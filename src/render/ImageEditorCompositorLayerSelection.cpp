@@ -1,0 +1,101 @@
+#include "render/ImageEditorCompositorEngine.h"
+
+#include "document/layers/LayerContentImages.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
+#include "render/ImageEditorLayerRendering.h"
+
+#include <algorithm>
+
+namespace nilt::compositing {
+
+PlatformImage maskIntersection(const PlatformImage& image, const PlatformImage& mask)
+{
+    auto result = imageApplyingMask(image, mask);
+    return result ? std::move(*result) : image;
+}
+
+std::vector<qsizetype> Compositor::enclosing(const ImageEditorLayer& layer, const std::optional<QUuid>& stop) const
+{
+    return m_tree.enclosingGroupIndices(layer, stop);
+}
+
+bool Compositor::isIncluded(const ImageEditorLayer& layer, const IDs& ids) const
+{
+    if (ids.contains(layer.id))
+        return true;
+    return std::ranges::any_of(enclosing(layer), [&](qsizetype g) { return ids.contains(this->layer(g).id); });
+}
+
+bool Compositor::rendersLayer(const ImageEditorLayer& layer) const
+{
+    if (layer.isGroup() || !isVisibleInHierarchy(layer))
+        return false;
+    return !m_ids || isIncluded(layer, *m_ids);
+}
+
+bool Compositor::hasAsEnclosingGroup(const ImageEditorLayer& layer, const QUuid& groupID) const
+{
+    return std::ranges::any_of(enclosing(layer), [&](qsizetype g) { return this->layer(g).id == groupID; });
+}
+
+bool Compositor::rendersGroupInIsolation(const ImageEditorLayer& layer) const
+{
+    if (!layer.isGroup() || layer.blendMode == ImageEditorBlendMode::passThrough
+        || !isVisibleInHierarchy(layer))
+        return false;
+    if (!m_ids || m_ids->contains(layer.id))
+        return true;
+    return std::ranges::any_of(m_document.layers, [&](const ImageEditorLayer& other) {
+        return hasAsEnclosingGroup(other, layer.id) && isIncluded(other, *m_ids);
+    });
+}
+
+std::optional<qsizetype> Compositor::isolatingGroup(const ImageEditorLayer& layer, const std::optional<QUuid>& stop) const
+{
+    for (const qsizetype g : enclosing(layer, stop)) {
+        const ImageEditorLayer& group = this->layer(g);
+        if (group.blendMode != ImageEditorBlendMode::passThrough && isVisibleInHierarchy(group))
+            return g;
+    }
+    return std::nullopt;
+}
+
+double Compositor::groupsOpacity(const ImageEditorLayer& layer, const std::optional<QUuid>& stop) const
+{
+    double opacity = 1;
+    for (const qsizetype g : enclosing(layer, stop))
+        opacity *= this->layer(g).opacity;
+    return opacity;
+}
+
+const std::optional<PlatformImage>& Compositor::groupOwnMask(qsizetype group)
+{
+    auto found = m_groupMasks.find(group);
+    if (found == m_groupMasks.end())
+        found = m_groupMasks.emplace(group, combinedMaskImage(layer(group))).first;
+    return found->second;
+}
+
+std::optional<PlatformImage> Compositor::enclosingGroupMask(const ImageEditorLayer& layer, const std::optional<QUuid>& stop)
+{
+    const std::vector<qsizetype> groups = enclosing(layer, stop);
+    if (groups.empty())
+        return std::nullopt;
+    // Siblings share the chain, so its mask is made once per call.
+    const auto key = std::pair(groups.front(), stop.value_or(QUuid()));
+    if (const auto found = m_chainMasks.find(key); found != m_chainMasks.end())
+        return found->second;
+    std::optional<PlatformImage> result;
+    for (const qsizetype g : groups) {
+        const auto& mask = groupOwnMask(g);
+        if (!mask)
+            continue;
+        if (!result)
+            result = makeWhiteImage(m_document.canvasSize);
+        result = maskIntersection(*result, *mask);
+    }
+    m_chainMasks.emplace(key, result);
+    return result;
+}
+
+} // namespace nilt::compositing

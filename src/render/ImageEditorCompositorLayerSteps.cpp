@@ -1,0 +1,232 @@
+#include "render/ImageEditorCompositorEngine.h"
+
+#include "render/ImageEditorAdjustmentLayers.h"
+#include "render/ImageEditorImageBlend.h"
+#include "render/ImageEditorLayerRendering.h"
+#include "render/filters/ImageEditorFilterDispatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nilt::compositing {
+
+namespace {
+
+// Isolated groups nest by recursion, each open level holding a canvas of its
+// own. Chains deeper than any real document has (from a crafted file) are
+// not drawn, rather than exhausting the stack or memory.
+constexpr std::size_t maximumIsolationDepth = 64;
+
+bool isFullBlendIfRange(double black, double white)
+{
+    return (std::isnan(black) ? 0.0 : std::clamp(black, 0.0, 1.0)) == 0
+        && (std::isnan(white) ? 1.0 : std::clamp(white, 0.0, 1.0)) == 1;
+}
+
+bool hasBackdropBlur(const ImageEditorLayer& layer)
+{
+    return std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
+        return filter.isEnabled && filter.appliesToBackdrop && filter.kind == ImageEditorFilter::gaussianBlur;
+    });
+}
+
+} // namespace
+
+const std::optional<Canvas>& Compositor::clippingBase(qsizetype index)
+{
+    static const std::optional<Canvas> none;
+    const auto base = m_document.clippingBaseIndex(index);
+    if (!base)
+        return none;
+    auto found = m_baseImages.find(*base);
+    if (found == m_baseImages.end()) {
+        const ImageEditorLayer& baseLayer = layer(*base);
+        const double angle = m_document.globalLightAngle;
+        found = m_baseImages.emplace(*base, placed(renderedImage(baseLayer, angle), renderedBounds(baseLayer, angle)))
+                    .first;
+    }
+    return found->second;
+}
+
+std::optional<Canvas> Compositor::clippedLayer(qsizetype index)
+{
+    if (index < 0 || index >= qsizetype(m_document.layers.size()))
+        return std::nullopt;
+    const auto& base = clippingBase(index);
+    if (!base)
+        return std::nullopt;
+    const ImageEditorLayer& clipped = layer(index);
+    const double angle = m_document.globalLightAngle;
+    auto canvas = placed(renderedImage(clipped, angle), renderedBounds(clipped, angle));
+    if (!canvas)
+        return std::nullopt;
+    Canvas baseCanvas = *base;
+    intersect(*canvas, platform(baseCanvas));
+    canvas->dirty &= base->dirty;
+    return canvas;
+}
+
+std::optional<PlatformImage> Compositor::effectMask(qsizetype index, const std::optional<PlatformImage>& own,
+                                        const std::optional<PlatformImage>& group)
+{
+    std::optional<PlatformImage> mask = own && group ? maskIntersection(*own, *group) : own ? own : group;
+    if (const auto& base = clippingBase(index)) {
+        Canvas baseCanvas = *base;
+        const PlatformImage baseImage = platform(baseCanvas);
+        mask = mask ? maskIntersection(*mask, baseImage) : baseImage;
+    }
+    return mask;
+}
+
+void Compositor::compositeChildren(Canvas& canvas, const std::optional<qsizetype>& group)
+{
+    const std::optional<QUuid> stop = group ? std::optional(layer(*group).id) : std::nullopt;
+    DirectBlends pending;
+    for (qsizetype i = 0; i < qsizetype(m_document.layers.size()); ++i) {
+        const ImageEditorLayer& current = layer(i);
+        if (stop && (current.id == *stop || !hasAsEnclosingGroup(current, *stop)))
+            continue;
+        if (current.isGroup()) {
+            if (rendersGroupInIsolation(current) && !isolatingGroup(current, stop)) {
+                blendPending(canvas, pending);
+                compositeIsolatedGroup(i, canvas, stop);
+            }
+        } else if (rendersLayer(current) && !isolatingGroup(current, stop)) {
+            compositeLayer(i, canvas, stop, &pending);
+        }
+    }
+    blendPending(canvas, pending);
+}
+
+Canvas Compositor::groupContent(qsizetype group)
+{
+    Canvas canvas;
+    m_openGroups.push_back(group);
+    compositeChildren(canvas, group);
+    m_openGroups.pop_back();
+    return canvas;
+}
+
+void Compositor::compositeIsolatedGroup(qsizetype group, Canvas& backdrop, const std::optional<QUuid>& stop)
+{
+    // A group already being composited further up closes a cycle of
+    // group ids.
+    if (std::ranges::find(m_openGroups, group) != m_openGroups.end()
+        || m_openGroups.size() >= maximumIsolationDepth)
+        return;
+    Canvas content = groupContent(group);
+    if (content.dirty.isEmpty())
+        return;
+    const ImageEditorLayer& groupLayer = layer(group);
+    const std::optional<PlatformImage>& own = groupOwnMask(group);
+    const std::optional<PlatformImage> enclosingMask = enclosingGroupMask(groupLayer, stop);
+    std::optional<PlatformImage> mask = own && enclosingMask ? maskIntersection(*own, *enclosingMask)
+                                        : own                ? own
+                                                             : enclosingMask;
+    if (mask)
+        intersect(content, *mask);
+    const double opacity = groupLayer.opacity * groupsOpacity(groupLayer, stop);
+    blendOnto(backdrop, content.bitmap, QPoint(0, 0), content.dirty, groupLayer.blendMode, opacity);
+}
+
+void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::optional<QUuid>& stop,
+                    DirectBlends* pending)
+{
+    DirectBlends none;
+    DirectBlends& waiting = pending ? *pending : none;
+    const ImageEditorLayer& current = layer(index);
+    const double opacity = groupsOpacity(current, stop) * current.opacity;
+    const std::optional<PlatformImage> groupMask = enclosingGroupMask(current, stop);
+
+    if (const auto* adjustment = current.kind.get<ImageEditorLayerKind::Adjustment>()) {
+        const auto mask = effectMask(index, cutoutLimitedMaskImage(current), groupMask);
+        if (!canvasPossible())
+            return;
+        blendPending(backdrop, waiting);
+        auto result = applyAdjustmentLayer(platform(backdrop), adjustment->adjustment, current.adjustmentSettings,
+                                           mask, adjustment->amount, opacity);
+        if (result)
+            replaceBackdrop(backdrop, *result);
+        return;
+    }
+    if (const auto* filter = current.kind.get<ImageEditorLayerKind::Filter>()) {
+        const auto mask = effectMask(index, cutoutLimitedMaskImage(current), groupMask);
+        if (!canvasPossible())
+            return;
+        blendPending(backdrop, waiting);
+        auto result = applyBlended(platform(backdrop), filter->filter, current.filterSettings, filter->amount,
+                                   opacity, ImageEditorBlendMode::normal, mask);
+        if (result)
+            replaceBackdrop(backdrop, *result);
+        return;
+    }
+    if (!canvasPossible())
+        return;
+
+    std::optional<Canvas> content;
+    bool clipped = false;
+    if (current.isClippingMask) {
+        content = clippedLayer(index);
+        clipped = content.has_value();
+    }
+    if (!content) {
+        const double angle = m_document.globalLightAngle;
+        const PlatformImage image = renderedImage(current, angle);
+        const QRectF bounds = renderedBounds(current, angle);
+        // The common case: nothing reads the placed layer as a whole, so
+        // its pixels go straight from the layer image onto the backdrop.
+        if (!groupMask && !hasBackdropBlur(current)
+            && isFullBlendIfRange(current.blendIfUnderlyingBlack, current.blendIfUnderlyingWhite)) {
+            if (const auto origin = exactOffset(image, bounds)) {
+                // Only the layer's own bitmap waits: a rendered copy (effects,
+                // another format) would hold memory for every waiting layer.
+                if (pending && image.bitmap.cacheKey() == current.image.bitmap.cacheKey()
+                    && image.bitmap.format() == workingFormat) {
+                    deferBlend(*pending, image.bitmap, *origin, QRect(*origin, image.bitmap.size()),
+                               current.blendMode, opacity);
+                    return;
+                }
+                blendPending(backdrop, waiting);
+                blendOnto(backdrop, image.bitmap, *origin, QRect(*origin, image.bitmap.size()), current.blendMode,
+                          opacity);
+                return;
+            }
+        }
+        content = placed(image, bounds);
+        if (!content)
+            return;
+    }
+    blendPending(backdrop, waiting);
+    if (groupMask)
+        intersect(*content, *groupMask);
+    if (!clipped)
+        blurBackdrop(current, *content, backdrop);
+    if (!isFullBlendIfRange(current.blendIfUnderlyingBlack, current.blendIfUnderlyingWhite)) {
+        auto limited = applyBlendIfUnderlying(platform(*content), platform(backdrop),
+                                              current.blendIfUnderlyingBlack, current.blendIfUnderlyingWhite);
+        if (limited && limited->bitmap.size() == m_pixels)
+            content->bitmap = limited->bitmap;
+    }
+    blendOnto(backdrop, content->bitmap, QPoint(0, 0), content->dirty, current.blendMode, opacity);
+}
+
+void Compositor::blurBackdrop(const ImageEditorLayer& current, Canvas& content, Canvas& backdrop)
+{
+    for (const ImageEditorSmartFilter& filter : current.smartFilters) {
+        if (!filter.isEnabled || !filter.appliesToBackdrop || filter.kind != ImageEditorFilter::gaussianBlur)
+            continue;
+        auto result = applyBlended(platform(backdrop), ImageEditorFilter::gaussianBlur, filter.resolvedSettings(),
+                                   filter.clampedIntensity(), filter.clampedOpacity(),
+                                   filter.effectiveBlendMode(), platform(content));
+        if (result)
+            replaceBackdrop(backdrop, *result);
+    }
+}
+
+void Compositor::replaceBackdrop(Canvas& backdrop, const PlatformImage& image) const
+{
+    if (image.hasBitmap() && image.bitmap.size() == m_pixels && image.bitmap.cacheKey() != backdrop.bitmap.cacheKey())
+        backdrop = {toWorkingFormat(image.bitmap), wholeRect()};
+}
+
+} // namespace nilt::compositing
