@@ -1,5 +1,6 @@
 #include "formats/psd/PSDVectorMaskWriting.h"
 
+#include "document/vector/ImageEditorRoundedRectanglePath.h"
 #include "document/vector/ImageEditorShapeOutline.h"
 #include "formats/psd/PSDByteWriting.h"
 #include "formats/psd/PSDFileLayout.h"
