@@ -1,5 +1,6 @@
 #include "PSDTestFiles.h"
 
+#include "document/vector/ImageEditorShapeOutline.h"
 #include "formats/psd/PSDDescriptor.h"
 #include "formats/psd/PSDDocumentBuilder.h"
 #include "formats/psd/PSDVectorOrigination.h"
@@ -248,7 +249,11 @@ TEST(PSDFillLayers, LiveShapesComeBackAsTheirKindWhileTheOutlineStillSpansThem)
         EXPECT_EQ(shape->strokePosition, ImageEditorStrokePosition::outside) << cases[i].name;
         EXPECT_EQ(shape->fillColor, (RGBAColor{1, 0, 0, 1})) << cases[i].name;
         if (shape->kind != ImageEditorShapeKind::path) {
-            EXPECT_EQ(layer.frame, outline) << cases[i].name;
+            // The layer holds the outside stroke around the outline.
+            EXPECT_EQ(layer.frame, outline.adjusted(-2, -2, 2, 2)) << cases[i].name;
+            EXPECT_EQ(outlineRect(*shape, QRectF(QPointF(0, 0), layer.frame.size())).translated(layer.frame.topLeft()),
+                      outline)
+                << cases[i].name;
             EXPECT_TRUE(shape->pathAnchors.empty()) << cases[i].name;
         }
     }

@@ -236,10 +236,12 @@ TEST(PSDWriterPeer, PSDToolsReadsLiveShapesWithTheirOutlineAndStrokeAlignment)
     shape.strokeOpacity = 1;
     shape.strokeWidth = 2;
     shape.strokePosition = ImageEditorStrokePosition::center;
-    const ImageEditorLayer rectangle = ImageEditorLayer::shape(QStringLiteral("Rectangle"), shape, QRectF(4, 2, 12, 8));
+    // Each layer holds its stroke around the outline: half the width
+    // outside it for the centre stroke, the whole width for the outside one.
+    const ImageEditorLayer rectangle = ImageEditorLayer::shape(QStringLiteral("Rectangle"), shape, QRectF(3, 1, 14, 10));
     shape.kind = ImageEditorShapeKind::ellipse;
     shape.strokePosition = ImageEditorStrokePosition::outside;
-    const ImageEditorLayer ellipse = ImageEditorLayer::shape(QStringLiteral("Ellipse"), shape, QRectF(20, 4, 16, 10));
+    const ImageEditorLayer ellipse = ImageEditorLayer::shape(QStringLiteral("Ellipse"), shape, QRectF(18, 2, 20, 14));
     document.layers = {rectangle, ellipse};
 
     const auto bytes = ImageEditorPSDCodec::write(document);
