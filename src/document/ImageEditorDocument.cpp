@@ -17,6 +17,14 @@ bool canBeClippingBase(const ImageEditorLayer& layer, const std::optional<QUuid>
 
 } // namespace
 
+ImageEditorDocument::ImageEditorDocument() = default;
+ImageEditorDocument::ImageEditorDocument(const ImageEditorDocument&) = default;
+ImageEditorDocument::ImageEditorDocument(ImageEditorDocument&&) noexcept = default;
+ImageEditorDocument& ImageEditorDocument::operator=(const ImageEditorDocument&) = default;
+ImageEditorDocument& ImageEditorDocument::operator=(ImageEditorDocument&&) noexcept = default;
+ImageEditorDocument::~ImageEditorDocument() = default;
+bool operator==(const ImageEditorDocument&, const ImageEditorDocument&) = default;
+
 ImageEditorDocument ImageEditorDocument::make(const QString& sourceName, const PlatformImage& image)
 {
     const PlatformImage base = bitmapBackedCopy(image);

@@ -115,7 +115,15 @@ struct ImageEditorDocument {
     [[nodiscard]] bool hasClippingBaseBelow(qsizetype count, const std::optional<QUuid>& groupID) const;
 
     // Field by field, for tests and change detection.
-    friend bool operator==(const ImageEditorDocument&, const ImageEditorDocument&) = default;
+    // Defined once beside the record: inline, every file that copies, moves or
+    // compares one would compile the whole member list again.
+    ImageEditorDocument();
+    ImageEditorDocument(const ImageEditorDocument&);
+    ImageEditorDocument(ImageEditorDocument&&) noexcept;
+    ImageEditorDocument& operator=(const ImageEditorDocument&);
+    ImageEditorDocument& operator=(ImageEditorDocument&&) noexcept;
+    ~ImageEditorDocument();
+    friend bool operator==(const ImageEditorDocument&, const ImageEditorDocument&);
 };
 
 } // namespace nilt

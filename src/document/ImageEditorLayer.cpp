@@ -35,6 +35,14 @@ std::optional<Payload> payload(const ImageEditorLayerKind& kind, Payload Case::*
 
 } // namespace
 
+ImageEditorLayer::ImageEditorLayer() = default;
+ImageEditorLayer::ImageEditorLayer(const ImageEditorLayer&) = default;
+ImageEditorLayer::ImageEditorLayer(ImageEditorLayer&&) noexcept = default;
+ImageEditorLayer& ImageEditorLayer::operator=(const ImageEditorLayer&) = default;
+ImageEditorLayer& ImageEditorLayer::operator=(ImageEditorLayer&&) noexcept = default;
+ImageEditorLayer::~ImageEditorLayer() = default;
+bool operator==(const ImageEditorLayer&, const ImageEditorLayer&) = default;
+
 ImageEditorLayer ImageEditorLayer::make(const QString& name, QSizeF size)
 {
     return clearLayer(name, size, ImageEditorLayerKind::Pixel{});

@@ -156,7 +156,15 @@ struct ImageEditorLayer {
 
     // Field by field (images by shared bitmap), for tests and change
     // detection. Which layer a value stands for is a question of `id` alone.
-    friend bool operator==(const ImageEditorLayer&, const ImageEditorLayer&) = default;
+    // Defined once beside the record: inline, every file that copies, moves or
+    // compares one would compile the whole member list again.
+    ImageEditorLayer();
+    ImageEditorLayer(const ImageEditorLayer&);
+    ImageEditorLayer(ImageEditorLayer&&) noexcept;
+    ImageEditorLayer& operator=(const ImageEditorLayer&);
+    ImageEditorLayer& operator=(ImageEditorLayer&&) noexcept;
+    ~ImageEditorLayer();
+    friend bool operator==(const ImageEditorLayer&, const ImageEditorLayer&);
 };
 
 } // namespace nilt

@@ -9,6 +9,14 @@
 
 namespace nilt {
 
+ImageEditorLayerComp::ImageEditorLayerComp() = default;
+ImageEditorLayerComp::ImageEditorLayerComp(const ImageEditorLayerComp&) = default;
+ImageEditorLayerComp::ImageEditorLayerComp(ImageEditorLayerComp&&) noexcept = default;
+ImageEditorLayerComp& ImageEditorLayerComp::operator=(const ImageEditorLayerComp&) = default;
+ImageEditorLayerComp& ImageEditorLayerComp::operator=(ImageEditorLayerComp&&) noexcept = default;
+ImageEditorLayerComp::~ImageEditorLayerComp() = default;
+bool operator==(const ImageEditorLayerComp&, const ImageEditorLayerComp&) = default;
+
 QJsonObject toJson(const ImageEditorLayerComp& comp)
 {
     QJsonArray states;

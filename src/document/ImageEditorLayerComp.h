@@ -47,7 +47,15 @@ struct ImageEditorLayerComp {
     // the acknowledged ones.
     [[nodiscard]] std::set<QUuid> missingLayerIDs(const ImageEditorDocument& document) const;
 
-    friend bool operator==(const ImageEditorLayerComp&, const ImageEditorLayerComp&) = default;
+    // Defined once beside the record: inline, every file that copies, moves or
+    // compares one would compile the whole member list again.
+    ImageEditorLayerComp();
+    ImageEditorLayerComp(const ImageEditorLayerComp&);
+    ImageEditorLayerComp(ImageEditorLayerComp&&) noexcept;
+    ImageEditorLayerComp& operator=(const ImageEditorLayerComp&);
+    ImageEditorLayerComp& operator=(ImageEditorLayerComp&&) noexcept;
+    ~ImageEditorLayerComp();
+    friend bool operator==(const ImageEditorLayerComp&, const ImageEditorLayerComp&);
 };
 
 // Every field in order; "selectedLayerID" only when present.

@@ -46,6 +46,13 @@ ImageEditorSubpath clampedSubpath(const ImageEditorSubpath& subpath, QSizeF size
 
 } // namespace
 
+ImageEditorShapeContent::ImageEditorShapeContent() = default;
+ImageEditorShapeContent::ImageEditorShapeContent(const ImageEditorShapeContent&) = default;
+ImageEditorShapeContent::ImageEditorShapeContent(ImageEditorShapeContent&&) noexcept = default;
+ImageEditorShapeContent& ImageEditorShapeContent::operator=(const ImageEditorShapeContent&) = default;
+ImageEditorShapeContent& ImageEditorShapeContent::operator=(ImageEditorShapeContent&&) noexcept = default;
+ImageEditorShapeContent::~ImageEditorShapeContent() = default;
+
 ImageEditorSubpath reversedSubpath(const ImageEditorSubpath& subpath)
 {
     ImageEditorSubpath reversed;

@@ -99,6 +99,14 @@ struct ImageEditorShapeContent {
                                      QPointF endPoint, QPointF direction, const ImageEditorShapeContent& content);
 
     // Exact comparison of every field (points compared exactly).
+    // Defined once beside the record: inline, every file that copies, moves or
+    // compares one would compile the whole member list again.
+    ImageEditorShapeContent();
+    ImageEditorShapeContent(const ImageEditorShapeContent&);
+    ImageEditorShapeContent(ImageEditorShapeContent&&) noexcept;
+    ImageEditorShapeContent& operator=(const ImageEditorShapeContent&);
+    ImageEditorShapeContent& operator=(ImageEditorShapeContent&&) noexcept;
+    ~ImageEditorShapeContent();
     friend bool operator==(const ImageEditorShapeContent& a, const ImageEditorShapeContent& b);
 };
 

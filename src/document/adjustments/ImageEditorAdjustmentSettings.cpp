@@ -148,6 +148,14 @@ LevelsChannel normalizedLevels(const LevelsChannel& in)
 
 } // namespace
 
+ImageEditorAdjustmentSettings::ImageEditorAdjustmentSettings() = default;
+ImageEditorAdjustmentSettings::ImageEditorAdjustmentSettings(const ImageEditorAdjustmentSettings&) = default;
+ImageEditorAdjustmentSettings::ImageEditorAdjustmentSettings(ImageEditorAdjustmentSettings&&) noexcept = default;
+ImageEditorAdjustmentSettings& ImageEditorAdjustmentSettings::operator=(const ImageEditorAdjustmentSettings&) = default;
+ImageEditorAdjustmentSettings& ImageEditorAdjustmentSettings::operator=(ImageEditorAdjustmentSettings&&) noexcept = default;
+ImageEditorAdjustmentSettings::~ImageEditorAdjustmentSettings() = default;
+bool operator==(const ImageEditorAdjustmentSettings&, const ImageEditorAdjustmentSettings&) = default;
+
 ImageEditorAdjustmentSettings normalized(const ImageEditorAdjustmentSettings& s)
 {
     ImageEditorAdjustmentSettings r = s;

@@ -132,7 +132,15 @@ struct ImageEditorAdjustmentSettings {
 
     // Field by field, numbers by value (0 == -0, NaN equals nothing), point
     // lists by length and then id, input and output position by position.
-    friend bool operator==(const ImageEditorAdjustmentSettings&, const ImageEditorAdjustmentSettings&) = default;
+    // Defined once beside the record: inline, every file that copies, moves or
+    // compares one would compile the whole member list again.
+    ImageEditorAdjustmentSettings();
+    ImageEditorAdjustmentSettings(const ImageEditorAdjustmentSettings&);
+    ImageEditorAdjustmentSettings(ImageEditorAdjustmentSettings&&) noexcept;
+    ImageEditorAdjustmentSettings& operator=(const ImageEditorAdjustmentSettings&);
+    ImageEditorAdjustmentSettings& operator=(ImageEditorAdjustmentSettings&&) noexcept;
+    ~ImageEditorAdjustmentSettings();
+    friend bool operator==(const ImageEditorAdjustmentSettings&, const ImageEditorAdjustmentSettings&);
 };
 
 // Every field brought into its range; idempotent. A value that is not a

@@ -23,6 +23,14 @@ double finiteOrZero(double value) { return std::isnan(value) ? 0.0 : value; }
 
 } // namespace
 
+ImageEditorLayerStyle::ImageEditorLayerStyle() = default;
+ImageEditorLayerStyle::ImageEditorLayerStyle(const ImageEditorLayerStyle&) = default;
+ImageEditorLayerStyle::ImageEditorLayerStyle(ImageEditorLayerStyle&&) noexcept = default;
+ImageEditorLayerStyle& ImageEditorLayerStyle::operator=(const ImageEditorLayerStyle&) = default;
+ImageEditorLayerStyle& ImageEditorLayerStyle::operator=(ImageEditorLayerStyle&&) noexcept = default;
+ImageEditorLayerStyle::~ImageEditorLayerStyle() = default;
+bool operator==(const ImageEditorLayerStyle&, const ImageEditorLayerStyle&) = default;
+
 bool hasEnabledEffect(const ImageEditorLayerStyle& s)
 {
     return s.strokeEnabled || s.shadowEnabled || s.innerShadowEnabled || s.outerGlowEnabled || s.innerGlowEnabled

@@ -149,7 +149,15 @@ struct ImageEditorLayerStyle {
 
     // Styles are compared through their project form elsewhere; value
     // equality here serves document comparisons (undo, tests).
-    friend bool operator==(const ImageEditorLayerStyle&, const ImageEditorLayerStyle&) = default;
+    // Defined once beside the record: inline, every file that copies, moves or
+    // compares one would compile the whole member list again.
+    ImageEditorLayerStyle();
+    ImageEditorLayerStyle(const ImageEditorLayerStyle&);
+    ImageEditorLayerStyle(ImageEditorLayerStyle&&) noexcept;
+    ImageEditorLayerStyle& operator=(const ImageEditorLayerStyle&);
+    ImageEditorLayerStyle& operator=(ImageEditorLayerStyle&&) noexcept;
+    ~ImageEditorLayerStyle();
+    friend bool operator==(const ImageEditorLayerStyle&, const ImageEditorLayerStyle&);
 };
 
 // Any of the ten effects enabled, whatever the master switch says.
