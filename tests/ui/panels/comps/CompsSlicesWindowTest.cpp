@@ -1,5 +1,6 @@
 // Layer comps, slices and hotspots through a real editor window: the Layer
 // and File menus, the Comps tab of the layers panel.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -55,20 +56,13 @@ struct SavePresenter : ImageEditorExportPanelPresenter {
     bool runPrintOperation(const ImageEditorPrintPage&, const QPageLayout&) override { return false; }
 };
 
-struct Window {
+struct Window : test::EditorWindowFixture {
     SavePresenter presenter;
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
 
     Window()
+        : EditorWindowFixture({.size = QSize(1400, 900), .focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 900);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        settle();
     }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     const ImageEditorDocument& document() const { return model().document.get(); }
     template <typename T>
     T* find(const QString& name) const
