@@ -1,6 +1,7 @@
 // The export sheet and the preview through a real editor window.
 #include "ExportTestSupport.h"
 
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 
 #include "export/ImageEditorExportPanelPresenter.h"
@@ -43,20 +44,13 @@ struct SavePresenter : ImageEditorExportPanelPresenter {
     bool runPrintOperation(const ImageEditorPrintPage&, const QPageLayout&) override { return false; }
 };
 
-struct WindowFixture {
+struct WindowFixture : test::EditorWindowFixture {
     SavePresenter presenter;
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
 
     WindowFixture()
+        : EditorWindowFixture({.size = QSize(1200, 800), .focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1200, 800);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        test::settle();
     }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     QAction* action(const char* id) const { return window->findChild<QAction*>(QString::fromLatin1(id)); }
     template <typename T>
     T* find(const char* name) const

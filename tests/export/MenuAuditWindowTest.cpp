@@ -1,5 +1,6 @@
 // Menu items that were shown disabled while their operations were missing,
 // chosen through the real menu bar now that the operations exist.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -28,20 +29,12 @@ namespace {
 
 using test::settle;
 
-struct MenuWindow {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
+struct MenuWindow : test::EditorWindowFixture {
     MenuWindow()
+        : EditorWindowFixture({.size = QSize(1200, 800), .focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1200, 800);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        settle();
     }
     ~MenuWindow() { closeMenus(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     QMenu* openMenu(const char* titleKey) const
     {
         QMenu* top = window->findChild<QMenu*>(QString::fromLatin1(titleKey));

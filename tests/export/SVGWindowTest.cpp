@@ -1,5 +1,6 @@
 // SVG through a real editor window: the export sheet's SVG choice writes a
 // file, and Edit > Copy Layers as SVG fills the clipboard.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -45,20 +46,14 @@ struct SavePresenter : ImageEditorExportPanelPresenter {
     bool runPrintOperation(const ImageEditorPrintPage&, const QPageLayout&) override { return false; }
 };
 
-struct Window {
+struct Window : test::EditorWindowFixture {
     SavePresenter presenter;
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
     QUuid shapeID;
     QUuid textID;
 
     Window()
+        : EditorWindowFixture({.size = QSize(1200, 800), .focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1200, 800);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        test::settle();
         ImageEditorShapeContent content;
         content.fillColor = {0.1, 0.6, 0.2, 1};
         ImageEditorLayer shape = ImageEditorLayer::shape(QStringLiteral("Badge"), content, QRectF(100, 80, 300, 200));
@@ -75,7 +70,6 @@ struct Window {
         });
         test::settle();
     }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     template <typename T>
     T* find(const char* name) const
     {

@@ -4,6 +4,7 @@
 
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "filters/ImageEditorDestructiveFilters.h"
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
@@ -25,20 +26,11 @@
 namespace nilt::test {
 namespace {
 
-struct Window {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(testDefaults());
-
+struct Window : test::EditorWindowFixture {
     Window()
+        : EditorWindowFixture({.size = QSize(1400, 900)})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 900);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        window->workspace().editorView()->setFocus();
-        settle();
     }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     const ImageEditorDocument& doc() const { return model().document.get(); }
     QMenu* openMenu(const char* titleKey) const
     {

@@ -1,5 +1,6 @@
 // What a PSD written from a document loses, and that the user hears of it
 // before an export and from the compatibility command.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -103,22 +104,19 @@ struct NoticePresenter : ImageEditorExportPanelPresenter {
     bool runPrintOperation(const ImageEditorPrintPage&, const QPageLayout&) override { return false; }
 };
 
-struct LossyWindow {
+struct LossyWindow : test::EditorWindowFixture {
     NoticePresenter presenter;
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
 
     LossyWindow()
+        : EditorWindowFixture({.focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        test::settle();
         ImageEditorDocument document = window->viewModel().document.get();
         document.layers.push_back(adjustment());
         document.layers.push_back(withShadow(pixels("Title")));
         window->viewModel().document = std::move(document);
         test::settle();
     }
-    QAction* action(const char* id) const { return window->findChild<QAction*>(QString::fromLatin1(id)); }
+    QAction* action(const char* id) const { return menuItem(id); }
 };
 
 TEST(PSDSaveLossesWindow, ExportAsPSDTellsTheLossesFirstAndACancelSavesNothing)
