@@ -2,6 +2,7 @@
 #include "ExportTestSupport.h"
 
 #include "support/EditorWindowFixture.h"
+#include "support/ExportPanelsStandIn.h"
 #include "support/EventLoopSupport.h"
 
 #include "export/ImageEditorExportPanelPresenter.h"
@@ -26,26 +27,8 @@
 namespace nilt {
 namespace {
 
-struct SavePresenter : ImageEditorExportPanelPresenter {
-    QUrl url;
-    SavePresenter() { setShared(this); }
-    ~SavePresenter() override { setShared(nullptr); }
-    void presentSavePanel(const ImageEditorExportSavePanelOptions&, std::function<void(std::optional<QUrl>)> done) override
-    {
-        done(url);
-    }
-    void presentFolderPanel(const ImageEditorExportFolderPanelOptions&,
-                            std::function<void(std::optional<QUrl>, int)> done) override
-    {
-        done(std::nullopt, 0);
-    }
-    bool confirmReplacingFiles(const QStringList&) override { return false; }
-    bool runPageLayout(QPageLayout&) override { return false; }
-    bool runPrintOperation(const ImageEditorPrintPage&, const QPageLayout&) override { return false; }
-};
-
 struct WindowFixture : test::EditorWindowFixture {
-    SavePresenter presenter;
+    test::ExportPanelsStandIn presenter;
 
     WindowFixture()
         : EditorWindowFixture({.size = QSize(1200, 800), .focus = Focus::nothing})

@@ -1,6 +1,7 @@
 // SVG through a real editor window: the export sheet's SVG choice writes a
 // file, and Edit > Copy Layers as SVG fills the clipboard.
 #include "support/EditorWindowFixture.h"
+#include "support/ExportPanelsStandIn.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -28,26 +29,8 @@
 namespace nilt {
 namespace {
 
-struct SavePresenter : ImageEditorExportPanelPresenter {
-    QUrl url;
-    SavePresenter() { setShared(this); }
-    ~SavePresenter() override { setShared(nullptr); }
-    void presentSavePanel(const ImageEditorExportSavePanelOptions&, std::function<void(std::optional<QUrl>)> done) override
-    {
-        done(url);
-    }
-    void presentFolderPanel(const ImageEditorExportFolderPanelOptions&,
-                            std::function<void(std::optional<QUrl>, int)> done) override
-    {
-        done(std::nullopt, 0);
-    }
-    bool confirmReplacingFiles(const QStringList&) override { return false; }
-    bool runPageLayout(QPageLayout&) override { return false; }
-    bool runPrintOperation(const ImageEditorPrintPage&, const QPageLayout&) override { return false; }
-};
-
 struct Window : test::EditorWindowFixture {
-    SavePresenter presenter;
+    test::ExportPanelsStandIn presenter;
     QUuid shapeID;
     QUuid textID;
 

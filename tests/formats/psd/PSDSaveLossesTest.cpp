@@ -1,6 +1,7 @@
 // What a PSD written from a document loses, and that the user hears of it
 // before an export and from the compatibility command.
 #include "support/EditorWindowFixture.h"
+#include "support/ExportPanelsStandIn.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -78,30 +79,14 @@ TEST(PSDSaveLosses, NameWhatTheFileCannotKeepInKindOrder)
 
 // Answers the loss notice as told and notes what it was shown; a save panel
 // shown counts as the export going ahead.
-struct NoticePresenter : ImageEditorExportPanelPresenter {
+struct NoticePresenter : test::ExportPanelsStandIn {
     bool saves = false;
     std::vector<std::pair<QStringList, bool>> notices;
-    int savePanels = 0;
-    NoticePresenter() { setShared(this); }
-    ~NoticePresenter() override { setShared(nullptr); }
     bool presentPSDSaveLosses(const QStringList& losses, bool asksToSave) override
     {
         notices.emplace_back(losses, asksToSave);
         return asksToSave && saves;
     }
-    void presentSavePanel(const ImageEditorExportSavePanelOptions&, std::function<void(std::optional<QUrl>)> done) override
-    {
-        ++savePanels;
-        done(std::nullopt);
-    }
-    void presentFolderPanel(const ImageEditorExportFolderPanelOptions&,
-                            std::function<void(std::optional<QUrl>, int)> done) override
-    {
-        done(std::nullopt, 0);
-    }
-    bool confirmReplacingFiles(const QStringList&) override { return false; }
-    bool runPageLayout(QPageLayout&) override { return false; }
-    bool runPrintOperation(const ImageEditorPrintPage&, const QPageLayout&) override { return false; }
 };
 
 struct LossyWindow : test::EditorWindowFixture {

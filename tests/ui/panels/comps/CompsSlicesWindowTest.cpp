@@ -1,6 +1,7 @@
 // Layer comps, slices and hotspots through a real editor window: the Layer
 // and File menus, the Comps tab of the layers panel.
 #include "support/EditorWindowFixture.h"
+#include "support/ExportPanelsStandIn.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -35,29 +36,8 @@ namespace {
 
 using test::settle;
 
-struct SavePresenter : ImageEditorExportPanelPresenter {
-    std::optional<QUrl> url;
-    QString proposedName;
-    SavePresenter() { setShared(this); }
-    ~SavePresenter() override { setShared(nullptr); }
-    void presentSavePanel(const ImageEditorExportSavePanelOptions& options,
-                          std::function<void(std::optional<QUrl>)> done) override
-    {
-        proposedName = options.proposedFileName;
-        done(url);
-    }
-    void presentFolderPanel(const ImageEditorExportFolderPanelOptions&,
-                            std::function<void(std::optional<QUrl>, int)> done) override
-    {
-        done(std::nullopt, 0);
-    }
-    bool confirmReplacingFiles(const QStringList&) override { return false; }
-    bool runPageLayout(QPageLayout&) override { return false; }
-    bool runPrintOperation(const ImageEditorPrintPage&, const QPageLayout&) override { return false; }
-};
-
 struct Window : test::EditorWindowFixture {
-    SavePresenter presenter;
+    test::ExportPanelsStandIn presenter;
 
     Window()
         : EditorWindowFixture({.size = QSize(1400, 900), .focus = Focus::nothing})
