@@ -25,9 +25,9 @@ EditorViewFixture::EditorViewFixture(QSizeF canvasSize)
 
 EditorViewFixture::~EditorViewFixture() = default;
 
-void EditorViewFixture::open(Properties properties)
+void EditorViewFixture::open(Properties properties, QSize size)
 {
-    view->resize(1400, 900);
+    view->resize(size);
     view->show();
     view->activateWindow();
     settle();

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QPointF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QUuid>
@@ -33,7 +34,7 @@ public:
 
     enum class Properties { expanded, asTheyStart };
     // Shows the view and waits for the right dock to mount.
-    void open(Properties properties = Properties::expanded);
+    void open(Properties properties = Properties::expanded, QSize size = QSize(1400, 900));
 
     // Adds the layer on top and, when asked, makes it the only one selected.
     QUuid addLayer(const ImageEditorLayer& layer, bool select = true);

@@ -35,12 +35,7 @@ protected:
         ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Red"), QSizeF(100, 50));
         layer.image = test::ViewModelFixture::image(100, 50, Qt::red);
         layer.frame = QRectF(50, 40, 100, 50);
-        layerID = layer.id;
-        ImageEditorDocument document = viewModel->document.get();
-        document.layers.push_back(layer);
-        document.selectedLayerID = layer.id;
-        document.selectedLayerIDs = {layer.id};
-        viewModel->document = std::move(document);
+        layerID = addLayer(layer);
         open();
     }
 

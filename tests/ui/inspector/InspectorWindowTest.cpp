@@ -42,12 +42,7 @@ protected:
         ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Red"), QSizeF(200, 100));
         layer.image = test::ViewModelFixture::image(200, 100, Qt::red);
         layer.frame = QRectF(50, 40, 200, 100);
-        layerID = layer.id;
-        ImageEditorDocument document = viewModel->document.get();
-        document.layers.push_back(layer);
-        document.selectedLayerID = layer.id;
-        document.selectedLayerIDs = {layer.id};
-        viewModel->document = std::move(document);
+        layerID = addLayer(layer);
         open();
     }
 
