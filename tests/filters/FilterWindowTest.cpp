@@ -32,31 +32,6 @@ struct Window : test::EditorWindowFixture {
     {
     }
     const ImageEditorDocument& doc() const { return model().document.get(); }
-    QMenu* openMenu(const char* titleKey) const
-    {
-        QMenu* top = window->findChild<QMenu*>(QString::fromLatin1(titleKey));
-        EXPECT_NE(top, nullptr) << titleKey;
-        QMenuBar* bar = window->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top->menuAction()).center());
-        EXPECT_TRUE(waitUntil([top] { return top->isVisible(); })) << titleKey;
-        return top;
-    }
-    QMenu* openSubmenu(QMenu* parent, const char* submenuID) const
-    {
-        QMenu* sub = nullptr;
-        for (QAction* row : parent->actions()) {
-            if (row->menu() && row->menu()->objectName() == QLatin1String(submenuID))
-                sub = row->menu();
-        }
-        EXPECT_NE(sub, nullptr) << submenuID;
-        if (!sub)
-            return nullptr;
-        parent->setActiveAction(sub->menuAction());
-        QTest::keyClick(parent, Qt::Key_Right);
-        QPointer<QMenu> shown(sub);
-        EXPECT_TRUE(waitUntil([shown] { return shown && shown->isVisible(); })) << submenuID;
-        return sub;
-    }
     // The row of the open menu whose id is `id`.
     QAction* row(QMenu* open, const QString& id) const
     {
@@ -73,13 +48,6 @@ struct Window : test::EditorWindowFixture {
         ASSERT_TRUE(action->isEnabled()) << id.toStdString();
         QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(action).center());
         settle();
-    }
-    void closeMenus() const
-    {
-        for (int open = 0; open < 4 && QApplication::activePopupWidget(); ++open) {
-            QApplication::activePopupWidget()->close();
-            settle();
-        }
     }
     // A window runs filters off the main thread: they land later.
     void awaitWork() const

@@ -59,13 +59,6 @@ struct EditorWindow : test::EditorWindowFixture {
         })) << name;
         return found;
     }
-    static void closeMenus()
-    {
-        for (int open = 0; open < 4 && QApplication::activePopupWidget(); ++open) {
-            QApplication::activePopupWidget()->close();
-            settle();
-        }
-    }
 };
 
 QString rowItem(const char* action, const QUuid& id)

@@ -14,8 +14,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -78,6 +81,44 @@ void EditorWindowFixture::mouse(QEvent::Type type, Qt::MouseButton button, Qt::M
     QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, modifiers);
     QApplication::sendEvent(surface(), &event);
     settle();
+}
+
+QMenu* EditorWindowFixture::openMenu(const char* titleKey) const
+{
+    QMenu* top = window->findChild<QMenu*>(QString::fromLatin1(titleKey));
+    EXPECT_NE(top, nullptr) << titleKey;
+    if (!top)
+        return nullptr;
+    QMenuBar* bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top->menuAction()).center());
+    EXPECT_TRUE(waitUntil([top] { return top->isVisible(); })) << titleKey;
+    return top;
+}
+
+QMenu* EditorWindowFixture::openSubmenu(QMenu* parent, const char* submenuID) const
+{
+    // The row the open menu shows now: each opening fills new submenus.
+    QMenu* sub = nullptr;
+    for (QAction* row : parent->actions()) {
+        if (row->menu() && row->menu()->objectName() == QLatin1String(submenuID))
+            sub = row->menu();
+    }
+    EXPECT_NE(sub, nullptr) << submenuID;
+    if (!sub)
+        return nullptr;
+    parent->setActiveAction(sub->menuAction());
+    QTest::keyClick(parent, Qt::Key_Right);
+    QPointer<QMenu> shown(sub);
+    EXPECT_TRUE(waitUntil([shown] { return shown && shown->isVisible(); })) << submenuID;
+    return sub;
+}
+
+void EditorWindowFixture::closeMenus()
+{
+    for (int open = 0; open < 4 && QApplication::activePopupWidget(); ++open) {
+        QApplication::activePopupWidget()->close();
+        settle();
+    }
 }
 
 PaintRecorder::PaintRecorder() { qApp->installEventFilter(this); }

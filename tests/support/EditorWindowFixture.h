@@ -10,6 +10,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 class QWidget;
 
 namespace nilt {
@@ -59,6 +60,13 @@ public:
     QPointF at(double x, double y) const;
     void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+
+    // Menus as a user opens them: a click on the menu bar, then the Right
+    // key on a submenu's row; each waits until the menu shows.
+    QMenu* openMenu(const char* titleKey) const;
+    QMenu* openSubmenu(QMenu* parent, const char* submenuID) const;
+    // Closes the open menus, innermost first.
+    static void closeMenus();
 
     std::unique_ptr<NiltEditorWindow> window;
 };

@@ -41,23 +41,6 @@ struct WindowFixture : test::EditorWindowFixture {
         return top;
     }
     // Opens `submenuID` inside the open `parent` by hovering its row.
-    QMenu* openSubmenu(QMenu* parent, const char* submenuID) const
-    {
-        // The row the open menu shows now: each opening fills new submenus.
-        QMenu* sub = nullptr;
-        for (QAction* row : parent->actions()) {
-            if (row->menu() && row->menu()->objectName() == QLatin1String(submenuID))
-                sub = row->menu();
-        }
-        EXPECT_NE(sub, nullptr) << submenuID;
-        if (!sub)
-            return nullptr;
-        parent->setActiveAction(sub->menuAction());
-        QTest::keyClick(parent, Qt::Key_Right);
-        QPointer<QMenu> shown(sub);
-        EXPECT_TRUE(test::waitUntil([shown] { return shown && shown->isVisible(); })) << submenuID;
-        return sub;
-    }
     // The submenu row of the open menu, as it shows now.
     QAction* row(QMenu* open, const char* submenuID) const
     {
@@ -77,13 +60,6 @@ struct WindowFixture : test::EditorWindowFixture {
         ASSERT_TRUE(action->isEnabled()) << id;
         QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(action).center());
         settle();
-    }
-    void closeMenus() const
-    {
-        for (int open = 0; open < 4 && QApplication::activePopupWidget(); ++open) {
-            QApplication::activePopupWidget()->close();
-            settle();
-        }
     }
 };
 
