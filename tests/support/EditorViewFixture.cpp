@@ -76,6 +76,19 @@ void EditorViewFixture::send(QEvent::Type type, Qt::MouseButton button, Qt::Mous
     QApplication::sendEvent(surface(), &event);
 }
 
+void EditorViewFixture::drag(QPointF from, std::initializer_list<QPointF> through,
+                             Qt::KeyboardModifiers modifiers) const
+{
+    QPointF last = at(from);
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, last, modifiers);
+    for (const QPointF point : through) {
+        last = at(point);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, last, modifiers);
+    }
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, last, modifiers);
+    settle();
+}
+
 std::size_t EditorViewFixture::historySize() const { return viewModel->document.get().history.size(); }
 
 QString EditorViewFixture::lastHistoryTitle() const { return viewModel->document.get().history.back().title; }

@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 
 class QWidget;
@@ -55,6 +56,9 @@ public:
     // A mouse event on the surface, as delivered; nothing settles after it.
     void send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point,
               Qt::KeyboardModifiers modifiers = {}) const;
+    // A left-button press at `from`, moves through `through` and a release
+    // at the last point, all image points; without moves it is a click.
+    void drag(QPointF from, std::initializer_list<QPointF> through, Qt::KeyboardModifiers modifiers = {}) const;
 
     std::size_t historySize() const;
     QString lastHistoryTitle() const;

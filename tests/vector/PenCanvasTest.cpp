@@ -57,18 +57,6 @@ protected:
         viewModel->tool.selectedTool = tool;
         settle();
     }
-    // Press, moves, release; document points. Without moves it is a click.
-    void drag(QPointF from, std::initializer_list<QPointF> through, Qt::KeyboardModifiers modifiers = {})
-    {
-        QPointF last = at(from);
-        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, last, modifiers);
-        for (const QPointF point : through) {
-            last = at(point);
-            send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, last, modifiers);
-        }
-        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, last, modifiers);
-        settle();
-    }
     std::vector<ImageEditorSubpath> canvasPath() const
     {
         const ImageEditorDocument& document = viewModel->document.get();

@@ -44,19 +44,6 @@ protected:
         viewModel->tool.selectedTool = tool;
         settle();
     }
-    // A press at `from`, moves through `through`, a release at the last
-    // point; document points.
-    void drag(QPointF from, std::initializer_list<QPointF> through, Qt::KeyboardModifiers modifiers = {})
-    {
-        QPointF last = at(from);
-        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, last, modifiers);
-        for (const QPointF point : through) {
-            last = at(point);
-            send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, last, modifiers);
-        }
-        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, last, modifiers);
-        settle();
-    }
     void click(QPointF point, Qt::KeyboardModifiers modifiers = {}) { drag(point, {}, modifiers); }
 
     // The in-canvas text editor, once the canvas has drawn the open edit.
