@@ -1,6 +1,7 @@
 // The adjustment and fill commands through a real editor window: menus,
 // submenus and keys.
 #include "AdjustOpsSupport.h"
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 
 #include "adjustments/ImageEditorFillLayerOperations.h"
@@ -25,20 +26,7 @@ namespace {
 
 using test::settle;
 
-struct Window {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
-    Window()
-    {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        if (ImageEditorView* view = window->workspace().editorView())
-            view->setFocus();
-        settle();
-    }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
+struct Window : test::EditorWindowFixture {
     const ImageEditorDocument& document() const { return model().document.get(); }
 
     // A pixel layer on top, selected alone, in a photo-like spread of colours.

@@ -1,5 +1,6 @@
 // The menu bar of real editor windows: order, keys, mouse choices, the
 // fallback while a document loads, and two windows each on their own.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -28,15 +29,7 @@ namespace {
 
 using test::settle;
 
-struct Window {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
-    Window()
-    {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        activate();
-    }
+struct Window : test::EditorWindowFixture {
     void activate() const
     {
         window->activateWindow();
@@ -45,7 +38,6 @@ struct Window {
             view->setFocus();
         settle();
     }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     QMenu* menu(const char* name) const { return window->menuBar()->findChild<QMenu*>(QString::fromLatin1(name)); }
     QAction* command(const char* id) const { return window->menuBarAdapter().action(QString::fromLatin1(id)); }
     void type(Qt::Key key, Qt::KeyboardModifiers modifiers) const

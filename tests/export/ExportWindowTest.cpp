@@ -1,6 +1,8 @@
 // The export sheet and the preview through a real editor window.
 #include "ExportTestSupport.h"
 
+#include "support/EditorWindowFixture.h"
+#include "support/ExportPanelsStandIn.h"
 #include "support/EventLoopSupport.h"
 
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -27,38 +29,13 @@
 namespace nilt {
 namespace {
 
-struct SavePresenter : ImageEditorExportPanelPresenter {
-    QUrl url;
-    SavePresenter() { setShared(this); }
-    ~SavePresenter() override { setShared(nullptr); }
-    void presentSavePanel(const ImageEditorExportSavePanelOptions&, std::function<void(std::optional<QUrl>)> done) override
-    {
-        done(url);
-    }
-    void presentFolderPanel(const ImageEditorExportFolderPanelOptions&,
-                            std::function<void(std::optional<QUrl>, int)> done) override
-    {
-        done(std::nullopt, 0);
-    }
-    bool confirmReplacingFiles(const QStringList&) override { return false; }
-    bool runPageLayout(QPageLayout&) override { return false; }
-    bool runPrintOperation(const ImageEditorPrintPage&, const QPageLayout&) override { return false; }
-};
-
-struct WindowFixture {
-    SavePresenter presenter;
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+struct WindowFixture : test::EditorWindowFixture {
+    test::ExportPanelsStandIn presenter;
 
     WindowFixture()
+        : EditorWindowFixture({.size = QSize(1200, 800), .focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1200, 800);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        test::settle();
     }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     QAction* action(const char* id) const { return window->findChild<QAction*>(QString::fromLatin1(id)); }
     template <typename T>
     T* find(const char* name) const

@@ -1,5 +1,6 @@
 // Menu items that were shown disabled while their operations were missing,
 // chosen through the real menu bar now that the operations exist.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -28,46 +29,12 @@ namespace {
 
 using test::settle;
 
-struct MenuWindow {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
+struct MenuWindow : test::EditorWindowFixture {
     MenuWindow()
+        : EditorWindowFixture({.size = QSize(1200, 800), .focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1200, 800);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        settle();
     }
     ~MenuWindow() { closeMenus(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
-    QMenu* openMenu(const char* titleKey) const
-    {
-        QMenu* top = window->findChild<QMenu*>(QString::fromLatin1(titleKey));
-        EXPECT_NE(top, nullptr) << titleKey;
-        if (!top)
-            return nullptr;
-        QMenuBar* bar = window->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top->menuAction()).center());
-        EXPECT_TRUE(test::waitUntil([top] { return top->isVisible(); })) << titleKey;
-        return top;
-    }
-    QMenu* openSubmenu(QMenu* parent, const char* submenuID) const
-    {
-        QMenu* sub = nullptr;
-        for (QAction* row : parent->actions())
-            if (row->menu() && row->menu()->objectName() == QLatin1String(submenuID))
-                sub = row->menu();
-        EXPECT_NE(sub, nullptr) << submenuID;
-        if (!sub)
-            return nullptr;
-        parent->setActiveAction(sub->menuAction());
-        QTest::keyClick(parent, Qt::Key_Right);
-        QPointer<QMenu> shown(sub);
-        EXPECT_TRUE(test::waitUntil([shown] { return shown && shown->isVisible(); })) << submenuID;
-        return sub;
-    }
     // Clicks the enabled row of `id` in the open `menu`.
     void click(QMenu* open, const char* id) const
     {
@@ -76,13 +43,6 @@ struct MenuWindow {
         ASSERT_TRUE(action->isEnabled()) << id;
         QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(action).center());
         settle();
-    }
-    static void closeMenus()
-    {
-        for (int open = 0; open < 4 && QApplication::activePopupWidget(); ++open) {
-            QApplication::activePopupWidget()->close();
-            settle();
-        }
     }
 };
 

@@ -1,5 +1,7 @@
 // SVG through a real editor window: the export sheet's SVG choice writes a
 // file, and Edit > Copy Layers as SVG fills the clipboard.
+#include "support/EditorWindowFixture.h"
+#include "support/ExportPanelsStandIn.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -28,38 +30,14 @@
 namespace nilt {
 namespace {
 
-struct SavePresenter : ImageEditorExportPanelPresenter {
-    QUrl url;
-    SavePresenter() { setShared(this); }
-    ~SavePresenter() override { setShared(nullptr); }
-    void presentSavePanel(const ImageEditorExportSavePanelOptions&, std::function<void(std::optional<QUrl>)> done) override
-    {
-        done(url);
-    }
-    void presentFolderPanel(const ImageEditorExportFolderPanelOptions&,
-                            std::function<void(std::optional<QUrl>, int)> done) override
-    {
-        done(std::nullopt, 0);
-    }
-    bool confirmReplacingFiles(const QStringList&) override { return false; }
-    bool runPageLayout(QPageLayout&) override { return false; }
-    bool runPrintOperation(const ImageEditorPrintPage&, const QPageLayout&) override { return false; }
-};
-
-struct Window {
-    SavePresenter presenter;
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+struct Window : test::EditorWindowFixture {
+    test::ExportPanelsStandIn presenter;
     QUuid shapeID;
     QUuid textID;
 
     Window()
+        : EditorWindowFixture({.size = QSize(1200, 800), .focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1200, 800);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        test::settle();
         ImageEditorShapeContent content;
         content.fillColor = {0.1, 0.6, 0.2, 1};
         ImageEditorLayer shape = ImageEditorLayer::shape(QStringLiteral("Badge"), content, QRectF(100, 80, 300, 200));
@@ -76,7 +54,6 @@ struct Window {
         });
         test::settle();
     }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     template <typename T>
     T* find(const char* name) const
     {

@@ -1,6 +1,7 @@
 // The Figma link import sheet in an editor window: a link is read at once,
 // a token is kept (here in memory, never the user's keyring) and the file's
 // metadata comes from a recorded answer, never the network.
+#include "figma/FigmaSheetFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -30,24 +31,6 @@ namespace {
 using test::settle;
 using E = NiltFigmaAuthorizedMetadataError;
 
-struct MemoryStore : NiltFigmaCredentialStoring {
-    std::optional<NiltFigmaPersonalAccessToken> token;
-    std::expected<std::optional<NiltFigmaPersonalAccessToken>, NiltFigmaCredentialStoreError> readToken() override
-    {
-        return token;
-    }
-    std::expected<void, NiltFigmaCredentialStoreError> saveToken(const NiltFigmaPersonalAccessToken& saved) override
-    {
-        token = saved;
-        return {};
-    }
-    std::expected<void, NiltFigmaCredentialStoreError> deleteToken() override
-    {
-        token.reset();
-        return {};
-    }
-};
-
 // Answers each fetch with `answer`, or holds it back while asked to.
 struct RecordedFetcher : NiltFigmaMetadataFetching {
     std::expected<NiltFigmaOfficialFileMetadata, E> answer = NiltFigmaOfficialFileMetadata{QStringLiteral("Poster Kit")};
@@ -73,58 +56,15 @@ struct RecordedFetcher : NiltFigmaMetadataFetching {
     }
 };
 
-class FigmaLinkImportSheet : public ::testing::Test {
+class FigmaLinkImportSheet : public ::testing::Test, public test::FigmaSheetFixture {
 protected:
-    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
-    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
-    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
     std::shared_ptr<RecordedFetcher> fetcher = std::make_shared<RecordedFetcher>();
     std::expected<NiltFigmaOfficialFileMetadata, E>& answer = fetcher->answer;
     bool& holdReplies = fetcher->holdReplies;
     std::vector<NiltFigmaMetadataCompletion>& held = fetcher->held;
     std::vector<QString>& sentTokens = fetcher->sentTokens;
 
-    FigmaLinkImportSheet()
-    {
-        NiltFigmaLinkImportSheet::setMetadataControllerFactory(
-            [this] { return std::make_unique<NiltFigmaAuthorizedMetadataController>(store, fetcher); });
-        view->resize(1400, 900);
-        view->show();
-        settle();
-    }
-    ~FigmaLinkImportSheet() override
-    {
-        NiltFigmaLinkImportSheet::setMetadataControllerFactory({});
-        NiltFigmaLinkImportSheet::setURLOpener({});
-    }
-
-    QDialog* open(const char* link)
-    {
-        view->presentFigmaLinkImport(QString::fromUtf8(link), std::nullopt);
-        settle();
-        EXPECT_TRUE(test::waitUntil([this] { return dialog() != nullptr; }));
-        return dialog();
-    }
-    QDialog* dialog() const
-    {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() == QLatin1String("nilt-figma-link-import-sheet") && top->isVisible())
-                return qobject_cast<QDialog*>(top);
-        }
-        return nullptr;
-    }
-    template <typename T>
-    T* find(const char* name) const
-    {
-        T* widget = dialog() ? dialog()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_TRUE(widget) << name;
-        return widget;
-    }
-    bool shown(const char* name) const
-    {
-        auto* widget = dialog() ? dialog()->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
-        return widget && widget->isVisible();
-    }
+    FigmaLinkImportSheet() { useMetadata(fetcher); }
 };
 
 TEST_F(FigmaLinkImportSheet, ConnectingKeepsTheTokenOutOfTheFieldAndShowsTheFilesMetadata)

@@ -1,6 +1,7 @@
 // Importing a read plan from the Figma link import sheet into the window's
 // document, through the sheet's own buttons: the token lives in memory and
 // the plan is a recorded answer, never the network or the user's keyring.
+#include "figma/FigmaSheetFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -23,36 +24,6 @@ namespace {
 
 using test::settle;
 
-struct MemoryStore : NiltFigmaCredentialStoring {
-    std::optional<NiltFigmaPersonalAccessToken> token;
-    std::expected<std::optional<NiltFigmaPersonalAccessToken>, NiltFigmaCredentialStoreError> readToken() override { return token; }
-    std::expected<void, NiltFigmaCredentialStoreError> saveToken(const NiltFigmaPersonalAccessToken& saved) override
-    {
-        token = saved;
-        return {};
-    }
-    std::expected<void, NiltFigmaCredentialStoreError> deleteToken() override
-    {
-        token.reset();
-        return {};
-    }
-};
-
-struct NoMetadata : NiltFigmaMetadataFetching {
-    void fetchMetadata(const NiltFigmaLinkPreview&, const NiltFigmaPersonalAccessToken&, NiltFigmaMetadataCompletion) override {}
-};
-
-struct RecordedPlans : NiltFigmaNodePlanFetching {
-    std::expected<NiltFigmaNodeImportPlan, NiltFigmaNodePlanFailure> answer = NiltFigmaNodeImportPlan{};
-    std::vector<QString> askedNodes;
-    void fetchPlan(const NiltFigmaLinkPreview& link, const NiltFigmaPersonalAccessToken&, std::shared_ptr<const NiltFigmaTask>,
-                   NiltFigmaNodePlanCompletion completion) override
-    {
-        askedNodes.push_back(link.nodeID.value_or(QString()));
-        completion(answer);
-    }
-};
-
 NiltFigmaNodeImportItem planned(const QString& id, std::optional<NiltFigmaNodeTargetKind> kind,
                                 std::optional<QString> parent, NiltFigmaPlanRect frame)
 {
@@ -68,56 +39,7 @@ NiltFigmaNodeImportItem planned(const QString& id, std::optional<NiltFigmaNodeTa
     return item;
 }
 
-class FigmaNodeImportSheet : public ::testing::Test {
-protected:
-    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
-    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
-    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
-    std::shared_ptr<RecordedPlans> plans = std::make_shared<RecordedPlans>();
-
-    FigmaNodeImportSheet()
-    {
-        NiltFigmaLinkImportSheet::setMetadataControllerFactory(
-            [this] { return std::make_unique<NiltFigmaAuthorizedMetadataController>(store, std::make_shared<NoMetadata>()); });
-        NiltFigmaLinkImportSheet::setNodeImportControllerFactory(
-            [this] { return std::make_unique<NiltFigmaNodeImportController>(store, plans); });
-        view->resize(1400, 900);
-        view->show();
-        settle();
-    }
-    ~FigmaNodeImportSheet() override
-    {
-        NiltFigmaLinkImportSheet::setMetadataControllerFactory({});
-        NiltFigmaLinkImportSheet::setNodeImportControllerFactory({});
-    }
-
-    QDialog* open(const char* link, std::optional<QPointF> placementCenter = std::nullopt)
-    {
-        view->presentFigmaLinkImport(QString::fromUtf8(link), placementCenter);
-        settle();
-        EXPECT_TRUE(test::waitUntil([this] { return dialog() != nullptr; }));
-        return dialog();
-    }
-    QDialog* dialog() const
-    {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == QLatin1String("nilt-figma-link-import-sheet") && top->isVisible())
-                return qobject_cast<QDialog*>(top);
-        return nullptr;
-    }
-    template <typename T>
-    T* find(const QString& name) const
-    {
-        T* widget = dialog() ? dialog()->findChild<T*>(name) : nullptr;
-        EXPECT_TRUE(widget) << name.toStdString();
-        return widget;
-    }
-    bool shown(const QString& name) const
-    {
-        auto* widget = dialog() ? dialog()->findChild<QWidget*>(name) : nullptr;
-        return widget && widget->isVisible();
-    }
-};
+class FigmaNodeImportSheet : public test::FigmaNodeSheetFixture {};
 
 TEST_F(FigmaNodeImportSheet, ImportsTheReadPlanIntoTheDocumentOnce)
 {

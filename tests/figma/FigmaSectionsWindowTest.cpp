@@ -1,6 +1,7 @@
 // The Figma sections of the properties inspector in a whole editor window,
 // driven through their widgets: the variables and source sections in the
 // layer section, the image fill section, and the component property rows.
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -36,21 +37,9 @@ using test::settle;
 
 const QUrl fileLink(QStringLiteral("https://www.figma.com/design/abcdef/Poster-Kit?node-id=3-4"));
 
-class FigmaSectionsWindow : public ::testing::Test {
+class FigmaSectionsWindow : public ::testing::Test, public test::EditorViewFixture {
 protected:
-    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
-    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
-
-    FigmaSectionsWindow()
-    {
-        view->resize(1400, 900);
-        view->show();
-        view->activateWindow();
-        settle();
-        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
-        view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
-        settle();
-    }
+    FigmaSectionsWindow() { open(); }
 
     QUuid addLayers(std::vector<ImageEditorLayer> layers, std::set<QUuid> selected)
     {
@@ -74,13 +63,6 @@ protected:
     {
         const ImageEditorDocument& document = viewModel->document.get();
         return document.layers[std::size_t(*document.selectedLayerIndex())];
-    }
-    template <typename T>
-    T* find(const QString& name) const
-    {
-        T* widget = view->findChild<T*>(name);
-        EXPECT_TRUE(widget) << name.toStdString();
-        return widget;
     }
     bool shown(const QString& name) const
     {

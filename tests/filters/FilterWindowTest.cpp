@@ -4,6 +4,7 @@
 
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "filters/ImageEditorDestructiveFilters.h"
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
@@ -25,46 +26,12 @@
 namespace nilt::test {
 namespace {
 
-struct Window {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(testDefaults());
-
+struct Window : test::EditorWindowFixture {
     Window()
+        : EditorWindowFixture({.size = QSize(1400, 900)})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 900);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        window->workspace().editorView()->setFocus();
-        settle();
     }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     const ImageEditorDocument& doc() const { return model().document.get(); }
-    QMenu* openMenu(const char* titleKey) const
-    {
-        QMenu* top = window->findChild<QMenu*>(QString::fromLatin1(titleKey));
-        EXPECT_NE(top, nullptr) << titleKey;
-        QMenuBar* bar = window->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top->menuAction()).center());
-        EXPECT_TRUE(waitUntil([top] { return top->isVisible(); })) << titleKey;
-        return top;
-    }
-    QMenu* openSubmenu(QMenu* parent, const char* submenuID) const
-    {
-        QMenu* sub = nullptr;
-        for (QAction* row : parent->actions()) {
-            if (row->menu() && row->menu()->objectName() == QLatin1String(submenuID))
-                sub = row->menu();
-        }
-        EXPECT_NE(sub, nullptr) << submenuID;
-        if (!sub)
-            return nullptr;
-        parent->setActiveAction(sub->menuAction());
-        QTest::keyClick(parent, Qt::Key_Right);
-        QPointer<QMenu> shown(sub);
-        EXPECT_TRUE(waitUntil([shown] { return shown && shown->isVisible(); })) << submenuID;
-        return sub;
-    }
     // The row of the open menu whose id is `id`.
     QAction* row(QMenu* open, const QString& id) const
     {
@@ -81,13 +48,6 @@ struct Window {
         ASSERT_TRUE(action->isEnabled()) << id.toStdString();
         QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(action).center());
         settle();
-    }
-    void closeMenus() const
-    {
-        for (int open = 0; open < 4 && QApplication::activePopupWidget(); ++open) {
-            QApplication::activePopupWidget()->close();
-            settle();
-        }
     }
     // A window runs filters off the main thread: they land later.
     void awaitWork() const

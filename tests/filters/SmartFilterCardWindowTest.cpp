@@ -1,6 +1,7 @@
 // The inspector's smart filter cards in an editor window: the header's
 // commands, the blend row, the mask row, the loaded card's badge and the
 // steppers' mixed values; and the card's texts as a table.
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -58,10 +59,8 @@ TEST(SmartFilterCardTexts, ValuesRoundHalfAwayAndMixedOrUnavailableReadAsWords)
     EXPECT_EQ(Texts::badge(true, true), text("imageEditor.state.editingModified"));
 }
 
-class SmartFilterCardWindow : public ::testing::Test {
+class SmartFilterCardWindow : public ::testing::Test, public test::EditorViewFixture {
 protected:
-    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
-    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
     QUuid layerID, otherID, blurID, medianID;
 
     SmartFilterCardWindow()
@@ -87,14 +86,7 @@ protected:
         document.selectedLayerID = layer.id;
         document.selectedLayerIDs = {layer.id};
         viewModel->document = std::move(document);
-
-        view->resize(1400, 1400);
-        view->show();
-        view->activateWindow();
-        settle();
-        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
-        view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
-        settle();
+        open(Properties::expanded, QSize(1400, 1400));
     }
 
     const ImageEditorLayer& layer(const QUuid& id) const

@@ -1,6 +1,7 @@
 // The smart filter rows under a layer in the layers panel, through a real
 // editor window: the eye, a drag to reorder, a double-click to edit, the
 // blending menu and the mask thumbnail.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -63,17 +64,13 @@ TEST(SmartFilterRowDrag, MovesByWholeRowsInsideTheList)
 
 // One shown window whose document holds a filled layer "Photo" with two
 // smart filters (a blur, then a median) and a plain layer above it.
-struct RowsFixture {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+struct RowsFixture : test::EditorWindowFixture {
     QUuid photoID, plainID, blurID, medianID;
 
     RowsFixture()
+        : EditorWindowFixture({.size = QSize(1400, 1000), .waitForRightDock = true, .focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 1000);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return view().state().isRightDockMounted && panel(); }));
+        EXPECT_TRUE(test::waitUntil([this] { return panel(); }));
 
         ImageEditorDocument document = model().document.get();
         ImageEditorLayer photo = ImageEditorLayer::make(QStringLiteral("Photo"), QSizeF(16, 16));
@@ -95,8 +92,6 @@ struct RowsFixture {
         model().document = std::move(document);
         settle();
     }
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     ImageEditorLayersPanel* panel() const
     {
         return window->findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));

@@ -1,6 +1,7 @@
 // File > Import through a real editor window: the panel offers only the
 // importable kinds, a choice of several files lands as one row, and the
 // keyboard goes back to the editor however the panel closes.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -27,21 +28,11 @@ namespace {
 
 using test::settle;
 
-struct EditorWindow {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
+struct EditorWindow : test::EditorWindowFixture {
     EditorWindow()
+        : EditorWindowFixture({.size = QSize(1200, 800), .waitForRightDock = true, .focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1200, 800);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        EXPECT_TRUE(test::waitUntil([this] { return window->workspace().editorView()->state().isRightDockMounted; }));
-        settle();
     }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
     QPointer<QFileDialog> openImportPanel() const
     {
         QMenu* file = window->findChild<QMenu*>(QStringLiteral("shell.menu.file"));

@@ -2,6 +2,7 @@
 // Layer menus of the menu bar, the file panels they open, and the layers
 // panel's row menu and more menu.
 #include "import/SmartObjectSupport.h"
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 
 #include "ui/app/NiltEditorWindow.h"
@@ -27,22 +28,12 @@ namespace {
 
 using test::settle;
 
-struct EditorWindow {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
+struct EditorWindow : test::EditorWindowFixture {
     EditorWindow()
+        : EditorWindowFixture({.size = QSize(1200, 800), .waitForRightDock = true, .focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1200, 800);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        EXPECT_TRUE(test::waitUntil([this] { return window->workspace().editorView()->state().isRightDockMounted; }));
-        settle();
     }
     ~EditorWindow() { closeMenus(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
     // Opens a menu of the menu bar and clicks its enabled row `id`.
     void choose(const char* menuKey, const char* id) const
     {
@@ -67,13 +58,6 @@ struct EditorWindow {
             return found != nullptr;
         })) << name;
         return found;
-    }
-    static void closeMenus()
-    {
-        for (int open = 0; open < 4 && QApplication::activePopupWidget(); ++open) {
-            QApplication::activePopupWidget()->close();
-            settle();
-        }
     }
 };
 

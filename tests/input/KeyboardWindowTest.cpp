@@ -1,6 +1,7 @@
 // The keyboard through a real editor window, as a user types: tool
 // letters, a text field keeping its keys, a menu shortcut the key monitor
 // also sees, Delete and the arrows.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -29,28 +30,7 @@ using test::settle;
 
 // One editor window on its starter document (a locked background and the
 // selected, empty edit layer), shown and active.
-struct WindowFixture {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
-    WindowFixture()
-    {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        view().setFocus();
-        settle();
-    }
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
-    QAction* menuItem(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
-    // A key as the user types it: to whatever has the keys.
-    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
-    {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
-        QTest::keyClick(target, key, modifiers);
-        settle();
-    }
+struct WindowFixture : test::EditorWindowFixture {
     const ImageEditorLayer& editLayer() const { return model().document.get().layers.at(1); }
     // The edit layer carries a gradient overlay of these stops.
     void overlay(std::vector<ImageEditorGradientColorStop> stops) const

@@ -2,6 +2,7 @@
 // user drives them: space-bar panning (with X11's auto-repeat), zooming
 // with Ctrl and the wheel, a guide pulled out of the ruler, the key table
 // and the View menu.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -37,29 +38,10 @@ using test::settle;
 
 // One editor window on its starter document, shown and active, its right
 // dock mounted so the canvas has its final size.
-struct WindowFixture {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
+struct WindowFixture : test::EditorWindowFixture {
     WindowFixture()
+        : EditorWindowFixture(docked())
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 900);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        EXPECT_TRUE(test::waitUntil([this] { return view().state().isRightDockMounted; }));
-        settle();
-        surface()->setFocus();
-        settle();
-    }
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
-    ImageEditorCanvasView& canvas() const { return *view().rootLayout()->canvasView(); }
-    QWidget* surface() const { return canvas().surface(); }
-    QAction* menuItem(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
-    QPointF at(double x, double y) const
-    {
-        return mapPointThroughCanvasRect(model(), ImageEditorCanvasGeometry::viewPoint, {x, y}, canvas().viewSize());
     }
     QPointF imageAt(QPointF viewPoint) const
     {
@@ -71,12 +53,6 @@ struct WindowFixture {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
         QKeyEvent event(type, key, modifiers, key == Qt::Key_Space ? QStringLiteral(" ") : QString(), autoRepeat);
         QApplication::sendEvent(target, &event);
-        settle();
-    }
-    void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point) const
-    {
-        QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(surface(), &event);
         settle();
     }
     void drag(QPointF from, QPointF to) const

@@ -1,5 +1,6 @@
 // The layer stack commands through a real editor window, as a user reaches
 // them: the keys of the Layer menu, and its items as the menu shows them.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -23,19 +24,7 @@ using test::settle;
 
 // One editor window on its starter document (a locked background and the
 // selected edit layer), shown and active.
-struct WindowFixture {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
-    WindowFixture()
-    {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        window->workspace().editorView()->setFocus();
-        settle();
-    }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
+struct WindowFixture : test::EditorWindowFixture {
     const std::vector<ImageEditorLayer>& layers() const { return model().document.get().layers; }
     QStringList names() const
     {
@@ -43,12 +32,6 @@ struct WindowFixture {
         for (const ImageEditorLayer& layer : layers())
             result << layer.name;
         return result;
-    }
-    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
-    {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
-        QTest::keyClick(target, key, modifiers);
-        settle();
     }
     QMenu* layerMenu() const { return window->findChild<QMenu*>(QStringLiteral("imageEditor.menu.layer")); }
     // Opens the Layer menu (and the submenu holding the item) as a click on

@@ -1,6 +1,7 @@
 // The layer selection commands as the editor window offers them: the Select
 // menu's items with their enabled state and key equivalent, and the keyboard
 // navigation that steps the active layer.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -24,15 +25,10 @@ using test::settle;
 
 // One editor window on its starter document plus layers A and B (B active
 // and alone selected), shown and active.
-struct WindowFixture {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
+struct WindowFixture : test::EditorWindowFixture {
     WindowFixture()
+        : EditorWindowFixture({.focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
         ImageEditorDocument document = model().document.get();
         for (const char* name : {"A", "B"})
             document.layers.push_back(ImageEditorLayer::make(name, document.canvasSize));
@@ -42,17 +38,9 @@ struct WindowFixture {
         view().setFocus();
         settle();
     }
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     QAction* item(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
     // The layer selection commands are the Layer menu's.
     QMenu* layerMenu() const { return window->findChild<QMenu*>(QStringLiteral("imageEditor.menu.layer")); }
-    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
-    {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
-        QTest::keyClick(target, key, modifiers);
-        settle();
-    }
     // The enabled state as the open menu shows it.
     bool enabledWhenShown(const char* name) const
     {

@@ -2,6 +2,7 @@
 
 // One editor window whose selected layer is a 400 × 300 white picture at the
 // canvas origin, driven with mouse events on the canvas surface.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -24,17 +25,10 @@
 
 namespace nilt::test {
 
-struct LeftoversWindow {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(testDefaults());
-
+struct LeftoversWindow : EditorWindowFixture {
     explicit LeftoversWindow(QColor ground = Qt::white)
+        : EditorWindowFixture(docked())
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 900);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        EXPECT_TRUE(waitUntil([this] { return view().state().isRightDockMounted; }));
         QImage bitmap(400, 300, workingFormat);
         bitmap.fill(ground);
         ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Picture"), QSizeF(400, 300));
@@ -49,22 +43,8 @@ struct LeftoversWindow {
         surface()->setFocus();
         settle();
     }
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
-    ImageEditorCanvasView& canvas() const { return *view().rootLayout()->canvasView(); }
-    QWidget* surface() const { return canvas().surface(); }
     const QImage& pixels() const { return model().document.get().layers.back().image.bitmap; }
     QColor pixel(int x, int y) const { return pixels().pixelColor(x, y); }
-    QPointF at(double x, double y) const
-    {
-        return mapPointThroughCanvasRect(model(), ImageEditorCanvasGeometry::viewPoint, {x, y}, canvas().viewSize());
-    }
-    void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point) const
-    {
-        QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(surface(), &event);
-        settle();
-    }
     void drag(QPointF from, QPointF to) const
     {
         mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);

@@ -1,5 +1,6 @@
 // The painting and retouch tools through a real editor window, as a user
 // drives them: a drag or a click on the canvas ends in the tool's commit.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -30,17 +31,10 @@ using test::settle;
 
 // One editor window whose selected layer is a 400 × 300 picture at the
 // canvas origin: white, a black ring, a red square.
-struct WindowFixture {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
+struct WindowFixture : test::EditorWindowFixture {
     WindowFixture()
+        : EditorWindowFixture(docked())
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 900);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        EXPECT_TRUE(test::waitUntil([this] { return view().state().isRightDockMounted; }));
         QImage bitmap(400, 300, workingFormat);
         bitmap.fill(Qt::white);
         {
@@ -63,23 +57,8 @@ struct WindowFixture {
         surface()->setFocus();
         settle();
     }
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
-    ImageEditorCanvasView& canvas() const { return *view().rootLayout()->canvasView(); }
-    QWidget* surface() const { return canvas().surface(); }
     const QImage& pixels() const { return model().document.get().layers.back().image.bitmap; }
     QColor pixel(int x, int y) const { return pixels().pixelColor(x, y); }
-    QPointF at(double x, double y) const
-    {
-        return mapPointThroughCanvasRect(model(), ImageEditorCanvasGeometry::viewPoint, {x, y}, canvas().viewSize());
-    }
-    void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
-    {
-        QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, modifiers);
-        QApplication::sendEvent(surface(), &event);
-        settle();
-    }
     void drag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
         mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from, modifiers);

@@ -2,6 +2,7 @@
 // drags move it, a double click enters a group and Escape leaves it, and a
 // right click opens the layer chooser.
 #include "PointerHitTestSupport.h"
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 
 #include "canvas/ImageEditorCanvasMapping.h"
@@ -27,7 +28,7 @@ using test::settle;
 
 // On a 400 × 300 canvas: Back (50..180 square), and group G holding Front
 // (100..200 square) whose left half is transparent.
-class MoveToolWindowTest : public ::testing::Test {
+class MoveToolWindowTest : public ::testing::Test, public test::EditorViewFixture {
 protected:
     MoveToolWindowTest()
     {
@@ -51,15 +52,9 @@ protected:
         });
         viewModel->tool.selectedTool = ImageEditorTool::move;
         viewModel->tool.isMoveToolAutoSelectEnabled = true;
-        view->resize(1400, 900);
-        view->show();
-        settle();
-        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
-        settle();
+        open(Properties::asTheyStart);
     }
 
-    ImageEditorCanvasView& canvas() { return *view->rootLayout()->canvasView(); }
-    QWidget* surface() { return canvas().surface(); }
     QPointF at(double x, double y)
     {
         return mapPointThroughCanvasRect(*viewModel, ImageEditorCanvasGeometry::viewPoint, {x, y},
@@ -91,8 +86,6 @@ protected:
         return std::ranges::find(viewModel->document.get().layers, id, &ImageEditorLayer::id)->frame;
     }
 
-    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
-    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
     QUuid backID, groupID, frontID;
 };
 

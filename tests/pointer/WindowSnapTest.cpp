@@ -1,5 +1,6 @@
 // Snapping and box selection through a whole editor window, as a user
 // drags with the move tool.
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -24,10 +25,8 @@ namespace {
 using test::settle;
 using Orientation = ImageEditorGuideOrientation;
 
-class WindowSnap : public ::testing::Test {
+class WindowSnap : public ::testing::Test, public test::EditorViewFixture {
 protected:
-    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
-    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
     QUuid red;
     QUuid blue;
 
@@ -43,12 +42,7 @@ protected:
         red = addLayer(QRectF(20, 100, 60, 40), Qt::red);
         blue = addLayer(QRectF(200, 160, 60, 60), Qt::blue);
         viewModel->tool.selectedTool = ImageEditorTool::move;
-        view->resize(1400, 900);
-        view->show();
-        view->activateWindow();
-        settle();
-        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
-        settle();
+        open(Properties::asTheyStart);
     }
 
     void edit(const std::function<void(ImageEditorDocument&)>& change)
@@ -73,20 +67,8 @@ protected:
         return {};
     }
 
-    ImageEditorCanvasView& canvas() const { return *view->rootLayout()->canvasView(); }
-    QWidget* surface() const { return canvas().surface(); }
     QRectF canvasRect() const { return canvas().displayedCanvasRect(); }
-    QPointF at(QPointF imagePoint) const
-    {
-        return ImageEditorCanvasGeometry::viewPoint(imagePoint, canvasRect(), viewModel->document.get().canvasSize);
-    }
 
-    void send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point,
-              Qt::KeyboardModifiers modifiers = {})
-    {
-        QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, modifiers);
-        QApplication::sendEvent(surface(), &event);
-    }
     // Press, move in a few steps, look while the button is still down, then
     // release; view points.
     void drag(QPointF from, QPointF to, const std::function<void()>& whileHeld = {},

@@ -1,6 +1,7 @@
 // The Fill sheet through a whole editor window: Edit > Fill opens it, its
 // contents follow quick mask mode, its fields store what the user types
 // within their ranges, and Fill fills the selection as one undo step.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -37,17 +38,10 @@ using test::settle;
 
 // A window whose selected pixel layer is white over the whole canvas, with a
 // rectangular selection at (10, 10, 30, 20).
-struct FillWindow {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
+struct FillWindow : test::EditorWindowFixture {
     FillWindow()
+        : EditorWindowFixture(docked())
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 900);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        EXPECT_TRUE(test::waitUntil([this] { return window->workspace().editorView()->state().isRightDockMounted; }));
         const QSizeF canvas = model().document.get().canvasSize;
         QImage bitmap(canvas.toSize(), workingFormat);
         bitmap.fill(Qt::white);
@@ -68,7 +62,6 @@ struct FillWindow {
         window.reset();
         settle();
     }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     QColor pixel(int x, int y) const { return model().document.get().layers.back().image.bitmap.pixelColor(x, y); }
     static QDialog* shownSheet()
     {

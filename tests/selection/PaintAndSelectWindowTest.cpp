@@ -2,6 +2,7 @@
 // paints the foreground along its path and Ctrl+Z takes the whole stroke
 // back; a marquee selection keeps later paint inside it; the press that
 // starts a stroke repaints only the canvas near it.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -29,39 +30,14 @@
 namespace nilt {
 namespace {
 
+using test::PaintRecorder;
 using test::settle;
 
-// Every paint any widget receives while it is installed.
-class PaintRecorder : public QObject {
-public:
-    struct Paint {
-        QWidget* widget;
-        QRect rect;
-    };
-    std::vector<Paint> paints;
-
-    PaintRecorder() { qApp->installEventFilter(this); }
-    ~PaintRecorder() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && object->isWidgetType())
-            paints.push_back({static_cast<QWidget*>(object), static_cast<QPaintEvent*>(event)->rect()});
-        return false;
-    }
-};
-
 // One editor window whose selected layer is a white 400 × 300 pixel layer.
-struct WindowFixture {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
+struct WindowFixture : test::EditorWindowFixture {
     WindowFixture()
+        : EditorWindowFixture(docked())
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 900);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        EXPECT_TRUE(test::waitUntil([this] { return view().state().isRightDockMounted; }));
         QImage bitmap(400, 300, workingFormat);
         bitmap.fill(Qt::white);
         ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Paint"), QSizeF(400, 300));
@@ -78,24 +54,10 @@ struct WindowFixture {
         surface()->setFocus();
         settle();
     }
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
-    ImageEditorCanvasView& canvas() const { return *view().rootLayout()->canvasView(); }
-    QWidget* surface() const { return canvas().surface(); }
     QColor pixel(int x, int y) const { return model().document.get().layers.back().image.bitmap.pixelColor(x, y); }
-    QPointF at(double x, double y) const
-    {
-        return mapPointThroughCanvasRect(model(), ImageEditorCanvasGeometry::viewPoint, {x, y}, canvas().viewSize());
-    }
     void use(ImageEditorTool tool) const
     {
         model().tool.selectedTool = tool;
-        settle();
-    }
-    void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point) const
-    {
-        QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(surface(), &event);
         settle();
     }
     void drag(QPointF from, QPointF to, int steps = 8) const
@@ -107,11 +69,7 @@ struct WindowFixture {
         }
         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(to.x(), to.y()));
     }
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
-    {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), key, modifiers);
-        settle();
-    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const { type(key, modifiers); }
 };
 
 const QColor blue(0, 0, 255);

@@ -1,5 +1,6 @@
 // Selected-pixel commands as a user reaches them in an editor window: the
 // keys, the Edit menu and a move-tool drag on the canvas.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -32,19 +33,13 @@ using test::settle;
 
 // A shown editor window over a white background with a Paint layer on top:
 // red on the left half, blue on the right; Paint is selected.
-struct PixelWindow {
+struct PixelWindow : test::EditorWindowFixture {
     QTemporaryDir runtime;
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
 
     PixelWindow()
+        : EditorWindowFixture({.size = QSize(1400, 900), .waitForRightDock = true, .focus = Focus::nothing})
     {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 900);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        EXPECT_TRUE(test::waitUntil([this] { return view().state().isRightDockMounted; }));
         ImageEditorDocument document = model().document.get();
         const QSize size = document.canvasSize.toSize();
         QImage bitmap(size, workingFormat);
@@ -62,8 +57,6 @@ struct PixelWindow {
     }
     ~PixelWindow() { qunsetenv("XDG_RUNTIME_DIR"); }
 
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     const ImageEditorDocument& document() const { return model().document.get(); }
     QSizeF canvasSize() const { return document().canvasSize; }
     void select(const QRectF& rect)

@@ -1,6 +1,7 @@
 // The selection commands through a whole editor window, as a user reaches
 // them: the magic wand on the canvas, the Select menu and its keys, Delete
 // on a selection, the modify sheets and the Color Range sheet.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -37,20 +38,14 @@ using test::settle;
 // An editor window whose picture is red on the left, blue on the right,
 // with a green square at (40, 40, 40, 40); a pixel layer of grey over it
 // all is selected.
-class SelectionCommandsWindow : public ::testing::Test {
+class SelectionCommandsWindow : public ::testing::Test, public test::EditorWindowFixture {
 protected:
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
     QSizeF canvas;
     QUuid paintLayer;
 
     SelectionCommandsWindow()
+        : EditorWindowFixture(docked())
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 900);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        EXPECT_TRUE(test::waitUntil([this] { return view().state().isRightDockMounted; }));
         canvas = model().document.get().canvasSize;
         ImageEditorDocument document = model().document.get();
         QImage picture(canvas.toSize(), workingFormat);
@@ -71,11 +66,8 @@ protected:
         window.reset();
         settle();
     }
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     ImageEditorCanvasView& canvasView() const { return *view().rootLayout()->canvasView(); }
     QWidget* surface() const { return canvasView().surface(); }
-    QAction* menuItem(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
     const std::optional<ImageEditorSelection>& selection() const { return model().document.get().selection; }
     std::optional<QRectF> bounds() const { return selection() ? boundsInCanvas(*selection(), canvas) : std::nullopt; }
     QPointF at(double x, double y) const

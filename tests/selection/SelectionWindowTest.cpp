@@ -1,6 +1,7 @@
 // Selections through a whole editor window, as a user makes them: a marquee
 // drag on the canvas draws marching ants, Q switches quick mask mode, and
 // the Deselect and Inverse keys reach the selection.
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -27,35 +28,12 @@ namespace {
 
 using test::settle;
 
-class SelectionWindow : public ::testing::Test {
+class SelectionWindow : public ::testing::Test, public test::EditorViewFixture {
 protected:
-    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
-    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
 
-    SelectionWindow()
-    {
-        view->resize(1400, 900);
-        view->show();
-        view->activateWindow();
-        settle();
-        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
-        settle();
-    }
+    SelectionWindow() { open(Properties::asTheyStart); }
 
-    ImageEditorCanvasView& canvas() const { return *view->rootLayout()->canvasView(); }
-    QWidget* surface() const { return canvas().surface(); }
     const ImageEditorDocument& document() const { return viewModel->document.get(); }
-    QPointF at(QPointF imagePoint) const
-    {
-        return ImageEditorCanvasGeometry::viewPoint(imagePoint, canvas().displayedCanvasRect(),
-                                                    document().canvasSize);
-    }
-    void send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point,
-              Qt::KeyboardModifiers modifiers)
-    {
-        QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, modifiers);
-        QApplication::sendEvent(surface(), &event);
-    }
     void drag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = {})
     {
         send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(from), modifiers);

@@ -1,6 +1,7 @@
 // The pen and direct selection tools on the canvas of a real editor view:
 // anchors of a finished path moved, converted, deleted and inserted with the
 // pointer, and Delete removing the selected anchor.
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -26,20 +27,13 @@ namespace {
 
 using test::settle;
 
-class PenCanvas : public ::testing::Test {
+class PenCanvas : public ::testing::Test, public test::EditorViewFixture {
 protected:
-    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
-    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
     QUuid pathID;
 
     PenCanvas()
     {
-        view->resize(1400, 900);
-        view->show();
-        view->activateWindow();
-        settle();
-        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
-        settle();
+        open(Properties::asTheyStart);
         viewModel->brush.brushSize = 10;  // a pick radius of 8
         // A closed square from (100, 100) to (200, 200), selected.
         ImageEditorShapeContent content;
@@ -58,34 +52,9 @@ protected:
         settle();
     }
 
-    ImageEditorCanvasView& canvas() const { return *view->rootLayout()->canvasView(); }
-    QWidget* surface() const { return canvas().surface(); }
-    QPointF at(QPointF imagePoint) const
-    {
-        return ImageEditorCanvasGeometry::viewPoint(imagePoint, canvas().displayedCanvasRect(),
-                                                    viewModel->document.get().canvasSize);
-    }
     void use(ImageEditorTool tool)
     {
         viewModel->tool.selectedTool = tool;
-        settle();
-    }
-    void send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point,
-              Qt::KeyboardModifiers modifiers)
-    {
-        QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, modifiers);
-        QApplication::sendEvent(surface(), &event);
-    }
-    // Press, moves, release; document points. Without moves it is a click.
-    void drag(QPointF from, std::initializer_list<QPointF> through, Qt::KeyboardModifiers modifiers = {})
-    {
-        QPointF last = at(from);
-        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, last, modifiers);
-        for (const QPointF point : through) {
-            last = at(point);
-            send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, last, modifiers);
-        }
-        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, last, modifiers);
         settle();
     }
     std::vector<ImageEditorSubpath> canvasPath() const

@@ -1,6 +1,7 @@
 // The pen's path edits in a whole editor window: continuing an open path
 // from its end on the canvas, the anchor markers following a moved path,
 // and the path rows of the inspector.
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -33,21 +34,13 @@ using test::settle;
 
 ImageEditorPathAnchor corner(double x, double y) { return {QPointF(x, y), std::nullopt, std::nullopt}; }
 
-class PenEditsWindow : public ::testing::Test {
+class PenEditsWindow : public ::testing::Test, public test::EditorViewFixture {
 protected:
-    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
-    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
     QUuid pathID;
 
     PenEditsWindow()
     {
-        view->resize(1400, 900);
-        view->show();
-        view->activateWindow();
-        settle();
-        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
-        view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
-        settle();
+        open();
         viewModel->brush.brushSize = 10;  // a pick radius of 8
     }
 
@@ -78,13 +71,6 @@ protected:
         return canvasPathSubpaths(*std::ranges::find(layers, pathID, &ImageEditorLayer::id));
     }
 
-    ImageEditorCanvasView& canvas() const { return *view->rootLayout()->canvasView(); }
-    QWidget* surface() const { return canvas().surface(); }
-    QPointF at(QPointF imagePoint) const
-    {
-        return ImageEditorCanvasGeometry::viewPoint(imagePoint, canvas().displayedCanvasRect(),
-                                                    viewModel->document.get().canvasSize);
-    }
     void use(ImageEditorTool tool)
     {
         viewModel->tool.selectedTool = tool;

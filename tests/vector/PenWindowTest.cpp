@@ -1,5 +1,6 @@
 // The path commands through a real window: the Select and Layer menus'
 // path items, and the paths panel's commands on the selected saved path.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -39,41 +40,10 @@ ImageEditorShapeContent squarePath(QPointF origin, double size)
     return content;
 }
 
-struct WindowFixture {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
+struct WindowFixture : test::EditorWindowFixture {
     WindowFixture()
+        : EditorWindowFixture({.focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        settle();
-    }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
-    QMenu* openMenu(const char* titleKey) const
-    {
-        QMenu* top = window->findChild<QMenu*>(QString::fromLatin1(titleKey));
-        EXPECT_NE(top, nullptr) << titleKey;
-        QMenuBar* bar = window->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top->menuAction()).center());
-        EXPECT_TRUE(waitUntil([top] { return top->isVisible(); })) << titleKey;
-        return top;
-    }
-    QMenu* openSubmenu(QMenu* parent, const char* submenuID) const
-    {
-        QMenu* sub = nullptr;
-        for (QAction* row : parent->actions())
-            if (row->menu() && row->menu()->objectName() == QLatin1String(submenuID))
-                sub = row->menu();
-        EXPECT_NE(sub, nullptr) << submenuID;
-        if (!sub)
-            return nullptr;
-        parent->setActiveAction(sub->menuAction());
-        QTest::keyClick(parent, Qt::Key_Right);
-        QPointer<QMenu> shown(sub);
-        EXPECT_TRUE(waitUntil([shown] { return shown && shown->isVisible(); })) << submenuID;
-        return sub;
     }
     QAction* item(const char* id) const { return window->findChild<QAction*>(QString::fromLatin1(id)); }
     void click(QMenu* open, const char* id) const
@@ -83,13 +53,6 @@ struct WindowFixture {
         ASSERT_TRUE(action->isEnabled()) << id;
         QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(action).center());
         settle();
-    }
-    void closeMenus() const
-    {
-        for (int open = 0; open < 4 && QApplication::activePopupWidget(); ++open) {
-            QApplication::activePopupWidget()->close();
-            settle();
-        }
     }
     // A selected closed square path layer on top.
     void addPathLayer(QRectF frame) const

@@ -1,5 +1,7 @@
 // What a PSD written from a document loses, and that the user hears of it
 // before an export and from the compatibility command.
+#include "support/EditorWindowFixture.h"
+#include "support/ExportPanelsStandIn.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -77,48 +79,29 @@ TEST(PSDSaveLosses, NameWhatTheFileCannotKeepInKindOrder)
 
 // Answers the loss notice as told and notes what it was shown; a save panel
 // shown counts as the export going ahead.
-struct NoticePresenter : ImageEditorExportPanelPresenter {
+struct NoticePresenter : test::ExportPanelsStandIn {
     bool saves = false;
     std::vector<std::pair<QStringList, bool>> notices;
-    int savePanels = 0;
-    NoticePresenter() { setShared(this); }
-    ~NoticePresenter() override { setShared(nullptr); }
     bool presentPSDSaveLosses(const QStringList& losses, bool asksToSave) override
     {
         notices.emplace_back(losses, asksToSave);
         return asksToSave && saves;
     }
-    void presentSavePanel(const ImageEditorExportSavePanelOptions&, std::function<void(std::optional<QUrl>)> done) override
-    {
-        ++savePanels;
-        done(std::nullopt);
-    }
-    void presentFolderPanel(const ImageEditorExportFolderPanelOptions&,
-                            std::function<void(std::optional<QUrl>, int)> done) override
-    {
-        done(std::nullopt, 0);
-    }
-    bool confirmReplacingFiles(const QStringList&) override { return false; }
-    bool runPageLayout(QPageLayout&) override { return false; }
-    bool runPrintOperation(const ImageEditorPrintPage&, const QPageLayout&) override { return false; }
 };
 
-struct LossyWindow {
+struct LossyWindow : test::EditorWindowFixture {
     NoticePresenter presenter;
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
 
     LossyWindow()
+        : EditorWindowFixture({.focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        test::settle();
         ImageEditorDocument document = window->viewModel().document.get();
         document.layers.push_back(adjustment());
         document.layers.push_back(withShadow(pixels("Title")));
         window->viewModel().document = std::move(document);
         test::settle();
     }
-    QAction* action(const char* id) const { return window->findChild<QAction*>(QString::fromLatin1(id)); }
+    QAction* action(const char* id) const { return menuItem(id); }
 };
 
 TEST(PSDSaveLossesWindow, ExportAsPSDTellsTheLossesFirstAndACancelSavesNothing)

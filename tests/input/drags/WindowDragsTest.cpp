@@ -1,5 +1,6 @@
 // Canvas drags through a whole editor window, as a user makes them: the
 // surface gets the mouse and keys, the document shows the result.
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -26,58 +27,21 @@ namespace {
 
 using test::settle;
 
-class WindowDrags : public ::testing::Test {
+class WindowDrags : public ::testing::Test, public test::EditorViewFixture {
 protected:
-    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
-    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
 
-    WindowDrags()
-    {
-        view->resize(1400, 900);
-        view->show();
-        view->activateWindow();
-        settle();
-        // The right dock mounts a moment after the view shows and narrows the
-        // canvas; points are mapped through the canvas rect after that.
-        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
-        settle();
-    }
+    // The right dock narrows the canvas as it mounts; points are mapped
+    // through the canvas rect after that.
+    WindowDrags() { open(Properties::asTheyStart); }
 
-    ImageEditorCanvasView& canvas() const { return *view->rootLayout()->canvasView(); }
-    QWidget* surface() const { return canvas().surface(); }
     ImageEditorDocument document() const { return viewModel->document.get(); }
 
-    // The view point over a document point.
-    QPointF at(QPointF imagePoint) const
-    {
-        return ImageEditorCanvasGeometry::viewPoint(imagePoint, canvas().displayedCanvasRect(),
-                                                    document().canvasSize);
-    }
     // View points per document pixel.
     double scale() const { return canvas().displayedCanvasRect().width() / document().canvasSize.width(); }
 
     void use(ImageEditorTool tool)
     {
         viewModel->tool.selectedTool = tool;
-        settle();
-    }
-    void send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point,
-              Qt::KeyboardModifiers modifiers)
-    {
-        QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, modifiers);
-        QApplication::sendEvent(surface(), &event);
-    }
-    // A press at `from`, moves through `through`, a release at the last
-    // point; document points.
-    void drag(QPointF from, std::initializer_list<QPointF> through, Qt::KeyboardModifiers modifiers = {})
-    {
-        QPointF last = at(from);
-        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, last, modifiers);
-        for (const QPointF point : through) {
-            last = at(point);
-            send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, last, modifiers);
-        }
-        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, last, modifiers);
         settle();
     }
     void click(QPointF point, Qt::KeyboardModifiers modifiers = {}) { drag(point, {}, modifiers); }

@@ -1,5 +1,6 @@
 // The Layer menu's label, clipping, mask, merge and stamp items through a
 // real editor window: their shortcuts as typed, and the menu as opened.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -26,15 +27,10 @@ using test::settle;
 // A shown, active editor window whose document is a white background with
 // a red square (Red) and a half-transparent blue band (Blue) above it; Blue
 // is selected.
-struct LayerWindow {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
+struct LayerWindow : test::EditorWindowFixture {
     LayerWindow()
+        : EditorWindowFixture({.focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
         ImageEditorDocument document = model().document.get();
         const QSize size = document.canvasSize.toSize();
         document.layers.resize(1);
@@ -55,8 +51,6 @@ struct LayerWindow {
         layer.image = PlatformImage(bitmap);
         return layer;
     }
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     QAction* item(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
     QMenu* menu(const char* name) const { return window->findChild<QMenu*>(QString::fromLatin1(name)); }
     void type(Qt::Key key, Qt::KeyboardModifiers modifiers) const

@@ -1,5 +1,6 @@
 // The property sliders and the move tool through a whole editor window, as
 // a user drives them.
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -25,10 +26,8 @@ namespace {
 
 using test::settle;
 
-class PropertiesWindow : public ::testing::Test {
+class PropertiesWindow : public ::testing::Test, public test::EditorViewFixture {
 protected:
-    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
-    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
     QUuid layerID;
 
     PropertiesWindow()
@@ -36,36 +35,15 @@ protected:
         ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Red"), QSizeF(100, 50));
         layer.image = test::ViewModelFixture::image(100, 50, Qt::red);
         layer.frame = QRectF(50, 40, 100, 50);
-        layerID = layer.id;
-        ImageEditorDocument document = viewModel->document.get();
-        document.layers.push_back(layer);
-        document.selectedLayerID = layer.id;
-        document.selectedLayerIDs = {layer.id};
-        viewModel->document = std::move(document);
-
-        view->resize(1400, 900);
-        view->show();
-        view->activateWindow();
-        settle();
-        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
-        view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
-        settle();
+        layerID = addLayer(layer);
+        open();
     }
 
     const ImageEditorLayer& layer() const
     {
-        for (const ImageEditorLayer& l : viewModel->document.get().layers) {
-            if (l.id == layerID)
-                return l;
-        }
+        if (const ImageEditorLayer* found = findLayer(layerID))
+            return *found;
         throw std::runtime_error("no layer");
-    }
-    template <typename T>
-    T* find(const char* name) const
-    {
-        T* widget = view->findChild<T*>(QLatin1String(name));
-        EXPECT_TRUE(widget) << name;
-        return widget;
     }
     static void send(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
                      QPointF point)
@@ -73,7 +51,6 @@ protected:
         QMouseEvent event(type, point, widget->mapToGlobal(point), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(widget, &event);
     }
-    std::size_t historySize() const { return viewModel->document.get().history.size(); }
 };
 
 TEST_F(PropertiesWindow, DraggingTheOpacitySliderPreviewsLiveAndIsOneUndoStep)

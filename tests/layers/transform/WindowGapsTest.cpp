@@ -2,6 +2,7 @@
 // transparent margins, and a move drag by the pointer.
 #include "layers/transform/XformTestSupport.h"
 
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 
 #include "canvas/ImageEditorTransformBoxOverlayContent.h"
@@ -32,19 +33,13 @@ using test::XformFixture;
 const QRectF frame(100, 100, 200, 200);
 const QRectF content(150, 150, 100, 100);
 
-class WindowGaps : public ::testing::Test {
+class WindowGaps : public ::testing::Test, public test::EditorWindowFixture {
 protected:
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
     QUuid id;
 
     WindowGaps()
+        : EditorWindowFixture({.size = QSize(1400, 900), .waitForRightDock = true})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 900);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        EXPECT_TRUE(test::waitUntil([this] { return view().state().isRightDockMounted; }));
         model().tool.selectedTool = ImageEditorTool::move;
         QStringList rows(20, QString(20, QLatin1Char('.')));
         for (int y = 5; y < 15; ++y)
@@ -64,10 +59,6 @@ protected:
     }
     ~WindowGaps() override { window->close(); }
 
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
-    ImageEditorCanvasView& canvas() const { return *view().rootLayout()->canvasView(); }
-    QWidget* surface() const { return canvas().surface(); }
     const ImageEditorLayer& layer() const
     {
         const auto& layers = model().document.get().layers;

@@ -2,6 +2,7 @@
 // the Layer menu, the handles and the knob of the transform box, Escape.
 #include "XformTestSupport.h"
 
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
@@ -29,19 +30,13 @@ namespace {
 using test::settle;
 using test::XformFixture;
 
-class WindowTransform : public ::testing::Test {
+class WindowTransform : public ::testing::Test, public test::EditorWindowFixture {
 protected:
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
     QUuid id;
 
     WindowTransform()
+        : EditorWindowFixture({.size = QSize(1400, 900), .waitForRightDock = true})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 900);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        EXPECT_TRUE(test::waitUntil([this] { return view().state().isRightDockMounted; }));
         model().tool.selectedTool = ImageEditorTool::move;
         // A red layer with a blue right half, alone in the selection.
         QStringList rows(20, QString(10, QLatin1Char('R')) + QString(10, QLatin1Char('B')));
@@ -57,10 +52,6 @@ protected:
     }
     ~WindowTransform() override { window->close(); }
 
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
-    ImageEditorCanvasView& canvas() const { return *view().rootLayout()->canvasView(); }
-    QWidget* surface() const { return canvas().surface(); }
     const ImageEditorLayer& layer() const
     {
         const auto& layers = model().document.get().layers;

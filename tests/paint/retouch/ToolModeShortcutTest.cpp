@@ -1,6 +1,7 @@
 // Option-Shift letters for the tone range and sponge mode, the digit keys
 // for the tool opacity: the resolvers as a table, the view-model operations
 // headless, and the keys through a real editor window.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -125,19 +126,7 @@ TEST(ToolModeShortcut, PercentagesAreHeldToTheirRanges)
 
 // One editor window, shown and active, with the keys going where a user's
 // keys go.
-struct WindowFixture {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
-    WindowFixture()
-    {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        window->workspace().editorView()->setFocus();
-        test::settle();
-    }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
+struct WindowFixture : test::EditorWindowFixture {
     void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();

@@ -2,6 +2,7 @@
 // the action bar, the Layer and Select menus and the mask thumbnail of a
 // layer row with its modifier clicks.
 #include "MasksFixture.h"
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 
 #include "input/ImageEditorLayerRowDropPolicy.h"
@@ -28,17 +29,12 @@ using test::settle;
 
 // A shown editor window over a white background and a red layer (Red),
 // which is selected, once the right dock is in place.
-struct MaskWindow {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+struct MaskWindow : test::EditorWindowFixture {
     QUuid redID;
 
     MaskWindow()
+        : EditorWindowFixture({.size = QSize(1400, 900), .waitForRightDock = true, .focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 900);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return view().state().isRightDockMounted; }));
         ImageEditorDocument document = model().document.get();
         const QSizeF size = document.canvasSize;
         QImage white(size.toSize(), workingFormat);
@@ -56,8 +52,6 @@ struct MaskWindow {
         model().document = std::move(document);
         settle();
     }
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     const ImageEditorLayer& red() const { return model().document.get().layers.back(); }
     QAction* item(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
     QMenu* menu(const char* name) const { return window->findChild<QMenu*>(QString::fromLatin1(name)); }

@@ -1,6 +1,7 @@
 // The Layer, Select, Filter, View and Window menus through a real editor
 // window: keys as the window hears them, and choices made with the mouse on
 // the menu bar and in the open menus.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -27,25 +28,7 @@ namespace {
 
 using test::settle;
 
-struct WindowFixture {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
-    WindowFixture()
-    {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        window->workspace().editorView()->setFocus();
-        settle();
-    }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
-    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
-    {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
-        QTest::keyClick(target, key, modifiers);
-        settle();
-    }
+struct WindowFixture : test::EditorWindowFixture {
     QMenu* menu(const QString& id) const { return window->findChild<QMenu*>(id); }
     // Opens a top-level menu with a click on its title in the menu bar.
     QMenu* openMenu(const char* titleKey) const
@@ -58,23 +41,6 @@ struct WindowFixture {
         return top;
     }
     // Opens `submenuID` inside the open `parent` by hovering its row.
-    QMenu* openSubmenu(QMenu* parent, const char* submenuID) const
-    {
-        // The row the open menu shows now: each opening fills new submenus.
-        QMenu* sub = nullptr;
-        for (QAction* row : parent->actions()) {
-            if (row->menu() && row->menu()->objectName() == QLatin1String(submenuID))
-                sub = row->menu();
-        }
-        EXPECT_NE(sub, nullptr) << submenuID;
-        if (!sub)
-            return nullptr;
-        parent->setActiveAction(sub->menuAction());
-        QTest::keyClick(parent, Qt::Key_Right);
-        QPointer<QMenu> shown(sub);
-        EXPECT_TRUE(test::waitUntil([shown] { return shown && shown->isVisible(); })) << submenuID;
-        return sub;
-    }
     // The submenu row of the open menu, as it shows now.
     QAction* row(QMenu* open, const char* submenuID) const
     {
@@ -94,13 +60,6 @@ struct WindowFixture {
         ASSERT_TRUE(action->isEnabled()) << id;
         QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(action).center());
         settle();
-    }
-    void closeMenus() const
-    {
-        for (int open = 0; open < 4 && QApplication::activePopupWidget(); ++open) {
-            QApplication::activePopupWidget()->close();
-            settle();
-        }
     }
 };
 

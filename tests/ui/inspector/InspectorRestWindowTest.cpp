@@ -1,6 +1,7 @@
 // The inspector's remaining blocks in a whole editor window, driven through
 // their widgets: the document's quick transform row and the corner controls
 // of a rectangle shape.
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -30,49 +31,11 @@ namespace {
 
 using test::settle;
 
-class InspectorRestWindow : public ::testing::Test {
+class InspectorRestWindow : public ::testing::Test, public test::EditorViewFixture {
 protected:
-    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
-    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
+    InspectorRestWindow() { open(); }
 
-    InspectorRestWindow()
-    {
-        view->resize(1400, 900);
-        view->show();
-        view->activateWindow();
-        settle();
-        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
-        view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
-        settle();
-    }
-
-    QUuid addLayer(ImageEditorLayer layer, bool select = true)
-    {
-        ImageEditorDocument document = viewModel->document.get();
-        document.layers.push_back(layer);
-        if (select) {
-            document.selectedLayerID = layer.id;
-            document.selectedLayerIDs = {layer.id};
-        }
-        viewModel->document = std::move(document);
-        settle();
-        return layer.id;
-    }
-    const ImageEditorLayer* layer(const QUuid& id) const
-    {
-        for (const ImageEditorLayer& l : viewModel->document.get().layers) {
-            if (l.id == id)
-                return &l;
-        }
-        return nullptr;
-    }
-    template <typename T>
-    T* find(const QString& name) const
-    {
-        T* widget = view->findChild<T*>(name);
-        EXPECT_TRUE(widget) << name.toStdString();
-        return widget;
-    }
+    const ImageEditorLayer* layer(const QUuid& id) const { return findLayer(id); }
     EditorButtonSurface* buttonTitled(QWidget* within, const char* key) const
     {
         for (auto* button : within->findChildren<EditorButtonSurface*>()) {
@@ -82,8 +45,6 @@ protected:
         ADD_FAILURE() << key;
         return nullptr;
     }
-    std::size_t historySize() const { return viewModel->document.get().history.size(); }
-    QString lastHistoryTitle() const { return viewModel->document.get().history.back().title; }
 };
 
 TEST_F(InspectorRestWindow, QuickTransformButtonsTurnAndMirrorTheWholeDocument)

@@ -1,5 +1,6 @@
 // The properties inspector in a whole editor window, driven as a user
 // drives it: its sections, the layer name field, the transform steppers.
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -32,10 +33,8 @@ namespace {
 using test::settle;
 using Section = ImageEditorPropertiesInspector::Section;
 
-class InspectorWindow : public ::testing::Test {
+class InspectorWindow : public ::testing::Test, public test::EditorViewFixture {
 protected:
-    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
-    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
     QUuid layerID;
 
     InspectorWindow()
@@ -43,43 +42,20 @@ protected:
         ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Red"), QSizeF(200, 100));
         layer.image = test::ViewModelFixture::image(200, 100, Qt::red);
         layer.frame = QRectF(50, 40, 200, 100);
-        layerID = layer.id;
-        ImageEditorDocument document = viewModel->document.get();
-        document.layers.push_back(layer);
-        document.selectedLayerID = layer.id;
-        document.selectedLayerIDs = {layer.id};
-        viewModel->document = std::move(document);
-
-        view->resize(1400, 900);
-        view->show();
-        view->activateWindow();
-        settle();
-        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
-        view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
-        settle();
+        layerID = addLayer(layer);
+        open();
     }
 
     const ImageEditorLayer& layer() const
     {
-        for (const ImageEditorLayer& l : viewModel->document.get().layers) {
-            if (l.id == layerID)
-                return l;
-        }
+        if (const ImageEditorLayer* found = findLayer(layerID))
+            return *found;
         throw std::runtime_error("no layer");
-    }
-    template <typename T>
-    T* find(const char* name) const
-    {
-        T* widget = view->findChild<T*>(QLatin1String(name));
-        EXPECT_TRUE(widget) << name;
-        return widget;
     }
     ImageEditorPropertiesInspector* inspector() const
     {
         return find<ImageEditorPropertiesInspector>("image-editor-properties-inspector");
     }
-    std::size_t historySize() const { return viewModel->document.get().history.size(); }
-    QString lastHistoryTitle() const { return viewModel->document.get().history.back().title; }
 };
 
 TEST_F(InspectorWindow, HoldsItsTwentyOneSectionsInOrder)

@@ -2,6 +2,7 @@
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 #include "ui/inspector/ImageEditorInspectorSectionContent.h"
@@ -20,11 +21,8 @@
 namespace nilt {
 namespace {
 
-class SectionsWindow : public ::testing::Test {
+class SectionsWindow : public ::testing::Test, public test::EditorViewFixture {
 protected:
-    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
-    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
-
     SectionsWindow()
     {
         ImageEditorDocument document = viewModel->document.get();
@@ -37,13 +35,7 @@ protected:
             document.layers.push_back(layer);
         }
         viewModel->document = std::move(document);
-        view->resize(1400, 900);
-        view->show();
-        view->activateWindow();
-        test::settle();
-        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
-        view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
-        test::settle();
+        open();
     }
 };
 

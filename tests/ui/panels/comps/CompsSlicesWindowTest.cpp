@@ -1,5 +1,7 @@
 // Layer comps, slices and hotspots through a real editor window: the Layer
 // and File menus, the Comps tab of the layers panel.
+#include "support/EditorWindowFixture.h"
+#include "support/ExportPanelsStandIn.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -35,41 +37,13 @@ namespace {
 
 using test::settle;
 
-struct SavePresenter : ImageEditorExportPanelPresenter {
-    std::optional<QUrl> url;
-    QString proposedName;
-    SavePresenter() { setShared(this); }
-    ~SavePresenter() override { setShared(nullptr); }
-    void presentSavePanel(const ImageEditorExportSavePanelOptions& options,
-                          std::function<void(std::optional<QUrl>)> done) override
-    {
-        proposedName = options.proposedFileName;
-        done(url);
-    }
-    void presentFolderPanel(const ImageEditorExportFolderPanelOptions&,
-                            std::function<void(std::optional<QUrl>, int)> done) override
-    {
-        done(std::nullopt, 0);
-    }
-    bool confirmReplacingFiles(const QStringList&) override { return false; }
-    bool runPageLayout(QPageLayout&) override { return false; }
-    bool runPrintOperation(const ImageEditorPrintPage&, const QPageLayout&) override { return false; }
-};
-
-struct Window {
-    SavePresenter presenter;
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+struct Window : test::EditorWindowFixture {
+    test::ExportPanelsStandIn presenter;
 
     Window()
+        : EditorWindowFixture({.size = QSize(1400, 900), .focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 900);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        settle();
     }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     const ImageEditorDocument& document() const { return model().document.get(); }
     template <typename T>
     T* find(const QString& name) const

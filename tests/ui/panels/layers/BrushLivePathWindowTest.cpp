@@ -1,5 +1,6 @@
 // A brush drag through a real editor window repaints only near the stroke:
 // no whole-canvas, ruler or dock repaint per pointer move.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -26,38 +27,13 @@
 namespace nilt {
 namespace {
 
+using test::PaintRecorder;
 using test::settle;
 
-// Every paint any widget receives while it is installed.
-class PaintRecorder : public QObject {
-public:
-    struct Paint {
-        QWidget* widget;
-        QRect rect;
-    };
-    std::vector<Paint> paints;
-
-    PaintRecorder() { qApp->installEventFilter(this); }
-    ~PaintRecorder() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && object->isWidgetType())
-            paints.push_back({static_cast<QWidget*>(object), static_cast<QPaintEvent*>(event)->rect()});
-        return false;
-    }
-};
-
-struct Window {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-
+struct Window : test::EditorWindowFixture {
     Window()
+        : EditorWindowFixture(docked())
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 900);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        EXPECT_TRUE(test::waitUntil([this] { return view().state().isRightDockMounted; }));
         QImage bitmap(800, 600, workingFormat);
         bitmap.fill(Qt::white);
         ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Paint"), QSizeF(800, 600));
@@ -72,20 +48,6 @@ struct Window {
         model().brush.brushSize = 20;
         settle();
         surface()->setFocus();
-        settle();
-    }
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
-    ImageEditorCanvasView& canvas() const { return *view().rootLayout()->canvasView(); }
-    QWidget* surface() const { return canvas().surface(); }
-    QPointF at(double x, double y) const
-    {
-        return mapPointThroughCanvasRect(model(), ImageEditorCanvasGeometry::viewPoint, {x, y}, canvas().viewSize());
-    }
-    void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point) const
-    {
-        QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(surface(), &event);
         settle();
     }
 };

@@ -2,6 +2,7 @@
 // controls and row menu, each built on a real editor window's view and
 // driven as a user drives them.
 #include "layers/LayerStack.h"
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -40,16 +41,13 @@ using test::settle;
 
 // One editor window holding a named stack, bottom first:
 // Back, Ink (red label), Group { Inside }, Sky. Sky is selected.
-struct PanelFixture {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+struct PanelFixture : test::EditorWindowFixture {
     test::LayerStack stack;
     bool isInstalled = false;
 
     PanelFixture()
+        : EditorWindowFixture({.waitForRightDock = true, .focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        EXPECT_TRUE(test::waitUntil([this] { return view().state().isRightDockMounted; }));
         stack.add("Back");
         stack.add("Ink").labelColor = ImageEditorLayerLabelColor::red;
         stack.add("Inside", "Group");
@@ -57,8 +55,6 @@ struct PanelFixture {
         stack.add("Sky");
         select({"Sky"});
     }
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     QUuid id(const char* name) { return stack.id(QString::fromLatin1(name)); }
     void select(const QStringList& names)
     {

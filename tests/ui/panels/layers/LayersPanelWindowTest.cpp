@@ -1,6 +1,7 @@
 // The layers panel through a real editor window, as a user works it: rows,
 // the eye, clicks with modifiers, renaming in place, dragging and dropping
 // rows, and the tab strip.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -38,23 +39,14 @@ using test::LayerStack;
 using test::settle;
 
 // One shown editor window whose document holds a stack built by name.
-struct PanelFixture {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+struct PanelFixture : test::EditorWindowFixture {
     LayerStack stack;
 
     PanelFixture()
+        : EditorWindowFixture({.size = QSize(1400, 1000), .waitForRightDock = true})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 1000);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        EXPECT_TRUE(test::waitUntil([this] { return view().state().isRightDockMounted && panel(); }));
-        view().setFocus();
-        settle();
+        EXPECT_TRUE(test::waitUntil([this] { return panel(); }));
     }
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     ImageEditorLayersPanel* panel() const
     {
         return window->findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));

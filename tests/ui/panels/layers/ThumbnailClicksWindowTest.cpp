@@ -1,6 +1,7 @@
 // Modifier clicks on a row's three thumbnails through the real layers
 // panel: selections loaded from pixels and masks, masks switched off and
 // previewed, and the clicks that fall back to a plain row click.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -40,19 +41,14 @@ PlatformImage solid(int w, int h, QColor color)
 
 // A 40 × 40 canvas: "Other" below and "Masked" above it; Masked is opaque
 // over (10, 10, 20, 20) with a raster mask and a vector mask over its left half.
-struct Window {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+struct Window : test::EditorWindowFixture {
     QUuid other;
     QUuid masked;
 
     Window()
+        : EditorWindowFixture({.size = QSize(1400, 1000), .waitForRightDock = true, .focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1400, 1000);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        EXPECT_TRUE(test::waitUntil([this] { return view().state().isRightDockMounted && panel(); }));
+        EXPECT_TRUE(test::waitUntil([this] { return panel(); }));
 
         ImageEditorLayer below = ImageEditorLayer::make(QStringLiteral("Other"), QSizeF(40, 40));
         below.image = solid(40, 40, Qt::gray);
@@ -77,8 +73,6 @@ struct Window {
         model().document = std::move(document);
         settle();
     }
-    ImageEditorView& view() const { return *window->workspace().editorView(); }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     ImageEditorLayersPanel* panel() const
     {
         return window->findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));

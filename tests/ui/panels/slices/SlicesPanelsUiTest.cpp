@@ -1,6 +1,7 @@
 // The slices and hotspots panels through the real window and dock: shown
 // from the Window menu, selected by a click on a row's header, edited by
 // typing, and changed only through the operations.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -37,21 +38,14 @@ using Preset = ImageEditorSliceExportPreset;
 QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 std::string text(const char* key) { return L10n::string(QLatin1String(key)).toStdString(); }
 
-struct PanelsFixture {
-    std::unique_ptr<NiltEditorWindow> window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+struct PanelsFixture : test::EditorWindowFixture {
     QUuid first = QUuid::createUuid();
     QUuid second = QUuid::createUuid();
 
     PanelsFixture()
+        : EditorWindowFixture({.size = QSize(1500, 1400), .focus = Focus::nothing})
     {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1500, 1400);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-        settle();
     }
-    ImageEditorViewModel& model() const { return window->viewModel(); }
     std::string status() const { return model().workspace.statusText.get().toStdString(); }
     const std::vector<ImageEditorSlice>& slices() const { return model().document.get().slices; }
     const std::vector<ImageEditorHotspot>& hotspots() const { return model().document.get().hotspots; }
