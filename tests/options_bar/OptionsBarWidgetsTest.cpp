@@ -6,6 +6,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "platform/L10n.h"
+#include "ui/panels/options-bar/ImageEditorComponentLibraryModeBar.h"
 #include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
 #include "ui/panels/sidebar/ImageEditorLeftSidebarContent.h"
 #include "ui/panels/sidebar/ImageEditorQuickMaskOptionsPopover.h"

@@ -9,7 +9,6 @@
 #include <vector>
 
 class QHBoxLayout;
-class QLabel;
 
 namespace nilt {
 
@@ -79,25 +78,6 @@ private:
     std::vector<ImageEditorOptionsBarElement> elements_;
     std::optional<ImageEditorOptionsBarConditions> builtConditions_;
     int buildCount_ = 0;
-};
-
-// The component library's row in the options bar, shown instead of the tool
-// options while the left sidebar shows the components tab: the mode label,
-// the hint or the selected component's kind, and undo and redo.
-class ImageEditorComponentLibraryModeBar : public QWidget {
-    Q_OBJECT
-public:
-    explicit ImageEditorComponentLibraryModeBar(ImageEditorView& editorView, QWidget* parent = nullptr);
-
-    void refresh();
-
-private:
-    ImageEditorView& editorView_;
-    QLabel* modeLabel_;
-    QLabel* subtitle_;
-    QWidget* divider_;
-    QLabel* kindTitle_;
-    ImageEditorOptionControlUpdates updates_;
 };
 
 } // namespace nilt
