@@ -5,11 +5,13 @@
 #include "selection/ImageEditorPatternPatch.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 #include "ui/panels/options-bar/ImageEditorOptionBindings.h"
+#include "ui/controls/ImageEditorColorWell.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -114,6 +116,7 @@ void ImageEditorToolOptionsContent::buildPatchPatternMenu()
                  content.kind = static_cast<ImageEditorPatternOverlayKind>(tag);
              });
          }}));
+    column->addWidget(buildPatchPatternColorRow(panel));
     column->addWidget(Controls::stepper(panel, updates_,
                                         {QString(), QString(), QStringLiteral("image-editor-patch-pattern-opacity")},
                                         valueText("imageEditor.option.patchPatternOpacityValue", 100),
@@ -226,6 +229,43 @@ void ImageEditorToolOptionsContent::buildPatchPatternMenu()
     action->setDefaultWidget(panel);
     menu->menu()->addAction(action);
     add(menu);
+}
+
+QWidget* ImageEditorToolOptionsContent::buildPatchPatternColorRow(QWidget* panel)
+{
+    auto& settings = editorView_.viewModel().selectionSettings;
+    auto* row = new QWidget(panel);
+    row->setObjectName(QStringLiteral("image-editor-patch-pattern-color-row"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    const QString title = L10n::string(QStringLiteral("imageEditor.option.patchPatternColor"));
+    layout->addWidget(Controls::label(row, title));
+    layout->addStretch(1);
+    // The pattern is drawn in one opaque colour: the well reads it at full
+    // alpha and a chosen colour's alpha is dropped.
+    const auto wellOf = [&settings, title] {
+        ImageEditorColorWell well;
+        well.color = {[&settings] { return settings.patchPatternContent.get().color(); },
+                      [&settings](const RGBAColor& color) {
+                          if (!std::isfinite(color.red) || !std::isfinite(color.green) || !std::isfinite(color.blue))
+                              return;
+                          settings.patchPatternContent.modify([&](ImageEditorPatternFillContent& content) {
+                              content.red = color.red;
+                              content.green = color.green;
+                              content.blue = color.blue;
+                          });
+                      }};
+        well.accessibilityIdentifier = QStringLiteral("image-editor-patch-pattern-color");
+        well.accessibilityLabel = title;
+        return well;
+    };
+    ImageEditorColorWellControl* well = wellOf().makeView(row);
+    well->setFixedSize(26, 18);
+    well->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(well);
+    updates_.add([well, wellOf] { wellOf().updateView(*well); });
+    return row;
 }
 
 } // namespace nilt

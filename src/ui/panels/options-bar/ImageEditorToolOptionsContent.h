@@ -51,6 +51,7 @@ private:
     void buildGradientOverlayMidpointField();
     void buildPatchRow();
     void buildPatchPatternMenu();
+    QWidget* buildPatchPatternColorRow(QWidget* panel);
     void buildSpongeRow();
     void buildToneRow();
     void buildSmudgeRow();
