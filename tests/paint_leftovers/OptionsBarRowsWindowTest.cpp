@@ -34,9 +34,20 @@ void keepShot(QWidget& widget, const QString& name)
     widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-// A percentage field's identifier names its text field.
+// A percentage field's identifier names its text field. A field the bar
+// had no room for is reached through the bar's overflow menu, as a user
+// would.
 void typeInto(QLineEdit& field, const QString& text)
 {
+    if (!field.isVisible()) {
+        // The overflow panel is a popup window of the overflow button.
+        auto* overflow = qobject_cast<QAbstractButton*>(field.window()->parentWidget());
+        ASSERT_TRUE(overflow && overflow->isVisible());
+        ASSERT_EQ(overflow->objectName(), QStringLiteral("image-editor-options-overflow"));
+        overflow->click();
+        settle();
+        ASSERT_TRUE(field.isVisible());
+    }
     field.setFocus();
     settle();
     field.selectAll();

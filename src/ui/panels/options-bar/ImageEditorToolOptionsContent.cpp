@@ -16,9 +16,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -30,6 +34,13 @@ using Tool = ImageEditorTool;
 namespace Layout = ImageEditorOptionsBarLayout;
 namespace Controls = ImageEditorOptionControls;
 using ImageEditorOptionBindings::bind;
+
+// Hidden by its own refresher, not merely by sitting in the closed
+// overflow panel: only such a control takes no room.
+bool isHiddenOnPurpose(const QWidget* widget)
+{
+    return widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
 
 } // namespace
 
@@ -48,7 +59,9 @@ ImageEditorToolOptionsContent::ImageEditorToolOptionsContent(ImageEditorView& ed
 
 QSize ImageEditorToolOptionsContent::sizeHint() const
 {
-    return strip_->sizeHint();
+    // What the whole row asks for, overflowed controls included, so a
+    // wider window brings them back.
+    return {std::max(naturalWidth_, strip_->sizeHint().width()), strip_->sizeHint().height()};
 }
 
 QSize ImageEditorToolOptionsContent::minimumSizeHint() const
@@ -72,10 +85,92 @@ bool ImageEditorToolOptionsContent::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+int ImageEditorToolOptionsContent::firstOverflowingItem() const
+{
+    const int spacing = row_->spacing();
+    const auto widthOf = [](const QWidget* widget) {
+        return isHiddenOnPurpose(widget) ? 0 : std::max(widget->sizeHint().width(), widget->minimumWidth());
+    };
+    int trailing = 0;
+    for (const QWidget* widget : trailingItems_)
+        trailing += widthOf(widget) + spacing;
+    int all = trailing;
+    for (const QWidget* item : items_)
+        all += widthOf(item) + spacing;
+    if (all <= width() || items_.empty())
+        return int(items_.size());
+    // The tool label always stays; the controls after it give way from the
+    // trailing end into the overflow menu, keeping the row's order.
+    const int room = width() - trailing - (overflowButton_ ? overflowButton_->sizeHint().width() + spacing : 0);
+    int used = widthOf(items_.front()) + spacing;
+    int first = 1;
+    while (first < int(items_.size()) && used + widthOf(items_[std::size_t(first)]) <= room) {
+        used += widthOf(items_[std::size_t(first)]) + spacing;
+        ++first;
+    }
+    // A divider does not end the row.
+    while (first > 1 && items_[std::size_t(first - 1)]->metaObject() == &QFrame::staticMetaObject)
+        --first;
+    return first;
+}
+
 void ImageEditorToolOptionsContent::placeStrip()
 {
+    if (overflowButton_ && overflowPanel_) {
+        const int first = firstOverflowingItem();
+        auto* panelLayout = static_cast<QVBoxLayout*>(overflowPanel_->layout());
+        // Only the controls that change side move, so placing again without
+        // a change of room moves nothing and asks for no new layout.
+        for (int i = first; i < firstOverflowed_; ++i) {
+            row_->removeWidget(items_[std::size_t(i)]);
+            panelLayout->insertWidget(i - first, items_[std::size_t(i)], 0, Qt::AlignLeft);
+        }
+        for (int i = firstOverflowed_; i < first; ++i) {
+            panelLayout->removeWidget(items_[std::size_t(i)]);
+            row_->insertWidget(i, items_[std::size_t(i)], 0, Qt::AlignVCenter);
+        }
+        firstOverflowed_ = first;
+        overflowButton_->setVisible(first < int(items_.size()));
+        int natural = 0;
+        for (const auto* list : {&items_, &trailingItems_})
+            for (const QWidget* widget : *list)
+                natural += isHiddenOnPurpose(widget) ? 0 : widget->sizeHint().width() + row_->spacing();
+        naturalWidth_ = natural;
+    }
     const QSize hint = strip_->sizeHint();
     strip_->setGeometry(0, 0, std::max(width(), hint.width()), height());
+}
+
+void ImageEditorToolOptionsContent::buildOverflowMenu(int index)
+{
+    auto* button = new QToolButton(strip_);
+    button->setObjectName(QStringLiteral("image-editor-options-overflow"));
+    button->setText(QStringLiteral("\u00BB"));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
+    button->setFont(editorSystemFont(13, QFont::DemiBold));
+    button->setToolTip(L10n::string(QStringLiteral("imageEditor.option.moreOptions")));
+    button->setAccessibleName(button->toolTip());
+    auto* panel = new QFrame(button, Qt::Popup);
+    panel->setObjectName(QStringLiteral("image-editor-options-overflow-panel"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(10, 8, 10, 8);
+    column->setSpacing(8);
+    connect(button, &QToolButton::clicked, panel, [button, panel] {
+        panel->adjustSize();
+        // Below the button, its trailing edge under the button's, kept on
+        // the button's screen.
+        QPoint at = button->mapToGlobal(QPoint(button->width() - panel->width(), button->height()));
+        if (const QScreen* screen = button->screen())
+            at.setX(std::max(at.x(), screen->availableGeometry().left()));
+        panel->move(at);
+        panel->show();
+    });
+    row_->insertWidget(index, button, 0, Qt::AlignVCenter);
+    overflowButton_ = button;
+    overflowPanel_ = panel;
 }
 
 ImageEditorOptionsBarConditions ImageEditorToolOptionsContent::currentConditions() const
@@ -110,6 +205,7 @@ void ImageEditorToolOptionsContent::refresh()
 void ImageEditorToolOptionsContent::add(QWidget* widget)
 {
     row_->addWidget(widget, 0, Qt::AlignVCenter);
+    items_.push_back(widget);
 }
 
 void ImageEditorToolOptionsContent::rebuild(const ImageEditorOptionsBarConditions& conditions)
@@ -117,10 +213,20 @@ void ImageEditorToolOptionsContent::rebuild(const ImageEditorOptionsBarCondition
     ++buildCount_;
     builtConditions_ = conditions;
     updates_.clear();
+    // The overflowed controls live in the overflow panel, which goes with
+    // its button.
     deleteLayoutItemsLater(row_);
+    items_.clear();
+    trailingItems_.clear();
+    overflowButton_ = nullptr;
+    overflowPanel_ = nullptr;
     elements_ = Layout::elements(conditions);
     for (Element element : elements_)
         build(element, conditions.tool);
+    if (!overflowButton_)
+        buildOverflowMenu(-1);
+    firstOverflowed_ = int(items_.size());
+    placeStrip();
 }
 
 void ImageEditorToolOptionsContent::build(Element element, Tool tool)
@@ -346,7 +452,17 @@ void ImageEditorToolOptionsContent::buildClearColorSamplers()
 
 void ImageEditorToolOptionsContent::buildUndoRedoButtons()
 {
+    const int before = row_->count();
     addUndoRedoButtons(*row_, strip_, editorView_, updates_);
+    for (int i = before; i < row_->count(); ++i)
+        if (QWidget* widget = row_->itemAt(i)->widget())
+            trailingItems_.push_back(widget);
+    // The overflow button sits at the trailing end, just before undo.
+    for (int i = before; i < row_->count(); ++i)
+        if (row_->itemAt(i)->widget() == trailingItems_.front()) {
+            buildOverflowMenu(i);
+            break;
+        }
 }
 
 } // namespace nilt

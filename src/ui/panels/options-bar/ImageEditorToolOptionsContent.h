@@ -8,7 +8,9 @@
 #include <optional>
 #include <vector>
 
+class QFrame;
 class QHBoxLayout;
+class QToolButton;
 
 namespace nilt {
 
@@ -38,6 +40,11 @@ protected:
 
 private:
     void placeStrip();
+    // The index of the first control that does not fit the bar's width and
+    // goes to the overflow menu; the count of controls when all fit.
+    [[nodiscard]] int firstOverflowingItem() const;
+    // The "»" button at `index` of the row (-1: its end) and its panel.
+    void buildOverflowMenu(int index);
     [[nodiscard]] ImageEditorOptionsBarConditions currentConditions() const;
     void rebuild(const ImageEditorOptionsBarConditions& conditions);
     void build(ImageEditorOptionsBarElement element, ImageEditorTool tool);
@@ -70,11 +77,17 @@ private:
     void buildUndoRedoButtons();
 
     ImageEditorView& editorView_;
-    // The controls keep their own size: the strip is as wide as they need,
-    // or as the bar when that is wider, and a narrow bar clips its trailing
-    // end instead of squeezing them.
+    // The controls keep their own size. Those that do not fit the bar move,
+    // from the trailing end, into the panel of the "»" button before undo
+    // and redo, and come back when there is room again.
     QWidget* strip_;
     QHBoxLayout* row_;
+    std::vector<QWidget*> items_;         // the row's controls, in order
+    std::vector<QWidget*> trailingItems_; // undo and redo, always shown
+    QToolButton* overflowButton_ = nullptr;
+    QFrame* overflowPanel_ = nullptr;
+    int firstOverflowed_ = 0;
+    int naturalWidth_ = 0;
     ImageEditorOptionControlUpdates updates_;
     std::vector<ImageEditorOptionsBarElement> elements_;
     std::optional<ImageEditorOptionsBarConditions> builtConditions_;
