@@ -248,7 +248,15 @@ TEST(PSDWriterRoundTrip, TurnedTextCarriesItsTurnInTheTypeToolTransform)
     const QByteArray turned = *ImageEditorPSDCodec::typeToolObjectData(content, 40, 200, QPointF(10, 20));
     EXPECT_EQ(header(turned), (std::array{0.0, 1.0, -1.0, 0.0, 50.0, 20.0}));
     EXPECT_EQ(bounds(turned), (std::array<qint32, 4>{0, 0, 200, 40}));
-    EXPECT_EQ(ImageEditorPSDCodec::readTypeToolObject(turned)->text, content.text);
+    // Our reader takes the turn back, and places the text by its turned
+    // bounds.
+    const std::optional<PSDTextLayerInfo> read = ImageEditorPSDCodec::readTypeToolObject(turned);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text, content.text);
+    EXPECT_EQ(read->quarterTurns, 1);
+    EXPECT_FALSE(read->isMirrored);
+    EXPECT_EQ(read->canvasBounds, QRectF(10, 20, 40, 200));
+    EXPECT_EQ(ImageEditorPSDCodec::readTypeToolObject(upright)->quarterTurns, 0);
 }
 
 } // namespace
