@@ -1,5 +1,6 @@
 #include "canvas/ImageEditorCanvasTextOverlaysGeometry.h"
 
+#include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/RectMath.h"
@@ -49,15 +50,27 @@ ImageEditorCanvasTextOverlaysGeometry::editorPlacement(const ImageEditorViewMode
     ImageEditorCanvasTextEditorPlacement placement;
     placement.displayScale = displayScale(canvasRect, document.canvasSize);
     std::optional<QRectF> layerFrame;
+    QPointF origin = *state.canvasTextEditingOrigin;
     if (state.canvasTextEditingLayerID) {
         const auto layer = std::ranges::find(document.layers, *state.canvasTextEditingLayerID, &ImageEditorLayer::id);
-        if (layer != document.layers.end())
+        if (layer != document.layers.end()) {
             layerFrame = layer->frame;
+            // Text turned a quarter is edited upright over the middle of its
+            // layer, in a field of the upright block's size, so the field
+            // keeps the text's lines instead of wrapping them in the turned
+            // box.
+            const std::optional<ImageEditorTextContent> content = layer->textContent();
+            if (content && content->normalizedQuarterTurns() % 2 == 1) {
+                const QRectF frame = RectMath::standardized(layer->frame);
+                const QSizeF upright = content->uprightSize(frame.size());
+                layerFrame = QRectF(frame.center() - QPointF(upright.width() / 2, upright.height() / 2), upright);
+                origin = layerFrame->topLeft();
+            }
+        }
     }
     placement.boxSize = editorBoxSize(placement.displayScale, state.canvasTextEditingFrame, layerFrame,
                                       viewModel.textTool.textBoxWidth.get());
-    placement.viewOrigin =
-        ImageEditorCanvasGeometry::viewPoint(*state.canvasTextEditingOrigin, canvasRect, document.canvasSize);
+    placement.viewOrigin = ImageEditorCanvasGeometry::viewPoint(origin, canvasRect, document.canvasSize);
     placement.stackCenter =
         placement.viewOrigin + QPointF(placement.boxSize.width() / 2, placement.boxSize.height() / 2);
     return placement;

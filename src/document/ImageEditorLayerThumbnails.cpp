@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -218,8 +219,16 @@ std::optional<PlatformImage> vectorMaskThumbnail(const ImageEditorLayer& layer, 
 
 void drawTextContent(QPainter& painter, const ImageEditorTextContent& content, const ImageEditorLayer& layer)
 {
-    // Our bitmaps are top-left based like the layout rect, so it is used as is.
+    // Our bitmaps are top-left based like the layout rect, so it is used as
+    // is; turned text is laid out upright and drawn through its turn.
+    const bool turned = content.isTurned();
+    if (turned) {
+        painter.save();
+        painter.setTransform(content.orientation(layer.image.size), true);
+    }
     content.attributedString().draw(painter, content.layoutRect(layer.image.size), content.drawingOptions());
+    if (turned)
+        painter.restore();
 }
 
 void drawMaskedByAlpha(QPainter& painter, const PlatformImage& content, const PlatformImage& mask)

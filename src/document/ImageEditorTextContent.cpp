@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QTextBoundaryFinder>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -170,11 +171,13 @@ QSizeF ImageEditorTextContent::measuredSize() const
         content = QSizeF(std::ceil(width), std::ceil(height));
     }
     const double padding = 2 * layerPadding;
-    return {std::max(std::ceil(content.width() + padding), 1.0), std::max(std::ceil(content.height() + padding), 1.0)};
+    return uprightSize(QSizeF(std::max(std::ceil(content.width() + padding), 1.0),
+                              std::max(std::ceil(content.height() + padding), 1.0)));
 }
 
-QRectF ImageEditorTextContent::layoutRect(QSizeF size) const
+QRectF ImageEditorTextContent::layoutRect(QSizeF layerSize) const
 {
+    const QSizeF size = uprightSize(layerSize);
     const double width = std::max(size.width() - point.x() - layerPadding, 1.0);
     const double available = std::max(size.height() - point.y() - layerPadding, 1.0);
     if (boxWidth > 0 && boxHeight > 0) {
@@ -199,7 +202,25 @@ bool operator==(const ImageEditorTextContent& a, const ImageEditorTextContent& b
         && a.boxHeight == b.boxHeight && a.alignment == b.alignment && a.leftIndent == b.leftIndent
         && a.rightIndent == b.rightIndent && a.firstLineIndent == b.firstLineIndent
         && a.paragraphSpacing == b.paragraphSpacing && a.textCase == b.textCase
-        && a.truncatesOverflow == b.truncatesOverflow && a.verticalAlignment == b.verticalAlignment;
+        && a.truncatesOverflow == b.truncatesOverflow && a.verticalAlignment == b.verticalAlignment
+        && a.normalizedQuarterTurns() == b.normalizedQuarterTurns() && a.isMirrored == b.isMirrored;
+}
+
+QTransform ImageEditorTextContent::orientation(QSizeF size) const
+{
+    const QSizeF upright = uprightSize(size);
+    // Built from the bitmap side: each factor maps the upright block's
+    // points one step further, the mirror acting first.
+    QTransform transform;
+    switch (normalizedQuarterTurns()) {
+    case 1: transform = QTransform(0, 1, -1, 0, upright.height(), 0); break;
+    case 2: transform = QTransform(-1, 0, 0, -1, upright.width(), upright.height()); break;
+    case 3: transform = QTransform(0, -1, 1, 0, 0, upright.width()); break;
+    default: break;
+    }
+    if (isMirrored)
+        transform = QTransform(-1, 0, 0, 1, upright.width(), 0) * transform;
+    return transform;
 }
 
 } // namespace nilt

@@ -12,6 +12,8 @@
 #include <QSizeF>
 #include <QString>
 
+class QTransform;
+
 namespace nilt {
 
 // The payload of a text layer: the text with its character and paragraph
@@ -38,6 +40,12 @@ struct ImageEditorTextContent {
     ImageEditorTextCase textCase = ImageEditorTextCase::original;
     bool truncatesOverflow = false;
     ImageEditorTextVerticalAlignment verticalAlignment = ImageEditorTextVerticalAlignment::top;
+    // How the layer shows the upright text block: mirrored across its
+    // vertical axis first, then turned clockwise by quarter turns (kept in
+    // 0...3). A canvas rotation or flip turns text this way, so it keeps its
+    // words, size and line breaks.
+    int quarterTurns = 0;
+    bool isMirrored = false;
 
     static constexpr double layerPadding = 4;
     static constexpr double maximumBoxDimension = 12000;
@@ -71,10 +79,24 @@ struct ImageEditorTextContent {
     // 0 for point text.
     [[nodiscard]] double measuredHeight() const;
     [[nodiscard]] BoxOverflow boxOverflow() const;
-    // The layer bitmap size that holds the text with its padding.
+    // The layer bitmap size that holds the text with its padding, turned
+    // with the text.
     [[nodiscard]] QSizeF measuredSize() const;
-    // Where the text is drawn inside a bitmap of `size`.
+    // Where the upright text is laid out for a layer bitmap of `size`, in
+    // the upright block's coordinates (the bitmap's when not turned).
     [[nodiscard]] QRectF layoutRect(QSizeF size) const;
+
+    // The quarter turns in 0...3 whatever was stored.
+    [[nodiscard]] int normalizedQuarterTurns() const { return ((quarterTurns % 4) + 4) % 4; }
+    [[nodiscard]] bool isTurned() const { return normalizedQuarterTurns() != 0 || isMirrored; }
+    // The upright block's size for a layer bitmap of `size`, and the other
+    // way round: the sides swap for an odd number of quarter turns.
+    [[nodiscard]] QSizeF uprightSize(QSizeF size) const
+    {
+        return normalizedQuarterTurns() % 2 == 1 ? size.transposed() : size;
+    }
+    // Maps the upright block's coordinates onto a layer bitmap of `size`.
+    [[nodiscard]] QTransform orientation(QSizeF size) const;
 
     // Exact comparison of every field (points compared exactly, not fuzzily).
     friend bool operator==(const ImageEditorTextContent& a, const ImageEditorTextContent& b);

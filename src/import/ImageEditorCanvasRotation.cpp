@@ -1,6 +1,7 @@
 #include "import/ImageEditorCanvasRotation.h"
 
 #include "document/ImageEditorSliceTransforms.h"
+#include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/import/ImageEditorResizeTargets.h"
@@ -61,6 +62,26 @@ QPointF transformedPoint(QPointF p, Transform transform, QSizeF size)
     return p;
 }
 
+// The turn of a text layer composed with the canvas's: the new turn is the
+// canvas transform after the old one (a mirror reverses the turn).
+void turnText(ImageEditorTextContent& content, Transform transform)
+{
+    const int turns = content.normalizedQuarterTurns();
+    switch (transform) {
+    case Transform::clockwise90: content.quarterTurns = (turns + 1) % 4; return;
+    case Transform::counterclockwise90: content.quarterTurns = (turns + 3) % 4; return;
+    case Transform::rotate180: content.quarterTurns = (turns + 2) % 4; return;
+    case Transform::flipHorizontal:
+        content.quarterTurns = (4 - turns) % 4;
+        content.isMirrored = !content.isMirrored;
+        return;
+    case Transform::flipVertical:
+        content.quarterTurns = (6 - turns) % 4;
+        content.isMirrored = !content.isMirrored;
+        return;
+    }
+}
+
 // The points a layer is drawn from follow its pixels: a shape's path and
 // the vector mask are redrawn from them at the transformed image's size.
 void transformContent(ImageEditorLayer& layer, Transform transform, QSizeF imageSize)
@@ -72,6 +93,13 @@ void transformContent(ImageEditorLayer& layer, Transform transform, QSizeF image
         ImageEditorShapeContent content = shape->content;
         mapShapePoints(content, map);
         layer.kind = ImageEditorLayerKind::Shape{std::move(content)};
+    }
+    if (const auto* text = layer.kind.get<ImageEditorLayerKind::Text>()) {
+        // Text keeps its words and layout and is shown turned, rather than
+        // laid out again in the turned box.
+        ImageEditorTextContent content = text->content;
+        turnText(content, transform);
+        layer.kind = ImageEditorLayerKind::Text{std::move(content)};
     }
 }
 

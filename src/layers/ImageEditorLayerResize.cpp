@@ -202,7 +202,8 @@ bool applyTextBoxResize(ImageEditorViewModel& viewModel, const QRectF& rect)
     if (!isValidLayerPixelSize(rect.width(), rect.height()))
         return false;
     ImageEditorTextContent content = startContent;
-    const QSizeF box = ImageEditorTextBoxGeometry::boxSize(rect);
+    // The box is the upright text's: a turned layer's sides are swapped.
+    const QSizeF box = content.uprightSize(ImageEditorTextBoxGeometry::boxSize(rect));
     content.boxWidth = box.width();
     content.boxHeight = box.height();
     ImageEditorLayer copy = *layer;

@@ -90,6 +90,9 @@ bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_
         // Several layers share the style but each keeps its own words.
         if (targets.size() > 1)
             content.text = current->text;
+        // A turned layer stays turned through a re-text.
+        content.quarterTurns = current->quarterTurns;
+        content.isMirrored = current->isMirrored;
         const QSizeF size = content.measuredSize();
         ImageEditorDocument document = viewModel.document.get();
         ImageEditorLayer& layer = document.layers[index];

@@ -6,13 +6,18 @@
 #include "document/ImageEditorSelection.h"
 #include "paint/ImageEditorGradientOverlayCanvasEdits.h"
 #include "platform/L10n.h"
+#include "ui/controls/ImageEditorColorPanel.h"
+#include "ui/controls/ImageEditorColorWell.h"
 #include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
+
+#include <array>
 
 namespace nilt {
 namespace {
@@ -29,9 +34,20 @@ void keepShot(QWidget& widget, const QString& name)
     widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-// A percentage field's identifier names its text field.
+// A percentage field's identifier names its text field. A field the bar
+// had no room for is reached through the bar's overflow menu, as a user
+// would.
 void typeInto(QLineEdit& field, const QString& text)
 {
+    if (!field.isVisible()) {
+        // The overflow panel is a popup window of the overflow button.
+        auto* overflow = qobject_cast<QAbstractButton*>(field.window()->parentWidget());
+        ASSERT_TRUE(overflow && overflow->isVisible());
+        ASSERT_EQ(overflow->objectName(), QStringLiteral("image-editor-options-overflow"));
+        overflow->click();
+        settle();
+        ASSERT_TRUE(field.isVisible());
+    }
     field.setFocus();
     settle();
     field.selectAll();
@@ -150,6 +166,34 @@ TEST(OptionsBarRowsWindow, TheBrushPresetMenuAppliesAPresetAndItsTitleFollowsThe
     EXPECT_EQ(f.model().brush.customBrushPresets.get()[0].size, 50);
     emit menu->aboutToShow();
     EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("image-editor-brush-preset-command-delete")));
+}
+
+TEST(OptionsBarRowsWindow, ThePatternColourRowSetsThePatternColourWithoutAlpha)
+{
+    test::LeftoversWindow f;
+    f.model().tool.selectedTool = ImageEditorTool::patchTool;
+    f.model().selectionSettings.patchPatternContent.modify([](ImageEditorPatternFillContent& content) {
+        content.red = 0.2;
+        content.green = 0.4;
+        content.blue = 0.6;
+        content.opacity = 0.5;
+    });
+    settle();
+    auto* well = f.view().rootLayout()->toolOptions()->findChild<ImageEditorColorWellControl*>(
+        QStringLiteral("image-editor-patch-pattern-color"));
+    ASSERT_TRUE(well);
+    EXPECT_EQ(well->color(), (RGBAColor{0.2, 0.4, 0.6, 1})) << "shown opaque, whatever the pattern's opacity";
+    EXPECT_EQ(well->focusPolicy(), Qt::NoFocus);
+
+    well->activateColorPanel();
+    ImageEditorColorPanel::shared().userDidPickColor(QColor(255, 0, 0, 64));
+    settle();
+    const ImageEditorPatternFillContent& content = f.model().selectionSettings.patchPatternContent.get();
+    EXPECT_EQ((std::array{content.red, content.green, content.blue}), (std::array{1.0, 0.0, 0.0}));
+    EXPECT_EQ(content.opacity, 0.5) << "the picked alpha is dropped";
+    EXPECT_EQ(well->color(), (RGBAColor{1, 0, 0, 1}));
+    EXPECT_TRUE(f.model().undoStack.empty()) << "a setting, not an edit";
+    ImageEditorColorPanel::shared().close();
 }
 
 TEST(OptionsBarRowsWindow, UsePatternPatchesTheSelectionAsOneStep)

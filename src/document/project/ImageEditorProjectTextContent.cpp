@@ -30,6 +30,8 @@ ImageEditorProjectTextContent ImageEditorProjectTextContent::make(const ImageEdi
         .textCase = content.textCase,
         .truncatesOverflow = content.truncatesOverflow,
         .verticalAlignment = content.verticalAlignment,
+        .quarterTurns = content.normalizedQuarterTurns(),
+        .isMirrored = content.isMirrored,
     };
 }
 
@@ -43,7 +45,8 @@ bool operator==(const ImageEditorProjectTextContent& a, const ImageEditorProject
         && a.alignment == b.alignment && a.leftIndent == b.leftIndent && a.rightIndent == b.rightIndent
         && a.firstLineIndent == b.firstLineIndent && a.paragraphSpacing == b.paragraphSpacing
         && a.textCase == b.textCase && a.truncatesOverflow == b.truncatesOverflow
-        && a.verticalAlignment == b.verticalAlignment;
+        && a.verticalAlignment == b.verticalAlignment && a.quarterTurns == b.quarterTurns
+        && a.isMirrored == b.isMirrored;
 }
 
 ImageEditorTextContent textContent(const ImageEditorProjectTextContent& projectText)
@@ -70,6 +73,8 @@ ImageEditorTextContent textContent(const ImageEditorProjectTextContent& projectT
     content.textCase = projectText.textCase.value_or(ImageEditorTextCase::original);
     content.truncatesOverflow = projectText.truncatesOverflow.value_or(false);
     content.verticalAlignment = projectText.verticalAlignment.value_or(ImageEditorTextVerticalAlignment::top);
+    content.quarterTurns = int(((projectText.quarterTurns % 4) + 4) % 4);
+    content.isMirrored = projectText.isMirrored;
     return content;
 }
 
@@ -106,6 +111,10 @@ QJsonObject toJson(const ImageEditorProjectTextContent& content)
     insertCase("textCase", content.textCase);
     insert("truncatesOverflow", content.truncatesOverflow);
     insertCase("verticalAlignment", content.verticalAlignment);
+    if (content.quarterTurns != 0)
+        object.insert(QStringLiteral("quarterTurns"), double(content.quarterTurns));
+    if (content.isMirrored)
+        object.insert(QStringLiteral("isMirrored"), true);
     return object;
 }
 
@@ -137,6 +146,8 @@ std::expected<ImageEditorProjectTextContent, QString> fromJson<ImageEditorProjec
     reader.optional(QLatin1String("textCase"), content.textCase);
     reader.optional(QLatin1String("truncatesOverflow"), content.truncatesOverflow);
     reader.optional(QLatin1String("verticalAlignment"), content.verticalAlignment);
+    reader.optional(QLatin1String("quarterTurns"), content.quarterTurns);
+    reader.optional(QLatin1String("isMirrored"), content.isMirrored);
     if (reader.hasError())
         return std::unexpected(*reader.error());
     return content;

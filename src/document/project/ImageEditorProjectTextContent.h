@@ -7,6 +7,7 @@
 #include "platform/JsonFields.h"
 
 #include <QJsonObject>
+#include <QtGlobal>
 #include <QPointF>
 #include <QString>
 
@@ -42,9 +43,13 @@ struct ImageEditorProjectTextContent {
     std::optional<ImageEditorTextCase> textCase;
     std::optional<bool> truncatesOverflow;
     std::optional<ImageEditorTextVerticalAlignment> verticalAlignment;
+    // The text's turn; files written before text could turn have neither
+    // key, and upright text leaves both out.
+    qint64 quarterTurns = 0;
+    bool isMirrored = false;
 
     // Every field copied and every optional one filled, so a saved text
-    // content always carries all 21 keys.
+    // content always carries all 21 keys (23 when turned).
     static ImageEditorProjectTextContent make(const ImageEditorTextContent& content);
 
     // Field by field; numbers and the point exactly.

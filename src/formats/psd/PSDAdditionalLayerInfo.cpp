@@ -6,6 +6,9 @@
 #include "formats/psd/PSDFileLayout.h"
 #include "formats/psd/PSDTextEngineData.h"
 
+#include <QSizeF>
+#include <QTransform>
+
 #include <algorithm>
 #include <cmath>
 
@@ -90,17 +93,22 @@ std::optional<QByteArray> typeToolObjectData(const ImageEditorTextContent& conte
 
     QByteArray out;
     appendUInt16(out, 1);
-    // The identity, moved to the frame's corner: peers place the text by
-    // the translation and the bounds after it.
+    // The text's own turn, moved to the frame's corner: peers place the
+    // text by the translation and the bounds after it, which are the
+    // upright text's.
     const auto finite = [](double value) { return std::isfinite(value) ? value : 0.0; };
-    for (const double value : {1.0, 0.0, 0.0, 1.0, finite(origin.x()), finite(origin.y())})
+    const QSizeF upright = content.uprightSize(QSizeF(frameWidth, frameHeight));
+    const QTransform transform = content.orientation(QSizeF(frameWidth, frameHeight))
+        * QTransform::fromTranslate(finite(origin.x()), finite(origin.y()));
+    for (const double value : {transform.m11(), transform.m12(), transform.m21(), transform.m22(),
+                               finite(transform.dx()), finite(transform.dy())})
         appendDouble(out, value);
     appendUInt16(out, 50);
     PSDDescriptors::appendVersionedDescriptor(out, u"TxLr", items);
     appendUInt16(out, 1);
     PSDDescriptors::appendVersionedDescriptor(out, u"warp", {});
-    const double height = content.boxHeight > 0 ? content.boxHeight : frameHeight;
-    const double width = content.boxWidth > 0 ? content.boxWidth : frameWidth;
+    const double height = content.boxHeight > 0 ? content.boxHeight : upright.height();
+    const double width = content.boxWidth > 0 ? content.boxWidth : upright.width();
     // Left, top, right and bottom as 32-bit integers, as files written
     // elsewhere end the block.
     const auto side = [](double value) {

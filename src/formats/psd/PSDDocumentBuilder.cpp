@@ -210,8 +210,10 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
         content.leftIndent = info.leftIndent;
         content.rightIndent = info.rightIndent;
         content.firstLineIndent = info.firstLineIndent;
+        content.quarterTurns = info.quarterTurns;
+        content.isMirrored = info.isMirrored;
         if (info.isParagraph) {
-            const QSizeF box = info.paragraphBoxSize.value_or(size);
+            const QSizeF box = info.paragraphBoxSize.value_or(content.uprightSize(size));
             content.boxWidth = box.width();
             content.boxHeight = box.height();
         }

@@ -72,6 +72,10 @@ struct PSDTextLayerInfo {
     // The text's bounds on the canvas, where the block gives them: what a
     // text layer without pixels is placed by.
     std::optional<QRectF> canvasBounds;
+    // The turn the block's transform gives the text, when it is a quarter
+    // turn or mirror of it; other transforms read as upright text.
+    int quarterTurns = 0;
+    bool isMirrored = false;
 
     friend bool operator==(const PSDTextLayerInfo&, const PSDTextLayerInfo&) = default;
 };

@@ -5,14 +5,34 @@
 
 #include <QLocale>
 #include <QStringDecoder>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace nilt::ImageEditorPSDCodec {
 
 namespace {
+
+// The quarter turns (clockwise) and mirror whose matrix the four linear
+// terms are, the mirror acting first; nothing for any other matrix.
+std::optional<std::pair<int, bool>> orthogonalTurn(double xx, double xy, double yx, double yy)
+{
+    const QTransform turns[] = {QTransform(), QTransform(0, 1, -1, 0, 0, 0), QTransform(-1, 0, 0, -1, 0, 0),
+                                QTransform(0, -1, 1, 0, 0, 0)};
+    for (const bool mirrored : {false, true}) {
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const QTransform t = mirrored ? QTransform(-1, 0, 0, 1, 0, 0) * turns[quarter] : turns[quarter];
+            const auto near = [](double a, double b) { return std::abs(a - b) < 1e-6; };
+            if (near(t.m11(), xx) && near(t.m12(), xy) && near(t.m21(), yx) && near(t.m22(), yy))
+                return std::pair{quarter, mirrored};
+        }
+    }
+    return std::nullopt;
+}
 
 bool isNumberByte(char byte)
 {
@@ -372,7 +392,10 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
         PSDReadCursor cursor(data);
         if (cursor.readUInt16() != 1)
             return std::nullopt;
-        cursor.skip(32); // xx, xy, yx, yy
+        const double xx = cursor.readDouble();
+        const double xy = cursor.readDouble();
+        const double yx = cursor.readDouble();
+        const double yy = cursor.readDouble();
         const double tx = cursor.readDouble();
         const double ty = cursor.readDouble();
         if (cursor.readUInt16() != 50)
@@ -420,8 +443,18 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
         if (bounds && bounds->width() != 0 && bounds->height() != 0)
             box = bounds->size();
         std::optional<PSDTextLayerInfo> info = textLayerInfo(plainText, style, box);
-        if (info && bounds && std::isfinite(tx) && std::isfinite(ty) && !bounds->isEmpty())
-            info->canvasBounds = bounds->translated(tx, ty);
+        if (!info)
+            return info;
+        // A quarter turn or mirror is the text's turn; the bounds are the
+        // upright text's, so the canvas bounds are the turned ones.
+        QTransform transform;
+        if (const auto turn = orthogonalTurn(xx, xy, yx, yy)) {
+            info->quarterTurns = turn->first;
+            info->isMirrored = turn->second;
+            transform = QTransform(xx, xy, yx, yy, 0, 0);
+        }
+        if (bounds && std::isfinite(tx) && std::isfinite(ty) && !bounds->isEmpty())
+            info->canvasBounds = transform.mapRect(*bounds).translated(tx, ty);
         return info;
     } catch (const PSDCodecFailure&) {
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QStringList>
 #include <QTextBoundaryFinder>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -500,6 +501,20 @@ QString svgLayerTransform(const ImageEditorLayer& layer, double w, double h)
         + svgNumber(frame.height() / h) + u' ' + svgNumber(frame.left()) + u' ' + svgNumber(frame.top()) + u')';
 }
 
+// Turned text is written upright and turned by its transform, so it stays
+// text a reader can edit.
+QString svgTextTransform(const ImageEditorTextContent& content, const ImageEditorLayer& layer, double w, double h)
+{
+    if (!content.isTurned())
+        return svgLayerTransform(layer, w, h);
+    const QRectF frame = layer.frame;
+    const QTransform transform = content.orientation(QSizeF(w, h))
+        * QTransform(frame.width() / w, 0, 0, frame.height() / h, frame.left(), frame.top());
+    return QStringLiteral("matrix(") + svgNumber(transform.m11()) + u' ' + svgNumber(transform.m12()) + u' '
+        + svgNumber(transform.m21()) + u' ' + svgNumber(transform.m22()) + u' ' + svgNumber(transform.dx()) + u' '
+        + svgNumber(transform.dy()) + u')';
+}
+
 QString svgLayerPoint(const ImageEditorLayer& layer, QPointF point)
 {
     const QRectF frame = layer.frame;
@@ -683,7 +698,7 @@ QString svgTextElement(const ImageEditorTextContent& content, const ImageEditorL
         + attribute("font-style", content.isItalic ? QStringLiteral("italic") : QStringLiteral("normal"))
         + attribute("letter-spacing", svgNumber(content.characterSpacing)) + attribute("text-decoration", decoration)
         + attribute("fill", hex) + attribute("fill-opacity", svgNumber(alpha * layer.opacity))
-        + attribute("transform", svgLayerTransform(layer, w, h))
+        + attribute("transform", svgTextTransform(content, layer, w, h))
         + attribute("data-nilt-text-case", rawName(content.textCase))
         + attribute("data-nilt-vertical-alignment", rawName(content.verticalAlignment)) + u'>' + spans
         + QStringLiteral("</text>");

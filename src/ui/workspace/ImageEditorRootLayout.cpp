@@ -5,6 +5,7 @@
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/commands/ImageEditorTopBar.h"
 #include "ui/panels/ImageEditorStatusReadouts.h"
+#include "ui/panels/options-bar/ImageEditorComponentLibraryModeBar.h"
 #include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
 #include "ui/panels/sidebar/ImageEditorLeftSidebarContent.h"
 #include "ui/workspace/EditorDivider.h"

@@ -92,6 +92,31 @@ TEST(ProjectTextContent, SavedContentCarriesAllKeysAndRoundTripsUnclamped)
     EXPECT_LE(textContent(*back).font().pointSizeF(), ImageEditorTextContent::maximumFontSize);
 }
 
+TEST(ProjectTextContent, ATurnIsStoredAndReadBackAndOlderFilesStayUpright)
+{
+    ImageEditorTextContent content;
+    content.text = QStringLiteral("Hello wide text");
+    content.quarterTurns = 3;
+    content.isMirrored = true;
+    const QJsonObject json = toJson(ImageEditorProjectTextContent::make(content));
+    EXPECT_EQ(json.value(u"quarterTurns").toDouble(), 3);
+    EXPECT_TRUE(json.value(u"isMirrored").toBool());
+    const auto back = fromJson<ImageEditorProjectTextContent>(json);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(textContent(*back), content);
+
+    // A file from before text could turn, and a turn out of range, read as
+    // a turn the text can show; a fractional turn is refused.
+    const auto older = fromJson<ImageEditorProjectTextContent>(parse(minimalText));
+    ASSERT_TRUE(older.has_value());
+    EXPECT_FALSE(textContent(*older).isTurned());
+    QJsonObject wide = parse(minimalText);
+    wide.insert(u"quarterTurns", -3);
+    EXPECT_EQ(textContent(*fromJson<ImageEditorProjectTextContent>(wide)).quarterTurns, 1);
+    wide.insert(u"quarterTurns", 1.5);
+    EXPECT_FALSE(fromJson<ImageEditorProjectTextContent>(wide).has_value());
+}
+
 constexpr const char* minimalShape = R"({
     "kind": "path", "fillColor": {"red": 0, "green": 0, "blue": 1, "alpha": 1}, "fillOpacity": 0.5,
     "strokeColor": {"red": 1, "green": 1, "blue": 1, "alpha": 1}, "strokeWidth": 2, "strokeOpacity": 1,

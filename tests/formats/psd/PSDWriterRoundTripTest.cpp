@@ -6,7 +6,10 @@
 #include "formats/psd/PSDDocumentBuilder.h"
 #include "formats/psd/PSDTextEngineData.h"
 
+#include <QDataStream>
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace nilt {
 namespace {
@@ -291,6 +294,48 @@ TEST(PSDWriterRoundTrip, SmoothedCornersStayAPathOfTheirOutline)
     EXPECT_EQ(back->shapeContent()->kind, ImageEditorShapeKind::path);
     EXPECT_EQ(back->shapeContent()->strokePosition, ImageEditorStrokePosition::outside);
     EXPECT_EQ(back->frame, QRectF(5, 5, 20, 20));
+}
+
+TEST(PSDWriterRoundTrip, TurnedTextCarriesItsTurnInTheTypeToolTransform)
+{
+    const auto header = [](const QByteArray& data) {
+        QDataStream stream(data);
+        stream.setByteOrder(QDataStream::BigEndian);
+        stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+        quint16 version = 0;
+        stream >> version;
+        std::array<double, 6> matrix{};
+        for (double& value : matrix)
+            stream >> value;
+        return matrix;
+    };
+    const auto bounds = [](const QByteArray& data) {
+        QDataStream stream(data.right(16));
+        std::array<qint32, 4> sides{};
+        for (qint32& side : sides)
+            stream >> side;
+        return sides;
+    };
+    ImageEditorTextContent content;
+    content.text = QStringLiteral("Hello wide text");
+    const QByteArray upright = *ImageEditorPSDCodec::typeToolObjectData(content, 200, 40, QPointF(10, 20));
+    EXPECT_EQ(header(upright), (std::array{1.0, 0.0, 0.0, 1.0, 10.0, 20.0}));
+
+    // A quarter turn clockwise: the layer is 40 wide and 200 tall, the
+    // text's own bounds stay those of the upright line.
+    content.quarterTurns = 1;
+    const QByteArray turned = *ImageEditorPSDCodec::typeToolObjectData(content, 40, 200, QPointF(10, 20));
+    EXPECT_EQ(header(turned), (std::array{0.0, 1.0, -1.0, 0.0, 50.0, 20.0}));
+    EXPECT_EQ(bounds(turned), (std::array<qint32, 4>{0, 0, 200, 40}));
+    // Our reader takes the turn back, and places the text by its turned
+    // bounds.
+    const std::optional<PSDTextLayerInfo> read = ImageEditorPSDCodec::readTypeToolObject(turned);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text, content.text);
+    EXPECT_EQ(read->quarterTurns, 1);
+    EXPECT_FALSE(read->isMirrored);
+    EXPECT_EQ(read->canvasBounds, QRectF(10, 20, 40, 200));
+    EXPECT_EQ(ImageEditorPSDCodec::readTypeToolObject(upright)->quarterTurns, 0);
 }
 
 } // namespace

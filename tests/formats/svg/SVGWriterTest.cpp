@@ -423,5 +423,27 @@ TEST(SVGWriterText, LinesIndentsSmallCapsAndEscaping)
     EXPECT_TRUE(svgTextElement(text({}), textLayer(text({}))).contains(QStringLiteral("dy=\"0\"></tspan></text>")));
 }
 
+TEST(SVGWriterText, TurnedTextIsWrittenUprightAndTurnedByItsTransform)
+{
+    ImageEditorTextContent content = text(QStringLiteral("Hello wide text"));
+    const QString upright = svgTextElement(content, textLayer(content));
+    EXPECT_EQ(attributeOf(upright, QStringLiteral("text"), "transform"), QStringLiteral("matrix(1 0 0 1 0 0)"));
+
+    content.quarterTurns = 1;
+    ImageEditorLayer layer = ImageEditorLayer::textLayer(QStringLiteral("Text"), content, QSizeF(100, 200));
+    layer.frame = QRectF(10, 20, 100, 200);
+    const QString turned = svgTextElement(content, layer);
+    EXPECT_EQ(attributeOf(turned, QStringLiteral("text"), "transform"), QStringLiteral("matrix(0 1 -1 0 110 20)"));
+    // Laid out as the upright 200 x 100 block, so the line is not wrapped.
+    EXPECT_EQ(attributeOf(turned, QStringLiteral("tspan"), "x"), attributeOf(upright, QStringLiteral("tspan"), "x"));
+    EXPECT_EQ(turned.count(QStringLiteral("<tspan")), 1);
+
+    content.quarterTurns = 0;
+    content.isMirrored = true;
+    layer = textLayer(content);
+    EXPECT_EQ(attributeOf(svgTextElement(content, layer), QStringLiteral("text"), "transform"),
+              QStringLiteral("matrix(-1 0 0 1 200 0)"));
+}
+
 } // namespace
 } // namespace nilt

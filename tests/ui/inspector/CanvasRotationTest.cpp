@@ -3,9 +3,11 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "import/ImageEditorCanvasRotation.h"
 #include "platform/L10n.h"
+#include "vector/ImageEditorTextLayerEdits.h"
 #include "render/ImageEditorLayerContent.h"
 
 #include <QImage>
@@ -133,6 +135,104 @@ TEST(CanvasRotation, RoundTripsGiveBackTheDocumentAndUndoRestoresIt)
     f.viewModel->undo();
     EXPECT_EQ(f.viewModel->document.get().canvasSize, QSizeF(1000, 600));
     EXPECT_EQ(f.layer().frame, QRectF(100, 50, 200, 100));
+}
+
+// How many pixels of two renders differ clearly in coverage from every
+// pixel around them in the other, and how many carry ink at all: turned
+// text is rasterised through its turn, so a glyph edge may land a pixel
+// over, never a letter.
+std::pair<int, int> coverageDifference(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    int inked = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const int alpha = qAlpha(a.pixel(x, y));
+            inked += alpha > 0 || qAlpha(b.pixel(x, y)) > 0;
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx)
+                    matched = b.valid(x + dx, y + dy) && std::abs(alpha - qAlpha(b.pixel(x + dx, y + dy))) <= 128;
+            differing += !matched;
+        }
+    return {differing, inked};
+}
+
+TEST(CanvasRotation, TextTurnsWithTheCanvasKeepingItsWordsSizeAndLines)
+{
+    ImageEditorTextContent text;
+    text.text = QStringLiteral("Hello wide text");
+    text.fontSize = 24;
+    text.point = QPointF(ImageEditorTextContent::layerPadding, ImageEditorTextContent::layerPadding);
+    const QSizeF upright = text.measuredSize();
+    ASSERT_GT(upright.width(), 2 * upright.height());
+    struct Case {
+        Transform transform;
+        int quarterTurns;
+        bool isMirrored;
+    };
+    const Case cases[] = {
+        {Transform::clockwise90, 1, false},    {Transform::counterclockwise90, 3, false},
+        {Transform::rotate180, 2, false},      {Transform::flipHorizontal, 0, true},
+        {Transform::flipVertical, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.transform));
+        Fixture f;
+        ImageEditorLayer layer = ImageEditorLayer::textLayer(QStringLiteral("Hello"), text, upright);
+        layer.frame = QRectF(QPointF(120, 80), upright);
+        const QImage uprightPixels = contentImage(layer).bitmap;
+        ImageEditorDocument document = f.viewModel->document.get();
+        document.layers.push_back(layer);
+        f.viewModel->document = std::move(document);
+
+        ASSERT_TRUE(applyCanvasOrthogonalTransform(*f.viewModel, c.transform, QStringLiteral("Turn")));
+        const std::optional<ImageEditorTextContent> turned = f.layer().textContent();
+        ASSERT_TRUE(turned);
+        EXPECT_EQ(turned->text, text.text);
+        EXPECT_EQ(turned->fontSize, text.fontSize);
+        EXPECT_EQ(turned->boxWidth, 0); // still point text: one line, never wrapped
+        EXPECT_EQ(turned->quarterTurns, c.quarterTurns);
+        EXPECT_EQ(turned->isMirrored, c.isMirrored);
+        EXPECT_EQ(turned->uprightSize(f.layer().frame.size()), upright);
+        EXPECT_EQ(turned->measuredSize(), f.layer().frame.size());
+
+        // The layer draws what the upright layer drew, turned.
+        const QImage expected = orthogonallyTransformedImage(PlatformImage(uprightPixels), c.transform)->bitmap;
+        const QImage drawn = contentImage(f.layer()).bitmap;
+        ASSERT_EQ(drawn.size(), expected.size());
+        const auto [differing, inked] = coverageDifference(drawn, expected);
+        EXPECT_GT(inked, 100);
+        EXPECT_LE(differing, inked / 50);
+    }
+}
+
+TEST(CanvasRotation, TurnedTextComesBackUprightAndKeepsItsTurnThroughAReText)
+{
+    Fixture f;
+    ImageEditorTextContent text;
+    text.text = QStringLiteral("Hello\nwide text");
+    ImageEditorLayer layer = ImageEditorLayer::textLayer(QStringLiteral("Hello"), text, text.measuredSize());
+    layer.frame = QRectF(QPointF(10, 10), text.measuredSize());
+    ImageEditorDocument document = f.viewModel->document.get();
+    document.layers.push_back(layer);
+    document.selectedLayerIDs = {layer.id};
+    f.viewModel->document = std::move(document);
+    ASSERT_TRUE(rotateCanvasClockwise(*f.viewModel));
+    ASSERT_TRUE(flipCanvasHorizontal(*f.viewModel));
+    ASSERT_TRUE(rotateCanvasClockwise(*f.viewModel));
+    ASSERT_TRUE(flipCanvasHorizontal(*f.viewModel));
+    EXPECT_EQ(*f.layer().textContent(), text);
+
+    ASSERT_TRUE(rotateCanvasCounterclockwise(*f.viewModel));
+    f.viewModel->textTool.textSize = text.fontSize;
+    f.viewModel->textTool.textValue = QStringLiteral("Hello\nwide text!");
+    ASSERT_TRUE(updateTextLayers(*f.viewModel, f.layer().id));
+    const ImageEditorTextContent retexted = *f.layer().textContent();
+    EXPECT_EQ(retexted.text, u"Hello\nwide text!");
+    EXPECT_EQ(retexted.quarterTurns, 3);
+    EXPECT_EQ(f.layer().frame.size(), retexted.measuredSize());
+    EXPECT_GT(f.layer().frame.height(), f.layer().frame.width());
 }
 
 TEST(CanvasRotation, ALayerThatCannotFollowRefusesTheWholeTurn)

@@ -54,6 +54,11 @@ TEST_F(InspectorRestWindow, QuickTransformButtonsTurnAndMirrorTheWholeDocument)
     pixels.frame = QRectF(10, 20, 200, 100);
     // Nothing selected: the row acts on the document all the same.
     const QUuid id = addLayer(pixels, false);
+    ImageEditorTextContent words;
+    words.text = QStringLiteral("Hello wide text");
+    ImageEditorLayer text = ImageEditorLayer::textLayer(QStringLiteral("Hello"), words, words.measuredSize());
+    text.frame = QRectF(QPointF(20, 200), words.measuredSize());
+    const QUuid textID = addLayer(text, false);
     auto* row = find<QWidget>(QStringLiteral("image-editor-inspector-quick-transform"));
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->isVisible());
@@ -68,6 +73,12 @@ TEST_F(InspectorRestWindow, QuickTransformButtonsTurnAndMirrorTheWholeDocument)
     EXPECT_EQ(viewModel->document.get().canvasSize, QSizeF(300, 400));
     EXPECT_EQ(layer(id)->frame, QRectF(180, 10, 100, 200));
     EXPECT_EQ(lastHistoryTitle(), L10n::string(QStringLiteral("imageEditor.history.rotateClockwise")));
+    // The text turns with the canvas: same words on one line, in the turned box.
+    const std::optional<ImageEditorTextContent> turned = layer(textID)->textContent();
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->text, words.text);
+    EXPECT_EQ(turned->quarterTurns, 1);
+    EXPECT_EQ(layer(textID)->frame.size(), words.measuredSize().transposed());
     QTest::mouseClick(rotate, Qt::LeftButton);
     settle();
     EXPECT_EQ(viewModel->document.get().canvasSize, QSizeF(400, 300));

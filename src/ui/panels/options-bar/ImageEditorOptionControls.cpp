@@ -1,6 +1,7 @@
 #include "ui/panels/options-bar/ImageEditorOptionControls.h"
 
 #include "ui/controls/ImageEditorTypedValueField.h"
+#include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorFonts.h"
 #include "workspace/ImageEditorTheme.h"
 
@@ -11,6 +12,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStandardItemModel>
@@ -286,6 +288,25 @@ QLabel* label(QWidget* parent, const QString& text, bool secondary, int points)
         label->setPalette(palette);
     }
     return label;
+}
+
+QIcon whiteSymbol(const QString& symbol)
+{
+    return niltSymbolIcon(symbol, Qt::white);
+}
+
+QToolButton* menuButton(QWidget* parent, const QString& identifier, const QString& helpKey)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(identifier);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setFont(editorSystemFont(11, QFont::DemiBold));
+    button->setToolTip(L10n::string(helpKey));
+    button->setMenu(new QMenu(button));
+    return button;
 }
 
 } // namespace nilt::ImageEditorOptionControls

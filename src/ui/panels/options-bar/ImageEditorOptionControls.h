@@ -14,8 +14,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QIcon;
 class QLabel;
 class QSlider;
+class QToolButton;
 
 namespace nilt {
 
@@ -116,6 +118,13 @@ QLabel* label(QWidget* parent, const QString& text, bool secondary = false, int 
 
 // The common tail of every control: no focus, tooltip, hint, identifier.
 void applyTexts(QWidget& widget, const ImageEditorOptionTexts& texts);
+
+// A symbol drawn in white, as the bar's dark buttons show them.
+[[nodiscard]] QIcon whiteSymbol(const QString& symbol);
+
+// A titled menu button of the bar (distribute, marquee shape): borderless,
+// never focused, opening its menu on a press.
+QToolButton* menuButton(QWidget* parent, const QString& identifier, const QString& helpKey);
 
 } // namespace ImageEditorOptionControls
 

@@ -8,8 +8,9 @@
 #include <optional>
 #include <vector>
 
+class QFrame;
 class QHBoxLayout;
-class QLabel;
+class QToolButton;
 
 namespace nilt {
 
@@ -39,6 +40,11 @@ protected:
 
 private:
     void placeStrip();
+    // The index of the first control that does not fit the bar's width and
+    // goes to the overflow menu; the count of controls when all fit.
+    [[nodiscard]] int firstOverflowingItem() const;
+    // The "»" button at `index` of the row (-1: its end) and its panel.
+    void buildOverflowMenu(int index);
     [[nodiscard]] ImageEditorOptionsBarConditions currentConditions() const;
     void rebuild(const ImageEditorOptionsBarConditions& conditions);
     void build(ImageEditorOptionsBarElement element, ImageEditorTool tool);
@@ -52,6 +58,7 @@ private:
     void buildGradientOverlayMidpointField();
     void buildPatchRow();
     void buildPatchPatternMenu();
+    QWidget* buildPatchPatternColorRow(QWidget* panel);
     void buildSpongeRow();
     void buildToneRow();
     void buildSmudgeRow();
@@ -70,34 +77,21 @@ private:
     void buildUndoRedoButtons();
 
     ImageEditorView& editorView_;
-    // The controls keep their own size: the strip is as wide as they need,
-    // or as the bar when that is wider, and a narrow bar clips its trailing
-    // end instead of squeezing them.
+    // The controls keep their own size. Those that do not fit the bar move,
+    // from the trailing end, into the panel of the "»" button before undo
+    // and redo, and come back when there is room again.
     QWidget* strip_;
     QHBoxLayout* row_;
+    std::vector<QWidget*> items_;         // the row's controls, in order
+    std::vector<QWidget*> trailingItems_; // undo and redo, always shown
+    QToolButton* overflowButton_ = nullptr;
+    QFrame* overflowPanel_ = nullptr;
+    int firstOverflowed_ = 0;
+    int naturalWidth_ = 0;
     ImageEditorOptionControlUpdates updates_;
     std::vector<ImageEditorOptionsBarElement> elements_;
     std::optional<ImageEditorOptionsBarConditions> builtConditions_;
     int buildCount_ = 0;
-};
-
-// The component library's row in the options bar, shown instead of the tool
-// options while the left sidebar shows the components tab: the mode label,
-// the hint or the selected component's kind, and undo and redo.
-class ImageEditorComponentLibraryModeBar : public QWidget {
-    Q_OBJECT
-public:
-    explicit ImageEditorComponentLibraryModeBar(ImageEditorView& editorView, QWidget* parent = nullptr);
-
-    void refresh();
-
-private:
-    ImageEditorView& editorView_;
-    QLabel* modeLabel_;
-    QLabel* subtitle_;
-    QWidget* divider_;
-    QLabel* kindTitle_;
-    ImageEditorOptionControlUpdates updates_;
 };
 
 } // namespace nilt

@@ -160,6 +160,26 @@ TEST(CanvasTextEditorPlacement, TheStackCentreIsTheOriginPlusHalfTheBox)
     EXPECT_NEAR(placement->stackCenter.y(), 10 + 74 + 32, 1e-9);
 }
 
+TEST(CanvasTextEditorPlacement, TextTurnedAQuarterIsEditedUprightOverTheMiddleOfItsLayer)
+{
+    test::OverlaysFixture fixture;
+    ImageEditorTextContent content;
+    content.text = QStringLiteral("Hello wide text");
+    content.quarterTurns = 1;
+    ImageEditorLayer layer = ImageEditorLayer::textLayer(QStringLiteral("Text"), content, QSizeF(40, 200));
+    layer.frame = QRectF(300, 100, 40, 200);
+    ImageEditorViewState state;
+    state.canvasTextEditingLayerID = fixture.addSelectedLayer(layer);
+    state.canvasTextEditingOrigin = layer.frame.topLeft();
+    // Shown at 2 points a pixel from the view's corner.
+    const QSizeF canvas = fixture.model().document.get().canvasSize;
+    const QRectF shown(0, 0, canvas.width() * 2, canvas.height() * 2);
+    const auto placement = ImageEditorCanvasTextOverlaysGeometry::editorPlacement(fixture.model(), state, shown);
+    ASSERT_TRUE(placement);
+    EXPECT_EQ(placement->boxSize, QSizeF(400, 80)) << "the upright 200 x 40 block";
+    EXPECT_EQ(placement->stackCenter, QPointF(640, 400)) << "the layer's middle";
+}
+
 TEST(TextBoxOverflow, OnlyAParagraphBoxThatIsTooShortOverflows)
 {
     test::OverlaysFixture fixture;

@@ -6,6 +6,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "platform/L10n.h"
+#include "ui/panels/options-bar/ImageEditorComponentLibraryModeBar.h"
 #include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
 #include "ui/panels/sidebar/ImageEditorLeftSidebarContent.h"
 #include "ui/panels/sidebar/ImageEditorQuickMaskOptionsPopover.h"
@@ -157,25 +158,79 @@ TEST(OptionsBarWidgets, AValueChangeUpdatesTheBuiltRowsInPlaceAndARefreshWritesN
     EXPECT_DOUBLE_EQ(w.viewModel->brush.opacity.get(), 0.05);
 }
 
-TEST(OptionsBarWidgets, ANarrowWindowClipsTheBarInsteadOfSqueezingItsControls)
+// Whether a control of the bar shows inside the bar's own width.
+bool showsWithinBar(const Window& w, const QWidget* control)
+{
+    if (!control->isVisibleTo(&w.bar()))
+        return false;
+    const QPoint left = control->mapTo(&w.bar(), QPoint(0, 0));
+    return left.x() >= 0 && left.x() + control->width() <= w.bar().width();
+}
+
+TEST(OptionsBarWidgets, ANarrowWindowMovesTrailingControlsIntoTheOverflowMenu)
 {
     Window w;
     w.clickRail(T::brush);
     w.view->resize(700, 900);
     settle();
     ASSERT_LT(w.bar().width(), w.bar().sizeHint().width());
-    for (const char* name : {"image-editor-option-size", "image-editor-option-opacity"}) {
+    auto* overflow = w.inBar<QAbstractButton>(QStringLiteral("image-editor-options-overflow"));
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_TRUE(showsWithinBar(w, overflow));
+    QWidget* panel = w.inBar(QStringLiteral("image-editor-options-overflow-panel"));
+    ASSERT_NE(panel, nullptr);
+    // The leading controls keep their own size; undo stays at the end.
+    for (const char* name : {"image-editor-selected-tool", "image-editor-option-size", "image-editor-options-undo",
+                             "image-editor-options-redo"}) {
         QWidget* control = w.inBar(QString::fromLatin1(name));
         ASSERT_NE(control, nullptr) << name;
+        EXPECT_TRUE(showsWithinBar(w, control)) << name;
         EXPECT_GE(control->width(), control->sizeHint().width()) << name;
     }
-    // Wide again, the undo and redo buttons return to the trailing end.
+    // What does not fit is in the menu, in the row's order, and works there.
+    QWidget* group = w.inBar(QStringLiteral("image-editor-brush-option-group"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(panel->isAncestorOf(group));
+    w.click(overflow);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(group->isVisible());
+    auto* flow = group->findChild<QSlider*>(QStringLiteral("image-editor-brush-flow-slider"));
+    ASSERT_NE(flow, nullptr);
+    flow->setValue(flow->minimum());
+    settle();
+    EXPECT_EQ(w.viewModel->brush.brushFlow.get(), 1);
+    panel->hide();
+
+    // Wide again, every control is back in the row and the menu goes.
     w.view->resize(w.bar().sizeHint().width() + 400, 900);
     settle();
+    EXPECT_FALSE(overflow->isVisibleTo(&w.bar()));
+    EXPECT_FALSE(panel->isAncestorOf(group));
+    EXPECT_TRUE(showsWithinBar(w, group));
     QWidget* undo = w.inBar(QStringLiteral("image-editor-options-undo"));
     ASSERT_NE(undo, nullptr);
     EXPECT_LE(undo->mapTo(&w.bar(), QPoint(undo->width(), 0)).x(), w.bar().width());
     EXPECT_GT(undo->mapTo(&w.bar(), QPoint(0, 0)).x(), w.bar().width() / 2);
+}
+
+TEST(OptionsBarWidgets, EveryToolsBarFitsA1280PixelWindow)
+{
+    Window w;
+    w.view->resize(1280, 800);
+    settle();
+    for (T tool : allCases<T>()) {
+        w.viewModel->tool.selectedTool = tool;
+        settle();
+        SCOPED_TRACE(toString(tool).toStdString());
+        ASSERT_EQ(w.viewModel->tool.selectedTool.get(), tool);
+        QWidget* strip = w.bar().findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(strip, nullptr);
+        for (QWidget* control : strip->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (control->isWindow() || !control->isVisibleTo(&w.bar()))
+                continue;
+            EXPECT_TRUE(showsWithinBar(w, control)) << control->objectName().toStdString();
+        }
+    }
 }
 
 // The chosen segment reads at a glance: filled with the accent, the others
