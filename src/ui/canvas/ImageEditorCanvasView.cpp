@@ -774,7 +774,7 @@ void ImageEditorCanvasView::pointerReleased(QMouseEvent* event)
     if (isToolDrag && hooks_.toolDragEnded)
         hooks_.toolDragEnded(toolDrag_);
     if (tapTaken && runsCanvasDrag_) {
-        capture.isSwiftUICanvasGestureActive = false;
+        capture.isCanvasDragActive = false;
         editorView_.updateState([](ImageEditorViewState& s) { ImageEditorCanvasGestureResets::applyCommonReset(s); });
     } else {
         reportCanvasDrag(true);
