@@ -109,40 +109,40 @@ void applyPreferenceRecords(ImageEditorBrushSettingsState& state, const ImageEdi
 
 ImageEditorBrushDynamicsPreferences brushDynamicsPreferences(const ImageEditorBrushSettingsState& state)
 {
-    return {
-        .brushSize = state.brushSize,
-        .brushHardness = state.hardness,
-        .brushFlow = state.brushFlow,
-        .brushSpacing = state.brushSpacing,
-        .pressureControlsSize = state.brushPressureControlsSize,
-        .pressureControlsOpacity = state.brushPressureControlsOpacity,
-        .pressureControlsFlow = state.brushPressureControlsFlow,
-        .pressureSensitivity = state.brushPressureSensitivity,
-        .sizeJitter = state.brushSizeJitter,
-        .angleJitter = state.brushAngleJitter,
-        .angleFollowsStrokeDirection = state.brushAngleFollowsStrokeDirection,
-        .roundnessJitter = state.brushRoundnessJitter,
-        .opacityJitter = state.brushOpacityJitter,
-        .flowJitter = state.brushFlowJitter,
-        .minimumRoundness = state.brushMinimumRoundness,
-        .scatter = state.brushScatter,
-        .scatterBothAxes = state.brushScatterBothAxes,
-        .scatterCount = state.brushScatterCount,
-        .scatterCountJitter = state.brushScatterCountJitter,
-        .noiseEnabled = state.brushNoiseEnabled,
-        .wetEdgesEnabled = state.brushWetEdgesEnabled,
-        .minimumDiameter = state.brushMinimumDiameter,
-        .minimumOpacity = state.brushMinimumOpacity,
-        .minimumFlow = state.brushMinimumFlow,
-        .tiltControlsShape = state.brushTiltControlsShape,
-        .tipRoundness = state.brushTipRoundness,
-        .tipAngleDegrees = state.brushTipAngleDegrees,
-        .smoothing = state.brushSmoothing,
-        .paintBlendMode = state.paintBlendMode,
-        .paintAirbrushEnabled = state.paintAirbrushEnabled,
-        .historyBrushBlendMode = state.historyBrushBlendMode,
-        .pencilAutoEraseEnabled = state.pencilAutoEraseEnabled,
-    };
+    ImageEditorBrushDynamicsPreferences record;
+    record.brushSize = state.brushSize;
+    record.brushHardness = state.hardness;
+    record.brushFlow = state.brushFlow;
+    record.brushSpacing = state.brushSpacing;
+    record.pressureControlsSize = state.brushPressureControlsSize;
+    record.pressureControlsOpacity = state.brushPressureControlsOpacity;
+    record.pressureControlsFlow = state.brushPressureControlsFlow;
+    record.pressureSensitivity = state.brushPressureSensitivity;
+    record.sizeJitter = state.brushSizeJitter;
+    record.angleJitter = state.brushAngleJitter;
+    record.angleFollowsStrokeDirection = state.brushAngleFollowsStrokeDirection;
+    record.roundnessJitter = state.brushRoundnessJitter;
+    record.opacityJitter = state.brushOpacityJitter;
+    record.flowJitter = state.brushFlowJitter;
+    record.minimumRoundness = state.brushMinimumRoundness;
+    record.scatter = state.brushScatter;
+    record.scatterBothAxes = state.brushScatterBothAxes;
+    record.scatterCount = state.brushScatterCount;
+    record.scatterCountJitter = state.brushScatterCountJitter;
+    record.noiseEnabled = state.brushNoiseEnabled;
+    record.wetEdgesEnabled = state.brushWetEdgesEnabled;
+    record.minimumDiameter = state.brushMinimumDiameter;
+    record.minimumOpacity = state.brushMinimumOpacity;
+    record.minimumFlow = state.brushMinimumFlow;
+    record.tiltControlsShape = state.brushTiltControlsShape;
+    record.tipRoundness = state.brushTipRoundness;
+    record.tipAngleDegrees = state.brushTipAngleDegrees;
+    record.smoothing = state.brushSmoothing;
+    record.paintBlendMode = state.paintBlendMode;
+    record.paintAirbrushEnabled = state.paintAirbrushEnabled;
+    record.historyBrushBlendMode = state.historyBrushBlendMode;
+    record.pencilAutoEraseEnabled = state.pencilAutoEraseEnabled;
+    return record;
 }
 
 ImageEditorRetouchDynamicsPreferences retouchDynamicsPreferences(const ImageEditorBrushSettingsState& state)

@@ -67,27 +67,36 @@ Choice moveCursor(bool duplicate)
     return Choice::withFlag(Kind::moveTool, duplicate);
 }
 
+// The resize cursor of a corner or edge handle, for the crop box and the
+// transform box alike (their handles share the names); nothing for others.
+template <typename BoxHandle>
+std::optional<Choice> resizeHandleCursor(BoxHandle handle)
+{
+    switch (handle) {
+    case BoxHandle::topLeft:
+    case BoxHandle::bottomRight:
+        return Choice::withFlag(Kind::diagonalResize, true);
+    case BoxHandle::topRight:
+    case BoxHandle::bottomLeft:
+        return Choice::withFlag(Kind::diagonalResize, false);
+    case BoxHandle::top:
+    case BoxHandle::bottom:
+        return Choice::system(Kind::resizeUpDown);
+    case BoxHandle::left:
+    case BoxHandle::right:
+        return Choice::system(Kind::resizeLeftRight);
+    default:
+        return std::nullopt;
+    }
+}
+
 Choice cropHandleCursor(std::optional<ImageEditorCropHandle> handle)
 {
     if (!handle)
         return Choice::system(Kind::cropCreationBoundary);
-    switch (*handle) {
-    case ImageEditorCropHandle::topLeft:
-    case ImageEditorCropHandle::bottomRight:
-        return Choice::withFlag(Kind::diagonalResize, true);
-    case ImageEditorCropHandle::topRight:
-    case ImageEditorCropHandle::bottomLeft:
-        return Choice::withFlag(Kind::diagonalResize, false);
-    case ImageEditorCropHandle::top:
-    case ImageEditorCropHandle::bottom:
-        return Choice::system(Kind::resizeUpDown);
-    case ImageEditorCropHandle::left:
-    case ImageEditorCropHandle::right:
-        return Choice::system(Kind::resizeLeftRight);
-    case ImageEditorCropHandle::move:
+    if (*handle == ImageEditorCropHandle::move)
         return Choice::system(Kind::openHand);
-    }
-    return Choice::system(Kind::cropCreationBoundary);
+    return resizeHandleCursor(*handle).value_or(Choice::system(Kind::cropCreationBoundary));
 }
 
 // The families that show the precise crosshair while Caps Lock is on.
@@ -290,21 +299,8 @@ ImageEditorCanvasCursorChoice transformTargetCursor(const ImageEditorLayerTransf
     case ImageEditorLayerTransformCursorTarget::Case::resize:
         break;
     }
-    switch (std::get<ImageEditorLayerTransformCursorTarget::Resize>(target.value).handle) {
-    case Handle::topLeft:
-    case Handle::bottomRight:
-        return Choice::withFlag(Kind::diagonalResize, true);
-    case Handle::topRight:
-    case Handle::bottomLeft:
-        return Choice::withFlag(Kind::diagonalResize, false);
-    case Handle::top:
-    case Handle::bottom:
-        return Choice::system(Kind::resizeUpDown);
-    case Handle::left:
-    case Handle::right:
-        return Choice::system(Kind::resizeLeftRight);
-    }
-    return Choice::system(Kind::arrow);
+    return resizeHandleCursor(std::get<ImageEditorLayerTransformCursorTarget::Resize>(target.value).handle)
+        .value_or(Choice::system(Kind::arrow));
 }
 
 ImageEditorCanvasCursorChoice resolve(const ImageEditorCanvasCursorInputs& in)

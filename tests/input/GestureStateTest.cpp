@@ -45,9 +45,9 @@ TEST(GestureState, EachGestureFlagCountsAndPendingStateDoesNot)
     EXPECT_TRUE(isCanvasInteractionInProgress(*viewModel, spacebar)) << "a held space bar is an interaction";
 
     ImageEditorViewState rest;
-    viewModel->canvasPointerCaptureState->isSwiftUICanvasGestureActive = true;
+    viewModel->canvasPointerCaptureState->isCanvasDragActive = true;
     EXPECT_TRUE(isCanvasGestureInProgress(*viewModel, rest)) << "the canvas drag gesture owns the pointer";
-    viewModel->canvasPointerCaptureState->isSwiftUICanvasGestureActive = false;
+    viewModel->canvasPointerCaptureState->isCanvasDragActive = false;
     viewModel->canvasPointerCaptureState->isMiddleMousePanActive = true;
     EXPECT_TRUE(isCanvasGestureInProgress(*viewModel, rest)) << "so does a middle-button pan";
 }

@@ -18,6 +18,9 @@ namespace nilt {
 
 struct ImageEditorLayerKind;
 
+// A variant of its own rather than the layer kind: three payloads keep what
+// the file left out absent, and the filter's amount is stored as "intensity".
+//
 // The file form of a layer kind: the same ten cases, with the text, shape
 // and smart object payloads in their file forms. Stored as one object whose
 // "type" names the case and whose payload keys belong to that case alone.

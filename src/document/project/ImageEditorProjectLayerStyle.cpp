@@ -7,6 +7,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace nilt {
 namespace {
@@ -62,6 +63,166 @@ template <typename T>
 bool same(const std::optional<T>& a, const std::optional<T>& b)
 {
     return a.has_value() == b.has_value() && (!a || same(*a, *b));
+}
+
+// Every stored field once, in the order the reader takes them (its first
+// failure is the one reported). The writer, the reader and the comparison
+// all walk this list, so a new field is added in one place; what a field
+// means to the editor (defaults, clamping) stays in the conversions.
+template <typename Visit>
+void forEachStoredField(Visit&& visit)
+{
+    using Record = ImageEditorProjectLayerStyle;
+    visit(QLatin1String("effectsEnabled"), &Record::effectsEnabled);
+    visit(QLatin1String("effectScale"), &Record::effectScale);
+    visit(QLatin1String("strokeEnabled"), &Record::strokeEnabled);
+    visit(QLatin1String("strokeColor"), &Record::strokeColor);
+    visit(QLatin1String("strokeWidth"), &Record::strokeWidth);
+    visit(QLatin1String("strokePosition"), &Record::strokePosition);
+    visit(QLatin1String("strokeOpacity"), &Record::strokeOpacity);
+    visit(QLatin1String("strokeFillType"), &Record::strokeFillType);
+    visit(QLatin1String("strokeGradientStartColor"), &Record::strokeGradientStartColor);
+    visit(QLatin1String("strokeGradientEndColor"), &Record::strokeGradientEndColor);
+    visit(QLatin1String("strokeGradientStyle"), &Record::strokeGradientStyle);
+    visit(QLatin1String("strokeGradientAngle"), &Record::strokeGradientAngle);
+    visit(QLatin1String("strokePatternKind"), &Record::strokePatternKind);
+    visit(QLatin1String("strokePatternColor"), &Record::strokePatternColor);
+    visit(QLatin1String("strokePatternScale"), &Record::strokePatternScale);
+    visit(QLatin1String("strokePatternOffset"), &Record::strokePatternOffset);
+    visit(QLatin1String("shadowEnabled"), &Record::shadowEnabled);
+    visit(QLatin1String("shadowColor"), &Record::shadowColor);
+    visit(QLatin1String("shadowOpacity"), &Record::shadowOpacity);
+    visit(QLatin1String("shadowBlur"), &Record::shadowBlur);
+    visit(QLatin1String("shadowSpread"), &Record::shadowSpread);
+    visit(QLatin1String("shadowNoise"), &Record::shadowNoise);
+    visit(QLatin1String("shadowContour"), &Record::shadowContour);
+    visit(QLatin1String("shadowDistance"), &Record::shadowDistance);
+    visit(QLatin1String("shadowAngle"), &Record::shadowAngle);
+    visit(QLatin1String("shadowUsesGlobalLight"), &Record::shadowUsesGlobalLight);
+    visit(QLatin1String("shadowOffset"), &Record::shadowOffset);
+    visit(QLatin1String("innerShadowEnabled"), &Record::innerShadowEnabled);
+    visit(QLatin1String("innerShadowColor"), &Record::innerShadowColor);
+    visit(QLatin1String("innerShadowOpacity"), &Record::innerShadowOpacity);
+    visit(QLatin1String("innerShadowBlur"), &Record::innerShadowBlur);
+    visit(QLatin1String("innerShadowChoke"), &Record::innerShadowChoke);
+    visit(QLatin1String("innerShadowNoise"), &Record::innerShadowNoise);
+    visit(QLatin1String("innerShadowContour"), &Record::innerShadowContour);
+    visit(QLatin1String("innerShadowDistance"), &Record::innerShadowDistance);
+    visit(QLatin1String("innerShadowAngle"), &Record::innerShadowAngle);
+    visit(QLatin1String("innerShadowUsesGlobalLight"), &Record::innerShadowUsesGlobalLight);
+    visit(QLatin1String("outerGlowEnabled"), &Record::outerGlowEnabled);
+    visit(QLatin1String("outerGlowColor"), &Record::outerGlowColor);
+    visit(QLatin1String("outerGlowOpacity"), &Record::outerGlowOpacity);
+    visit(QLatin1String("outerGlowBlur"), &Record::outerGlowBlur);
+    visit(QLatin1String("outerGlowSpread"), &Record::outerGlowSpread);
+    visit(QLatin1String("outerGlowTechnique"), &Record::outerGlowTechnique);
+    visit(QLatin1String("outerGlowNoise"), &Record::outerGlowNoise);
+    visit(QLatin1String("outerGlowContour"), &Record::outerGlowContour);
+    visit(QLatin1String("outerGlowRange"), &Record::outerGlowRange);
+    visit(QLatin1String("outerGlowJitter"), &Record::outerGlowJitter);
+    visit(QLatin1String("innerGlowEnabled"), &Record::innerGlowEnabled);
+    visit(QLatin1String("innerGlowColor"), &Record::innerGlowColor);
+    visit(QLatin1String("innerGlowOpacity"), &Record::innerGlowOpacity);
+    visit(QLatin1String("innerGlowBlur"), &Record::innerGlowBlur);
+    visit(QLatin1String("innerGlowChoke"), &Record::innerGlowChoke);
+    visit(QLatin1String("innerGlowTechnique"), &Record::innerGlowTechnique);
+    visit(QLatin1String("innerGlowNoise"), &Record::innerGlowNoise);
+    visit(QLatin1String("innerGlowSource"), &Record::innerGlowSource);
+    visit(QLatin1String("innerGlowContour"), &Record::innerGlowContour);
+    visit(QLatin1String("innerGlowRange"), &Record::innerGlowRange);
+    visit(QLatin1String("innerGlowJitter"), &Record::innerGlowJitter);
+    visit(QLatin1String("colorOverlayEnabled"), &Record::colorOverlayEnabled);
+    visit(QLatin1String("colorOverlayColor"), &Record::colorOverlayColor);
+    visit(QLatin1String("colorOverlayOpacity"), &Record::colorOverlayOpacity);
+    visit(QLatin1String("gradientOverlayEnabled"), &Record::gradientOverlayEnabled);
+    visit(QLatin1String("gradientOverlayStartColor"), &Record::gradientOverlayStartColor);
+    visit(QLatin1String("gradientOverlayEndColor"), &Record::gradientOverlayEndColor);
+    visit(QLatin1String("gradientOverlayOpacity"), &Record::gradientOverlayOpacity);
+    visit(QLatin1String("gradientOverlayBlendMode"), &Record::gradientOverlayBlendMode);
+    visit(QLatin1String("gradientOverlayStyle"), &Record::gradientOverlayStyle);
+    visit(QLatin1String("gradientOverlayScale"), &Record::gradientOverlayScale);
+    visit(QLatin1String("gradientOverlayAngle"), &Record::gradientOverlayAngle);
+    visit(QLatin1String("gradientOverlayReverse"), &Record::gradientOverlayReverse);
+    visit(QLatin1String("gradientOverlayDither"), &Record::gradientOverlayDither);
+    visit(QLatin1String("gradientOverlayColorStops"), &Record::gradientOverlayColorStops);
+    visit(QLatin1String("gradientOverlayCenter"), &Record::gradientOverlayCenter);
+    visit(QLatin1String("patternOverlayEnabled"), &Record::patternOverlayEnabled);
+    visit(QLatin1String("patternOverlayKind"), &Record::patternOverlayKind);
+    visit(QLatin1String("patternOverlayColor"), &Record::patternOverlayColor);
+    visit(QLatin1String("patternOverlayOpacity"), &Record::patternOverlayOpacity);
+    visit(QLatin1String("patternOverlayScale"), &Record::patternOverlayScale);
+    visit(QLatin1String("patternOverlayOffset"), &Record::patternOverlayOffset);
+    visit(QLatin1String("satinEnabled"), &Record::satinEnabled);
+    visit(QLatin1String("satinColor"), &Record::satinColor);
+    visit(QLatin1String("satinOpacity"), &Record::satinOpacity);
+    visit(QLatin1String("satinDistance"), &Record::satinDistance);
+    visit(QLatin1String("satinSize"), &Record::satinSize);
+    visit(QLatin1String("satinAngle"), &Record::satinAngle);
+    visit(QLatin1String("satinInvert"), &Record::satinInvert);
+    visit(QLatin1String("satinContour"), &Record::satinContour);
+    visit(QLatin1String("bevelEnabled"), &Record::bevelEnabled);
+    visit(QLatin1String("bevelHighlightColor"), &Record::bevelHighlightColor);
+    visit(QLatin1String("bevelShadowColor"), &Record::bevelShadowColor);
+    visit(QLatin1String("bevelOpacity"), &Record::bevelOpacity);
+    visit(QLatin1String("bevelSize"), &Record::bevelSize);
+    visit(QLatin1String("bevelSoften"), &Record::bevelSoften);
+    visit(QLatin1String("bevelAngle"), &Record::bevelAngle);
+    visit(QLatin1String("bevelUsesGlobalLight"), &Record::bevelUsesGlobalLight);
+    visit(QLatin1String("bevelDirection"), &Record::bevelDirection);
+}
+
+// Fields read with the reader's own typed reads; the others need a decoder.
+template <typename T>
+constexpr bool readsDirectly = std::is_same_v<T, bool> || std::is_same_v<T, double> || NamedEnum<T>;
+
+auto decoderFor(std::type_identity<ImageEditorProjectColor>) { return fromJson<ImageEditorProjectColor>; }
+auto decoderFor(std::type_identity<QSizeF>) { return sizeFromJson; }
+auto decoderFor(std::type_identity<QPointF>) { return pointFromJson; }
+auto decoderFor(std::type_identity<std::vector<ImageEditorGradientColorStop>>) { return stopsFromJson; }
+
+QJsonValue encoded(bool value) { return value; }
+QJsonValue encoded(double value) { return value; }
+QJsonValue encoded(const ImageEditorProjectColor& color) { return toJson(color); }
+QJsonValue encoded(QSizeF size) { return sizeToJson(size); }
+QJsonValue encoded(QPointF point) { return pointToJson(point); }
+QJsonValue encoded(const std::vector<ImageEditorGradientColorStop>& stops) { return stopsToJson(stops); }
+template <NamedEnum E>
+QJsonValue encoded(E value)
+{
+    return toString(value);
+}
+
+// A plain field is always written and required; an optional one is written
+// only when it holds a value, and may be absent.
+template <typename T>
+void write(QJsonObject& object, QLatin1String key, const T& value)
+{
+    object.insert(key, encoded(value));
+}
+
+template <typename T>
+void write(QJsonObject& object, QLatin1String key, const std::optional<T>& value)
+{
+    if (value)
+        object.insert(key, encoded(*value));
+}
+
+template <typename T>
+void read(JsonFieldReader& reader, QLatin1String key, T& field)
+{
+    if constexpr (readsDirectly<T>)
+        reader.required(key, field);
+    else
+        reader.requiredWith(key, field, decoderFor(std::type_identity<T>{}));
+}
+
+template <typename T>
+void read(JsonFieldReader& reader, QLatin1String key, std::optional<T>& field)
+{
+    if constexpr (readsDirectly<T>)
+        reader.optional(key, field);
+    else
+        reader.optionalWith(key, field, decoderFor(std::type_identity<T>{}));
 }
 
 } // namespace
@@ -170,102 +331,9 @@ ImageEditorProjectLayerStyle ImageEditorProjectLayerStyle::make(const ImageEdito
 
 bool operator==(const ImageEditorProjectLayerStyle& a, const ImageEditorProjectLayerStyle& b)
 {
-    return same(a.effectsEnabled, b.effectsEnabled)
-        && same(a.effectScale, b.effectScale)
-        && same(a.strokeEnabled, b.strokeEnabled)
-        && same(a.strokeColor, b.strokeColor)
-        && same(a.strokeWidth, b.strokeWidth)
-        && same(a.strokePosition, b.strokePosition)
-        && same(a.strokeOpacity, b.strokeOpacity)
-        && same(a.strokeFillType, b.strokeFillType)
-        && same(a.strokeGradientStartColor, b.strokeGradientStartColor)
-        && same(a.strokeGradientEndColor, b.strokeGradientEndColor)
-        && same(a.strokeGradientStyle, b.strokeGradientStyle)
-        && same(a.strokeGradientAngle, b.strokeGradientAngle)
-        && same(a.strokePatternKind, b.strokePatternKind)
-        && same(a.strokePatternColor, b.strokePatternColor)
-        && same(a.strokePatternScale, b.strokePatternScale)
-        && same(a.strokePatternOffset, b.strokePatternOffset)
-        && same(a.shadowEnabled, b.shadowEnabled)
-        && same(a.shadowColor, b.shadowColor)
-        && same(a.shadowOpacity, b.shadowOpacity)
-        && same(a.shadowBlur, b.shadowBlur)
-        && same(a.shadowSpread, b.shadowSpread)
-        && same(a.shadowNoise, b.shadowNoise)
-        && same(a.shadowContour, b.shadowContour)
-        && same(a.shadowDistance, b.shadowDistance)
-        && same(a.shadowAngle, b.shadowAngle)
-        && same(a.shadowUsesGlobalLight, b.shadowUsesGlobalLight)
-        && same(a.shadowOffset, b.shadowOffset)
-        && same(a.innerShadowEnabled, b.innerShadowEnabled)
-        && same(a.innerShadowColor, b.innerShadowColor)
-        && same(a.innerShadowOpacity, b.innerShadowOpacity)
-        && same(a.innerShadowBlur, b.innerShadowBlur)
-        && same(a.innerShadowChoke, b.innerShadowChoke)
-        && same(a.innerShadowNoise, b.innerShadowNoise)
-        && same(a.innerShadowContour, b.innerShadowContour)
-        && same(a.innerShadowDistance, b.innerShadowDistance)
-        && same(a.innerShadowAngle, b.innerShadowAngle)
-        && same(a.innerShadowUsesGlobalLight, b.innerShadowUsesGlobalLight)
-        && same(a.outerGlowEnabled, b.outerGlowEnabled)
-        && same(a.outerGlowColor, b.outerGlowColor)
-        && same(a.outerGlowOpacity, b.outerGlowOpacity)
-        && same(a.outerGlowBlur, b.outerGlowBlur)
-        && same(a.outerGlowSpread, b.outerGlowSpread)
-        && same(a.outerGlowTechnique, b.outerGlowTechnique)
-        && same(a.outerGlowNoise, b.outerGlowNoise)
-        && same(a.outerGlowContour, b.outerGlowContour)
-        && same(a.outerGlowRange, b.outerGlowRange)
-        && same(a.outerGlowJitter, b.outerGlowJitter)
-        && same(a.innerGlowEnabled, b.innerGlowEnabled)
-        && same(a.innerGlowColor, b.innerGlowColor)
-        && same(a.innerGlowOpacity, b.innerGlowOpacity)
-        && same(a.innerGlowBlur, b.innerGlowBlur)
-        && same(a.innerGlowChoke, b.innerGlowChoke)
-        && same(a.innerGlowTechnique, b.innerGlowTechnique)
-        && same(a.innerGlowNoise, b.innerGlowNoise)
-        && same(a.innerGlowSource, b.innerGlowSource)
-        && same(a.innerGlowContour, b.innerGlowContour)
-        && same(a.innerGlowRange, b.innerGlowRange)
-        && same(a.innerGlowJitter, b.innerGlowJitter)
-        && same(a.colorOverlayEnabled, b.colorOverlayEnabled)
-        && same(a.colorOverlayColor, b.colorOverlayColor)
-        && same(a.colorOverlayOpacity, b.colorOverlayOpacity)
-        && same(a.gradientOverlayEnabled, b.gradientOverlayEnabled)
-        && same(a.gradientOverlayStartColor, b.gradientOverlayStartColor)
-        && same(a.gradientOverlayEndColor, b.gradientOverlayEndColor)
-        && same(a.gradientOverlayOpacity, b.gradientOverlayOpacity)
-        && same(a.gradientOverlayBlendMode, b.gradientOverlayBlendMode)
-        && same(a.gradientOverlayStyle, b.gradientOverlayStyle)
-        && same(a.gradientOverlayScale, b.gradientOverlayScale)
-        && same(a.gradientOverlayAngle, b.gradientOverlayAngle)
-        && same(a.gradientOverlayReverse, b.gradientOverlayReverse)
-        && same(a.gradientOverlayDither, b.gradientOverlayDither)
-        && same(a.gradientOverlayColorStops, b.gradientOverlayColorStops)
-        && same(a.gradientOverlayCenter, b.gradientOverlayCenter)
-        && same(a.patternOverlayEnabled, b.patternOverlayEnabled)
-        && same(a.patternOverlayKind, b.patternOverlayKind)
-        && same(a.patternOverlayColor, b.patternOverlayColor)
-        && same(a.patternOverlayOpacity, b.patternOverlayOpacity)
-        && same(a.patternOverlayScale, b.patternOverlayScale)
-        && same(a.patternOverlayOffset, b.patternOverlayOffset)
-        && same(a.satinEnabled, b.satinEnabled)
-        && same(a.satinColor, b.satinColor)
-        && same(a.satinOpacity, b.satinOpacity)
-        && same(a.satinDistance, b.satinDistance)
-        && same(a.satinSize, b.satinSize)
-        && same(a.satinAngle, b.satinAngle)
-        && same(a.satinInvert, b.satinInvert)
-        && same(a.satinContour, b.satinContour)
-        && same(a.bevelEnabled, b.bevelEnabled)
-        && same(a.bevelHighlightColor, b.bevelHighlightColor)
-        && same(a.bevelShadowColor, b.bevelShadowColor)
-        && same(a.bevelOpacity, b.bevelOpacity)
-        && same(a.bevelSize, b.bevelSize)
-        && same(a.bevelSoften, b.bevelSoften)
-        && same(a.bevelAngle, b.bevelAngle)
-        && same(a.bevelUsesGlobalLight, b.bevelUsesGlobalLight)
-        && same(a.bevelDirection, b.bevelDirection);
+    bool equal = true;
+    forEachStoredField([&](QLatin1String, auto member) { equal = equal && same(a.*member, b.*member); });
+    return equal;
 }
 
 ImageEditorLayerStyle layerStyle(const ImageEditorProjectLayerStyle& record)
@@ -385,150 +453,7 @@ ImageEditorLayerStyle layerStyle(const ImageEditorProjectLayerStyle& record)
 QJsonObject toJson(const ImageEditorProjectLayerStyle& style)
 {
     QJsonObject object;
-    if (style.effectsEnabled)
-        object.insert(QLatin1String("effectsEnabled"), *style.effectsEnabled);
-    if (style.effectScale)
-        object.insert(QLatin1String("effectScale"), *style.effectScale);
-    object.insert(QLatin1String("strokeEnabled"), style.strokeEnabled);
-    object.insert(QLatin1String("strokeColor"), toJson(style.strokeColor));
-    object.insert(QLatin1String("strokeWidth"), style.strokeWidth);
-    if (style.strokePosition)
-        object.insert(QLatin1String("strokePosition"), toString(*style.strokePosition));
-    if (style.strokeOpacity)
-        object.insert(QLatin1String("strokeOpacity"), *style.strokeOpacity);
-    if (style.strokeFillType)
-        object.insert(QLatin1String("strokeFillType"), toString(*style.strokeFillType));
-    if (style.strokeGradientStartColor)
-        object.insert(QLatin1String("strokeGradientStartColor"), toJson(*style.strokeGradientStartColor));
-    if (style.strokeGradientEndColor)
-        object.insert(QLatin1String("strokeGradientEndColor"), toJson(*style.strokeGradientEndColor));
-    if (style.strokeGradientStyle)
-        object.insert(QLatin1String("strokeGradientStyle"), toString(*style.strokeGradientStyle));
-    if (style.strokeGradientAngle)
-        object.insert(QLatin1String("strokeGradientAngle"), *style.strokeGradientAngle);
-    if (style.strokePatternKind)
-        object.insert(QLatin1String("strokePatternKind"), toString(*style.strokePatternKind));
-    if (style.strokePatternColor)
-        object.insert(QLatin1String("strokePatternColor"), toJson(*style.strokePatternColor));
-    if (style.strokePatternScale)
-        object.insert(QLatin1String("strokePatternScale"), *style.strokePatternScale);
-    if (style.strokePatternOffset)
-        object.insert(QLatin1String("strokePatternOffset"), sizeToJson(*style.strokePatternOffset));
-    object.insert(QLatin1String("shadowEnabled"), style.shadowEnabled);
-    object.insert(QLatin1String("shadowColor"), toJson(style.shadowColor));
-    object.insert(QLatin1String("shadowOpacity"), style.shadowOpacity);
-    object.insert(QLatin1String("shadowBlur"), style.shadowBlur);
-    if (style.shadowSpread)
-        object.insert(QLatin1String("shadowSpread"), *style.shadowSpread);
-    if (style.shadowNoise)
-        object.insert(QLatin1String("shadowNoise"), *style.shadowNoise);
-    if (style.shadowContour)
-        object.insert(QLatin1String("shadowContour"), toString(*style.shadowContour));
-    if (style.shadowDistance)
-        object.insert(QLatin1String("shadowDistance"), *style.shadowDistance);
-    if (style.shadowAngle)
-        object.insert(QLatin1String("shadowAngle"), *style.shadowAngle);
-    if (style.shadowUsesGlobalLight)
-        object.insert(QLatin1String("shadowUsesGlobalLight"), *style.shadowUsesGlobalLight);
-    object.insert(QLatin1String("shadowOffset"), sizeToJson(style.shadowOffset));
-    object.insert(QLatin1String("innerShadowEnabled"), style.innerShadowEnabled);
-    object.insert(QLatin1String("innerShadowColor"), toJson(style.innerShadowColor));
-    object.insert(QLatin1String("innerShadowOpacity"), style.innerShadowOpacity);
-    object.insert(QLatin1String("innerShadowBlur"), style.innerShadowBlur);
-    if (style.innerShadowChoke)
-        object.insert(QLatin1String("innerShadowChoke"), *style.innerShadowChoke);
-    if (style.innerShadowNoise)
-        object.insert(QLatin1String("innerShadowNoise"), *style.innerShadowNoise);
-    if (style.innerShadowContour)
-        object.insert(QLatin1String("innerShadowContour"), toString(*style.innerShadowContour));
-    object.insert(QLatin1String("innerShadowDistance"), style.innerShadowDistance);
-    object.insert(QLatin1String("innerShadowAngle"), style.innerShadowAngle);
-    if (style.innerShadowUsesGlobalLight)
-        object.insert(QLatin1String("innerShadowUsesGlobalLight"), *style.innerShadowUsesGlobalLight);
-    object.insert(QLatin1String("outerGlowEnabled"), style.outerGlowEnabled);
-    object.insert(QLatin1String("outerGlowColor"), toJson(style.outerGlowColor));
-    object.insert(QLatin1String("outerGlowOpacity"), style.outerGlowOpacity);
-    object.insert(QLatin1String("outerGlowBlur"), style.outerGlowBlur);
-    object.insert(QLatin1String("outerGlowSpread"), style.outerGlowSpread);
-    if (style.outerGlowTechnique)
-        object.insert(QLatin1String("outerGlowTechnique"), toString(*style.outerGlowTechnique));
-    if (style.outerGlowNoise)
-        object.insert(QLatin1String("outerGlowNoise"), *style.outerGlowNoise);
-    if (style.outerGlowContour)
-        object.insert(QLatin1String("outerGlowContour"), toString(*style.outerGlowContour));
-    if (style.outerGlowRange)
-        object.insert(QLatin1String("outerGlowRange"), *style.outerGlowRange);
-    if (style.outerGlowJitter)
-        object.insert(QLatin1String("outerGlowJitter"), *style.outerGlowJitter);
-    object.insert(QLatin1String("innerGlowEnabled"), style.innerGlowEnabled);
-    object.insert(QLatin1String("innerGlowColor"), toJson(style.innerGlowColor));
-    object.insert(QLatin1String("innerGlowOpacity"), style.innerGlowOpacity);
-    object.insert(QLatin1String("innerGlowBlur"), style.innerGlowBlur);
-    object.insert(QLatin1String("innerGlowChoke"), style.innerGlowChoke);
-    if (style.innerGlowTechnique)
-        object.insert(QLatin1String("innerGlowTechnique"), toString(*style.innerGlowTechnique));
-    if (style.innerGlowNoise)
-        object.insert(QLatin1String("innerGlowNoise"), *style.innerGlowNoise);
-    if (style.innerGlowSource)
-        object.insert(QLatin1String("innerGlowSource"), toString(*style.innerGlowSource));
-    if (style.innerGlowContour)
-        object.insert(QLatin1String("innerGlowContour"), toString(*style.innerGlowContour));
-    if (style.innerGlowRange)
-        object.insert(QLatin1String("innerGlowRange"), *style.innerGlowRange);
-    if (style.innerGlowJitter)
-        object.insert(QLatin1String("innerGlowJitter"), *style.innerGlowJitter);
-    object.insert(QLatin1String("colorOverlayEnabled"), style.colorOverlayEnabled);
-    object.insert(QLatin1String("colorOverlayColor"), toJson(style.colorOverlayColor));
-    object.insert(QLatin1String("colorOverlayOpacity"), style.colorOverlayOpacity);
-    object.insert(QLatin1String("gradientOverlayEnabled"), style.gradientOverlayEnabled);
-    object.insert(QLatin1String("gradientOverlayStartColor"), toJson(style.gradientOverlayStartColor));
-    object.insert(QLatin1String("gradientOverlayEndColor"), toJson(style.gradientOverlayEndColor));
-    object.insert(QLatin1String("gradientOverlayOpacity"), style.gradientOverlayOpacity);
-    if (style.gradientOverlayBlendMode)
-        object.insert(QLatin1String("gradientOverlayBlendMode"), toString(*style.gradientOverlayBlendMode));
-    if (style.gradientOverlayStyle)
-        object.insert(QLatin1String("gradientOverlayStyle"), toString(*style.gradientOverlayStyle));
-    if (style.gradientOverlayScale)
-        object.insert(QLatin1String("gradientOverlayScale"), *style.gradientOverlayScale);
-    object.insert(QLatin1String("gradientOverlayAngle"), style.gradientOverlayAngle);
-    if (style.gradientOverlayReverse)
-        object.insert(QLatin1String("gradientOverlayReverse"), *style.gradientOverlayReverse);
-    if (style.gradientOverlayDither)
-        object.insert(QLatin1String("gradientOverlayDither"), *style.gradientOverlayDither);
-    if (style.gradientOverlayColorStops)
-        object.insert(QLatin1String("gradientOverlayColorStops"), stopsToJson(*style.gradientOverlayColorStops));
-    if (style.gradientOverlayCenter)
-        object.insert(QLatin1String("gradientOverlayCenter"), pointToJson(*style.gradientOverlayCenter));
-    object.insert(QLatin1String("patternOverlayEnabled"), style.patternOverlayEnabled);
-    object.insert(QLatin1String("patternOverlayKind"), toString(style.patternOverlayKind));
-    object.insert(QLatin1String("patternOverlayColor"), toJson(style.patternOverlayColor));
-    object.insert(QLatin1String("patternOverlayOpacity"), style.patternOverlayOpacity);
-    object.insert(QLatin1String("patternOverlayScale"), style.patternOverlayScale);
-    if (style.patternOverlayOffset)
-        object.insert(QLatin1String("patternOverlayOffset"), sizeToJson(*style.patternOverlayOffset));
-    object.insert(QLatin1String("satinEnabled"), style.satinEnabled);
-    object.insert(QLatin1String("satinColor"), toJson(style.satinColor));
-    object.insert(QLatin1String("satinOpacity"), style.satinOpacity);
-    object.insert(QLatin1String("satinDistance"), style.satinDistance);
-    object.insert(QLatin1String("satinSize"), style.satinSize);
-    object.insert(QLatin1String("satinAngle"), style.satinAngle);
-    if (style.satinInvert)
-        object.insert(QLatin1String("satinInvert"), *style.satinInvert);
-    if (style.satinContour)
-        object.insert(QLatin1String("satinContour"), toString(*style.satinContour));
-    object.insert(QLatin1String("bevelEnabled"), style.bevelEnabled);
-    object.insert(QLatin1String("bevelHighlightColor"), toJson(style.bevelHighlightColor));
-    object.insert(QLatin1String("bevelShadowColor"), toJson(style.bevelShadowColor));
-    object.insert(QLatin1String("bevelOpacity"), style.bevelOpacity);
-    object.insert(QLatin1String("bevelSize"), style.bevelSize);
-    if (style.bevelSoften)
-        object.insert(QLatin1String("bevelSoften"), *style.bevelSoften);
-    if (style.bevelAngle)
-        object.insert(QLatin1String("bevelAngle"), *style.bevelAngle);
-    if (style.bevelUsesGlobalLight)
-        object.insert(QLatin1String("bevelUsesGlobalLight"), *style.bevelUsesGlobalLight);
-    if (style.bevelDirection)
-        object.insert(QLatin1String("bevelDirection"), toString(*style.bevelDirection));
+    forEachStoredField([&](QLatin1String key, auto member) { write(object, key, style.*member); });
     return object;
 }
 
@@ -539,102 +464,7 @@ std::expected<ImageEditorProjectLayerStyle, QString> fromJson<ImageEditorProject
         return std::unexpected(QStringLiteral("expected a layer style object"));
     ImageEditorProjectLayerStyle style;
     JsonFieldReader reader(value.toObject());
-    reader.optional(QLatin1String("effectsEnabled"), style.effectsEnabled);
-    reader.optional(QLatin1String("effectScale"), style.effectScale);
-    reader.required(QLatin1String("strokeEnabled"), style.strokeEnabled);
-    reader.requiredWith(QLatin1String("strokeColor"), style.strokeColor, fromJson<ImageEditorProjectColor>);
-    reader.required(QLatin1String("strokeWidth"), style.strokeWidth);
-    reader.optional(QLatin1String("strokePosition"), style.strokePosition);
-    reader.optional(QLatin1String("strokeOpacity"), style.strokeOpacity);
-    reader.optional(QLatin1String("strokeFillType"), style.strokeFillType);
-    reader.optionalWith(QLatin1String("strokeGradientStartColor"), style.strokeGradientStartColor, fromJson<ImageEditorProjectColor>);
-    reader.optionalWith(QLatin1String("strokeGradientEndColor"), style.strokeGradientEndColor, fromJson<ImageEditorProjectColor>);
-    reader.optional(QLatin1String("strokeGradientStyle"), style.strokeGradientStyle);
-    reader.optional(QLatin1String("strokeGradientAngle"), style.strokeGradientAngle);
-    reader.optional(QLatin1String("strokePatternKind"), style.strokePatternKind);
-    reader.optionalWith(QLatin1String("strokePatternColor"), style.strokePatternColor, fromJson<ImageEditorProjectColor>);
-    reader.optional(QLatin1String("strokePatternScale"), style.strokePatternScale);
-    reader.optionalWith(QLatin1String("strokePatternOffset"), style.strokePatternOffset, sizeFromJson);
-    reader.required(QLatin1String("shadowEnabled"), style.shadowEnabled);
-    reader.requiredWith(QLatin1String("shadowColor"), style.shadowColor, fromJson<ImageEditorProjectColor>);
-    reader.required(QLatin1String("shadowOpacity"), style.shadowOpacity);
-    reader.required(QLatin1String("shadowBlur"), style.shadowBlur);
-    reader.optional(QLatin1String("shadowSpread"), style.shadowSpread);
-    reader.optional(QLatin1String("shadowNoise"), style.shadowNoise);
-    reader.optional(QLatin1String("shadowContour"), style.shadowContour);
-    reader.optional(QLatin1String("shadowDistance"), style.shadowDistance);
-    reader.optional(QLatin1String("shadowAngle"), style.shadowAngle);
-    reader.optional(QLatin1String("shadowUsesGlobalLight"), style.shadowUsesGlobalLight);
-    reader.requiredWith(QLatin1String("shadowOffset"), style.shadowOffset, sizeFromJson);
-    reader.required(QLatin1String("innerShadowEnabled"), style.innerShadowEnabled);
-    reader.requiredWith(QLatin1String("innerShadowColor"), style.innerShadowColor, fromJson<ImageEditorProjectColor>);
-    reader.required(QLatin1String("innerShadowOpacity"), style.innerShadowOpacity);
-    reader.required(QLatin1String("innerShadowBlur"), style.innerShadowBlur);
-    reader.optional(QLatin1String("innerShadowChoke"), style.innerShadowChoke);
-    reader.optional(QLatin1String("innerShadowNoise"), style.innerShadowNoise);
-    reader.optional(QLatin1String("innerShadowContour"), style.innerShadowContour);
-    reader.required(QLatin1String("innerShadowDistance"), style.innerShadowDistance);
-    reader.required(QLatin1String("innerShadowAngle"), style.innerShadowAngle);
-    reader.optional(QLatin1String("innerShadowUsesGlobalLight"), style.innerShadowUsesGlobalLight);
-    reader.required(QLatin1String("outerGlowEnabled"), style.outerGlowEnabled);
-    reader.requiredWith(QLatin1String("outerGlowColor"), style.outerGlowColor, fromJson<ImageEditorProjectColor>);
-    reader.required(QLatin1String("outerGlowOpacity"), style.outerGlowOpacity);
-    reader.required(QLatin1String("outerGlowBlur"), style.outerGlowBlur);
-    reader.required(QLatin1String("outerGlowSpread"), style.outerGlowSpread);
-    reader.optional(QLatin1String("outerGlowTechnique"), style.outerGlowTechnique);
-    reader.optional(QLatin1String("outerGlowNoise"), style.outerGlowNoise);
-    reader.optional(QLatin1String("outerGlowContour"), style.outerGlowContour);
-    reader.optional(QLatin1String("outerGlowRange"), style.outerGlowRange);
-    reader.optional(QLatin1String("outerGlowJitter"), style.outerGlowJitter);
-    reader.required(QLatin1String("innerGlowEnabled"), style.innerGlowEnabled);
-    reader.requiredWith(QLatin1String("innerGlowColor"), style.innerGlowColor, fromJson<ImageEditorProjectColor>);
-    reader.required(QLatin1String("innerGlowOpacity"), style.innerGlowOpacity);
-    reader.required(QLatin1String("innerGlowBlur"), style.innerGlowBlur);
-    reader.required(QLatin1String("innerGlowChoke"), style.innerGlowChoke);
-    reader.optional(QLatin1String("innerGlowTechnique"), style.innerGlowTechnique);
-    reader.optional(QLatin1String("innerGlowNoise"), style.innerGlowNoise);
-    reader.optional(QLatin1String("innerGlowSource"), style.innerGlowSource);
-    reader.optional(QLatin1String("innerGlowContour"), style.innerGlowContour);
-    reader.optional(QLatin1String("innerGlowRange"), style.innerGlowRange);
-    reader.optional(QLatin1String("innerGlowJitter"), style.innerGlowJitter);
-    reader.required(QLatin1String("colorOverlayEnabled"), style.colorOverlayEnabled);
-    reader.requiredWith(QLatin1String("colorOverlayColor"), style.colorOverlayColor, fromJson<ImageEditorProjectColor>);
-    reader.required(QLatin1String("colorOverlayOpacity"), style.colorOverlayOpacity);
-    reader.required(QLatin1String("gradientOverlayEnabled"), style.gradientOverlayEnabled);
-    reader.requiredWith(QLatin1String("gradientOverlayStartColor"), style.gradientOverlayStartColor, fromJson<ImageEditorProjectColor>);
-    reader.requiredWith(QLatin1String("gradientOverlayEndColor"), style.gradientOverlayEndColor, fromJson<ImageEditorProjectColor>);
-    reader.required(QLatin1String("gradientOverlayOpacity"), style.gradientOverlayOpacity);
-    reader.optional(QLatin1String("gradientOverlayBlendMode"), style.gradientOverlayBlendMode);
-    reader.optional(QLatin1String("gradientOverlayStyle"), style.gradientOverlayStyle);
-    reader.optional(QLatin1String("gradientOverlayScale"), style.gradientOverlayScale);
-    reader.required(QLatin1String("gradientOverlayAngle"), style.gradientOverlayAngle);
-    reader.optional(QLatin1String("gradientOverlayReverse"), style.gradientOverlayReverse);
-    reader.optional(QLatin1String("gradientOverlayDither"), style.gradientOverlayDither);
-    reader.optionalWith(QLatin1String("gradientOverlayColorStops"), style.gradientOverlayColorStops, stopsFromJson);
-    reader.optionalWith(QLatin1String("gradientOverlayCenter"), style.gradientOverlayCenter, pointFromJson);
-    reader.required(QLatin1String("patternOverlayEnabled"), style.patternOverlayEnabled);
-    reader.required(QLatin1String("patternOverlayKind"), style.patternOverlayKind);
-    reader.requiredWith(QLatin1String("patternOverlayColor"), style.patternOverlayColor, fromJson<ImageEditorProjectColor>);
-    reader.required(QLatin1String("patternOverlayOpacity"), style.patternOverlayOpacity);
-    reader.required(QLatin1String("patternOverlayScale"), style.patternOverlayScale);
-    reader.optionalWith(QLatin1String("patternOverlayOffset"), style.patternOverlayOffset, sizeFromJson);
-    reader.required(QLatin1String("satinEnabled"), style.satinEnabled);
-    reader.requiredWith(QLatin1String("satinColor"), style.satinColor, fromJson<ImageEditorProjectColor>);
-    reader.required(QLatin1String("satinOpacity"), style.satinOpacity);
-    reader.required(QLatin1String("satinDistance"), style.satinDistance);
-    reader.required(QLatin1String("satinSize"), style.satinSize);
-    reader.required(QLatin1String("satinAngle"), style.satinAngle);
-    reader.optional(QLatin1String("satinInvert"), style.satinInvert);
-    reader.optional(QLatin1String("satinContour"), style.satinContour);
-    reader.required(QLatin1String("bevelEnabled"), style.bevelEnabled);
-    reader.requiredWith(QLatin1String("bevelHighlightColor"), style.bevelHighlightColor, fromJson<ImageEditorProjectColor>);
-    reader.requiredWith(QLatin1String("bevelShadowColor"), style.bevelShadowColor, fromJson<ImageEditorProjectColor>);
-    reader.required(QLatin1String("bevelOpacity"), style.bevelOpacity);
-    reader.required(QLatin1String("bevelSize"), style.bevelSize);
-    reader.optional(QLatin1String("bevelSoften"), style.bevelSoften);
-    reader.optional(QLatin1String("bevelAngle"), style.bevelAngle);
-    reader.optional(QLatin1String("bevelUsesGlobalLight"), style.bevelUsesGlobalLight);
-    reader.optional(QLatin1String("bevelDirection"), style.bevelDirection);
+    forEachStoredField([&](QLatin1String key, auto member) { read(reader, key, style.*member); });
     if (reader.hasError())
         return std::unexpected(*reader.error());
     return style;

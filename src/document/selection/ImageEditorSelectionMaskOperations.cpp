@@ -27,6 +27,38 @@ qint64 roundedAway(double value)
     return qint64(std::round(value));
 }
 
+// The mask's box stretched onto `target` by nearest sample; what falls
+// outside the mask is dropped, the rest of the mask is cleared.
+std::vector<std::uint8_t> boxResampled(const ImageEditorSelectionMask& mask, const Bounds& box, QRect target)
+{
+    const qint64 w = mask.width;
+    const qint64 h = mask.height;
+    const qint64 bw = box.maxX - box.minX + 1;
+    const qint64 bh = box.maxY - box.minY + 1;
+    const qint64 ox = target.x();
+    const qint64 oy = target.y();
+    const qint64 nw = target.width();
+    const qint64 nh = target.height();
+    const qint64 x0 = std::max<qint64>(ox, 0);
+    const qint64 y0 = std::max<qint64>(oy, 0);
+    const qint64 x1 = std::min(ox + nw - 1, w - 1);
+    const qint64 y1 = std::min(oy + nh - 1, h - 1);
+    std::vector<std::uint8_t> out(mask.alpha.size(), 0);
+    for (qint64 y = y0; y <= y1; ++y) {
+        const qint64 sy = box.minY
+            + std::clamp<qint64>(qint64(std::floor((double(y - oy) + 0.5) / double(nh) * double(bh))), 0, bh - 1);
+        for (qint64 x = x0; x <= x1; ++x) {
+            const qint64 sx = box.minX
+                + std::clamp<qint64>(qint64(std::floor((double(x - ox) + 0.5) / double(nw) * double(bw))), 0,
+                                     bw - 1);
+            const std::uint8_t v = mask.alpha[std::size_t(sy * w + sx)];
+            if (v != 0)
+                out[std::size_t(y * w + x)] = v;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::optional<ImageEditorSelectionMask> morphologyFiltered(const ImageEditorSelectionMask& mask, qint64 radius,
@@ -411,20 +443,8 @@ std::optional<ScaledMask> scaledAboutCenter(const ImageEditorSelectionMask& mask
     const qint64 y1 = std::min(oy + nh - 1, h - 1);
     if (x0 > x1 || y0 > y1)
         return std::nullopt;
-    std::vector<std::uint8_t> out(mask.alpha.size(), 0);
-    for (qint64 y = y0; y <= y1; ++y) {
-        const qint64 sy = box->minY
-            + std::clamp<qint64>(qint64(std::floor((double(y - oy) + 0.5) / double(nh) * double(bh))), 0, bh - 1);
-        for (qint64 x = x0; x <= x1; ++x) {
-            const qint64 sx = box->minX
-                + std::clamp<qint64>(qint64(std::floor((double(x - ox) + 0.5) / double(nw) * double(bw))), 0,
-                                     bw - 1);
-            const std::uint8_t v = mask.alpha[std::size_t(sy * w + sx)];
-            if (v != 0)
-                out[std::size_t(y * w + x)] = v;
-        }
-    }
-    return ScaledMask{withBytes(mask, std::move(out)), QRect(int(box->minX), int(box->minY), int(bw), int(bh)),
+    return ScaledMask{withBytes(mask, boxResampled(mask, *box, QRect(int(ox), int(oy), int(nw), int(nh)))),
+                      QRect(int(box->minX), int(box->minY), int(bw), int(bh)),
                       QRect(int(ox), int(oy), int(nw), int(nh))};
 }
 
@@ -445,23 +465,7 @@ std::optional<ImageEditorSelectionMask> fittedToCanvas(const ImageEditorSelectio
     const std::optional<Bounds> box = boxOf(mask);
     if (!box)
         return std::nullopt;
-    const qint64 w = mask.width;
-    const qint64 h = mask.height;
-    const qint64 bw = box->maxX - box->minX + 1;
-    const qint64 bh = box->maxY - box->minY + 1;
-    std::vector<std::uint8_t> out(mask.alpha.size(), 0);
-    for (qint64 y = 0; y < h; ++y) {
-        const qint64 sy = box->minY
-            + std::clamp<qint64>(qint64(std::floor((double(y) + 0.5) / double(h) * double(bh))), 0, bh - 1);
-        for (qint64 x = 0; x < w; ++x) {
-            const qint64 sx = box->minX
-                + std::clamp<qint64>(qint64(std::floor((double(x) + 0.5) / double(w) * double(bw))), 0, bw - 1);
-            const std::uint8_t v = mask.alpha[std::size_t(sy * w + sx)];
-            if (v != 0)
-                out[std::size_t(y * w + x)] = v;
-        }
-    }
-    return withBytes(mask, std::move(out));
+    return withBytes(mask, boxResampled(mask, *box, QRect(0, 0, int(mask.width), int(mask.height))));
 }
 
 } // namespace nilt::ImageEditorSelectionMaskOperations

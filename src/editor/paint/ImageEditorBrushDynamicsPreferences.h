@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/styles/ImageEditorBlendMode.h"
+#include "editor/paint/ImageEditorBrushDynamics.h"
 #include "platform/JsonFields.h"
 
 #include <QJsonObject>
@@ -13,35 +14,11 @@ class UserDefaults;
 // The brush settings that outlive the window, as one JSON record in the user
 // defaults. Percent fields hold 0...100 numbers; `brushHardness` is a
 // fraction. The member defaults are the record's defaults.
-struct ImageEditorBrushDynamicsPreferences {
+struct ImageEditorBrushDynamicsPreferences : ImageEditorBrushDynamics {
     double brushSize = 18;
     double brushHardness = 0.8;
     double brushFlow = 100;
     double brushSpacing = 25;
-    bool pressureControlsSize = true;
-    bool pressureControlsOpacity = false;
-    bool pressureControlsFlow = true;
-    double pressureSensitivity = 50;
-    double sizeJitter = 0;
-    double angleJitter = 0;
-    bool angleFollowsStrokeDirection = false;
-    double roundnessJitter = 0;
-    double opacityJitter = 0;
-    double flowJitter = 0;
-    double minimumRoundness = 1;
-    double scatter = 0;
-    bool scatterBothAxes = false;
-    qint64 scatterCount = 1;
-    double scatterCountJitter = 0;
-    bool noiseEnabled = false;
-    bool wetEdgesEnabled = false;
-    double minimumDiameter = 0;
-    double minimumOpacity = 0;
-    double minimumFlow = 0;
-    bool tiltControlsShape = false;
-    double tipRoundness = 100;
-    double tipAngleDegrees = 0;
-    double smoothing = 0;
     ImageEditorBlendMode paintBlendMode = ImageEditorBlendMode::normal;
     bool paintAirbrushEnabled = false;
     ImageEditorBlendMode historyBrushBlendMode = ImageEditorBlendMode::normal;

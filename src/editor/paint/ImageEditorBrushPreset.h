@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/paint/ImageEditorBrushDynamics.h"
 #include "platform/JsonFields.h"
 
 #include <QJsonObject>
@@ -10,40 +11,16 @@
 
 namespace nilt {
 
-// One named set of brush settings. Fields 3 to 30 (`size` to `smoothing`)
-// are the brush settings of the editor, in the same units. Presets are
+// One named set of brush settings: `size` to `spacing` and the dynamics are
+// the brush settings of the editor, in the same units. Presets are
 // immutable values: a change builds a new one.
-struct ImageEditorBrushPreset {
+struct ImageEditorBrushPreset : ImageEditorBrushDynamics {
     QString id;
     std::optional<QString> name;
     double size = 18;
     double hardness = 0.8;
     double flow = 100;
     double spacing = 25;
-    bool pressureControlsSize = true;
-    bool pressureControlsOpacity = false;
-    bool pressureControlsFlow = true;
-    double pressureSensitivity = 50;
-    double sizeJitter = 0;
-    double angleJitter = 0;
-    bool angleFollowsStrokeDirection = false;
-    double roundnessJitter = 0;
-    double opacityJitter = 0;
-    double flowJitter = 0;
-    double minimumRoundness = 1;
-    double scatter = 0;
-    bool scatterBothAxes = false;
-    qint64 scatterCount = 1;
-    double scatterCountJitter = 0;
-    bool noiseEnabled = false;
-    bool wetEdgesEnabled = false;
-    double minimumDiameter = 0;
-    double minimumOpacity = 0;
-    double minimumFlow = 0;
-    bool tiltControlsShape = false;
-    double tipRoundness = 100;
-    double tipAngleDegrees = 0;
-    double smoothing = 0;
     bool isBuiltIn = false;
 
     static constexpr qsizetype maximumNameLength = 80;
@@ -64,7 +41,7 @@ struct ImageEditorBrushPreset {
     [[nodiscard]] ImageEditorBrushPreset customCopy(const QString& newID, const std::optional<QString>& newName) const;
     [[nodiscard]] ImageEditorBrushPreset withName(const std::optional<QString>& newName) const;
 
-    // Whether the brush settings (fields 3 to 30) of `settings` equal this
+    // Whether the brush settings (size to spacing, and the dynamics) of `settings` equal this
     // preset's: reals within the tolerance, flags and scatter count exactly.
     // Id, name and the built-in flag are not compared.
     [[nodiscard]] bool matchesSettings(const ImageEditorBrushPreset& settings) const;

@@ -35,14 +35,15 @@ public:
     std::vector<ImageEditorPrimaryPointerSample> primaryToolSamples;
     bool isLayerResizing = false;
     std::optional<QPointF> lastLayerResizePoint;
-    bool isSwiftUICanvasGestureActive = false;
+    // A canvas drag that is not a pan is being delivered, until it ends.
+    bool isCanvasDragActive = false;
     bool isObjectMoveCandidateActive = false;
     bool isMiddleMousePanActive = false;
 
     [[nodiscard]] bool isCapturingPointer() const
     {
         return activeKind != ImageEditorPrimaryToolPointerCaptureKind::none || isLayerResizing
-            || isSwiftUICanvasGestureActive || isObjectMoveCandidateActive || isMiddleMousePanActive;
+            || isCanvasDragActive || isObjectMoveCandidateActive || isMiddleMousePanActive;
     }
 
     // Ends the tool capture. The gesture, move-candidate and pan flags belong

@@ -31,6 +31,9 @@
 
 namespace nilt {
 
+// A record of its own rather than the layer itself: a file must keep absent
+// what it left out (and PNG bytes for bitmaps) until the layer is built.
+//
 // The file form of one layer, in project files and in the layer archive on
 // the clipboard: the layer's 54 fields with bitmaps as PNG payloads and the
 // style, kind and vector mask as their file records. Optional fields are

@@ -9,6 +9,7 @@
 #include "pixels/ImageEditorMaskSampling.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorSelectionOperations.h"
+#include "selection/masks/ImageEditorMaskCopy.h"
 #include "selection/masks/ImageEditorMaskTargets.h"
 
 #include <algorithm>
@@ -242,32 +243,18 @@ void copyLayerMaskToSelectedLayers(ImageEditorViewModel& viewModel)
         return;
     }
     const QUuid sourceID = *viewModel.document.get().selectedLayerID;
-    const std::optional<CopyPlan<RasterMaskPlan>> plan = layerMaskCopyPlan(viewModel, sourceID);
-    if (!plan || !plan->entries) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return;
-    }
-    if (plan->entries->empty()) {
-        setStatus(viewModel, "imageEditor.status.layerMaskCopyUnchanged");
-        return;
-    }
-    const ImageEditorLayer source = viewModel.document.get().layers[std::size_t(plan->sourceIndex)];
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
-    for (const auto& [index, image] : *plan->entries) {
-        ImageEditorLayer& target = document.layers[std::size_t(index)];
-        target.setMask(image);
-        target.isMaskEnabled = source.isMaskEnabled;
-        target.isMaskLinked = source.isMaskLinked;
-        target.maskDensity = source.maskDensity;
-        target.maskFeather = source.maskFeather;
-        target.maskFeatherSamplingScale = source.maskFeatherSamplingScale;
-    }
-    viewModel.document = std::move(document);
-    viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerMaskCopy")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layerMaskCopied"), qsizetype(plan->entries->size()));
+    ImageEditorMaskCopy::carryOut(
+        viewModel, layerMaskCopyPlan(viewModel, sourceID),
+        {"imageEditor.status.layerMaskCopyUnchanged", "imageEditor.history.layerMaskCopy",
+         "imageEditor.status.layerMaskCopied"},
+        [](ImageEditorLayer& target, const PlatformImage& image, const ImageEditorLayer& source) {
+            target.setMask(image);
+            target.isMaskEnabled = source.isMaskEnabled;
+            target.isMaskLinked = source.isMaskLinked;
+            target.maskDensity = source.maskDensity;
+            target.maskFeather = source.maskFeather;
+            target.maskFeatherSamplingScale = source.maskFeatherSamplingScale;
+        });
 }
 
 void changeLayerMasksBySelection(ImageEditorViewModel& viewModel, SelectionCombination combination)

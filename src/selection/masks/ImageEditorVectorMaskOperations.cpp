@@ -9,6 +9,7 @@
 #include "layers/ImageEditorLayerMaskCommands.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
+#include "selection/masks/ImageEditorMaskCopy.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorLayerContent.h"
 #include "render/selection/ImageEditorLayerUpsampling.h"
@@ -234,30 +235,16 @@ bool loadVectorMaskAsSelection(ImageEditorViewModel& viewModel, const QUuid& lay
 void copyVectorMaskToSelectedLayers(ImageEditorViewModel& viewModel)
 {
     const std::optional<QUuid> sourceID = viewModel.document.get().selectedLayerID;
-    const auto plan = sourceID ? vectorMaskCopyPlan(viewModel, *sourceID) : std::nullopt;
-    if (!plan || !plan->entries) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return;
-    }
-    if (plan->entries->empty()) {
-        setStatus(viewModel, "imageEditor.status.vectorMaskCopyUnchanged");
-        return;
-    }
-    const ImageEditorLayer source = viewModel.document.get().layers[std::size_t(plan->sourceIndex)];
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
-    for (const auto& [index, content] : *plan->entries) {
-        ImageEditorLayer& target = document.layers[std::size_t(index)];
-        target.vectorMask = content;
-        target.isVectorMaskEnabled = source.isVectorMaskEnabled;
-        target.isVectorMaskInverted = source.isVectorMaskInverted;
-        target.isMaskLinked = source.isMaskLinked;
-    }
-    viewModel.document = std::move(document);
-    viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.vectorMaskCopy")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.vectorMaskCopied"), qsizetype(plan->entries->size()));
+    ImageEditorMaskCopy::carryOut(
+        viewModel, sourceID ? vectorMaskCopyPlan(viewModel, *sourceID) : std::nullopt,
+        {"imageEditor.status.vectorMaskCopyUnchanged", "imageEditor.history.vectorMaskCopy",
+         "imageEditor.status.vectorMaskCopied"},
+        [](ImageEditorLayer& target, const ImageEditorShapeContent& content, const ImageEditorLayer& source) {
+            target.vectorMask = content;
+            target.isVectorMaskEnabled = source.isVectorMaskEnabled;
+            target.isVectorMaskInverted = source.isVectorMaskInverted;
+            target.isMaskLinked = source.isMaskLinked;
+        });
 }
 
 std::optional<ImageEditorLayer> layerWithVectorMaskApplied(const ImageEditorViewModel& viewModel, qsizetype index)

@@ -98,7 +98,7 @@ TEST(PresetCatalogues, DynamicsPickerValuesAscendAndLieInTheirSettingsRange)
     using Record = ImageEditorBrushDynamicsPreferences;
     // Each list against the record field it serves: sanitising any value of
     // the list must leave it unchanged.
-    const auto check = [](const char* name, const auto& values, auto Record::*field) {
+    const auto check = [](const char* name, const auto& values, auto field) {
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i > 0) {
                 EXPECT_LT(values[i - 1], values[i]) << name;

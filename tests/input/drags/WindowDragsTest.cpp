@@ -82,7 +82,7 @@ protected:
         EXPECT_FALSE(state.dragStart || state.dragEnd || state.isObjectMoveGestureActive
                      || state.pendingPenCreationAction || state.objectSelectionBoxDrag);
         EXPECT_TRUE(state.dragPoints.empty() && state.brushStrokeSamples.empty());
-        EXPECT_FALSE(viewModel->canvasPointerCaptureState->isSwiftUICanvasGestureActive);
+        EXPECT_FALSE(viewModel->canvasPointerCaptureState->isCanvasDragActive);
     }
 };
 

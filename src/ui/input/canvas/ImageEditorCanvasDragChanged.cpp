@@ -231,7 +231,7 @@ void ImageEditorView::handleCanvasDragChanged(const ImageEditorCanvasDragValue& 
     const ImageEditorCanvasDragSample sample = makeCanvasDragSample(*this, value, viewSize);
     if (takesPan(*this, sample))
         return;
-    viewModel().canvasPointerCaptureState->isSwiftUICanvasGestureActive = true;
+    viewModel().canvasPointerCaptureState->isCanvasDragActive = true;
     updatePointerLocation(viewModel(), sample.point);
     if (takesCropHandleDrag(*this, sample) || takesEyedropperDrag(*this, sample))
         return;

@@ -289,7 +289,7 @@ void ImageEditorView::handleCanvasDragEnded(const ImageEditorCanvasDragValue& va
             }
         }
     }
-    viewModel().canvasPointerCaptureState->isSwiftUICanvasGestureActive = false;
+    viewModel().canvasPointerCaptureState->isCanvasDragActive = false;
 }
 
 } // namespace nilt

@@ -61,7 +61,7 @@ QStringList componentKindRawValues()
 void ImageEditorCanvasHostCallbacks::onCanvasPointerSequenceBegan()
 {
     ImageEditorViewModel& viewModel = view_.viewModel();
-    viewModel.canvasPointerCaptureState->isSwiftUICanvasGestureActive = false;
+    viewModel.canvasPointerCaptureState->isCanvasDragActive = false;
     const bool isPen = view_.effectiveCanvasTool() == ImageEditorTool::pen;
     const bool clearsCancel = view_.state().isPathAnchorDragCancelled && !viewModel.isPathAnchorMoveUndoTransactionActive;
     // Announced only when a flag was not at rest: an announcement refreshes
@@ -74,7 +74,7 @@ void ImageEditorCanvasHostCallbacks::onCanvasPointerSequenceBegan()
 void ImageEditorCanvasHostCallbacks::onCanvasLifecycleInterrupted(ImageEditorCanvasLifecycleInterruption)
 {
     // Every kind ends the same way: nothing the canvas captured survives it.
-    view_.viewModel().canvasPointerCaptureState->isSwiftUICanvasGestureActive = false;
+    view_.viewModel().canvasPointerCaptureState->isCanvasDragActive = false;
     view_.updateState([](ImageEditorViewState& state) {
         state.objectSelectionBoxDrag.reset();
         state.eyedropperSamplingRing.reset();

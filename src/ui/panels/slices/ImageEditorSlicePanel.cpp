@@ -25,9 +25,6 @@ namespace Drafts = ImageEditorDeliveryPanelDrafts;
 QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 QString key(const char* text) { return L10n::string(QLatin1String(text)); }
 
-constexpr const char* frameLabelKeys[4] = {"imageEditor.slices.x", "imageEditor.slices.y", "imageEditor.slices.width",
-                                           "imageEditor.slices.height"};
-
 QComboBox* makePicker(const QString& help, const QString& objectName)
 {
     auto* picker = new QComboBox;
@@ -41,90 +38,57 @@ QComboBox* makePicker(const QString& help, const QString& objectName)
 } // namespace
 
 ImageEditorSlicePanel::ImageEditorSlicePanel(ImageEditorView& editorView, bool showsTitle, QWidget* parent)
-    : ImageEditorDeliveryPanel(editorView, QStringLiteral("image-editor-slices-panel"), key("imageEditor.panel.slices"),
-                               showsTitle, parent)
+    : ImageEditorDeliveryListPanel(editorView, QStringLiteral("slice"), QStringLiteral("slices"), showsTitle, parent)
 {
 }
 
-void ImageEditorSlicePanel::dropDrafts()
+const std::vector<ImageEditorSlice>& ImageEditorSlicePanel::objects() const
 {
-    drafts_.clear();
-    syncedSlices_.reset();
+    return documentSlices(editorView_.viewModel());
 }
 
-void ImageEditorSlicePanel::syncDraftsIfStale()
+std::optional<ImageEditorSlice> ImageEditorSlicePanel::objectWithID(const QUuid& id) const
 {
-    if (syncedSlices_ == documentSlices(editorView_.viewModel()))
-        return;
+    return sliceWithID(editorView_.viewModel(), id);
+}
+
+std::optional<QUuid> ImageEditorSlicePanel::selectedID() const
+{
+    return editorView_.viewModel().documentLevel.exportSettings.get().sliceID;
+}
+
+void ImageEditorSlicePanel::syncDrafts()
+{
     Drafts::syncSliceDrafts(editorView_.viewModel(), drafts_);
-    syncedSlices_ = documentSlices(editorView_.viewModel());
-    // The typed texts are kept; the preset texts may have changed.
-    builtFrom_.reset();
 }
 
-ImageEditorSliceDraft ImageEditorSlicePanel::draft(const ImageEditorSlice& slice) const
+void ImageEditorSlicePanel::saveDraft(const QUuid& id, const ImageEditorSliceDraft& draft)
 {
-    const auto found = drafts_.find(slice.id);
-    return found != drafts_.end() ? found->second : ImageEditorSliceDraft(slice);
+    Drafts::saveSliceDraft(editorView_.viewModel(), drafts_, id, draft);
 }
 
-void ImageEditorSlicePanel::editDraft(const ImageEditorSlice& slice,
-                                      const std::function<void(ImageEditorSliceDraft&)>& change)
+void ImageEditorSlicePanel::select(const QUuid& id)
 {
-    ImageEditorSliceDraft edited = draft(slice);
-    change(edited);
-    drafts_[slice.id] = std::move(edited);
+    selectSlice(editorView_.viewModel(), id);
 }
 
-void ImageEditorSlicePanel::save(const QUuid& id)
+void ImageEditorSlicePanel::remove(const QUuid& id)
 {
-    const std::optional<ImageEditorSlice> slice = sliceWithID(editorView_.viewModel(), id);
-    if (!slice)
-        return;
-    Drafts::saveSliceDraft(editorView_.viewModel(), drafts_, id, draft(*slice));
-    syncedSlices_ = documentSlices(editorView_.viewModel());
+    deleteSlice(editorView_.viewModel(), id);
 }
 
-void ImageEditorSlicePanel::rebuildRows()
-{
-    ImageEditorViewModel& viewModel = editorView_.viewModel();
-    const std::vector<ImageEditorSlice>& slices = documentSlices(viewModel);
-    const std::optional<QUuid> target = viewModel.documentLevel.exportSettings.get().sliceID;
-    if (builtFrom_ && builtFrom_->first == slices && builtFrom_->second == target)
-        return;
-    builtFrom_.emplace(slices, target);
-    if (!startRows(!slices.empty(), key("imageEditor.slices.empty"), QStringLiteral("image-editor-slices-empty"),
-                   key("imageEditor.slices.hint"), QStringLiteral("image-editor-slices-hint")))
-        return;
-    for (const ImageEditorSlice& slice : slices)
-        bodyLayout_->addWidget(makeRow(slice, target == slice.id));
-}
-
-QWidget* ImageEditorSlicePanel::makeRow(const ImageEditorSlice& slice, bool selected)
+void ImageEditorSlicePanel::addBelowHeader(QVBoxLayout& layout, const ImageEditorSlice& slice, bool selected,
+                                           const QString& prefix)
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     const QUuid id = slice.id;
-    const QString prefix = QStringLiteral("image-editor-slice-") + uuidText(id);
-    const ImageEditorSliceDraft current = draft(slice);
-    QVBoxLayout* layout = nullptr;
-    QWidget* row = Rows::makeRow(prefix, selected, &layout);
-
-    QWidget* header = Rows::makeHeader(
-        prefix + QStringLiteral("-header"), selected, current.name.isEmpty() ? slice.name : current.name,
-        key("imageEditor.slices.delete"), [&viewModel, id] { selectSlice(viewModel, id); },
-        [this, &viewModel, id] {
-            deleteSlice(viewModel, id);
-            drafts_.erase(id);
-        });
-    layout->addWidget(header);
-
     const int presetCount = slice.exportPresets ? int(slice.exportPresets->size()) : 0;
     if (presetCount > 0) {
         auto* presets = new QVBoxLayout;
         presets->setSpacing(2);
         for (int i = 0; i < presetCount; ++i)
             presets->addWidget(makePresetEntry(slice, i, selected));
-        layout->addLayout(presets);
+        layout.addLayout(presets);
     }
     if (selected) {
         auto* add = new QPushButton(key("imageEditor.slices.exportPreset.addCurrent"));
@@ -132,31 +96,8 @@ QWidget* ImageEditorSlicePanel::makeRow(const ImageEditorSlice& slice, bool sele
         add->setFocusPolicy(Qt::NoFocus);
         add->setAutoDefault(false);
         connect(add, &QPushButton::clicked, this, [&viewModel, id] { addSliceExportPreset(viewModel, id); });
-        layout->addWidget(add, 0, Qt::AlignLeft);
+        layout.addWidget(add, 0, Qt::AlignLeft);
     }
-
-    QLabel* titleLabel = header->findChild<QLabel*>(prefix + QStringLiteral("-header-title"));
-    layout->addWidget(Rows::makeField(
-        current.name, key("imageEditor.slices.name"), prefix + QStringLiteral("-name"), 0,
-        [this, slice, titleLabel](const QString& typed) {
-            editDraft(slice, [&](ImageEditorSliceDraft& d) { d.name = typed; });
-            // The header follows the typed name, or the stored one when cleared.
-            titleLabel->setText(typed.isEmpty() ? slice.name : typed);
-        },
-        [this, id] { save(id); }));
-    layout->addWidget(Rows::makeFrameFields(
-        prefix + QStringLiteral("-"), {current.x, current.y, current.width, current.height}, frameLabelKeys,
-        [this, slice](int column, const QString& typed) {
-            editDraft(slice, [&](ImageEditorSliceDraft& d) {
-                QString* fields[] = {&d.x, &d.y, &d.width, &d.height};
-                *fields[column] = typed;
-            });
-        },
-        [this, id] { save(id); }));
-    layout->addWidget(Rows::makeSaveButton(key("imageEditor.slices.save"), prefix + QStringLiteral("-save"),
-                                           [this, id] { save(id); }),
-                      0, Qt::AlignLeft);
-    return row;
 }
 
 QWidget* ImageEditorSlicePanel::makePresetEntry(const ImageEditorSlice& slice, int index, bool selected)
@@ -236,7 +177,7 @@ QWidget* ImageEditorSlicePanel::makePresetEntry(const ImageEditorSlice& slice, i
             return;
         Drafts::applyExportPresetSuffix(editorView_.viewModel(), drafts_, id, index,
                                         Drafts::pendingExportPresetSuffix(draft(*stored), *stored, index));
-        builtFrom_.reset();
+        forgetBuiltRows();
         refresh();
     };
     editors->addWidget(Rows::makeField(
@@ -263,7 +204,7 @@ QWidget* ImageEditorSlicePanel::makePresetEntry(const ImageEditorSlice& slice, i
             return;
         Drafts::applyExportPresetValue(editorView_.viewModel(), drafts_, id, index,
                                        Drafts::pendingExportPresetValue(draft(*stored), *stored, index));
-        builtFrom_.reset();
+        forgetBuiltRows();
         refresh();
     };
     QLineEdit* value = Rows::makeField(
