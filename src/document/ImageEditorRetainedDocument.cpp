@@ -250,8 +250,15 @@ private:
 
 QImage imageOf(const Pixels& pixels)
 {
-    if (const std::shared_ptr<const void>& whole = pixels.tiles->wholeSource())
-        return *std::static_pointer_cast<const QImage>(whole);
+    // A source shared because its bytes were equal may be another bitmap
+    // than the one retained: it stands in only with the same settings.
+    if (const std::shared_ptr<const void>& whole = pixels.tiles->wholeSource()) {
+        const QImage& source = *std::static_pointer_cast<const QImage>(whole);
+        if (source.dotsPerMeterX() == pixels.dotsPerMeterX && source.dotsPerMeterY() == pixels.dotsPerMeterY
+            && source.devicePixelRatio() == pixels.devicePixelRatio && source.offset() == pixels.offset
+            && source.colorTable() == pixels.colorTable && source.colorSpace() == pixels.colorSpace)
+            return source;
+    }
     QImage bitmap(pixels.width, pixels.height, pixels.format);
     if (bitmap.isNull())
         return bitmap;
@@ -359,8 +366,7 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
                 return;
             }
             image.bitmap = imageOf(*pixels);
-            if (!pixels->tiles->wholeSource())
-                registry.remember(image.bitmap, pixels);
+            registry.remember(image.bitmap, pixels);
             live.emplace(pixels.get(), image.bitmap);
         },
         [&](const Slot&, ImageEditorSelectionMask& mask) {
