@@ -5,6 +5,7 @@
 #include <QColorSpace>
 #include <QImage>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -15,8 +16,17 @@ namespace nilt {
 
 // One retained bitmap or mask: its bytes as tiles, and what it takes to
 // make the bitmap or buffer again.
+//
+// NOTE: pixels are retained whole, as the very bitmap or buffer, and turned
+// into tiles shared with `previous` only once the history is the last to
+// hold them. Until then copying tiles would free nothing (the live document
+// or a caller still has the bitmap), and handing back the very bitmap keeps
+// a restored document equal to one that still holds it. The three mutable
+// fields change only under the registry's lock.
 struct ImageEditorRetainedPixels {
-    std::shared_ptr<const PixelTiles> tiles;
+    mutable std::shared_ptr<const PixelTiles> tiles;
+    mutable std::weak_ptr<const ImageEditorRetainedPixels> previous;
+    mutable std::optional<PixelTiles::Span> changed; // where it may differ from `previous`
     bool isImage = true;
     // Bitmaps.
     QImage::Format format = QImage::Format_Invalid;
@@ -111,6 +121,7 @@ public:
     std::shared_ptr<const Pixels> retainImage(const Slot& slot, const QImage& bitmap)
     {
         const std::lock_guard lock(mutex_);
+        settle();
         const qint64 key = bitmap.cacheKey();
         std::shared_ptr<const Pixels> pixels = find(byImage_, key);
         if (!pixels) {
@@ -140,7 +151,9 @@ public:
             auto made = std::make_shared<Pixels>();
             made->tiles = PixelTiles::make({bitmap.constBits(), bitmap.bytesPerLine(), rowBytes, bitmap.height(),
                                             std::make_shared<const QImage>(bitmap)},
-                                           previous ? previous->tiles.get() : nullptr, changed ? &*changed : nullptr);
+                                           nullptr);
+            made->previous = previous;
+            made->changed = changed;
             made->format = bitmap.format();
             made->width = bitmap.width();
             made->height = bitmap.height();
@@ -154,6 +167,8 @@ public:
                 made->texts.emplace_back(textKey, bitmap.text(textKey));
             pixels = std::move(made);
             insert(byImage_, key, pixels);
+            if (previous)
+                pending_.push_back(pixels);
         }
         insert(bySlot_, slot, pixels);
         return pixels;
@@ -162,6 +177,7 @@ public:
     std::shared_ptr<const Pixels> retainMask(const Slot& slot, const ImageEditorSelectionMask& mask)
     {
         const std::lock_guard lock(mutex_);
+        settle();
         const SharedBytes& bytes = mask.alpha;
         std::shared_ptr<const Pixels> pixels = find(byBuffer_, static_cast<const void*>(bytes.data()));
         if (!pixels || pixels->byteCount != bytes.size()) {
@@ -170,17 +186,19 @@ public:
             const bool rowsFit = mask.isWellFormed();
             const auto rowBytes = std::ptrdiff_t(rowsFit ? mask.width : qint64(bytes.size()));
             const auto rows = std::ptrdiff_t(rowsFit ? mask.height : 1);
-            if (previous && (previous->isImage || !previous->tiles || previous->tiles->rowBytes() != rowBytes
+            if (previous && (previous->isImage || previous->tiles->rowBytes() != rowBytes
                              || previous->tiles->rows() != rows))
                 previous.reset();
             auto made = std::make_shared<Pixels>();
             made->isImage = false;
             made->byteCount = bytes.size();
-            made->tiles = PixelTiles::make({bytes.data(), rowBytes, rowBytes, rows, std::make_shared<const SharedBytes>(bytes)},
-                                           previous ? previous->tiles.get() : nullptr);
+            made->tiles = PixelTiles::make(
+                {bytes.data(), rowBytes, rowBytes, rows, std::make_shared<const SharedBytes>(bytes)}, nullptr);
+            made->previous = previous;
             pixels = std::move(made);
-            if (pixels->tiles && pixels->tiles->wholeSource())
-                insert(byBuffer_, static_cast<const void*>(bytes.data()), pixels);
+            insert(byBuffer_, static_cast<const void*>(bytes.data()), pixels);
+            if (previous)
+                pending_.push_back(pixels);
         }
         insert(bySlot_, slot, pixels);
         return pixels;
@@ -193,6 +211,13 @@ public:
         if (hints_.size() > 64)
             hints_.clear();
         hints_.insert_or_assign(changed.cacheKey(), Hint{basis.cacheKey(), rect});
+    }
+
+    // The tiles as they are now.
+    std::shared_ptr<const PixelTiles> tilesOf(const Pixels& pixels)
+    {
+        const std::lock_guard lock(mutex_);
+        return pixels.tiles;
     }
 
     // The retained pixels a bitmap of the live document is, if any.
@@ -210,6 +235,55 @@ public:
     }
 
 private:
+    // Whether nothing but the history holds the source of whole pixels.
+    static bool isHeldByHistoryAlone(const Pixels& pixels)
+    {
+        const std::shared_ptr<const void>& whole = pixels.tiles->wholeSource();
+        if (!whole)
+            return false;
+        return pixels.isImage ? static_cast<const QImage*>(whole.get())->isDetached()
+                              : static_cast<const SharedBytes*>(whole.get())->isDetached();
+    }
+
+    // Turns the whole pixels that only the history holds into tiles shared
+    // with the version before them, oldest first, so that a version is never
+    // made to point into a source that is about to be let go.
+    void settle()
+    {
+        std::vector<const Pixels*> waiting;
+        std::erase_if(pending_, [&](const std::weak_ptr<const Pixels>& entry) {
+            const std::shared_ptr<const Pixels> pixels = entry.lock();
+            if (!pixels)
+                return true;
+            const std::shared_ptr<const Pixels> previous = pixels->previous.lock();
+            const bool previousWaits =
+                previous && std::ranges::find(waiting, previous.get()) != waiting.end();
+            if (previousWaits || !isHeldByHistoryAlone(*pixels)) {
+                waiting.push_back(pixels.get());
+                return false;
+            }
+            if (previous) {
+                const std::shared_ptr<const void> source = pixels->tiles->wholeSource();
+                const auto* data = pixels->isImage ? static_cast<const QImage*>(source.get())->constBits()
+                                                   : static_cast<const SharedBytes*>(source.get())->data();
+                const std::ptrdiff_t stride = pixels->isImage
+                    ? static_cast<const QImage*>(source.get())->bytesPerLine()
+                    : pixels->tiles->rowBytes();
+                if (std::shared_ptr<const PixelTiles> tiles = PixelTiles::make(
+                        {data, stride, pixels->tiles->rowBytes(), pixels->tiles->rows(), source},
+                        previous->tiles.get(), pixels->changed ? &*pixels->changed : nullptr)) {
+                    // The buffer may go now, and its address with it.
+                    if (!pixels->isImage && !tiles->wholeSource())
+                        byBuffer_.erase(static_cast<const void*>(data));
+                    pixels->tiles = std::move(tiles);
+                }
+            }
+            pixels->previous.reset();
+            pixels->changed.reset();
+            return true;
+        });
+    }
+
     template <typename Map>
     static std::shared_ptr<const Pixels> find(Map& map, const typename Map::key_type& key)
     {
@@ -245,14 +319,16 @@ private:
         QRect rect;
     };
     std::unordered_map<qint64, Hint> hints_;
+    std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
     int insertions_ = 0;
 };
 
 QImage imageOf(const Pixels& pixels)
 {
+    const std::shared_ptr<const PixelTiles> tiles = Registry::shared().tilesOf(pixels);
     // A source shared because its bytes were equal may be another bitmap
     // than the one retained: it stands in only with the same settings.
-    if (const std::shared_ptr<const void>& whole = pixels.tiles->wholeSource()) {
+    if (const std::shared_ptr<const void>& whole = tiles->wholeSource()) {
         const QImage& source = *std::static_pointer_cast<const QImage>(whole);
         if (source.dotsPerMeterX() == pixels.dotsPerMeterX && source.dotsPerMeterY() == pixels.dotsPerMeterY
             && source.devicePixelRatio() == pixels.devicePixelRatio && source.offset() == pixels.offset
@@ -262,7 +338,7 @@ QImage imageOf(const Pixels& pixels)
     QImage bitmap(pixels.width, pixels.height, pixels.format);
     if (bitmap.isNull())
         return bitmap;
-    pixels.tiles->copyTo(bitmap.bits(), bitmap.bytesPerLine());
+    tiles->copyTo(bitmap.bits(), bitmap.bytesPerLine());
     if (!pixels.colorTable.isEmpty())
         bitmap.setColorTable(pixels.colorTable);
     bitmap.setDotsPerMeterX(pixels.dotsPerMeterX);
@@ -278,10 +354,11 @@ QImage imageOf(const Pixels& pixels)
 
 SharedBytes bytesOf(const Pixels& pixels)
 {
-    if (const std::shared_ptr<const void>& whole = pixels.tiles->wholeSource())
+    const std::shared_ptr<const PixelTiles> tiles = Registry::shared().tilesOf(pixels);
+    if (const std::shared_ptr<const void>& whole = tiles->wholeSource())
         return *std::static_pointer_cast<const SharedBytes>(whole);
     std::vector<std::uint8_t> bytes(pixels.byteCount);
-    pixels.tiles->copyTo(bytes.data(), pixels.tiles->rowBytes());
+    tiles->copyTo(bytes.data(), tiles->rowBytes());
     return SharedBytes(std::move(bytes));
 }
 
@@ -359,7 +436,7 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
         restored,
         [&](const Slot&, PlatformImage& image) {
             const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
-            if (!pixels || !pixels->tiles)
+            if (!pixels)
                 return;
             if (const auto it = live.find(pixels.get()); it != live.end()) {
                 image.bitmap = it->second;
@@ -371,7 +448,7 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
         },
         [&](const Slot&, ImageEditorSelectionMask& mask) {
             const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
-            if (pixels && pixels->tiles)
+            if (pixels)
                 mask.alpha = bytesOf(*pixels);
         });
     return restored;
@@ -387,8 +464,7 @@ bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedD
         if (left == right)
             continue;
         // Masks compare by their bytes, as the document's own masks do.
-        if (!left || !right || left->isImage || right->isImage || !left->tiles || !right->tiles
-            || bytesOf(*left) != bytesOf(*right))
+        if (!left || !right || left->isImage || right->isImage || bytesOf(*left) != bytesOf(*right))
             return false;
     }
     return true;

@@ -13,17 +13,17 @@ struct ImageEditorRetainedPixels;
 // A document as the history keeps it: every field as it was, and its pixels
 // (layer images and masks, cut-out masks, image-fill sources, smart-filter
 // masks, channels, the selection and the saved one) as tiles shared with the
-// other retained copies wherever the bytes are equal. The live document
-// keeps contiguous bitmaps of its own, so an edit writes them without
-// copying what the history holds; a step costs the tiles its edit changed.
+// other retained copies wherever the bytes are equal, once the history is
+// the last to hold them: a step costs the tiles its edit changed, not the
+// layer. Until then a bitmap is kept whole and handed back as itself.
 //
-// NOTE: retaining compares each changed bitmap with the copy last retained
-// for the same field (the same layer's image, the same channel), tile by
-// tile, rather than trusting a dirty rectangle: every edit reaches the
-// history through one of a dozen stacks without saying what it touched, and
-// the comparison is exact whatever produced the bitmap. An image that has
-// not changed since it was last retained (same bitmap, found by its cache
-// key) is shared without looking at its bytes.
+// NOTE: a changed bitmap is compared with the copy last retained for the
+// same field (the same layer's image, the same channel), tile by tile, and
+// only inside the rectangle an edit noted (noteBitmapChangedOnlyIn) when
+// there is one: every edit reaches the history through one of a dozen stacks
+// without saying what it touched, and the comparison is exact whatever made
+// the bitmap. A bitmap unchanged since it was last retained (found by its
+// cache key) is shared without looking at its bytes.
 class ImageEditorRetainedDocument {
 public:
     ImageEditorRetainedDocument();
