@@ -4,7 +4,8 @@
 // per event, so the worst move is what counts; the counters report it and
 // the commit (the release) beside the whole stroke's time. The first move
 // also carries whatever the press left for the next turn, so it is reported
-// on its own.
+// on its own; the bytes the history copied for the step are reported too
+// (the tiles the stroke changed, not the layer).
 
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/ImageEditorLayer.h"
@@ -90,9 +91,11 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
     double worstMove = 0;
     double commit = 0;
     double firstMove = 0;
+    std::int64_t retainedBytes = 0;
     std::vector<double> moves;
     for (auto _ : state) {
         QElapsedTimer timer;
+        const std::int64_t retainedBefore = retainedTileBytes();
         send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, viewAt(300, 300));
         for (int i = 1; i <= 300; ++i) {
             const double t = i / 300.0;
@@ -109,6 +112,7 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
         timer.start();
         send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, viewAt(3700, 300));
         commit = timer.nsecsElapsed() / 1e6;
+        retainedBytes = retainedTileBytes() - retainedBefore;
         state.PauseTiming();
         model.undo();
         drain();
@@ -123,6 +127,7 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
     state.counters["first_move_ms"] = firstMove;
     state.counters["commit_ms"] = commit;
     state.counters["undo_steps"] = double(model.undoStack.size());
+    state.counters["retained_step_kib"] = double(retainedBytes) / 1024;
 }
 BENCHMARK(brushStrokeOnLargeLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
 

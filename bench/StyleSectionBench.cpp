@@ -78,7 +78,8 @@ qint64 unsharedUndoPixelBytes(const ImageEditorViewModel& viewModel)
     for (const ImageEditorLayer& layer : viewModel.document.get().layers)
         live.insert(layer.image.bitmap.constBits());
     qint64 bytes = 0;
-    for (const ImageEditorLayer& layer : viewModel.undoStack.back().layers) {
+    const ImageEditorDocument recorded = viewModel.undoStack.back().document(viewModel.document.get());
+    for (const ImageEditorLayer& layer : recorded.layers) {
         const QImage& image = layer.image.bitmap;
         if (!image.isNull() && !live.contains(image.constBits()))
             bytes += image.sizeInBytes();

@@ -1,9 +1,11 @@
 // The view model's shared machinery on a 20-layer 4096 x 4096 document: an
 // undo step after a change to one layer, undo and redo, the document change
 // handler, and repeated reads of the ready text and the cached composite.
-// "bytesPerStep" counts the bitmap bytes a step adds to everything undo and
-// history keep; with shared images it is one layer's bitmap (64 MiB here),
-// not the document's (1.25 GiB).
+// "bytesPerStep" counts the bitmap and tile bytes a step adds to everything
+// undo and history keep: the tiles the change touched (a pixel here), not
+// the layer (64 MiB) nor the document (1.25 GiB). The commit compares the
+// changed layer with the step before it, as a stroke that says nothing of
+// where it wrote is compared.
 
 #include "editor/ImageEditorViewModel.h"
 #include "platform/UserDefaults.h"
@@ -60,12 +62,15 @@ struct Editor {
         viewModel->appendHistoryEntry(QStringLiteral("Brush"));
     }
 
-    // Bytes of the distinct bitmaps held by the document, the undo and redo
-    // stacks and the stored history documents.
+    // Bytes of the distinct bitmaps held by the document and, whole, by the
+    // undo and redo stacks and the stored history documents, with the tiles
+    // the history copied. A retained bitmap held whole comes back as the same
+    // bitmap every time; one held as tiles is made anew, and counts by its
+    // tiles alone.
     qint64 keptBitmapBytes() const
     {
         std::set<const uchar*> seen;
-        qint64 bytes = 0;
+        qint64 bytes = retainedTileBytes();
         const auto collect = [&](const ImageEditorDocument& document) {
             for (const ImageEditorLayer& layer : document.layers) {
                 const QImage& bitmap = layer.image.bitmap;
@@ -73,13 +78,23 @@ struct Editor {
                     bytes += bitmap.sizeInBytes();
             }
         };
+        const auto collectWhole = [&](const ImageEditorRetainedDocument& retained) {
+            const ImageEditorDocument first = retained.document();
+            const ImageEditorDocument second = retained.document();
+            for (std::size_t i = 0; i < first.layers.size(); ++i) {
+                const QImage& bitmap = first.layers[i].image.bitmap;
+                if (bitmap.constBits() == second.layers[i].image.bitmap.constBits()
+                    && seen.insert(bitmap.constBits()).second)
+                    bytes += bitmap.sizeInBytes();
+            }
+        };
         collect(viewModel->document.get());
-        for (const ImageEditorDocument& document : viewModel->undoStack)
-            collect(document);
-        for (const ImageEditorDocument& document : viewModel->redoStack)
-            collect(document);
+        for (const ImageEditorRetainedDocument& document : viewModel->undoStack)
+            collectWhole(document);
+        for (const ImageEditorRetainedDocument& document : viewModel->redoStack)
+            collectWhole(document);
         for (const auto& [id, document] : viewModel->historySnapshots)
-            collect(document);
+            collectWhole(document);
         return bytes;
     }
 };
@@ -99,7 +114,7 @@ void BM_UndoStepAfterOneLayerChange(benchmark::State& state)
     state.counters["bytesPerStep"] = double(editor.keptBitmapBytes() - before) / steps;
     state.counters["layerBytes"] = double(side) * side * 4;
 }
-// Every step keeps a new 64 MiB layer, so the count stays small.
+// Every step builds a new 64 MiB layer, so the count stays small.
 BENCHMARK(BM_UndoStepAfterOneLayerChange)->Iterations(8)->Unit(benchmark::kMicrosecond);
 
 void BM_UndoThenRedo(benchmark::State& state)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "platform/PlatformImage.h"
 
 #include <QDateTime>
@@ -17,11 +17,11 @@ struct ImageEditorHistorySnapshot {
     QUuid id;
     QString name;
     QDateTime createdAt; // UTC
-    ImageEditorDocument document;
+    ImageEditorRetainedDocument document;
     PlatformImage renderedImage;
 
     // Made now; the caller supplies a new id.
-    static ImageEditorHistorySnapshot make(const QUuid& id, const QString& name, ImageEditorDocument document,
+    static ImageEditorHistorySnapshot make(const QUuid& id, const QString& name, ImageEditorRetainedDocument document,
                                            PlatformImage renderedImage)
     {
         return {id, name, QDateTime::currentDateTimeUtc(), std::move(document), std::move(renderedImage)};

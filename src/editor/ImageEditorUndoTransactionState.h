@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorNiltThemeUndoState.h"
 
 #include <optional>
@@ -11,7 +11,7 @@ namespace nilt {
 // The redo history a transform gesture parked when it recorded its step, so
 // that a gesture that ends without a change can give it back.
 struct ImageEditorTransformRedoSnapshot {
-    std::vector<ImageEditorDocument> documents;
+    std::vector<ImageEditorRetainedDocument> documents;
     std::vector<ImageEditorNiltThemeUndoState> themes;
 };
 

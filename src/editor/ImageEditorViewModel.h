@@ -4,6 +4,7 @@
 #include "document/ImageEditorColorSamplerOptions.h"
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorHistorySnapshot.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "document/ImageEditorSelectionMask.h"
 #include "document/styles/ImageEditorBlendMode.h"
 #include "editor/ImageEditorNiltThemeUndoState.h"
@@ -154,30 +155,30 @@ public:
     std::optional<bool> cachedLayerTransparencySelectionAvailability;
 
     // --- undo ------------------------------------------------------------
-    // Whole documents, oldest first; images inside are shared, so a step
-    // costs only what the edit after it replaces.
-    std::vector<ImageEditorDocument> undoStack;
-    std::vector<ImageEditorDocument> redoStack;
+    // Whole documents, oldest first, their pixels retained as shared tiles:
+    // a step costs the tiles its edit changed.
+    std::vector<ImageEditorRetainedDocument> undoStack;
+    std::vector<ImageEditorRetainedDocument> redoStack;
     std::optional<std::map<QUuid, bool>> optionClickLayerIsolationSnapshot;
     std::optional<QUuid> optionClickLayerIsolationTargetID;
     ImageEditorUndoTransactionState undoTransactionState;
     // The document right after each history entry was appended, by entry id.
-    std::map<QUuid, ImageEditorDocument> historySnapshots;
+    std::map<QUuid, ImageEditorRetainedDocument> historySnapshots;
     const std::shared_ptr<ImageEditorLayerPropertyTransactionState> layerPropertyTransactionState =
         std::make_shared<ImageEditorLayerPropertyTransactionState>();
     // The redo history parked by each kind of live edit while it is open.
-    std::vector<ImageEditorDocument> activePathAnchorMoveRedoStack;
+    std::vector<ImageEditorRetainedDocument> activePathAnchorMoveRedoStack;
     std::vector<ImageEditorNiltThemeUndoState> activePathAnchorMoveRedoThemeStates;
     bool isPathAnchorMoveUndoTransactionActive = false;
-    std::vector<ImageEditorDocument> activeShapeGradientRedoStack;
+    std::vector<ImageEditorRetainedDocument> activeShapeGradientRedoStack;
     std::vector<ImageEditorNiltThemeUndoState> activeShapeGradientRedoThemeStates;
-    std::vector<ImageEditorDocument> activeGradientOverlayCenterRedoStack;
+    std::vector<ImageEditorRetainedDocument> activeGradientOverlayCenterRedoStack;
     std::vector<ImageEditorNiltThemeUndoState> activeGradientOverlayCenterRedoThemeStates;
-    std::vector<ImageEditorDocument> activeGradientOverlayAxisRedoStack;
+    std::vector<ImageEditorRetainedDocument> activeGradientOverlayAxisRedoStack;
     std::vector<ImageEditorNiltThemeUndoState> activeGradientOverlayAxisRedoThemeStates;
-    std::vector<ImageEditorDocument> activeGradientOverlayStopRedoStack;
+    std::vector<ImageEditorRetainedDocument> activeGradientOverlayStopRedoStack;
     std::vector<ImageEditorNiltThemeUndoState> activeGradientOverlayStopRedoThemeStates;
-    std::vector<ImageEditorDocument> activeGradientOverlayMidpointRedoStack;
+    std::vector<ImageEditorRetainedDocument> activeGradientOverlayMidpointRedoStack;
     std::vector<ImageEditorNiltThemeUndoState> activeGradientOverlayMidpointRedoThemeStates;
 
     // === document change handling ========================================
@@ -193,11 +194,11 @@ public:
     void recordUndoStep();
     void finishLiveTransactions();
     void pushUndoState();
-    std::optional<ImageEditorDocument> popUndoState();
+    std::optional<ImageEditorRetainedDocument> popUndoState();
     bool beginTransformUndoTransaction();
     void endTransformUndoTransaction(bool commit);
     [[nodiscard]] bool isTransformUndoTransactionOpen() const;
-    using ParkedDocuments = std::vector<ImageEditorDocument>;
+    using ParkedDocuments = std::vector<ImageEditorRetainedDocument>;
     using ParkedThemes = std::vector<ImageEditorNiltThemeUndoState>;
     void beginLiveEditUndoTransaction(ParkedDocuments& parkedDocuments, ParkedThemes& parkedThemes);
     void endLiveEditUndoTransaction(ParkedDocuments& parkedDocuments, ParkedThemes& parkedThemes, bool didChange);

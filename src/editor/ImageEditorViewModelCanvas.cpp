@@ -137,8 +137,14 @@ void ImageEditorViewModel::createCanvasFromMimeData(const QMimeData* mimeData)
 void ImageEditorViewModel::exitQuickMaskMode()
 {
     std::optional<qint64>& originIndex = selectionSettings.quickMaskSelectionOriginUndoIndex;
-    if (originIndex && *originIndex >= 0 && *originIndex < qint64(undoStack.size()))
-        undoStack[std::size_t(*originIndex)].selection.reset();
+    if (originIndex && *originIndex >= 0 && *originIndex < qint64(undoStack.size())) {
+        ImageEditorRetainedDocument& origin = undoStack[std::size_t(*originIndex)];
+        if (origin.withoutPixels().selection) {
+            ImageEditorDocument changed = origin.document(document.get());
+            changed.selection.reset();
+            origin = changed;
+        }
+    }
 
     const ImageEditorDocument& current = document.get();
     bool dropsSelection = true;

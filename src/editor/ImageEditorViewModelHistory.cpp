@@ -132,7 +132,7 @@ void ImageEditorViewModel::restoreHistoryEntry(const QUuid& id)
     const auto stored = historySnapshots.find(id);
     if (stored == historySnapshots.end() || lastEntryID(document.get()) == id)
         return;
-    const ImageEditorDocument target = stored->second;
+    const ImageEditorDocument target = stored->second.document(document.get());
     recordUndoStep();
     const std::vector<ImageEditorSlice> previousSlices = document.get().slices;
     applyHistoryDocumentKeepingViewOptions(target);
@@ -149,7 +149,7 @@ void ImageEditorViewModel::truncateHistory(const QUuid& id)
     const auto stored = historySnapshots.find(document.get().history[std::size_t(*index - 1)].id);
     if (stored == historySnapshots.end())
         return;
-    const ImageEditorDocument target = stored->second;
+    const ImageEditorDocument target = stored->second.document(document.get());
     const auto entryCount = qsizetype(document.get().history.size());
     recordUndoStep();
     applyHistoryDocumentKeepingViewOptions(target);
@@ -250,7 +250,7 @@ void ImageEditorViewModel::restoreHistorySnapshot(const QUuid& id)
         return;
     const ImageEditorHistorySnapshot snapshot = documentLevel.namedHistorySnapshots.get()[std::size_t(*index)];
     recordUndoStep();
-    applyHistoryDocumentKeepingViewOptions(snapshot.document);
+    applyHistoryDocumentKeepingViewOptions(snapshot.document.document(document.get()));
     reloadAfterRestore(*this);
     documentLevel.selectedHistorySnapshotID = id;
     appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.snapshotRestore")));

@@ -57,15 +57,15 @@ void step(ImageEditorViewModel& viewModel, Direction direction)
         return;
 
     const bool undoing = direction == Direction::undo;
-    std::vector<ImageEditorDocument>& from = undoing ? viewModel.undoStack : viewModel.redoStack;
-    std::vector<ImageEditorDocument>& to = undoing ? viewModel.redoStack : viewModel.undoStack;
+    std::vector<ImageEditorRetainedDocument>& from = undoing ? viewModel.undoStack : viewModel.redoStack;
+    std::vector<ImageEditorRetainedDocument>& to = undoing ? viewModel.redoStack : viewModel.undoStack;
     std::vector<ImageEditorNiltThemeUndoState>& fromThemes =
         undoing ? viewModel.undoTransactionState.undoThemes : viewModel.undoTransactionState.redoThemes;
     std::vector<ImageEditorNiltThemeUndoState>& toThemes =
         undoing ? viewModel.undoTransactionState.redoThemes : viewModel.undoTransactionState.undoThemes;
     if (from.empty())
         return;
-    ImageEditorDocument restored = std::move(from.back());
+    const ImageEditorRetainedDocument retained = std::move(from.back());
     from.pop_back();
 
     viewModel.optionClickLayerIsolationSnapshot.reset();
@@ -82,7 +82,7 @@ void step(ImageEditorViewModel& viewModel, Direction direction)
     const QSizeF previousCanvasSize = viewModel.document.get().canvasSize;
     const std::vector<ImageEditorSlice> previousSlices = viewModel.document.get().slices;
 
-    viewModel.applyHistoryDocumentKeepingViewOptions(restored);
+    viewModel.applyHistoryDocumentKeepingViewOptions(retained.document(viewModel.document.get()));
     viewModel.workspace.niltComponentTheme = theme.theme;
     viewModel.workspace.niltLocalThemeTokenSnapshot = theme.tokenSnapshot;
     syncExportSettingsAfterSlicesChange(viewModel, previousSlices);
@@ -139,9 +139,9 @@ void ImageEditorViewModel::pushUndoState()
     undoTransactionState.redoThemes.clear();
 }
 
-std::optional<ImageEditorDocument> ImageEditorViewModel::popUndoState()
+std::optional<ImageEditorRetainedDocument> ImageEditorViewModel::popUndoState()
 {
-    std::optional<ImageEditorDocument> popped;
+    std::optional<ImageEditorRetainedDocument> popped;
     if (!undoStack.empty()) {
         popped = std::move(undoStack.back());
         undoStack.pop_back();
@@ -166,8 +166,8 @@ void ImageEditorViewModel::endTransformUndoTransaction(bool commit)
     if (!undoTransactionState.transformRedo)
         return;
     if (!commit) {
-        if (std::optional<ImageEditorDocument> recorded = popUndoState())
-            document = std::move(*recorded);
+        if (std::optional<ImageEditorRetainedDocument> recorded = popUndoState())
+            document = recorded->document(document.get());
         redoStack = std::move(undoTransactionState.transformRedo->documents);
         undoTransactionState.redoThemes = std::move(undoTransactionState.transformRedo->themes);
     }
@@ -213,10 +213,10 @@ void ImageEditorViewModel::endLiveEditUndoTransactionRollingBack(ParkedDocuments
 bool ImageEditorViewModel::rollBackLiveEditUndoTransaction(ParkedDocuments& parkedDocuments,
                                                            ParkedThemes& parkedThemes)
 {
-    std::optional<ImageEditorDocument> recorded = popUndoState();
+    std::optional<ImageEditorRetainedDocument> recorded = popUndoState();
     if (!recorded)
         return false;
-    document = std::move(*recorded);
+    document = recorded->document(document.get());
     redoStack = std::move(parkedDocuments);
     undoTransactionState.redoThemes = std::move(parkedThemes);
     parkedDocuments.clear();

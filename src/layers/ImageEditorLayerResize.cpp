@@ -129,6 +129,7 @@ void beginLayerResize(ImageEditorViewModel& viewModel)
             live.resizingLayerIDs.insert(layer.id);
         }
     }
+    live.resizingStartLayers = viewModel.document.get().layers;
     live.resizingOriginalParagraphTextContents.clear();
     // A single paragraph text layer keeps its type size: the drag reshapes
     // its box instead of scaling it.
@@ -169,14 +170,25 @@ void updateLayerResize(ImageEditorViewModel& viewModel, ImageEditorLayerResizeHa
     }
 }
 
+namespace {
+
+// The layers of the undo step the drag opened, as it found them.
+std::vector<ImageEditorLayer> resizeStartLayers(const ImageEditorViewModel& viewModel)
+{
+    if (!viewModel.liveEdit.resizingStartLayers.empty() || viewModel.undoStack.empty())
+        return viewModel.liveEdit.resizingStartLayers;
+    return viewModel.undoStack.back().document(viewModel.document.get()).layers;
+}
+
+} // namespace
+
 bool applyLayerResize(ImageEditorViewModel& viewModel, const QRectF& rect, const QRectF& start)
 {
     const std::map<QUuid, QRectF> frames =
         scaledLayerFrames(viewModel, viewModel.liveEdit.resizingOriginalFrames, start, rect);
     // Masks are carried from the layers as the drag found them (the undo
     // step it opened), never from the previous step.
-    static const std::vector<ImageEditorLayer> none;
-    const std::vector<ImageEditorLayer>& sourceLayers = viewModel.undoStack.empty() ? none : viewModel.undoStack.back().layers;
+    const std::vector<ImageEditorLayer> sourceLayers = resizeStartLayers(viewModel);
     const std::optional<std::map<QUuid, ImageEditorLayer>> resized =
         layersWithFrames(viewModel, frames, sourceLayers, start, rect);
     if (!resized)
@@ -211,8 +223,7 @@ bool applyTextBoxResize(ImageEditorViewModel& viewModel, const QRectF& rect)
     // previous step's mask would blur it a little more at each move.
     if (layer->mask && layer->mask->size != rect.size()) {
         const ImageEditorLayer* startLayer = nullptr;
-        if (!viewModel.undoStack.empty()) {
-            const std::vector<ImageEditorLayer>& startLayers = viewModel.undoStack.back().layers;
+        if (const std::vector<ImageEditorLayer> startLayers = resizeStartLayers(viewModel); !startLayers.empty()) {
             const auto found = std::ranges::find_if(startLayers, [&](const ImageEditorLayer& l) { return l.id == id; });
             if (found != startLayers.end() && found->mask)
                 startLayer = &*found;

@@ -181,7 +181,7 @@ std::optional<int> selectionAfterRemoval(int removed, std::size_t remaining)
 
 // Opens an edit of the target layer: one undo step with the redo history
 // parked. Nothing (with "layerLocked") when refused.
-std::optional<ImageEditorLayer> openEdit(ImageEditorViewModel& viewModel, std::vector<ImageEditorDocument>& parked,
+std::optional<ImageEditorLayer> openEdit(ImageEditorViewModel& viewModel, std::vector<ImageEditorRetainedDocument>& parked,
                                          std::vector<ImageEditorNiltThemeUndoState>& parkedThemes)
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);

@@ -41,14 +41,14 @@ std::variant<HistoryBrushSource, const char*> historyBrushSource(const ImageEdit
     if (!layer.kind.isPixel() || document.arePixelsLockedInHierarchy(layer))
         return "imageEditor.status.layerLocked";
     const std::optional<ImageEditorHistoryFillSource> source = resolvedHistoryFillSource(viewModel);
-    const std::optional<ImageEditorDocument> past = source ? historyFillDocument(viewModel, *source) : std::nullopt;
-    if (!past)
-        return "imageEditor.status.historyFillSourceUnavailable";
-    const auto found = std::ranges::find_if(past->layers, [&](const ImageEditorLayer& candidate) {
+    const ImageEditorRetainedDocument* retained = source ? historyFillDocument(viewModel, *source) : nullptr;
+    const auto isSource = [&](const ImageEditorLayer& candidate) {
         return candidate.id == layer.id && candidate.kind.isPixel();
-    });
-    if (found == past->layers.end())
+    };
+    if (!retained || std::ranges::none_of(retained->withoutPixels().layers, isSource))
         return "imageEditor.status.historyFillSourceUnavailable";
+    const ImageEditorDocument past = retained->document(document);
+    const auto found = std::ranges::find_if(past.layers, isSource);
     return HistoryBrushSource{&layer, *found};
 }
 

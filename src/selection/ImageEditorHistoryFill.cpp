@@ -78,9 +78,10 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
     if (!document.selection)
         return setStatus(viewModel, "imageEditor.status.noSelection");
     const std::optional<Source> source = resolvedHistoryFillSource(viewModel);
-    const std::optional<ImageEditorDocument> past = source ? historyFillDocument(viewModel, *source) : std::nullopt;
-    if (!past)
+    const ImageEditorRetainedDocument* retained = source ? historyFillDocument(viewModel, *source) : nullptr;
+    if (!retained)
         return setStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
+    const std::optional<ImageEditorDocument> past = retained->document(document);
     const std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
     if (targets.empty())
         return setStatus(viewModel, "imageEditor.status.operationFailed");

@@ -142,21 +142,21 @@ bool canCopyToNewLayer(const ImageEditorViewModel& viewModel)
     return canCopySelection(viewModel) || canDuplicateSelectedLayers(viewModel);
 }
 
-std::optional<ImageEditorDocument> historyFillDocument(const ImageEditorViewModel& viewModel,
+const ImageEditorRetainedDocument* historyFillDocument(const ImageEditorViewModel& viewModel,
                                                        const ImageEditorHistoryFillSource& source)
 {
     if (source.sourceCase() == ImageEditorHistoryFillSource::Case::snapshot) {
         if (const ImageEditorHistorySnapshot* snapshot = namedSnapshot(viewModel, source.id()))
-            return snapshot->document;
-        return std::nullopt;
+            return &snapshot->document;
+        return nullptr;
     }
     // A copy kept for an entry no longer in the history is not used.
     if (!historyEntry(viewModel, source.id()))
-        return std::nullopt;
+        return nullptr;
     const auto stored = viewModel.historySnapshots.find(source.id());
     if (stored == viewModel.historySnapshots.end())
-        return std::nullopt;
-    return stored->second;
+        return nullptr;
+    return &stored->second;
 }
 
 std::optional<ImageEditorHistoryFillSource> resolvedHistoryFillSource(const ImageEditorViewModel& viewModel)

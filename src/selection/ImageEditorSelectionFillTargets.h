@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "document/adjustments/ImageEditorPatternFillContent.h"
 #include "document/styles/ImageEditorBlendMode.h"
 #include "editor/selection/ImageEditorHistoryFillSource.h"
@@ -64,7 +65,9 @@ struct ImageEditorSelectionFillOptions {
 // oldest history entry with a stored document.
 [[nodiscard]] std::optional<ImageEditorHistoryFillSource> resolvedHistoryFillSource(
     const ImageEditorViewModel& viewModel);
-[[nodiscard]] std::optional<ImageEditorDocument> historyFillDocument(const ImageEditorViewModel& viewModel,
+// The retained document of the source, valid while the history keeps it;
+// nullptr when there is none.
+[[nodiscard]] const ImageEditorRetainedDocument* historyFillDocument(const ImageEditorViewModel& viewModel,
                                                                      const ImageEditorHistoryFillSource& source);
 [[nodiscard]] QString historyFillSourceTitle(const ImageEditorViewModel& viewModel);
 

@@ -137,24 +137,24 @@ TEST(DocumentSharing, UndoStepsAndHistorySnapshotsShareMasksWithTheDocument)
     f.viewModel.document = documentWithMasks(f.doc());
     f.rename(QStringLiteral("renamed"));
     ASSERT_EQ(f.viewModel.undoStack.size(), 1u);
-    expectMasksShared(f.viewModel.undoStack.back(), f.doc(), "in the undo step");
+    expectMasksShared(f.viewModel.undoStack.back().document(), f.doc(), "in the undo step");
     const QUuid entry = f.doc().history.back().id;
     ASSERT_TRUE(f.viewModel.historySnapshots.contains(entry));
-    expectMasksShared(f.viewModel.historySnapshots.at(entry), f.doc(), "in the history snapshot");
+    expectMasksShared(f.viewModel.historySnapshots.at(entry).document(), f.doc(), "in the history snapshot");
 
     // An edit of one mask leaves the undo step's bytes as they were.
     f.edit(QStringLiteral("channel"), [](ImageEditorDocument& d) {
         d.alphaChannels[0].mask.alpha.assign(8, 0);
     });
-    EXPECT_EQ(f.viewModel.undoStack.back().alphaChannels[0].mask.alpha, SharedBytes(8, 64));
-    EXPECT_TRUE(f.viewModel.undoStack.back().selection->rasterMask->alpha.isSharedWith(
+    EXPECT_EQ(f.viewModel.undoStack.back().document().alphaChannels[0].mask.alpha, SharedBytes(8, 64));
+    EXPECT_TRUE(f.viewModel.undoStack.back().document().selection->rasterMask->alpha.isSharedWith(
         f.doc().selection->rasterMask->alpha));
 
     f.viewModel.undo();
     EXPECT_EQ(f.doc().alphaChannels[0].mask.alpha, SharedBytes(8, 64));
     ASSERT_EQ(f.viewModel.redoStack.size(), 1u);
-    EXPECT_EQ(f.viewModel.redoStack.back().alphaChannels[0].mask.alpha, SharedBytes(8, 0));
-    expectMasksShared(f.viewModel.undoStack.back(), f.doc(), "after undo");
+    EXPECT_EQ(f.viewModel.redoStack.back().document().alphaChannels[0].mask.alpha, SharedBytes(8, 0));
+    expectMasksShared(f.viewModel.undoStack.back().document(), f.doc(), "after undo");
 }
 
 TEST(DocumentSharing, JsonFormOfASharedMaskIsUnchanged)

@@ -51,7 +51,7 @@ TEST(HistorySnapshot, KeepsItsIdentityAndTimeWhenNameOrDocumentChange)
     snapshot.document = ImageEditorDocument::make("other", makeClearImage(QSizeF(4, 4)));
     EXPECT_EQ(snapshot.id, id);
     EXPECT_EQ(snapshot.createdAt, createdAt);
-    EXPECT_EQ(snapshot.document.canvasSize, QSizeF(4, 4));
+    EXPECT_EQ(snapshot.document.document().canvasSize, QSizeF(4, 4));
 }
 
 } // namespace

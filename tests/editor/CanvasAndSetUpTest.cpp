@@ -297,7 +297,7 @@ TEST(QuickMaskExit, KeepsARealSelectionAndDropsTheArtificialWholeCanvasOne)
         EXPECT_FALSE(vm.selectionSettings.isQuickMaskMode.get());
         EXPECT_FALSE(vm.selectionSettings.quickMaskSelectionOriginUndoIndex);
         if (c.enteredWithoutSelection) {
-            EXPECT_FALSE(vm.undoStack.front().selection);
+            EXPECT_FALSE(vm.undoStack.front().document().selection);
             EXPECT_EQ(vm.colors.foregroundColor.get(), (RGBAColor{0.2, 0.4, 0.6, 1}));
         } else {
             EXPECT_EQ(vm.colors.foregroundColor.get(), RGBAColor::black());

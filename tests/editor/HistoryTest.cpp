@@ -256,7 +256,7 @@ TEST(History, RestoringASnapshotRecordsAStepAndReusesItsComposite)
     const std::size_t steps = vm.undoStack.size();
     vm.restoreHistorySnapshot(snapshot.id);
     EXPECT_EQ(vm.undoStack.size(), steps + 1);
-    EXPECT_EQ(selectedName(f.doc()), selectedName(snapshot.document));
+    EXPECT_EQ(selectedName(f.doc()), selectedName(snapshot.document.document()));
     EXPECT_EQ(f.doc().history.back().title, L10n::string(QStringLiteral("imageEditor.history.snapshotRestore")));
     ASSERT_TRUE(vm.cachedCurrentImage);
     EXPECT_EQ(*vm.cachedCurrentImage, snapshot.renderedImage);

@@ -6,6 +6,8 @@
 #include "document/NiltCanvasDraft.h"
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
+#include "selection/ImageEditorSelectionFill.h"
 #include "platform/L10n.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +127,7 @@ TEST(UndoRedo, UndoDuringAGradientOverlayStopDragRollsItBackAndReturnsTheRedoHis
     f.rename(QStringLiteral("b"));
     vm.undo();
     const ImageEditorDocument beforeDrag = f.doc();
-    const std::vector<ImageEditorDocument> redoBefore = vm.redoStack;
+    const std::vector<ImageEditorRetainedDocument> redoBefore = vm.redoStack;
     const std::size_t undoDepth = vm.undoStack.size();
 
     // As the drag's start does: open the transaction, then mark the drag.
@@ -203,7 +205,7 @@ TEST(UndoRedo, TransformGesturesBelowTheirToleranceAreCancelled)
         ImageEditorViewModel& vm = f.viewModel;
         f.rename(QStringLiteral("a"));
         vm.undo();
-        const std::vector<ImageEditorDocument> parked = vm.redoStack;
+        const std::vector<ImageEditorRetainedDocument> parked = vm.redoStack;
         const QUuid id = f.doc().layers.back().id;
         ASSERT_TRUE(vm.beginTransformUndoTransaction());
         EXPECT_FALSE(vm.beginTransformUndoTransaction());
@@ -223,7 +225,7 @@ TEST(UndoRedo, TransformGesturesBelowTheirToleranceAreCancelled)
         EXPECT_FALSE(vm.isTransformUndoTransactionOpen());
         EXPECT_TRUE(vm.liveEdit.isAtRest());
         EXPECT_EQ(vm.undoStack.size(), c.commits ? 1u : 0u);
-        EXPECT_EQ(vm.redoStack, c.commits ? std::vector<ImageEditorDocument>{} : parked);
+        EXPECT_EQ(vm.redoStack, c.commits ? std::vector<ImageEditorRetainedDocument>{} : parked);
     }
 }
 
@@ -428,10 +430,10 @@ TEST(UndoRedo, AStepAfterChangingOneLayerAddsOnlyThatLayersBitmap)
             }
         };
         collect(vm.document.get());
-        for (const ImageEditorDocument& d : vm.undoStack)
-            collect(d);
+        for (const ImageEditorRetainedDocument& d : vm.undoStack)
+            collect(d.document());
         for (const auto& [id, d] : vm.historySnapshots)
-            collect(d);
+            collect(d.document());
         return bitmaps.size();
     };
     const std::size_t before = distinctBitmaps();
@@ -444,6 +446,81 @@ TEST(UndoRedo, AStepAfterChangingOneLayerAddsOnlyThatLayersBitmap)
     vm.undo();
     vm.redo();
     EXPECT_EQ(distinctBitmaps(), before + 3);
+}
+
+// Each step keeps the tiles its edit changed, whatever the edit: twenty
+// small strokes, fills and mask strokes on a large document add well under
+// a megabyte, where a copy of the layer would be 16 MiB a step. Undoing them
+// all gives back every pixel.
+TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
+{
+    constexpr int side = 2048;
+    struct Case {
+        const char* name;
+        bool editsMask;
+        void (*edit)(ImageEditorViewModel&, QPointF);
+    };
+    static constexpr auto stroke = [](ImageEditorViewModel& vm, QPointF at) {
+        commitPaintStroke(vm, {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
+                          ImageEditorPaintStrokeTool::brush);
+    };
+    const Case cases[] = {
+        {"brush strokes", false, stroke},
+        {"fills of a selection",
+         false,
+         [](ImageEditorViewModel& vm, QPointF at) {
+             vm.document.modify([&](ImageEditorDocument& d) {
+                 d.selection = ImageEditorSelection::fromRect(QRectF(at - QPointF(12, 12), QSizeF(50, 25)));
+             });
+             fillSelectionWithForegroundColor(vm);
+         }},
+        {"mask strokes", true, stroke},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorFixture f(side, side);
+        ImageEditorViewModel& vm = f.viewModel;
+        vm.document.modify([&](ImageEditorDocument& d) {
+            for (int i = 0; i < 3; ++i) {
+                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(side, side));
+                layer.image = test::solidImage(side, side, QColor::fromHsv(i * 90, 200, 200));
+                if (c.editsMask)
+                    layer.setMask(PlatformImage(test::solidImage(side, side, Qt::white).bitmap.convertToFormat(
+                        QImage::Format_Grayscale8)));
+                d.layers.push_back(layer);
+            }
+            d.selectedLayerID = d.layers.back().id;
+            d.selectedLayerIDs = {d.layers.back().id};
+        });
+        vm.readouts.isEditingLayerMask = c.editsMask;
+        vm.brush.brushSize = 25;
+        vm.colors.foregroundColor = RGBAColor{0.1, 0.7, 0.3, 1};
+        const ImageEditorDocument original = f.doc();
+        const std::int64_t before = retainedTileBytes();
+
+        for (int i = 0; i < 20; ++i)
+            c.edit(vm, QPointF(100 + 97 * (i % 5), 100 + 131 * (i / 5)));
+
+        ASSERT_EQ(vm.undoStack.size(), 20u);
+        const std::int64_t grown = retainedTileBytes() - before;
+        EXPECT_GT(grown, 0);
+        EXPECT_LT(grown, 1 << 20);
+        const ImageEditorLayer edited = f.doc().layers.back();
+        EXPECT_NE(c.editsMask ? edited.mask->bitmap : edited.image.bitmap,
+                  c.editsMask ? original.layers.back().mask->bitmap : original.layers.back().image.bitmap);
+        while (vm.canUndo())
+            vm.undo();
+        ASSERT_EQ(f.doc().layers.size(), original.layers.size());
+        for (std::size_t i = 0; i < original.layers.size(); ++i) {
+            EXPECT_EQ(f.doc().layers[i].image.bitmap, original.layers[i].image.bitmap) << "layer " << i;
+            if (original.layers[i].mask)
+                EXPECT_EQ(f.doc().layers[i].mask->bitmap, original.layers[i].mask->bitmap) << "mask " << i;
+        }
+        while (vm.canRedo())
+            vm.redo();
+        EXPECT_EQ(c.editsMask ? f.doc().layers.back().mask->bitmap : f.doc().layers.back().image.bitmap,
+                  c.editsMask ? edited.mask->bitmap : edited.image.bitmap);
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorNiltThemeUndoState.h"
 
 #include <QUuid>
@@ -45,17 +45,17 @@ public:
 
     std::optional<ImageEditorLayerMaskPropertyEditKind> activeLayerMaskPropertyEdit;
     std::set<QUuid> activeLayerMaskPropertyTargetIDs;
-    std::vector<ImageEditorDocument> activeLayerMaskPropertyRedoStack;
+    std::vector<ImageEditorRetainedDocument> activeLayerMaskPropertyRedoStack;
     std::vector<ImageEditorNiltThemeUndoState> activeLayerMaskPropertyRedoThemeStates;
 
     std::optional<ImageEditorLayerOpacityEditKind> activeLayerOpacityEdit;
     std::set<QUuid> activeLayerOpacityTargetIDs;
-    std::vector<ImageEditorDocument> activeLayerOpacityRedoStack;
+    std::vector<ImageEditorRetainedDocument> activeLayerOpacityRedoStack;
     std::vector<ImageEditorNiltThemeUndoState> activeLayerOpacityRedoThemeStates;
 
     std::optional<ImageEditorLayerBlendIfEditKind> activeLayerBlendIfEdit;
     std::set<QUuid> activeLayerBlendIfTargetIDs;
-    std::vector<ImageEditorDocument> activeLayerBlendIfRedoStack;
+    std::vector<ImageEditorRetainedDocument> activeLayerBlendIfRedoStack;
     std::vector<ImageEditorNiltThemeUndoState> activeLayerBlendIfRedoThemeStates;
 
     [[nodiscard]] bool hasOpenTransaction() const

@@ -21,7 +21,7 @@ template <typename Kind>
 struct Family {
     std::optional<Kind>& edit;
     std::set<QUuid>& targetIDs;
-    std::vector<ImageEditorDocument>& parkedDocuments;
+    std::vector<ImageEditorRetainedDocument>& parkedDocuments;
     std::vector<ImageEditorNiltThemeUndoState>& parkedThemes;
 };
 
@@ -160,7 +160,8 @@ void commit(ImageEditorViewModel& viewModel, Family<Kind> family)
     viewModel.layerPropertyTransactionState->activeGesture.reset();
     const Kind kind = *family.edit;
     const bool changed = !viewModel.undoStack.empty()
-        && targetsDiffer(viewModel.document.get(), viewModel.undoStack.back(), family.targetIDs, fieldOf(kind));
+        && targetsDiffer(viewModel.document.get(), viewModel.undoStack.back().withoutPixels(), family.targetIDs,
+                         fieldOf(kind));
     family.edit.reset();
     family.targetIDs.clear();
     if (changed) {
@@ -290,7 +291,7 @@ bool rollBackLayerPropertyTransaction(ImageEditorViewModel& viewModel)
         resetLayerPropertyTransactions(viewModel);
         return true;
     }
-    viewModel.document = viewModel.undoStack.back();
+    viewModel.document = viewModel.undoStack.back().document(viewModel.document.get());
     finishLayerPropertyTransactions(viewModel);
     return true;
 }

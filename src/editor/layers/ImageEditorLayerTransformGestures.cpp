@@ -77,8 +77,8 @@ bool cancelLayerMove(ImageEditorViewModel& viewModel)
         // The move's own step: dropping it also gives back the redo history
         // it parked.
         viewModel.endTransformUndoTransaction(false);
-    } else if (std::optional<ImageEditorDocument> recorded = viewModel.popUndoState(); recorded && duplicated) {
-        viewModel.document = std::move(*recorded);
+    } else if (std::optional<ImageEditorRetainedDocument> recorded = viewModel.popUndoState(); recorded && duplicated) {
+        viewModel.document = recorded->document(viewModel.document.get());
     }
     live.returnToRest(Gesture::layerMove);
     viewModel.resetStatusToReady();

@@ -12,7 +12,7 @@ using Gesture = ImageEditorLiveEditState::Gesture;
 struct Drag {
     Gesture gesture;
     std::optional<QUuid> ImageEditorLiveEditState::*layerID;
-    std::vector<ImageEditorDocument> ImageEditorViewModel::*parkedDocuments;
+    std::vector<ImageEditorRetainedDocument> ImageEditorViewModel::*parkedDocuments;
     std::vector<ImageEditorNiltThemeUndoState> ImageEditorViewModel::*parkedThemes;
 };
 

@@ -70,6 +70,7 @@ void ImageEditorLiveEditState::restPlainFields(Gesture gesture)
     case Gesture::layerResize:
         resizingLayerIDs.clear();
         resizingOriginalFrames.clear();
+        resizingStartLayers.clear();
         resizingOriginalParagraphTextContents.clear();
         resizingOriginalTransformFrame.reset();
         return;
@@ -170,7 +171,8 @@ bool ImageEditorLiveEditState::isAtRest() const
         && !movingGuideID && !movingGuideDidChange
         && !movingPathAnchorOriginalLayerID && movingPathAnchorOriginalCanvasSubpaths.empty()
         && !movingPathAnchorOriginalFrame
-        && resizingLayerIDs.empty() && resizingOriginalFrames.empty() && resizingOriginalParagraphTextContents.empty()
+        && resizingLayerIDs.empty() && resizingOriginalFrames.empty() && resizingStartLayers.empty()
+        && resizingOriginalParagraphTextContents.empty()
         && !resizingOriginalTransformFrame
         && rotatingLayerIDs.empty() && rotatingOriginalLayers.empty() && !rotatingOriginalTransformFrame
         && !rotatingReferencePoint && !rotatingReferenceWasCustom && rotatingStartAngleDegrees == 0

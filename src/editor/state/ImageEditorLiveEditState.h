@@ -63,6 +63,9 @@ public:
     // --- layer resize ------------------------------------------------------
     std::set<QUuid> resizingLayerIDs; // key
     std::map<QUuid, QRectF> resizingOriginalFrames;
+    // The layers as the drag found them (their bitmaps shared, not copied):
+    // every step redraws masks from these.
+    std::vector<ImageEditorLayer> resizingStartLayers;
     // Only for a single paragraph text layer, whose box is resized instead.
     std::map<QUuid, ImageEditorTextContent> resizingOriginalParagraphTextContents;
     std::optional<QRectF> resizingOriginalTransformFrame;

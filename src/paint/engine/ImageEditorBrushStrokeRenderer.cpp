@@ -1,3 +1,4 @@
+#include "document/ImageEditorRetainedDocument.h"
 #include "paint/engine/ImageEditorBrushCoverageGrid.h"
 #include "paint/engine/ImageEditorBrushStampRasterizer.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
@@ -338,7 +339,9 @@ std::optional<PlatformImage> renderStroke(const PlatformImage& image,
     // A working bitmap of the pixel size is shared, not copied, until a dab
     // lands; anything else is redrawn at the point size first.
     QImage bitmap;
-    if (image.bitmap.format() == QImage::Format_RGBA8888_Premultiplied && image.bitmap.size() == *size) {
+    const bool sharesSource =
+        image.bitmap.format() == QImage::Format_RGBA8888_Premultiplied && image.bitmap.size() == *size;
+    if (sharesSource) {
         bitmap = image.bitmap;
     } else {
         const auto bytes = ImageEditorRGBAImage::premultipliedBytes(image, width, height);
@@ -362,6 +365,9 @@ std::optional<PlatformImage> renderStroke(const PlatformImage& image,
         if (bitmap.isNull())
             return std::nullopt;
         paintCoverageInto(bitmap, grid, color, erases, blendMode);
+        // The history then compares only the stroke's own tiles.
+        if (sharesSource)
+            noteBitmapChangedOnlyIn(bitmap, image.bitmap, grid.dirtyRect());
     }
     return PlatformImage(image.size, std::move(bitmap));
 }

@@ -1,0 +1,473 @@
+#include "document/ImageEditorRetainedDocument.h"
+
+#include "platform/PixelTiles.h"
+
+#include <QColorSpace>
+#include <QImage>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
+
+namespace nilt {
+
+// One retained bitmap or mask: its bytes as tiles, and what it takes to
+// make the bitmap or buffer again.
+//
+// NOTE: pixels are retained whole, as the very bitmap or buffer, and turned
+// into tiles shared with `previous` only once the history is the last to
+// hold them. Until then copying tiles would free nothing (the live document
+// or a caller still has the bitmap), and handing back the very bitmap keeps
+// a restored document equal to one that still holds it. The three mutable
+// fields change only under the registry's lock.
+struct ImageEditorRetainedPixels {
+    mutable std::shared_ptr<const PixelTiles> tiles;
+    mutable std::weak_ptr<const ImageEditorRetainedPixels> previous;
+    mutable std::optional<PixelTiles::Span> changed; // where it may differ from `previous`
+    bool isImage = true;
+    // Bitmaps.
+    QImage::Format format = QImage::Format_Invalid;
+    int width = 0;
+    int height = 0;
+    QList<QRgb> colorTable;
+    int dotsPerMeterX = 0;
+    int dotsPerMeterY = 0;
+    qreal devicePixelRatio = 1;
+    QPoint offset;
+    QColorSpace colorSpace;
+    std::vector<std::pair<QString, QString>> texts;
+    // Mask bytes.
+    std::size_t byteCount = 0;
+};
+
+namespace {
+
+using Pixels = ImageEditorRetainedPixels;
+
+enum class Field : std::uint8_t {
+    layerImage,
+    layerMask,
+    cutoutMask,
+    imageFillSource,
+    smartFilterMask,
+    channel,
+    selection,
+    savedSelection,
+};
+
+// Which field of which layer (or channel) a bitmap belongs to: where to find
+// the version to share tiles with.
+struct Slot {
+    QUuid owner;
+    QUuid part;
+    Field field;
+
+    friend bool operator<(const Slot& a, const Slot& b)
+    {
+        if (a.field != b.field)
+            return a.field < b.field;
+        if (a.owner != b.owner)
+            return a.owner < b.owner;
+        return a.part < b.part;
+    }
+};
+
+// Every pixel field of a document, in one fixed order. Retaining and
+// restoring both walk it, so the n-th retained pixels are the n-th field.
+template <typename OnImage, typename OnMask>
+void forEachPixelField(ImageEditorDocument& document, OnImage&& onImage, OnMask&& onMask)
+{
+    for (ImageEditorLayer& layer : document.layers) {
+        onImage(Slot{layer.id, {}, Field::layerImage}, layer.image);
+        if (layer.mask)
+            onImage(Slot{layer.id, {}, Field::layerMask}, *layer.mask);
+        if (layer.postFilterCutoutMask)
+            onImage(Slot{layer.id, {}, Field::cutoutMask}, *layer.postFilterCutoutMask);
+        if (layer.niltFigmaImageFillSourceImage)
+            onImage(Slot{layer.id, {}, Field::imageFillSource}, *layer.niltFigmaImageFillSourceImage);
+        for (ImageEditorSmartFilter& filter : layer.smartFilters) {
+            if (filter.mask)
+                onMask(Slot{layer.id, filter.id, Field::smartFilterMask}, *filter.mask);
+        }
+    }
+    for (ImageEditorAlphaChannel& channel : document.alphaChannels)
+        onMask(Slot{channel.id, {}, Field::channel}, channel.mask);
+    if (document.selection && document.selection->rasterMask)
+        onMask(Slot{{}, {}, Field::selection}, *document.selection->rasterMask);
+    if (document.savedSelection && document.savedSelection->rasterMask)
+        onMask(Slot{{}, {}, Field::savedSelection}, *document.savedSelection->rasterMask);
+}
+
+// Bitmaps below this are kept as they are: a tile table would cost more
+// than it could ever share.
+constexpr qsizetype smallBitmapBytes = 64 * 1024;
+
+// What the history last retained, for sharing: by bitmap (a cache key names
+// one bitmap's contents for the life of the process), by mask buffer (only
+// while the retained pixels hold that buffer, so the address cannot be
+// reused), and by field. The entries are weak: the history alone decides
+// what lives.
+class Registry {
+public:
+    static Registry& shared()
+    {
+        static Registry registry;
+        return registry;
+    }
+
+    std::shared_ptr<const Pixels> retainImage(const Slot& slot, const QImage& bitmap)
+    {
+        const std::lock_guard lock(mutex_);
+        settle();
+        const qint64 key = bitmap.cacheKey();
+        std::shared_ptr<const Pixels> pixels = find(byImage_, key);
+        if (!pixels) {
+            const qsizetype rowBytes = (qsizetype(bitmap.width()) * bitmap.depth() + 7) / 8;
+            const auto fits = [&](const std::shared_ptr<const Pixels>& candidate) {
+                return candidate && candidate->isImage && candidate->format == bitmap.format()
+                    && candidate->width == bitmap.width() && candidate->height == bitmap.height()
+                    && rowBytes * bitmap.height() >= smallBitmapBytes;
+            };
+            // A bitmap made from a retained one by writing a known rectangle
+            // is compared there only.
+            std::shared_ptr<const Pixels> previous;
+            std::optional<PixelTiles::Span> changed;
+            if (const auto hint = hints_.find(key); hint != hints_.end()) {
+                previous = find(byImage_, hint->second.basisKey);
+                const QRect rect = hint->second.rect;
+                if (fits(previous))
+                    changed = PixelTiles::Span{qsizetype(rect.left()) * bitmap.depth() / 8, rect.top(),
+                                               ((qsizetype(rect.right()) + 1) * bitmap.depth() + 7) / 8,
+                                               rect.bottom() + 1};
+                hints_.erase(hint);
+            }
+            if (!changed)
+                previous = find(bySlot_, slot);
+            if (!fits(previous))
+                previous.reset();
+            auto made = std::make_shared<Pixels>();
+            made->tiles = PixelTiles::make({bitmap.constBits(), bitmap.bytesPerLine(), rowBytes, bitmap.height(),
+                                            std::make_shared<const QImage>(bitmap)},
+                                           nullptr);
+            made->previous = previous;
+            made->changed = changed;
+            made->format = bitmap.format();
+            made->width = bitmap.width();
+            made->height = bitmap.height();
+            made->colorTable = bitmap.colorTable();
+            made->dotsPerMeterX = bitmap.dotsPerMeterX();
+            made->dotsPerMeterY = bitmap.dotsPerMeterY();
+            made->devicePixelRatio = bitmap.devicePixelRatio();
+            made->offset = bitmap.offset();
+            made->colorSpace = bitmap.colorSpace();
+            for (const QString& textKey : bitmap.textKeys())
+                made->texts.emplace_back(textKey, bitmap.text(textKey));
+            pixels = std::move(made);
+            insert(byImage_, key, pixels);
+            if (previous)
+                pending_.push_back(pixels);
+        }
+        insert(bySlot_, slot, pixels);
+        return pixels;
+    }
+
+    std::shared_ptr<const Pixels> retainMask(const Slot& slot, const ImageEditorSelectionMask& mask)
+    {
+        const std::lock_guard lock(mutex_);
+        settle();
+        const SharedBytes& bytes = mask.alpha;
+        std::shared_ptr<const Pixels> pixels = find(byBuffer_, static_cast<const void*>(bytes.data()));
+        if (!pixels || pixels->byteCount != bytes.size()) {
+            std::shared_ptr<const Pixels> previous = find(bySlot_, slot);
+            // A mask of the wrong shape is kept as one long row.
+            const bool rowsFit = mask.isWellFormed();
+            const auto rowBytes = std::ptrdiff_t(rowsFit ? mask.width : qint64(bytes.size()));
+            const auto rows = std::ptrdiff_t(rowsFit ? mask.height : 1);
+            if (previous && (previous->isImage || previous->tiles->rowBytes() != rowBytes
+                             || previous->tiles->rows() != rows))
+                previous.reset();
+            auto made = std::make_shared<Pixels>();
+            made->isImage = false;
+            made->byteCount = bytes.size();
+            made->tiles = PixelTiles::make(
+                {bytes.data(), rowBytes, rowBytes, rows, std::make_shared<const SharedBytes>(bytes)}, nullptr);
+            made->previous = previous;
+            pixels = std::move(made);
+            insert(byBuffer_, static_cast<const void*>(bytes.data()), pixels);
+            if (previous)
+                pending_.push_back(pixels);
+        }
+        insert(bySlot_, slot, pixels);
+        return pixels;
+    }
+
+    void note(const QImage& changed, const QImage& basis, const QRect& rect)
+    {
+        const std::lock_guard lock(mutex_);
+        // Notes are for the next retain; a few stale ones cost nothing.
+        if (hints_.size() > 64)
+            hints_.clear();
+        hints_.insert_or_assign(changed.cacheKey(), Hint{basis.cacheKey(), rect});
+    }
+
+    // The tiles as they are now.
+    std::shared_ptr<const PixelTiles> tilesOf(const Pixels& pixels)
+    {
+        const std::lock_guard lock(mutex_);
+        return pixels.tiles;
+    }
+
+    // The retained pixels a bitmap of the live document is, if any.
+    std::shared_ptr<const Pixels> retainedAs(const QImage& bitmap)
+    {
+        const std::lock_guard lock(mutex_);
+        return find(byImage_, bitmap.cacheKey());
+    }
+
+    // A bitmap made again from retained pixels names them from now on.
+    void remember(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels)
+    {
+        const std::lock_guard lock(mutex_);
+        insert(byImage_, bitmap.cacheKey(), pixels);
+    }
+
+private:
+    // Whether nothing but the history holds the source of whole pixels.
+    static bool isHeldByHistoryAlone(const Pixels& pixels)
+    {
+        const std::shared_ptr<const void>& whole = pixels.tiles->wholeSource();
+        if (!whole)
+            return false;
+        return pixels.isImage ? static_cast<const QImage*>(whole.get())->isDetached()
+                              : static_cast<const SharedBytes*>(whole.get())->isDetached();
+    }
+
+    // Turns the whole pixels that only the history holds into tiles shared
+    // with the version before them, oldest first, so that a version is never
+    // made to point into a source that is about to be let go.
+    void settle()
+    {
+        std::vector<const Pixels*> waiting;
+        std::erase_if(pending_, [&](const std::weak_ptr<const Pixels>& entry) {
+            const std::shared_ptr<const Pixels> pixels = entry.lock();
+            if (!pixels)
+                return true;
+            const std::shared_ptr<const Pixels> previous = pixels->previous.lock();
+            const bool previousWaits =
+                previous && std::ranges::find(waiting, previous.get()) != waiting.end();
+            if (previousWaits || !isHeldByHistoryAlone(*pixels)) {
+                waiting.push_back(pixels.get());
+                return false;
+            }
+            if (previous) {
+                const std::shared_ptr<const void> source = pixels->tiles->wholeSource();
+                const auto* data = pixels->isImage ? static_cast<const QImage*>(source.get())->constBits()
+                                                   : static_cast<const SharedBytes*>(source.get())->data();
+                const std::ptrdiff_t stride = pixels->isImage
+                    ? static_cast<const QImage*>(source.get())->bytesPerLine()
+                    : pixels->tiles->rowBytes();
+                if (std::shared_ptr<const PixelTiles> tiles = PixelTiles::make(
+                        {data, stride, pixels->tiles->rowBytes(), pixels->tiles->rows(), source},
+                        previous->tiles.get(), pixels->changed ? &*pixels->changed : nullptr)) {
+                    // The buffer may go now, and its address with it.
+                    if (!pixels->isImage && !tiles->wholeSource())
+                        byBuffer_.erase(static_cast<const void*>(data));
+                    pixels->tiles = std::move(tiles);
+                }
+            }
+            pixels->previous.reset();
+            pixels->changed.reset();
+            return true;
+        });
+    }
+
+    template <typename Map>
+    static std::shared_ptr<const Pixels> find(Map& map, const typename Map::key_type& key)
+    {
+        const auto it = map.find(key);
+        if (it == map.end())
+            return nullptr;
+        std::shared_ptr<const Pixels> found = it->second.lock();
+        if (!found)
+            map.erase(it);
+        return found;
+    }
+
+    template <typename Map>
+    void insert(Map& map, const typename Map::key_type& key, const std::shared_ptr<const Pixels>& pixels)
+    {
+        map.insert_or_assign(key, pixels);
+        // Entries of pixels the history let go are dropped now and then, so
+        // the maps follow what is held rather than all that ever was.
+        if (++insertions_ < 4096)
+            return;
+        insertions_ = 0;
+        std::erase_if(byImage_, [](const auto& entry) { return entry.second.expired(); });
+        std::erase_if(byBuffer_, [](const auto& entry) { return entry.second.expired(); });
+        std::erase_if(bySlot_, [](const auto& entry) { return entry.second.expired(); });
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<qint64, std::weak_ptr<const Pixels>> byImage_;
+    std::unordered_map<const void*, std::weak_ptr<const Pixels>> byBuffer_;
+    std::map<Slot, std::weak_ptr<const Pixels>> bySlot_;
+    struct Hint {
+        qint64 basisKey = 0;
+        QRect rect;
+    };
+    std::unordered_map<qint64, Hint> hints_;
+    std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
+    int insertions_ = 0;
+};
+
+QImage imageOf(const Pixels& pixels)
+{
+    const std::shared_ptr<const PixelTiles> tiles = Registry::shared().tilesOf(pixels);
+    // A source shared because its bytes were equal may be another bitmap
+    // than the one retained: it stands in only with the same settings.
+    if (const std::shared_ptr<const void>& whole = tiles->wholeSource()) {
+        const QImage& source = *std::static_pointer_cast<const QImage>(whole);
+        if (source.dotsPerMeterX() == pixels.dotsPerMeterX && source.dotsPerMeterY() == pixels.dotsPerMeterY
+            && source.devicePixelRatio() == pixels.devicePixelRatio && source.offset() == pixels.offset
+            && source.colorTable() == pixels.colorTable && source.colorSpace() == pixels.colorSpace)
+            return source;
+    }
+    QImage bitmap(pixels.width, pixels.height, pixels.format);
+    if (bitmap.isNull())
+        return bitmap;
+    tiles->copyTo(bitmap.bits(), bitmap.bytesPerLine());
+    if (!pixels.colorTable.isEmpty())
+        bitmap.setColorTable(pixels.colorTable);
+    bitmap.setDotsPerMeterX(pixels.dotsPerMeterX);
+    bitmap.setDotsPerMeterY(pixels.dotsPerMeterY);
+    bitmap.setDevicePixelRatio(pixels.devicePixelRatio);
+    bitmap.setOffset(pixels.offset);
+    if (pixels.colorSpace.isValid())
+        bitmap.setColorSpace(pixels.colorSpace);
+    for (const auto& [textKey, text] : pixels.texts)
+        bitmap.setText(textKey, text);
+    return bitmap;
+}
+
+SharedBytes bytesOf(const Pixels& pixels)
+{
+    const std::shared_ptr<const PixelTiles> tiles = Registry::shared().tilesOf(pixels);
+    if (const std::shared_ptr<const void>& whole = tiles->wholeSource())
+        return *std::static_pointer_cast<const SharedBytes>(whole);
+    std::vector<std::uint8_t> bytes(pixels.byteCount);
+    tiles->copyTo(bytes.data(), tiles->rowBytes());
+    return SharedBytes(std::move(bytes));
+}
+
+} // namespace
+
+void noteBitmapChangedOnlyIn(const QImage& changed, const QImage& basis, const QRect& rect)
+{
+    if (changed.isNull() || basis.isNull() || changed.size() != basis.size() || changed.format() != basis.format())
+        return;
+    Registry::shared().note(changed, basis, rect.intersected(changed.rect()));
+}
+
+std::int64_t retainedTileBytes()
+{
+    return PixelTiles::copiedTileBytes();
+}
+
+ImageEditorRetainedDocument::ImageEditorRetainedDocument() = default;
+ImageEditorRetainedDocument::~ImageEditorRetainedDocument() = default;
+ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorRetainedDocument&) = default;
+ImageEditorRetainedDocument::ImageEditorRetainedDocument(ImageEditorRetainedDocument&&) noexcept = default;
+ImageEditorRetainedDocument& ImageEditorRetainedDocument::operator=(const ImageEditorRetainedDocument&) = default;
+ImageEditorRetainedDocument& ImageEditorRetainedDocument::operator=(ImageEditorRetainedDocument&&) noexcept = default;
+
+ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocument& document)
+    : skeleton_(document)
+{
+    Registry& registry = Registry::shared();
+    forEachPixelField(
+        skeleton_,
+        [&](const Slot& slot, PlatformImage& image) {
+            if (!image.hasBitmap()) {
+                pixels_.push_back(nullptr);
+                return;
+            }
+            pixels_.push_back(registry.retainImage(slot, image.bitmap));
+            image.bitmap = QImage();
+        },
+        [&](const Slot& slot, ImageEditorSelectionMask& mask) {
+            if (mask.alpha.empty()) {
+                pixels_.push_back(nullptr);
+                return;
+            }
+            pixels_.push_back(registry.retainMask(slot, mask));
+            mask.alpha.clear();
+        });
+}
+
+ImageEditorDocument ImageEditorRetainedDocument::document() const
+{
+    static const ImageEditorDocument none;
+    return document(none);
+}
+
+ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocument& current) const
+{
+    Registry& registry = Registry::shared();
+    // The live bitmaps whose bytes some retained pixels hold already.
+    std::map<const Pixels*, QImage> live;
+    {
+        ImageEditorDocument scan = current;
+        forEachPixelField(
+            scan,
+            [&](const Slot&, PlatformImage& image) {
+                if (!image.hasBitmap())
+                    return;
+                if (const std::shared_ptr<const Pixels> pixels = registry.retainedAs(image.bitmap))
+                    live.emplace(pixels.get(), image.bitmap);
+            },
+            [](const Slot&, ImageEditorSelectionMask&) {});
+    }
+    ImageEditorDocument restored = skeleton_;
+    std::size_t next = 0;
+    forEachPixelField(
+        restored,
+        [&](const Slot&, PlatformImage& image) {
+            const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
+            if (!pixels)
+                return;
+            if (const auto it = live.find(pixels.get()); it != live.end()) {
+                image.bitmap = it->second;
+                return;
+            }
+            image.bitmap = imageOf(*pixels);
+            registry.remember(image.bitmap, pixels);
+            live.emplace(pixels.get(), image.bitmap);
+        },
+        [&](const Slot&, ImageEditorSelectionMask& mask) {
+            const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
+            if (pixels)
+                mask.alpha = bytesOf(*pixels);
+        });
+    return restored;
+}
+
+bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedDocument& b)
+{
+    if (a.pixels_.size() != b.pixels_.size() || !(a.skeleton_ == b.skeleton_))
+        return false;
+    for (std::size_t i = 0; i < a.pixels_.size(); ++i) {
+        const auto& left = a.pixels_[i];
+        const auto& right = b.pixels_[i];
+        if (left == right)
+            continue;
+        // Masks compare by their bytes, as the document's own masks do.
+        if (!left || !right || left->isImage || right->isImage || bytesOf(*left) != bytesOf(*right))
+            return false;
+    }
+    return true;
+}
+
+} // namespace nilt

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "document/ImageEditorDocument.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace nilt {
+
+struct ImageEditorRetainedPixels;
+
+// A document as the history keeps it: every field as it was, and its pixels
+// (layer images and masks, cut-out masks, image-fill sources, smart-filter
+// masks, channels, the selection and the saved one) as tiles shared with the
+// other retained copies wherever the bytes are equal, once the history is
+// the last to hold them: a step costs the tiles its edit changed, not the
+// layer. Until then a bitmap is kept whole and handed back as itself.
+//
+// NOTE: a changed bitmap is compared with the copy last retained for the
+// same field (the same layer's image, the same channel), tile by tile, and
+// only inside the rectangle an edit noted (noteBitmapChangedOnlyIn) when
+// there is one: every edit reaches the history through one of a dozen stacks
+// without saying what it touched, and the comparison is exact whatever made
+// the bitmap. A bitmap unchanged since it was last retained (found by its
+// cache key) is shared without looking at its bytes.
+class ImageEditorRetainedDocument {
+public:
+    ImageEditorRetainedDocument();
+    // NOLINTNEXTLINE(google-explicit-constructor): every stack retains documents as it takes them
+    ImageEditorRetainedDocument(const ImageEditorDocument& document);
+    ~ImageEditorRetainedDocument();
+    ImageEditorRetainedDocument(const ImageEditorRetainedDocument&);
+    ImageEditorRetainedDocument(ImageEditorRetainedDocument&&) noexcept;
+    ImageEditorRetainedDocument& operator=(const ImageEditorRetainedDocument&);
+    ImageEditorRetainedDocument& operator=(ImageEditorRetainedDocument&&) noexcept;
+
+    // The document with its bitmaps made whole again. A bitmap retained
+    // untouched comes back as the very bitmap it was; one equal to a bitmap
+    // of `current` comes back as that one, so restoring costs only the
+    // images that differ from the document being replaced.
+    [[nodiscard]] ImageEditorDocument document() const;
+    [[nodiscard]] ImageEditorDocument document(const ImageEditorDocument& current) const;
+    // Every field but the pixels: bitmaps are null (sizes kept), mask bytes
+    // empty (their shape kept).
+    [[nodiscard]] const ImageEditorDocument& withoutPixels() const { return skeleton_; }
+
+    // The same fields and the same retained pixels.
+    friend bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedDocument& b);
+
+private:
+    ImageEditorDocument skeleton_;
+    std::vector<std::shared_ptr<const ImageEditorRetainedPixels>> pixels_; // in the order of the fields
+};
+
+// Tells the history that `changed` is `basis` with only `rect` (pixels)
+// written, so retaining it compares that part alone. Nothing is taken on
+// trust beyond the two bitmaps as they are now: a later write to either
+// gives it another cache key, which this note does not name.
+void noteBitmapChangedOnlyIn(const QImage& changed, const QImage& basis, const QRect& rect);
+
+// Bytes of pixels the history copied into tiles and still holds, in the
+// process: what retained documents cost beyond the bitmaps they share.
+[[nodiscard]] std::int64_t retainedTileBytes();
+
+} // namespace nilt

@@ -1,0 +1,153 @@
+#include "platform/PixelTiles.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+namespace nilt {
+namespace {
+
+std::atomic<std::int64_t> copiedBytes{0};
+
+// A tile's own bytes, counted while they live.
+struct CopiedTile {
+    explicit CopiedTile(std::size_t size)
+        : bytes(new std::uint8_t[size]), size(size)
+    {
+        copiedBytes.fetch_add(std::int64_t(size), std::memory_order_relaxed);
+    }
+    ~CopiedTile() { copiedBytes.fetch_sub(std::int64_t(size), std::memory_order_relaxed); }
+    CopiedTile(const CopiedTile&) = delete;
+    CopiedTile& operator=(const CopiedTile&) = delete;
+
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size;
+};
+
+} // namespace
+
+std::int64_t PixelTiles::copiedTileBytes()
+{
+    return copiedBytes.load(std::memory_order_relaxed);
+}
+
+PixelTiles::Tile PixelTiles::tile(std::ptrdiff_t column, std::ptrdiff_t row) const
+{
+    if (whole_.data)
+        return {whole_.owner, whole_.data + row * tileRows * whole_.stride + column * tileRowBytes, whole_.stride};
+    return (*tileRows_[std::size_t(row)])[std::size_t(column)];
+}
+
+std::shared_ptr<const PixelTiles> PixelTiles::make(const Source& source, const PixelTiles* previous,
+                                                   const Span* changed)
+{
+    if (!source.data || source.rowBytes <= 0 || source.rows <= 0 || source.stride < source.rowBytes)
+        return nullptr;
+    std::shared_ptr<PixelTiles> result(new PixelTiles);
+    result->rowBytes_ = source.rowBytes;
+    result->rows_ = source.rows;
+    const bool comparable = previous && previous->hasShapeOf(source);
+    if (!comparable && source.owner) {
+        result->whole_ = {source.owner, source.data, source.stride};
+        return result;
+    }
+
+    const std::ptrdiff_t columns = result->columns();
+    const std::ptrdiff_t tileRowCount = result->tileRowCount();
+    const auto extent = [&](std::ptrdiff_t column, std::ptrdiff_t row) {
+        return std::pair{std::min(tileRowBytes, source.rowBytes - column * tileRowBytes),
+                         std::min(tileRows, source.rows - row * tileRows)};
+    };
+    const auto sourceAt = [&](std::ptrdiff_t column, std::ptrdiff_t row) {
+        return source.data + row * tileRows * source.stride + column * tileRowBytes;
+    };
+
+    // Which tiles differ from the earlier version, before deciding whether
+    // copying them is worth it.
+    std::vector<char> differs(std::size_t(columns * tileRowCount), 1);
+    std::ptrdiff_t differing = columns * tileRowCount;
+    if (comparable) {
+        differing = 0;
+        for (std::ptrdiff_t row = 0; row < tileRowCount; ++row) {
+            for (std::ptrdiff_t column = 0; column < columns; ++column) {
+                if (changed
+                    && (column * tileRowBytes >= changed->right || (column + 1) * tileRowBytes <= changed->left
+                        || row * tileRows >= changed->bottom || (row + 1) * tileRows <= changed->top)) {
+                    differs[std::size_t(row * columns + column)] = 0;
+                    continue;
+                }
+                const auto [width, height] = extent(column, row);
+                const Tile before = previous->tile(column, row);
+                const std::uint8_t* now = sourceAt(column, row);
+                bool equal = true;
+                for (std::ptrdiff_t y = 0; y < height && equal; ++y)
+                    equal = std::memcmp(now + y * source.stride, before.data + y * before.stride, std::size_t(width)) == 0;
+                differs[std::size_t(row * columns + column)] = equal ? 0 : 1;
+                differing += equal ? 0 : 1;
+            }
+        }
+        if (differing == 0) {
+            result->whole_ = previous->whole_;
+            result->tileRows_ = previous->tileRows_;
+            return result;
+        }
+    }
+    // A change over most of the raster is kept as its source: copying it
+    // would cost as much and free nothing.
+    const bool pointsIntoSource = source.owner && differing * 2 > columns * tileRowCount;
+    if (pointsIntoSource && differing == columns * tileRowCount) {
+        result->whole_ = {source.owner, source.data, source.stride};
+        return result;
+    }
+
+    result->tileRows_.reserve(std::size_t(tileRowCount));
+    for (std::ptrdiff_t row = 0; row < tileRowCount; ++row) {
+        const auto rowDiffers = std::any_of(differs.begin() + row * columns, differs.begin() + (row + 1) * columns,
+                                            [](char d) { return d != 0; });
+        if (!rowDiffers && !previous->tileRows_.empty()) {
+            result->tileRows_.push_back(previous->tileRows_[std::size_t(row)]);
+            continue;
+        }
+        auto tiles = std::make_shared<TileRow>(std::size_t(columns));
+        for (std::ptrdiff_t column = 0; column < columns; ++column) {
+            Tile& tile = (*tiles)[std::size_t(column)];
+            if (!differs[std::size_t(row * columns + column)]) {
+                tile = previous->tile(column, row);
+            } else if (pointsIntoSource) {
+                tile = {source.owner, sourceAt(column, row), source.stride};
+            } else {
+                const auto [width, height] = extent(column, row);
+                auto copied = std::make_shared<CopiedTile>(std::size_t(width * height));
+                const std::uint8_t* from = sourceAt(column, row);
+                for (std::ptrdiff_t y = 0; y < height; ++y)
+                    std::memcpy(copied->bytes.get() + y * width, from + y * source.stride, std::size_t(width));
+                tile.data = copied->bytes.get();
+                tile.stride = width;
+                tile.owner = std::move(copied);
+            }
+        }
+        result->tileRows_.push_back(std::move(tiles));
+    }
+    return result;
+}
+
+void PixelTiles::copyTo(std::uint8_t* into, std::ptrdiff_t stride) const
+{
+    if (whole_.data) {
+        for (std::ptrdiff_t y = 0; y < rows_; ++y)
+            std::memcpy(into + y * stride, whole_.data + y * whole_.stride, std::size_t(rowBytes_));
+        return;
+    }
+    for (std::ptrdiff_t row = 0; row < tileRowCount(); ++row) {
+        const std::ptrdiff_t height = std::min(tileRows, rows_ - row * tileRows);
+        for (std::ptrdiff_t column = 0; column < columns(); ++column) {
+            const std::ptrdiff_t width = std::min(tileRowBytes, rowBytes_ - column * tileRowBytes);
+            const Tile tile = (*tileRows_[std::size_t(row)])[std::size_t(column)];
+            std::uint8_t* to = into + row * tileRows * stride + column * tileRowBytes;
+            for (std::ptrdiff_t y = 0; y < height; ++y)
+                std::memcpy(to + y * stride, tile.data + y * tile.stride, std::size_t(width));
+        }
+    }
+}
+
+} // namespace nilt
