@@ -1,0 +1,47 @@
+#pragma once
+
+#include "document/export/ImageEditorExportFormat.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "export/ImageEditorExportPanelPresenter.h"
+
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+struct PlatformImage;
+
+// The steps every export operation shares: status lines, running the export
+// as reported background work, and the file names it writes. Only the
+// export operations' own files include this.
+namespace ImageEditorExportSteps {
+
+using ViewModelPointer = QPointer<ImageEditorViewModel>;
+
+void setStatus(ImageEditorViewModel& viewModel, const QString& text);
+void setStatusKey(ImageEditorViewModel& viewModel, const char* key);
+
+// An export runs as background work that reports its outcome: on a worker
+// from a copy of the document in the window, at once elsewhere. Statuses are
+// made on the worker but set when the outcome lands.
+bool startExport(ImageEditorViewModel& viewModel, const QString& name, ImageEditorBackgroundWork::ReportingWork work);
+ImageEditorBackgroundWork::Report reportedExport(bool succeeded, QString status, bool closesSheet);
+ImageEditorBackgroundWork::Report failedExport();
+ImageEditorBackgroundWork::Report failedExport(const QString& reason);
+ImageEditorBackgroundWork::Report succeededExport(QString status, bool closesSheet = false);
+
+QUrl standardized(const QUrl& url);
+QUrl fileInFolder(const QUrl& folder, const QString& name);
+QString lastPathComponent(const QUrl& url);
+QString folderName(const QUrl& folder);
+QString nameFilter(ImageEditorExportFormat format);
+ImageEditorExportSavePanelOptions savePanelOptions(ImageEditorExportFormat format, const QString& proposedName);
+
+// The source scaled to (size × scale) points, unrounded; the source itself
+// when the render fails.
+PlatformImage scaledImage(const PlatformImage& source, double scale);
+
+} // namespace ImageEditorExportSteps
+} // namespace nilt
