@@ -369,7 +369,8 @@ TEST_F(ShapeStyleTest, StrokeEditsKeepTheOutlineAndGrowTheLayerToHoldTheStroke)
     EXPECT_GT(grown.image.size.height(), 40);
     // The outline stays where it was on the canvas.
     const QPointF tip = grown.frame.topLeft() + grown.shapeContent()->pathAnchors[1].point;
-    const ImageEditorLayer& before = *std::ranges::find(vm().undoStack.back().layers, b, &ImageEditorLayer::id);
+    const ImageEditorDocument previous = vm().undoStack.back().document();
+    const ImageEditorLayer& before = *std::ranges::find(previous.layers, b, &ImageEditorLayer::id);
     EXPECT_EQ(tip, before.frame.topLeft() + QPointF(10, 2));
 }
 
