@@ -21,19 +21,20 @@ QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toU
 
 template <typename Object, typename Draft>
 ImageEditorDeliveryListPanel<Object, Draft>::ImageEditorDeliveryListPanel(ImageEditorView& editorView, QString word,
-                                                                          QString words, bool showsTitle,
-                                                                          QWidget* parent)
+                                                                          QString words, QString keyStem,
+                                                                          bool showsTitle, QWidget* parent)
     : ImageEditorDeliveryPanel(editorView, QStringLiteral("image-editor-%1-panel").arg(words),
                                L10n::string(QStringLiteral("imageEditor.panel.") + words), showsTitle, parent)
     , word_(std::move(word))
     , words_(std::move(words))
+    , keyStem_(std::move(keyStem))
 {
 }
 
 template <typename Object, typename Draft>
 QString ImageEditorDeliveryListPanel<Object, Draft>::text(const char* leaf) const
 {
-    return L10n::string(QStringLiteral("imageEditor.%1.%2").arg(words_, QLatin1String(leaf)));
+    return L10n::string(keyStem_ + QLatin1String(leaf));
 }
 
 template <typename Object, typename Draft>
@@ -125,7 +126,7 @@ QWidget* ImageEditorDeliveryListPanel<Object, Draft>::makeRow(const Object& obje
         [this, id] { save(id); }));
     addBelowName(*layout, object, current, prefix);
 
-    const QByteArray stem = QStringLiteral("imageEditor.%1.").arg(words_).toLatin1();
+    const QByteArray stem = keyStem_.toLatin1();
     const QByteArray keys[4] = {stem + "x", stem + "y", stem + "width", stem + "height"};
     const char* const labelKeys[4] = {keys[0].constData(), keys[1].constData(), keys[2].constData(),
                                       keys[3].constData()};

@@ -18,16 +18,18 @@ namespace nilt {
 // A delivery panel listing one kind of document object: a row per object
 // with a header (select, delete), its name, its frame and a save button,
 // the typed text kept as drafts until saved. `word` and `words` name the
-// kind ("slice", "slices") in object names and localisation keys. Defined
-// for slices and hotspots only.
+// kind ("slice", "slices") in object names; `keyStem` starts its
+// localisation keys ("imageEditor.slices."), written out where each kind is
+// made so the string table's check can see it. Defined for slices and
+// hotspots only.
 template <typename Object, typename Draft>
 class ImageEditorDeliveryListPanel : public ImageEditorDeliveryPanel {
 public:
     [[nodiscard]] const std::map<QUuid, Draft>& drafts() const { return drafts_; }
 
 protected:
-    ImageEditorDeliveryListPanel(ImageEditorView& editorView, QString word, QString words, bool showsTitle,
-                                 QWidget* parent);
+    ImageEditorDeliveryListPanel(ImageEditorView& editorView, QString word, QString words, QString keyStem,
+                                 bool showsTitle, QWidget* parent);
 
     [[nodiscard]] virtual const std::vector<Object>& objects() const = 0;
     [[nodiscard]] virtual std::optional<Object> objectWithID(const QUuid& id) const = 0;
@@ -59,6 +61,7 @@ private:
 
     QString word_;
     QString words_;
+    QString keyStem_;
     // The objects the drafts were last synchronised with.
     std::optional<std::vector<Object>> synced_;
     // What the rows were built from.

@@ -14,8 +14,8 @@ namespace Rows = ImageEditorDeliveryPanelRows;
 namespace Drafts = ImageEditorDeliveryPanelDrafts;
 
 ImageEditorHotspotPanel::ImageEditorHotspotPanel(ImageEditorView& editorView, bool showsTitle, QWidget* parent)
-    : ImageEditorDeliveryListPanel(editorView, QStringLiteral("hotspot"), QStringLiteral("hotspots"), showsTitle,
-                                   parent)
+    : ImageEditorDeliveryListPanel(editorView, QStringLiteral("hotspot"), QStringLiteral("hotspots"),
+                                   QStringLiteral("imageEditor.hotspots."), showsTitle, parent)
 {
 }
 

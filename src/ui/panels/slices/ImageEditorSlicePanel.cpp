@@ -38,7 +38,8 @@ QComboBox* makePicker(const QString& help, const QString& objectName)
 } // namespace
 
 ImageEditorSlicePanel::ImageEditorSlicePanel(ImageEditorView& editorView, bool showsTitle, QWidget* parent)
-    : ImageEditorDeliveryListPanel(editorView, QStringLiteral("slice"), QStringLiteral("slices"), showsTitle, parent)
+    : ImageEditorDeliveryListPanel(editorView, QStringLiteral("slice"), QStringLiteral("slices"),
+                                   QStringLiteral("imageEditor.slices."), showsTitle, parent)
 {
 }
 
