@@ -6,7 +6,9 @@
 
 #include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
 #include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/commands/NiltMenuBarAdapter.h"
+#include "ui/workspace/ImageEditorView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,7 +82,11 @@ TEST(StylePresetMenuWindow, AFavouriteSetByAClientIsListedAndAppliesFromTheMenu)
     ASSERT_FALSE(test::array(*recent).empty());
     EXPECT_EQ(test::object(test::array(*recent).front()).at(u"id"_s), NiltJSONValue(preset.id));
 
-    // The inspector's preset button offers the same entries.
+    // The inspector's preset button offers the same entries (its section
+    // is in the Properties panel, shown expanded).
+    window->workspace().editorView()->updateState(
+        [](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
+    settle();
     auto* button = window->findChild<QToolButton*>(u"image-editor-layer-style-preset-menu"_s);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), preset.name) << "named after the matching preset";
