@@ -4,6 +4,8 @@
 // showing (goal: under 0.3 s); the counter `longestTurnMs` is the longest
 // wait between two turns of the event loop during the blur.
 
+#include "EventLoopWhileWorking.h"
+
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "filters/ImageEditorDestructiveFilters.h"
@@ -11,7 +13,6 @@
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QPainter>
 #include <QSettings>
@@ -51,23 +52,8 @@ void BM_EventLoopDuringLongFilter(benchmark::State& state)
             state.SkipWithError("the filter did not start in the background");
             return;
         }
-        QElapsedTimer turn;
-        turn.start();
-        QElapsedTimer opening;
-        double opened = -1;
-        while (ImageEditorBackgroundWork::isRunning(viewModel)) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            longestTurn = std::max(longestTurn, double(turn.nsecsElapsed()) / 1e6);
-            turn.restart();
-            if (opened < 0 && !opening.isValid()) {
-                opening.start();
-                menu.popup(QPoint(10, 10));
-            } else if (opened < 0 && menu.isVisible()) {
-                opened = double(opening.nsecsElapsed()) / 1e9;
-                menu.hide();
-            }
-        }
-        state.SetIterationTime(opened < 0 ? double(opening.nsecsElapsed()) / 1e9 : opened);
+        state.SetIterationTime(bench::menuOpeningWhileWorking(
+            menu, [&] { return ImageEditorBackgroundWork::isRunning(viewModel); }, longestTurn));
         state.PauseTiming();
         viewModel.undo();
         state.ResumeTiming();

@@ -7,6 +7,8 @@
 // during the save. The encoded-image cache is emptied before every save, so
 // each one encodes every pixel.
 
+#include "EventLoopWhileWorking.h"
+
 #include "app/ImageEditorProjectFileOperations.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
@@ -14,7 +16,6 @@
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -55,23 +56,8 @@ void BM_EventLoopDuringLargeSave(benchmark::State& state)
             state.SkipWithError("the save did not start in the background");
             return;
         }
-        QElapsedTimer turn;
-        turn.start();
-        QElapsedTimer opening;
-        double opened = -1;
-        while (ImageEditorBackgroundWork::isRunning(viewModel)) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            longestTurn = std::max(longestTurn, double(turn.nsecsElapsed()) / 1e6);
-            turn.restart();
-            if (opened < 0 && !opening.isValid()) {
-                opening.start();
-                menu.popup(QPoint(10, 10));
-            } else if (opened < 0 && menu.isVisible()) {
-                opened = double(opening.nsecsElapsed()) / 1e9;
-                menu.hide();
-            }
-        }
-        state.SetIterationTime(opened < 0 ? double(opening.nsecsElapsed()) / 1e9 : opened);
+        state.SetIterationTime(bench::menuOpeningWhileWorking(
+            menu, [&] { return ImageEditorBackgroundWork::isRunning(viewModel); }, longestTurn));
     }
     state.counters["longestTurnMs"] = longestTurn;
 }
