@@ -101,7 +101,8 @@ NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundRow(double* row
 
 // layDab for a soft round dab (neither aliased nor grained, the common
 // brush), on processors with AVX2 (chosen at run time; the build targets
-// baseline x86-64). The row set-up is layDab's, in scalars.
+// baseline x86-64). The row set-up is layDab's, in scalars, with a tighter
+// reach that leaves out only pixels layDab's own tests would leave alone.
 NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d, const QRect& box)
 {
     using Grid = ImageEditorBrushCoverageGrid;
@@ -111,44 +112,57 @@ NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d,
     const double h = d.hardRadius;
     const bool softEdge = h < r;
     const double outer = r + 0.5;
-    const double outer2 = outer * outer;
     const double fullRadius = softEdge ? std::min(h, r - 0.5) : r - 0.5;
     const double full2 = fullRadius >= 0 ? fullRadius * fullRadius : -1.0;
+    double outer2 = outer * outer;
+    if (softEdge) {
+        // A soft rim's smoothstep is 0 from the radius on, so a pixel there
+        // that is not in the full core gets nothing: the reach shrinks to the
+        // least square whose root is the radius or more (r² rounded, or the
+        // double after it). Every square at or above it has a root of at
+        // least r, the root being correctly rounded and monotonic.
+        double edge2 = r * r;
+        while (std::sqrt(edge2) < r)
+            edge2 = std::nextafter(edge2, outer2);
+        if (full2 < edge2)
+            outer2 = std::min(outer2, edge2);
+    }
     const SoftRoundLanes lanes{_mm256_set1_pd(cx),      _mm256_set1_pd(outer2), _mm256_set1_pd(full2),
                                _mm256_set1_pd(r),       _mm256_set1_pd(r + 0.5), _mm256_set1_pd(h),
                                _mm256_set1_pd(r - h),   _mm256_set1_pd(d.flow), _mm256_set1_pd(d.opacityLimit),
                                softEdge};
-    // A small dab whose groups of four from its box's left edge stay in one
-    // column of tiles runs the same groups on every row, masked to the row's
-    // chord.
-    constexpr int smallWidth = 12;
-    const int groups = (box.width() + 3) / 4;
-    const bool straight = box.width() <= smallWidth
-        && (box.left() >> Grid::tileShift) == ((box.left() + 4 * groups - 1) >> Grid::tileShift);
+    // A column is left out of a row only when it lies a 64th of a pixel or
+    // more beyond the chord, where its squared distance exceeds the reach by
+    // far more than the rounding of any of these sums.
+    constexpr double chordMargin = 1.0 / 64;
+    // Short rows run their groups straight through: fewer branches than the
+    // processor could predict there.
+    constexpr int shortRow = 12;
     for (int y = box.top(); y <= box.bottom(); ++y) {
         const double dy = y + 0.5 - cy;
         const double dy2 = dy * dy;
         const double remaining = outer2 - dy2;
         if (remaining < 0)
             continue;
-        const double half = std::sqrt(remaining);
-        const int first = int(std::max(std::floor(cx - 0.5 - half), double(box.left())));
-        const int last = int(std::min(std::ceil(cx - 0.5 + half), double(box.right())));
+        const double half = std::sqrt(remaining) + chordMargin;
+        const int first = int(std::max(std::ceil(cx - 0.5 - half), double(box.left())));
+        const int last = int(std::min(std::floor(cx - 0.5 + half), double(box.right())));
+        if (first > last)
+            continue;
         const int tileY = y >> Grid::tileShift;
         const int rowInTile = (y & Grid::tileMask) * Grid::tileSize;
-        if (straight) {
-            if (first > last)
-                continue;
-            const int tileX = box.left() >> Grid::tileShift;
+        const __m256d dy2Lanes = _mm256_set1_pd(dy2);
+        if (last - first < shortRow && (first >> Grid::tileShift) == (last >> Grid::tileShift)) {
+            // The groups' lanes past the chord stay inside the tile's block
+            // (at worst in its next row or its spans), read and written back
+            // as they were.
+            const int tileX = first >> Grid::tileShift;
             double* tile = grid.tile(tileX, tileY);
             Grid::widenRow(tile, y & Grid::tileMask, first - (tileX << Grid::tileShift),
                            last - (tileX << Grid::tileShift));
             double* row = tile + rowInTile - (tileX << Grid::tileShift);
-            const __m256d dy2Lanes = _mm256_set1_pd(dy2);
-            for (int g = 0; g < groups; ++g) {
-                const int x = box.left() + 4 * g;
+            for (int x = first; x <= last; x += 4)
                 laySoftRoundGroup<false>(row, x, lanesWithin(x, first, last), true, dy2Lanes, lanes);
-            }
             continue;
         }
         for (int tileX = first >> Grid::tileShift; tileX <= last >> Grid::tileShift; ++tileX) {
@@ -156,10 +170,8 @@ NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d,
             double* row = tile + rowInTile - (tileX << Grid::tileShift);
             const int from = std::max(first, tileX << Grid::tileShift);
             const int to = std::min(last, (tileX << Grid::tileShift) + Grid::tileMask);
-            if (from > to)
-                continue;
             Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift), to - (tileX << Grid::tileShift));
-            laySoftRoundRow(row, tile + Grid::tileSize * Grid::tileSize, from, to, _mm256_set1_pd(dy2), lanes);
+            laySoftRoundRow(row, tile + Grid::tileSize * Grid::tileSize, from, to, dy2Lanes, lanes);
         }
     }
 }
