@@ -29,7 +29,9 @@ public:
     int tileColumns() const { return columns_; }
     int tileRows() const { return rows_; }
 
-    // The tile, made (zeroed) on first use.
+    // The tile, made (zeroed) on first use. Its block runs on past its last
+    // row (into the row spans), so four doubles from any column of any row
+    // lie within it.
     double* tile(int tileX, int tileY)
     {
         Tile& slot = tiles_[std::size_t(tileY) * std::size_t(columns_) + std::size_t(tileX)];
@@ -77,6 +79,9 @@ private:
     using Tile = std::unique_ptr<double[]>;
     // A tile's doubles, then its row spans (two bytes a row).
     static constexpr std::size_t tileDoubles = std::size_t(tileSize) * tileSize + (2 * tileSize + 7) / 8;
+    // Writers load and store four doubles from any column of a row, so the
+    // block runs at least three past the last row's end.
+    static_assert(tileDoubles >= std::size_t(tileSize) * tileSize + 3);
     static std::uint8_t* spans(double* tile) { return reinterpret_cast<std::uint8_t*>(tile + tileSize * tileSize); }
     static Tile takeTile();
     double* madeTile(Tile& slot);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -24,20 +25,16 @@ struct SoftRoundLanes {
     bool softEdge;
 };
 
-// Four pixels of one tile row of a soft round dab, from column x, the lanes
-// of `lanes` (all ones or zero in each) taking part, with the same operations
-// on the same doubles in the same order as layDab's own loop (no fused
-// multiply-add: the target leaves it out), so the coverage is the same to the
-// bit. With `Branches`, groups no lane reaches or wholly inside the hard
-// core skip work; without, a short row's groups run straight through, which
-// costs less than the branches the processor cannot predict there. Lanes
-// that do not take part are read and written back as they were with plain
-// moves when all four lie inside the tile, else masked (masked stores are
-// slow on some processors). Inlined into its callers, so no vector crosses a
-// call.
-template <bool Branches>
-NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundGroup(double* row, int x, __m256i lanes,
-                                                                        bool withinTile, __m256d dy2,
+// Four pixels of one tile row of a wide soft round dab, from column x, the
+// lanes of `lanes` (all ones or zero in each) taking part, with the same
+// operations on the same doubles in the same order as layDab's own loop (no
+// fused multiply-add: the target leaves it out), so the coverage is the same
+// to the bit. Groups no lane reaches, or wholly inside the full core, skip
+// the roots: in a wide dab most groups are. The four doubles from x lie in
+// the tile's block even past its row (the block runs on into the spans), and
+// lanes that do not take part are written back as they were. Inlined into
+// its caller, so no vector crosses a call.
+NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundGroup(double* row, int x, __m256i lanes, __m256d dy2,
                                                                         const SoftRoundLanes& p)
 {
     const __m256d half = _mm256_set1_pd(0.5);
@@ -47,14 +44,12 @@ NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundGroup(double* r
     const __m256d dx = _mm256_sub_pd(_mm256_add_pd(columns, half), p.centerX);
     const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), dy2);
     const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(d2, p.outer2, _CMP_LT_OQ), _mm256_castsi256_pd(lanes));
-    if constexpr (Branches) {
-        if (_mm256_testz_pd(inside, inside))
-            return;
-    }
+    if (_mm256_testz_pd(inside, inside))
+        return;
     const __m256d full = _mm256_cmp_pd(d2, p.full2, _CMP_LE_OQ);
     __m256d a = one;
     __m256d reached = full;
-    if (!Branches || _mm256_movemask_pd(_mm256_and_pd(inside, full)) != _mm256_movemask_pd(inside)) {
+    if (_mm256_movemask_pd(_mm256_and_pd(inside, full)) != _mm256_movemask_pd(inside)) {
         const __m256d distance = _mm256_sqrt_pd(d2);
         // clampUpperFirst(v, 0, 1): v < 1 ? v : 1, then that > 0 ? it : 0.
         __m256d rimAlpha = _mm256_max_pd(_mm256_min_pd(_mm256_sub_pd(p.outerEdge, distance), one), zero);
@@ -72,16 +67,48 @@ NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundGroup(double* r
         reached = _mm256_or_pd(full, _mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ));
     }
     const __m256d lays = _mm256_and_pd(inside, reached);
-    const __m256d old = withinTile ? _mm256_loadu_pd(row + x) : _mm256_maskload_pd(row + x, lanes);
+    const __m256d old = _mm256_loadu_pd(row + x);
     const __m256d increment = _mm256_mul_pd(a, p.flow);
     __m256d updated = _mm256_add_pd(old, _mm256_mul_pd(_mm256_sub_pd(one, old), increment));
     updated = _mm256_min_pd(p.limit, updated); // std::min(updated, limit)
     updated = _mm256_max_pd(updated, old);     // std::max(old, updated)
-    if (withinTile)
-        _mm256_storeu_pd(row + x, _mm256_blendv_pd(old, updated, lays));
-    else
-        _mm256_maskstore_pd(row + x, _mm256_castpd_si256(lays), updated);
+    _mm256_storeu_pd(row + x, _mm256_blendv_pd(old, updated, lays));
 }
+
+// The pixels of a small soft round dab's rim (within its reach, outside its
+// full core) wait here, their squared distances and their places packed into
+// fours, so the square roots and divisions run only on them and on four of
+// them at a time: in a small dab nearly every group of four columns holds a
+// rim pixel or two, and the roots' latency is most of a group's cost. A dab
+// lays each of its pixels once, so laying its rim after its core gives the
+// same values.
+struct RimQueue {
+    static constexpr int capacity = 256;
+    // Each group stores four lanes at the count, so four more than the capacity.
+    alignas(32) double squares[capacity + 4];
+    alignas(32) std::intptr_t places[capacity + 4];
+    // Where the lanes that pad a dab's last four write.
+    double spare = 0;
+};
+
+// For each set of lanes (a four-bit mask), the 32-bit lanes that move those
+// doubles to the front, in order.
+struct PackOrder {
+    alignas(32) std::int32_t lanes[16][8];
+};
+constexpr PackOrder packOrder = [] {
+    PackOrder order{};
+    for (int mask = 0; mask < 16; ++mask) {
+        int next = 0;
+        for (int lane = 0; lane < 4; ++lane) {
+            if (mask & (1 << lane)) {
+                order.lanes[mask][next++] = 2 * lane;
+                order.lanes[mask][next++] = 2 * lane + 1;
+            }
+        }
+    }
+    return order;
+}();
 
 // The lanes of the group from column x that lie in [first, last].
 NILT_AVX2 __attribute__((always_inline)) inline __m256i lanesWithin(int x, int first, int last)
@@ -91,12 +118,165 @@ NILT_AVX2 __attribute__((always_inline)) inline __m256i lanesWithin(int x, int f
                                _mm256_cmpgt_epi64(_mm256_set1_epi64x(last - x + 1), index));
 }
 
-// The pixels [from, to] of one tile row of a soft round dab, four at a time.
-NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundRow(double* row, const double* tileEnd, int from, int to,
-                                                                      __m256d dy2, const SoftRoundLanes& p)
+// Four pixels of one tile row, from column x, the lanes of `lanes` (all ones
+// or zero in each) taking part: those in the full core are laid, those in
+// the rim queued. The operations are layDab's own on the same doubles in the
+// same order (no fused multiply-add: the target leaves it out), so the
+// coverage is the same to the bit. The four doubles from x lie in the tile's
+// block even past its row (the block runs on into the spans), and lanes that
+// do not take part are written back as they were. Inlined into its caller,
+// so no vector crosses a call.
+NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundCore(double* row, int x, __m256i lanes, __m256d dy2,
+                                                                       const SoftRoundLanes& p, RimQueue& rim,
+                                                                       int& queued)
 {
-    for (int x = from; x <= to; x += 4)
-        laySoftRoundGroup<true>(row, x, lanesWithin(x, x, to), row + x + 4 <= tileEnd, dy2, p);
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d columns = _mm256_add_pd(_mm256_set1_pd(double(x)), _mm256_setr_pd(0, 1, 2, 3));
+    const __m256d dx = _mm256_sub_pd(_mm256_add_pd(columns, half), p.centerX);
+    const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), dy2);
+    const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(d2, p.outer2, _CMP_LT_OQ), _mm256_castsi256_pd(lanes));
+    const __m256d full = _mm256_cmp_pd(d2, p.full2, _CMP_LE_OQ);
+    const __m256d core = _mm256_and_pd(inside, full);
+
+    const int edge = _mm256_movemask_pd(_mm256_andnot_pd(full, inside));
+    const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(packOrder.lanes[edge]));
+    _mm256_storeu_pd(rim.squares + queued,
+                     _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(d2), order)));
+    const __m256i places = _mm256_add_epi64(_mm256_set1_epi64x(std::int64_t(reinterpret_cast<std::intptr_t>(row + x))),
+                                            _mm256_setr_epi64x(0, 8, 16, 24));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(rim.places + queued),
+                        _mm256_permutevar8x32_epi32(places, order));
+    queued += __builtin_popcount(unsigned(edge));
+
+    // In the core the tip is 1, so the increment is the flow itself.
+    const __m256d old = _mm256_loadu_pd(row + x);
+    __m256d updated = _mm256_add_pd(old, _mm256_mul_pd(_mm256_sub_pd(one, old), p.flow));
+    updated = _mm256_min_pd(p.limit, updated); // std::min(updated, limit)
+    updated = _mm256_max_pd(updated, old);     // std::max(old, updated)
+    _mm256_storeu_pd(row + x, _mm256_blendv_pd(old, updated, core));
+}
+
+// Lays the `queued` rim pixels four at a time; with `all` the last few too
+// (the four padded with the spare), else those are kept at the queue's
+// front. The count left queued.
+NILT_AVX2 int laySoftRoundRim(RimQueue& rim, int queued, const SoftRoundLanes& p, bool all)
+{
+    int n = queued;
+    if (all) {
+        for (; n % 4; ++n) {
+            rim.squares[n] = 0;
+            rim.places[n] = reinterpret_cast<std::intptr_t>(&rim.spare);
+        }
+    }
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d zero = _mm256_setzero_pd();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d d2 = _mm256_load_pd(rim.squares + i);
+        const __m256d distance = _mm256_sqrt_pd(d2);
+        // clampUpperFirst(v, 0, 1): v < 1 ? v : 1, then that > 0 ? it : 0.
+        __m256d a = _mm256_max_pd(_mm256_min_pd(_mm256_sub_pd(p.outerEdge, distance), one), zero);
+        if (p.softEdge) {
+            const __m256d t =
+                _mm256_max_pd(_mm256_min_pd(_mm256_div_pd(_mm256_sub_pd(p.radius, distance), p.rimWidth), one), zero);
+            const __m256d smooth =
+                _mm256_mul_pd(_mm256_mul_pd(t, t), _mm256_sub_pd(_mm256_set1_pd(3.0), _mm256_add_pd(t, t)));
+            const __m256d softens =
+                _mm256_and_pd(_mm256_cmp_pd(a, zero, _CMP_GT_OQ), _mm256_cmp_pd(distance, p.hardRadius, _CMP_GT_OQ));
+            // std::min(a, smooth) is smooth < a ? smooth : a.
+            a = _mm256_blendv_pd(a, _mm256_min_pd(smooth, a), softens);
+        }
+        const __m256d lays = _mm256_cmp_pd(a, zero, _CMP_GT_OQ);
+        auto* p0 = reinterpret_cast<double*>(rim.places[i]);
+        auto* p1 = reinterpret_cast<double*>(rim.places[i + 1]);
+        auto* p2 = reinterpret_cast<double*>(rim.places[i + 2]);
+        auto* p3 = reinterpret_cast<double*>(rim.places[i + 3]);
+        const __m256d old = _mm256_setr_pd(*p0, *p1, *p2, *p3);
+        const __m256d increment = _mm256_mul_pd(a, p.flow);
+        __m256d updated = _mm256_add_pd(old, _mm256_mul_pd(_mm256_sub_pd(one, old), increment));
+        updated = _mm256_min_pd(p.limit, updated);
+        updated = _mm256_max_pd(updated, old);
+        const __m256d out = _mm256_blendv_pd(old, updated, lays);
+        const __m128d low = _mm256_castpd256_pd128(out);
+        const __m128d high = _mm256_extractf128_pd(out, 1);
+        _mm_storel_pd(p0, low);
+        _mm_storeh_pd(p1, low);
+        _mm_storel_pd(p2, high);
+        _mm_storeh_pd(p3, high);
+    }
+    const int rest = n - i;
+    for (int k = 0; k < rest; ++k) {
+        rim.squares[k] = rim.squares[i + k];
+        rim.places[k] = rim.places[i + k];
+    }
+    return rest;
+}
+
+// The most rows a small dab's box has: one reaching 8 pixels spans 20 at
+// most, rounded up to whole fours with room to spare.
+constexpr int smallDabRows = 24;
+
+// The rows of a small dab with a queued rim. Their chords are worked out
+// first, four rows to a vector, with the wide loop's operations per lane,
+// so the rows' square roots do not stand between the groups.
+NILT_AVX2 void laySmallSoftRoundDab(ImageEditorBrushCoverageGrid& grid, const QRect& box, double cy, double outer2,
+                                    double chordMargin, const SoftRoundLanes& lanes)
+{
+    using Grid = ImageEditorBrushCoverageGrid;
+    alignas(32) std::int32_t firsts[smallDabRows];
+    alignas(32) std::int32_t lasts[smallDabRows];
+    alignas(32) double squares[smallDabRows];
+    const int rows = box.height();
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d centerLeft = _mm256_sub_pd(lanes.centerX, half); // cx − 0.5
+    const __m256d left = _mm256_set1_pd(double(box.left()));
+    const __m256d right = _mm256_set1_pd(double(box.right()));
+    for (int k = 0; k < rows; k += 4) {
+        const __m256d ys = _mm256_add_pd(_mm256_set1_pd(double(box.top() + k)), _mm256_setr_pd(0, 1, 2, 3));
+        const __m256d dy = _mm256_sub_pd(_mm256_add_pd(ys, half), _mm256_set1_pd(cy));
+        const __m256d dy2 = _mm256_mul_pd(dy, dy);
+        const __m256d remaining = _mm256_sub_pd(_mm256_set1_pd(outer2), dy2);
+        const __m256d reached = _mm256_cmp_pd(remaining, _mm256_setzero_pd(), _CMP_GE_OQ);
+        const __m256d chord = _mm256_add_pd(_mm256_sqrt_pd(remaining), _mm256_set1_pd(chordMargin));
+        // std::max(ceil, left) and std::min(floor, right): the same values,
+        // none being a NaN where the row is reached.
+        const __m256d first = _mm256_max_pd(
+            _mm256_round_pd(_mm256_sub_pd(centerLeft, chord), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC), left);
+        const __m256d last = _mm256_min_pd(
+            _mm256_round_pd(_mm256_add_pd(centerLeft, chord), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), right);
+        // A row out of reach gets an empty chord.
+        const __m256d from = _mm256_blendv_pd(left, first, reached);
+        const __m256d to = _mm256_blendv_pd(_mm256_sub_pd(left, _mm256_set1_pd(1.0)), last, reached);
+        _mm_store_si128(reinterpret_cast<__m128i*>(firsts + k), _mm256_cvttpd_epi32(from));
+        _mm_store_si128(reinterpret_cast<__m128i*>(lasts + k), _mm256_cvttpd_epi32(to));
+        _mm256_store_pd(squares + k, dy2);
+    }
+    RimQueue rim;
+    // Kept out of the queue, so it stays in a register.
+    int queued = 0;
+    for (int k = 0; k < rows; ++k) {
+        const int first = firsts[k];
+        const int last = lasts[k];
+        if (first > last)
+            continue;
+        const int y = box.top() + k;
+        const int tileY = y >> Grid::tileShift;
+        const int rowInTile = (y & Grid::tileMask) * Grid::tileSize;
+        const __m256d dy2 = _mm256_set1_pd(squares[k]);
+        for (int tileX = first >> Grid::tileShift; tileX <= last >> Grid::tileShift; ++tileX) {
+            const int from = std::max(first, tileX << Grid::tileShift);
+            const int to = std::min(last, (tileX << Grid::tileShift) + Grid::tileMask);
+            if (queued > RimQueue::capacity - Grid::tileSize)
+                queued = laySoftRoundRim(rim, queued, lanes, false);
+            double* tile = grid.tile(tileX, tileY);
+            double* row = tile + rowInTile - (tileX << Grid::tileShift);
+            Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift), to - (tileX << Grid::tileShift));
+            for (int x = from; x <= to; x += 4)
+                laySoftRoundCore(row, x, lanesWithin(x, from, to), dy2, lanes, rim, queued);
+        }
+    }
+    laySoftRoundRim(rim, queued, lanes, true);
 }
 
 // layDab for a soft round dab (neither aliased nor grained, the common
@@ -135,9 +315,13 @@ NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d,
     // more beyond the chord, where its squared distance exceeds the reach by
     // far more than the rounding of any of these sums.
     constexpr double chordMargin = 1.0 / 64;
-    // Short rows run their groups straight through: fewer branches than the
-    // processor could predict there.
-    constexpr int shortRow = 12;
+    // A wide dab's groups are mostly all core or all rim, and there packing
+    // the rim costs more than it saves.
+    constexpr double widestQueued = 8 * 8;
+    if (outer2 <= widestQueued && box.height() <= smallDabRows) {
+        laySmallSoftRoundDab(grid, box, cy, outer2, chordMargin, lanes);
+        return;
+    }
     for (int y = box.top(); y <= box.bottom(); ++y) {
         const double dy = y + 0.5 - cy;
         const double dy2 = dy * dy;
@@ -152,26 +336,14 @@ NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d,
         const int tileY = y >> Grid::tileShift;
         const int rowInTile = (y & Grid::tileMask) * Grid::tileSize;
         const __m256d dy2Lanes = _mm256_set1_pd(dy2);
-        if (last - first < shortRow && (first >> Grid::tileShift) == (last >> Grid::tileShift)) {
-            // The groups' lanes past the chord stay inside the tile's block
-            // (at worst in its next row or its spans), read and written back
-            // as they were.
-            const int tileX = first >> Grid::tileShift;
-            double* tile = grid.tile(tileX, tileY);
-            Grid::widenRow(tile, y & Grid::tileMask, first - (tileX << Grid::tileShift),
-                           last - (tileX << Grid::tileShift));
-            double* row = tile + rowInTile - (tileX << Grid::tileShift);
-            for (int x = first; x <= last; x += 4)
-                laySoftRoundGroup<false>(row, x, lanesWithin(x, first, last), true, dy2Lanes, lanes);
-            continue;
-        }
         for (int tileX = first >> Grid::tileShift; tileX <= last >> Grid::tileShift; ++tileX) {
-            double* tile = grid.tile(tileX, tileY);
-            double* row = tile + rowInTile - (tileX << Grid::tileShift);
             const int from = std::max(first, tileX << Grid::tileShift);
             const int to = std::min(last, (tileX << Grid::tileShift) + Grid::tileMask);
+            double* tile = grid.tile(tileX, tileY);
+            double* row = tile + rowInTile - (tileX << Grid::tileShift);
             Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift), to - (tileX << Grid::tileShift));
-            laySoftRoundRow(row, tile + Grid::tileSize * Grid::tileSize, from, to, dy2Lanes, lanes);
+            for (int x = from; x <= to; x += 4)
+                laySoftRoundGroup(row, x, lanesWithin(x, from, to), dy2Lanes, lanes);
         }
     }
 }
@@ -314,7 +486,9 @@ void rasterizeInto(ImageEditorBrushCoverageGrid& grid, const std::vector<ImageEd
         std::ranges::copy_if(samples, std::back_inserter(usable), isUsable);
     const double exponent = pressureExponentFor(s.pressureSensitivity);
     const bool aliased = s.edgeStyle == ImageEditorBrushEdgeStyle::aliased;
-    for (const ImageEditorBrushRenderedStamp& stamp : scatterStamps(allUsable ? samples : usable, s)) {
+    // The union of the boxes, gathered here and given to the grid once.
+    int dirtyLeft = width, dirtyTop = height, dirtyRight = -1, dirtyBottom = -1;
+    const auto lay = [&](const ImageEditorBrushRenderedStamp& stamp) {
         const Dab d = dab(stamp, s, exponent);
         // The box is found in doubles and clipped before any conversion, so a
         // far or huge dab never reaches an integer it does not fit.
@@ -323,11 +497,26 @@ void rasterizeInto(ImageEditorBrushCoverageGrid& grid, const std::vector<ImageEd
         const double top = std::max(std::floor(d.centerY - d.radius - 1), 0.0);
         const double bottom = std::min(std::ceil(d.centerY + d.radius + 1), double(height - 1));
         if (!(left <= right) || !(top <= bottom))
-            continue;
+            return;
         const QRect box{QPoint(int(left), int(top)), QPoint(int(right), int(bottom))};
-        grid.addDirtyRect(box);
+        dirtyLeft = std::min(dirtyLeft, box.left());
+        dirtyTop = std::min(dirtyTop, box.top());
+        dirtyRight = std::max(dirtyRight, box.right());
+        dirtyBottom = std::max(dirtyBottom, box.bottom());
         layDabFor(aliased, d.roundness >= 0.9999, s.noiseEnabled)(grid, d, box);
+    };
+    const std::vector<ImageEditorBrushStrokeSample>& laid = allUsable ? samples : usable;
+    if (s.scatter == 0 && s.scatterCount == 1 && !s.angleFollowsStrokeDirection) {
+        // Without scatter or a tip that follows the path, a stamp is its
+        // sample: its direction steers nothing, so it is not worked out.
+        for (std::size_t i = 0; i < laid.size(); ++i)
+            lay({laid[i], std::int64_t(i), QPointF(1, 0)});
+    } else {
+        for (const ImageEditorBrushRenderedStamp& stamp : scatterStamps(laid, s))
+            lay(stamp);
     }
+    if (dirtyRight >= 0)
+        grid.addDirtyRect(QRect(QPoint(dirtyLeft, dirtyTop), QPoint(dirtyRight, dirtyBottom)));
     if (s.wetEdgesEnabled)
         grid.erode();
 }

@@ -156,7 +156,7 @@ std::vector<std::uint8_t> referenceCoverage(int width, int height, const std::ve
 
 TEST(BrushStampRasterization, DirtyRectCoverageEqualsAWholeBitmapComputation)
 {
-    // Spans several 64-pixel tiles, leaves the bitmap, flattens the tip.
+    // Spans several tiles, leaves the bitmap, flattens the tip.
     const int width = 150, height = 90;
     const std::vector<Sample> path{at(-10, 20, 0.2), at(40, 70, 0.9), at(140, 10, 0.5), at(149, 89)};
     struct Case {
@@ -168,6 +168,10 @@ TEST(BrushStampRasterization, DirtyRectCoverageEqualsAWholeBitmapComputation)
         {"soft, flow and opacity", [](auto& s) { s.hardness = 0.3; s.flow = 0.4; s.opacity = 0.7; }},
         {"large soft", [](auto& s) { s.diameter = 41; s.hardness = 0.6; s.flow = 0.7; }},
         {"small soft", [](auto& s) { s.diameter = 7; s.hardness = 0.8; s.flow = 0.6; }},
+        // Small dabs lay their core and their rim in separate passes.
+        {"small hard", [](auto& s) { s.diameter = 13; s.flow = 0.5; }},
+        {"small, soft all through", [](auto& s) { s.diameter = 15; s.hardness = 0; s.flow = 0.3; s.spacing = 0.05; }},
+        {"tiny soft", [](auto& s) { s.diameter = 1.5; s.hardness = 0.5; s.flow = 0.8; }},
         {"pencil", [](auto& s) { s.edgeStyle = ImageEditorBrushEdgeStyle::aliased; }},
         {"flat turned tip with jitter", [](auto& s) {
              s.tipRoundness = 0.3; s.tipAngleDegrees = 35; s.angleJitter = 0.5; s.sizeJitter = 0.5;
