@@ -90,6 +90,9 @@ protected:
 TEST_F(CanvasPressWindowTest, ABrushDragIsCapturedAndPaintsOnceOnRelease)
 {
     selectTool(ImageEditorTool::brush);
+    // The run shares one preference store, where other tests leave the brush
+    // at other sizes.
+    viewModel->brush.brushSize = 18;
     std::vector<std::string> order;
     canvas().inputHooks().toolDragBegan = [&](const auto&) { order.push_back("began"); };
     canvas().inputHooks().toolDragChanged = [&](const auto&) { order.push_back("changed"); };
