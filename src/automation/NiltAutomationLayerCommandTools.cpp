@@ -10,6 +10,7 @@
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/layers/ImageEditorLayerSelectionCommands.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "filters/ImageEditorFilterLayers.h"
 #include "import/ImageEditorSmartObjectContextActions.h"
 #include "import/ImageEditorSmartObjectConversion.h"
@@ -288,6 +289,9 @@ NiltAutomationResult<void> smartObjectTool(const NiltJSONObject& arguments, Imag
     NILT_TRY(given, requiredStringArgument(u"path"_s, arguments));
     if (action == u"exportSourcePNG") {
         NILT_TRY(destination, automationDestinationPath(given, "png"_L1, u"Smart Object source PNG export"_s));
+        // The reply tells whether the file was written, so the write lands
+        // before it.
+        const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
         if (!exportSmartObjectSourcePNG(viewModel, QUrl::fromLocalFile(destination), defaultSmartObjectSourcePNGWriter()))
             return failed(u"Smart Object source PNG export failed"_s);
         return {};
