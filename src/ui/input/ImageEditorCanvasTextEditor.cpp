@@ -23,7 +23,10 @@
 namespace nilt {
 namespace {
 
-constexpr double minimumFontSize = 6;
+// A font needs some size, but the field shows text as small as the layer
+// will draw it: a floor above that made small text at low zooms look
+// larger while typed than once committed.
+constexpr double minimumFontSize = 1;
 // How near a text layer a text-tool click edits it, in view points.
 constexpr double textHitTolerance = 6;
 

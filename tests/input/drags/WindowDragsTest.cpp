@@ -291,6 +291,67 @@ TEST_F(WindowDrags, TheTextEditorShowsTheTextAtTheSizeTheLayerDrawsIt)
     EXPECT_NEAR(shownWidth, drawnWidth * scale(), drawnWidth * scale() * 0.06);
 }
 
+// The rows of `region` holding red ink: the text's height as drawn.
+int inkHeight(const QImage& image, const QRect& region)
+{
+    int top = -1;
+    int bottom = -1;
+    const QRect inside = region.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 110 && c.blue() < 110) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// At every zoom the field's letters are as tall on screen as the committed
+// layer's: what is typed is what the canvas then shows.
+TEST_F(WindowDrags, TheTextEditorAndTheCommittedLayerDrawLettersEquallyTallAtEveryZoom)
+{
+    use(ImageEditorTool::text);
+    viewModel->colors.foregroundColor = RGBAColor{1, 0, 0, 1};
+    const QString shots = qEnvironmentVariable("NILT_TEST_SHOTS");
+    for (const double zoom : {0.25, 0.5, 1.0, 2.0, 4.0}) {
+        for (const double size : {8.0, 12.0, 36.0}) {
+            SCOPED_TRACE(QStringLiteral("zoom %1, size %2").arg(zoom).arg(size).toStdString());
+            viewModel->tool.zoom = zoom;
+            viewModel->textTool.textSize = size;
+            settle();
+            click({150, 120});
+            QPlainTextEdit* field = textField();
+            ASSERT_TRUE(field);
+            QTest::keyClicks(field, QStringLiteral("HEH"));
+            surface()->repaint();
+            settle();
+            const QRect fieldRect(field->mapTo(surface(), QPoint(0, 0)), field->size());
+            const QImage editing = surface()->grab().toImage();
+            const int typed = inkHeight(editing, fieldRect.adjusted(2, 2, -2, -2));
+            QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+            settle();
+            ASSERT_FALSE(view->state().canvasTextEditingOrigin);
+            surface()->repaint();
+            settle();
+            const QImage committed = surface()->grab().toImage();
+            const int drawn = inkHeight(committed, fieldRect.adjusted(-8, -8, 8, 8));
+            if (!shots.isEmpty() && zoom == 2.0 && size == 36.0) {
+                editing.save(shots + QStringLiteral("/text-editing-200.png"));
+                committed.save(shots + QStringLiteral("/text-committed-200.png"));
+            }
+            EXPECT_GT(drawn, 0);
+            EXPECT_NEAR(typed, drawn, 1);
+            // Leaves the layer behind, so the next click opens new text.
+            viewModel->undo();
+            settle();
+        }
+    }
+}
+
 TEST_F(WindowDrags, AClickOnATextLayerEditsItAndATextDragOpensABox)
 {
     use(ImageEditorTool::text);
