@@ -1,15 +1,21 @@
 #include "app/NiltAutomationRequestFraming.h"
 #include "app/NiltAutomationServer.h"
 #include "automation/NiltAutomationRegistry.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorWorkerPools.h"
+#include "platform/L10n.h"
 #include "support/EventLoopSupport.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "support/ViewModelTestSupport.h"
 
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QPointer>
+#include <QSemaphore>
 #include <QTcpSocket>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -201,6 +207,64 @@ TEST_F(AutomationServerTest, AnswersOneRequestPerConnection)
     twoLines += requestLine(token, u"tools"_s);
     reply = replyObject(send(twoLines));
     EXPECT_EQ(reply[u"result"_s].objectValue()->count(u"toolCount"_s), 1u);
+}
+
+// A PSD save in a window runs as the document's export work: the connection
+// waits while it runs (held here behind another document's work on the
+// worker pool's one thread), and the reply once it lands is what a
+// synchronous call answers for the same document.
+TEST_F(AutomationServerTest, APSDSaveInAWindowIsAnsweredOnceItsFileIsWritten)
+{
+    auto viewModel = test::makeViewModel(QSizeF(24, 12));
+    ImageEditorBackgroundWork::setRunsInBackground(*viewModel, true);
+    NiltAutomationRegistry::shared().setActiveViewModel(viewModel.get());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"held.psd"_s);
+
+    QThreadPool& pool = ImageEditorWorkerPools::documentWork();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    auto other = test::makeViewModel();
+    ImageEditorBackgroundWork::setRunsInBackground(*other, true);
+    auto gate = std::make_shared<QSemaphore>();
+    const std::shared_ptr<void> restore(nullptr, [gate, &pool, threads](void*) {
+        gate->release();
+        pool.waitForDone();
+        pool.setMaxThreadCount(threads);
+    });
+    ASSERT_TRUE(ImageEditorBackgroundWork::start(*other, u"Held"_s, [gate] {
+        gate->acquire();
+        return ImageEditorBackgroundWork::Finish{};
+    }));
+    // Once the save is under way and nothing is written yet, the hold ends.
+    bool sawItWait = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!sawItWait && ImageEditorBackgroundWork::isRunning(*viewModel)) {
+            sawItWait = !QFileInfo::exists(path)
+                && viewModel->workspace.statusText.get()
+                       == L10n::format(QStringLiteral("imageEditor.status.exporting"), u"held.psd"_s);
+            gate->release();
+        }
+    });
+    watch.start(0);
+
+    NiltJSONObject request{{u"token"_s, token}, {u"operation"_s, u"call"_s}, {u"name"_s, u"nilt.psd.save"_s},
+                           {u"arguments"_s, NiltJSONObject{{u"path"_s, path}}}};
+    NiltJSONObject reply = replyObject(send(*encodeJSONText(request) + '\n'));
+    EXPECT_TRUE(sawItWait);
+    ASSERT_EQ(reply[u"ok"_s], NiltJSONValue(true)) << qPrintable(reply[u"error"_s].stringValue().value_or(QString()));
+    EXPECT_FALSE(ImageEditorBackgroundWork::isRunning(*viewModel));
+    NiltJSONObject result = *reply[u"result"_s].objectValue();
+    EXPECT_EQ(result[u"bytes"_s], NiltJSONValue(double(QFileInfo(path).size())));
+
+    const QString again = folder.filePath(u"sync.psd"_s);
+    auto sync = NiltAutomationRegistry::shared().callTool(u"nilt.psd.save"_s, {{u"path"_s, again}}, *viewModel);
+    ASSERT_TRUE(sync);
+    NiltJSONObject expected = *sync->objectValue();
+    expected[u"path"_s] = path;
+    expected[u"fileName"_s] = u"held.psd"_s;
+    EXPECT_EQ(result, expected);
 }
 
 TEST_F(AutomationServerTest, RefusedRequestsAnswerWithAnErrorAndNoResult)
