@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -176,17 +177,26 @@ ImageEditorSmartObjectSourcePNGWriter defaultSmartObjectSourcePNGWriter()
 }
 
 bool exportSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const QUrl& url,
-                                const ImageEditorSmartObjectSourcePNGWriter& writer)
+                                const ImageEditorSmartObjectSourcePNGWriter& writer,
+                                ImageEditorSmartObjectSourcePNGCompletion completion)
 {
     const std::optional<ImageEditorSmartObjectSourcePNG> source = smartObjectSourcePNGForExport(viewModel);
-    return source && writeSmartObjectSourcePNG(viewModel, source->image, url, writer);
+    if (!source) {
+        if (completion)
+            completion(false);
+        return false;
+    }
+    return writeSmartObjectSourcePNG(viewModel, source->image, url, writer, std::move(completion));
 }
 
 bool writeSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const PlatformImage& image, const QUrl& url,
-                               const ImageEditorSmartObjectSourcePNGWriter& writer)
+                               const ImageEditorSmartObjectSourcePNGWriter& writer,
+                               ImageEditorSmartObjectSourcePNGCompletion completion)
 {
     if (!ImageEditorSmartObjectSourcePNGExportPolicy::acceptsDestination(url) || !writer) {
         setStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
+        if (completion)
+            completion(false);
         return false;
     }
     const QUrl destination = QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath());
@@ -209,7 +219,8 @@ bool writeSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const PlatformIm
                                          QStringLiteral("imageEditor.status.smartObjectSourcePNGExportFailedWithReason"),
                                          written.error()));
             return report(true, L10n::format(QStringLiteral("imageEditor.status.smartObjectSourcePNGExported"), name));
-        });
+        },
+        std::move(completion));
 }
 
 } // namespace nilt

@@ -82,15 +82,21 @@ using ImageEditorSmartObjectSourcePNGWriter = std::function<std::expected<void, 
 // The atomic file writer of the project files.
 [[nodiscard]] ImageEditorSmartObjectSourcePNGWriter defaultSmartObjectSourcePNGWriter();
 
+// Hears once whether the file was written: at once when refused, else once
+// the export has landed.
+using ImageEditorSmartObjectSourcePNGCompletion = std::function<void(bool written)>;
+
 // Writes the targeted smart object's source to `url` (no panel).
 bool exportSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const QUrl& url,
-                                const ImageEditorSmartObjectSourcePNGWriter& writer);
+                                const ImageEditorSmartObjectSourcePNGWriter& writer,
+                                ImageEditorSmartObjectSourcePNGCompletion completion = {});
 // Encodes the image and writes it to an accepted destination as export work
 // (in the window, on a worker while the status says what is exported); the
 // outcome lands in the status line and the document is never touched. The
 // answer is the outcome when known on return, true while under way, false
 // when refused (a bad destination, or other work running).
 bool writeSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const PlatformImage& image, const QUrl& url,
-                               const ImageEditorSmartObjectSourcePNGWriter& writer);
+                               const ImageEditorSmartObjectSourcePNGWriter& writer,
+                               ImageEditorSmartObjectSourcePNGCompletion completion = {});
 
 } // namespace nilt
