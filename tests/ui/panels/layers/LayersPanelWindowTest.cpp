@@ -381,6 +381,9 @@ TEST(LayersPanelWindow, DraggingALayerBelowAnotherRepaintsTheCanvas)
         });
     }));
     EXPECT_EQ(shownColor(f, middle), QColor(220, 30, 30));
+    settle();
+    EXPECT_EQ(f.rowNames(), QStringList({"Under", "Over"}));
+    EXPECT_FALSE(f.view().state().targetedLayerDropTarget.has_value());
     if (const QString shots = qEnvironmentVariable("NILT_TEST_SHOTS"); !shots.isEmpty())
         f.window->grab().save(shots + QStringLiteral("/layers-reordered.png"));
 }
