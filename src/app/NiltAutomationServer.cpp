@@ -59,6 +59,16 @@ NiltAutomationWireResponse NiltAutomationServer::answer(const QByteArray& line) 
     return NiltAutomationRegistry::shared().handle(*request);
 }
 
+void NiltAutomationServer::answer(const QByteArray& line, std::function<void(NiltAutomationWireResponse)> reply) const
+{
+    auto request = NiltAutomationRequestFraming::authenticatedRequest(line, token_);
+    if (!request) {
+        reply(NiltAutomationWireResponse::failure(request.error()));
+        return;
+    }
+    NiltAutomationRegistry::shared().handle(*request, std::move(reply));
+}
+
 QString NiltAutomationServer::endpointFilePath()
 {
     const QString folder = AppDataFolder::location();
@@ -208,9 +218,10 @@ void NiltAutomationServer::receive(QTcpSocket* socket)
             QMetaObject::invokeMethod(
                 this,
                 [this, connection, line = framing.line] {
-                    const NiltAutomationWireResponse response = answer(line);
-                    if (connection)
-                        send(connection, response);
+                    answer(line, [this, connection](const NiltAutomationWireResponse& response) {
+                        if (connection)
+                            send(connection, response);
+                    });
                 },
                 Qt::QueuedConnection);
             return;

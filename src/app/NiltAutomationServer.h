@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -21,7 +22,8 @@ namespace nilt {
 // The local automation server: listens on 127.0.0.1, admits only peers on
 // this machine, reads one JSON request line per connection, checks the
 // run's token, lets the automation registry answer against the active editor
-// window, writes one response line and closes. Clients find it through the
+// window, writes one response line and closes. A tool whose work lands later
+// (a file written on a worker) is answered then; the connection waits. Clients find it through the
 // endpoint file, which exists only while the server listens. Main thread
 // only; one instance for the life of the process.
 class NiltAutomationServer : public QObject {
@@ -53,6 +55,9 @@ public:
     // The response to one request line (framing and the token check are in
     // NiltAutomationRequestFraming).
     NiltAutomationWireResponse answer(const QByteArray& line) const;
+    // What the connections use: `reply` hears the response once, later for a
+    // tool that waits for work to land.
+    void answer(const QByteArray& line, std::function<void(NiltAutomationWireResponse)> reply) const;
     // The bounds on connections; tests make them small.
     void setLimits(const NiltAutomationRequestFraming::Limits& limits) { limits_ = limits; }
     [[nodiscard]] int openConnectionCount() const { return openConnections_; }

@@ -5,6 +5,7 @@
 #include "app/NiltFilePanelFolder.h"
 #include "app/NiltRecentDocuments.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "figma/NiltFigmaWebLocationPolicy.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
 #include "formats/project/ImageEditorProjectFilePresenter.h"
@@ -411,7 +412,7 @@ template <typename Work, typename Done>
 void NiltExternalDocumentOpenCoordinator::runInBackground(Work work, Done done)
 {
     using Result = std::invoke_result_t<Work>;
-    QFuture<Result> future = QtConcurrent::run(QThreadPool::globalInstance(), std::move(work));
+    QFuture<Result> future = QtConcurrent::run(&ImageEditorWorkerPools::fileReads(), std::move(work));
     // The continuation runs on this object's thread, and not at all once
     // the coordinator is gone.
     future.then(this, std::move(done));

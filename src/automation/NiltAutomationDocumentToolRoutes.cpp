@@ -119,7 +119,7 @@ void addDocumentToolRoutes(NiltAutomationToolRoutes& routes)
     routes.add(u"nilt.import.image"_s, stateResultRoute(importImageTool));
     routes.add(u"nilt.psd.inspect"_s, ownResultRoute(psdInspectTool));
     routes.add(u"nilt.psd.open"_s, ownResultRoute(psdOpenTool));
-    routes.add(u"nilt.psd.save"_s, ownResultRoute(psdSaveTool));
+    routes.addDeferred(u"nilt.psd.save"_s, psdSaveTool);
     routes.add(u"nilt.tool.list"_s, ownResultRoute(listTools));
     routes.add(u"nilt.tool.select"_s, stateResultRoute(selectToolByName));
     routes.add(u"nilt.channel.list"_s, ownResultRoute(channelListTool));

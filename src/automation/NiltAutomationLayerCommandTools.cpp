@@ -31,6 +31,7 @@
 #include "layers/ImageEditorLayerVisibilityCommands.h"
 #include "vector/ImageEditorTextLayerEdits.h"
 
+#include <QPointer>
 #include <QUrl>
 
 #include <functional>
@@ -282,16 +283,11 @@ NiltAutomationResult<void> smartObjectTool(const NiltJSONObject& arguments, Imag
             return failed(u"New Smart Object via Copy requires one selected Smart Object"_s);
         return {};
     }
-    if (action != u"placeEmbedded" && action != u"replaceContents" && action != u"exportSourcePNG")
+    // The source PNG export is answered by smartObjectDeferredTool.
+    if (action != u"placeEmbedded" && action != u"replaceContents")
         return std::unexpected(invalid(u"Unknown smart object action"_s));
 
     NILT_TRY(given, requiredStringArgument(u"path"_s, arguments));
-    if (action == u"exportSourcePNG") {
-        NILT_TRY(destination, automationDestinationPath(given, "png"_L1, u"Smart Object source PNG export"_s));
-        if (!exportSmartObjectSourcePNG(viewModel, QUrl::fromLocalFile(destination), defaultSmartObjectSourcePNGWriter()))
-            return failed(u"Smart Object source PNG export failed"_s);
-        return {};
-    }
     const bool placing = action == u"placeEmbedded";
     NILT_TRY(path, automationAbsolutePath(given, placing ? u"Embedded Smart Object placement"_s
                                                          : u"Smart Object content replacement"_s));
@@ -303,6 +299,39 @@ NiltAutomationResult<void> smartObjectTool(const NiltJSONObject& arguments, Imag
         return failed(u"Smart Object content replacement failed"_s);
     }
     return {};
+}
+
+void smartObjectDeferredTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel,
+                             NiltAutomationAnswer answer)
+{
+    const auto stateSummary = [](const ImageEditorViewModel& model) {
+        return NiltAutomationResult<NiltJSONValue>(NiltJSONValue(automationStateSummary(model)));
+    };
+    const std::optional<NiltJSONValue> action = optionalArgument(u"action"_s, arguments);
+    if (!action || action->stringValue() != u"exportSourcePNG"_s) {
+        const NiltAutomationResult<void> done = smartObjectTool(arguments, viewModel);
+        answer(done ? stateSummary(viewModel) : std::unexpected(done.error()));
+        return;
+    }
+    const auto destination = [&]() -> NiltAutomationResult<QString> {
+        NILT_TRY(given, requiredStringArgument(u"path"_s, arguments));
+        return automationDestinationPath(given, "png"_L1, u"Smart Object source PNG export"_s);
+    }();
+    if (!destination) {
+        answer(std::unexpected(destination.error()));
+        return;
+    }
+    // Encoded and written as the document's export work: answered once the
+    // file is written, with the state summary as for the other actions.
+    exportSmartObjectSourcePNG(viewModel, QUrl::fromLocalFile(*destination), defaultSmartObjectSourcePNGWriter(),
+                               [answer = std::move(answer), model = QPointer<ImageEditorViewModel>(&viewModel),
+                                stateSummary](bool written) {
+                                   if (!written || !model)
+                                       answer(std::unexpected(NiltAutomationCallError::operationFailed(
+                                           u"Smart Object source PNG export failed"_s)));
+                                   else
+                                       answer(stateSummary(*model));
+                               });
 }
 
 NiltAutomationResult<void> layerActionTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)

@@ -145,7 +145,7 @@ void addLayerToolRoutes(NiltAutomationToolRoutes& routes)
     routes.add(u"nilt.layer.align"_s, stateResultRoute(layerAlignTool));
     routes.add(u"nilt.layer.selection"_s, stateResultRoute(layerSelectionTool));
     routes.add(u"nilt.layer.link"_s, stateResultRoute(layerLinkTool));
-    routes.add(u"nilt.layer.smart_object"_s, stateResultRoute(smartObjectTool));
+    routes.addDeferred(u"nilt.layer.smart_object"_s, smartObjectDeferredTool);
     routes.add(u"nilt.layer.properties"_s, stateResultRoute(layerPropertiesTool));
     routes.add(u"nilt.layer.action"_s, stateResultRoute(layerActionTool));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/NiltAutomationCallError.h"
+#include "automation/NiltAutomationToolRoutes.h"
 #include "automation/NiltJSONValue.h"
 #include "document/adjustments/ImageEditorGradientFillContent.h"
 
@@ -45,7 +46,11 @@ NiltAutomationResult<void> layerRasterizeTool(const NiltJSONObject& arguments, I
 NiltAutomationResult<void> layerAlignTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
 NiltAutomationResult<void> layerSelectionTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
 NiltAutomationResult<void> layerLinkTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
+// Every smart object action but the source PNG export, which
+// smartObjectDeferredTool answers once its file is written.
 NiltAutomationResult<void> smartObjectTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
+void smartObjectDeferredTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel,
+                             NiltAutomationAnswer answer);
 NiltAutomationResult<void> layerActionTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
 NiltAutomationResult<void> layerPropertiesTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
 

@@ -6,10 +6,13 @@
 #include "automation/NiltAutomationFilePaths.h"
 #include "document/export/ImageEditorExportSettings.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "export/ImageEditorExportNaming.h"
 #include "export/ImageEditorExportOperations.h"
 #include "formats/psd/PSDCompatibilityScan.h"
 #include "platform/AtomicFileWriting.h"
 #include "platform/EnumNames.h"
+#include "platform/L10n.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -130,40 +133,65 @@ NiltAutomationResult<NiltJSONValue> psdOpenTool(const NiltJSONObject& arguments,
     });
 }
 
-NiltAutomationResult<NiltJSONValue> psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+void psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel, NiltAutomationAnswer answer)
 {
-    NILT_TRY(given, requiredStringArgument(u"path"_s, arguments));
-    if (automationPathExtension(given) != u"psd"_s)
-        return std::unexpected(invalid(u"PSD save requires a .psd file"_s));
-    // A destination that does not exist yet is the usual case.
-    NILT_TRY(path, automationDestinationPath(given, "psd"_L1, u"PSD save"_s));
-
+    const auto destination = [&]() -> NiltAutomationResult<QString> {
+        NILT_TRY(given, requiredStringArgument(u"path"_s, arguments));
+        if (automationPathExtension(given) != u"psd"_s)
+            return std::unexpected(invalid(u"PSD save requires a .psd file"_s));
+        // A destination that does not exist yet is the usual case.
+        return automationDestinationPath(given, "psd"_L1, u"PSD save"_s);
+    }();
+    if (!destination) {
+        answer(std::unexpected(destination.error()));
+        return;
+    }
+    if (ImageEditorBackgroundWork::isRunning(viewModel)) {
+        answer(std::unexpected(failed(u"PSD save refused: other work is running in the document"_s)));
+        return;
+    }
+    const QString path = *destination;
     ImageEditorExportSettings settings;
     settings.format = ImageEditorExportFormat::psd;
-    const std::optional<QByteArray> bytes = exportData(viewModel, settings);
-    if (!bytes || bytes->isEmpty())
-        return std::unexpected(failed(u"PSD export failed"_s));
-    if (qint64(bytes->size()) > automationPSDByteLimit)
-        return std::unexpected(invalid(u"PSD export exceeds the 512 MB automation limit"_s));
+    settings = normalizedExportSettings(viewModel, settings);
 
-    // Written beside the destination and moved into place, so an existing
-    // file is either replaced whole or left as it was.
-    if (const auto written = writeFileAtomically(*bytes, path); !written)
-        return std::unexpected(failed(u"PSD save failed: "_s + written.error()));
-
-    const auto report = ImageEditorPSDCodec::scanCompatibility(*bytes);
-    if (!report)
-        return std::unexpected(failed(u"PSD save verification failed: "_s + errorDescription(report.error())));
-    return NiltJSONValue(NiltJSONObject{
-        {u"path"_s, path},
-        {u"fileName"_s, fileNameOf(path)},
-        {u"bytes"_s, double(bytes->size())},
-        {u"status"_s, u"saved"_s},
-        {u"width"_s, double(report->width)},
-        {u"height"_s, double(report->height)},
-        {u"layerCount"_s, double(report->layerCount)},
-        {u"requiresAttention"_s, report->hasIssues()},
-    });
+    // Encoded, written and read back on the document's worker from a copy
+    // of the document; the answer is made there and given once it lands.
+    auto result = std::make_shared<std::optional<NiltAutomationResult<NiltJSONValue>>>();
+    const auto work = [document = viewModel.document.get(), settings, path, result]() -> ImageEditorBackgroundWork::Report {
+        const auto outcome = [&]() -> NiltAutomationResult<NiltJSONValue> {
+            const std::optional<QByteArray> bytes = exportData(document, settings);
+            if (!bytes || bytes->isEmpty())
+                return std::unexpected(failed(u"PSD export failed"_s));
+            if (qint64(bytes->size()) > automationPSDByteLimit)
+                return std::unexpected(invalid(u"PSD export exceeds the 512 MB automation limit"_s));
+            // Written beside the destination and moved into place, so an
+            // existing file is either replaced whole or left as it was.
+            if (const auto written = writeFileAtomically(*bytes, path); !written)
+                return std::unexpected(failed(u"PSD save failed: "_s + written.error()));
+            const auto report = ImageEditorPSDCodec::scanCompatibility(*bytes);
+            if (!report)
+                return std::unexpected(failed(u"PSD save verification failed: "_s + errorDescription(report.error())));
+            return NiltJSONValue(NiltJSONObject{
+                {u"path"_s, path},
+                {u"fileName"_s, fileNameOf(path)},
+                {u"bytes"_s, double(bytes->size())},
+                {u"status"_s, u"saved"_s},
+                {u"width"_s, double(report->width)},
+                {u"height"_s, double(report->height)},
+                {u"layerCount"_s, double(report->layerCount)},
+                {u"requiresAttention"_s, report->hasIssues()},
+            });
+        }();
+        const bool succeeded = outcome.has_value();
+        return {succeeded, [result, outcome](ImageEditorViewModel&) { *result = outcome; }};
+    };
+    ImageEditorBackgroundWork::startReporting(
+        viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), fileNameOf(path)), work,
+        [result, answer = std::move(answer)](bool) {
+            // Nothing landed when the window went first.
+            answer(result->value_or(std::unexpected(failed(u"PSD save did not finish: the document was closed"_s))));
+        });
 }
 
 } // namespace nilt

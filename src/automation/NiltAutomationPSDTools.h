@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/NiltAutomationCallError.h"
+#include "automation/NiltAutomationToolRoutes.h"
 #include "automation/NiltJSONValue.h"
 
 #include <QByteArray>
@@ -32,7 +33,9 @@ NiltAutomationResult<NiltJSONValue> psdInspectTool(const NiltJSONObject& argumen
 // once with the status "queued".
 NiltAutomationResult<NiltJSONValue> psdOpenTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
 // "nilt.psd.save": writes the document as a layered PSD (atomically) and
-// reads the written bytes back as a compatibility report.
-NiltAutomationResult<NiltJSONValue> psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
+// reads the written bytes back as a compatibility report. The encode and
+// write run as the document's export work, so in a window the answer comes
+// once the file is written.
+void psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel, NiltAutomationAnswer answer);
 
 } // namespace nilt

@@ -57,6 +57,24 @@ NiltAutomationWireResponse NiltAutomationRegistry::handle(const NiltAutomationWi
     return NiltAutomationWireResponse::failure(QStringLiteral("Unsupported operation: ") + request.operation);
 }
 
+void NiltAutomationRegistry::handle(const NiltAutomationWireRequest& request,
+                                    std::function<void(NiltAutomationWireResponse)> reply)
+{
+    const NiltAutomationDeferredTool* deferred =
+        request.operation == QLatin1String("call") && request.name && m_activeViewModel
+            ? NiltAutomationToolRoutes::all().findDeferred(*request.name)
+            : nullptr;
+    if (!deferred) {
+        reply(handle(request));
+        return;
+    }
+    (*deferred)(request.arguments.value_or(NiltJSONObject{}), *m_activeViewModel,
+                [reply = std::move(reply)](NiltAutomationResult<NiltJSONValue> result) {
+                    reply(result ? NiltAutomationWireResponse::success(std::move(*result))
+                                 : NiltAutomationWireResponse::failure(result.error().errorDescription()));
+                });
+}
+
 NiltAutomationResult<NiltJSONValue> NiltAutomationRegistry::callTool(const QString& name,
                                                                      const NiltJSONObject& arguments,
                                                                      ImageEditorViewModel& viewModel)

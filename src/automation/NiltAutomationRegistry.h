@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 #include <vector>
 
 namespace nilt {
@@ -28,6 +30,10 @@ public:
 
     // Never fails by itself: every outcome is a success or a failure.
     NiltAutomationWireResponse handle(const NiltAutomationWireRequest& request);
+    // The same for the server: `reply` hears the response once, at once or,
+    // for a tool that waits for its work (a file written on a worker), when
+    // that work has landed.
+    void handle(const NiltAutomationWireRequest& request, std::function<void(NiltAutomationWireResponse)> reply);
     [[nodiscard]] NiltJSONObject status() const;
     NiltAutomationResult<NiltJSONValue> callTool(const QString& name, const NiltJSONObject& arguments,
                                                  ImageEditorViewModel& viewModel);

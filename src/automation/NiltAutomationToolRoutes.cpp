@@ -1,6 +1,11 @@
 #include "automation/NiltAutomationToolRoutes.h"
 
+#include "editor/work/ImageEditorBackgroundWork.h"
+
 #include <QtGlobal>
+
+#include <optional>
+#include <utility>
 
 namespace nilt {
 
@@ -10,6 +15,28 @@ void NiltAutomationToolRoutes::add(const QString& name, NiltAutomationToolHandle
     Q_ASSERT_X(inserted, "NiltAutomationToolRoutes::add", qPrintable(name));
     if (inserted)
         m_names.push_back(name);
+}
+
+void NiltAutomationToolRoutes::addDeferred(const QString& name, NiltAutomationDeferredTool tool)
+{
+    // The synchronous form runs the tool's work at once, so its answer is
+    // there when the tool returns.
+    add(name, [tool](const NiltJSONObject& arguments, ImageEditorViewModel& viewModel) -> NiltAutomationToolOutcome {
+        const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
+        std::optional<NiltAutomationResult<NiltJSONValue>> answered;
+        tool(arguments, viewModel, [&answered](NiltAutomationResult<NiltJSONValue> result) { answered = std::move(result); });
+        if (!answered)
+            return std::unexpected(NiltAutomationCallError::operationFailed(QStringLiteral("The tool gave no answer")));
+        NILT_TRY(value, std::move(*answered));
+        return std::optional<NiltJSONValue>(std::move(value));
+    });
+    m_deferred.emplace(name, std::move(tool));
+}
+
+const NiltAutomationDeferredTool* NiltAutomationToolRoutes::findDeferred(const QString& name) const
+{
+    const auto it = m_deferred.find(name);
+    return it == m_deferred.end() ? nullptr : &it->second;
 }
 
 const NiltAutomationToolHandler* NiltAutomationToolRoutes::find(const QString& name) const

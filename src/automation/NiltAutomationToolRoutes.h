@@ -32,13 +32,26 @@ NiltAutomationToolHandler stateResultRoute(NiltAutomationStateResultTool tool);
 // status line tells how it went, and what it returns is not read.
 NiltAutomationToolHandler commandRoute(std::function<void(ImageEditorViewModel&)> command);
 
+// A tool whose answer waits for work that lands later (a file encoded and
+// written off the main thread while a window runs its work in the
+// background): it calls `answer` exactly once, before it returns or once
+// the work has landed, on the main thread. The server replies then; a
+// synchronous call runs the work at once and gets the same answer.
+using NiltAutomationAnswer = std::function<void(NiltAutomationResult<NiltJSONValue>)>;
+using NiltAutomationDeferredTool =
+    std::function<void(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel, NiltAutomationAnswer answer)>;
+
 // The code of every tool by its exact name (no case folding, no trimming,
 // no aliases).
 class NiltAutomationToolRoutes {
 public:
     // A name is routed once; a second route for it is a programming error.
     void add(const QString& name, NiltAutomationToolHandler handler);
+    // Routed for both kinds of call: find() gives its synchronous form.
+    void addDeferred(const QString& name, NiltAutomationDeferredTool tool);
     [[nodiscard]] const NiltAutomationToolHandler* find(const QString& name) const;
+    // Only tools added with addDeferred.
+    [[nodiscard]] const NiltAutomationDeferredTool* findDeferred(const QString& name) const;
     // In the order the routes were added.
     [[nodiscard]] const std::vector<QString>& names() const { return m_names; }
 
@@ -47,6 +60,7 @@ public:
 
 private:
     std::unordered_map<QString, NiltAutomationToolHandler> m_handlers;
+    std::unordered_map<QString, NiltAutomationDeferredTool> m_deferred;
     std::vector<QString> m_names;
 };
 

@@ -145,6 +145,11 @@ std::optional<QByteArray> exportData(const ImageEditorViewModel& viewModel, cons
     return encodedExportData(viewModel.document.get(), normalizedExportSettings(viewModel, settings), std::nullopt);
 }
 
+std::optional<QByteArray> exportData(const ImageEditorDocument& document, const ImageEditorExportSettings& normalizedSettings)
+{
+    return encodedExportData(document, normalizedSettings, std::nullopt);
+}
+
 // --- quick PNG --------------------------------------------------------------
 
 ImageEditorExportSettings quickExportPNGSettings()

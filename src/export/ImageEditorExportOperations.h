@@ -18,6 +18,7 @@ class QClipboard;
 namespace nilt {
 
 class ImageEditorViewModel;
+struct ImageEditorDocument;
 struct ImageEditorSlice;
 
 // The entry points of export: the sheet, the encoded bytes of one export,
@@ -53,6 +54,11 @@ void switchExportSheetToPreview(ImageEditorViewModel& viewModel);
 // --- one export -------------------------------------------------------------
 [[nodiscard]] std::optional<QByteArray> exportData(const ImageEditorViewModel& viewModel,
                                                    const ImageEditorExportSettings& settings);
+// The same from a copy of the document and settings normalised for it
+// (normalizedExportSettings, on the main thread): reads only its arguments,
+// so a worker may run it.
+[[nodiscard]] std::optional<QByteArray> exportData(const ImageEditorDocument& document,
+                                                   const ImageEditorExportSettings& normalizedSettings);
 
 // --- quick PNG --------------------------------------------------------------
 [[nodiscard]] ImageEditorExportSettings quickExportPNGSettings();

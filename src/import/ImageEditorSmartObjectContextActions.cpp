@@ -2,6 +2,7 @@
 
 #include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "import/ImageEditorSmartObjectConversion.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerRasterize.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -94,11 +96,10 @@ bool performSmartObjectContextAction(ImageEditorViewModel& viewModel, ImageEdito
         replaceContents(selectedSmartObjectReplacementSourceIDs(viewModel));
         return true;
     case Action::exportSourcePNG: {
-        const std::optional<QByteArray> data = smartObjectSourcePNGData(viewModel);
-        const std::optional<QString> name = smartObjectSourcePNGSuggestedFileName(viewModel);
-        if (!data || !name || !exportSourcePNG)
+        const std::optional<ImageEditorSmartObjectSourcePNG> source = smartObjectSourcePNGForExport(viewModel);
+        if (!source || !exportSourcePNG)
             return false;
-        exportSourcePNG(*data, *name);
+        exportSourcePNG(source->image, source->suggestedFileName);
         return true;
     }
     case Action::makeUnique: makeSmartObjectUnique(viewModel); return true;
@@ -149,12 +150,6 @@ bool canExportSmartObjectSourcePNG(const ImageEditorViewModel& viewModel)
     return smartObjectSourcePNGExportLayer(viewModel).has_value();
 }
 
-std::optional<QByteArray> smartObjectSourcePNGData(const ImageEditorViewModel& viewModel)
-{
-    const std::optional<ImageEditorLayer> layer = smartObjectSourcePNGExportLayer(viewModel);
-    return layer ? pngData(layer->image) : std::nullopt;
-}
-
 std::optional<QString> smartObjectSourcePNGSuggestedFileName(const ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorLayer> layer = smartObjectSourcePNGExportLayer(viewModel);
@@ -165,13 +160,13 @@ std::optional<QString> smartObjectSourcePNGSuggestedFileName(const ImageEditorVi
 
 std::optional<ImageEditorSmartObjectSourcePNG> smartObjectSourcePNGForExport(ImageEditorViewModel& viewModel)
 {
-    const std::optional<QByteArray> data = smartObjectSourcePNGData(viewModel);
-    const std::optional<QString> name = smartObjectSourcePNGSuggestedFileName(viewModel);
-    if (!data || !name) {
+    const std::optional<ImageEditorLayer> layer = smartObjectSourcePNGExportLayer(viewModel);
+    if (!layer || !layer->image.hasBitmap()) {
         setStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
         return std::nullopt;
     }
-    return ImageEditorSmartObjectSourcePNG{*data, *name};
+    return ImageEditorSmartObjectSourcePNG{
+        layer->image, ImageEditorSmartObjectSourcePNGExportPolicy::suggestedFileName(layer->smartObjectContent()->sourceName)};
 }
 
 ImageEditorSmartObjectSourcePNGWriter defaultSmartObjectSourcePNGWriter()
@@ -182,33 +177,50 @@ ImageEditorSmartObjectSourcePNGWriter defaultSmartObjectSourcePNGWriter()
 }
 
 bool exportSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const QUrl& url,
-                                const ImageEditorSmartObjectSourcePNGWriter& writer)
+                                const ImageEditorSmartObjectSourcePNGWriter& writer,
+                                ImageEditorSmartObjectSourcePNGCompletion completion)
 {
-    const std::optional<QByteArray> data = smartObjectSourcePNGData(viewModel);
-    if (!data) {
-        setStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
+    const std::optional<ImageEditorSmartObjectSourcePNG> source = smartObjectSourcePNGForExport(viewModel);
+    if (!source) {
+        if (completion)
+            completion(false);
         return false;
     }
-    return writeSmartObjectSourcePNG(viewModel, *data, url, writer);
+    return writeSmartObjectSourcePNG(viewModel, source->image, url, writer, std::move(completion));
 }
 
-bool writeSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const QByteArray& data, const QUrl& url,
-                               const ImageEditorSmartObjectSourcePNGWriter& writer)
+bool writeSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const PlatformImage& image, const QUrl& url,
+                               const ImageEditorSmartObjectSourcePNGWriter& writer,
+                               ImageEditorSmartObjectSourcePNGCompletion completion)
 {
     if (!ImageEditorSmartObjectSourcePNGExportPolicy::acceptsDestination(url) || !writer) {
         setStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
+        if (completion)
+            completion(false);
         return false;
     }
     const QUrl destination = QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath());
-    const std::expected<void, QString> written = writer(data, destination);
-    if (!written) {
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.smartObjectSourcePNGExportFailedWithReason"), written.error());
-        return false;
-    }
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.smartObjectSourcePNGExported"),
-                                                  QFileInfo(destination.toLocalFile()).fileName());
-    return true;
+    const QString name = QFileInfo(destination.toLocalFile()).fileName();
+    const auto report = [](bool succeeded, QString status) {
+        return ImageEditorBackgroundWork::Report{succeeded, [status = std::move(status)](ImageEditorViewModel& target) {
+                                                     target.workspace.statusText = status;
+                                                 }};
+    };
+    // The image is shared, never drawn into, so the worker reads it while
+    // the document moves on.
+    return ImageEditorBackgroundWork::startReporting(
+        viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), name),
+        [image, destination, name, writer, report] {
+            const std::optional<QByteArray> data = pngData(image);
+            if (!data)
+                return report(false, L10n::string(QStringLiteral("imageEditor.status.smartObjectSourcePNGExportFailed")));
+            if (const std::expected<void, QString> written = writer(*data, destination); !written)
+                return report(false, L10n::format(
+                                         QStringLiteral("imageEditor.status.smartObjectSourcePNGExportFailedWithReason"),
+                                         written.error()));
+            return report(true, L10n::format(QStringLiteral("imageEditor.status.smartObjectSourcePNGExported"), name));
+        },
+        std::move(completion));
 }
 
 } // namespace nilt

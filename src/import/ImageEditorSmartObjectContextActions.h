@@ -31,10 +31,11 @@ template <> struct EnumNames<ImageEditorSmartObjectContextAction> {
 [[nodiscard]] QString symbolName(ImageEditorSmartObjectContextAction action);
 
 // The file steps a row action hands to its caller (the window's panels):
-// the sources whose contents to replace, and the PNG bytes with a suggested
-// file name to save.
+// the sources whose contents to replace, and the source image with a
+// suggested file name to save (encoded only once a file is chosen, off the
+// main thread).
 using ImageEditorSmartObjectReplaceContentsHandler = std::function<void(const std::set<QUuid>&)>;
-using ImageEditorSmartObjectExportSourcePNGHandler = std::function<void(const QByteArray&, const QString&)>;
+using ImageEditorSmartObjectExportSourcePNGHandler = std::function<void(const PlatformImage&, const QString&)>;
 
 // For the row's context layers: the whole selection when the row is part of
 // it, else the row's layer alone.
@@ -65,28 +66,37 @@ namespace ImageEditorSmartObjectSourcePNGExportPolicy {
 [[nodiscard]] bool canExportSmartObjectSourcePNG(const ImageEditorViewModel& viewModel,
                                                  const std::set<QUuid>& layerIDs);
 [[nodiscard]] bool canExportSmartObjectSourcePNG(const ImageEditorViewModel& viewModel);
-[[nodiscard]] std::optional<QByteArray> smartObjectSourcePNGData(const ImageEditorViewModel& viewModel);
 [[nodiscard]] std::optional<QString> smartObjectSourcePNGSuggestedFileName(const ImageEditorViewModel& viewModel);
 
 struct ImageEditorSmartObjectSourcePNG {
-    QByteArray data;
+    PlatformImage image;
     QString suggestedFileName;
 };
 // What the export command saves; without it the status says the export
 // failed.
 [[nodiscard]] std::optional<ImageEditorSmartObjectSourcePNG> smartObjectSourcePNGForExport(ImageEditorViewModel& viewModel);
 
-// Writes the bytes; the error is a description for the status line.
+// Writes the bytes; the error is a description for the status line. Called
+// on the worker that encodes, so it touches nothing of the window.
 using ImageEditorSmartObjectSourcePNGWriter = std::function<std::expected<void, QString>(const QByteArray&, const QUrl&)>;
 // The atomic file writer of the project files.
 [[nodiscard]] ImageEditorSmartObjectSourcePNGWriter defaultSmartObjectSourcePNGWriter();
 
+// Hears once whether the file was written: at once when refused, else once
+// the export has landed.
+using ImageEditorSmartObjectSourcePNGCompletion = std::function<void(bool written)>;
+
 // Writes the targeted smart object's source to `url` (no panel).
 bool exportSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const QUrl& url,
-                                const ImageEditorSmartObjectSourcePNGWriter& writer);
-// The bytes to an accepted destination, reported in the status line; the
-// document is never touched.
-bool writeSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const QByteArray& data, const QUrl& url,
-                               const ImageEditorSmartObjectSourcePNGWriter& writer);
+                                const ImageEditorSmartObjectSourcePNGWriter& writer,
+                                ImageEditorSmartObjectSourcePNGCompletion completion = {});
+// Encodes the image and writes it to an accepted destination as export work
+// (in the window, on a worker while the status says what is exported); the
+// outcome lands in the status line and the document is never touched. The
+// answer is the outcome when known on return, true while under way, false
+// when refused (a bad destination, or other work running).
+bool writeSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const PlatformImage& image, const QUrl& url,
+                               const ImageEditorSmartObjectSourcePNGWriter& writer,
+                               ImageEditorSmartObjectSourcePNGCompletion completion = {});
 
 } // namespace nilt

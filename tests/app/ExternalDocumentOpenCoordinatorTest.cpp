@@ -1,3 +1,4 @@
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
@@ -109,14 +110,14 @@ struct OpenFixture {
 
     std::unique_ptr<Coordinator> coordinator;
     static constexpr int heldReadsAtMost = 3;
-    const int savedWorkerCount = QThreadPool::globalInstance()->maxThreadCount();
+    const int savedWorkerCount = (&ImageEditorWorkerPools::fileReads())->maxThreadCount();
 
     OpenFixture()
     {
         // A test holds up to three reads at once and then waits for a later
         // one; on a machine of two cores the pool would have no thread left
         // for it.
-        QThreadPool::globalInstance()->setMaxThreadCount(std::max(savedWorkerCount, heldReadsAtMost + 1));
+        (&ImageEditorWorkerPools::fileReads())->setMaxThreadCount(std::max(savedWorkerCount, heldReadsAtMost + 1));
         Coordinator::Services services;
         services.readFile = [gate = gate, files = files](const QString& path,
                                                          NiltExternalDocumentKind) -> std::expected<QByteArray, QString> {
@@ -204,8 +205,8 @@ struct OpenFixture {
         gate->releaseAll();
         coordinator.reset();
         // Let held workers finish before the fixture's state goes.
-        QThreadPool::globalInstance()->waitForDone();
-        QThreadPool::globalInstance()->setMaxThreadCount(savedWorkerCount);
+        (&ImageEditorWorkerPools::fileReads())->waitForDone();
+        (&ImageEditorWorkerPools::fileReads())->setMaxThreadCount(savedWorkerCount);
     }
 
     QUrl add(const QString& name, const QByteArray& bytes)
@@ -468,7 +469,7 @@ TEST(ExternalDocumentOpenCoordinator, ASupersededOpenInstallsAndReportsNothing)
     // The superseded reads end late, one of them with an error.
     f.gate->release(first.toLocalFile());
     f.gate->release(failing.toLocalFile());
-    QThreadPool::globalInstance()->waitForDone();
+    (&ImageEditorWorkerPools::fileReads())->waitForDone();
     QTest::qWait(20);
 
     ASSERT_EQ(f.installed.size(), 1u);
@@ -491,7 +492,7 @@ TEST(ExternalDocumentOpenCoordinator, AnOpenWhoseWindowLeavesDoesNothing)
     f.coordinator->detach(f.viewModel);
     EXPECT_FALSE(f.coordinator->isLoading());
     f.gate->release(png.toLocalFile());
-    QThreadPool::globalInstance()->waitForDone();
+    (&ImageEditorWorkerPools::fileReads())->waitForDone();
     QTest::qWait(20);
     EXPECT_TRUE(f.installed.empty());
     EXPECT_TRUE(f.noted.empty());
@@ -637,7 +638,7 @@ TEST(ExternalDocumentOpenCoordinator, AWebLocationFileBecomesAFigmaRequestOnlyWh
     EXPECT_FALSE(f.coordinator->isLoading());
     EXPECT_EQ(f.activations, 1);
     f.gate->release(slow.toLocalFile());
-    QThreadPool::globalInstance()->waitForDone();
+    (&ImageEditorWorkerPools::fileReads())->waitForDone();
     QTest::qWait(20);
     EXPECT_TRUE(f.installed.empty());
 

@@ -1,3 +1,4 @@
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/ImageCodecs.h"
@@ -31,7 +32,7 @@ struct RealOpen {
         [this](const QUrl& url) { noted.push_back(url); }, [] {}};
 
     RealOpen() { coordinator.attach(viewModel); }
-    ~RealOpen() { QThreadPool::globalInstance()->waitForDone(); }
+    ~RealOpen() { (&ImageEditorWorkerPools::fileReads())->waitForDone(); }
 
     QUrl write(const QString& name, const QByteArray& bytes)
     {

@@ -4,6 +4,7 @@
 
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "filters/ImageEditorDestructiveFilters.h"
+#include "platform/EnumNames.h"
 #include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "ui/app/NiltEditorWindow.h"
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QSemaphore>
 #include <QTest>
@@ -108,6 +110,49 @@ TEST(FilterWindow, AFilterFromTheMenuAppliesAsOneStepAndTheLastFilterKeyRepeatsI
     w.model().undo();
     settle();
     EXPECT_EQ(w.doc().selectedLayer()->image.bitmap, original);
+}
+
+// A filter chosen from the Filter menu and applied from its panel lands on a
+// worker; the Filter menu then offers Last Filter, and clicking it runs the
+// same filter once more as a step of its own.
+TEST(FilterWindow, LastFilterIsOfferedOnceAFilterFromTheMenuHasLandedAndRunsItAgain)
+{
+    Window w;
+    w.paintSelectedLayer();
+    ASSERT_TRUE(waitUntil([&] { return w.window->workspace().editorView()->state().isRightDockMounted; }));
+    QMenu* filter = w.openMenu("imageEditor.menu.filter");
+    QAction* last = w.row(filter, QStringLiteral("imageEditor.menu.filter.lastFilter"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(last->isEnabled());
+    QMenu* blur = w.openSubmenu(filter, "imageEditor.menu.filter.blur");
+    ASSERT_NE(blur, nullptr);
+    w.click(blur, QStringLiteral("imageEditor.filter.gaussianBlur"));
+    w.closeMenus();
+
+    QPushButton* apply = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        apply = w.window->findChild<QPushButton*>(QStringLiteral("image-editor-filter-apply"));
+        return apply && apply->isVisible();
+    }));
+    const QImage original = w.doc().selectedLayer()->image.bitmap;
+    const std::size_t undoDepth = w.model().undoStack.size();
+    QTest::mouseClick(apply, Qt::LeftButton);
+    w.awaitWork();
+    ASSERT_EQ(w.model().undoStack.size(), undoDepth + 1);
+    const QImage once = w.doc().selectedLayer()->image.bitmap;
+    EXPECT_NE(once, original);
+
+    filter = w.openMenu("imageEditor.menu.filter");
+    last = w.row(filter, QStringLiteral("imageEditor.menu.filter.lastFilter"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->isEnabled());
+    w.click(filter, QStringLiteral("imageEditor.menu.filter.lastFilter"));
+    w.closeMenus();
+    w.awaitWork();
+    EXPECT_EQ(w.model().undoStack.size(), undoDepth + 2);
+    EXPECT_NE(w.doc().selectedLayer()->image.bitmap, once);
+    EXPECT_EQ(w.doc().history.back().title, L10n::format(QStringLiteral("imageEditor.history.filter"),
+                                                         title(ImageEditorFilter::gaussianBlur)));
 }
 
 // While long work runs off the main thread the window answers: the event

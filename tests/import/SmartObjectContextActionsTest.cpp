@@ -88,18 +88,16 @@ TEST(SmartObjectContextActions, FileStepsGoToTheCallersHandlers)
 
     // A row outside the selection becomes it, so the export has one source.
     d.select({d.plain.id});
-    QByteArray data;
+    PlatformImage source;
     QString name;
     ASSERT_TRUE(performSmartObjectContextAction(d.vm, Action::exportSourcePNG, d.a.id, {},
-                                                [&](const QByteArray& bytes, const QString& fileName) {
-                                                    data = bytes;
+                                                [&](const PlatformImage& image, const QString& fileName) {
+                                                    source = image;
                                                     name = fileName;
                                                 }));
     EXPECT_EQ(d.document().selectedLayerIDs, std::set<QUuid>{d.a.id});
     EXPECT_EQ(name, QStringLiteral("A.png"));
-    QImage decoded;
-    ASSERT_TRUE(decoded.loadFromData(data, "PNG"));
-    EXPECT_EQ(decoded.size(), QSize(6, 4));
+    EXPECT_EQ(source.bitmap.size(), QSize(6, 4));
 }
 
 TEST(SmartObjectSourcePNGExport, WritesOnlyAnAcceptedDestinationAndReports)

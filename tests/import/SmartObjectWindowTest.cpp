@@ -5,19 +5,23 @@
 #include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 
+#include "import/ImageEditorSmartObjectConversion.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/panels/layers/ImageEditorLayerMoreMenu.h"
 #include "ui/panels/layers/ImageEditorLayerRowContextMenu.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -175,11 +179,60 @@ TEST(SmartObjectWindow, LayersPanelConvertsAndExportsTheSource)
     const QString target = dir.filePath(QStringLiteral("Art.png"));
     save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(target);
     QMetaObject::invokeMethod(save.data(), "accept");
-    settle();
+    // Encoded and written on a worker: the outcome lands through the event
+    // loop, so the export is under way here however fast it is.
+    ASSERT_TRUE(ImageEditorBackgroundWork::isRunning(model));
+    const QString exporting = L10n::format(QStringLiteral("imageEditor.status.exporting"), QStringLiteral("Art.png"));
+    EXPECT_EQ(model.workspace.statusText.get(), exporting);
+    ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model); }));
     QImage written(target, "PNG");
     EXPECT_EQ(written.size(), QSize(20, 10));
     EXPECT_EQ(model.workspace.statusText.get(),
               L10n::format(QStringLiteral("imageEditor.status.smartObjectSourcePNGExported"), QStringLiteral("Art.png")));
+}
+
+// The Layer menu's export runs as export work: an edit aimed at the canvas
+// meanwhile is refused as during a save, and once the file is written the
+// busy bar goes and the status names it.
+TEST(SmartObjectWindow, TheLayerMenuExportsTheSourceAsWorkAndRefusesEditsMeanwhile)
+{
+    EditorWindow w;
+    ImageEditorViewModel& model = w.model();
+    ImageEditorLayer art = test::filledLayer(QStringLiteral("Poster"), QRectF(0, 0, 600, 400), Qt::darkGreen);
+    model.document.modify([&](ImageEditorDocument& document) {
+        document.layers.push_back(art);
+        document.selectedLayerIDs = {art.id};
+        document.selectedLayerID = art.id;
+    });
+    ASSERT_TRUE(convertToSmartObject(model, art.id));
+    settle();
+    const ImageEditorDocument before = model.document.get();
+    ASSERT_TRUE(before.layers.back().smartObjectContent());
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Poster.png"));
+    w.choose("imageEditor.menu.layer", "imageEditor.action.smartObjectSourcePNGExport");
+    QPointer<QFileDialog> save = w.panel("image-editor-smart-object-source-png-export-panel");
+    ASSERT_TRUE(save);
+    save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(target);
+    QMetaObject::invokeMethod(save.data(), "accept");
+    ASSERT_TRUE(ImageEditorBackgroundWork::isRunning(model));
+    const QString exporting = L10n::format(QStringLiteral("imageEditor.status.exporting"), QStringLiteral("Poster.png"));
+    EXPECT_EQ(model.workspace.statusText.get(), exporting);
+    // Delivered before the event loop turns, so the export still runs.
+    auto* canvas = w.window->findChild<QWidget*>(QStringLiteral("image-editor-canvas"));
+    ASSERT_NE(canvas, nullptr);
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    EXPECT_EQ(model.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.workBusy"), exporting));
+    auto* busy = w.window->findChild<QProgressBar*>(QStringLiteral("image-editor-status-busy"));
+    ASSERT_NE(busy, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model); }));
+    test::settlePublishedChanges();
+    EXPECT_FALSE(busy->isVisible());
+    EXPECT_EQ(model.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.smartObjectSourcePNGExported"), QStringLiteral("Poster.png")));
+    EXPECT_EQ(QImage(target, "PNG").size(), QSize(600, 400));
+    EXPECT_EQ(model.document.get().layers, before.layers);
 }
 
 } // namespace

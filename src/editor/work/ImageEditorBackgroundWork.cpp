@@ -1,12 +1,12 @@
 #include "editor/work/ImageEditorBackgroundWork.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/L10n.h"
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QObject>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdint>
@@ -17,17 +17,6 @@
 
 namespace nilt::ImageEditorBackgroundWork {
 namespace {
-
-// Long work runs apart from the global pool, which Qt's own parallel helpers
-// (smooth image scaling when a panel draws a thumbnail) and our row loops
-// use from the main thread: a save or a filter holding one of its threads
-// for seconds would stall them, and on a machine with one processor freeze
-// the window until the work ends.
-QThreadPool& workers()
-{
-    static QThreadPool pool;
-    return pool;
-}
 
 QString busyText(const QString& status)
 {
@@ -111,7 +100,7 @@ public:
             land();
             return;
         }
-        watcher_.setFuture(QtConcurrent::run(&workers(), std::move(work)));
+        watcher_.setFuture(QtConcurrent::run(&ImageEditorWorkerPools::documentWork(), std::move(work)));
     }
 
 private:

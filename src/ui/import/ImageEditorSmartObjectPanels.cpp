@@ -86,7 +86,7 @@ void presentSelectedSmartObjectReplacementPanel(ImageEditorView& view, QWidget* 
     presentSmartObjectReplacementPanel(view, parent, selectedSmartObjectReplacementSourceIDs(view.viewModel()));
 }
 
-void presentSmartObjectSourcePNGSavePanel(ImageEditorView& view, QWidget* parent, const QByteArray& data,
+void presentSmartObjectSourcePNGSavePanel(ImageEditorView& view, QWidget* parent, const PlatformImage& image,
                                           const QString& suggestedFileName)
 {
     QPointer<QWidget> keyWindow = QApplication::activeWindow();
@@ -100,10 +100,10 @@ void presentSmartObjectSourcePNGSavePanel(ImageEditorView& view, QWidget* parent
     dialog->setLabelText(QFileDialog::Accept, L10n::string(QStringLiteral("imageEditor.action.smartObjectSourcePNGExport")));
     dialog->selectFile(suggestedFileName);
     const std::weak_ptr<ImageEditorViewModel> weakModel = view.sharedViewModel();
-    onFilePanelAccepted(dialog, [weakModel, data](const QList<QUrl>& urls) {
+    onFilePanelAccepted(dialog, [weakModel, image](const QList<QUrl>& urls) {
         const std::shared_ptr<ImageEditorViewModel> model = weakModel.lock();
         if (model && !urls.isEmpty())
-            writeSmartObjectSourcePNG(*model, data, urls.front(), defaultSmartObjectSourcePNGWriter());
+            writeSmartObjectSourcePNG(*model, image, urls.front(), defaultSmartObjectSourcePNGWriter());
     });
     // Saved or cancelled, the window that had the keyboard gets it back.
     QObject::connect(dialog, &QDialog::finished, dialog,
@@ -114,7 +114,7 @@ void presentSmartObjectSourcePNGSavePanel(ImageEditorView& view, QWidget* parent
 void exportSmartObjectSourcePNG(ImageEditorView& view, QWidget* parent)
 {
     if (const std::optional<ImageEditorSmartObjectSourcePNG> source = smartObjectSourcePNGForExport(view.viewModel()))
-        presentSmartObjectSourcePNGSavePanel(view, parent, source->data, source->suggestedFileName);
+        presentSmartObjectSourcePNGSavePanel(view, parent, source->image, source->suggestedFileName);
 }
 
 } // namespace nilt

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QUuid>
 
@@ -11,6 +10,7 @@ class QWidget;
 namespace nilt {
 
 class ImageEditorView;
+struct PlatformImage;
 
 // The file panels of the smart object commands. Each is non-modal and holds
 // the editor weakly: a window closed while its panel is up gets nothing.
@@ -22,10 +22,10 @@ void presentPlaceEmbeddedSmartObjectPanel(ImageEditorView& view, QWidget* parent
 void presentSmartObjectReplacementPanel(ImageEditorView& view, QWidget* parent, const std::set<QUuid>& sourceIDs);
 // The same for the sources of the targeted smart objects.
 void presentSelectedSmartObjectReplacementPanel(ImageEditorView& view, QWidget* parent);
-// A save panel for the bytes under the suggested name; the chosen file is
-// written atomically and the status names it. The window that was active
-// gets the keyboard back afterwards.
-void presentSmartObjectSourcePNGSavePanel(ImageEditorView& view, QWidget* parent, const QByteArray& data,
+// A save panel for the image under the suggested name; the chosen file is
+// encoded and written atomically as export work and the status names it.
+// The window that was active gets the keyboard back afterwards.
+void presentSmartObjectSourcePNGSavePanel(ImageEditorView& view, QWidget* parent, const PlatformImage& image,
                                           const QString& suggestedFileName);
 // The export command: the targeted smart object's source, or the failure
 // status when there is none.

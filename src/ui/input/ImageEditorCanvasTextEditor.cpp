@@ -13,6 +13,7 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -23,7 +24,12 @@
 namespace nilt {
 namespace {
 
-constexpr double minimumFontSize = 6;
+// A font needs some size, but the field shows text as small as the layer
+// will draw it: a floor above that made small text at low zooms look
+// larger while typed than once committed.
+constexpr double minimumFontSize = 1;
+// The dashed border of the field's style sheet.
+constexpr double fieldBorderWidth = 1;
 // How near a text layer a text-tool click edits it, in view points.
 constexpr double textHitTolerance = 6;
 
@@ -196,6 +202,12 @@ void ImageEditorCanvasTextEditor::configure(double displayScale, QSizeF boxSize)
     font.setPointSizeF(canvasPixels * 72.0 / std::max(field_->logicalDpiY(), 1));
     if (field_->font() != font)
         field_->setFont(font);
+    // The layer draws its text inside a padding of document pixels; the
+    // field's margin is that padding on screen, less its dashed border, so
+    // the text does not move when it is committed.
+    const double margin = std::max(ImageEditorTextContent::layerPadding * displayScale - fieldBorderWidth, 0.0);
+    if (!qFuzzyCompare(field_->document()->documentMargin() + 1, margin + 1))
+        field_->document()->setDocumentMargin(margin);
     QPalette palette = field_->palette();
     const QColor textColor = viewModel.colors.foregroundColor.get().toQColor();
     if (palette.color(QPalette::Text) != textColor) {

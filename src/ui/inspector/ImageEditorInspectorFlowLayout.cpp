@@ -3,12 +3,14 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace nilt {
 
-ImageEditorInspectorFlowLayout::ImageEditorInspectorFlowLayout(QWidget* parent, int spacing)
+ImageEditorInspectorFlowLayout::ImageEditorInspectorFlowLayout(QWidget* parent, int spacing, Preference preference)
     : QLayout(parent)
     , gap_(spacing)
+    , preference_(preference)
 {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -45,7 +47,19 @@ QSize ImageEditorInspectorFlowLayout::minimumSize() const
     return size;
 }
 
-QSize ImageEditorInspectorFlowLayout::sizeHint() const { return minimumSize(); }
+QSize ImageEditorInspectorFlowLayout::sizeHint() const
+{
+    if (preference_ == Preference::widestItem)
+        return minimumSize();
+    QSize line(0, 0);
+    for (const QLayoutItem* item : items_) {
+        if (item->widget() && item->widget()->isHidden())
+            continue;
+        const QSize hint = item->sizeHint();
+        line = QSize(line.width() + (line.width() > 0 ? gap_ : 0) + hint.width(), std::max(line.height(), hint.height()));
+    }
+    return line;
+}
 
 void ImageEditorInspectorFlowLayout::setGeometry(const QRect& rect)
 {
@@ -55,23 +69,37 @@ void ImageEditorInspectorFlowLayout::setGeometry(const QRect& rect)
 
 int ImageEditorInspectorFlowLayout::arrange(const QRect& rect, bool apply) const
 {
+    const bool centres = preference_ == Preference::oneLine;
     int x = rect.x();
     int y = rect.y();
     int lineHeight = 0;
+    // The items of the line being filled, placed once its height is known.
+    QList<std::pair<QLayoutItem*, QPoint>> line;
+    const auto placeLine = [&] {
+        if (apply) {
+            for (const auto& [item, at] : line) {
+                const QSize hint = item->sizeHint();
+                const int dy = centres ? (lineHeight - hint.height()) / 2 : 0;
+                item->setGeometry(QRect(at + QPoint(0, dy), hint));
+            }
+        }
+        line.clear();
+    };
     for (QLayoutItem* item : items_) {
         if (item->widget() && item->widget()->isHidden())
             continue;
         const QSize hint = item->sizeHint();
         if (x > rect.x() && x + hint.width() > rect.right() + 1) {
+            placeLine();
             x = rect.x();
             y += lineHeight + gap_;
             lineHeight = 0;
         }
-        if (apply)
-            item->setGeometry(QRect(QPoint(x, y), hint));
+        line.append({item, QPoint(x, y)});
         x += hint.width() + gap_;
         lineHeight = std::max(lineHeight, hint.height());
     }
+    placeLine();
     return y + lineHeight - rect.y();
 }
 

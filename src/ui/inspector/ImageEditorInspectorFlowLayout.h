@@ -8,9 +8,16 @@ namespace nilt {
 // A row of buttons that wraps onto further lines when the dock is too
 // narrow for all of them, so a long command row never pushes the column
 // wider than the dock (whose content is clipped, never scrolled sideways).
+//
+// By default it asks only for the room of its widest item. A row that
+// should show on one line whenever it can (a group of the options bar,
+// which wraps only inside the narrow overflow panel) asks for the whole
+// line instead, and centres each line's items vertically.
 class ImageEditorInspectorFlowLayout : public QLayout {
 public:
-    explicit ImageEditorInspectorFlowLayout(QWidget* parent = nullptr, int spacing = 6);
+    enum class Preference { widestItem, oneLine };
+    explicit ImageEditorInspectorFlowLayout(QWidget* parent = nullptr, int spacing = 6,
+                                            Preference preference = Preference::widestItem);
     ~ImageEditorInspectorFlowLayout() override;
 
     void addItem(QLayoutItem* item) override;
@@ -31,6 +38,7 @@ private:
 
     QList<QLayoutItem*> items_;
     int gap_;
+    Preference preference_;
 };
 
 } // namespace nilt

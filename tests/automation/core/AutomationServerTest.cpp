@@ -1,15 +1,24 @@
 #include "app/NiltAutomationRequestFraming.h"
 #include "app/NiltAutomationServer.h"
+#include "automation/NiltAutomationArguments.h"
 #include "automation/NiltAutomationRegistry.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorWorkerPools.h"
+#include "import/ImageEditorSmartObjectConversion.h"
+#include "platform/L10n.h"
 #include "support/EventLoopSupport.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "support/ViewModelTestSupport.h"
 
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
+#include <QImage>
 #include <QPointer>
+#include <QSemaphore>
 #include <QTcpSocket>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -201,6 +210,109 @@ TEST_F(AutomationServerTest, AnswersOneRequestPerConnection)
     twoLines += requestLine(token, u"tools"_s);
     reply = replyObject(send(twoLines));
     EXPECT_EQ(reply[u"result"_s].objectValue()->count(u"toolCount"_s), 1u);
+}
+
+// The document worker pool's one thread held by another document's work,
+// so that work a tool starts waits behind it until released.
+struct HeldWorkerPool {
+    QThreadPool& pool = ImageEditorWorkerPools::documentWork();
+    const int threads = pool.maxThreadCount();
+    std::shared_ptr<ImageEditorViewModel> other = test::makeViewModel();
+    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>();
+
+    HeldWorkerPool()
+    {
+        pool.setMaxThreadCount(1);
+        ImageEditorBackgroundWork::setRunsInBackground(*other, true);
+        EXPECT_TRUE(ImageEditorBackgroundWork::start(*other, u"Held"_s, [gate = gate] {
+            gate->acquire();
+            return ImageEditorBackgroundWork::Finish{};
+        }));
+    }
+    ~HeldWorkerPool()
+    {
+        gate->release();
+        pool.waitForDone();
+        pool.setMaxThreadCount(threads);
+    }
+    HeldWorkerPool(const HeldWorkerPool&) = delete;
+    HeldWorkerPool& operator=(const HeldWorkerPool&) = delete;
+
+    // Sends the call; once `viewModel`'s work is seen under way, saying it
+    // exports `path`'s file, and that file is not there yet, the pool goes.
+    // `waited` tells whether that was seen before the reply came.
+    NiltJSONObject call(const AutomationServerTest& test, ImageEditorViewModel& viewModel, const QString& tool,
+                        const NiltJSONObject& arguments, const QString& path, bool& waited) const;
+};
+
+// A PSD save in a window runs as the document's export work: the connection
+// waits while it runs, and the reply once it lands is what a synchronous
+// call answers for the same document.
+TEST_F(AutomationServerTest, APSDSaveInAWindowIsAnsweredOnceItsFileIsWritten)
+{
+    auto viewModel = test::makeViewModel(QSizeF(24, 12));
+    ImageEditorBackgroundWork::setRunsInBackground(*viewModel, true);
+    NiltAutomationRegistry::shared().setActiveViewModel(viewModel.get());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"held.psd"_s);
+
+    bool waited = false;
+    NiltJSONObject reply = HeldWorkerPool().call(*this, *viewModel, u"nilt.psd.save"_s, {{u"path"_s, path}}, path, waited);
+    EXPECT_TRUE(waited);
+    ASSERT_EQ(reply[u"ok"_s], NiltJSONValue(true)) << qPrintable(reply[u"error"_s].stringValue().value_or(QString()));
+    EXPECT_FALSE(ImageEditorBackgroundWork::isRunning(*viewModel));
+    NiltJSONObject result = *reply[u"result"_s].objectValue();
+    EXPECT_EQ(result[u"bytes"_s], NiltJSONValue(double(QFileInfo(path).size())));
+
+    const QString again = folder.filePath(u"sync.psd"_s);
+    auto sync = NiltAutomationRegistry::shared().callTool(u"nilt.psd.save"_s, {{u"path"_s, again}}, *viewModel);
+    ASSERT_TRUE(sync);
+    NiltJSONObject expected = *sync->objectValue();
+    expected[u"path"_s] = path;
+    expected[u"fileName"_s] = u"held.psd"_s;
+    EXPECT_EQ(result, expected);
+}
+
+// The smart object source export waits the same way, and answers as the
+// tool's other actions do, with the state summary.
+TEST_F(AutomationServerTest, ASmartObjectSourceExportInAWindowIsAnsweredOnceThePNGIsWritten)
+{
+    auto viewModel = test::makeViewModel(QSizeF(24, 12));
+    test::fillSelectedLayers(*viewModel, Qt::red);
+    ASSERT_TRUE(convertToSmartObject(*viewModel));
+    ImageEditorBackgroundWork::setRunsInBackground(*viewModel, true);
+    NiltAutomationRegistry::shared().setActiveViewModel(viewModel.get());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"source.png"_s);
+
+    bool waited = false;
+    NiltJSONObject reply = HeldWorkerPool().call(*this, *viewModel, u"nilt.layer.smart_object"_s,
+                                                 {{u"action"_s, u"exportSourcePNG"_s}, {u"path"_s, path}}, path, waited);
+    EXPECT_TRUE(waited);
+    ASSERT_EQ(reply[u"ok"_s], NiltJSONValue(true)) << qPrintable(reply[u"error"_s].stringValue().value_or(QString()));
+    EXPECT_EQ(QImage(path, "PNG").size(), QSize(24, 12));
+    EXPECT_EQ(reply[u"result"_s], NiltJSONValue(automationStateSummary(*viewModel)));
+}
+
+NiltJSONObject HeldWorkerPool::call(const AutomationServerTest& test, ImageEditorViewModel& viewModel,
+                                    const QString& tool, const NiltJSONObject& arguments, const QString& path,
+                                    bool& waited) const
+{
+    const QString exporting = L10n::format(QStringLiteral("imageEditor.status.exporting"), QFileInfo(path).fileName());
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!ImageEditorBackgroundWork::isRunning(viewModel))
+            return;
+        waited = !QFileInfo::exists(path) && viewModel.workspace.statusText.get() == exporting;
+        watch.stop();
+        gate->release();
+    });
+    watch.start(0);
+    const NiltJSONObject request{{u"token"_s, test.token},
+                                 {u"operation"_s, u"call"_s},
+                                 {u"name"_s, tool},
+                                 {u"arguments"_s, arguments}};
+    return replyObject(test.send(*encodeJSONText(request) + '\n'));
 }
 
 TEST_F(AutomationServerTest, RefusedRequestsAnswerWithAnErrorAndNoResult)

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace nilt {
@@ -289,6 +290,69 @@ TEST_F(WindowDrags, TheTextEditorShowsTheTextAtTheSizeTheLayerDrawsIt)
     ASSERT_TRUE(content);
     const double drawnWidth = content->measuredSize().width() - 2 * ImageEditorTextContent::layerPadding;
     EXPECT_NEAR(shownWidth, drawnWidth * scale(), drawnWidth * scale() * 0.06);
+}
+
+// Where `region` holds red ink: the text as drawn.
+QRect inkBounds(const QImage& image, const QRect& region)
+{
+    QRect ink;
+    const QRect inside = region.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 110 && c.blue() < 110)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+// At every zoom the field's letters are as tall on screen as the committed
+// layer's, and where it draws them: what is typed is what the canvas then
+// shows.
+TEST_F(WindowDrags, TheTextEditorAndTheCommittedLayerDrawLettersEquallyTallAtEveryZoom)
+{
+    use(ImageEditorTool::text);
+    viewModel->colors.foregroundColor = RGBAColor{1, 0, 0, 1};
+    const QString shots = qEnvironmentVariable("NILT_TEST_SHOTS");
+    for (const double zoom : {0.25, 0.5, 1.0, 2.0, 4.0}) {
+        for (const double size : {8.0, 12.0, 36.0}) {
+            SCOPED_TRACE(QStringLiteral("zoom %1, size %2").arg(zoom).arg(size).toStdString());
+            viewModel->tool.zoom = zoom;
+            viewModel->textTool.textSize = size;
+            settle();
+            click({150, 120});
+            QPlainTextEdit* field = textField();
+            ASSERT_TRUE(field);
+            QTest::keyClicks(field, QStringLiteral("HEH"));
+            surface()->repaint();
+            settle();
+            const QRect fieldRect(field->mapTo(surface(), QPoint(0, 0)), field->size());
+            const QImage editing = surface()->grab().toImage();
+            const QRect typed = inkBounds(editing, fieldRect.adjusted(2, 2, -2, -2));
+            QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+            settle();
+            ASSERT_FALSE(view->state().canvasTextEditingOrigin);
+            surface()->repaint();
+            settle();
+            const QImage committed = surface()->grab().toImage();
+            const QRect drawn = inkBounds(committed, fieldRect.adjusted(-8, -8, 8, 8));
+            if (!shots.isEmpty() && zoom == 2.0 && size == 36.0) {
+                editing.save(shots + QStringLiteral("/text-editing-200.png"));
+                committed.save(shots + QStringLiteral("/text-committed-200.png"));
+            }
+            ASSERT_FALSE(drawn.isEmpty());
+            EXPECT_NEAR(typed.height(), drawn.height(), 1);
+            // The layer's pixels are whole document pixels, so its text may
+            // sit up to one of them from where the field draws it.
+            const double place = std::max(2.0, scale());
+            EXPECT_NEAR(typed.top(), drawn.top(), place);
+            EXPECT_NEAR(typed.left(), drawn.left(), place);
+            // Leaves the layer behind, so the next click opens new text.
+            viewModel->undo();
+            settle();
+        }
+    }
 }
 
 TEST_F(WindowDrags, AClickOnATextLayerEditsItAndATextDragOpensABox)

@@ -1,5 +1,6 @@
 // Files through the window, as a person meets them: opens that fail, and
 // Save As.
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -66,6 +67,7 @@ protected:
     }
     ~ShellFilesTest() override
     {
+        ImageEditorWorkerPools::fileReads().waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (qobject_cast<QFileDialog*>(widget))

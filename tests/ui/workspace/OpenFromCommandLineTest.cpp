@@ -1,5 +1,6 @@
 // A person starts the editor with a PNG on the command line, sees it on the
 // canvas and zooms in and out from the keyboard (Command is Ctrl here).
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -44,6 +45,7 @@ protected:
     }
     ~OpenFromCommandLineTest() override
     {
+        ImageEditorWorkerPools::fileReads().waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         delete window.data();
         settle();

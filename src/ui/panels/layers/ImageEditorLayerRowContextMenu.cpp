@@ -342,9 +342,9 @@ void populateSmartObjectItems(const Context& c, QMenu& menu)
                         if (panelView)
                             presentSmartObjectReplacementPanel(*panelView, panelView->window(), sources);
                     },
-                    [panelView](const QByteArray& data, const QString& fileName) {
+                    [panelView](const PlatformImage& image, const QString& fileName) {
                         if (panelView)
-                            presentSmartObjectSourcePNGSavePanel(*panelView, panelView->window(), data, fileName);
+                            presentSmartObjectSourcePNGSavePanel(*panelView, panelView->window(), image, fileName);
                     });
             });
     }

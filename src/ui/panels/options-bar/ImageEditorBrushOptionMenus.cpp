@@ -6,7 +6,7 @@
 #include "ui/workspace/EditorFonts.h"
 
 #include <QActionGroup>
-#include <QBoxLayout>
+#include <QLayout>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -132,7 +132,7 @@ private:
 
 } // namespace
 
-void addBrushOptionMenus(QBoxLayout& row, QWidget* parent, ImageEditorOptionControlUpdates& updates,
+void addBrushOptionMenus(QLayout& row, QWidget* parent, ImageEditorOptionControlUpdates& updates,
                          ImageEditorViewModel& viewModel, ImageEditorTool tool, bool afterSliders)
 {
     auto& brush = viewModel.brush;

@@ -3,7 +3,7 @@
 #include "document/ImageEditorTool.h"
 #include "ui/panels/options-bar/ImageEditorOptionControls.h"
 
-class QBoxLayout;
+class QLayout;
 
 namespace nilt {
 
@@ -13,7 +13,7 @@ class ImageEditorViewModel;
 // jitter, scattering, transfer, tip finish (not for the pencil), smoothing
 // and stylus dynamics. Each menu lists fixed presets of its settings as
 // checkable items; a value between presets checks none.
-void addBrushOptionMenus(QBoxLayout& row, QWidget* parent, ImageEditorOptionControlUpdates& updates,
+void addBrushOptionMenus(QLayout& row, QWidget* parent, ImageEditorOptionControlUpdates& updates,
                          ImageEditorViewModel& viewModel, ImageEditorTool tool, bool afterSliders);
 
 } // namespace nilt

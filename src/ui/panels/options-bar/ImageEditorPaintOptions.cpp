@@ -6,6 +6,7 @@
 #include "platform/L10n.h"
 #include "selection/ImageEditorHistoryBrush.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
+#include "ui/inspector/ImageEditorInspectorFlowLayout.h"
 #include "ui/inspector/ImageEditorTextControlEdits.h"
 #include "ui/panels/options-bar/ImageEditorBrushOptionMenus.h"
 #include "ui/panels/options-bar/ImageEditorBrushPresetMenu.h"
@@ -88,9 +89,9 @@ void ImageEditorToolOptionsContent::buildPaintRows(Element element, Tool tool)
     case Element::brushOptionGroup: {
         auto* group = new QWidget(this);
         group->setObjectName(QStringLiteral("image-editor-brush-option-group"));
-        auto* layout = new QHBoxLayout(group);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(8);
+        // One line in the bar; in the overflow panel of a narrow window the
+        // group is wider than the panel may be, and its controls wrap there.
+        auto* layout = new ImageEditorInspectorFlowLayout(group, 8, ImageEditorInspectorFlowLayout::Preference::oneLine);
         layout->addWidget(makeBrushPresetMenuButton(group, updates_, editorView_));
         addBrushOptionMenus(*layout, group, updates_, viewModel, tool, false);
         const int width = Layout::optionSliderWidth(tool);

@@ -159,14 +159,33 @@ void ImageEditorToolOptionsContent::buildOverflowMenu(int index)
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(8);
     connect(button, &QToolButton::clicked, panel, [button, panel] {
-        panel->adjustSize();
-        // Below the button, its trailing edge under the button's, kept on
-        // the button's screen.
-        QPoint at = button->mapToGlobal(QPoint(button->width() - panel->width(), button->height()));
+        // No wider than the window, nor than the screen it is on: a group
+        // wider than that (the brush options) wraps its controls instead.
+        QRect room = button->window()->geometry();
         if (const QScreen* screen = button->screen())
-            at.setX(std::max(at.x(), screen->availableGeometry().left()));
+            room = room.intersected(screen->availableGeometry());
+        // Sized here rather than by adjustSize, which would hold a window to
+        // two thirds of the screen and ignore how the group wraps.
+        int width = panel->sizeHint().width();
+        if (room.width() > 0)
+            width = std::min(width, room.width());
+        width = std::max(width, panel->minimumSizeHint().width());
+        panel->resize(width, panel->hasHeightForWidth() ? panel->heightForWidth(width) : panel->sizeHint().height());
+        // Below the button, its trailing edge under the button's, kept
+        // inside that room.
+        QPoint at = button->mapToGlobal(QPoint(button->width() - width, button->height()));
+        if (!room.isEmpty())
+            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width)));
         panel->move(at);
         panel->show();
+        // A platform may offset a window from where it was moved (by a frame
+        // it adds); what shows is brought back inside the room.
+        const QRect shown = panel->geometry();
+        int dx = shown.right() > room.right() ? room.right() - shown.right() : 0;
+        if (shown.left() + dx < room.left())
+            dx = room.left() - shown.left();
+        if (!room.isEmpty() && dx != 0)
+            panel->move(panel->pos() + QPoint(dx, 0));
     });
     row_->insertWidget(index, button, 0, Qt::AlignVCenter);
     overflowButton_ = button;

@@ -12,6 +12,7 @@
 #include "platform/L10n.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/panels/ImageEditorLayerPanelTabNativeLabel.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
 #include "ui/panels/layers/ImageEditorLayerRow.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace nilt {
@@ -329,6 +331,61 @@ TEST(LayersPanelWindow, DraggingTheHandleReordersTheStackAsOneUndoStep)
     settle();
     EXPECT_EQ(f.names(), QStringList({"A", "D", "B", "C"}));
     EXPECT_EQ(f.undoDepth(), depth + 1);
+}
+
+// What the canvas surface draws at a document point.
+QColor shownColor(const PanelFixture& f, QPointF documentPoint)
+{
+    const QImage frame = f.surface()->grab().toImage();
+    const QPointF at = f.at(documentPoint.x(), documentPoint.y()) * frame.devicePixelRatio();
+    return frame.pixelColor(at.toPoint());
+}
+
+// A reorder repaints the canvas at once: the layer dragged below another is
+// drawn under it without any zoom or scroll to refresh the view.
+TEST(LayersPanelWindow, DraggingALayerBelowAnotherRepaintsTheCanvas)
+{
+    PanelFixture f;
+    const QSizeF canvasSize = f.model().document.get().canvasSize;
+    const auto paintOver = [&](ImageEditorLayer& layer, QColor color) {
+        QImage bitmap(64, 64, QImage::Format_RGBA8888_Premultiplied);
+        bitmap.fill(color);
+        layer.image = PlatformImage(QSizeF(64, 64), bitmap);
+        layer.frame = QRectF(QPointF(), canvasSize);
+    };
+    paintOver(f.stack.add("Under"), QColor(220, 30, 30));
+    paintOver(f.stack.add("Over"), QColor(30, 30, 220));
+    f.install({"Over"});
+    ASSERT_TRUE(test::waitUntil([&] { return !f.canvas().displayedCanvasRect().isEmpty(); }));
+    settle();
+    // Away from the centre, where the pivot marker sits.
+    const QPointF middle(canvasSize.width() * 0.3, canvasSize.height() * 0.3);
+    ASSERT_EQ(shownColor(f, middle), QColor(30, 30, 220));
+
+    QWidget* handle = f.part("image-editor-layer-drag-handle-", "Over");
+    f.list().ensureWidgetVisible(handle);
+    settle();
+    test::PaintRecorder recorder;
+    const QPoint start = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(handle, start + QPoint(0, 30));
+    QTest::mouseMove(handle, start + QPoint(0, 60));
+    settle();
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 60));
+    ASSERT_TRUE(test::waitUntil([&] { return f.names() == QStringList({"Over", "Under"}); }));
+    // The surface is asked to repaint where the order changed, on its own.
+    const QPoint middleOnSurface = f.at(middle.x(), middle.y()).toPoint();
+    ASSERT_TRUE(test::waitUntil([&] {
+        return std::ranges::any_of(recorder.paints, [&](const test::PaintRecorder::Paint& paint) {
+            return paint.widget == f.surface() && paint.rect.contains(middleOnSurface);
+        });
+    }));
+    EXPECT_EQ(shownColor(f, middle), QColor(220, 30, 30));
+    settle();
+    EXPECT_EQ(f.rowNames(), QStringList({"Under", "Over"}));
+    EXPECT_FALSE(f.view().state().targetedLayerDropTarget.has_value());
+    if (const QString shots = qEnvironmentVariable("NILT_TEST_SHOTS"); !shots.isEmpty())
+        f.window->grab().save(shots + QStringLiteral("/layers-reordered.png"));
 }
 
 // Sends a plain-text drag over `zone` at `y` and drops it there.

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -211,6 +212,59 @@ TEST(OptionsBarWidgets, ANarrowWindowMovesTrailingControlsIntoTheOverflowMenu)
     ASSERT_NE(undo, nullptr);
     EXPECT_LE(undo->mapTo(&w.bar(), QPoint(undo->width(), 0)).x(), w.bar().width());
     EXPECT_GT(undo->mapTo(&w.bar(), QPoint(0, 0)).x(), w.bar().width() / 2);
+}
+
+// In a window narrower than the brush option group the overflow panel stays
+// inside the window and its screen: the group's controls wrap onto further
+// lines there, each whole and inside the panel, and still work.
+TEST(OptionsBarWidgets, TheOverflowPanelOfAnEightHundredPixelWindowFitsIt)
+{
+    Window w;
+    w.clickRail(T::brush);
+    w.view->resize(800, 900);
+    settle();
+    QWidget* group = w.inBar(QStringLiteral("image-editor-brush-option-group"));
+    ASSERT_NE(group, nullptr);
+    const QSize oneLine = group->sizeHint();
+    ASSERT_GT(oneLine.width(), 800);
+    QWidget* panel = w.inBar(QStringLiteral("image-editor-options-overflow-panel"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isAncestorOf(group));
+    w.click(w.inBar<QAbstractButton>(QStringLiteral("image-editor-options-overflow")));
+    ASSERT_TRUE(panel->isVisible());
+    if (const QString shots = qEnvironmentVariable("NILT_TEST_SHOTS"); !shots.isEmpty())
+        panel->grab().save(shots + QStringLiteral("/options-overflow-800.png"));
+
+    // The editor keeps a minimum width above 800 px, so the offscreen
+    // platform's 800 px screen is what bounds the panel here.
+    const QRect room = w.view->geometry().intersected(panel->screen()->availableGeometry());
+    ASSERT_LT(room.width(), oneLine.width());
+    const QRect shown = panel->geometry();
+    EXPECT_TRUE(room.contains(shown)) << shown.x() << "," << shown.width() << " in " << room.x() << "," << room.width();
+    EXPECT_GT(group->height(), oneLine.height()) << "the group wraps";
+    const QRect inside = panel->rect();
+    for (QWidget* control : group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!control->isVisibleTo(panel))
+            continue;
+        const QRect at(control->mapTo(panel, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(inside.contains(at)) << control->objectName().toStdString();
+        EXPECT_GE(control->width(), control->sizeHint().width()) << control->objectName().toStdString();
+    }
+    auto* flow = group->findChild<QSlider*>(QStringLiteral("image-editor-brush-flow-slider"));
+    ASSERT_NE(flow, nullptr);
+    flow->setValue(flow->minimum());
+    settle();
+    EXPECT_EQ(w.viewModel->brush.brushFlow.get(), 1);
+    panel->hide();
+
+    // Back in a wide bar the group is one line again, its controls inside it.
+    w.view->resize(w.bar().sizeHint().width() + 400, 900);
+    settle();
+    ASSERT_FALSE(panel->isAncestorOf(group));
+    for (QWidget* control : group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (control->isVisibleTo(group))
+            EXPECT_TRUE(group->rect().contains(control->geometry())) << control->objectName().toStdString();
+    }
 }
 
 TEST(OptionsBarWidgets, EveryToolsBarFitsA1280PixelWindow)

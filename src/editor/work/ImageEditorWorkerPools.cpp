@@ -1,0 +1,29 @@
+#include "editor/work/ImageEditorWorkerPools.h"
+
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace nilt::ImageEditorWorkerPools {
+
+QThreadPool& documentWork()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+QThreadPool& fileReads()
+{
+    // A read mostly waits on its file, and a superseded one (a slow disk, a
+    // pipe that never ends) may hold its thread for long: the next open must
+    // still start, however few processors there are.
+    static QThreadPool& pool = [] -> QThreadPool& {
+        static QThreadPool reads;
+        reads.setMaxThreadCount(std::max(QThread::idealThreadCount(), 4));
+        return reads;
+    }();
+    return pool;
+}
+
+} // namespace nilt::ImageEditorWorkerPools

@@ -1,0 +1,19 @@
+#pragma once
+
+class QThreadPool;
+
+namespace nilt::ImageEditorWorkerPools {
+
+// Threads for work that holds one for long (a filter, a save, reading a
+// file being opened), kept apart from Qt's global pool: Qt's own parallel
+// helpers (smooth image scaling when a panel draws a thumbnail) and our row
+// loops wait on the global pool from the main thread, so long work there
+// would stall them, and with one processor freeze the window until it ended.
+//
+// Document work: one run at a time per window, saves and exports included.
+QThreadPool& documentWork();
+// Files being read for opening. A pool of their own, so that an open never
+// queues behind a long filter or save when the machine has one processor.
+QThreadPool& fileReads();
+
+} // namespace nilt::ImageEditorWorkerPools
