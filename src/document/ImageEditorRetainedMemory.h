@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+namespace nilt {
+
+// Bytes of pixels the history alone keeps, in the process: the tiles it
+// copied and the whole bitmaps and buffers its retained documents point
+// into that nothing else holds any more. Walks everything retained: for
+// measuring, not for every edit.
+[[nodiscard]] std::int64_t retainedBytes();
+
+} // namespace nilt
