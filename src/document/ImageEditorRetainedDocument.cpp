@@ -275,6 +275,35 @@ public:
             settleAfterThisTurn();
     }
 
+    void release(const QImage& bitmap)
+    {
+        const std::lock_guard lock(mutex_);
+        const std::shared_ptr<const Pixels> pixels = find(byImage_, bitmap.cacheKey());
+        if (!pixels || !pixels->changed || !pixels->tiles->wholeSource())
+            return;
+        const std::shared_ptr<const Pixels> previous = pixels->previous.lock();
+        if (!previous || std::ranges::any_of(pending_, [&](const std::weak_ptr<const Pixels>& entry) {
+                return entry.lock() == previous;
+            }))
+            return; // the version before is whole too: this one would point into it
+        std::shared_ptr<const PixelTiles> tiles =
+            PixelTiles::make({bitmap.constBits(), bitmap.bytesPerLine(), pixels->tiles->rowBytes(),
+                              pixels->tiles->rows(), pixels->tiles->wholeSource()},
+                             previous->tiles.get(), &*pixels->changed);
+        if (!tiles)
+            return;
+        tiles->forEachSource([&](const std::shared_ptr<const void>& source) {
+            if (source == pixels->tiles->wholeSource())
+                tiles.reset();
+        });
+        if (!tiles)
+            return; // most of it changed: kept as the bitmap itself
+        pixels->tiles = std::move(tiles);
+        pixels->previous.reset();
+        pixels->changed.reset();
+        std::erase_if(pending_, [&](const std::weak_ptr<const Pixels>& entry) { return entry.lock() == pixels; });
+    }
+
     // A bitmap made again from retained pixels names them from now on.
     void remember(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels)
     {
@@ -471,6 +500,12 @@ void noteBitmapChangedOnlyIn(const QImage& changed, const QImage& basis, const Q
 std::int64_t retainedTileBytes()
 {
     return PixelTiles::copiedTileBytes();
+}
+
+void releaseRetainedBitmap(const QImage& bitmap)
+{
+    if (!bitmap.isNull())
+        Registry::shared().release(bitmap);
 }
 
 std::int64_t retainedBytes()
