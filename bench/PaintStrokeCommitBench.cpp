@@ -4,11 +4,13 @@
 // per event, so the worst move is what counts; the counters report it and
 // the commit (the release) beside the whole stroke's time. The first move
 // also carries whatever the press left for the next turn, so it is reported
-// on its own; the bytes the history copied for the step are reported too
-// (the tiles the stroke changed, not the layer).
+// on its own; the bytes only the history keeps for the step are reported
+// too (copied tiles and bitmaps nothing else holds), counted after the turn
+// in which the history tiles what it alone holds.
 
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/ImageEditorLayer.h"
+#include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltEditorWindow.h"
@@ -91,11 +93,11 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
     double worstMove = 0;
     double commit = 0;
     double firstMove = 0;
-    std::int64_t retainedBytes = 0;
+    std::int64_t stepBytes = 0;
     std::vector<double> moves;
     for (auto _ : state) {
         QElapsedTimer timer;
-        const std::int64_t retainedBefore = retainedTileBytes();
+        const std::int64_t retainedBefore = retainedBytes();
         send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, viewAt(300, 300));
         for (int i = 1; i <= 300; ++i) {
             const double t = i / 300.0;
@@ -112,8 +114,11 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
         timer.start();
         send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, viewAt(3700, 300));
         commit = timer.nsecsElapsed() / 1e6;
-        retainedBytes = retainedTileBytes() - retainedBefore;
         state.PauseTiming();
+        // The history tiles the layer the stroke replaced once the release
+        // has let go of it, in the next turn.
+        QApplication::processEvents();
+        stepBytes = retainedBytes() - retainedBefore;
         model.undo();
         drain();
         send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, viewAt(300, 300));
@@ -127,7 +132,7 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
     state.counters["first_move_ms"] = firstMove;
     state.counters["commit_ms"] = commit;
     state.counters["undo_steps"] = double(model.undoStack.size());
-    state.counters["retained_step_kib"] = double(retainedBytes) / 1024;
+    state.counters["retained_step_kib"] = double(stepBytes) / 1024;
 }
 BENCHMARK(brushStrokeOnLargeLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
 

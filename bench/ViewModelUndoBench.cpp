@@ -10,11 +10,14 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -29,13 +32,13 @@ struct Editor {
     UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat)};
     std::unique_ptr<ImageEditorViewModel> viewModel;
 
-    Editor()
+    explicit Editor(int layers = layerCount)
     {
         QImage background(side, side, workingFormat);
         background.fill(Qt::white);
         viewModel = std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(background), defaults);
-        viewModel->document.modify([](ImageEditorDocument& document) {
-            for (int i = int(document.layers.size()); i < layerCount; ++i) {
+        viewModel->document.modify([layers](ImageEditorDocument& document) {
+            for (int i = int(document.layers.size()); i < layers; ++i) {
                 ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(side, side));
                 QImage pixels(side, side, workingFormat);
                 pixels.fill(QColor::fromHsv((i * 17) % 360, 180, 200, 128));
@@ -130,6 +133,52 @@ void BM_UndoThenRedo(benchmark::State& state)
     state.counters["bytesAdded"] = double(editor.keptBitmapBytes() - before);
 }
 BENCHMARK(BM_UndoThenRedo)->Unit(benchmark::kMicrosecond);
+
+// Undo and then redo of a small brush stroke (50 x 25 pixels, noted where it
+// wrote, as the brush notes it) on one layer of a 4096 x 4096 document of
+// four layers, each in a turn of the event loop of its own as a user's key
+// presses are: what restoring a layer kept as tiles costs. The stroke and
+// the turns between the steps are not timed; the counters give each
+// step's mean.
+void BM_UndoAndRedoOfASmallStroke(benchmark::State& state)
+{
+    Editor editor(4);
+    const auto turn = [] { QCoreApplication::processEvents(); };
+    double undoMs = 0;
+    double redoMs = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            const QImage basis = editor.viewModel->document.get().layers[2].image.bitmap;
+            QImage pixels = basis.copy();
+            const QRect rect(100 + 60 * (rounds % 50), 200, 50, 25);
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                std::fill_n(reinterpret_cast<quint32*>(pixels.scanLine(y)) + rect.left(), rect.width(), 0xff204080u);
+            noteBitmapChangedOnlyIn(pixels, basis, rect);
+            editor.commitStroke(2, std::move(pixels));
+        }
+        turn(); // the layer before the stroke is the history's alone now
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        editor.viewModel->undo();
+        undoMs += double(timer.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        turn();
+        state.ResumeTiming();
+        timer.start();
+        editor.viewModel->redo();
+        redoMs += double(timer.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        turn();
+        state.ResumeTiming();
+        ++rounds;
+    }
+    state.counters["undoMs"] = undoMs / rounds;
+    state.counters["redoMs"] = redoMs / rounds;
+}
+BENCHMARK(BM_UndoAndRedoOfASmallStroke)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_DocumentChangeHandler(benchmark::State& state)
 {

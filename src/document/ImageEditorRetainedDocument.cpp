@@ -1,14 +1,20 @@
 #include "document/ImageEditorRetainedDocument.h"
 
+#include "document/ImageEditorRetainedMemory.h"
 #include "platform/PixelTiles.h"
 
 #include <QColorSpace>
+#include <QCoreApplication>
 #include <QImage>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
@@ -167,8 +173,11 @@ public:
                 made->texts.emplace_back(textKey, bitmap.text(textKey));
             pixels = std::move(made);
             insert(byImage_, key, pixels);
-            if (previous)
+            all_.push_back(pixels);
+            if (previous) {
                 pending_.push_back(pixels);
+                settleAfterThisTurn();
+            }
         }
         insert(bySlot_, slot, pixels);
         return pixels;
@@ -197,8 +206,11 @@ public:
             made->previous = previous;
             pixels = std::move(made);
             insert(byBuffer_, static_cast<const void*>(bytes.data()), pixels);
-            if (previous)
+            all_.push_back(pixels);
+            if (previous) {
                 pending_.push_back(pixels);
+                settleAfterThisTurn();
+            }
         }
         insert(bySlot_, slot, pixels);
         return pixels;
@@ -220,11 +232,76 @@ public:
         return pixels.tiles;
     }
 
+    // What the history alone keeps: the tiles it copied, and the bitmaps
+    // and buffers its pixels point into that nothing else holds.
+    std::int64_t heldBytes()
+    {
+        const std::lock_guard lock(mutex_);
+        std::int64_t bytes = PixelTiles::copiedTileBytes();
+        std::set<const void*> seen;
+        std::erase_if(all_, [&](const std::weak_ptr<const Pixels>& entry) {
+            const std::shared_ptr<const Pixels> pixels = entry.lock();
+            if (!pixels)
+                return true;
+            pixels->tiles->forEachSource([&](const std::shared_ptr<const void>& source) {
+                if (!seen.insert(source.get()).second)
+                    return;
+                if (pixels->isImage) {
+                    const auto* image = static_cast<const QImage*>(source.get());
+                    if (image->isDetached())
+                        bytes += image->sizeInBytes();
+                } else if (const auto* buffer = static_cast<const SharedBytes*>(source.get()); buffer->isDetached()) {
+                    bytes += std::int64_t(buffer->size());
+                }
+            });
+            return false;
+        });
+        return bytes;
+    }
+
     // The retained pixels a bitmap of the live document is, if any.
     std::shared_ptr<const Pixels> retainedAs(const QImage& bitmap)
     {
         const std::lock_guard lock(mutex_);
         return find(byImage_, bitmap.cacheKey());
+    }
+
+    // A restore lets go of the bitmaps it replaces: the versions only the
+    // history holds then are tiled after this turn.
+    void settleAfterRestore()
+    {
+        const std::lock_guard lock(mutex_);
+        if (!pending_.empty())
+            settleAfterThisTurn();
+    }
+
+    void release(const QImage& bitmap)
+    {
+        const std::lock_guard lock(mutex_);
+        const std::shared_ptr<const Pixels> pixels = find(byImage_, bitmap.cacheKey());
+        if (!pixels || !pixels->changed || !pixels->tiles->wholeSource())
+            return;
+        const std::shared_ptr<const Pixels> previous = pixels->previous.lock();
+        if (!previous || std::ranges::any_of(pending_, [&](const std::weak_ptr<const Pixels>& entry) {
+                return entry.lock() == previous;
+            }))
+            return; // the version before is whole too: this one would point into it
+        std::shared_ptr<const PixelTiles> tiles =
+            PixelTiles::make({bitmap.constBits(), bitmap.bytesPerLine(), pixels->tiles->rowBytes(),
+                              pixels->tiles->rows(), pixels->tiles->wholeSource()},
+                             previous->tiles.get(), &*pixels->changed);
+        if (!tiles)
+            return;
+        tiles->forEachSource([&](const std::shared_ptr<const void>& source) {
+            if (source == pixels->tiles->wholeSource())
+                tiles.reset();
+        });
+        if (!tiles)
+            return; // most of it changed: kept as the bitmap itself
+        pixels->tiles = std::move(tiles);
+        pixels->previous.reset();
+        pixels->changed.reset();
+        std::erase_if(pending_, [&](const std::weak_ptr<const Pixels>& entry) { return entry.lock() == pixels; });
     }
 
     // A bitmap made again from retained pixels names them from now on.
@@ -243,6 +320,27 @@ private:
             return false;
         return pixels.isImage ? static_cast<const QImage*>(whole.get())->isDetached()
                               : static_cast<const SharedBytes*>(whole.get())->isDetached();
+    }
+
+    // NOTE: the edit that retains a bitmap usually still holds the one it
+    // replaced (its working copy of the layer) until it returns, so that
+    // version cannot be tiled yet; left to the next retention, a whole copy
+    // of the layer would stay with the history between edits. The event
+    // loop's next turn comes after the edit has let go.
+    void settleAfterThisTurn()
+    {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (settleQueued_ || !application)
+            return;
+        settleQueued_ = true;
+        QMetaObject::invokeMethod(
+            application,
+            [this] {
+                const std::lock_guard lock(mutex_);
+                settleQueued_ = false;
+                settle();
+            },
+            Qt::QueuedConnection);
     }
 
     // Turns the whole pixels that only the history holds into tiles shared
@@ -308,6 +406,7 @@ private:
         std::erase_if(byImage_, [](const auto& entry) { return entry.second.expired(); });
         std::erase_if(byBuffer_, [](const auto& entry) { return entry.second.expired(); });
         std::erase_if(bySlot_, [](const auto& entry) { return entry.second.expired(); });
+        std::erase_if(all_, [](const auto& entry) { return entry.expired(); });
     }
 
     std::mutex mutex_;
@@ -320,8 +419,35 @@ private:
     };
     std::unordered_map<qint64, Hint> hints_;
     std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
+    std::vector<std::weak_ptr<const Pixels>> all_;
+    bool settleQueued_ = false;
     int insertions_ = 0;
 };
+
+// NOTE: a bitmap made again from tiles is written whole at once into fresh
+// memory, and for a large layer most of that time went to the kernel
+// mapping it a 4 KiB page at a time. Asked for in 2 MiB pages, a 4096 x 4096
+// layer takes a few dozen faults instead of sixteen thousand. The bitmap is
+// an ordinary image otherwise: written while shared, it is copied.
+QImage freshBitmap(int width, int height, QImage::Format format)
+{
+    constexpr std::size_t hugePage = std::size_t(2) << 20;
+    const qsizetype bytesPerLine =
+        (qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    const qsizetype bytes = bytesPerLine * height;
+    if (width <= 0 || height <= 0 || bytes < qsizetype(4 * hugePage) || bytes / height != bytesPerLine)
+        return QImage(width, height, format);
+    const std::size_t rounded = (std::size_t(bytes) + hugePage - 1) / hugePage * hugePage;
+    void* data = std::aligned_alloc(hugePage, rounded);
+    if (!data)
+        return QImage(width, height, format);
+    madvise(data, rounded, MADV_HUGEPAGE);
+    QImage bitmap(static_cast<uchar*>(data), width, height, bytesPerLine, format, [](void* memory) { std::free(memory); },
+                  data);
+    if (bitmap.isNull())
+        std::free(data);
+    return bitmap;
+}
 
 QImage imageOf(const Pixels& pixels)
 {
@@ -335,7 +461,7 @@ QImage imageOf(const Pixels& pixels)
             && source.colorTable() == pixels.colorTable && source.colorSpace() == pixels.colorSpace)
             return source;
     }
-    QImage bitmap(pixels.width, pixels.height, pixels.format);
+    QImage bitmap = freshBitmap(pixels.width, pixels.height, pixels.format);
     if (bitmap.isNull())
         return bitmap;
     tiles->copyTo(bitmap.bits(), bitmap.bytesPerLine());
@@ -374,6 +500,17 @@ void noteBitmapChangedOnlyIn(const QImage& changed, const QImage& basis, const Q
 std::int64_t retainedTileBytes()
 {
     return PixelTiles::copiedTileBytes();
+}
+
+void releaseRetainedBitmap(const QImage& bitmap)
+{
+    if (!bitmap.isNull())
+        Registry::shared().release(bitmap);
+}
+
+std::int64_t retainedBytes()
+{
+    return Registry::shared().heldBytes();
 }
 
 ImageEditorRetainedDocument::ImageEditorRetainedDocument() = default;
@@ -430,6 +567,7 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
             },
             [](const Slot&, ImageEditorSelectionMask&) {});
     }
+    registry.settleAfterRestore();
     ImageEditorDocument restored = skeleton_;
     std::size_t next = 0;
     forEachPixelField(

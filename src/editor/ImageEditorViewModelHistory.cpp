@@ -196,8 +196,14 @@ void ImageEditorViewModel::createHistorySnapshot()
     const auto count = qint64(documentLevel.namedHistorySnapshots.get().size());
     const QString name =
         uniqueHistorySnapshotName(L10n::format(QStringLiteral("imageEditor.history.snapshotName"), count + 1));
-    ImageEditorHistorySnapshot snapshot =
-        ImageEditorHistorySnapshot::make(QUuid::createUuid(), name, document.get(), currentImage());
+    // NOTE: the composite is the snapshot's only whole bitmap and nothing
+    // shows it: the history panel lists names, and a restore needs only a
+    // composite of the restored document, which the editor renders again
+    // from the document when it is first asked for. Kept, it would be a
+    // whole canvas of pixels per snapshot once the live composite moves on;
+    // the snapshot keeps its size.
+    ImageEditorHistorySnapshot snapshot = ImageEditorHistorySnapshot::make(
+        QUuid::createUuid(), name, document.get(), PlatformImage(document.get().canvasSize, QImage()));
     const QUuid id = snapshot.id;
     documentLevel.namedHistorySnapshots.modify(
         [&](std::vector<ImageEditorHistorySnapshot>& snapshots) { snapshots.push_back(std::move(snapshot)); });
@@ -254,9 +260,9 @@ void ImageEditorViewModel::restoreHistorySnapshot(const QUuid& id)
     reloadAfterRestore(*this);
     documentLevel.selectedHistorySnapshotID = id;
     appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.snapshotRestore")));
-    // NOTE: the snapshot's composite is of its own document, whose view flags
-    // the restore replaced; flags never change the composite, so it holds.
-    cachedCurrentImage = snapshot.renderedImage;
+    // The restored document's composite is rendered when first asked for
+    // (the snapshot keeps no pixels of it), with the window's colours of now
+    // for fill layers, as every other render of the document.
     workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historySnapshotRestored"), snapshot.name);
 }
 

@@ -77,12 +77,16 @@ void step(ImageEditorViewModel& viewModel, Direction direction)
         theme = std::move(fromThemes.back());
         fromThemes.pop_back();
     }
+    // Made before the current document is retained: a bitmap that only the
+    // step still holds whole comes back as itself instead of being turned
+    // into tiles and made again.
+    ImageEditorDocument restored = retained.document(viewModel.document.get());
     to.push_back(viewModel.document.get());
     toThemes.push_back(viewModel.currentThemeUndoState());
     const QSizeF previousCanvasSize = viewModel.document.get().canvasSize;
     const std::vector<ImageEditorSlice> previousSlices = viewModel.document.get().slices;
 
-    viewModel.applyHistoryDocumentKeepingViewOptions(retained.document(viewModel.document.get()));
+    viewModel.applyHistoryDocumentKeepingViewOptions(std::move(restored));
     viewModel.workspace.niltComponentTheme = theme.theme;
     viewModel.workspace.niltLocalThemeTokenSnapshot = theme.tokenSnapshot;
     syncExportSettingsAfterSlicesChange(viewModel, previousSlices);

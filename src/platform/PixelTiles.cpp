@@ -1,5 +1,7 @@
 #include "platform/PixelTiles.h"
 
+#include "platform/ParallelRows.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -123,6 +125,7 @@ std::shared_ptr<const PixelTiles> PixelTiles::make(const Source& source, const P
                     std::memcpy(copied->bytes.get() + y * width, from + y * source.stride, std::size_t(width));
                 tile.data = copied->bytes.get();
                 tile.stride = width;
+                tile.copied = true;
                 tile.owner = std::move(copied);
             }
         }
@@ -133,21 +136,39 @@ std::shared_ptr<const PixelTiles> PixelTiles::make(const Source& source, const P
 
 void PixelTiles::copyTo(std::uint8_t* into, std::ptrdiff_t stride) const
 {
-    if (whole_.data) {
-        for (std::ptrdiff_t y = 0; y < rows_; ++y)
-            std::memcpy(into + y * stride, whole_.data + y * whole_.stride, std::size_t(rowBytes_));
-        return;
-    }
-    for (std::ptrdiff_t row = 0; row < tileRowCount(); ++row) {
-        const std::ptrdiff_t height = std::min(tileRows, rows_ - row * tileRows);
-        for (std::ptrdiff_t column = 0; column < columns(); ++column) {
-            const std::ptrdiff_t width = std::min(tileRowBytes, rowBytes_ - column * tileRowBytes);
-            const Tile tile = (*tileRows_[std::size_t(row)])[std::size_t(column)];
-            std::uint8_t* to = into + row * tileRows * stride + column * tileRowBytes;
-            for (std::ptrdiff_t y = 0; y < height; ++y)
-                std::memcpy(to + y * stride, tile.data + y * tile.stride, std::size_t(width));
+    // NOTE: a raster of a large layer is tens of megabytes written into
+    // fresh memory, so most of the time goes to first touching its pages;
+    // bands of tile rows on several threads share that. Neighbouring tiles
+    // that continue one another in a source (every tile of a version left
+    // pointing into its bitmap) are copied as one run per row.
+    const std::ptrdiff_t bandRows = whole_.data ? tileRows : 1;
+    const auto bandCount = int(whole_.data ? (rows_ + tileRows - 1) / tileRows : tileRowCount());
+    parallelRows(bandCount, 2, [&](int first, int end) {
+        for (std::ptrdiff_t row = first; row < end; ++row) {
+            if (whole_.data) {
+                const std::ptrdiff_t top = row * bandRows;
+                const std::ptrdiff_t bottom = std::min(rows_, top + bandRows);
+                for (std::ptrdiff_t y = top; y < bottom; ++y)
+                    std::memcpy(into + y * stride, whole_.data + y * whole_.stride, std::size_t(rowBytes_));
+                continue;
+            }
+            const TileRow& tiles = *tileRows_[std::size_t(row)];
+            const std::ptrdiff_t height = std::min(tileRows, rows_ - row * tileRows);
+            std::uint8_t* to = into + row * tileRows * stride;
+            for (std::ptrdiff_t column = 0; column < columns();) {
+                const Tile& tile = tiles[std::size_t(column)];
+                std::ptrdiff_t end = column + 1;
+                while (end < columns() && !tile.copied && tiles[std::size_t(end)].owner == tile.owner
+                       && tiles[std::size_t(end)].data == tile.data + (end - column) * tileRowBytes)
+                    ++end;
+                const std::ptrdiff_t width = std::min(end * tileRowBytes, rowBytes_) - column * tileRowBytes;
+                for (std::ptrdiff_t y = 0; y < height; ++y)
+                    std::memcpy(to + y * stride + column * tileRowBytes, tile.data + y * tile.stride,
+                                std::size_t(width));
+                column = end;
+            }
         }
-    }
+    });
 }
 
 } // namespace nilt

@@ -69,6 +69,22 @@ public:
     // The owner of a source the raster is, untouched, when it is one; the
     // caller may hand out that source instead of a copy.
     [[nodiscard]] const std::shared_ptr<const void>& wholeSource() const { return whole_.owner; }
+    // Every source some tile points into (a whole source once), for counting
+    // what the raster keeps alive beyond its own tiles.
+    template <typename Fn>
+    void forEachSource(Fn&& visit) const
+    {
+        if (whole_.data) {
+            visit(whole_.owner);
+            return;
+        }
+        for (const auto& row : tileRows_) {
+            for (const Tile& tile : *row) {
+                if (!tile.copied)
+                    visit(tile.owner);
+            }
+        }
+    }
 
     // Bytes of tiles copied out of sources and still held, in the process.
     [[nodiscard]] static std::int64_t copiedTileBytes();
@@ -78,6 +94,7 @@ private:
         std::shared_ptr<const void> owner;
         const std::uint8_t* data = nullptr;
         std::ptrdiff_t stride = 0;
+        bool copied = false; // its own bytes, not a source's
     };
     using TileRow = std::vector<Tile>;
 

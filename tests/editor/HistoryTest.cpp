@@ -2,9 +2,16 @@
 
 #include "EditorTestSupport.h"
 
+#include "paint/ImageEditorPaintStrokeCommit.h"
 #include "platform/L10n.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <memory>
 
 namespace nilt {
 namespace {
@@ -246,22 +253,65 @@ TEST(History, SteppingThroughSnapshotsDoesNotWrap)
     EXPECT_EQ(vm.workspace.statusText.get(), QStringLiteral("kept"));
 }
 
-TEST(History, RestoringASnapshotRecordsAStepAndReusesItsComposite)
+TEST(History, RestoringASnapshotRecordsAStepAndShowsItsComposite)
 {
-    EditorFixture f;
+    EditorFixture f(16, 12);
     ImageEditorViewModel& vm = f.viewModel;
+    const QImage composite = vm.currentImage().bitmap.copy();
     vm.createHistorySnapshot();
     const ImageEditorHistorySnapshot snapshot = vm.documentLevel.namedHistorySnapshots.get()[0];
+    f.edit(QStringLiteral("paint"), [](ImageEditorDocument& d) { d.layers[0].image = test::solidImage(16, 12, Qt::red); });
     f.rename(QStringLiteral("later"));
+    ASSERT_NE(vm.currentImage().bitmap, composite);
     const std::size_t steps = vm.undoStack.size();
     vm.restoreHistorySnapshot(snapshot.id);
     EXPECT_EQ(vm.undoStack.size(), steps + 1);
     EXPECT_EQ(selectedName(f.doc()), selectedName(snapshot.document.document()));
     EXPECT_EQ(f.doc().history.back().title, L10n::string(QStringLiteral("imageEditor.history.snapshotRestore")));
-    ASSERT_TRUE(vm.cachedCurrentImage);
-    EXPECT_EQ(*vm.cachedCurrentImage, snapshot.renderedImage);
+    EXPECT_EQ(vm.currentImage().size, snapshot.renderedImage.size);
+    EXPECT_EQ(vm.currentImage().bitmap, composite);
     EXPECT_EQ(vm.workspace.statusText.get(),
               L10n::format(QStringLiteral("imageEditor.status.historySnapshotRestored"), snapshot.name));
+}
+
+// Snapshots cost what changed between them, counted as the bytes the
+// process's heap holds: ten snapshots with a small stroke before each, on a
+// canvas whose composite is 16 MiB, grow it by less than one composite.
+TEST(History, SnapshotsBetweenSmallStrokesKeepNoWholeImages)
+{
+    constexpr int side = 2048;
+    const auto heapBytes = [] {
+        QCoreApplication::processEvents(); // the history tiles what it alone holds
+        const struct mallinfo2 info = mallinfo2();
+        return std::int64_t(info.uordblks + info.hblkhd);
+    };
+    {
+        // A heap the count cannot see (another allocator's) proves nothing.
+        const std::int64_t before = heapBytes();
+        const auto probe = std::make_unique<std::uint8_t[]>(std::size_t(side) * side * 4);
+        if (heapBytes() - before < std::int64_t(side) * side * 4)
+            GTEST_SKIP() << "the heap's in-use count is not this allocator's";
+    }
+    EditorFixture f(side, side);
+    ImageEditorViewModel& vm = f.viewModel;
+    vm.brush.brushSize = 25;
+    const auto stroke = [&](int i) {
+        const QPointF at(100 + 97 * (i % 10), 100 + 131 * (i / 10));
+        commitPaintStroke(vm, {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
+                          ImageEditorPaintStrokeTool::brush);
+    };
+    // The first stroke leaves the layer as it was opened with the history.
+    vm.createHistorySnapshot();
+    stroke(0);
+    const std::int64_t before = heapBytes();
+    for (int i = 1; i <= 10; ++i) {
+        stroke(i);
+        vm.createHistorySnapshot();
+    }
+    ASSERT_EQ(vm.documentLevel.namedHistorySnapshots.get().size(), 11u);
+    EXPECT_LT(heapBytes() - before, std::int64_t(side) * side * 4);
+    vm.restoreHistorySnapshot(vm.documentLevel.namedHistorySnapshots.get()[5].id);
+    EXPECT_EQ(vm.currentImage().bitmap.size(), QSize(side, side));
 }
 
 TEST(History, UnknownIdsDoNothing)

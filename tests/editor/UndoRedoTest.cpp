@@ -3,12 +3,15 @@
 
 #include "EditorTestSupport.h"
 
+#include "document/ImageEditorRetainedMemory.h"
 #include "document/NiltCanvasDraft.h"
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "selection/ImageEditorSelectionFill.h"
 #include "platform/L10n.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -458,6 +461,9 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
     struct Case {
         const char* name;
         bool editsMask;
+        // A stroke writes a grey mask back in the working format: its first
+        // version starts a line of versions of its own, kept whole.
+        bool changesFormat;
         void (*edit)(ImageEditorViewModel&, QPointF);
     };
     static constexpr auto stroke = [](ImageEditorViewModel& vm, QPointF at) {
@@ -465,8 +471,9 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
                           ImageEditorPaintStrokeTool::brush);
     };
     const Case cases[] = {
-        {"brush strokes", false, stroke},
+        {"brush strokes", false, false, stroke},
         {"fills of a selection",
+         false,
          false,
          [](ImageEditorViewModel& vm, QPointF at) {
              vm.document.modify([&](ImageEditorDocument& d) {
@@ -474,7 +481,7 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
              });
              fillSelectionWithForegroundColor(vm);
          }},
-        {"mask strokes", true, stroke},
+        {"mask strokes", true, true, stroke},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -497,6 +504,7 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
         vm.colors.foregroundColor = RGBAColor{0.1, 0.7, 0.3, 1};
         const ImageEditorDocument original = f.doc();
         const std::int64_t before = retainedTileBytes();
+        const std::int64_t heldBefore = retainedBytes();
 
         for (int i = 0; i < 20; ++i)
             c.edit(vm, QPointF(100 + 97 * (i % 5), 100 + 131 * (i / 5)));
@@ -505,6 +513,10 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
         const std::int64_t grown = retainedTileBytes() - before;
         EXPECT_GT(grown, 0);
         EXPECT_LT(grown, 1 << 20);
+        // Nor does the history keep a whole layer between edits: the one
+        // the last edit replaced is tiled once the edit has let go of it.
+        QCoreApplication::processEvents();
+        EXPECT_LT(retainedBytes() - heldBefore, (c.changesFormat ? std::int64_t(side) * side * 4 : 0) + (1 << 20));
         const ImageEditorLayer edited = f.doc().layers.back();
         EXPECT_NE(c.editsMask ? edited.mask->bitmap : edited.image.bitmap,
                   c.editsMask ? original.layers.back().mask->bitmap : original.layers.back().image.bitmap);

@@ -158,8 +158,17 @@ TEST(PanelsRestUi, SnapshotRowsSelectRestoreMarkAndDeleteAndTheSearchHidesThem)
     f.click(f.find<QToolButton>(QStringLiteral("image-editor-history-snapshot-create")));
     ASSERT_EQ(vm.documentLevel.namedHistorySnapshots.get().size(), 1u);
     const QUuid snapshot = vm.documentLevel.namedHistorySnapshots.get().front().id;
+    const QImage composite = vm.currentImage().bitmap.copy();
     ImageEditorAlphaChannelOperations::createBlankAlphaChannel(vm);
+    vm.recordUndoStep();
+    vm.document.modify([](ImageEditorDocument& d) {
+        QImage red = d.layers.front().image.bitmap.copy();
+        red.fill(Qt::red);
+        d.layers.front().image.bitmap = red;
+    });
+    vm.appendHistoryEntry(QStringLiteral("paint"));
     settle();
+    ASSERT_NE(vm.currentImage().bitmap, composite);
     vm.documentLevel.selectedHistorySnapshotID = std::nullopt;
     settle();
 
@@ -170,6 +179,7 @@ TEST(PanelsRestUi, SnapshotRowsSelectRestoreMarkAndDeleteAndTheSearchHidesThem)
 
     f.click(f.await<QToolButton>(QStringLiteral("image-editor-history-snapshot-restore-") + idText(snapshot)));
     EXPECT_TRUE(vm.document.get().alphaChannels.empty()) << "the snapshot was taken before the channel";
+    EXPECT_EQ(vm.currentImage().bitmap, composite) << "the canvas shows the snapshot's pixels again";
     EXPECT_EQ(vm.document.get().history.back().title, L10n::string(QStringLiteral("imageEditor.history.snapshotRestore")));
 
     // A query matching no snapshot hides its rows; the clear button brings them back.

@@ -1,0 +1,73 @@
+// Documents as the history keeps them: a retained version lets go of a
+// bitmap that a writer wants to write in place, and keeps its bytes.
+
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorRetainedDocument.h"
+#include "document/ImageEditorRetainedMemory.h"
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+QImage solid(QColor color)
+{
+    QImage image(512, 512, workingFormat);
+    image.fill(color);
+    return image;
+}
+
+ImageEditorDocument documentWith(const QImage& bitmap)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(bitmap.size());
+    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("paint"), document.canvasSize);
+    layer.image = PlatformImage(bitmap);
+    document.layers.push_back(layer);
+    return document;
+}
+
+TEST(RetainedDocument, AReleasedBitmapMayBeWrittenInPlaceAndTheHistoryKeepsItsBytes)
+{
+    const QImage base = solid(Qt::white);
+    ImageEditorDocument document = documentWith(base);
+    const ImageEditorRetainedDocument before(document);
+
+    QImage painted = base.copy();
+    const QRect stroke(300, 70, 50, 25);
+    for (int y = stroke.top(); y <= stroke.bottom(); ++y)
+        std::fill_n(reinterpret_cast<quint32*>(painted.scanLine(y)) + stroke.left(), stroke.width(), 0xff0000ffu);
+    noteBitmapChangedOnlyIn(painted, base, stroke);
+    document.layers[0].image.bitmap = painted;
+    const ImageEditorRetainedDocument after(document);
+    const QImage expected = painted.copy();
+    document.layers[0].image.bitmap = QImage();
+    ASSERT_FALSE(painted.isDetached()); // the history holds it whole
+
+    const std::int64_t tilesBefore = retainedTileBytes();
+    releaseRetainedBitmap(painted);
+    EXPECT_TRUE(painted.isDetached());
+    EXPECT_LE(retainedTileBytes() - tilesBefore, 2 * 256 * 64); // the tiles the stroke touched
+
+    const uchar* bytes = painted.constBits();
+    painted.fill(Qt::black);
+    EXPECT_EQ(painted.constBits(), bytes); // written where it was
+    EXPECT_EQ(after.document().layers[0].image.bitmap, expected);
+    EXPECT_EQ(before.document().layers[0].image.bitmap, base);
+}
+
+TEST(RetainedDocument, ABitmapWithoutANotedEarlierVersionStaysHeld)
+{
+    QImage first = solid(Qt::green);
+    ImageEditorDocument document = documentWith(first);
+    const ImageEditorRetainedDocument retained(document);
+    document.layers[0].image.bitmap = QImage();
+    releaseRetainedBitmap(first);
+    EXPECT_FALSE(first.isDetached());
+    first.fill(Qt::black); // copies: the history's bytes stay
+    EXPECT_EQ(retained.document().layers[0].image.bitmap, solid(Qt::green));
+}
+
+} // namespace
+} // namespace nilt
