@@ -18,6 +18,11 @@ namespace nilt::ImageEditorNormalBlendKernel {
 
 namespace {
 
+// How far ahead of the pixels being blended the source is asked of memory:
+// a composite reads ten or more layers at once, more streams than the
+// processor's own prefetching keeps up with.
+constexpr int prefetchDistance = 1024;
+
 // The specified per-pixel formula, evaluated as written:
 //   a = opacity × αs
 //   channel = a × (αb × Cs + (1 − αb) × Cs) + (1 − a) × αb × Cb
@@ -176,6 +181,7 @@ __attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, c
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
+        __builtin_prefetch(source + 4 * i + prefetchDistance, 0, 3);
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * i));
         if (_mm256_testz_si256(src, alphaBits)) // all eight transparent
             continue;
@@ -222,6 +228,7 @@ __attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const u
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
         const uint8_t* s = source + 4 * i;
+        __builtin_prefetch(s + prefetchDistance, 0, 3);
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
         const __m256i transparent = _mm256_cmpeq_epi32(_mm256_srli_epi32(src, 24), zero);
         if (uint32_t(_mm256_movemask_epi8(transparent)) == 0xFFFFFFFFu)
@@ -323,6 +330,7 @@ NILT_AVX512 int blendSixteenAtFullOpacity(uint8_t* backdrop, const uint8_t* sour
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         uint8_t* b = backdrop + 4 * i;
+        __builtin_prefetch(source + 4 * i + prefetchDistance, 0, 3);
         _mm512_storeu_si512(b, overAtFullOpacity(_mm512_loadu_si512(b), _mm512_loadu_si512(source + 4 * i)));
     }
     return i;
@@ -438,6 +446,8 @@ void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count)
     int i = 0;
 #if defined(__SSE2__)
     for (; i + 4 <= count; i += 4) {
+        if (i % 16 == 0)
+            __builtin_prefetch(source + 4 * i + prefetchDistance, 0, 3);
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(backdrop + 4 * i), _mm_min_epu8(src, alphaBytes(src)));
     }
