@@ -404,6 +404,26 @@ void BM_DocumentCompositeSemiTransparent(benchmark::State& state)
     documentComposite(state, semiTransparentDocument(), true);
 }
 
+// The realistic document as it is composited while someone paints: before
+// each composite one of the shape layers has new pixels (a fresh copy, made
+// outside the timing), so what ours keeps of that layer's rows is found
+// again while it is blended. Ours alone: the cost of finding it.
+void BM_DocumentCompositeRealisticOneLayerChanged(benchmark::State& state)
+{
+    const ThreadLimit limit(1);
+    ImageEditorDocument document = realisticDocument();
+    std::size_t changed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        changed = 1 + changed % (document.layers.size() - 1);
+        QImage& image = document.layers[changed].image.bitmap;
+        image = image.copy();
+        state.ResumeTiming();
+        const PlatformImage composite = renderedImage(document);
+        benchmark::DoNotOptimize(composite.bitmap.constBits());
+    }
+}
+
 void threadArguments(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgName("threads");
@@ -445,6 +465,7 @@ void BM_DocumentCompositeNestedGroups(benchmark::State& state)
 BENCHMARK(BM_DocumentCompositeNestedGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentCompositeRealistic)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DocumentCompositeSemiTransparent)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DocumentCompositeRealisticOneLayerChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace nilt

@@ -187,13 +187,24 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     }
     if (fresh)
         span = wholeRect();
+    // Over a clear canvas a normal layer at full opacity is its own pixels,
+    // colours lowered to alpha: its rows are copied, not cleared and then
+    // blended, and only the rest of each row is cleared.
+    const DirectBlend& bottomLayer = pending.front();
+    const bool copiesBottom = fresh && bottomLayer.mode == ImageEditorBlendMode::normal && bottomLayer.opacity >= 1;
+    // An opaque pixel of a normal layer at full opacity is the result
+    // whatever lies under it, so the copied layer is not read under the
+    // opaque runs of the layers above: those write every byte there.
+    std::vector<char> hides(count);
+    for (std::size_t i = 1; i < count; ++i)
+        hides[i] = copiesBottom && pending[i].mode == ImageEditorBlendMode::normal && pending[i].opacity >= 1;
     // Each layer's row spans, kept from an earlier composite of the same
     // pixels, or else found row by row just before the row is blended (so
     // the search reads nothing the blend would not) and kept afterwards.
     std::vector<std::shared_ptr<const ImageRowSpans::Spans>> known(count);
     std::vector<std::shared_ptr<ImageRowSpans::Spans>> found(count);
     for (std::size_t i = 0; i < count; ++i) {
-        known[i] = ImageRowSpans::cached(pending[i].source);
+        known[i] = ImageRowSpans::cached(pending[i].source, hides[i]);
         if (!known[i])
             found[i] = std::make_shared<ImageRowSpans::Spans>(std::size_t(pending[i].source.height()));
     }
@@ -204,7 +215,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         const int imageRow = y - blend.origin.y();
         ImageRowSpans::Span s;
         if (found[i]) {
-            s = ImageRowSpans::ofRow(blend.source.constScanLine(imageRow), blend.source.width());
+            s = ImageRowSpans::ofRow(blend.source.constScanLine(imageRow), blend.source.width(), hides[i]);
             (*found[i])[std::size_t(imageRow)] = s;
         } else {
             s = (*known[i])[std::size_t(imageRow)];
@@ -221,17 +232,6 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     };
     uint8_t* bits = backdrop.bitmap.bits();
     const qsizetype stride = backdrop.bitmap.bytesPerLine();
-    // Over a clear canvas a normal layer at full opacity is its own pixels,
-    // colours lowered to alpha: its rows are copied, not cleared and then
-    // blended, and only the rest of each row is cleared.
-    const DirectBlend& bottomLayer = pending.front();
-    const bool copiesBottom = fresh && bottomLayer.mode == ImageEditorBlendMode::normal && bottomLayer.opacity >= 1;
-    // An opaque pixel of a normal layer at full opacity is the result
-    // whatever lies under it, so the copied layer is not read under the
-    // opaque runs of the layers above: those write every byte there.
-    std::vector<char> hides(count);
-    for (std::size_t i = 0; i < count; ++i)
-        hides[i] = pending[i].mode == ImageEditorBlendMode::normal && pending[i].opacity >= 1;
     const auto sourceAt = [&](std::size_t i, int x, int y) {
         const DirectBlend& blend = pending[i];
         return blend.source.constScanLine(y - blend.origin.y()) + 4 * (x - blend.origin.x());
@@ -285,7 +285,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         const DirectBlend& blend = pending[i];
         // Spans are kept only when every row of the image was searched.
         if (found[i] && blend.area.top() == blend.origin.y() && blend.area.height() == blend.source.height())
-            ImageRowSpans::store(blend.source, std::move(found[i]));
+            ImageRowSpans::store(blend.source, std::move(found[i]), hides[i]);
         backdrop.dirty |= blend.area;
     }
     pending.clear();

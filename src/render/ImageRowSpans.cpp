@@ -63,6 +63,7 @@ std::pair<int, int> longestOpaqueRun(const uint8_t* row, int first, int end)
 struct Entry {
     qint64 key;
     std::shared_ptr<const Spans> spans;
+    bool withOpaqueRuns;
 };
 
 struct Cache {
@@ -81,7 +82,7 @@ Cache& cache()
 
 } // namespace
 
-Span ofRow(const uint8_t* row, int width)
+Span ofRow(const uint8_t* row, int width, bool findsOpaqueRun)
 {
     int first = 0;
 #if defined(__SSE2__)
@@ -99,22 +100,24 @@ Span ofRow(const uint8_t* row, int width)
 #endif
     while (row[4 * (end - 1) + 3] == 0)
         --end;
+    if (!findsOpaqueRun)
+        return {int32_t(first), int32_t(end), int32_t(first), int32_t(first)};
     const auto [opaqueFirst, opaqueEnd] = longestOpaqueRun(row, first, end);
     return {int32_t(first), int32_t(end), int32_t(opaqueFirst), int32_t(opaqueEnd)};
 }
 
-std::shared_ptr<const Spans> cached(const QImage& image)
+std::shared_ptr<const Spans> cached(const QImage& image, bool withOpaqueRuns)
 {
     Cache& c = cache();
     const std::lock_guard lock(c.mutex);
     const auto found = c.byKey.find(image.cacheKey());
-    if (found == c.byKey.end())
+    if (found == c.byKey.end() || (withOpaqueRuns && !found->second->withOpaqueRuns))
         return nullptr;
     c.order.splice(c.order.begin(), c.order, found->second);
     return found->second->spans;
 }
 
-void store(const QImage& image, std::shared_ptr<const Spans> spans)
+void store(const QImage& image, std::shared_ptr<const Spans> spans, bool withOpaqueRuns)
 {
     if (!spans || spans->size() != std::size_t(image.height()) || spans->size() > maximumRows)
         return;
@@ -127,7 +130,7 @@ void store(const QImage& image, std::shared_ptr<const Spans> spans)
         c.byKey.erase(found);
     }
     c.rows += spans->size();
-    c.order.push_front({key, std::move(spans)});
+    c.order.push_front({key, std::move(spans), withOpaqueRuns});
     c.byKey.emplace(key, c.order.begin());
     while (c.rows > maximumRows) {
         const Entry& oldest = c.order.back();

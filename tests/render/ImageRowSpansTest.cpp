@@ -48,7 +48,7 @@ TEST(ImageRowSpans, FindsTheVisibleColumnsAndTheLongestOpaqueRun)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pixels);
         const std::vector<uint8_t> row = rowOf(c.pixels);
-        const ImageRowSpans::Span span = ImageRowSpans::ofRow(row.data(), int(c.pixels.size()));
+        const ImageRowSpans::Span span = ImageRowSpans::ofRow(row.data(), int(c.pixels.size()), true);
         EXPECT_EQ(span.first, c.first);
         EXPECT_EQ(span.end, c.end);
         EXPECT_EQ(span.opaqueEnd - span.opaqueFirst, c.opaqueEnd - c.opaqueFirst);
@@ -64,17 +64,21 @@ TEST(ImageRowSpans, KeptSpansAreLetGoWhenTheImageIsWritten)
     QImage image(8, 3, workingFormat);
     image.fill(Qt::transparent);
     auto spans = std::make_shared<ImageRowSpans::Spans>(3);
-    ImageRowSpans::store(image, spans);
-    EXPECT_EQ(ImageRowSpans::cached(image), spans);
+    ImageRowSpans::store(image, spans, false);
+    EXPECT_EQ(ImageRowSpans::cached(image, false), spans);
+    // Spans found without opaque runs do not answer for them.
+    EXPECT_EQ(ImageRowSpans::cached(image, true), nullptr);
+    ImageRowSpans::store(image, spans, true);
+    EXPECT_EQ(ImageRowSpans::cached(image, true), spans);
     const QImage shared = image;
-    EXPECT_EQ(ImageRowSpans::cached(shared), spans);
+    EXPECT_EQ(ImageRowSpans::cached(shared, false), spans);
 
     std::memset(image.scanLine(1), 255, 4);
-    EXPECT_EQ(ImageRowSpans::cached(image), nullptr);
-    EXPECT_EQ(ImageRowSpans::cached(shared), spans);
+    EXPECT_EQ(ImageRowSpans::cached(image, false), nullptr);
+    EXPECT_EQ(ImageRowSpans::cached(shared, false), spans);
     // Spans that do not cover every row are not kept.
-    ImageRowSpans::store(image, std::make_shared<ImageRowSpans::Spans>(2));
-    EXPECT_EQ(ImageRowSpans::cached(image), nullptr);
+    ImageRowSpans::store(image, std::make_shared<ImageRowSpans::Spans>(2), false);
+    EXPECT_EQ(ImageRowSpans::cached(image, false), nullptr);
 }
 
 } // namespace
