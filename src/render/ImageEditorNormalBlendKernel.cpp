@@ -441,9 +441,36 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
         blendPixelFast(backdrop + 4 * i, source + 4 * i, opacity, full, scale);
 }
 
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+namespace {
+
+// copyOverClear eight pixels at a time: the copy of the bottom layer is the
+// largest single pass of a composite.
+__attribute__((target("avx2"))) int copyEightOverClear(uint8_t* backdrop, const uint8_t* source, int count)
+{
+    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3,
+                                                  7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if (i % 16 == 0)
+            __builtin_prefetch(source + 4 * i + prefetchDistance, 0, 3);
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(backdrop + 4 * i),
+                            _mm256_min_epu8(src, _mm256_shuffle_epi8(src, alphaShuffle)));
+    }
+    return i;
+}
+
+} // namespace
+#endif
+
 void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count)
 {
     int i = 0;
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+    if (hasAvx2())
+        i = copyEightOverClear(backdrop, source, count);
+#endif
 #if defined(__SSE2__)
     for (; i + 4 <= count; i += 4) {
         if (i % 16 == 0)
