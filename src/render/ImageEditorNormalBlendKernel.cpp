@@ -140,10 +140,10 @@ int blendFourAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
         const __m128i sClamped = _mm_min_epu8(src, sourceAlphas);
         const __m128i bClamped = _mm_min_epu8(dst, alphaBytes(dst));
         const __m128i remaining = _mm_xor_si128(sourceAlphas, ones); // 255 − As
-        // round(x / 255) for x ≤ 65025: (t + (t >> 8)) >> 8 with t = x + 128.
+        // round(x / 255) for x ≤ 65025: (t + (t >> 8)) >> 8 with t = x + 128,
+        // which is the high half of t × 257.
         const auto quotient = [&](__m128i b16, __m128i r16) {
-            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(b16, r16), half);
-            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+            return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(b16, r16), half), _mm_set1_epi16(257));
         };
         const __m128i lo = quotient(_mm_unpacklo_epi8(bClamped, zero), _mm_unpacklo_epi8(remaining, zero));
         const __m128i hi = quotient(_mm_unpackhi_epi8(bClamped, zero), _mm_unpackhi_epi8(remaining, zero));
@@ -164,9 +164,10 @@ int blendFourAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
     _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(pixels, 24), _mm256_slli_epi32(_mm256_srli_epi32(pixels, 24), 8)), \
                     _mm256_slli_epi32(_mm256_or_si256(_mm256_srli_epi32(pixels, 24), \
                                                       _mm256_slli_epi32(_mm256_srli_epi32(pixels, 24), 8)), 16))
+// round(x / 255) for x ≤ 65025 as the high half of (x + 128) × 257, which
+// equals (t + (t >> 8)) >> 8 for t = x + 128 there, in two operations.
 #define NILT_QUOTIENT_255_256(product) \
-    _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(product, half), \
-                                       _mm256_srli_epi16(_mm256_add_epi16(product, half), 8)), 8)
+    _mm256_mulhi_epu16(_mm256_add_epi16(product, half), _mm256_set1_epi16(257))
 
 __attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
 {
