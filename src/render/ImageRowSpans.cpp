@@ -125,6 +125,10 @@ void store(const QImage& image, std::shared_ptr<const Spans> spans, bool withOpa
     const std::lock_guard lock(c.mutex);
     const qint64 key = image.cacheKey();
     if (const auto found = c.byKey.find(key); found != c.byKey.end()) {
+        // Two layers sharing one image may find its spans in one call; the
+        // opaque runs one of them found are not given up for the other's.
+        if (found->second->withOpaqueRuns && !withOpaqueRuns)
+            return;
         c.rows -= found->second->spans->size();
         c.order.erase(found->second);
         c.byKey.erase(found);

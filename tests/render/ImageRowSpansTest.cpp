@@ -70,6 +70,8 @@ TEST(ImageRowSpans, KeptSpansAreLetGoWhenTheImageIsWritten)
     EXPECT_EQ(ImageRowSpans::cached(image, true), nullptr);
     ImageRowSpans::store(image, spans, true);
     EXPECT_EQ(ImageRowSpans::cached(image, true), spans);
+    ImageRowSpans::store(image, std::make_shared<ImageRowSpans::Spans>(3), false);
+    EXPECT_EQ(ImageRowSpans::cached(image, true), spans);
     const QImage shared = image;
     EXPECT_EQ(ImageRowSpans::cached(shared, false), spans);
 
