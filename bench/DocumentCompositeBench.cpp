@@ -1,18 +1,26 @@
 // The document composite through the real compositor: a 4096 x 4096
 // document of 10 pixel layers in `normal`, rendered by renderedImage, against
 // the same layers put together by pixman and by QPainter in the same way our
-// compositor does it. Held equal: the canvas is split into the same bands of
-// rows (the rows a 256 KB band holds, over the same parallelRows split), each
-// band is finished through every layer before the next one starts, the
-// opaque bottom layer is copied into the band (pixman SRC, QPainter Source;
-// over a clear band that is what OVER gives) and every other layer is blended
-// over it (OVER, SourceOver) for the rows of the band it covers; the peers
-// write into one canvas made before timing, as ours reuses its pooled
-// canvas. Layers are cropped to their content, as the editor keeps them, and
-// framed at their place on the canvas. "xPixman" is pixman's time divided by
-// ours (2 means we take half its time), "xQPainter" likewise. The goals are
-// set on one core (threads:1); with every core all three spread the bands
-// over the same threads.
+// compositor does it. Held equal: the canvas's rows are split over the same
+// parallelRows split, each band of rows is finished through every layer
+// before the next one starts, the opaque bottom layer is copied into the
+// band (pixman SRC, QPainter Source; over a clear band that is what OVER
+// gives) and every other layer is blended over it (OVER, SourceOver) for the
+// rows of the band it covers; the peers write into one canvas made before
+// timing, as ours reuses its pooled canvas. Ours takes a band of one row
+// through every layer; the peers take the rows a 256 KB band holds, their
+// best (bands of 16 and 64 KB are slower for both, of 1 and 4 MB no faster),
+// each call's setup spread over many rows. Layers are cropped to their
+// content, as the editor keeps them, and framed at their place on the
+// canvas. Not held equal, as it is what ours does better: ours reads a
+// layer row only between its first and last visible pixel (from spans it
+// finds on its first composite of an image and keeps with it), and does not
+// read the bottom layer under the opaque runs of normal layers above it; the
+// peers are given the same whole layer rows as before, every pixel read (both
+// skip the arithmetic of transparent source pixels themselves). "xPixman" is
+// pixman's time divided by ours (2 means we take half its time), "xQPainter"
+// likewise. The goals are set on one core (threads:1); with every core all
+// three spread the bands over the same threads.
 //
 // Two yardsticks that do no compositing at all bound what memory allows:
 // "xByteAdd" is a saturating byte add of every layer over the whole canvas,
@@ -178,7 +186,7 @@ private:
     int m_saved;
 };
 
-// The rows of a 256 KB band of the canvas, as the compositor takes them.
+// The rows of a 256 KB band of the canvas, the peers' band.
 int bandRowsOf(int width) { return std::max(1, (1 << 18) / (4 * std::max(1, width))); }
 
 // The canvas's rows split into bands, each handed to `band(top, bottom)`,
@@ -205,9 +213,10 @@ LayerRows layerRows(const ImageEditorLayer& layer, int top, int bottom)
     return {std::clamp(top - y, 0, height), std::clamp(bottom - y, 0, height)};
 }
 
-// Whether the bottom layer fills the canvas's width opaquely enough to be
-// copied rather than blended: as ours, a bottom layer at full opacity in
-// normal mode as wide as the canvas (over a clear canvas OVER is SRC).
+// Whether the bottom layer is copied rather than blended (over a clear
+// canvas OVER is SRC): here one as wide as the canvas, the peers' copy
+// covering whole rows (ours copies any bottom layer in normal mode at full
+// opacity; this document's is as wide as the canvas).
 bool copiesBottom(const ImageEditorDocument& document, const QImage& canvas)
 {
     const ImageEditorLayer& bottom = document.layers.front();
@@ -395,6 +404,26 @@ void BM_DocumentCompositeSemiTransparent(benchmark::State& state)
     documentComposite(state, semiTransparentDocument(), true);
 }
 
+// The realistic document as it is composited while someone paints: before
+// each composite one of the shape layers has new pixels (a fresh copy, made
+// outside the timing), so what ours keeps of that layer's rows is found
+// again while it is blended. Ours alone: the cost of finding it.
+void BM_DocumentCompositeRealisticOneLayerChanged(benchmark::State& state)
+{
+    const ThreadLimit limit(1);
+    ImageEditorDocument document = realisticDocument();
+    std::size_t changed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        changed = 1 + changed % (document.layers.size() - 1);
+        QImage& image = document.layers[changed].image.bitmap;
+        image = image.copy();
+        state.ResumeTiming();
+        const PlatformImage composite = renderedImage(document);
+        benchmark::DoNotOptimize(composite.bitmap.constBits());
+    }
+}
+
 void threadArguments(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgName("threads");
@@ -436,6 +465,7 @@ void BM_DocumentCompositeNestedGroups(benchmark::State& state)
 BENCHMARK(BM_DocumentCompositeNestedGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentCompositeRealistic)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DocumentCompositeSemiTransparent)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DocumentCompositeRealisticOneLayerChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace nilt

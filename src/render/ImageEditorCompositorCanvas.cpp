@@ -6,23 +6,37 @@
 #include "render/CanvasBufferPool.h"
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorNormalBlendKernel.h"
+#include "render/ImageRowSpans.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace nilt::compositing {
 
 namespace {
 
-// Canvas rows blended through every waiting layer before the next rows are
-// started: small enough (about 256 KB) that they stay in the core's own
-// cache from one layer to the next, so each canvas byte goes to memory once.
-int cacheBandRows(int width) { return std::max(1, (1 << 18) / (4 * std::max(1, width))); }
-
 bool isWhole(double value) { return std::isfinite(value) && std::floor(value) == value; }
+
+// The canvas columns [first, end) of one row a waiting layer's pixels
+// reach, and the run [opaqueFirst, opaqueEnd) of them it covers opaquely.
+struct Reach {
+    int first = 0;
+    int end = 0;
+    int opaqueFirst = 0;
+    int opaqueEnd = 0;
+};
+
+void clearPixels(uint8_t* row, int first, int end)
+{
+    if (end > first)
+        std::memset(row + 4 * first, 0, std::size_t(end - first) * 4);
+}
 
 } // namespace
 
@@ -163,60 +177,117 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         }
         backdrop.bitmap = std::move(*bitmap);
     }
+    const std::size_t count = pending.size();
     QRect span;
     std::vector<ImageEditorBlendRows> rows;
-    rows.reserve(pending.size());
+    rows.reserve(count);
     for (const DirectBlend& blend : pending) {
         span |= blend.area;
         rows.emplace_back(blend.mode, blend.opacity, qint64(blend.area.width()) * blend.area.height());
     }
     if (fresh)
         span = wholeRect();
+    // Over a clear canvas a normal layer at full opacity is its own pixels,
+    // colours lowered to alpha: its rows are copied, not cleared and then
+    // blended, and only the rest of each row is cleared.
+    const DirectBlend& bottomLayer = pending.front();
+    const bool copiesBottom = fresh && bottomLayer.mode == ImageEditorBlendMode::normal && bottomLayer.opacity >= 1;
+    // An opaque pixel of a normal layer at full opacity is the result
+    // whatever lies under it, so the copied layer is not read under the
+    // opaque runs of the layers above: those write every byte there.
+    std::vector<char> hides(count);
+    for (std::size_t i = 1; i < count; ++i)
+        hides[i] = copiesBottom && pending[i].mode == ImageEditorBlendMode::normal && pending[i].opacity >= 1;
+    // Each layer's row spans, kept from an earlier composite of the same
+    // pixels, or else found row by row just before the row is blended (so
+    // the search reads nothing the blend would not) and kept afterwards.
+    std::vector<std::shared_ptr<const ImageRowSpans::Spans>> known(count);
+    std::vector<std::shared_ptr<ImageRowSpans::Spans>> found(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        known[i] = ImageRowSpans::cached(pending[i].source, hides[i]);
+        if (!known[i])
+            found[i] = std::make_shared<ImageRowSpans::Spans>(std::size_t(pending[i].source.height()));
+    }
+    const auto reachOf = [&](std::size_t i, int y) -> Reach {
+        const DirectBlend& blend = pending[i];
+        if (y < blend.area.top() || y > blend.area.bottom())
+            return {};
+        const int imageRow = y - blend.origin.y();
+        ImageRowSpans::Span s;
+        if (found[i]) {
+            s = ImageRowSpans::ofRow(blend.source.constScanLine(imageRow), blend.source.width(), hides[i]);
+            (*found[i])[std::size_t(imageRow)] = s;
+        } else {
+            s = (*known[i])[std::size_t(imageRow)];
+        }
+        const int left = blend.area.left();
+        const int right = blend.area.right() + 1;
+        const auto columns = [&](int first, int end) {
+            const int e = std::clamp(blend.origin.x() + end, left, right);
+            return std::pair(std::min(e, std::max(left, blend.origin.x() + first)), e);
+        };
+        const auto [first, end] = columns(s.first, s.end);
+        const auto [opaqueFirst, opaqueEnd] = columns(s.opaqueFirst, s.opaqueEnd);
+        return {first, end, opaqueFirst, opaqueEnd};
+    };
     uint8_t* bits = backdrop.bitmap.bits();
     const qsizetype stride = backdrop.bitmap.bytesPerLine();
-    const int bandRows = cacheBandRows(span.width());
-    // Over a clear canvas a normal layer at full opacity as wide as the
-    // canvas is its own pixels, colours lowered to alpha: its rows are
-    // copied, not cleared and then blended.
-    const DirectBlend& bottomLayer = pending.front();
-    const bool copiesBottom = fresh && bottomLayer.mode == ImageEditorBlendMode::normal
-        && bottomLayer.opacity >= 1 && bottomLayer.area.left() == 0 && bottomLayer.area.width() == m_pixels.width();
-    const auto clearRows = [&](int top, int end) {
-        if (end > top)
-            std::memset(bits + top * stride, 0, std::size_t(end - top) * std::size_t(stride));
+    const auto sourceAt = [&](std::size_t i, int x, int y) {
+        const DirectBlend& blend = pending[i];
+        return blend.source.constScanLine(y - blend.origin.y()) + 4 * (x - blend.origin.x());
     };
-    parallelRows(span.height(), std::max(1, (1 << 15) / span.width()), [&](int first, int end) {
-        for (int bandTop = span.top() + first; bandTop < span.top() + end; bandTop += bandRows) {
-            const int bandEnd = std::min(span.top() + end, bandTop + bandRows);
+    // Row by row through every waiting layer: the canvas row stays in the
+    // core's nearest cache from one layer to the next, so each canvas byte
+    // goes to memory once.
+    parallelRows(span.height(), std::max(1, (1 << 15) / span.width()), [&](int firstRow, int endRow) {
+        std::vector<Reach> reach(count);
+        std::vector<std::pair<int, int>> hidden;
+        for (int y = span.top() + firstRow; y < span.top() + endRow; ++y) {
+            uint8_t* row = bits + y * stride;
+            for (std::size_t i = 0; i < count; ++i)
+                reach[i] = reachOf(i, y);
+            std::size_t i = 0;
             if (fresh) {
-                const int copyTop = copiesBottom ? std::clamp(bottomLayer.area.top(), bandTop, bandEnd) : bandEnd;
-                const int copyEnd = copiesBottom ? std::clamp(bottomLayer.area.bottom() + 1, copyTop, bandEnd)
-                                                 : bandEnd;
-                clearRows(bandTop, copyTop);
-                clearRows(copyEnd, bandEnd);
-            }
-            for (std::size_t i = 0; i < pending.size(); ++i) {
-                const DirectBlend& blend = pending[i];
-                const int x = blend.area.left();
-                const int count = blend.area.width();
-                const uint8_t* sourceBits = blend.source.constBits();
-                const qsizetype sourceStride = blend.source.bytesPerLine();
-                const int top = std::max(bandTop, blend.area.top());
-                const int bottom = std::min(bandEnd, blend.area.bottom() + 1);
-                for (int y = top; y < bottom; ++y) {
-                    uint8_t* row = bits + y * stride + 4 * x;
-                    const uint8_t* sourceRow =
-                        sourceBits + (y - blend.origin.y()) * sourceStride + 4 * (x - blend.origin.x());
-                    if (i == 0 && copiesBottom)
-                        ImageEditorNormalBlendKernel::copyOverClear(row, sourceRow, count);
-                    else
-                        rows[i].blendRow(row, sourceRow, count, x, y);
+                const Reach bottom = reach[0];
+                if (copiesBottom && bottom.end > bottom.first) {
+                    clearPixels(row, 0, bottom.first);
+                    clearPixels(row, bottom.end, m_pixels.width());
+                    hidden.clear();
+                    for (std::size_t j = 1; j < count; ++j) {
+                        if (hides[j] && reach[j].opaqueEnd > reach[j].opaqueFirst)
+                            hidden.emplace_back(reach[j].opaqueFirst, reach[j].opaqueEnd);
+                    }
+                    std::ranges::sort(hidden);
+                    const auto copy = [&](int first, int end) {
+                        if (end > first)
+                            ImageEditorNormalBlendKernel::copyOverClear(row + 4 * first, sourceAt(0, first, y),
+                                                                        end - first);
+                    };
+                    int x = bottom.first;
+                    for (const auto& [first, end] : hidden) {
+                        copy(x, std::min(first, bottom.end));
+                        x = std::max(x, end);
+                    }
+                    copy(x, bottom.end);
+                } else {
+                    clearPixels(row, 0, m_pixels.width());
                 }
+                i = copiesBottom ? 1 : 0;
+            }
+            for (; i < count; ++i) {
+                if (reach[i].end > reach[i].first)
+                    rows[i].blendRow(row + 4 * reach[i].first, sourceAt(i, reach[i].first, y),
+                                     reach[i].end - reach[i].first, reach[i].first, y);
             }
         }
     });
-    for (const DirectBlend& blend : pending)
+    for (std::size_t i = 0; i < count; ++i) {
+        const DirectBlend& blend = pending[i];
+        // Spans are kept only when every row of the image was searched.
+        if (found[i] && blend.area.top() == blend.origin.y() && blend.area.height() == blend.source.height())
+            ImageRowSpans::store(blend.source, std::move(found[i]), hides[i]);
         backdrop.dirty |= blend.area;
+    }
     pending.clear();
 }
 

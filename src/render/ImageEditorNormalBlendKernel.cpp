@@ -18,6 +18,11 @@ namespace nilt::ImageEditorNormalBlendKernel {
 
 namespace {
 
+// How far ahead of the pixels being blended the source is asked of memory:
+// a composite reads ten or more layers at once, more streams than the
+// processor's own prefetching keeps up with.
+constexpr int prefetchDistance = 1024;
+
 // The specified per-pixel formula, evaluated as written:
 //   a = opacity × αs
 //   channel = a × (αb × Cs + (1 − αb) × Cs) + (1 − a) × αb × Cb
@@ -135,10 +140,10 @@ int blendFourAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
         const __m128i sClamped = _mm_min_epu8(src, sourceAlphas);
         const __m128i bClamped = _mm_min_epu8(dst, alphaBytes(dst));
         const __m128i remaining = _mm_xor_si128(sourceAlphas, ones); // 255 − As
-        // round(x / 255) for x ≤ 65025: (t + (t >> 8)) >> 8 with t = x + 128.
+        // round(x / 255) for x ≤ 65025: (t + (t >> 8)) >> 8 with t = x + 128,
+        // which is the high half of t × 257.
         const auto quotient = [&](__m128i b16, __m128i r16) {
-            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(b16, r16), half);
-            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+            return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(b16, r16), half), _mm_set1_epi16(257));
         };
         const __m128i lo = quotient(_mm_unpacklo_epi8(bClamped, zero), _mm_unpacklo_epi8(remaining, zero));
         const __m128i hi = quotient(_mm_unpackhi_epi8(bClamped, zero), _mm_unpackhi_epi8(remaining, zero));
@@ -159,9 +164,10 @@ int blendFourAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
     _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(pixels, 24), _mm256_slli_epi32(_mm256_srli_epi32(pixels, 24), 8)), \
                     _mm256_slli_epi32(_mm256_or_si256(_mm256_srli_epi32(pixels, 24), \
                                                       _mm256_slli_epi32(_mm256_srli_epi32(pixels, 24), 8)), 16))
+// round(x / 255) for x ≤ 65025 as the high half of (x + 128) × 257, which
+// equals (t + (t >> 8)) >> 8 for t = x + 128 there, in two operations.
 #define NILT_QUOTIENT_255_256(product) \
-    _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(product, half), \
-                                       _mm256_srli_epi16(_mm256_add_epi16(product, half), 8)), 8)
+    _mm256_mulhi_epu16(_mm256_add_epi16(product, half), _mm256_set1_epi16(257))
 
 __attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
 {
@@ -176,6 +182,7 @@ __attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, c
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
+        __builtin_prefetch(source + 4 * i + prefetchDistance, 0, 3);
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * i));
         if (_mm256_testz_si256(src, alphaBits)) // all eight transparent
             continue;
@@ -222,6 +229,7 @@ __attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const u
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
         const uint8_t* s = source + 4 * i;
+        __builtin_prefetch(s + prefetchDistance, 0, 3);
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
         const __m256i transparent = _mm256_cmpeq_epi32(_mm256_srli_epi32(src, 24), zero);
         if (uint32_t(_mm256_movemask_epi8(transparent)) == 0xFFFFFFFFu)
@@ -323,6 +331,7 @@ NILT_AVX512 int blendSixteenAtFullOpacity(uint8_t* backdrop, const uint8_t* sour
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         uint8_t* b = backdrop + 4 * i;
+        __builtin_prefetch(source + 4 * i + prefetchDistance, 0, 3);
         _mm512_storeu_si512(b, overAtFullOpacity(_mm512_loadu_si512(b), _mm512_loadu_si512(source + 4 * i)));
     }
     return i;
@@ -433,11 +442,40 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
         blendPixelFast(backdrop + 4 * i, source + 4 * i, opacity, full, scale);
 }
 
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+namespace {
+
+// copyOverClear eight pixels at a time: the copy of the bottom layer is the
+// largest single pass of a composite.
+__attribute__((target("avx2"))) int copyEightOverClear(uint8_t* backdrop, const uint8_t* source, int count)
+{
+    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3,
+                                                  7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if (i % 16 == 0)
+            __builtin_prefetch(source + 4 * i + prefetchDistance, 0, 3);
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(backdrop + 4 * i),
+                            _mm256_min_epu8(src, _mm256_shuffle_epi8(src, alphaShuffle)));
+    }
+    return i;
+}
+
+} // namespace
+#endif
+
 void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count)
 {
     int i = 0;
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+    if (hasAvx2())
+        i = copyEightOverClear(backdrop, source, count);
+#endif
 #if defined(__SSE2__)
     for (; i + 4 <= count; i += 4) {
+        if (i % 16 == 0)
+            __builtin_prefetch(source + 4 * i + prefetchDistance, 0, 3);
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(backdrop + 4 * i), _mm_min_epu8(src, alphaBytes(src)));
     }

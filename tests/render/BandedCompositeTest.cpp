@@ -1,9 +1,11 @@
 // The compositor blends runs of layers that go straight onto the canvas a
-// band of rows at a time, and the normal kernel picks 16-, 8- or 4-pixel
-// vector loops by what the processor has. Neither may change a byte: the
-// banded composite must equal compositing the layers one at a time, and each
-// vector width must equal the per-pixel formula, as must the copy that
-// stands in for blending the bottom layer over a clear canvas.
+// row at a time through all of them, skipping the clear ends of each layer
+// row and, over a copied bottom layer, what opaque layers above hide; the
+// normal kernel picks 16-, 8- or 4-pixel vector loops by what the processor
+// has. None of it may change a byte: the banded composite must equal
+// compositing the layers one at a time, and each vector width must equal the
+// per-pixel formula, as must the copy that stands in for blending the bottom
+// layer over a clear canvas.
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -51,6 +54,47 @@ QImage noise(QSize size, uint32_t seed)
         }
     }
     return image;
+}
+
+// A cropped shape: an ellipse inset from the image's edges, opaque within
+// most of its radius and fading out at its rim, clear around it (whole rows
+// and the ends of the others), with noise inside and now and then a colour
+// above its alpha.
+QImage shape(QSize size, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    QImage image(size, workingFormat);
+    const double cx = size.width() / 2.0;
+    const double cy = size.height() / 2.0;
+    const double rx = size.width() * 0.4;
+    const double ry = size.height() * 0.35;
+    for (int y = 0; y < size.height(); ++y) {
+        uint8_t* p = image.scanLine(y);
+        for (int x = 0; x < size.width(); ++x, p += 4) {
+            const double d = std::hypot((x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry);
+            const int a = d >= 1 ? 0 : d <= 0.7 ? 255 : int((1 - d) / 0.3 * 255);
+            for (int c = 0; c < 3; ++c)
+                p[c] = uint8_t(random() % 64 == 0 ? random() % 256 : random() % (a + 1));
+            p[3] = uint8_t(a);
+        }
+    }
+    return image;
+}
+
+ImageEditorLayer layerOf(QImage image, QPoint origin, M mode = M::normal, double opacity = 1)
+{
+    const QSize size = image.size();
+    ImageEditorLayer layer = ImageEditorLayer::make("layer", QSizeF(size));
+    layer.image = PlatformImage(std::move(image));
+    layer.frame = QRectF(origin, QSizeF(size));
+    layer.blendMode = mode;
+    layer.opacity = opacity;
+    return layer;
+}
+
+ImageEditorLayer shapeLayer(QSize size, QPoint origin, uint32_t seed, M mode = M::normal, double opacity = 1)
+{
+    return layerOf(shape(size, seed), origin, mode, opacity);
 }
 
 ImageEditorLayer pixelLayer(QSize size, QPoint origin, uint32_t seed, M mode = M::normal, double opacity = 1)
@@ -123,6 +167,16 @@ std::vector<Case> cases()
         {"only a small layer: the rest of the canvas stays clear", {pixelLayer({10, 10}, {500, 540}, 16)}},
         {"a bottom layer as wide as the canvas over part of its height",
          {pixelLayer({1024, 500}, {0, 300}, 17), pixelLayer({1024, 700}, {0, 0}, 18, M::normal, 0.6)}},
+        // Opaque cores of normal layers hide the copied bottom; those of
+        // other modes and opacities, and the soft rims, do not.
+        {"cropped shapes over an opaque bottom layer, some hiding it",
+         {pixelLayer(whole, {0, 0}, 19), shapeLayer({600, 500}, {-100, 50}, 20),
+          shapeLayer({500, 700}, {300, 200}, 21, M::multiply), shapeLayer({400, 400}, {350, 300}, 22, M::normal, 0.7),
+          shapeLayer({700, 300}, {500, 800}, 23), shapeLayer({300, 900}, {800, 400}, 24, M::dissolve),
+          shapeLayer({520, 520}, {200, 250}, 25)}},
+        {"a cropped bottom layer, and shapes partly off the canvas",
+         {shapeLayer({800, 900}, {100, 100}, 26), shapeLayer({500, 400}, {700, -150}, 27),
+          shapeLayer({400, 600}, {-200, 700}, 28, M::screen), shapeLayer({900, 400}, {300, 900}, 29)}},
     };
 }
 
@@ -148,6 +202,31 @@ TEST(BandedComposite, EqualsCompositingTheLayersOneAtATime)
         }
     }
     QThreadPool::globalInstance()->setMaxThreadCount(savedThreads);
+}
+
+// Where each layer row holds pixels is kept from one composite to the next
+// with the image: a layer painted on in place must be composited anew, not
+// through what was kept of its old pixels.
+TEST(BandedComposite, FollowsPixelsWrittenSinceTheLastComposite)
+{
+    ImageEditorDocument document = documentOf({pixelLayer({canvasWidth, canvasHeight}, {0, 0}, 30),
+                                               shapeLayer({600, 600}, {200, 200}, 31)});
+    (void)renderedImage(document);
+    QImage& painted = document.layers[1].image.bitmap;
+    // Paint opaque where the shape was clear, and clear part of its core.
+    for (int y = 0; y < 600; y += 7) {
+        uint8_t* row = painted.scanLine(y);
+        for (int x = 0; x < 40; ++x)
+            std::memset(row + 4 * x, 255, 4);
+        if (y > 250 && y < 350)
+            std::memset(row + 4 * 250, 0, 4 * 100);
+    }
+    const QImage expected = layerByLayer(document);
+    poisonPool();
+    const QImage actual = toWorkingFormat(renderedImage(document).bitmap);
+    for (int y = 0; y < canvasHeight; ++y)
+        ASSERT_EQ(std::memcmp(actual.constScanLine(y), expected.constScanLine(y), size_t(canvasWidth) * 4), 0)
+            << "row " << y;
 }
 
 // Every source alpha against every backdrop byte (opaque backdrops) and

@@ -1,0 +1,147 @@
+#include "render/ImageRowSpans.h"
+
+#include <list>
+#include <utility>
+#include <mutex>
+#include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace nilt::ImageRowSpans {
+
+namespace {
+
+// About 8 MB of spans: a few hundred tall layers, far more than a document
+// shows at once.
+constexpr std::size_t maximumRows = std::size_t(1) << 20;
+
+#if defined(__SSE2__)
+// Whether the four pixels at `p` are all transparent.
+inline bool clearFour(const uint8_t* p)
+{
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i alpha = _mm_srli_epi32(pixels, 24);
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// Which of the four pixels at `p` are opaque, one bit each.
+inline int opaqueFour(const uint8_t* p)
+{
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i alpha = _mm_srli_epi32(pixels, 24);
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))));
+}
+#endif
+
+// The longest run of opaque pixels in [first, end), as [runFirst, runEnd).
+std::pair<int, int> longestOpaqueRun(const uint8_t* row, int first, int end)
+{
+    std::pair<int, int> best{first, first};
+    int x = first;
+    while (x < end) {
+#if defined(__SSE2__)
+        while (x + 4 <= end && opaqueFour(row + 4 * x) == 0)
+            x += 4;
+#endif
+        while (x < end && row[4 * x + 3] != 255)
+            ++x;
+        const int runFirst = x;
+#if defined(__SSE2__)
+        while (x + 4 <= end && opaqueFour(row + 4 * x) == 15)
+            x += 4;
+#endif
+        while (x < end && row[4 * x + 3] == 255)
+            ++x;
+        if (x - runFirst > best.second - best.first)
+            best = {runFirst, x};
+    }
+    return best;
+}
+
+struct Entry {
+    qint64 key;
+    std::shared_ptr<const Spans> spans;
+    bool withOpaqueRuns;
+};
+
+struct Cache {
+    std::mutex mutex;
+    // Most recently stored or read first.
+    std::list<Entry> order;
+    std::unordered_map<qint64, std::list<Entry>::iterator> byKey;
+    std::size_t rows = 0;
+};
+
+Cache& cache()
+{
+    static Cache instance;
+    return instance;
+}
+
+} // namespace
+
+Span ofRow(const uint8_t* row, int width, bool findsOpaqueRun)
+{
+    int first = 0;
+#if defined(__SSE2__)
+    while (first + 4 <= width && clearFour(row + 4 * first))
+        first += 4;
+#endif
+    while (first < width && row[4 * first + 3] == 0)
+        ++first;
+    if (first == width)
+        return {int32_t(width), int32_t(width), int32_t(width), int32_t(width)};
+    int end = width;
+#if defined(__SSE2__)
+    while (end - 4 >= first && clearFour(row + 4 * (end - 4)))
+        end -= 4;
+#endif
+    while (row[4 * (end - 1) + 3] == 0)
+        --end;
+    if (!findsOpaqueRun)
+        return {int32_t(first), int32_t(end), int32_t(first), int32_t(first)};
+    const auto [opaqueFirst, opaqueEnd] = longestOpaqueRun(row, first, end);
+    return {int32_t(first), int32_t(end), int32_t(opaqueFirst), int32_t(opaqueEnd)};
+}
+
+std::shared_ptr<const Spans> cached(const QImage& image, bool withOpaqueRuns)
+{
+    Cache& c = cache();
+    const std::lock_guard lock(c.mutex);
+    const auto found = c.byKey.find(image.cacheKey());
+    if (found == c.byKey.end() || (withOpaqueRuns && !found->second->withOpaqueRuns))
+        return nullptr;
+    c.order.splice(c.order.begin(), c.order, found->second);
+    return found->second->spans;
+}
+
+void store(const QImage& image, std::shared_ptr<const Spans> spans, bool withOpaqueRuns)
+{
+    if (!spans || spans->size() != std::size_t(image.height()) || spans->size() > maximumRows)
+        return;
+    Cache& c = cache();
+    const std::lock_guard lock(c.mutex);
+    const qint64 key = image.cacheKey();
+    if (const auto found = c.byKey.find(key); found != c.byKey.end()) {
+        // Two layers sharing one image may find its spans in one call; the
+        // opaque runs one of them found are not given up for the other's.
+        if (found->second->withOpaqueRuns && !withOpaqueRuns)
+            return;
+        c.rows -= found->second->spans->size();
+        c.order.erase(found->second);
+        c.byKey.erase(found);
+    }
+    c.rows += spans->size();
+    c.order.push_front({key, std::move(spans), withOpaqueRuns});
+    c.byKey.emplace(key, c.order.begin());
+    while (c.rows > maximumRows) {
+        const Entry& oldest = c.order.back();
+        c.rows -= oldest.spans->size();
+        c.byKey.erase(oldest.key);
+        c.order.pop_back();
+    }
+}
+
+} // namespace nilt::ImageRowSpans

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Where each row of a premultiplied image holds anything: the columns
+// outside a row's span are transparent. Layers are mostly cropped shapes
+// with clear margins, and a transparent source pixel changes nothing in any
+// blend mode, so a composite that knows the spans never reads the margins.
+namespace nilt::ImageRowSpans {
+
+// Columns [first, end) of one row, first == end for a clear row, and the
+// row's longest run of opaque pixels [opaqueFirst, opaqueEnd) within them
+// (empty when it has none, or when it was not looked for): a normal layer at
+// full opacity hides whatever lies under that run.
+struct Span {
+    int32_t first = 0;
+    int32_t end = 0;
+    int32_t opaqueFirst = 0;
+    int32_t opaqueEnd = 0;
+};
+using Spans = std::vector<Span>;
+
+// The span of one row of `width` premultiplied pixels, its opaque run
+// looked for only when asked (that reads the whole span).
+Span ofRow(const uint8_t* row, int width, bool findsOpaqueRun);
+
+// The spans of the image's rows as last stored for it, or null; null too
+// when opaque runs are asked for and were not looked for. Images are told
+// apart by their cache key, which every write access changes, so spans
+// stored for an image never describe pixels written since.
+std::shared_ptr<const Spans> cached(const QImage& image, bool withOpaqueRuns);
+
+// Keeps the spans of every row of `image` for later composites, replacing
+// what was kept for it; the oldest are let go past a fixed number of rows in
+// all.
+void store(const QImage& image, std::shared_ptr<const Spans> spans, bool withOpaqueRuns);
+
+} // namespace nilt::ImageRowSpans

@@ -1,0 +1,87 @@
+// Where each row of an image holds pixels, and the longest opaque run in it:
+// the compositor reads only within the one and does not read under the
+// other, so both must be exact at every edge.
+
+#include "platform/PlatformImage.h"
+#include "render/ImageRowSpans.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+// A row written as one character a pixel: '.' clear, 's' semi-transparent,
+// 'o' opaque.
+std::vector<uint8_t> rowOf(const std::string& pixels)
+{
+    std::vector<uint8_t> row;
+    for (const char c : pixels) {
+        const uint8_t alpha = c == '.' ? 0 : c == 's' ? 128 : 255;
+        row.insert(row.end(), {uint8_t(alpha / 2), uint8_t(alpha / 3), 0, alpha});
+    }
+    return row;
+}
+
+TEST(ImageRowSpans, FindsTheVisibleColumnsAndTheLongestOpaqueRun)
+{
+    struct Case {
+        std::string pixels;
+        int first, end, opaqueFirst, opaqueEnd;
+    };
+    const std::vector<Case> cases{
+        {"..........", 10, 10, 10, 10},
+        {"s", 0, 1, 0, 0},
+        {"o", 0, 1, 0, 1},
+        {".........s", 9, 10, 9, 9},
+        {"s.........", 0, 1, 0, 0},
+        {"...ss.o.ss.......", 3, 10, 6, 7},
+        {"..sooosoooooos..s", 2, 17, 7, 13},
+        {"oooosssooooo.", 0, 12, 7, 12},
+        {"oooooooooooooooooooooo", 0, 22, 0, 22},
+        {"sssssssssssssssssssss.", 0, 21, 0, 0},
+        {".......oooooooooooooo.......", 7, 21, 7, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pixels);
+        const std::vector<uint8_t> row = rowOf(c.pixels);
+        const ImageRowSpans::Span span = ImageRowSpans::ofRow(row.data(), int(c.pixels.size()), true);
+        EXPECT_EQ(span.first, c.first);
+        EXPECT_EQ(span.end, c.end);
+        EXPECT_EQ(span.opaqueEnd - span.opaqueFirst, c.opaqueEnd - c.opaqueFirst);
+        if (c.opaqueEnd > c.opaqueFirst) {
+            EXPECT_EQ(span.opaqueFirst, c.opaqueFirst);
+            EXPECT_EQ(span.opaqueEnd, c.opaqueEnd);
+        }
+    }
+}
+
+TEST(ImageRowSpans, KeptSpansAreLetGoWhenTheImageIsWritten)
+{
+    QImage image(8, 3, workingFormat);
+    image.fill(Qt::transparent);
+    auto spans = std::make_shared<ImageRowSpans::Spans>(3);
+    ImageRowSpans::store(image, spans, false);
+    EXPECT_EQ(ImageRowSpans::cached(image, false), spans);
+    // Spans found without opaque runs do not answer for them.
+    EXPECT_EQ(ImageRowSpans::cached(image, true), nullptr);
+    ImageRowSpans::store(image, spans, true);
+    EXPECT_EQ(ImageRowSpans::cached(image, true), spans);
+    ImageRowSpans::store(image, std::make_shared<ImageRowSpans::Spans>(3), false);
+    EXPECT_EQ(ImageRowSpans::cached(image, true), spans);
+    const QImage shared = image;
+    EXPECT_EQ(ImageRowSpans::cached(shared, false), spans);
+
+    std::memset(image.scanLine(1), 255, 4);
+    EXPECT_EQ(ImageRowSpans::cached(image, false), nullptr);
+    EXPECT_EQ(ImageRowSpans::cached(shared, false), spans);
+    // Spans that do not cover every row are not kept.
+    ImageRowSpans::store(image, std::make_shared<ImageRowSpans::Spans>(2), false);
+    EXPECT_EQ(ImageRowSpans::cached(image, false), nullptr);
+}
+
+} // namespace
+} // namespace nilt
