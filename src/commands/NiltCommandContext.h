@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class QUuid;
+
 namespace nilt {
 
 class ImageEditorViewModel;
@@ -75,6 +77,9 @@ public:
     // Brings a tab of the layers panel forward; whether the panel shows is
     // the view model's.
     virtual void showLayersPanelTab(ImageEditorLayerPanelTab) {}
+    // Starts the paths panel's name field of a saved path the menu just
+    // made with the name it was given.
+    virtual void enterSavedPathNameDraft(const QUuid&, const QString&) {}
     // Opens the rename prompt of the selected custom brush preset.
     virtual void renameSelectedBrushPreset() {}
 

@@ -589,19 +589,25 @@ std::vector<NiltMenuItem> pathsItems(NiltCommandContext* context, ImageEditorVie
     std::vector<NiltMenuItem> items{
         action("imageEditor.action.savedPathSave",
                [context, model] {
-                   if (createSavedPath(*model))
+                   if (const auto created = createSavedPath(*model)) {
                        context->showLayersPanelTab(Tab::paths);
+                       context->enterSavedPathNameDraft(created->id, created->name);
+                   }
                },
                [model] { return canCreateSavedPath(*model); }),
         action("imageEditor.action.savedPathCopy",
                withSelected([](ImageEditorViewModel& m, const QUuid& id) { copySavedPath(m, id); }), selected),
         action("imageEditor.action.savedPathDuplicate",
-               withSelected([](ImageEditorViewModel& m, const QUuid& id) { (void)duplicateSavedPath(m, id); }),
+               withSelected([context](ImageEditorViewModel& m, const QUuid& id) {
+                   if (const auto copy = duplicateSavedPath(m, id))
+                       context->enterSavedPathNameDraft(copy->id, copy->name);
+               }),
                [model] { return canDuplicateSelectedSavedPath(*model); }),
         action("imageEditor.action.savedPathPaste",
                [context, model] {
                    context->showLayersPanelTab(Tab::paths);
-                   pasteSavedPath(*model);
+                   if (const auto pasted = pasteSavedPath(*model))
+                       context->enterSavedPathNameDraft(pasted->id, pasted->name);
                }),
         divider(),
         action("imageEditor.action.savedPathMoveToTop",

@@ -4,6 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/PlatformImage.h"
 #include "platform/UserDefaults.h"
+#include "support/ViewModelTestSupport.h"
 
 #include <QColor>
 #include <QImage>
@@ -14,20 +15,6 @@
 #include <set>
 
 namespace nilt::test {
-
-// A preferences store in a folder of its own, never the user's.
-class ScratchDefaults {
-public:
-    ScratchDefaults()
-        : defaults_(std::make_unique<QSettings>(dir_.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat))
-    {
-    }
-    UserDefaults& get() { return defaults_; }
-
-private:
-    QTemporaryDir dir_;
-    UserDefaults defaults_;
-};
 
 inline PlatformImage solidImage(int width, int height, QColor color = Qt::white)
 {

@@ -14,7 +14,13 @@ using Kind = ImageEditorCanvasCursorChoice::Kind;
 
 class CanvasCursorInputs : public ::testing::Test {
 protected:
-    CanvasCursorInputs() : viewModel(test::makeViewModel(QSizeF(400, 300))) {}
+    // The cases set brush and retouch sizes, which the store keeps.
+    CanvasCursorInputs()
+        : viewModel(ImageEditorViewModel::makeShared(QStringLiteral("Sketch"),
+                                                     ImageEditorViewModel::makeClearImage(QSizeF(400, 300)),
+                                                     defaults.get()))
+    {
+    }
 
     QRectF canvasRect() const
     {
@@ -24,6 +30,7 @@ protected:
     double displayScale() const { return canvasRect().width() / 400; }
     QPointF center() const { return canvasRect().center(); }
 
+    test::ScratchDefaults defaults;
     std::shared_ptr<ImageEditorViewModel> viewModel;
     ImageEditorViewState state;
     QSizeF viewSize{1000, 700};

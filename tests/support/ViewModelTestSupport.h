@@ -23,6 +23,22 @@ inline UserDefaults& testDefaults()
     return defaults;
 }
 
+// A preferences store in a folder of its own, for a test that changes the
+// settings the store keeps (tool sizes, options): over the shared store
+// those would carry into every later test of the run.
+class ScratchDefaults {
+public:
+    ScratchDefaults()
+        : defaults_(std::make_unique<QSettings>(dir_.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat))
+    {
+    }
+    UserDefaults& get() { return defaults_; }
+
+private:
+    QTemporaryDir dir_;
+    UserDefaults defaults_;
+};
+
 // A view model on a clear image of `size`, over the shared test preferences.
 inline std::shared_ptr<ImageEditorViewModel> makeViewModel(QSizeF size, const QString& name = QStringLiteral("Sketch"))
 {

@@ -11,10 +11,12 @@
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "vector/ImageEditorSavedPathClipboard.h"
+#include "workspace/panels/ImageEditorPanelListDrop.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -22,7 +24,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace nilt {
 namespace {
@@ -188,6 +192,55 @@ TEST(PenWindow, PathsPanelMakesASelectionAndCopiesAndPastesASavedPath)
     EXPECT_NE(paths[1].id, path.id);
     EXPECT_EQ(paths[1].subpaths, path.subpaths);
     EXPECT_EQ(f.model().document.get().selectedSavedPathID, paths[1].id);
+}
+
+TEST(PenWindow, WindowMenuPathItemsStartThePanelsNameFieldWithTheNewPathsName)
+{
+    WindowFixture f;
+    ImageEditorView* view = f.window->workspace().editorView();
+    ASSERT_TRUE(waitUntil([&] { return view->state().isRightDockMounted; }));
+    const auto choose = [&](const char* name) {
+        QMenu* windowMenu = f.openMenu("imageEditor.menu.window");
+        QMenu* paths = f.openSubmenu(windowMenu, "imageEditor.menu.window.paths");
+        ASSERT_NE(paths, nullptr);
+        f.click(paths, (std::string("imageEditor.menu.window.paths.") + name).c_str());
+        f.closeMenus();
+    };
+    const auto drafts = [&] { return view->state().savedPathNameDrafts; };
+    // The newest saved path's name is its draft and shows in its row's field.
+    const auto expectDraftOfNewest = [&](std::size_t count) {
+        const auto& paths = f.model().document.get().savedPaths;
+        ASSERT_EQ(paths.size(), count);
+        const auto found = std::ranges::find(paths, f.model().document.get().selectedSavedPathID, &ImageEditorSavedPath::id);
+        ASSERT_NE(found, paths.end());
+        const ImageEditorSavedPath& made = *found;
+        EXPECT_EQ(drafts().size(), count);
+        EXPECT_EQ(drafts()[made.id], made.name);
+        EXPECT_EQ(view->state().selectedLayerPanelTab, ImageEditorLayerPanelTab::paths);
+        const auto* field = view->findChild<QLineEdit*>(QStringLiteral("image-editor-paths-name-")
+                                                        + ImageEditorPanelListDrop::payload(made.id));
+        ASSERT_TRUE(waitUntil([&] { return field && field->isVisible(); }));
+        EXPECT_EQ(field->text(), made.name);
+    };
+
+    // A paste of nothing switches the tab but leaves the drafts alone.
+    QApplication::clipboard()->clear();
+    choose("savedPathPaste");
+    EXPECT_EQ(view->state().selectedLayerPanelTab, ImageEditorLayerPanelTab::paths);
+    EXPECT_TRUE(f.model().document.get().savedPaths.empty());
+    EXPECT_TRUE(drafts().empty());
+    view->updateState([](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::layers; });
+
+    f.addPathLayer(QRectF(20, 30, 40, 40));
+    choose("savedPathSave");
+    expectDraftOfNewest(1);
+    choose("savedPathDuplicate");
+    expectDraftOfNewest(2);
+    EXPECT_NE(f.model().document.get().savedPaths[1].name, f.model().document.get().savedPaths[0].name);
+    choose("savedPathCopy");
+    ASSERT_TRUE(waitUntil([] { return hasSavedPathOnClipboard(); }));
+    choose("savedPathPaste");
+    expectDraftOfNewest(3);
 }
 
 } // namespace

@@ -56,6 +56,7 @@ public:
     [[nodiscard]] NiltClipboardSnapshot clipboard() const override;
     // The Window menu's panel items (NiltWindowCommandContextPanels.cpp).
     void showLayersPanelTab(ImageEditorLayerPanelTab tab) override;
+    void enterSavedPathNameDraft(const QUuid& id, const QString& name) override;
     void renameSelectedBrushPreset() override;
 
 private:

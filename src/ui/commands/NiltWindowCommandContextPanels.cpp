@@ -11,6 +11,12 @@ void NiltWindowCommandContext::showLayersPanelTab(ImageEditorLayerPanelTab tab)
         view->updateState([tab](ImageEditorViewState& state) { state.selectedLayerPanelTab = tab; });
 }
 
+void NiltWindowCommandContext::enterSavedPathNameDraft(const QUuid& id, const QString& name)
+{
+    if (ImageEditorView* view = editorView_ ? editorView_() : nullptr)
+        view->updateState([&](ImageEditorViewState& state) { state.savedPathNameDrafts[id] = name; });
+}
+
 void NiltWindowCommandContext::renameSelectedBrushPreset()
 {
     if (ImageEditorView* view = editorView_ ? editorView_() : nullptr)

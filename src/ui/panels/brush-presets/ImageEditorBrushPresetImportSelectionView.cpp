@@ -3,6 +3,7 @@
 #include "editor/paint/ImageEditorBrushPresetLibrary.h"
 #include "paint/ImageEditorBrushPresetManager.h"
 #include "platform/L10n.h"
+#include "ui/controls/ImageEditorDecorativeImage.h"
 #include "ui/workspace/EditorFonts.h"
 #include "workspace/ImageEditorTheme.h"
 
@@ -128,14 +129,12 @@ void ImageEditorBrushPresetImportSelectionView::buildRows()
         const QString tip =
             QStringList{titles_[std::size_t(i)], brushPresetPrimarySummary(preview), brushPresetTipSummary(preview)}.join(u'\n');
 
-        auto* thumbnail = new QLabel(row);
+        auto* thumbnail = new ImageEditorDecorativeImage(row);
         thumbnail->setObjectName(u"image-editor-brush-preset-import-thumbnail-"_s + QString::number(i));
         thumbnail->setFixedSize(36, 36);
         thumbnail->setPixmap(QPixmap::fromImage(
             ImageEditorBrushPresetLibraryThumbnailRenderer::image(preview, devicePixelRatioF())));
         thumbnail->setToolTip(tip);
-        // The checkbox names the preset; the picture adds nothing to read.
-        thumbnail->setAccessibleName(QString());
         rowLayout->addWidget(thumbnail, 0, Qt::AlignVCenter);
 
         auto* texts = new QVBoxLayout;

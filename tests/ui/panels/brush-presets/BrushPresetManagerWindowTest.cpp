@@ -15,6 +15,7 @@
 #include "paint/ImageEditorBrushPresetManager.h"
 #include "ui/app/NiltProjectFilePanels.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -748,6 +749,32 @@ TEST(BrushPresetImportQuestion, NoRoomDisablesEverythingAndSortingNeitherSelects
     QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(6, first->height() / 2));
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(view.selectedIndexes(), (ImageEditorBrushPresetImportSelectionView::IndexSet{1, 2}));
+}
+
+TEST(BrushPresetImportQuestion, ThumbnailsAreLeftOutOfWhatScreenReadersRead)
+{
+    ImageEditorBrushPresetLibraryConfirmation confirmation;
+    ImageEditorBrushPreset preset;
+    preset.id = u"Ink"_s;
+    preset.name = u"Ink"_s;
+    confirmation.inspection.presetPreviews = {preset};
+    confirmation.inspection.presetCount = 1;
+    confirmation.inspection.installableCount = 1;
+    ImageEditorBrushPresetLibraryConfirmationDialog dialog(confirmation);
+    dialog.show();
+    QAccessibleInterface* thumbnail = QAccessible::queryAccessibleInterface(
+        dialog.findChild<QWidget*>(u"image-editor-brush-preset-import-thumbnail-0"_s));
+    ASSERT_TRUE(thumbnail);
+    EXPECT_TRUE(thumbnail->state().invisible);
+    EXPECT_TRUE(thumbnail->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(thumbnail->text(QAccessible::Description).isEmpty()) << "the row's tool tip is the checkbox's to read";
+    // The checkbox still names the preset.
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(
+        dialog.findChild<QWidget*>(u"image-editor-brush-preset-import-item-0"_s));
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->state().invisible);
+    EXPECT_EQ(item->text(QAccessible::Name),
+              L10n::format(u"imageEditor.brushPreset.importSelection.item"_s, qint64(1), u"Ink"_s));
 }
 
 } // namespace
