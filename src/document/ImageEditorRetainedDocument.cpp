@@ -1,5 +1,6 @@
 #include "document/ImageEditorRetainedDocument.h"
 
+#include "document/ImageEditorRetainedBitmapWriting.h"
 #include "platform/PixelTiles.h"
 
 #include <QColorSpace>
@@ -204,13 +205,50 @@ public:
         return pixels;
     }
 
-    void note(const QImage& changed, const QImage& basis, const QRect& rect)
+    void note(qint64 changedKey, qint64 basisKey, const QRect& rect)
     {
         const std::lock_guard lock(mutex_);
         // Notes are for the next retain; a few stale ones cost nothing.
         if (hints_.size() > 64)
             hints_.clear();
-        hints_.insert_or_assign(changed.cacheKey(), Hint{basis.cacheKey(), rect});
+        hints_.insert_or_assign(changedKey, Hint{basisKey, rect});
+    }
+
+    // When the history alone holds `bitmap` besides the caller, the
+    // retained pixels that are the bitmap itself get tiles of their own: the
+    // tiles that differ from the version before them are copied, the others
+    // shared with it (all are copied when there is none). Otherwise nothing
+    // is copied: the caller's write detaches the bitmap anyway.
+    void release(QImage& bitmap)
+    {
+        const std::lock_guard lock(mutex_);
+        settle();
+        const std::shared_ptr<const Pixels> pixels = find(byImage_, bitmap.cacheKey());
+        if (!pixels || !pixels->isImage)
+            return;
+        const std::shared_ptr<const void> whole = pixels->tiles->wholeSource();
+        const auto* held = static_cast<const QImage*>(whole.get());
+        if (!held || held->constBits() != bitmap.constBits())
+            return;
+        // The caller's handle goes for the question and comes back as a
+        // handle to the same bitmap.
+        bitmap = QImage();
+        const bool alone = held->isDetached();
+        bitmap = *held;
+        if (!alone)
+            return;
+        const std::shared_ptr<const Pixels> previous = pixels->previous.lock();
+        // No owner: the tiles must not point into a bitmap about to be written.
+        if (std::shared_ptr<const PixelTiles> tiles = PixelTiles::make(
+                {bitmap.constBits(), bitmap.bytesPerLine(), pixels->tiles->rowBytes(), pixels->tiles->rows(), nullptr},
+                previous ? previous->tiles.get() : nullptr, previous && pixels->changed ? &*pixels->changed : nullptr))
+            pixels->tiles = std::move(tiles);
+        pixels->previous.reset();
+        pixels->changed.reset();
+        std::erase_if(pending_, [&](const std::weak_ptr<const Pixels>& entry) {
+            const std::shared_ptr<const Pixels> waiting = entry.lock();
+            return !waiting || waiting == pixels;
+        });
     }
 
     // The tiles as they are now.
@@ -368,7 +406,20 @@ void noteBitmapChangedOnlyIn(const QImage& changed, const QImage& basis, const Q
 {
     if (changed.isNull() || basis.isNull() || changed.size() != basis.size() || changed.format() != basis.format())
         return;
-    Registry::shared().note(changed, basis, rect.intersected(changed.rect()));
+    Registry::shared().note(changed.cacheKey(), basis.cacheKey(), rect.intersected(changed.rect()));
+}
+
+void noteBitmapChangedOnlyIn(const QImage& changed, qint64 basisKey, const QRect& rect)
+{
+    if (changed.isNull())
+        return;
+    Registry::shared().note(changed.cacheKey(), basisKey, rect.intersected(changed.rect()));
+}
+
+void releaseBitmapForWriting(QImage& bitmap)
+{
+    if (!bitmap.isNull())
+        Registry::shared().release(bitmap);
 }
 
 std::int64_t retainedTileBytes()
