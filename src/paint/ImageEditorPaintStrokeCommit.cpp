@@ -374,10 +374,13 @@ void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPo
         return;
     }
     const PlatformImage result = clipEditToSelection(viewModel, mask, *painted, frame);
-    if (haveSamePixels(result, mask)) {
+    const std::optional<QRect> changed = differingPixelBounds(result.bitmap, mask.bitmap);
+    if (changed ? changed->isEmpty() : haveSamePixels(result, mask)) {
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.gradientUnchanged"));
         return;
     }
+    if (changed)
+        noteBitmapChangedOnlyIn(result.bitmap, mask.bitmap, *changed);
     viewModel.recordUndoStep();
     viewModel.document.modify([&](ImageEditorDocument& current) { current.layers[std::size_t(*index)].mask = result; });
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")));
