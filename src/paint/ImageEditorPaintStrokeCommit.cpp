@@ -11,6 +11,7 @@
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "pixels/ImageEditorPixelEquality.h"
+#include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 
@@ -172,7 +173,8 @@ bool commitStrokeInPlace(ImageEditorViewModel& viewModel, const std::vector<Imag
     const ImageEditorLayer& layer = document.layers[at];
     const QImage& current = layer.image.bitmap;
     if (current.format() != QImage::Format_RGBA8888_Premultiplied
-        || pixelSizeForPoints(layer.image.size) != std::optional<QSize>(current.size()))
+        || pixelSizeForPoints(layer.image.size) != std::optional<QSize>(current.size())
+        || !ImageLimits::allows(current.width(), current.height()))
         return false;
     const std::vector<ImageEditorBrushStrokeSample> layerSamples = layerSpaceStrokeSamples(layer, samples);
     const std::vector<ImageEditorBrushStrokeSample> layerDabs = layerSpaceStrokeSamples(layer, extraDabs);
