@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <span>
+
 namespace nilt {
 
 // What a writer that changes a layer's bitmap in place tells the history,
@@ -10,9 +12,9 @@ namespace nilt {
 // bitmaps it retained whole until they are written.
 
 // Tells the history that `changed` is the bitmap that had the cache key
-// `basisKey` with only `rect` (pixels) written in place since, so retaining
-// it compares that part alone.
-void noteBitmapChangedOnlyIn(const QImage& changed, qint64 basisKey, const QRect& rect);
+// `basisKey` with only `rects` (pixels) written in place since, so retaining
+// it compares those parts alone.
+void noteBitmapChangedOnlyIn(const QImage& changed, qint64 basisKey, std::span<const QRect> rects);
 
 // Lets the history stop sharing `bitmap`, so that its holder may write it in
 // place. `bitmap` must be the holder's only handle (the document's moved

@@ -27,7 +27,8 @@ namespace nilt {
 struct ImageEditorRetainedPixels {
     mutable std::shared_ptr<const PixelTiles> tiles;
     mutable std::weak_ptr<const ImageEditorRetainedPixels> previous;
-    mutable std::optional<PixelTiles::Span> changed; // where it may differ from `previous`
+    // Where it may differ from `previous` (never an empty list).
+    mutable std::optional<std::vector<PixelTiles::Span>> changed;
     bool isImage = true;
     // Bitmaps.
     QImage::Format format = QImage::Format_Invalid;
@@ -135,14 +136,21 @@ public:
             // A bitmap made from a retained one by writing a known rectangle
             // is compared there only.
             std::shared_ptr<const Pixels> previous;
-            std::optional<PixelTiles::Span> changed;
+            std::optional<std::vector<PixelTiles::Span>> changed;
             if (const auto hint = hints_.find(key); hint != hints_.end()) {
                 previous = find(byImage_, hint->second.basisKey);
-                const QRect rect = hint->second.rect;
-                if (fits(previous))
-                    changed = PixelTiles::Span{qsizetype(rect.left()) * bitmap.depth() / 8, rect.top(),
-                                               ((qsizetype(rect.right()) + 1) * bitmap.depth() + 7) / 8,
-                                               rect.bottom() + 1};
+                if (fits(previous)) {
+                    // An empty span for nothing written: every tile is shared.
+                    changed.emplace();
+                    for (const QRect& rect : hint->second.rects) {
+                        if (!rect.isEmpty())
+                            changed->push_back({qsizetype(rect.left()) * bitmap.depth() / 8, rect.top(),
+                                                ((qsizetype(rect.right()) + 1) * bitmap.depth() + 7) / 8,
+                                                rect.bottom() + 1});
+                    }
+                    if (changed->empty())
+                        changed->push_back({});
+                }
                 hints_.erase(hint);
             }
             if (!changed)
@@ -205,13 +213,13 @@ public:
         return pixels;
     }
 
-    void note(qint64 changedKey, qint64 basisKey, const QRect& rect)
+    void note(qint64 changedKey, qint64 basisKey, std::vector<QRect> rects)
     {
         const std::lock_guard lock(mutex_);
         // Notes are for the next retain; a few stale ones cost nothing.
         if (hints_.size() > 64)
             hints_.clear();
-        hints_.insert_or_assign(changedKey, Hint{basisKey, rect});
+        hints_.insert_or_assign(changedKey, Hint{basisKey, std::move(rects)});
     }
 
     // When the history alone holds `bitmap` besides the caller, the
@@ -241,7 +249,9 @@ public:
         // No owner: the tiles must not point into a bitmap about to be written.
         if (std::shared_ptr<const PixelTiles> tiles = PixelTiles::make(
                 {bitmap.constBits(), bitmap.bytesPerLine(), pixels->tiles->rowBytes(), pixels->tiles->rows(), nullptr},
-                previous ? previous->tiles.get() : nullptr, previous && pixels->changed ? &*pixels->changed : nullptr))
+                previous ? previous->tiles.get() : nullptr,
+                previous && pixels->changed ? std::span<const PixelTiles::Span>(*pixels->changed)
+                                            : std::span<const PixelTiles::Span>()))
             pixels->tiles = std::move(tiles);
         pixels->previous.reset();
         pixels->changed.reset();
@@ -309,7 +319,9 @@ private:
                     : pixels->tiles->rowBytes();
                 if (std::shared_ptr<const PixelTiles> tiles = PixelTiles::make(
                         {data, stride, pixels->tiles->rowBytes(), pixels->tiles->rows(), source},
-                        previous->tiles.get(), pixels->changed ? &*pixels->changed : nullptr)) {
+                        previous->tiles.get(),
+                        pixels->changed ? std::span<const PixelTiles::Span>(*pixels->changed)
+                                        : std::span<const PixelTiles::Span>())) {
                     // The buffer may go now, and its address with it.
                     if (!pixels->isImage && !tiles->wholeSource())
                         byBuffer_.erase(static_cast<const void*>(data));
@@ -354,7 +366,7 @@ private:
     std::map<Slot, std::weak_ptr<const Pixels>> bySlot_;
     struct Hint {
         qint64 basisKey = 0;
-        QRect rect;
+        std::vector<QRect> rects;
     };
     std::unordered_map<qint64, Hint> hints_;
     std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
@@ -406,14 +418,18 @@ void noteBitmapChangedOnlyIn(const QImage& changed, const QImage& basis, const Q
 {
     if (changed.isNull() || basis.isNull() || changed.size() != basis.size() || changed.format() != basis.format())
         return;
-    Registry::shared().note(changed.cacheKey(), basis.cacheKey(), rect.intersected(changed.rect()));
+    Registry::shared().note(changed.cacheKey(), basis.cacheKey(), {rect.intersected(changed.rect())});
 }
 
-void noteBitmapChangedOnlyIn(const QImage& changed, qint64 basisKey, const QRect& rect)
+void noteBitmapChangedOnlyIn(const QImage& changed, qint64 basisKey, std::span<const QRect> rects)
 {
     if (changed.isNull())
         return;
-    Registry::shared().note(changed.cacheKey(), basisKey, rect.intersected(changed.rect()));
+    std::vector<QRect> within;
+    within.reserve(rects.size());
+    for (const QRect& rect : rects)
+        within.push_back(rect.intersected(changed.rect()));
+    Registry::shared().note(changed.cacheKey(), basisKey, std::move(within));
 }
 
 void releaseBitmapForWriting(QImage& bitmap)

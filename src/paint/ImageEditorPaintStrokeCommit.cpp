@@ -203,7 +203,11 @@ bool commitStrokeInPlace(ImageEditorViewModel& viewModel, const std::vector<Imag
         return true;
     }
     // The history then compares only the stroke's own tiles.
-    noteBitmapChangedOnlyIn(bitmap, basisKey, replaced->bounds);
+    std::vector<QRect> written;
+    written.reserve(replaced->blocks.size());
+    for (const auto& block : replaced->blocks)
+        written.push_back(block.rect);
+    noteBitmapChangedOnlyIn(bitmap, basisKey, written);
     viewModel.document.modify(
         [&](ImageEditorDocument& edited) { edited.layers[at].image.bitmap = std::move(bitmap); });
     viewModel.appendHistoryEntry(L10n::string(style.historyKey));
