@@ -55,6 +55,10 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
     document.selectedLayerID = layer.id;
     document.selectedLayerIDs = {layer.id};
     model.document = std::move(document);
+    // The pixels are the document's alone, as those of a layer made in the
+    // window are: a second holder would make every stroke copy the layer.
+    bitmap = QImage();
+    layer.image = PlatformImage();
     model.tool.selectedTool = ImageEditorTool::brush;
     model.brush.brushSize = 40;
     QApplication::processEvents();

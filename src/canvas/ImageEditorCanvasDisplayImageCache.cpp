@@ -23,10 +23,13 @@ const QImage& ImageEditorCanvasDisplayImageCache::image(const QImage& source, in
     if (reduced_.empty() || key_ != source.cacheKey()) {
         clear();
         key_ = source.cacheKey();
-        reduced_.push_back(source);
+        // Level 0 is the source itself, never held here: a bitmap the cache
+        // shared could not be written in place by its owner.
+        reduced_.emplace_back();
     }
+    const auto levelImage = [&](std::size_t index) -> const QImage& { return index == 0 ? source : reduced_[index]; };
     while (int(reduced_.size()) <= level) {
-        const QImage& last = reduced_.back();
+        const QImage& last = levelImage(reduced_.size() - 1);
         if (last.width() <= 1 && last.height() <= 1)
             break;
         reduced_.push_back(halved(last));
@@ -36,7 +39,7 @@ const QImage& ImageEditorCanvasDisplayImageCache::image(const QImage& source, in
         display_.resize(reduced_.size());
     QImage& shown = display_[index];
     if (shown.isNull()) {
-        const QImage& reduced = reduced_[index];
+        const QImage& reduced = levelImage(index);
         shown = reduced.format() == QImage::Format_ARGB32_Premultiplied
                     ? reduced
                     : reduced.convertToFormat(QImage::Format_ARGB32_Premultiplied);

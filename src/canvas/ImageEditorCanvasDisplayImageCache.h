@@ -27,7 +27,7 @@ public:
 
 private:
     qint64 key_ = 0;
-    std::vector<QImage> reduced_; // in the source's format; [0] shares the source
+    std::vector<QImage> reduced_; // in the source's format; [0] is the source, not kept
     std::vector<QImage> display_; // screen copies of the levels drawn so far
 };
 

@@ -1,5 +1,6 @@
 #include "document/ImageEditorRetainedDocument.h"
 
+#include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "platform/PixelTiles.h"
 
@@ -32,7 +33,8 @@ namespace nilt {
 struct ImageEditorRetainedPixels {
     mutable std::shared_ptr<const PixelTiles> tiles;
     mutable std::weak_ptr<const ImageEditorRetainedPixels> previous;
-    mutable std::optional<PixelTiles::Span> changed; // where it may differ from `previous`
+    // Where it may differ from `previous` (never an empty list).
+    mutable std::optional<std::vector<PixelTiles::Span>> changed;
     bool isImage = true;
     // Bitmaps.
     QImage::Format format = QImage::Format_Invalid;
@@ -140,14 +142,21 @@ public:
             // A bitmap made from a retained one by writing a known rectangle
             // is compared there only.
             std::shared_ptr<const Pixels> previous;
-            std::optional<PixelTiles::Span> changed;
+            std::optional<std::vector<PixelTiles::Span>> changed;
             if (const auto hint = hints_.find(key); hint != hints_.end()) {
                 previous = find(byImage_, hint->second.basisKey);
-                const QRect rect = hint->second.rect;
-                if (fits(previous))
-                    changed = PixelTiles::Span{qsizetype(rect.left()) * bitmap.depth() / 8, rect.top(),
-                                               ((qsizetype(rect.right()) + 1) * bitmap.depth() + 7) / 8,
-                                               rect.bottom() + 1};
+                if (fits(previous)) {
+                    // An empty span for nothing written: every tile is shared.
+                    changed.emplace();
+                    for (const QRect& rect : hint->second.rects) {
+                        if (!rect.isEmpty())
+                            changed->push_back({qsizetype(rect.left()) * bitmap.depth() / 8, rect.top(),
+                                                ((qsizetype(rect.right()) + 1) * bitmap.depth() + 7) / 8,
+                                                rect.bottom() + 1});
+                    }
+                    if (changed->empty())
+                        changed->push_back({});
+                }
                 hints_.erase(hint);
             }
             if (!changed)
@@ -216,13 +225,52 @@ public:
         return pixels;
     }
 
-    void note(const QImage& changed, const QImage& basis, const QRect& rect)
+    void note(qint64 changedKey, qint64 basisKey, std::vector<QRect> rects)
     {
         const std::lock_guard lock(mutex_);
         // Notes are for the next retain; a few stale ones cost nothing.
         if (hints_.size() > 64)
             hints_.clear();
-        hints_.insert_or_assign(changed.cacheKey(), Hint{basis.cacheKey(), rect});
+        hints_.insert_or_assign(changedKey, Hint{basisKey, std::move(rects)});
+    }
+
+    // When the history alone holds `bitmap` besides the caller, the
+    // retained pixels that are the bitmap itself get tiles of their own: the
+    // tiles that differ from the version before them are copied, the others
+    // shared with it (all are copied when there is none). Otherwise nothing
+    // is copied: the caller's write detaches the bitmap anyway.
+    void release(QImage& bitmap)
+    {
+        const std::lock_guard lock(mutex_);
+        settle();
+        const std::shared_ptr<const Pixels> pixels = find(byImage_, bitmap.cacheKey());
+        if (!pixels || !pixels->isImage)
+            return;
+        const std::shared_ptr<const void> whole = pixels->tiles->wholeSource();
+        const auto* held = static_cast<const QImage*>(whole.get());
+        if (!held || held->constBits() != bitmap.constBits())
+            return;
+        // The caller's handle goes for the question and comes back as a
+        // handle to the same bitmap.
+        bitmap = QImage();
+        const bool alone = held->isDetached();
+        bitmap = *held;
+        if (!alone)
+            return;
+        const std::shared_ptr<const Pixels> previous = pixels->previous.lock();
+        // No owner: the tiles must not point into a bitmap about to be written.
+        if (std::shared_ptr<const PixelTiles> tiles = PixelTiles::make(
+                {bitmap.constBits(), bitmap.bytesPerLine(), pixels->tiles->rowBytes(), pixels->tiles->rows(), nullptr},
+                previous ? previous->tiles.get() : nullptr,
+                previous && pixels->changed ? std::span<const PixelTiles::Span>(*pixels->changed)
+                                            : std::span<const PixelTiles::Span>()))
+            pixels->tiles = std::move(tiles);
+        pixels->previous.reset();
+        pixels->changed.reset();
+        std::erase_if(pending_, [&](const std::weak_ptr<const Pixels>& entry) {
+            const std::shared_ptr<const Pixels> waiting = entry.lock();
+            return !waiting || waiting == pixels;
+        });
     }
 
     // The tiles as they are now.
@@ -273,35 +321,6 @@ public:
         const std::lock_guard lock(mutex_);
         if (!pending_.empty())
             settleAfterThisTurn();
-    }
-
-    void release(const QImage& bitmap)
-    {
-        const std::lock_guard lock(mutex_);
-        const std::shared_ptr<const Pixels> pixels = find(byImage_, bitmap.cacheKey());
-        if (!pixels || !pixels->changed || !pixels->tiles->wholeSource())
-            return;
-        const std::shared_ptr<const Pixels> previous = pixels->previous.lock();
-        if (!previous || std::ranges::any_of(pending_, [&](const std::weak_ptr<const Pixels>& entry) {
-                return entry.lock() == previous;
-            }))
-            return; // the version before is whole too: this one would point into it
-        std::shared_ptr<const PixelTiles> tiles =
-            PixelTiles::make({bitmap.constBits(), bitmap.bytesPerLine(), pixels->tiles->rowBytes(),
-                              pixels->tiles->rows(), pixels->tiles->wholeSource()},
-                             previous->tiles.get(), &*pixels->changed);
-        if (!tiles)
-            return;
-        tiles->forEachSource([&](const std::shared_ptr<const void>& source) {
-            if (source == pixels->tiles->wholeSource())
-                tiles.reset();
-        });
-        if (!tiles)
-            return; // most of it changed: kept as the bitmap itself
-        pixels->tiles = std::move(tiles);
-        pixels->previous.reset();
-        pixels->changed.reset();
-        std::erase_if(pending_, [&](const std::weak_ptr<const Pixels>& entry) { return entry.lock() == pixels; });
     }
 
     // A bitmap made again from retained pixels names them from now on.
@@ -369,7 +388,9 @@ private:
                     : pixels->tiles->rowBytes();
                 if (std::shared_ptr<const PixelTiles> tiles = PixelTiles::make(
                         {data, stride, pixels->tiles->rowBytes(), pixels->tiles->rows(), source},
-                        previous->tiles.get(), pixels->changed ? &*pixels->changed : nullptr)) {
+                        previous->tiles.get(),
+                        pixels->changed ? std::span<const PixelTiles::Span>(*pixels->changed)
+                                        : std::span<const PixelTiles::Span>())) {
                     // The buffer may go now, and its address with it.
                     if (!pixels->isImage && !tiles->wholeSource())
                         byBuffer_.erase(static_cast<const void*>(data));
@@ -415,7 +436,7 @@ private:
     std::map<Slot, std::weak_ptr<const Pixels>> bySlot_;
     struct Hint {
         qint64 basisKey = 0;
-        QRect rect;
+        std::vector<QRect> rects;
     };
     std::unordered_map<qint64, Hint> hints_;
     std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
@@ -494,18 +515,29 @@ void noteBitmapChangedOnlyIn(const QImage& changed, const QImage& basis, const Q
 {
     if (changed.isNull() || basis.isNull() || changed.size() != basis.size() || changed.format() != basis.format())
         return;
-    Registry::shared().note(changed, basis, rect.intersected(changed.rect()));
+    Registry::shared().note(changed.cacheKey(), basis.cacheKey(), {rect.intersected(changed.rect())});
+}
+
+void noteBitmapChangedOnlyIn(const QImage& changed, qint64 basisKey, std::span<const QRect> rects)
+{
+    if (changed.isNull())
+        return;
+    std::vector<QRect> within;
+    within.reserve(rects.size());
+    for (const QRect& rect : rects)
+        within.push_back(rect.intersected(changed.rect()));
+    Registry::shared().note(changed.cacheKey(), basisKey, std::move(within));
+}
+
+void releaseBitmapForWriting(QImage& bitmap)
+{
+    if (!bitmap.isNull())
+        Registry::shared().release(bitmap);
 }
 
 std::int64_t retainedTileBytes()
 {
     return PixelTiles::copiedTileBytes();
-}
-
-void releaseRetainedBitmap(const QImage& bitmap)
-{
-    if (!bitmap.isNull())
-        Registry::shared().release(bitmap);
 }
 
 std::int64_t retainedBytes()

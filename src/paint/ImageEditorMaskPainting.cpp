@@ -1,6 +1,7 @@
 #include "paint/ImageEditorMaskPainting.h"
 
 #include "document/ImageEditorAlphaChannelMasks.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
 #include "paint/ImageEditorPaintStrokeSettings.h"
@@ -70,10 +71,15 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
     }
     grey->size = maskImage.size;
     const PlatformImage result = clipEditToSelection(viewModel, maskImage, *grey, frame);
-    if (haveSamePixels(result, maskImage)) {
+    // Where the stroke wrote, found in the pass that looks for a change, so
+    // the history compares only there.
+    const std::optional<QRect> changed = differingPixelBounds(result.bitmap, maskImage.bitmap);
+    if (changed ? changed->isEmpty() : haveSamePixels(result, maskImage)) {
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionUnchanged"));
         return;
     }
+    if (changed)
+        noteBitmapChangedOnlyIn(result.bitmap, maskImage.bitmap, *changed);
     viewModel.recordUndoStep();
     viewModel.document.modify([&](ImageEditorDocument& current) { current.layers[std::size_t(*index)].mask = result; });
     viewModel.appendHistoryEntry(L10n::string(paintsWithBackground ? QStringLiteral("imageEditor.history.layerMaskReveal")

@@ -8,8 +8,12 @@
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "document/ImageEditorRetainedBitmapWriting.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "pixels/ImageEditorPixelEquality.h"
+#include "platform/ImageLimits.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorAdjustmentLayers.h"
 
 #include <QPainter>
 #include <QLinearGradient>
@@ -17,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace nilt {
@@ -90,6 +95,125 @@ bool pencilAutoErasesMask(const ImageEditorViewModel& viewModel, ImageEditorPain
     return false;
 }
 
+// The selection's coverage over a layer image of `size` points, in its
+// pixels; nothing without a selection.
+std::optional<QImage> selectionCoverage(const ImageEditorViewModel& viewModel, const QRectF& frame, QSizeF size)
+{
+    const std::optional<ImageEditorSelection>& selection = viewModel.document.get().selection;
+    if (!selection)
+        return std::nullopt;
+    const std::optional<PlatformImage> mask = viewModel.selectionMaskImage(*selection, frame, size);
+    if (!mask || !mask->hasBitmap())
+        return std::nullopt;
+    return toWorkingFormat(mask->bitmap);
+}
+
+// The blocks a stroke wrote in place, limited to the selection and kept
+// under the transparency lock exactly as commitSelectedLayerImage limits a
+// new image (both are pixel by pixel, so a block gives the bytes the whole
+// image would). True when some block differs from what it was.
+bool settleStrokeBlocks(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer, QImage& bitmap,
+                        const ImageEditorBrushStrokeKernel::ReplacedPixels& replaced)
+{
+    const std::optional<QImage> coverage = selectionCoverage(viewModel, layer.frame, layer.image.size);
+    const bool clips = coverage && coverage->size() == bitmap.size();
+    const bool keepsTransparency = viewModel.document.get().isTransparencyLockedInHierarchy(layer);
+    bool changed = false;
+    for (const auto& [rect, before] : replaced.blocks) {
+        const int rowBytes = rect.width() * 4;
+        if (clips) {
+            for (int y = 0; y < rect.height(); ++y) {
+                const uchar* o = before.constScanLine(y);
+                const uchar* m = coverage->constScanLine(rect.top() + y) + 4 * rect.left();
+                uchar* r = bitmap.scanLine(rect.top() + y) + 4 * rect.left();
+                for (int i = 0; i < rowBytes; ++i) {
+                    const int weight = m[(i & ~3) + 3];
+                    if (weight == 0)
+                        r[i] = o[i];
+                    else if (weight != 255)
+                        r[i] = uchar(std::lround(o[i] + (double(r[i]) - o[i]) * weight / 255.0));
+                }
+            }
+        }
+        if (keepsTransparency) {
+            const QSizeF size(rect.width(), rect.height());
+            if (const std::optional<PlatformImage> kept =
+                    imagePreservingTransparency(PlatformImage(size, bitmap.copy(rect)), PlatformImage(size, before))) {
+                const QImage block = toWorkingFormat(kept->bitmap);
+                for (int y = 0; y < rect.height(); ++y)
+                    std::memcpy(bitmap.scanLine(rect.top() + y) + 4 * rect.left(), block.constScanLine(y),
+                                std::size_t(rowBytes));
+            }
+        }
+        for (int y = 0; y < rect.height() && !changed; ++y)
+            changed = std::memcmp(bitmap.constScanLine(rect.top() + y) + 4 * rect.left(), before.constScanLine(y),
+                                  std::size_t(rowBytes))
+                != 0;
+    }
+    return changed;
+}
+
+// The stroke written into the selected layer's own bitmap. The history lets
+// go of the bitmap first and the live document lends it to the stroke, so
+// when nothing else holds it only the blocks the stroke reaches are copied
+// (their old pixels, for the selection, the lock and the comparison); the
+// undo step is the document as it was retained before the write. False, with nothing
+// done, for a bitmap that is not the layer's working pixels.
+bool commitStrokeInPlace(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                         const std::vector<ImageEditorBrushStrokeSample>& extraDabs, const RGBAColor& color,
+                         const ImageEditorBrushStrokeSettings& settings, const StrokeStyle& style,
+                         ImageEditorBlendMode mode)
+{
+    viewModel.finishLiveTransactions();
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index || !paintTargetLayer(viewModel))
+        return false;
+    const auto at = std::size_t(*index);
+    const ImageEditorLayer& layer = document.layers[at];
+    const QImage& current = layer.image.bitmap;
+    if (current.format() != QImage::Format_RGBA8888_Premultiplied
+        || pixelSizeForPoints(layer.image.size) != std::optional<QSize>(current.size())
+        || !ImageLimits::allows(current.width(), current.height()))
+        return false;
+    const std::vector<ImageEditorBrushStrokeSample> layerSamples = layerSpaceStrokeSamples(layer, samples);
+    const std::vector<ImageEditorBrushStrokeSample> layerDabs = layerSpaceStrokeSamples(layer, extraDabs);
+
+    // The undo step is recorded ahead of the write, from the pixels as they
+    // are; a stroke that changes nothing takes it back and gives the redo
+    // history back with it.
+    std::vector<ImageEditorRetainedDocument> parkedRedo = std::move(viewModel.redoStack);
+    auto parkedRedoThemes = std::move(viewModel.undoTransactionState.redoThemes);
+    viewModel.pushUndoState();
+    // Lent for the write alone and given back before anything else runs.
+    auto& live = const_cast<ImageEditorDocument&>(document);
+    QImage bitmap = std::move(live.layers[at].image.bitmap);
+    releaseBitmapForWriting(bitmap);
+    const qint64 basisKey = bitmap.cacheKey();
+    const std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels> replaced =
+        ImageEditorBrushStrokeKernel::paintStrokeInPlace(bitmap, layerSamples, color, settings, style.erases, mode,
+                                                         layerDabs);
+    const bool changed = replaced && settleStrokeBlocks(viewModel, live.layers[at], bitmap, *replaced);
+    live.layers[at].image.bitmap = bitmap;
+    if (!changed) {
+        (void)viewModel.popUndoState();
+        viewModel.redoStack = std::move(parkedRedo);
+        viewModel.undoTransactionState.redoThemes = std::move(parkedRedoThemes);
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.paintUnchanged"));
+        return true;
+    }
+    // The history then compares only the stroke's own tiles.
+    std::vector<QRect> written;
+    written.reserve(replaced->blocks.size());
+    for (const auto& block : replaced->blocks)
+        written.push_back(block.rect);
+    noteBitmapChangedOnlyIn(bitmap, basisKey, written);
+    viewModel.document.modify(
+        [&](ImageEditorDocument& edited) { edited.layers[at].image.bitmap = std::move(bitmap); });
+    viewModel.appendHistoryEntry(L10n::string(style.historyKey));
+    return true;
+}
+
 void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                   const std::vector<ImageEditorBrushStrokeSample>& extraDabs, ImageEditorPaintStrokeTool tool)
 {
@@ -129,7 +253,7 @@ void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditor
             return;
         }
     }
-    const std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
+    std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
     if (!layer || !layer->image.hasBitmap()) {
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
         return;
@@ -146,6 +270,16 @@ void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditor
     ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, style.edgeStyle);
     settings.diameter *= brushScaleFactor(*layer);
     const ImageEditorBlendMode mode = style.erases ? ImageEditorBlendMode::normal : viewModel.brush.paintBlendMode.get();
+    // This copy of the layer must not hold the bitmap while the stroke
+    // writes it.
+    layer->image.bitmap = QImage();
+    if (commitStrokeInPlace(viewModel, samples, extraDabs, color, settings, style, mode))
+        return;
+    layer = paintTargetLayer(viewModel);
+    if (!layer || !layer->image.hasBitmap()) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        return;
+    }
     std::optional<PlatformImage> rendered = ImageEditorBrushStrokeKernel::renderStroke(
         layer->image, layerSpaceStrokeSamples(*layer, samples), color, settings, style.erases, mode,
         layerSpaceStrokeSamples(*layer, extraDabs));
@@ -246,10 +380,13 @@ void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPo
         return;
     }
     const PlatformImage result = clipEditToSelection(viewModel, mask, *painted, frame);
-    if (haveSamePixels(result, mask)) {
+    const std::optional<QRect> changed = differingPixelBounds(result.bitmap, mask.bitmap);
+    if (changed ? changed->isEmpty() : haveSamePixels(result, mask)) {
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.gradientUnchanged"));
         return;
     }
+    if (changed)
+        noteBitmapChangedOnlyIn(result.bitmap, mask.bitmap, *changed);
     viewModel.recordUndoStep();
     viewModel.document.modify([&](ImageEditorDocument& current) { current.layers[std::size_t(*index)].mask = result; });
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")));

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/import/ImagePNGData.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorPixelEquality.h"
@@ -189,10 +190,15 @@ bool commitSelectedLayerImage(ImageEditorViewModel& viewModel, const PlatformIma
         if (std::optional<PlatformImage> kept = imagePreservingTransparency(result, layer.image))
             result = std::move(*kept);
     }
-    if (checksUnchanged && haveSamePixels(result, layer.image)) {
+    // Where the edit wrote, found in the pass that looks for a change, so
+    // the history compares only there.
+    const std::optional<QRect> changed = differingPixelBounds(result.bitmap, layer.image.bitmap);
+    if (checksUnchanged && (changed ? changed->isEmpty() : haveSamePixels(result, layer.image))) {
         setPaintStatus(viewModel, unchangedStatusKey);
         return false;
     }
+    if (changed && !changed->isEmpty())
+        noteBitmapChangedOnlyIn(result.bitmap, layer.image.bitmap, *changed);
     viewModel.recordUndoStep();
     viewModel.document.modify([&](ImageEditorDocument& current) {
         current.layers[std::size_t(*index)].image = std::move(result);

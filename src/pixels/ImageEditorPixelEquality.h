@@ -2,11 +2,22 @@
 
 #include "platform/PlatformImage.h"
 
+#include <QRect>
+
+#include <optional>
+
 namespace nilt {
 
 // Whether two images hold the same pixels at the same size, compared in the
 // working format, so two encodings of one picture are equal. Edits use it to
 // record nothing when they changed nothing.
 [[nodiscard]] bool haveSamePixels(const PlatformImage& a, const PlatformImage& b);
+
+// The pixels where two bitmaps of one size and one format (of whole bytes a
+// pixel) differ, as their bounding rectangle: empty when they are equal,
+// nothing when they cannot be compared byte for byte. It costs what
+// haveSamePixels costs when they are equal, and tells the history where an
+// edit wrote.
+[[nodiscard]] std::optional<QRect> differingPixelBounds(const QImage& a, const QImage& b);
 
 } // namespace nilt

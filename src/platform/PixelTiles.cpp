@@ -41,7 +41,7 @@ PixelTiles::Tile PixelTiles::tile(std::ptrdiff_t column, std::ptrdiff_t row) con
 }
 
 std::shared_ptr<const PixelTiles> PixelTiles::make(const Source& source, const PixelTiles* previous,
-                                                   const Span* changed)
+                                                   std::span<const Span> changed)
 {
     if (!source.data || source.rowBytes <= 0 || source.rows <= 0 || source.stride < source.rowBytes)
         return nullptr;
@@ -69,12 +69,22 @@ std::shared_ptr<const PixelTiles> PixelTiles::make(const Source& source, const P
     std::vector<char> differs(std::size_t(columns * tileRowCount), 1);
     std::ptrdiff_t differing = columns * tileRowCount;
     if (comparable) {
+        // The tiles some span reaches; every tile without spans.
+        std::vector<char> reached(differs.size(), changed.empty() ? 1 : 0);
+        for (const Span& span : changed) {
+            const std::ptrdiff_t firstColumn = std::max<std::ptrdiff_t>(span.left, 0) / tileRowBytes;
+            const std::ptrdiff_t endColumn =
+                std::min(columns, (std::min(span.right, source.rowBytes) + tileRowBytes - 1) / tileRowBytes);
+            const std::ptrdiff_t firstRow = std::max<std::ptrdiff_t>(span.top, 0) / tileRows;
+            const std::ptrdiff_t endRow = std::min(tileRowCount, (std::min(span.bottom, source.rows) + tileRows - 1) / tileRows);
+            for (std::ptrdiff_t row = firstRow; row < endRow; ++row)
+                for (std::ptrdiff_t column = firstColumn; column < endColumn; ++column)
+                    reached[std::size_t(row * columns + column)] = 1;
+        }
         differing = 0;
         for (std::ptrdiff_t row = 0; row < tileRowCount; ++row) {
             for (std::ptrdiff_t column = 0; column < columns; ++column) {
-                if (changed
-                    && (column * tileRowBytes >= changed->right || (column + 1) * tileRowBytes <= changed->left
-                        || row * tileRows >= changed->bottom || (row + 1) * tileRows <= changed->top)) {
+                if (!reached[std::size_t(row * columns + column)]) {
                     differs[std::size_t(row * columns + column)] = 0;
                     continue;
                 }

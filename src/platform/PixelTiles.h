@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace nilt {
@@ -52,10 +53,11 @@ public:
     };
 
     // The source's bytes, sharing every tile of `previous` (of the same shape)
-    // whose bytes are equal. With `changed`, the tiles outside it are taken
-    // as equal without being compared. Nothing for an empty source.
+    // whose bytes are equal. With `changed` (not empty), the tiles outside
+    // all of its spans are taken as equal without being compared. Nothing
+    // for an empty source.
     [[nodiscard]] static std::shared_ptr<const PixelTiles> make(const Source& source, const PixelTiles* previous,
-                                                                const Span* changed = nullptr);
+                                                                std::span<const Span> changed = {});
 
     [[nodiscard]] std::ptrdiff_t rowBytes() const { return rowBytes_; }
     [[nodiscard]] std::ptrdiff_t rows() const { return rows_; }

@@ -5,6 +5,7 @@
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "paint/ImageEditorRetouchCommit.h"
@@ -69,8 +70,14 @@ void commitLayerEdits(ImageEditorViewModel& viewModel, const std::vector<qsizety
         if (!edited)
             continue;
         PlatformImage copy = bitmapBackedCopy(*edited);
-        if (haveSamePixels(copy, bitmapBackedCopy(layer.image)))
+        const PlatformImage old = bitmapBackedCopy(layer.image);
+        // Where the edit wrote, found in the pass that looks for a change,
+        // so the history compares only there.
+        const std::optional<QRect> changed = differingPixelBounds(copy.bitmap, old.bitmap);
+        if (changed ? changed->isEmpty() : haveSamePixels(copy, old))
             continue;
+        if (changed)
+            noteBitmapChangedOnlyIn(copy.bitmap, old.bitmap, *changed);
         changes.emplace_back(index, std::move(copy));
     }
     commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.selectionEmpty", historyOne, historyMany,

@@ -4,7 +4,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorRetainedDocument.h"
-#include "document/ImageEditorRetainedMemory.h"
+#include "document/ImageEditorRetainedBitmapWriting.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(RetainedDocument, AReleasedBitmapMayBeWrittenInPlaceAndTheHistoryKeepsItsBy
     ASSERT_FALSE(painted.isDetached()); // the history holds it whole
 
     const std::int64_t tilesBefore = retainedTileBytes();
-    releaseRetainedBitmap(painted);
+    releaseBitmapForWriting(painted);
     EXPECT_TRUE(painted.isDetached());
     EXPECT_LE(retainedTileBytes() - tilesBefore, 2 * 256 * 64); // the tiles the stroke touched
 
@@ -57,15 +57,19 @@ TEST(RetainedDocument, AReleasedBitmapMayBeWrittenInPlaceAndTheHistoryKeepsItsBy
     EXPECT_EQ(before.document().layers[0].image.bitmap, base);
 }
 
-TEST(RetainedDocument, ABitmapWithoutANotedEarlierVersionStaysHeld)
+TEST(RetainedDocument, ABitmapWithoutAnEarlierVersionIsCopiedOnceIntoTilesOfItsOwn)
 {
     QImage first = solid(Qt::green);
     ImageEditorDocument document = documentWith(first);
     const ImageEditorRetainedDocument retained(document);
     document.layers[0].image.bitmap = QImage();
-    releaseRetainedBitmap(first);
-    EXPECT_FALSE(first.isDetached());
-    first.fill(Qt::black); // copies: the history's bytes stay
+    const std::int64_t tilesBefore = retainedTileBytes();
+    releaseBitmapForWriting(first);
+    EXPECT_TRUE(first.isDetached());
+    EXPECT_EQ(retainedTileBytes() - tilesBefore, first.sizeInBytes()); // nothing to share with
+    const uchar* bytes = first.constBits();
+    first.fill(Qt::black);
+    EXPECT_EQ(first.constBits(), bytes);
     EXPECT_EQ(retained.document().layers[0].image.bitmap, solid(Qt::green));
 }
 

@@ -7,6 +7,7 @@
 #include "document/NiltCanvasDraft.h"
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
+#include "paint/ImageEditorPaintBucket.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "selection/ImageEditorSelectionFill.h"
 #include "platform/L10n.h"
@@ -452,7 +453,7 @@ TEST(UndoRedo, AStepAfterChangingOneLayerAddsOnlyThatLayersBitmap)
 }
 
 // Each step keeps the tiles its edit changed, whatever the edit: twenty
-// small strokes, fills and mask strokes on a large document add well under
+// small strokes, fills, bucket fills, gradients and mask strokes on a large document add well under
 // a megabyte, where a copy of the layer would be 16 MiB a step. Undoing them
 // all gives back every pixel.
 TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
@@ -480,6 +481,24 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
                  d.selection = ImageEditorSelection::fromRect(QRectF(at - QPointF(12, 12), QSizeF(50, 25)));
              });
              fillSelectionWithForegroundColor(vm);
+         }},
+        {"paint bucket fills in a selection",
+         false,
+         false,
+         [](ImageEditorViewModel& vm, QPointF at) {
+             vm.document.modify([&](ImageEditorDocument& d) {
+                 d.selection = ImageEditorSelection::fromRect(QRectF(at - QPointF(12, 12), QSizeF(50, 25)));
+             });
+             applyPaintBucket(vm, at);
+         }},
+        {"gradients in a selection",
+         false,
+         false,
+         [](ImageEditorViewModel& vm, QPointF at) {
+             vm.document.modify([&](ImageEditorDocument& d) {
+                 d.selection = ImageEditorSelection::fromRect(QRectF(at - QPointF(12, 12), QSizeF(50, 25)));
+             });
+             applyGradientDrag(vm, at - QPointF(12, 0), at + QPointF(38, 0));
          }},
         {"mask strokes", true, true, stroke},
     };

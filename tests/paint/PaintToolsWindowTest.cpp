@@ -163,6 +163,34 @@ TEST(PaintToolsWindow, ARedEyeClickCorrectsTheRedUnderIt)
     EXPECT_EQ(f.model().undoStack.size(), 1u);
 }
 
+// With the layers panel and the canvas showing the layer, nothing but the
+// document holds its bitmap: strokes after the first are laid into it
+// where it lies, and undo still gives back each step's pixels.
+TEST(PaintToolsWindow, BrushStrokesAreLaidIntoTheLayersOwnBitmap)
+{
+    WindowFixture f;
+    f.model().tool.selectedTool = ImageEditorTool::brush;
+    f.model().brush.brushSize = 12;
+    settle();
+    const QImage original = f.pixels().copy();
+    f.drag(f.at(20, 250), f.at(120, 250));
+    settle();
+    const QImage afterFirst = f.pixels().copy();
+    const uchar* bits = f.pixels().constBits();
+    f.drag(f.at(20, 270), f.at(120, 270));
+    settle();
+    f.drag(f.at(300, 250), f.at(380, 280));
+    settle();
+    EXPECT_EQ(f.pixels().constBits(), bits);
+    EXPECT_NE(f.pixel(70, 270), QColor(Qt::white));
+    ASSERT_EQ(f.model().undoStack.size(), 3u);
+    f.undoKey();
+    f.undoKey();
+    EXPECT_EQ(f.pixels(), afterFirst);
+    f.undoKey();
+    EXPECT_EQ(f.pixels(), original);
+}
+
 TEST(PaintToolsWindow, TheEraserClearsAlongItsPath)
 {
     WindowFixture f;

@@ -225,5 +225,84 @@ TEST(PaintStrokeCommit, ARasterSelectionClipsTheStrokeToItsPixels)
     EXPECT_EQ(f.pixel(24, 16), QColor(Qt::white));
 }
 
+// A stroke is laid into the layer's own bitmap when nothing else holds it,
+// with the bytes the commit of a new image gives: the same stroke on the
+// same pixels held in another format goes that way. Undo and redo give back
+// each side's exact pixels.
+TEST(PaintStrokeCommit, AStrokeWrittenIntoTheLayersBitmapGivesTheBytesOfANewImage)
+{
+    struct Case {
+        const char* name;
+        ImageEditorPaintStrokeTool tool;
+        bool locksTransparency;
+        bool partlySelected;
+    } cases[] = {
+        {"brush", ImageEditorPaintStrokeTool::brush, false, false},
+        {"eraser", ImageEditorPaintStrokeTool::eraser, false, false},
+        {"under a transparency lock", ImageEditorPaintStrokeTool::brush, true, false},
+        {"in a partly selected area", ImageEditorPaintStrokeTool::brush, false, true},
+    };
+    // Half the layer is clear, so the lock has pixels to keep.
+    const auto draw = [](QPainter& painter) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(0, 0, 96, 40), Qt::transparent);
+        stripes(painter);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PaintFixture inPlace(96, 80, draw);
+        test::PaintFixture copied(96, 80, draw);
+        for (test::PaintFixture* f : {&inPlace, &copied}) {
+            f->edit([&](ImageEditorLayer& layer) { layer.locksTransparentPixels = c.locksTransparency; });
+            if (c.partlySelected) {
+                ImageEditorSelectionMask mask{96, 80, SharedBytes(96 * 80, 0)};
+                for (int i = 0; i < 96 * 80; ++i)
+                    mask.alpha.mutableData()[i] = std::uint8_t(i % 96 < 48 ? 255 : i % 96 < 72 ? 100 : 0);
+                f->fixture.editDocument([&](ImageEditorDocument& d) {
+                    d.selection = ImageEditorSelection::fromRasterMask(mask, QRectF(0, 0, 96, 80));
+                });
+            }
+            f->model.brush.brushSize = 14;
+            f->model.colors.foregroundColor = RGBAColor{0.2, 0.5, 0.9, 0.8};
+        }
+        copied.edit([](ImageEditorLayer& layer) {
+            layer.image.bitmap = layer.image.bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        });
+        const QImage before = inPlace.pixels().copy();
+        const uchar* bits = inPlace.pixels().constBits();
+        const Samples stroke = line({6, 20}, {90, 70}, 24);
+        commitPaintStroke(inPlace.model, stroke, c.tool);
+        commitPaintStroke(copied.model, stroke, c.tool);
+
+        EXPECT_EQ(inPlace.pixels().constBits(), bits);
+        ASSERT_EQ(copied.pixels().format(), inPlace.pixels().format());
+        EXPECT_EQ(inPlace.pixels(), copied.pixels());
+        EXPECT_NE(inPlace.pixels(), before);
+        ASSERT_EQ(inPlace.model.undoStack.size(), 1u);
+        const QImage after = inPlace.pixels().copy();
+        inPlace.model.undo();
+        EXPECT_EQ(inPlace.pixels(), before);
+        inPlace.model.redo();
+        EXPECT_EQ(inPlace.pixels(), after);
+    }
+}
+
+// A stroke that the selection leaves out changes nothing, and the redo
+// history a stroke would have cleared is still there.
+TEST(PaintStrokeCommit, AStrokeThatChangesNothingKeepsTheRedoHistory)
+{
+    test::PaintFixture f(32, 32);
+    commitPaintStroke(f.model, line({4, 8}, {28, 8}), ImageEditorPaintStrokeTool::brush);
+    f.model.undo();
+    ASSERT_EQ(f.model.redoStack.size(), 1u);
+    f.fixture.editDocument(
+        [](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(0, 24, 8, 8)); });
+    const QImage before = f.pixels().copy();
+    commitPaintStroke(f.model, line({20, 4}, {28, 4}), ImageEditorPaintStrokeTool::brush);
+    EXPECT_EQ(f.status(), text("imageEditor.status.paintUnchanged"));
+    EXPECT_EQ(f.pixels(), before);
+    EXPECT_EQ(f.model.redoStack.size(), 1u);
+}
+
 } // namespace
 } // namespace nilt

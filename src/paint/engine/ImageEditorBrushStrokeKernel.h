@@ -153,6 +153,27 @@ std::optional<PlatformImage> renderStroke(const PlatformImage& image,
                                           const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,
                                           bool erases, ImageEditorBlendMode blendMode,
                                           const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {});
+// The pixels a stroke written in place replaced: one block for each
+// coverage tile it reached, in the bitmap's pixels.
+struct ReplacedPixels {
+    struct Block {
+        QRect rect;
+        QImage before; // the block as it was
+    };
+    std::vector<Block> blocks;
+    QRect bounds; // every block
+};
+
+// renderStroke into `bitmap` itself, a premultiplied RGBA bitmap of the
+// pixel size (the same bytes): the blocks the stroke reaches are copied
+// before it writes them, and nothing else is. Writing detaches a bitmap
+// someone else still shares. Nothing, and the bitmap untouched, when no dab
+// lands or the bitmap is of another format.
+std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap,
+                                                 const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                                 const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,
+                                                 bool erases, ImageEditorBlendMode blendMode,
+                                                 const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {});
 // renderStroke for plain points without stylus data.
 std::optional<PlatformImage> renderPointStroke(const PlatformImage& image, const std::vector<QPointF>& points,
                                                const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,

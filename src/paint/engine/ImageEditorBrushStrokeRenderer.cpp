@@ -372,6 +372,55 @@ std::optional<PlatformImage> renderStroke(const PlatformImage& image,
     return PlatformImage(image.size, std::move(bitmap));
 }
 
+std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                                 const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,
+                                                 bool erases, ImageEditorBlendMode blendMode,
+                                                 const std::vector<ImageEditorBrushStrokeSample>& extraSamples)
+{
+    using Grid = ImageEditorBrushCoverageGrid;
+    if ((samples.empty() && extraSamples.empty()) || bitmap.isNull()
+        || bitmap.format() != QImage::Format_RGBA8888_Premultiplied
+        || !ImageLimits::allows(bitmap.width(), bitmap.height()))
+        return std::nullopt;
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    const ImageEditorBrushStrokeSettings s = settings.clamped();
+    std::vector<ImageEditorBrushStrokeSample> stamps =
+        placeStamps(samples, QSizeF(width, height), s.diameter, s.spacing, s.smoothing);
+    stamps.insert(stamps.end(), extraSamples.begin(), extraSamples.end());
+
+    Grid grid(width, height);
+    rasterizeInto(grid, stamps, s);
+    const QRect dirty = grid.dirtyRect();
+    if (dirty.isEmpty())
+        return std::nullopt;
+    // Only the grid's tiles are ever written: their pixels are what the
+    // stroke replaces.
+    ReplacedPixels replaced;
+    for (int ty = dirty.top() >> Grid::tileShift; ty <= dirty.bottom() >> Grid::tileShift; ++ty) {
+        for (int tx = dirty.left() >> Grid::tileShift; tx <= dirty.right() >> Grid::tileShift; ++tx) {
+            if (!grid.existingTile(tx, ty))
+                continue;
+            const QRect block =
+                QRect(tx << Grid::tileShift, ty << Grid::tileShift, Grid::tileSize, Grid::tileSize).intersected(bitmap.rect());
+            replaced.blocks.push_back({block, bitmap.copy(block)});
+            replaced.bounds |= block;
+        }
+    }
+    if (replaced.blocks.empty())
+        return std::nullopt;
+    if (!bitmap.isDetached()) {
+        // Shared still: the stroke gets its own copy, and a copy that cannot
+        // be made leaves the bitmap as it was.
+        QImage own = bitmap.copy();
+        if (own.isNull())
+            return std::nullopt;
+        bitmap = std::move(own);
+    }
+    paintCoverageInto(bitmap, grid, color, erases, blendMode);
+    return replaced;
+}
+
 std::optional<PlatformImage> renderPointStroke(const PlatformImage& image, const std::vector<QPointF>& points,
                                                const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,
                                                bool erases, ImageEditorBlendMode blendMode,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class QWidget;
 
 namespace nilt {
@@ -16,5 +18,24 @@ struct PointerOnlyTurnCounter {
 // Brings every readout of the pointer under `root` up to date (the status
 // bar's row and the navigator's colour line) without refreshing the rest.
 void refreshPointerReadouts(QWidget& root);
+
+// The readouts found under a root, looked for again only once marked stale:
+// searching the whole window on every pointer event cost a stroke's events
+// a tenth of their time. Whoever rebuilds the window's panels marks it.
+class ImageEditorPointerReadouts {
+public:
+    ImageEditorPointerReadouts();
+    ~ImageEditorPointerReadouts();
+    ImageEditorPointerReadouts(const ImageEditorPointerReadouts&) = delete;
+    ImageEditorPointerReadouts& operator=(const ImageEditorPointerReadouts&) = delete;
+
+    void markStale() { stale_ = true; }
+    void refresh(QWidget& root);
+
+private:
+    struct Found;
+    std::unique_ptr<Found> found_;
+    bool stale_ = true;
+};
 
 } // namespace nilt

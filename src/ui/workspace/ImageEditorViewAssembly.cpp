@@ -105,13 +105,16 @@ void ImageEditorView::observeViewModel()
     connect(viewModel_.get(), &ObservableObject::objectWillChange, this, [writes] { ++writes->all; });
     subscriptions_.push_back(
         viewModel_->workspace.pointerCanvasPoint.subscribe([writes](const auto&) { ++writes->pointer; }));
-    connect(viewModel_.get(), &ObservableObject::groupsChanged, this, [this, writes] {
+    auto readouts = std::make_shared<ImageEditorPointerReadouts>();
+    connect(viewModel_.get(), &ObservableObject::groupsChanged, this, [this, writes, readouts] {
         const bool onlyPointer = writes->onlyPointer();
         *writes = {};
         if (onlyPointer) {
-            refreshPointerReadouts(*this);
+            readouts->refresh(*this);
             return;
         }
+        // A full refresh may mount or drop the panels that show readouts.
+        readouts->markStale();
         runChangeHandlers();
         refresh();
     });

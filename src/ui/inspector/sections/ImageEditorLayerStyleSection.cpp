@@ -15,6 +15,7 @@
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/inspector/sections/ImageEditorGradientOverlayStopsEditor.h"
 #include "ui/inspector/sections/ImageEditorStyleRowWidgets.h"
+#include "ui/workspace/ImageEditorPointerReadoutRefresh.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QFont>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <memory>
 #include <span>
 
 namespace nilt {
@@ -411,7 +413,19 @@ ImageEditorStyleRowGroup::ImageEditorStyleRowGroup(ImageEditorViewModel& viewMod
     : QWidget(parent)
     , viewModel_(viewModel)
 {
-    connect(&viewModel, &ObservableObject::groupsChanged, this, &ImageEditorStyleRowGroup::refresh);
+    // The rows show layer styles, which a turn that only moved the pointer
+    // readout never changes: a brush stroke's every pointer event is one.
+    auto writes = std::make_shared<PointerOnlyTurnCounter>();
+    auto pointer = std::make_shared<PublishedSubscription>(
+        viewModel.workspace.pointerCanvasPoint.subscribe([writes](const auto&) { ++writes->pointer; }));
+    *writes = {};
+    connect(&viewModel, &ObservableObject::objectWillChange, this, [writes] { ++writes->all; });
+    connect(&viewModel, &ObservableObject::groupsChanged, this, [this, writes, pointer] {
+        const bool onlyPointer = writes->onlyPointer();
+        *writes = {};
+        if (!onlyPointer)
+            refresh();
+    });
 }
 
 void ImageEditorStyleRowGroup::refresh()

@@ -291,8 +291,11 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
 
 void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
 {
-    if (shown_ == model)
+    QImage bitmap = std::exchange(model.layer.image.bitmap, QImage());
+    const qint64 imageKey = bitmap.cacheKey();
+    if (shown_ == model && shownImageKey_ == imageKey)
         return;
+    model.layer.image.bitmap = std::move(bitmap);
     const ImageEditorLayer& layer = model.layer;
     const QColor secondary = themeColor(ImageEditorTheme::secondaryText());
 
@@ -342,6 +345,8 @@ void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
     opacityLabel_->setText(
         L10n::format(QStringLiteral("%lld%"), ImageEditorLayerRowPresentation::percent(layer.opacity)));
     shown_ = std::move(model);
+    shown_->layer.image.bitmap = QImage();
+    shownImageKey_ = imageKey;
 }
 
 void ImageEditorLayerRow::applyThumbnails(const ImageEditorLayerRowModel& model)
@@ -352,7 +357,7 @@ void ImageEditorLayerRow::applyThumbnails(const ImageEditorLayerRowModel& model)
 
     // Pictures are drawn again only when what they are drawn from changed:
     // images compare by their shared bitmap's identity.
-    if (!last || last->image != layer.image || !(last->kind == layer.kind) || last->frame.size() != layer.frame.size()) {
+    if (!last || shownImageKey_ != layer.image.bitmap.cacheKey() || last->image.size != layer.image.size || !(last->kind == layer.kind) || last->frame.size() != layer.frame.size()) {
         thumbnail_->setPicture(thumbnail(layer).bitmap);
         ++thumbnailRenderCount_;
     }

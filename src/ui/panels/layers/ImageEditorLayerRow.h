@@ -66,7 +66,11 @@ private:
 
     ImageEditorView& editorView_;
     QUuid layerID_;
+    // What the row shows, without the layer's pixels: a bitmap held here
+    // would keep the document from painting into its own in place. The
+    // picture's bitmap is known by its cache key.
     std::optional<ImageEditorLayerRowModel> shown_;
+    qint64 shownImageKey_ = 0;
     int thumbnailRenderCount_ = 0;
 
     ImageEditorLayerDropStrip* stripAbove_ = nullptr;
