@@ -192,6 +192,29 @@ TEST(PenWindow, PathsPanelMakesASelectionAndCopiesAndPastesASavedPath)
     EXPECT_NE(paths[1].id, path.id);
     EXPECT_EQ(paths[1].subpaths, path.subpaths);
     EXPECT_EQ(f.model().document.get().selectedSavedPathID, paths[1].id);
+
+    // Paste, duplicate and the row's select button each start the path's name field from its stored name.
+    const auto draftOf = [&](const QUuid& id) {
+        const auto& drafts = view->state().savedPathNameDrafts;
+        const auto found = drafts.find(id);
+        return found == drafts.end() ? QString() : found->second;
+    };
+    EXPECT_EQ(draftOf(paths[1].id), paths[1].name);
+    ASSERT_TRUE(button("duplicate")->isEnabled());
+    QTest::mouseClick(button("duplicate"), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(paths.size(), 3u);
+    EXPECT_EQ(draftOf(paths[2].id), paths[2].name);
+    view->updateState([&](ImageEditorViewState& state) { state.savedPathNameDrafts[path.id] = QStringLiteral("typed, never committed"); });
+    QToolButton* select = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        select = view->findChild<QToolButton*>(QStringLiteral("image-editor-paths-select-") + ImageEditorPanelListDrop::payload(path.id));
+        return select && select->isVisible();
+    }));
+    QTest::mouseClick(select, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f.model().document.get().selectedSavedPathID, path.id);
+    EXPECT_EQ(draftOf(path.id), QStringLiteral("Window"));
 }
 
 TEST(PenWindow, WindowMenuPathItemsStartThePanelsNameFieldWithTheNewPathsName)

@@ -227,7 +227,10 @@ QWidget* ImageEditorPathsPanel::row(const ImageEditorSavedPath& path, bool selec
     select->setAutoRaise(true);
     select->setFocusPolicy(Qt::NoFocus);
     select->setObjectName(QStringLiteral("image-editor-paths-select-") + idText);
-    connect(select, &QToolButton::clicked, this, [this, id] { selectSavedPath(editorView_.viewModel(), id); });
+    connect(select, &QToolButton::clicked, this, [this, id, name = path.name] {
+        selectSavedPath(editorView_.viewModel(), id);
+        editorView_.updateState([&](ImageEditorViewState& state) { state.savedPathNameDrafts[id] = name; });
+    });
     layout->addWidget(select);
     QToolButton* selection = iconButton(QStringLiteral("◌"), "imageEditor.action.savedPathSelection",
                                         "image-editor-paths-selection-");

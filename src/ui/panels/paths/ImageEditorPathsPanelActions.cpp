@@ -52,7 +52,8 @@ ImageEditorPathsPanelActions::ImageEditorPathsPanelActions(ImageEditorView& edit
     paste_->setAutoRaise(true);
     paste_->setFocusPolicy(Qt::NoFocus);
     connect(paste_, &QToolButton::clicked, this, [this] {
-        pasteSavedPath(editorView_.viewModel());
+        if (const auto pasted = pasteSavedPath(editorView_.viewModel()))
+            editorView_.updateState([&](ImageEditorViewState& state) { state.savedPathNameDrafts[pasted->id] = pasted->name; });
         refresh();
     });
     layout->addWidget(paste_);

@@ -18,7 +18,7 @@ ImageEditorPathsPanelListActions::ImageEditorPathsPanelListActions(ImageEditorVi
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(6);
-    const auto button = [&](const QString& glyph, const char* name, const char* key, void (*run)(ImageEditorViewModel&, const QUuid&)) {
+    const auto button = [&](const QString& glyph, const char* name, const char* key, auto run) {
         auto* b = new QToolButton;
         b->setObjectName(QStringLiteral("image-editor-paths-action-") + QLatin1String(name));
         b->setText(glyph);
@@ -35,8 +35,13 @@ ImageEditorPathsPanelListActions::ImageEditorPathsPanelListActions(ImageEditorVi
         layout->addWidget(b);
         return b;
     };
+    // The copy's name field starts from its stored name, as after every path this panel makes.
     duplicate_ = button(QStringLiteral("❐"), "duplicate", "imageEditor.action.savedPathDuplicate",
-                        [](ImageEditorViewModel& m, const QUuid& id) { (void)duplicateSavedPath(m, id); });
+                        [this](ImageEditorViewModel& m, const QUuid& id) {
+                            if (const auto copy = duplicateSavedPath(m, id))
+                                editorView_.updateState(
+                                    [&](ImageEditorViewState& state) { state.savedPathNameDrafts[copy->id] = copy->name; });
+                        });
     toTop_ = button(QStringLiteral("⤒"), "move-to-top", "imageEditor.action.savedPathMoveToTop",
                     [](ImageEditorViewModel& m, const QUuid& id) { moveSavedPathToTop(m, id); });
     up_ = button(QStringLiteral("↑"), "move-up", "imageEditor.action.savedPathMoveUp", moveSavedPathUp);
