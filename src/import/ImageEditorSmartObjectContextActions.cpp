@@ -17,7 +17,7 @@ namespace {
 
 using Action = ImageEditorSmartObjectContextAction;
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
+void setObjectContextActionsStatus(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
@@ -168,7 +168,7 @@ std::optional<ImageEditorSmartObjectSourcePNG> smartObjectSourcePNGForExport(Ima
     const std::optional<QByteArray> data = smartObjectSourcePNGData(viewModel);
     const std::optional<QString> name = smartObjectSourcePNGSuggestedFileName(viewModel);
     if (!data || !name) {
-        setStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
+        setObjectContextActionsStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
         return std::nullopt;
     }
     return ImageEditorSmartObjectSourcePNG{*data, *name};
@@ -186,7 +186,7 @@ bool exportSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const QUrl& url
 {
     const std::optional<QByteArray> data = smartObjectSourcePNGData(viewModel);
     if (!data) {
-        setStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
+        setObjectContextActionsStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
         return false;
     }
     return writeSmartObjectSourcePNG(viewModel, *data, url, writer);
@@ -196,7 +196,7 @@ bool writeSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const QByteArray
                                const ImageEditorSmartObjectSourcePNGWriter& writer)
 {
     if (!ImageEditorSmartObjectSourcePNGExportPolicy::acceptsDestination(url) || !writer) {
-        setStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
+        setObjectContextActionsStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
         return false;
     }
     const QUrl destination = QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath());

@@ -32,7 +32,7 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
+void setSelectionFillStatus(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
@@ -83,12 +83,12 @@ std::optional<std::vector<qsizetype>> fillTargets(ImageEditorViewModel& viewMode
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection) {
-        setStatus(viewModel, "imageEditor.status.noSelection");
+        setSelectionFillStatus(viewModel, "imageEditor.status.noSelection");
         return std::nullopt;
     }
     std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
     if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setSelectionFillStatus(viewModel, "imageEditor.status.operationFailed");
         return std::nullopt;
     }
     const bool meetsAny = std::ranges::any_of(targets, [&](qsizetype index) {
@@ -96,7 +96,7 @@ std::optional<std::vector<qsizetype>> fillTargets(ImageEditorViewModel& viewMode
                                                   margin);
     });
     if (!meetsAny) {
-        setStatus(viewModel, "imageEditor.status.selectionEmpty");
+        setSelectionFillStatus(viewModel, "imageEditor.status.selectionEmpty");
         return std::nullopt;
     }
     return targets;
@@ -196,7 +196,7 @@ bool compositeColorPixels(std::span<std::uint8_t> pixels, std::span<const std::u
 void presentSelectionFillSheet(ImageEditorViewModel& viewModel)
 {
     if (!canOpenSelectionFill(viewModel)) {
-        setStatus(viewModel, "imageEditor.status.noSelection");
+        setSelectionFillStatus(viewModel, "imageEditor.status.noSelection");
         return;
     }
     auto& settings = viewModel.selectionSettings;
@@ -255,7 +255,7 @@ void fillSelectionWithOptions(ImageEditorViewModel& viewModel, const ImageEditor
     case ImageEditorSelectionFillContents::contentAware:
     case ImageEditorSelectionFillContents::history:
         if (viewModel.selectionSettings.isQuickMaskMode.get()) {
-            setStatus(viewModel, "imageEditor.status.operationFailed");
+            setSelectionFillStatus(viewModel, "imageEditor.status.operationFailed");
             return;
         }
         if (options.contents == ImageEditorSelectionFillContents::contentAware)
@@ -272,7 +272,7 @@ void fillSelectionWithOptions(ImageEditorViewModel& viewModel, const ImageEditor
         fillColor(options.contents, viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get(),
                   options.customColor);
     if (!color) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setSelectionFillStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     fillSelectionWithColor(viewModel, *color, options.blendMode, options.preservesTransparency, options.opacity);

@@ -53,7 +53,7 @@ QImage noise(QSize size, uint32_t seed)
     return image;
 }
 
-ImageEditorLayer pixelLayer(QSize size, QPoint origin, uint32_t seed, M mode = M::normal, double opacity = 1)
+ImageEditorLayer bandedCompositePixelLayer(QSize size, QPoint origin, uint32_t seed, M mode = M::normal, double opacity = 1)
 {
     ImageEditorLayer layer = ImageEditorLayer::make("layer", QSizeF(size));
     layer.image = PlatformImage(noise(size, seed));
@@ -63,7 +63,7 @@ ImageEditorLayer pixelLayer(QSize size, QPoint origin, uint32_t seed, M mode = M
     return layer;
 }
 
-ImageEditorDocument documentOf(std::vector<ImageEditorLayer> layers)
+ImageEditorDocument bandedCompositeDocumentOf(std::vector<ImageEditorLayer> layers)
 {
     ImageEditorDocument document;
     document.canvasSize = QSizeF(canvasWidth, canvasHeight);
@@ -98,39 +98,39 @@ void poisonPool()
     }
 }
 
-struct Case {
+struct BandedCompositeCase {
     const char* name;
     std::vector<ImageEditorLayer> layers;
 };
 
-std::vector<Case> cases()
+std::vector<BandedCompositeCase> cases()
 {
     const QSize whole(canvasWidth, canvasHeight);
-    ImageEditorLayer hidden = pixelLayer(whole, {0, 0}, 9);
+    ImageEditorLayer hidden = bandedCompositePixelLayer(whole, {0, 0}, 9);
     hidden.isVisible = false;
     return {
         {"semi-transparent normal layers over the whole canvas",
-         {pixelLayer(whole, {0, 0}, 1), pixelLayer(whole, {0, 0}, 2), pixelLayer(whole, {0, 0}, 3)}},
+         {bandedCompositePixelLayer(whole, {0, 0}, 1), bandedCompositePixelLayer(whole, {0, 0}, 2), bandedCompositePixelLayer(whole, {0, 0}, 3)}},
         {"offsets, partly off the canvas, opacities and other modes",
-         {pixelLayer({300, 500}, {-40, 700}, 4), pixelLayer({1100, 90}, {13, -20}, 5, M::multiply),
-          pixelLayer({517, 333}, {400, 401}, 6, M::normal, 0.6), pixelLayer({200, 200}, {900, 950}, 7, M::dissolve, 0.5),
-          pixelLayer({64, 1100}, {500, 0}, 8, M::screen), pixelLayer(whole, {0, 0}, 10, M::normal, 0), hidden,
-          pixelLayer({333, 77}, {5, 1050}, 11, M::normal, 0.5)}},
+         {bandedCompositePixelLayer({300, 500}, {-40, 700}, 4), bandedCompositePixelLayer({1100, 90}, {13, -20}, 5, M::multiply),
+          bandedCompositePixelLayer({517, 333}, {400, 401}, 6, M::normal, 0.6), bandedCompositePixelLayer({200, 200}, {900, 950}, 7, M::dissolve, 0.5),
+          bandedCompositePixelLayer({64, 1100}, {500, 0}, 8, M::screen), bandedCompositePixelLayer(whole, {0, 0}, 10, M::normal, 0), hidden,
+          bandedCompositePixelLayer({333, 77}, {5, 1050}, 11, M::normal, 0.5)}},
         {"an adjustment layer between two runs",
-         {pixelLayer({700, 600}, {100, 300}, 12), pixelLayer({900, 200}, {0, 0}, 13),
+         {bandedCompositePixelLayer({700, 600}, {100, 300}, 12), bandedCompositePixelLayer({900, 200}, {0, 0}, 13),
           ImageEditorLayer::adjustmentLayer("invert", ImageEditorAdjustment::invert, {}, QSizeF(whole), 0.7),
-          pixelLayer({300, 1000}, {700, 50}, 14, M::overlay), pixelLayer({1024, 40}, {0, 1060}, 15)}},
-        {"only a small layer: the rest of the canvas stays clear", {pixelLayer({10, 10}, {500, 540}, 16)}},
+          bandedCompositePixelLayer({300, 1000}, {700, 50}, 14, M::overlay), bandedCompositePixelLayer({1024, 40}, {0, 1060}, 15)}},
+        {"only a small layer: the rest of the canvas stays clear", {bandedCompositePixelLayer({10, 10}, {500, 540}, 16)}},
         {"a bottom layer as wide as the canvas over part of its height",
-         {pixelLayer({1024, 500}, {0, 300}, 17), pixelLayer({1024, 700}, {0, 0}, 18, M::normal, 0.6)}},
+         {bandedCompositePixelLayer({1024, 500}, {0, 300}, 17), bandedCompositePixelLayer({1024, 700}, {0, 0}, 18, M::normal, 0.6)}},
     };
 }
 
 TEST(BandedComposite, EqualsCompositingTheLayersOneAtATime)
 {
     const int savedThreads = QThreadPool::globalInstance()->maxThreadCount();
-    for (const Case& c : cases()) {
-        const ImageEditorDocument document = documentOf(c.layers);
+    for (const BandedCompositeCase& c : cases()) {
+        const ImageEditorDocument document = bandedCompositeDocumentOf(c.layers);
         const QImage expected = layerByLayer(document);
         for (const int threads : {1, savedThreads}) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << threads << " threads");

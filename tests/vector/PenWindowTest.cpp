@@ -30,7 +30,7 @@ namespace {
 using test::settle;
 using test::waitUntil;
 
-ImageEditorShapeContent squarePath(QPointF origin, double size)
+ImageEditorShapeContent penWindowSquarePath(QPointF origin, double size)
 {
     ImageEditorShapeContent content;
     content.kind = ImageEditorShapeKind::path;
@@ -59,7 +59,7 @@ struct WindowFixture : test::EditorWindowFixture {
     {
         ImageEditorDocument document = model().document.get();
         ImageEditorLayer layer =
-            ImageEditorLayer::shape(QStringLiteral("Path"), squarePath(QPointF(), frame.width()), frame);
+            ImageEditorLayer::shape(QStringLiteral("Path"), penWindowSquarePath(QPointF(), frame.width()), frame);
         document.layers.push_back(layer);
         document.selectedLayerID = layer.id;
         document.selectedLayerIDs = {layer.id};
@@ -110,7 +110,7 @@ TEST(PenWindow, EditVectorMaskPathFromTheLayerMenuAndBackAgain)
     test::fillSelectedLayers(f.model());
     ImageEditorDocument document = f.model().document.get();
     ImageEditorLayer& masked = document.layers[std::size_t(*document.selectedLayerIndex())];
-    masked.vectorMask = squarePath(QPointF(10, 10), 30);
+    masked.vectorMask = penWindowSquarePath(QPointF(10, 10), 30);
     masked.isVectorMaskInverted = true;
     const QUuid maskedID = masked.id;
     f.model().document = document;
@@ -153,7 +153,7 @@ TEST(PenWindow, PathsPanelMakesASelectionAndCopiesAndPastesASavedPath)
     path.id = QUuid::createUuid();
     path.name = QStringLiteral("Window");
     path.isClosed = true;
-    path.subpaths = {squarePath(QPointF(10, 10), 50).pathAnchors};
+    path.subpaths = {penWindowSquarePath(QPointF(10, 10), 50).pathAnchors};
     document.savedPaths.push_back(path);
     document.selectedSavedPathID = path.id;
     f.model().document = std::move(document);

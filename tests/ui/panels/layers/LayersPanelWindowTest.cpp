@@ -39,10 +39,10 @@ using test::LayerStack;
 using test::settle;
 
 // One shown editor window whose document holds a stack built by name.
-struct PanelFixture : test::EditorWindowFixture {
+struct LayersPanelWindowPanelFixture : test::EditorWindowFixture {
     LayerStack stack;
 
-    PanelFixture()
+    LayersPanelWindowPanelFixture()
         : EditorWindowFixture({.size = QSize(1400, 1000), .waitForRightDock = true})
     {
         EXPECT_TRUE(test::waitUntil([this] { return panel(); }));
@@ -123,7 +123,7 @@ void buildMixedStack(LayerStack& stack)
 
 TEST(LayersPanelWindow, RowsShowNamesThumbnailsVisibilityAndNesting)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     buildMixedStack(f.stack);
     f.install({"Masked"});
     EXPECT_EQ(f.panel()->height(), ImageEditorLayersPanel::panelHeight);
@@ -165,7 +165,7 @@ TEST(LayersPanelWindow, RowsShowNamesThumbnailsVisibilityAndNesting)
 
 TEST(LayersPanelWindow, TheEyeHidesTheLayerOnTheCanvasAsOneUndoStep)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     filled(f.stack.add("Bottom"), Qt::blue);
     filled(f.stack.add("Top"), Qt::red);
     f.install({"Top"});
@@ -189,7 +189,7 @@ TEST(LayersPanelWindow, TheEyeHidesTheLayerOnTheCanvasAsOneUndoStep)
 
 TEST(LayersPanelWindow, PlainShiftAndCtrlClicksSelectOneARangeAndASet)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     for (const char* name : {"A", "B", "C", "D", "E"})
         f.stack.add(name);
     f.install({"E"});
@@ -226,7 +226,7 @@ TEST(LayersPanelWindow, PlainShiftAndCtrlClicksSelectOneARangeAndASet)
 
 TEST(LayersPanelWindow, DoubleClickRenamesInPlaceReturnCommitsEscapeCancels)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     f.stack.add("Background");
     f.stack.add("Sky");
     f.install({"Background"});
@@ -292,7 +292,7 @@ TEST(LayersPanelWindow, DoubleClickRenamesInPlaceReturnCommitsEscapeCancels)
 
 TEST(LayersPanelWindow, DraggingTheHandleReordersTheStackAsOneUndoStep)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     for (const char* name : {"A", "B", "C", "D"})
         f.stack.add(name);
     f.install({"A"});
@@ -348,7 +348,7 @@ void dropText(QWidget* zone, const QString& text, int y)
 
 TEST(LayersPanelWindow, DroppedLayerIDsMoveLayersAndOtherTextIsIgnored)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     f.stack.add("Bottom");
     f.stack.add("Member", "Folder");
     f.stack.group("Folder");
@@ -397,7 +397,7 @@ TEST(LayersPanelWindow, DroppedLayerIDsMoveLayersAndOtherTextIsIgnored)
 
 TEST(LayersPanelWindow, TabsSwitchContentWithoutTakingTheKeyboardFocus)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     f.stack.add("Only");
     f.install({"Only"});
     QWidget* focused = QApplication::focusWidget();
@@ -434,7 +434,7 @@ TEST(LayersPanelWindow, TabsSwitchContentWithoutTakingTheKeyboardFocus)
 
 TEST(LayersPanelWindow, APublishRedrawsOnlyTheRowsWhoseLayerChanged)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     for (const char* name : {"A", "B", "C"})
         f.stack.add(name);
     f.install({"A"});
