@@ -35,7 +35,7 @@ namespace nilt {
 namespace {
 
 using M = ImageEditorBlendMode;
-constexpr int side = 4096;
+constexpr int blendSide = 4096;
 
 uint32_t hash(uint32_t x, uint32_t y)
 {
@@ -52,10 +52,10 @@ struct Layer {
 // An opaque photo-like background: smooth gradients with a little noise.
 QImage backgroundImage(uint32_t seed)
 {
-    QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < side; ++y) {
+    QImage image(blendSide, blendSide, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < blendSide; ++y) {
         uint8_t* p = image.scanLine(y);
-        for (int x = 0; x < side; ++x, p += 4) {
+        for (int x = 0; x < blendSide; ++x, p += 4) {
             const uint32_t n = hash(uint32_t(x) + seed, uint32_t(y)) & 15;
             p[0] = uint8_t((x / 17 + n) & 255);
             p[1] = uint8_t((y / 19 + n * 3) & 255);
@@ -70,12 +70,12 @@ QImage backgroundImage(uint32_t seed)
 // edges fade out softly.
 Layer shapesLayer(std::mt19937& random)
 {
-    Layer layer{QImage(side, side, QImage::Format_RGBA8888_Premultiplied), {}};
+    Layer layer{QImage(blendSide, blendSide, QImage::Format_RGBA8888_Premultiplied), {}};
     layer.image.fill(Qt::transparent);
     QPainter painter(&layer.image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    std::uniform_int_distribution<int> position(0, side - 1);
+    std::uniform_int_distribution<int> position(0, blendSide - 1);
     std::uniform_int_distribution<int> extent(200, 1400);
     std::uniform_int_distribution<int> channel(0, 255);
     for (int i = 0; i < 5; ++i) {
@@ -99,10 +99,10 @@ Layer shapesLayer(std::mt19937& random)
 // Every pixel semi-transparent (alpha 20...235), colours varying.
 Layer semiTransparentLayer(uint32_t seed)
 {
-    Layer layer{QImage(side, side, QImage::Format_RGBA8888_Premultiplied), QRect(0, 0, side, side)};
-    for (int y = 0; y < side; ++y) {
+    Layer layer{QImage(blendSide, blendSide, QImage::Format_RGBA8888_Premultiplied), QRect(0, 0, blendSide, blendSide)};
+    for (int y = 0; y < blendSide; ++y) {
         uint8_t* p = layer.image.scanLine(y);
-        for (int x = 0; x < side; ++x, p += 4) {
+        for (int x = 0; x < blendSide; ++x, p += 4) {
             const uint32_t h = hash(uint32_t(x / 8) + seed, uint32_t(y / 8));
             const int alpha = 20 + int(((x + y + int(seed)) / 16 + (h & 31)) % 216);
             p[0] = uint8_t(((h >> 8) & 255) * alpha / 255);
@@ -119,7 +119,7 @@ const std::vector<Layer>& realisticLayers()
     static const std::vector<Layer> layers = [] {
         std::vector<Layer> result;
         std::mt19937 random(7);
-        result.push_back({backgroundImage(1), QRect(0, 0, side, side)});
+        result.push_back({backgroundImage(1), QRect(0, 0, blendSide, blendSide)});
         for (int i = 1; i < 10; ++i)
             result.push_back(shapesLayer(random));
         return result;
@@ -145,9 +145,9 @@ const std::pair<QImage, QImage>& modePair()
 {
     static const std::pair<QImage, QImage> pair = [] {
         QImage source = backgroundImage(99);
-        for (int y = 0; y < side; ++y) {
+        for (int y = 0; y < blendSide; ++y) {
             uint8_t* p = source.scanLine(y);
-            for (int x = 0; x < side; ++x, p += 4) {
+            for (int x = 0; x < blendSide; ++x, p += 4) {
                 const double cx = x % 512 - 256;
                 const double cy = y % 512 - 256;
                 const double r = std::sqrt(cx * cx + cy * cy);
@@ -172,13 +172,13 @@ const std::pair<QImage, QImage>& semiTransparentPair()
     return pair;
 }
 
-class ThreadLimit {
+class BlendThreadLimit {
 public:
-    explicit ThreadLimit(int threads) : m_saved(QThreadPool::globalInstance()->maxThreadCount())
+    explicit BlendThreadLimit(int threads) : m_saved(QThreadPool::globalInstance()->maxThreadCount())
     {
         QThreadPool::globalInstance()->setMaxThreadCount(threads);
     }
-    ~ThreadLimit() { QThreadPool::globalInstance()->setMaxThreadCount(m_saved); }
+    ~BlendThreadLimit() { QThreadPool::globalInstance()->setMaxThreadCount(m_saved); }
 
 private:
     int m_saved;
@@ -298,18 +298,18 @@ template <typename Work>
 std::function<void()> singleThreaded(Work work)
 {
     return [work] {
-        const ThreadLimit limit(1);
+        const BlendThreadLimit limit(1);
         work();
     };
 }
 
 void stackComposite(benchmark::State& state, const std::vector<Layer>& layers)
 {
-    const ThreadLimit limit(threadsFor(state));
-    QImage canvas(side, side, QImage::Format_RGBA8888_Premultiplied);
+    const BlendThreadLimit limit(threadsFor(state));
+    QImage canvas(blendSide, blendSide, QImage::Format_RGBA8888_Premultiplied);
     const auto ours = [&] {
         canvas.fill(Qt::transparent);
-        PlatformImage backdrop(QSizeF(side, side), canvas);
+        PlatformImage backdrop(QSizeF(blendSide, blendSide), canvas);
         canvas = QImage(); // the backdrop's handle is the only one: blend in place
         for (const Layer& layer : layers)
             backdrop = *compositeImage(std::move(backdrop), PlatformImage(layer.image), M::normal, 1, layer.bounds);
@@ -342,16 +342,16 @@ void blendMode(benchmark::State& state, const std::pair<QImage, QImage>& images)
 {
     const M mode = M(state.range(0));
     state.SetLabel(toString(mode).toStdString());
-    const ThreadLimit limit(threadsFor(state));
+    const BlendThreadLimit limit(threadsFor(state));
     const auto& [backdropImage, sourceImage] = images;
     const PlatformImage source(sourceImage);
-    const QRect whole(0, 0, side, side);
+    const QRect whole(0, 0, blendSide, blendSide);
     QImage target = backdropImage.copy();
     // Each round blends into a fresh copy of the backdrop, for all three.
     const auto reset = [&] { std::memcpy(target.bits(), backdropImage.constBits(), size_t(backdropImage.sizeInBytes())); };
     const auto ours = [&] {
         reset();
-        PlatformImage backdrop(QSizeF(side, side), target);
+        PlatformImage backdrop(QSizeF(blendSide, blendSide), target);
         target = QImage();
         target = compositeImage(std::move(backdrop), source, mode, 1)->bitmap;
         benchmark::DoNotOptimize(target.constBits());

@@ -27,7 +27,7 @@
 namespace nilt {
 namespace {
 
-constexpr QSizeF viewSize(1600, 1000);
+constexpr QSizeF overlaysViewSize(1600, 1000);
 
 struct Editor {
     explicit Editor(int side)
@@ -45,9 +45,9 @@ struct Editor {
                 *viewModel,
                 state,
                 *view,
-                viewSize,
+                overlaysViewSize,
                 canvasSize,
-                ImageEditorCanvasGeometry::canvasRect(canvasSize, viewSize, viewModel->tool.zoom.get(),
+                ImageEditorCanvasGeometry::canvasRect(canvasSize, overlaysViewSize, viewModel->tool.zoom.get(),
                                                       viewModel->tool.canvasOffset.get()),
                 ImageEditorStylusToolOverride::effectiveTool(*viewModel, state.stylusProximity),
                 time};
@@ -86,7 +86,7 @@ void BM_SelectionAntsFrame(benchmark::State& state)
     ImageEditorDocument document = editor.viewModel->document.get();
     document.selection = discSelection(side);
     editor.viewModel->document = std::move(document);
-    QImage target(viewSize.toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage target(overlaysViewSize.toSize(), QImage::Format_ARGB32_Premultiplied);
     ImageEditorSelectionOutlineOverlay overlay;
     double time = 0;
     for (auto _ : state) {
@@ -126,7 +126,7 @@ void BM_MoveToolHoverContent(benchmark::State& state)
         ++step;
         editor.state.hoverViewPoint = ImageEditorCanvasGeometry::viewPoint(imagePoint, canvasRect, QSizeF(4096, 4096));
         benchmark::DoNotOptimize(
-            ImageEditorMoveToolHoverOverlayContent::make(*editor.viewModel, editor.state, viewSize));
+            ImageEditorMoveToolHoverOverlayContent::make(*editor.viewModel, editor.state, overlaysViewSize));
     }
 }
 BENCHMARK(BM_MoveToolHoverContent)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
@@ -142,7 +142,7 @@ void BM_MaskPreviewFrame(benchmark::State& state)
     editor.viewModel->selectionSettings.isQuickMaskMode = true;
     editor.viewModel->refreshQuickMaskOverlay();
     editor.viewModel->tool.zoom = double(state.range(0));
-    QImage target(viewSize.toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage target(overlaysViewSize.toSize(), QImage::Format_ARGB32_Premultiplied);
     ImageEditorMaskPreviewOverlay overlay;
     for (auto _ : state) {
         QPainter painter(&target);

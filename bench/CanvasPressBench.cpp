@@ -19,7 +19,7 @@
 namespace nilt {
 namespace {
 
-constexpr QSizeF viewSize(1600, 1000);
+constexpr QSizeF canvasPressViewSize(1600, 1000);
 
 struct LayeredEditor {
     LayeredEditor()
@@ -58,7 +58,7 @@ void BM_PointerMovePredicates(benchmark::State& state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(editor.view->effectiveCanvasTool());
         benchmark::DoNotOptimize(editor.view->isCanvasInteractionInProgress());
-        benchmark::DoNotOptimize(editor.view->imagePointInsideCanvas(QPointF(800, 500), viewSize));
+        benchmark::DoNotOptimize(editor.view->imagePointInsideCanvas(QPointF(800, 500), canvasPressViewSize));
     }
 }
 BENCHMARK(BM_PointerMovePredicates);
@@ -69,8 +69,8 @@ void BM_MoveToolPressRoute(benchmark::State& state)
     ImageEditorView& view = *editor.view;
     for (auto _ : state) {
         ImageEditorCanvasPressFacts facts;
-        facts.isOverCanvas = view.imagePointInsideCanvas(QPointF(30, 30), viewSize).has_value();
-        facts.capturesObjectMovePress = view.shouldCaptureObjectMovePress(Qt::NoModifier, 1, QPointF(30, 30), viewSize);
+        facts.isOverCanvas = view.imagePointInsideCanvas(QPointF(30, 30), canvasPressViewSize).has_value();
+        facts.capturesObjectMovePress = view.shouldCaptureObjectMovePress(Qt::NoModifier, 1, QPointF(30, 30), canvasPressViewSize);
         benchmark::DoNotOptimize(ImageEditorCanvasPressRouting::route(facts));
     }
 }

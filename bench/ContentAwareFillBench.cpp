@@ -13,16 +13,16 @@ namespace nilt {
 namespace {
 
 namespace K = ImageEditorContentAwareFill;
-constexpr int side = 2048;
+constexpr int contentAwareFillSide = 2048;
 constexpr int hole = 256;
 
 const std::vector<std::uint8_t>& layerBytes()
 {
     static const std::vector<std::uint8_t> bytes = [] {
-        std::vector<std::uint8_t> b(std::size_t(side) * side * 4);
-        for (int y = 0; y < side; ++y) {
-            for (int x = 0; x < side; ++x) {
-                std::uint8_t* p = b.data() + (std::size_t(y) * side + std::size_t(x)) * 4;
+        std::vector<std::uint8_t> b(std::size_t(contentAwareFillSide) * contentAwareFillSide * 4);
+        for (int y = 0; y < contentAwareFillSide; ++y) {
+            for (int x = 0; x < contentAwareFillSide; ++x) {
+                std::uint8_t* p = b.data() + (std::size_t(y) * contentAwareFillSide + std::size_t(x)) * 4;
                 p[0] = std::uint8_t(x / 8);
                 p[1] = std::uint8_t(y / 8);
                 p[2] = std::uint8_t((x + y) / 16);
@@ -37,11 +37,11 @@ const std::vector<std::uint8_t>& layerBytes()
 const std::vector<std::uint8_t>& holeCoverage()
 {
     static const std::vector<std::uint8_t> bytes = [] {
-        std::vector<std::uint8_t> k(std::size_t(side) * side, 0);
-        const int start = (side - hole) / 2;
+        std::vector<std::uint8_t> k(std::size_t(contentAwareFillSide) * contentAwareFillSide, 0);
+        const int start = (contentAwareFillSide - hole) / 2;
         for (int y = start; y < start + hole; ++y)
             for (int x = start; x < start + hole; ++x)
-                k[std::size_t(y) * side + std::size_t(x)] = 255;
+                k[std::size_t(y) * contentAwareFillSide + std::size_t(x)] = 255;
         return k;
     }();
     return bytes;
@@ -52,14 +52,14 @@ void BM_ContentAwareFillHole(benchmark::State& state)
     const bool adapts = state.range(0) != 0;
     const auto& samples = layerBytes();
     const auto& coverage = holeCoverage();
-    const auto mean = K::unselectedMeanColor(samples, coverage, side, side);
+    const auto mean = K::unselectedMeanColor(samples, coverage, contentAwareFillSide, contentAwareFillSide);
     if (!mean) {
         state.SkipWithError("no mean colour");
         return;
     }
     for (auto _ : state) {
-        auto filled = K::filledBytes(samples, coverage, side, side, ImageEditorBlendMode::normal, adapts, 1, *mean,
-                                     K::searchRadius(side, side));
+        auto filled = K::filledBytes(samples, coverage, contentAwareFillSide, contentAwareFillSide, ImageEditorBlendMode::normal, adapts, 1, *mean,
+                                     K::searchRadius(contentAwareFillSide, contentAwareFillSide));
         benchmark::DoNotOptimize(filled);
     }
 }

@@ -5,9 +5,13 @@
 // with the composite rendered after each. Each must fit a 16 ms frame.
 
 // libvips (through GLib) names a field "signals", which Qt defines as a
-// macro: it has to come before any Qt header.
+// macro. Sources compiled in one batch may have Qt in already, so the
+// macro is set aside around the include.
 #ifdef NILT_HAVE_VIPS
+#pragma push_macro("signals")
+#undef signals
 #include <vips/vips.h>
+#pragma pop_macro("signals")
 #endif
 
 #include "document/ImageEditorLayer.h"

@@ -5,9 +5,13 @@
 // integer precision, and median at 5 x 5.
 
 // libvips (through GLib) names a field "signals", which Qt defines as a
-// macro: it has to come before any Qt header.
+// macro. Sources compiled in one batch may have Qt in already, so the
+// macro is set aside around the include.
 #ifdef NILT_HAVE_VIPS
+#pragma push_macro("signals")
+#undef signals
 #include <vips/vips.h>
+#pragma pop_macro("signals")
 #endif
 
 #include "render/filters/ImageEditorFilterDispatch.h"
@@ -28,7 +32,7 @@
 namespace nilt {
 namespace {
 
-constexpr int side = 4096;
+constexpr int filterKernelsSide = 4096;
 
 uint32_t mix(uint32_t x, uint32_t y)
 {
@@ -41,10 +45,10 @@ uint32_t mix(uint32_t x, uint32_t y)
 const PlatformImage& photo()
 {
     static const PlatformImage image = [] {
-        QImage bitmap(side, side, QImage::Format_RGBA8888_Premultiplied);
-        for (int y = 0; y < side; ++y) {
+        QImage bitmap(filterKernelsSide, filterKernelsSide, QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < filterKernelsSide; ++y) {
             uint8_t* p = bitmap.scanLine(y);
-            for (int x = 0; x < side; ++x, p += 4) {
+            for (int x = 0; x < filterKernelsSide; ++x, p += 4) {
                 const uint32_t n = mix(uint32_t(x), uint32_t(y)) & 31;
                 const bool shape = ((x / 300) + (y / 260)) % 3 == 0;
                 p[0] = uint8_t(((x / 17) + n) & 255);
@@ -58,14 +62,14 @@ const PlatformImage& photo()
     return image;
 }
 
-class ThreadLimit {
+class FilterKernelsThreadLimit {
 public:
-    explicit ThreadLimit(int threads) : saved_(QThreadPool::globalInstance()->maxThreadCount())
+    explicit FilterKernelsThreadLimit(int threads) : saved_(QThreadPool::globalInstance()->maxThreadCount())
     {
         if (threads > 0)
             QThreadPool::globalInstance()->setMaxThreadCount(threads);
     }
-    ~ThreadLimit() { QThreadPool::globalInstance()->setMaxThreadCount(saved_); }
+    ~FilterKernelsThreadLimit() { QThreadPool::globalInstance()->setMaxThreadCount(saved_); }
 
 private:
     int saved_;
@@ -85,7 +89,7 @@ std::function<void()> vipsContender(int threads, VipsOperation operation)
         vips_cache_set_max(0);
         vips_concurrency_set(threads > 0 ? threads : QThread::idealThreadCount());
         const QImage& bitmap = photo().bitmap;
-        VipsImage* in = vips_image_new_from_memory(bitmap.constBits(), size_t(bitmap.sizeInBytes()), side, side, 4,
+        VipsImage* in = vips_image_new_from_memory(bitmap.constBits(), size_t(bitmap.sizeInBytes()), filterKernelsSide, filterKernelsSide, 4,
                                                    VIPS_FORMAT_UCHAR);
         VipsImage* out = nullptr;
         if (operation(in, &out) == 0) {
@@ -100,7 +104,7 @@ std::function<void()> vipsContender(int threads, VipsOperation operation)
 }
 #endif
 
-double secondsOf(const std::function<void()>& work)
+double filterKernelsSecondsOf(const std::function<void()>& work)
 {
     const auto start = std::chrono::steady_clock::now();
     work();
@@ -114,21 +118,21 @@ void runFilter(benchmark::State& state, ImageEditorFilter kind, const ImageEdito
                const std::vector<std::pair<std::string, std::function<void()>>>& yardsticks = {})
 {
     const PlatformImage& image = photo();
-    const ThreadLimit limit(int(state.range(0)));
+    const FilterKernelsThreadLimit limit(int(state.range(0)));
     const auto ours = [&] {
         auto result = applyFilter(image, kind, settings, 1);
         benchmark::DoNotOptimize(result);
     };
     for (auto _ : state)
         ours();
-    state.SetItemsProcessed(state.iterations() * int64_t(side) * side);
+    state.SetItemsProcessed(state.iterations() * int64_t(filterKernelsSide) * filterKernelsSide);
     if (yardsticks.empty())
         return;
     std::vector<double> best(yardsticks.size() + 1, 1e300);
     for (int round = 0; round < 3; ++round) {
-        best[0] = std::min(best[0], secondsOf(ours));
+        best[0] = std::min(best[0], filterKernelsSecondsOf(ours));
         for (size_t i = 0; i < yardsticks.size(); ++i)
-            best[i + 1] = std::min(best[i + 1], secondsOf(yardsticks[i].second));
+            best[i + 1] = std::min(best[i + 1], filterKernelsSecondsOf(yardsticks[i].second));
     }
     state.counters["oursBestMs"] = best[0] * 1000;
     for (size_t i = 0; i < yardsticks.size(); ++i)

@@ -15,7 +15,7 @@ namespace nilt {
 namespace {
 
 namespace K = ImageEditorHealingBrushKernel;
-constexpr int side = 2048;
+constexpr int healingSide = 2048;
 
 std::uint32_t hash(std::uint32_t x, std::uint32_t y)
 {
@@ -25,13 +25,13 @@ std::uint32_t hash(std::uint32_t x, std::uint32_t y)
 }
 
 // Smooth gradients with a little noise, opaque.
-const std::vector<std::uint8_t>& photo()
+const std::vector<std::uint8_t>& healingPhoto()
 {
     static const std::vector<std::uint8_t> bytes = [] {
-        std::vector<std::uint8_t> b(std::size_t(side) * side * 4);
-        for (int y = 0; y < side; ++y) {
-            for (int x = 0; x < side; ++x) {
-                std::uint8_t* p = b.data() + (std::size_t(y) * side + std::size_t(x)) * 4;
+        std::vector<std::uint8_t> b(std::size_t(healingSide) * healingSide * 4);
+        for (int y = 0; y < healingSide; ++y) {
+            for (int x = 0; x < healingSide; ++x) {
+                std::uint8_t* p = b.data() + (std::size_t(y) * healingSide + std::size_t(x)) * 4;
                 const std::uint32_t n = hash(std::uint32_t(x), std::uint32_t(y)) & 15;
                 p[0] = std::uint8_t((x / 9 + n) & 255);
                 p[1] = std::uint8_t((y / 9 + n) & 255);
@@ -56,26 +56,26 @@ std::vector<QPointF> strokePoints(double diameter)
 void BM_SpotSearchAndComposite(benchmark::State& state)
 {
     const double diameter = double(state.range(0));
-    const std::vector<std::uint8_t>& sample = photo();
+    const std::vector<std::uint8_t>& sample = healingPhoto();
     const std::vector<QPointF> points = strokePoints(diameter);
     std::vector<ImageEditorBrushStrokeSample> samples;
     for (const QPointF& p : points)
         samples.push_back({p, std::nullopt, std::nullopt});
     const QPointF center = K::strokeCenter(points);
-    const auto bounds = K::strokeBounds(side, side, points, diameter);
-    const auto mask = K::strokeMask(side, side, samples, false, bounds, diameter, 0.5, 0.5);
+    const auto bounds = K::strokeBounds(healingSide, healingSide, points, diameter);
+    const auto mask = K::strokeMask(healingSide, healingSide, samples, false, bounds, diameter, 0.5, 0.5);
     if (!mask) {
         state.SkipWithError("no mask");
         return;
     }
     std::vector<std::uint8_t> layer = sample;
     for (auto _ : state) {
-        const auto offset = K::spotSourceOffset(sample, side, side, points, center, diameter);
+        const auto offset = K::spotSourceOffset(sample, healingSide, healingSide, points, center, diameter);
         if (!offset) {
             state.SkipWithError("no source");
             return;
         }
-        K::compositeHealing(layer, sample, sample, std::nullopt, *mask, *offset, center, diameter, 1, side, side);
+        K::compositeHealing(layer, sample, sample, std::nullopt, *mask, *offset, center, diameter, 1, healingSide, healingSide);
         benchmark::DoNotOptimize(layer.data());
     }
 }
@@ -84,7 +84,7 @@ BENCHMARK(BM_SpotSearchAndComposite)->Arg(32)->Arg(128)->Unit(benchmark::kMicros
 void BM_SpotHealedImage(benchmark::State& state)
 {
     const double diameter = double(state.range(0));
-    const auto image = ImageEditorRGBAImage::image(side, side, photo(), QSizeF(side, side));
+    const auto image = ImageEditorRGBAImage::image(healingSide, healingSide, healingPhoto(), QSizeF(healingSide, healingSide));
     if (!image) {
         state.SkipWithError("no image");
         return;

@@ -20,7 +20,7 @@
 namespace nilt {
 namespace {
 
-constexpr int side = 4096;
+constexpr int layerMergeSide = 4096;
 constexpr int layerCount = 20;
 
 struct MergeEditor {
@@ -30,13 +30,13 @@ struct MergeEditor {
 
     MergeEditor()
     {
-        QImage background(side, side, workingFormat);
+        QImage background(layerMergeSide, layerMergeSide, workingFormat);
         background.fill(Qt::white);
         viewModel = std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(background), defaults);
         viewModel->document.modify([](ImageEditorDocument& document) {
             for (int i = int(document.layers.size()); i < layerCount; ++i) {
-                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(side, side));
-                QImage pixels(side, side, workingFormat);
+                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(layerMergeSide, layerMergeSide));
+                QImage pixels(layerMergeSide, layerMergeSide, workingFormat);
                 // Opaque, half-transparent and clear layers, so the
                 // compositor takes each of its paths.
                 pixels.fill(QColor::fromHsv((i * 17) % 360, 180, 200, i % 3 == 0 ? 255 : i % 3 == 1 ? 128 : 0));

@@ -22,27 +22,27 @@ namespace nilt {
 namespace {
 
 constexpr int steps = 200;
-constexpr int side = 1024;
+constexpr int layerMoveDragSide = 1024;
 
 void BM_LayerMoveDrag(benchmark::State& state)
 {
     const int count = int(state.range(0));
     QTemporaryDir dir;
     UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat)};
-    QImage background(side * 2, side * 2, workingFormat);
+    QImage background(layerMoveDragSide * 2, layerMoveDragSide * 2, workingFormat);
     background.fill(Qt::white);
     ImageEditorViewModel viewModel(QStringLiteral("bench"), PlatformImage(background), defaults);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         document.isGuideSnappingEnabled = false;
         std::set<QUuid> ids;
         for (int i = 0; i < count; ++i) {
-            QImage pixels(side, side, workingFormat);
+            QImage pixels(layerMoveDragSide, layerMoveDragSide, workingFormat);
             pixels.fill(Qt::transparent);
-            for (int y = side / 4; y < side * 3 / 4; ++y)
-                pixels.setPixelColor(side / 4 + i, y, QColor(200, 80, 40));
-            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("moved"), QSizeF(side, side));
+            for (int y = layerMoveDragSide / 4; y < layerMoveDragSide * 3 / 4; ++y)
+                pixels.setPixelColor(layerMoveDragSide / 4 + i, y, QColor(200, 80, 40));
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("moved"), QSizeF(layerMoveDragSide, layerMoveDragSide));
             layer.image = PlatformImage(pixels);
-            layer.frame = QRectF(i * 10, i * 10, side, side);
+            layer.frame = QRectF(i * 10, i * 10, layerMoveDragSide, layerMoveDragSide);
             ids.insert(layer.id);
             document.layers.push_back(layer);
         }

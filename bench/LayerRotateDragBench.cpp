@@ -20,7 +20,7 @@
 namespace nilt {
 namespace {
 
-constexpr int steps = 200;
+constexpr int layerRotateDragSteps = 200;
 
 void BM_LayerRotateDrag(benchmark::State& state)
 {
@@ -46,8 +46,8 @@ void BM_LayerRotateDrag(benchmark::State& state)
     const double radius = side;
     for (auto _ : state) {
         beginLayerRotation(viewModel, centre + QPointF(radius, 0));
-        for (int i = 1; i <= steps; ++i) {
-            const double angle = 2 * std::numbers::pi * i / steps;
+        for (int i = 1; i <= layerRotateDragSteps; ++i) {
+            const double angle = 2 * std::numbers::pi * i / layerRotateDragSteps;
             updateLayerRotation(viewModel, centre + QPointF(radius * std::cos(angle), radius * std::sin(angle)), false);
         }
         finishLayerRotation(viewModel);
@@ -56,7 +56,7 @@ void BM_LayerRotateDrag(benchmark::State& state)
         viewModel.undo(); // back to the upright layer for the next drag
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * steps);
+    state.SetItemsProcessed(state.iterations() * layerRotateDragSteps);
 }
 BENCHMARK(BM_LayerRotateDrag)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 

@@ -15,32 +15,32 @@ namespace {
 
 using namespace nilt;
 
-constexpr int side = 2048;
-constexpr int layerCount = 10;
+constexpr int writeSide = 2048;
+constexpr int writeLayerCount = 10;
 
 // One layer as layers hold them: a smooth gradient with sensor noise over
 // part of the canvas, a flat block, and clear elsewhere, so every channel
 // meets runs, noise and transparency.
 QImage layerBitmap(int index)
 {
-    QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
+    QImage image(writeSide, writeSide, QImage::Format_RGBA8888_Premultiplied);
     image.fill(Qt::transparent);
     std::mt19937 random(unsigned(index + 1));
-    const int x0 = (index * 173) % (side / 2);
-    const int y0 = (index * 311) % (side / 2);
-    for (int y = y0; y < y0 + side / 2; ++y) {
+    const int x0 = (index * 173) % (writeSide / 2);
+    const int y0 = (index * 311) % (writeSide / 2);
+    for (int y = y0; y < y0 + writeSide / 2; ++y) {
         uchar* row = image.scanLine(y);
-        for (int x = x0; x < x0 + side / 2; ++x) {
+        for (int x = x0; x < x0 + writeSide / 2; ++x) {
             const int noise = int(random() % 7) - 3;
-            row[4 * x + 0] = uchar(std::clamp((x * 255) / side + noise, 0, 255));
-            row[4 * x + 1] = uchar(std::clamp((y * 255) / side + noise, 0, 255));
+            row[4 * x + 0] = uchar(std::clamp((x * 255) / writeSide + noise, 0, 255));
+            row[4 * x + 1] = uchar(std::clamp((y * 255) / writeSide + noise, 0, 255));
             row[4 * x + 2] = uchar((index * 25) & 0xff);
             row[4 * x + 3] = 255;
         }
     }
-    for (int y = side - 300; y < side - 100; ++y) {
+    for (int y = writeSide - 300; y < writeSide - 100; ++y) {
         uchar* row = image.scanLine(y);
-        for (int x = 100; x < side - 100; ++x) {
+        for (int x = 100; x < writeSide - 100; ++x) {
             row[4 * x + 0] = row[4 * x + 1] = row[4 * x + 2] = row[4 * x + 3] = 200;
         }
     }
@@ -51,9 +51,9 @@ const ImageEditorDocument& benchDocument()
 {
     static const ImageEditorDocument document = [] {
         ImageEditorDocument made;
-        made.canvasSize = QSizeF(side, side);
-        for (int i = 0; i < layerCount; ++i) {
-            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i + 1), QSizeF(side, side));
+        made.canvasSize = QSizeF(writeSide, writeSide);
+        for (int i = 0; i < writeLayerCount; ++i) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i + 1), QSizeF(writeSide, writeSide));
             layer.image = PlatformImage(layerBitmap(i));
             made.layers.push_back(layer);
         }
@@ -61,7 +61,7 @@ const ImageEditorDocument& benchDocument()
         // ImageMagick comparison (bench/psd_write_imagemagick.sh) writes the
         // same pixels.
         if (const char* folder = std::getenv("NILT_PSD_BENCH_LAYERS")) {
-            for (int i = 0; i < layerCount; ++i)
+            for (int i = 0; i < writeLayerCount; ++i)
                 made.layers[size_t(i)].image.bitmap.save(QStringLiteral("%1/layer%2.png").arg(QString::fromLocal8Bit(folder)).arg(i));
         }
         return made;
@@ -85,7 +85,7 @@ void BM_PSDWrite2048x10Layers(benchmark::State& state)
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["fileMB"] = double(size) / 1e6;
-    state.SetBytesProcessed(int64_t(state.iterations()) * side * side * 4 * layerCount);
+    state.SetBytesProcessed(int64_t(state.iterations()) * writeSide * writeSide * 4 * writeLayerCount);
 }
 BENCHMARK(BM_PSDWrite2048x10Layers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -93,14 +93,14 @@ BENCHMARK(BM_PSDWrite2048x10Layers)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_PSDCompressChannel(benchmark::State& state)
 {
     const QImage image = layerBitmap(3);
-    QByteArray plane(qsizetype(side) * side, Qt::Uninitialized);
-    for (int y = 0; y < side; ++y) {
+    QByteArray plane(qsizetype(writeSide) * writeSide, Qt::Uninitialized);
+    for (int y = 0; y < writeSide; ++y) {
         const uchar* row = image.constScanLine(y);
-        for (int x = 0; x < side; ++x)
-            plane[qsizetype(y) * side + x] = char(row[4 * x]);
+        for (int x = 0; x < writeSide; ++x)
+            plane[qsizetype(y) * writeSide + x] = char(row[4 * x]);
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(ImageEditorPSDCodec::compressedChannelData(plane, side, side));
+        benchmark::DoNotOptimize(ImageEditorPSDCodec::compressedChannelData(plane, writeSide, writeSide));
     state.SetBytesProcessed(int64_t(state.iterations()) * plane.size());
 }
 BENCHMARK(BM_PSDCompressChannel)->Unit(benchmark::kMillisecond);

@@ -23,7 +23,7 @@
 namespace nilt {
 namespace {
 
-constexpr int side = 4096;
+constexpr int pngCodecPeersSide = 4096;
 
 bench::PngPeerImage straightCopy(const QImage& premultiplied)
 {
@@ -39,7 +39,7 @@ void report(benchmark::State& state, std::pair<double, double> best, const char*
 {
     state.counters["oursBestMs"] = best.first * 1000;
     state.counters[peerName] = best.second / best.first;
-    state.SetBytesProcessed(state.iterations() * int64_t(side) * side * 4);
+    state.SetBytesProcessed(state.iterations() * int64_t(pngCodecPeersSide) * pngCodecPeersSide * 4);
 }
 
 void BM_PngDecodeBesideLibpng(benchmark::State& state)

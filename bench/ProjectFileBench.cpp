@@ -31,9 +31,9 @@
 namespace nilt {
 namespace {
 
-constexpr int side = 4096;
-constexpr int layerCount = 20;
-constexpr std::int64_t layerBytes = std::int64_t(side) * side * 4;
+constexpr int projectFileSide = 4096;
+constexpr int projectFileLayerCount = 20;
+constexpr std::int64_t layerBytes = std::int64_t(projectFileSide) * projectFileSide * 4;
 
 uint32_t noise(uint32_t x, uint32_t y, uint32_t seed)
 {
@@ -46,10 +46,10 @@ uint32_t noise(uint32_t x, uint32_t y, uint32_t seed)
 // painted layer compresses like, neither flat nor random.
 PlatformImage paintedLayer(uint32_t seed)
 {
-    QImage bitmap(side, side, workingFormat);
-    for (int y = 0; y < side; ++y) {
+    QImage bitmap(projectFileSide, projectFileSide, workingFormat);
+    for (int y = 0; y < projectFileSide; ++y) {
         uint8_t* p = bitmap.scanLine(y);
-        for (int x = 0; x < side; ++x, p += 4) {
+        for (int x = 0; x < projectFileSide; ++x, p += 4) {
             const uint32_t n = noise(uint32_t(x), uint32_t(y), seed) & 7;
             const int alpha = y < 256 ? 0 : 255;
             p[0] = uint8_t(((x / 17 + n + seed * 13) & 255) * alpha / 255);
@@ -70,8 +70,8 @@ ImageEditorDocument makeTwentyLayerDocument()
         images.push_back(paintedLayer(seed));
     ImageEditorDocument result = ImageEditorDocument::make(QStringLiteral("Bench"), images.front());
     result.layers.clear();
-    for (int i = 0; i < layerCount; ++i) {
-        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i + 1), QSizeF(side, side));
+    for (int i = 0; i < projectFileLayerCount; ++i) {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i + 1), QSizeF(projectFileSide, projectFileSide));
         layer.image = images[std::size_t(i) % images.size()];
         result.layers.push_back(std::move(layer));
     }
@@ -126,7 +126,7 @@ void BM_ProjectSave(benchmark::State& state)
         fileSize = bytes->size();
         benchmark::DoNotOptimize(bytes->data());
     }
-    state.SetBytesProcessed(state.iterations() * layerBytes * layerCount);
+    state.SetBytesProcessed(state.iterations() * layerBytes * projectFileLayerCount);
     state.counters["fileMB"] = double(fileSize) / 1e6;
 }
 BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -148,7 +148,7 @@ void BM_ProjectOpen(benchmark::State& state)
         }
         benchmark::DoNotOptimize(document->layers.data());
     }
-    state.SetBytesProcessed(state.iterations() * layerBytes * layerCount);
+    state.SetBytesProcessed(state.iterations() * layerBytes * projectFileLayerCount);
 }
 BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

@@ -17,7 +17,7 @@ namespace {
 using namespace Qt::StringLiterals;
 namespace Channels = ImageEditorAlphaChannelOperations;
 
-NiltAutomationCallError invalid(const QString& message)
+NiltAutomationCallError channelViewToolsInvalid(const QString& message)
 {
     return NiltAutomationCallError::invalidArgument(message);
 }
@@ -79,7 +79,7 @@ NiltAutomationResult<void> channelActionTool(const NiltJSONObject& arguments, Im
         }
     }
     if (!Channels::performAlphaChannelAction(viewModel, id, action))
-        return std::unexpected(invalid(u"Unknown channel action"_s));
+        return std::unexpected(channelViewToolsInvalid(u"Unknown channel action"_s));
     return {};
 }
 
@@ -134,7 +134,7 @@ NiltAutomationResult<void> historyActionTool(const NiltJSONObject& arguments, Im
         viewModel.duplicateSelectedHistorySnapshot();
         return {};
     }
-    return std::unexpected(invalid(u"Unknown history action"_s));
+    return std::unexpected(channelViewToolsInvalid(u"Unknown history action"_s));
 }
 
 NiltAutomationResult<void> guideAddTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
@@ -143,7 +143,7 @@ NiltAutomationResult<void> guideAddTool(const NiltJSONObject& arguments, ImageEd
     const std::optional<ImageEditorGuideOrientation> orientation =
         fromString<ImageEditorGuideOrientation>(orientationText);
     if (!orientation)
-        return std::unexpected(invalid(u"Unknown guide orientation"_s));
+        return std::unexpected(channelViewToolsInvalid(u"Unknown guide orientation"_s));
     NILT_TRY(position, requiredCoordinateArgument(u"position"_s, arguments));
     addGuide(viewModel, *orientation, position);
     return {};
@@ -205,7 +205,7 @@ NiltAutomationResult<void> layerEffectTool(const NiltJSONObject& arguments, Imag
     NILT_TRY(text, requiredStringArgument(u"effect"_s, arguments));
     const std::optional<ImageEditorLayerStyleEffect> effect = fromString<ImageEditorLayerStyleEffect>(text);
     if (!effect)
-        return std::unexpected(invalid(u"Unknown layer effect"_s));
+        return std::unexpected(channelViewToolsInvalid(u"Unknown layer effect"_s));
     toggleLayerStyleEffect(viewModel, *effect);
     return {};
 }
@@ -226,7 +226,7 @@ NiltAutomationResult<void> viewZoomTool(const NiltJSONObject& arguments, ImageEd
         // Written straight through: no status, the offset stays.
         viewModel.tool.zoom = std::clamp(value, ImageEditorToolState::minimumZoom, ImageEditorToolState::maximumZoom);
     } else {
-        return std::unexpected(invalid(u"Unknown zoom action"_s));
+        return std::unexpected(channelViewToolsInvalid(u"Unknown zoom action"_s));
     }
     return {};
 }
@@ -245,7 +245,7 @@ NiltAutomationResult<NiltJSONValue> viewPanTool(const NiltJSONObject& arguments,
     } else if (action == u"reset") {
         viewModel.tool.canvasOffset = QSizeF(0, 0);
     } else {
-        return std::unexpected(invalid(u"Unknown pan action: "_s + action));
+        return std::unexpected(channelViewToolsInvalid(u"Unknown pan action: "_s + action));
     }
     const QSizeF offset = viewModel.tool.canvasOffset.get();
     return NiltJSONObject{{u"action"_s, action},

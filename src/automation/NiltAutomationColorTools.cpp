@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-NiltAutomationCallError invalid(const QString& message)
+NiltAutomationCallError colorToolsInvalid(const QString& message)
 {
     return NiltAutomationCallError::invalidArgument(message);
 }
@@ -53,7 +53,7 @@ NiltAutomationResult<std::size_t> colorSamplerPositionArgument(const NiltJSONObj
     const std::optional<QUuid> id = uuidFromText(text);
     const std::optional<std::size_t> position = id ? colorSamplerPosition(viewModel, *id) : std::nullopt;
     if (!position)
-        return std::unexpected(invalid(u"Unknown color sampler id: "_s + text));
+        return std::unexpected(colorToolsInvalid(u"Unknown color sampler id: "_s + text));
     return *position;
 }
 
@@ -111,7 +111,7 @@ NiltAutomationToolOutcome colorSetTool(const NiltJSONObject& arguments, ImageEdi
     else if (target == u"background"_s)
         viewModel.colors.backgroundColor = color;
     else
-        return std::unexpected(invalid(u"Color target must be foreground or background"_s));
+        return std::unexpected(colorToolsInvalid(u"Color target must be foreground or background"_s));
     return std::nullopt;
 }
 
@@ -133,21 +133,21 @@ NiltAutomationToolOutcome colorSamplerAddTool(const NiltJSONObject& arguments, I
     if (const auto text = optionalArgument(u"sampleSize"_s, arguments).and_then(&NiltJSONValue::stringValue)) {
         sampleSize = fromString<ImageEditorColorSamplerSampleSize>(*text);
         if (!sampleSize)
-            return std::unexpected(invalid(u"Unsupported color sampler sample size: "_s + *text));
+            return std::unexpected(colorToolsInvalid(u"Unsupported color sampler sample size: "_s + *text));
     }
     std::optional<ImageEditorColorSamplerSource> source;
     if (const auto text = optionalArgument(u"sampleSource"_s, arguments).and_then(&NiltJSONValue::stringValue)) {
         source = fromString<ImageEditorColorSamplerSource>(*text);
         if (!source)
-            return std::unexpected(invalid(u"Unsupported color sampler source: "_s + *text));
+            return std::unexpected(colorToolsInvalid(u"Unsupported color sampler source: "_s + *text));
         if (!isColorSamplerSourceAvailable(viewModel, *source))
-            return std::unexpected(invalid(u"The selected layer cannot be sampled"_s));
+            return std::unexpected(colorToolsInvalid(u"The selected layer cannot be sampled"_s));
     }
     std::optional<bool> ignoresAdjustmentLayers;
     if (const auto value = optionalArgument(u"ignoresAdjustmentLayers"_s, arguments)) {
         ignoresAdjustmentLayers = value->boolValue();
         if (!ignoresAdjustmentLayers)
-            return std::unexpected(invalid(u"ignoresAdjustmentLayers must be a boolean"_s));
+            return std::unexpected(colorToolsInvalid(u"ignoresAdjustmentLayers must be a boolean"_s));
     }
 
     const auto& before = viewModel.colors.colorSamplerPoints.get();
@@ -155,7 +155,7 @@ NiltAutomationToolOutcome colorSamplerAddTool(const NiltJSONObject& arguments, I
     const bool added = addColorSampler(viewModel, QPointF(x, y), sampleSize, source, ignoresAdjustmentLayers);
     const auto& after = viewModel.colors.colorSamplerPoints.get();
     if (!added || after.empty() || after.back().id == lastBefore)
-        return std::unexpected(invalid(u"Color sampler point must be inside the canvas"_s));
+        return std::unexpected(colorToolsInvalid(u"Color sampler point must be inside the canvas"_s));
     return NiltJSONValue(currentColorSamplerValue(viewModel, after.size() - 1));
 }
 
@@ -172,7 +172,7 @@ NiltAutomationToolOutcome colorSamplerMoveTool(const NiltJSONObject& arguments, 
     const bool moved = onCanvas && moveColorSampler(viewModel, id, QPointF(x, y));
     const std::optional<std::size_t> movedPosition = colorSamplerPosition(viewModel, id);
     if (!moved || !movedPosition)
-        return std::unexpected(invalid(u"Color sampler point must be inside the canvas"_s));
+        return std::unexpected(colorToolsInvalid(u"Color sampler point must be inside the canvas"_s));
     return NiltJSONValue(currentColorSamplerValue(viewModel, *movedPosition));
 }
 

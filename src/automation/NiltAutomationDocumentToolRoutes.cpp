@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 // A string argument that is absent, or of another kind, takes `fallback`;
 // a string must name a case.
 template <typename E>
-NiltAutomationResult<E> optionalCaseArgument(const QString& name, E fallback, const QString& unknownMessage,
+NiltAutomationResult<E> documentToolRoutesOptionalCaseArgument(const QString& name, E fallback, const QString& unknownMessage,
                                              const NiltJSONObject& arguments)
 {
     const std::optional<NiltJSONValue> value = optionalArgument(name, arguments);
@@ -45,9 +45,9 @@ std::optional<double> optionalNumber(const QString& name, const NiltJSONObject& 
 
 NiltAutomationResult<void> createDocument(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    NILT_TRY(preset, optionalCaseArgument(u"preset"_s, NiltCanvasPreset::desktopWide, u"Unknown canvas preset"_s,
+    NILT_TRY(preset, documentToolRoutesOptionalCaseArgument(u"preset"_s, NiltCanvasPreset::desktopWide, u"Unknown canvas preset"_s,
                                           arguments));
-    NILT_TRY(background, optionalCaseArgument(u"background"_s, NiltCanvasBackground::transparent,
+    NILT_TRY(background, documentToolRoutesOptionalCaseArgument(u"background"_s, NiltCanvasBackground::transparent,
                                               u"Unknown canvas background"_s, arguments));
     NiltCanvasDraft draft = NiltCanvasDraft::make(preset, background);
     if (const std::optional<double> width = optionalNumber(u"width"_s, arguments))

@@ -16,7 +16,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-NiltAutomationCallError invalid(const QString& message)
+NiltAutomationCallError figmaToolsInvalid(const QString& message)
 {
     return NiltAutomationCallError::invalidArgument(message);
 }
@@ -49,10 +49,10 @@ NiltAutomationResult<NiltJSONValue> figmaBindingsTool(const NiltJSONObject& argu
     };
     if (action == u"copy"_s) {
         if (bindings.empty())
-            return std::unexpected(invalid(u"No selected Figma variable bindings"_s));
+            return std::unexpected(figmaToolsInvalid(u"No selected Figma variable bindings"_s));
         copyFigmaVariables(viewModel);
     } else if (action != u"list"_s) {
-        return std::unexpected(invalid(u"Unknown Figma binding action"_s));
+        return std::unexpected(figmaToolsInvalid(u"Unknown Figma binding action"_s));
     }
     return NiltJSONValue(std::move(result));
 }
@@ -62,7 +62,7 @@ NiltAutomationResult<NiltJSONValue> figmaLinkTool(const NiltJSONObject& argument
     NILT_TRY(url, requiredStringArgument(u"url"_s, arguments));
     const auto parsed = NiltFigmaLinkParser::parse(url);
     if (!parsed)
-        return std::unexpected(invalid(u"Figma link rejected: "_s + title(parsed.error())));
+        return std::unexpected(figmaToolsInvalid(u"Figma link rejected: "_s + title(parsed.error())));
     const NiltFigmaLinkPreview& preview = *parsed;
     const auto optionalText = [](const std::optional<QString>& text) {
         return text ? NiltJSONValue(*text) : NiltJSONValue();
@@ -96,14 +96,14 @@ NiltAutomationResult<NiltJSONValue> figmaComponentPropertiesTool(const NiltJSONO
         return &document.layers[std::size_t(*index)];
     };
     if (const ImageEditorLayer* layer = layerAt(); !layer || layer->niltFigmaComponentProperties.empty())
-        return std::unexpected(invalid(u"No selected Figma component properties"_s));
+        return std::unexpected(figmaToolsInvalid(u"No selected Figma component properties"_s));
     const QString locked = u"Selected Figma component properties are locked"_s;
     std::optional<int> appliedCount;
 
     if (action == u"list"_s) {
     } else if (action == u"copyOverrides"_s) {
         if (overriddenNiltFigmaComponentPropertyKeys(viewModel).empty())
-            return std::unexpected(invalid(u"No selected Figma component property overrides"_s));
+            return std::unexpected(figmaToolsInvalid(u"No selected Figma component property overrides"_s));
         if (!copyNiltFigmaComponentPropertyOverrides(viewModel))
             return std::unexpected(failed(u"Failed to copy Figma component property overrides"_s));
     } else if (action == u"pasteOverrides"_s) {
@@ -111,9 +111,9 @@ NiltAutomationResult<NiltJSONValue> figmaComponentPropertiesTool(const NiltJSONO
         if (!pasted) {
             switch (pasted.error()) {
             case NiltFigmaComponentPropertyOverridesPasteError::invalidPayload:
-                return std::unexpected(invalid(u"Clipboard does not contain valid Figma component property overrides"_s));
+                return std::unexpected(figmaToolsInvalid(u"Clipboard does not contain valid Figma component property overrides"_s));
             case NiltFigmaComponentPropertyOverridesPasteError::incompatiblePayload:
-                return std::unexpected(invalid(u"Clipboard Figma component property overrides are incompatible"_s));
+                return std::unexpected(figmaToolsInvalid(u"Clipboard Figma component property overrides are incompatible"_s));
             case NiltFigmaComponentPropertyOverridesPasteError::locked: break;
             }
             return std::unexpected(failed(locked));
@@ -124,12 +124,12 @@ NiltAutomationResult<NiltJSONValue> figmaComponentPropertiesTool(const NiltJSONO
         const std::optional<NiltJSONValue> value = optionalArgument(u"value"_s, arguments);
         const std::optional<QString> text = value ? value->stringValue() : std::nullopt;
         if (!text)
-            return std::unexpected(invalid(u"Missing string argument: value"_s));
+            return std::unexpected(figmaToolsInvalid(u"Missing string argument: value"_s));
         switch (setNiltFigmaComponentPropertyValue(viewModel, key, *text)) {
         case NiltFigmaComponentPropertyUpdateResult::changed:
         case NiltFigmaComponentPropertyUpdateResult::unchanged: break;
         case NiltFigmaComponentPropertyUpdateResult::invalid:
-            return std::unexpected(invalid(u"Invalid Figma component property value for "_s + key));
+            return std::unexpected(figmaToolsInvalid(u"Invalid Figma component property value for "_s + key));
         case NiltFigmaComponentPropertyUpdateResult::locked: return std::unexpected(failed(locked));
         case NiltFigmaComponentPropertyUpdateResult::notFound:
             return std::unexpected(NiltAutomationCallError::notFound(u"Figma component property "_s + key));
@@ -149,7 +149,7 @@ NiltAutomationResult<NiltJSONValue> figmaComponentPropertiesTool(const NiltJSONO
             return std::unexpected(failed(locked));
         resetAllNiltFigmaComponentPropertyOverrides(viewModel);
     } else {
-        return std::unexpected(invalid(u"Unknown Figma component property action"_s));
+        return std::unexpected(figmaToolsInvalid(u"Unknown Figma component property action"_s));
     }
     return NiltJSONValue(automationFigmaComponentPropertiesObject(appliedCount, viewModel, *index));
 }
@@ -165,7 +165,7 @@ NiltAutomationResult<E> requiredCaseArgument(const QString& key, const QString& 
     NILT_TRY(text, requiredStringArgument(key, arguments));
     if (const std::optional<E> found = fromString<E>(text))
         return *found;
-    return std::unexpected(invalid(unknownMessage + text));
+    return std::unexpected(figmaToolsInvalid(unknownMessage + text));
 }
 
 NiltAutomationResult<NiltFigmaSizeConstraintField> requiredFigmaSizeConstraintFieldArgument(const NiltJSONObject& arguments)
@@ -188,7 +188,7 @@ NiltAutomationResult<NiltJSONValue> figmaSizeConstraintsTool(const NiltJSONObjec
     NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
     const std::optional<ImageEditorLayer> layer = viewModel.document.get().selectedLayer();
     if (!layer || !layer->niltFigmaSourceID)
-        return std::unexpected(invalid(u"No selected Figma source layer"_s));
+        return std::unexpected(figmaToolsInvalid(u"No selected Figma source layer"_s));
     const auto requireDefaults = [&]() -> NiltAutomationResult<void> {
         if (!layer->niltFigmaSizeConstraintDefaults)
             return std::unexpected(failed(u"Selected Figma layer has no imported size constraint defaults"_s));
@@ -216,7 +216,7 @@ NiltAutomationResult<NiltJSONValue> figmaSizeConstraintsTool(const NiltJSONObjec
     } else if (action == u"resolveAll"_s) {
         resolveFigmaSizeConstraintConflicts(viewModel);
     } else {
-        return std::unexpected(invalid(u"Unknown Figma size constraint action"_s));
+        return std::unexpected(figmaToolsInvalid(u"Unknown Figma size constraint action"_s));
     }
     return NiltJSONValue(automationFigmaSizeConstraintsObject(viewModel));
 }
@@ -245,7 +245,7 @@ NiltAutomationResult<NiltJSONValue> figmaImageFillTool(const NiltJSONObject& arg
     NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
     const std::optional<ImageEditorLayer> layer = viewModel.document.get().selectedLayer();
     if (!layer || !layer->niltFigmaImageFill)
-        return std::unexpected(invalid(u"No selected Figma image fill"_s));
+        return std::unexpected(figmaToolsInvalid(u"No selected Figma image fill"_s));
     if (action == u"set"_s) {
         if (!canEditSelectedLayerNiltFigmaImageFill(viewModel))
             return std::unexpected(failed(u"Selected Figma image fill is locked or has no retained source image"_s));
@@ -271,10 +271,10 @@ NiltAutomationResult<NiltJSONValue> figmaImageFillTool(const NiltJSONObject& arg
             NILT_TRY(enabled, requiredBoolArgument(u"enabled"_s, arguments));
             setNiltFigmaImageFillFiltersEnabled(viewModel, enabled);
         } else {
-            return std::unexpected(invalid(u"Unknown Figma image fill property"_s));
+            return std::unexpected(figmaToolsInvalid(u"Unknown Figma image fill property"_s));
         }
     } else if (action != u"list"_s) {
-        return std::unexpected(invalid(u"Unknown Figma image fill action"_s));
+        return std::unexpected(figmaToolsInvalid(u"Unknown Figma image fill action"_s));
     }
     return NiltJSONValue(automationFigmaImageFillState(viewModel));
 }

@@ -45,7 +45,7 @@ using namespace Qt::StringLiterals;
 using Operation = std::function<void(ImageEditorViewModel&)>;
 using ActionTable = std::vector<std::pair<QString, Operation>>;
 
-NiltAutomationCallError invalid(const QString& message)
+NiltAutomationCallError layerCommandToolsInvalid(const QString& message)
 {
     return NiltAutomationCallError::invalidArgument(message);
 }
@@ -60,7 +60,7 @@ NiltAutomationResult<void> runAction(const QString& action, const ActionTable& t
             return {};
         }
     }
-    return std::unexpected(invalid(unknownMessage));
+    return std::unexpected(layerCommandToolsInvalid(unknownMessage));
 }
 
 // --- creation ---------------------------------------------------------------------
@@ -74,7 +74,7 @@ NiltAutomationResult<void> createPatternFillLayer(const NiltJSONObject& argument
         NILT_TRY(text, requiredStringArgument(u"patternKind"_s, arguments));
         kind = fromString<ImageEditorPatternOverlayKind>(text);
         if (!kind)
-            return std::unexpected(invalid(u"Unknown pattern fill kind: "_s + text));
+            return std::unexpected(layerCommandToolsInvalid(u"Unknown pattern fill kind: "_s + text));
     }
     ImageEditorFillControlsState& controls = viewModel.fillControls;
     const std::pair<QString, Published<double>*> numbers[] = {
@@ -124,7 +124,7 @@ NiltAutomationResult<void> createLayer(const NiltJSONObject& arguments, ImageEdi
     else if (kind == u"gradientFill")
         return createGradientFillLayer(arguments, viewModel);
     else
-        return std::unexpected(invalid(u"Unknown layer kind"_s));
+        return std::unexpected(layerCommandToolsInvalid(u"Unknown layer kind"_s));
     return {};
 }
 
@@ -180,7 +180,7 @@ NiltAutomationResult<void> layerRasterizeTool(const NiltJSONObject& arguments, I
     NILT_TRY(text, requiredStringArgument(u"target"_s, arguments));
     const auto target = fromString<ImageEditorRasterizeTarget>(text);
     if (!target)
-        return std::unexpected(invalid(u"Unknown rasterize target: "_s + text));
+        return std::unexpected(layerCommandToolsInvalid(u"Unknown rasterize target: "_s + text));
     rasterizeLayers(viewModel, *target);
     return {};
 }
@@ -195,12 +195,12 @@ NiltAutomationResult<void> layerAlignTool(const NiltJSONObject& arguments, Image
         else if (mode == u"vertical")
             distributeSelectedLayerSpacing(viewModel, ImageEditorLayerSpacingDistribution::vertical);
         else
-            return std::unexpected(invalid(u"Unknown spacing distribution mode"_s));
+            return std::unexpected(layerCommandToolsInvalid(u"Unknown spacing distribution mode"_s));
         return {};
     }
     const auto alignment = fromString<ImageEditorLayerAlignment>(mode);
     if (!alignment)
-        return std::unexpected(invalid(u"Unknown alignment mode"_s));
+        return std::unexpected(layerCommandToolsInvalid(u"Unknown alignment mode"_s));
     if (action == u"align") {
         QString target = u"selectionBounds"_s;
         if (const auto value = optionalArgument(u"target"_s, arguments); value && value->stringValue())
@@ -212,7 +212,7 @@ NiltAutomationResult<void> layerAlignTool(const NiltJSONObject& arguments, Image
         else if (target == u"pixelSelection")
             alignSelectedLayersToSelection(viewModel, *alignment);
         else
-            return std::unexpected(invalid(u"Unknown alignment target"_s));
+            return std::unexpected(layerCommandToolsInvalid(u"Unknown alignment target"_s));
         return {};
     }
     if (action == u"distribute") {
@@ -220,7 +220,7 @@ NiltAutomationResult<void> layerAlignTool(const NiltJSONObject& arguments, Image
         distributeSelectedLayers(viewModel, static_cast<ImageEditorLayerDistribution>(std::to_underlying(*alignment)));
         return {};
     }
-    return std::unexpected(invalid(u"Unknown layer alignment action"_s));
+    return std::unexpected(layerCommandToolsInvalid(u"Unknown layer alignment action"_s));
 }
 
 NiltAutomationResult<void> layerSelectionTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
@@ -285,7 +285,7 @@ NiltAutomationResult<void> smartObjectTool(const NiltJSONObject& arguments, Imag
     }
     // The source PNG export is answered by smartObjectDeferredTool.
     if (action != u"placeEmbedded" && action != u"replaceContents")
-        return std::unexpected(invalid(u"Unknown smart object action"_s));
+        return std::unexpected(layerCommandToolsInvalid(u"Unknown smart object action"_s));
 
     NILT_TRY(given, requiredStringArgument(u"path"_s, arguments));
     const bool placing = action == u"placeEmbedded";
@@ -426,14 +426,14 @@ NiltAutomationResult<void> layerPropertiesTool(const NiltJSONObject& arguments, 
                 return {};
             }
         }
-        return std::unexpected(invalid(u"Unknown layer lock kind"_s));
+        return std::unexpected(layerCommandToolsInvalid(u"Unknown layer lock kind"_s));
     }
     if (property == u"label") {
         std::optional<ImageEditorLayerLabelColor> color;
         if (const auto value = optionalArgument(u"label"_s, arguments); value && value->stringValue()) {
             color = fromString<ImageEditorLayerLabelColor>(*value->stringValue());
             if (!color)
-                return std::unexpected(invalid(u"Unknown layer label color"_s));
+                return std::unexpected(layerCommandToolsInvalid(u"Unknown layer label color"_s));
         }
         setSelectedLayersLabelColor(viewModel, color);
         return {};
@@ -448,7 +448,7 @@ NiltAutomationResult<void> layerPropertiesTool(const NiltJSONObject& arguments, 
         };
         return runAction(action, table, viewModel, u"Unknown visibility action"_s);
     }
-    return std::unexpected(invalid(u"Unknown layer property"_s));
+    return std::unexpected(layerCommandToolsInvalid(u"Unknown layer property"_s));
 }
 
 } // namespace nilt

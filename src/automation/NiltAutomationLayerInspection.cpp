@@ -22,7 +22,7 @@ NiltJSONValue optionalText(const std::optional<QString>& text)
     return text ? NiltJSONValue(*text) : NiltJSONValue();
 }
 
-NiltJSONValue optionalNumber(const std::optional<double>& number)
+NiltJSONValue layerInspectionOptionalNumber(const std::optional<double>& number)
 {
     return number ? NiltJSONValue(*number) : NiltJSONValue();
 }
@@ -105,8 +105,8 @@ NiltJSONValue automationFigmaImageFillMetadataObject(const std::optional<NiltFig
         {u"imageReference"_s, metadata->imageReference},
         {u"scaleMode"_s, optionalText(metadata->scaleMode)},
         {u"imageTransform"_s, std::move(transform)},
-        {u"scalingFactor"_s, optionalNumber(metadata->scalingFactor)},
-        {u"rotation"_s, optionalNumber(metadata->rotation)},
+        {u"scalingFactor"_s, layerInspectionOptionalNumber(metadata->scalingFactor)},
+        {u"rotation"_s, layerInspectionOptionalNumber(metadata->rotation)},
         {u"filters"_s, NiltJSONObject{{u"exposure"_s, f.exposure}, {u"contrast"_s, f.contrast},
                                       {u"saturation"_s, f.saturation}, {u"temperature"_s, f.temperature},
                                       {u"tint"_s, f.tint}, {u"highlights"_s, f.highlights},
@@ -118,7 +118,7 @@ NiltJSONObject sizeConstraintsValue(const NiltFigmaSizeConstraints& constraints)
 {
     NiltJSONObject object;
     for (NiltFigmaSizeConstraintField field : allCases<NiltFigmaSizeConstraintField>())
-        object.emplace(toString(field), optionalNumber(constraints.value(field)));
+        object.emplace(toString(field), layerInspectionOptionalNumber(constraints.value(field)));
     return object;
 }
 

@@ -25,12 +25,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-NiltAutomationCallError invalid(const QString& message)
+NiltAutomationCallError selectionToolsInvalid(const QString& message)
 {
     return NiltAutomationCallError::invalidArgument(message);
 }
 
-NiltAutomationCallError failed(const QString& message)
+NiltAutomationCallError selectionToolsFailed(const QString& message)
 {
     return NiltAutomationCallError::operationFailed(message);
 }
@@ -60,7 +60,7 @@ NiltAutomationResult<QRectF> selectionRectangleArgument(const NiltJSONObject& ar
     const bool fits = width > 2 && height > 2 && x >= 0 && y >= 0 && x + width <= canvasSize.width()
         && y + height <= canvasSize.height();
     if (!fits)
-        return std::unexpected(invalid(
+        return std::unexpected(selectionToolsInvalid(
             u"Selection rectangle must have positive dimensions above 2 pixels and remain inside the canvas"_s));
     return QRectF(x, y, width, height);
 }
@@ -70,13 +70,13 @@ NiltAutomationResult<std::vector<QPointF>> lassoPointArrayArgument(const NiltJSO
 {
     NILT_TRY(points, requiredPointArrayArgument(arguments));
     if (points.size() < 3)
-        return std::unexpected(invalid(u"Lasso selection needs at least three points"_s));
+        return std::unexpected(selectionToolsInvalid(u"Lasso selection needs at least three points"_s));
     for (const QPointF& point : points) {
         // Unlike a click, a lasso vertex may lie on the far edges.
         const bool onCanvas = std::isfinite(point.x()) && std::isfinite(point.y()) && point.x() >= 0
             && point.y() >= 0 && point.x() <= canvasSize.width() && point.y() <= canvasSize.height();
         if (!onCanvas)
-            return std::unexpected(invalid(u"Lasso points must all be inside the canvas"_s));
+            return std::unexpected(selectionToolsInvalid(u"Lasso points must all be inside the canvas"_s));
     }
     const QPointF first = points.front();
     const auto reference = std::find_if(points.begin() + 1, points.end(), [&](QPointF point) {
@@ -89,7 +89,7 @@ NiltAutomationResult<std::vector<QPointF>> lassoPointArrayArgument(const NiltJSO
         return std::abs(a.x() * b.y() - a.y() * b.x()) > 1e-6;
     });
     if (!hasArea)
-        return std::unexpected(invalid(u"Lasso selection must enclose a nonzero area"_s));
+        return std::unexpected(selectionToolsInvalid(u"Lasso selection must enclose a nonzero area"_s));
     return points;
 }
 
@@ -99,7 +99,7 @@ NiltAutomationResult<std::optional<double>> selectionToleranceArgument(const std
         return std::optional<double>();
     const std::optional<double> number = value->numberValue();
     if (!number || !(*number >= 0 && *number <= 1))
-        return std::unexpected(invalid(u"Selection tolerance must be a number from 0 through 1"_s));
+        return std::unexpected(selectionToolsInvalid(u"Selection tolerance must be a number from 0 through 1"_s));
     return number;
 }
 
@@ -111,14 +111,14 @@ NiltAutomationResult<std::optional<qint64>> selectionRadiusArgument(const std::o
     const std::optional<double> number = value->numberValue();
     if (!number || !std::isfinite(*number) || std::trunc(*number) != *number || *number < 1 || *number > limit)
         return std::unexpected(
-            invalid(u"Selection radius must be an integer from 1 through "_s + QString::number(limit)));
+            selectionToolsInvalid(u"Selection radius must be an integer from 1 through "_s + QString::number(limit)));
     return std::optional<qint64>(qint64(*number));
 }
 
 NiltAutomationResult<void> requireActiveSelection(const QString& action, const ImageEditorViewModel& viewModel)
 {
     if (!hasSelection(viewModel))
-        return std::unexpected(failed(u"Selection action "_s + action + u" requires an active selection"_s));
+        return std::unexpected(selectionToolsFailed(u"Selection action "_s + action + u" requires an active selection"_s));
     return {};
 }
 
@@ -128,7 +128,7 @@ NiltAutomationToolOutcome selectionRectangleTool(const NiltJSONObject& arguments
 {
     NILT_TRY(rect, selectionRectangleArgument(arguments, canvasSizeOf(viewModel)));
     if (!selectRectangle(viewModel, rect.topLeft(), rect.bottomRight()))
-        return std::unexpected(failed(u"Rectangle selection failed"_s));
+        return std::unexpected(selectionToolsFailed(u"Rectangle selection failed"_s));
     return std::nullopt;
 }
 
@@ -138,7 +138,7 @@ NiltAutomationToolOutcome selectionEllipseTool(const NiltJSONObject& arguments, 
     // The ellipse marquee stays chosen afterwards, as after drawing one.
     selectMarqueeShape(viewModel, ImageEditorMarqueeShape::ellipse);
     if (!commitMarqueeSelection(viewModel, false, false, std::nullopt, rect.topLeft(), rect.bottomRight()))
-        return std::unexpected(failed(u"Ellipse selection failed"_s));
+        return std::unexpected(selectionToolsFailed(u"Ellipse selection failed"_s));
     return std::nullopt;
 }
 
@@ -146,7 +146,7 @@ NiltAutomationToolOutcome selectionLassoTool(const NiltJSONObject& arguments, Im
 {
     NILT_TRY(points, lassoPointArrayArgument(arguments, canvasSizeOf(viewModel)));
     if (!selectPolygon(viewModel, std::move(points)))
-        return std::unexpected(failed(u"Lasso selection failed"_s));
+        return std::unexpected(selectionToolsFailed(u"Lasso selection failed"_s));
     return std::nullopt;
 }
 
@@ -156,7 +156,7 @@ NiltAutomationToolOutcome selectionMagicTool(const NiltJSONObject& arguments, Im
     NILT_TRY(y, requiredCoordinateArgument(u"y"_s, arguments));
     const QPointF point(x, y);
     if (!isInsideCanvas(point, canvasSizeOf(viewModel)))
-        return std::unexpected(invalid(u"Magic-wand point is outside the canvas"_s));
+        return std::unexpected(selectionToolsInvalid(u"Magic-wand point is outside the canvas"_s));
     NILT_TRY(tolerance, selectionToleranceArgument(optionalArgument(u"tolerance"_s, arguments)));
     std::optional<bool> contiguous;
     if (const auto value = optionalArgument(u"contiguous"_s, arguments))
@@ -166,7 +166,7 @@ NiltAutomationToolOutcome selectionMagicTool(const NiltJSONObject& arguments, Im
     if (contiguous)
         viewModel.selectionSettings.isMagicWandContiguous = *contiguous;
     if (!magicWandSelect(viewModel, point, tolerance, contiguous))
-        return std::unexpected(failed(u"Magic-wand sampling failed"_s));
+        return std::unexpected(selectionToolsFailed(u"Magic-wand sampling failed"_s));
     return std::nullopt;
 }
 
@@ -175,10 +175,10 @@ NiltAutomationToolOutcome selectionQuickTool(const NiltJSONObject& arguments, Im
     NILT_TRY(points, requiredPointArrayArgument(arguments));
     const QSizeF canvasSize = canvasSizeOf(viewModel);
     if (!std::all_of(points.begin(), points.end(), [&](QPointF point) { return isInsideCanvas(point, canvasSize); }))
-        return std::unexpected(invalid(u"Quick-selection points must all be inside the canvas"_s));
+        return std::unexpected(selectionToolsInvalid(u"Quick-selection points must all be inside the canvas"_s));
     NILT_TRY(tolerance, selectionToleranceArgument(optionalArgument(u"tolerance"_s, arguments)));
     if (!quickSelect(viewModel, points, tolerance))
-        return std::unexpected(failed(u"Quick-selection sampling failed"_s));
+        return std::unexpected(selectionToolsFailed(u"Quick-selection sampling failed"_s));
     return std::nullopt;
 }
 
@@ -250,7 +250,7 @@ NiltAutomationToolOutcome selectionEditTool(const NiltJSONObject& arguments, Ima
     const auto& actions = selectionEditActions();
     const auto action = std::find_if(actions.begin(), actions.end(), [&](const auto& a) { return a.name == name; });
     if (action == actions.end())
-        return std::unexpected(invalid(u"Unknown selection edit action"_s));
+        return std::unexpected(selectionToolsInvalid(u"Unknown selection edit action"_s));
     if (NiltAutomationRegistry::selectionEditActionsRequiringSelection().contains(name)) {
         // Quick mask mode fills whatever the mask holds, even an empty one.
         const bool isQuickMaskFill = viewModel.selectionSettings.isQuickMaskMode.get()
@@ -258,7 +258,7 @@ NiltAutomationToolOutcome selectionEditTool(const NiltJSONObject& arguments, Ima
         if (!isQuickMaskFill)
             NILT_TRY_CHECK(requireActiveSelection(name, viewModel));
         if (action->canRun && !action->canRun(viewModel))
-            return std::unexpected(failed(u"Selection edit action "_s + name + u" requires "_s + action->need));
+            return std::unexpected(selectionToolsFailed(u"Selection edit action "_s + name + u" requires "_s + action->need));
     }
     action->run(viewModel);
     return std::nullopt;
@@ -278,11 +278,11 @@ NiltAutomationToolOutcome selectionModifyTool(const NiltJSONObject& arguments, I
     if (action == u"reselect"_s) {
         if (!canReselect(viewModel))
             return std::unexpected(
-                failed(u"Reselect requires no active selection and an available cleared-selection snapshot"_s));
+                selectionToolsFailed(u"Reselect requires no active selection and an available cleared-selection snapshot"_s));
         reselect(viewModel);
     } else if (action == u"restoreSaved"_s) {
         if (!hasSavedSelection(viewModel))
-            return std::unexpected(failed(u"Restore saved selection requires an available saved selection"_s));
+            return std::unexpected(selectionToolsFailed(u"Restore saved selection requires an available saved selection"_s));
         restoreSavedSelection(viewModel);
     } else if (action == u"loadTransparency"_s) {
         std::optional<int> threshold;
@@ -290,12 +290,12 @@ NiltAutomationToolOutcome selectionModifyTool(const NiltJSONObject& arguments, I
             const std::optional<double> number = value->numberValue();
             if (!number || !std::isfinite(*number) || std::trunc(*number) != *number || *number < 0 || *number > 255)
                 return std::unexpected(
-                    invalid(u"Layer transparency threshold must be an integer from 0 through 255"_s));
+                    selectionToolsInvalid(u"Layer transparency threshold must be an integer from 0 through 255"_s));
             threshold = int(*number);
         }
         if (!isLayerTransparencySelectionAvailable(viewModel))
             return std::unexpected(
-                failed(u"Loading a selection from transparency requires a selected pixel layer"_s));
+                selectionToolsFailed(u"Loading a selection from transparency requires a selected pixel layer"_s));
         selectionFromSelectedLayers(viewModel, threshold);
     } else if (action == u"save"_s) {
         saveSelection(viewModel);
@@ -352,7 +352,7 @@ NiltAutomationToolOutcome selectionModifyTool(const NiltJSONObject& arguments, I
         NILT_TRY(dy, requiredCoordinateArgument(u"dy"_s, arguments));
         moveSelection(viewModel, dx, dy);
     } else {
-        return std::unexpected(invalid(u"Unknown selection modify action"_s));
+        return std::unexpected(selectionToolsInvalid(u"Unknown selection modify action"_s));
     }
     return std::nullopt;
 }
@@ -385,24 +385,24 @@ NiltAutomationToolOutcome selectionQuickMaskTool(const NiltJSONObject& arguments
         NILT_TRY(text, requiredStringArgument(u"target"_s, arguments));
         const auto target = fromString<ImageEditorQuickMaskOverlayTarget>(text);
         if (!target)
-            return std::unexpected(invalid(u"Unknown quick mask target: "_s + text));
+            return std::unexpected(selectionToolsInvalid(u"Unknown quick mask target: "_s + text));
         setQuickMaskOverlayTarget(viewModel, *target);
     } else if (action == u"setColor"_s) {
         NILT_TRY(color, optionalColorArgument(u"color"_s, arguments));
         if (!color)
-            return std::unexpected(invalid(u"Missing color"_s));
+            return std::unexpected(selectionToolsInvalid(u"Missing color"_s));
         setQuickMaskOverlayColor(viewModel, *color);
     } else if (action == u"setOpacity"_s) {
         NILT_TRY(opacity, requiredNumberArgument(u"opacity"_s, arguments));
         setQuickMaskOverlayOpacity(viewModel, opacity);
     } else if (action == u"paint"_s) {
         if (!viewModel.selectionSettings.isQuickMaskMode.get())
-            return std::unexpected(failed(u"Quick Mask is not active"_s));
+            return std::unexpected(selectionToolsFailed(u"Quick Mask is not active"_s));
         NILT_TRY(samples, requiredBrushSampleArrayArgument(arguments, canvasSizeOf(viewModel)));
         const auto reveal = optionalArgument(u"reveal"_s, arguments);
         paintQuickMask(viewModel, samples, reveal && reveal->boolValue() == true);
     } else {
-        return std::unexpected(invalid(u"Unknown quick mask action: "_s + action));
+        return std::unexpected(selectionToolsInvalid(u"Unknown quick mask action: "_s + action));
     }
     return NiltJSONValue(quickMaskStateObject(viewModel));
 }

@@ -38,7 +38,7 @@ using Slot = ImageEditorCloneSourceSlotState;
 
 constexpr qint64 maximumAirbrushPulses = 80;
 
-NiltAutomationCallError invalid(const QString& message)
+NiltAutomationCallError specialPaintToolInvalid(const QString& message)
 {
     return NiltAutomationCallError::invalidArgument(message);
 }
@@ -87,7 +87,7 @@ NiltAutomationResult<std::optional<E>> enumSetting(const NiltJSONObject& argumen
         return std::optional<E>();
     if (const std::optional<E> value = fromString<E>(*text))
         return value;
-    return std::unexpected(invalid(message));
+    return std::unexpected(specialPaintToolInvalid(message));
 }
 
 // A sent diffusion must be a whole number from 1 through 7.
@@ -97,7 +97,7 @@ NiltAutomationResult<std::optional<qint64>> diffusionSetting(const NiltJSONObjec
     if (!value)
         return std::optional<qint64>();
     if (!isWhole(*value) || *value < 1 || *value > 7)
-        return std::unexpected(invalid(message));
+        return std::unexpected(specialPaintToolInvalid(message));
     return std::optional<qint64>(qint64(*value));
 }
 
@@ -217,7 +217,7 @@ NiltAutomationResult<std::optional<double>> patternNumber(const NiltJSONObject& 
         return std::optional<double>();
     NILT_TRY(value, requiredNumberArgument(name, arguments));
     if (value < low || value > high)
-        return std::unexpected(invalid(message));
+        return std::unexpected(specialPaintToolInvalid(message));
     return std::optional<double>(value);
 }
 
@@ -258,7 +258,7 @@ NiltAutomationResult<std::optional<E>> patternEnum(const NiltJSONObject& argumen
     NILT_TRY(text, requiredStringArgument(name, arguments));
     if (const std::optional<E> value = fromString<E>(text))
         return value;
-    return std::unexpected(invalid(message));
+    return std::unexpected(specialPaintToolInvalid(message));
 }
 
 NiltAutomationResult<PatternArguments> patternArguments(const NiltJSONObject& arguments,
@@ -285,7 +285,7 @@ NiltAutomationResult<PatternArguments> patternArguments(const NiltJSONObject& ar
     const bool linkedInForce =
         linked.value_or(viewModel.selectionSettings.patchPatternContent.get().linksAxisScales);
     if (linkedInForce && scaleX && scaleY && *scaleX != *scaleY)
-        return std::unexpected(invalid(u"Linked patch pattern axis scales must use the same percentage"_s));
+        return std::unexpected(specialPaintToolInvalid(u"Linked patch pattern axis scales must use the same percentage"_s));
     NILT_TRY(reset, patternBool(arguments, u"patternResetTransform"_s));
     pattern.resetTransform = reset.value_or(false);
     NILT_TRY(opacity, patternNumber(arguments, u"patternOpacity"_s, 0.05, 1,
@@ -302,7 +302,7 @@ NiltAutomationResult<PatternArguments> patternArguments(const NiltJSONObject& ar
     NILT_TRY(blendMode, patternEnum<ImageEditorBlendMode>(arguments, u"patternBlendMode"_s, blendMessage));
     const std::vector<ImageEditorBlendMode> layerModes = layerBlendModes();
     if (blendMode && std::ranges::find(layerModes, *blendMode) == layerModes.end())
-        return std::unexpected(invalid(blendMessage));
+        return std::unexpected(specialPaintToolInvalid(blendMessage));
     pattern.blendMode = blendMode;
     NILT_TRY(aligns, patternBool(arguments, u"patternAlignsWithCanvas"_s));
     pattern.alignsWithCanvas = aligns;
@@ -406,7 +406,7 @@ NiltAutomationResult<qint64> storeSharedSettings(SpecialPaintAction action, cons
             brush.toneBrushAirbrushEnabled = *airbrush;
         if (const auto count = anyNumberSetting(arguments, u"airbrushPulses"_s)) {
             if (!isWhole(*count) || *count < 0 || *count > double(maximumAirbrushPulses))
-                return std::unexpected(invalid(u"Dodge or burn airbrushPulses must be an integer from 0 to "_s
+                return std::unexpected(specialPaintToolInvalid(u"Dodge or burn airbrushPulses must be an integer from 0 to "_s
                                                + QString::number(maximumAirbrushPulses)));
             pulses = qint64(*count);
             // Asking for dwell pulses implies the airbrush unless the call
@@ -428,7 +428,7 @@ NiltAutomationResult<void> storePatchSettings(const NiltJSONObject& arguments, I
                          arguments, u"sampleSource"_s,
                          u"Patch sampleSource must be currentLayer, currentAndBelow, or allVisible"_s));
     if (source && has(arguments, u"sampleAllLayers"_s))
-        return std::unexpected(invalid(u"Patch sampleSource cannot be combined with legacy sampleAllLayers"_s));
+        return std::unexpected(specialPaintToolInvalid(u"Patch sampleSource cannot be combined with legacy sampleAllLayers"_s));
     if (const auto transparent = boolSetting(arguments, u"transparent"_s))
         settings.patchTransparentEnabled = *transparent;
     if (source)
@@ -451,18 +451,18 @@ NiltAutomationResult<void> storeCloneSettings(const NiltJSONObject& arguments, I
     NILT_TRY(vertical, cloneScalePercentArgument(u"scaleYPercent"_s, arguments));
     const std::optional<double> rotation = anyNumberSetting(arguments, u"rotationDegrees"_s);
     if (rotation && !(*rotation >= Slot::minimumRotationDegrees && *rotation <= Slot::maximumRotationDegrees))
-        return std::unexpected(invalid(u"Clone rotationDegrees must be from "_s
+        return std::unexpected(specialPaintToolInvalid(u"Clone rotationDegrees must be from "_s
                                        + wholeNumberText(Slot::minimumRotationDegrees) + u" through "_s
                                        + wholeNumberText(Slot::maximumRotationDegrees)));
     const std::optional<double> overlayOpacity = anyNumberSetting(arguments, u"overlayOpacityPercent"_s);
     if (overlayOpacity && !(*overlayOpacity >= 0 && *overlayOpacity <= 100))
-        return std::unexpected(invalid(u"Clone overlayOpacityPercent must be from 0 through 100"_s));
+        return std::unexpected(specialPaintToolInvalid(u"Clone overlayOpacityPercent must be from 0 through 100"_s));
     NILT_TRY(overlayBlend, enumSetting<ImageEditorCloneStampOverlayBlendMode>(
                                arguments, u"overlayBlendMode"_s,
                                u"Clone overlayBlendMode must be normal, darken, lighten, or difference"_s));
     if (uniform && (horizontal || vertical))
         return std::unexpected(
-            invalid(u"Clone scalePercent cannot be combined with scaleXPercent or scaleYPercent"_s));
+            specialPaintToolInvalid(u"Clone scalePercent cannot be combined with scaleXPercent or scaleYPercent"_s));
 
     auto& colors = viewModel.colors;
     if (slot)
@@ -558,7 +558,7 @@ NiltAutomationToolOutcome runPatch(const NiltJSONObject& arguments, ImageEditorV
 {
     NILT_TRY(points, requiredPointArrayArgument(arguments));
     if (points.size() != 2)
-        return std::unexpected(invalid(u"Patch requires exactly two points"_s));
+        return std::unexpected(specialPaintToolInvalid(u"Patch requires exactly two points"_s));
     NILT_TRY(mode, enumSetting<ImageEditorPatchMode>(arguments, u"mode"_s, u"Patch mode must be source or destination"_s));
     assignIfGiven(viewModel.selectionSettings.patchMode, mode);
     commitPatch(viewModel, points[0], points[1]);
@@ -574,7 +574,7 @@ NiltAutomationResult<std::optional<double>> cloneScalePercentArgument(const QStr
     if (!value)
         return std::optional<double>();
     if (!(*value >= Slot::minimumScalePercent && *value <= Slot::maximumScalePercent))
-        return std::unexpected(invalid(u"Clone "_s + name + u" must be from "_s
+        return std::unexpected(specialPaintToolInvalid(u"Clone "_s + name + u" must be from "_s
                                        + wholeNumberText(Slot::minimumScalePercent) + u" through "_s
                                        + wholeNumberText(Slot::maximumScalePercent)));
     return value;
@@ -587,7 +587,7 @@ NiltAutomationResult<std::optional<qint64>> cloneSourceSlotArgument(const NiltJS
         return std::optional<qint64>();
     if (!isWhole(*value) || *value < 1 || *value > Slot::slotCount)
         return std::unexpected(
-            invalid(u"Clone sourceSlot must be an integer from 1 through "_s + QString::number(Slot::slotCount)));
+            specialPaintToolInvalid(u"Clone sourceSlot must be an integer from 1 through "_s + QString::number(Slot::slotCount)));
     return std::optional<qint64>(qint64(*value) - 1);
 }
 
@@ -708,7 +708,7 @@ NiltAutomationToolOutcome specialPaintTool(const NiltJSONObject& arguments, Imag
         applyHealingStroke(viewModel, *samples);
         return std::nullopt;
     default:
-        return std::unexpected(invalid(u"Unknown special paint action"_s));
+        return std::unexpected(specialPaintToolInvalid(u"Unknown special paint action"_s));
     }
 }
 

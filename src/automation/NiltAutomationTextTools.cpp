@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::unexpected<NiltAutomationCallError> invalid(const QString& message)
+std::unexpected<NiltAutomationCallError> textToolsInvalid(const QString& message)
 {
     return std::unexpected(NiltAutomationCallError::invalidArgument(message));
 }
@@ -49,7 +49,7 @@ NiltAutomationResult<ImageEditorTextCase> textCaseValue(const NiltJSONObject& ar
         return fallback;
     if (const auto textCase = fromString<ImageEditorTextCase>(*text))
         return *textCase;
-    return invalid(u"Unknown text case: "_s + *text);
+    return textToolsInvalid(u"Unknown text case: "_s + *text);
 }
 
 // The box height of the create tool: 0 follows the text.
@@ -59,14 +59,14 @@ NiltAutomationResult<double> textBoxHeightRule(double boxWidth, std::optional<do
     if (!autoHeight)
         return boxHeight.value_or(0);
     if (!(boxWidth > 0))
-        return invalid(u"autoHeight requires a paragraph text box width"_s);
+        return textToolsInvalid(u"autoHeight requires a paragraph text box width"_s);
     if (*autoHeight) {
         if (boxHeight)
-            return invalid(u"autoHeight cannot be combined with boxHeight"_s);
+            return textToolsInvalid(u"autoHeight cannot be combined with boxHeight"_s);
         return 0.0;
     }
     if (!boxHeight || !(*boxHeight > 0))
-        return invalid(u"Fixed-height text requires a positive boxHeight"_s);
+        return textToolsInvalid(u"Fixed-height text requires a positive boxHeight"_s);
     return *boxHeight;
 }
 
@@ -80,16 +80,16 @@ textVerticalAlignmentValue(const NiltJSONObject& arguments, bool isFixedHeight, 
         return isFixedHeight ? fallback : ImageEditorTextVerticalAlignment::top;
     const auto alignment = fromString<ImageEditorTextVerticalAlignment>(*text);
     if (!alignment)
-        return invalid(u"Unknown text vertical alignment: "_s + *text);
+        return textToolsInvalid(u"Unknown text vertical alignment: "_s + *text);
     if (!isFixedHeight)
-        return invalid(u"verticalAlignment requires a fixed-height paragraph text box"_s);
+        return textToolsInvalid(u"verticalAlignment requires a fixed-height paragraph text box"_s);
     return *alignment;
 }
 
 NiltAutomationResult<void> truncationCheck(bool truncates, bool isFixedHeight)
 {
     if (truncates && !isFixedHeight)
-        return invalid(u"truncateOverflow requires a fixed-height paragraph text box"_s);
+        return textToolsInvalid(u"truncateOverflow requires a fixed-height paragraph text box"_s);
     return {};
 }
 
@@ -102,7 +102,7 @@ NiltAutomationResult<Mode> modeArgument(const NiltJSONObject& arguments,
         if (text == name)
             return mode;
     }
-    return invalid(message + text);
+    return textToolsInvalid(message + text);
 }
 
 } // namespace
@@ -189,7 +189,7 @@ NiltAutomationResult<void> textUpdateTool(const NiltJSONObject& arguments, Image
         NILT_TRY(ruled, textBoxHeightRule(boxWidth, givenBoxHeight, autoHeight));
         boxHeight = ruled;
     } else if (!(boxWidth > 0)) {
-        return invalid(u"autoHeight requires a paragraph text box width"_s);
+        return textToolsInvalid(u"autoHeight requires a paragraph text box width"_s);
     } else if (!(current->boxHeight > 0)) {
         // Turning auto height off fixes the box at the height the text needs now.
         boxHeight = fittedTextBoxHeight(*current);
@@ -226,7 +226,7 @@ NiltAutomationResult<void> textUpdateTool(const NiltJSONObject& arguments, Image
         // Found after the settings above were written; they keep their values.
         const auto parsed = fromString<ImageEditorTextAlignment>(*text);
         if (!parsed)
-            return invalid(u"Unknown text alignment"_s);
+            return textToolsInvalid(u"Unknown text alignment"_s);
         alignment = *parsed;
     }
     settings.selectedTextAlignment = alignment;

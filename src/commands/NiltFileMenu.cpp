@@ -21,7 +21,7 @@ using namespace menu_items;
 using Keys = std::vector<QKeySequence>;
 using File = ImageEditorFileCommandAction;
 
-Keys keys(QKeyCombination combination)
+Keys fileMenuKeys(QKeyCombination combination)
 {
     return {QKeySequence(combination)};
 }
@@ -57,18 +57,18 @@ std::vector<NiltMenuItem> fileItems(NiltCommandContext* context)
     const auto hasProjectFile = [model] { return model->documentLevel.currentProjectURL.get().has_value(); };
     std::vector<NiltMenuItem> items{
         action("imageEditor.action.canvasNew", [context] { context->performFileCommand(File::createCanvas); }, {},
-               keys(Qt::CTRL | Qt::Key_N)),
+               fileMenuKeys(Qt::CTRL | Qt::Key_N)),
         action("imageEditor.action.canvasNewFromClipboard", [context] { context->createCanvasFromClipboard(); },
-               [context] { return context->clipboard().offersImage; }, keys(Qt::CTRL | Qt::ALT | Qt::Key_N)),
+               [context] { return context->clipboard().offersImage; }, fileMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_N)),
         action("imageEditor.action.projectOpen", [context] { context->performFileCommand(File::openProject); }, {},
-               keys(Qt::CTRL | Qt::Key_O)),
+               fileMenuKeys(Qt::CTRL | Qt::Key_O)),
         recentDocumentsSubmenu(context),
         action("imageEditor.action.projectSave", [context] { context->performFileCommand(File::saveProject); }, {},
-               keys(Qt::CTRL | Qt::Key_S)),
+               fileMenuKeys(Qt::CTRL | Qt::Key_S)),
         action("imageEditor.action.projectSaveAs", [context] { context->saveProjectAs(); }, {},
-               keys(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
+               fileMenuKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
         action("imageEditor.action.projectSaveCopy", [context] { context->saveProjectCopy(); }, {},
-               keys(Qt::CTRL | Qt::ALT | Qt::Key_S)),
+               fileMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_S)),
         action("imageEditor.action.projectRevert", [context] { context->revertProject(); }, hasProjectFile),
         action("imageEditor.action.projectRevealInFinder", [context] { context->revealProject(); }, hasProjectFile),
         action(
@@ -80,11 +80,11 @@ std::vector<NiltMenuItem> fileItems(NiltCommandContext* context)
         action("imageEditor.action.placeEmbeddedSmartObject",
                [context] { context->presentPlaceEmbeddedSmartObjectPanel(); }),
         action("imageEditor.action.figmaLinkImport", [context] { context->performFileCommand(File::importFigmaLink); },
-               {}, keys(Qt::CTRL | Qt::ALT | Qt::Key_F)),
+               {}, fileMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_F)),
         // The export and print rows reach the export operations.
         action("imageEditor.action.quickExportPNG", [model] { presentQuickExportPNGPanel(*model); }),
         action("imageEditor.action.export", [model] { presentExportSheet(*model); }, {},
-               keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_S)),
+               fileMenuKeys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_S)),
         action("imageEditor.action.exportAsPSD", [model] { presentPSDExportSavePanel(*model); }),
         action(
             "imageEditor.action.exportSelection",
@@ -93,18 +93,18 @@ std::vector<NiltMenuItem> fileItems(NiltCommandContext* context)
                     [](ImageEditorExportSettings& s) { s.scope = ImageEditorExportScope::selection; });
                 presentExportSheet(*model);
             },
-            [model] { return canExportSelection(*model); }, keys(Qt::CTRL | Qt::ALT | Qt::Key_E)),
+            [model] { return canExportSelection(*model); }, fileMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_E)),
         action("imageEditor.action.sliceCreate", [model] { createSliceFromSelection(*model, std::nullopt); },
-               [model] { return canCreateSliceFromSelection(*model); }, keys(Qt::CTRL | Qt::ALT | Qt::Key_K)),
+               [model] { return canCreateSliceFromSelection(*model); }, fileMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_K)),
         action("imageEditor.export.saveSelectedSlicePresets", [model] { exportSelectedSlicePresets(*model); },
                [model] { return canSaveSelectedSlicePresets(*model); }),
         action("imageEditor.action.exportAllSlices", [model] { exportAllSlices(*model); },
                [model] { return canExportSlices(*model); }),
         action("imageEditor.action.hotspotCreate",
                [model] { createHotspotFromSelection(*model, std::nullopt, std::nullopt); },
-               [model] { return canCreateHotspotFromSelection(*model); }, keys(Qt::CTRL | Qt::ALT | Qt::Key_H)),
+               [model] { return canCreateHotspotFromSelection(*model); }, fileMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_H)),
         action("imageEditor.action.hotspotHTMLExport", [model] { exportHotspotHTML(*model); },
-               [model] { return canExportHotspotHTML(*model); }, keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_H)),
+               [model] { return canExportHotspotHTML(*model); }, fileMenuKeys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_H)),
         action(
             "imageEditor.action.exportLayers",
             [model] {
@@ -129,13 +129,13 @@ std::vector<NiltMenuItem> fileItems(NiltCommandContext* context)
                [model] { presentLayerCompPDFSavePanel(*model, ImageEditorLayerCompExportScope::favorites); },
                [model] { return canExportFavoriteLayerComps(*model); }),
         action("imageEditor.action.pageSetup", [model] { runPageSetup(*model, defaultPageLayoutRunner()); },
-               [model] { return canPrintDocument(*model); }, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_P)),
+               [model] { return canPrintDocument(*model); }, fileMenuKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_P)),
         action("imageEditor.action.printDocument",
                [model] { printDocument(*model, std::nullopt, defaultPrintOperationRunner()); },
-               [model] { return canPrintDocument(*model); }, keys(Qt::CTRL | Qt::Key_P)),
+               [model] { return canPrintDocument(*model); }, fileMenuKeys(Qt::CTRL | Qt::Key_P)),
         divider(),
         action("imageEditor.action.apply", [context] { context->applyAndClose(); }),
-        action("imageEditor.action.close", [context] { context->closeWindow(); }, {}, keys(Qt::CTRL | Qt::Key_W)),
+        action("imageEditor.action.close", [context] { context->closeWindow(); }, {}, fileMenuKeys(Qt::CTRL | Qt::Key_W)),
     };
     if (!context)
         disableAll(items);

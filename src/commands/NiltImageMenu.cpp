@@ -21,7 +21,7 @@ using Keys = std::vector<QKeySequence>;
 using Adjustment = ImageEditorAdjustment;
 using Correction = ImageEditorPixelCorrectionCommandAction;
 
-Keys keys(QKeyCombination combination)
+Keys imageMenuKeys(QKeyCombination combination)
 {
     return {QKeySequence(combination)};
 }
@@ -62,7 +62,7 @@ NiltMenuItem correctionItem(ImageEditorViewModel* model, const char* titleKey, C
 // or the layers' pixels.
 NiltMenuItem invertItem(ImageEditorViewModel* model)
 {
-    NiltMenuItem item = correctionItem(model, "", Correction::invert, keys(Qt::CTRL | Qt::Key_I));
+    NiltMenuItem item = correctionItem(model, "", Correction::invert, imageMenuKeys(Qt::CTRL | Qt::Key_I));
     item.id = item.titleKey = adjustmentTitleKey(Adjustment::invert);
     item.isAvailable = [model] { return canInvert(*model); };
     return item;
@@ -74,26 +74,26 @@ std::vector<NiltMenuItem> imageItems(NiltCommandContext* context)
     std::vector<NiltMenuItem> items{
         action("imageEditor.action.imageResize",
                [model] { performImageGeometryCommand(*model, ImageEditorImageGeometryCommandAction::resizeImage); }, {},
-               keys(Qt::CTRL | Qt::ALT | Qt::Key_I)),
+               imageMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_I)),
         action("imageEditor.action.canvasResize",
                [model] { performImageGeometryCommand(*model, ImageEditorImageGeometryCommandAction::resizeCanvas); }, {},
-               keys(Qt::CTRL | Qt::ALT | Qt::Key_C)),
+               imageMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_C)),
         divider(),
-        adjustmentItem(model, Adjustment::levels, keys(Qt::CTRL | Qt::Key_L)),
-        adjustmentItem(model, Adjustment::curves, keys(Qt::CTRL | Qt::Key_M)),
-        adjustmentItem(model, Adjustment::colorBalance, keys(Qt::CTRL | Qt::Key_B)),
-        adjustmentItem(model, Adjustment::hueSaturation, keys(Qt::CTRL | Qt::Key_U)),
+        adjustmentItem(model, Adjustment::levels, imageMenuKeys(Qt::CTRL | Qt::Key_L)),
+        adjustmentItem(model, Adjustment::curves, imageMenuKeys(Qt::CTRL | Qt::Key_M)),
+        adjustmentItem(model, Adjustment::colorBalance, imageMenuKeys(Qt::CTRL | Qt::Key_B)),
+        adjustmentItem(model, Adjustment::hueSaturation, imageMenuKeys(Qt::CTRL | Qt::Key_U)),
         correctionItem(model, "imageEditor.action.desaturate", Correction::desaturate,
-                       keys(Qt::CTRL | Qt::SHIFT | Qt::Key_U)),
+                       imageMenuKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_U)),
         invertItem(model),
         submenu("imageEditor.menu.image.adjustments", adjustmentItems(model)),
         divider(),
         correctionItem(model, "imageEditor.action.autoLevels", Correction::autoLevels,
-                       keys(Qt::CTRL | Qt::SHIFT | Qt::Key_L)),
+                       imageMenuKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_L)),
         correctionItem(model, "imageEditor.action.autoContrast", Correction::autoContrast,
-                       keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_L)),
+                       imageMenuKeys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_L)),
         correctionItem(model, "imageEditor.action.autoColor", Correction::autoColor,
-                       keys(Qt::CTRL | Qt::SHIFT | Qt::Key_B)),
+                       imageMenuKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_B)),
         action("imageEditor.action.equalize", [model] { equalize(*model); },
                [model] { return hasPixelEditableSelectedLayers(*model); }),
         divider(),

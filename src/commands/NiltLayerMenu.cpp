@@ -62,7 +62,7 @@ namespace {
 using namespace menu_items;
 using Keys = std::vector<QKeySequence>;
 
-Keys keys(QKeyCombination combination) { return {QKeySequence(combination)}; }
+Keys layerMenuKeys(QKeyCombination combination) { return {QKeySequence(combination)}; }
 
 // The Edit menu lists the same command; a window holds one action per identity.
 NiltMenuItem withID(const char* id, NiltMenuItem item)
@@ -76,14 +76,14 @@ std::vector<NiltMenuItem> stackItems(NiltCommandContext* context, ImageEditorVie
 {
     return {
         action("imageEditor.action.layerNew", [context] { context->performNewLayerCommand(); }, {},
-               keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N)),
+               layerMenuKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_N)),
         action("imageEditor.action.layerDuplicate", [context] { context->performLayerDuplicateCommand(); },
-               [model] { return canCopyToNewLayer(*model); }, keys(Qt::CTRL | Qt::Key_J)),
+               [model] { return canCopyToNewLayer(*model); }, layerMenuKeys(Qt::CTRL | Qt::Key_J)),
         withID("imageEditor.menu.layer.selectionCopyLayer",
                action("imageEditor.action.selectionCopyLayer", [model] { copySelectionToLayer(*model); },
                       [model] { return canCopySelection(*model); })),
         action("imageEditor.action.layerViaCut", [context] { context->performLayerCutCommand(); },
-               [model] { return canCutSelection(*model); }, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_J)),
+               [model] { return canCutSelection(*model); }, layerMenuKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_J)),
         action("imageEditor.action.layerDelete", [model] { deleteLayersCommand(*model); },
                [model] { return canDeleteSelectedLayers(*model); }),
         divider(),
@@ -144,7 +144,7 @@ std::vector<NiltMenuItem> selectItems(ImageEditorViewModel* model)
     // The components tab selects component instances under another title.
     NiltMenuItem selectAll = action("imageEditor.action.layerSelectAll", [model] { selectAllObjects(*model); },
                                     [model] { return canSelectAllObjects(*model); },
-                                    keys(Qt::CTRL | Qt::ALT | Qt::Key_A));
+                                    layerMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_A));
     if (model->workspace.selectedLeftSidebarTab.get() == NiltLeftSidebarTab::components)
         selectAll.titleKey = QStringLiteral("nilt.object.action.selectAll");
     return {
@@ -196,7 +196,7 @@ std::vector<NiltMenuItem> groupItems(NiltCommandContext* context, ImageEditorVie
         action("imageEditor.action.layerGroupNew", [model] { newGroup(*model); }),
         action("imageEditor.action.layerGroupSelected",
                [context] { context->performLayerGroupingCommand(Grouping::group); },
-               [model] { return canGroupSelectedLayers(*model); }, keys(Qt::CTRL | Qt::Key_G)),
+               [model] { return canGroupSelectedLayers(*model); }, layerMenuKeys(Qt::CTRL | Qt::Key_G)),
         action("imageEditor.action.layerGroupsExpandSelected", [model] { expandAllLayerGroups(*model); },
                [model] { return canExpandSelectedLayerGroups(*model); }),
         action("imageEditor.action.layerGroupsCollapseSelected", [model] { collapseAllLayerGroups(*model); },
@@ -213,7 +213,7 @@ std::vector<NiltMenuItem> groupItems(NiltCommandContext* context, ImageEditorVie
                [model] { return canMoveSelectedLayersOutOfGroup(*model); }),
         action("imageEditor.action.layerUngroup",
                [context] { context->performLayerGroupingCommand(Grouping::ungroup); },
-               [model] { return canUngroupSelectedLayers(*model); }, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_G)),
+               [model] { return canUngroupSelectedLayers(*model); }, layerMenuKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_G)),
     };
 }
 
@@ -241,13 +241,13 @@ std::vector<NiltMenuItem> orderItems(ImageEditorViewModel* model)
     const auto perform = [model](Order order) { return [model, order] { performLayerOrderCommand(*model, order); }; };
     return {
         action("imageEditor.action.layerTop", perform(Order::top), canUp,
-               keys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight)),
+               layerMenuKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight)),
         action("imageEditor.action.layerUp", perform(Order::up), canUp,
-               keys(Qt::CTRL | Qt::Key_BracketRight)),
+               layerMenuKeys(Qt::CTRL | Qt::Key_BracketRight)),
         action("imageEditor.action.layerDown", perform(Order::down), canDown,
-               keys(Qt::CTRL | Qt::Key_BracketLeft)),
+               layerMenuKeys(Qt::CTRL | Qt::Key_BracketLeft)),
         action("imageEditor.action.layerBottom", perform(Order::bottom), canDown,
-               keys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft)),
+               layerMenuKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft)),
     };
 }
 
@@ -474,18 +474,18 @@ std::vector<NiltMenuItem> mergeItems(ImageEditorViewModel* model)
     const auto merge = [model](Merge command) { return [model, command] { performLayerMergeCommand(*model, command); }; };
     // One item whose title follows the active layer: a group merges into one layer.
     NiltMenuItem mergeDownItem = action("imageEditor.action.layerMergeDown", merge(Merge::mergeDown),
-                                        [model] { return canMergeDown(*model); }, keys(Qt::CTRL | Qt::Key_E));
+                                        [model] { return canMergeDown(*model); }, layerMenuKeys(Qt::CTRL | Qt::Key_E));
     mergeDownItem.titleKey = mergeDownActionTitleKey(*model);
     return {
         std::move(mergeDownItem),
         action("imageEditor.action.layerMergeSelected", [model] { mergeSelectedLayers(*model); },
                [model] { return canMergeSelectedLayers(*model); }),
         action("imageEditor.action.layerStampVisible", merge(Merge::stampVisible),
-               [model] { return hasVisibleContentLayers(*model); }, keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_E)),
+               [model] { return hasVisibleContentLayers(*model); }, layerMenuKeys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_E)),
         action("imageEditor.action.layerStampSelected", [model] { stampSelectedLayers(*model); },
                [model] { return canStampSelectedLayers(*model); }),
         action("imageEditor.action.layerMergeVisible", merge(Merge::mergeVisible),
-               [model] { return canMergeVisibleLayers(*model); }, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_E)),
+               [model] { return canMergeVisibleLayers(*model); }, layerMenuKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_E)),
         action("imageEditor.action.layerFlatten", [model] { flattenImage(*model); },
                [model] { return hasVisibleContentLayers(*model); }),
     };
@@ -550,7 +550,7 @@ NiltMenu buildLayerMenu(NiltCommandContext* context)
     items.push_back(divider());
     items.push_back(submenu("imageEditor.action.layerRasterize", rasterizeItems(model)));
     items.push_back(action("imageEditor.action.layerClippingMask", [model] { toggleClippingMask(*model); },
-                           [model] { return canToggleClippingMask(*model); }, keys(Qt::CTRL | Qt::ALT | Qt::Key_G)));
+                           [model] { return canToggleClippingMask(*model); }, layerMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_G)));
     items.push_back(action("imageEditor.action.layerClippingMaskCreateSelected",
                            [model] { createClippingMasksForSelectedLayers(*model); },
                            [model] { return canCreateClippingMasksForSelectedLayers(*model); }));

@@ -16,7 +16,7 @@ namespace {
 using namespace menu_items;
 using Keys = std::vector<QKeySequence>;
 
-Keys keys(QKeyCombination combination) { return {QKeySequence(combination)}; }
+Keys viewMenuKeys(QKeyCombination combination) { return {QKeySequence(combination)}; }
 
 } // namespace
 
@@ -33,16 +33,16 @@ NiltMenu buildViewMenu(NiltCommandContext* context)
     std::vector<NiltMenuItem> items{
         action("imageEditor.action.extrasVisible", [model] { toggleExtras(*model); }),
         divider(),
-        action("imageEditor.action.rulersVisible", aid(Aid::rulers), {}, keys(Qt::CTRL | Qt::Key_R)),
-        action("imageEditor.action.guidesVisible", aid(Aid::guides), {}, keys(Qt::CTRL | Qt::Key_Semicolon)),
+        action("imageEditor.action.rulersVisible", aid(Aid::rulers), {}, viewMenuKeys(Qt::CTRL | Qt::Key_R)),
+        action("imageEditor.action.guidesVisible", aid(Aid::guides), {}, viewMenuKeys(Qt::CTRL | Qt::Key_Semicolon)),
         action("imageEditor.action.guidesSnap", aid(Aid::guideSnapping), {},
-               keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Semicolon)),
-        action("imageEditor.action.guidesLocked", aid(Aid::guidesLocked), {}, keys(Qt::CTRL | Qt::ALT | Qt::Key_Semicolon)),
+               viewMenuKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_Semicolon)),
+        action("imageEditor.action.guidesLocked", aid(Aid::guidesLocked), {}, viewMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_Semicolon)),
         action("imageEditor.action.selectionEdgesVisible", [model] { toggleSelectionEdges(*model); }),
         // Command-T belongs to the key monitor alone; the item runs through
         // the same once-per-key gate.
         action("imageEditor.action.transformControlsVisible", [live] { live->performTransformControlsCommand(); }),
-        action("imageEditor.action.gridVisible", aid(Aid::grid), {}, keys(Qt::CTRL | Qt::Key_Apostrophe)),
+        action("imageEditor.action.gridVisible", aid(Aid::grid), {}, viewMenuKeys(Qt::CTRL | Qt::Key_Apostrophe)),
         action("imageEditor.action.gridSnap", [model] { toggleGridSnapping(*model); }),
         divider(),
         action("imageEditor.action.guideVerticalCenter", [model] { addVerticalCenterGuide(*model); }),
@@ -53,9 +53,9 @@ NiltMenu buildViewMenu(NiltCommandContext* context)
         // Ctrl+= beside Ctrl++: the plus sign needs Shift on most layouts.
         action("imageEditor.menu.view.zoomIn", zoom(Zoom::zoomIn), {},
                {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
-        action("imageEditor.menu.view.zoomOut", zoom(Zoom::zoomOut), {}, keys(Qt::CTRL | Qt::Key_Minus)),
-        action("imageEditor.menu.view.actualPixels", zoom(Zoom::actualPixels), {}, keys(Qt::CTRL | Qt::Key_1)),
-        action("imageEditor.menu.view.fit", zoom(Zoom::fitOnScreen), {}, keys(Qt::CTRL | Qt::Key_0)),
+        action("imageEditor.menu.view.zoomOut", zoom(Zoom::zoomOut), {}, viewMenuKeys(Qt::CTRL | Qt::Key_Minus)),
+        action("imageEditor.menu.view.actualPixels", zoom(Zoom::actualPixels), {}, viewMenuKeys(Qt::CTRL | Qt::Key_1)),
+        action("imageEditor.menu.view.fit", zoom(Zoom::fitOnScreen), {}, viewMenuKeys(Qt::CTRL | Qt::Key_0)),
     };
     return NiltMenu{QStringLiteral("imageEditor.menu.view"), std::move(items)};
 }

@@ -34,7 +34,7 @@ ChildColors childColors(const NiltComponentThemeTokens& tokens, NiltComponentKin
     }
 }
 
-std::optional<qsizetype> firstIndex(const ImageEditorDocument& document, const QUuid& id)
+std::optional<qsizetype> componentThemingFirstIndex(const ImageEditorDocument& document, const QUuid& id)
 {
     for (std::size_t i = 0; i < document.layers.size(); ++i)
         if (document.layers[i].id == id)
@@ -92,7 +92,7 @@ std::optional<qsizetype> selectedComponentGroupIndex(const ImageEditorViewModel&
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selectedLayerID)
         return std::nullopt;
-    const std::optional<qsizetype> index = firstIndex(document, *document.selectedLayerID);
+    const std::optional<qsizetype> index = componentThemingFirstIndex(document, *document.selectedLayerID);
     if (!index)
         return std::nullopt;
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
@@ -142,13 +142,13 @@ bool isComponentChildLayer(const ImageEditorViewModel& viewModel, qsizetype inde
     const ImageEditorLayer& layer = document.layers[std::size_t(index)];
     if (layer.isGroup() || !layer.groupID)
         return false;
-    const std::optional<qsizetype> parent = firstIndex(document, *layer.groupID);
+    const std::optional<qsizetype> parent = componentThemingFirstIndex(document, *layer.groupID);
     return parent && resolves(document.layers[std::size_t(*parent)]);
 }
 
 bool isComponentChildLayerID(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
-    const std::optional<qsizetype> index = firstIndex(viewModel.document.get(), id);
+    const std::optional<qsizetype> index = componentThemingFirstIndex(viewModel.document.get(), id);
     return index && isComponentChildLayer(viewModel, *index);
 }
 

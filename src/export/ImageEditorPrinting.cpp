@@ -13,7 +13,7 @@
 namespace nilt {
 namespace {
 
-void setStatusKey(ImageEditorViewModel& viewModel, const char* key)
+void setPrintStatusKey(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
@@ -96,14 +96,14 @@ void runPageSetup(ImageEditorViewModel& viewModel, const ImageEditorPageLayoutRu
     const QSizeF canvas = viewModel.document.get().canvasSize;
     QPageLayout printInfo = preparedPrintInfo(*viewModel.printConfiguration, canvas);
     if (!hasUsableCanvas(canvas) || !printInfo.isValid() || !runner) {
-        setStatusKey(viewModel, "imageEditor.status.pageSetupFailed");
+        setPrintStatusKey(viewModel, "imageEditor.status.pageSetupFailed");
         return;
     }
     if (runner(printInfo)) {
         updatePrintInfo(*viewModel.printConfiguration, printInfo);
-        setStatusKey(viewModel, "imageEditor.status.pageSetupCompleted");
+        setPrintStatusKey(viewModel, "imageEditor.status.pageSetupCompleted");
     } else {
-        setStatusKey(viewModel, "imageEditor.status.pageSetupCancelled");
+        setPrintStatusKey(viewModel, "imageEditor.status.pageSetupCancelled");
     }
 }
 
@@ -111,7 +111,7 @@ bool printDocument(ImageEditorViewModel& viewModel, const std::optional<QPageLay
                    const ImageEditorPrintOperationRunner& runner)
 {
     const auto fail = [&viewModel] {
-        setStatusKey(viewModel, "imageEditor.status.printFailed");
+        setPrintStatusKey(viewModel, "imageEditor.status.printFailed");
         return false;
     };
     const QSizeF canvas = viewModel.document.get().canvasSize;
@@ -128,7 +128,7 @@ bool printDocument(ImageEditorViewModel& viewModel, const std::optional<QPageLay
     if (!page)
         return fail();
     const bool printed = runner(*page, layout);
-    setStatusKey(viewModel, printed ? "imageEditor.status.printCompleted" : "imageEditor.status.printCancelled");
+    setPrintStatusKey(viewModel, printed ? "imageEditor.status.printCompleted" : "imageEditor.status.printCancelled");
     return printed;
 }
 

@@ -20,7 +20,7 @@ using Component = NiltFigmaImageFillTransformComponent;
 constexpr double changeTolerance = 0.0001;
 constexpr double identityTolerance = 0.000001;
 
-const ImageEditorLayer* selectedLayer(const ImageEditorDocument& document)
+const ImageEditorLayer* imageFillOperationsSelectedLayer(const ImageEditorDocument& document)
 {
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     return index ? &document.layers[std::size_t(*index)] : nullptr;
@@ -99,7 +99,7 @@ const QStringList& niltFigmaImageScaleModes()
 
 std::optional<NiltFigmaImageFillMetadata> selectedLayerNiltFigmaImageFill(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
+    const ImageEditorLayer* layer = imageFillOperationsSelectedLayer(viewModel.document.get());
     return layer ? layer->niltFigmaImageFill : std::nullopt;
 }
 
@@ -131,14 +131,14 @@ double selectedLayerNiltFigmaImageFillTransformValue(const ImageEditorViewModel&
 
 bool selectedLayerNiltFigmaImageFillFiltersEnabled(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
+    const ImageEditorLayer* layer = imageFillOperationsSelectedLayer(viewModel.document.get());
     return layer && layer->niltFigmaImageFillFiltersEnabled;
 }
 
 bool canEditSelectedLayerNiltFigmaImageFill(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const ImageEditorLayer* layer = selectedLayer(document);
+    const ImageEditorLayer* layer = imageFillOperationsSelectedLayer(document);
     return layer && layer->niltFigmaImageFill && layer->niltFigmaImageFillSourceImage
         && !document.arePixelsLockedInHierarchy(*layer);
 }
@@ -242,7 +242,7 @@ void copyNiltFigmaImageFill(ImageEditorViewModel& viewModel, QClipboard* clipboa
 
 void copyNiltFigmaSource(ImageEditorViewModel& viewModel, QClipboard* clipboard)
 {
-    const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
+    const ImageEditorLayer* layer = imageFillOperationsSelectedLayer(viewModel.document.get());
     if (!layer || !layer->niltFigmaSourceID || layer->niltFigmaSourceID->trimmed().isEmpty())
         return;
     const QString& id = *layer->niltFigmaSourceID;

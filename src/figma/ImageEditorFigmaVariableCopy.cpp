@@ -12,7 +12,7 @@
 namespace nilt {
 namespace {
 
-void replaceClipboardText(QClipboard* clipboard, const QString& text)
+void figmaVariableCopyReplaceClipboardText(QClipboard* clipboard, const QString& text)
 {
     QClipboard* target = clipboard ? clipboard : QGuiApplication::clipboard();
     target->clear();
@@ -45,7 +45,7 @@ void copyFigmaVariable(ImageEditorViewModel& viewModel, const QString& name, con
     const QString trimmed = value.trimmed();
     if (trimmed.isEmpty())
         return;
-    replaceClipboardText(clipboard, trimmed);
+    figmaVariableCopyReplaceClipboardText(clipboard, trimmed);
     viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.figmaVariableCopied"), name);
 }
 
@@ -58,7 +58,7 @@ void copyFigmaVariables(ImageEditorViewModel& viewModel, QClipboard* clipboard)
     }
     if (ids.isEmpty())
         return;
-    replaceClipboardText(clipboard, ids.join(QLatin1Char('\n')));
+    figmaVariableCopyReplaceClipboardText(clipboard, ids.join(QLatin1Char('\n')));
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaVariablesCopied"));
 }
 

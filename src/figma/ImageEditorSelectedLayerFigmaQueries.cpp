@@ -26,7 +26,7 @@ std::optional<NiltFigmaSizeConstraints> selectedLayerNiltFigmaSizeConstraints(co
 
 namespace {
 
-const ImageEditorLayer* selectedLayer(const ImageEditorViewModel& viewModel)
+const ImageEditorLayer* layerFigmaQueriesSelectedLayer(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<qsizetype> index = document.selectedLayerIndex();
@@ -37,19 +37,19 @@ const ImageEditorLayer* selectedLayer(const ImageEditorViewModel& viewModel)
 
 std::optional<QString> selectedLayerNiltFigmaSourceID(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorLayer* layer = selectedLayer(viewModel);
+    const ImageEditorLayer* layer = layerFigmaQueriesSelectedLayer(viewModel);
     return layer ? layer->niltFigmaSourceID : std::nullopt;
 }
 
 std::optional<QString> selectedLayerNiltFigmaNodeType(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorLayer* layer = selectedLayer(viewModel);
+    const ImageEditorLayer* layer = layerFigmaQueriesSelectedLayer(viewModel);
     return layer ? layer->niltFigmaNodeType : std::nullopt;
 }
 
 std::optional<NiltFigmaComponentRole> selectedLayerNiltFigmaComponentRole(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorLayer* layer = selectedLayer(viewModel);
+    const ImageEditorLayer* layer = layerFigmaQueriesSelectedLayer(viewModel);
     return layer ? layer->niltFigmaComponentRole : std::nullopt;
 }
 

@@ -10,7 +10,7 @@
 namespace nilt::NiltFigmaLinkParser {
 namespace {
 
-using Error = NiltFigmaLinkParserError;
+using ParserError = NiltFigmaLinkParserError;
 
 constexpr qsizetype maximumKeyLength = 128;
 constexpr qsizetype minimumKeyLength = 6;
@@ -22,7 +22,7 @@ const QString nodeIDName = QStringLiteral("node-id");
 const QString startingPointNodeIDName = QStringLiteral("starting-point-node-id");
 const QString versionIDName = QStringLiteral("version-id");
 
-std::unexpected<Error> fail(Error error) { return std::unexpected(error); }
+std::unexpected<ParserError> fail(ParserError error) { return std::unexpected(error); }
 
 bool isASCIILetterOrDigit(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); }
 
@@ -85,11 +85,11 @@ QString withHyphens(QString nodeID) { return nodeID.replace(u':', u'-'); }
 
 // The URL of exactly this text, or nothing when the text does not survive
 // the round trip through QUrl unchanged.
-std::expected<QUrl, Error> urlOf(const QString& text)
+std::expected<QUrl, ParserError> urlOf(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || absoluteText(url) != text)
-        return fail(Error::malformedURL);
+        return fail(ParserError::malformedURL);
     return url;
 }
 
@@ -103,7 +103,7 @@ std::optional<QString> canonicalQuery(const FigmaSelectors& selectors)
     return percentEncodedQuery(items).replace(u';', QStringLiteral("%3B"));
 }
 
-std::expected<FigmaSelectors, Error> normalizedSelectors(const std::optional<QString>& nodeID,
+std::expected<FigmaSelectors, ParserError> normalizedSelectors(const std::optional<QString>& nodeID,
                                                          const std::optional<QString>& startingPointNodeID,
                                                          const std::optional<QString>& versionID,
                                                          qint64 discardedCount)
@@ -111,20 +111,20 @@ std::expected<FigmaSelectors, Error> normalizedSelectors(const std::optional<QSt
     FigmaSelectors selectors;
     selectors.discardedCount = discardedCount;
     if (nodeID) {
-        std::expected<QString, Error> normalized = normalizedNodeID(*nodeID);
+        std::expected<QString, ParserError> normalized = normalizedNodeID(*nodeID);
         if (!normalized)
             return fail(normalized.error());
         selectors.nodeID = std::move(*normalized);
     }
     if (startingPointNodeID) {
-        std::expected<QString, Error> normalized = normalizedNodeID(*startingPointNodeID);
+        std::expected<QString, ParserError> normalized = normalizedNodeID(*startingPointNodeID);
         if (!normalized)
             return fail(normalized.error());
         selectors.startingPointNodeID = std::move(*normalized);
     }
     if (versionID) {
         if (!isValidVersionID(*versionID))
-            return fail(Error::invalidVersionID);
+            return fail(ParserError::invalidVersionID);
         selectors.versionID = *versionID;
     }
     return selectors;
@@ -150,42 +150,42 @@ std::expected<NiltFigmaLinkPreview, NiltFigmaLinkParserError> parse(QStringView 
 {
     const QString trimmed = TextRules::trimmedWhitespaceAndNewlines(text);
     if (trimmed.isEmpty())
-        return fail(Error::emptyInput);
+        return fail(ParserError::emptyInput);
     // Length and control characters come before any URL parsing, so an
     // oversized paste is refused without further work.
     if (hasMoreCharactersThan(trimmed, maximumInputLength))
-        return fail(Error::inputTooLong);
+        return fail(ParserError::inputTooLong);
     if (anyScalar(trimmed, isControlCharacter))
-        return fail(Error::malformedURL);
+        return fail(ParserError::malformedURL);
 
     const std::optional<URLComponents> components = URLComponents::parse(trimmed);
     if (!components)
-        return fail(Error::malformedURL);
+        return fail(ParserError::malformedURL);
     if (!components->scheme || components->scheme->toLower() != u"https")
-        return fail(Error::insecureScheme);
+        return fail(ParserError::insecureScheme);
     if (!components->host || !isTrustedHost(components->host->toLower()))
-        return fail(Error::untrustedHost);
+        return fail(ParserError::untrustedHost);
     if (components->user || components->password)
-        return fail(Error::credentialsNotAllowed);
+        return fail(ParserError::credentialsNotAllowed);
     if (components->port)
-        return fail(Error::customPortNotAllowed);
+        return fail(ParserError::customPortNotAllowed);
     if (components->percentEncodedFragment)
-        return fail(Error::fragmentNotAllowed);
+        return fail(ParserError::fragmentNotAllowed);
     if (isEmbedLink(*components))
         return parseEmbedLink(*components);
 
-    std::expected<FigmaIdentity, Error> identity = parseIdentity(components->percentEncodedPath);
+    std::expected<FigmaIdentity, ParserError> identity = parseIdentity(components->percentEncodedPath);
     if (!identity)
         return fail(identity.error());
-    if (std::expected<void, Error> embed = validateEmbedHost(*components->host, *identity); !embed)
+    if (std::expected<void, ParserError> embed = validateEmbedHost(*components->host, *identity); !embed)
         return fail(embed.error());
     const std::optional<std::vector<URLComponents::QueryItem>> items = components->queryItems();
     if (!items)
-        return fail(Error::malformedURL);
-    std::expected<FigmaSelectors, Error> selectors = parseSelectors(*items);
+        return fail(ParserError::malformedURL);
+    std::expected<FigmaSelectors, ParserError> selectors = parseSelectors(*items);
     if (!selectors)
         return fail(selectors.error());
-    std::expected<QUrl, Error> url = canonicalURL(*identity, *selectors);
+    std::expected<QUrl, ParserError> url = canonicalURL(*identity, *selectors);
     if (!url)
         return fail(url.error());
 
@@ -205,7 +205,7 @@ std::expected<FigmaIdentity, NiltFigmaLinkParserError> parseIdentity(QStringView
 {
     const QList<QStringView> segments = percentEncodedPath.split(u'/', Qt::KeepEmptyParts);
     if (!segments.front().isEmpty())
-        return fail(Error::malformedURL);
+        return fail(ParserError::malformedURL);
 
     FigmaIdentity identity;
     QStringView keySegment;
@@ -213,10 +213,10 @@ std::expected<FigmaIdentity, NiltFigmaLinkParserError> parseIdentity(QStringView
     switch (segments.size()) {
     case 6: {
         if (segments[1] != u"design" || segments[3] != u"branch")
-            return fail(Error::unsupportedResourceType);
+            return fail(ParserError::unsupportedResourceType);
         std::optional<QString> mainKey = percentDecoded(segments[2]);
         if (!mainKey || !isValidKey(*mainKey))
-            return fail(Error::invalidFileKey);
+            return fail(ParserError::invalidFileKey);
         identity.resourceType = NiltFigmaResourceType::design;
         identity.mainFileKey = std::move(*mainKey);
         keySegment = segments[4];
@@ -225,7 +225,7 @@ std::expected<FigmaIdentity, NiltFigmaLinkParserError> parseIdentity(QStringView
     }
     case 5:
         if (segments[1] != u"community" || segments[2] != u"file")
-            return fail(Error::unsupportedResourceType);
+            return fail(ParserError::unsupportedResourceType);
         identity.resourceType = NiltFigmaResourceType::communityFile;
         keySegment = segments[3];
         nameSegment = segments[4];
@@ -236,10 +236,10 @@ std::expected<FigmaIdentity, NiltFigmaLinkParserError> parseIdentity(QStringView
         const std::optional<NiltFigmaResourceType> type
             = typeText ? resourceTypeFromRawValue(*typeText) : std::nullopt;
         if (!type)
-            return fail(Error::unsupportedResourceType);
+            return fail(ParserError::unsupportedResourceType);
         // A missing file name is judged before the key is looked at.
         if (segments.size() == 3 && !isEmbeddable(*type))
-            return fail(Error::invalidFileName);
+            return fail(ParserError::invalidFileName);
         identity.resourceType = *type;
         keySegment = segments[2];
         if (segments.size() == 4)
@@ -247,19 +247,19 @@ std::expected<FigmaIdentity, NiltFigmaLinkParserError> parseIdentity(QStringView
         break;
     }
     default:
-        return fail(Error::unsupportedResourceType);
+        return fail(ParserError::unsupportedResourceType);
     }
 
     std::optional<QString> key = percentDecoded(keySegment);
     if (!key)
-        return fail(Error::malformedURL);
+        return fail(ParserError::malformedURL);
     std::optional<QString> name = nameSegment ? percentDecoded(*nameSegment) : std::optional<QString>(QString());
     if (!name)
-        return fail(Error::malformedURL);
+        return fail(ParserError::malformedURL);
     if (!isValidKey(*key))
-        return fail(Error::invalidFileKey);
+        return fail(ParserError::invalidFileKey);
     if (!name->isEmpty() && !isValidFileName(*name))
-        return fail(Error::invalidFileName);
+        return fail(ParserError::invalidFileName);
     identity.fileKey = std::move(*key);
     identity.fileSlug = std::move(*name);
     return identity;
@@ -270,7 +270,7 @@ std::expected<void, NiltFigmaLinkParserError> validateEmbedHost(QStringView host
     if (host.toString().toLower() != embedHost)
         return {};
     if (identity.mainFileKey || !isEmbeddable(identity.resourceType))
-        return fail(Error::unsupportedResourceType);
+        return fail(ParserError::unsupportedResourceType);
     return {};
 }
 
@@ -295,7 +295,7 @@ parseSelectors(const std::vector<URLComponents::QueryItem>& items)
         }
         // A repeat is refused before either value is looked at.
         if (!takeSelector(*slot, item))
-            return fail(Error::duplicateSelector);
+            return fail(ParserError::duplicateSelector);
     }
     return normalizedSelectors(nodeID, startingPointNodeID, versionID, discarded);
 }
@@ -305,16 +305,16 @@ std::expected<QString, NiltFigmaLinkParserError> normalizedNodeID(QStringView va
     QString nodeID = value.toString();
     nodeID.replace(u'-', u':');
     if (nodeID.isEmpty() || hasMoreCharactersThan(nodeID, maximumNodeIDLength))
-        return fail(Error::invalidNodeID);
+        return fail(ParserError::invalidNodeID);
     if (!anyScalar(nodeID, [](char32_t scalar) { return QChar::isNumber(scalar); }))
-        return fail(Error::invalidNodeID);
+        return fail(ParserError::invalidNodeID);
     for (QStringView part : QStringView(nodeID).split(u';', Qt::KeepEmptyParts)) {
         const QList<QStringView> pieces = part.split(u':', Qt::KeepEmptyParts);
         if (pieces.size() > 2)
-            return fail(Error::invalidNodeID);
+            return fail(ParserError::invalidNodeID);
         for (QStringView piece : pieces) {
             if (!isValidNodeIDPiece(piece))
-                return fail(Error::invalidNodeID);
+                return fail(ParserError::invalidNodeID);
         }
     }
     return nodeID;
@@ -329,7 +329,7 @@ std::expected<NiltFigmaLinkPreview, NiltFigmaLinkParserError> parseEmbedLink(con
 {
     const std::optional<std::vector<URLComponents::QueryItem>> items = components.queryItems();
     if (!items)
-        return fail(Error::malformedURL);
+        return fail(ParserError::malformedURL);
 
     std::optional<QString> innerText;
     std::optional<QString> nodeID;
@@ -339,7 +339,7 @@ std::expected<NiltFigmaLinkPreview, NiltFigmaLinkParserError> parseEmbedLink(con
     for (const URLComponents::QueryItem& item : *items) {
         if (item.name == u"url") {
             if (innerText || !item.value || item.value->isEmpty())
-                return fail(Error::duplicateSelector);
+                return fail(ParserError::duplicateSelector);
             innerText = *item.value;
             continue;
         }
@@ -355,29 +355,29 @@ std::expected<NiltFigmaLinkPreview, NiltFigmaLinkParserError> parseEmbedLink(con
             continue;
         }
         if (!takeSelector(*slot, item))
-            return fail(Error::duplicateSelector);
+            return fail(ParserError::duplicateSelector);
     }
     if (!innerText)
-        return fail(Error::malformedURL);
+        return fail(ParserError::malformedURL);
 
     // An embed link inside an embed link is refused, so this recursion ends
     // after one level.
     const std::optional<URLComponents> innerComponents = URLComponents::parse(*innerText);
     if (!innerComponents || isEmbedLink(*innerComponents))
-        return fail(Error::malformedURL);
-    std::expected<NiltFigmaLinkPreview, Error> inner = parse(*innerText);
+        return fail(ParserError::malformedURL);
+    std::expected<NiltFigmaLinkPreview, ParserError> inner = parse(*innerText);
     if (!inner)
         return inner;
     if (!isEmbeddable(inner->resourceType))
-        return fail(Error::unsupportedResourceType);
+        return fail(ParserError::unsupportedResourceType);
 
-    std::expected<FigmaSelectors, Error> outer = normalizedSelectors(nodeID, startingPointNodeID, versionID, discarded);
+    std::expected<FigmaSelectors, ParserError> outer = normalizedSelectors(nodeID, startingPointNodeID, versionID, discarded);
     if (!outer)
         return fail(outer.error());
-    std::expected<FigmaSelectors, Error> merged = mergeSelectors(*inner, *outer);
+    std::expected<FigmaSelectors, ParserError> merged = mergeSelectors(*inner, *outer);
     if (!merged)
         return fail(merged.error());
-    std::expected<QUrl, Error> url = replacingSelectors(inner->canonicalURL, *merged);
+    std::expected<QUrl, ParserError> url = replacingSelectors(inner->canonicalURL, *merged);
     if (!url)
         return fail(url.error());
 
@@ -404,7 +404,7 @@ std::expected<FigmaSelectors, NiltFigmaLinkParserError> mergeSelectors(const Nil
     if (!merge(inner.nodeID, outer.nodeID, merged.nodeID)
         || !merge(inner.startingPointNodeID, outer.startingPointNodeID, merged.startingPointNodeID)
         || !merge(inner.versionID, outer.versionID, merged.versionID))
-        return fail(Error::duplicateSelector);
+        return fail(ParserError::duplicateSelector);
     merged.discardedCount = inner.discardedQueryItemCount + outer.discardedCount;
     return merged;
 }
@@ -449,7 +449,7 @@ std::expected<QUrl, NiltFigmaLinkParserError> replacingSelectors(const QUrl& url
 {
     std::optional<URLComponents> components = URLComponents::parse(absoluteText(url));
     if (!components)
-        return fail(Error::malformedURL);
+        return fail(ParserError::malformedURL);
     components->percentEncodedQuery = canonicalQuery(selectors);
     return urlOf(components->string());
 }
@@ -458,7 +458,7 @@ std::optional<QUrl> linkSelectingNode(const std::optional<QUrl>& url, const std:
 {
     if (!url)
         return std::nullopt;
-    const std::expected<NiltFigmaLinkPreview, Error> preview = parse(absoluteText(*url));
+    const std::expected<NiltFigmaLinkPreview, ParserError> preview = parse(absoluteText(*url));
     if (!preview)
         return std::nullopt;
     if (!nodeID)
@@ -474,7 +474,7 @@ std::optional<QUrl> linkSelectingNode(const std::optional<QUrl>& url, const std:
     items->push_back({nodeIDName, withHyphens(*nodeID)});
     components->percentEncodedQuery = percentEncodedQuery(*items);
 
-    const std::expected<NiltFigmaLinkPreview, Error> selecting = parse(components->string());
+    const std::expected<NiltFigmaLinkPreview, ParserError> selecting = parse(components->string());
     if (!selecting)
         return std::nullopt;
     return selecting->canonicalURL;

@@ -19,7 +19,7 @@ namespace {
 
 using Action = ImageEditorSmartObjectContextAction;
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
+void setObjectContextActionsStatus(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
@@ -162,7 +162,7 @@ std::optional<ImageEditorSmartObjectSourcePNG> smartObjectSourcePNGForExport(Ima
 {
     const std::optional<ImageEditorLayer> layer = smartObjectSourcePNGExportLayer(viewModel);
     if (!layer || !layer->image.hasBitmap()) {
-        setStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
+        setObjectContextActionsStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
         return std::nullopt;
     }
     return ImageEditorSmartObjectSourcePNG{
@@ -194,7 +194,7 @@ bool writeSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const PlatformIm
                                ImageEditorSmartObjectSourcePNGCompletion completion)
 {
     if (!ImageEditorSmartObjectSourcePNGExportPolicy::acceptsDestination(url) || !writer) {
-        setStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
+        setObjectContextActionsStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
         if (completion)
             completion(false);
         return false;

@@ -12,8 +12,8 @@ namespace {
 using Case = ImageEditorKeyboardShortcutActionCase;
 
 constexpr Qt::KeyboardModifiers command = Qt::ControlModifier;
-constexpr Qt::KeyboardModifiers option = Qt::AltModifier;
-constexpr Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers keyboardShortcutActionOption = Qt::AltModifier;
+constexpr Qt::KeyboardModifiers keyboardShortcutActionShift = Qt::ShiftModifier;
 
 ImageEditorKeyboardShortcutAction plain(Case kind)
 {
@@ -68,7 +68,7 @@ ImageEditorKeyboardShortcutAction navigate(Navigation::Direction direction, bool
     return {Case::navigateLayerSelection, Navigation{direction, extending}};
 }
 
-constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers keyboardShortcutActionNone = Qt::NoModifier;
 
 // One row of the character stage: a key text, an exact modifier set and
 // what it gives.
@@ -83,67 +83,67 @@ struct Row {
 // `resolveCharacters`.
 const Row plainRows[] = {
     {u'a', command, Case::selectAll},
-    {u'a', command | option, Case::selectAllLayers},
+    {u'a', command | keyboardShortcutActionOption, Case::selectAllLayers},
     {u'b', command, Case::colorBalance},
-    {u'b', command | shift, Case::autoColor},
+    {u'b', command | keyboardShortcutActionShift, Case::autoColor},
     {u'c', command, Case::copySelectionClipboard},
-    {u'c', command | shift, Case::copyMergedClipboard},
-    {u'c', command | option, Case::resizeCanvas},
-    {u'c', command | option | shift, Case::copySelectedLayersClipboard},
+    {u'c', command | keyboardShortcutActionShift, Case::copyMergedClipboard},
+    {u'c', command | keyboardShortcutActionOption, Case::resizeCanvas},
+    {u'c', command | keyboardShortcutActionOption | keyboardShortcutActionShift, Case::copySelectedLayersClipboard},
     {u'd', command, Case::clearSelection},
-    {u'd', command | shift, Case::reselectSelection},
-    {u'd', command | option, Case::featherSelection},
+    {u'd', command | keyboardShortcutActionShift, Case::reselectSelection},
+    {u'd', command | keyboardShortcutActionOption, Case::featherSelection},
     {u'e', command, Case::mergeDown},
-    {u'e', command | shift, Case::mergeVisible},
-    {u'e', command | option | shift, Case::stampVisible},
+    {u'e', command | keyboardShortcutActionShift, Case::mergeVisible},
+    {u'e', command | keyboardShortcutActionOption | keyboardShortcutActionShift, Case::stampVisible},
     {u'f', command, Case::applyLastFilter},
-    {u'f', command | option, Case::openFigmaLinkImport},
+    {u'f', command | keyboardShortcutActionOption, Case::openFigmaLinkImport},
     {u'g', command, Case::groupSelectedLayer},
-    {u'g', command | shift, Case::ungroupSelectedLayers},
+    {u'g', command | keyboardShortcutActionShift, Case::ungroupSelectedLayers},
     {u'i', command, Case::invertPixels},
-    {u'i', command | shift, Case::invertSelection},
-    {u'i', command | option, Case::resizeImage},
+    {u'i', command | keyboardShortcutActionShift, Case::invertSelection},
+    {u'i', command | keyboardShortcutActionOption, Case::resizeImage},
     {u'j', command, Case::duplicateSelectionOrLayer},
-    {u'j', command | shift, Case::cutSelectionToLayer},
+    {u'j', command | keyboardShortcutActionShift, Case::cutSelectionToLayer},
     {u'l', command, Case::levels},
-    {u'l', command | shift, Case::autoLevels},
-    {u'l', command | option | shift, Case::autoContrast},
+    {u'l', command | keyboardShortcutActionShift, Case::autoLevels},
+    {u'l', command | keyboardShortcutActionOption | keyboardShortcutActionShift, Case::autoContrast},
     {u'm', command, Case::curves},
     {u'n', command, Case::newCanvas},
-    {u'n', command | shift, Case::newLayer},
+    {u'n', command | keyboardShortcutActionShift, Case::newLayer},
     {u'o', command, Case::openProject},
     {u'r', command, Case::toggleRulers},
     {u's', command, Case::saveProject},
-    {u's', command | option | shift, Case::exportDocument},
+    {u's', command | keyboardShortcutActionOption | keyboardShortcutActionShift, Case::exportDocument},
     {u't', command, Case::toggleTransformControls},
     {u'u', command, Case::hueSaturation},
-    {u'u', command | shift, Case::desaturate},
+    {u'u', command | keyboardShortcutActionShift, Case::desaturate},
     {u'v', command, Case::pasteClipboardLayer},
-    {u'v', command | shift, Case::pasteClipboardIntoSelection},
-    {u'v', command | option | shift, Case::pasteClipboardInPlaceLayer},
+    {u'v', command | keyboardShortcutActionShift, Case::pasteClipboardIntoSelection},
+    {u'v', command | keyboardShortcutActionOption | keyboardShortcutActionShift, Case::pasteClipboardInPlaceLayer},
     {u'x', command, Case::cutSelectionClipboard},
     {u'z', command, Case::undo},
-    {u'z', option, Case::undo},
-    {u'z', command | option, Case::undo},
-    {u'z', command | shift, Case::redo},
+    {u'z', keyboardShortcutActionOption, Case::undo},
+    {u'z', command | keyboardShortcutActionOption, Case::undo},
+    {u'z', command | keyboardShortcutActionShift, Case::redo},
     {u']', command, Case::layerUp},
-    {u']', command | shift, Case::layerTop},
+    {u']', command | keyboardShortcutActionShift, Case::layerTop},
     {u'[', command, Case::layerDown},
-    {u'[', command | shift, Case::layerBottom},
+    {u'[', command | keyboardShortcutActionShift, Case::layerBottom},
     {u';', command, Case::toggleGuides},
-    {u';', command | shift, Case::toggleGuideSnapping},
-    {u';', command | option, Case::toggleGuidesLocked},
+    {u';', command | keyboardShortcutActionShift, Case::toggleGuideSnapping},
+    {u';', command | keyboardShortcutActionOption, Case::toggleGuidesLocked},
     {u'\'', command, Case::toggleGrid},
     {u'+', command, Case::zoomIn},
-    {u'+', command | shift, Case::zoomIn},
-    {u'+', option, Case::zoomIn},
-    {u'+', option | shift, Case::zoomIn},
+    {u'+', command | keyboardShortcutActionShift, Case::zoomIn},
+    {u'+', keyboardShortcutActionOption, Case::zoomIn},
+    {u'+', keyboardShortcutActionOption | keyboardShortcutActionShift, Case::zoomIn},
     {u'=', command, Case::zoomIn},
-    {u'=', command | shift, Case::zoomIn},
-    {u'=', option, Case::zoomIn},
-    {u'=', option | shift, Case::zoomIn},
+    {u'=', command | keyboardShortcutActionShift, Case::zoomIn},
+    {u'=', keyboardShortcutActionOption, Case::zoomIn},
+    {u'=', keyboardShortcutActionOption | keyboardShortcutActionShift, Case::zoomIn},
     {u'-', command, Case::zoomOut},
-    {u'-', option, Case::zoomOut},
+    {u'-', keyboardShortcutActionOption, Case::zoomOut},
     {u'1', command, Case::actualPixels},
     {u'0', command, Case::fitOnScreen},
 };
@@ -169,21 +169,21 @@ KeyCodeResult resolveKeyCode(int key, Qt::KeyboardModifiers set)
     switch (key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab: // Qt's name for Shift-Tab
-        if (set == none && key == Qt::Key_Tab)
+        if (set == keyboardShortcutActionNone && key == Qt::Key_Tab)
             return give(Case::toggleWorkspaceChrome);
-        if (set == shift)
+        if (set == keyboardShortcutActionShift)
             return give(Case::toggleRightDock);
         return {true, std::nullopt};
     case Qt::Key_Backspace:
     case Qt::Key_Delete: {
         static const std::pair<Qt::KeyboardModifiers, Case> rows[] = {
-            {none, Case::clearSelectionPixels},
-            {option, Case::fillSelection},
-            {option | shift, Case::fillSelectionPreservingTransparency},
+            {keyboardShortcutActionNone, Case::clearSelectionPixels},
+            {keyboardShortcutActionOption, Case::fillSelection},
+            {keyboardShortcutActionOption | keyboardShortcutActionShift, Case::fillSelectionPreservingTransparency},
             {command, Case::fillSelectionBackground},
-            {command | shift, Case::fillSelectionBackgroundPreservingTransparency},
-            {command | option, Case::fillSelectionHistory},
-            {command | option | shift, Case::fillSelectionHistoryPreservingTransparency},
+            {command | keyboardShortcutActionShift, Case::fillSelectionBackgroundPreservingTransparency},
+            {command | keyboardShortcutActionOption, Case::fillSelectionHistory},
+            {command | keyboardShortcutActionOption | keyboardShortcutActionShift, Case::fillSelectionHistoryPreservingTransparency},
         };
         for (const auto& [rowSet, kind] : rows) {
             if (rowSet == set)
@@ -192,17 +192,17 @@ KeyCodeResult resolveKeyCode(int key, Qt::KeyboardModifiers set)
         return {true, std::nullopt};
     }
     case Qt::Key_F5:
-        if (set == none)
+        if (set == keyboardShortcutActionNone)
             return give(Case::showBrushesPanel);
-        if (set == shift)
+        if (set == keyboardShortcutActionShift)
             return give(Case::openSelectionFill);
         return {};
     case Qt::Key_F6:
-        return set == none ? give(Case::showColorSummary) : KeyCodeResult{};
+        return set == keyboardShortcutActionNone ? give(Case::showColorSummary) : KeyCodeResult{};
     case Qt::Key_F7:
-        return set == none ? give(Case::showLayersPanel) : KeyCodeResult{};
+        return set == keyboardShortcutActionNone ? give(Case::showLayersPanel) : KeyCodeResult{};
     case Qt::Key_F8:
-        return set == none ? give(Case::showInfoSummary) : KeyCodeResult{};
+        return set == keyboardShortcutActionNone ? give(Case::showInfoSummary) : KeyCodeResult{};
     default:
         return {};
     }
@@ -216,18 +216,18 @@ std::optional<ImageEditorKeyboardShortcutAction> resolveCharacters(const QString
     const bool isCropTool = facts.activeTool == ImageEditorTool::crop;
     // Rows that overlap only where the text and the physical key disagree
     // (other layouts) are tried in this order.
-    if (text == u"q" && set == none)
+    if (text == u"q" && set == keyboardShortcutActionNone)
         return plain(Case::toggleQuickMask);
-    if ((text == u"/" || physical == ImageEditorPhysicalKey::slash) && set == none && isCropTool
+    if ((text == u"/" || physical == ImageEditorPhysicalKey::slash) && set == keyboardShortcutActionNone && isCropTool
         && facts.hasPendingCrop)
         return plain(Case::toggleCroppedAreaVisibility);
-    if (text == u"x" && set == none && isCropTool && facts.hasPendingCrop)
+    if (text == u"x" && set == keyboardShortcutActionNone && isCropTool && facts.hasPendingCrop)
         return plain(Case::swapCropOrientation);
-    if (text == u"o" && set == none && isCropTool && facts.canCycleCropGuide)
+    if (text == u"o" && set == keyboardShortcutActionNone && isCropTool && facts.canCycleCropGuide)
         return plain(Case::cycleCropGuide);
-    if (physical == ImageEditorPhysicalKey::grave && set == shift && facts.canToggleQuickMaskGrayscalePreview)
+    if (physical == ImageEditorPhysicalKey::grave && set == keyboardShortcutActionShift && facts.canToggleQuickMaskGrayscalePreview)
         return plain(Case::toggleQuickMaskGrayscalePreview);
-    if ((text == u"\\" || physical == ImageEditorPhysicalKey::backslash) && set == none
+    if ((text == u"\\" || physical == ImageEditorPhysicalKey::backslash) && set == keyboardShortcutActionNone
         && facts.canToggleLayerMaskRubylith)
         return plain(Case::toggleLayerMaskRubylith);
 
@@ -236,14 +236,14 @@ std::optional<ImageEditorKeyboardShortcutAction> resolveCharacters(const QString
     const char16_t character = text.front().unicode();
     if (character == u']' || character == u'[') {
         const Direction direction = character == u']' ? Direction::above : Direction::below;
-        if (set == option)
+        if (set == keyboardShortcutActionOption)
             return navigate(direction);
-        if (set == (option | shift))
+        if (set == (keyboardShortcutActionOption | keyboardShortcutActionShift))
             return navigate(direction, true);
     }
-    if (character == u'.' && set == option)
+    if (character == u'.' && set == keyboardShortcutActionOption)
         return navigate(Direction::top);
-    if (character == u',' && set == option)
+    if (character == u',' && set == keyboardShortcutActionOption)
         return navigate(Direction::bottom);
     for (const Row& row : plainRows) {
         if (row.text == character && row.set == set)

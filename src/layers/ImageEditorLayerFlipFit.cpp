@@ -19,7 +19,7 @@ namespace {
 
 using ImageEditorImageProcessing::FlipDirection;
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
+void setFlipFitStatus(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
@@ -50,7 +50,7 @@ bool fitOrFill(ImageEditorViewModel& viewModel, bool fill, const char* historyKe
                std::optional<QRectF> target)
 {
     if (!target) {
-        setStatus(viewModel, "imageEditor.status.noSelection");
+        setFlipFitStatus(viewModel, "imageEditor.status.noSelection");
         return false;
     }
     return fitSelectedLayers(viewModel, fill, L10n::string(QString::fromLatin1(historyKey)),
@@ -102,7 +102,7 @@ bool flipSelectedLayers(ImageEditorViewModel& viewModel, bool horizontal, const 
     viewModel.finishLiveTransactions();
     const auto targets = transformableTargets(viewModel);
     if (!targets) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        setFlipFitStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     // Only the targets mirror: a group keeps its own frame while its
@@ -117,7 +117,7 @@ bool flipSelectedLayers(ImageEditorViewModel& viewModel, bool horizontal, const 
     // histories exactly as they were.
     const std::optional<std::map<QUuid, ImageEditorLayer>> flipped = flipLayers(horizontal, layers, targets->second);
     if (!flipped) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setFlipFitStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     viewModel.recordUndoStep();
@@ -145,12 +145,12 @@ bool fitSelectedLayers(ImageEditorViewModel& viewModel, bool fill, const QString
     viewModel.finishLiveTransactions();
     const auto targets = transformableTargets(viewModel);
     if (!targets) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        setFlipFitStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     const QRectF t = RectMath::standardized(target);
     if (!(t.width() > 0.1) || !(t.height() > 0.1)) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setFlipFitStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     const QRectF& bounds = targets->second;
@@ -162,12 +162,12 @@ bool fitSelectedLayers(ImageEditorViewModel& viewModel, bool fill, const QString
     // A tiny layer filling a large target asks for sizes no bitmap may have:
     // refused here, before any mask or cutout is redrawn at that size.
     if (!isValidLayerPixelSize(placed.width(), placed.height())) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setFlipFitStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     for (const auto& [id, frame] : frames) {
         if (!isValidLayerPixelSize(frame.width(), frame.height())) {
-            setStatus(viewModel, "imageEditor.status.operationFailed");
+            setFlipFitStatus(viewModel, "imageEditor.status.operationFailed");
             return false;
         }
     }

@@ -20,7 +20,7 @@ namespace {
 
 // The lock test of the document being planned; the planners run to the end
 // before anything writes the document again.
-ImageEditorLayerPredicate lockTest(const ImageEditorDocument& document)
+ImageEditorLayerPredicate hierarchyLockTest(const ImageEditorDocument& document)
 {
     return [&document](const ImageEditorLayer& layer) { return document.isLayerLockedInHierarchy(layer); };
 }
@@ -107,7 +107,7 @@ bool canDeleteSelectedLayers(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     return !ImageEditorLayerHierarchyDeletion::deletedLayerIDs(document.layers, document.selectedLayerIDs,
-                                                               lockTest(document))
+                                                               hierarchyLockTest(document))
                 .empty();
 }
 
@@ -116,7 +116,7 @@ bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
     const ImageEditorDocument& document = viewModel.document.get();
     std::optional<ImageEditorLayerDeletionPlan> plan = ImageEditorLayerHierarchyDeletion::makePlan(
         document.layers, document.selectedLayerIDs, document.selectedLayerID, layersPanelRowLayerIDs(viewModel),
-        lockTest(document));
+        hierarchyLockTest(document));
     if (!plan)
         return false;
     if (plan->layers.empty()) {
@@ -179,7 +179,7 @@ bool canGroupSelectedLayers(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     return ImageEditorLayerHierarchyGrouping::groupableLayerIDs(document.layers, document.selectedLayerIDs,
-                                                                lockTest(document))
+                                                                hierarchyLockTest(document))
         .has_value();
 }
 
@@ -187,7 +187,7 @@ bool canUngroupSelectedLayers(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     return !ImageEditorLayerHierarchyGrouping::ungroupableGroupIDs(document.layers, document.selectedLayerIDs,
-                                                                   lockTest(document))
+                                                                   hierarchyLockTest(document))
                 .empty();
 }
 
@@ -198,7 +198,7 @@ bool groupSelectedLayers(ImageEditorViewModel& viewModel)
     const ImageEditorLayer group = ImageEditorLayer::group(
         L10n::format(QStringLiteral("imageEditor.layer.groupName"), groupCount(document) + 1), document.canvasSize);
     std::optional<ImageEditorLayerGroupingPlan> plan = ImageEditorLayerHierarchyGrouping::makeGroupPlan(
-        document.layers, document.selectedLayerIDs, group, lockTest(document));
+        document.layers, document.selectedLayerIDs, group, hierarchyLockTest(document));
     if (!plan)
         return false;
     return applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
@@ -209,7 +209,7 @@ bool ungroupSelectedLayers(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::optional<ImageEditorLayerGroupingPlan> plan = ImageEditorLayerHierarchyGrouping::makeUngroupPlan(
-        document.layers, document.selectedLayerIDs, document.selectedLayerID, lockTest(document));
+        document.layers, document.selectedLayerIDs, document.selectedLayerID, hierarchyLockTest(document));
     if (!plan)
         return false;
     ImageEditorLayerCompositeHierarchy::normalizeLinks(plan->layers);
@@ -226,7 +226,7 @@ bool moveSelectedLayersIntoGroup(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::optional<ImageEditorLayerGroupMovementPlan> plan = ImageEditorLayerHierarchyMovement::moveIntoGroupPlan(
-        document.layers, document.selectedLayerIDs, document.selectedLayerID, lockTest(document));
+        document.layers, document.selectedLayerIDs, document.selectedLayerID, hierarchyLockTest(document));
     if (!plan) {
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerGroupTargetMissing"));
         return false;
@@ -239,7 +239,7 @@ bool moveSelectedLayersOutOfGroup(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::optional<ImageEditorLayerGroupMovementPlan> plan = ImageEditorLayerHierarchyMovement::moveOutOfGroupPlan(
-        document.layers, document.selectedLayerIDs, document.selectedLayerID, lockTest(document));
+        document.layers, document.selectedLayerIDs, document.selectedLayerID, hierarchyLockTest(document));
     if (!plan) {
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerNotInGroup"));
         return false;

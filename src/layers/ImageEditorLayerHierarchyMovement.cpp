@@ -11,7 +11,7 @@ namespace {
 
 using Layers = ImageEditorLayerHierarchyMovement::Layers;
 
-qsizetype indexOf(const Layers& layers, const QUuid& id)
+qsizetype indexOfLayer(const Layers& layers, const QUuid& id)
 {
     return layerIndex(layers, id).value_or(-1);
 }
@@ -40,7 +40,7 @@ std::set<QUuid> movingLayerIDs(const std::set<QUuid>& roots, const Layers& layer
 {
     std::set<QUuid> result = roots;
     for (const QUuid& root : roots) {
-        const qsizetype i = indexOf(layers, root);
+        const qsizetype i = indexOfLayer(layers, root);
         if (i >= 0 && layers[size_t(i)].isGroup())
             result.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(root, layers));
     }
@@ -92,7 +92,7 @@ std::vector<std::pair<QUuid, std::set<QUuid>>> subtreeLayerIDs(const std::set<QU
 bool isBelowInStack(const QUuid& a, const QUuid& b, const Layers& layers)
 {
     const auto position = [&](const QUuid& id) {
-        const qsizetype i = indexOf(layers, id);
+        const qsizetype i = indexOfLayer(layers, id);
         return i < 0 ? qsizetype(layers.size()) : i;
     };
     return position(a) < position(b);
@@ -155,7 +155,7 @@ std::optional<ImageEditorLayerGroupMovementPlan> moveIntoGroupPlan(const Layers&
         if (roots.contains(layer.id))
             block.back().groupID = target;
     }
-    const qsizetype at = indexOf(rest, *target);
+    const qsizetype at = indexOfLayer(rest, *target);
     if (at < 0)
         return std::nullopt;
     rest[size_t(at)].isGroupExpanded = true;
@@ -212,7 +212,7 @@ std::optional<ImageEditorLayerGroupMovementPlan> moveOutOfGroupPlan(const Layers
             if (parentOfRoot.at(root) == parent)
                 gathered.insert(subtree.begin(), subtree.end());
         }
-        const qsizetype at = indexOf(result, parent);
+        const qsizetype at = indexOfLayer(result, parent);
         if (at < 0)
             return std::nullopt;
         Layers block;

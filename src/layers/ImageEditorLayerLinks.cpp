@@ -22,7 +22,7 @@ std::set<QUuid> existingIDs(const ImageEditorDocument& document, const std::set<
     return result;
 }
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
+void setLayerLinksStatus(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
@@ -32,7 +32,7 @@ bool performContextActionLinkOperation(ImageEditorViewModel& viewModel, const QU
 {
     const std::set<QUuid> ids = contextActionLayerIDs(viewModel, clickedID);
     if (ids.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setLayerLinksStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     selectLayerIfNeeded(viewModel, clickedID);
@@ -130,11 +130,11 @@ bool linkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {
     const std::set<QUuid> links = existingIDs(viewModel.document.get(), ids);
     if (links.size() < 2) {
-        setStatus(viewModel, "imageEditor.status.layerLinkNeedsSelection");
+        setLayerLinksStatus(viewModel, "imageEditor.status.layerLinkNeedsSelection");
         return false;
     }
     if (!canLinkLayers(viewModel, links)) {
-        setStatus(viewModel, "imageEditor.status.layerAlreadyLinked");
+        setLayerLinksStatus(viewModel, "imageEditor.status.layerAlreadyLinked");
         return false;
     }
     viewModel.recordUndoStep();
@@ -169,7 +169,7 @@ bool unlinkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
     if (unlinked.empty())
         return false;
     if (std::ranges::none_of(unlinked, [&](const QUuid& id) { return layerHasLinks(viewModel, id); })) {
-        setStatus(viewModel, "imageEditor.status.layerNoLinks");
+        setLayerLinksStatus(viewModel, "imageEditor.status.layerNoLinks");
         return false;
     }
     viewModel.recordUndoStep();
@@ -199,7 +199,7 @@ bool unlinkContextActionLayers(ImageEditorViewModel& viewModel, const QUuid& cli
 void unlinkAllLayers(ImageEditorViewModel& viewModel)
 {
     if (!documentHasLinks(viewModel)) {
-        setStatus(viewModel, "imageEditor.status.layerNoLinks");
+        setLayerLinksStatus(viewModel, "imageEditor.status.layerNoLinks");
         return;
     }
     viewModel.recordUndoStep();
@@ -214,7 +214,7 @@ bool selectLayersLinkedTo(ImageEditorViewModel& viewModel, const std::set<QUuid>
 {
     const std::set<QUuid> closure = linkedLayerClosure(viewModel, ids);
     if (closure.size() <= ids.size()) {
-        setStatus(viewModel, "imageEditor.status.layerNoLinks");
+        setLayerLinksStatus(viewModel, "imageEditor.status.layerNoLinks");
         return false;
     }
     ImageEditorDocument document = viewModel.document.get();
@@ -242,7 +242,7 @@ void selectLinkedLayers(ImageEditorViewModel& viewModel)
 bool selectLinkedLayersOfContextLayer(ImageEditorViewModel& viewModel, const QUuid& clickedID)
 {
     if (!layerWithID(viewModel, clickedID)) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setLayerLinksStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     return selectLayersLinkedTo(viewModel, {clickedID});

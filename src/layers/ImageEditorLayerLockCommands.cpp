@@ -13,15 +13,15 @@
 namespace nilt {
 namespace {
 
-using Kind = ImageEditorLayerLockKind;
+using LockKind = ImageEditorLayerLockKind;
 
-bool flag(const ImageEditorLayer& layer, Kind kind)
+bool flag(const ImageEditorLayer& layer, LockKind kind)
 {
     switch (kind) {
-    case Kind::full: return layer.isLocked;
-    case Kind::pixels: return layer.locksPixels;
-    case Kind::position: return layer.locksPosition;
-    case Kind::transparentPixels: return layer.locksTransparentPixels;
+    case LockKind::full: return layer.isLocked;
+    case LockKind::pixels: return layer.locksPixels;
+    case LockKind::position: return layer.locksPosition;
+    case LockKind::transparentPixels: return layer.locksTransparentPixels;
     }
     return false;
 }
@@ -32,40 +32,40 @@ bool anyFlag(const ImageEditorLayer& layer)
 }
 
 // Whether the lock or unlock item would change this layer.
-bool wouldChange(const ImageEditorLayer& layer, Kind kind, bool locked)
+bool wouldChange(const ImageEditorLayer& layer, LockKind kind, bool locked)
 {
-    if (kind == Kind::full)
+    if (kind == LockKind::full)
         return locked ? !layer.isLocked : anyFlag(layer);
     return supportsLock(layer, kind) && flag(layer, kind) != locked;
 }
 
-void write(ImageEditorLayer& layer, Kind kind, bool locked)
+void write(ImageEditorLayer& layer, LockKind kind, bool locked)
 {
     switch (kind) {
-    case Kind::full:
+    case LockKind::full:
         layer.isLocked = locked;
         if (!locked)
             layer.locksPixels = layer.locksPosition = layer.locksTransparentPixels = false;
         return;
-    case Kind::pixels: layer.locksPixels = locked; return;
-    case Kind::position: layer.locksPosition = locked; return;
-    case Kind::transparentPixels: layer.locksTransparentPixels = locked; return;
+    case LockKind::pixels: layer.locksPixels = locked; return;
+    case LockKind::position: layer.locksPosition = locked; return;
+    case LockKind::transparentPixels: layer.locksTransparentPixels = locked; return;
     }
 }
 
 // The word of each kind in its history and status keys.
-QString keyWord(Kind kind)
+QString keyWord(LockKind kind)
 {
     switch (kind) {
-    case Kind::full: return {};
-    case Kind::pixels: return QStringLiteral("Pixels");
-    case Kind::position: return QStringLiteral("Position");
-    case Kind::transparentPixels: return QStringLiteral("TransparentPixels");
+    case LockKind::full: return {};
+    case LockKind::pixels: return QStringLiteral("Pixels");
+    case LockKind::position: return QStringLiteral("Position");
+    case LockKind::transparentPixels: return QStringLiteral("TransparentPixels");
     }
     return {};
 }
 
-bool anyWouldChange(const ImageEditorDocument& document, const std::set<QUuid>& ids, Kind kind, bool locked)
+bool anyWouldChange(const ImageEditorDocument& document, const std::set<QUuid>& ids, LockKind kind, bool locked)
 {
     for (const ImageEditorLayer& layer : document.layers) {
         if (ids.contains(layer.id) && wouldChange(layer, kind, locked))
@@ -90,10 +90,10 @@ bool supportsTransparentPixelsLock(const ImageEditorLayer& layer)
 bool supportsLock(const ImageEditorLayer& layer, ImageEditorLayerLockKind kind)
 {
     switch (kind) {
-    case Kind::full: return true;
-    case Kind::pixels:
-    case Kind::position: return supportsPixelAndPositionLock(layer);
-    case Kind::transparentPixels: return supportsTransparentPixelsLock(layer);
+    case LockKind::full: return true;
+    case LockKind::pixels:
+    case LockKind::position: return supportsPixelAndPositionLock(layer);
+    case LockKind::transparentPixels: return supportsTransparentPixelsLock(layer);
     }
     return false;
 }
@@ -125,7 +125,7 @@ void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLo
             write(layer, kind, locked);
     }
     viewModel.document = std::move(document);
-    if (kind == Kind::full && locked && locksActiveLayer)
+    if (kind == LockKind::full && locked && locksActiveLayer)
         viewModel.readouts.isEditingLayerMask = false;
     const QString name = QStringLiteral("layer") + keyWord(kind) + (locked ? QStringLiteral("LockSelected") : QStringLiteral("UnlockSelected"));
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.") + name));
@@ -160,14 +160,14 @@ void toggleLayerLockKind(ImageEditorViewModel& viewModel, const QUuid& layerID, 
     for (qsizetype index : changing) {
         ImageEditorLayer& layer = document.layers[size_t(index)];
         switch (kind) {
-        case Kind::full: layer.isLocked = !wasSet; break;
+        case LockKind::full: layer.isLocked = !wasSet; break;
         default: write(layer, kind, !wasSet); break;
         }
     }
     const bool locksActiveLayer = std::ranges::any_of(
         targets, [&](qsizetype index) { return document.layers[size_t(index)].id == document.selectedLayerID; });
     viewModel.document = std::move(document);
-    if (kind == Kind::full && !wasSet && locksActiveLayer)
+    if (kind == LockKind::full && !wasSet && locksActiveLayer)
         viewModel.readouts.isEditingLayerMask = false;
     const QString word = QStringLiteral("layer") + keyWord(kind);
     if (targets.size() < 2) {

@@ -17,7 +17,7 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& key)
+void setMaskStatus(ImageEditorViewModel& viewModel, const QString& key)
 {
     viewModel.workspace.statusText = L10n::string(key);
 }
@@ -30,7 +30,7 @@ void finish(ImageEditorViewModel& viewModel, bool single, qsizetype count, const
     if (single) {
         viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(singleHistory)));
         if (singleStatus)
-            setStatus(viewModel, QString::fromLatin1(singleStatus));
+            setMaskStatus(viewModel, QString::fromLatin1(singleStatus));
         return;
     }
     viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(multiHistory)));
@@ -82,7 +82,7 @@ void addLayerMasks(ImageEditorViewModel& viewModel)
 {
     const std::vector<qsizetype> targets = layerMaskAdditionIndices(viewModel);
     if (targets.empty()) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setMaskStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
         return;
     }
     viewModel.recordUndoStep();
@@ -127,11 +127,11 @@ void editLayerMask(ImageEditorViewModel& viewModel)
     viewModel.readouts.previewedSmartFilterMaskID = std::nullopt;
     viewModel.readouts.editingSmartFilterMaskID = std::nullopt;
     if (!selectedLayersHaveMask(viewModel)) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.noLayerMask"));
+        setMaskStatus(viewModel, QStringLiteral("imageEditor.status.noLayerMask"));
         return;
     }
     viewModel.readouts.isEditingLayerMask = true;
-    setStatus(viewModel, QStringLiteral("imageEditor.status.editingMask"));
+    setMaskStatus(viewModel, QStringLiteral("imageEditor.status.editingMask"));
 }
 
 bool canToggleLayerMasksEnabled(const ImageEditorViewModel& viewModel)
@@ -143,7 +143,7 @@ void toggleLayerMasksEnabled(ImageEditorViewModel& viewModel)
 {
     const std::vector<qsizetype> targets = maskEnableTargetIndices(viewModel);
     if (targets.empty()) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setMaskStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
     const ImageEditorDocument& current = viewModel.document.get();
@@ -215,7 +215,7 @@ void applyLayerMasks(ImageEditorViewModel& viewModel)
             applied.emplace_back(index, std::move(*layer));
     }
     if (applied.empty()) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setMaskStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
     viewModel.recordUndoStep();

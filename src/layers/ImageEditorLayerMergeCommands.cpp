@@ -16,7 +16,7 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& key)
+void setMergeStatus(ImageEditorViewModel& viewModel, const QString& key)
 {
     viewModel.workspace.statusText = L10n::string(key);
 }
@@ -34,12 +34,12 @@ void storeMergedLayers(ImageEditorViewModel& viewModel, std::vector<ImageEditorL
     viewModel.readouts.isEditingLayerMask = false;
 }
 
-ImageEditorLayerPredicate lockTest(const ImageEditorDocument& document)
+ImageEditorLayerPredicate mergeLockTest(const ImageEditorDocument& document)
 {
     return [&document](const ImageEditorLayer& layer) { return document.isLayerLockedInHierarchy(layer); };
 }
 
-ImageEditorLayerPredicate visibilityTest(const ImageEditorDocument& document)
+ImageEditorLayerPredicate mergeVisibilityTest(const ImageEditorDocument& document)
 {
     return [&document](const ImageEditorLayer& layer) { return document.isLayerVisibleInHierarchy(layer); };
 }
@@ -48,8 +48,8 @@ std::optional<ImageEditorLayerMergeSourcePlan> mergeSelectedPlan(const ImageEdit
 {
     const ImageEditorDocument& document = viewModel.document.get();
     return ImageEditorLayerHierarchyMerge::mergeSelectedSourcePlan(document.layers, document.selectedLayerIDs,
-                                                                   document.selectedLayerID, lockTest(document),
-                                                                   visibilityTest(document));
+                                                                   document.selectedLayerID, mergeLockTest(document),
+                                                                   mergeVisibilityTest(document));
 }
 
 } // namespace
@@ -92,8 +92,8 @@ std::optional<ImageEditorLayerMergeSourcePlan> mergeDownSourcePlan(const ImageEd
         return isMergeTargetPixelLocked(viewModel, layer.id);
     };
     return ImageEditorLayerHierarchyMerge::mergeDownSourcePlan(document.layers, document.selectedLayerIDs,
-                                                               document.selectedLayerID, lockTest(document),
-                                                               pixelLocked, visibilityTest(document));
+                                                               document.selectedLayerID, mergeLockTest(document),
+                                                               pixelLocked, mergeVisibilityTest(document));
 }
 
 ImageEditorLayer makeMergedLayer(const ImageEditorViewModel& viewModel, const QString& name,
@@ -117,14 +117,14 @@ void applyLayerMerge(ImageEditorViewModel& viewModel, const ImageEditorLayerMerg
                       result.primarySelectionID);
     viewModel.appendHistoryEntry(L10n::string(historyKey));
     if (statusKey)
-        setStatus(viewModel, *statusKey);
+        setMergeStatus(viewModel, *statusKey);
 }
 
 void mergeSelectedLayers(ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorLayerMergeSourcePlan> plan = mergeSelectedPlan(viewModel);
     if (!plan) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setMergeStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
     const PlatformImage composite = renderedImageLimitedTo(viewModel.document.get(), plan->sourceLayerIDs);
@@ -138,28 +138,28 @@ void mergeVisibleLayers(ImageEditorViewModel& viewModel)
 {
     const std::vector<QUuid> visible = visibleContentLayerIDs(viewModel);
     if (visible.size() < 2) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setMergeStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
     const ImageEditorLayer merged = makeMergedLayer(
         viewModel, L10n::string(QStringLiteral("imageEditor.layer.visibleMergedName")), viewModel.currentImage());
     const ImageEditorDocument& document = viewModel.document.get();
     std::optional<ImageEditorLayerCompositeResultPlan> plan = ImageEditorLayerCompositeHierarchy::makeCompositeResultPlan(
-        document.layers, std::set<QUuid>(visible.begin(), visible.end()), merged, visibilityTest(document));
+        document.layers, std::set<QUuid>(visible.begin(), visible.end()), merged, mergeVisibilityTest(document));
     if (!plan) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setMergeStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
     viewModel.recordUndoStep();
     storeMergedLayers(viewModel, std::move(plan->layers), {plan->primarySelectionID}, plan->primarySelectionID);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerMergeVisible")));
-    setStatus(viewModel, QStringLiteral("imageEditor.status.layerMergeVisible"));
+    setMergeStatus(viewModel, QStringLiteral("imageEditor.status.layerMergeVisible"));
 }
 
 void flattenImage(ImageEditorViewModel& viewModel)
 {
     if (!hasVisibleContentLayers(viewModel)) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setMergeStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
     viewModel.recordUndoStep();
@@ -173,7 +173,7 @@ void flattenImage(ImageEditorViewModel& viewModel)
     const ImageEditorLayer background = ImageEditorLayer::background(bitmapBackedCopy(onWhite.value_or(composite)));
     storeMergedLayers(viewModel, {background}, {background.id}, background.id);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerFlatten")));
-    setStatus(viewModel, QStringLiteral("imageEditor.status.layerFlattened"));
+    setMergeStatus(viewModel, QStringLiteral("imageEditor.status.layerFlattened"));
 }
 
 std::vector<QUuid> visibleContentLayerIDs(const ImageEditorViewModel& viewModel)

@@ -76,12 +76,12 @@ std::optional<ImageEditorLayer> mergedLayer(const ImageEditorViewModel& viewMode
     return merged;
 }
 
-ImageEditorLayerPredicate lockTest(const ImageEditorDocument& document)
+ImageEditorLayerPredicate mergeDownLockTest(const ImageEditorDocument& document)
 {
     return [&document](const ImageEditorLayer& layer) { return document.isLayerLockedInHierarchy(layer); };
 }
 
-ImageEditorLayerPredicate visibilityTest(const ImageEditorDocument& document)
+ImageEditorLayerPredicate mergeDownVisibilityTest(const ImageEditorDocument& document)
 {
     return [&document](const ImageEditorLayer& layer) { return document.isLayerVisibleInHierarchy(layer); };
 }
@@ -180,7 +180,7 @@ void mergeDown(ImageEditorViewModel& viewModel)
 void stampVisibleLayers(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const std::set<QUuid> sources = Composite::stampSourceLayerIDs(document.layers, visibilityTest(document));
+    const std::set<QUuid> sources = Composite::stampSourceLayerIDs(document.layers, mergeDownVisibilityTest(document));
     const std::optional<ImageEditorLayerStampPlan> plan = Composite::makeVisibleStampPlan(document.layers, sources);
     if (!plan)
         return;
@@ -216,8 +216,8 @@ std::optional<ImageEditorLayerContextMergeAction> contextMergeAction(const Image
     const QUuid anchor =
         document.selectedLayerID && ids.contains(*document.selectedLayerID) ? *document.selectedLayerID : layerID;
     if (ids.size() >= 2) {
-        if (ImageEditorLayerHierarchyMerge::mergeSelectedSourcePlan(document.layers, ids, anchor, lockTest(document),
-                                                                    visibilityTest(document)))
+        if (ImageEditorLayerHierarchyMerge::mergeSelectedSourcePlan(document.layers, ids, anchor, mergeDownLockTest(document),
+                                                                    mergeDownVisibilityTest(document)))
             return ImageEditorLayerContextMergeAction::selected;
         return std::nullopt;
     }
@@ -225,7 +225,7 @@ std::optional<ImageEditorLayerContextMergeAction> contextMergeAction(const Image
         return isMergeTargetPixelLocked(viewModel, layer.id);
     };
     const std::optional<ImageEditorLayerMergeSourcePlan> plan = ImageEditorLayerHierarchyMerge::mergeDownSourcePlan(
-        document.layers, ids, anchor, lockTest(document), pixelLocked, visibilityTest(document));
+        document.layers, ids, anchor, mergeDownLockTest(document), pixelLocked, mergeDownVisibilityTest(document));
     if (!plan)
         return std::nullopt;
     return plan->kind == ImageEditorLayerHierarchyMergeKind::group ? ImageEditorLayerContextMergeAction::group

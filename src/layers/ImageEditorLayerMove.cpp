@@ -107,7 +107,7 @@ std::optional<QPointF> travelled(const ImageEditorLiveEditState& live)
 
 // The layers in `ids` with their frames moved by (dx, dy) and their masks
 // kept where the move asks. Nothing when a mask cannot be redrawn.
-std::optional<std::vector<ImageEditorLayer>> translated(const ImageEditorViewModel& viewModel,
+std::optional<std::vector<ImageEditorLayer>> layerMoveTranslated(const ImageEditorViewModel& viewModel,
                                                         std::vector<ImageEditorLayer> layers,
                                                         const std::set<QUuid>& ids, double dx, double dy)
 {
@@ -275,7 +275,7 @@ bool translateLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids
     if (!std::isfinite(dx) || !std::isfinite(dy))
         return false;
     const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
-    std::optional<std::vector<ImageEditorLayer>> moved = translated(viewModel, layers, ids, dx, dy);
+    std::optional<std::vector<ImageEditorLayer>> moved = layerMoveTranslated(viewModel, layers, ids, dx, dy);
     if (!moved)
         return false;
     viewModel.document.modify([&](ImageEditorDocument& document) { document.layers = std::move(*moved); });

@@ -16,7 +16,7 @@
 namespace nilt {
 namespace {
 
-using Action = ImageEditorLayerTransformContextAction;
+using ContextAction = ImageEditorLayerTransformContextAction;
 
 struct ActionSpec {
     const char* titleKey;
@@ -51,7 +51,7 @@ QRectF canvasRect(const ImageEditorViewModel& viewModel)
     return QRectF(QPointF(0, 0), viewModel.document.get().canvasSize);
 }
 
-bool isFill(Action action) { return action == Action::fillCanvas || action == Action::fillSelection; }
+bool isFill(ContextAction action) { return action == ContextAction::fillCanvas || action == ContextAction::fillSelection; }
 
 QString text(const char* key) { return L10n::string(QLatin1String(key)); }
 
@@ -59,9 +59,9 @@ QString text(const char* key) { return L10n::string(QLatin1String(key)); }
 
 namespace ImageEditorLayerTransformContextActions {
 
-QString titleKey(Action action) { return QLatin1String(actionSpecs[std::size_t(action)].titleKey); }
+QString titleKey(ContextAction action) { return QLatin1String(actionSpecs[std::size_t(action)].titleKey); }
 
-QString systemImageName(Action action) { return QLatin1String(actionSpecs[std::size_t(action)].symbol); }
+QString systemImageName(ContextAction action) { return QLatin1String(actionSpecs[std::size_t(action)].symbol); }
 
 } // namespace ImageEditorLayerTransformContextActions
 
@@ -71,7 +71,7 @@ bool canPerformLayerTransformContextAction(const ImageEditorViewModel& viewModel
     if (viewModel.readouts.isEditingLayerMask.get())
         return false;
     const std::set<QUuid> ids = contextActionLayerIDs(viewModel, clickedID);
-    if (action == Action::trimTransparentPixels)
+    if (action == ContextAction::trimTransparentPixels)
         return trimTransparentPixelsPlan(viewModel, ids).has_value();
 
     const ImageEditorDocument& document = viewModel.document.get();
@@ -86,11 +86,11 @@ bool canPerformLayerTransformContextAction(const ImageEditorViewModel& viewModel
     if (!bounds)
         return false;
     switch (action) {
-    case Action::fitCanvas:
-    case Action::fillCanvas:
-    case Action::fitSelection:
-    case Action::fillSelection: {
-        const bool onCanvas = action == Action::fitCanvas || action == Action::fillCanvas;
+    case ContextAction::fitCanvas:
+    case ContextAction::fillCanvas:
+    case ContextAction::fitSelection:
+    case ContextAction::fillSelection: {
+        const bool onCanvas = action == ContextAction::fitCanvas || action == ContextAction::fillCanvas;
         const std::optional<QRectF> target = onCanvas ? std::optional(canvasRect(viewModel)) : selectionFitRect(viewModel);
         if (!target)
             return false;
@@ -109,38 +109,38 @@ bool performLayerTransformContextAction(ImageEditorViewModel& viewModel, const Q
         return false;
     selectLayerIfNeeded(viewModel, clickedID);
     switch (action) {
-    case Action::rotateLeft90:
+    case ContextAction::rotateLeft90:
         return rotateSelectedLayers(viewModel, -90);
-    case Action::rotateRight90:
+    case ContextAction::rotateRight90:
         return rotateSelectedLayers(viewModel, 90);
-    case Action::rotate180:
+    case ContextAction::rotate180:
         return rotateSelectedLayers(viewModel, 180);
-    case Action::flipHorizontal:
+    case ContextAction::flipHorizontal:
         return flipSelectedLayers(viewModel, true, text("imageEditor.history.layerFlipHorizontal"),
                                   text("imageEditor.status.layerFlipHorizontal"));
-    case Action::flipVertical:
+    case ContextAction::flipVertical:
         return flipSelectedLayers(viewModel, false, text("imageEditor.history.layerFlipVertical"),
                                   text("imageEditor.status.layerFlipVertical"));
-    case Action::fitCanvas:
+    case ContextAction::fitCanvas:
         return fitSelectedLayers(viewModel, false, text("imageEditor.history.layerFitCanvas"),
                                  text("imageEditor.status.layerFitCanvas"), canvasRect(viewModel));
-    case Action::fillCanvas:
+    case ContextAction::fillCanvas:
         return fitSelectedLayers(viewModel, true, text("imageEditor.history.layerFillCanvas"),
                                  text("imageEditor.status.layerFillCanvas"), canvasRect(viewModel));
-    case Action::fitSelection:
-    case Action::fillSelection: {
+    case ContextAction::fitSelection:
+    case ContextAction::fillSelection: {
         const std::optional<QRectF> target = selectionFitRect(viewModel);
         if (!target) {
             viewModel.workspace.statusText = text("imageEditor.status.noSelection");
             return false;
         }
-        return action == Action::fitSelection
+        return action == ContextAction::fitSelection
             ? fitSelectedLayers(viewModel, false, text("imageEditor.history.layerFitSelection"),
                                 text("imageEditor.status.layerFitSelection"), *target)
             : fitSelectedLayers(viewModel, true, text("imageEditor.history.layerFillSelection"),
                                 text("imageEditor.status.layerFillSelection"), *target);
     }
-    case Action::trimTransparentPixels:
+    case ContextAction::trimTransparentPixels:
         return trimTransparentPixelsOfSelectedLayers(viewModel);
     }
     return false;

@@ -13,7 +13,7 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
+void setLayerTrimStatus(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
@@ -131,7 +131,7 @@ bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
         std::optional<ImageEditorLayer> copy =
             layer == layers.end() ? std::nullopt : trimmedLayer(*layer, rect);
         if (!copy) {
-            setStatus(viewModel, "imageEditor.status.operationFailed");
+            setLayerTrimStatus(viewModel, "imageEditor.status.operationFailed");
             return false;
         }
         trimmed.emplace(id, std::move(*copy));
@@ -144,7 +144,7 @@ bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
     }
     viewModel.document = std::move(document);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")));
-    setStatus(viewModel, "imageEditor.status.layerTrimTransparentPixels");
+    setLayerTrimStatus(viewModel, "imageEditor.status.layerTrimTransparentPixels");
     return true;
 }
 
@@ -153,28 +153,28 @@ void trimActiveLayerTransparentPixels(ImageEditorViewModel& viewModel)
     viewModel.finishLiveTransactions();
     const ImageEditorDocument& document = viewModel.document.get();
     if (!canTrimSelectedLayer(viewModel) || !document.selectedLayerID) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        setLayerTrimStatus(viewModel, "imageEditor.status.layerLocked");
         return;
     }
     const auto it = std::ranges::find_if(document.layers,
                                          [&](const ImageEditorLayer& l) { return l.id == *document.selectedLayerID; });
     if (it == document.layers.end()) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        setLayerTrimStatus(viewModel, "imageEditor.status.layerLocked");
         return;
     }
     const qsizetype index = it - document.layers.begin();
     const std::optional<QRectF> visible = visiblePixelBounds(it->image);
     if (!visible) {
-        setStatus(viewModel, "imageEditor.status.layerTrimEmpty");
+        setLayerTrimStatus(viewModel, "imageEditor.status.layerTrimEmpty");
         return;
     }
     if (coversWholeImage(*visible, it->image.size)) {
-        setStatus(viewModel, "imageEditor.status.layerTrimNoTransparentPixels");
+        setLayerTrimStatus(viewModel, "imageEditor.status.layerTrimNoTransparentPixels");
         return;
     }
     std::optional<ImageEditorLayer> trimmed = trimmedLayer(*it, *visible);
     if (!trimmed) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setLayerTrimStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     viewModel.recordUndoStep();
@@ -182,7 +182,7 @@ void trimActiveLayerTransparentPixels(ImageEditorViewModel& viewModel)
     changed.layers[std::size_t(index)] = std::move(*trimmed);
     viewModel.document = std::move(changed);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")));
-    setStatus(viewModel, "imageEditor.status.layerTrimTransparentPixels");
+    setLayerTrimStatus(viewModel, "imageEditor.status.layerTrimTransparentPixels");
 }
 
 } // namespace nilt

@@ -12,7 +12,7 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& key)
+void setVisibilityStatus(ImageEditorViewModel& viewModel, const QString& key)
 {
     viewModel.workspace.statusText = L10n::string(key);
 }
@@ -106,7 +106,7 @@ void setSelectedLayersVisible(ImageEditorViewModel& viewModel, bool visible)
 {
     const std::vector<qsizetype> changing = selectedIndicesWhere(viewModel, !visible);
     if (changing.empty()) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setVisibilityStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
     clearLayerIsolation(viewModel);
@@ -122,7 +122,7 @@ void setSelectedLayersVisible(ImageEditorViewModel& viewModel, bool visible)
 void showAllLayers(ImageEditorViewModel& viewModel)
 {
     if (!hasHiddenLayers(viewModel)) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setVisibilityStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
     clearLayerIsolation(viewModel);
@@ -131,7 +131,7 @@ void showAllLayers(ImageEditorViewModel& viewModel)
         changes.emplace(i, true);
     writeVisibility(viewModel, changes);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerShowAll")));
-    setStatus(viewModel, QStringLiteral("imageEditor.status.layerShowAll"));
+    setVisibilityStatus(viewModel, QStringLiteral("imageEditor.status.layerShowAll"));
 }
 
 std::set<QUuid> isolationRequiredLayerIDs(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
@@ -204,7 +204,7 @@ void isolateSelectedLayers(ImageEditorViewModel& viewModel)
 {
     clearLayerIsolation(viewModel);
     if (!canIsolateSelectedLayers(viewModel)) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setVisibilityStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
     const ImageEditorDocument& document = viewModel.document.get();
@@ -307,7 +307,7 @@ bool restoreLayerVisibility(ImageEditorViewModel& viewModel)
     writeVisibility(viewModel, changes);
     clearLayerIsolation(viewModel);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerVisibilityRestore")));
-    setStatus(viewModel, QStringLiteral("imageEditor.status.layerVisibilityRestored"));
+    setVisibilityStatus(viewModel, QStringLiteral("imageEditor.status.layerVisibilityRestored"));
     return true;
 }
 

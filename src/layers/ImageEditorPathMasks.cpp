@@ -12,7 +12,7 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
+void setPathMaskStatus(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
@@ -65,17 +65,17 @@ void makeVectorMaskFromPath(ImageEditorViewModel& viewModel)
 {
     const char* failure = "imageEditor.status.pathVectorMaskFailed";
     if (!canMakeVectorMaskFromPath(viewModel))
-        return setStatus(viewModel, failure);
+        return setPathMaskStatus(viewModel, failure);
     const qsizetype pathIndex = *singlePathLayerIndex(viewModel);
     const ImageEditorDocument& current = viewModel.document.get();
     const auto targetIndex = vectorMaskFromPathTargetIndex(current, pathIndex);
     if (!targetIndex)
-        return setStatus(viewModel, failure);
+        return setPathMaskStatus(viewModel, failure);
     const ImageEditorLayer& pathLayer = current.layers[std::size_t(pathIndex)];
     const ImageEditorLayer& target = current.layers[std::size_t(*targetIndex)];
     auto content = maskPathContent(*pathLayer.shapeContent(), pathLayer, target);
     if (!content)
-        return setStatus(viewModel, failure);
+        return setPathMaskStatus(viewModel, failure);
     const ImageEditorShapeContent mask = content->sanitized(layerContentSize(viewModel, target));
     const bool inverted = pathLayer.isVectorMaskInverted;
 
@@ -92,25 +92,25 @@ void makeVectorMaskFromPath(ImageEditorViewModel& viewModel)
     viewModel.document = std::move(document);
     clearPathSelection(viewModel, std::nullopt);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathVectorMask")));
-    setStatus(viewModel, "imageEditor.status.pathVectorMask");
+    setPathMaskStatus(viewModel, "imageEditor.status.pathVectorMask");
 }
 
 void makeLayerMaskFromPath(ImageEditorViewModel& viewModel)
 {
     const char* failure = "imageEditor.status.pathLayerMaskFailed";
     if (!canMakeLayerMaskFromPath(viewModel))
-        return setStatus(viewModel, failure);
+        return setPathMaskStatus(viewModel, failure);
     const qsizetype pathIndex = *singlePathLayerIndex(viewModel);
     const ImageEditorDocument& current = viewModel.document.get();
     const auto targetIndex = layerMaskFromPathTargetIndex(current, pathIndex);
     if (!targetIndex)
-        return setStatus(viewModel, failure);
+        return setPathMaskStatus(viewModel, failure);
     const ImageEditorLayer& pathLayer = current.layers[std::size_t(pathIndex)];
     const ImageEditorLayer& target = current.layers[std::size_t(*targetIndex)];
     const auto content = maskPathContent(*pathLayer.shapeContent(), pathLayer, target);
     const auto image = content ? content->vectorMaskImage(false, layerContentSize(viewModel, target)) : std::nullopt;
     if (!image)
-        return setStatus(viewModel, failure);
+        return setPathMaskStatus(viewModel, failure);
 
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
@@ -123,7 +123,7 @@ void makeLayerMaskFromPath(ImageEditorViewModel& viewModel)
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathLayerMask")));
-    setStatus(viewModel, "imageEditor.status.pathLayerMask");
+    setPathMaskStatus(viewModel, "imageEditor.status.pathLayerMask");
 }
 
 std::optional<ImageEditorLayer> vectorMaskPathLayer(const ImageEditorViewModel& viewModel,
@@ -169,13 +169,13 @@ void editVectorMaskPath(ImageEditorViewModel& viewModel)
 {
     const char* failure = "imageEditor.status.vectorMaskEditFailed";
     if (!canEditVectorMaskPath(viewModel))
-        return setStatus(viewModel, failure);
+        return setPathMaskStatus(viewModel, failure);
     const ImageEditorDocument& current = viewModel.document.get();
     const qsizetype maskedIndex = *current.selectedLayerIndex();
     const ImageEditorLayer& masked = current.layers[std::size_t(maskedIndex)];
     auto pathLayer = vectorMaskPathLayer(viewModel, *masked.vectorMask, masked);
     if (!pathLayer)
-        return setStatus(viewModel, failure);
+        return setPathMaskStatus(viewModel, failure);
     const QUuid id = pathLayer->id;
 
     viewModel.recordUndoStep();
@@ -192,7 +192,7 @@ void editVectorMaskPath(ImageEditorViewModel& viewModel)
     clearPathSelection(viewModel, qint64(0));
     viewModel.readouts.isEditingLayerMask = false;
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.vectorMaskEditPath")));
-    setStatus(viewModel, "imageEditor.status.vectorMaskEditPath");
+    setPathMaskStatus(viewModel, "imageEditor.status.vectorMaskEditPath");
 }
 
 } // namespace nilt

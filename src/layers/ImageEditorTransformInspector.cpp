@@ -18,7 +18,7 @@ namespace {
 
 // Whether a rectangle of this size in points, computed from typed input,
 // could be drawn; compared as doubles, so nothing overflows on the way.
-bool withinImageLimits(double width, double height)
+bool transformWithinImageLimits(double width, double height)
 {
     const double w = std::ceil(std::abs(width));
     const double h = std::ceil(std::abs(height));
@@ -101,7 +101,7 @@ void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<doub
     }
     w = std::max(w, 1.0);
     h = std::max(h, 1.0);
-    if (!std::isfinite(w) || !std::isfinite(h) || !withinImageLimits(w, h)) {
+    if (!std::isfinite(w) || !std::isfinite(h) || !transformWithinImageLimits(w, h)) {
         setOperationFailed(viewModel);
         return;
     }
@@ -119,7 +119,7 @@ void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<doub
             return;
         // A group's frame may reach beyond the content bounds: its side is
         // checked on its own.
-        if (!withinImageLimits(mapped.width(), mapped.height())) {
+        if (!transformWithinImageLimits(mapped.width(), mapped.height())) {
             setOperationFailed(viewModel);
             return;
         }

@@ -33,7 +33,7 @@ void saveLibrary(ImageEditorViewModel& viewModel)
         persistCustomBrushPresets(viewModel.brush, *defaults);
 }
 
-void saveUsage(ImageEditorViewModel& viewModel)
+void brushPresetsSaveUsage(ImageEditorViewModel& viewModel)
 {
     if (UserDefaults* defaults = defaultsOf(viewModel))
         persistBrushPresetUsage(viewModel.brush, *defaults);
@@ -227,7 +227,7 @@ void applyBrushPreset(ImageEditorViewModel& viewModel, const Preset& preset)
         ImageEditorPresetUsagePolicy::normalized({b.favoriteBrushPresetIDs.get(), std::move(recents)}).recentIDs;
     if (UserDefaults* defaults = defaultsOf(viewModel))
         persistBrushDynamicsPreferences(b, *defaults);
-    saveUsage(viewModel);
+    brushPresetsSaveUsage(viewModel);
     saveLibrary(viewModel);
 }
 
@@ -261,7 +261,7 @@ void toggleBrushPresetFavorite(ImageEditorViewModel& viewModel, const QString& i
         else
             ids.push_back(id);
     });
-    saveUsage(viewModel);
+    brushPresetsSaveUsage(viewModel);
     setStatus(viewModel, was ? "imageEditor.status.brushPresetUnfavorited" : "imageEditor.status.brushPresetFavorited");
 }
 
@@ -358,7 +358,7 @@ void deleteBrushPreset(ImageEditorViewModel& viewModel, const QString& id)
     viewModel.brush.favoriteBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase(ids, id); });
     viewModel.brush.recentBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase(ids, id); });
     saveLibrary(viewModel);
-    saveUsage(viewModel);
+    brushPresetsSaveUsage(viewModel);
     setStatus(viewModel, "imageEditor.status.brushPresetDeleted");
 }
 
@@ -442,7 +442,7 @@ qsizetype resetBrushPresetLibrary(ImageEditorViewModel& viewModel)
         viewModel.brush.recentBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase(ids, preset.id); });
     }
     saveLibrary(viewModel);
-    saveUsage(viewModel);
+    brushPresetsSaveUsage(viewModel);
     viewModel.workspace.statusText =
         L10n::format(QStringLiteral("imageEditor.status.brushPresetLibraryReset"), qint64(removedIDs.size()));
     return qsizetype(removedIDs.size());

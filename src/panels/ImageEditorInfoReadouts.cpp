@@ -52,7 +52,7 @@ QString samplerKey(Mode mode)
 }
 
 int truncated(double value) { return std::isfinite(value) ? int(std::trunc(value)) : 0; }
-int rounded(double value) { return std::isfinite(value) ? int(std::round(value)) : 0; }
+int infoReadoutsRounded(double value) { return std::isfinite(value) ? int(std::round(value)) : 0; }
 
 } // namespace
 
@@ -69,8 +69,8 @@ QString selectionBoundsText(const ImageEditorViewModel& viewModel)
                                                                  QRectF(QPointF(0, 0), document.canvasSize));
     if (!visible || visible->isEmpty())
         return empty;
-    return L10n::format(QStringLiteral("imageEditor.info.selection.bounds"), rounded(visible->x()),
-                        rounded(visible->y()), rounded(visible->width()), rounded(visible->height()));
+    return L10n::format(QStringLiteral("imageEditor.info.selection.bounds"), infoReadoutsRounded(visible->x()),
+                        infoReadoutsRounded(visible->y()), infoReadoutsRounded(visible->width()), infoReadoutsRounded(visible->height()));
 }
 
 QString pointerCoordinatesText(const ImageEditorViewModel& viewModel)
@@ -104,7 +104,7 @@ QString colorSamplerReadoutText(const ImageEditorViewModel& viewModel, int index
                                 const ImageEditorColorSamplerPoint& sampler, std::optional<Mode> mode)
 {
     const Mode used = mode.value_or(viewModel.readouts.selectedColorSamplerReadoutMode.get());
-    std::vector<L10n::Argument> arguments{index + 1, rounded(sampler.point.x()), rounded(sampler.point.y())};
+    std::vector<L10n::Argument> arguments{index + 1, infoReadoutsRounded(sampler.point.x()), infoReadoutsRounded(sampler.point.y())};
     for (L10n::Argument& argument : readingArguments(sampler.color, used))
         arguments.push_back(std::move(argument));
     return L10n::formatList(samplerKey(used), arguments);

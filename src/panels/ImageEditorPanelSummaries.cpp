@@ -16,14 +16,14 @@ namespace {
 
 // Rounded half away from zero; a value that is no number counts as 0 so a
 // damaged setting never reaches an integer conversion.
-qint64 rounded(double value, double low = -1e12, double high = 1e12)
+qint64 panelSummariesRounded(double value, double low = -1e12, double high = 1e12)
 {
     if (!std::isfinite(value))
         value = 0;
     return qint64(std::round(std::max(std::min(value, high), low)));
 }
 
-qint64 percent(double fraction) { return rounded(fraction * 100); }
+qint64 percent(double fraction) { return panelSummariesRounded(fraction * 100); }
 
 QString flagText(bool flag)
 {
@@ -37,7 +37,7 @@ QString brushesPanelSummary(const ImageEditorViewModel& viewModel)
 {
     const auto& brush = viewModel.brush;
     return L10n::format(QStringLiteral("imageEditor.status.brushesPanelSummary"), title(viewModel.tool.selectedTool.get()),
-                        rounded(brush.brushSize.get()), percent(brush.opacity.get()), percent(brush.hardness.get()));
+                        panelSummariesRounded(brush.brushSize.get()), percent(brush.opacity.get()), percent(brush.hardness.get()));
 }
 
 QString characterPanelSummary(const ImageEditorViewModel& viewModel)
@@ -47,18 +47,18 @@ QString characterPanelSummary(const ImageEditorViewModel& viewModel)
     if (value.isEmpty())
         value = L10n::string(QStringLiteral("imageEditor.characterPanel.emptyText"));
     return L10n::format(QStringLiteral("imageEditor.status.characterPanelSummary"), value,
-                        rounded(text.textSize.get(), 6, 240), flagText(text.textBold.get()), flagText(text.textItalic.get()),
+                        panelSummariesRounded(text.textSize.get(), 6, 240), flagText(text.textBold.get()), flagText(text.textItalic.get()),
                         flagText(text.textUnderlined.get()), flagText(text.textStruckThrough.get()),
-                        rounded(text.textCharacterSpacing.get(), -8, 48), rounded(text.textLineSpacing.get(), 0, 96));
+                        panelSummariesRounded(text.textCharacterSpacing.get(), -8, 48), panelSummariesRounded(text.textLineSpacing.get(), 0, 96));
 }
 
 QString paragraphPanelSummary(const ImageEditorViewModel& viewModel)
 {
     const auto& text = viewModel.textTool;
     return L10n::format(QStringLiteral("imageEditor.status.paragraphPanelSummary"), title(text.selectedTextAlignment.get()),
-                        rounded(text.textBoxWidth.get(), 0, 12000), rounded(text.textBoxHeight.get(), 0, 12000),
-                        rounded(text.textLeftIndent.get(), 0, 800), rounded(text.textRightIndent.get(), 0, 800),
-                        rounded(text.textFirstLineIndent.get(), -800, 800));
+                        panelSummariesRounded(text.textBoxWidth.get(), 0, 12000), panelSummariesRounded(text.textBoxHeight.get(), 0, 12000),
+                        panelSummariesRounded(text.textLeftIndent.get(), 0, 800), panelSummariesRounded(text.textRightIndent.get(), 0, 800),
+                        panelSummariesRounded(text.textFirstLineIndent.get(), -800, 800));
 }
 
 QString stylesPanelSummary(const ImageEditorViewModel& viewModel)

@@ -10,7 +10,7 @@
 namespace nilt::HeifGrid {
 namespace {
 
-constexpr ImageFileFormat heic = ImageFileFormat::heic;
+constexpr ImageFileFormat heifGridHeic = ImageFileFormat::heic;
 
 // A bounded view on the file's bytes; every read past its end fails the
 // whole walk rather than guessing.
@@ -267,7 +267,7 @@ std::optional<ImageCodecError> problem(QByteArrayView bytes)
     if (!grid.ok())
         return std::nullopt;
 
-    const auto damaged = [](const QString& problem) { return ImageCodecError::malformed(heic, problem); };
+    const auto damaged = [](const QString& problem) { return ImageCodecError::malformed(heifGridHeic, problem); };
     const auto declared = sizeOf(*meta, meta->primary);
     const auto tiles = meta->tiles.find(meta->primary);
     std::vector<std::pair<quint64, quint64>> sizes{{width, height}};
@@ -283,7 +283,7 @@ std::optional<ImageCodecError> problem(QByteArrayView bytes)
         if (w == 0 || h == 0)
             return damaged(QStringLiteral("the file is damaged (an image of %1 x %2 pixels)").arg(w).arg(h));
         if (!ImageLimits::allows(qint64(std::min<quint64>(w, 1ull << 40)), qint64(std::min<quint64>(h, 1ull << 40))))
-            return ImageCodecError::tooLarge(heic, qint64(w), qint64(h));
+            return ImageCodecError::tooLarge(heifGridHeic, qint64(w), qint64(h));
     }
     if (declared && *declared != std::pair{width, height})
         return damaged(QStringLiteral("the file is damaged (its grid is %1 x %2 pixels, its size box says %3 x %4)")

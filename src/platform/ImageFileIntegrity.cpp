@@ -5,7 +5,7 @@
 namespace nilt::ImageFileIntegrity {
 namespace {
 
-quint32 bigEndian32(const uchar* p)
+quint32 imageFileIntegrityBigEndian32(const uchar* p)
 {
     return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
 }
@@ -23,12 +23,12 @@ std::optional<QString> pngProblem(QByteArrayView bytes)
     while (true) {
         if (size - offset < 12)
             return QStringLiteral("the data ends before the IEND chunk");
-        const qint64 length = bigEndian32(data + offset);
+        const qint64 length = imageFileIntegrityBigEndian32(data + offset);
         if (length > 0x7fffffff)
             return QStringLiteral("chunk length out of range: %1").arg(length);
         if (size - offset - 12 < length)
             return QStringLiteral("the data ends inside a chunk of %1 bytes").arg(length);
-        const bool isEnd = bigEndian32(data + offset + 4) == 0x49454e44; // "IEND"
+        const bool isEnd = imageFileIntegrityBigEndian32(data + offset + 4) == 0x49454e44; // "IEND"
         offset += 12 + length;
         if (isEnd)
             return std::nullopt;

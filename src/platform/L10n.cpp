@@ -23,7 +23,7 @@ namespace {
 // not text is left out, so its key shows as itself rather than as nothing.
 QHash<QString, QString> loadTable()
 {
-    QHash<QString, QString> table;
+    QHash<QString, QString> l10nTable;
     const QDir dir(QStringLiteral(":/l10n/en"));
     const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     for (const QString& name : files) {
@@ -38,14 +38,14 @@ QHash<QString, QString> loadTable()
         }
         const QJsonObject object = document.object();
         for (auto it = object.begin(); it != object.end(); ++it) {
-            if (it.value().isString() && !table.contains(it.key()))
-                table.insert(it.key(), it.value().toString());
+            if (it.value().isString() && !l10nTable.contains(it.key()))
+                l10nTable.insert(it.key(), it.value().toString());
         }
     }
-    return table;
+    return l10nTable;
 }
 
-const QHash<QString, QString>& table()
+const QHash<QString, QString>& l10nTable()
 {
     static const QHash<QString, QString> loaded = loadTable();
     return loaded;
@@ -192,8 +192,8 @@ QString render(const Argument& argument, const Spec& spec, const QLocale& locale
 
 QString string(const QString& key)
 {
-    const auto it = table().constFind(key);
-    return it == table().constEnd() ? key : it.value();
+    const auto it = l10nTable().constFind(key);
+    return it == l10nTable().constEnd() ? key : it.value();
 }
 
 QString formatList(const QString& key, const std::vector<Argument>& arguments)

@@ -52,7 +52,7 @@ std::variant<HistoryBrushSource, const char*> historyBrushSource(const ImageEdit
     return HistoryBrushSource{&layer, *found};
 }
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
+void setHistoryBrushStatus(ImageEditorViewModel& viewModel, const char* key)
 {
     setPaintStatus(viewModel, QString::fromLatin1(key));
 }
@@ -101,14 +101,14 @@ bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<
         return false;
     const auto resolved = historyBrushSource(viewModel);
     if (const char* const* failure = std::get_if<const char*>(&resolved)) {
-        setStatus(viewModel, *failure);
+        setHistoryBrushStatus(viewModel, *failure);
         return false;
     }
     const HistoryBrushSource& source = std::get<HistoryBrushSource>(resolved);
     const ImageEditorLayer& layer = *source.layer;
     const QRectF frame = layer.frame;
     if (!(frame.width() > 0) || !(frame.height() > 0)) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setHistoryBrushStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     const double sx = layer.image.size.width() / std::max(1.0, frame.width());
@@ -120,7 +120,7 @@ bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<
                           sample.pressure, sample.tilt});
     const std::optional<QSize> pixels = pixelSizeForPoints(layer.image.size);
     if (!pixels) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setHistoryBrushStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     const int width = std::max(1, pixels->width());
@@ -138,13 +138,13 @@ bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<
         : compositeHistorySourceLayer(source.sourceLayer.image, coverage, blend, source.sourceLayer.frame, frame, 1,
                                       layer.image);
     if (!painted) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setHistoryBrushStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     if (!commitSelectedLayerImage(viewModel, *painted, L10n::string(QStringLiteral("imageEditor.history.historyBrush")),
                                   true, QStringLiteral("imageEditor.status.historyBrushUnchanged")))
         return false;
-    setStatus(viewModel, "imageEditor.status.historyBrushApplied");
+    setHistoryBrushStatus(viewModel, "imageEditor.status.historyBrushApplied");
     return true;
 }
 

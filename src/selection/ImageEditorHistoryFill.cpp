@@ -17,7 +17,7 @@ namespace {
 
 using Source = ImageEditorHistoryFillSource;
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
+void setHistoryFillStatus(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
@@ -73,18 +73,18 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
                                     bool preservesTransparency, double opacity)
 {
     if (viewModel.selectionSettings.isQuickMaskMode.get())
-        return setStatus(viewModel, "imageEditor.status.operationFailed");
+        return setHistoryFillStatus(viewModel, "imageEditor.status.operationFailed");
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection)
-        return setStatus(viewModel, "imageEditor.status.noSelection");
+        return setHistoryFillStatus(viewModel, "imageEditor.status.noSelection");
     const std::optional<Source> source = resolvedHistoryFillSource(viewModel);
     const ImageEditorRetainedDocument* retained = source ? historyFillDocument(viewModel, *source) : nullptr;
     if (!retained)
-        return setStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
+        return setHistoryFillStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
     const std::optional<ImageEditorDocument> past = retained->document(document);
     const std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
     if (targets.empty())
-        return setStatus(viewModel, "imageEditor.status.operationFailed");
+        return setHistoryFillStatus(viewModel, "imageEditor.status.operationFailed");
     const ImageEditorSelection& selection = *document.selection;
     const QSizeF canvas = document.canvasSize;
     const double feather = viewModel.selectionSettings.feather.get();
@@ -92,7 +92,7 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
         return sourceLayer(*past, layer.id) && selection.intersectsRect(layer.frame, canvas, feather);
     };
     if (std::ranges::none_of(targets, [&](qsizetype i) { return fillable(document.layers[std::size_t(i)]); }))
-        return setStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
+        return setHistoryFillStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
 
     ImageEditorLayerImageChanges changes;
     for (const qsizetype i : targets) {

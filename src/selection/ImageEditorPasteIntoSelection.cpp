@@ -16,7 +16,7 @@
 namespace nilt {
 namespace {
 
-bool fail(ImageEditorViewModel& viewModel, const char* key)
+bool pasteIntoSelectionFail(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
     return false;
@@ -47,7 +47,7 @@ bool pasteClipboardIntoSelection(ImageEditorViewModel& viewModel, const QMimeDat
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection)
-        return fail(viewModel, "imageEditor.status.noSelection");
+        return pasteIntoSelectionFail(viewModel, "imageEditor.status.noSelection");
     const std::optional<PlatformImage> pastedImage = readPastedImage(viewModel, mimeData);
     if (!pastedImage)
         return false;
@@ -62,12 +62,12 @@ bool insertImageIntoSelection(ImageEditorViewModel& viewModel, const PlatformIma
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection)
-        return fail(viewModel, "imageEditor.status.noSelection");
+        return pasteIntoSelectionFail(viewModel, "imageEditor.status.noSelection");
     if (!(image.size.width() > 0) || !(image.size.height() > 0) || !image.hasBitmap())
-        return fail(viewModel, "imageEditor.status.layerImportFailed");
+        return pasteIntoSelectionFail(viewModel, "imageEditor.status.layerImportFailed");
     const std::optional<QRectF> found = boundsInCanvas(*document.selection, document.canvasSize);
     if (!found)
-        return fail(viewModel, "imageEditor.status.selectionEmpty");
+        return pasteIntoSelectionFail(viewModel, "imageEditor.status.selectionEmpty");
     const QRectF bounds = found->normalized();
     const double iw = image.size.width();
     const double ih = image.size.height();
@@ -79,7 +79,7 @@ bool insertImageIntoSelection(ImageEditorViewModel& viewModel, const PlatformIma
     const std::optional<ImageEditorSelectionMask> rasterized = rasterizedMask(*document.selection, document.canvasSize);
     std::optional<QImage> canvasMask = rasterized ? selectionMaskImage(*rasterized) : std::nullopt;
     if (!canvasMask)
-        return fail(viewModel, "imageEditor.status.layerImportFailed");
+        return pasteIntoSelectionFail(viewModel, "imageEditor.status.layerImportFailed");
     if (const double feather = viewModel.selectionSettings.feather.get(); feather > 0) {
         if (const std::optional<PlatformImage> blurred = ImageEditorImageProcessing::gaussianBlurredImage(feather, PlatformImage(*canvasMask)))
             canvasMask = blurred->bitmap;

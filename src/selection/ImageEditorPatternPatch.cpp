@@ -20,7 +20,7 @@
 namespace nilt {
 namespace {
 
-bool fail(ImageEditorViewModel& viewModel, const char* key)
+bool patternPatchFail(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
     return false;
@@ -50,23 +50,23 @@ bool patchSelectionWithPattern(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection)
-        return fail(viewModel, "imageEditor.status.noSelection");
+        return patternPatchFail(viewModel, "imageEditor.status.noSelection");
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     // The layer written into must itself be an unlocked pixel layer.
     const std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
     if (!selectionOverlapsTargets(viewModel, selectionEditTargetLayerIndices) || !index
         || std::ranges::find(targets, *index) == targets.end())
-        return fail(viewModel, "imageEditor.status.operationFailed");
+        return patternPatchFail(viewModel, "imageEditor.status.operationFailed");
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     const auto& settings = viewModel.selectionSettings;
     const double feather = settings.feather.get();
     if (!document.selection->intersectsRect(layer.frame, document.canvasSize, feather))
-        return fail(viewModel, "imageEditor.status.selectionEmpty");
+        return patternPatchFail(viewModel, "imageEditor.status.selectionEmpty");
     const QSizeF size = layer.image.size;
     const std::optional<QSize> pixels = pixelSizeForPoints(size);
     if (!(size.width() > 0) || !(size.height() > 0) || !(layer.frame.width() > 0) || !(layer.frame.height() > 0)
         || !pixels)
-        return fail(viewModel, "imageEditor.status.selectionEmpty");
+        return patternPatchFail(viewModel, "imageEditor.status.selectionEmpty");
     const std::optional<PlatformImage> coverage =
         maskRegionImage(*document.selection, false, layer.frame, size, document.canvasSize, feather);
     const ImageEditorPatternFillContent pattern = ImageEditorSelectionPatternAlignment::alignedContent(
@@ -80,13 +80,13 @@ bool patchSelectionWithPattern(ImageEditorViewModel& viewModel)
                                                    viewModel.brush.opacity.get())
                            : std::nullopt;
     if (!result)
-        return fail(viewModel, "imageEditor.status.selectionEmpty");
+        return patternPatchFail(viewModel, "imageEditor.status.selectionEmpty");
     if (settings.patchPatternPreservesTransparency.get() || document.isTransparencyLockedInHierarchy(layer)) {
         if (std::optional<PlatformImage> kept = imagePreservingTransparency(*result, layer.image))
             result = std::move(kept);
     }
     if (haveSamePixels(*result, layer.image))
-        return fail(viewModel, "imageEditor.status.selectionEmpty");
+        return patternPatchFail(viewModel, "imageEditor.status.selectionEmpty");
     viewModel.recordUndoStep();
     ImageEditorDocument changed = viewModel.document.get();
     changed.layers[std::size_t(*index)].image = bitmapBackedCopy(*result);

@@ -31,7 +31,7 @@ bool everySubpathHas(const ImageEditorSavedPath& path, std::size_t anchors)
         && std::ranges::all_of(path.subpaths, [&](const auto& subpath) { return subpath.size() >= anchors; });
 }
 
-bool fail(ImageEditorViewModel& viewModel, const char* key)
+bool savedPathUsesFail(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
     return false;
@@ -43,16 +43,16 @@ bool renderSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, bool need
 {
     const ImageEditorSavedPath* found = findPath(viewModel, id);
     if (!found)
-        return fail(viewModel, "imageEditor.status.savedPathMissing");
+        return savedPathUsesFail(viewModel, "imageEditor.status.savedPathMissing");
     const ImageEditorSavedPath path = *found;
     if (needsClosed && !path.isClosed)
-        return fail(viewModel, "imageEditor.status.savedPathFillRequiresClosed");
+        return savedPathUsesFail(viewModel, "imageEditor.status.savedPathFillRequiresClosed");
     const auto target = savedPathRenderTargetIndex(viewModel);
     if (!target)
-        return fail(viewModel, "imageEditor.status.savedPathRenderRequiresPixelLayer");
+        return savedPathUsesFail(viewModel, "imageEditor.status.savedPathRenderRequiresPixelLayer");
     const auto painted = paint(path, viewModel.document.get().layers[std::size_t(*target)]);
     if (!painted)
-        return fail(viewModel, "imageEditor.status.savedPathRenderRequiresPixelLayer");
+        return savedPathUsesFail(viewModel, "imageEditor.status.savedPathRenderRequiresPixelLayer");
     return commitPathPaint(viewModel, *painted, *target, L10n::string(QString::fromLatin1(historyKey)),
                            L10n::format(QString::fromLatin1(statusKey), path.name));
 }
@@ -63,11 +63,11 @@ bool selectionFromSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
 {
     const ImageEditorSavedPath* found = findPath(viewModel, id);
     if (!found)
-        return fail(viewModel, "imageEditor.status.savedPathMissing");
+        return savedPathUsesFail(viewModel, "imageEditor.status.savedPathMissing");
     const QString name = found->name;
     const auto selection = found->isClosed ? savedPathSelection(viewModel, *found) : std::nullopt;
     if (!selection)
-        return fail(viewModel, "imageEditor.status.savedPathSelectionRequiresClosed");
+        return savedPathUsesFail(viewModel, "imageEditor.status.savedPathSelectionRequiresClosed");
     return applyPathSelection(viewModel, *selection, QStringLiteral("imageEditor.history.selectionFromSavedPath"),
                               L10n::format(QStringLiteral("imageEditor.status.selectionFromSavedPath"), name));
 }

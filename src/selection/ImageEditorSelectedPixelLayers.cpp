@@ -28,7 +28,7 @@ QString key(const char* text)
     return QString::fromLatin1(text);
 }
 
-void setStatus(ImageEditorViewModel& viewModel, const char* text)
+void setSelectedPixelLayersStatus(ImageEditorViewModel& viewModel, const char* text)
 {
     viewModel.workspace.statusText = L10n::string(key(text));
 }
@@ -170,43 +170,43 @@ void copySelectionToLayer(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection)
-        return setStatus(viewModel, "imageEditor.status.noSelection");
+        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.noSelection");
     if (!canCopySelection(viewModel))
-        return setStatus(viewModel, "imageEditor.status.operationFailed");
+        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.operationFailed");
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index)
-        return setStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
     const ImageEditorLayer source = document.layers[std::size_t(*index)];
     const std::optional<ImageEditorExtractedPixels> pixels = extractFromLayer(viewModel, source);
     if (!pixels)
-        return setStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
     viewModel.recordUndoStep();
     insertAndSelect(viewModel,
                     layerFromSource(L10n::format(key("imageEditor.layer.selectionCopyName"), source.name), *pixels,
                                     source),
                     std::size_t(*index) + 1);
     viewModel.appendHistoryEntry(L10n::string(key("imageEditor.history.selectionCopyLayer")));
-    setStatus(viewModel, "imageEditor.status.selectionCopiedToLayer");
+    setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionCopiedToLayer");
 }
 
 void cutSelectionToLayer(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection)
-        return setStatus(viewModel, "imageEditor.status.noSelection");
+        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.noSelection");
     if (!canCopySelection(viewModel) || !canClearSelectionPixels(viewModel))
-        return setStatus(viewModel, "imageEditor.status.operationFailed");
+        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.operationFailed");
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index)
-        return setStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
     const ImageEditorLayer source = document.layers[std::size_t(*index)];
     // The prepared layer is checked before the extraction, as a failure to
     // align it must win over an empty extraction.
     if (!pixelAlignedForEditing(source))
-        return setStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
     const std::optional<ImageEditorExtractedPixels> pixels = extractFromLayer(viewModel, source);
     if (!pixels)
-        return setStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
     std::expected<ImageEditorSelectionCut, QString> cut = selectionCutRemoval(viewModel);
     if (!cut) {
         viewModel.workspace.statusText = L10n::string(cut.error());
@@ -221,7 +221,7 @@ void cutSelectionToLayer(ImageEditorViewModel& viewModel)
                                     cut->layer),
                     std::size_t(cut->index) + 1);
     viewModel.appendHistoryEntry(L10n::string(key("imageEditor.history.selectionCutLayer")));
-    setStatus(viewModel, "imageEditor.status.selectionCutToLayer");
+    setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionCutToLayer");
 }
 
 void copyMergedToLayer(ImageEditorViewModel& viewModel)
@@ -229,7 +229,7 @@ void copyMergedToLayer(ImageEditorViewModel& viewModel)
     const ImageEditorDocument& document = viewModel.document.get();
     const QSizeF canvas = document.canvasSize;
     if (!(canvas.width() > 0) || !(canvas.height() > 0))
-        return setStatus(viewModel, "imageEditor.status.operationFailed");
+        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.operationFailed");
     const PlatformImage composite = renderedImage(document);
     const QRectF whole(QPointF(0, 0), canvas);
     std::optional<ImageEditorExtractedPixels> pixels;
@@ -238,11 +238,11 @@ void copyMergedToLayer(ImageEditorViewModel& viewModel)
         pixels = extractSelectedPixels(composite, whole, *document.selection,
                                        viewModel.selectionSettings.feather.get(), canvas);
         if (!pixels)
-            return setStatus(viewModel, "imageEditor.status.selectionEmpty");
+            return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
         name = L10n::string(key("imageEditor.layer.mergedSelectionCopyName"));
     } else {
         if (!composite.hasBitmap())
-            return setStatus(viewModel, "imageEditor.status.operationFailed");
+            return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.operationFailed");
         pixels = ImageEditorExtractedPixels{bitmapBackedCopy(composite), whole};
         name = L10n::string(key("imageEditor.layer.mergedCopyName"));
     }
@@ -252,7 +252,7 @@ void copyMergedToLayer(ImageEditorViewModel& viewModel)
     layer.frame = pixels->rect;
     insertAndSelect(viewModel, std::move(layer), viewModel.document.get().layers.size());
     viewModel.appendHistoryEntry(L10n::string(key("imageEditor.history.selectionCopyMergedLayer")));
-    setStatus(viewModel, "imageEditor.status.selectionCopiedMergedToLayer");
+    setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionCopiedMergedToLayer");
 }
 
 void copyToNewLayer(ImageEditorViewModel& viewModel)

@@ -33,7 +33,7 @@ namespace {
 
 namespace Writer = ClipboardImageWriter;
 
-bool fail(ImageEditorViewModel& viewModel, const char* key)
+bool selectionClipboardFail(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
     return false;
@@ -91,18 +91,18 @@ bool copySelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipb
     if (!document.selection)
         return copySelectedLayersToClipboard(viewModel, clipboard);
     if (!canCopySelection(viewModel))
-        return fail(viewModel, "imageEditor.status.operationFailed");
+        return selectionClipboardFail(viewModel, "imageEditor.status.operationFailed");
     const std::optional<ImageEditorLayer> layer = document.selectedLayer();
     if (!layer)
-        return fail(viewModel, "imageEditor.status.selectionEmpty");
+        return selectionClipboardFail(viewModel, "imageEditor.status.selectionEmpty");
     const std::optional<ImageEditorExtractedPixels> pixels =
         extractSelectedPixels(maskedContentImage(*layer), layer->frame, *document.selection,
                               viewModel.selectionSettings.feather.get(), document.canvasSize);
     if (!pixels)
-        return fail(viewModel, "imageEditor.status.selectionEmpty");
+        return selectionClipboardFail(viewModel, "imageEditor.status.selectionEmpty");
     const std::optional<QByteArray> frame = Writer::frameJsonData(pixels->rect);
     if (!frame || !writeImage(clipboard, pixels->image, layer->name + QStringLiteral("-selection.png"), *frame))
-        return fail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
+        return selectionClipboardFail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionCopiedToClipboard"));
     return true;
 }
@@ -113,26 +113,26 @@ bool cutSelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipbo
     if (!document.selection)
         return cutSelectedLayersToClipboard(viewModel, clipboard);
     if (!canCutSelection(viewModel))
-        return fail(viewModel, "imageEditor.status.operationFailed");
+        return selectionClipboardFail(viewModel, "imageEditor.status.operationFailed");
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index)
-        return fail(viewModel, "imageEditor.status.selectionEmpty");
+        return selectionClipboardFail(viewModel, "imageEditor.status.selectionEmpty");
     const ImageEditorLayer source = document.layers[std::size_t(*index)];
     const std::optional<ImageEditorExtractedPixels> pixels =
         extractSelectedPixels(maskedContentImage(source), source.frame, *document.selection,
                               viewModel.selectionSettings.feather.get(), document.canvasSize);
     if (!pixels)
-        return fail(viewModel, "imageEditor.status.selectionEmpty");
+        return selectionClipboardFail(viewModel, "imageEditor.status.selectionEmpty");
     const std::optional<QByteArray> frame = Writer::frameJsonData(pixels->rect);
     if (!frame)
-        return fail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
+        return selectionClipboardFail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
     std::expected<ImageEditorSelectionCut, QString> cut = selectionCutRemoval(viewModel);
     if (!cut) {
         viewModel.workspace.statusText = L10n::string(cut.error());
         return false;
     }
     if (!writeImage(clipboard, pixels->image, source.name + QStringLiteral("-selection.png"), *frame))
-        return fail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
+        return selectionClipboardFail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
     viewModel.recordUndoStep();
     ImageEditorDocument changed = viewModel.document.get();
     changed.layers[std::size_t(cut->index)] = std::move(cut->layer);
@@ -146,11 +146,11 @@ bool copySelectedLayersToClipboard(ImageEditorViewModel& viewModel, QClipboard* 
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (document.selectedLayerIDs.empty())
-        return fail(viewModel, "imageEditor.status.selectedLayersCopyToClipboardFailed");
+        return selectionClipboardFail(viewModel, "imageEditor.status.selectedLayersCopyToClipboardFailed");
     const std::optional<QByteArray> archive =
         NiltLayerClipboardArchive::write(document.layers, document.selectedLayerIDs, document.selectedLayerID);
     if (!archive)
-        return fail(viewModel, "imageEditor.status.selectedLayersCopyToClipboardFailed");
+        return selectionClipboardFail(viewModel, "imageEditor.status.selectedLayersCopyToClipboardFailed");
     Writer::Payloads payloads{{QString::fromLatin1(NiltLayerClipboardArchive::pasteboardType), *archive}};
     // Layers with nothing visible (an empty layer, a hidden group) still
     // copy: the archive alone carries them.
@@ -167,7 +167,7 @@ bool copySelectedLayersToClipboard(ImageEditorViewModel& viewModel, QClipboard* 
     }
     if (!Writer::write(clipboard, png, cropped, documentBaseName(document) + QStringLiteral("-selected-layers.png"),
                        payloads))
-        return fail(viewModel, "imageEditor.status.selectedLayersCopyToClipboardFailed");
+        return selectionClipboardFail(viewModel, "imageEditor.status.selectedLayersCopyToClipboardFailed");
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectedLayersCopiedToClipboard"));
     return true;
 }
@@ -177,11 +177,11 @@ bool cutSelectedLayersToClipboard(ImageEditorViewModel& viewModel, QClipboard* c
     const ImageEditorDocument& document = viewModel.document.get();
     // At least one layer must remain.
     if (!canDeleteSelectedLayers(viewModel) || document.selectedLayerIDs.size() >= document.layers.size())
-        return fail(viewModel, "imageEditor.status.selectedLayerCutToClipboardFailed");
+        return selectionClipboardFail(viewModel, "imageEditor.status.selectedLayerCutToClipboardFailed");
     if (!copySelectedLayersToClipboard(viewModel, clipboard))
         return false;
     if (!deleteLayers(viewModel, L10n::string(QStringLiteral("imageEditor.history.selectedLayerCutToClipboard"))))
-        return fail(viewModel, "imageEditor.status.selectedLayerCutToClipboardFailed");
+        return selectionClipboardFail(viewModel, "imageEditor.status.selectedLayerCutToClipboardFailed");
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectedLayerCutToClipboard"));
     return true;
 }
@@ -191,7 +191,7 @@ bool copyMergedToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipboar
     const ImageEditorDocument& document = viewModel.document.get();
     const QSizeF canvas = document.canvasSize;
     if (!(canvas.width() > 0) || !(canvas.height() > 0))
-        return fail(viewModel, "imageEditor.status.copyMergedToClipboardFailed");
+        return selectionClipboardFail(viewModel, "imageEditor.status.copyMergedToClipboardFailed");
     const PlatformImage composite = renderedImage(document);
     const QRectF whole(QPointF(0, 0), canvas);
     ImageEditorExtractedPixels pixels{bitmapBackedCopy(composite), whole};
@@ -199,12 +199,12 @@ bool copyMergedToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipboar
         std::optional<ImageEditorExtractedPixels> extracted = extractSelectedPixels(
             composite, whole, *document.selection, viewModel.selectionSettings.feather.get(), canvas);
         if (!extracted)
-            return fail(viewModel, "imageEditor.status.selectionEmpty");
+            return selectionClipboardFail(viewModel, "imageEditor.status.selectionEmpty");
         pixels = std::move(*extracted);
     }
     const std::optional<QByteArray> frame = Writer::frameJsonData(pixels.rect);
     if (!frame || !writeImage(clipboard, pixels.image, document.sourceName + QStringLiteral("-merged.png"), *frame))
-        return fail(viewModel, "imageEditor.status.copyMergedToClipboardFailed");
+        return selectionClipboardFail(viewModel, "imageEditor.status.copyMergedToClipboardFailed");
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.copyMergedToClipboard"));
     return true;
 }
@@ -260,7 +260,7 @@ bool pasteClipboardInPlace(ImageEditorViewModel& viewModel, const QMimeData* mim
     const std::optional<QRectF> frame =
         mimeData->hasFormat(frameType) ? Writer::frameFromJsonData(mimeData->data(frameType)) : std::nullopt;
     if (!frame)
-        return fail(viewModel, "imageEditor.status.clipboardLayerPositionMissing");
+        return selectionClipboardFail(viewModel, "imageEditor.status.clipboardLayerPositionMissing");
     // Shown at the recorded frame whatever the image's own size.
     insertPastedImageLayer(viewModel, *image, *frame, "imageEditor.status.clipboardPastedInPlace");
     return true;
@@ -287,14 +287,14 @@ std::optional<PlatformImage> readPastedImage(ImageEditorViewModel& viewModel, co
 {
     const std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasted = pasteboardImage(mimeData);
     if (!pasted) {
-        fail(viewModel, pasted.error() == ImageEditorPasteboardImageFailure::tooLarge
+        selectionClipboardFail(viewModel, pasted.error() == ImageEditorPasteboardImageFailure::tooLarge
                             ? "imageEditor.status.layerImportFailed"
                             : "imageEditor.status.clipboardImageMissing");
         return std::nullopt;
     }
     PlatformImage image = sRGBBitmapCopy(*pasted);
     if (!image.hasBitmap() || !(image.size.width() > 0) || !(image.size.height() > 0)) {
-        fail(viewModel, "imageEditor.status.layerImportFailed");
+        selectionClipboardFail(viewModel, "imageEditor.status.layerImportFailed");
         return std::nullopt;
     }
     return image;

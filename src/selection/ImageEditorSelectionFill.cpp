@@ -33,7 +33,7 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
+void setSelectionFillStatus(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
@@ -90,12 +90,12 @@ std::optional<std::vector<qsizetype>> fillTargets(ImageEditorViewModel& viewMode
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection) {
-        setStatus(viewModel, "imageEditor.status.noSelection");
+        setSelectionFillStatus(viewModel, "imageEditor.status.noSelection");
         return std::nullopt;
     }
     std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
     if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setSelectionFillStatus(viewModel, "imageEditor.status.operationFailed");
         return std::nullopt;
     }
     const bool meetsAny = std::ranges::any_of(targets, [&](qsizetype index) {
@@ -103,7 +103,7 @@ std::optional<std::vector<qsizetype>> fillTargets(ImageEditorViewModel& viewMode
                                                   margin);
     });
     if (!meetsAny) {
-        setStatus(viewModel, "imageEditor.status.selectionEmpty");
+        setSelectionFillStatus(viewModel, "imageEditor.status.selectionEmpty");
         return std::nullopt;
     }
     return targets;
@@ -203,7 +203,7 @@ bool compositeColorPixels(std::span<std::uint8_t> pixels, std::span<const std::u
 void presentSelectionFillSheet(ImageEditorViewModel& viewModel)
 {
     if (!canOpenSelectionFill(viewModel)) {
-        setStatus(viewModel, "imageEditor.status.noSelection");
+        setSelectionFillStatus(viewModel, "imageEditor.status.noSelection");
         return;
     }
     auto& settings = viewModel.selectionSettings;
@@ -262,7 +262,7 @@ void fillSelectionWithOptions(ImageEditorViewModel& viewModel, const ImageEditor
     case ImageEditorSelectionFillContents::contentAware:
     case ImageEditorSelectionFillContents::history:
         if (viewModel.selectionSettings.isQuickMaskMode.get()) {
-            setStatus(viewModel, "imageEditor.status.operationFailed");
+            setSelectionFillStatus(viewModel, "imageEditor.status.operationFailed");
             return;
         }
         if (options.contents == ImageEditorSelectionFillContents::contentAware)
@@ -279,7 +279,7 @@ void fillSelectionWithOptions(ImageEditorViewModel& viewModel, const ImageEditor
         fillColor(options.contents, viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get(),
                   options.customColor);
     if (!color) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setSelectionFillStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     fillSelectionWithColor(viewModel, *color, options.blendMode, options.preservesTransparency, options.opacity);

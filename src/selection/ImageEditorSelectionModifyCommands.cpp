@@ -14,7 +14,7 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& key)
+void setSelectionModifyCommandsStatus(ImageEditorViewModel& viewModel, const QString& key)
 {
     viewModel.workspace.statusText = L10n::string(key);
 }
@@ -51,7 +51,7 @@ bool matchesCurrent(ImageEditorViewModel& viewModel, const ImageEditorSelection&
 {
     if (!selectionsMatch(source, result, viewModel.document.get().canvasSize))
         return false;
-    setStatus(viewModel, QStringLiteral("imageEditor.status.selectionUnchanged"));
+    setSelectionModifyCommandsStatus(viewModel, QStringLiteral("imageEditor.status.selectionUnchanged"));
     return true;
 }
 
@@ -86,13 +86,13 @@ void transformWith(ImageEditorViewModel& viewModel, const std::function<std::opt
         return;
     const std::optional<ImageEditorSelection> result = operation(*source, viewModel.document.get().canvasSize);
     if (!result) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.selectionEmpty"));
+        setSelectionModifyCommandsStatus(viewModel, QStringLiteral("imageEditor.status.selectionEmpty"));
         return;
     }
     if (matchesCurrent(viewModel, *source, result))
         return;
     commit(viewModel, result, historyKey);
-    setStatus(viewModel, statusKey);
+    setSelectionModifyCommandsStatus(viewModel, statusKey);
 }
 
 } // namespace
@@ -101,11 +101,11 @@ std::optional<ImageEditorSelection> selectionForModification(ImageEditorViewMode
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.noSelection"));
+        setSelectionModifyCommandsStatus(viewModel, QStringLiteral("imageEditor.status.noSelection"));
         return std::nullopt;
     }
     if (!boundsInCanvas(*document.selection, document.canvasSize)) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.selectionEmpty"));
+        setSelectionModifyCommandsStatus(viewModel, QStringLiteral("imageEditor.status.selectionEmpty"));
         return std::nullopt;
     }
     return document.selection;

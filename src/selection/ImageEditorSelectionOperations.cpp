@@ -13,7 +13,7 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& text)
+void setSelectionOperationsStatus(ImageEditorViewModel& viewModel, const QString& text)
 {
     viewModel.workspace.statusText = text;
 }
@@ -37,13 +37,13 @@ bool applySelection(ImageEditorViewModel& viewModel, const ImageEditorSelection&
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection
         && (effective == ImageEditorSelectionMode::subtract || effective == ImageEditorSelectionMode::intersect)) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.noSelection")));
+        setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.noSelection")));
         return false;
     }
     std::optional<ImageEditorSelection> result =
         combined(document.selection, selection, effective, document.canvasSize);
     if (selectionsMatch(result, document.selection, document.canvasSize)) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionUnchanged")));
+        setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionUnchanged")));
         return false;
     }
     const bool isEmpty = !result.has_value();
@@ -56,7 +56,7 @@ bool applySelection(ImageEditorViewModel& viewModel, const ImageEditorSelection&
     const QString key =
         effective == ImageEditorSelectionMode::replace ? historyTitleKey : nilt::historyTitleKey(effective);
     viewModel.appendHistoryEntry(L10n::string(key));
-    setStatus(viewModel, isEmpty ? L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"))
+    setSelectionOperationsStatus(viewModel, isEmpty ? L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"))
                                  : L10n::string(QStringLiteral("imageEditor.status.selectionCreated")));
     return true;
 }
@@ -71,7 +71,7 @@ void clearSelection(ImageEditorViewModel& viewModel)
     if (settings.isQuickMaskMode.get() && settings.quickMaskSelectionOriginUndoIndex
         && selectionsMatch(document.selection, fullCanvasSelection(canvasSize), canvasSize)) {
         viewModel.exitQuickMaskMode();
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionCleared")));
+        setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionCleared")));
         return;
     }
     viewModel.recordUndoStep();
@@ -79,7 +79,7 @@ void clearSelection(ImageEditorViewModel& viewModel)
     viewModel.document.modify([](ImageEditorDocument& changed) { changed.selection.reset(); });
     viewModel.exitQuickMaskMode();
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionCleared")));
-    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionCleared")));
+    setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionCleared")));
 }
 
 void clearSelectionWithoutHistory(ImageEditorViewModel& viewModel)
@@ -101,7 +101,7 @@ void invertSelection(ImageEditorViewModel& viewModel)
         changed.selection->isInverted = !changed.selection->isInverted;
     });
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionInverted")));
-    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionInverted")));
+    setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionInverted")));
 }
 
 void selectMarqueeShape(ImageEditorViewModel& viewModel, ImageEditorMarqueeShape shape)

@@ -24,7 +24,7 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
+void setWholeSelectionCommandsStatus(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
@@ -40,13 +40,13 @@ void replaceSelection(ImageEditorViewModel& viewModel, const ImageEditorSelectio
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (selectionsMatch(candidate, document.selection, document.canvasSize)) {
-        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
+        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return;
     }
     viewModel.recordUndoStep();
     viewModel.document.modify([&candidate](ImageEditorDocument& changed) { changed.selection = candidate; });
     viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
-    setStatus(viewModel, statusKey);
+    setWholeSelectionCommandsStatus(viewModel, statusKey);
 }
 
 std::set<QUuid> transparencyTargetIDs(const ImageEditorDocument& document)
@@ -70,24 +70,24 @@ void saveSelection(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!coversCanvas(document.selection, document.canvasSize)) {
-        setStatus(viewModel, "imageEditor.status.noSelection");
+        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.noSelection");
         return;
     }
     if (selectionsMatch(document.selection, document.savedSelection, document.canvasSize)) {
-        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
+        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return;
     }
     viewModel.recordUndoStep();
     viewModel.document.modify([](ImageEditorDocument& changed) { changed.savedSelection = changed.selection; });
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionSaved")));
-    setStatus(viewModel, "imageEditor.status.selectionSaved");
+    setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionSaved");
 }
 
 void reselect(ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorSelection> remembered = viewModel.colors.reselectableSelection.get();
     if (!coversCanvas(remembered, viewModel.document.get().canvasSize)) {
-        setStatus(viewModel, "imageEditor.status.noReselectSelection");
+        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.noReselectSelection");
         return;
     }
     replaceSelection(viewModel, *remembered, "imageEditor.history.selectionReselected",
@@ -98,7 +98,7 @@ void restoreSavedSelection(ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorSelection> saved = viewModel.document.get().savedSelection;
     if (!coversCanvas(saved, viewModel.document.get().canvasSize)) {
-        setStatus(viewModel, "imageEditor.status.noSavedSelection");
+        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.noSavedSelection");
         return;
     }
     replaceSelection(viewModel, *saved, "imageEditor.history.selectionRestored",
@@ -265,7 +265,7 @@ void selectionFromSelectedLayers(ImageEditorViewModel& viewModel, std::optional<
     for (const ImageEditorSelection& selection : selections)
         united = combined(united, selection, ImageEditorSelectionMode::add, canvas);
     if (!united) {
-        setStatus(viewModel, "imageEditor.status.selectionFromLayerFailed");
+        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionFromLayerFailed");
         return;
     }
     const std::size_t count = selections.size();
@@ -287,7 +287,7 @@ bool selectionFromLayer(ImageEditorViewModel& viewModel, const QUuid& layerID,
     if (found != layers.end())
         selection = layerTransparencySelection(viewModel, found - layers.begin(), threshold);
     if (!selection) {
-        setStatus(viewModel, "imageEditor.status.selectionFromLayerFailed");
+        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionFromLayerFailed");
         return false;
     }
     return applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selectionFromLayer"), mode);
@@ -321,13 +321,13 @@ void applySelectionPixelEdit(ImageEditorViewModel& viewModel, const std::vector<
     const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
     for (const qsizetype index : indices) {
         if (index < 0 || index >= qsizetype(layers.size())) {
-            setStatus(viewModel, "imageEditor.status.operationFailed");
+            setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.operationFailed");
             return;
         }
         std::optional<ImageEditorLayer> aligned = pixelAlignedForEditing(layers[std::size_t(index)]);
         std::optional<PlatformImage> edited = aligned ? edit(*aligned) : std::nullopt;
         if (!edited) {
-            setStatus(viewModel, "imageEditor.status.operationFailed");
+            setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.operationFailed");
             return;
         }
         PlatformImage copy = bitmapBackedCopy(*edited);
@@ -337,7 +337,7 @@ void applySelectionPixelEdit(ImageEditorViewModel& viewModel, const std::vector<
         changes.emplace_back(index, std::move(*aligned));
     }
     if (changes.empty()) {
-        setStatus(viewModel, "imageEditor.status.selectionEmpty");
+        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionEmpty");
         return;
     }
     viewModel.recordUndoStep();
@@ -345,7 +345,7 @@ void applySelectionPixelEdit(ImageEditorViewModel& viewModel, const std::vector<
         viewModel.document.modify([&](ImageEditorDocument& changed) { changed.layers[std::size_t(index)] = layer; });
     if (changes.size() == 1) {
         viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionClearPixels")));
-        setStatus(viewModel, "imageEditor.status.selectionPixelsCleared");
+        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionPixelsCleared");
     } else {
         viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionClearPixelsSelected")));
         viewModel.workspace.statusText =
@@ -357,12 +357,12 @@ void clearSelectionPixels(ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorSelection> selection = viewModel.document.get().selection;
     if (!selection) {
-        setStatus(viewModel, "imageEditor.status.noSelection");
+        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.noSelection");
         return;
     }
     const std::vector<qsizetype> targets = selectionClearTargetLayerIndices(viewModel);
     if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const ImageEditorDocument& document = viewModel.document.get();
@@ -372,7 +372,7 @@ void clearSelectionPixels(ImageEditorViewModel& viewModel)
         if (selection->intersectsRect(document.layers[std::size_t(index)].frame, document.canvasSize, feather))
             kept.push_back(index);
     if (kept.empty()) {
-        setStatus(viewModel, "imageEditor.status.selectionEmpty");
+        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionEmpty");
         return;
     }
     applySelectionPixelEdit(viewModel, kept, [&viewModel, &selection](const ImageEditorLayer& layer) {

@@ -22,11 +22,11 @@ namespace {
 
 using Style = ImageEditorLayerStyle;
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& key) { viewModel.workspace.statusText = L10n::string(key); }
+void setLayerStyleCommandsStatus(ImageEditorViewModel& viewModel, const QString& key) { viewModel.workspace.statusText = L10n::string(key); }
 
 int refuse(ImageEditorViewModel& viewModel)
 {
-    setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+    setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
     return 0;
 }
 
@@ -124,7 +124,7 @@ void storeCopiedLayerStyle(ImageEditorViewModel& viewModel, const ImageEditorLay
 {
     viewModel.documentLevel.copiedLayerStyle = layer.style;
     viewModel.documentLevel.copiedLayerStyleSourceID = layer.id;
-    setStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleCopied"));
+    setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleCopied"));
 }
 
 int pasteCopiedLayerStyle(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targets)
@@ -163,7 +163,7 @@ void toggleLayerStyleEffect(ImageEditorViewModel& viewModel, ImageEditorLayerSty
 {
     const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
     if (targets.empty()) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
         return;
     }
     const ImageEditorDocument& document = viewModel.document.get();
@@ -185,11 +185,11 @@ void toggleLayerStyleEffect(ImageEditorViewModel& viewModel, ImageEditorLayerSty
 void showLayerStyleControls(ImageEditorViewModel& viewModel)
 {
     if (!hasLayerStyleTargets(viewModel)) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
         return;
     }
     requestPropertiesReveal(viewModel, ImageEditorPropertiesTopic::layerStyle);
-    setStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleReady"));
+    setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleReady"));
 }
 
 bool copyLayerStyle(ImageEditorViewModel& viewModel)
@@ -206,7 +206,7 @@ bool copyLayerStyle(ImageEditorViewModel& viewModel)
 int pasteLayerStyle(ImageEditorViewModel& viewModel)
 {
     if (!viewModel.documentLevel.copiedLayerStyle) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleClipboardEmpty"));
+        setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleClipboardEmpty"));
         return 0;
     }
     const std::vector<qsizetype> targets = layerStylePasteTargetIndices(
@@ -235,7 +235,7 @@ std::optional<ImageEditorLayerStylePreset> createLayerStylePreset(ImageEditorVie
     }
     const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
     if (!active || !canCarryLayerStyle(*active) || !hasEnabledEffect(active->style)) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.layerStylePresetRequiresStyle"));
+        setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerStylePresetRequiresStyle"));
         return std::nullopt;
     }
     QString chosen = name ? name->trimmed() : QString();
@@ -280,7 +280,7 @@ void applyLayerStylePreset(ImageEditorViewModel& viewModel, const ImageEditorLay
     }
     if (changes.empty()) {
         if (targets.empty())
-            setStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+            setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
         else
             viewModel.workspace.statusText =
                 L10n::format(QStringLiteral("imageEditor.status.layerStylePresetAlreadyApplied"), preset.name);
@@ -364,7 +364,7 @@ int setLayerStyleLightAngle(ImageEditorViewModel& viewModel, double degrees, Ima
 {
     const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
     if (targets.empty()) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
         return 0;
     }
     if (!std::isfinite(degrees))
@@ -413,7 +413,7 @@ int setLayerStyleLightAngle(ImageEditorViewModel& viewModel, double degrees, Ima
         updated.layers[size_t(index)].style = std::move(style);
     viewModel.document = std::move(updated);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
-    setStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleUpdated"));
+    setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleUpdated"));
     return int(changes.size());
 }
 
@@ -466,7 +466,7 @@ int setLayerStyleGradientOverlayAngle(ImageEditorViewModel& viewModel, double de
 {
     if (!std::isfinite(degrees)) {
         if (!hasLayerStyleTargets(viewModel)) {
-            setStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+            setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
             return 0;
         }
         return refuse(viewModel);
@@ -485,7 +485,7 @@ void beginLayerEffectsScale(ImageEditorViewModel& viewModel)
         return;
     }
     requestPropertiesReveal(viewModel, ImageEditorPropertiesTopic::layerStyle);
-    setStatus(viewModel, QStringLiteral("imageEditor.status.layerEffectsScaleReady"));
+    setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerEffectsScaleReady"));
 }
 
 int scaleLayerEffects(ImageEditorViewModel& viewModel, double percent)
@@ -494,7 +494,7 @@ int scaleLayerEffects(ImageEditorViewModel& viewModel, double percent)
         return refuse(viewModel);
     const std::vector<qsizetype> styled = styledLayerStyleTargetIndices(viewModel);
     if (styled.empty()) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
         return 0;
     }
     const double p = percent < 1 ? 1 : (percent >= 1000 ? 1000 : percent);

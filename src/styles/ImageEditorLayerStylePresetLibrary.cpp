@@ -25,19 +25,19 @@ namespace {
 
 constexpr std::size_t customLimit = ImageEditorLayerStylePresetPreferences::customPresetLimit;
 
-void persistPresets(ImageEditorViewModel& viewModel)
+void stylePresetLibraryPersistPresets(ImageEditorViewModel& viewModel)
 {
     if (UserDefaults* defaults = viewModel.documentLevel.workspacePreferencesDefaults)
         persistCustomLayerStylePresets(viewModel.brush, *defaults);
 }
 
-void persistUsage(ImageEditorViewModel& viewModel)
+void stylePresetLibraryPersistUsage(ImageEditorViewModel& viewModel)
 {
     if (UserDefaults* defaults = viewModel.documentLevel.workspacePreferencesDefaults)
         persistLayerStylePresetUsage(viewModel.brush, *defaults);
 }
 
-void setStatus(ImageEditorViewModel& viewModel, QString text) { viewModel.workspace.statusText = std::move(text); }
+void setStylePresetLibraryStatus(ImageEditorViewModel& viewModel, QString text) { viewModel.workspace.statusText = std::move(text); }
 
 std::optional<qsizetype> customIndex(const ImageEditorViewModel& viewModel, const QString& id)
 {
@@ -108,7 +108,7 @@ bool setLayerStylePresetFavorite(ImageEditorViewModel& viewModel, const QString&
 {
     const std::optional<Preset> preset = layerStylePreset(viewModel, id);
     if (!preset) {
-        setStatus(viewModel, L10n::string(u"imageEditor.status.layerStylePresetMissing"_s));
+        setStylePresetLibraryStatus(viewModel, L10n::string(u"imageEditor.status.layerStylePresetMissing"_s));
         return false;
     }
     if (isLayerStylePresetFavorite(viewModel, id) == favorite)
@@ -119,8 +119,8 @@ bool setLayerStylePresetFavorite(ImageEditorViewModel& viewModel, const QString&
         else
             std::erase(ids, id);
     });
-    persistUsage(viewModel);
-    setStatus(viewModel, L10n::format(favorite ? u"imageEditor.status.layerStylePresetFavorited"_s
+    stylePresetLibraryPersistUsage(viewModel);
+    setStylePresetLibraryStatus(viewModel, L10n::format(favorite ? u"imageEditor.status.layerStylePresetFavorited"_s
                                                : u"imageEditor.status.layerStylePresetUnfavorited"_s,
                                       preset->name));
     return true;
@@ -132,7 +132,7 @@ std::optional<Preset> duplicateLayerStylePreset(ImageEditorViewModel& viewModel,
 {
     const std::vector<Preset>& presets = viewModel.brush.customLayerStylePresets.get();
     if (presets.size() >= customLimit) {
-        setStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetLimitReached"_s, qsizetype(customLimit)));
+        setStylePresetLibraryStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetLimitReached"_s, qsizetype(customLimit)));
         return std::nullopt;
     }
     const auto taken = [&](const QString& name) {
@@ -143,8 +143,8 @@ std::optional<Preset> duplicateLayerStylePreset(ImageEditorViewModel& viewModel,
         name = L10n::format(u"imageEditor.layerStylePreset.copyNameNumbered"_s, source.name, n);
     const Preset copy = Preset{newPresetID(), name, source.style}.sanitized();
     viewModel.brush.customLayerStylePresets.modify([&](std::vector<Preset>& list) { list.push_back(copy); });
-    persistPresets(viewModel);
-    setStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetDuplicated"_s, copy.name));
+    stylePresetLibraryPersistPresets(viewModel);
+    setStylePresetLibraryStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetDuplicated"_s, copy.name));
     return copy;
 }
 
@@ -152,23 +152,23 @@ bool renameLayerStylePreset(ImageEditorViewModel& viewModel, const QString& id, 
 {
     const std::optional<qsizetype> index = customIndex(viewModel, id);
     if (!index) {
-        setStatus(viewModel, L10n::string(u"imageEditor.status.layerStylePresetMissing"_s));
+        setStylePresetLibraryStatus(viewModel, L10n::string(u"imageEditor.status.layerStylePresetMissing"_s));
         return false;
     }
     const QString trimmed = TextRules::trimmedWhitespaceAndNewlines(name);
     if (trimmed.isEmpty()) {
-        setStatus(viewModel, L10n::string(u"imageEditor.status.layerStylePresetNameRequired"_s));
+        setStylePresetLibraryStatus(viewModel, L10n::string(u"imageEditor.status.layerStylePresetNameRequired"_s));
         return false;
     }
     const Preset& stored = viewModel.brush.customLayerStylePresets.get()[size_t(*index)];
     const Preset renamed = Preset{stored.id, trimmed, stored.style}.sanitized();
     if (renamed == stored) {
-        setStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetAlreadyNamed"_s, renamed.name));
+        setStylePresetLibraryStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetAlreadyNamed"_s, renamed.name));
         return true;
     }
     viewModel.brush.customLayerStylePresets.modify([&](std::vector<Preset>& list) { list[size_t(*index)] = renamed; });
-    persistPresets(viewModel);
-    setStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetRenamed"_s, renamed.name));
+    stylePresetLibraryPersistPresets(viewModel);
+    setStylePresetLibraryStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetRenamed"_s, renamed.name));
     return true;
 }
 
@@ -177,7 +177,7 @@ bool moveLayerStylePreset(ImageEditorViewModel& viewModel, const QString& id,
 {
     const std::optional<qsizetype> index = customIndex(viewModel, id);
     if (!index) {
-        setStatus(viewModel, L10n::string(u"imageEditor.status.layerStylePresetMissing"_s));
+        setStylePresetLibraryStatus(viewModel, L10n::string(u"imageEditor.status.layerStylePresetMissing"_s));
         return false;
     }
     const qsizetype last = qsizetype(viewModel.brush.customLayerStylePresets.get().size()) - 1;
@@ -197,8 +197,8 @@ bool moveLayerStylePreset(ImageEditorViewModel& viewModel, const QString& id,
         list.erase(list.begin() + *index);
         list.insert(list.begin() + target, std::move(moved));
     });
-    persistPresets(viewModel);
-    setStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetMoved"_s, movedName));
+    stylePresetLibraryPersistPresets(viewModel);
+    setStylePresetLibraryStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetMoved"_s, movedName));
     return true;
 }
 
@@ -233,7 +233,7 @@ ImageEditorLayerStylePresetLibraryResult<void> exportLayerStylePresets(ImageEdit
         return std::unexpected(data.error());
     if (const auto written = writeFileAtomically(*data, path); !written)
         return std::unexpected(LibraryError{LibraryError::Kind::fileSystem, written.error()});
-    setStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetExported"_s, QFileInfo(path).fileName()));
+    setStylePresetLibraryStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetExported"_s, QFileInfo(path).fileName()));
     return {};
 }
 
@@ -253,7 +253,7 @@ void finishLayerStylePresetExport(ImageEditorViewModel& viewModel, const QString
                                   const std::optional<std::vector<QString>>& presetIDs)
 {
     if (const auto written = exportLayerStylePresets(viewModel, path, presetIDs); !written)
-        setStatus(viewModel, written.error().statusText());
+        setStylePresetLibraryStatus(viewModel, written.error().statusText());
 }
 
 std::optional<ImageEditorLayerStylePresetImportRequest>
@@ -261,7 +261,7 @@ layerStylePresetImportRequest(ImageEditorViewModel& viewModel, const QString& pa
 {
     auto preview = layerStylePresetImportPreview(viewModel, path);
     if (!preview) {
-        setStatus(viewModel, preview.error().statusText());
+        setStylePresetLibraryStatus(viewModel, preview.error().statusText());
         return std::nullopt;
     }
     return ImageEditorLayerStylePresetImportRequest{QUuid::createUuid(), path, std::move(*preview)};
@@ -304,9 +304,9 @@ ImageEditorLayerStylePresetImportResult commitLayerStylePresetImport(ImageEditor
     }
     if (result.importedCount > 0) {
         viewModel.brush.customLayerStylePresets = std::move(presets);
-        persistPresets(viewModel);
+        stylePresetLibraryPersistPresets(viewModel);
     }
-    setStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetImported"_s, result.importedCount,
+    setStylePresetLibraryStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetImported"_s, result.importedCount,
                                       result.skippedCount));
     return result;
 }

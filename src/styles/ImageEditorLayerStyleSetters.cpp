@@ -19,14 +19,14 @@ namespace {
 using Style = ImageEditorLayerStyle;
 using Context = ImageEditorLayerStyleChangeContext;
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
+void setLayerStyleSettersStatus(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
 
-int refuse(ImageEditorViewModel& viewModel)
+int layerStyleSettersRefuse(ImageEditorViewModel& viewModel)
 {
-    setStatus(viewModel, "imageEditor.status.operationFailed");
+    setLayerStyleSettersStatus(viewModel, "imageEditor.status.operationFailed");
     return 0;
 }
 
@@ -37,7 +37,7 @@ int setNumber(ImageEditorViewModel& viewModel, double value, double lo, double h
     // A clamp passes NaN through and infinities to an end: neither is a
     // value the user asked for.
     if (!std::isfinite(value))
-        return refuse(viewModel);
+        return layerStyleSettersRefuse(viewModel);
     const double v = clampedStyleValue(value, lo, hi);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) { write(s, v, c); });
 }
@@ -117,7 +117,7 @@ int updateLayerStyleTargets(ImageEditorViewModel& viewModel, const ImageEditorLa
 {
     const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
     if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        setLayerStyleSettersStatus(viewModel, "imageEditor.status.layerLocked");
         return 0;
     }
     const ImageEditorDocument& current = viewModel.document.get();
@@ -131,7 +131,7 @@ int updateLayerStyleTargets(ImageEditorViewModel& viewModel, const ImageEditorLa
             changes.emplace_back(index, std::move(copy));
     }
     if (changes.empty())
-        return refuse(viewModel);
+        return layerStyleSettersRefuse(viewModel);
 
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
@@ -222,7 +222,7 @@ int setLayerStyleStrokeGradientStyle(ImageEditorViewModel& viewModel, ImageEdito
 int setLayerStyleStrokeGradientAngle(ImageEditorViewModel& viewModel, double degrees)
 {
     if (!std::isfinite(degrees))
-        return refuse(viewModel);
+        return layerStyleSettersRefuse(viewModel);
     const double a = wrappedDegrees(degrees);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) {
         forceStrokeFill(s, ImageEditorStrokeFillType::gradient, c);
@@ -399,7 +399,7 @@ namespace {
 int setShadowOffsetComponent(ImageEditorViewModel& viewModel, double value, bool horizontal)
 {
     if (!std::isfinite(value))
-        return refuse(viewModel);
+        return layerStyleSettersRefuse(viewModel);
     const double v = clampedStyleValue(value, -40, 40);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) {
         const QPointF current = shadowVector(s, c.globalLightAngle);
@@ -481,7 +481,7 @@ int setLayerStyleGradientOverlayEndColor(ImageEditorViewModel& viewModel, const 
 int setLayerStyleGradientOverlayBlendMode(ImageEditorViewModel& viewModel, ImageEditorBlendMode mode)
 {
     if (mode == ImageEditorBlendMode::passThrough)
-        return refuse(viewModel);
+        return layerStyleSettersRefuse(viewModel);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
         s.gradientOverlayEnabled = true;
         s.gradientOverlayBlendMode = mode;
@@ -501,7 +501,7 @@ int setLayerStyleGradientOverlayColorStops(ImageEditorViewModel& viewModel,
 int setLayerStyleGradientOverlayCenterX(ImageEditorViewModel& viewModel, double x)
 {
     if (!std::isfinite(x))
-        return refuse(viewModel);
+        return layerStyleSettersRefuse(viewModel);
     const double v = ImageEditorGradientOverlayCenterGeometry::clampedComponent(x);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
         s.gradientOverlayEnabled = true;
@@ -513,7 +513,7 @@ int setLayerStyleGradientOverlayCenterX(ImageEditorViewModel& viewModel, double 
 int setLayerStyleGradientOverlayCenterY(ImageEditorViewModel& viewModel, double y)
 {
     if (!std::isfinite(y))
-        return refuse(viewModel);
+        return layerStyleSettersRefuse(viewModel);
     const double v = ImageEditorGradientOverlayCenterGeometry::clampedComponent(y);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
         s.gradientOverlayEnabled = true;
@@ -583,7 +583,7 @@ int setSatin(ImageEditorViewModel& viewModel, const std::function<void(Style&)>&
 int setLayerStyleSatinOpacity(ImageEditorViewModel& viewModel, double opacity)
 {
     if (!std::isfinite(opacity))
-        return refuse(viewModel);
+        return layerStyleSettersRefuse(viewModel);
     const double v = clampedStyleValue(opacity, 0.05, 1);
     return setSatin(viewModel, [v](Style& s) { s.satinOpacity = v; });
 }
@@ -591,7 +591,7 @@ int setLayerStyleSatinOpacity(ImageEditorViewModel& viewModel, double opacity)
 int setLayerStyleSatinDistance(ImageEditorViewModel& viewModel, double distance)
 {
     if (!std::isfinite(distance))
-        return refuse(viewModel);
+        return layerStyleSettersRefuse(viewModel);
     const double v = clampedStyleValue(distance, 1, 48);
     return setSatin(viewModel, [v](Style& s) { s.satinDistance = v; });
 }
@@ -599,7 +599,7 @@ int setLayerStyleSatinDistance(ImageEditorViewModel& viewModel, double distance)
 int setLayerStyleSatinSize(ImageEditorViewModel& viewModel, double size)
 {
     if (!std::isfinite(size))
-        return refuse(viewModel);
+        return layerStyleSettersRefuse(viewModel);
     const double v = clampedStyleValue(size, 0, 40);
     return setSatin(viewModel, [v](Style& s) { s.satinSize = v; });
 }
@@ -607,7 +607,7 @@ int setLayerStyleSatinSize(ImageEditorViewModel& viewModel, double size)
 int setLayerStyleSatinAngle(ImageEditorViewModel& viewModel, double degrees)
 {
     if (!std::isfinite(degrees))
-        return refuse(viewModel);
+        return layerStyleSettersRefuse(viewModel);
     const double a = wrappedDegrees(degrees);
     return setSatin(viewModel, [a](Style& s) { s.satinAngle = a; });
 }

@@ -9,7 +9,7 @@
 namespace nilt {
 namespace {
 
-const ImageEditorShapeContent* pathContent(const ImageEditorLayer& layer)
+const ImageEditorShapeContent* pathAvailabilityPathContent(const ImageEditorLayer& layer)
 {
     const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>();
     if (!shape || shape->content.kind != ImageEditorShapeKind::path)
@@ -20,7 +20,7 @@ const ImageEditorShapeContent* pathContent(const ImageEditorLayer& layer)
 const ImageEditorShapeContent* singlePathContent(const ImageEditorViewModel& viewModel)
 {
     const auto index = singlePathLayerIndex(viewModel);
-    return index ? pathContent(viewModel.document.get().layers[std::size_t(*index)]) : nullptr;
+    return index ? pathAvailabilityPathContent(viewModel.document.get().layers[std::size_t(*index)]) : nullptr;
 }
 
 bool isClosedWithThreeAnchors(const ImageEditorShapeContent* content)
@@ -51,7 +51,7 @@ std::optional<qsizetype> singlePathLayerIndex(const ImageEditorViewModel& viewMo
         return std::nullopt;
     const ImageEditorDocument& document = viewModel.document.get();
     const auto index = document.selectedLayerIndex();
-    if (!index || !pathContent(document.layers[std::size_t(*index)]))
+    if (!index || !pathAvailabilityPathContent(document.layers[std::size_t(*index)]))
         return std::nullopt;
     return index;
 }
@@ -160,7 +160,7 @@ std::optional<QPointF> selectedPathAnchor(const ImageEditorViewModel& viewModel)
     if (!anchorIndex || !layerIndex)
         return std::nullopt;
     const ImageEditorLayer& layer = document.layers[std::size_t(*layerIndex)];
-    const auto* content = pathContent(layer);
+    const auto* content = pathAvailabilityPathContent(layer);
     if (!content)
         return std::nullopt;
     const auto subpaths = content->allSubpaths();

@@ -12,7 +12,7 @@
 namespace nilt {
 namespace {
 
-constexpr double tiny = 1e-6;
+constexpr double pathHandleEditsTiny = 1e-6;
 
 QPointF clampedIntoCanvas(QPointF p, QSizeF canvas)
 {
@@ -21,7 +21,7 @@ QPointF clampedIntoCanvas(QPointF p, QSizeF canvas)
 
 bool isNear(const std::optional<QPointF>& a, QPointF b)
 {
-    return a && std::abs(a->x() - b.x()) <= tiny && std::abs(a->y() - b.y()) <= tiny;
+    return a && std::abs(a->x() - b.x()) <= pathHandleEditsTiny && std::abs(a->y() - b.y()) <= pathHandleEditsTiny;
 }
 
 struct HandleTarget {

@@ -17,13 +17,13 @@ std::optional<int> indexOf(const ImageEditorViewModel& viewModel, const QUuid& i
     return found == paths.end() ? std::nullopt : std::optional<int>(int(found - paths.begin()));
 }
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& text) { viewModel.workspace.statusText = text; }
+void setSavedPathOperationsStatus(ImageEditorViewModel& viewModel, const QString& text) { viewModel.workspace.statusText = text; }
 
 bool reportMissing(ImageEditorViewModel& viewModel, const QUuid& id)
 {
     if (indexOf(viewModel, id))
         return false;
-    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathMissing")));
+    setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathMissing")));
     return true;
 }
 
@@ -37,7 +37,7 @@ void selectSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
     document.selectedSavedPathID = id;
     const QString name = document.savedPaths[std::size_t(*indexOf(viewModel, id))].name;
     viewModel.document = std::move(document);
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathSelected"), name));
+    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathSelected"), name));
 }
 
 void renameSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, const QString& name)
@@ -46,7 +46,7 @@ void renameSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, const QSt
         return;
     const std::optional<QString> normalized = normalizedSavedPathName(name);
     if (!normalized) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathNameRequired")));
+        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathNameRequired")));
         return;
     }
     const std::size_t index = std::size_t(*indexOf(viewModel, id));
@@ -58,7 +58,7 @@ void renameSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, const QSt
     document.selectedSavedPathID = id;
     viewModel.document = std::move(document);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathRename")));
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathRenamed"), *normalized));
+    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathRenamed"), *normalized));
 }
 
 bool reorderSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, int destination, const QString& statusKey)
@@ -77,7 +77,7 @@ bool reorderSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, int dest
     document.selectedSavedPathID = id;
     viewModel.document = std::move(document);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathReorder")));
-    setStatus(viewModel, L10n::format(statusKey, moved.name));
+    setSavedPathOperationsStatus(viewModel, L10n::format(statusKey, moved.name));
     return true;
 }
 
@@ -121,7 +121,7 @@ void deleteSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
     }
     viewModel.document = std::move(document);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathDelete")));
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathDeleted"), name));
+    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathDeleted"), name));
 }
 
 bool moveSavedPathToTop(ImageEditorViewModel& viewModel, const QUuid& id)
@@ -147,7 +147,7 @@ bool setSavedPathVisibility(ImageEditorViewModel& viewModel, const QUuid& id, bo
         return true;
     const QString name = path.name;
     viewModel.document.modify([&](ImageEditorDocument& document) { document.savedPaths[std::size_t(index)].isVisible = visible; });
-    setStatus(viewModel, L10n::format(visible ? QStringLiteral("imageEditor.status.savedPathVisible")
+    setSavedPathOperationsStatus(viewModel, L10n::format(visible ? QStringLiteral("imageEditor.status.savedPathVisible")
                                               : QStringLiteral("imageEditor.status.savedPathHidden"),
                                       name));
     return true;
@@ -156,7 +156,7 @@ bool setSavedPathVisibility(ImageEditorViewModel& viewModel, const QUuid& id, bo
 std::optional<ImageEditorSavedPath> duplicateSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
 {
     if (qsizetype(viewModel.document.get().savedPaths.size()) >= ImageEditorSavedPath::maximumCount) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathLimitReached")));
+        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathLimitReached")));
         return std::nullopt;
     }
     if (reportMissing(viewModel, id))
@@ -167,7 +167,7 @@ std::optional<ImageEditorSavedPath> duplicateSavedPath(ImageEditorViewModel& vie
                                     source.isClosed, false};
     const std::optional<ImageEditorSavedPath> fitted = copy.sanitized(viewModel.document.get().canvasSize);
     if (!fitted) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathMissing")));
+        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathMissing")));
         return std::nullopt;
     }
     viewModel.recordUndoStep();
@@ -176,7 +176,7 @@ std::optional<ImageEditorSavedPath> duplicateSavedPath(ImageEditorViewModel& vie
     document.selectedSavedPathID = fitted->id;
     viewModel.document = std::move(document);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathDuplicate")));
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathDuplicated"), fitted->name));
+    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathDuplicated"), fitted->name));
     return fitted;
 }
 
@@ -240,13 +240,13 @@ std::optional<qsizetype> selectedSavedPathIndex(const ImageEditorViewModel& view
 std::optional<ImageEditorSavedPath> createSavedPath(ImageEditorViewModel& viewModel, const std::optional<QString>& name)
 {
     if (qsizetype(viewModel.document.get().savedPaths.size()) >= ImageEditorSavedPath::maximumCount) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathLimitReached")));
+        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathLimitReached")));
         return std::nullopt;
     }
     const QString chosen = normalizedSavedPathName(name).value_or(defaultSavedPathName(viewModel));
     const std::optional<ImageEditorSavedPath> path = workingPathAsSavedPath(viewModel, QUuid::createUuid(), chosen, false);
     if (!path) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathRequiresPath")));
+        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathRequiresPath")));
         return std::nullopt;
     }
     viewModel.recordUndoStep();
@@ -255,7 +255,7 @@ std::optional<ImageEditorSavedPath> createSavedPath(ImageEditorViewModel& viewMo
     document.selectedSavedPathID = path->id;
     viewModel.document = std::move(document);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathCreate")));
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathCreated"), path->name));
+    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathCreated"), path->name));
     return path;
 }
 
@@ -268,7 +268,7 @@ bool updateSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
     const std::optional<ImageEditorSavedPath> captured =
         workingPathAsSavedPath(viewModel, stored.id, stored.name, stored.isVisible);
     if (!captured) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathRequiresPath")));
+        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathRequiresPath")));
         return false;
     }
     if (*captured == stored)
@@ -279,7 +279,7 @@ bool updateSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
     document.selectedSavedPathID = id;
     viewModel.document = std::move(document);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathUpdate")));
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathUpdated"), stored.name));
+    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathUpdated"), stored.name));
     return true;
 }
 

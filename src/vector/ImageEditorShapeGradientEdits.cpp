@@ -28,7 +28,7 @@ const ImageEditorLayer* layerWithID(const ImageEditorViewModel& viewModel, const
     return layer == layers.end() ? nullptr : &*layer;
 }
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
+void setShapeGradientEditsStatus(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
@@ -112,7 +112,7 @@ void storeShape(ImageEditorViewModel& viewModel, QUuid layerID, const ImageEdito
     }
     viewModel.document = std::move(document);
     viewModel.liveEdit.editingShapeGradientDidChange = true;
-    setStatus(viewModel, statusKey);
+    setShapeGradientEditsStatus(viewModel, statusKey);
 }
 
 // The open edit's layer and its content at the begin.
@@ -136,7 +136,7 @@ std::optional<OpenEdit> openEdit(const ImageEditorViewModel& viewModel)
 
 bool refuse(ImageEditorViewModel& viewModel)
 {
-    setStatus(viewModel, "imageEditor.status.layerLocked");
+    setShapeGradientEditsStatus(viewModel, "imageEditor.status.layerLocked");
     return false;
 }
 

@@ -18,7 +18,7 @@
 namespace nilt {
 namespace {
 
-constexpr double minimumStopGap = 0.01;
+constexpr double shapeStyleEditingMinimumStopGap = 0.01;
 
 std::optional<ImageEditorShapeContent> primaryShape(const ImageEditorViewModel& viewModel)
 {
@@ -33,7 +33,7 @@ T readOr(const ImageEditorViewModel& viewModel, T fallback, Read read)
     return shape ? T(read(*shape)) : fallback;
 }
 
-std::optional<double> finite(std::optional<double> value)
+std::optional<double> shapeStyleEditingFinite(std::optional<double> value)
 {
     return value && std::isfinite(*value) ? value : std::nullopt;
 }
@@ -78,8 +78,8 @@ std::optional<Insertion> insertStop(ImageEditorViewModel& viewModel, double posi
             break;
         }
     }
-    const double lower = current[index - 1].position + minimumStopGap;
-    const double upper = current[index].position - minimumStopGap;
+    const double lower = current[index - 1].position + shapeStyleEditingMinimumStopGap;
+    const double upper = current[index].position - shapeStyleEditingMinimumStopGap;
     if (index == 0 || upper < lower)
         return std::nullopt;
     const double placed = std::clamp(p, lower, upper);
@@ -325,8 +325,8 @@ void setShapeGradientStopPosition(ImageEditorViewModel& viewModel, int index, do
     editPrimaryStops(viewModel, [&](std::vector<ImageEditorGradientColorStop>& stops) {
         if (index <= 0 || std::size_t(index) + 1 >= stops.size())
             return false;
-        const double lower = stops[std::size_t(index) - 1].position + minimumStopGap;
-        const double upper = stops[std::size_t(index) + 1].position - minimumStopGap;
+        const double lower = stops[std::size_t(index) - 1].position + shapeStyleEditingMinimumStopGap;
+        const double upper = stops[std::size_t(index) + 1].position - shapeStyleEditingMinimumStopGap;
         if (upper < lower)
             return false;
         stops[std::size_t(index)].position = std::clamp(position, lower, upper);
@@ -396,13 +396,13 @@ int applyShapeStyle(ImageEditorViewModel& viewModel, const ImageEditorShapeStyle
             shape.fillGradientCenter = *change.fillGradientCenter;
         if (change.clearsFillGradient)
             shape.fillGradient.reset();
-        if (const auto v = finite(change.fillOpacity))
+        if (const auto v = shapeStyleEditingFinite(change.fillOpacity))
             shape.fillOpacity = std::clamp(*v, 0.0, 1.0);
         if (change.strokeColor)
             shape.strokeColor = *change.strokeColor;
-        if (const auto v = finite(change.strokeOpacity))
+        if (const auto v = shapeStyleEditingFinite(change.strokeOpacity))
             shape.strokeOpacity = std::clamp(*v, 0.0, 1.0);
-        if (const auto v = finite(change.strokeWidth))
+        if (const auto v = shapeStyleEditingFinite(change.strokeWidth))
             shape.strokeWidth = std::clamp(*v, ImageEditorShapeContent::minimumStrokeWidth,
                                            ImageEditorShapeContent::maximumStrokeWidth);
         if (change.strokePosition)
@@ -415,22 +415,22 @@ int applyShapeStyle(ImageEditorViewModel& viewModel, const ImageEditorShapeStyle
             shape.strokeEndDecoration = *change.strokeEndDecoration;
         if (change.strokeJoin)
             shape.strokeJoin = *change.strokeJoin;
-        if (const auto v = finite(change.strokeMiterLimit))
+        if (const auto v = shapeStyleEditingFinite(change.strokeMiterLimit))
             shape.strokeMiterLimit = std::clamp(*v, ImageEditorShapeContent::minimumStrokeMiterLimit,
                                                 ImageEditorShapeContent::maximumStrokeMiterLimit);
         if (change.strokeDashPattern)
             shape.strokeDashPattern = *change.strokeDashPattern;
-        if (const auto v = finite(change.strokeDashOffset))
+        if (const auto v = shapeStyleEditingFinite(change.strokeDashOffset))
             shape.strokeDashOffset = std::clamp(*v, ImageEditorShapeContent::minimumStrokeDashOffset,
                                                 ImageEditorShapeContent::maximumStrokeDashOffset);
-        const std::optional<double> radius = isRectangle ? finite(change.cornerRadius) : std::nullopt;
+        const std::optional<double> radius = isRectangle ? shapeStyleEditingFinite(change.cornerRadius) : std::nullopt;
         if (radius) {
             shape.cornerRadius = std::max(*radius, 0.0);
             shape.cornerRadii.reset();
         } else if (change.cornerRadii && isRectangle) {
             shape.cornerRadii = *change.cornerRadii;
         }
-        if (const auto v = finite(change.cornerSmoothing); v && isRectangle)
+        if (const auto v = shapeStyleEditingFinite(change.cornerSmoothing); v && isRectangle)
             shape.cornerSmoothing = std::clamp(*v, 0.0, 1.0);
     });
 }

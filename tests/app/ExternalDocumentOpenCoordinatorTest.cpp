@@ -26,9 +26,9 @@ namespace {
 using Coordinator = NiltExternalDocumentOpenCoordinator;
 using Stage = NiltDocumentLoadingStage;
 
-QUrl file(const QString& path) { return QUrl::fromLocalFile(path); }
+QUrl documentOpenCoordinatorFile(const QString& path) { return QUrl::fromLocalFile(path); }
 
-PlatformImage opaque(int width, int height)
+PlatformImage documentOpenCoordinatorOpaque(int width, int height)
 {
     QImage image(width, height, workingFormat);
     image.fill(Qt::blue);
@@ -92,7 +92,7 @@ Installed made(const QString& operation, ImageEditorViewModel& viewModel, const 
 struct OpenFixture {
     QTemporaryDir dir;
     UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
-    ImageEditorViewModel viewModel{QStringLiteral("before"), opaque(4, 4), defaults};
+    ImageEditorViewModel viewModel{QStringLiteral("before"), documentOpenCoordinatorOpaque(4, 4), defaults};
     std::shared_ptr<ReadGate> gate = std::make_shared<ReadGate>();
 
     // Files by path: the bytes a read gives ("!" reads fail).
@@ -132,7 +132,7 @@ struct OpenFixture {
             const QList<QByteArray> parts = bytes.split('x');
             if (parts.size() != 2)
                 return std::unexpected(QString());
-            return opaque(parts[0].toInt(), parts[1].toInt());
+            return documentOpenCoordinatorOpaque(parts[0].toInt(), parts[1].toInt());
         };
         services.importSVG = [](QByteArrayView bytes) -> std::optional<NiltEditableSVGImport> {
             if (bytes != QByteArrayView("<svg ok/>"))
@@ -153,14 +153,14 @@ struct OpenFixture {
                                                  const QString& fileName) -> std::expected<ImageEditorDocument, QString> {
             gate->waitIfHeld(QStringLiteral("layers of ") + fileName);
             if (bytes.endsWith("layered"))
-                return ImageEditorDocument::make(fileName, opaque(9, 7));
+                return ImageEditorDocument::make(fileName, documentOpenCoordinatorOpaque(9, 7));
             return std::unexpected(QStringLiteral("layers unreadable"));
         };
         services.decodeFlattenedPSD = [decodes = compositeDecodes](const QByteArray& bytes)
             -> std::expected<PlatformImage, QString> {
             ++*decodes;
             if (bytes.contains("composite"))
-                return opaque(9, 7);
+                return documentOpenCoordinatorOpaque(9, 7);
             return std::unexpected(QStringLiteral("no composite"));
         };
         services.figmaLink = [this](const QUrl&) { return figmaLink; };
@@ -213,7 +213,7 @@ struct OpenFixture {
     {
         const QString path = dir.filePath(name);
         (*files)[path] = bytes;
-        return file(path);
+        return documentOpenCoordinatorFile(path);
     }
 
     bool waitUntilIdle()
@@ -343,12 +343,12 @@ TEST(ExternalDocumentOpenCoordinator, AFileOfNoKindIsReportedNotDropped)
 {
     OpenFixture f;
     ASSERT_TRUE(QDir(f.dir.path()).mkdir(QStringLiteral("Holiday Photos")));
-    const QUrl folder = file(f.dir.filePath(QStringLiteral("Holiday Photos")));
-    const QUrl text = file(f.dir.filePath(QStringLiteral("notes.txt")));
+    const QUrl folder = documentOpenCoordinatorFile(f.dir.filePath(QStringLiteral("Holiday Photos")));
+    const QUrl text = documentOpenCoordinatorFile(f.dir.filePath(QStringLiteral("notes.txt")));
     QFile notes(text.toLocalFile());
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.close();
-    const QUrl missing = file(f.dir.filePath(QStringLiteral("gone")));
+    const QUrl missing = documentOpenCoordinatorFile(f.dir.filePath(QStringLiteral("gone")));
     const QString unopenable = QStringLiteral("imageEditor.status.fileOpenFailedWithReason");
 
     // Found before any window: told to the first one that attaches.

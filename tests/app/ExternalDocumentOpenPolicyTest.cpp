@@ -11,7 +11,7 @@ namespace {
 
 using Kind = NiltExternalDocumentKind;
 
-QUrl file(const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); }
+QUrl documentOpenPolicyFile(const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); }
 
 TEST(ExternalDocumentOpenPolicy, KindComesFromTheLowerCasedExtension)
 {
@@ -40,18 +40,18 @@ TEST(ExternalDocumentOpenPolicy, KindComesFromTheLowerCasedExtension)
         {"/d/a.", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(NiltExternalDocumentOpenPolicy::kind(file(c.path)), c.kind) << c.path;
-        EXPECT_EQ(NiltExternalDocumentOpenPolicy::supports(file(c.path)), c.kind.has_value()) << c.path;
+        EXPECT_EQ(NiltExternalDocumentOpenPolicy::kind(documentOpenPolicyFile(c.path)), c.kind) << c.path;
+        EXPECT_EQ(NiltExternalDocumentOpenPolicy::supports(documentOpenPolicyFile(c.path)), c.kind.has_value()) << c.path;
     }
 }
 
 TEST(ExternalDocumentOpenPolicy, WebLocationFilesAreLocalWeblocFilesInAnyCase)
 {
-    EXPECT_TRUE(NiltExternalDocumentOpenPolicy::isWebLocationFile(file("/d/Link.webloc")));
-    EXPECT_TRUE(NiltExternalDocumentOpenPolicy::isWebLocationFile(file("/d/Link.WEBLOC")));
+    EXPECT_TRUE(NiltExternalDocumentOpenPolicy::isWebLocationFile(documentOpenPolicyFile("/d/Link.webloc")));
+    EXPECT_TRUE(NiltExternalDocumentOpenPolicy::isWebLocationFile(documentOpenPolicyFile("/d/Link.WEBLOC")));
     EXPECT_FALSE(NiltExternalDocumentOpenPolicy::isWebLocationFile(QUrl(QStringLiteral("https://x.test/a.webloc"))));
-    EXPECT_FALSE(NiltExternalDocumentOpenPolicy::isWebLocationFile(file("/d/a.png")));
-    EXPECT_FALSE(NiltExternalDocumentOpenPolicy::supports(file("/d/Link.webloc")));
+    EXPECT_FALSE(NiltExternalDocumentOpenPolicy::isWebLocationFile(documentOpenPolicyFile("/d/a.png")));
+    EXPECT_FALSE(NiltExternalDocumentOpenPolicy::supports(documentOpenPolicyFile("/d/Link.webloc")));
 }
 
 TEST(ExternalDocumentOpenPolicy, LargeFilesPresentTheLoadingViewAtOnce)

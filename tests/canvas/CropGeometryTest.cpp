@@ -14,9 +14,9 @@ namespace {
 using namespace ImageEditorCropGeometry;
 using H = ImageEditorCropHandle;
 
-const QSizeF canvas(1000, 800);
+const QSizeF cropGeometryCanvas(1000, 800);
 
-void expectRect(const QRectF& got, const QRectF& expected, const char* what)
+void cropGeometryExpectRect(const QRectF& got, const QRectF& expected, const char* what)
 {
     EXPECT_NEAR(got.x(), expected.x(), 1e-9) << what;
     EXPECT_NEAR(got.y(), expected.y(), 1e-9) << what;
@@ -49,40 +49,40 @@ TEST(CropGeometry, HandleDragsFollowTheEdgesTheLockAndTheCanvas)
         {"outside the canvas", H::right, false, {2000, 2000, 10, 10}, {1, 1}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases)
-        expectRect(draggedRect(c.handle, c.locked, c.start, c.translation, canvas), c.expected, c.name);
+        cropGeometryExpectRect(draggedRect(c.handle, c.locked, c.start, c.translation, cropGeometryCanvas), c.expected, c.name);
 }
 
 TEST(CropGeometry, TypedSizesOriginsSwapsAndAspectFits)
 {
     const QRectF small(0, 0, 400, 300);
     using D = ImageEditorCropSizeDimension;
-    expectRect(rectSettingDimension(D::width, true, small, 800, canvas), {0, 0, 800, 600}, "width 800 locked");
-    expectRect(rectSettingDimension(D::width, true, small, 1200, canvas), {0, 0, 1000, 750}, "width 1200 locked");
-    expectRect(rectSettingDimension(D::height, true, small, 900, canvas), {0, 0, 1000, 750}, "height 900 locked");
-    expectRect(rectSettingDimension(D::height, false, small, 900, canvas), {0, 0, 400, 800}, "height 900 free");
-    expectRect(rectSettingDimension(D::width, false, {100, 0, 400, 300}, 0.3, canvas), {100, 0, 1, 300},
+    cropGeometryExpectRect(rectSettingDimension(D::width, true, small, 800, cropGeometryCanvas), {0, 0, 800, 600}, "width 800 locked");
+    cropGeometryExpectRect(rectSettingDimension(D::width, true, small, 1200, cropGeometryCanvas), {0, 0, 1000, 750}, "width 1200 locked");
+    cropGeometryExpectRect(rectSettingDimension(D::height, true, small, 900, cropGeometryCanvas), {0, 0, 1000, 750}, "height 900 locked");
+    cropGeometryExpectRect(rectSettingDimension(D::height, false, small, 900, cropGeometryCanvas), {0, 0, 400, 800}, "height 900 free");
+    cropGeometryExpectRect(rectSettingDimension(D::width, false, {100, 0, 400, 300}, 0.3, cropGeometryCanvas), {100, 0, 1, 300},
                "width 0.3 free");
     const QRectF outside(5000, 5000, 10, 10);
-    EXPECT_EQ(rectSettingDimension(D::width, false, outside, 10, canvas), outside);
-    EXPECT_EQ(rectSettingDimension(D::width, false, small, std::numeric_limits<double>::infinity(), canvas), small);
+    EXPECT_EQ(rectSettingDimension(D::width, false, outside, 10, cropGeometryCanvas), outside);
+    EXPECT_EQ(rectSettingDimension(D::width, false, small, std::numeric_limits<double>::infinity(), cropGeometryCanvas), small);
 
-    expectRect(rectMovedToOrigin({100, 100, 200, 100}, 950, -20, canvas), {800, 0, 200, 100}, "typed origin");
+    cropGeometryExpectRect(rectMovedToOrigin({100, 100, 200, 100}, 950, -20, cropGeometryCanvas), {800, 0, 200, 100}, "typed origin");
 
-    expectRect(rectWithSwappedOrientation({100, 100, 400, 200}, canvas), {200, 0, 200, 400}, "swap");
-    expectRect(rectWithSwappedOrientation({100, 100, 400, 200}, {1000, 300}), {225, 0, 150, 300}, "swap short");
+    cropGeometryExpectRect(rectWithSwappedOrientation({100, 100, 400, 200}, cropGeometryCanvas), {200, 0, 200, 400}, "swap");
+    cropGeometryExpectRect(rectWithSwappedOrientation({100, 100, 400, 200}, {1000, 300}), {225, 0, 150, 300}, "swap short");
 
-    expectRect(rectFittedToAspect({0, 0, 1000, 800}, {16, 9}, canvas), {4, 121, 992, 558}, "fit 16:9");
-    expectRect(rectFittedToAspect({10, 10, 10, 10}, {16, 9}, canvas), {10, 13, 10, 5}, "fit small 16:9");
+    cropGeometryExpectRect(rectFittedToAspect({0, 0, 1000, 800}, {16, 9}, cropGeometryCanvas), {4, 121, 992, 558}, "fit 16:9");
+    cropGeometryExpectRect(rectFittedToAspect({10, 10, 10, 10}, {16, 9}, cropGeometryCanvas), {10, 13, 10, 5}, "fit small 16:9");
 }
 
 TEST(CropGeometry, NormalisingClipsToTheCanvasInsteadOfRefusing)
 {
     // A box dragged past the corner and held with a negative size.
-    const std::optional<QRectF> clipped = normalizedCropRect(QRectF(1100, 900, -300.5, -200.25), canvas);
+    const std::optional<QRectF> clipped = normalizedCropRect(QRectF(1100, 900, -300.5, -200.25), cropGeometryCanvas);
     ASSERT_TRUE(clipped);
-    expectRect(*clipped, {799, 699, 201, 101}, "clipped");
-    EXPECT_FALSE(normalizedCropRect(QRectF(-50, -50, 10, 10), canvas));
-    expectRect(canvasBounds({1000.5, -3}), {0, 0, 1001, 0}, "bounds");
+    cropGeometryExpectRect(*clipped, {799, 699, 201, 101}, "clipped");
+    EXPECT_FALSE(normalizedCropRect(QRectF(-50, -50, 10, 10), cropGeometryCanvas));
+    cropGeometryExpectRect(canvasBounds({1000.5, -3}), {0, 0, 1001, 0}, "bounds");
 }
 
 TEST(CropGeometry, HitTestPrefersCornersThenEdgesThenTheInside)
@@ -101,7 +101,7 @@ TEST(CropGeometry, ShieldBandsAndGuides)
     const std::vector<QRectF> expected{{0, 0, 100, 30}, {0, 70, 100, 30}, {0, 30, 20, 40}, {70, 30, 30, 40}};
     ASSERT_EQ(bands.size(), expected.size());
     for (std::size_t i = 0; i < bands.size(); ++i)
-        expectRect(bands[i], expected[i], "band");
+        cropGeometryExpectRect(bands[i], expected[i], "band");
     EXPECT_EQ(shieldRects({0, 0, 100, 100}, {20, 0, 50, 40}).size(), 3u); // no top band
     EXPECT_EQ(shieldRects({0, 0, 100, 100}, {200, 200, 5, 5}), std::vector<QRectF>{QRectF(0, 0, 100, 100)});
     EXPECT_TRUE(shieldRects({0, 0, 0, 100}, {0, 0, 5, 5}).empty());

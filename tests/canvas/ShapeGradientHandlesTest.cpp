@@ -16,7 +16,7 @@
 namespace nilt {
 namespace {
 
-using Target = ImageEditorShapeGradientHandleTarget;
+using ShapeHandleTarget = ImageEditorShapeGradientHandleTarget;
 
 ImageEditorGradientColorStop stop(double position, double red, double green, double blue)
 {
@@ -45,16 +45,16 @@ TEST(ShapeGradientHandleHit, HandlesAreHitTopFirstAndTheAxisOnlyWhileItTakesInpu
     content.axisTakesInput = true;
     struct Case {
         QPointF at;
-        std::optional<Target> expected;
+        std::optional<ShapeHandleTarget> expected;
     };
     const Case cases[] = {
-        {{300, 100}, Target{ImageEditorShapeGradientHandle::end}},
-        {{300, 112}, Target{ImageEditorShapeGradientHandle::end}},  // 24 across
-        {{100, 88}, Target{ImageEditorShapeGradientHandle::start}},
-        {{212.5, 100}, Target{Target::StopHandle{1}}},              // 25 × 25
-        {{150, 100}, Target{Target::StopHandle{2}}},                // a stop over a midpoint
-        {{139, 100}, Target{Target::MidpointHandle{0}}},            // 22 × 22
-        {{230, 108}, Target{Target::Axis{}}},                       // 18 wide
+        {{300, 100}, ShapeHandleTarget{ImageEditorShapeGradientHandle::end}},
+        {{300, 112}, ShapeHandleTarget{ImageEditorShapeGradientHandle::end}},  // 24 across
+        {{100, 88}, ShapeHandleTarget{ImageEditorShapeGradientHandle::start}},
+        {{212.5, 100}, ShapeHandleTarget{ShapeHandleTarget::StopHandle{1}}},              // 25 × 25
+        {{150, 100}, ShapeHandleTarget{ShapeHandleTarget::StopHandle{2}}},                // a stop over a midpoint
+        {{139, 100}, ShapeHandleTarget{ShapeHandleTarget::MidpointHandle{0}}},            // 22 × 22
+        {{230, 108}, ShapeHandleTarget{ShapeHandleTarget::Axis{}}},                       // 18 wide
         {{230, 110}, std::nullopt},
         {{330, 100}, std::nullopt},                                 // the band ends with the axis
     };

@@ -13,20 +13,20 @@
 namespace nilt {
 namespace {
 
-using Mode = ImageEditorCanvasInteractionMode;
+using InteractionMode = ImageEditorCanvasInteractionMode;
 
 TEST(CanvasInteractionMode, PanningWinsThenTheComponentsTab)
 {
-    EXPECT_EQ(Mode::resolve(NiltLeftSidebarTab::components, ImageEditorTool::brush, true, false), Mode{Mode::Pan{}});
-    EXPECT_EQ(Mode::resolve(NiltLeftSidebarTab::tools, ImageEditorTool::brush, false, true), Mode{Mode::Pan{}});
-    EXPECT_EQ(Mode::resolve(NiltLeftSidebarTab::components, ImageEditorTool::brush, false, false).kind(),
-              Mode::Case::componentLibrary);
-    EXPECT_EQ(Mode::resolve(NiltLeftSidebarTab::tools, ImageEditorTool::brush, false, false),
-              Mode{Mode::Tool{ImageEditorTool::brush}});
+    EXPECT_EQ(InteractionMode::resolve(NiltLeftSidebarTab::components, ImageEditorTool::brush, true, false), InteractionMode{InteractionMode::Pan{}});
+    EXPECT_EQ(InteractionMode::resolve(NiltLeftSidebarTab::tools, ImageEditorTool::brush, false, true), InteractionMode{InteractionMode::Pan{}});
+    EXPECT_EQ(InteractionMode::resolve(NiltLeftSidebarTab::components, ImageEditorTool::brush, false, false).kind(),
+              InteractionMode::Case::componentLibrary);
+    EXPECT_EQ(InteractionMode::resolve(NiltLeftSidebarTab::tools, ImageEditorTool::brush, false, false),
+              InteractionMode{InteractionMode::Tool{ImageEditorTool::brush}});
 
-    EXPECT_EQ(Mode{Mode::Tool{ImageEditorTool::move}}, Mode{Mode::Tool{ImageEditorTool::move}});
-    EXPECT_NE(Mode{Mode::Tool{ImageEditorTool::move}}, Mode{Mode::Tool{ImageEditorTool::marquee}});
-    EXPECT_NE(Mode{Mode::Pan{}}, Mode{Mode::Tool{ImageEditorTool::move}});
+    EXPECT_EQ(InteractionMode{InteractionMode::Tool{ImageEditorTool::move}}, InteractionMode{InteractionMode::Tool{ImageEditorTool::move}});
+    EXPECT_NE(InteractionMode{InteractionMode::Tool{ImageEditorTool::move}}, InteractionMode{InteractionMode::Tool{ImageEditorTool::marquee}});
+    EXPECT_NE(InteractionMode{InteractionMode::Pan{}}, InteractionMode{InteractionMode::Tool{ImageEditorTool::move}});
 
     using Target = ImageEditorLayerTransformCursorTarget;
     EXPECT_EQ(Target{Target::Resize{ImageEditorLayerResizeHandle::top}},

@@ -150,7 +150,7 @@ TEST(ComponentInsertion, AThemeSampleIsSixComponentsEachItsOwnStep)
 }
 
 // The children of a template at the rect (100, 50, w, h) in the native theme.
-std::vector<ImageEditorLayer> children(Kind kind, QSizeF size)
+std::vector<ImageEditorLayer> componentInsertionChildren(Kind kind, QSizeF size)
 {
     return componentTemplateLayers(kind, QRectF(QPointF(100, 50), size), builtInTokens(NiltComponentTheme::native),
                                    QUuid::createUuid());
@@ -183,30 +183,30 @@ TEST(ComponentTemplates, ColoursAndPlacesOfTheTemplateTables)
 {
     const NiltComponentThemeTokens t = builtInTokens(NiltComponentTheme::native);
 
-    const auto ghost = children(Kind::ghostButton, {200, 44});
+    const auto ghost = componentInsertionChildren(Kind::ghostButton, {200, 44});
     const auto ghostBackground = ghost[0].shapeContent();
     EXPECT_EQ(ghostBackground->fillColor, RGBAColor::clear());
     EXPECT_EQ(ghostBackground->fillOpacity, 0);
     EXPECT_EQ(ghostBackground->strokeOpacity, 0);
     EXPECT_EQ(ghost[1].textContent()->color, t.accent);
-    const auto secondary = children(Kind::secondaryButton, {200, 44});
+    const auto secondary = componentInsertionChildren(Kind::secondaryButton, {200, 44});
     EXPECT_EQ(secondary[0].shapeContent()->fillColor, t.surface);
     EXPECT_EQ(secondary[0].shapeContent()->strokeColor, t.accent);
 
-    const auto search = children(Kind::searchInput, {300, 44});
+    const auto search = componentInsertionChildren(Kind::searchInput, {300, 44});
     EXPECT_EQ(search[1].frame.x(), 112);
     EXPECT_EQ(search[2].textContent()->text, QString(QChar(0x2315)));
     EXPECT_EQ(search[2].frame.topLeft(), QPointF(104, 72 - 7.5));
-    const auto select = children(Kind::selectInput, {300, 44});
+    const auto select = componentInsertionChildren(Kind::selectInput, {300, 44});
     EXPECT_EQ(select[2].frame.x(), 400 - 30);
-    const auto area = children(Kind::textArea, {300, 112});
+    const auto area = componentInsertionChildren(Kind::textArea, {300, 112});
     EXPECT_EQ(area[1].frame.topLeft(), QPointF(104, 54));
 
-    const auto toggle = children(Kind::toggle, {52, 28});
+    const auto toggle = componentInsertionChildren(Kind::toggle, {52, 28});
     EXPECT_EQ(toggle[1].frame, QRectF(127, 53, 22, 22)) << "3 points in from the right end, centred";
     EXPECT_EQ(toggle[1].shapeContent()->kind, ImageEditorShapeKind::ellipse);
 
-    const auto tabs = children(Kind::tabBar, {300, 44});
+    const auto tabs = componentInsertionChildren(Kind::tabBar, {300, 44});
     EXPECT_EQ(tabs[1].name, L10n::format(QStringLiteral("nilt.component.tabBar.itemLayer"), 1));
     EXPECT_TRUE(tabs[1].textContent()->isBold);
     EXPECT_EQ(tabs[1].textContent()->color, t.accent);
@@ -214,7 +214,7 @@ TEST(ComponentTemplates, ColoursAndPlacesOfTheTemplateTables)
     EXPECT_EQ(tabs[3].textContent()->color, t.secondaryText);
     EXPECT_EQ(tabs[3].frame.topLeft(), QPointF(100 + 200 + 16, 72 - 11));
 
-    const auto carousel = children(Kind::carouselCard, {300, 220});
+    const auto carousel = componentInsertionChildren(Kind::carouselCard, {300, 220});
     EXPECT_EQ(carousel[1].frame, QRectF(100, 50, 300, 150));
     EXPECT_TRUE(carousel[1].image.hasBitmap());
     EXPECT_EQ(carousel[2].frame.y(), 50 + 163);
@@ -223,16 +223,16 @@ TEST(ComponentTemplates, ColoursAndPlacesOfTheTemplateTables)
     EXPECT_EQ(carousel[4].shapeContent()->fillColor, t.border);
     EXPECT_EQ(carousel[5].shapeContent()->strokeOpacity, 0);
 
-    const auto card = children(Kind::card, {300, 168});
+    const auto card = componentInsertionChildren(Kind::card, {300, 168});
     EXPECT_TRUE(card[2].textContent()->isBold) << "the title stacks above the body";
     EXPECT_EQ(card[2].frame.topLeft(), QPointF(118, 70));
 
-    const auto avatar = children(Kind::avatar, {96, 96});
+    const auto avatar = componentInsertionChildren(Kind::avatar, {96, 96});
     const QRectF initials = avatar[1].frame;
     EXPECT_DOUBLE_EQ(initials.center().x(), 148);
     EXPECT_DOUBLE_EQ(initials.center().y(), 98);
 
-    const auto icon = children(Kind::icon, {64, 64});
+    const auto icon = componentInsertionChildren(Kind::icon, {64, 64});
     const auto star = icon[0].shapeContent();
     EXPECT_EQ(star->kind, ImageEditorShapeKind::path);
     EXPECT_TRUE(star->isPathClosed);

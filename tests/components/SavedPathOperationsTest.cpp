@@ -18,7 +18,7 @@ QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 // A path layer whose frame (20, 10) is twice its 50 × 40 image, so its
 // stored anchors land on the canvas at frame origin + 2 × local.
-ImageEditorLayer pathLayer(std::vector<ImageEditorPathAnchor> anchors, bool closed = true)
+ImageEditorLayer savedPathOperationsPathLayer(std::vector<ImageEditorPathAnchor> anchors, bool closed = true)
 {
     ImageEditorShapeContent content;
     content.kind = ImageEditorShapeKind::path;
@@ -59,7 +59,7 @@ TEST(SavedPathCapture, CreateSavesTheWorkingPathInCanvasCoordinatesWithDefaultNa
 {
     auto viewModel = test::makeViewModel(QSizeF(200, 150));
     ImageEditorViewModel& vm = *viewModel;
-    addAndSelect(vm, pathLayer(triangle));
+    addAndSelect(vm, savedPathOperationsPathLayer(triangle));
     ASSERT_TRUE(canCreateSavedPath(vm));
 
     const auto first = createSavedPath(vm);
@@ -110,10 +110,10 @@ TEST(SavedPathCapture, CreateRefusesWithoutAUsableWorkingPathOrAtTheLimit)
     refused("imageEditor.status.savedPathRequiresPath");
     EXPECT_FALSE(canCaptureWorkingPath(vm));
 
-    addAndSelect(vm, pathLayer({{QPointF(5, 5)}}, false));
+    addAndSelect(vm, savedPathOperationsPathLayer({{QPointF(5, 5)}}, false));
     refused("imageEditor.status.savedPathRequiresPath");
 
-    addAndSelect(vm, pathLayer(triangle));
+    addAndSelect(vm, savedPathOperationsPathLayer(triangle));
     std::vector<ImageEditorSavedPath> full;
     for (int i = 0; i < ImageEditorSavedPath::maximumCount; ++i)
         full.push_back(savedPath(QStringLiteral("P%1").arg(i), {triangle}));
@@ -127,7 +127,7 @@ TEST(SavedPathCapture, UpdateTakesTheWorkingPathAndKeepsIdNameAndVisibility)
 {
     auto viewModel = test::makeViewModel(QSizeF(200, 150));
     ImageEditorViewModel& vm = *viewModel;
-    addAndSelect(vm, pathLayer(triangle));
+    addAndSelect(vm, savedPathOperationsPathLayer(triangle));
     const auto created = createSavedPath(vm, QStringLiteral("Shape"));
     ASSERT_TRUE(created);
     ASSERT_TRUE(setSavedPathVisibility(vm, created->id, true));
@@ -138,7 +138,7 @@ TEST(SavedPathCapture, UpdateTakesTheWorkingPathAndKeepsIdNameAndVisibility)
     EXPECT_EQ(vm.document.get().history.size(), entries);
     EXPECT_EQ(vm.workspace.statusText.get(), QStringLiteral("before"));
 
-    addAndSelect(vm, pathLayer({{QPointF(0, 0)}, {QPointF(30, 0)}}, false));
+    addAndSelect(vm, savedPathOperationsPathLayer({{QPointF(0, 0)}, {QPointF(30, 0)}}, false));
     EXPECT_TRUE(updateSavedPath(vm, created->id));
     const ImageEditorSavedPath& updated = vm.document.get().savedPaths.front();
     EXPECT_EQ(updated.id, created->id);

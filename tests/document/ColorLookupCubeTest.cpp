@@ -8,7 +8,7 @@
 namespace nilt {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double colorLookupCubeNan = std::numeric_limits<double>::quiet_NaN();
 
 // The eight rows of an identity table of size 2, red fastest.
 QString identityRows(const QString& lineEnd = QStringLiteral("\n"))
@@ -137,7 +137,7 @@ TEST(ColorLookupCube, NormalisingConstructorAndValidity)
     QList<double> outOfRange = values24;
     outOfRange[0] = 1.5;
     outOfRange[1] = -2;
-    outOfRange[2] = nan;
+    outOfRange[2] = colorLookupCubeNan;
     const auto made = ImageEditorColorLookupCube::make("  Look \n", 2, outOfRange);
     EXPECT_EQ(made.name, "Look");
     EXPECT_EQ(made.dimension, 2);
@@ -159,7 +159,7 @@ TEST(ColorLookupCube, NormalisingConstructorAndValidity)
     EXPECT_FALSE(ImageEditorColorLookupCube::empty().isValid());
     EXPECT_FALSE((ImageEditorColorLookupCube{"", std::numeric_limits<qint64>::max(), {}}.isValid()));
     EXPECT_FALSE((ImageEditorColorLookupCube{"", 3000000, values24}.isValid()));
-    EXPECT_NE((ImageEditorColorLookupCube{"", 0, {nan}}), (ImageEditorColorLookupCube{"", 0, {nan}}));
+    EXPECT_NE((ImageEditorColorLookupCube{"", 0, {colorLookupCubeNan}}), (ImageEditorColorLookupCube{"", 0, {colorLookupCubeNan}}));
     EXPECT_EQ((ImageEditorColorLookupCube{"", 0, {0.0}}), (ImageEditorColorLookupCube{"", 0, {-0.0}}));
 }
 

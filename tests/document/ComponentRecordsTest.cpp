@@ -17,8 +17,8 @@ QJsonValue parse(const char* json)
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double componentRecordsInf = std::numeric_limits<double>::infinity();
+constexpr double componentRecordsNan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(StackLayout, NormalisationClampsLengths)
 {
@@ -27,7 +27,7 @@ TEST(StackLayout, NormalisationClampsLengths)
         {-2000, -3, -10, -1024, 0, 0},
         {-1024, 0, 0, -1024, 0, 0},
         {5000, 10000, 5000, 4096, 4096, 4096},
-        {nan, nan, inf, 0, 0, 0},
+        {componentRecordsNan, componentRecordsNan, componentRecordsInf, 0, 0, 0},
         {12.5, 7, 3, 12.5, 7, 3},
     };
     for (const Case& c : cases) {
@@ -111,12 +111,12 @@ TEST(StackLayout, StoredFormDefaultsOptionalKeysAndNormalises)
 TEST(StackChildLayout, GrowIsClampedWhenMadeButKeptAsStored)
 {
     struct Case { double grow; double want; };
-    for (const Case c : {Case{-2, 0}, Case{2048, 1024}, Case{inf, 0}, Case{nan, 0}, Case{0.5, 0.5}})
+    for (const Case c : {Case{-2, 0}, Case{2048, 1024}, Case{componentRecordsInf, 0}, Case{componentRecordsNan, 0}, Case{0.5, 0.5}})
         EXPECT_EQ(ImageEditorStackChildLayout::make(c.grow, true).grow, c.want) << c.grow;
 
     EXPECT_EQ((ImageEditorStackChildLayout{0.5, false}.sizingMode()), ImageEditorStackChildSizingMode::fill);
     EXPECT_EQ(ImageEditorStackChildLayout{}.sizingMode(), ImageEditorStackChildSizingMode::fixed);
-    EXPECT_EQ((ImageEditorStackChildLayout{nan, false}.sizingMode()), ImageEditorStackChildSizingMode::fixed);
+    EXPECT_EQ((ImageEditorStackChildLayout{componentRecordsNan, false}.sizingMode()), ImageEditorStackChildSizingMode::fixed);
 
     const auto stored = fromJson<ImageEditorStackChildLayout>(parse(R"({"grow":2048,"stretchesCrossAxis":true})"));
     ASSERT_TRUE(stored);

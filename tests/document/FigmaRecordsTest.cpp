@@ -14,13 +14,13 @@
 namespace nilt {
 namespace {
 
-QJsonValue parse(const char* json)
+QJsonValue figmaRecordsParse(const char* json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double figmaRecordsInf = std::numeric_limits<double>::infinity();
+constexpr double figmaRecordsNan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(FigmaComponentRole, StoredAsFigmaNodeTypeNames)
 {
@@ -38,8 +38,8 @@ TEST(FigmaSizeConstraints, ConflictsAndTheirResolution)
         {{200, 100, {}, {}}, {C::width}},
         {{100, 100, {}, {}}, {}},
         {{500, {}, {}, {}}, {}},
-        {{inf, 10, nan, 5}, {}},
-        {{500, inf, {}, {}}, {}},
+        {{figmaRecordsInf, 10, figmaRecordsNan, 5}, {}},
+        {{500, figmaRecordsInf, {}, {}}, {}},
         {{3, 2, 9, 1}, {C::width, C::height}},
     };
     for (const Case& c : cases) {
@@ -71,20 +71,20 @@ TEST(FigmaSizeConstraints, ConflictsAndTheirResolution)
 TEST(FigmaSizeConstraints, StoredFormHasOnlyTheSetKeys)
 {
     EXPECT_TRUE(toJson(NiltFigmaSizeConstraints::unconstrained()).isEmpty());
-    const auto empty = fromJson<NiltFigmaSizeConstraints>(parse("{}"));
+    const auto empty = fromJson<NiltFigmaSizeConstraints>(figmaRecordsParse("{}"));
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->isEmpty());
 
-    const auto one = fromJson<NiltFigmaSizeConstraints>(parse(R"({"minWidth":10,"maxHeight":null})"));
+    const auto one = fromJson<NiltFigmaSizeConstraints>(figmaRecordsParse(R"({"minWidth":10,"maxHeight":null})"));
     ASSERT_TRUE(one);
     EXPECT_EQ(*one, (NiltFigmaSizeConstraints{10, {}, {}, {}}));
-    EXPECT_EQ(toJson(*one), parse(R"({"minWidth":10})").toObject());
-    EXPECT_FALSE(fromJson<NiltFigmaSizeConstraints>(parse(R"({"minWidth":"10"})")));
+    EXPECT_EQ(toJson(*one), figmaRecordsParse(R"({"minWidth":10})").toObject());
+    EXPECT_FALSE(fromJson<NiltFigmaSizeConstraints>(figmaRecordsParse(R"({"minWidth":"10"})")));
 }
 
 TEST(FigmaImageFillMetadata, DefaultsOfAbsentKeysAndImportScaleFloor)
 {
-    const auto minimal = fromJson<NiltFigmaImageFillMetadata>(parse(R"({"imageReference":"abc"})"));
+    const auto minimal = fromJson<NiltFigmaImageFillMetadata>(figmaRecordsParse(R"({"imageReference":"abc"})"));
     ASSERT_TRUE(minimal);
     EXPECT_EQ(minimal->imageReference, "abc");
     EXPECT_FALSE(minimal->scaleMode || minimal->imageTransform || minimal->scalingFactor || minimal->rotation
@@ -102,8 +102,8 @@ TEST(FigmaImageFillMetadata, DefaultsOfAbsentKeysAndImportScaleFloor)
         stored.insert("importScale", c.scale);
         EXPECT_EQ(fromJson<NiltFigmaImageFillMetadata>(stored)->importScale, c.want) << c.scale;
     }
-    EXPECT_EQ(NiltFigmaImageFillMetadata::make("r", {}, {}, {}, {}, {}, {}, inf).importScale, 1);
-    EXPECT_EQ(NiltFigmaImageFillMetadata::make("r", {}, {}, {}, {}, {}, {}, nan).importScale, 1);
+    EXPECT_EQ(NiltFigmaImageFillMetadata::make("r", {}, {}, {}, {}, {}, {}, figmaRecordsInf).importScale, 1);
+    EXPECT_EQ(NiltFigmaImageFillMetadata::make("r", {}, {}, {}, {}, {}, {}, figmaRecordsNan).importScale, 1);
 
     NiltFigmaImageFillMetadata full = *minimal;
     full.scaleMode = "FILL";
@@ -116,19 +116,19 @@ TEST(FigmaImageFillMetadata, DefaultsOfAbsentKeysAndImportScaleFloor)
     EXPECT_FALSE(full.filters.isNeutral());
     EXPECT_EQ(fromJson<NiltFigmaImageFillMetadata>(toJson(full)), full);
 
-    EXPECT_FALSE(fromJson<NiltFigmaImageFillMetadata>(parse(R"({"scaleMode":"FILL"})")));
-    EXPECT_FALSE(fromJson<NiltFigmaImageFillMetadata>(parse(R"({"imageReference":"a","filters":{"tint":0}})")));
-    EXPECT_FALSE(fromJson<NiltFigmaImageFillMetadata>(parse(R"({"imageReference":"a","imageTransform":{"m11":1}})")));
+    EXPECT_FALSE(fromJson<NiltFigmaImageFillMetadata>(figmaRecordsParse(R"({"scaleMode":"FILL"})")));
+    EXPECT_FALSE(fromJson<NiltFigmaImageFillMetadata>(figmaRecordsParse(R"({"imageReference":"a","filters":{"tint":0}})")));
+    EXPECT_FALSE(fromJson<NiltFigmaImageFillMetadata>(figmaRecordsParse(R"({"imageReference":"a","imageTransform":{"m11":1}})")));
 }
 
 TEST(FigmaComponentProperty, StoredFormRequiresStringTypeAndValue)
 {
-    const auto bare = fromJson<NiltFigmaComponentProperty>(parse(R"({"type":"TEXT","value":"Hi","preferredValues":null})"));
+    const auto bare = fromJson<NiltFigmaComponentProperty>(figmaRecordsParse(R"({"type":"TEXT","value":"Hi","preferredValues":null})"));
     ASSERT_TRUE(bare);
     EXPECT_TRUE(bare->preferredValues.empty());
     EXPECT_TRUE(toJson(*bare).value("preferredValues").isArray());
 
-    const auto variants = componentPropertiesFromJson(parse(R"({"Size":{"type":"VARIANT","value":"a",
+    const auto variants = componentPropertiesFromJson(figmaRecordsParse(R"({"Size":{"type":"VARIANT","value":"a",
         "preferredValues":[{"key":"a","name":"Large"},{"key":"b","name":"Small"}]}})"));
     ASSERT_TRUE(variants);
     const NiltFigmaComponentProperty& size = variants->at("Size");
@@ -142,7 +142,7 @@ TEST(FigmaComponentProperty, StoredFormRequiresStringTypeAndValue)
         R"({"type":"VARIANT","value":"a","preferredValues":[{"key":"a"}]})",
     };
     for (const char* json : failing)
-        EXPECT_FALSE(fromJson<NiltFigmaComponentProperty>(parse(json))) << json;
+        EXPECT_FALSE(fromJson<NiltFigmaComponentProperty>(figmaRecordsParse(json))) << json;
 }
 
 TEST(FigmaVariableBinding, IdentityJoinsFieldAndVariable)
@@ -150,7 +150,7 @@ TEST(FigmaVariableBinding, IdentityJoinsFieldAndVariable)
     const NiltFigmaVariableBinding binding{"fills", "V"};
     EXPECT_EQ(binding.id(), "fills:V");
     EXPECT_EQ(fromJson<NiltFigmaVariableBinding>(toJson(binding)), binding);
-    EXPECT_FALSE(fromJson<NiltFigmaVariableBinding>(parse(R"({"field":"fills"})")));
+    EXPECT_FALSE(fromJson<NiltFigmaVariableBinding>(figmaRecordsParse(R"({"field":"fills"})")));
 }
 
 } // namespace

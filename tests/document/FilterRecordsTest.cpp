@@ -9,8 +9,8 @@
 namespace nilt {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double filterRecordsNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double filterRecordsInf = std::numeric_limits<double>::infinity();
 using F = ImageEditorFilterSettings;
 
 TEST(FilterSettings, NormalisationClampsPresentValuesUpperBoundFirst)
@@ -18,12 +18,12 @@ TEST(FilterSettings, NormalisationClampsPresentValuesUpperBoundFirst)
     struct OptionalCase { std::optional<double> F::*field; std::optional<double> stored; std::optional<double> normalised; };
     const OptionalCase optionals[] = {
         {&F::gaussianBlurRadius, 5000, 1000}, {&F::gaussianBlurRadius, -3, 0},
-        {&F::gaussianBlurRadius, nan, 1000},  {&F::gaussianBlurRadius, std::nullopt, std::nullopt},
+        {&F::gaussianBlurRadius, filterRecordsNan, 1000},  {&F::gaussianBlurRadius, std::nullopt, std::nullopt},
         {&F::highPassRadius, 0, 1},           {&F::morphologyRadius, 0.5, 1},
         {&F::pixelateCellSize, 1, 2},         {&F::addNoiseAmountPercent, 0, 0.1},
         {&F::unsharpRadiusPixels, 0, 0.1},    {&F::oilPaintTonalLevels, 3, 6},
         {&F::oilPaintTonalLevels, 30, 18},    {&F::vignetteMidpoint, 1, 0.95},
-        {&F::liquifyTwirlAngleDegrees, 1200, 999}, {&F::offsetXPixels, -inf, -9999},
+        {&F::liquifyTwirlAngleDegrees, 1200, 999}, {&F::offsetXPixels, -filterRecordsInf, -9999},
     };
     for (const auto& c : optionals) {
         F settings;
@@ -33,9 +33,9 @@ TEST(FilterSettings, NormalisationClampsPresentValuesUpperBoundFirst)
     struct PlainCase { double F::*field; double stored; double normalised; };
     const PlainCase plains[] = {
         {&F::waveFrequency, -0.5, 0}, {&F::waveAmplitude, -0.5, -0.5}, {&F::unsharpRadius, 0, 0.5},
-        {&F::unsharpRadius, 9, 5},    {&F::lensDistortion, nan, 1},    {&F::renderingScale, 0, 1},
-        {&F::renderingScale, 2, 2},   {&F::renderingScale, 1e8, 1},    {&F::renderingScale, inf, 1},
-        {&F::renderingScale, nan, 1},
+        {&F::unsharpRadius, 9, 5},    {&F::lensDistortion, filterRecordsNan, 1},    {&F::renderingScale, 0, 1},
+        {&F::renderingScale, 2, 2},   {&F::renderingScale, 1e8, 1},    {&F::renderingScale, filterRecordsInf, 1},
+        {&F::renderingScale, filterRecordsNan, 1},
     };
     for (const auto& c : plains) {
         F settings;
@@ -43,9 +43,9 @@ TEST(FilterSettings, NormalisationClampsPresentValuesUpperBoundFirst)
         EXPECT_EQ(normalized(settings).*c.field, c.normalised) << c.stored;
     }
     F wild;
-    wild.pinchAmountPercent = nan;
-    wild.embossHeight = -inf;
-    wild.offsetY = inf;
+    wild.pinchAmountPercent = filterRecordsNan;
+    wild.embossHeight = -filterRecordsInf;
+    wild.offsetY = filterRecordsInf;
     EXPECT_EQ(normalized(normalized(wild)), normalized(wild));
 }
 
@@ -57,7 +57,7 @@ TEST(FilterSettings, EqualityCoversRenderingScaleAndNaN)
     EXPECT_NE(a, b);
     EXPECT_NE((ImageEditorFilterApplication{ImageEditorFilter::wave, 1, a}),
               (ImageEditorFilterApplication{ImageEditorFilter::wave, 1, b}));
-    a.pinchAmount = nan;
+    a.pinchAmount = filterRecordsNan;
     EXPECT_NE(a, a);
 }
 
@@ -88,8 +88,8 @@ TEST(FilterSettings, StoredFormOmitsAbsentValuesAndRenderingScale)
 TEST(SmartFilter, InitialiserAndReaderRepairStoredValues)
 {
     const QUuid id = QUuid::createUuid();
-    const auto made = ImageEditorSmartFilter::make(id, ImageEditorFilter::median, 3, F{}, true, nan,
-                                                   ImageEditorBlendMode::passThrough, false, std::nullopt, true, inf, -4);
+    const auto made = ImageEditorSmartFilter::make(id, ImageEditorFilter::median, 3, F{}, true, filterRecordsNan,
+                                                   ImageEditorBlendMode::passThrough, false, std::nullopt, true, filterRecordsInf, -4);
     EXPECT_EQ(made.opacity, 1);
     EXPECT_EQ(made.blendMode, ImageEditorBlendMode::normal);
     EXPECT_EQ(made.maskDensity, 1);
@@ -142,7 +142,7 @@ TEST(SmartFilter, DerivedValues)
     filter.appliesToBackdrop = true;
     EXPECT_EQ(filter.renderingSettings().renderingScale, 1);
     filter.appliesToBackdrop = false;
-    for (const double scale : {0.0, 1e8, nan}) {
+    for (const double scale : {0.0, 1e8, filterRecordsNan}) {
         filter.pixelSamplingScale = scale;
         EXPECT_EQ(filter.renderingSettings().renderingScale, 1) << scale;
     }

@@ -19,7 +19,7 @@ using Constraint = ImageEditorSliceExportConstraint;
 using Format = ImageEditorExportFormat;
 using Preset = ImageEditorSliceExportPreset;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double sliceAndGuideNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
 TEST(ImageEditorGuide, PlacementAndTheReadersCanvasTest)
@@ -37,7 +37,7 @@ TEST(ImageEditorGuide, PlacementAndTheReadersCanvasTest)
     };
     const Case cases[] = {
         {O::vertical, 200, true}, {O::vertical, -0.5, false}, {O::vertical, 200.5, false},
-        {O::horizontal, 150, false}, {O::vertical, 150, true}, {O::vertical, nan, false},
+        {O::horizontal, 150, false}, {O::vertical, 150, true}, {O::vertical, sliceAndGuideNan, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isGuideOnCanvas({QUuid::createUuid(), c.orientation, c.position}, {200, 100}), c.kept)
@@ -51,7 +51,7 @@ TEST(ImageEditorGuide, StoredFormAndEquality)
     ImageEditorGuide other = guide;
     other.id = QUuid::createUuid();
     EXPECT_NE(other, guide);
-    const ImageEditorGuide notANumber{guide.id, guide.orientation, nan};
+    const ImageEditorGuide notANumber{guide.id, guide.orientation, sliceAndGuideNan};
     EXPECT_NE(notANumber, notANumber);
 
     EXPECT_EQ(fromString<ImageEditorGuideOrientation>(u"horizontal"), ImageEditorGuideOrientation::horizontal);
@@ -115,7 +115,7 @@ TEST(SliceExportPreset, ScaleSuffix)
     };
     const Case cases[] = {
         {1, ""}, {2, "@2x"}, {3, "@3x"}, {1.5, "@1.5x"}, {0.5, "@0.5x"}, {0.25, "@0.25x"},
-        {0.75, "@0.75x"}, {1.333, "@1.33x"}, {nan, ""}, {infinity, ""}, {1e20, "@100000000000000000000x"},
+        {0.75, "@0.75x"}, {1.333, "@1.33x"}, {sliceAndGuideNan, ""}, {infinity, ""}, {1e20, "@100000000000000000000x"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Preset::scaleSuffix(c.scale), QString::fromLatin1(c.expected)) << c.scale;
@@ -142,7 +142,7 @@ TEST(SliceExportPreset, ExportScale)
         {Constraint::scale, 0, frame, std::nullopt},
         {Constraint::scale, -2, frame, std::nullopt},
         {Constraint::scale, infinity, frame, std::nullopt},
-        {Constraint::width, nan, frame, std::nullopt},
+        {Constraint::width, sliceAndGuideNan, frame, std::nullopt},
         {Constraint::width, 100, QRectF(0, 0, 0, 20), std::nullopt},
     };
     for (const Case& c : cases)
@@ -167,7 +167,7 @@ TEST(ImageEditorSlice, SanitizedFrameAndName)
         {"standardised", QRectF(50, 50, -20, 10), QStringLiteral("a"), QRectF(30, 50, 20, 10)},
         {"outside", QRectF(120, 0, 10, 10), QStringLiteral("a"), std::nullopt},
         {"touching the edge", QRectF(100, 0, 10, 10), QStringLiteral("a"), std::nullopt},
-        {"not a number", QRectF(nan, 0, 10, 10), QStringLiteral("a"), std::nullopt},
+        {"not a number", QRectF(sliceAndGuideNan, 0, 10, 10), QStringLiteral("a"), std::nullopt},
         {"empty name", QRectF(0, 0, 10, 10), QStringLiteral(""), std::nullopt},
         {"blank name", QRectF(0, 0, 10, 10), QStringLiteral(" \n "), std::nullopt},
     };
@@ -221,7 +221,7 @@ TEST(ImageEditorSlice, PresetListPresenceAndEquality)
     EXPECT_EQ(absent, flipped) << "frames compare as rectangles";
     flipped.frame = QRectF(0, 0, 1, 1 + 1e-12);
     EXPECT_NE(absent, flipped) << "exactly";
-    EXPECT_NE(Preset(u"", Format::png, Constraint::scale, nan), Preset(u"", Format::png, Constraint::scale, nan));
+    EXPECT_NE(Preset(u"", Format::png, Constraint::scale, sliceAndGuideNan), Preset(u"", Format::png, Constraint::scale, sliceAndGuideNan));
 }
 
 TEST(ImageEditorSlice, StoredForm)

@@ -14,7 +14,7 @@ using Format = ImageEditorExportFormat;
 using Preset = ImageEditorSliceExportPreset;
 using Transform = ImageEditorCanvasOrthogonalTransform;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double sliceTransformsNan = std::numeric_limits<double>::quiet_NaN();
 
 ImageEditorSlice slice(QRectF frame, std::vector<Preset> presets = {})
 {
@@ -61,7 +61,7 @@ TEST(SliceTransforms, CanvasResize)
                                                 0, 0, old, {20, 20});
     EXPECT_EQ(clippedPreset, std::unexpected(ImageEditorSliceCanvasResizeError::invalidExportPreset))
         << "clipped to 20 wide, the preset's scale is 5";
-    EXPECT_EQ(resizedForCanvas(slice(QRectF(0, 0, 10, 10)), nan, 0, old, old),
+    EXPECT_EQ(resizedForCanvas(slice(QRectF(0, 0, 10, 10)), sliceTransformsNan, 0, old, old),
               std::unexpected(ImageEditorSliceCanvasResizeError::invalidGeometry));
 }
 
@@ -138,8 +138,8 @@ TEST(SliceTransforms, OrthogonalTransforms)
 
 TEST(SliceTransforms, UnusableCanvasFailsBeforeTheFrame)
 {
-    for (const QSizeF canvas : {QSizeF(0, 100), QSizeF(nan, 100)}) {
-        const auto unusableFrame = slice(QRectF(nan, 0, 1, 1));
+    for (const QSizeF canvas : {QSizeF(0, 100), QSizeF(sliceTransformsNan, 100)}) {
+        const auto unusableFrame = slice(QRectF(sliceTransformsNan, 0, 1, 1));
         EXPECT_EQ(orthogonallyTransformed(unusableFrame, Transform::clockwise90, canvas),
                   std::unexpected(ImageEditorSliceOrthogonalTransformFailure(
                       ImageEditorHotspotOrthogonalTransformError::invalidGeometry)));

@@ -39,7 +39,7 @@ struct Accepted {
     qint64 discarded;
 };
 
-struct Case {
+struct FigmaLinkParserCase {
     QString input;
     std::variant<Accepted, Error> expected;
 };
@@ -51,7 +51,7 @@ TEST(FigmaLinkParser, AcceptsTheKnownPathFormsAndCanonicalisesThem)
     const QString key128 = repeated(QStringLiteral("k"), 128);
     // 200 characters of "e" + combining acute: 400 UTF-16 units, 200 as the user sees them.
     const QString accented200 = repeated(QStringLiteral("e%CC%81"), 200);
-    const Case cases[] = {
+    const FigmaLinkParserCase cases[] = {
         {QStringLiteral("  https://www.figma.com/design/abcDEF123/My-File?node-id=12-34&t=xyz \n"),
          Accepted{web + "/design/abcDEF123/My-File?node-id=12-34", Type::design, "abcDEF123", "My-File", "12:34", {}, {}, 1}},
         {QStringLiteral("HTTPS://WWW.FIGMA.COM/file/abcdef/Name"),
@@ -102,7 +102,7 @@ TEST(FigmaLinkParser, AcceptsTheKnownPathFormsAndCanonicalisesThem)
                         "&version_id=5&a=1&b=2"),
          Accepted{web + "/proto/abcdef/N?version-id=5", Type::prototype, "abcdef", "N", {}, {}, "5", 3}},
     };
-    for (const Case& c : cases) {
+    for (const FigmaLinkParserCase& c : cases) {
         const auto result = NiltFigmaLinkParser::parse(c.input);
         const Accepted& want = std::get<Accepted>(c.expected);
         SCOPED_TRACE(c.input.toStdString());
@@ -131,7 +131,7 @@ TEST(FigmaLinkParser, RefusesWithTheFirstFailingCheck)
     const QString padding = QStringLiteral("https://www.figma.com/design/abcdef/N?x=");
     const QString length4096 = padding + repeated(QStringLiteral("a"), 4096 - int(padding.size()));
     const QString inner = QStringLiteral("https%3A%2F%2Fwww.figma.com%2Fdesign%2Fabcdef%2FN");
-    const Case cases[] = {
+    const FigmaLinkParserCase cases[] = {
         {QString(), Error::emptyInput},
         {QStringLiteral(" \n\t "), Error::emptyInput},
         {length4096 + "a", Error::inputTooLong},
@@ -192,7 +192,7 @@ TEST(FigmaLinkParser, RefusesWithTheFirstFailingCheck)
         {QStringLiteral("https://www.figma.com/embed?url=http%3A%2F%2Fwww.figma.com%2Fdesign%2Fabcdef%2FN"),
          Error::insecureScheme},
     };
-    for (const Case& c : cases) {
+    for (const FigmaLinkParserCase& c : cases) {
         const auto result = NiltFigmaLinkParser::parse(c.input);
         const Error want = std::get<Error>(c.expected);
         EXPECT_EQ(result, std::unexpected(want))

@@ -32,7 +32,7 @@ Result asResult(std::expected<NiltFigmaOfficialFileMetadata, NiltFigmaFetchFailu
     return std::unexpected(fetched.error().error);
 }
 
-NiltFigmaLinkPreview link(const char* fileKey)
+NiltFigmaLinkPreview figmaMetadataClientLink(const char* fileKey)
 {
     NiltFigmaLinkPreview preview;
     preview.fileKey = QString::fromLatin1(fileKey);
@@ -88,8 +88,8 @@ TEST(FigmaMetadataClient, RequestsTheFilesMetaWithTheTokenAndNothingElse)
 // Answers every request with one recorded response.
 class RecordedTransport : public NiltFigmaHTTPTransport {
 public:
-    explicit RecordedTransport(std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure> answer)
-        : answer_(std::move(answer))
+    explicit RecordedTransport(std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure> figmaMetadataClientAnswer)
+        : answer_(std::move(figmaMetadataClientAnswer))
     {
     }
     void perform(const QNetworkRequest& request, qint64, Completion done) override
@@ -103,18 +103,18 @@ private:
     std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure> answer_;
 };
 
-Result fetchRecorded(std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure> answer)
+Result fetchRecorded(std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure> figmaMetadataClientAnswer)
 {
-    auto transport = std::make_shared<RecordedTransport>(std::move(answer));
+    auto transport = std::make_shared<RecordedTransport>(std::move(figmaMetadataClientAnswer));
     NiltFigmaMetadataAPIClient client(QUrl(QStringLiteral("https://api.example.test")), transport);
     std::optional<Result> result;
-    client.fetchMetadata(link("abc"), token(), [&](auto r) { result = asResult(std::move(r)); });
+    client.fetchMetadata(figmaMetadataClientLink("abc"), token(), [&](auto r) { result = asResult(std::move(r)); });
     EXPECT_TRUE(result.has_value());
     EXPECT_EQ(transport->lastURL.path(), QStringLiteral("/v1/files/abc/meta")) << "node and version are not sent";
     return result.value_or(std::unexpected(E::transportFailed));
 }
 
-NiltFigmaHTTPResponse answer(int status, QByteArray body)
+NiltFigmaHTTPResponse figmaMetadataClientAnswer(int status, QByteArray body)
 {
     return {status, std::move(body)};
 }
@@ -131,25 +131,25 @@ TEST(FigmaMetadataClient, MapsStatusesSizesAndBodiesToErrors)
     poster.name = QStringLiteral("Poster");
     poster.editorType = QStringLiteral("figma");
     const Case cases[] = {
-        {"ok", answer(200, ok), poster},
+        {"ok", figmaMetadataClientAnswer(200, ok), poster},
         {"transport", std::unexpected(NiltFigmaHTTPFailure{}), std::unexpected(E::transportFailed)},
         {"cancelled", std::unexpected(NiltFigmaHTTPFailure{true, std::nullopt}), std::unexpected(E::transportFailed)},
         {"transport's own reason", std::unexpected(NiltFigmaHTTPFailure{false, E::responseTooLarge}),
          std::unexpected(E::responseTooLarge)},
         {"no HTTP answer", NiltFigmaHTTPResponse{std::nullopt, ok}, std::unexpected(E::invalidResponse)},
-        {"302 not followed", answer(302, ok), std::unexpected(E::invalidResponse)},
-        {"401", answer(401, {}), std::unexpected(E::authorizationDenied)},
-        {"403", answer(403, {}), std::unexpected(E::authorizationDenied)},
-        {"402", answer(402, {}), std::unexpected(E::invalidResponse)},
-        {"404", answer(404, {}), std::unexpected(E::fileNotFound)},
-        {"418", answer(418, {}), std::unexpected(E::invalidResponse)},
-        {"429", answer(429, {}), std::unexpected(E::rateLimited)},
-        {"503", answer(503, {}), std::unexpected(E::serviceUnavailable)},
-        {"600", answer(600, {}), std::unexpected(E::invalidResponse)},
-        {"empty body", answer(200, {}), std::unexpected(E::invalidResponse)},
-        {"no file", answer(200, R"({"name": "Poster"})"), std::unexpected(E::invalidResponse)},
-        {"numeric version", answer(200, R"({"file": {"name": "P", "version": 3}})"), std::unexpected(E::invalidResponse)},
-        {"camel folder key ignored", answer(200, R"({"file": {"name": "P", "folderName": "F"}})"),
+        {"302 not followed", figmaMetadataClientAnswer(302, ok), std::unexpected(E::invalidResponse)},
+        {"401", figmaMetadataClientAnswer(401, {}), std::unexpected(E::authorizationDenied)},
+        {"403", figmaMetadataClientAnswer(403, {}), std::unexpected(E::authorizationDenied)},
+        {"402", figmaMetadataClientAnswer(402, {}), std::unexpected(E::invalidResponse)},
+        {"404", figmaMetadataClientAnswer(404, {}), std::unexpected(E::fileNotFound)},
+        {"418", figmaMetadataClientAnswer(418, {}), std::unexpected(E::invalidResponse)},
+        {"429", figmaMetadataClientAnswer(429, {}), std::unexpected(E::rateLimited)},
+        {"503", figmaMetadataClientAnswer(503, {}), std::unexpected(E::serviceUnavailable)},
+        {"600", figmaMetadataClientAnswer(600, {}), std::unexpected(E::invalidResponse)},
+        {"empty body", figmaMetadataClientAnswer(200, {}), std::unexpected(E::invalidResponse)},
+        {"no file", figmaMetadataClientAnswer(200, R"({"name": "Poster"})"), std::unexpected(E::invalidResponse)},
+        {"numeric version", figmaMetadataClientAnswer(200, R"({"file": {"name": "P", "version": 3}})"), std::unexpected(E::invalidResponse)},
+        {"camel folder key ignored", figmaMetadataClientAnswer(200, R"({"file": {"name": "P", "folderName": "F"}})"),
          NiltFigmaOfficialFileMetadata{QStringLiteral("P")}},
     };
     for (const Case& c : cases)
@@ -158,8 +158,8 @@ TEST(FigmaMetadataClient, MapsStatusesSizesAndBodiesToErrors)
     // A body of exactly the limit goes on to decoding; one byte more does not.
     QByteArray padded = R"({"file": {"name": "P"}})";
     padded.append(QByteArray(NiltFigmaMetadataAPIClient::maximumResponseBytes - padded.size(), ' '));
-    EXPECT_TRUE(fetchRecorded(answer(200, padded)).has_value());
-    EXPECT_EQ(fetchRecorded(answer(200, padded + ' ')), std::unexpected(E::responseTooLarge));
+    EXPECT_TRUE(fetchRecorded(figmaMetadataClientAnswer(200, padded)).has_value());
+    EXPECT_EQ(fetchRecorded(figmaMetadataClientAnswer(200, padded + ' ')), std::unexpected(E::responseTooLarge));
 }
 
 // A one-shot HTTP server on the loopback interface: it answers each
@@ -200,7 +200,7 @@ Result fetchOverNetwork(StandInServer& server)
 {
     NiltFigmaMetadataAPIClient client(server.url(), std::make_shared<NiltFigmaNetworkTransport>());
     std::optional<Result> result;
-    client.fetchMetadata(link("abc"), token(), [&](auto r) { result = asResult(std::move(r)); });
+    client.fetchMetadata(figmaMetadataClientLink("abc"), token(), [&](auto r) { result = asResult(std::move(r)); });
     EXPECT_TRUE(test::waitUntil([&] { return result.has_value(); }));
     return result.value_or(std::unexpected(E::transportFailed));
 }

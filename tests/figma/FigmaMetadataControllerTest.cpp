@@ -10,7 +10,7 @@ namespace nilt {
 namespace {
 
 using State = NiltFigmaAuthorizedMetadataState;
-using Error = NiltFigmaAuthorizedMetadataError;
+using MetadataError = NiltFigmaAuthorizedMetadataError;
 
 struct MemoryStore : NiltFigmaCredentialStoring {
     std::optional<NiltFigmaPersonalAccessToken> token;
@@ -73,7 +73,7 @@ TEST(FigmaMetadataController, ConnectValidatesStoresAndLoads)
     for (const char* draft : {"", " \n \n", "figd_ab"}) {
         f.controller.setTokenDraft(QString::fromLatin1(draft));
         f.controller.connect(f.link);
-        EXPECT_EQ(f.controller.state(), State::failed(Error::invalidCredential)) << draft;
+        EXPECT_EQ(f.controller.state(), State::failed(MetadataError::invalidCredential)) << draft;
     }
     EXPECT_EQ(f.store->saves, 0);
 
@@ -92,7 +92,7 @@ TEST(FigmaMetadataController, ConnectValidatesStoresAndLoads)
     f.store->fails = true;
     f.controller.setTokenDraft(QStringLiteral("figd_other_one"));
     f.controller.connect(f.link);
-    EXPECT_EQ(f.controller.state(), State::failed(Error::secureStorageUnavailable));
+    EXPECT_EQ(f.controller.state(), State::failed(MetadataError::secureStorageUnavailable));
     EXPECT_EQ(f.controller.tokenDraft(), "figd_other_one");
 }
 
@@ -117,7 +117,7 @@ TEST(FigmaMetadataController, OnlyTheNewestRequestsOutcomeIsShown)
     f.controller.setTokenDraft(QStringLiteral("short"));
     f.controller.connect(f.link);
     f.fetcher->answer(3, metadata("late"));
-    EXPECT_EQ(f.controller.state(), State::failed(Error::invalidCredential));
+    EXPECT_EQ(f.controller.state(), State::failed(MetadataError::invalidCredential));
 
     f.controller.loadWithStoredCredential(f.link);
     f.controller.forgetCredential();
@@ -128,7 +128,7 @@ TEST(FigmaMetadataController, OnlyTheNewestRequestsOutcomeIsShown)
 
     // Nothing stored now: no request goes out.
     f.controller.loadWithStoredCredential(f.link);
-    EXPECT_EQ(f.controller.state(), State::failed(Error::credentialMissing));
+    EXPECT_EQ(f.controller.state(), State::failed(MetadataError::credentialMissing));
     EXPECT_EQ(f.fetcher->requests.size(), 5u);
 }
 
@@ -150,9 +150,9 @@ TEST(FigmaMetadataController, CancellationAndOtherErrorsEndAsTheyShould)
         State expected;
     } rows[] = {
         {"success after cancel", true, metadata("x"), State::idle()},
-        {"reason after cancel", true, std::unexpected(Failure{Failure::Kind::metadata, Error::rateLimited}), State::idle()},
-        {"reason", false, std::unexpected(Failure{Failure::Kind::metadata, Error::fileNotFound}), State::failed(Error::fileNotFound)},
-        {"other error", false, std::unexpected(Failure{Failure::Kind::other}), State::failed(Error::transportFailed)},
+        {"reason after cancel", true, std::unexpected(Failure{Failure::Kind::metadata, MetadataError::rateLimited}), State::idle()},
+        {"reason", false, std::unexpected(Failure{Failure::Kind::metadata, MetadataError::fileNotFound}), State::failed(MetadataError::fileNotFound)},
+        {"other error", false, std::unexpected(Failure{Failure::Kind::other}), State::failed(MetadataError::transportFailed)},
         {"cancellation error", false, std::unexpected(Failure{Failure::Kind::cancellation}), State::idle()},
     };
     for (const auto& row : rows) {
@@ -171,7 +171,7 @@ TEST(FigmaMetadataController, CancellationAndOtherErrorsEndAsTheyShould)
     f.controller.refreshCredentialState();
     EXPECT_FALSE(f.controller.hasStoredCredential());
     f.fetcher->answer(f.fetcher->requests.size() - 1, metadata("late"));
-    EXPECT_EQ(f.controller.state(), State::failed(Error::secureStorageUnavailable));
+    EXPECT_EQ(f.controller.state(), State::failed(MetadataError::secureStorageUnavailable));
 }
 
 } // namespace

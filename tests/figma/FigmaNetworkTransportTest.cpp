@@ -36,7 +36,7 @@ struct OneAnswerServer {
 };
 
 // A bare request: the transport itself refuses cookies, cache and redirects.
-std::optional<std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure>> fetch(NiltFigmaNetworkTransport& transport,
+std::optional<std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure>> figmaNetworkTransportFetch(NiltFigmaNetworkTransport& transport,
                                                                                  const QUrl& url, qint64 limit)
 {
     std::optional<std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure>> result;
@@ -50,7 +50,7 @@ TEST(FigmaNetworkTransport, ARedirectIsTheFinalAnswer)
     OneAnswerServer server("HTTP/1.1 302 Found\r\nLocation: http://example.invalid/steal\r\nContent-Length: 0\r\n"
                            "Connection: close\r\n\r\n");
     NiltFigmaNetworkTransport transport;
-    const auto result = fetch(transport, server.url("/v1/files/k/meta"), 1000);
+    const auto result = figmaNetworkTransportFetch(transport, server.url("/v1/files/k/meta"), 1000);
     ASSERT_TRUE(result && *result);
     EXPECT_EQ((*result)->statusCode, 302);
     EXPECT_EQ(server.requests.size(), 1);
@@ -62,12 +62,12 @@ TEST(FigmaNetworkTransport, ABodyPastTheLimitIsCutOffAndRefused)
     OneAnswerServer server("HTTP/1.1 200 OK\r\nContent-Type: image/png; q=1\r\nContent-Length: 5000\r\n"
                            "Connection: close\r\n\r\n" + body);
     NiltFigmaNetworkTransport transport;
-    const auto result = fetch(transport, server.url("/"), 1000);
+    const auto result = figmaNetworkTransportFetch(transport, server.url("/"), 1000);
     ASSERT_TRUE(result && *result);
     EXPECT_EQ((*result)->body.size(), 1001) << "read one byte past the limit, then stopped";
     EXPECT_EQ(checkedNiltFigmaResponse(*result, 1000), std::unexpected(NiltFigmaAuthorizedMetadataError::responseTooLarge));
 
-    const auto whole = fetch(transport, server.url("/"), 10'000);
+    const auto whole = figmaNetworkTransportFetch(transport, server.url("/"), 10'000);
     ASSERT_TRUE(whole && *whole);
     EXPECT_EQ((*whole)->body, body);
     EXPECT_EQ((*whole)->mimeType, QStringLiteral("image/png"));

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 using namespace nilt;
-using Error = NiltFigmaNodeImportError;
-using Result = std::expected<NiltFigmaNodeImportPlan, NiltFigmaNodePlanFailure>;
+using NodeImportError = NiltFigmaNodeImportError;
+using NodePlanResult = std::expected<NiltFigmaNodeImportPlan, NiltFigmaNodePlanFailure>;
 
 namespace {
 
 // Answers every request at once with the recorded response (or failure).
-class RecordedTransport : public NiltFigmaHTTPTransport {
+class NodeContentClientRecordedTransport : public NiltFigmaHTTPTransport {
 public:
     std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure> answer = NiltFigmaHTTPResponse{};
     std::vector<QNetworkRequest> requests;
@@ -52,19 +52,19 @@ public:
     }
 };
 
-struct Fixture {
-    std::shared_ptr<RecordedTransport> transport = std::make_shared<RecordedTransport>();
+struct NodeContentClientFixture {
+    std::shared_ptr<NodeContentClientRecordedTransport> transport = std::make_shared<NodeContentClientRecordedTransport>();
     std::shared_ptr<RecordedVariables> variables = std::make_shared<RecordedVariables>();
     std::shared_ptr<RecordedImages> images = std::make_shared<RecordedImages>();
     NiltFigmaNodeContentAPIClient client{QUrl(u"https://api.example.test"_qs), transport, images, variables};
     NiltFigmaPersonalAccessToken token = *NiltFigmaPersonalAccessToken::validating(u"figd_secret-123"_qs);
 
-    Result fetch(const NiltFigmaLinkPreview& link, std::shared_ptr<const NiltFigmaTask> task = {})
+    NodePlanResult fetch(const NiltFigmaLinkPreview& link, std::shared_ptr<const NiltFigmaTask> task = {})
     {
-        std::optional<Result> result;
-        client.fetchPlan(link, token, std::move(task), [&](Result r) { result = std::move(r); });
+        std::optional<NodePlanResult> result;
+        client.fetchPlan(link, token, std::move(task), [&](NodePlanResult r) { result = std::move(r); });
         EXPECT_TRUE(result) << "the completion was not called at once";
-        return result.value_or(std::unexpected(NiltFigmaNodePlanFailure{false, Error::transportFailed}));
+        return result.value_or(std::unexpected(NiltFigmaNodePlanFailure{false, NodeImportError::transportFailed}));
     }
     void answer(int status, const QByteArray& body) { transport->answer = NiltFigmaHTTPResponse{status, body, {}}; }
 };
@@ -89,17 +89,17 @@ const QByteArray frameAnswer = R"({"name": "Kit", "version": "7", "nodes": {"1:2
                    "fills": [{"type": "SOLID", "color": {"r": 0, "g": 0, "b": 0}}],
                    "boundVariables": {"fills": [{"type": "VARIABLE_ALIAS", "id": "V1"}]}}]}}}})";
 
-Error errorOf(const Result& result)
+NodeImportError errorOf(const NodePlanResult& result)
 {
     EXPECT_FALSE(result.has_value());
-    return result ? Error::transportFailed : result.error().error;
+    return result ? NodeImportError::transportFailed : result.error().error;
 }
 
 } // namespace
 
 TEST(FigmaNodeContentClient, AsksForOneNodeToDepthSixWithPaths)
 {
-    Fixture f;
+    NodeContentClientFixture f;
     f.answer(200, frameAnswer);
     for (const auto& [version, query] :
          {std::pair{std::optional<QString>{}, u"ids=1:2&depth=6&geometry=paths"_qs},
@@ -116,7 +116,7 @@ TEST(FigmaNodeContentClient, AsksForOneNodeToDepthSixWithPaths)
 
     // Without a node there is nothing to ask for.
     const std::size_t before = f.transport->requests.size();
-    EXPECT_EQ(errorOf(f.fetch(link(std::nullopt))), Error::nodeSelectionRequired);
+    EXPECT_EQ(errorOf(f.fetch(link(std::nullopt))), NodeImportError::nodeSelectionRequired);
     EXPECT_EQ(f.transport->requests.size(), before);
 }
 
@@ -126,39 +126,39 @@ TEST(FigmaNodeContentClient, TurnsBadAnswersIntoErrors)
         const char* label;
         int status;
         QByteArray body;
-        Error error;
+        NodeImportError error;
     };
     const std::vector<Case> cases{
-        {"bad request", 400, {}, Error::invalidRequest},
-        {"forbidden", 403, {}, Error::authorizationDenied},
-        {"no file", 404, {}, Error::fileNotFound},
-        {"redirect", 302, {}, Error::invalidResponse},
-        {"created", 201, frameAnswer, Error::invalidResponse},
-        {"slow down", 429, {}, Error::rateLimited},
-        {"down", 503, {}, Error::serviceUnavailable},
-        {"not json", 200, "<html>", Error::invalidResponse},
-        {"null node", 200, R"({"name": "Kit", "nodes": {"1:2": null}})", Error::nodeNotFound},
+        {"bad request", 400, {}, NodeImportError::invalidRequest},
+        {"forbidden", 403, {}, NodeImportError::authorizationDenied},
+        {"no file", 404, {}, NodeImportError::fileNotFound},
+        {"redirect", 302, {}, NodeImportError::invalidResponse},
+        {"created", 201, frameAnswer, NodeImportError::invalidResponse},
+        {"slow down", 429, {}, NodeImportError::rateLimited},
+        {"down", 503, {}, NodeImportError::serviceUnavailable},
+        {"not json", 200, "<html>", NodeImportError::invalidResponse},
+        {"null node", 200, R"({"name": "Kit", "nodes": {"1:2": null}})", NodeImportError::nodeNotFound},
         {"other node", 200, R"({"name": "Kit", "nodes": {"9:9": {"document": {"id": "9:9", "name": "n", "type": "FRAME"}}}})",
-         Error::nodeNotFound},
+         NodeImportError::nodeNotFound},
         {"repeated id", 200,
          R"({"name": "Kit", "nodes": {"1:2": {"document": {"id": "1:2", "name": "n", "type": "FRAME",
             "children": [{"id": "1:3", "name": "a", "type": "TEXT"}, {"id": "1:3", "name": "b", "type": "TEXT"}]}}}})",
-         Error::invalidResponse},
+         NodeImportError::invalidResponse},
         {"blank id", 200,
          R"({"name": "Kit", "nodes": {"1:2": {"document": {"id": "1:2", "name": "n", "type": "FRAME",
             "children": [{"id": " ", "name": "a", "type": "TEXT"}]}}}})",
-         Error::invalidResponse},
-        {"too large", 200, QByteArray(NiltFigmaNodeContentAPIClient::maximumResponseBytes + 1, ' '), Error::responseTooLarge},
+         NodeImportError::invalidResponse},
+        {"too large", 200, QByteArray(NiltFigmaNodeContentAPIClient::maximumResponseBytes + 1, ' '), NodeImportError::responseTooLarge},
     };
-    Fixture f;
+    NodeContentClientFixture f;
     for (const Case& c : cases) {
         f.answer(c.status, c.body);
         EXPECT_EQ(errorOf(f.fetch(link())), c.error) << c.label;
     }
     f.transport->answer = std::unexpected(NiltFigmaHTTPFailure{false, NiltFigmaAuthorizedMetadataError::transportFailed});
-    EXPECT_EQ(errorOf(f.fetch(link())), Error::transportFailed);
+    EXPECT_EQ(errorOf(f.fetch(link())), NodeImportError::transportFailed);
     f.transport->answer = NiltFigmaHTTPResponse{std::nullopt, frameAnswer, {}};
-    EXPECT_EQ(errorOf(f.fetch(link())), Error::invalidResponse);
+    EXPECT_EQ(errorOf(f.fetch(link())), NodeImportError::invalidResponse);
 }
 
 TEST(FigmaNodeContentClient, ValidatesTreeSizeAndIdentity)
@@ -175,12 +175,12 @@ TEST(FigmaNodeContentClient, ValidatesTreeSizeAndIdentity)
     NiltFigmaNode extra;
     extra.id = u"x"_qs;
     root.children->push_back(extra);
-    EXPECT_EQ(NiltFigmaNodeIdentityValidation::validateTree(root), std::unexpected(Error::nodeLimitExceeded));
+    EXPECT_EQ(NiltFigmaNodeIdentityValidation::validateTree(root), std::unexpected(NodeImportError::nodeLimitExceeded));
 }
 
 TEST(FigmaNodeContentClient, CompletesThePlanWithVariablesAndImages)
 {
-    Fixture f;
+    NodeContentClientFixture f;
     f.answer(200, frameAnswer);
     NiltFigmaVariableStore store;
     store.collections[u"C"_qs] = {u"m"_qs, {u"m"_qs}};
@@ -188,7 +188,7 @@ TEST(FigmaNodeContentClient, CompletesThePlanWithVariablesAndImages)
     f.variables->answer = store;
     f.images->answer = NiltFigmaImageAssets{{u"img"_qs, {QByteArray("png"), {2, 2}}}};
 
-    const Result plan = f.fetch(link());
+    const NodePlanResult plan = f.fetch(link());
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->fileName, u"Kit"_qs);
     EXPECT_EQ(plan->version, u"7"_qs);
@@ -205,8 +205,8 @@ TEST(FigmaNodeContentClient, CompletesThePlanWithVariablesAndImages)
 
     // Failed stages leave the plan standing: colours unresolved, images missing.
     f.variables->answer = std::unexpected(NiltFigmaAuthorizedMetadataError::authorizationDenied);
-    f.images->answer = std::unexpected(NiltFigmaImageFetchFailure{false, Error::serviceUnavailable});
-    const Result degraded = f.fetch(link());
+    f.images->answer = std::unexpected(NiltFigmaImageFetchFailure{false, NodeImportError::serviceUnavailable});
+    const NodePlanResult degraded = f.fetch(link());
     ASSERT_TRUE(degraded);
     EXPECT_TRUE(degraded->items[2].hasIssue(NiltFigmaNodeMappingIssue::variableBindingPreserved));
     EXPECT_EQ(degraded->items[1].targetKind, NiltFigmaNodeTargetKind::imagePlaceholder);
@@ -215,15 +215,15 @@ TEST(FigmaNodeContentClient, CompletesThePlanWithVariablesAndImages)
 
     // Without fetchers the stages are skipped and the image stays pending.
     NiltFigmaNodeContentAPIClient bare(QUrl(u"https://api.example.test"_qs), f.transport, nullptr, nullptr);
-    std::optional<Result> pending;
-    bare.fetchPlan(link(), f.token, {}, [&](Result r) { pending = std::move(r); });
+    std::optional<NodePlanResult> pending;
+    bare.fetchPlan(link(), f.token, {}, [&](NodePlanResult r) { pending = std::move(r); });
     ASSERT_TRUE(pending && *pending);
     EXPECT_TRUE((*pending)->items[1].hasIssue(NiltFigmaNodeMappingIssue::imageAssetPending));
 }
 
 TEST(FigmaNodeContentClient, SkipsStagesWithNothingToDoAndStopsWhenCancelled)
 {
-    Fixture f;
+    NodeContentClientFixture f;
     f.answer(200, R"({"name": "Kit", "nodes": {"1:2": {"document": {"id": "1:2", "name": "n", "type": "TEXT"}}}})");
     ASSERT_TRUE(f.fetch(link()));
     EXPECT_EQ(f.variables->calls, 0);
@@ -231,7 +231,7 @@ TEST(FigmaNodeContentClient, SkipsStagesWithNothingToDoAndStopsWhenCancelled)
 
     auto task = std::make_shared<NiltFigmaTask>();
     task->cancel();
-    const Result early = f.fetch(link(), task);
+    const NodePlanResult early = f.fetch(link(), task);
     ASSERT_FALSE(early);
     EXPECT_TRUE(early.error().isCancellation);
 
@@ -241,7 +241,7 @@ TEST(FigmaNodeContentClient, SkipsStagesWithNothingToDoAndStopsWhenCancelled)
     auto running = std::make_shared<NiltFigmaTask>();
     f.variables->cancelWhileFetching = running;
     f.variables->answer = NiltFigmaVariableStore{};
-    const Result late = f.fetch(link(), running);
+    const NodePlanResult late = f.fetch(link(), running);
     ASSERT_FALSE(late);
     EXPECT_TRUE(late.error().isCancellation);
     EXPECT_EQ(f.images->calls, 0);

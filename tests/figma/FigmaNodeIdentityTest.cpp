@@ -7,7 +7,7 @@
 namespace nilt {
 namespace {
 
-using Error = NiltFigmaNodeImportError;
+using NodeImportError = NiltFigmaNodeImportError;
 
 NiltFigmaNode nodeWithChildren(const QString& id, const std::vector<QString>& childIDs)
 {
@@ -26,9 +26,9 @@ TEST(FigmaNodeIdentity, RefusesBlankAndRepeatedIdsButKeepsSpacingDistinct)
 {
     EXPECT_TRUE(NiltFigmaNodeIdentityValidation::validateTree(nodeWithChildren(u"1"_qs, {u" 1"_qs, u"2"_qs})));
     EXPECT_EQ(NiltFigmaNodeIdentityValidation::validateTree(nodeWithChildren(u"1"_qs, {u"2"_qs, u"1"_qs})),
-              std::unexpected(Error::invalidResponse));
+              std::unexpected(NodeImportError::invalidResponse));
     EXPECT_EQ(NiltFigmaNodeIdentityValidation::validateTree(nodeWithChildren(u"1"_qs, {u"  "_qs})),
-              std::unexpected(Error::invalidResponse));
+              std::unexpected(NodeImportError::invalidResponse));
 }
 
 TEST(FigmaNodeIdentity, JudgesTheLimitBeforeWalkingTheChildren)
@@ -39,12 +39,12 @@ TEST(FigmaNodeIdentity, JudgesTheLimitBeforeWalkingTheChildren)
         ids.push_back(QString::number(i));
     ids.push_back(u" "_qs);
     EXPECT_EQ(NiltFigmaNodeIdentityValidation::validateTree(nodeWithChildren(u"root"_qs, ids)),
-              std::unexpected(Error::nodeLimitExceeded));
+              std::unexpected(NodeImportError::nodeLimitExceeded));
     // Nested: a grandchild list that would overflow the rest of the budget.
     NiltFigmaNode root = nodeWithChildren(u"root"_qs, {});
     ids.pop_back();
     root.children->push_back(nodeWithChildren(u"a"_qs, ids));
-    EXPECT_EQ(NiltFigmaNodeIdentityValidation::validateTree(root), std::unexpected(Error::nodeLimitExceeded));
+    EXPECT_EQ(NiltFigmaNodeIdentityValidation::validateTree(root), std::unexpected(NodeImportError::nodeLimitExceeded));
     root.children->front().children->pop_back();
     EXPECT_TRUE(NiltFigmaNodeIdentityValidation::validateTree(root));
 }

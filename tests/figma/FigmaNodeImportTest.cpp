@@ -12,7 +12,7 @@
 namespace nilt {
 namespace {
 
-NiltFigmaNodeImportItem planned(const QString& id, std::optional<NiltFigmaNodeTargetKind> kind,
+NiltFigmaNodeImportItem figmaNodeImportPlanned(const QString& id, std::optional<NiltFigmaNodeTargetKind> kind,
                                 std::optional<QString> parent = std::nullopt)
 {
     NiltFigmaNodeImportItem item;
@@ -29,7 +29,7 @@ NiltFigmaNodeImportPlan framePlan()
 {
     NiltFigmaNodeImportPlan plan;
     plan.rootSourceID = u"1"_qs;
-    plan.items = {planned(u"1"_qs, NiltFigmaNodeTargetKind::group), planned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, u"1"_qs)};
+    plan.items = {figmaNodeImportPlanned(u"1"_qs, NiltFigmaNodeTargetKind::group), figmaNodeImportPlanned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, u"1"_qs)};
     return plan;
 }
 
@@ -95,7 +95,7 @@ TEST(FigmaNodeImport, KeepsOnlyTheSlicesTheDocumentHasRoomFor)
     auto viewModel = test::makeViewModel(QSizeF(200, 200));
     NiltFigmaNodeImportPlan slices;
     slices.rootSourceID = u"1"_qs;
-    slices.items = {planned(u"1"_qs, NiltFigmaNodeTargetKind::slice), planned(u"2"_qs, NiltFigmaNodeTargetKind::slice)};
+    slices.items = {figmaNodeImportPlanned(u"1"_qs, NiltFigmaNodeTargetKind::slice), figmaNodeImportPlanned(u"2"_qs, NiltFigmaNodeTargetKind::slice)};
     const std::vector<ImageEditorLayer> before = viewModel->document.get().layers;
 
     ASSERT_TRUE(importFigmaNodePlan(*viewModel, slices, std::nullopt));
@@ -112,7 +112,7 @@ TEST(FigmaNodeImport, KeepsOnlyTheSlicesTheDocumentHasRoomFor)
             d.slices.push_back(ImageEditorSlice(QUuid::createUuid(), u"S"_qs, QRectF(0, 0, 5, 5), std::nullopt));
     });
     NiltFigmaNodeImportPlan mixed = framePlan();
-    mixed.items.push_back(planned(u"3"_qs, NiltFigmaNodeTargetKind::slice, u"1"_qs));
+    mixed.items.push_back(figmaNodeImportPlanned(u"3"_qs, NiltFigmaNodeTargetKind::slice, u"1"_qs));
     ASSERT_TRUE(importFigmaNodePlan(*viewModel, mixed, std::nullopt));
     EXPECT_EQ(viewModel->document.get().slices.size(), std::size_t(ImageEditorSlice::maximumCount));
     EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::format(u"imageEditor.status.figmaNodeImported"_qs, 2, 1));
@@ -128,14 +128,14 @@ TEST(FigmaNodeImport, RefusesWithoutChangingAnything)
 
     NiltFigmaNodeImportPlan empty;
     empty.rootSourceID = u"1"_qs;
-    empty.items = {planned(u"1"_qs, NiltFigmaNodeTargetKind::text)}; // no text record
+    empty.items = {figmaNodeImportPlanned(u"1"_qs, NiltFigmaNodeTargetKind::text)}; // no text record
     EXPECT_FALSE(importFigmaNodePlan(*viewModel, empty, std::nullopt));
     EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::string(u"imageEditor.status.figmaNodeImportEmpty"_qs));
     EXPECT_TRUE(unchanged());
 
     NiltFigmaNodeImportPlan tooMany;
     for (int i = 0; i < 2001; ++i)
-        tooMany.items.push_back(planned(QString::number(i), NiltFigmaNodeTargetKind::rectangle));
+        tooMany.items.push_back(figmaNodeImportPlanned(QString::number(i), NiltFigmaNodeTargetKind::rectangle));
     EXPECT_FALSE(importFigmaNodePlan(*viewModel, tooMany, std::nullopt));
     EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::string(u"nilt.figma.node.error.nodeLimitExceeded"_qs));
     EXPECT_TRUE(unchanged());
@@ -167,9 +167,9 @@ TEST(FigmaNodeImport, AResponseNestedPastTheLimitImportsNothing)
         NiltFigmaNodeImportPlan plan;
         plan.rootSourceID = u"0"_qs;
         for (int i = 0; i < groups; ++i)
-            plan.items.push_back(planned(QString::number(i), NiltFigmaNodeTargetKind::group,
+            plan.items.push_back(figmaNodeImportPlanned(QString::number(i), NiltFigmaNodeTargetKind::group,
                                          i > 0 ? std::optional(QString::number(i - 1)) : std::nullopt));
-        plan.items.push_back(planned(u"leaf"_qs, NiltFigmaNodeTargetKind::rectangle, QString::number(groups - 1)));
+        plan.items.push_back(figmaNodeImportPlanned(u"leaf"_qs, NiltFigmaNodeTargetKind::rectangle, QString::number(groups - 1)));
         auto viewModel = test::makeViewModel(QSizeF(50, 50));
         const ImageEditorDocument before = viewModel->document.get();
         const bool imported = importFigmaNodePlan(*viewModel, plan, std::nullopt);
@@ -183,9 +183,9 @@ TEST(FigmaNodeImport, AResponseNestedPastTheLimitImportsNothing)
     NiltFigmaNodeImportPlan plan;
     plan.rootSourceID = u"0"_qs;
     for (int i = 0; i < limit; ++i)
-        plan.items.push_back(planned(QString::number(i), NiltFigmaNodeTargetKind::group,
+        plan.items.push_back(figmaNodeImportPlanned(QString::number(i), NiltFigmaNodeTargetKind::group,
                                      i > 0 ? std::optional(QString::number(i - 1)) : std::nullopt));
-    plan.items.push_back(planned(u"leaf"_qs, NiltFigmaNodeTargetKind::rectangle, QString::number(limit - 1)));
+    plan.items.push_back(figmaNodeImportPlanned(u"leaf"_qs, NiltFigmaNodeTargetKind::rectangle, QString::number(limit - 1)));
     auto viewModel = test::makeViewModel(QSizeF(50, 50));
     EXPECT_TRUE(importFigmaNodePlan(*viewModel, plan, std::nullopt));
     EXPECT_EQ(ImageEditorLayerNesting::deepest(viewModel->document.get().layers), limit);

@@ -11,7 +11,7 @@
 namespace nilt {
 namespace {
 
-NiltFigmaNodeImportItem planned(const QString& id, std::optional<NiltFigmaNodeTargetKind> kind,
+NiltFigmaNodeImportItem figmaNodeMaterializerPlanned(const QString& id, std::optional<NiltFigmaNodeTargetKind> kind,
                                 std::optional<NiltFigmaPlanRect> frame = NiltFigmaPlanRect{0, 0, 100, 100},
                                 std::optional<QString> parent = std::nullopt)
 {
@@ -61,9 +61,9 @@ TEST(FigmaNodeMaterializer, FitsAndCentresTheDesignWithoutEnlargingIt)
     };
     for (const Case& c : cases) {
         const auto result = NiltFigmaNodeMaterializer::materialize(
-            planOf({planned(u"1"_qs, NiltFigmaNodeTargetKind::rectangle, c.root)}), c.point, c.canvas);
+            planOf({figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::rectangle, c.root)}), c.point, c.canvas);
         ASSERT_EQ(result.layers.size(), 1u);
-        EXPECT_DOUBLE_EQ(NiltFigmaNodeMaterializer::placement(planOf({planned(u"1"_qs, NiltFigmaNodeTargetKind::rectangle, c.root)}),
+        EXPECT_DOUBLE_EQ(NiltFigmaNodeMaterializer::placement(planOf({figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::rectangle, c.root)}),
                                                               c.point, c.canvas)
                              .scale,
                          c.scale);
@@ -76,14 +76,14 @@ TEST(FigmaNodeMaterializer, FitsAndCentresTheDesignWithoutEnlargingIt)
 TEST(FigmaNodeMaterializer, FallsBackToTheUnionOfFramesOrAUnitBox)
 {
     // A root without a usable frame: the bounds are the children's union.
-    auto plan = planOf({planned(u"1"_qs, NiltFigmaNodeTargetKind::group, NiltFigmaPlanRect{0, 0, 0, 50}),
-                        planned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 1000, 100}, u"1"_qs),
-                        planned(u"3"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{1000, 0, 1000, 100}, u"1"_qs)});
+    auto plan = planOf({figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::group, NiltFigmaPlanRect{0, 0, 0, 50}),
+                        figmaNodeMaterializerPlanned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 1000, 100}, u"1"_qs),
+                        figmaNodeMaterializerPlanned(u"3"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{1000, 0, 1000, 100}, u"1"_qs)});
     const auto placement = NiltFigmaNodeMaterializer::placement(plan, std::nullopt, QSizeF(1000, 1000));
     EXPECT_DOUBLE_EQ(placement.scale, 0.45);
     EXPECT_EQ(placement.boundsOrigin, QPointF(0, 0));
 
-    auto frameless = planOf({planned(u"1"_qs, NiltFigmaNodeTargetKind::group, std::nullopt)});
+    auto frameless = planOf({figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::group, std::nullopt)});
     for (QSizeF canvas : {QSizeF(1, 1), QSizeF(0, 0), QSizeF(5000, 20)}) {
         const auto unit = NiltFigmaNodeMaterializer::placement(frameless, std::nullopt, canvas);
         EXPECT_DOUBLE_EQ(unit.scale, 1);
@@ -93,12 +93,12 @@ TEST(FigmaNodeMaterializer, FallsBackToTheUnionOfFramesOrAUnitBox)
 
 TEST(FigmaNodeMaterializer, KeepsTheHierarchyAsGroupsWithChildrenBelowTheirGroup)
 {
-    auto frame = planned(u"1"_qs, NiltFigmaNodeTargetKind::group);
+    auto frame = figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::group);
     frame.solidFill = NiltFigmaPlanColor{1, 1, 1, 1};
     // A frame that does not become a group hands its children to the group above.
-    auto inner = planned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 50, 50}, u"1"_qs);
-    auto nested = planned(u"3"_qs, NiltFigmaNodeTargetKind::ellipse, NiltFigmaPlanRect{0, 0, 10, 10}, u"2"_qs);
-    auto sibling = planned(u"4"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{50, 50, 50, 50}, u"1"_qs);
+    auto inner = figmaNodeMaterializerPlanned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 50, 50}, u"1"_qs);
+    auto nested = figmaNodeMaterializerPlanned(u"3"_qs, NiltFigmaNodeTargetKind::ellipse, NiltFigmaPlanRect{0, 0, 10, 10}, u"2"_qs);
+    auto sibling = figmaNodeMaterializerPlanned(u"4"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{50, 50, 50, 50}, u"1"_qs);
     const auto result = NiltFigmaNodeMaterializer::materialize(planOf({frame, inner, nested, sibling}), std::nullopt,
                                                                QSizeF(400, 400));
 
@@ -120,9 +120,9 @@ TEST(FigmaNodeMaterializer, KeepsTheHierarchyAsGroupsWithChildrenBelowTheirGroup
 // the groups of one import share one clear canvas and clip by a path.
 TEST(FigmaNodeMaterializer, GroupsShareOneClearCanvasAndClipWithoutABitmap)
 {
-    std::vector<NiltFigmaNodeImportItem> items{planned(u"1"_qs, NiltFigmaNodeTargetKind::group)};
+    std::vector<NiltFigmaNodeImportItem> items{figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::group)};
     for (int i = 2; i <= 6; ++i) {
-        auto group = planned(QString::number(i), NiltFigmaNodeTargetKind::group, NiltFigmaPlanRect{0, 0, 50, 50},
+        auto group = figmaNodeMaterializerPlanned(QString::number(i), NiltFigmaNodeTargetKind::group, NiltFigmaPlanRect{0, 0, 50, 50},
                              QString::number(i - 1));
         group.clipsContent = true;
         items.push_back(group);
@@ -151,8 +151,8 @@ TEST(FigmaNodeMaterializer, RunningOutOfMemoryMakesNothing)
 {
     // A canvas no bitmap can be made for stands for memory running out.
     const auto result = NiltFigmaNodeMaterializer::materialize(
-        planOf({planned(u"1"_qs, NiltFigmaNodeTargetKind::group),
-                planned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 10, 10}, u"1"_qs)}),
+        planOf({figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::group),
+                figmaNodeMaterializerPlanned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 10, 10}, u"1"_qs)}),
         std::nullopt, QSizeF(90000, 90000));
     EXPECT_TRUE(result.outOfMemory);
     EXPECT_TRUE(result.layers.empty());
@@ -161,17 +161,17 @@ TEST(FigmaNodeMaterializer, RunningOutOfMemoryMakesNothing)
 
 TEST(FigmaNodeMaterializer, SwallowsBooleanOperandsAndSurvivesParentCycles)
 {
-    auto boolean = planned(u"1"_qs, NiltFigmaNodeTargetKind::rectangle);
+    auto boolean = figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::rectangle);
     boolean.sourceType = u"BOOLEAN_OPERATION"_qs;
-    auto operand = planned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 10, 10}, u"1"_qs);
-    auto deeper = planned(u"3"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 5, 5}, u"2"_qs);
+    auto operand = figmaNodeMaterializerPlanned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 10, 10}, u"1"_qs);
+    auto deeper = figmaNodeMaterializerPlanned(u"3"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 5, 5}, u"2"_qs);
     auto result = NiltFigmaNodeMaterializer::materialize(planOf({boolean, operand, deeper}), std::nullopt, QSizeF(400, 400));
     EXPECT_EQ(namesOf(result), std::vector<QString>{u"Node 1"_qs});
     EXPECT_EQ(result.omittedCount, 0);
 
     // Two items naming each other as parents: neither joins a group.
-    auto c = planned(u"c"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 10, 10}, u"d"_qs);
-    auto d = planned(u"d"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 10, 10}, u"c"_qs);
+    auto c = figmaNodeMaterializerPlanned(u"c"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 10, 10}, u"d"_qs);
+    auto d = figmaNodeMaterializerPlanned(u"d"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 10, 10}, u"c"_qs);
     result = NiltFigmaNodeMaterializer::materialize(planOf({c, d}, u"c"_qs), std::nullopt, QSizeF(400, 400));
     ASSERT_EQ(namesOf(result), (std::vector<QString>{u"Node d"_qs, u"Node c"_qs}));
     EXPECT_FALSE(result.layers[0].groupID);
@@ -181,11 +181,11 @@ TEST(FigmaNodeMaterializer, SwallowsBooleanOperandsAndSurvivesParentCycles)
 TEST(FigmaNodeMaterializer, TurnsSlicesAndExportSettingsIntoSlicesAndCountsWhatIsLeftOut)
 {
     ImageEditorSliceExportPreset preset;
-    auto root = planned(u"1"_qs, NiltFigmaNodeTargetKind::slice);
-    auto frameless = planned(u"2"_qs, NiltFigmaNodeTargetKind::slice, std::nullopt, u"1"_qs);
-    auto exported = planned(u"3"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 40, 20}, u"1"_qs);
+    auto root = figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::slice);
+    auto frameless = figmaNodeMaterializerPlanned(u"2"_qs, NiltFigmaNodeTargetKind::slice, std::nullopt, u"1"_qs);
+    auto exported = figmaNodeMaterializerPlanned(u"3"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 40, 20}, u"1"_qs);
     exported.exportPresets = {preset};
-    auto exportedFrameless = planned(u"4"_qs, NiltFigmaNodeTargetKind::rectangle, std::nullopt, u"1"_qs);
+    auto exportedFrameless = figmaNodeMaterializerPlanned(u"4"_qs, NiltFigmaNodeTargetKind::rectangle, std::nullopt, u"1"_qs);
     exportedFrameless.exportPresets = {preset};
     const auto result = NiltFigmaNodeMaterializer::materialize(planOf({root, frameless, exported, exportedFrameless}),
                                                                std::nullopt, QSizeF(400, 400));
@@ -200,9 +200,9 @@ TEST(FigmaNodeMaterializer, TurnsSlicesAndExportSettingsIntoSlicesAndCountsWhatI
     EXPECT_EQ(result.omittedCount, 3);
     EXPECT_EQ(result.importedCount, 3);
 
-    std::vector<NiltFigmaNodeImportItem> many{planned(u"root"_qs, NiltFigmaNodeTargetKind::group)};
+    std::vector<NiltFigmaNodeImportItem> many{figmaNodeMaterializerPlanned(u"root"_qs, NiltFigmaNodeTargetKind::group)};
     for (int i = 0; i < ImageEditorSlice::maximumCount + 1; ++i)
-        many.push_back(planned(QString::number(i), NiltFigmaNodeTargetKind::slice, NiltFigmaPlanRect{0, 0, 10, 10}, u"root"_qs));
+        many.push_back(figmaNodeMaterializerPlanned(QString::number(i), NiltFigmaNodeTargetKind::slice, NiltFigmaPlanRect{0, 0, 10, 10}, u"root"_qs));
     const auto limited = NiltFigmaNodeMaterializer::materialize(planOf(many, u"root"_qs), std::nullopt, QSizeF(400, 400));
     EXPECT_EQ(limited.slices.size(), std::size_t(ImageEditorSlice::maximumCount));
     EXPECT_EQ(limited.omittedCount, 1);
@@ -214,14 +214,14 @@ TEST(FigmaNodeMaterializer, AnInvalidPlanMakesNothingAndCountsEveryItem)
     for (const auto& ids : {std::vector<QString>{u"1"_qs, u"1"_qs}, std::vector<QString>{u"1"_qs, u" \n"_qs}}) {
         std::vector<NiltFigmaNodeImportItem> items;
         for (const QString& id : ids)
-            items.push_back(planned(id, NiltFigmaNodeTargetKind::rectangle));
+            items.push_back(figmaNodeMaterializerPlanned(id, NiltFigmaNodeTargetKind::rectangle));
         const auto result = NiltFigmaNodeMaterializer::materialize(planOf(items), std::nullopt, QSizeF(100, 100));
         EXPECT_TRUE(result.layers.empty());
         EXPECT_EQ(result.importedCount, 0);
         EXPECT_EQ(result.omittedCount, 2);
     }
     // Ids differing only by white space are distinct.
-    auto spaced = planOf({planned(u"1"_qs, NiltFigmaNodeTargetKind::rectangle), planned(u" 1"_qs, NiltFigmaNodeTargetKind::rectangle)});
+    auto spaced = planOf({figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::rectangle), figmaNodeMaterializerPlanned(u" 1"_qs, NiltFigmaNodeTargetKind::rectangle)});
     EXPECT_EQ(NiltFigmaNodeMaterializer::materialize(spaced, std::nullopt, QSizeF(100, 100)).layers.size(), 2u);
 }
 

@@ -8,7 +8,7 @@ namespace Mapper = NiltFigmaNodeImportMapper;
 
 namespace {
 
-NiltFigmaNode shape(const QString& type, double width = 100, double height = 100)
+NiltFigmaNode textExportMappingShape(const QString& type, double width = 100, double height = 100)
 {
     NiltFigmaNode node;
     node.id = u"1"_qs;
@@ -19,7 +19,7 @@ NiltFigmaNode shape(const QString& type, double width = 100, double height = 100
 
 NiltFigmaNode stroked(const QString& type, double weight, double width = 100, double height = 100)
 {
-    NiltFigmaNode node = shape(type, width, height);
+    NiltFigmaNode node = textExportMappingShape(type, width, height);
     NiltFigmaPaint paint;
     paint.type = u"SOLID"_qs;
     paint.color = NiltFigmaColor{0, 0, 0, std::nullopt};
@@ -60,7 +60,7 @@ TEST(FigmaStrokeMapping, ChecksWeightsAndStylesOfSolidStrokes)
         {"too wide", stroked(u"FRAME"_qs, 120), true, false},
         {"wide on an ellipse", stroked(u"ELLIPSE"_qs, 60), true, false},
         {"wide on a frame", stroked(u"FRAME"_qs, 60), false, false},
-        {"no solid stroke", with(shape(u"FRAME"_qs), [](auto& n) { n.strokeWeight = 500; }), false, false},
+        {"no solid stroke", with(textExportMappingShape(u"FRAME"_qs), [](auto& n) { n.strokeWeight = 500; }), false, false},
         {"lower-case miter", with(stroked(u"FRAME"_qs, 2), [](auto& n) { n.strokeJoin = u"miter"_qs; n.strokeMiterAngle = 28.96; }), false, false},
         {"needle miter", with(stroked(u"FRAME"_qs, 2), [](auto& n) { n.strokeJoin = u"MITER"_qs; n.strokeMiterAngle = 0.1; }), false, true},
         {"odd cap", with(stroked(u"FRAME"_qs, 2), [](auto& n) { n.strokeCap = u"WAVY"_qs; }), false, true},
@@ -84,34 +84,34 @@ TEST(FigmaStrokeMapping, ChecksWeightsAndStylesOfSolidStrokes)
 
 TEST(FigmaCornerMapping, ReadsUniformAndPerCornerRadii)
 {
-    NiltFigmaNode nearlyEven = shape(u"RECTANGLE"_qs);
+    NiltFigmaNode nearlyEven = textExportMappingShape(u"RECTANGLE"_qs);
     nearlyEven.rectangleCornerRadii = std::vector<double>{8, 8, 8, 8.0005};
     auto item = itemOf(nearlyEven);
     EXPECT_EQ(item.cornerRadius, 8);
     EXPECT_EQ(item.cornerRadii, std::nullopt);
     EXPECT_FALSE(item.hasIssue(Issue::cornerRadiusFlattened));
 
-    NiltFigmaNode alternating = shape(u"RECTANGLE"_qs);
+    NiltFigmaNode alternating = textExportMappingShape(u"RECTANGLE"_qs);
     alternating.rectangleCornerRadii = std::vector<double>{8, 0, 8, 0};
     alternating.cornerRadius = 3;
     item = itemOf(alternating);
     EXPECT_EQ(item.cornerRadius, std::nullopt);
     EXPECT_EQ(item.cornerRadii, (NiltFigmaPlanCornerRadii{8, 0, 8, 0}));
 
-    NiltFigmaNode narrow = shape(u"RECTANGLE"_qs, 40, 20);
+    NiltFigmaNode narrow = textExportMappingShape(u"RECTANGLE"_qs, 40, 20);
     narrow.cornerRadius = 12;
     item = itemOf(narrow);
     EXPECT_TRUE(item.hasIssue(Issue::cornerRadiusFlattened));
     EXPECT_EQ(item.cornerRadius, 12);
 
-    NiltFigmaNode smooth = shape(u"RECTANGLE"_qs);
+    NiltFigmaNode smooth = textExportMappingShape(u"RECTANGLE"_qs);
     smooth.cornerSmoothing = 0.6;
     EXPECT_FALSE(itemOf(smooth).hasIssue(Issue::cornerRadiusFlattened));
     EXPECT_EQ(itemOf(smooth).cornerSmoothing, 0.6);
     smooth.cornerRadius = 8;
     EXPECT_TRUE(itemOf(smooth).hasIssue(Issue::cornerRadiusFlattened));
 
-    NiltFigmaNode broken = shape(u"RECTANGLE"_qs);
+    NiltFigmaNode broken = textExportMappingShape(u"RECTANGLE"_qs);
     broken.rectangleCornerRadii = std::vector<double>{8, 8, 8};
     EXPECT_TRUE(itemOf(broken).hasIssue(Issue::cornerRadiusFlattened));
     EXPECT_EQ(itemOf(broken).cornerRadius, std::nullopt);
@@ -119,7 +119,7 @@ TEST(FigmaCornerMapping, ReadsUniformAndPerCornerRadii)
 
 TEST(FigmaTextMapping, BuildsTextAndFlagsStylesTheEditorCannotKeep)
 {
-    NiltFigmaNode bare = shape(u"TEXT"_qs);
+    NiltFigmaNode bare = textExportMappingShape(u"TEXT"_qs);
     bare.characters = u"Hello"_qs;
     auto item = itemOf(bare);
     ASSERT_TRUE(item.text);
@@ -171,7 +171,7 @@ TEST(FigmaTextMapping, BuildsTextAndFlagsStylesTheEditorCannotKeep)
 
 TEST(FigmaExportMapping, KeepsPresetsAtUsableScales)
 {
-    NiltFigmaNode node = shape(u"FRAME"_qs, 100, 50);
+    NiltFigmaNode node = textExportMappingShape(u"FRAME"_qs, 100, 50);
     node.exportSettings = std::vector{setting("PNG", "SCALE", 2), setting("SVG", "SCALE", 1), setting("JPG", "WIDTH", 300)};
     auto item = itemOf(node);
     ASSERT_EQ(item.exportPresets.size(), 2u);

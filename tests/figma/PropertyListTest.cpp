@@ -7,7 +7,7 @@
 namespace nilt {
 namespace {
 
-using Value = PropertyListValue;
+using ListValue = PropertyListValue;
 
 // --- binary lists, assembled object by object ---------------------------------
 
@@ -98,7 +98,7 @@ QByteArray smallBinaryList()
                        array({5, 6}), integer(1, 1), integer(2, 1)});
 }
 
-std::string errorOf(const std::expected<Value, QString>& result)
+std::string errorOf(const std::expected<ListValue, QString>& result)
 {
     return result ? std::string("read") : result.error().toStdString();
 }
@@ -116,7 +116,7 @@ TEST(PropertyList, ReadsEveryBinaryValueKind)
     });
     const auto read = PropertyList::read(list);
     ASSERT_TRUE(read) << errorOf(read);
-    const Value::Dictionary expected{
+    const ListValue::Dictionary expected{
         {"ascii", QStringLiteral("URL")},
         {"long", longText},
         {"utf16", QStringLiteral("Grüße")},
@@ -126,10 +126,10 @@ TEST(PropertyList, ReadsEveryBinaryValueKind)
         {"real", 2.5},
         {"date", QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC)},
         {"data", QByteArray("\x01\x02")},
-        {"flags", Value::Array{true, false}},
-        {"nested", Value::Dictionary{{"long", QStringLiteral("URL")}}},
+        {"flags", ListValue::Array{true, false}},
+        {"nested", ListValue::Dictionary{{"long", QStringLiteral("URL")}}},
     };
-    EXPECT_EQ(*read, Value(expected));
+    EXPECT_EQ(*read, ListValue(expected));
 }
 
 TEST(PropertyList, RefusesEveryTruncatedOrCorruptedBinaryList)
@@ -192,7 +192,7 @@ TEST(PropertyList, RefusesCyclesAndDeepNestingButReadsSharedObjectsOnce)
     doubling.push_back(ascii("leaf"));
     const auto shared = PropertyList::read(binaryList(doubling));
     ASSERT_TRUE(shared) << errorOf(shared);
-    const Value* inner = &*shared;
+    const ListValue* inner = &*shared;
     for (int i = 0; i < 60; ++i)
         inner = &inner->array()->back();
     EXPECT_EQ(*inner->string(), QStringLiteral("leaf"));
@@ -235,7 +235,7 @@ TEST(PropertyList, ReadsEveryXMLValueKind)
 </dict>)");
     const auto read = PropertyList::read(list);
     ASSERT_TRUE(read) << errorOf(read);
-    const Value::Dictionary expected{
+    const ListValue::Dictionary expected{
         {"URL", QStringLiteral("https://a.example/x?a=1&b=2")},
         {"cdata", QStringLiteral("<raw>")},
         {"empty", QString()},
@@ -244,10 +244,10 @@ TEST(PropertyList, ReadsEveryXMLValueKind)
         {"real", -5.0},
         {"date", QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC)},
         {"data", QByteArray("\x01\x02")},
-        {"flags", Value::Array{true, false}},
+        {"flags", ListValue::Array{true, false}},
         {"repeat", qint64(2)},
     };
-    EXPECT_EQ(*read, Value(expected));
+    EXPECT_EQ(*read, ListValue(expected));
 }
 
 TEST(PropertyList, RefusesMalformedXMLLists)

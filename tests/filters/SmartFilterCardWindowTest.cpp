@@ -34,7 +34,7 @@ using test::settle;
 namespace Texts = ImageEditorSmartFilterCardTexts;
 
 QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
-QString text(const char* key) { return L10n::string(QLatin1String(key)); }
+QString filterCardWindowText(const char* key) { return L10n::string(QLatin1String(key)); }
 
 TEST(SmartFilterCardTexts, ValuesRoundHalfAwayAndMixedOrUnavailableReadAsWords)
 {
@@ -43,20 +43,20 @@ TEST(SmartFilterCardTexts, ValuesRoundHalfAwayAndMixedOrUnavailableReadAsWords)
     EXPECT_EQ(Texts::percent(D::value(1)), L10n::format(QStringLiteral("imageEditor.option.percentPreset"), qint64(100)));
     EXPECT_EQ(Texts::feather(D::value(2.5)),
               L10n::format(QStringLiteral("imageEditor.option.smartFilterMaskFeatherValue"), qint64(3)));
-    EXPECT_EQ(Texts::percent(D::mixed()), text("imageEditor.properties.multipleValues"));
+    EXPECT_EQ(Texts::percent(D::mixed()), filterCardWindowText("imageEditor.properties.multipleValues"));
     EXPECT_EQ(Texts::feather(D::unavailable()), QString());
     using B = ImageEditorSmartFilterValueState<bool>;
-    EXPECT_EQ(Texts::inverted(B::value(true)), text("imageEditor.state.smartFilterMaskInverted"));
-    EXPECT_EQ(Texts::inverted(B::value(false)), text("imageEditor.state.smartFilterMaskNormal"));
-    EXPECT_EQ(Texts::inverted(B::mixed()), text("imageEditor.properties.multipleValues"));
+    EXPECT_EQ(Texts::inverted(B::value(true)), filterCardWindowText("imageEditor.state.smartFilterMaskInverted"));
+    EXPECT_EQ(Texts::inverted(B::value(false)), filterCardWindowText("imageEditor.state.smartFilterMaskNormal"));
+    EXPECT_EQ(Texts::inverted(B::mixed()), filterCardWindowText("imageEditor.properties.multipleValues"));
     using M = ImageEditorSmartFilterValueState<ImageEditorBlendMode>;
     EXPECT_EQ(Texts::blendMode(M::value(ImageEditorBlendMode::screen), ImageEditorBlendMode::normal),
               title(ImageEditorBlendMode::screen));
     EXPECT_EQ(Texts::blendMode(M::unavailable(), ImageEditorBlendMode::multiply), title(ImageEditorBlendMode::multiply));
-    EXPECT_EQ(Texts::blendMode(M::mixed(), ImageEditorBlendMode::multiply), text("imageEditor.properties.multipleValues"));
+    EXPECT_EQ(Texts::blendMode(M::mixed(), ImageEditorBlendMode::multiply), filterCardWindowText("imageEditor.properties.multipleValues"));
     EXPECT_EQ(Texts::badge(false, true), std::nullopt);
-    EXPECT_EQ(Texts::badge(true, false), text("imageEditor.state.editing"));
-    EXPECT_EQ(Texts::badge(true, true), text("imageEditor.state.editingModified"));
+    EXPECT_EQ(Texts::badge(true, false), filterCardWindowText("imageEditor.state.editing"));
+    EXPECT_EQ(Texts::badge(true, true), filterCardWindowText("imageEditor.state.editingModified"));
 }
 
 class SmartFilterCardWindow : public ::testing::Test, public test::EditorViewFixture {
@@ -135,10 +135,10 @@ TEST_F(SmartFilterCardWindow, HeaderReordersTogglesDuplicatesAndRemovesItsFilter
     EXPECT_FALSE(part("image-editor-smart-filter-move-down-", blurID)->isEnabled());
 
     EditorButtonSurface* enable = part("image-editor-smart-filter-enable-", medianID);
-    EXPECT_EQ(enable->text(), text("imageEditor.action.layerSmartFilterDisable"));
+    EXPECT_EQ(enable->text(), filterCardWindowText("imageEditor.action.layerSmartFilterDisable"));
     click(enable);
     EXPECT_FALSE(layer(layerID).smartFilters[0].isEnabled);
-    EXPECT_EQ(enable->text(), text("imageEditor.action.layerSmartFilterEnable"));
+    EXPECT_EQ(enable->text(), filterCardWindowText("imageEditor.action.layerSmartFilterEnable"));
 
     click(part("image-editor-smart-filter-duplicate-", medianID));
     ASSERT_EQ(layer(layerID).smartFilters.size(), 3u);
@@ -173,7 +173,7 @@ TEST_F(SmartFilterCardWindow, BlendRowAndMaskRowWriteTheirFilter)
     ASSERT_TRUE(toggle->isVisible());
     click(toggle);
     EXPECT_FALSE(layer(layerID).smartFilters[1].isMaskEnabled);
-    EXPECT_EQ(toggle->text(), text("imageEditor.action.smartFilterMaskEnable"));
+    EXPECT_EQ(toggle->text(), filterCardWindowText("imageEditor.action.smartFilterMaskEnable"));
     EXPECT_FALSE(part<ImageEditorSmartFilterMaskThumbnail>("image-editor-smart-filter-mask-thumbnail-", medianID)
                      ->isMaskEnabled());
     click(part("image-editor-smart-filter-mask-clear-", medianID));
@@ -190,19 +190,19 @@ TEST_F(SmartFilterCardWindow, TitleLoadsTheFilterAndTheBadgeFollowsPendingEdits)
     EXPECT_EQ(viewModel->filterControls.loadedSmartFilterID.get(), std::optional<QUuid>(medianID));
     EXPECT_TRUE(badge->isVisible());
     EXPECT_GT(badge->width(), 0) << "the badge keeps room beside the title";
-    EXPECT_EQ(badge->text(), text("imageEditor.state.editing"));
+    EXPECT_EQ(badge->text(), filterCardWindowText("imageEditor.state.editing"));
     EditorButtonSurface* update = part("image-editor-smart-filter-update-", medianID);
     EXPECT_FALSE(update->isEnabled());
     EXPECT_FALSE(part("image-editor-smart-filter-discard-", medianID)->isEnabled());
 
     viewModel->filterControls.filterIntensity = 0.9;
     settle();
-    EXPECT_EQ(badge->text(), text("imageEditor.state.editingModified"));
+    EXPECT_EQ(badge->text(), filterCardWindowText("imageEditor.state.editingModified"));
     EXPECT_TRUE(update->isEnabled());
     EXPECT_TRUE(part("image-editor-smart-filter-discard-", medianID)->isEnabled());
     click(update);
     EXPECT_DOUBLE_EQ(layer(layerID).smartFilters[1].intensity, 0.9);
-    EXPECT_EQ(badge->text(), text("imageEditor.state.editing"));
+    EXPECT_EQ(badge->text(), filterCardWindowText("imageEditor.state.editing"));
 }
 
 TEST_F(SmartFilterCardWindow, MixedOpacityShowsMultipleValuesAndOneClickWritesBoth)
@@ -219,14 +219,14 @@ TEST_F(SmartFilterCardWindow, MixedOpacityShowsMultipleValuesAndOneClickWritesBo
     settle();
     auto* opacity = part<ImageEditorInspectorValueStepper>("image-editor-smart-filter-opacity-", blurID);
     ASSERT_TRUE(opacity);
-    EXPECT_TRUE(opacity->titleText().endsWith(text("imageEditor.properties.multipleValues"))) << opacity->titleText().toStdString();
+    EXPECT_TRUE(opacity->titleText().endsWith(filterCardWindowText("imageEditor.properties.multipleValues"))) << opacity->titleText().toStdString();
     EXPECT_DOUBLE_EQ(opacity->shownValue(), 0.5);
     const std::size_t history = viewModel->document.get().history.size();
     click(opacity->incrementButton());
     EXPECT_DOUBLE_EQ(layer(layerID).smartFilters[0].opacity, 0.55);
     EXPECT_DOUBLE_EQ(layer(otherID).smartFilters[0].opacity, 0.55);
     EXPECT_EQ(viewModel->document.get().history.size(), history + 1);
-    EXPECT_EQ(opacity->titleText(), text("imageEditor.option.opacity") + u' '
+    EXPECT_EQ(opacity->titleText(), filterCardWindowText("imageEditor.option.opacity") + u' '
                                         + L10n::format(QStringLiteral("imageEditor.option.percentPreset"), qint64(55)));
 
     // The clear button shows while a selected layer has smart filters.

@@ -18,7 +18,7 @@
 namespace nilt {
 namespace {
 
-QString text(const char* key)
+QString fileLayerImportText(const char* key)
 {
     return L10n::string(QString::fromLatin1(key));
 }
@@ -79,7 +79,7 @@ TEST(FileLayerImport, BatchLiesInOneRowOnTopOfTheStackInOneStep)
     ASSERT_EQ(d.layers.size(), layers + 3);
     EXPECT_EQ(f.model->undoStack.size(), undo + 1);
     ASSERT_EQ(d.history.size(), history + 1);
-    EXPECT_EQ(d.history.back().title, text("imageEditor.history.layerBatchImport"));
+    EXPECT_EQ(d.history.back().title, fileLayerImportText("imageEditor.history.layerBatchImport"));
     EXPECT_EQ(f.model->workspace.statusText.get(),
               L10n::format(QStringLiteral("imageEditor.status.layersImported"), QStringLiteral("3")));
     const ImageEditorLayer& first = d.layers[layers];
@@ -126,7 +126,7 @@ TEST(FileLayerImport, ListsAreRefusedWholeBeforeTheDocumentChanges)
     for (const auto& c : cases) {
         f.model->workspace.statusText = QString();
         EXPECT_FALSE(importFilesAsLayers(*f.model, c.urls, QPointF(5, 5))) << c.label;
-        EXPECT_EQ(f.model->workspace.statusText.get(), text(c.status)) << c.label;
+        EXPECT_EQ(f.model->workspace.statusText.get(), fileLayerImportText(c.status)) << c.label;
         EXPECT_EQ(f.document(), before) << c.label;
         EXPECT_EQ(f.model->undoStack.size(), undo) << c.label;
     }
@@ -138,13 +138,13 @@ TEST(FileLayerImport, SingleFilesKeepTheirNaturalSizeAndTheirOwnHistoryTitles)
     const std::size_t layers = f.document().layers.size();
     ASSERT_TRUE(importFilesAsLayers(*f.model, {f.png(QStringLiteral("wide.png"), {2000, 1000})}));
     EXPECT_EQ(f.document().layers.back().frame, QRectF(-500, -100, 2000, 1000)) << "overhangs evenly, unscaled";
-    EXPECT_EQ(f.document().history.back().title, text("imageEditor.history.layerImport"));
+    EXPECT_EQ(f.document().history.back().title, fileLayerImportText("imageEditor.history.layerImport"));
 
     ASSERT_TRUE(importImageAsLayer(*f.model, f.svg(QStringLiteral("badge.svg")), QPointF(100, 100)));
     const ImageEditorLayer& shape = f.document().layers.back();
     EXPECT_TRUE(shape.isShapeLayer());
     EXPECT_EQ(shape.frame, QRectF(70, 80, 60, 40));
-    EXPECT_EQ(f.document().history.back().title, text("imageEditor.history.editableSVGImport"));
+    EXPECT_EQ(f.document().history.back().title, fileLayerImportText("imageEditor.history.editableSVGImport"));
     EXPECT_EQ(f.model->workspace.statusText.get(),
               L10n::format(QStringLiteral("imageEditor.status.editableSVGImported"), QStringLiteral("badge")));
     EXPECT_EQ(f.document().selectedLayerIDs, std::set<QUuid>{shape.id});

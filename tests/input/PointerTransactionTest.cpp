@@ -13,7 +13,7 @@ namespace {
 using Kind = ImageEditorPrimaryToolPointerCaptureKind;
 using Transaction = ImageEditorActiveCanvasPointerTransaction;
 
-struct Drag {
+struct TransactionDrag {
     std::unique_ptr<QObject> window = std::make_unique<QObject>();
     std::shared_ptr<ImageEditorCanvasPointerCaptureState> state = std::make_shared<ImageEditorCanvasPointerCaptureState>();
     int cancelled = 0;
@@ -30,7 +30,7 @@ struct Drag {
 
 TEST(PointerTransaction, FollowsThePointerByWindowDeltasOfItsOwnWindow)
 {
-    Drag d;
+    TransactionDrag d;
     const auto drag = d.begin();
     EXPECT_EQ(d.state->transactionID, drag->captureID());
     ASSERT_EQ(drag->samples().size(), 1u);
@@ -50,7 +50,7 @@ TEST(PointerTransaction, FollowsThePointerByWindowDeltasOfItsOwnWindow)
 
 TEST(PointerTransaction, ALateEndNeverResetsANewerCapture)
 {
-    Drag d;
+    TransactionDrag d;
     const auto old = d.begin();
     const auto newer = d.begin(Kind::rangeTool);
     d.state->isObjectMoveCandidateActive = true;
@@ -66,7 +66,7 @@ TEST(PointerTransaction, ALateEndNeverResetsANewerCapture)
 
 TEST(PointerTransaction, CancellingTheRunningDragEmptiesTheSlotOnce)
 {
-    Drag d;
+    TransactionDrag d;
     Transaction::current() = d.begin();
     Transaction::cancelCurrent();
     EXPECT_EQ(Transaction::current(), nullptr);

@@ -25,8 +25,8 @@ using test::settle;
 
 // One editor window on its starter document plus layers A and B (B active
 // and alone selected), shown and active.
-struct WindowFixture : test::EditorWindowFixture {
-    WindowFixture()
+struct LayerSelectWindowFixture : test::EditorWindowFixture {
+    LayerSelectWindowFixture()
         : EditorWindowFixture({.focus = Focus::nothing})
     {
         ImageEditorDocument document = model().document.get();
@@ -67,7 +67,7 @@ struct WindowFixture : test::EditorWindowFixture {
 
 TEST(LayerSelectWindow, AllLayersByKeyAndDeselectFromTheMenu)
 {
-    WindowFixture f;
+    LayerSelectWindowFixture f;
     ASSERT_NE(f.layerMenu(), nullptr);
     ASSERT_NE(f.item("imageEditor.action.layerSelectAll"), nullptr);
     const size_t undoDepth = f.model().undoStack.size();
@@ -98,7 +98,7 @@ TEST(LayerSelectWindow, AllLayersByKeyAndDeselectFromTheMenu)
 
 TEST(LayerSelectWindow, LockedLayersAndSameKindFromTheMenu)
 {
-    WindowFixture f;
+    LayerSelectWindowFixture f;
     f.item("imageEditor.action.layerSelectLocked")->trigger();
     settle();
     EXPECT_EQ(f.selected(), QStringList({"Background"}));
@@ -113,7 +113,7 @@ TEST(LayerSelectWindow, LockedLayersAndSameKindFromTheMenu)
 // action; the window test drives the action as the monitor hands it on.
 TEST(LayerSelectWindow, NavigationStepsTheActiveLayerAlongTheRows)
 {
-    WindowFixture f;
+    LayerSelectWindowFixture f;
     using Direction = ImageEditorLayerSelectionNavigation::Direction;
     const auto step = [&](Direction direction, bool extending) {
         f.view().keyboardMonitor()->perform(ImageEditorKeyboardShortcutAction{

@@ -8,7 +8,7 @@ namespace {
 
 using test::SelectEditor;
 
-QStringList names(const std::vector<ImageEditorLayer>& layers)
+QStringList panelRowsNames(const std::vector<ImageEditorLayer>& layers)
 {
     QStringList result;
     for (const ImageEditorLayer& layer : layers)
@@ -30,9 +30,9 @@ struct PanelEditor : SelectEditor {
 TEST(LayerPanelRows, CollapsedGroupsKeepTheirRowAndHideWhatIsNested)
 {
     PanelEditor e;
-    EXPECT_EQ(names(displayedLayers(e.vm)), QStringList({"Sky", "Folder", "Art", "paint"}));
+    EXPECT_EQ(panelRowsNames(displayedLayers(e.vm)), QStringList({"Sky", "Folder", "Art", "paint"}));
     e.change("Folder", [](ImageEditorLayer& l) { l.isGroupExpanded = false; });
-    EXPECT_EQ(names(displayedLayers(e.vm)), QStringList({"Sky", "Folder"}));
+    EXPECT_EQ(panelRowsNames(displayedLayers(e.vm)), QStringList({"Sky", "Folder"}));
     EXPECT_EQ(displayedLayerIDs(e.vm), std::vector<QUuid>({e.id("Sky"), e.id("Folder")}));
 
     SelectEditor empty;
@@ -53,12 +53,12 @@ TEST(LayerPanelRows, FilteringIsFlatAndFollowsTheRows)
         {"groups by kind", {.kind = ImageEditorLayerKindFilter::group}, {"Folder", "Art"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(names(filteredLayers(e.vm, c.filter)), c.expected) << c.text.toStdString();
+        EXPECT_EQ(panelRowsNames(filteredLayers(e.vm, c.filter)), c.expected) << c.text.toStdString();
 
     // Collapsing drops a matching member; the group stays when it matches.
     e.change("Art", [](ImageEditorLayer& l) { l.isGroupExpanded = false; });
     EXPECT_TRUE(filteredLayers(e.vm, "paint").empty());
-    EXPECT_EQ(names(filteredLayers(e.vm, "a")), QStringList({"Art"}));
+    EXPECT_EQ(panelRowsNames(filteredLayers(e.vm, "a")), QStringList({"Art"}));
 }
 
 TEST(LayerPanelRows, StateAndAttributeFollowTheHierarchy)
@@ -70,7 +70,7 @@ TEST(LayerPanelRows, StateAndAttributeFollowTheHierarchy)
     });
     e.change("Sky", [](ImageEditorLayer& l) { l.vectorMask = ImageEditorShapeContent{}; });
     const auto rows = [&](ImageEditorLayerStateFilter state, ImageEditorLayerAttributeFilter attribute) {
-        return names(filteredLayers(e.vm, QString(), ImageEditorLayerKindFilter::all, std::nullopt, state, attribute));
+        return panelRowsNames(filteredLayers(e.vm, QString(), ImageEditorLayerKindFilter::all, std::nullopt, state, attribute));
     };
     EXPECT_EQ(rows(ImageEditorLayerStateFilter::hidden, ImageEditorLayerAttributeFilter::all),
               QStringList({"Folder", "Art", "paint"}));

@@ -20,7 +20,7 @@ namespace {
 
 using Slot = ImageEditorCloneSourceSlotState;
 constexpr double inf = std::numeric_limits<double>::infinity();
-const double nan = std::nan("");
+const double cloneSourceSlotsNan = std::nan("");
 
 Slot scales(double horizontal, double vertical, bool linked)
 {
@@ -50,10 +50,10 @@ TEST(CloneSourceSlot, ScaleEditsKeepTheRatioWhenLinkedAndBothAxesInRange)
          400, 100},
         {"unlinked, horizontal infinite", scales(50, 80, false), Edit::horizontal, inf, 100, 80},
         {"unlinked, vertical 1000", scales(50, 80, false), Edit::vertical, 1000, 50, 400},
-        {"linked, a value that is not a number counts as 100", scales(100, 200, true), Edit::horizontal, nan, 100,
+        {"linked, a value that is not a number counts as 100", scales(100, 200, true), Edit::horizontal, cloneSourceSlotsNan, 100,
          200},
         {"uniform below the range", scales(50, 80, false), Edit::uniform, 3, 25, 25},
-        {"uniform not a number", scales(50, 80, true), Edit::uniform, nan, 100, 100},
+        {"uniform not a number", scales(50, 80, true), Edit::uniform, cloneSourceSlotsNan, 100, 100},
     };
     for (const auto& c : cases) {
         Slot slot = c.start;
@@ -108,7 +108,7 @@ TEST(CloneSourceSlot, RotationIsClampedAndResetTouchesOnlyTheTransform)
     const struct {
         double value;
         double expected;
-    } rotations[] = {{270, 180}, {-200, -180}, {45.5, 45.5}, {nan, 0}, {-inf, 0}};
+    } rotations[] = {{270, 180}, {-200, -180}, {45.5, 45.5}, {cloneSourceSlotsNan, 0}, {-inf, 0}};
     for (const auto& r : rotations) {
         Slot slot;
         slot.setRotationDegrees(r.value);

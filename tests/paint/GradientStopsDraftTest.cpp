@@ -11,10 +11,10 @@ namespace {
 namespace Draft = ImageEditorGradientOverlayStopDraftEditing;
 namespace Track = ImageEditorGradientStopTrackGeometry;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double gradientStopsDraftNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double gradientStopsDraftInf = std::numeric_limits<double>::infinity();
 
-ImageEditorGradientColorStop stop(double position, double grey = 0, double alpha = 1)
+ImageEditorGradientColorStop gradientStopsDraftStop(double position, double grey = 0, double alpha = 1)
 {
     return ImageEditorGradientColorStop::fromColor(position, RGBAColor{grey, grey, grey, alpha});
 }
@@ -42,7 +42,7 @@ ImageEditorGradientStops stopsAt(const std::vector<double>& at)
 {
     ImageEditorGradientStops stops;
     for (double p : at)
-        stops.push_back(stop(p, p));
+        stops.push_back(gradientStopsDraftStop(p, p));
     return stops;
 }
 
@@ -56,19 +56,19 @@ ImageEditorGradientOverlayStopsDraft draftOf(std::vector<double> at, int selecte
 
 TEST(GradientStopsDraft, NormalisingKeepsSixteenClampsAndSorts)
 {
-    const ImageEditorGradientColorStop broken{nan, 2, -1, inf, nan, nan};
-    const auto n = Draft::normalized({stop(0.8), broken, stop(0.3)});
+    const ImageEditorGradientColorStop broken{gradientStopsDraftNan, 2, -1, gradientStopsDraftInf, gradientStopsDraftNan, gradientStopsDraftNan};
+    const auto n = Draft::normalized({gradientStopsDraftStop(0.8), broken, gradientStopsDraftStop(0.3)});
     ASSERT_EQ(n.size(), 3u);
     expectPositions(n, (std::vector<double>{0, 0.3, 0.8}));
     EXPECT_EQ(n[0], (ImageEditorGradientColorStop{0, 1, 0, 0, 1, 0.5}));
 
-    const auto fallback = Draft::normalized({stop(0.4)});
-    EXPECT_EQ(fallback, (ImageEditorGradientStops{stop(0, 0), stop(1, 1)}));
+    const auto fallback = Draft::normalized({gradientStopsDraftStop(0.4)});
+    EXPECT_EQ(fallback, (ImageEditorGradientStops{gradientStopsDraftStop(0, 0), gradientStopsDraftStop(1, 1)}));
     EXPECT_EQ(ImageEditorGradientOverlayStopsDraft{}.stops(), fallback) << "a new editor holds black to white";
 
     ImageEditorGradientStops many;
     for (int i = 20; i > 0; --i)
-        many.push_back(stop(i / 20.0));
+        many.push_back(gradientStopsDraftStop(i / 20.0));
     const auto kept = Draft::normalized(many);
     ASSERT_EQ(kept.size(), 16u);
     EXPECT_DOUBLE_EQ(kept.front().position, 5 / 20.0) << "the first sixteen given, not the sixteen lowest";
@@ -105,7 +105,7 @@ TEST(GradientStopsDraft, InsertingRefusesOutsideTheEndsAndAtSixteen)
     draft.insertStop(0.6);
     // A location exactly on a stop lands 0.01 to its right.
     expectPositions(draft.stops(), (std::vector<double>{0.2, 0.6, 0.61, 0.9}));
-    for (double outside : {0.1, 0.95, nan}) {
+    for (double outside : {0.1, 0.95, gradientStopsDraftNan}) {
         const auto before = draft.stops();
         draft.insertStop(outside);
         EXPECT_EQ(draft.stops(), before) << outside;
@@ -124,7 +124,7 @@ TEST(GradientStopsDraft, MovingStopsHoldsThemShortOfTheirNeighboursAndNeverMoves
     ImageEditorGradientOverlayStopsDraft draft = draftOf({0, 0.4, 0.6, 1}, 1);
     draft.setSelectedPosition(0.9);
     expectPositions(draft.stops(), (std::vector<double>{0, 0.59, 0.6, 1}));
-    draft.setSelectedPosition(nan);
+    draft.setSelectedPosition(gradientStopsDraftNan);
     expectPositions(draft.stops(), (std::vector<double>{0, 0.59, 0.6, 1}));
 
     const double width = 112; // a location of 0.01 per pixel from x = 6
@@ -170,7 +170,7 @@ TEST(GradientStopsDraft, ColourAndOpacityEditsTouchOnlyTheirFields)
     draft.setSelectedColor(RGBAColor{1, 0, 0, 1});
     const ImageEditorGradientColorStop edited = draft.stops()[1];
     EXPECT_EQ(edited, (ImageEditorGradientColorStop{1, 1, 0, 0, 0.4, 0.5}));
-    draft.setSelectedOpacity(inf);
+    draft.setSelectedOpacity(gradientStopsDraftInf);
     EXPECT_EQ(draft.stops()[1].alpha, 0.4);
 
     const auto applied = draftOf({0, 1}).stops();
@@ -184,17 +184,17 @@ TEST(GradientStopTrack, MapsLocationsAndMidpointsBothWays)
     struct Case {
         double location, width, x;
     };
-    for (const Case& c : {Case{0, 112, 6}, Case{1, 112, 106}, Case{0.5, 112, 56}, Case{2, 112, 106}, Case{nan, 112, 6},
-                          Case{0.3, 10, 5}, Case{0.3, inf, 0}}) {
+    for (const Case& c : {Case{0, 112, 6}, Case{1, 112, 106}, Case{0.5, 112, 56}, Case{2, 112, 106}, Case{gradientStopsDraftNan, 112, 6},
+                          Case{0.3, 10, 5}, Case{0.3, gradientStopsDraftInf, 0}}) {
         SCOPED_TRACE(testing::Message() << c.location << " on " << c.width);
         EXPECT_DOUBLE_EQ(Track::handleX(c.location, c.width), c.x);
     }
     EXPECT_DOUBLE_EQ(Track::locationForX(-50, 112), 0);
     EXPECT_DOUBLE_EQ(Track::locationForX(31, 112), 0.25);
     EXPECT_DOUBLE_EQ(Track::locationForX(31, 12), 0.5);
-    EXPECT_DOUBLE_EQ(Track::locationForX(nan, 112), 0);
+    EXPECT_DOUBLE_EQ(Track::locationForX(gradientStopsDraftNan, 112), 0);
 
-    const ImageEditorGradientStops stops{stop(0.2), ImageEditorGradientColorStop{0.6, 0, 0, 0, 1, 0.25}, stop(0.6000001)};
+    const ImageEditorGradientStops stops{gradientStopsDraftStop(0.2), ImageEditorGradientColorStop{0.6, 0, 0, 0, 1, 0.25}, gradientStopsDraftStop(0.6000001)};
     EXPECT_DOUBLE_EQ(*Track::midpointLocation(0, stops), 0.4);
     EXPECT_FALSE(Track::midpointLocation(2, stops));
     EXPECT_DOUBLE_EQ(*Track::midpointForX(0, stops, 36, 112), 0.25);
@@ -220,7 +220,7 @@ TEST(GradientStopsDraft, ADuplicateGoesIntoTheGapOnItsSideOrTheOtherOne)
         {{0, 0.49, 0.5, 0.7, 1}, 2, 0.1, std::vector<double>{0, 0.49, 0.5, 0.51, 0.7, 1}, 3},
         {{0, 0.49, 0.5, 0.51, 1}, 2, 0.3, std::nullopt, 0},
         {{0, 0.5, 1}, 0, 0.3, std::nullopt, 0},
-        {{0, 0.5, 1}, 1, nan, std::nullopt, 0},
+        {{0, 0.5, 1}, 1, gradientStopsDraftNan, std::nullopt, 0},
         {sixteen, 5, 0.3, std::nullopt, 0},
     };
     for (const Case& c : cases) {
@@ -250,7 +250,7 @@ TEST(GradientStopsDraft, AMovedStopKeepsTheSpacingAndAtATieStaysOnItsSide)
         {{0, 0.5, 0.7, 1}, 2, 0.5, {0, 0.5, 0.51, 1}, 2},
         {{0, 0.3, 0.6, 1}, 1, -2, {0, 0.01, 0.6, 1}, 1},
         {{0, 0.3, 0.6, 1}, 0, 0.5, {0, 0.3, 0.6, 1}, 0},
-        {{0, 0.3, 0.6, 1}, 1, nan, {0, 0.3, 0.6, 1}, 1},
+        {{0, 0.3, 0.6, 1}, 1, gradientStopsDraftNan, {0, 0.3, 0.6, 1}, 1},
         {{0, 0.005, 0.01, 1}, 1, 0.5, {0, 0.01, 0.5, 1}, 2},
     };
     for (const Case& c : cases) {

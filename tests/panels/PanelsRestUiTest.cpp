@@ -40,11 +40,11 @@ using test::waitUntil;
 
 QString idText(const QUuid& id) { return ImageEditorPanelListDrop::payload(id); }
 
-struct DockFixture {
+struct PanelsRestUiDockFixture {
     std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(120, 80));
     std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
 
-    DockFixture()
+    PanelsRestUiDockFixture()
     {
         view->updateState([](ImageEditorViewState& state) {
             state.isHistoryDockExpanded = true;
@@ -88,7 +88,7 @@ struct DockFixture {
 
 TEST(PanelsRestUi, HistoryEntryRowsSelectRestoreMarkTheFillSourceAndTruncate)
 {
-    DockFixture f;
+    PanelsRestUiDockFixture f;
     ImageEditorViewModel& vm = f.vm();
     auto* clear = f.find<QToolButton>(QStringLiteral("image-editor-history-clear"));
     ASSERT_NE(clear, nullptr);
@@ -153,7 +153,7 @@ TEST(PanelsRestUi, HistoryEntryRowsSelectRestoreMarkTheFillSourceAndTruncate)
 
 TEST(PanelsRestUi, SnapshotRowsSelectRestoreMarkAndDeleteAndTheSearchHidesThem)
 {
-    DockFixture f;
+    PanelsRestUiDockFixture f;
     ImageEditorViewModel& vm = f.vm();
     f.click(f.find<QToolButton>(QStringLiteral("image-editor-history-snapshot-create")));
     ASSERT_EQ(vm.documentLevel.namedHistorySnapshots.get().size(), 1u);
@@ -204,7 +204,7 @@ TEST(PanelsRestUi, SnapshotRowsSelectRestoreMarkAndDeleteAndTheSearchHidesThem)
 
 TEST(PanelsRestUi, ChannelRowsPreviewLoadAndSaveTheirChannel)
 {
-    DockFixture f;
+    PanelsRestUiDockFixture f;
     ImageEditorViewModel& vm = f.vm();
     test::fillSelectedLayers(vm, QColor(200, 40, 0));
     f.showChannels();
@@ -246,7 +246,7 @@ TEST(PanelsRestUi, ChannelRowsPreviewLoadAndSaveTheirChannel)
 
 TEST(PanelsRestUi, AlphaChannelRowsSelectRenameAndRunTheirMenu)
 {
-    DockFixture f;
+    PanelsRestUiDockFixture f;
     ImageEditorViewModel& vm = f.vm();
     f.showChannels();
     ImageEditorAlphaChannelOperations::createBlankAlphaChannel(vm);
@@ -315,7 +315,7 @@ TEST(PanelsRestUi, AlphaChannelRowsSelectRenameAndRunTheirMenu)
 // more rows than the first one shown must not leave them cut to a strip.
 TEST(PanelsRestUi, TheQuickFilterButtonsShowWholeForEveryFilter)
 {
-    DockFixture f;
+    PanelsRestUiDockFixture f;
     for (const ImageEditorFilter filter :
          {ImageEditorFilter::offset, ImageEditorFilter::lensCorrection, ImageEditorFilter::gaussianBlur}) {
         f.vm().filterControls.selectedFilter = filter;
@@ -333,7 +333,7 @@ TEST(PanelsRestUi, TheQuickFilterButtonsShowWholeForEveryFilter)
 
 TEST(PanelsRestUi, TheQuickFilterPanelPicksAFilterSetsItsParameterAndApplies)
 {
-    DockFixture f;
+    PanelsRestUiDockFixture f;
     ImageEditorViewModel& vm = f.vm();
     // Stripes: a blur or pixelate of one flat colour changes nothing.
     vm.document.modify([](ImageEditorDocument& document) {
@@ -395,7 +395,7 @@ TEST(PanelsRestUi, TheQuickFilterPanelPicksAFilterSetsItsParameterAndApplies)
 
 // --- the screen picker's menu entries ---------------------------------------
 
-class MenuContext : public NiltCommandContext {
+class PanelsRestUiMenuContext : public NiltCommandContext {
 public:
     std::shared_ptr<ImageEditorViewModel> model = test::makeViewModel(QSizeF(20, 20));
     ImageEditorViewModel* viewModel() const override { return model.get(); }
@@ -403,7 +403,7 @@ public:
 
 TEST(PanelsRestUi, TheWindowMenuPicksAColourFromTheScreen)
 {
-    MenuContext context;
+    PanelsRestUiMenuContext context;
     const NiltMenu menu = buildWindowMenu(&context);
     for (const char* id : {"imageEditor.action.colorScreenSampleForeground", "imageEditor.action.colorScreenSampleBackground"}) {
         const NiltMenuItem* item = findMenuItem(menu.items, QLatin1String(id));

@@ -12,7 +12,7 @@
 namespace nilt {
 namespace {
 
-using Kind = RegularFileReadError::Kind;
+using ReadErrorKind = RegularFileReadError::Kind;
 
 TEST(RegularFileReading, ReadsRegularFilesUpToTheLimitAndRefusesEverythingElseUnopened)
 {
@@ -31,16 +31,16 @@ TEST(RegularFileReading, ReadsRegularFilesUpToTheLimitAndRefusesEverythingElseUn
     struct Case {
         QString path;
         qint64 limit;
-        std::optional<Kind> refusal;
+        std::optional<ReadErrorKind> refusal;
     };
     const std::vector<Case> cases{
         {regular, 10, std::nullopt},
         {link, 10, std::nullopt},
-        {regular, 9, Kind::tooLarge},
-        {dir.path(), 10, Kind::folder},
-        {fifo.path(), 10, Kind::notRegularFile},
-        {QStringLiteral("/dev/zero"), 10, Kind::notRegularFile},
-        {dir.filePath(QStringLiteral("missing")), 10, Kind::unreadable},
+        {regular, 9, ReadErrorKind::tooLarge},
+        {dir.path(), 10, ReadErrorKind::folder},
+        {fifo.path(), 10, ReadErrorKind::notRegularFile},
+        {QStringLiteral("/dev/zero"), 10, ReadErrorKind::notRegularFile},
+        {dir.filePath(QStringLiteral("missing")), 10, ReadErrorKind::unreadable},
     };
     for (const Case& c : cases) {
         const auto read = readRegularFile(c.path, c.limit);

@@ -42,7 +42,7 @@ struct Pair {
 };
 
 // Every pair of source and backdrop alpha once.
-Pair everyAlphaPair()
+Pair hslBlendLanesEveryAlphaPair()
 {
     std::mt19937 random(1);
     Pair pair;
@@ -111,7 +111,7 @@ TEST_P(HslBlendLanes, GiveThePerPixelFormulasBytes)
     if (ImageEditorHslBlendKernel::blendLeadingPixels(M::hue, probe, opaque, 8, 1, lanes) == 0)
         GTEST_SKIP() << "this processor lacks these lanes";
 
-    for (const auto& [name, pair] : {std::pair{"every alpha pair", everyAlphaPair()}, {"opaque runs", opaqueRuns()}}) {
+    for (const auto& [name, pair] : {std::pair{"every alpha pair", hslBlendLanesEveryAlphaPair()}, {"opaque runs", opaqueRuns()}}) {
         for (const M mode : {M::hue, M::saturation, M::color, M::luminosity}) {
             for (const double opacity : {1.0, 0.5, 0.37, 1 / 255.0}) {
                 SCOPED_TRACE(testing::Message() << name << ", mode " << int(mode) << ", opacity " << opacity);

@@ -14,7 +14,7 @@ namespace {
 
 using namespace fixtures;
 
-constexpr Pixel blue{0, 0, 255, 255};
+constexpr Pixel layerContentHelpersBlue{0, 0, 255, 255};
 
 TEST(FigmaImageFilterBaker, BakesTheFormula)
 {
@@ -46,7 +46,7 @@ PlatformImage halves()
     std::vector<Pixel> pixels;
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x)
-            pixels.push_back(x < 10 ? red : blue);
+            pixels.push_back(x < 10 ? red : layerContentHelpersBlue);
     return imageOf(20, pixels);
 }
 
@@ -57,7 +57,7 @@ TEST(FigmaImageFill, ScaleModesPlaceTheSourceImage)
     PlatformImage filled = NiltFigmaNodeMaterializer::renderImageFill(halves(), fill, 10, 10);
     EXPECT_EQ(pixelAt(filled, 0, 0), red);
     EXPECT_EQ(pixelAt(filled, 4, 9), red);
-    EXPECT_EQ(pixelAt(filled, 5, 0), blue);
+    EXPECT_EQ(pixelAt(filled, 5, 0), layerContentHelpersBlue);
 
     // FIT fits it: 10 x 5, centred, the rows above and below stay clear.
     fill.scaleMode = "FIT";
@@ -71,13 +71,13 @@ TEST(FigmaImageFill, ScaleModesPlaceTheSourceImage)
     fill.rotation = 90;
     PlatformImage turned = NiltFigmaNodeMaterializer::renderImageFill(halves(), fill, 10, 10);
     EXPECT_EQ(pixelAt(turned, 5, 1), red);
-    EXPECT_EQ(pixelAt(turned, 5, 8), blue);
+    EXPECT_EQ(pixelAt(turned, 5, 8), layerContentHelpersBlue);
 
     // TILE repeats the image at its pixel size, from the bottom-left corner.
     fill.rotation.reset();
     fill.scaleMode = "TILE";
-    PlatformImage tiled = NiltFigmaNodeMaterializer::renderImageFill(imageOf(1, {red, blue}), fill, 2, 3);
-    EXPECT_EQ(pixelsOf(tiled), (std::vector<Pixel>{blue, blue, red, red, blue, blue}));
+    PlatformImage tiled = NiltFigmaNodeMaterializer::renderImageFill(imageOf(1, {red, layerContentHelpersBlue}), fill, 2, 3);
+    EXPECT_EQ(pixelsOf(tiled), (std::vector<Pixel>{layerContentHelpersBlue, layerContentHelpersBlue, red, red, layerContentHelpersBlue, layerContentHelpersBlue}));
 
     // A size without area gives an image of that size without a bitmap.
     EXPECT_FALSE(NiltFigmaNodeMaterializer::renderImageFill(halves(), fill, 0, 10).hasBitmap());

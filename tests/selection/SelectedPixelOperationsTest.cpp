@@ -25,19 +25,19 @@
 namespace nilt {
 namespace {
 
-QString status(const char* key)
+QString selectedPixelOperationsStatus(const char* key)
 {
     return L10n::string(QString::fromLatin1(key));
 }
 
 // A 20 × 20 canvas whose selected layer is opaque: red on the left half,
 // blue on the right.
-struct Doc {
+struct SelectedPixelOperationsDoc {
     test::ViewModelFixture fixture{QStringLiteral("Doc"), 20, 20, Qt::white};
     ImageEditorViewModel& vm = fixture.model();
     QUuid layerID;
 
-    Doc()
+    SelectedPixelOperationsDoc()
     {
         QImage bitmap(20, 20, workingFormat);
         bitmap.fill(Qt::red);
@@ -65,7 +65,7 @@ struct Doc {
 
 TEST(SelectedPixelLayers, CopyMakesALayerOfTheSelectionBoundsAboveItsSource)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.select(QRectF(2, 3, 6, 5));
     const std::size_t undo = d.vm.undoStack.size();
     const std::size_t count = d.document().layers.size();
@@ -79,12 +79,12 @@ TEST(SelectedPixelLayers, CopyMakesALayerOfTheSelectionBoundsAboveItsSource)
     EXPECT_TRUE(d.document().selection);
     EXPECT_EQ(d.pixel(d.source(), 3, 4), QColor(Qt::red)); // source kept
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionCopiedToLayer"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionCopiedToLayer"));
 }
 
 TEST(SelectedPixelLayers, FeatherWidensTheCopyAndTheCanvasClipsIt)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.vm.selectionSettings.feather = 1;
     d.select(QRectF(1, 5, 6, 5));
     copySelectionToLayer(d.vm);
@@ -95,7 +95,7 @@ TEST(SelectedPixelLayers, FeatherWidensTheCopyAndTheCanvasClipsIt)
 
 TEST(SelectedPixelLayers, CutErasesTheSourceUnderOneUndoStep)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.select(QRectF(8, 0, 4, 20));
     const ImageEditorDocument before = d.document();
     cutSelectionToLayer(d.vm);
@@ -105,7 +105,7 @@ TEST(SelectedPixelLayers, CutErasesTheSourceUnderOneUndoStep)
     EXPECT_EQ(d.pixel(cut, 3, 0), QColor(Qt::blue));
     EXPECT_EQ(d.pixel(d.source(), 9, 5).alpha(), 0);
     EXPECT_EQ(d.pixel(d.source(), 7, 5), QColor(Qt::red));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionCutToLayer"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionCutToLayer"));
     d.vm.undo();
     EXPECT_EQ(d.document().layers.size(), before.layers.size());
     EXPECT_EQ(d.pixel(d.source(), 9, 5), QColor(Qt::red));
@@ -113,10 +113,10 @@ TEST(SelectedPixelLayers, CutErasesTheSourceUnderOneUndoStep)
 
 TEST(SelectedPixelLayers, FailuresLeaveTheDocumentAndRecordNothing)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     const std::size_t undo = d.vm.undoStack.size();
     copySelectionToLayer(d.vm);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.noSelection"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.noSelection"));
 
     // Over transparent pixels only.
     d.fixture.editDocument([](ImageEditorDocument& doc) {
@@ -127,26 +127,26 @@ TEST(SelectedPixelLayers, FailuresLeaveTheDocumentAndRecordNothing)
     d.select(QRectF(2, 2, 4, 4));
     const std::size_t count = d.document().layers.size();
     copySelectionToLayer(d.vm);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionEmpty"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionEmpty"));
     cutSelectionToLayer(d.vm);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionEmpty"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionEmpty"));
     EXPECT_EQ(d.document().layers.size(), count);
 
     // A pixel-locked layer can be copied but not cut.
     d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.back().locksPixels = true; });
     cutSelectionToLayer(d.vm);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.operationFailed"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.operationFailed"));
     EXPECT_EQ(d.vm.undoStack.size(), undo);
 }
 
 TEST(SelectedPixelLayers, CopyMergedWithoutASelectionCopiesTheWholeCanvasToTheTop)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.fixture.editDocument([](ImageEditorDocument& doc) { doc.selectedLayerID = doc.layers.front().id;
                                                            doc.selectedLayerIDs = {doc.layers.front().id}; });
     copyMergedToLayer(d.vm);
     const ImageEditorLayer& merged = d.document().layers.back();
-    EXPECT_EQ(merged.name, status("imageEditor.layer.mergedCopyName"));
+    EXPECT_EQ(merged.name, selectedPixelOperationsStatus("imageEditor.layer.mergedCopyName"));
     EXPECT_EQ(merged.frame, QRectF(0, 0, 20, 20));
     EXPECT_EQ(d.pixel(merged, 15, 15), QColor(Qt::blue));
     EXPECT_EQ(d.document().selectedLayerIDs, std::set<QUuid>{merged.id});
@@ -154,7 +154,7 @@ TEST(SelectedPixelLayers, CopyMergedWithoutASelectionCopiesTheWholeCanvasToTheTo
 
 TEST(SelectedPixelLayers, LayerViaCopyDuplicatesWithoutASelection)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     const std::size_t count = d.document().layers.size();
     copyToNewLayer(d.vm);
     ASSERT_EQ(d.document().layers.size(), count + 1);
@@ -171,7 +171,7 @@ protected:
 
 TEST_F(SelectedPixelClipboard, CopyAndPasteRoundTripTheSelectedPixelsInPlace)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.select(QRectF(8, 2, 4, 3));
     ASSERT_TRUE(copySelectionToClipboard(d.vm, clipboard()));
     const QMimeData* data = clipboard()->mimeData();
@@ -180,7 +180,7 @@ TEST_F(SelectedPixelClipboard, CopyAndPasteRoundTripTheSelectedPixelsInPlace)
               QRectF(8, 2, 4, 3));
     ASSERT_EQ(data->urls().size(), 1);
     EXPECT_TRUE(data->urls().front().toLocalFile().endsWith(QStringLiteral("Paint-selection.png")));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionCopiedToClipboard"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionCopiedToClipboard"));
 
     const std::size_t count = d.document().layers.size();
     ASSERT_TRUE(pasteClipboardAsLayer(d.vm, clipboard()->mimeData()));
@@ -197,7 +197,7 @@ TEST_F(SelectedPixelClipboard, CopyAndPasteRoundTripTheSelectedPixelsInPlace)
 
 TEST_F(SelectedPixelClipboard, CutWritesTheClipboardThenErases)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.select(QRectF(0, 0, 5, 5));
     const std::size_t undo = d.vm.undoStack.size();
     ASSERT_TRUE(cutSelectionToClipboard(d.vm, clipboard()));
@@ -209,16 +209,16 @@ TEST_F(SelectedPixelClipboard, CutWritesTheClipboardThenErases)
     // With no clipboard nothing is written and nothing is cut.
     d.select(QRectF(10, 10, 5, 5));
     EXPECT_FALSE(cutSelectionToClipboard(d.vm, nullptr));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionCopyToClipboardFailed"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionCopyToClipboardFailed"));
     EXPECT_EQ(d.pixel(d.source(), 12, 12), QColor(Qt::blue));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
 }
 
 TEST_F(SelectedPixelClipboard, WithoutASelectionTheSelectedLayersAreCopiedAndCutKeepsOneLayer)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     ASSERT_TRUE(copySelectionToClipboard(d.vm, clipboard()));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectedLayersCopiedToClipboard"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectedLayersCopiedToClipboard"));
     EXPECT_TRUE(clipboard()->mimeData()->urls().front().toLocalFile().endsWith(QStringLiteral("-selected-layers.png")));
 
     d.fixture.editDocument([](ImageEditorDocument& doc) {
@@ -228,13 +228,13 @@ TEST_F(SelectedPixelClipboard, WithoutASelectionTheSelectedLayersAreCopiedAndCut
     });
     const std::size_t count = d.document().layers.size();
     EXPECT_FALSE(cutSelectionToClipboard(d.vm, clipboard()));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectedLayerCutToClipboardFailed"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectedLayerCutToClipboardFailed"));
     EXPECT_EQ(d.document().layers.size(), count);
 }
 
 TEST(SelectedPixelMoves, AMoveGrowsTheLayerAndCommitsAsOneStep)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.fixture.editDocument([](ImageEditorDocument& doc) {
         doc.layers.back().frame = QRectF(0, 0, 10, 10);
         QImage bitmap(10, 10, workingFormat);
@@ -252,14 +252,14 @@ TEST(SelectedPixelMoves, AMoveGrowsTheLayerAndCommitsAsOneStep)
     EXPECT_EQ(d.document().selection->points.front().x(), 11);
     commitPixelSelectionMove(d.vm);
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionPixelsMoved"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionPixelsMoved"));
     d.vm.undo();
     EXPECT_EQ(d.source().frame, QRectF(0, 0, 10, 10));
 }
 
 TEST(SelectedPixelMoves, MovingThereAndBackRecordsNothing)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.select(QRectF(2, 2, 4, 4));
     const ImageEditorDocument before = d.document();
     const std::size_t undo = d.vm.undoStack.size();
@@ -274,12 +274,12 @@ TEST(SelectedPixelMoves, MovingThereAndBackRecordsNothing)
 
 TEST(SelectedPixelMoves, AHugeNudgeIsRefusedInsteadOfGrowingTheLayer)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.select(QRectF(2, 2, 4, 4));
     const ImageEditorDocument before = d.document();
     const std::size_t undo = d.vm.undoStack.size();
     nudgeSelectedPixels(d.vm, QSizeF(1e9, 0));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.operationFailed"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.operationFailed"));
     EXPECT_EQ(d.document(), before);
     EXPECT_EQ(d.vm.undoStack.size(), undo);
     EXPECT_FALSE(d.vm.pixelSelectionMoveTransaction);
@@ -292,7 +292,7 @@ TEST(SelectedPixelMoves, AHugeNudgeIsRefusedInsteadOfGrowingTheLayer)
 
 TEST(SelectedPixelMoves, ATransparencyLockedLayerDoesNotMove)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.select(QRectF(2, 2, 4, 4));
     d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.back().locksTransparentPixels = true; });
     EXPECT_FALSE(canMoveSelectedPixels(d.vm));
@@ -301,7 +301,7 @@ TEST(SelectedPixelMoves, ATransparencyLockedLayerDoesNotMove)
 
 TEST(ContentAwareFillOperation, FillsFromTheSurroundingsAsOneStep)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.select(QRectF(2, 8, 3, 3));
     const std::size_t undo = d.vm.undoStack.size();
     // First paint a green hole, then fill it from the red around it.
@@ -315,28 +315,28 @@ TEST(ContentAwareFillOperation, FillsFromTheSurroundingsAsOneStep)
     contentAwareFillSelectionWithDefaults(d.vm);
     EXPECT_EQ(d.pixel(d.source(), 3, 9), QColor(Qt::red));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionContentAwareFilled"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionContentAwareFilled"));
 
     // Filling again changes nothing and says so.
     contentAwareFillSelectionWithDefaults(d.vm);
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionEmpty"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionEmpty"));
 }
 
 TEST(ContentAwareFillOperation, RefusesWithoutSelectionOrTargets)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     contentAwareFillSelectionWithDefaults(d.vm);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.noSelection"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.noSelection"));
     d.select(QRectF(2, 2, 3, 3));
     d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.back().locksPixels = true; });
     contentAwareFillSelectionWithDefaults(d.vm);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.operationFailed"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.operationFailed"));
 }
 
 TEST(SelectedPixelTransforms, FlipCarriesThePixelsAsOneStep)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.select(QRectF(6, 0, 6, 3)); // four red, two blue columns
     ASSERT_TRUE(canFlipSelectedPixels(d.vm));
     const std::size_t undo = d.vm.undoStack.size();
@@ -347,16 +347,16 @@ TEST(SelectedPixelTransforms, FlipCarriesThePixelsAsOneStep)
     EXPECT_EQ(d.pixel(d.source(), 11, 1), QColor(Qt::red));
     EXPECT_EQ(d.pixel(d.source(), 11, 5), QColor(Qt::blue));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionPixelsFlippedHorizontal"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionPixelsFlippedHorizontal"));
 }
 
 TEST(SelectedPixelTransforms, AvailabilityAndNoOpTurns)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.select(QRectF(2, 2, 4, 6));
     const std::size_t undo = d.vm.undoStack.size();
     rotateSelectedPixels(d.vm, 4);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionUnchanged"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionUnchanged"));
     EXPECT_EQ(d.vm.undoStack.size(), undo);
 
     // An unevenly stretched image cannot take a quarter turn, only a half.
@@ -371,17 +371,17 @@ TEST(SelectedPixelTransforms, AvailabilityAndNoOpTurns)
 
 TEST(SelectedPixelTransforms, ScaleUpGrowsPastTheCanvasEdge)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.select(QRectF(14, 14, 6, 6));
     scaleSelectedPixelsUp(d.vm);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionPixelsScaledUp"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionPixelsScaledUp"));
     EXPECT_GT(d.source().frame.right(), 20);
     EXPECT_GT(d.source().frame.bottom(), 20);
 }
 
 TEST(PatchTool, SourceModeRepairsTheSelectionFromWhereItIsDragged)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.vm.selectionSettings.patchMode = ImageEditorPatchMode::source;
     d.select(QRectF(12, 2, 4, 4)); // blue
     const std::size_t undo = d.vm.undoStack.size();
@@ -392,17 +392,17 @@ TEST(PatchTool, SourceModeRepairsTheSelectionFromWhereItIsDragged)
     EXPECT_EQ(d.pixel(d.source(), 17, 3), QColor(Qt::blue));
     EXPECT_EQ(d.document().selection, ImageEditorSelection::fromRect(QRectF(12, 2, 4, 4)));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionPatchedSource"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionPatchedSource"));
 
     // Dragged wholly off the layer there is nothing to sample.
     commitPatch(d.vm, QPointF(13, 3), QPointF(60, 3));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionPatchNoChange"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionPatchNoChange"));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
 }
 
 TEST(PatchTool, DestinationModeMovesTheSelectionAndHalfOpacityAverages)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.vm.selectionSettings.patchMode = ImageEditorPatchMode::destination;
     d.vm.brush.opacity = 0.5;
     d.select(QRectF(2, 2, 4, 4)); // red
@@ -411,12 +411,12 @@ TEST(PatchTool, DestinationModeMovesTheSelectionAndHalfOpacityAverages)
     const QColor mixed = d.pixel(d.source(), 13, 3);
     EXPECT_NEAR(mixed.red(), 128, 1);
     EXPECT_NEAR(mixed.blue(), 128, 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionPatchedDestination"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionPatchedDestination"));
 }
 
 TEST(PatchTool, ALockedTargetLayerIsRefusedEvenBesideAnUnlockedOne)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     ImageEditorLayer other = ImageEditorLayer::make(QStringLiteral("Other"), QSizeF(20, 20));
     other.image = test::ViewModelFixture::image(20, 20, Qt::green);
     d.fixture.editDocument([&](ImageEditorDocument& doc) {
@@ -429,13 +429,13 @@ TEST(PatchTool, ALockedTargetLayerIsRefusedEvenBesideAnUnlockedOne)
     const ImageEditorDocument before = d.document();
     EXPECT_FALSE(patchEditResult(d.vm, QPointF(13, 3), QPointF(3, 3)));
     commitPatch(d.vm, QPointF(13, 3), QPointF(3, 3));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.operationFailed"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.operationFailed"));
     EXPECT_EQ(d.document(), before);
 }
 
 TEST(PatternPatch, FillsOnlyTheSelectionAsOneStep)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.select(QRectF(2, 2, 8, 8));
     const QImage before = d.source().image.bitmap;
     const std::size_t undo = d.vm.undoStack.size();
@@ -443,17 +443,17 @@ TEST(PatternPatch, FillsOnlyTheSelectionAsOneStep)
     EXPECT_NE(d.source().image.bitmap.copy(2, 2, 8, 8), before.copy(2, 2, 8, 8));
     EXPECT_EQ(d.source().image.bitmap.copy(12, 0, 8, 20), before.copy(12, 0, 8, 20));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionPatchedPattern"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionPatchedPattern"));
 
     d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.back().locksPixels = true; });
     EXPECT_FALSE(patchSelectionWithPattern(d.vm));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.operationFailed"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.operationFailed"));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
 }
 
 TEST(PatternPatch, AxisScaleOptionsClampAndLink)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     setPatchPatternScaleX(d.vm, 10);
     EXPECT_EQ(d.vm.selectionSettings.patchPatternContent.get().scaleX, 4);
     setPatchPatternScaleX(d.vm, 0.1);
@@ -471,7 +471,7 @@ TEST(PatternPatch, AxisScaleOptionsClampAndLink)
 
 TEST(HistoryFillOperation, PutsTheChosenStateBackInsideTheSelection)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.vm.appendHistoryEntry(QStringLiteral("Two colours"));
     const QUuid twoColours = d.document().history.back().id;
     d.vm.recordUndoStep();
@@ -495,23 +495,23 @@ TEST(HistoryFillOperation, PutsTheChosenStateBackInsideTheSelection)
     EXPECT_EQ(d.pixel(d.source(), 10, 1), QColor(Qt::blue));
     EXPECT_EQ(d.pixel(d.source(), 9, 6), QColor(Qt::green));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.selectionHistoryFilled"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionHistoryFilled"));
 
     fillSelectionFromHistory(d.vm);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.historyFillUnchanged"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.historyFillUnchanged"));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
 }
 
 TEST(HistoryFillOperation, ALayerNewerThanTheSourceHasNothingToFillFrom)
 {
-    Doc d;
+    SelectedPixelOperationsDoc d;
     d.vm.appendHistoryEntry(QStringLiteral("Before"));
     setHistoryFillSourceEntry(d.vm, d.document().history.back().id);
     ImageEditorLayer fresh = ImageEditorLayer::make(QStringLiteral("Fresh"), QSizeF(20, 20));
     d.fixture.addSelectedLayer(fresh);
     d.select(QRectF(2, 2, 4, 4));
     fillSelectionFromHistory(d.vm);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), status("imageEditor.status.historyFillSourceUnavailable"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.historyFillSourceUnavailable"));
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace {
 namespace Ops = ImageEditorSelectionMaskOperations;
 
 // A mask from rows of text: '#' 255, '+' 128, '.' 0.
-ImageEditorSelectionMask mask(std::initializer_list<std::string> rows)
+ImageEditorSelectionMask selectionMaskOperationsMask(std::initializer_list<std::string> rows)
 {
     const qint64 w = qint64(rows.begin()->size());
     std::vector<std::uint8_t> bytes;
@@ -47,23 +47,23 @@ using Rows = std::vector<std::string>;
 
 TEST(SelectionMaskOperations, MorphologyGrowsShrinksAndRingsBySquareWindows)
 {
-    const ImageEditorSelectionMask dot = mask({".....", ".....", "..+..", ".....", "....."});
+    const ImageEditorSelectionMask dot = selectionMaskOperationsMask({".....", ".....", "..+..", ".....", "....."});
     EXPECT_EQ(rowsOf(Ops::dilated(dot, 1)), (Rows{".....", ".###.", ".###.", ".###.", "....."}))
         << "a partial byte counts as selected and comes out full";
     EXPECT_EQ(rowsOf(Ops::dilated(dot, 0)), rowsOf(Ops::dilated(dot, 1))) << "radius at least 1";
     EXPECT_EQ(rowsOf(Ops::dilated(dot, 1'000'000'000)), Rows(5, "#####")) << "a huge radius selects everything";
 
-    const ImageEditorSelectionMask full = mask({"#####", "#####", "#####", "#####"});
+    const ImageEditorSelectionMask full = selectionMaskOperationsMask({"#####", "#####", "#####", "#####"});
     EXPECT_EQ(rowsOf(Ops::eroded(full, 1)), (Rows{".....", ".###.", ".###.", "....."}))
         << "outside the mask counts as unselected";
     EXPECT_EQ(rowsOf(Ops::eroded(full, 3)), Rows(4, "....."));
 
-    const ImageEditorSelectionMask block = mask({"......", ".####.", ".####.", ".####.", ".####.", "......"});
+    const ImageEditorSelectionMask block = selectionMaskOperationsMask({"......", ".####.", ".####.", ".####.", ".####.", "......"});
     EXPECT_EQ(rowsOf(Ops::borderRing(block, 1)),
               (Rows{"######", "######", "##..##", "##..##", "######", "######"}));
 
     // Closing then opening: a one-pixel notch fills, a one-pixel spur goes.
-    const ImageEditorSelectionMask notched = mask({"........", ".######.", ".######.", ".##.###.", ".######.",
+    const ImageEditorSelectionMask notched = selectionMaskOperationsMask({"........", ".######.", ".######.", ".##.###.", ".######.",
                                                    ".######.", ".######.", "#......."});
     const Rows smooth = rowsOf(Ops::smoothed(notched, 1));
     EXPECT_EQ(smooth[3], ".######.");
@@ -81,7 +81,7 @@ TEST(SelectionMaskOperations, FeatherIsOneBoxPassPerAxisThatFadesAtTheEdges)
     EXPECT_EQ(Ops::boxBlurPass(row, 1, 9, 2, false), pass) << "a column blurs as a row does";
     EXPECT_EQ(Ops::boxBlurPass(row, 9, 1, std::numeric_limits<qint64>::max(), true), std::vector<std::uint8_t>(9, 0));
 
-    const std::optional<ImageEditorSelectionMask> edge = Ops::boxBlurred(mask({"###", "###", "###"}), 1);
+    const std::optional<ImageEditorSelectionMask> edge = Ops::boxBlurred(selectionMaskOperationsMask({"###", "###", "###"}), 1);
     ASSERT_TRUE(edge);
     EXPECT_EQ(edge->alpha[4], 255) << "the centre's window is all inside";
     EXPECT_EQ(edge->alpha[0], 255 * 4 / 9) << "a corner fades as if zeros lay beyond";
@@ -89,21 +89,21 @@ TEST(SelectionMaskOperations, FeatherIsOneBoxPassPerAxisThatFadesAtTheEdges)
 
 TEST(SelectionMaskOperations, HolesFillOnlyWhenEnclosedAndSpecklesGoByComponentSize)
 {
-    EXPECT_EQ(rowsOf(Ops::holesFilled(mask({"#####", "#...#", "#.+.#", "#####"}))),
+    EXPECT_EQ(rowsOf(Ops::holesFilled(selectionMaskOperationsMask({"#####", "#...#", "#.+.#", "#####"}))),
               (Rows{"#####", "#####", "##+##", "#####"}))
         << "partial bytes are not holes and stay";
-    EXPECT_EQ(rowsOf(Ops::holesFilled(mask({"##.##", "#...#", "#####"}))),
+    EXPECT_EQ(rowsOf(Ops::holesFilled(selectionMaskOperationsMask({"##.##", "#...#", "#####"}))),
               (Rows{"##.##", "#...#", "#####"}))
         << "a gap open to the edge is no hole";
 
-    EXPECT_EQ(rowsOf(Ops::speckleRemoved(mask({"#.....", ".#....", "...###", "....##"}), 4)),
+    EXPECT_EQ(rowsOf(Ops::speckleRemoved(selectionMaskOperationsMask({"#.....", ".#....", "...###", "....##"}), 4)),
               (Rows{"......", "......", "...###", "....##"}))
         << "the diagonal pair is one component of two; the island of five stays";
 }
 
 TEST(SelectionMaskOperations, FlipsRotationsAndScalesStayWithinTheBox)
 {
-    const ImageEditorSelectionMask bar = mask({"..........", ".########.", ".+........", "..........",
+    const ImageEditorSelectionMask bar = selectionMaskOperationsMask({"..........", ".########.", ".+........", "..........",
                                                "..........", "..........", "..........", "..........",
                                                "..........", ".........."});
     EXPECT_EQ(rowsOf(Ops::flipped(bar, true))[2], "........+.");
@@ -129,7 +129,7 @@ TEST(SelectionMaskOperations, FlipsRotationsAndScalesStayWithinTheBox)
     EXPECT_FALSE(Ops::scaledAboutCenter(square, std::nan("")));
     EXPECT_EQ(Ops::scaled(square, 0), square) << "a factor not above 0 leaves the mask";
 
-    EXPECT_EQ(rowsOf(Ops::fittedToCanvas(mask({"...", ".+.", "..."}))), Rows(3, "+++"));
+    EXPECT_EQ(rowsOf(Ops::fittedToCanvas(selectionMaskOperationsMask({"...", ".+.", "..."}))), Rows(3, "+++"));
 }
 
 TEST(SelectionMaskOperations, TranslationMovesWholeMaskPixelsAndLosesWhatLeaves)

@@ -31,7 +31,7 @@ ImageEditorShapeContent squarePath(double size, bool closed = true)
 }
 
 // A path layer framed at `frame` on top of the stack, selected.
-QUuid addPathLayer(ImageEditorViewModel& viewModel, const ImageEditorShapeContent& content, QRectF frame)
+QUuid pathServicesAddPathLayer(ImageEditorViewModel& viewModel, const ImageEditorShapeContent& content, QRectF frame)
 {
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer layer = ImageEditorLayer::shape(QStringLiteral("Path"), content, frame);
@@ -56,13 +56,13 @@ TEST(PathServices, AvailabilityFollowsClosingAnchorsAndTargets)
     EXPECT_FALSE(canMakeSelectionFromPath(*viewModel));
     ImageEditorShapeContent twoAnchors = squarePath(10);
     twoAnchors.pathAnchors.resize(2);
-    addPathLayer(*viewModel, twoAnchors, QRectF(5, 5, 10, 10));
+    pathServicesAddPathLayer(*viewModel, twoAnchors, QRectF(5, 5, 10, 10));
     EXPECT_TRUE(canStrokePath(*viewModel));  // a closed two-anchor path strokes
     EXPECT_FALSE(canFillPath(*viewModel));
     EXPECT_FALSE(canMakeSelectionFromPath(*viewModel));
 
     auto closed = test::makeViewModel(QSizeF(40, 40));
-    addPathLayer(*closed, squarePath(10), QRectF(5, 5, 10, 10));
+    pathServicesAddPathLayer(*closed, squarePath(10), QRectF(5, 5, 10, 10));
     EXPECT_TRUE(canFillPath(*closed));
     EXPECT_TRUE(canMakeSelectionFromPath(*closed));
     // With two layers selected nothing path-related is offered.
@@ -108,7 +108,7 @@ TEST(PathServices, SelectionFromPathMasksTheClosedPathAndKeepsOverlapsOut)
     for (QPointF p : {QPointF(5, 5), QPointF(15, 5), QPointF(15, 15), QPointF(5, 15)})
         inner.push_back({p, std::nullopt, std::nullopt});
     content.pathSubpaths.push_back(inner);
-    addPathLayer(*viewModel, content, QRectF(10, 10, 20, 20));
+    pathServicesAddPathLayer(*viewModel, content, QRectF(10, 10, 20, 20));
     makeSelectionFromPath(*viewModel);
     const auto& selection = viewModel->document.get().selection;
     ASSERT_TRUE(selection && selection->rasterMask);
@@ -119,7 +119,7 @@ TEST(PathServices, SelectionFromPathMasksTheClosedPathAndKeepsOverlapsOut)
     EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.selectionFromPath")));
 
     auto outside = test::makeViewModel(QSizeF(40, 40));
-    addPathLayer(*outside, squarePath(10), QRectF(100, 100, 10, 10));
+    pathServicesAddPathLayer(*outside, squarePath(10), QRectF(100, 100, 10, 10));
     const auto before = outside->document.get();
     makeSelectionFromPath(*outside);
     EXPECT_EQ(outside->document.get(), before);
@@ -221,7 +221,7 @@ TEST(PathServices, StrokeAndFillPaintTheLayerBelowOnly)
     for (QPointF p : {QPointF(5, 5), QPointF(15, 5), QPointF(15, 15), QPointF(5, 15)})
         inner.push_back({p, std::nullopt, std::nullopt});
     content.pathSubpaths.push_back(inner);
-    addPathLayer(*viewModel, content, QRectF(10, 10, 20, 20));
+    pathServicesAddPathLayer(*viewModel, content, QRectF(10, 10, 20, 20));
     const qsizetype target = viewModel->document.get().layers.size() - 2;
     const auto pathLayerBefore = viewModel->document.get().layers.back();
 
@@ -250,7 +250,7 @@ TEST(PathServices, StrokeAndFillPaintTheLayerBelowOnly)
     document.layers[std::size_t(pixelIndex)].image = PlatformImage(QSizeF(40, 40), half);
     document.layers[std::size_t(pixelIndex)].locksTransparentPixels = true;
     locked->document = document;
-    addPathLayer(*locked, squarePath(40), QRectF(0, 0, 40, 40));
+    pathServicesAddPathLayer(*locked, squarePath(40), QRectF(0, 0, 40, 40));
     fillPath(*locked);
     QImage kept = layerImage(*locked, pixelIndex);
     EXPECT_EQ(qAlpha(kept.pixel(30, 20)), 0);
@@ -262,7 +262,7 @@ TEST(PathServices, OpenPathStrokesWithoutClosingSegmentAndRefusesFill)
 {
     auto viewModel = test::makeViewModel(QSizeF(40, 40));
     viewModel->brush.brushSize = 2;
-    addPathLayer(*viewModel, squarePath(20, false), QRectF(10, 10, 20, 20));
+    pathServicesAddPathLayer(*viewModel, squarePath(20, false), QRectF(10, 10, 20, 20));
     const qsizetype target = viewModel->document.get().layers.size() - 2;
     const auto before = viewModel->document.get();
     fillPath(*viewModel);

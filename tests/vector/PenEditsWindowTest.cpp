@@ -32,7 +32,7 @@ namespace {
 
 using test::settle;
 
-ImageEditorPathAnchor corner(double x, double y) { return {QPointF(x, y), std::nullopt, std::nullopt}; }
+ImageEditorPathAnchor penEditsWindowCorner(double x, double y) { return {QPointF(x, y), std::nullopt, std::nullopt}; }
 
 class PenEditsWindow : public ::testing::Test, public test::EditorViewFixture {
 protected:
@@ -117,7 +117,7 @@ protected:
 
 TEST_F(PenEditsWindow, PenClickOnAnOpenEndContinuesThePathAndADragMovesTheEnd)
 {
-    addPath({{corner(100, 100), corner(200, 100)}}, false, false);
+    addPath({{penEditsWindowCorner(100, 100), penEditsWindowCorner(200, 100)}}, false, false);
     use(ImageEditorTool::pen);
     const auto pen = canvasCursorChoice(*viewModel, view->state(), at(QPointF(200, 100)), surface()->size(),
                                         Qt::NoModifier);
@@ -148,7 +148,7 @@ TEST_F(PenEditsWindow, PenClickOnAnOpenEndContinuesThePathAndADragMovesTheEnd)
 
 TEST_F(PenEditsWindow, AnchorMarkersFollowAPathWhileThePathSelectionMovesIt)
 {
-    addPath({{corner(100, 100), corner(200, 100), corner(200, 200)}}, true);
+    addPath({{penEditsWindowCorner(100, 100), penEditsWindowCorner(200, 100), penEditsWindowCorner(200, 200)}}, true);
     use(ImageEditorTool::pathSelection);
     const QRectF rect = canvas().displayedCanvasRect();
     const auto markers = [&] {
@@ -173,7 +173,7 @@ TEST_F(PenEditsWindow, AnchorMarkersFollowAPathWhileThePathSelectionMovesIt)
 
 TEST_F(PenEditsWindow, InspectorRowsWalkAndEditAnchorsAndSubpaths)
 {
-    addPath({{corner(100, 100), corner(200, 100), corner(200, 200)}, {corner(300, 50), corner(350, 50)}}, true);
+    addPath({{penEditsWindowCorner(100, 100), penEditsWindowCorner(200, 100), penEditsWindowCorner(200, 200)}, {penEditsWindowCorner(300, 50), penEditsWindowCorner(350, 50)}}, true);
     ASSERT_TRUE(section() && section()->isVisible());
     auto* position = view->findChild<QWidget*>(QStringLiteral("image-editor-path-anchor-coordinates"));
     ASSERT_TRUE(position);
@@ -226,7 +226,7 @@ TEST_F(PenEditsWindow, InspectorRowsWalkAndEditAnchorsAndSubpaths)
 
 TEST_F(PenEditsWindow, ArrowKeysNudgeTheSelectedAnchorWithThePathTools)
 {
-    addPath({{corner(100, 100), corner(200, 100), corner(200, 200)}}, false);
+    addPath({{penEditsWindowCorner(100, 100), penEditsWindowCorner(200, 100), penEditsWindowCorner(200, 200)}}, false);
     viewModel->readouts.selectedPathAnchorIndex = 1;
     use(ImageEditorTool::directSelection);
     view->nudgeSelection(QSizeF(5, 0));

@@ -34,7 +34,7 @@ namespace {
 using test::settle;
 using test::waitUntil;
 
-ImageEditorShapeContent squarePath(QPointF origin, double size)
+ImageEditorShapeContent penWindowSquarePath(QPointF origin, double size)
 {
     ImageEditorShapeContent content;
     content.kind = ImageEditorShapeKind::path;
@@ -63,7 +63,7 @@ struct WindowFixture : test::EditorWindowFixture {
     {
         ImageEditorDocument document = model().document.get();
         ImageEditorLayer layer =
-            ImageEditorLayer::shape(QStringLiteral("Path"), squarePath(QPointF(), frame.width()), frame);
+            ImageEditorLayer::shape(QStringLiteral("Path"), penWindowSquarePath(QPointF(), frame.width()), frame);
         document.layers.push_back(layer);
         document.selectedLayerID = layer.id;
         document.selectedLayerIDs = {layer.id};
@@ -114,7 +114,7 @@ TEST(PenWindow, EditVectorMaskPathFromTheLayerMenuAndBackAgain)
     test::fillSelectedLayers(f.model());
     ImageEditorDocument document = f.model().document.get();
     ImageEditorLayer& masked = document.layers[std::size_t(*document.selectedLayerIndex())];
-    masked.vectorMask = squarePath(QPointF(10, 10), 30);
+    masked.vectorMask = penWindowSquarePath(QPointF(10, 10), 30);
     masked.isVectorMaskInverted = true;
     const QUuid maskedID = masked.id;
     f.model().document = document;
@@ -157,7 +157,7 @@ TEST(PenWindow, PathsPanelMakesASelectionAndCopiesAndPastesASavedPath)
     path.id = QUuid::createUuid();
     path.name = QStringLiteral("Window");
     path.isClosed = true;
-    path.subpaths = {squarePath(QPointF(10, 10), 50).pathAnchors};
+    path.subpaths = {penWindowSquarePath(QPointF(10, 10), 50).pathAnchors};
     document.savedPaths.push_back(path);
     document.selectedSavedPathID = path.id;
     f.model().document = std::move(document);

@@ -13,8 +13,8 @@ namespace {
 
 using Operation = ImageEditorPathComponentOperation;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double shapeContentNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double shapeContentInf = std::numeric_limits<double>::infinity();
 
 ImageEditorShapeContent shape(ImageEditorShapeKind kind)
 {
@@ -77,7 +77,7 @@ TEST(PathAnchor, EqualityIsExactAndNaNIsNeverEqual)
     EXPECT_EQ(a, a);
     EXPECT_NE(a, (ImageEditorPathAnchor{QPointF(1, 2), QPointF(3, 4), QPointF(3, 4)}));
     EXPECT_NE(a, (ImageEditorPathAnchor{QPointF(1, 2.0000000001), QPointF(3, 4), std::nullopt}));
-    const ImageEditorPathAnchor withNaN{QPointF(nan, 2), {}, {}};
+    const ImageEditorPathAnchor withNaN{QPointF(shapeContentNan, 2), {}, {}};
     EXPECT_NE(withNaN, withNaN);
 }
 
@@ -86,7 +86,7 @@ TEST(PathAnchor, ClampingPullsPointsOntoTheBitmap)
     const ImageEditorPathAnchor anchor{QPointF(-5, 2000), QPointF(1200, -1), std::nullopt};
     const auto clamped = anchor.clamped(QSizeF(1000, 800));
     EXPECT_EQ(clamped, (ImageEditorPathAnchor{QPointF(0, 800), QPointF(1000, 0), std::nullopt}));
-    EXPECT_EQ((ImageEditorPathAnchor{QPointF(nan, nan), {}, QPointF(inf, -inf)}.clamped(QSizeF(10, 20))),
+    EXPECT_EQ((ImageEditorPathAnchor{QPointF(shapeContentNan, shapeContentNan), {}, QPointF(shapeContentInf, -shapeContentInf)}.clamped(QSizeF(10, 20))),
               (ImageEditorPathAnchor{QPointF(10, 20), {}, QPointF(10, 0)}));
 }
 
@@ -135,11 +135,11 @@ TEST(ShapeContent, SanitizingFitsStrokeWidthAndCornersByKind)
     const Case cases[] = {
         {"half the shorter side", Kind::rectangle, 5, {10, 4}, 2},
         {"never thinner than 0.1", Kind::rectangle, 5, {0.1, 0.1}, 0.1},
-        {"NaN becomes half", Kind::ellipse, nan, {30, 40}, 15},
+        {"NaN becomes half", Kind::ellipse, shapeContentNan, {30, 40}, 15},
         {"thickest 96", Kind::ellipse, 500, {1000, 1000}, 96},
-        {"infinite becomes half", Kind::rectangle, inf, {20, 40}, 10},
+        {"infinite becomes half", Kind::rectangle, shapeContentInf, {20, 40}, 10},
         {"paths ignore the size", Kind::path, 200, {10, 10}, 96},
-        {"path NaN is 96", Kind::path, nan, {10, 10}, 96},
+        {"path NaN is 96", Kind::path, shapeContentNan, {10, 10}, 96},
         {"path thinnest", Kind::path, 0, {10, 10}, 0.1},
     };
     for (const auto& c : cases) {
@@ -151,7 +151,7 @@ TEST(ShapeContent, SanitizingFitsStrokeWidthAndCornersByKind)
     ImageEditorShapeContent rectangle = shape(Kind::rectangle);
     rectangle.cornerRadii = ImageEditorRectangleCornerRadii{30, 5, 5, 5};
     rectangle.cornerRadius = 3;
-    rectangle.cornerSmoothing = inf;
+    rectangle.cornerSmoothing = shapeContentInf;
     const auto fitted = rectangle.sanitized(QSizeF(20, 40));
     EXPECT_EQ(fitted.cornerRadii, (ImageEditorRectangleCornerRadii{10, 5, 5, 5}));
     EXPECT_EQ(fitted.cornerRadius, 10);
@@ -183,7 +183,7 @@ TEST(ShapeContent, SanitizingDashesMiterOpacitiesAndGradientCentre)
         {{4}, {}},
         {{4, 0}, {}},
         {{5000, 3}, {2048, 3}},
-        {{nan, 2, inf, 3}, {2, 3}},
+        {{shapeContentNan, 2, shapeContentInf, 3}, {2, 3}},
     };
     for (const auto& c : dashes) {
         ImageEditorShapeContent content;
@@ -200,19 +200,19 @@ TEST(ShapeContent, SanitizingDashesMiterOpacitiesAndGradientCentre)
         content.*field = stored;
         return content.sanitized(QSizeF(10, 10)).*field;
     };
-    for (const auto c : {ValueCase{nan, 0}, ValueCase{3000, 2048}, ValueCase{-3000, -2048}, ValueCase{-7, -7}})
+    for (const auto c : {ValueCase{shapeContentNan, 0}, ValueCase{3000, 2048}, ValueCase{-3000, -2048}, ValueCase{-7, -7}})
         EXPECT_EQ(sanitizedValue(&ImageEditorShapeContent::strokeDashOffset, c.stored), c.expected) << c.stored;
-    for (const auto c : {ValueCase{inf, 10}, ValueCase{nan, 10}, ValueCase{0.5, 1}, ValueCase{5000, 1000}})
+    for (const auto c : {ValueCase{shapeContentInf, 10}, ValueCase{shapeContentNan, 10}, ValueCase{0.5, 1}, ValueCase{5000, 1000}})
         EXPECT_EQ(sanitizedValue(&ImageEditorShapeContent::strokeMiterLimit, c.stored), c.expected) << c.stored;
-    for (const auto c : {ValueCase{nan, 1}, ValueCase{-1, 0}, ValueCase{2, 1}, ValueCase{0.25, 0.25}}) {
+    for (const auto c : {ValueCase{shapeContentNan, 1}, ValueCase{-1, 0}, ValueCase{2, 1}, ValueCase{0.25, 0.25}}) {
         EXPECT_EQ(sanitizedValue(&ImageEditorShapeContent::fillOpacity, c.stored), c.expected) << c.stored;
         EXPECT_EQ(sanitizedValue(&ImageEditorShapeContent::strokeOpacity, c.stored), c.expected) << c.stored;
     }
 
     ImageEditorShapeContent content;
-    content.fillGradientCenter = QPointF(nan, 9);
+    content.fillGradientCenter = QPointF(shapeContentNan, 9);
     EXPECT_EQ(content.sanitized(QSizeF(10, 10)).fillGradientCenter, QPointF(0.5, 5));
-    content.fillGradientCenter = QPointF(-inf, -6);
+    content.fillGradientCenter = QPointF(-shapeContentInf, -6);
     EXPECT_EQ(content.sanitized(QSizeF(10, 10)).fillGradientCenter, QPointF(0.5, -4));
 
     ImageEditorGradientFillContent gradient;

@@ -18,7 +18,7 @@
 namespace nilt {
 namespace {
 
-const ImageEditorLayer* findLayer(const ImageEditorDocument& document, const QUuid& id)
+const ImageEditorLayer* layerSelectionFindLayer(const ImageEditorDocument& document, const QUuid& id)
 {
     const auto it = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
     return it == document.layers.end() ? nullptr : &*it;
@@ -56,7 +56,7 @@ bool isActiveLayer(const ImageEditorViewModel& viewModel, const QUuid& id)
 
 bool layerExists(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
-    return findLayer(viewModel.document.get(), id) != nullptr;
+    return layerSelectionFindLayer(viewModel.document.get(), id) != nullptr;
 }
 
 qsizetype selectedLayerCount(const ImageEditorViewModel& viewModel)
@@ -146,7 +146,7 @@ void reloadControlsFromActiveLayer(ImageEditorViewModel& viewModel)
 
 void selectLayer(ImageEditorViewModel& viewModel, const QUuid& id, bool selectsMask, bool togglesSelection)
 {
-    const ImageEditorLayer* found = findLayer(viewModel.document.get(), id);
+    const ImageEditorLayer* found = layerSelectionFindLayer(viewModel.document.get(), id);
     if (!found)
         return;
     const ImageEditorLayer layer = *found;

@@ -14,7 +14,7 @@ namespace {
 // The smaller of the value and the upper bound, then the larger of that and
 // the lower bound. A NaN (possible only in memory, never from a file) would
 // pass through both comparisons, so it becomes the lower bound.
-double clamped(double value, double lower, double upper)
+double brushPresetClamped(double value, double lower, double upper)
 {
     if (std::isnan(value))
         return lower;
@@ -60,10 +60,10 @@ ImageEditorBrushPreset ImageEditorBrushPreset::sanitized() const
         copy.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const std::optional<QString> cleanName = name ? sanitizedName(*name) : std::nullopt;
     copy.name = cleanName ? *cleanName : L10n::string(QStringLiteral("imageEditor.brushPreset.untitled"));
-    copy.size = clamped(size, 1, 96);
-    copy.hardness = clamped(hardness, 0, 1);
-    copy.flow = clamped(flow, 1, 100);
-    copy.spacing = clamped(spacing, 1, 200);
+    copy.size = brushPresetClamped(size, 1, 96);
+    copy.hardness = brushPresetClamped(hardness, 0, 1);
+    copy.flow = brushPresetClamped(flow, 1, 100);
+    copy.spacing = brushPresetClamped(spacing, 1, 200);
     for (double ImageEditorBrushPreset::*percent :
          {&ImageEditorBrushPreset::pressureSensitivity, &ImageEditorBrushPreset::sizeJitter,
           &ImageEditorBrushPreset::angleJitter, &ImageEditorBrushPreset::roundnessJitter,
@@ -71,11 +71,11 @@ ImageEditorBrushPreset ImageEditorBrushPreset::sanitized() const
           &ImageEditorBrushPreset::scatterCountJitter, &ImageEditorBrushPreset::minimumDiameter,
           &ImageEditorBrushPreset::minimumOpacity, &ImageEditorBrushPreset::minimumFlow,
           &ImageEditorBrushPreset::smoothing})
-        copy.*percent = clamped(this->*percent, 0, 100);
-    copy.minimumRoundness = clamped(minimumRoundness, 1, 100);
-    copy.scatter = clamped(scatter, 0, 1000);
-    copy.tipRoundness = clamped(tipRoundness, 10, 100);
-    copy.tipAngleDegrees = clamped(tipAngleDegrees, -180, 180);
+        copy.*percent = brushPresetClamped(this->*percent, 0, 100);
+    copy.minimumRoundness = brushPresetClamped(minimumRoundness, 1, 100);
+    copy.scatter = brushPresetClamped(scatter, 0, 1000);
+    copy.tipRoundness = brushPresetClamped(tipRoundness, 10, 100);
+    copy.tipAngleDegrees = brushPresetClamped(tipAngleDegrees, -180, 180);
     copy.scatterCount = scatterCount < 2 ? 1 : std::min<qint64>(scatterCount, 16);
     copy.isBuiltIn = false;
     return copy;

@@ -7,25 +7,25 @@
 namespace nilt {
 namespace {
 
-using Gesture = ImageEditorLiveEditState::Gesture;
+using LiveGesture = ImageEditorLiveEditState::Gesture;
 
 struct Drag {
-    Gesture gesture;
+    LiveGesture gesture;
     std::optional<QUuid> ImageEditorLiveEditState::*layerID;
     std::vector<ImageEditorRetainedDocument> ImageEditorViewModel::*parkedDocuments;
     std::vector<ImageEditorNiltThemeUndoState> ImageEditorViewModel::*parkedThemes;
 };
 
-constexpr Drag centerDrag{Gesture::gradientOverlayCenterEdit, &ImageEditorLiveEditState::editingGradientOverlayCenterLayerID,
+constexpr Drag centerDrag{LiveGesture::gradientOverlayCenterEdit, &ImageEditorLiveEditState::editingGradientOverlayCenterLayerID,
                           &ImageEditorViewModel::activeGradientOverlayCenterRedoStack,
                           &ImageEditorViewModel::activeGradientOverlayCenterRedoThemeStates};
-constexpr Drag axisDrag{Gesture::gradientOverlayAxisEdit, &ImageEditorLiveEditState::editingGradientOverlayAxisLayerID,
+constexpr Drag axisDrag{LiveGesture::gradientOverlayAxisEdit, &ImageEditorLiveEditState::editingGradientOverlayAxisLayerID,
                         &ImageEditorViewModel::activeGradientOverlayAxisRedoStack,
                         &ImageEditorViewModel::activeGradientOverlayAxisRedoThemeStates};
-constexpr Drag stopDrag{Gesture::gradientOverlayStopEdit, &ImageEditorLiveEditState::editingGradientOverlayStopLayerID,
+constexpr Drag stopDrag{LiveGesture::gradientOverlayStopEdit, &ImageEditorLiveEditState::editingGradientOverlayStopLayerID,
                         &ImageEditorViewModel::activeGradientOverlayStopRedoStack,
                         &ImageEditorViewModel::activeGradientOverlayStopRedoThemeStates};
-constexpr Drag midpointDrag{Gesture::gradientOverlayMidpointEdit,
+constexpr Drag midpointDrag{LiveGesture::gradientOverlayMidpointEdit,
                             &ImageEditorLiveEditState::editingGradientOverlayMidpointLayerID,
                             &ImageEditorViewModel::activeGradientOverlayMidpointRedoStack,
                             &ImageEditorViewModel::activeGradientOverlayMidpointRedoThemeStates};

@@ -143,7 +143,7 @@ ImageEditorProjectLayer projectLayerFields(const ImageEditorLayer& layer)
 }
 
 std::expected<ImageEditorProjectLayer, ImageEditorProjectDocumentError>
-assembleLayer(const ImageEditorLayer& layer, const LayerJobs& layerJobs, std::vector<EncodingJob>& jobs)
+projectDocumentWritingAssembleLayer(const ImageEditorLayer& layer, const LayerJobs& layerJobs, std::vector<EncodingJob>& jobs)
 {
     // A required payload that did not encode fails in the order image, mask,
     // cutout mask; the Figma fill source is only left out.
@@ -227,7 +227,7 @@ makeProjectDocument(const ImageEditorDocument& document, NiltComponentTheme comp
     project.smartObjectSources = std::move(*sources);
     project.layers.reserve(layers.size());
     for (std::size_t index = 0; index < layers.size(); ++index) {
-        auto layer = assembleLayer(layers[index], layerJobs[index], jobs);
+        auto layer = projectDocumentWritingAssembleLayer(layers[index], layerJobs[index], jobs);
         if (!layer)
             return std::unexpected(layer.error());
         project.layers.push_back(std::move(*layer));
@@ -298,7 +298,7 @@ makeProjectLayer(const ImageEditorLayer& layer, const std::set<QUuid>& storedSou
     std::vector<EncodingJob> jobs;
     const LayerJobs layerJobs = addLayerJobs(jobs, layer, storedSourceIDs);
     encodeAll(jobs, imageEncoder);
-    return assembleLayer(layer, layerJobs, jobs);
+    return projectDocumentWritingAssembleLayer(layer, layerJobs, jobs);
 }
 
 ImageEditorProjectColorSamplerPoint makeProjectColorSamplerPoint(const ImageEditorColorSamplerPoint& samplerPoint)

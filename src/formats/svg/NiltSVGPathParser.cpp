@@ -20,7 +20,7 @@ bool isCommandLetter(char32_t scalar)
     return false;
 }
 
-bool isDigit(char32_t scalar) { return QChar::isDigit(scalar); }
+bool isSvgPathDigit(char32_t scalar) { return QChar::isDigit(scalar); }
 
 locale_t cLocale()
 {
@@ -342,16 +342,16 @@ std::optional<std::pair<double, std::size_t>> scanNumber(const std::vector<char3
     std::size_t position = start;
     if (position < count && (scalars[position] == U'-' || scalars[position] == U'+'))
         ++position;
-    if (position >= count || (!isDigit(scalars[position]) && scalars[position] != U'.'))
+    if (position >= count || (!isSvgPathDigit(scalars[position]) && scalars[position] != U'.'))
         return std::nullopt;
     std::size_t digits = 0;
-    while (position < count && isDigit(scalars[position])) {
+    while (position < count && isSvgPathDigit(scalars[position])) {
         ++position;
         ++digits;
     }
     if (position < count && scalars[position] == U'.') {
         ++position;
-        while (position < count && isDigit(scalars[position])) {
+        while (position < count && isSvgPathDigit(scalars[position])) {
             ++position;
             ++digits;
         }
@@ -362,8 +362,8 @@ std::optional<std::pair<double, std::size_t>> scanNumber(const std::vector<char3
         std::size_t exponent = position + 1;
         if (exponent < count && (scalars[exponent] == U'+' || scalars[exponent] == U'-'))
             ++exponent;
-        if (exponent < count && isDigit(scalars[exponent])) {
-            while (exponent < count && isDigit(scalars[exponent]))
+        if (exponent < count && isSvgPathDigit(scalars[exponent])) {
+            while (exponent < count && isSvgPathDigit(scalars[exponent]))
                 ++exponent;
             position = exponent;
         }

@@ -163,7 +163,7 @@ __attribute__((target("avx2"))) void paintRowNormalAvx2(std::uint8_t* pixels, co
     }
 }
 
-bool hasAvx2()
+bool hasBrushStrokeRendererAvx2()
 {
     static const bool available = __builtin_cpu_supports("avx2");
     return available;
@@ -217,7 +217,7 @@ struct RowPainter {
         if (!p.erases && p.mode == ImageEditorBlendMode::normal)
             normal.emplace(p);
 #if defined(NILT_HAVE_AVX2_DISPATCH)
-        if (hasAvx2())
+        if (hasBrushStrokeRendererAvx2())
             normalRow = paintRowNormalAvx2;
 #endif
     }

@@ -38,7 +38,7 @@ struct SoftProfile {
     }
 };
 
-bool isFinite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+bool isRetouchStrokeCoverageFinite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
 void sweepSegment(std::vector<std::uint8_t>& coverage, int width, int height, QPointF a, QPointF b,
                   const SoftProfile& profile)
@@ -87,12 +87,12 @@ std::vector<std::uint8_t> strokeCoverage(int imageWidth, int imageHeight, const 
     // A point that is not finite has no place on the image: the segments
     // that touch it are left out.
     if (points.size() == 1) {
-        if (isFinite(points.front()))
+        if (isRetouchStrokeCoverageFinite(points.front()))
             sweepSegment(coverage, imageWidth, imageHeight, points.front(), points.front(), profile);
         return coverage;
     }
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        if (isFinite(points[i]) && isFinite(points[i + 1]))
+        if (isRetouchStrokeCoverageFinite(points[i]) && isRetouchStrokeCoverageFinite(points[i + 1]))
             sweepSegment(coverage, imageWidth, imageHeight, points[i], points[i + 1], profile);
     }
     return coverage;

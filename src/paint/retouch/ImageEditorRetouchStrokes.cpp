@@ -15,12 +15,12 @@ namespace nilt::ImageEditorRetouchKernel {
 namespace {
 
 // Limits to 0...1; NaN counts as 0.
-double unit(double value)
+double retouchStrokesUnit(double value)
 {
     return value > 0 ? std::min(value, 1.0) : 0.0;
 }
 
-std::uint8_t byteOf(double value)
+std::uint8_t retouchStrokesByteOf(double value)
 {
     const double rounded = std::round(value);
     return std::uint8_t(rounded > 0 ? std::min(rounded, 255.0) : 0.0);
@@ -139,7 +139,7 @@ void drawOver(std::uint8_t* pixel, const std::uint8_t over[4], double k)
 {
     const double keep = 1 - over[3] / 255.0 * k;
     for (int c = 0; c < 4; ++c)
-        pixel[c] = byteOf(over[c] * k + pixel[c] * keep);
+        pixel[c] = retouchStrokesByteOf(over[c] * k + pixel[c] * keep);
 }
 
 } // namespace
@@ -239,7 +239,7 @@ std::optional<PlatformImage> smudgedImage(const PlatformImage& image,
         return std::nullopt;
     const std::vector<double> pressures = filledPressures(samples);
     const bool pressureInUse = usesPressure && carriesPressure(samples);
-    const double k = unit(strength) * 0.86;
+    const double k = retouchStrokesUnit(strength) * 0.86;
     const std::optional<QSize> size = workingSize(image);
     if (!size)
         return std::nullopt;
@@ -344,7 +344,7 @@ std::optional<PlatformImage> smudgedImage(const PlatformImage& image,
                 double shifted[4];
                 shiftedPixel(pickUp, dx, dy, x0 + x, y0 + y, shifted);
                 for (int c = 0; c < 4; ++c)
-                    dab[index * 4 + std::size_t(c)] = byteOf(byteOf(shifted[c]) * (m / 255.0));
+                    dab[index * 4 + std::size_t(c)] = retouchStrokesByteOf(retouchStrokesByteOf(shifted[c]) * (m / 255.0));
             }
         }
         for (int y = 0; y < boxHeight; ++y) {

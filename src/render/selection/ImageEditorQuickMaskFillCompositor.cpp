@@ -12,7 +12,7 @@
 namespace nilt {
 namespace {
 
-std::uint8_t toByte(double value)
+std::uint8_t maskFillCompositorToByte(double value)
 {
     if (value >= 1)
         return 255;
@@ -30,7 +30,7 @@ std::uint8_t blendedTone(std::uint8_t backdrop, std::uint8_t tone, ImageEditorBl
     const double b = backdrop / 255.0;
     const double t = tone / 255.0;
     const double r = blendPixel(mode, BlendRGB{b, b, b}, BlendRGB{t, t, t}).red;
-    return toByte(r * opacity + b * (1 - opacity));
+    return maskFillCompositorToByte(r * opacity + b * (1 - opacity));
 }
 
 } // namespace

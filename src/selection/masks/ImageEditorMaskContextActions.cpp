@@ -19,7 +19,7 @@ namespace {
 using namespace ImageEditorMaskEditPlans;
 using A = ImageEditorLayerMaskContextAction;
 
-const ImageEditorLayer* findLayer(const ImageEditorDocument& document, const QUuid& id)
+const ImageEditorLayer* maskContextActionsFindLayer(const ImageEditorDocument& document, const QUuid& id)
 {
     const auto found = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
     return found == document.layers.end() ? nullptr : &*found;
@@ -54,7 +54,7 @@ bool canLoadLayerMaskAsSelection(const ImageEditorViewModel& viewModel, const QU
                                  ImageEditorSelectionMode mode)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const ImageEditorLayer* layer = findLayer(document, layerID);
+    const ImageEditorLayer* layer = maskContextActionsFindLayer(document, layerID);
     if (!layer || !layer->mask)
         return false;
     const std::optional<ImageEditorSelection> candidate = selectionFromLayerMask(viewModel, *layer->mask, *layer);
@@ -89,7 +89,7 @@ bool canPerformLayerMaskContextAction(const ImageEditorViewModel& viewModel, con
     case A::loadSelection:
         return canLoadLayerMaskAsSelection(viewModel, clickedID, viewModel.selectionSettings.selectionMode.get());
     case A::edit: {
-        const ImageEditorLayer* clicked = findLayer(document, clickedID);
+        const ImageEditorLayer* clicked = maskContextActionsFindLayer(document, clickedID);
         return clicked && clicked->mask.has_value();
     }
     case A::toggleEnabled:

@@ -68,7 +68,7 @@ void onPick(QComboBox* picker, QObject* context, std::function<void(E)> apply)
 }
 
 // The layout rows give their pickers the rest of the row.
-QWidget* labelledRow(const QString& key, QWidget* control, QWidget* parent)
+QWidget* stackLayoutControlsLabelledRow(const QString& key, QWidget* control, QWidget* parent)
 {
     return makeInspectorLabelledRow(key, control, parent, InspectorRowControlWidth::fill);
 }
@@ -138,20 +138,20 @@ ImageEditorStackLayoutControls::ImageEditorStackLayoutControls(ImageEditorViewMo
                                                     casesOf(everyCase<ImageEditorStackAxis>()), this);
     connect(axis_, &ImageEditorInspectorSegmentedPicker::caseRequested, this,
             [vm](int value) { setStackLayoutAxis(*vm, ImageEditorStackAxis(value)); });
-    column->addWidget(labelledRow(QStringLiteral("imageEditor.properties.stackLayoutAxis"), axis_, this));
+    column->addWidget(stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutAxis"), axis_, this));
 
     wrap_ = new ImageEditorInspectorSegmentedPicker(QStringLiteral("image-editor-stack-layout-wrap"),
                                                     casesOf(everyCase<ImageEditorStackWrapMode>()), this);
     connect(wrap_, &ImageEditorInspectorSegmentedPicker::caseRequested, this,
             [vm](int value) { setStackLayoutWrapMode(*vm, ImageEditorStackWrapMode(value)); });
-    column->addWidget(labelledRow(QStringLiteral("imageEditor.properties.stackLayoutWrap"), wrap_, this));
+    column->addWidget(stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutWrap"), wrap_, this));
 
     crossTrack_ = makeMenuPicker(QStringLiteral("image-editor-stack-layout-cross-track-alignment"), this);
     onPick<ImageEditorStackCrossTrackAlignment>(crossTrack_, this, [vm](ImageEditorStackCrossTrackAlignment value) {
         setStackLayoutCrossTrackAlignment(*vm, value);
     });
     crossTrackRow_ =
-        labelledRow(QStringLiteral("imageEditor.properties.stackLayoutCrossTrackAlignment"), crossTrack_, this);
+        stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutCrossTrackAlignment"), crossTrack_, this);
     column->addWidget(crossTrackRow_);
 
     primaryAlignment_ = makeMenuPicker(QStringLiteral("image-editor-stack-layout-primary-alignment"), this);
@@ -159,14 +159,14 @@ ImageEditorStackLayoutControls::ImageEditorStackLayoutControls(ImageEditorViewMo
         setStackLayoutPrimaryAlignment(*vm, value);
     });
     column->addWidget(
-        labelledRow(QStringLiteral("imageEditor.properties.stackLayoutPrimaryAlignment"), primaryAlignment_, this));
+        stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutPrimaryAlignment"), primaryAlignment_, this));
 
     crossAlignment_ = makeMenuPicker(QStringLiteral("image-editor-stack-layout-cross-alignment"), this);
     onPick<ImageEditorStackCrossAlignment>(crossAlignment_, this, [vm](ImageEditorStackCrossAlignment value) {
         setStackLayoutCrossAlignment(*vm, value);
     });
     column->addWidget(
-        labelledRow(QStringLiteral("imageEditor.properties.stackLayoutCrossAlignment"), crossAlignment_, this));
+        stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutCrossAlignment"), crossAlignment_, this));
 
     auto* sizingRow = new QHBoxLayout;
     sizingRow->setSpacing(8);
@@ -179,9 +179,9 @@ ImageEditorStackLayoutControls::ImageEditorStackLayoutControls(ImageEditorViewMo
         setStackLayoutCrossSizingMode(*vm, value);
     });
     sizingRow->addWidget(
-        labelledRow(QStringLiteral("imageEditor.properties.stackLayoutPrimarySizing"), primarySizing_, this));
+        stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutPrimarySizing"), primarySizing_, this));
     sizingRow->addWidget(
-        labelledRow(QStringLiteral("imageEditor.properties.stackLayoutCrossSizing"), crossSizing_, this));
+        stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutCrossSizing"), crossSizing_, this));
     column->addLayout(sizingRow);
 
     const auto makeStepper = [this](const char* key, const char* identifier, double minimum,
@@ -267,12 +267,12 @@ ImageEditorStackChildLayoutControls::ImageEditorStackChildLayoutControls(ImageEd
         setStackChildPrimarySizing(*vm, mode);
     });
     column->addWidget(
-        labelledRow(QStringLiteral("imageEditor.properties.stackChildPrimarySizing"), primarySizing_, this));
+        stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackChildPrimarySizing"), primarySizing_, this));
     crossSizing_ = makeMenuPicker(QStringLiteral("image-editor-stack-child-cross-sizing"), this);
     onPick<ImageEditorStackChildSizingMode>(crossSizing_, this, [vm](ImageEditorStackChildSizingMode mode) {
         setStackChildCrossSizing(*vm, mode);
     });
-    column->addWidget(labelledRow(QStringLiteral("imageEditor.properties.stackChildCrossSizing"), crossSizing_, this));
+    column->addWidget(stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackChildCrossSizing"), crossSizing_, this));
     refreshFromViewModel();
 }
 

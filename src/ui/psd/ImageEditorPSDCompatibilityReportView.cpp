@@ -48,7 +48,7 @@ QLabel* styleIcon(QStyle::StandardPixmap pixmap, QWidget* parent)
     return label;
 }
 
-QLabel* text(const QString& value, const QColor& color, QWidget* parent)
+QLabel* compatibilityReportViewText(const QString& value, const QColor& color, QWidget* parent)
 {
     auto* label = new QLabel(value, parent);
     label->setTextFormat(Qt::PlainText);
@@ -119,7 +119,7 @@ ImageEditorPSDCompatibilityReportView::ImageEditorPSDCompatibilityReportView(
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     titles->addWidget(title);
-    titles->addWidget(text(fileName, secondary, this));
+    titles->addWidget(compatibilityReportViewText(fileName, secondary, this));
     header->addLayout(titles);
     header->addStretch(1);
     column->addLayout(header);
@@ -142,8 +142,8 @@ ImageEditorPSDCompatibilityReportView::ImageEditorPSDCompatibilityReportView(
     };
     int row = 0;
     for (const auto& [key, value] : rows) {
-        grid->addWidget(text(L10n::string(QString::fromLatin1(key)), secondary, card), row, 0);
-        QLabel* valueLabel = text(value, ImageEditorTheme::qColor(ImageEditorTheme::primaryText()), card);
+        grid->addWidget(compatibilityReportViewText(L10n::string(QString::fromLatin1(key)), secondary, card), row, 0);
+        QLabel* valueLabel = compatibilityReportViewText(value, ImageEditorTheme::qColor(ImageEditorTheme::primaryText()), card);
         valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(valueLabel, row, 1);
         ++row;
@@ -155,7 +155,7 @@ ImageEditorPSDCompatibilityReportView::ImageEditorPSDCompatibilityReportView(
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
         line->addWidget(styleIcon(QStyle::SP_MessageBoxInformation, this), 0, Qt::AlignTop);
-        QLabel* label = text(L10n::string(*notice), secondary, this);
+        QLabel* label = compatibilityReportViewText(L10n::string(*notice), secondary, this);
         label->setObjectName(QStringLiteral("image-editor-psd-compatibility-notice"));
         label->setWordWrap(true);
         line->addWidget(label, 1);
@@ -193,7 +193,7 @@ ImageEditorPSDCompatibilityReportView::ImageEditorPSDCompatibilityReportView(
         scroll->setWidget(list);
         column->addWidget(scroll);
     } else {
-        QLabel* clear = text(QStringLiteral("\u2714  ")
+        QLabel* clear = compatibilityReportViewText(QStringLiteral("\u2714  ")
                                  + L10n::string(QStringLiteral("imageEditor.psd.compatibility.noIssues")),
                              clearColor, this);
         clear->setObjectName(QStringLiteral("image-editor-psd-compatibility-all-clear"));

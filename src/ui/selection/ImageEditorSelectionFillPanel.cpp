@@ -28,7 +28,7 @@
 namespace nilt {
 namespace {
 
-QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
+QString selectionFillPanelText(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 QLabel* valueLabel(QWidget* parent)
 {
@@ -56,7 +56,7 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     column->setSpacing(16);
 
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(text("imageEditor.selectionFill.title"), this);
+    auto* title = new QLabel(selectionFillPanelText("imageEditor.selectionFill.title"), this);
     QFont titleFont = title->font();
     titleFont.setPointSize(15);
     titleFont.setBold(true);
@@ -67,18 +67,18 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     close->setObjectName(QStringLiteral("image-editor-fill-close"));
     close->setAutoRaise(true);
     close->setIcon(niltSymbolIcon(u"xmark"));
-    close->setToolTip(text("imageEditor.action.cancel"));
+    close->setToolTip(selectionFillPanelText("imageEditor.action.cancel"));
     close->setAccessibleName(close->toolTip());
     connect(close, &QToolButton::clicked, this,
             [this] { viewModel_.selectionSettings.isSelectionFillSheetPresented = false; });
     header->addWidget(close);
     column->addLayout(header);
 
-    auto* contentsBox = new QGroupBox(text("imageEditor.selectionFill.contents"), this);
+    auto* contentsBox = new QGroupBox(selectionFillPanelText("imageEditor.selectionFill.contents"), this);
     auto* contentsColumn = new QVBoxLayout(contentsBox);
     contentsColumn->setSpacing(10);
     auto* useRow = new QHBoxLayout;
-    useRow->addWidget(new QLabel(text("imageEditor.selectionFill.use"), contentsBox));
+    useRow->addWidget(new QLabel(selectionFillPanelText("imageEditor.selectionFill.use"), contentsBox));
     contents_ = new QComboBox(contentsBox);
     contents_->setObjectName(QStringLiteral("image-editor-fill-contents"));
     connect(contents_, &QComboBox::activated, this, [this](int index) {
@@ -92,7 +92,7 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     customColorRow_->setObjectName(QStringLiteral("image-editor-fill-custom-color"));
     auto* customRow = new QHBoxLayout(customColorRow_);
     customRow->setContentsMargins(0, 0, 0, 0);
-    customRow->addWidget(new QLabel(text("imageEditor.selectionFill.customColor"), customColorRow_));
+    customRow->addWidget(new QLabel(selectionFillPanelText("imageEditor.selectionFill.customColor"), customColorRow_));
     customColor_ = new ImageEditorColorWellControl(customColorRow_);
     customColor_->onColorChange = [this](const RGBAColor& color) {
         viewModel_.selectionSettings.selectionFillCustomColor = color.withAlpha(1);
@@ -110,7 +110,7 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
         viewModel_.selectionSettings.selectionFillPatternContent.modify(change);
     };
     auto* kindRow = new QHBoxLayout;
-    kindRow->addWidget(new QLabel(text("imageEditor.patternFill.kind"), patternControls_));
+    kindRow->addWidget(new QLabel(selectionFillPanelText("imageEditor.patternFill.kind"), patternControls_));
     patternKind_ = new QComboBox(patternControls_);
     for (const ImageEditorPatternOverlayKind kind : allCases<ImageEditorPatternOverlayKind>())
         patternKind_->addItem(nilt::title(kind), int(kind));
@@ -126,12 +126,12 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
         editPattern([&color](ImageEditorPatternFillContent& p) { p.green = color.green; });
         editPattern([&color](ImageEditorPatternFillContent& p) { p.blue = color.blue; });
     };
-    kindRow->addWidget(new QLabel(text("imageEditor.selectionFill.patternColor"), patternControls_));
+    kindRow->addWidget(new QLabel(selectionFillPanelText("imageEditor.selectionFill.patternColor"), patternControls_));
     kindRow->addWidget(patternColor_);
     patternColumn->addLayout(kindRow);
 
     auto* patternOpacityRow = new QHBoxLayout;
-    patternOpacityRow->addWidget(new QLabel(text("imageEditor.selectionFill.patternOpacity"), patternControls_));
+    patternOpacityRow->addWidget(new QLabel(selectionFillPanelText("imageEditor.selectionFill.patternOpacity"), patternControls_));
     patternOpacity_ = new QSlider(Qt::Horizontal, patternControls_);
     patternOpacity_->setRange(5, 100);
     connect(patternOpacity_, &QSlider::valueChanged, this, [editPattern](int value) {
@@ -143,7 +143,7 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     patternColumn->addLayout(patternOpacityRow);
 
     auto* scaleRow = new QHBoxLayout;
-    scaleRow->addWidget(new QLabel(text("imageEditor.patternFill.scale"), patternControls_));
+    scaleRow->addWidget(new QLabel(selectionFillPanelText("imageEditor.patternFill.scale"), patternControls_));
     patternScale_ = new QSlider(Qt::Horizontal, patternControls_);
     patternScale_->setRange(6, 64);
     connect(patternScale_, &QSlider::valueChanged, this, [editPattern](int value) {
@@ -155,7 +155,7 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     patternColumn->addLayout(scaleRow);
 
     auto* offsetRow = new QHBoxLayout;
-    offsetRow->addWidget(new QLabel(text("imageEditor.selectionFill.patternOffset"), patternControls_));
+    offsetRow->addWidget(new QLabel(selectionFillPanelText("imageEditor.selectionFill.patternOffset"), patternControls_));
     for (QDoubleSpinBox** field : {&offsetX_, &offsetY_}) {
         *field = new QDoubleSpinBox(patternControls_);
         // The field takes any number and the pattern stores it clamped: with
@@ -166,8 +166,8 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
         (*field)->setFixedWidth(64);
         offsetRow->addWidget(*field);
     }
-    offsetX_->setToolTip(text("imageEditor.patternFill.offsetX"));
-    offsetY_->setToolTip(text("imageEditor.patternFill.offsetY"));
+    offsetX_->setToolTip(selectionFillPanelText("imageEditor.patternFill.offsetX"));
+    offsetY_->setToolTip(selectionFillPanelText("imageEditor.patternFill.offsetY"));
     connect(offsetX_, &QDoubleSpinBox::valueChanged, this, [editPattern](double value) {
         editPattern([value](ImageEditorPatternFillContent& p) { p.offsetX = std::clamp(value, -128.0, 128.0); });
     });
@@ -176,35 +176,35 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     });
     offsetRow->addStretch(1);
     patternColumn->addLayout(offsetRow);
-    alignsWithCanvas_ = new QCheckBox(text("imageEditor.selectionFill.alignPatternWithCanvas"), patternControls_);
+    alignsWithCanvas_ = new QCheckBox(selectionFillPanelText("imageEditor.selectionFill.alignPatternWithCanvas"), patternControls_);
     connect(alignsWithCanvas_, &QCheckBox::toggled, this,
             [this](bool on) { viewModel_.selectionSettings.selectionFillPatternAlignsWithCanvas = on; });
     patternColumn->addWidget(alignsWithCanvas_);
     contentsColumn->addWidget(patternControls_);
 
-    colorAdaptation_ = new QCheckBox(text("imageEditor.selectionFill.colorAdaptation"), contentsBox);
-    colorAdaptation_->setToolTip(text("imageEditor.selectionFill.colorAdaptationHelp"));
+    colorAdaptation_ = new QCheckBox(selectionFillPanelText("imageEditor.selectionFill.colorAdaptation"), contentsBox);
+    colorAdaptation_->setToolTip(selectionFillPanelText("imageEditor.selectionFill.colorAdaptationHelp"));
     connect(colorAdaptation_, &QCheckBox::toggled, this,
             [this](bool on) { viewModel_.selectionSettings.selectionFillContentAwareColorAdaptation = on; });
     contentsColumn->addWidget(colorAdaptation_);
 
     historyRow_ = new QWidget(contentsBox);
     historyRow_->setObjectName(QStringLiteral("image-editor-fill-history-source"));
-    historyRow_->setToolTip(text("imageEditor.selectionFill.historySourceHelp"));
+    historyRow_->setToolTip(selectionFillPanelText("imageEditor.selectionFill.historySourceHelp"));
     auto* historyLayout = new QHBoxLayout(historyRow_);
     historyLayout->setContentsMargins(0, 0, 0, 0);
-    historyLayout->addWidget(new QLabel(text("imageEditor.selectionFill.historySource"), historyRow_));
+    historyLayout->addWidget(new QLabel(selectionFillPanelText("imageEditor.selectionFill.historySource"), historyRow_));
     historyLayout->addStretch(1);
     historySource_ = new QLabel(historyRow_);
     historyLayout->addWidget(historySource_);
     contentsColumn->addWidget(historyRow_);
     column->addWidget(contentsBox);
 
-    auto* blendingBox = new QGroupBox(text("imageEditor.selectionFill.blending"), this);
+    auto* blendingBox = new QGroupBox(selectionFillPanelText("imageEditor.selectionFill.blending"), this);
     auto* blendingColumn = new QVBoxLayout(blendingBox);
     blendingColumn->setSpacing(12);
     auto* modeRow = new QHBoxLayout;
-    modeRow->addWidget(new QLabel(text("imageEditor.selectionFill.mode"), blendingBox));
+    modeRow->addWidget(new QLabel(selectionFillPanelText("imageEditor.selectionFill.mode"), blendingBox));
     blendMode_ = new QComboBox(blendingBox);
     blendMode_->setObjectName(QStringLiteral("image-editor-fill-blend-mode"));
     for (const ImageEditorBlendMode mode : layerBlendModes())
@@ -216,7 +216,7 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     modeRow->addWidget(blendMode_, 1);
     blendingColumn->addLayout(modeRow);
     auto* opacityRow = new QHBoxLayout;
-    opacityRow->addWidget(new QLabel(text("imageEditor.selectionFill.opacity"), blendingBox));
+    opacityRow->addWidget(new QLabel(selectionFillPanelText("imageEditor.selectionFill.opacity"), blendingBox));
     opacity_ = new QSlider(Qt::Horizontal, blendingBox);
     opacity_->setObjectName(QStringLiteral("image-editor-fill-opacity"));
     opacity_->setRange(0, 100);
@@ -226,7 +226,7 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     opacityValue_ = valueLabel(blendingBox);
     opacityRow->addWidget(opacityValue_);
     blendingColumn->addLayout(opacityRow);
-    preservesTransparency_ = new QCheckBox(text("imageEditor.selectionFill.preserveTransparency"), blendingBox);
+    preservesTransparency_ = new QCheckBox(selectionFillPanelText("imageEditor.selectionFill.preserveTransparency"), blendingBox);
     preservesTransparency_->setObjectName(QStringLiteral("image-editor-fill-preserve-transparency"));
     connect(preservesTransparency_, &QCheckBox::toggled, this,
             [this](bool on) { viewModel_.selectionSettings.selectionFillPreservesTransparency = on; });
@@ -235,12 +235,12 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(text("imageEditor.action.cancel"), this);
+    auto* cancel = new QPushButton(selectionFillPanelText("imageEditor.action.cancel"), this);
     cancel->setShortcut(Qt::Key_Escape);
     connect(cancel, &QPushButton::clicked, this,
             [this] { viewModel_.selectionSettings.isSelectionFillSheetPresented = false; });
     buttons->addWidget(cancel);
-    fill_ = new QPushButton(text("imageEditor.action.fillSelection"), this);
+    fill_ = new QPushButton(selectionFillPanelText("imageEditor.action.fillSelection"), this);
     fill_->setObjectName(QStringLiteral("image-editor-fill-apply"));
     fill_->setDefault(true);
     connect(fill_, &QPushButton::clicked, this, [this] { applySelectionFillSheet(viewModel_); });
@@ -305,7 +305,7 @@ void ImageEditorSelectionFillPanel::refresh()
     }
     opacityValue_->setText(percentText(settings.selectionFillOpacity.get()));
     preservesTransparency_->setEnabled(!quickMask);
-    preservesTransparency_->setToolTip(quickMask ? text("imageEditor.selectionFill.quickMaskTransparencyHelp")
+    preservesTransparency_->setToolTip(quickMask ? selectionFillPanelText("imageEditor.selectionFill.quickMaskTransparencyHelp")
                                                  : QString());
     fill_->setEnabled(canOpenSelectionFill(viewModel_));
 }

@@ -95,7 +95,7 @@ TEST(LayerAndDocumentCatalogue, NamesFollowTheCatalogueOrderAndLeadTheWholeTable
 // What holds for every schema of the catalogue: builders' keywords only,
 // a description on every plain property, required names that exist, no
 // defaults, and numbers a response can carry.
-void checkSchema(const NiltJSONValue& schema, const std::string& where)
+void catalogueCheckSchema(const NiltJSONValue& schema, const std::string& where)
 {
     static const QSet<QString> keywords{u"type"_s,        u"properties"_s, u"required"_s,  u"additionalProperties"_s,
                                         u"description"_s, u"enum"_s,       u"minimum"_s,   u"maximum"_s,
@@ -120,9 +120,9 @@ void checkSchema(const NiltJSONValue& schema, const std::string& where)
                 EXPECT_TRUE(children.contains(name)) << where << " requires unknown " << name.toStdString();
         }
         for (const auto& [name, child] : children)
-            checkSchema(child, where + "." + name.toStdString());
+            catalogueCheckSchema(child, where + "." + name.toStdString());
     } else if (type == u"array"_s) {
-        checkSchema(members->at(u"items"_s), where + "[]");
+        catalogueCheckSchema(members->at(u"items"_s), where + "[]");
     } else {
         EXPECT_TRUE(members->contains(u"description"_s)) << where;
         EXPECT_TRUE(type == u"string"_s || type == u"number"_s || type == u"integer"_s || type == u"boolean"_s)
@@ -143,7 +143,7 @@ TEST(LayerAndDocumentCatalogue, EverySchemaKeepsTheSharedRules)
         EXPECT_FALSE(definition.description.isEmpty()) << where;
         EXPECT_TRUE(encodeJSONText(definition.jsonValue()).has_value()) << where;
         EXPECT_EQ(definition.inputSchema.objectValue()->at(u"type"_s), NiltJSONValue(u"object"_s)) << where;
-        checkSchema(definition.inputSchema, where);
+        catalogueCheckSchema(definition.inputSchema, where);
         withoutArguments += properties(definition.name).empty();
         withoutRequired += requiredOf(definition).isEmpty();
     }

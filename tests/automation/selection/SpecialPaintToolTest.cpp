@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 using test::AutomationFixture;
 using test::points;
 
-QString invalid(const QString& message)
+QString specialPaintToolInvalid(const QString& message)
 {
     return u"Invalid argument: "_s + message;
 }
@@ -95,21 +95,21 @@ TEST(SpecialPaintTool, GeometryIsReadBeforeAnySetting)
     const double size = f.model.brush.brushSize.get();
     EXPECT_TRUE(f.paintError(u"blur"_s, {{u"size"_s, 77.0}}).startsWith(u"Invalid argument: "_s));
     EXPECT_EQ(f.model.brush.brushSize.get(), size);
-    EXPECT_EQ(f.paintError(u"redEye"_s, {{u"size"_s, 77.0}, {u"x"_s, 3.0}}), invalid(u"Missing number argument: y"_s));
-    EXPECT_EQ(f.error(u"nilt.paint.special"_s, {}), invalid(u"Missing string argument: action"_s));
+    EXPECT_EQ(f.paintError(u"redEye"_s, {{u"size"_s, 77.0}, {u"x"_s, 3.0}}), specialPaintToolInvalid(u"Missing number argument: y"_s));
+    EXPECT_EQ(f.error(u"nilt.paint.special"_s, {}), specialPaintToolInvalid(u"Missing string argument: action"_s));
 
     // An unknown action stores the shared settings, then reads the points.
     const QString pointError = f.paintError(u"Blur"_s, {{u"size"_s, 55.0}});
     EXPECT_TRUE(pointError.startsWith(u"Invalid argument: "_s));
-    EXPECT_NE(pointError, invalid(u"Unknown special paint action"_s));
+    EXPECT_NE(pointError, specialPaintToolInvalid(u"Unknown special paint action"_s));
     EXPECT_EQ(f.model.brush.brushSize.get(), 55.0);
-    EXPECT_EQ(f.paintError(u"Blur"_s, {{u"points"_s, stroke}}), invalid(u"Unknown special paint action"_s));
+    EXPECT_EQ(f.paintError(u"Blur"_s, {{u"points"_s, stroke}}), specialPaintToolInvalid(u"Unknown special paint action"_s));
     EXPECT_EQ(f.newHistory(), 0u);
 }
 
 TEST(SpecialPaintTool, ChecksToneAndSpongeOptions)
 {
-    const QString pulsesError = invalid(u"Dodge or burn airbrushPulses must be an integer from 0 to 80"_s);
+    const QString pulsesError = specialPaintToolInvalid(u"Dodge or burn airbrushPulses must be an integer from 0 to 80"_s);
     const std::pair<NiltJSONObject, QString> cases[] = {
         {{{u"airbrushPulses"_s, 2.5}}, pulsesError},
         {{{u"airbrushPulses"_s, -1.0}}, pulsesError},
@@ -118,7 +118,7 @@ TEST(SpecialPaintTool, ChecksToneAndSpongeOptions)
         {{{u"airbrushPulses"_s, 0.0}}, QString()},
         {{{u"airbrushPulses"_s, u"12"_s}}, QString()},
         {{{u"toneRange"_s, u"Shadows"_s}},
-         invalid(u"Dodge or burn toneRange must be shadows, midtones, or highlights"_s)},
+         specialPaintToolInvalid(u"Dodge or burn toneRange must be shadows, midtones, or highlights"_s)},
     };
     for (const auto& [extra, message] : cases) {
         RetouchFixture f;
@@ -129,7 +129,7 @@ TEST(SpecialPaintTool, ChecksToneAndSpongeOptions)
 
     RetouchFixture f;
     EXPECT_EQ(f.paintError(u"sponge"_s, {{u"points"_s, stroke}, {u"spongeMode"_s, u"soak"_s}}),
-              invalid(u"Sponge mode must be saturate or desaturate"_s));
+              specialPaintToolInvalid(u"Sponge mode must be saturate or desaturate"_s));
     ASSERT_TRUE(f.paint(u"sponge"_s, {{u"points"_s, stroke}, {u"spongeMode"_s, u"desaturate"_s},
                                       {u"spongeVibrance"_s, false}, {u"pressureSensitivity"_s, 140.0}}));
     EXPECT_EQ(f.model.brush.spongeMode.get(), ImageEditorSpongeMode::desaturate);
@@ -212,18 +212,18 @@ TEST(SpecialPaintTool, PointActionsClampSourcesButNotClicks)
 
 TEST(SpecialPaintTool, CloneSettingsAreCheckedBeforeTheyAreStored)
 {
-    const QString slotError = invalid(u"Clone sourceSlot must be an integer from 1 through 5"_s);
+    const QString slotError = specialPaintToolInvalid(u"Clone sourceSlot must be an integer from 1 through 5"_s);
     const std::pair<NiltJSONObject, QString> refusals[] = {
         {{{u"sourceSlot"_s, 0.0}}, slotError},
         {{{u"sourceSlot"_s, 6.0}}, slotError},
         {{{u"sourceSlot"_s, 2.5}}, slotError},
-        {{{u"scaleXPercent"_s, 401.0}}, invalid(u"Clone scaleXPercent must be from 25 through 400"_s)},
-        {{{u"rotationDegrees"_s, 180.5}}, invalid(u"Clone rotationDegrees must be from -180 through 180"_s)},
-        {{{u"overlayOpacityPercent"_s, 100.5}}, invalid(u"Clone overlayOpacityPercent must be from 0 through 100"_s)},
+        {{{u"scaleXPercent"_s, 401.0}}, specialPaintToolInvalid(u"Clone scaleXPercent must be from 25 through 400"_s)},
+        {{{u"rotationDegrees"_s, 180.5}}, specialPaintToolInvalid(u"Clone rotationDegrees must be from -180 through 180"_s)},
+        {{{u"overlayOpacityPercent"_s, 100.5}}, specialPaintToolInvalid(u"Clone overlayOpacityPercent must be from 0 through 100"_s)},
         {{{u"overlayBlendMode"_s, u"multiply"_s}},
-         invalid(u"Clone overlayBlendMode must be normal, darken, lighten, or difference"_s)},
+         specialPaintToolInvalid(u"Clone overlayBlendMode must be normal, darken, lighten, or difference"_s)},
         {{{u"scalePercent"_s, 50.0}, {u"scaleXPercent"_s, 60.0}},
-         invalid(u"Clone scalePercent cannot be combined with scaleXPercent or scaleYPercent"_s)},
+         specialPaintToolInvalid(u"Clone scalePercent cannot be combined with scaleXPercent or scaleYPercent"_s)},
     };
     for (const auto& [extra, message] : refusals) {
         RetouchFixture f;
@@ -239,7 +239,7 @@ TEST(SpecialPaintTool, CloneSettingsAreCheckedBeforeTheyAreStored)
     EXPECT_EQ(f.paintError(u"cloneStamp"_s, {{u"points"_s, stroke}, {u"flipHorizontal"_s, true},
                                              {u"showOverlay"_s, false}, {u"aligned"_s, false},
                                              {u"sampleSource"_s, u"everything"_s}}),
-              invalid(u"Clone sampleSource must be currentLayer, currentAndBelow, or allVisible"_s));
+              specialPaintToolInvalid(u"Clone sampleSource must be currentLayer, currentAndBelow, or allVisible"_s));
     EXPECT_TRUE(f.slot(0).flipsHorizontally);
     EXPECT_FALSE(f.model.colors.cloneStampShowsOverlay.get());
     EXPECT_FALSE(f.model.colors.isCloneStampAligned.get());
@@ -282,17 +282,17 @@ TEST(SpecialPaintTool, CloneSettingsGoToTheChosenSlot)
     ASSERT_TRUE(f.paint(u"clearCloneSource"_s, {{u"sourceSlot"_s, 3.0}}));
     EXPECT_FALSE(f.slot(2).sourcePoint);
     EXPECT_EQ(f.paintError(u"clearCloneSource"_s, {{u"sourceSlot"_s, 9.0}}),
-              invalid(u"Clone sourceSlot must be an integer from 1 through 5"_s));
+              specialPaintToolInvalid(u"Clone sourceSlot must be an integer from 1 through 5"_s));
 }
 
 TEST(SpecialPaintTool, HealingSettings)
 {
     const std::pair<NiltJSONObject, QString> refusals[] = {
-        {{{u"diffusion"_s, 0.0}}, invalid(u"Healing diffusion must be an integer from 1 through 7"_s)},
-        {{{u"diffusion"_s, 3.5}}, invalid(u"Healing diffusion must be an integer from 1 through 7"_s)},
-        {{{u"healingMode"_s, u"Spot"_s}}, invalid(u"Healing mode must be source or spot"_s)},
+        {{{u"diffusion"_s, 0.0}}, specialPaintToolInvalid(u"Healing diffusion must be an integer from 1 through 7"_s)},
+        {{{u"diffusion"_s, 3.5}}, specialPaintToolInvalid(u"Healing diffusion must be an integer from 1 through 7"_s)},
+        {{{u"healingMode"_s, u"Spot"_s}}, specialPaintToolInvalid(u"Healing mode must be source or spot"_s)},
         {{{u"sampleSource"_s, u"x"_s}},
-         invalid(u"Healing sampleSource must be currentLayer, currentAndBelow, or allVisible"_s)},
+         specialPaintToolInvalid(u"Healing sampleSource must be currentLayer, currentAndBelow, or allVisible"_s)},
     };
     for (const auto& [extra, message] : refusals) {
         RetouchFixture f;
@@ -315,21 +315,21 @@ TEST(SpecialPaintTool, PatchPatternChecks)
 {
     const std::pair<NiltJSONObject, QString> refusals[] = {
         {{{u"patternScaleXPercent"_s, 50.0}, {u"patternScaleYPercent"_s, 80.0}, {u"patternScaleLinked"_s, true}},
-         invalid(u"Linked patch pattern axis scales must use the same percentage"_s)},
+         specialPaintToolInvalid(u"Linked patch pattern axis scales must use the same percentage"_s)},
         {{{u"patternScaleXPercent"_s, 401.0}},
-         invalid(u"Patch patternScaleXPercent must be from 25 through 400 percent"_s)},
-        {{{u"patternOffsetX"_s, 128.5}}, invalid(u"Patch patternOffsetX must be from -128 through 128 pixels"_s)},
+         specialPaintToolInvalid(u"Patch patternScaleXPercent must be from 25 through 400 percent"_s)},
+        {{{u"patternOffsetX"_s, 128.5}}, specialPaintToolInvalid(u"Patch patternOffsetX must be from -128 through 128 pixels"_s)},
         {{{u"patternBlendMode"_s, u"passThrough"_s}},
-         invalid(u"Patch patternBlendMode must be a supported non-pass-through blend mode"_s)},
-        {{{u"patternKind"_s, 2.0}}, invalid(u"Missing string argument: patternKind"_s)},
-        {{{u"patternKind"_s, u"stars"_s}}, invalid(u"Patch patternKind must be checkerboard, diagonalStripes, or dots"_s)},
+         specialPaintToolInvalid(u"Patch patternBlendMode must be a supported non-pass-through blend mode"_s)},
+        {{{u"patternKind"_s, 2.0}}, specialPaintToolInvalid(u"Missing string argument: patternKind"_s)},
+        {{{u"patternKind"_s, u"stars"_s}}, specialPaintToolInvalid(u"Patch patternKind must be checkerboard, diagonalStripes, or dots"_s)},
         {{{u"patternRepeatMode"_s, u"wrap"_s}},
-         invalid(u"Patch patternRepeatMode must be tile, mirror, brick, halfDrop, or quarterDrop"_s)},
-        {{{u"patternScale"_s, 5.0}}, invalid(u"Patch patternScale must be from 6 through 64 pixels"_s)},
-        {{{u"patternOpacity"_s, 0.01}}, invalid(u"Patch patternOpacity must be from 0.05 through 1"_s)},
-        {{{u"patternAngle"_s, -181.0}}, invalid(u"Patch patternAngle must be from -180 through 180 degrees"_s)},
-        {{{u"patternGreen"_s, 1.5}}, invalid(u"Patch patternGreen must be from 0 through 1"_s)},
-        {{{u"patternFlipsVertically"_s, u"yes"_s}}, invalid(u"Missing boolean argument: patternFlipsVertically"_s)},
+         specialPaintToolInvalid(u"Patch patternRepeatMode must be tile, mirror, brick, halfDrop, or quarterDrop"_s)},
+        {{{u"patternScale"_s, 5.0}}, specialPaintToolInvalid(u"Patch patternScale must be from 6 through 64 pixels"_s)},
+        {{{u"patternOpacity"_s, 0.01}}, specialPaintToolInvalid(u"Patch patternOpacity must be from 0.05 through 1"_s)},
+        {{{u"patternAngle"_s, -181.0}}, specialPaintToolInvalid(u"Patch patternAngle must be from -180 through 180 degrees"_s)},
+        {{{u"patternGreen"_s, 1.5}}, specialPaintToolInvalid(u"Patch patternGreen must be from 0 through 1"_s)},
+        {{{u"patternFlipsVertically"_s, u"yes"_s}}, specialPaintToolInvalid(u"Missing boolean argument: patternFlipsVertically"_s)},
     };
     for (const auto& [extra, message] : refusals) {
         RetouchFixture f;
@@ -379,12 +379,12 @@ TEST(SpecialPaintTool, PatchPatternStoresThenFills)
 TEST(SpecialPaintTool, PatchSettingsAndDrag)
 {
     const std::pair<NiltJSONObject, QString> refusals[] = {
-        {{{u"diffusion"_s, 8.0}}, invalid(u"Patch diffusion must be an integer from 1 through 7"_s)},
+        {{{u"diffusion"_s, 8.0}}, specialPaintToolInvalid(u"Patch diffusion must be an integer from 1 through 7"_s)},
         {{{u"sampleSource"_s, u"all"_s}},
-         invalid(u"Patch sampleSource must be currentLayer, currentAndBelow, or allVisible"_s)},
+         specialPaintToolInvalid(u"Patch sampleSource must be currentLayer, currentAndBelow, or allVisible"_s)},
         {{{u"sampleSource"_s, u"allVisible"_s}, {u"sampleAllLayers"_s, false}},
-         invalid(u"Patch sampleSource cannot be combined with legacy sampleAllLayers"_s)},
-        {{{u"mode"_s, u"Source"_s}}, invalid(u"Patch mode must be source or destination"_s)},
+         specialPaintToolInvalid(u"Patch sampleSource cannot be combined with legacy sampleAllLayers"_s)},
+        {{{u"mode"_s, u"Source"_s}}, specialPaintToolInvalid(u"Patch mode must be source or destination"_s)},
     };
     for (const auto& [extra, message] : refusals) {
         RetouchFixture f;
@@ -399,7 +399,7 @@ TEST(SpecialPaintTool, PatchSettingsAndDrag)
     EXPECT_EQ(f.paintError(u"patch"_s, {{u"points"_s, points({{1, 1}, {2, 2}, {3, 3}})}, {u"sampleAllLayers"_s, true},
                                         {u"transparent"_s, true}, {u"diffusion"_s, 4.0},
                                         {u"patternKind"_s, 3.0}}),
-              invalid(u"Patch requires exactly two points"_s));
+              specialPaintToolInvalid(u"Patch requires exactly two points"_s));
     EXPECT_EQ(f.model.selectionSettings.patchSampleSource.get(), ImageEditorCloneSampleSource::allVisible);
     EXPECT_TRUE(f.model.selectionSettings.patchTransparentEnabled.get());
     EXPECT_EQ(f.model.selectionSettings.patchDiffusion.get(), 4);

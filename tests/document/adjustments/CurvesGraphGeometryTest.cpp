@@ -13,7 +13,7 @@ using Anchor = ImageEditorCurvesAnchor;
 const QRectF plot300 = Geometry::plotRect(QSizeF(300, Geometry::graphHeight));
 
 // A point on the flat curve at `input`, `offset` points below it.
-QPointF onCurve(const QRectF& plot, double input, double offset = 0)
+QPointF curvesGraphGeometryOnCurve(const QRectF& plot, double input, double offset = 0)
 {
     return Geometry::position(plot, input, input) + QPointF(0, offset);
 }
@@ -48,11 +48,11 @@ TEST(CurvesGraphGeometry, ClicksAddPointsOnTheCurveOnly)
         QPointF translation;
         bool adds;
     } cases[] = {
-        {"on the curve", onCurve(plot300, 0.4), {}, true},
-        {"10 below the curve", onCurve(plot300, 0.4, 10), {}, true},
-        {"20 below the curve", onCurve(plot300, 0.4, 20), {}, false},
-        {"moved 4 right, 1 down", onCurve(plot300, 0.4), {4, 1}, true},
-        {"moved 3 right, 3 down", onCurve(plot300, 0.4), {3, 3}, false},
+        {"on the curve", curvesGraphGeometryOnCurve(plot300, 0.4), {}, true},
+        {"10 below the curve", curvesGraphGeometryOnCurve(plot300, 0.4, 10), {}, true},
+        {"20 below the curve", curvesGraphGeometryOnCurve(plot300, 0.4, 20), {}, false},
+        {"moved 4 right, 1 down", curvesGraphGeometryOnCurve(plot300, 0.4), {4, 1}, true},
+        {"moved 3 right, 3 down", curvesGraphGeometryOnCurve(plot300, 0.4), {3, 3}, false},
         {"within 14 of the midtones anchor", QPointF(150 + 13, 61 - 13 * 106.0 / 280), {}, false},
         {"outside the plot", QPointF(5, 114), {}, false},
     };

@@ -32,7 +32,7 @@
 namespace nilt {
 namespace {
 
-QJsonValue parse(const char* json)
+QJsonValue projectValueFormsParse(const char* json)
 {
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json));
     return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
@@ -106,7 +106,7 @@ TEST(ProjectColor, ComponentsAreStoredAndReadUnclamped)
     // Every key is required: no alpha does not mean opaque.
     for (const char* json : {R"({"red": 1, "green": 0, "blue": 0})", R"({"red": 1, "green": 0, "blue": 0, "alpha": null})",
                              R"({"red": "1", "green": 0, "blue": 0, "alpha": 1})"})
-        EXPECT_FALSE(fromJson<ImageEditorProjectColor>(parse(json)).has_value()) << json;
+        EXPECT_FALSE(fromJson<ImageEditorProjectColor>(projectValueFormsParse(json)).has_value()) << json;
 }
 
 TEST(ProjectColorSamplerPoint, StoresIdentifierTextAndPointPair)
@@ -116,7 +116,7 @@ TEST(ProjectColorSamplerPoint, StoresIdentifierTextAndPointPair)
     EXPECT_EQ(json.value(u"id").toString(), point.id.toString(QUuid::WithoutBraces).toUpper());
     EXPECT_EQ(json.value(u"point").toArray(), (QJsonArray{12.5, -3}));
     EXPECT_EQ(fromJson<ImageEditorProjectColorSamplerPoint>(json), point);
-    EXPECT_FALSE(fromJson<ImageEditorProjectColorSamplerPoint>(parse(R"({"point": [1, 2]})")).has_value());
+    EXPECT_FALSE(fromJson<ImageEditorProjectColorSamplerPoint>(projectValueFormsParse(R"({"point": [1, 2]})")).has_value());
 }
 
 TEST(ProjectRasterPayload, Base64IsStrict)

@@ -8,7 +8,7 @@
 namespace nilt {
 namespace {
 
-NiltFigmaComponentProperty property(const char* type, const QString& value,
+NiltFigmaComponentProperty componentPropertyApplicationProperty(const char* type, const QString& value,
                                     std::vector<NiltFigmaComponentPreferredValue> preferred = {})
 {
     return {QString::fromUtf8(type), value, std::move(preferred)};
@@ -64,22 +64,22 @@ TEST(FigmaComponentProperty, ValidityChecksTypeThenPreferredValuesThenValue)
         bool valid;
     };
     const Case cases[] = {
-        {"text, empty value", property("TEXT", QString()), true},
-        {"lower-case type", property("text", QStringLiteral("x")), false},
-        {"unknown type", property("NUMBER", QStringLiteral("1")), false},
-        {"boolean false", property("BOOLEAN", QStringLiteral("false")), true},
-        {"boolean true", property("BOOLEAN", QStringLiteral("true")), true},
-        {"boolean capitalised", property("BOOLEAN", QStringLiteral("True")), false},
-        {"variant of one space", property("VARIANT", QStringLiteral(" ")), false},
-        {"variant", property("VARIANT", QStringLiteral("Large"), {a, b}), true},
-        {"instance swap blank", property("INSTANCE_SWAP", QStringLiteral("\n")), false},
-        {"instance swap", property("INSTANCE_SWAP", QStringLiteral("1:2")), true},
-        {"repeated key", property("VARIANT", QStringLiteral("Large"), {a, {QStringLiteral("a"), QStringLiteral("Z")}}),
+        {"text, empty value", componentPropertyApplicationProperty("TEXT", QString()), true},
+        {"lower-case type", componentPropertyApplicationProperty("text", QStringLiteral("x")), false},
+        {"unknown type", componentPropertyApplicationProperty("NUMBER", QStringLiteral("1")), false},
+        {"boolean false", componentPropertyApplicationProperty("BOOLEAN", QStringLiteral("false")), true},
+        {"boolean true", componentPropertyApplicationProperty("BOOLEAN", QStringLiteral("true")), true},
+        {"boolean capitalised", componentPropertyApplicationProperty("BOOLEAN", QStringLiteral("True")), false},
+        {"variant of one space", componentPropertyApplicationProperty("VARIANT", QStringLiteral(" ")), false},
+        {"variant", componentPropertyApplicationProperty("VARIANT", QStringLiteral("Large"), {a, b}), true},
+        {"instance swap blank", componentPropertyApplicationProperty("INSTANCE_SWAP", QStringLiteral("\n")), false},
+        {"instance swap", componentPropertyApplicationProperty("INSTANCE_SWAP", QStringLiteral("1:2")), true},
+        {"repeated key", componentPropertyApplicationProperty("VARIANT", QStringLiteral("Large"), {a, {QStringLiteral("a"), QStringLiteral("Z")}}),
          false},
-        {"keys differing by spaces are different", property("VARIANT", QStringLiteral("L"), {a, {QStringLiteral(" a"), QStringLiteral("Z")}}),
+        {"keys differing by spaces are different", componentPropertyApplicationProperty("VARIANT", QStringLiteral("L"), {a, {QStringLiteral(" a"), QStringLiteral("Z")}}),
          true},
-        {"blank name", property("TEXT", QStringLiteral("x"), {{QStringLiteral("k"), QStringLiteral("   ")}}), false},
-        {"blank key", property("TEXT", QStringLiteral("x"), {{QStringLiteral(""), QStringLiteral("n")}}), false},
+        {"blank name", componentPropertyApplicationProperty("TEXT", QStringLiteral("x"), {{QStringLiteral("k"), QStringLiteral("   ")}}), false},
+        {"blank key", componentPropertyApplicationProperty("TEXT", QStringLiteral("x"), {{QStringLiteral(""), QStringLiteral("n")}}), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isValid(c.property), c.valid) << c.name;
@@ -90,7 +90,7 @@ TEST(FigmaComponentProperty, AnOverrideIsAChangeUnlessItEqualsTheCurrentProperty
     const NiltFigmaComponentPreferredValue a{QStringLiteral("a"), QStringLiteral("A")};
     const NiltFigmaComponentPreferredValue b{QStringLiteral("b"), QStringLiteral("B")};
     ImageEditorLayer layer = ImageEditorLayer::group(QStringLiteral("Card"), {10, 10});
-    layer.niltFigmaComponentProperties[QStringLiteral("Size")] = property("VARIANT", QStringLiteral("Caf\u00e9"), {a, b});
+    layer.niltFigmaComponentProperties[QStringLiteral("Size")] = componentPropertyApplicationProperty("VARIANT", QStringLiteral("Caf\u00e9"), {a, b});
     struct Case {
         const char* name;
         QString propertyName;
@@ -98,12 +98,12 @@ TEST(FigmaComponentProperty, AnOverrideIsAChangeUnlessItEqualsTheCurrentProperty
         bool change;
     };
     const Case cases[] = {
-        {"equal", QStringLiteral("Size"), property("VARIANT", QStringLiteral("Caf\u00e9"), {a, b}), false},
-        {"canonically equal value", QStringLiteral("Size"), property("VARIANT", QStringLiteral("Cafe\u0301"), {a, b}), false},
-        {"preferred values reordered", QStringLiteral("Size"), property("VARIANT", QStringLiteral("Caf\u00e9"), {b, a}), true},
-        {"other value", QStringLiteral("Size"), property("VARIANT", QStringLiteral("Small"), {a, b}), true},
-        {"other type", QStringLiteral("Size"), property("TEXT", QStringLiteral("Caf\u00e9"), {a, b}), true},
-        {"missing name", QStringLiteral("Color"), property("VARIANT", QStringLiteral("Caf\u00e9"), {a, b}), true},
+        {"equal", QStringLiteral("Size"), componentPropertyApplicationProperty("VARIANT", QStringLiteral("Caf\u00e9"), {a, b}), false},
+        {"canonically equal value", QStringLiteral("Size"), componentPropertyApplicationProperty("VARIANT", QStringLiteral("Cafe\u0301"), {a, b}), false},
+        {"preferred values reordered", QStringLiteral("Size"), componentPropertyApplicationProperty("VARIANT", QStringLiteral("Caf\u00e9"), {b, a}), true},
+        {"other value", QStringLiteral("Size"), componentPropertyApplicationProperty("VARIANT", QStringLiteral("Small"), {a, b}), true},
+        {"other type", QStringLiteral("Size"), componentPropertyApplicationProperty("TEXT", QStringLiteral("Caf\u00e9"), {a, b}), true},
+        {"missing name", QStringLiteral("Color"), componentPropertyApplicationProperty("VARIANT", QStringLiteral("Caf\u00e9"), {a, b}), true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isNiltFigmaComponentPropertyOverrideChange(layer, c.propertyName, c.pasted), c.change) << c.name;
@@ -157,7 +157,7 @@ struct Component {
     Component()
     {
         ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Card"), {200, 200});
-        group.niltFigmaComponentProperties[QStringLiteral("Title")] = property("TEXT", QStringLiteral("Caf\u00e9"));
+        group.niltFigmaComponentProperties[QStringLiteral("Title")] = componentPropertyApplicationProperty("TEXT", QStringLiteral("Caf\u00e9"));
         ImageEditorLayer lockedGroup = ImageEditorLayer::group(QStringLiteral("Locked"), {200, 200});
         lockedGroup.isLocked = true;
         lockedGroup.groupID = group.id;
@@ -196,10 +196,10 @@ TEST(FigmaComponentProperty, ATextValueChangeRetextsOnlyUnlockedMembersShowingTh
         bool retextsPlainMember;
     };
     const Case cases[] = {
-        {"new text", property("TEXT", QStringLiteral("Tea")), true},
-        {"same text", property("TEXT", QStringLiteral("Caf\u00e9")), false},
-        {"canonically same text", property("TEXT", QStringLiteral("Cafe\u0301")), false},
-        {"boolean", property("BOOLEAN", QStringLiteral("true")), false},
+        {"new text", componentPropertyApplicationProperty("TEXT", QStringLiteral("Tea")), true},
+        {"same text", componentPropertyApplicationProperty("TEXT", QStringLiteral("Caf\u00e9")), false},
+        {"canonically same text", componentPropertyApplicationProperty("TEXT", QStringLiteral("Cafe\u0301")), false},
+        {"boolean", componentPropertyApplicationProperty("BOOLEAN", QStringLiteral("true")), false},
     };
     for (const Case& c : cases) {
         Component comp;
@@ -223,9 +223,9 @@ TEST(FigmaComponentProperty, ValuesAreAppliedInOrderAndMissingNamesAdded)
 {
     Component comp;
     applyNiltFigmaComponentPropertyValues(comp.document,
-                                          {{QStringLiteral("Title"), property("TEXT", QStringLiteral("Tea"))},
-                                           {QStringLiteral("Title"), property("TEXT", QStringLiteral("Milk"))},
-                                           {QStringLiteral("Dark"), property("BOOLEAN", QStringLiteral("false"))}},
+                                          {{QStringLiteral("Title"), componentPropertyApplicationProperty("TEXT", QStringLiteral("Tea"))},
+                                           {QStringLiteral("Title"), componentPropertyApplicationProperty("TEXT", QStringLiteral("Milk"))},
+                                           {QStringLiteral("Dark"), componentPropertyApplicationProperty("BOOLEAN", QStringLiteral("false"))}},
                                           comp.indexOf(comp.card), comp.members());
     // The second change found the text the first one had written.
     EXPECT_EQ(textOf(comp.layer(comp.plain)), QStringLiteral("Milk"));
@@ -238,10 +238,10 @@ TEST(FigmaComponentProperty, WithoutMembersOnlyATextComponentLayerItselfIsRetext
 {
     ImageEditorDocument document;
     ImageEditorLayer component = textLayer(QStringLiteral("Caf\u00e9"));
-    component.niltFigmaComponentProperties[QStringLiteral("Title")] = property("TEXT", QStringLiteral("Caf\u00e9"));
+    component.niltFigmaComponentProperties[QStringLiteral("Title")] = componentPropertyApplicationProperty("TEXT", QStringLiteral("Caf\u00e9"));
     const ImageEditorLayer sameText = textLayer(QStringLiteral("Caf\u00e9"));
     document.layers = {sameText, component};
-    applyNiltFigmaComponentPropertyValues(document, {{QStringLiteral("Title"), property("TEXT", QStringLiteral("Tea"))}},
+    applyNiltFigmaComponentPropertyValues(document, {{QStringLiteral("Title"), componentPropertyApplicationProperty("TEXT", QStringLiteral("Tea"))}},
                                           1, {});
     EXPECT_EQ(textOf(document.layers[1]), QStringLiteral("Tea"));
     EXPECT_EQ(document.layers[0], sameText);
@@ -253,7 +253,7 @@ TEST(FigmaComponentProperty, OverridesAreStoredAndTheListedTextLayersRetextedWit
     const ImageEditorDocument before = comp.document;
     const qsizetype cardIndex = comp.indexOf(comp.card);
     applyNiltFigmaComponentPropertyOverrides(
-        comp.document, {{QStringLiteral("Size"), property("VARIANT", QStringLiteral("Large"))}}, cardIndex,
+        comp.document, {{QStringLiteral("Size"), componentPropertyApplicationProperty("VARIANT", QStringLiteral("Large"))}}, cardIndex,
         {{comp.indexOf(comp.pixelLocked), QStringLiteral("Tea")},
          {comp.indexOf(comp.inLockedGroup), QStringLiteral("Milk")},
          {cardIndex, QStringLiteral("not a text layer")},

@@ -5,20 +5,20 @@
 namespace nilt {
 namespace {
 
-using State = ImageEditorFillControlsState;
+using FillState = ImageEditorFillControlsState;
 
 TEST(FillControlsState, NewControlsHoldTheInitialValues)
 {
     ObservableObject owner;
-    const State s{&owner};
-    const std::vector<std::pair<Published<double> State::*, double>> numbers = {
-        {&State::solidColorFillRed, 1}, {&State::solidColorFillGreen, 0}, {&State::solidColorFillBlue, 0},
-        {&State::patternFillRed, 0.1}, {&State::patternFillGreen, 0.24}, {&State::patternFillBlue, 0.95},
-        {&State::patternFillOpacity, 0.55}, {&State::patternFillScale, 16},
-        {&State::patternFillOffsetX, 0}, {&State::patternFillOffsetY, 0},
-        {&State::gradientFillAngle, 0}, {&State::gradientFillScale, 1},
-        {&State::gradientFillStartRed, 0.1}, {&State::gradientFillStartGreen, 0.24}, {&State::gradientFillStartBlue, 0.95},
-        {&State::gradientFillEndRed, 1}, {&State::gradientFillEndGreen, 0.5}, {&State::gradientFillEndBlue, 0.12},
+    const FillState s{&owner};
+    const std::vector<std::pair<Published<double> FillState::*, double>> numbers = {
+        {&FillState::solidColorFillRed, 1}, {&FillState::solidColorFillGreen, 0}, {&FillState::solidColorFillBlue, 0},
+        {&FillState::patternFillRed, 0.1}, {&FillState::patternFillGreen, 0.24}, {&FillState::patternFillBlue, 0.95},
+        {&FillState::patternFillOpacity, 0.55}, {&FillState::patternFillScale, 16},
+        {&FillState::patternFillOffsetX, 0}, {&FillState::patternFillOffsetY, 0},
+        {&FillState::gradientFillAngle, 0}, {&FillState::gradientFillScale, 1},
+        {&FillState::gradientFillStartRed, 0.1}, {&FillState::gradientFillStartGreen, 0.24}, {&FillState::gradientFillStartBlue, 0.95},
+        {&FillState::gradientFillEndRed, 1}, {&FillState::gradientFillEndGreen, 0.5}, {&FillState::gradientFillEndBlue, 0.12},
     };
     for (const auto& [control, expected] : numbers)
         EXPECT_EQ((s.*control).get(), expected);

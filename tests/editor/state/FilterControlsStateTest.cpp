@@ -11,12 +11,12 @@
 namespace nilt {
 namespace {
 
-using State = ImageEditorFilterControlsState;
-using Override = State::Override;
-using Effective = ComputedProperty<double> State::*;
+using FilterState = ImageEditorFilterControlsState;
+using Override = FilterState::Override;
+using Effective = ComputedProperty<double> FilterState::*;
 using Filter = ImageEditorFilter;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double filterControlsStateNan = std::numeric_limits<double>::quiet_NaN();
 
 ImageEditorDocument canvas(double width, double height)
 {
@@ -25,41 +25,41 @@ ImageEditorDocument canvas(double width, double height)
     return document;
 }
 
-struct Controls {
+struct FilterControlsStateControls {
     ObservableObject owner;
     Published<ImageEditorDocument> document{&owner, groupIndex(ImageEditorStateGroup::document), canvas(1440, 900)};
-    State state{&owner, document};
+    FilterState state{&owner, document};
     WriteLog log{owner};
 };
 
 // The overrides in the order a change of filter writes them.
-const std::vector<std::pair<Override State::*, std::string>>& overridesInClearingOrder()
+const std::vector<std::pair<Override FilterState::*, std::string>>& overridesInClearingOrder()
 {
-    static const std::vector<std::pair<Override State::*, std::string>> list = {
-        {&State::filterGaussianBlurRadius, "gaussianBlurRadius"},
-        {&State::filterSharpenAmountPercent, "sharpenAmountPercent"},
-        {&State::filterHighPassGainPercent, "highPassGainPercent"},
-        {&State::filterAddNoiseAmountPercent, "addNoiseAmountPercent"},
-        {&State::filterVignetteAmountPercent, "vignetteAmountPercent"},
-        {&State::filterLensDistortionAmountPercent, "lensDistortionAmountPercent"},
-        {&State::filterPinchAmountPercent, "pinchAmountPercent"},
-        {&State::filterSpherizeAmountPercent, "spherizeAmountPercent"},
-        {&State::filterLiquifyBulgeAmountPercent, "liquifyBulgeAmountPercent"},
-        {&State::filterRippleAmountPercent, "rippleAmountPercent"},
-        {&State::filterWaveAmplitudePercent, "waveAmplitudePercent"},
-        {&State::filterLiquifyTwirlAngleDegrees, "liquifyTwirlAngleDegrees"},
-        {&State::filterLiquifyPushXPixels, "liquifyPushXPixels"},
-        {&State::filterLiquifyPushYPixels, "liquifyPushYPixels"},
-        {&State::filterOffsetXPixels, "offsetXPixels"},
-        {&State::filterOffsetYPixels, "offsetYPixels"},
-        {&State::filterUnsharpAmountPercent, "unsharpAmountPercent"},
-        {&State::filterUnsharpRadiusPixels, "unsharpRadiusPixels"},
-        {&State::filterUnsharpThresholdLevels, "unsharpThresholdLevels"},
+    static const std::vector<std::pair<Override FilterState::*, std::string>> list = {
+        {&FilterState::filterGaussianBlurRadius, "gaussianBlurRadius"},
+        {&FilterState::filterSharpenAmountPercent, "sharpenAmountPercent"},
+        {&FilterState::filterHighPassGainPercent, "highPassGainPercent"},
+        {&FilterState::filterAddNoiseAmountPercent, "addNoiseAmountPercent"},
+        {&FilterState::filterVignetteAmountPercent, "vignetteAmountPercent"},
+        {&FilterState::filterLensDistortionAmountPercent, "lensDistortionAmountPercent"},
+        {&FilterState::filterPinchAmountPercent, "pinchAmountPercent"},
+        {&FilterState::filterSpherizeAmountPercent, "spherizeAmountPercent"},
+        {&FilterState::filterLiquifyBulgeAmountPercent, "liquifyBulgeAmountPercent"},
+        {&FilterState::filterRippleAmountPercent, "rippleAmountPercent"},
+        {&FilterState::filterWaveAmplitudePercent, "waveAmplitudePercent"},
+        {&FilterState::filterLiquifyTwirlAngleDegrees, "liquifyTwirlAngleDegrees"},
+        {&FilterState::filterLiquifyPushXPixels, "liquifyPushXPixels"},
+        {&FilterState::filterLiquifyPushYPixels, "liquifyPushYPixels"},
+        {&FilterState::filterOffsetXPixels, "offsetXPixels"},
+        {&FilterState::filterOffsetYPixels, "offsetYPixels"},
+        {&FilterState::filterUnsharpAmountPercent, "unsharpAmountPercent"},
+        {&FilterState::filterUnsharpRadiusPixels, "unsharpRadiusPixels"},
+        {&FilterState::filterUnsharpThresholdLevels, "unsharpThresholdLevels"},
     };
     return list;
 }
 
-void setEveryOverride(State& s, double value)
+void setEveryOverride(FilterState& s, double value)
 {
     for (const auto& [override, name] : overridesInClearingOrder())
         s.*override = value;
@@ -67,8 +67,8 @@ void setEveryOverride(State& s, double value)
 
 TEST(FilterControlsState, NewControlsHoldTheInitialValues)
 {
-    Controls c;
-    const State& s = c.state;
+    FilterControlsStateControls c;
+    const FilterState& s = c.state;
     EXPECT_EQ(s.selectedFilter(), Filter::gaussianBlur);
     EXPECT_EQ(s.filterPanelPresentationRequest(), 0);
     EXPECT_FALSE(s.lastAppliedFilter().has_value());
@@ -80,21 +80,21 @@ TEST(FilterControlsState, NewControlsHoldTheInitialValues)
     for (const auto& [override, name] : overridesInClearingOrder())
         EXPECT_FALSE((s.*override).get().has_value()) << name;
 
-    const std::vector<std::pair<Published<double> State::*, double>> numbers = {
-        {&State::filterIntensity, 0.5},
-        {&State::filterHighPassRadius, 6}, {&State::filterMorphologyRadius, 3}, {&State::filterPixelateCellSize, 18},
-        {&State::filterMotionBlurAngleDegrees, 0}, {&State::filterMotionBlurDistance, 14},
-        {&State::filterEmbossAngleDegrees, 135}, {&State::filterEmbossHeight, 3}, {&State::filterVignetteMidpoint, 0.28},
-        {&State::filterOilPaintRadius, 4}, {&State::filterOilPaintTonalLevels, 13}, {&State::filterOilPaintStylization, 10},
-        {&State::filterOilPaintCleanliness, 0}, {&State::filterOilPaintBristleDetail, 0}, {&State::filterOilPaintShine, 0},
-        {&State::filterOilPaintLightingAngleDegrees, 135},
-        {&State::filterUnsharpRadius, 1}, {&State::filterUnsharpThreshold, 0},
-        {&State::filterLiquifyPushX, 0.25}, {&State::filterLiquifyPushY, 0},
-        {&State::filterLiquifyTwirlAngle, 0.5}, {&State::filterLiquifyBulgeAmount, 0.5},
-        {&State::filterOffsetX, 0.25}, {&State::filterOffsetY, 0},
-        {&State::filterWaveAmplitude, 0.5}, {&State::filterWaveFrequency, 0.25},
-        {&State::filterRippleAmount, 0.5}, {&State::filterRippleFrequency, 0.25},
-        {&State::filterPinchAmount, 0.5}, {&State::filterSpherizeAmount, 0.5}, {&State::filterLensDistortion, 0.35},
+    const std::vector<std::pair<Published<double> FilterState::*, double>> numbers = {
+        {&FilterState::filterIntensity, 0.5},
+        {&FilterState::filterHighPassRadius, 6}, {&FilterState::filterMorphologyRadius, 3}, {&FilterState::filterPixelateCellSize, 18},
+        {&FilterState::filterMotionBlurAngleDegrees, 0}, {&FilterState::filterMotionBlurDistance, 14},
+        {&FilterState::filterEmbossAngleDegrees, 135}, {&FilterState::filterEmbossHeight, 3}, {&FilterState::filterVignetteMidpoint, 0.28},
+        {&FilterState::filterOilPaintRadius, 4}, {&FilterState::filterOilPaintTonalLevels, 13}, {&FilterState::filterOilPaintStylization, 10},
+        {&FilterState::filterOilPaintCleanliness, 0}, {&FilterState::filterOilPaintBristleDetail, 0}, {&FilterState::filterOilPaintShine, 0},
+        {&FilterState::filterOilPaintLightingAngleDegrees, 135},
+        {&FilterState::filterUnsharpRadius, 1}, {&FilterState::filterUnsharpThreshold, 0},
+        {&FilterState::filterLiquifyPushX, 0.25}, {&FilterState::filterLiquifyPushY, 0},
+        {&FilterState::filterLiquifyTwirlAngle, 0.5}, {&FilterState::filterLiquifyBulgeAmount, 0.5},
+        {&FilterState::filterOffsetX, 0.25}, {&FilterState::filterOffsetY, 0},
+        {&FilterState::filterWaveAmplitude, 0.5}, {&FilterState::filterWaveFrequency, 0.25},
+        {&FilterState::filterRippleAmount, 0.5}, {&FilterState::filterRippleFrequency, 0.25},
+        {&FilterState::filterPinchAmount, 0.5}, {&FilterState::filterSpherizeAmount, 0.5}, {&FilterState::filterLensDistortion, 0.35},
     };
     for (const auto& [control, expected] : numbers)
         EXPECT_EQ((s.*control).get(), expected);
@@ -106,8 +106,8 @@ TEST(FilterControlsState, ARealChangeOfFilterWritesTheStrengthForFindEdgesThenEv
 {
     for (const Filter target : {Filter::findEdges, Filter::highPass, Filter::sharpen}) {
         SCOPED_TRACE(toString(target).toStdString());
-        Controls c;
-        State& s = c.state;
+        FilterControlsStateControls c;
+        FilterState& s = c.state;
         setEveryOverride(s, 40);
         c.log.watch(s.selectedFilter, "selectedFilter");
         c.log.watch(s.filterIntensity, "filterIntensity");
@@ -128,7 +128,7 @@ TEST(FilterControlsState, ARealChangeOfFilterWritesTheStrengthForFindEdgesThenEv
         EXPECT_EQ(s.filterIntensity(), target == Filter::findEdges ? 1.0 : 0.5);
         for (const auto& [override, name] : overridesInClearingOrder()) {
             const std::optional<double> value = (s.*override).get();
-            if (override == &State::filterHighPassGainPercent && target == Filter::highPass)
+            if (override == &FilterState::filterHighPassGainPercent && target == Filter::highPass)
                 EXPECT_EQ(value, 100.0);
             else
                 EXPECT_FALSE(value.has_value()) << name;
@@ -138,8 +138,8 @@ TEST(FilterControlsState, ARealChangeOfFilterWritesTheStrengthForFindEdgesThenEv
 
 TEST(FilterControlsState, WritingTheSameFilterChangesNothingElse)
 {
-    Controls c;
-    State& s = c.state;
+    FilterControlsStateControls c;
+    FilterState& s = c.state;
     setEveryOverride(s, 40);
     s.filterIntensity = 0.7;
     c.log.clear();
@@ -152,8 +152,8 @@ TEST(FilterControlsState, WritingTheSameFilterChangesNothingElse)
 
 TEST(FilterControlsState, OverridesDoNotComeBackAndPlainValuesAndStrengthStay)
 {
-    Controls c;
-    State& s = c.state;
+    FilterControlsStateControls c;
+    FilterState& s = c.state;
     s.filterGaussianBlurRadius = 40;
     s.filterOffsetX = 0.6;
     s.filterHighPassRadius = 12;
@@ -180,8 +180,8 @@ TEST(FilterControlsState, OverridesDoNotComeBackAndPlainValuesAndStrengthStay)
 
 TEST(FilterControlsState, InPlaceChangeOfTheFilterRunsTheObserverOnceWithThePreviousValue)
 {
-    Controls c;
-    State& s = c.state;
+    FilterControlsStateControls c;
+    FilterState& s = c.state;
     s.filterSharpenAmountPercent = 80;
     c.log.watch(s.filterSharpenAmountPercent, "sharpen");
     c.log.clear();
@@ -212,28 +212,28 @@ TEST(FilterControlsState, DerivedValuesFollowTheStrengthControlsAndCanvas)
 {
     // The initial controls at strength 0.5 on a 1440 × 900 canvas.
     const std::vector<Derived> initial = {
-        {"gaussian blur radius", &State::effectiveFilterGaussianBlurRadius, 9},
-        {"sharpen", &State::effectiveFilterSharpenAmountPercent, 75},
-        {"add noise", &State::effectiveFilterAddNoiseAmountPercent, 50},
-        {"vignette", &State::effectiveFilterVignetteAmountPercent, -42.5},
-        {"lens distortion", &State::effectiveFilterLensDistortionAmountPercent, 17.5},
-        {"pinch", &State::effectiveFilterPinchAmountPercent, 25},
-        {"spherize", &State::effectiveFilterSpherizeAmountPercent, 25},
-        {"liquify bulge", &State::effectiveFilterLiquifyBulgeAmountPercent, 25},
-        {"ripple", &State::effectiveFilterRippleAmountPercent, 25},
-        {"wave", &State::effectiveFilterWaveAmplitudePercent, 25},
-        {"twirl", &State::effectiveFilterLiquifyTwirlAngleDegrees, 67.5},
-        {"offset x", &State::effectiveFilterOffsetXPixels, 90},
-        {"offset y", &State::effectiveFilterOffsetYPixels, 0},
-        {"liquify push x", &State::effectiveFilterLiquifyPushXPixels, 21.2625},
-        {"liquify push y", &State::effectiveFilterLiquifyPushYPixels, 0},
-        {"unsharp amount", &State::effectiveFilterUnsharpAmountPercent, 150},
-        {"unsharp radius", &State::effectiveFilterUnsharpRadiusPixels, 1},
-        {"unsharp threshold", &State::effectiveFilterUnsharpThresholdLevels, 0},
+        {"gaussian blur radius", &FilterState::effectiveFilterGaussianBlurRadius, 9},
+        {"sharpen", &FilterState::effectiveFilterSharpenAmountPercent, 75},
+        {"add noise", &FilterState::effectiveFilterAddNoiseAmountPercent, 50},
+        {"vignette", &FilterState::effectiveFilterVignetteAmountPercent, -42.5},
+        {"lens distortion", &FilterState::effectiveFilterLensDistortionAmountPercent, 17.5},
+        {"pinch", &FilterState::effectiveFilterPinchAmountPercent, 25},
+        {"spherize", &FilterState::effectiveFilterSpherizeAmountPercent, 25},
+        {"liquify bulge", &FilterState::effectiveFilterLiquifyBulgeAmountPercent, 25},
+        {"ripple", &FilterState::effectiveFilterRippleAmountPercent, 25},
+        {"wave", &FilterState::effectiveFilterWaveAmplitudePercent, 25},
+        {"twirl", &FilterState::effectiveFilterLiquifyTwirlAngleDegrees, 67.5},
+        {"offset x", &FilterState::effectiveFilterOffsetXPixels, 90},
+        {"offset y", &FilterState::effectiveFilterOffsetYPixels, 0},
+        {"liquify push x", &FilterState::effectiveFilterLiquifyPushXPixels, 21.2625},
+        {"liquify push y", &FilterState::effectiveFilterLiquifyPushYPixels, 0},
+        {"unsharp amount", &FilterState::effectiveFilterUnsharpAmountPercent, 150},
+        {"unsharp radius", &FilterState::effectiveFilterUnsharpRadiusPixels, 1},
+        {"unsharp threshold", &FilterState::effectiveFilterUnsharpThresholdLevels, 0},
     };
-    ASSERT_EQ(initial.size(), State::parameterConversions().size());
-    Controls c;
-    State& s = c.state;
+    ASSERT_EQ(initial.size(), FilterState::parameterConversions().size());
+    FilterControlsStateControls c;
+    FilterState& s = c.state;
     EXPECT_DOUBLE_EQ(s.filterLiquifyPushPixelScale(), 85.05);
     for (const Derived& row : initial)
         EXPECT_DOUBLE_EQ((s.*row.property).get(), row.expected) << row.name;
@@ -243,43 +243,43 @@ TEST(FilterControlsState, DerivedValuesFollowTheStrengthControlsAndCanvas)
         const char* what;
         double strength;
         QSizeF canvas;
-        std::function<void(State&)> setUp;
+        std::function<void(FilterState&)> setUp;
         Effective property;
         double expected;
     };
-    const auto none = [](State&) {};
+    const auto none = [](FilterState&) {};
     const std::vector<Case> cases = {
-        {"blur at 0", 0, {1440, 900}, none, &State::effectiveFilterGaussianBlurRadius, 0},
-        {"noise at 0", 0, {1440, 900}, none, &State::effectiveFilterAddNoiseAmountPercent, 0.1},
-        {"unsharp amount at 0", 0, {1440, 900}, none, &State::effectiveFilterUnsharpAmountPercent, 60},
-        {"blur at 100", 100, {1440, 900}, none, &State::effectiveFilterGaussianBlurRadius, 1000},
-        {"sharpen at 100", 100, {1440, 900}, none, &State::effectiveFilterSharpenAmountPercent, 200},
-        {"noise at 100", 100, {1440, 900}, none, &State::effectiveFilterAddNoiseAmountPercent, 400},
-        {"vignette at 100", 100, {1440, 900}, none, &State::effectiveFilterVignetteAmountPercent, -100},
-        {"unsharp amount at 100", 100, {1440, 900}, none, &State::effectiveFilterUnsharpAmountPercent, 500},
-        {"unsharp amount at -1", -1, {1440, 900}, none, &State::effectiveFilterUnsharpAmountPercent, 1},
-        {"blur at NaN", nan, {1440, 900}, none, &State::effectiveFilterGaussianBlurRadius, 1000},
-        {"pinch at -3", -3, {1440, 900}, none, &State::effectiveFilterPinchAmountPercent, -100},
-        {"twirl at 10", 10, {1440, 900}, none, &State::effectiveFilterLiquifyTwirlAngleDegrees, 999},
-        {"offset y of 0.5", 1, {1440, 900}, [](State& s) { s.filterOffsetY = 0.5; },
-         &State::effectiveFilterOffsetYPixels, 225},
-        {"offset x on a huge canvas", 1, {100000, 10}, none, &State::effectiveFilterOffsetXPixels, 9999},
-        {"push on a small canvas", 1, {4, 3}, [](State& s) { s.filterLiquifyPushX = 1; },
-         &State::effectiveFilterLiquifyPushXPixels, 0.84},
-        {"push on a canvas without size", 1, {0, 0}, [](State& s) { s.filterLiquifyPushY = -1; },
-         &State::effectiveFilterLiquifyPushYPixels, -0.84},
-        {"push on a NaN canvas", 1, {nan, nan}, [](State& s) { s.filterLiquifyPushX = 1; },
-         &State::effectiveFilterLiquifyPushXPixels, 0.84},
-        {"unsharp radius unclamped", 0.5, {1440, 900}, [](State& s) { s.filterUnsharpRadius = 900; },
-         &State::effectiveFilterUnsharpRadiusPixels, 900},
-        {"unsharp threshold unclamped", 0.5, {1440, 900}, [](State& s) { s.filterUnsharpThreshold = 2; },
-         &State::effectiveFilterUnsharpThresholdLevels, 510},
-        {"lens follows its control", 0.5, {1440, 900}, [](State& s) { s.filterLensDistortion = -1; },
-         &State::effectiveFilterLensDistortionAmountPercent, -50},
+        {"blur at 0", 0, {1440, 900}, none, &FilterState::effectiveFilterGaussianBlurRadius, 0},
+        {"noise at 0", 0, {1440, 900}, none, &FilterState::effectiveFilterAddNoiseAmountPercent, 0.1},
+        {"unsharp amount at 0", 0, {1440, 900}, none, &FilterState::effectiveFilterUnsharpAmountPercent, 60},
+        {"blur at 100", 100, {1440, 900}, none, &FilterState::effectiveFilterGaussianBlurRadius, 1000},
+        {"sharpen at 100", 100, {1440, 900}, none, &FilterState::effectiveFilterSharpenAmountPercent, 200},
+        {"noise at 100", 100, {1440, 900}, none, &FilterState::effectiveFilterAddNoiseAmountPercent, 400},
+        {"vignette at 100", 100, {1440, 900}, none, &FilterState::effectiveFilterVignetteAmountPercent, -100},
+        {"unsharp amount at 100", 100, {1440, 900}, none, &FilterState::effectiveFilterUnsharpAmountPercent, 500},
+        {"unsharp amount at -1", -1, {1440, 900}, none, &FilterState::effectiveFilterUnsharpAmountPercent, 1},
+        {"blur at NaN", filterControlsStateNan, {1440, 900}, none, &FilterState::effectiveFilterGaussianBlurRadius, 1000},
+        {"pinch at -3", -3, {1440, 900}, none, &FilterState::effectiveFilterPinchAmountPercent, -100},
+        {"twirl at 10", 10, {1440, 900}, none, &FilterState::effectiveFilterLiquifyTwirlAngleDegrees, 999},
+        {"offset y of 0.5", 1, {1440, 900}, [](FilterState& s) { s.filterOffsetY = 0.5; },
+         &FilterState::effectiveFilterOffsetYPixels, 225},
+        {"offset x on a huge canvas", 1, {100000, 10}, none, &FilterState::effectiveFilterOffsetXPixels, 9999},
+        {"push on a small canvas", 1, {4, 3}, [](FilterState& s) { s.filterLiquifyPushX = 1; },
+         &FilterState::effectiveFilterLiquifyPushXPixels, 0.84},
+        {"push on a canvas without size", 1, {0, 0}, [](FilterState& s) { s.filterLiquifyPushY = -1; },
+         &FilterState::effectiveFilterLiquifyPushYPixels, -0.84},
+        {"push on a NaN canvas", 1, {filterControlsStateNan, filterControlsStateNan}, [](FilterState& s) { s.filterLiquifyPushX = 1; },
+         &FilterState::effectiveFilterLiquifyPushXPixels, 0.84},
+        {"unsharp radius unclamped", 0.5, {1440, 900}, [](FilterState& s) { s.filterUnsharpRadius = 900; },
+         &FilterState::effectiveFilterUnsharpRadiusPixels, 900},
+        {"unsharp threshold unclamped", 0.5, {1440, 900}, [](FilterState& s) { s.filterUnsharpThreshold = 2; },
+         &FilterState::effectiveFilterUnsharpThresholdLevels, 510},
+        {"lens follows its control", 0.5, {1440, 900}, [](FilterState& s) { s.filterLensDistortion = -1; },
+         &FilterState::effectiveFilterLensDistortionAmountPercent, -50},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        Controls k;
+        FilterControlsStateControls k;
         k.document = canvas(test.canvas.width(), test.canvas.height());
         k.state.filterIntensity = test.strength;
         test.setUp(k.state);
@@ -290,7 +290,7 @@ TEST(FilterControlsState, DerivedValuesFollowTheStrengthControlsAndCanvas)
 // Every parameter with its override and the range a write is clamped to.
 struct WriteRange {
     Effective property;
-    Override State::*override;
+    Override FilterState::*override;
     double minimum;
     double maximum;
 };
@@ -298,32 +298,32 @@ struct WriteRange {
 TEST(FilterControlsState, WritesClampIntoTheOverrideAndReadsReturnItAsStored)
 {
     const std::vector<WriteRange> ranges = {
-        {&State::effectiveFilterGaussianBlurRadius, &State::filterGaussianBlurRadius, 0.1, 1000},
-        {&State::effectiveFilterSharpenAmountPercent, &State::filterSharpenAmountPercent, 0, 200},
-        {&State::effectiveFilterAddNoiseAmountPercent, &State::filterAddNoiseAmountPercent, 0.1, 400},
-        {&State::effectiveFilterVignetteAmountPercent, &State::filterVignetteAmountPercent, -100, 100},
-        {&State::effectiveFilterLensDistortionAmountPercent, &State::filterLensDistortionAmountPercent, -100, 100},
-        {&State::effectiveFilterPinchAmountPercent, &State::filterPinchAmountPercent, -100, 100},
-        {&State::effectiveFilterSpherizeAmountPercent, &State::filterSpherizeAmountPercent, -100, 100},
-        {&State::effectiveFilterLiquifyBulgeAmountPercent, &State::filterLiquifyBulgeAmountPercent, -100, 100},
-        {&State::effectiveFilterRippleAmountPercent, &State::filterRippleAmountPercent, -100, 100},
-        {&State::effectiveFilterWaveAmplitudePercent, &State::filterWaveAmplitudePercent, -100, 100},
-        {&State::effectiveFilterLiquifyTwirlAngleDegrees, &State::filterLiquifyTwirlAngleDegrees, -999, 999},
-        {&State::effectiveFilterOffsetXPixels, &State::filterOffsetXPixels, -9999, 9999},
-        {&State::effectiveFilterOffsetYPixels, &State::filterOffsetYPixels, -9999, 9999},
-        {&State::effectiveFilterLiquifyPushXPixels, &State::filterLiquifyPushXPixels, -9999, 9999},
-        {&State::effectiveFilterLiquifyPushYPixels, &State::filterLiquifyPushYPixels, -9999, 9999},
-        {&State::effectiveFilterUnsharpAmountPercent, &State::filterUnsharpAmountPercent, 1, 500},
-        {&State::effectiveFilterUnsharpRadiusPixels, &State::filterUnsharpRadiusPixels, 0.1, 250},
-        {&State::effectiveFilterUnsharpThresholdLevels, &State::filterUnsharpThresholdLevels, 0, 255},
+        {&FilterState::effectiveFilterGaussianBlurRadius, &FilterState::filterGaussianBlurRadius, 0.1, 1000},
+        {&FilterState::effectiveFilterSharpenAmountPercent, &FilterState::filterSharpenAmountPercent, 0, 200},
+        {&FilterState::effectiveFilterAddNoiseAmountPercent, &FilterState::filterAddNoiseAmountPercent, 0.1, 400},
+        {&FilterState::effectiveFilterVignetteAmountPercent, &FilterState::filterVignetteAmountPercent, -100, 100},
+        {&FilterState::effectiveFilterLensDistortionAmountPercent, &FilterState::filterLensDistortionAmountPercent, -100, 100},
+        {&FilterState::effectiveFilterPinchAmountPercent, &FilterState::filterPinchAmountPercent, -100, 100},
+        {&FilterState::effectiveFilterSpherizeAmountPercent, &FilterState::filterSpherizeAmountPercent, -100, 100},
+        {&FilterState::effectiveFilterLiquifyBulgeAmountPercent, &FilterState::filterLiquifyBulgeAmountPercent, -100, 100},
+        {&FilterState::effectiveFilterRippleAmountPercent, &FilterState::filterRippleAmountPercent, -100, 100},
+        {&FilterState::effectiveFilterWaveAmplitudePercent, &FilterState::filterWaveAmplitudePercent, -100, 100},
+        {&FilterState::effectiveFilterLiquifyTwirlAngleDegrees, &FilterState::filterLiquifyTwirlAngleDegrees, -999, 999},
+        {&FilterState::effectiveFilterOffsetXPixels, &FilterState::filterOffsetXPixels, -9999, 9999},
+        {&FilterState::effectiveFilterOffsetYPixels, &FilterState::filterOffsetYPixels, -9999, 9999},
+        {&FilterState::effectiveFilterLiquifyPushXPixels, &FilterState::filterLiquifyPushXPixels, -9999, 9999},
+        {&FilterState::effectiveFilterLiquifyPushYPixels, &FilterState::filterLiquifyPushYPixels, -9999, 9999},
+        {&FilterState::effectiveFilterUnsharpAmountPercent, &FilterState::filterUnsharpAmountPercent, 1, 500},
+        {&FilterState::effectiveFilterUnsharpRadiusPixels, &FilterState::filterUnsharpRadiusPixels, 0.1, 250},
+        {&FilterState::effectiveFilterUnsharpThresholdLevels, &FilterState::filterUnsharpThresholdLevels, 0, 255},
     };
-    ASSERT_EQ(ranges.size(), State::parameterConversions().size());
+    ASSERT_EQ(ranges.size(), FilterState::parameterConversions().size());
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         const WriteRange& range = ranges[i];
-        const std::string name(State::parameterConversions()[i].property);
+        const std::string name(FilterState::parameterConversions()[i].property);
         SCOPED_TRACE(name);
-        Controls c;
-        State& s = c.state;
+        FilterControlsStateControls c;
+        FilterState& s = c.state;
         ComputedProperty<double>& property = s.*range.property;
         Override& override = s.*range.override;
         s.filterIntensity = 0.9;
@@ -341,7 +341,7 @@ TEST(FilterControlsState, WritesClampIntoTheOverrideAndReadsReturnItAsStored)
         const std::vector<std::pair<double, double>> writes = {
             {range.maximum + 1 + std::abs(range.maximum), range.maximum},
             {range.minimum - 1 - std::abs(range.minimum), range.minimum},
-            {nan, range.maximum}, {(range.minimum + range.maximum) / 2, (range.minimum + range.maximum) / 2},
+            {filterControlsStateNan, range.maximum}, {(range.minimum + range.maximum) / 2, (range.minimum + range.maximum) / 2},
         };
         for (const auto& [written, stored] : writes) {
             property = written;

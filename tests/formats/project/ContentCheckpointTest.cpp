@@ -52,7 +52,7 @@ ImageEditorProjectDocument savedProject()
 
 using Change = std::function<void(ImageEditorProjectDocument&)>;
 
-struct Case {
+struct ContentCheckpointCase {
     const char* change;
     Change apply;
     // What `matches` answers: true, false, undecided, or the encoder's error.
@@ -62,7 +62,7 @@ struct Case {
 const std::optional<bool> undecided;
 const std::nullopt_t fails = std::nullopt;
 
-std::vector<Case> cases()
+std::vector<ContentCheckpointCase> cases()
 {
     using P = ImageEditorProjectDocument;
     return {
@@ -123,7 +123,7 @@ TEST(ContentCheckpoint, AnswersAsTheEncoderWould)
     const QByteArray savedRest = encodedRest(saved).value();
     const QByteArray savedWhole = saved.encodedData().value();
 
-    for (const Case& c : cases()) {
+    for (const ContentCheckpointCase& c : cases()) {
         ImageEditorProjectDocument changed = saved;
         c.apply(changed);
         const auto answer = checkpoint->matches(changed);

@@ -35,7 +35,7 @@ bool isPayloadKey(const QString& key)
 
 // Payloads written again by this machine's PNG encoder may differ in their
 // bytes; what must survive is the pixels.
-bool samePixels(const QJsonValue& a, const QJsonValue& b)
+bool goldenProjectSamePixels(const QJsonValue& a, const QJsonValue& b)
 {
     const auto bytesA = ImageEditorProjectRasterData::payloadFromJson(a);
     const auto bytesB = ImageEditorProjectRasterData::payloadFromJson(b);
@@ -65,7 +65,7 @@ void collectDifferences(const QJsonValue& expected, const QJsonValue& actual, co
             const QString at = path.isEmpty() ? key : path + u'.' + key;
             if (!e.contains(key) || !a.contains(key))
                 differences << at + (e.contains(key) ? QStringLiteral(" lost") : QStringLiteral(" added"));
-            else if (pixelsOnly && isPayloadKey(key) && samePixels(e.value(key), a.value(key)))
+            else if (pixelsOnly && isPayloadKey(key) && goldenProjectSamePixels(e.value(key), a.value(key)))
                 continue;
             else
                 collectDifferences(e.value(key), a.value(key), at, pixelsOnly, differences);

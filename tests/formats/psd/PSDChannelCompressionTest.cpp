@@ -9,7 +9,7 @@ namespace {
 
 using namespace ImageEditorPSDCodec;
 
-QByteArray bytes(std::initializer_list<int> values)
+QByteArray channelCompressionBytes(std::initializer_list<int> values)
 {
     QByteArray out;
     for (int value : values)
@@ -46,12 +46,12 @@ TEST(PSDPackBits, RowsEncodeRunsFromThreeAndKeepPairsInLiterals)
     for (int i = 0; i < 127; ++i)
         distinct127.append(char(i));
     const PackBitsCase cases[] = {
-        {"256 equal bytes: two runs of 128", QByteArray(256, 'x'), bytes({0x81, 'x', 0x81, 'x'})},
-        {"a pair stays literal", bytes({'A', 'A', 'B'}), bytes({2, 'A', 'A', 'B'})},
-        {"three equal bytes are a run", bytes({'A', 'B', 'B', 'B'}), bytes({0, 'A', 0xfe, 'B'})},
-        {"127 distinct, then a pair split at 128", distinct127 + bytes({'C', 'C', 'D'}),
-         bytes({127}) + distinct127 + bytes({'C', 1, 'C', 'D'})},
-        {"one byte", bytes({7}), bytes({0, 7})},
+        {"256 equal bytes: two runs of 128", QByteArray(256, 'x'), channelCompressionBytes({0x81, 'x', 0x81, 'x'})},
+        {"a pair stays literal", channelCompressionBytes({'A', 'A', 'B'}), channelCompressionBytes({2, 'A', 'A', 'B'})},
+        {"three equal bytes are a run", channelCompressionBytes({'A', 'B', 'B', 'B'}), channelCompressionBytes({0, 'A', 0xfe, 'B'})},
+        {"127 distinct, then a pair split at 128", distinct127 + channelCompressionBytes({'C', 'C', 'D'}),
+         channelCompressionBytes({127}) + distinct127 + channelCompressionBytes({'C', 1, 'C', 'D'})},
+        {"one byte", channelCompressionBytes({7}), channelCompressionBytes({0, 7})},
     };
     for (const PackBitsCase& c : cases) {
         const auto rows = packBitsRows(c.row, c.row.size(), 1);
@@ -105,8 +105,8 @@ TEST(PSDChannelCompression, LayerChannelsArePackBitsRows)
 {
     // PackBits even where raw would be shorter: narrow readers take raw and
     // PackBits only, and files written elsewhere use PackBits.
-    EXPECT_EQ(compressedChannelData(bytes({9}), 1, 1), bytes({0, 1, 0, 2, 0, 9}));
-    EXPECT_EQ(compressedChannelData(QByteArray(), 0, 0), bytes({0, 0})) << "an empty plane is its code alone";
+    EXPECT_EQ(compressedChannelData(channelCompressionBytes({9}), 1, 1), channelCompressionBytes({0, 1, 0, 2, 0, 9}));
+    EXPECT_EQ(compressedChannelData(QByteArray(), 0, 0), channelCompressionBytes({0, 0})) << "an empty plane is its code alone";
 
     QByteArray gradient;
     for (int y = 0; y < 64; ++y) {
@@ -118,11 +118,11 @@ TEST(PSDChannelCompression, LayerChannelsArePackBitsRows)
         QByteArray plane;
         int width;
         int height;
-    } planes[] = {{gradient, 256, 64}, {uniform, 100, 100}, {bytes({1, 1, 1, 2, 3, 3}), 3, 2}};
+    } planes[] = {{gradient, 256, 64}, {uniform, 100, 100}, {channelCompressionBytes({1, 1, 1, 2, 3, 3}), 3, 2}};
     for (const auto& p : planes) {
         const QByteArray encoded = compressedChannelData(p.plane, p.width, p.height);
         ASSERT_GE(encoded.size(), 2);
-        EXPECT_EQ(encoded.left(2), bytes({0, 1})) << p.width;
+        EXPECT_EQ(encoded.left(2), channelCompressionBytes({0, 1})) << p.width;
         EXPECT_EQ(decodedData(encoded, 1, p.width, p.height), p.plane) << p.width;
     }
     EXPECT_LT(compressedChannelData(uniform, 100, 100).size(), uniform.size() / 10);
@@ -149,7 +149,7 @@ TEST(PSDChannelCompression, CompositeUsesOneCodeForAllPlanes)
     EXPECT_EQ(uniform[1], 1);
     EXPECT_EQ(decodedData(uniform, 2, 8, 8), QByteArray(64, char(1)) + QByteArray(64, char(2)));
     // Planes that are not width × height bytes cannot be cut into rows.
-    EXPECT_EQ(compositeImageData({QByteArray(5, char(3))}, 2, 2), bytes({0, 0, 3, 3, 3, 3, 3}));
+    EXPECT_EQ(compositeImageData({QByteArray(5, char(3))}, 2, 2), channelCompressionBytes({0, 0, 3, 3, 3, 3, 3}));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ struct RecordSpec {
     std::vector<std::pair<QString, QByteArray>> blocks;
 };
 
-QByteArray sectionBlock(std::uint32_t type)
+QByteArray scanSectionBlock(std::uint32_t type)
 {
     QByteArray data;
     appendUInt32(data, type);
@@ -117,10 +117,10 @@ TEST(PSDCompatibilityScan, RecordsAreCountedAndTheirKeysRaiseIssues)
 {
     RecordSpec folder;
     folder.channelCodes = {};
-    folder.blocks = {{"lsct", sectionBlock(1)}};
+    folder.blocks = {{"lsct", scanSectionBlock(1)}};
     RecordSpec divider;
     divider.channelCodes = {};
-    divider.blocks = {{"lsct", sectionBlock(3)}};
+    divider.blocks = {{"lsct", scanSectionBlock(3)}};
     RecordSpec effects;
     effects.channelCodes = {5, 5, 1};
     effects.blocks = {{"lfx2", QByteArray(4, '\0')}, {"abcd", QByteArray(2, '\0')}, {"zzzz", QByteArray(2, '\0')}};

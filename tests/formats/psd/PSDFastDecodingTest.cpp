@@ -192,7 +192,7 @@ QByteArray channel(std::uint16_t compression, const QByteArray& body)
     return out + body;
 }
 
-QByteArray zlibStream(const QByteArray& plain)
+QByteArray fastZlibStream(const QByteArray& plain)
 {
     QByteArray out(qsizetype(compressBound(uLong(plain.size()))), '\0');
     uLongf size = uLongf(out.size());
@@ -229,7 +229,7 @@ TEST(PSDFastDecoding, ARecycledPlaneIsDecodedIntoOnlyOnceNobodyHoldsIt)
     QByteArray pattern(qsizetype(width * height), Qt::Uninitialized);
     for (qsizetype i = 0; i < pattern.size(); ++i)
         pattern[i] = char(i * 7 / 3);
-    const QByteArray again = decode(channel(2, zlibStream(pattern)));
+    const QByteArray again = decode(channel(2, fastZlibStream(pattern)));
     EXPECT_EQ(again.constData(), freed);
     EXPECT_EQ(again, pattern);
     EXPECT_EQ(held, flat(2));

@@ -68,7 +68,7 @@ QRgb straightPixel(const ImageEditorLayer& layer, int x, int y)
     return layer.image.bitmap.convertToFormat(QImage::Format_RGBA8888).pixel(x, y);
 }
 
-const ImageEditorLayer* named(const ImageEditorDocument& document, const QString& name)
+const ImageEditorLayer* peerNamed(const ImageEditorDocument& document, const QString& name)
 {
     for (const auto& layer : document.layers) {
         if (layer.name == name)
@@ -95,11 +95,11 @@ TEST(PSDPeers, LayeredFileWrittenByPSDTools)
         order << layer.name;
     EXPECT_EQ(order, (QStringList{"Base", "Lower", "Inside", "Folder", "Top"}));
 
-    const auto* base = named(*document, QStringLiteral("Base"));
-    const auto* folderLayer = named(*document, QStringLiteral("Folder"));
-    const auto* inside = named(*document, QStringLiteral("Inside"));
-    const auto* lower = named(*document, QStringLiteral("Lower"));
-    const auto* top = named(*document, QStringLiteral("Top"));
+    const auto* base = peerNamed(*document, QStringLiteral("Base"));
+    const auto* folderLayer = peerNamed(*document, QStringLiteral("Folder"));
+    const auto* inside = peerNamed(*document, QStringLiteral("Inside"));
+    const auto* lower = peerNamed(*document, QStringLiteral("Lower"));
+    const auto* top = peerNamed(*document, QStringLiteral("Top"));
     ASSERT_TRUE(base && folderLayer && inside && lower && top);
 
     EXPECT_TRUE(folderLayer->isGroup());

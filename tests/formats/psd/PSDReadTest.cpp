@@ -27,7 +27,7 @@ QRgb pixel(const ImageEditorLayer& layer, int x, int y)
     return layer.image.bitmap.convertToFormat(QImage::Format_RGBA8888).pixel(x, y);
 }
 
-const ImageEditorLayer& named(const ImageEditorDocument& document, const QString& name)
+const ImageEditorLayer& layerNamed(const ImageEditorDocument& document, const QString& name)
 {
     for (const auto& layer : document.layers) {
         if (layer.name == name)
@@ -184,7 +184,7 @@ TEST(PSDReader, LayerPropertiesPlacementAndPixels)
     const auto document = PSDDocumentBuilder::makeDocument(*parsed, std::move(*layers), QStringLiteral("x.psd"));
     ASSERT_TRUE(document);
 
-    const auto& first = named(*document, QStringLiteral("placed"));
+    const auto& first = layerNamed(*document, QStringLiteral("placed"));
     // Rows top first, the record's top at the frame's minY.
     EXPECT_EQ(first.frame, QRectF(2, 1, 2, 2));
     EXPECT_EQ(qRed(pixel(first, 0, 0)), 1);
@@ -196,7 +196,7 @@ TEST(PSDReader, LayerPropertiesPlacementAndPixels)
     EXPECT_TRUE(first.isLocked && first.locksPixels && first.locksPosition && first.locksTransparentPixels);
     EXPECT_EQ(first.blendMode, ImageEditorBlendMode::multiply);
 
-    const auto& cropped = named(*document, QStringLiteral("off canvas"));
+    const auto& cropped = layerNamed(*document, QStringLiteral("off canvas"));
     // Cut to the canvas, not squashed: only the right column is left.
     EXPECT_EQ(cropped.frame, QRectF(0, 0, 1, 2));
     EXPECT_EQ(qRed(pixel(cropped, 0, 0)), 2);
@@ -205,7 +205,7 @@ TEST(PSDReader, LayerPropertiesPlacementAndPixels)
     EXPECT_FALSE(cropped.isLocked);
     EXPECT_EQ(cropped.blendMode, ImageEditorBlendMode::screen);
 
-    EXPECT_EQ(named(*document, QStringLiteral("Ünïcode")).frame, QRectF(0, 2, 2, 2));
+    EXPECT_EQ(layerNamed(*document, QStringLiteral("Ünïcode")).frame, QRectF(0, 2, 2, 2));
 }
 
 TEST(PSDReader, UserMaskIsPlacedAtItsRectangleWithTheDefaultColourAround)

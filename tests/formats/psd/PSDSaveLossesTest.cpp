@@ -26,7 +26,7 @@
 namespace nilt {
 namespace {
 
-using Kind = ImageEditorPSDSaveLossKind;
+using LossKind = ImageEditorPSDSaveLossKind;
 
 ImageEditorLayer pixels(const char* name)
 {
@@ -65,10 +65,10 @@ TEST(PSDSaveLosses, NameWhatTheFileCannotKeepInKindOrder)
     const Case cases[] = {
         {"plain pixels keep everything", {pixels("a"), pixels("b")}, {}},
         {"switched-off effects and filters are not drawn", {withShadow(withSmartFilter(pixels("a"), false), false)}, {}},
-        {"an adjustment layer is left out", {pixels("a"), adjustment()}, {{Kind::adjustmentLayerLeftOut, 1}}},
+        {"an adjustment layer is left out", {pixels("a"), adjustment()}, {{LossKind::adjustmentLayerLeftOut, 1}}},
         {"counted by layer, listed in kind order",
          {withShadow(pixels("a")), withSmartFilter(pixels("b")), adjustment(), withShadow(pixels("c"))},
-         {{Kind::adjustmentLayerLeftOut, 1}, {Kind::smartFilterFlattened, 1}, {Kind::layerEffectsFlattened, 2}}},
+         {{LossKind::adjustmentLayerLeftOut, 1}, {LossKind::smartFilterFlattened, 1}, {LossKind::layerEffectsFlattened, 2}}},
     };
     for (const Case& c : cases) {
         ImageEditorDocument document;
@@ -107,7 +107,7 @@ struct LossyWindow : test::EditorWindowFixture {
 TEST(PSDSaveLossesWindow, ExportAsPSDTellsTheLossesFirstAndACancelSavesNothing)
 {
     LossyWindow f;
-    const QStringList expected{title(Kind::adjustmentLayerLeftOut), title(Kind::layerEffectsFlattened)};
+    const QStringList expected{title(LossKind::adjustmentLayerLeftOut), title(LossKind::layerEffectsFlattened)};
     f.action("imageEditor.action.exportAsPSD")->trigger();
     test::settle();
     ASSERT_EQ(f.presenter.notices.size(), 1u);

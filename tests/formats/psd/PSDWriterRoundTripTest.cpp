@@ -14,7 +14,7 @@
 namespace nilt {
 namespace {
 
-ImageEditorLayer solidLayer(const QString& name, QRect frame, QColor color)
+ImageEditorLayer roundTripSolidLayer(const QString& name, QRect frame, QColor color)
 {
     ImageEditorLayer layer = ImageEditorLayer::make(name, frame.size());
     QImage bitmap(frame.size(), QImage::Format_RGBA8888_Premultiplied);
@@ -69,11 +69,11 @@ TEST(PSDWriterRoundTrip, OurReaderOpensWhatTheWriterWrote)
 {
     ImageEditorDocument document;
     document.canvasSize = QSizeF(40, 30);
-    ImageEditorLayer background = solidLayer(QStringLiteral("Background"), {0, 0, 40, 30}, QColor(255, 0, 0));
+    ImageEditorLayer background = roundTripSolidLayer(QStringLiteral("Background"), {0, 0, 40, 30}, QColor(255, 0, 0));
     ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(40, 30));
     group.frame = QRectF(0, 0, 40, 30);
     group.isGroupExpanded = false;
-    ImageEditorLayer inner = solidLayer(QStringLiteral("Inner"), {4, 6, 10, 8}, QColor(0, 0, 255, 128));
+    ImageEditorLayer inner = roundTripSolidLayer(QStringLiteral("Inner"), {4, 6, 10, 8}, QColor(0, 0, 255, 128));
     inner.groupID = group.id;
     inner.blendMode = ImageEditorBlendMode::overlay;
     inner.opacity = 0.6;
@@ -175,7 +175,7 @@ TEST(PSDWriterRoundTrip, LocksStrokeAlignmentAndMaskSettingsComeBack)
 {
     ImageEditorDocument document;
     document.canvasSize = QSizeF(40, 40);
-    ImageEditorLayer masked = solidLayer(QStringLiteral("Masked"), {0, 0, 20, 20}, QColor(0, 255, 0));
+    ImageEditorLayer masked = roundTripSolidLayer(QStringLiteral("Masked"), {0, 0, 20, 20}, QColor(0, 255, 0));
     QImage maskBitmap(20, 20, QImage::Format_RGBA8888_Premultiplied);
     maskBitmap.fill(Qt::white);
     masked.setMask(PlatformImage(maskBitmap));

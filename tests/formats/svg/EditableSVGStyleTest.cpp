@@ -7,7 +7,7 @@
 namespace nilt {
 namespace {
 
-std::optional<NiltEditableSVGImport> import(const QString& inner)
+std::optional<NiltEditableSVGImport> svgStyleImport(const QString& inner)
 {
     return NiltEditableSVGImporter::importDocument((QStringLiteral("<svg>") + inner + QStringLiteral("</svg>")).toUtf8());
 }
@@ -16,13 +16,13 @@ std::optional<NiltEditableSVGImport> import(const QString& inner)
 // rect), or nothing when the file is refused.
 std::optional<RGBAColor> fillOf(const QString& inner)
 {
-    const auto imported = import(inner);
+    const auto imported = svgStyleImport(inner);
     if (!imported)
         return std::nullopt;
     return imported->content.fillColor;
 }
 
-const RGBAColor red{1, 0, 0, 1};
+const RGBAColor svgStyleRed{1, 0, 0, 1};
 const RGBAColor blue{0, 0, 1, 1};
 const RGBAColor green{0, 128.0 / 255, 0, 1};
 
@@ -36,17 +36,17 @@ TEST(EditableSVGStyle, TheCascadeOrdersStyleAttributeRulesBySpecificityAndAttrib
     };
     const Case cases[] = {
         {"rect{fill:red} rect{fill:blue}", "", blue},              // equal: the later block
-        {"#r{fill:red} .c.c{fill:blue}", "", red},                 // 100 beats 20
-        {".c{fill:red} rect{fill:blue}", "", red},                 // 10 beats 1
+        {"#r{fill:red} .c.c{fill:blue}", "", svgStyleRed},                 // 100 beats 20
+        {".c{fill:red} rect{fill:blue}", "", svgStyleRed},                 // 10 beats 1
         {"rect{fill:red}", "style='fill:blue'", blue},             // the style attribute beats rules
-        {"rect{fill:red}", "fill='blue'", red},                    // a rule beats the attribute
-        {"g > rect{fill:red}", "", red},                           // child
-        {"g>rect{fill:red}", "", red},
-        {"svg rect{fill:red}", "", red},                           // descendant at any depth
+        {"rect{fill:red}", "fill='blue'", svgStyleRed},                    // a rule beats the attribute
+        {"g > rect{fill:red}", "", svgStyleRed},                           // child
+        {"g>rect{fill:red}", "", svgStyleRed},
+        {"svg rect{fill:red}", "", svgStyleRed},                           // descendant at any depth
         {"svg > rect{fill:red}", "fill='blue'", blue},             // not a child of svg
-        {"RECT{fill:red}", "", red},                               // type names in any case
+        {"RECT{fill:red}", "", svgStyleRed},                               // type names in any case
         {"#R{fill:red}", "fill='blue'", blue},                     // ids compare exactly
-        {"/* first */ .a rect{fill:red} /* between */ *{fill:blue}", "", red},
+        {"/* first */ .a rect{fill:red} /* between */ *{fill:blue}", "", svgStyleRed},
     };
     for (const Case& c : cases) {
         // Every class of the chain must be named by some rule; this block
@@ -69,13 +69,13 @@ TEST(EditableSVGStyle, AnythingOutsideTheSubsetRefusesTheFile)
                               "rect{display:none}", "rect{fill:}", "rect{fill red}", "rect{fill:red", "rect{fill:red}}",
                               "/* open", "*/ rect{fill:red}", ", rect{fill:red}", "g >{fill:red}", ".1a{fill:red}",
                               "#a#b{fill:red}", "stray text"})
-        EXPECT_FALSE(import(QStringLiteral("<style>%1</style><rect class='c' width='1' height='1'/>")
+        EXPECT_FALSE(svgStyleImport(QStringLiteral("<style>%1</style><rect class='c' width='1' height='1'/>")
                                 .arg(QLatin1String(sheet))))
             << sheet;
-    EXPECT_FALSE(import(QStringLiteral("<style media='all'>rect{fill:red}</style><rect width='1' height='1'/>")));
-    EXPECT_FALSE(import(QStringLiteral("<link href='a.css'/><rect width='1' height='1'/>")));
-    EXPECT_FALSE(import(QStringLiteral("<rect style='display:none' width='1' height='1'/>")));
-    EXPECT_FALSE(import(QStringLiteral("<style>.x{fill:red}</style><rect class='y' width='1' height='1'/>")))
+    EXPECT_FALSE(svgStyleImport(QStringLiteral("<style media='all'>rect{fill:red}</style><rect width='1' height='1'/>")));
+    EXPECT_FALSE(svgStyleImport(QStringLiteral("<link href='a.css'/><rect width='1' height='1'/>")));
+    EXPECT_FALSE(svgStyleImport(QStringLiteral("<rect style='display:none' width='1' height='1'/>")));
+    EXPECT_FALSE(svgStyleImport(QStringLiteral("<style>.x{fill:red}</style><rect class='y' width='1' height='1'/>")))
         << "a class no rule names";
 }
 
@@ -93,25 +93,25 @@ TEST(EditableSVGStyle, ALongDescendantSelectorOverDeepNestingIsDecidedQuickly)
     }
     const QString body = QStringLiteral("<style>%1 rect{fill:red}</style>").arg(selector) + open
         + QStringLiteral("<rect width='1' height='1'/>") + close;
-    const auto imported = import(body);
+    const auto imported = svgStyleImport(body);
     ASSERT_TRUE(imported);
     EXPECT_EQ(imported->content.fillColor, RGBAColor::black()) << "no element has the id: the rule does not match";
 }
 
 TEST(EditableSVGStyle, InheritanceOpacityAndCurrentColor)
 {
-    EXPECT_EQ(fillOf(QStringLiteral("<g fill='red'><rect width='1' height='1' fill='inherit'/></g>")), red);
-    EXPECT_EQ(fillOf(QStringLiteral("<g fill='red'><rect width='1' height='1'/></g>")), red);
+    EXPECT_EQ(fillOf(QStringLiteral("<g fill='red'><rect width='1' height='1' fill='inherit'/></g>")), svgStyleRed);
+    EXPECT_EQ(fillOf(QStringLiteral("<g fill='red'><rect width='1' height='1'/></g>")), svgStyleRed);
     EXPECT_EQ(fillOf(QStringLiteral("<rect width='1' height='1' fill='inherit'/>")), (RGBAColor::black()));
     EXPECT_EQ(fillOf(QStringLiteral("<g color='green'><rect width='1' height='1' fill='currentColor'/></g>")), green);
 
-    const auto faded = import(QStringLiteral("<g opacity='50%'><rect width='1' height='1' opacity='0.5' "
+    const auto faded = svgStyleImport(QStringLiteral("<g opacity='50%'><rect width='1' height='1' opacity='0.5' "
                                              "fill-opacity='0.8' stroke='red' stroke-opacity='.5'/></g>"));
     ASSERT_TRUE(faded);
     EXPECT_DOUBLE_EQ(faded->content.fillOpacity, 0.2);
     EXPECT_DOUBLE_EQ(faded->content.strokeOpacity, 0.125);
-    EXPECT_FALSE(import(QStringLiteral("<rect width='1' height='1' opacity='1.5'/>"))) << "opacities are not clamped";
-    EXPECT_FALSE(import(QStringLiteral("<rect width='1' height='1' opacity='inherit'/>")));
+    EXPECT_FALSE(svgStyleImport(QStringLiteral("<rect width='1' height='1' opacity='1.5'/>"))) << "opacities are not clamped";
+    EXPECT_FALSE(svgStyleImport(QStringLiteral("<rect width='1' height='1' opacity='inherit'/>")));
 }
 
 TEST(EditableSVGStyle, ColourForms)
@@ -122,11 +122,11 @@ TEST(EditableSVGStyle, ColourForms)
         double opacity = 1;
     };
     const Case cases[] = {
-        {"#f00", red},
-        {"#FF000080", red, 128.0 / 255},
-        {"#f008", red, 136.0 / 255},
-        {"rgb(255, 0, 0)", red},
-        {"rgb(100% 0% 0%)", red},
+        {"#f00", svgStyleRed},
+        {"#FF000080", svgStyleRed, 128.0 / 255},
+        {"#f008", svgStyleRed, 136.0 / 255},
+        {"rgb(255, 0, 0)", svgStyleRed},
+        {"rgb(100% 0% 0%)", svgStyleRed},
         {"rgba(0, 0, 255, 50%)", blue, 0.5},
         {"rgb(0 0 255 / 0.25)", blue, 0.25},
         {"hsl(240, 100%, 50%)", blue},
@@ -142,7 +142,7 @@ TEST(EditableSVGStyle, ColourForms)
         {"notacolour", std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto imported = import(QStringLiteral("<rect width='1' height='1' fill='%1'/>").arg(QLatin1String(c.fill)));
+        const auto imported = svgStyleImport(QStringLiteral("<rect width='1' height='1' fill='%1'/>").arg(QLatin1String(c.fill)));
         ASSERT_EQ(imported.has_value(), c.color.has_value()) << c.fill;
         if (!imported)
             continue;

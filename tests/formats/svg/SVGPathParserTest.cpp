@@ -12,7 +12,7 @@ namespace {
 using Anchor = ImageEditorPathAnchor;
 namespace Parser = NiltSVGPathParser;
 
-Anchor at(double x, double y) { return {QPointF(x, y), std::nullopt, std::nullopt}; }
+Anchor svgPathParserAt(double x, double y) { return {QPointF(x, y), std::nullopt, std::nullopt}; }
 
 std::vector<Anchor> onlySubpath(const char* data)
 {
@@ -32,9 +32,9 @@ TEST(SVGPathParser, NumbersFollowTheGrammarAndASignStartsANewOne)
     for (const auto& [data, point] : points) {
         const std::vector<Anchor> anchors = onlySubpath(data);
         ASSERT_FALSE(anchors.empty()) << data;
-        EXPECT_EQ(anchors.front(), at(point.x(), point.y())) << data;
+        EXPECT_EQ(anchors.front(), svgPathParserAt(point.x(), point.y())) << data;
     }
-    EXPECT_EQ(onlySubpath("M10-5L0 0").front(), at(10, -5));
+    EXPECT_EQ(onlySubpath("M10-5L0 0").front(), svgPathParserAt(10, -5));
     for (const char* refused : {"M 1e 2 L0 0", "M 5 . L0 0", "M - 1 L0 0", "M 1 2 L 3 #4", "M 1 2 L 3 x", "M ١ 2 L0 0",
                                 "M 1e999 0 L0 0", "M 0 0 L 1 2 e"})
         EXPECT_FALSE(Parser::parse(QString::fromUtf8(refused)).has_value()) << refused;
@@ -44,17 +44,17 @@ TEST(SVGPathParser, LinesMovesAndClosing)
 {
     const std::optional<NiltSVGPathParseResult> triangle = Parser::parse(u"M0,0L10,0L10,10Z");
     ASSERT_TRUE(triangle);
-    EXPECT_EQ(triangle->subpaths, (std::vector<std::vector<Anchor>>{{at(0, 0), at(10, 0), at(10, 10)}}));
+    EXPECT_EQ(triangle->subpaths, (std::vector<std::vector<Anchor>>{{svgPathParserAt(0, 0), svgPathParserAt(10, 0), svgPathParserAt(10, 10)}}));
     EXPECT_TRUE(triangle->isClosed);
     // A drawn segment back to the start merges into the first anchor, but
     // only from four anchors on.
     EXPECT_EQ(Parser::parse(u"M0 0 L10 0 L10 10 L0 0 Z"), triangle);
     EXPECT_EQ(onlySubpath("M0 0 L10 0 L0 0 Z").size(), 3u);
 
-    EXPECT_EQ(onlySubpath("M 10 20 30 40"), (std::vector{at(10, 20), at(30, 40)}));
-    EXPECT_EQ(onlySubpath("m 10 20 5 5").back(), at(15, 25));
-    EXPECT_EQ(onlySubpath("M1 1 h 4 v 2 H 0 V 0"), (std::vector{at(1, 1), at(5, 1), at(5, 3), at(0, 3), at(0, 0)}));
-    EXPECT_EQ(onlySubpath("L 10 10 L 20 20"), (std::vector{at(10, 10), at(20, 20)})) << "lines need no move-to";
+    EXPECT_EQ(onlySubpath("M 10 20 30 40"), (std::vector{svgPathParserAt(10, 20), svgPathParserAt(30, 40)}));
+    EXPECT_EQ(onlySubpath("m 10 20 5 5").back(), svgPathParserAt(15, 25));
+    EXPECT_EQ(onlySubpath("M1 1 h 4 v 2 H 0 V 0"), (std::vector{svgPathParserAt(1, 1), svgPathParserAt(5, 1), svgPathParserAt(5, 3), svgPathParserAt(0, 3), svgPathParserAt(0, 0)}));
+    EXPECT_EQ(onlySubpath("L 10 10 L 20 20"), (std::vector{svgPathParserAt(10, 10), svgPathParserAt(20, 20)})) << "lines need no move-to";
 
     const auto reopened = Parser::parse(u"M0 0 L10 0 L10 10 Z L 20 20");
     ASSERT_TRUE(reopened);
@@ -65,7 +65,7 @@ TEST(SVGPathParser, LinesMovesAndClosing)
     ASSERT_TRUE(mixed);
     EXPECT_EQ(mixed->subpathClosedStates, (std::vector<bool>{true, false})) << "the lone move-to is dropped";
     EXPECT_FALSE(mixed->isClosed);
-    EXPECT_EQ(mixed->subpaths[1].front(), at(5, 5));
+    EXPECT_EQ(mixed->subpaths[1].front(), svgPathParserAt(5, 5));
 }
 
 TEST(SVGPathParser, CurvesBecomeCubicsWithReflectedControls)
@@ -87,7 +87,7 @@ TEST(SVGPathParser, CurvesBecomeCubicsWithReflectedControls)
     EXPECT_EQ(quadratic[2].inControl, QPointF(10, -2));
 
     // A curve with no anchor to leave from is dropped; the pen stays.
-    EXPECT_EQ(onlySubpath("C 1 1 2 2 3 3 L 4 4 L 5 5"), (std::vector{at(4, 4), at(5, 5)}));
+    EXPECT_EQ(onlySubpath("C 1 1 2 2 3 3 L 4 4 L 5 5"), (std::vector{svgPathParserAt(4, 4), svgPathParserAt(5, 5)}));
 }
 
 TEST(SVGPathParser, ArcsBecomeQuarterTurnPiecesEndingExactly)
@@ -105,8 +105,8 @@ TEST(SVGPathParser, ArcsBecomeQuarterTurnPiecesEndingExactly)
     EXPECT_EQ(scaled.back().point, QPointF(20, 0)) << "radii too small are scaled up";
     EXPECT_NEAR(scaled[1].point.y(), -10, 1e-9);
 
-    EXPECT_EQ(onlySubpath("M0 0 A 0 10 0 0 1 20 0"), (std::vector{at(0, 0), at(20, 0)}));
-    EXPECT_EQ(onlySubpath("M0 0 A 1e-200 1e-200 0 0 1 20 0"), (std::vector{at(0, 0), at(20, 0)}))
+    EXPECT_EQ(onlySubpath("M0 0 A 0 10 0 0 1 20 0"), (std::vector{svgPathParserAt(0, 0), svgPathParserAt(20, 0)}));
+    EXPECT_EQ(onlySubpath("M0 0 A 1e-200 1e-200 0 0 1 20 0"), (std::vector{svgPathParserAt(0, 0), svgPathParserAt(20, 0)}))
         << "radii that vanish when squared draw a straight segment";
     EXPECT_TRUE(Parser::parse(u"M0 0 A 10 10 0 1.0 1e0 20 0"));
     EXPECT_FALSE(Parser::parse(u"M0 0 A 10 10 0 2 1 20 0"));

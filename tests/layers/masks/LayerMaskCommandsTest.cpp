@@ -11,7 +11,7 @@ namespace {
 
 using test::MaskEditor;
 
-QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
+QString layerMaskCommandsText(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 QImage grayMask(int width, int height, int gray)
 {
@@ -60,13 +60,13 @@ TEST(LayerMasks, AddGivesAWhiteMaskOfTheContentSizeAndCleanSettings)
     EXPECT_FALSE(e["m"].mask);
     EXPECT_TRUE(e.vm.readouts.isEditingLayerMask.get()); // the active group is a target
     EXPECT_EQ(e.historyCount(), history + 1);
-    EXPECT_EQ(e.vm.document.get().history.back().title, text("imageEditor.history.layerMaskAddSelected"));
+    EXPECT_EQ(e.vm.document.get().history.back().title, layerMaskCommandsText("imageEditor.history.layerMaskAddSelected"));
     EXPECT_EQ(e.status(), L10n::format(QStringLiteral("imageEditor.status.layerMaskAddedSelected"), 2));
 
     // Every candidate masked already: reported as locked, nothing recorded.
     const size_t undo = e.vm.undoStack.size();
     addLayerMasks(e.vm);
-    EXPECT_EQ(e.status(), text("imageEditor.status.layerLocked"));
+    EXPECT_EQ(e.status(), layerMaskCommandsText("imageEditor.status.layerLocked"));
     EXPECT_EQ(e.vm.undoStack.size(), undo);
 }
 
@@ -83,14 +83,14 @@ TEST(LayerMasks, TargetsFallBackToTheActiveLayerAndSkipLockedOnes)
     e.vm.workspace.statusText = QStringLiteral("busy");
     addLayerMasks(e.vm);
     EXPECT_TRUE(e["A"].mask);
-    EXPECT_EQ(e.vm.document.get().history.back().title, text("imageEditor.history.layerMaskAdd"));
+    EXPECT_EQ(e.vm.document.get().history.back().title, layerMaskCommandsText("imageEditor.history.layerMaskAdd"));
     EXPECT_EQ(e.status(), ready); // one layer: the history entry's ready text
 
     e.change("G", [](ImageEditorLayer& layer) { layer.isLocked = true; });
     e.select({"m"}, "m");
     EXPECT_FALSE(canAddLayerMasks(e.vm));
     addLayerMasks(e.vm);
-    EXPECT_EQ(e.status(), text("imageEditor.status.layerLocked"));
+    EXPECT_EQ(e.status(), layerMaskCommandsText("imageEditor.status.layerLocked"));
     EXPECT_FALSE(e["m"].mask);
 }
 
@@ -119,7 +119,7 @@ TEST(LayerMasks, DeleteLeavesCleanSettingsAndEndsMaskEditing)
     EXPECT_FALSE(a.maskFeatherSamplingScale);
     EXPECT_TRUE(e["B"].mask);
     EXPECT_FALSE(e.vm.readouts.isEditingLayerMask.get());
-    EXPECT_EQ(e.status(), text("imageEditor.status.layerMaskDeleted"));
+    EXPECT_EQ(e.status(), layerMaskCommandsText("imageEditor.status.layerMaskDeleted"));
 
     // No mask left among the targets: silent.
     const size_t undo = e.vm.undoStack.size();
@@ -138,7 +138,7 @@ TEST(LayerMasks, EditMaskSwitchesOnlyWhenASelectedLayerHasAMask)
     e.vm.readouts.previewedSmartFilterMaskID = QUuid::createUuid();
     e.vm.readouts.editingSmartFilterMaskID = QUuid::createUuid();
     editLayerMask(e.vm);
-    EXPECT_EQ(e.status(), text("imageEditor.status.noLayerMask"));
+    EXPECT_EQ(e.status(), layerMaskCommandsText("imageEditor.status.noLayerMask"));
     EXPECT_FALSE(e.vm.readouts.isEditingLayerMask.get());
     EXPECT_FALSE(e.vm.readouts.previewedSmartFilterMaskID.get());
     EXPECT_FALSE(e.vm.readouts.editingSmartFilterMaskID.get());
@@ -147,7 +147,7 @@ TEST(LayerMasks, EditMaskSwitchesOnlyWhenASelectedLayerHasAMask)
     const size_t undo = e.vm.undoStack.size();
     editLayerMask(e.vm);
     EXPECT_TRUE(e.vm.readouts.isEditingLayerMask.get());
-    EXPECT_EQ(e.status(), text("imageEditor.status.editingMask"));
+    EXPECT_EQ(e.status(), layerMaskCommandsText("imageEditor.status.editingMask"));
     EXPECT_EQ(e.vm.undoStack.size(), undo);
 }
 
@@ -170,7 +170,7 @@ TEST(LayerMasks, ApplyBakesTheMaskIntoThePixels)
     const QImage pixels = a.image.bitmap.convertToFormat(QImage::Format_RGBA8888);
     EXPECT_EQ(pixels.pixel(1, 1), qRgba(255, 0, 0, 255));
     EXPECT_EQ(qAlpha(pixels.pixel(6, 1)), 0);
-    EXPECT_EQ(e.status(), text("imageEditor.status.layerMaskApplied"));
+    EXPECT_EQ(e.status(), layerMaskCommandsText("imageEditor.status.layerMaskApplied"));
 
     // A pixel lock keeps the mask where it is.
     e.change("A", [&](ImageEditorLayer& layer) {

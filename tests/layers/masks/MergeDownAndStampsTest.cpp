@@ -12,7 +12,7 @@ namespace {
 
 using test::MaskEditor;
 
-QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
+QString mergeDownText(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 QImage bytes(const PlatformImage& image) { return image.bitmap.convertToFormat(QImage::Format_RGBA8888_Premultiplied); }
 
@@ -57,7 +57,7 @@ TEST(MergeDown, KeepsTheCompositeAndIsOneUndoStep)
     EXPECT_EQ(e.names(), QStringList({"bg", L10n::format(QStringLiteral("imageEditor.layer.mergedName"), "L")}));
     EXPECT_EQ(bytes(e.vm.currentImage()), before);
     EXPECT_EQ(e.historyCount(), history + 1);
-    EXPECT_EQ(e.vm.document.get().history.back().title, text("imageEditor.history.layerMergeDown"));
+    EXPECT_EQ(e.vm.document.get().history.back().title, mergeDownText("imageEditor.history.layerMergeDown"));
     EXPECT_EQ(e.vm.document.get().selectedLayerID, e.vm.document.get().layers.back().id);
 
     e.vm.undo();
@@ -98,7 +98,7 @@ TEST(MergeDown, LayerNamesAreArgumentsOfTheMergedNameNeverItsFormat)
     e.change("L", [](ImageEditorLayer& layer) { layer.name = QStringLiteral("100% %@ %d %lld"); });
     mergeDown(e.vm);
     const QString merged = e.vm.document.get().layers.back().name;
-    EXPECT_EQ(merged, L10n::fill(text("imageEditor.layer.mergedName"), {QStringLiteral("100% %@ %d %lld")}));
+    EXPECT_EQ(merged, L10n::fill(mergeDownText("imageEditor.layer.mergedName"), {QStringLiteral("100% %@ %d %lld")}));
     EXPECT_TRUE(merged.contains(QStringLiteral("100% %@ %d %lld")));
 }
 
@@ -137,7 +137,7 @@ TEST(MergeDown, AGroupMergesIntoOneLayerNamedLikeIt)
     mergeDown(e.vm);
     EXPECT_EQ(e.names(), QStringList({"bg", "G%@"}));
     EXPECT_FALSE(e.vm.document.get().layers.back().isGroup());
-    EXPECT_EQ(e.status(), text("imageEditor.status.layerMergeGroup"));
+    EXPECT_EQ(e.status(), mergeDownText("imageEditor.status.layerMergeGroup"));
     EXPECT_EQ(bytes(e.vm.currentImage()), before);
 }
 
@@ -146,7 +146,7 @@ TEST(Stamps, VisibleStampAddsTheCompositeAboveTheTopmostSource)
     PairEditor e;
     const QImage before = bytes(e.vm.currentImage());
     stampVisibleLayers(e.vm);
-    ASSERT_EQ(e.names(), QStringList({"bg", "L", "U", text("imageEditor.layer.visibleStampName")}));
+    ASSERT_EQ(e.names(), QStringList({"bg", "L", "U", mergeDownText("imageEditor.layer.visibleStampName")}));
     const ImageEditorLayer& stamp = e.vm.document.get().layers.back();
     EXPECT_EQ(bytes(stamp.image), before);
     EXPECT_EQ(e.vm.document.get().selectedLayerIDs, std::set{stamp.id});
@@ -172,11 +172,11 @@ TEST(Stamps, SelectedStampLandsInTheSourcesGroupAndExpandsIt)
     e.change("G", [](ImageEditorLayer& layer) { layer.isGroupExpanded = false; });
     e.select({"a", "b"}, "b");
     stampSelectedLayers(e.vm);
-    const QString stampName = text("imageEditor.layer.selectedStampName");
+    const QString stampName = mergeDownText("imageEditor.layer.selectedStampName");
     ASSERT_EQ(e.names(), QStringList({"bg", "a", "b", stampName, "G"}));
     EXPECT_EQ(e[stampName].groupID, e.id("G"));
     EXPECT_TRUE(e["G"].isGroupExpanded);
-    EXPECT_EQ(e.status(), text("imageEditor.status.layerStampSelected"));
+    EXPECT_EQ(e.status(), mergeDownText("imageEditor.status.layerStampSelected"));
     EXPECT_EQ(bytes(e[stampName].image).pixelColor(0, 0), QColor(Qt::red));
 
     // Only hidden layers selected: a failure that changes nothing.
@@ -186,7 +186,7 @@ TEST(Stamps, SelectedStampLandsInTheSourcesGroupAndExpandsIt)
     const QStringList names = e.names();
     EXPECT_FALSE(canStampSelectedLayers(e.vm));
     stampSelectedLayers(e.vm);
-    EXPECT_EQ(e.status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(e.status(), mergeDownText("imageEditor.status.operationFailed"));
     EXPECT_EQ(e.names(), names);
 }
 

@@ -15,7 +15,7 @@ namespace {
 using test::expectRect;
 using test::XformFixture;
 
-QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
+QString flipFitText(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 TEST(LayerFrameMapping, FitOrFillCentresTheScaledBoundsOnTheTarget)
 {
@@ -72,13 +72,13 @@ TEST(LayerFlip, TwoLayersSideBySideSwapPlacesAndMirrorTheirPixels)
     expectRect(f.find(right.id).frame, QRectF(0, 10, 10, 10));
     EXPECT_EQ(XformFixture::letters(f.find(left.id).image), QStringList({"BR", ".."}));
     EXPECT_EQ(XformFixture::letters(f.find(right.id).image), QStringList({"RR", "B."}));
-    EXPECT_EQ(f.status(), text("imageEditor.status.layerFlipHorizontal"));
+    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.layerFlipHorizontal"));
 
     ASSERT_TRUE(flipSelectedLayersVertically(f.model()));
     // Bounds (0, 0, 60, 20): the lower layer's 10-point frame moves up to y 0.
     expectRect(f.find(right.id).frame, QRectF(0, 0, 10, 10));
     EXPECT_EQ(XformFixture::letters(f.find(left.id).image), QStringList({"..", "BR"}));
-    EXPECT_EQ(f.model().document.get().history.back().title, text("imageEditor.history.layerFlipVertical"));
+    EXPECT_EQ(f.model().document.get().history.back().title, flipFitText("imageEditor.history.layerFlipVertical"));
 
     f.model().undo();
     f.model().undo();
@@ -122,7 +122,7 @@ TEST(LayerFlip, LockedTargetsAndEmptySelectionsAreRefusedWithoutAStep)
     for (bool (*command)(ImageEditorViewModel&) :
          {flipSelectedLayersHorizontally, fitSelectedLayersToCanvas, fillCanvasWithSelectedLayers}) {
         EXPECT_FALSE(command(f.model()));
-        EXPECT_EQ(f.status(), text("imageEditor.status.layerLocked"));
+        EXPECT_EQ(f.status(), flipFitText("imageEditor.status.layerLocked"));
     }
     f.setLayers({}, {});
     EXPECT_FALSE(flipSelectedLayersVertically(f.model()));
@@ -151,9 +151,9 @@ TEST(LayerFlip, AFailedFlipOrTurnLeavesUndoAndRedoAsTheyWere)
     ASSERT_EQ(f.model().redoStack.size(), 1u);
 
     EXPECT_FALSE(flipSelectedLayersHorizontally(f.model()));
-    EXPECT_EQ(f.status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.operationFailed"));
     EXPECT_FALSE(rotateSelectedLayers(f.model(), 30));
-    EXPECT_EQ(f.status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.operationFailed"));
     EXPECT_EQ(f.model().undoStack.size(), undo);
     EXPECT_EQ(f.model().redoStack.size(), 1u);
     EXPECT_TRUE(f.model().canRedo());
@@ -167,10 +167,10 @@ TEST(LayerFit, FitAndFillPlaceTheBoundsInTheCanvasOrTheSelection)
 
     ASSERT_TRUE(fillCanvasWithSelectedLayers(f.model()));
     expectRect(f.find(layer.id).frame, QRectF(-200, 0, 800, 400));
-    EXPECT_EQ(f.status(), text("imageEditor.status.layerFillCanvas"));
+    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.layerFillCanvas"));
     ASSERT_TRUE(fitSelectedLayersToCanvas(f.model()));
     expectRect(f.find(layer.id).frame, QRectF(0, 100, 400, 200));
-    EXPECT_EQ(f.model().document.get().history.back().title, text("imageEditor.history.layerFitCanvas"));
+    EXPECT_EQ(f.model().document.get().history.back().title, flipFitText("imageEditor.history.layerFitCanvas"));
 
     // Already fitted: nothing to do, no history, no status.
     const std::size_t entries = f.historySize();
@@ -181,16 +181,16 @@ TEST(LayerFit, FitAndFillPlaceTheBoundsInTheCanvasOrTheSelection)
 
     EXPECT_FALSE(canFitSelectedLayersToSelection(f.model()));
     EXPECT_FALSE(fitSelectedLayersToSelection(f.model()));
-    EXPECT_EQ(f.status(), text("imageEditor.status.noSelection"));
+    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.noSelection"));
     f.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(100, 100, 0.05, 50)); });
     EXPECT_FALSE(fillSelectionWithSelectedLayers(f.model()));
-    EXPECT_EQ(f.status(), text("imageEditor.status.noSelection"));
+    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.noSelection"));
 
     f.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(100, 100, 50, 50)); });
     EXPECT_TRUE(canFitSelectedLayersToSelection(f.model()));
     ASSERT_TRUE(fitSelectedLayersToSelection(f.model()));
     expectRect(f.find(layer.id).frame, QRectF(100, 112.5, 50, 25));
-    EXPECT_EQ(f.status(), text("imageEditor.status.layerFitSelection"));
+    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.layerFitSelection"));
 }
 
 TEST(LayerFit, AFillBeyondTheImageLimitsIsRefusedBeforeAnythingIsDrawn)
@@ -204,7 +204,7 @@ TEST(LayerFit, AFillBeyondTheImageLimitsIsRefusedBeforeAnythingIsDrawn)
     // 400 times wider: 160,000 points, far beyond a bitmap's side.
     f.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 400, 1)); });
     EXPECT_FALSE(fillSelectionWithSelectedLayers(f.model()));
-    EXPECT_EQ(f.status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.operationFailed"));
     EXPECT_EQ(f.model().undoStack.size(), undo);
     expectRect(f.find(sliver.id).frame, sliver.frame);
 }
@@ -215,7 +215,7 @@ TEST(LayerFit, TheTargetMustBeMoreThanATenthOfAPoint)
     ImageEditorLayer layer = XformFixture::layer("A", XformFixture::pixels({"R"}), QRectF(0, 0, 10, 10));
     f.setLayers({layer}, {layer.id});
     EXPECT_FALSE(fitSelectedLayers(f.model(), false, QStringLiteral("h"), QStringLiteral("s"), QRectF(0, 0, 0.1, 50)));
-    EXPECT_EQ(f.status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.operationFailed"));
 }
 
 TEST(LayerScale, ATinyFactorLeavesOnePointAndAHugeOneIsRefused)
@@ -225,12 +225,12 @@ TEST(LayerScale, ATinyFactorLeavesOnePointAndAHugeOneIsRefused)
     f.setLayers({layer}, {layer.id});
     const std::size_t undo = f.model().undoStack.size();
     EXPECT_FALSE(scaleSelectedLayers(f.model(), 1e5));
-    EXPECT_EQ(f.status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.operationFailed"));
     EXPECT_EQ(f.model().undoStack.size(), undo);
 
     ASSERT_TRUE(scaleSelectedLayers(f.model(), 0.001));
     expectRect(f.find(layer.id).frame, QRectF(249.5, 49.5, 1, 1));
-    EXPECT_EQ(f.model().document.get().history.back().title, text("imageEditor.history.layerScale"));
+    EXPECT_EQ(f.model().document.get().history.back().title, flipFitText("imageEditor.history.layerScale"));
 }
 
 } // namespace

@@ -15,7 +15,7 @@ using test::expectRect;
 using test::XformFixture;
 using Handle = ImageEditorLayerResizeHandle;
 
-QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
+QString resizeText(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 TEST(LayerResizeGeometry, KeepsTheAspectAndTheCentreWhenAsked)
 {
@@ -100,7 +100,7 @@ TEST_F(TextBoxResize, ReshapesTheBoxNotTheTypeAndIsOneStep)
     EXPECT_EQ(resized.textContent()->boxHeight, 42);
     EXPECT_EQ(resized.textContent()->fontSize, ImageEditorTextContent().fontSize);
     EXPECT_EQ(f.model().textTool.textBoxWidth.get(), 193);
-    EXPECT_EQ(f.status(), text("imageEditor.status.textBoxResized"));
+    EXPECT_EQ(f.status(), resizeText("imageEditor.status.textBoxResized"));
 
     // A move under a tenth of a point changes nothing.
     f.model().workspace.statusText = QString();
@@ -109,7 +109,7 @@ TEST_F(TextBoxResize, ReshapesTheBoxNotTheTypeAndIsOneStep)
 
     finishLayerResize(f.model());
     EXPECT_EQ(f.historySize(), entries + 1);
-    EXPECT_EQ(f.model().document.get().history.back().title, text("imageEditor.history.textBoxResize"));
+    EXPECT_EQ(f.model().document.get().history.back().title, resizeText("imageEditor.history.textBoxResize"));
 }
 
 TEST_F(TextBoxResize, TheMaskIsRedrawnFromTheStartAtEveryStep)
@@ -138,7 +138,7 @@ TEST(LayerResizeGesture, TwoTextLayersAreScaledAsLayers)
     EXPECT_TRUE(f.model().liveEdit.resizingOriginalParagraphTextContents.empty());
     updateLayerResize(f.model(), Handle::topRight, QPointF(200, 100), false, false);
     expectRect(f.find(b.id).frame, QRectF(100, 0, 100, 100));
-    EXPECT_EQ(f.status(), text("imageEditor.status.layerResized"));
+    EXPECT_EQ(f.status(), resizeText("imageEditor.status.layerResized"));
     // Released where it began: no step, no entry, the ready text.
     const std::size_t entries = f.historySize();
     updateLayerResize(f.model(), Handle::topRight, QPointF(100, 50), false, false);

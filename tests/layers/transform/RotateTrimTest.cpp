@@ -19,7 +19,7 @@ namespace {
 using test::expectRect;
 using test::XformFixture;
 
-QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
+QString rotateTrimText(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 // Our y grows downwards: a positive angle, and "right", turn clockwise on
 // screen, so the left end of a bar ends up on top.
@@ -41,8 +41,8 @@ TEST(LayerRotateCommand, QuarterAndHalfTurnsPinTheirDirectionOnScreen)
         ASSERT_TRUE(c.command(f.model()));
         const ImageEditorLayer& turned = f.find(bar.id);
         EXPECT_EQ(XformFixture::letters(turned.image), c.expected);
-        EXPECT_EQ(f.model().document.get().history.back().title, text("imageEditor.history.layerRotate"));
-        EXPECT_EQ(f.status(), text("imageEditor.status.layerRotated"));
+        EXPECT_EQ(f.model().document.get().history.back().title, rotateTrimText("imageEditor.history.layerRotate"));
+        EXPECT_EQ(f.status(), rotateTrimText("imageEditor.status.layerRotated"));
     }
 }
 
@@ -187,7 +187,7 @@ TEST(LayerTrim, CropsToTheVisiblePixelsAndKeepsThemInPlace)
     EXPECT_EQ(XformFixture::letters(*trimmed.mask), QStringList({"WW"}));
     EXPECT_EQ(trimmed.vectorMask->pathPoints, (std::vector<QPointF>{{0, 0}, {2, 0}, {2, 1}}));
     expectRect(trimmed.frame, QRectF(102, 102, 4, 2));
-    EXPECT_EQ(f.status(), text("imageEditor.status.layerTrimTransparentPixels"));
+    EXPECT_EQ(f.status(), rotateTrimText("imageEditor.status.layerTrimTransparentPixels"));
 
     // Nothing transparent left at the edges: no plan, no step.
     const std::size_t undo = f.model().undoStack.size();
@@ -242,7 +242,7 @@ TEST(LayerTrim, TheActiveLayerTrimSaysWhyItCannot)
         f.setLayers({layer}, {layer.id});
         const std::size_t entries = f.historySize();
         trimActiveLayerTransparentPixels(f.model());
-        EXPECT_EQ(f.status(), text(c.status));
+        EXPECT_EQ(f.status(), rotateTrimText(c.status));
         EXPECT_EQ(f.historySize(), entries + (QByteArray(c.name) == "trimmed" ? 1 : 0));
     }
 }

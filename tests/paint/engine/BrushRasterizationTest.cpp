@@ -10,7 +10,7 @@ namespace {
 namespace K = ImageEditorBrushStrokeKernel;
 using Sample = ImageEditorBrushStrokeSample;
 
-Sample at(double x, double y, std::optional<double> pressure = std::nullopt) { return {QPointF(x, y), pressure, {}}; }
+Sample brushRasterizationAt(double x, double y, std::optional<double> pressure = std::nullopt) { return {QPointF(x, y), pressure, {}}; }
 
 ImageEditorBrushStrokeSettings hardTip(double diameter)
 {
@@ -24,7 +24,7 @@ std::uint8_t pixel(const std::vector<std::uint8_t>& coverage, int width, int x, 
 
 TEST(BrushStampRasterization, OneDabRampsOverOnePixelAtTheRim)
 {
-    const auto coverage = K::rasterizeStamps(100, 100, {at(50.5, 50.5)}, hardTip(10));
+    const auto coverage = K::rasterizeStamps(100, 100, {brushRasterizationAt(50.5, 50.5)}, hardTip(10));
     ASSERT_EQ(coverage.size(), 10000u);
     for (int y = 40; y <= 60; ++y) {
         for (int x = 40; x <= 60; ++x) {
@@ -40,7 +40,7 @@ TEST(BrushStampRasterization, OneDabRampsOverOnePixelAtTheRim)
     }
     ImageEditorBrushStrokeSettings pencil = hardTip(10);
     pencil.edgeStyle = ImageEditorBrushEdgeStyle::aliased;
-    const auto aliased = K::rasterizeStamps(100, 100, {at(50.5, 50.5)}, pencil);
+    const auto aliased = K::rasterizeStamps(100, 100, {brushRasterizationAt(50.5, 50.5)}, pencil);
     for (int y = 40; y <= 60; ++y)
         for (int x = 40; x <= 60; ++x)
             EXPECT_EQ(pixel(aliased, 100, x, y), std::hypot(x + 0.5 - 50.5, y + 0.5 - 50.5) <= 5 ? 255 : 0)
@@ -53,7 +53,7 @@ TEST(BrushStampRasterization, DabsBuildUpTowardTheOpacityLimitNeverPastIt)
     s.flow = 0.5;
     // Two samples at one point place one dab; extra dabs come as separate
     // samples through scatterStamps, so lay them directly.
-    const std::vector<Sample> twice{at(5.5, 5.5), at(5.5, 5.5 + 1e-3)};
+    const std::vector<Sample> twice{brushRasterizationAt(5.5, 5.5), brushRasterizationAt(5.5, 5.5 + 1e-3)};
     EXPECT_EQ(pixel(K::rasterizeStamps(11, 11, twice, s), 11, 5, 5), 191);
     s.opacity = 0.6;
     EXPECT_EQ(pixel(K::rasterizeStamps(11, 11, twice, s), 11, 5, 5), 153);
@@ -61,7 +61,7 @@ TEST(BrushStampRasterization, DabsBuildUpTowardTheOpacityLimitNeverPastIt)
     // With hardness 0 the value falls off smoothly from the centre.
     ImageEditorBrushStrokeSettings soft = hardTip(20);
     soft.hardness = 0;
-    const auto falloff = K::rasterizeStamps(41, 41, {at(20.5, 20.5)}, soft);
+    const auto falloff = K::rasterizeStamps(41, 41, {brushRasterizationAt(20.5, 20.5)}, soft);
     for (int x = 20; x < 31; ++x)
         EXPECT_GE(pixel(falloff, 41, x, 20), pixel(falloff, 41, x + 1, 20)) << x;
     EXPECT_EQ(pixel(falloff, 41, 20, 20), 255);
@@ -70,26 +70,26 @@ TEST(BrushStampRasterization, DabsBuildUpTowardTheOpacityLimitNeverPastIt)
 
 TEST(BrushStampRasterization, UnusableInputsGiveNothingOrAreDropped)
 {
-    EXPECT_TRUE(K::rasterizeStamps(0, 10, {at(1, 1)}, hardTip(4)).empty());
+    EXPECT_TRUE(K::rasterizeStamps(0, 10, {brushRasterizationAt(1, 1)}, hardTip(4)).empty());
     EXPECT_TRUE(K::rasterizeStamps(10, 10, {}, hardTip(4)).empty());
-    const auto ignored = K::rasterizeStamps(100, 100, {at(1e12, 5), at(NAN, 5), at(5, INFINITY)}, hardTip(4));
+    const auto ignored = K::rasterizeStamps(100, 100, {brushRasterizationAt(1e12, 5), brushRasterizationAt(NAN, 5), brushRasterizationAt(5, INFINITY)}, hardTip(4));
     ASSERT_EQ(ignored.size(), 10000u);
     EXPECT_TRUE(std::ranges::all_of(ignored, [](std::uint8_t b) { return b == 0; }));
 
     // A vast or NaN diameter is held before it turns into work or memory:
     // the capped dab covers the small bitmap, a NaN one is a single pixel.
     ImageEditorBrushStrokeSettings huge = hardTip(1e9);
-    const auto flooded = K::rasterizeStamps(16, 16, {at(8, 8)}, huge);
+    const auto flooded = K::rasterizeStamps(16, 16, {brushRasterizationAt(8, 8)}, huge);
     EXPECT_TRUE(std::ranges::all_of(flooded, [](std::uint8_t b) { return b == 255; }));
     // Tilts that are not finite leave the tip round and upright.
     ImageEditorBrushStrokeSettings tilted = hardTip(6);
     tilted.tiltControlsShape = true;
-    Sample wild = at(8.5, 8.5, NAN);
+    Sample wild = brushRasterizationAt(8.5, 8.5, NAN);
     wild.tilt = ImageEditorStylusTilt{NAN, INFINITY};
-    EXPECT_EQ(K::rasterizeStamps(16, 16, {wild}, tilted), K::rasterizeStamps(16, 16, {at(8.5, 8.5)}, hardTip(6)));
+    EXPECT_EQ(K::rasterizeStamps(16, 16, {wild}, tilted), K::rasterizeStamps(16, 16, {brushRasterizationAt(8.5, 8.5)}, hardTip(6)));
 
     ImageEditorBrushStrokeSettings lost = hardTip(NAN);
-    const auto dot = K::rasterizeStamps(16, 16, {at(8.5, 8.5)}, lost);
+    const auto dot = K::rasterizeStamps(16, 16, {brushRasterizationAt(8.5, 8.5)}, lost);
     EXPECT_EQ(std::ranges::count_if(dot, [](std::uint8_t b) { return b == 255; }), 1);
 }
 
@@ -97,7 +97,7 @@ TEST(BrushStampRasterization, WetEdgesThinTheInteriorButNotTheBorder)
 {
     ImageEditorBrushStrokeSettings s = hardTip(30);
     s.wetEdgesEnabled = true;
-    const auto coverage = K::rasterizeStamps(20, 20, {at(0, 10), at(20, 10)}, s);
+    const auto coverage = K::rasterizeStamps(20, 20, {brushRasterizationAt(0, 10), brushRasterizationAt(20, 10)}, s);
     EXPECT_EQ(pixel(coverage, 20, 10, 10), std::uint8_t(std::round(0.45 * 255)));
     EXPECT_EQ(pixel(coverage, 20, 0, 10), 255) << "outside neighbours count as 0";
 
@@ -158,7 +158,7 @@ TEST(BrushStampRasterization, DirtyRectCoverageEqualsAWholeBitmapComputation)
 {
     // Spans several tiles, leaves the bitmap, flattens the tip.
     const int width = 150, height = 90;
-    const std::vector<Sample> path{at(-10, 20, 0.2), at(40, 70, 0.9), at(140, 10, 0.5), at(149, 89)};
+    const std::vector<Sample> path{brushRasterizationAt(-10, 20, 0.2), brushRasterizationAt(40, 70, 0.9), brushRasterizationAt(140, 10, 0.5), brushRasterizationAt(149, 89)};
     struct Case {
         const char* name;
         void (*tune)(ImageEditorBrushStrokeSettings&);

@@ -10,7 +10,7 @@ namespace {
 
 namespace H = ImageEditorHealingBrushKernel;
 
-std::uint8_t pixel(const std::vector<std::uint8_t>& coverage, int width, int x, int y)
+std::uint8_t retouchStrokeCoveragePixel(const std::vector<std::uint8_t>& coverage, int width, int x, int y)
 {
     return coverage[std::size_t(y) * std::size_t(width) + std::size_t(x)];
 }
@@ -21,17 +21,17 @@ TEST(RetouchStrokeCoverage, SoftProfileAroundTheLine)
     const auto disc = H::strokeCoverage(21, 21, {QPointF(10.5, 10.5)}, 4, 1);
     for (int y = 0; y < 21; ++y)
         for (int x = 0; x < 21; ++x)
-            EXPECT_EQ(pixel(disc, 21, x, y), std::hypot(x - 10.0, y - 10.0) < 2 ? 255 : 0) << x << "," << y;
+            EXPECT_EQ(retouchStrokeCoveragePixel(disc, 21, x, y), std::hypot(x - 10.0, y - 10.0) < 2 ? 255 : 0) << x << "," << y;
 
     // Hardness 0.5, diameter 10, along a horizontal line at y = 20.
     const auto line = H::strokeCoverage(60, 40, {QPointF(10, 20), QPointF(50, 20)}, 10, 0.5);
     // Pixel centres sit at y + 0.5, so row 22 is 2.5 from the line.
-    EXPECT_EQ(pixel(line, 60, 30, 22), 255);
-    EXPECT_EQ(pixel(line, 60, 30, 16), 165) << "distance 3.5 is inside the ramp";
-    EXPECT_EQ(pixel(line, 60, 30, 25), 0) << "distance 5.5";
+    EXPECT_EQ(retouchStrokeCoveragePixel(line, 60, 30, 22), 255);
+    EXPECT_EQ(retouchStrokeCoveragePixel(line, 60, 30, 16), 165) << "distance 3.5 is inside the ramp";
+    EXPECT_EQ(retouchStrokeCoveragePixel(line, 60, 30, 25), 0) << "distance 5.5";
     const auto ramp = H::strokeCoverage(60, 40, {QPointF(10, 20.25), QPointF(50, 20.25)}, 10, 0.5);
-    EXPECT_EQ(pixel(ramp, 60, 30, 16), 128) << "distance 3.75: 127.5 rounds up";
-    EXPECT_EQ(pixel(ramp, 60, 30, 15), 7) << "distance 4.75 is close to the rim";
+    EXPECT_EQ(retouchStrokeCoveragePixel(ramp, 60, 30, 16), 128) << "distance 3.75: 127.5 rounds up";
+    EXPECT_EQ(retouchStrokeCoveragePixel(ramp, 60, 30, 15), 7) << "distance 4.75 is close to the rim";
 }
 
 TEST(RetouchStrokeCoverage, SegmentsKeepTheLargerValueNeverTheSum)
@@ -68,8 +68,8 @@ TEST(RetouchStrokeCoverage, PressureChoosesTheBrushEngine)
     const auto dabs = ImageEditorRetouchKernel::retouchStrokeCoverage(40, 40, pressured, true, 12, 0.5, 0.5);
     ASSERT_EQ(dabs.size(), 1600u);
     // The light end is thin, the heavy end full width.
-    EXPECT_EQ(pixel(dabs, 40, 6, 23), 0);
-    EXPECT_EQ(pixel(dabs, 40, 33, 21), 255);
+    EXPECT_EQ(retouchStrokeCoveragePixel(dabs, 40, 6, 23), 0);
+    EXPECT_EQ(retouchStrokeCoveragePixel(dabs, 40, 33, 21), 255);
     EXPECT_EQ(ImageEditorRetouchKernel::retouchStrokeCoverage(40, 40, pressured, false, 12, 0.5, 0.5), sweep);
 }
 

@@ -14,10 +14,10 @@
 namespace nilt {
 namespace {
 
-namespace K = ImageEditorRetouchKernel;
+namespace Kernel = ImageEditorRetouchKernel;
 using Pixel = std::array<int, 4>;
 
-PlatformImage imageOf(int width, int height, const std::vector<Pixel>& pixels)
+PlatformImage retouchKernelImageOf(int width, int height, const std::vector<Pixel>& pixels)
 {
     QImage bitmap(width, height, QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < height; ++y) {
@@ -31,7 +31,7 @@ PlatformImage imageOf(int width, int height, const std::vector<Pixel>& pixels)
 
 PlatformImage solid(Pixel pixel, int width = 1, int height = 1)
 {
-    return imageOf(width, height, std::vector<Pixel>(std::size_t(width * height), pixel));
+    return retouchKernelImageOf(width, height, std::vector<Pixel>(std::size_t(width * height), pixel));
 }
 
 Pixel pixelAt(const PlatformImage& image, int x, int y = 0)
@@ -99,7 +99,7 @@ TEST(RetouchKernel, DodgeAndBurnMoveEachPixelByItsToneWeight)
         const std::vector<std::uint8_t> coverage{c.coverage};
         const std::vector<std::uint8_t> pulse{c.pulse.value_or(0)};
         const auto pulseSpan = c.pulse ? std::optional<std::span<const std::uint8_t>>(pulse) : std::nullopt;
-        const auto out = K::applyDodgeBurn(input, coverage, pulseSpan, c.isBurn, c.range, c.protectTones, c.exposure);
+        const auto out = Kernel::applyDodgeBurn(input, coverage, pulseSpan, c.isBurn, c.range, c.protectTones, c.exposure);
         ASSERT_TRUE(out);
         EXPECT_EQ(pixelAt(*out, 0), c.expected);
         EXPECT_EQ(pixelAt(input, 0), c.input) << "the input is never changed";
@@ -111,7 +111,7 @@ TEST(RetouchKernel, ProtectedTonesKeepTheColourOffsets)
     // A reddish midtone: the luminance rises and the channels keep their
     // order and spread as far as the headroom allows.
     const PlatformImage input = solid({180, 90, 60, 255});
-    const auto out = K::applyDodgeBurn(input, full(), std::nullopt, false, ImageEditorToneRange::midtones, true, 0.5);
+    const auto out = Kernel::applyDodgeBurn(input, full(), std::nullopt, false, ImageEditorToneRange::midtones, true, 0.5);
     ASSERT_TRUE(out);
     const Pixel p = pixelAt(*out, 0);
     EXPECT_GT(p[1], 90);
@@ -147,7 +147,7 @@ TEST(RetouchKernel, SpongeMovesChannelsAgainstTheLuminance)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto out = K::applySponge(solid(c.input), full(), c.mode, c.vibrance, c.strength);
+        const auto out = Kernel::applySponge(solid(c.input), full(), c.mode, c.vibrance, c.strength);
         ASSERT_TRUE(out);
         EXPECT_EQ(pixelAt(*out, 0), c.expected);
     }
@@ -157,7 +157,7 @@ TEST(RetouchKernel, BuffersFollowThePointSizeAndRefuseWhatDoesNotFit)
 {
     // 0.4 × 0.4 points is one pixel and comes back at its own size.
     const PlatformImage tiny(QSizeF(0.4, 0.4), solid({0, 0, 0, 255}).bitmap);
-    const auto out = K::applyDodgeBurn(tiny, full(), std::nullopt, false, ImageEditorToneRange::shadows, false, 1);
+    const auto out = Kernel::applyDodgeBurn(tiny, full(), std::nullopt, false, ImageEditorToneRange::shadows, false, 1);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->size, QSizeF(0.4, 0.4));
     EXPECT_EQ(pixelAt(*out, 0), (Pixel{209, 209, 209, 255}));
@@ -167,17 +167,17 @@ TEST(RetouchKernel, BuffersFollowThePointSizeAndRefuseWhatDoesNotFit)
     const std::vector<std::uint8_t> rightCoverage(6, 255);
     const std::vector<std::uint8_t> shortPulse(2, 255);
     using R = ImageEditorToneRange;
-    EXPECT_FALSE(K::applyDodgeBurn(image, shortCoverage, std::nullopt, false, R::shadows, false, 1));
-    EXPECT_FALSE(K::applyDodgeBurn(image, rightCoverage, std::span<const std::uint8_t>(shortPulse), false, R::shadows,
+    EXPECT_FALSE(Kernel::applyDodgeBurn(image, shortCoverage, std::nullopt, false, R::shadows, false, 1));
+    EXPECT_FALSE(Kernel::applyDodgeBurn(image, rightCoverage, std::span<const std::uint8_t>(shortPulse), false, R::shadows,
                                    false, 1));
-    EXPECT_FALSE(K::applyDodgeBurn(image, {}, std::nullopt, false, R::shadows, false, 1)) << "a stroke without samples";
-    EXPECT_FALSE(K::applySponge(image, shortCoverage, ImageEditorSpongeMode::saturate, false, 1));
-    EXPECT_FALSE(K::applyBlur(image, shortCoverage, 1, 2));
-    EXPECT_FALSE(K::applySharpen(image, shortCoverage, 1, 1));
+    EXPECT_FALSE(Kernel::applyDodgeBurn(image, {}, std::nullopt, false, R::shadows, false, 1)) << "a stroke without samples";
+    EXPECT_FALSE(Kernel::applySponge(image, shortCoverage, ImageEditorSpongeMode::saturate, false, 1));
+    EXPECT_FALSE(Kernel::applyBlur(image, shortCoverage, 1, 2));
+    EXPECT_FALSE(Kernel::applySharpen(image, shortCoverage, 1, 1));
 
     const PlatformImage sizeOnly(QSizeF(3, 2), QImage());
-    EXPECT_FALSE(K::applySponge(sizeOnly, rightCoverage, ImageEditorSpongeMode::saturate, false, 1));
-    EXPECT_FALSE(K::rgbaPixels(image, 3, 2, 11)) << "rows must be 4 × width bytes";
+    EXPECT_FALSE(Kernel::applySponge(sizeOnly, rightCoverage, ImageEditorSpongeMode::saturate, false, 1));
+    EXPECT_FALSE(Kernel::rgbaPixels(image, 3, 2, 11)) << "rows must be 4 × width bytes";
 }
 
 // A row of opaque pixels, dark on the left half and light on the right.
@@ -189,7 +189,7 @@ PlatformImage edge(int dark, int light)
         const int v = x < edgeWidth / 2 ? dark : light;
         pixels.push_back({v, v, v, 255});
     }
-    return imageOf(edgeWidth, 1, pixels);
+    return retouchKernelImageOf(edgeWidth, 1, pixels);
 }
 
 void expectSamePixels(const PlatformImage& a, const PlatformImage& b)
@@ -205,34 +205,34 @@ TEST(RetouchKernel, BlurSoftensAndSharpenSteepensAnEdgeOnlyUnderTheCoverage)
     std::vector<std::uint8_t> leftHalf(edgeWidth, 0);
     std::fill(leftHalf.begin(), leftHalf.begin() + edgeWidth / 2, 255);
 
-    const auto blurred = K::applyBlur(input, full(edgeWidth), 1, 2);
+    const auto blurred = Kernel::applyBlur(input, full(edgeWidth), 1, 2);
     ASSERT_TRUE(blurred);
     EXPECT_GT(pixelAt(*blurred, last)[0], 40);
     EXPECT_LT(pixelAt(*blurred, last + 1)[0], 200);
     EXPECT_EQ(pixelAt(*blurred, last)[3], 255);
     EXPECT_EQ(pixelAt(*blurred, 0)[0], 40) << "flat areas stay";
 
-    const auto halfBlurred = K::applyBlur(input, leftHalf, 1, 2);
+    const auto halfBlurred = Kernel::applyBlur(input, leftHalf, 1, 2);
     ASSERT_TRUE(halfBlurred);
     EXPECT_GT(pixelAt(*halfBlurred, last)[0], 40);
     EXPECT_EQ(pixelAt(*halfBlurred, last + 1)[0], 200) << "no coverage, no change";
 
     const PlatformImage soft = edge(100, 150);
-    const auto sharpened = K::applySharpen(soft, full(edgeWidth), 1, 1);
+    const auto sharpened = Kernel::applySharpen(soft, full(edgeWidth), 1, 1);
     ASSERT_TRUE(sharpened);
     EXPECT_LT(pixelAt(*sharpened, last)[0], 100);
     EXPECT_GT(pixelAt(*sharpened, last + 1)[0], 150);
     EXPECT_EQ(pixelAt(*sharpened, 0)[0], 100) << "flat areas stay";
 
     // A weaker amount still sharpens, less.
-    const auto gentle = K::applySharpen(soft, full(edgeWidth), 1, 0.05);
+    const auto gentle = Kernel::applySharpen(soft, full(edgeWidth), 1, 0.05);
     ASSERT_TRUE(gentle);
     EXPECT_LT(pixelAt(*gentle, last)[0], 100);
     EXPECT_GT(pixelAt(*gentle, last)[0], pixelAt(*sharpened, last)[0]);
 
     // Strength 0 leaves every byte, however strong the effect.
-    const auto unblurred = K::applyBlur(input, full(edgeWidth), 0, 5);
-    const auto unsharpened = K::applySharpen(soft, full(edgeWidth), 0, 3);
+    const auto unblurred = Kernel::applyBlur(input, full(edgeWidth), 0, 5);
+    const auto unsharpened = Kernel::applySharpen(soft, full(edgeWidth), 0, 3);
     ASSERT_TRUE(unblurred && unsharpened);
     expectSamePixels(*unblurred, input);
     expectSamePixels(*unsharpened, soft);
@@ -243,14 +243,14 @@ TEST(RetouchKernel, MaskedOverlayMixesByCoverageAndStrength)
     const PlatformImage base = solid({0, 0, 0, 255}, 2, 1);
     const PlatformImage over = solid({200, 100, 0, 255}, 2, 1);
     const std::vector<std::uint8_t> coverage{255, 51};
-    const auto out = K::maskedOverlay(base, over, coverage, 0.5);
+    const auto out = Kernel::maskedOverlay(base, over, coverage, 0.5);
     ASSERT_TRUE(out);
     EXPECT_EQ(pixelAt(*out, 0), (Pixel{100, 50, 0, 255}));
     // A fifth of the processed pixel, at half strength: a tenth.
     EXPECT_EQ(pixelAt(*out, 1), (Pixel{20, 10, 0, 255}));
 
     // Over transparency the processed colour comes with its alpha.
-    const auto onClear = K::maskedOverlay(solid({0, 0, 0, 0}), solid({200, 100, 0, 255}), full(), 1);
+    const auto onClear = Kernel::maskedOverlay(solid({0, 0, 0, 0}), solid({200, 100, 0, 255}), full(), 1);
     ASSERT_TRUE(onClear);
     EXPECT_EQ(pixelAt(*onClear, 0), (Pixel{200, 100, 0, 255}));
 }

@@ -14,7 +14,7 @@
 namespace nilt {
 namespace {
 
-namespace K = ImageEditorRetouchKernel;
+namespace StrokeKernel = ImageEditorRetouchKernel;
 using Pixel = std::array<int, 4>;
 
 PlatformImage filled(int width, int height, QColor color)
@@ -24,7 +24,7 @@ PlatformImage filled(int width, int height, QColor color)
     return PlatformImage(std::move(bitmap));
 }
 
-Pixel pixelAt(const PlatformImage& image, int x, int y)
+Pixel retouchStrokePixelAt(const PlatformImage& image, int x, int y)
 {
     const uchar* p = image.bitmap.constScanLine(y) + x * 4;
     return {p[0], p[1], p[2], p[3]};
@@ -34,7 +34,7 @@ bool samePixels(const PlatformImage& a, const PlatformImage& b)
 {
     for (int y = 0; y < a.bitmap.height(); ++y)
         for (int x = 0; x < a.bitmap.width(); ++x)
-            if (pixelAt(a, x, y) != pixelAt(b, x, y))
+            if (retouchStrokePixelAt(a, x, y) != retouchStrokePixelAt(b, x, y))
                 return false;
     return true;
 }
@@ -54,35 +54,35 @@ TEST(RetouchStroke, DodgeFollowsTheStrokeAndItsPulses)
 {
     const PlatformImage grey = filled(20, 10, QColor(128, 128, 128));
     using R = ImageEditorToneRange;
-    const auto stroke = K::dodgedOrBurnedImage(grey, {{2, 5}, {8, 5}}, false, R::midtones, false, {}, 4, 1, 1);
+    const auto stroke = StrokeKernel::dodgedOrBurnedImage(grey, {{2, 5}, {8, 5}}, false, R::midtones, false, {}, 4, 1, 1);
     ASSERT_TRUE(stroke);
-    EXPECT_GT(pixelAt(*stroke, 5, 5)[0], 200);
-    EXPECT_EQ(pixelAt(*stroke, 15, 5)[0], 128) << "beyond the brush";
+    EXPECT_GT(retouchStrokePixelAt(*stroke, 5, 5)[0], 200);
+    EXPECT_EQ(retouchStrokePixelAt(*stroke, 15, 5)[0], 128) << "beyond the brush";
 
     // Resting pulses alone at (15, 5): several 0.18 dabs build up.
-    const auto pulsed = K::dodgedOrBurnedImage(grey, {{2, 5}, {3, 5}}, false, R::midtones, false,
+    const auto pulsed = StrokeKernel::dodgedOrBurnedImage(grey, {{2, 5}, {3, 5}}, false, R::midtones, false,
                                                std::vector<QPointF>(3, QPointF(15.5, 5.5)), 4, 1, 1);
     ASSERT_TRUE(pulsed);
-    const int lifted = pixelAt(*pulsed, 15, 5)[0];
+    const int lifted = retouchStrokePixelAt(*pulsed, 15, 5)[0];
     EXPECT_GT(lifted, 128 + 40);
-    EXPECT_LT(lifted, pixelAt(*stroke, 5, 5)[0]);
+    EXPECT_LT(lifted, retouchStrokePixelAt(*stroke, 5, 5)[0]);
 
-    EXPECT_FALSE(K::dodgedOrBurnedImage(grey, {}, false, R::midtones, false, {}, 4, 1, 1)) << "no samples";
+    EXPECT_FALSE(StrokeKernel::dodgedOrBurnedImage(grey, {}, false, R::midtones, false, {}, 4, 1, 1)) << "no samples";
 
-    const auto sponged = K::spongedImage(filled(8, 8, QColor(200, 100, 50)), {{1, 4}, {7, 4}},
+    const auto sponged = StrokeKernel::spongedImage(filled(8, 8, QColor(200, 100, 50)), {{1, 4}, {7, 4}},
                                         ImageEditorSpongeMode::desaturate, false, 4, 1, 1);
     ASSERT_TRUE(sponged);
-    EXPECT_EQ(pixelAt(*sponged, 4, 4), (Pixel{126, 116, 111, 255}));
+    EXPECT_EQ(retouchStrokePixelAt(*sponged, 4, 4), (Pixel{126, 116, 111, 255}));
 }
 
 TEST(RetouchStroke, BlurAndSharpenWorkAlongTheStroke)
 {
     const PlatformImage edge = halves(24, 24);
-    const auto blurred = K::blurredStrokeImage(edge, {{12, 2}, {12, 6}}, 6, 1, 1, 2);
+    const auto blurred = StrokeKernel::blurredStrokeImage(edge, {{12, 2}, {12, 6}}, 6, 1, 1, 2);
     ASSERT_TRUE(blurred);
-    EXPECT_NE(pixelAt(*blurred, 11, 4), pixelAt(edge, 11, 4));
-    EXPECT_EQ(pixelAt(*blurred, 11, 20), pixelAt(edge, 11, 20)) << "away from the stroke";
-    const auto sharpened = K::sharpenedStrokeImage(edge, {{12, 2}, {12, 6}}, 6, 0, 1, 1);
+    EXPECT_NE(retouchStrokePixelAt(*blurred, 11, 4), retouchStrokePixelAt(edge, 11, 4));
+    EXPECT_EQ(retouchStrokePixelAt(*blurred, 11, 20), retouchStrokePixelAt(edge, 11, 20)) << "away from the stroke";
+    const auto sharpened = StrokeKernel::sharpenedStrokeImage(edge, {{12, 2}, {12, 6}}, 6, 0, 1, 1);
     ASSERT_TRUE(sharpened);
     EXPECT_TRUE(samePixels(*sharpened, edge)) << "strength 0";
 }
@@ -91,23 +91,23 @@ TEST(RetouchStroke, SmudgeDragsColourAlongTheStroke)
 {
     const PlatformImage input = halves(40, 20);
     // From the red half into the white one.
-    const auto smudged = K::smudgedImage(input, {{16, 10}, {20, 10}, {24, 10}}, std::nullopt, std::nullopt, 8, 1, 1);
+    const auto smudged = StrokeKernel::smudgedImage(input, {{16, 10}, {20, 10}, {24, 10}}, std::nullopt, std::nullopt, 8, 1, 1);
     ASSERT_TRUE(smudged);
-    const Pixel dragged = pixelAt(*smudged, 23, 10);
+    const Pixel dragged = retouchStrokePixelAt(*smudged, 23, 10);
     EXPECT_EQ(dragged[0], 255);
     EXPECT_LT(dragged[1], 200) << "red carried into the white";
-    EXPECT_EQ(pixelAt(*smudged, 36, 10), pixelAt(input, 36, 10));
-    EXPECT_EQ(pixelAt(*smudged, 20, 1), pixelAt(input, 20, 1)) << "only the brush's neighbourhood changes";
+    EXPECT_EQ(retouchStrokePixelAt(*smudged, 36, 10), retouchStrokePixelAt(input, 36, 10));
+    EXPECT_EQ(retouchStrokePixelAt(*smudged, 20, 1), retouchStrokePixelAt(input, 20, 1)) << "only the brush's neighbourhood changes";
 
-    EXPECT_FALSE(K::smudgedImage(input, {{16, 10}}, std::nullopt, std::nullopt, 8, 1, 1)) << "one sample";
+    EXPECT_FALSE(StrokeKernel::smudgedImage(input, {{16, 10}}, std::nullopt, std::nullopt, 8, 1, 1)) << "one sample";
     // Steps of at most 0.1 pixel never move anything, however far they go.
     std::vector<QPointF> creep;
     for (int i = 0; i < 120; ++i)
         creep.emplace_back(16 + 0.05 * i, 10);
-    const auto still = K::smudgedImage(input, creep, std::nullopt, std::nullopt, 8, 1, 1);
+    const auto still = StrokeKernel::smudgedImage(input, creep, std::nullopt, std::nullopt, 8, 1, 1);
     ASSERT_TRUE(still);
     EXPECT_TRUE(samePixels(*still, input));
-    const auto invisible = K::smudgedImage(input, {{16, 10}, {24, 10}}, std::nullopt, std::nullopt, 8, 0, 1);
+    const auto invisible = StrokeKernel::smudgedImage(input, {{16, 10}, {24, 10}}, std::nullopt, std::nullopt, 8, 0, 1);
     ASSERT_TRUE(invisible);
     EXPECT_TRUE(samePixels(*invisible, input)) << "strength 0";
 }
@@ -117,18 +117,18 @@ TEST(RetouchStroke, SmudgePicksUpFromTheSampleAndPaintsWithTheFinger)
     // A transparent layer picks up from the visible blue sample only.
     const PlatformImage clear = filled(30, 20, Qt::transparent);
     const PlatformImage blue = filled(30, 20, Qt::blue);
-    const auto fromSample = K::smudgedImage(clear, {{8, 10}, {14, 10}}, blue, std::nullopt, 6, 1, 1);
+    const auto fromSample = StrokeKernel::smudgedImage(clear, {{8, 10}, {14, 10}}, blue, std::nullopt, 6, 1, 1);
     ASSERT_TRUE(fromSample);
-    const Pixel picked = pixelAt(*fromSample, 12, 10);
+    const Pixel picked = retouchStrokePixelAt(*fromSample, 12, 10);
     EXPECT_GT(picked[2], 100);
     EXPECT_EQ(picked[0], 0);
-    EXPECT_EQ(pixelAt(*fromSample, 25, 10), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(retouchStrokePixelAt(*fromSample, 25, 10), (Pixel{0, 0, 0, 0}));
 
     // Finger painting lays the colour at the start even when nothing moves.
     const PlatformImage white = filled(30, 20, Qt::white);
-    const auto finger = K::smudgedImage(white, {{8, 10}, {8.05, 10}}, std::nullopt, RGBAColor{0, 1, 0, 1}, 6, 1, 1);
+    const auto finger = StrokeKernel::smudgedImage(white, {{8, 10}, {8.05, 10}}, std::nullopt, RGBAColor{0, 1, 0, 1}, 6, 1, 1);
     ASSERT_TRUE(finger);
-    const Pixel dab = pixelAt(*finger, 8, 10);
+    const Pixel dab = retouchStrokePixelAt(*finger, 8, 10);
     EXPECT_LT(dab[0], 255);
     EXPECT_EQ(dab[1], 255);
 }

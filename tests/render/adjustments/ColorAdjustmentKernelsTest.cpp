@@ -10,7 +10,7 @@ namespace {
 using test::Pixel;
 using Kind = ImageEditorAdjustment;
 
-std::vector<Pixel> adjusted(const std::vector<Pixel>& pixels, Kind kind, const ImageEditorAdjustmentSettings& settings = {},
+std::vector<Pixel> colorAdjustmentKernelsAdjusted(const std::vector<Pixel>& pixels, Kind kind, const ImageEditorAdjustmentSettings& settings = {},
     double amount = 1)
 {
     const auto result = applyAdjustment(test::platformImageOf(int(pixels.size()), pixels), kind, settings, amount);
@@ -41,7 +41,7 @@ TEST(ColorAdjustmentKernels, ExactPixels)
         {"hue turned a quarter", Kind::hueSaturation, hue, 1, {200, 100, 50, 255}, {75, 200, 50, 255}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(adjusted({c.in}, c.kind, c.settings, c.amount), std::vector<Pixel>{c.out}) << c.name;
+        EXPECT_EQ(colorAdjustmentKernelsAdjusted({c.in}, c.kind, c.settings, c.amount), std::vector<Pixel>{c.out}) << c.name;
 }
 
 TEST(ColorAdjustmentKernels, VibranceTakesTheAmountOnlyWhileUntouched)
@@ -56,8 +56,8 @@ TEST(ColorAdjustmentKernels, VibranceTakesTheAmountOnlyWhileUntouched)
     EXPECT_NE(fromAmount->bitmap, image);
     // Greys stay exactly, whatever the amount.
     const std::vector<Pixel> greys{{0, 0, 0, 255}, {77, 77, 77, 255}, {40, 40, 40, 128}, {255, 255, 255, 255}};
-    EXPECT_EQ(adjusted(greys, Kind::vibrance, {}, 1), greys);
-    EXPECT_EQ(adjusted(greys, Kind::vibrance, {}, -1), greys);
+    EXPECT_EQ(colorAdjustmentKernelsAdjusted(greys, Kind::vibrance, {}, 1), greys);
+    EXPECT_EQ(colorAdjustmentKernelsAdjusted(greys, Kind::vibrance, {}, -1), greys);
 }
 
 TEST(ColorAdjustmentKernels, HueSaturation)
@@ -79,7 +79,7 @@ TEST(ColorAdjustmentKernels, HueSaturation)
     ImageEditorAdjustmentSettings colorize;
     colorize.hueSaturationColorize = true;
     colorize.hueSaturationSaturation = -1;
-    for (const Pixel& p : adjusted(test::pixelsOf(image), Kind::hueSaturation, colorize)) {
+    for (const Pixel& p : colorAdjustmentKernelsAdjusted(test::pixelsOf(image), Kind::hueSaturation, colorize)) {
         EXPECT_EQ(p[0], p[1]);
         EXPECT_EQ(p[1], p[2]);
     }
@@ -92,10 +92,10 @@ TEST(ColorAdjustmentKernels, BlackAndWhite)
     settings.blackWhiteYellows = 0.7;
     // Pure red gives the reds weight, pure yellow the yellows weight; a grey
     // gives its luma (0.3 × 255 = 76.5 rounds up).
-    EXPECT_EQ(adjusted({{255, 0, 0, 255}, {255, 255, 0, 255}, {128, 128, 128, 255}, {0, 0, 0, 0}}, Kind::blackWhite, settings),
+    EXPECT_EQ(colorAdjustmentKernelsAdjusted({{255, 0, 0, 255}, {255, 255, 0, 255}, {128, 128, 128, 255}, {0, 0, 0, 0}}, Kind::blackWhite, settings),
         (std::vector<Pixel>{{77, 77, 77, 255}, {179, 179, 179, 255}, {128, 128, 128, 255}, {0, 0, 0, 0}}));
     settings.blackWhiteReds = 1.5; // capped at 1 through V
-    EXPECT_EQ(adjusted({{255, 0, 0, 255}}, Kind::blackWhite, settings), (std::vector<Pixel>{{255, 255, 255, 255}}));
+    EXPECT_EQ(colorAdjustmentKernelsAdjusted({{255, 0, 0, 255}}, Kind::blackWhite, settings), (std::vector<Pixel>{{255, 255, 255, 255}}));
 }
 
 TEST(ColorAdjustmentKernels, ChannelMixerMonochrome)
@@ -106,7 +106,7 @@ TEST(ColorAdjustmentKernels, ChannelMixerMonochrome)
     settings.channelMixerMonoGreen = 0;
     settings.channelMixerMonoBlue = 0;
     settings.channelMixerMonoConstant = 0.1;
-    EXPECT_EQ(adjusted({{100, 7, 250, 255}}, Kind::channelMixer, settings), (std::vector<Pixel>{{126, 126, 126, 255}}));
+    EXPECT_EQ(colorAdjustmentKernelsAdjusted({{100, 7, 250, 255}}, Kind::channelMixer, settings), (std::vector<Pixel>{{126, 126, 126, 255}}));
 }
 
 TEST(ColorAdjustmentKernels, PhotoFilterWithoutDensityChangesNothing)
@@ -115,7 +115,7 @@ TEST(ColorAdjustmentKernels, PhotoFilterWithoutDensityChangesNothing)
     settings.photoFilterDensity = 0;
     settings.photoFilterPreset = ImageEditorPhotoFilterPreset::cooling80;
     const std::vector<Pixel> pixels{{0, 0, 0, 255}, {1, 0, 0, 255}, {100, 150, 200, 255}, {20, 30, 40, 64}};
-    EXPECT_EQ(adjusted(pixels, Kind::photoFilter, settings), pixels);
+    EXPECT_EQ(colorAdjustmentKernelsAdjusted(pixels, Kind::photoFilter, settings), pixels);
 }
 
 TEST(ColorAdjustmentKernels, SelectiveColorWhitesAndBlacks)
@@ -124,13 +124,13 @@ TEST(ColorAdjustmentKernels, SelectiveColorWhitesAndBlacks)
     settings.selectiveColorMethod = ImageEditorSelectiveColorMethod::absolute;
     settings.selectiveColorSettings.whites.black = 1;
     // Only the whites weight is non-zero on pure white (it is 1).
-    EXPECT_EQ(adjusted({{255, 255, 255, 255}, {255, 0, 0, 255}}, Kind::selectiveColor, settings),
+    EXPECT_EQ(colorAdjustmentKernelsAdjusted({{255, 255, 255, 255}, {255, 0, 0, 255}}, Kind::selectiveColor, settings),
         (std::vector<Pixel>{{0, 0, 0, 255}, {255, 0, 0, 255}}));
     ImageEditorAdjustmentSettings blacks;
     blacks.selectiveColorSettings.blacks.black = -1;
     blacks.selectiveColorSettings.blacks.cyan = 1;
     // Pure black starts at K = 1 and C = M = Y = 0; relative cyan +1 fills C.
-    EXPECT_EQ(adjusted({{0, 0, 0, 255}}, Kind::selectiveColor, blacks), (std::vector<Pixel>{{0, 255, 255, 255}}));
+    EXPECT_EQ(colorAdjustmentKernelsAdjusted({{0, 0, 0, 255}}, Kind::selectiveColor, blacks), (std::vector<Pixel>{{0, 255, 255, 255}}));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 namespace nilt::test {
 namespace {
 
-const PlatformImage& photo()
+const PlatformImage& filterDispatchPhoto()
 {
     static const PlatformImage image(randomImage(9, 7, 21));
     return image;
@@ -51,18 +51,18 @@ TEST(FilterDispatch, UnchangedInputAndRunTests)
         {"intensity NaN is 0", F::emboss, S{}, std::numeric_limits<double>::quiet_NaN(), true},
     };
     for (const RunCase& c : cases) {
-        const auto result = applyFilter(photo(), c.kind, c.settings, c.intensity);
+        const auto result = applyFilter(filterDispatchPhoto(), c.kind, c.settings, c.intensity);
         ASSERT_TRUE(result) << c.name;
-        EXPECT_EQ(isSameObject(result, photo()), c.returnsInput) << c.name;
-        EXPECT_EQ(result->size, photo().size) << c.name;
+        EXPECT_EQ(isSameObject(result, filterDispatchPhoto()), c.returnsInput) << c.name;
+        EXPECT_EQ(result->size, filterDispatchPhoto().size) << c.name;
     }
 }
 
 TEST(FilterDispatch, IntensityAboveOneActsAsOne)
 {
     for (F kind : {F::emboss, F::oilPaint, F::wave, F::addNoise}) {
-        const auto three = applyFilter(photo(), kind, S{}, 3);
-        const auto one = applyFilter(photo(), kind, S{}, 1);
+        const auto three = applyFilter(filterDispatchPhoto(), kind, S{}, 3);
+        const auto one = applyFilter(filterDispatchPhoto(), kind, S{}, 1);
         ASSERT_TRUE(three && one);
         EXPECT_EQ(pixelsOf(three->bitmap), pixelsOf(one->bitmap)) << int(kind);
     }

@@ -13,12 +13,12 @@
 namespace nilt {
 namespace {
 
-namespace Ops = ImageEditorLayerMaskOperations;
+namespace LayerMaskOps = ImageEditorLayerMaskOperations;
 using test::MasksFixture;
 using Combination = ImageEditorMaskEditPlans::SelectionCombination;
 
-QString status(const ImageEditorViewModel& vm) { return vm.workspace.statusText.get(); }
-QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
+QString layerMaskOperationsStatus(const ImageEditorViewModel& vm) { return vm.workspace.statusText.get(); }
+QString layerMaskOperationsText(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 TEST(LayerMaskOperations, HidingTheSelectionMasksOnlyUnmaskedTargetsAsOneStep)
 {
@@ -30,21 +30,21 @@ TEST(LayerMaskOperations, HidingTheSelectionMasksOnlyUnmaskedTargetsAsOneStep)
     f.edit([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 2, 4)); });
     const ImageEditorDocument before = f.vm.document.get();
 
-    Ops::addLayerMasksHidingSelection(f.vm);
+    LayerMaskOps::addLayerMasksHidingSelection(f.vm);
     ASSERT_TRUE(f["plain"].mask);
     const auto bytes = test::alphaOf(*f["plain"].mask);
     EXPECT_EQ(bytes[0], 0);   // inside the selection
     EXPECT_EQ(bytes[3], 255); // outside
     EXPECT_TRUE(f.vm.readouts.isEditingLayerMask.get());
-    EXPECT_EQ(status(f.vm), text("imageEditor.status.layerMaskHideSelection")); // one target: the single keys
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm), layerMaskOperationsText("imageEditor.status.layerMaskHideSelection")); // one target: the single keys
     f.vm.undo();
     EXPECT_EQ(f.vm.document.get().layers, before.layers);
 
     // The only selected layer already masked: nothing to plan.
     f.select({"masked"}, "masked");
     const std::size_t undoDepth = f.vm.undoStack.size();
-    Ops::addLayerMasksFromSelection(f.vm);
-    EXPECT_EQ(status(f.vm), text("imageEditor.status.operationFailed"));
+    LayerMaskOps::addLayerMasksFromSelection(f.vm);
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm), layerMaskOperationsText("imageEditor.status.operationFailed"));
     EXPECT_EQ(f.vm.undoStack.size(), undoDepth);
 }
 
@@ -54,11 +54,11 @@ TEST(LayerMaskOperations, HideAllRefusesWhenEveryTargetIsLockedOrMasked)
     f.add("locked");
     f.change("locked", [](ImageEditorLayer& l) { l.isLocked = true; });
     f.select({"locked"}, "locked");
-    Ops::addHideAllLayerMasks(f.vm);
-    EXPECT_EQ(status(f.vm), text("imageEditor.status.layerLocked"));
+    LayerMaskOps::addHideAllLayerMasks(f.vm);
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm), layerMaskOperationsText("imageEditor.status.layerLocked"));
     f.add("free");
     f.select({"free"}, "free");
-    Ops::addHideAllLayerMasks(f.vm);
+    LayerMaskOps::addHideAllLayerMasks(f.vm);
     ASSERT_TRUE(f["free"].mask);
     EXPECT_EQ(test::alphaOf(*f["free"].mask), std::vector<uint8_t>(64, 0));
 }
@@ -69,18 +69,18 @@ TEST(LayerMaskOperations, InvertingTwiceRestoresAndALayerWithoutABitmapIsNeverRe
     f.add("a");
     f.select({"a"}, "a");
     f.change("a", [](ImageEditorLayer& l) { l.setMask(test::coverageImage(2, 2, 40)); });
-    Ops::invertLayerMasks(f.vm);
+    LayerMaskOps::invertLayerMasks(f.vm);
     EXPECT_EQ(test::alphaOf(*f["a"].mask), std::vector<uint8_t>(4, 215));
-    Ops::invertLayerMasks(f.vm);
+    LayerMaskOps::invertLayerMasks(f.vm);
     EXPECT_EQ(test::alphaOf(*f["a"].mask), std::vector<uint8_t>(4, 40));
 
     // A mask that is only a size cannot be inverted: no step, no report
     // of an inverted layer.
     f.change("a", [](ImageEditorLayer& l) { l.setMask(PlatformImage(QSizeF(2, 2), QImage())); });
     const std::size_t undoDepth = f.vm.undoStack.size();
-    Ops::invertLayerMasks(f.vm);
+    LayerMaskOps::invertLayerMasks(f.vm);
     EXPECT_EQ(f.vm.undoStack.size(), undoDepth);
-    EXPECT_EQ(status(f.vm), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm), layerMaskOperationsText("imageEditor.status.operationFailed"));
 }
 
 TEST(LayerMaskOperations, LinkToggleCountsChangedLayersAndCoversVectorMasks)
@@ -94,10 +94,10 @@ TEST(LayerMaskOperations, LinkToggleCountsChangedLayersAndCoversVectorMasks)
         l.vectorMask = ImageEditorShapeContent{};
         l.isMaskLinked = false;
     });
-    Ops::toggleLayerMasksLinked(f.vm); // mixed: all unlink first
+    LayerMaskOps::toggleLayerMasksLinked(f.vm); // mixed: all unlink first
     EXPECT_FALSE(f["raster"].isMaskLinked);
-    EXPECT_EQ(status(f.vm), L10n::format(QStringLiteral("imageEditor.status.layerMaskUnlinkedSelected"), 1));
-    EXPECT_TRUE(Ops::toggleLayerMaskLinked(f.vm, f.id("vector")));
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm), L10n::format(QStringLiteral("imageEditor.status.layerMaskUnlinkedSelected"), 1));
+    EXPECT_TRUE(LayerMaskOps::toggleLayerMaskLinked(f.vm, f.id("vector")));
     EXPECT_TRUE(f["vector"].isMaskLinked);
 }
 
@@ -108,12 +108,12 @@ TEST(LayerMaskOperations, SingleTogglesRefuseLayersInLockedGroups)
     f.group("G", {"inner"});
     f.change("inner", [](ImageEditorLayer& l) { l.setMask(test::coverageImage(8, 8, 255)); });
     f.change("G", [](ImageEditorLayer& l) { l.isLocked = true; });
-    EXPECT_FALSE(Ops::toggleLayerMaskEnabled(f.vm, f.id("inner")));
-    EXPECT_EQ(status(f.vm), text("imageEditor.status.operationFailed"));
+    EXPECT_FALSE(LayerMaskOps::toggleLayerMaskEnabled(f.vm, f.id("inner")));
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm), layerMaskOperationsText("imageEditor.status.operationFailed"));
     f.change("G", [](ImageEditorLayer& l) { l.isLocked = false; });
-    EXPECT_TRUE(Ops::toggleLayerMaskEnabled(f.vm, f.id("inner")));
+    EXPECT_TRUE(LayerMaskOps::toggleLayerMaskEnabled(f.vm, f.id("inner")));
     EXPECT_FALSE(f["inner"].isMaskEnabled);
-    EXPECT_EQ(status(f.vm), text("imageEditor.status.layerMaskDisabled"));
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm), layerMaskOperationsText("imageEditor.status.layerMaskDisabled"));
 }
 
 TEST(LayerMaskOperations, RevealingOnACoarserMaskRefinesItAndScalesTheFeather)
@@ -123,15 +123,15 @@ TEST(LayerMaskOperations, RevealingOnACoarserMaskRefinesItAndScalesTheFeather)
     f.select({"p"}, "p");
     f.change("p", [](ImageEditorLayer& l) { l.setMask(test::coverageImage(100, 100, 0)); });
     f.edit([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 100, 100)); });
-    Ops::changeLayerMasksBySelection(f.vm, Combination::reveal);
+    LayerMaskOps::changeLayerMasksBySelection(f.vm, Combination::reveal);
     ASSERT_TRUE(f["p"].mask);
     EXPECT_EQ(f["p"].mask->bitmap.size(), QSize(200, 200));
     EXPECT_EQ(f["p"].maskFeatherSamplingScale, 2.0);
     // Revealing it again changes nothing: no step.
     const std::size_t undoDepth = f.vm.undoStack.size();
-    Ops::changeLayerMasksBySelection(f.vm, Combination::reveal);
+    LayerMaskOps::changeLayerMasksBySelection(f.vm, Combination::reveal);
     EXPECT_EQ(f.vm.undoStack.size(), undoDepth);
-    EXPECT_EQ(status(f.vm), text("imageEditor.status.layerMaskSelectionUnchanged"));
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm), layerMaskOperationsText("imageEditor.status.layerMaskSelectionUnchanged"));
 }
 
 TEST(LayerMaskOperations, CopyToSelectedTakesTheSourceSettingsAndReportsUnchanged)
@@ -144,13 +144,13 @@ TEST(LayerMaskOperations, CopyToSelectedTakesTheSourceSettingsAndReportsUnchange
         l.setMask(test::coverageImage(8, 8, 100));
         l.maskDensity = 0.5;
     });
-    Ops::copyLayerMaskToSelectedLayers(f.vm);
+    LayerMaskOps::copyLayerMaskToSelectedLayers(f.vm);
     ASSERT_TRUE(f["dst"].mask);
     EXPECT_EQ(f["dst"].maskDensity, 0.5);
     EXPECT_FALSE(f.vm.readouts.isEditingLayerMask.get());
     const std::size_t undoDepth = f.vm.undoStack.size();
-    Ops::copyLayerMaskToSelectedLayers(f.vm);
-    EXPECT_EQ(status(f.vm), text("imageEditor.status.layerMaskCopyUnchanged"));
+    LayerMaskOps::copyLayerMaskToSelectedLayers(f.vm);
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm), layerMaskOperationsText("imageEditor.status.layerMaskCopyUnchanged"));
     EXPECT_EQ(f.vm.undoStack.size(), undoDepth);
 }
 
@@ -168,7 +168,7 @@ TEST(LayerMaskOperations, LoadingTargetMasksUnitesThoseThatRevealSomething)
     const std::optional<ImageEditorSelection>& selection = f.vm.document.get().selection;
     ASSERT_TRUE(selection && selection->rasterMask);
     EXPECT_EQ(selection->rasterMask->alpha.toVector(), (std::vector<uint8_t>{255, 0, 0, 255}));
-    EXPECT_EQ(status(f.vm), L10n::format(QStringLiteral("imageEditor.status.layerMaskSelectionSelected"), 2));
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm), L10n::format(QStringLiteral("imageEditor.status.layerMaskSelectionSelected"), 2));
 
     // Subtracting with no selection is refused by the selection itself.
     f.edit([](ImageEditorDocument& d) { d.selection.reset(); });
@@ -197,7 +197,7 @@ TEST(MaskContextActions, TestsAskTheContextLayersAndPerformSelectsTheClickedLaye
     EXPECT_TRUE(canPerformLayerMaskContextAction(f.vm, f.id("b"), A::hideAll));
     ASSERT_TRUE(performLayerMaskContextAction(f.vm, f.id("b"), A::hideAll));
     EXPECT_TRUE(f["a"].mask && f["b"].mask);
-    EXPECT_EQ(status(f.vm), L10n::format(QStringLiteral("imageEditor.status.layerMaskHideAllSelected"), 2));
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm), L10n::format(QStringLiteral("imageEditor.status.layerMaskHideAllSelected"), 2));
     // With no selection the load by intersect is off, by replace on.
     f.change("c", [](ImageEditorLayer& l) { l.isLocked = false; });
     f.vm.selectionSettings.selectionMode = ImageEditorSelectionMode::intersect;

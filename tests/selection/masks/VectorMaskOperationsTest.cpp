@@ -10,11 +10,11 @@
 namespace nilt {
 namespace {
 
-namespace Ops = ImageEditorVectorMaskOperations;
+namespace VectorMaskOps = ImageEditorVectorMaskOperations;
 using test::MasksFixture;
 
-QString status(const ImageEditorViewModel& vm) { return vm.workspace.statusText.get(); }
-QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
+QString vectorMaskOperationsStatus(const ImageEditorViewModel& vm) { return vm.workspace.statusText.get(); }
+QString vectorMaskOperationsText(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 // Two layers with pixels on a 16 x 16 canvas, both selected, and a square
 // selection over the top-left quarter.
@@ -32,24 +32,24 @@ struct VectorFixture : MasksFixture {
 TEST(VectorMasks, FromTheSelectionThenFlagsAndDeleteAsUndoSteps)
 {
     VectorFixture f;
-    Ops::addVectorMasksFromSelection(f.vm);
+    VectorMaskOps::addVectorMasksFromSelection(f.vm);
     ASSERT_TRUE(f["a"].vectorMask && f["b"].vectorMask);
-    EXPECT_EQ(status(f.vm), L10n::format(QStringLiteral("imageEditor.status.vectorMaskFromSelectionSelected"), 2));
+    EXPECT_EQ(vectorMaskOperationsStatus(f.vm), L10n::format(QStringLiteral("imageEditor.status.vectorMaskFromSelectionSelected"), 2));
     // Again: every target has one already.
-    Ops::addVectorMasksFromSelection(f.vm);
-    EXPECT_EQ(status(f.vm), text("imageEditor.status.vectorMaskFromSelectionFailed"));
+    VectorMaskOps::addVectorMasksFromSelection(f.vm);
+    EXPECT_EQ(vectorMaskOperationsStatus(f.vm), vectorMaskOperationsText("imageEditor.status.vectorMaskFromSelectionFailed"));
 
     f.change("b", [](ImageEditorLayer& l) { l.isVectorMaskInverted = true; });
-    Ops::invertVectorMasks(f.vm); // each flips on its own
+    VectorMaskOps::invertVectorMasks(f.vm); // each flips on its own
     EXPECT_TRUE(f["a"].isVectorMaskInverted);
     EXPECT_FALSE(f["b"].isVectorMaskInverted);
 
     f.change("b", [](ImageEditorLayer& l) { l.isVectorMaskEnabled = false; });
-    Ops::toggleVectorMasksEnabled(f.vm); // mixed: all off, one changed
+    VectorMaskOps::toggleVectorMasksEnabled(f.vm); // mixed: all off, one changed
     EXPECT_FALSE(f["a"].isVectorMaskEnabled);
-    EXPECT_EQ(status(f.vm), L10n::format(QStringLiteral("imageEditor.status.vectorMaskDisabledSelected"), 1));
+    EXPECT_EQ(vectorMaskOperationsStatus(f.vm), L10n::format(QStringLiteral("imageEditor.status.vectorMaskDisabledSelected"), 1));
 
-    Ops::deleteVectorMasks(f.vm);
+    VectorMaskOps::deleteVectorMasks(f.vm);
     EXPECT_FALSE(f["a"].vectorMask);
     EXPECT_TRUE(f["a"].isVectorMaskEnabled);
     EXPECT_FALSE(f["a"].isVectorMaskInverted);
@@ -60,15 +60,15 @@ TEST(VectorMasks, FromTheSelectionThenFlagsAndDeleteAsUndoSteps)
 TEST(VectorMasks, LoadingApplyingAndRasterizingFollowThePath)
 {
     VectorFixture f;
-    Ops::addVectorMasksFromSelection(f.vm);
+    VectorMaskOps::addVectorMasksFromSelection(f.vm);
     f.edit([](ImageEditorDocument& d) { d.selection.reset(); });
-    ASSERT_TRUE(Ops::loadVectorMaskAsSelection(f.vm, f.id("a"), ImageEditorSelectionMode::replace));
+    ASSERT_TRUE(VectorMaskOps::loadVectorMaskAsSelection(f.vm, f.id("a"), ImageEditorSelectionMode::replace));
     const std::optional<ImageEditorSelection>& loaded = f.vm.document.get().selection;
     ASSERT_TRUE(loaded && loaded->rasterMask);
     EXPECT_EQ(loaded->rasterMask->alpha[2 * 16 + 2], 255);
     EXPECT_EQ(loaded->rasterMask->alpha[12 * 16 + 12], 0);
 
-    Ops::rasterizeVectorMasks(f.vm);
+    VectorMaskOps::rasterizeVectorMasks(f.vm);
     ASSERT_TRUE(f["a"].mask);
     EXPECT_FALSE(f["a"].vectorMask);
     EXPECT_EQ(qAlpha(f["a"].mask->bitmap.pixel(2, 2)), 255);
@@ -76,7 +76,7 @@ TEST(VectorMasks, LoadingApplyingAndRasterizingFollowThePath)
     EXPECT_TRUE(f.vm.readouts.isEditingLayerMask.get());
     f.vm.undo();
 
-    Ops::applyVectorMasks(f.vm);
+    VectorMaskOps::applyVectorMasks(f.vm);
     EXPECT_FALSE(f["a"].vectorMask);
     EXPECT_EQ(qAlpha(f["a"].image.bitmap.pixel(12, 12)), 0);
     EXPECT_EQ(f["a"].image.bitmap.pixel(2, 2), qRgb(255, 0, 0));
@@ -93,13 +93,13 @@ TEST(VectorMasks, CopyToSelectedScalesAndThenReportsUnchanged)
     content.isPathClosed = true;
     content.pathPoints = {QPointF(0, 0), QPointF(10, 0), QPointF(0, 10)};
     f.change("src", [&](ImageEditorLayer& l) { l.vectorMask = content; });
-    Ops::copyVectorMaskToSelectedLayers(f.vm);
+    VectorMaskOps::copyVectorMaskToSelectedLayers(f.vm);
     ASSERT_TRUE(f["dst"].vectorMask);
     EXPECT_EQ(f["dst"].vectorMask->pathPoints[1], QPointF(20, 0));
     EXPECT_EQ(f["dst"].vectorMask->pathPoints[2], QPointF(0, 40));
-    EXPECT_EQ(status(f.vm), L10n::format(QStringLiteral("imageEditor.status.vectorMaskCopied"), 1));
-    Ops::copyVectorMaskToSelectedLayers(f.vm);
-    EXPECT_EQ(status(f.vm), text("imageEditor.status.vectorMaskCopyUnchanged"));
+    EXPECT_EQ(vectorMaskOperationsStatus(f.vm), L10n::format(QStringLiteral("imageEditor.status.vectorMaskCopied"), 1));
+    VectorMaskOps::copyVectorMaskToSelectedLayers(f.vm);
+    EXPECT_EQ(vectorMaskOperationsStatus(f.vm), vectorMaskOperationsText("imageEditor.status.vectorMaskCopyUnchanged"));
 }
 
 TEST(VectorMaskContextActions, AvailabilityFollowsTheContextLayers)

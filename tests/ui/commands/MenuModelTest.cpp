@@ -35,7 +35,7 @@ public:
     void showLayersPanelTab(ImageEditorLayerPanelTab tab) override { shownTab = tab; }
 };
 
-const NiltMenuItem& item(const NiltMenu& menu, const char* id)
+const NiltMenuItem& menuModelItem(const NiltMenu& menu, const char* id)
 {
     const NiltMenuItem* found = findMenuItem(menu.items, QString::fromLatin1(id));
     EXPECT_NE(found, nullptr) << id;
@@ -99,18 +99,18 @@ TEST(LayerMenuModel, BackgroundOnlyDocumentOffersConversionAndNewItemsOnly)
     context.model->document = std::move(document);
 
     const NiltMenu menu = buildLayerMenu(&context);
-    EXPECT_TRUE(item(menu, "imageEditor.action.layerNew").available());
-    EXPECT_TRUE(item(menu, "imageEditor.action.layerGroupNew").available());
-    EXPECT_TRUE(item(menu, "imageEditor.action.layerFromBackground").available());
-    EXPECT_FALSE(item(menu, "imageEditor.action.backgroundFromLayer").available());
+    EXPECT_TRUE(menuModelItem(menu, "imageEditor.action.layerNew").available());
+    EXPECT_TRUE(menuModelItem(menu, "imageEditor.action.layerGroupNew").available());
+    EXPECT_TRUE(menuModelItem(menu, "imageEditor.action.layerFromBackground").available());
+    EXPECT_FALSE(menuModelItem(menu, "imageEditor.action.backgroundFromLayer").available());
 }
 
 TEST(LayerMenuModel, TitlesFollowTheActiveLayerAndTheSidebarTab)
 {
     RecordingContext context;
     NiltMenu menu = buildLayerMenu(&context);
-    EXPECT_EQ(item(menu, "imageEditor.action.layerMergeDown").titleKey, QLatin1String("imageEditor.action.layerMergeDown"));
-    EXPECT_EQ(item(menu, "imageEditor.action.layerSelectAll").titleKey, QLatin1String("imageEditor.action.layerSelectAll"));
+    EXPECT_EQ(menuModelItem(menu, "imageEditor.action.layerMergeDown").titleKey, QLatin1String("imageEditor.action.layerMergeDown"));
+    EXPECT_EQ(menuModelItem(menu, "imageEditor.action.layerSelectAll").titleKey, QLatin1String("imageEditor.action.layerSelectAll"));
 
     ImageEditorDocument document = context.model->document.get();
     ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), document.canvasSize);
@@ -122,9 +122,9 @@ TEST(LayerMenuModel, TitlesFollowTheActiveLayerAndTheSidebarTab)
     context.model->workspace.selectedLeftSidebarTab = NiltLeftSidebarTab::components;
 
     menu = buildLayerMenu(&context);
-    EXPECT_EQ(item(menu, "imageEditor.action.layerMergeDown").titleKey, QLatin1String("imageEditor.action.layerMergeGroup"));
-    EXPECT_EQ(item(menu, "imageEditor.action.layerSelectAll").titleKey, QLatin1String("nilt.object.action.selectAll"));
-    EXPECT_TRUE(item(menu, "imageEditor.action.layerSelectFrontmostChild").available());
+    EXPECT_EQ(menuModelItem(menu, "imageEditor.action.layerMergeDown").titleKey, QLatin1String("imageEditor.action.layerMergeGroup"));
+    EXPECT_EQ(menuModelItem(menu, "imageEditor.action.layerSelectAll").titleKey, QLatin1String("nilt.object.action.selectAll"));
+    EXPECT_TRUE(menuModelItem(menu, "imageEditor.action.layerSelectFrontmostChild").available());
 }
 
 TEST(LayerMenuModel, StyleItemsActOnUnlockedTargetsAndEffectVisibilityIgnoresLocks)
@@ -141,7 +141,7 @@ TEST(LayerMenuModel, StyleItemsActOnUnlockedTargetsAndEffectVisibilityIgnoresLoc
 
     const auto style = [&context](const char* id) {
         const NiltMenu menu = buildLayerMenu(&context);
-        return item(menu, id);
+        return menuModelItem(menu, id);
     };
     ASSERT_TRUE(style("imageEditor.action.layerStroke").trigger());
     EXPECT_TRUE(topLayer().style.strokeEnabled);
@@ -173,7 +173,7 @@ TEST(FilterMenuModel, TheCorrectionsNeedPixelsToChange)
         std::vector<bool> states;
         for (const char* id : {"imageEditor.menu.filter.autoLevels", "imageEditor.menu.filter.autoContrast",
                                "imageEditor.menu.filter.autoColor", "imageEditor.menu.filter.equalize"})
-            states.push_back(item(menu, id).available());
+            states.push_back(menuModelItem(menu, id).available());
         return states;
     };
     const auto select = [&context](const ImageEditorLayer& layer) {
@@ -198,15 +198,15 @@ TEST(LayerMenuModel, ArrangeItemsFollowTheStack)
     RecordingContext context;
     newLayer(*context.model);
     const NiltMenu menu = buildLayerMenu(&context);
-    EXPECT_FALSE(item(menu, "imageEditor.action.layerTop").available());
-    EXPECT_FALSE(item(menu, "imageEditor.action.layerUp").available());
-    ASSERT_TRUE(item(menu, "imageEditor.action.layerDown").available());
-    EXPECT_TRUE(item(menu, "imageEditor.action.layerBottom").available());
+    EXPECT_FALSE(menuModelItem(menu, "imageEditor.action.layerTop").available());
+    EXPECT_FALSE(menuModelItem(menu, "imageEditor.action.layerUp").available());
+    ASSERT_TRUE(menuModelItem(menu, "imageEditor.action.layerDown").available());
+    EXPECT_TRUE(menuModelItem(menu, "imageEditor.action.layerBottom").available());
     const QUuid moved = *context.model->document.get().selectedLayerID;
-    EXPECT_TRUE(item(menu, "imageEditor.action.layerDown").trigger());
+    EXPECT_TRUE(menuModelItem(menu, "imageEditor.action.layerDown").trigger());
     const auto& layers = context.model->document.get().layers;
     EXPECT_NE(layers.back().id, moved);
-    EXPECT_TRUE(item(buildLayerMenu(&context), "imageEditor.action.layerUp").available());
+    EXPECT_TRUE(menuModelItem(buildLayerMenu(&context), "imageEditor.action.layerUp").available());
 }
 
 // A 40 × 20 selection whose top edge is at y = 100, on a 200 × 200 canvas.
@@ -229,8 +229,8 @@ TEST(SelectMenuModel, MoveUpMovesTheOutlineUpTheCanvasAndDownDown)
     for (const Case c : {Case{"imageEditor.action.selectionMoveUp", 90}, Case{"imageEditor.action.selectionMoveDown", 110}}) {
         selectBand(*context.model);
         const NiltMenu menu = buildSelectMenu(&context);
-        ASSERT_TRUE(item(menu, "imageEditor.menu.select.transform").available());
-        EXPECT_TRUE(item(menu, c.id).trigger()) << c.id;
+        ASSERT_TRUE(menuModelItem(menu, "imageEditor.menu.select.transform").available());
+        EXPECT_TRUE(menuModelItem(menu, c.id).trigger()) << c.id;
         EXPECT_DOUBLE_EQ(boundsInCanvas(*context.model->document.get().selection, QSizeF(200, 200))->top(), c.top) << c.id;
     }
 }
@@ -241,13 +241,13 @@ TEST(SelectMenuModel, WithoutASelectionOnlyTheSelectionFreeItemsAreAvailable)
     const NiltMenu menu = buildSelectMenu(&context);
     for (const char* id : {"imageEditor.action.selectAll", "imageEditor.action.quickMask",
                            "imageEditor.action.selectColorRange", "imageEditor.menu.select.alphaChannels"})
-        EXPECT_TRUE(item(menu, id).available()) << id;
+        EXPECT_TRUE(menuModelItem(menu, id).available()) << id;
     for (const char* id : {"imageEditor.action.clearSelection", "imageEditor.action.invertSelection",
                            "imageEditor.action.selectSimilar", "imageEditor.action.selectGrow",
                            "imageEditor.action.saveSelection", "imageEditor.action.expandSelection",
                            "imageEditor.action.featherSelection", "imageEditor.action.removeSelectionSpeckles",
                            "imageEditor.menu.select.transform"})
-        EXPECT_FALSE(item(menu, id).available()) << id;
+        EXPECT_FALSE(menuModelItem(menu, id).available()) << id;
 }
 
 TEST(SelectMenuModel, ModifyItemsRunWithTheOptionsBarAmountAndAskNothing)
@@ -255,7 +255,7 @@ TEST(SelectMenuModel, ModifyItemsRunWithTheOptionsBarAmountAndAskNothing)
     RecordingContext context;
     selectBand(*context.model);
     context.model->selectionSettings.selectionModifyAmount = 5;
-    EXPECT_TRUE(item(buildSelectMenu(&context), "imageEditor.action.expandSelection").trigger());
+    EXPECT_TRUE(menuModelItem(buildSelectMenu(&context), "imageEditor.action.expandSelection").trigger());
     EXPECT_EQ(boundsInCanvas(*context.model->document.get().selection, QSizeF(200, 200)), QRectF(15, 95, 50, 30));
 }
 
@@ -276,10 +276,10 @@ TEST(SelectMenuModel, AlphaChannelMoveUpMovesTheChannelUpTheCanvas)
     context.model->selectionSettings.selectionModifyAmount = 1;
     const auto white = [&](int row) { return context.model->document.get().alphaChannels[0].mask.alpha[std::size_t(row * 3 + 1)]; };
 
-    EXPECT_TRUE(item(buildSelectMenu(&context), "imageEditor.action.alphaChannelMoveUpSelected").trigger());
+    EXPECT_TRUE(menuModelItem(buildSelectMenu(&context), "imageEditor.action.alphaChannelMoveUpSelected").trigger());
     EXPECT_EQ(white(0), 255) << "up the canvas is the row above";
-    EXPECT_TRUE(item(buildSelectMenu(&context), "imageEditor.action.alphaChannelMoveDownSelected").trigger());
-    EXPECT_TRUE(item(buildSelectMenu(&context), "imageEditor.action.alphaChannelMoveDownSelected").trigger());
+    EXPECT_TRUE(menuModelItem(buildSelectMenu(&context), "imageEditor.action.alphaChannelMoveDownSelected").trigger());
+    EXPECT_TRUE(menuModelItem(buildSelectMenu(&context), "imageEditor.action.alphaChannelMoveDownSelected").trigger());
     EXPECT_EQ(white(2), 255);
 }
 
@@ -287,20 +287,20 @@ TEST(WindowMenuModel, TitlesAlternateWithThePanelsAndResetShowsTheLayersTab)
 {
     RecordingContext context;
     NiltMenu menu = buildWindowMenu(&context);
-    EXPECT_EQ(item(menu, "imageEditor.action.workspaceHidePanels").titleKey,
+    EXPECT_EQ(menuModelItem(menu, "imageEditor.action.workspaceHidePanels").titleKey,
               QLatin1String("imageEditor.action.workspaceHidePanels"));
-    EXPECT_TRUE(item(menu, "imageEditor.action.workspaceHidePanels").trigger());
+    EXPECT_TRUE(menuModelItem(menu, "imageEditor.action.workspaceHidePanels").trigger());
     EXPECT_FALSE(areWorkspacePanelsVisible(*context.model));
     EXPECT_TRUE(context.model->workspace.isStatusBarVisible.get());
 
     menu = buildWindowMenu(&context);
-    EXPECT_EQ(item(menu, "imageEditor.action.workspaceHidePanels").titleKey,
+    EXPECT_EQ(menuModelItem(menu, "imageEditor.action.workspaceHidePanels").titleKey,
               QLatin1String("imageEditor.action.workspaceShowPanels"));
-    EXPECT_EQ(item(menu, "imageEditor.action.hotspotsPanelVisibility").titleKey,
+    EXPECT_EQ(menuModelItem(menu, "imageEditor.action.hotspotsPanelVisibility").titleKey,
               QLatin1String("imageEditor.action.hotspotsShowPanelVisibility"));
 
     context.model->workspace.isHotspotsPanelVisible = true;
-    EXPECT_TRUE(item(buildWindowMenu(&context), "imageEditor.action.workspaceResetDefault").trigger());
+    EXPECT_TRUE(menuModelItem(buildWindowMenu(&context), "imageEditor.action.workspaceResetDefault").trigger());
     EXPECT_TRUE(context.model->workspace.isLayersPanelVisible.get());
     EXPECT_FALSE(context.model->workspace.isHotspotsPanelVisible.get());
     EXPECT_EQ(context.shownTab, ImageEditorLayerPanelTab::layers);
@@ -309,11 +309,11 @@ TEST(WindowMenuModel, TitlesAlternateWithThePanelsAndResetShowsTheLayersTab)
 TEST(WindowMenuModel, InfoJoinsFourReadoutsAndSlicesAndHotspotsOfferTheirCommands)
 {
     RecordingContext context;
-    ASSERT_TRUE(item(buildWindowMenu(&context), "imageEditor.action.infoShowPanel").trigger());
+    ASSERT_TRUE(menuModelItem(buildWindowMenu(&context), "imageEditor.action.infoShowPanel").trigger());
     EXPECT_EQ(context.model->workspace.statusText.get().split(QStringLiteral(" | ")).size(), 4);
     EXPECT_TRUE(context.model->workspace.statusText.get().endsWith(context.model->canvasSizeText()));
 
-    const auto available = [&context](const char* id) { return item(buildWindowMenu(&context), id).available(); };
+    const auto available = [&context](const char* id) { return menuModelItem(buildWindowMenu(&context), id).available(); };
     EXPECT_FALSE(available("imageEditor.menu.window.slices.exportSelection"));
     EXPECT_FALSE(available("imageEditor.menu.window.slices.exportAllSlices"));
     EXPECT_FALSE(available("imageEditor.menu.window.hotspots.hotspotHTMLExport"));
@@ -331,9 +331,9 @@ TEST(WindowMenuModel, InfoJoinsFourReadoutsAndSlicesAndHotspotsOfferTheirCommand
     context.model->document = std::move(document);
     EXPECT_TRUE(available("imageEditor.menu.window.slices.exportAllSlices"));
     EXPECT_TRUE(available("imageEditor.menu.window.hotspots.hotspotHTMLExport"));
-    ASSERT_TRUE(item(buildWindowMenu(&context), "imageEditor.menu.window.slices.sliceCreate").trigger());
+    ASSERT_TRUE(menuModelItem(buildWindowMenu(&context), "imageEditor.menu.window.slices.sliceCreate").trigger());
     EXPECT_EQ(context.model->document.get().slices.size(), 2u);
-    ASSERT_TRUE(item(buildWindowMenu(&context), "imageEditor.menu.window.slices.exportSelection").trigger());
+    ASSERT_TRUE(menuModelItem(buildWindowMenu(&context), "imageEditor.menu.window.slices.exportSelection").trigger());
     EXPECT_EQ(context.model->documentLevel.exportSettings.get().scope, ImageEditorExportScope::slice);
     EXPECT_TRUE(context.model->documentLevel.isExportSheetPresented.get());
 }
@@ -342,7 +342,7 @@ TEST(WindowMenuModel, TheLayerCompsSubmenuCreatesStepsAndMovesComps)
 {
     RecordingContext context;
     const auto comp = [&context](const char* name) {
-        return item(buildWindowMenu(&context), (std::string("imageEditor.menu.window.layerComps.") + name).c_str());
+        return menuModelItem(buildWindowMenu(&context), (std::string("imageEditor.menu.window.layerComps.") + name).c_str());
     };
     EXPECT_FALSE(comp("layerCompDelete").available());
     for (int i = 0; i < 3; ++i)
@@ -370,7 +370,7 @@ TEST(WindowMenuModel, ThePathsSubmenuWorksOnTheSelectedSavedPath)
 {
     RecordingContext context;
     const auto path = [&context](const char* name) {
-        return item(buildWindowMenu(&context), (std::string("imageEditor.menu.window.paths.") + name).c_str());
+        return menuModelItem(buildWindowMenu(&context), (std::string("imageEditor.menu.window.paths.") + name).c_str());
     };
     EXPECT_FALSE(path("savedPathSave").available()) << "no path layer to save";
     EXPECT_FALSE(path("savedPathDelete").available());
@@ -403,14 +403,14 @@ TEST(WindowMenuModel, TheBrushPresetSubmenuFollowsTheLibraryAndTheSelection)
     RecordingContext context;
     const auto presets = [&context] {
         const NiltMenu menu = buildWindowMenu(&context);
-        const NiltMenuItem& submenu = item(menu, "imageEditor.menu.window.brushes.presets");
+        const NiltMenuItem& submenu = menuModelItem(menu, "imageEditor.menu.window.brushes.presets");
         QStringList ids;
         for (const NiltMenuItem& entry : submenu.children)
             ids.append(entry.kind == NiltMenuItemKind::sectionHeader ? entry.titleKey : entry.id);
         return ids;
     };
     const auto command = [&context](const char* name) {
-        return item(buildWindowMenu(&context), (std::string("imageEditor.menu.window.brushes.") + name).c_str());
+        return menuModelItem(buildWindowMenu(&context), (std::string("imageEditor.menu.window.brushes.") + name).c_str());
     };
     const QStringList plain = presets();
     EXPECT_TRUE(plain.contains(QStringLiteral("imageEditor.brushPreset.builtInSection")));
@@ -419,13 +419,13 @@ TEST(WindowMenuModel, TheBrushPresetSubmenuFollowsTheLibraryAndTheSelection)
     EXPECT_FALSE(plain.contains(QStringLiteral("imageEditor.menu.window.brushes.brushPresetFavoriteToggle")));
 
     const ImageEditorBrushPreset builtIn = ImageEditorBrushPreset::builtInPresets().front();
-    ASSERT_TRUE(item(buildWindowMenu(&context),
+    ASSERT_TRUE(menuModelItem(buildWindowMenu(&context),
                      ("imageEditor.menu.window.brushes.presets.builtIn." + builtIn.id).toStdString().c_str())
                     .trigger());
     EXPECT_TRUE(presets().contains(QStringLiteral("imageEditor.menu.window.brushes.brushPresetFavoriteToggle")));
     EXPECT_FALSE(presets().contains(QStringLiteral("imageEditor.menu.window.brushes.brushPresetRename")))
         << "a built-in preset has no commands of its own";
-    EXPECT_TRUE(item(buildWindowMenu(&context),
+    EXPECT_TRUE(menuModelItem(buildWindowMenu(&context),
                      ("imageEditor.menu.window.brushes.presets.builtIn." + builtIn.id).toStdString().c_str())
                     .literalTitle.endsWith(QStringLiteral("✓")));
 
@@ -442,11 +442,11 @@ TEST(ViewMenuModel, ClearGuidesNeedsAGuideAndCentreGuidesRoundHalvesAway)
     RecordingContext context;
     context.model = test::makeViewModel(QSizeF(5, 8));
     NiltMenu menu = buildViewMenu(&context);
-    EXPECT_FALSE(item(menu, "imageEditor.action.guidesClear").available());
-    EXPECT_TRUE(item(menu, "imageEditor.action.guideVerticalCenter").trigger());
+    EXPECT_FALSE(menuModelItem(menu, "imageEditor.action.guidesClear").available());
+    EXPECT_TRUE(menuModelItem(menu, "imageEditor.action.guideVerticalCenter").trigger());
     ASSERT_EQ(context.model->document.get().guides.size(), 1u);
     EXPECT_DOUBLE_EQ(context.model->document.get().guides[0].position, 3);
-    EXPECT_TRUE(item(buildViewMenu(&context), "imageEditor.action.guidesClear").available());
+    EXPECT_TRUE(menuModelItem(buildViewMenu(&context), "imageEditor.action.guidesClear").available());
 }
 
 } // namespace

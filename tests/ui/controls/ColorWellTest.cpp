@@ -10,7 +10,7 @@
 namespace nilt {
 namespace {
 
-void settle()
+void colorWellSettle()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
@@ -47,7 +47,7 @@ protected:
     ~ColorWellTest() override
     {
         ImageEditorColorPanel::shared().close();
-        settle();
+        colorWellSettle();
     }
     ImageEditorColorPanel& panel() { return ImageEditorColorPanel::shared(); }
 };
@@ -61,14 +61,14 @@ TEST_F(ColorWellTest, EachNewActivationRequestOpensThePanelOnceOnALaterTurn)
     // The handler is wrapper-independent; updates must not replace it.
     const auto update = [&](std::optional<qint64> request) {
         well.description(request).updateView(*control);
-        settle();
+        colorWellSettle();
     };
 
     update(5);
     EXPECT_EQ(opened, 0) << "a request present when the well first shows does not open it";
     well.description(6).updateView(*control);
     EXPECT_EQ(opened, 0) << "not within the update";
-    settle();
+    colorWellSettle();
     EXPECT_EQ(opened, 1);
     update(6);
     update(std::nullopt);
@@ -124,7 +124,7 @@ TEST_F(ColorWellTest, APanelChangeAfterTheEditEndedStartsANewEditOnTheSameWell)
     QMenu menu;
     menu.addAction(QStringLiteral("x"));
     menu.popup(QPoint(0, 0));
-    settle();
+    colorWellSettle();
     menu.hide();
     EXPECT_EQ(a.log.back(), QStringLiteral("a:ended"));
     emit panel().applicationDidResignActive();

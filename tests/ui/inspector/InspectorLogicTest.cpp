@@ -18,7 +18,7 @@
 namespace nilt {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inspectorLogicNan = std::numeric_limits<double>::quiet_NaN();
 
 ImageEditorLayer layerOfKind(ImageEditorLayerKind kind, QRectF frame = QRectF(0, 0, 10, 10))
 {
@@ -91,18 +91,18 @@ TEST(LayerValueSummary, NonFiniteNumbersShowZeroInsteadOfAnUndefinedConversion)
     // A damaged file can hold any of these; the line must not reach an
     // out-of-range double-to-integer conversion.
     const ImageEditorLayer frame =
-        layerOfKind(ImageEditorLayerKind::Pixel{}, QRectF(nan, std::numeric_limits<double>::infinity(), 1e300, -1e300));
+        layerOfKind(ImageEditorLayerKind::Pixel{}, QRectF(inspectorLogicNan, std::numeric_limits<double>::infinity(), 1e300, -1e300));
     EXPECT_EQ(layerValueSummary(&frame), QStringLiteral("X 0  Y 0  W 0  H 0"));
 
     ImageEditorLayerKind::Text text;
     text.content.text = QStringLiteral("<img src='/etc/x'>");
-    text.content.fontSize = nan;
+    text.content.fontSize = inspectorLogicNan;
     const ImageEditorLayer textLayer = layerOfKind(text);
     EXPECT_EQ(layerValueSummary(&textLayer),
               fmt("imageEditor.properties.textLayerValue", QStringLiteral("<img src='/etc/x'>"), qint64(0)))
         << "the text is an argument, never the format";
 
-    const ImageEditorLayer filter = layerOfKind(ImageEditorLayerKind::Filter{ImageEditorFilter::sharpen, nan});
+    const ImageEditorLayer filter = layerOfKind(ImageEditorLayerKind::Filter{ImageEditorFilter::sharpen, inspectorLogicNan});
     EXPECT_EQ(layerValueSummary(&filter),
               fmt("imageEditor.properties.filterLayerValue", title(ImageEditorFilter::sharpen), qint64(0)));
 }
@@ -195,7 +195,7 @@ TEST(ImageResize, ResamplesTheCanvasAndItsContentAsOneStep)
     EXPECT_EQ(model.document.get().canvasSize, before.canvasSize);
 
     // Out of range, unchanged or not a number: refused, nothing recorded.
-    for (const auto& [width, height] : {std::pair{1440.0, 900.0}, {7.0, 900.0}, {12001.0, 900.0}, {nan, 900.0}}) {
+    for (const auto& [width, height] : {std::pair{1440.0, 900.0}, {7.0, 900.0}, {12001.0, 900.0}, {inspectorLogicNan, 900.0}}) {
         model.workspace.statusText = QString();
         resizeImage(model, width, height);
         EXPECT_EQ(model.undoStack.size(), steps) << width;

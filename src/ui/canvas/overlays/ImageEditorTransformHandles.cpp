@@ -15,7 +15,7 @@ namespace {
 
 namespace S = ImageEditorCanvasStrokes;
 
-QColor accent(double opacity = 1) { return ImageEditorTheme::qColor(ImageEditorTheme::accent(), opacity); }
+QColor transformHandlesAccent(double opacity = 1) { return ImageEditorTheme::qColor(ImageEditorTheme::accent(), opacity); }
 
 QRectF centredSquare(QPointF center, double side)
 {
@@ -74,7 +74,7 @@ void drawGlow(QPainter& painter, const QPainterPath& path, const QColor& color, 
 void drawLayerResizeHandle(QPainter& painter, QPointF center)
 {
     painter.save();
-    painter.setPen(S::solid(accent(), 1.5));
+    painter.setPen(S::solid(transformHandlesAccent(), 1.5));
     painter.setBrush(S::white(0.95));
     painter.drawRoundedRect(centredSquare(center, layerResizeHandleSide), 2, 2);
     painter.restore();
@@ -90,7 +90,7 @@ void drawTransformReferencePoint(QPainter& painter, QPointF center)
     painter.setPen(S::solid(S::white(0.92), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(frame);
-    painter.setPen(S::solid(accent(), 1.25));
+    painter.setPen(S::solid(transformHandlesAccent(), 1.25));
     painter.drawLine(frame.topLeft() + QPointF(2, 7), frame.topLeft() + QPointF(12, 7));
     painter.drawLine(frame.topLeft() + QPointF(7, 2), frame.topLeft() + QPointF(7, 12));
     painter.restore();
@@ -106,12 +106,12 @@ void drawComponentBoundsOutline(QPainter& painter, NiltComponentKind kind, bool 
     painter.save();
     painter.setBrush(Qt::NoBrush);
     if (isMoving) {
-        drawGlow(painter, shape, accent(0.10), 2);
-        painter.fillPath(shape, accent(0.08));
+        drawGlow(painter, shape, transformHandlesAccent(0.10), 2);
+        painter.fillPath(shape, transformHandlesAccent(0.08));
         painter.strokePath(shape, S::dashed(S::gray(0.82), 1.5, 6, 4, travellingDashPhase(frameTime)));
     } else {
-        drawGlow(painter, shape, accent(0.24), 5);
-        painter.fillPath(shape, accent(0.055));
+        drawGlow(painter, shape, transformHandlesAccent(0.24), 5);
+        painter.fillPath(shape, transformHandlesAccent(0.055));
         painter.strokePath(shape, S::dashed(S::gray(0.72), 1.25, 6, 4));
     }
     painter.restore();
@@ -122,13 +122,13 @@ void drawLayerRotationHandle(QPainter& painter, const QRectF& box)
     const QRectF b = box.normalized();
     const QPointF center = ImageEditorRotationHandleHitRegion::handleCenter(b);
     painter.save();
-    painter.setPen(S::solid(accent(0.75), 1.4));
+    painter.setPen(S::solid(transformHandlesAccent(0.75), 1.4));
     painter.drawLine(QPointF(b.center().x(), b.top()), center);
     const QRectF knob = centredSquare(center, ImageEditorRotationHandleHitRegion::knobDiameter);
     painter.setPen(Qt::NoPen);
     painter.setBrush(S::white(0.96));
     painter.drawEllipse(knob);
-    painter.setPen(QPen(accent(), 1.6));
+    painter.setPen(QPen(transformHandlesAccent(), 1.6));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(knob);
     // The symbol at the size of an 8-point bold glyph, rendered once per
@@ -138,7 +138,7 @@ void drawLayerRotationHandle(QPainter& painter, const QRectF& box)
     static QImage symbol;
     static double symbolRatio = 0;
     if (symbolRatio != dpr) {
-        symbol = niltSymbolPixmap(u"arrow.clockwise", QSize(9, 9), accent(), dpr).toImage();
+        symbol = niltSymbolPixmap(u"arrow.clockwise", QSize(9, 9), transformHandlesAccent(), dpr).toImage();
         symbolRatio = dpr;
     }
     if (!symbol.isNull())

@@ -28,22 +28,22 @@ namespace {
 
 namespace Geometry = ImageEditorGradientStopTrackGeometry;
 
-constexpr double stripTop = 2;
-constexpr double stripHeight = 14;
+constexpr double overlayStripTop = 2;
+constexpr double overlayStripHeight = 14;
 constexpr double midpointY = 23;
-constexpr double stopY = 30;
+constexpr double overlayStopY = 30;
 
 QColor stopColor(const ImageEditorGradientColorStop& stop)
 {
     return RGBAColor{stop.red, stop.green, stop.blue, stop.alpha}.toQColor();
 }
 
-QRectF stopRect(double x) { return {x - 6, stopY - 8, 12, 16}; }
+QRectF overlayStopRect(double x) { return {x - 6, overlayStopY - 8, 12, 16}; }
 QRectF midpointRect(double x) { return {x - 5, midpointY - 5, 10, 10}; }
 
 int percent(double fraction) { return ImageEditorStyleRowRules::roundedDisplayInteger(fraction * 100); }
 
-QLabel* smallLabel(QWidget* parent)
+QLabel* overlaySmallLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -67,7 +67,7 @@ ImageEditorGradientStops appliedStops(const ImageEditorViewModel& viewModel)
                               ImageEditorGradientColorStop::fromColor(1, style.gradientOverlayEndColor)});
 }
 
-QToolButton* flatButton(const QString& text, const QString& identifier, QWidget* parent)
+QToolButton* overlayFlatButton(const QString& text, const QString& identifier, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setText(text);
@@ -97,12 +97,12 @@ void ImageEditorGradientOverlayStopTrack::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double w = width();
-    const QRectF strip(Geometry::inset, stripTop, std::max(0.0, w - 2 * Geometry::inset), stripHeight);
+    const QRectF strip(Geometry::inset, overlayStripTop, std::max(0.0, w - 2 * Geometry::inset), overlayStripHeight);
     QPainterPath clip;
     clip.addRoundedRect(strip, 3, 3);
     painter.save();
     painter.setClipPath(clip);
-    for (int y = 0; y * 4 < int(stripHeight); ++y) {
+    for (int y = 0; y * 4 < int(overlayStripHeight); ++y) {
         for (int x = 0; x * 4 < int(strip.width()) + 4; ++x)
             painter.fillRect(QRectF(strip.left() + x * 4, strip.top() + y * 4, 4, 4),
                              (x + y) % 2 ? QColor(204, 204, 204) : Qt::white);
@@ -135,7 +135,7 @@ void ImageEditorGradientOverlayStopTrack::paintEvent(QPaintEvent*)
         const double x = Geometry::handleX(stops[std::size_t(i)].position, w);
         painter.setBrush(stopColor(stops[std::size_t(i)]));
         painter.setPen(i == selected ? QPen(accent, 2) : QPen(QColor::fromRgbF(1, 1, 1, 0.86f), 1));
-        painter.drawRoundedRect(stopRect(x), 2, 2);
+        painter.drawRoundedRect(overlayStopRect(x), 2, 2);
     }
 }
 
@@ -146,7 +146,7 @@ void ImageEditorGradientOverlayStopTrack::mousePressEvent(QMouseEvent* event)
     grab_ = Grab::none;
     // Stops are drawn above the midpoints, so they take the press first.
     for (int i = int(stops.size()) - 1; i >= 0; --i) {
-        if (stopRect(Geometry::handleX(stops[std::size_t(i)].position, width())).contains(point)) {
+        if (overlayStopRect(Geometry::handleX(stops[std::size_t(i)].position, width())).contains(point)) {
             grab_ = Grab::stop;
             grabIndex_ = i;
             draft_.selectedStopIndex = i;
@@ -182,7 +182,7 @@ void ImageEditorGradientOverlayStopTrack::mouseReleaseEvent(QMouseEvent*) { grab
 void ImageEditorGradientOverlayStopTrack::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPointF point = event->position();
-    const QRectF strip(Geometry::inset, stripTop, width() - 2 * Geometry::inset, stripHeight);
+    const QRectF strip(Geometry::inset, overlayStripTop, width() - 2 * Geometry::inset, overlayStripHeight);
     if (!strip.contains(point) || !draft_.canAdd())
         return;
     draft_.insertStop(Geometry::locationForX(point.x(), width()));
@@ -203,11 +203,11 @@ ImageEditorGradientOverlayStopsEditor::ImageEditorGradientOverlayStopsEditor(Ima
 
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    QLabel* title = smallLabel(this);
+    QLabel* title = overlaySmallLabel(this);
     title->setText(L10n::string(QStringLiteral("imageEditor.properties.gradientOverlayStops")));
-    mixed_ = smallLabel(this);
+    mixed_ = overlaySmallLabel(this);
     mixed_->setText(ImageEditorStyleRowRules::multipleValuesText());
-    count_ = smallLabel(this);
+    count_ = overlaySmallLabel(this);
     header->addWidget(title);
     header->addWidget(mixed_);
     header->addStretch(1);
@@ -220,12 +220,12 @@ ImageEditorGradientOverlayStopsEditor::ImageEditorGradientOverlayStopsEditor(Ima
 
     auto* stopRow = new QHBoxLayout;
     stopRow->setSpacing(6);
-    add_ = flatButton(QStringLiteral("+"), QStringLiteral("image-editor-layer-style-gradient-overlay-stop-add"), this);
+    add_ = overlayFlatButton(QStringLiteral("+"), QStringLiteral("image-editor-layer-style-gradient-overlay-stop-add"), this);
     add_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.shapeGradientStopAdd")));
-    remove_ = flatButton(QStringLiteral("\u2212"), QStringLiteral("image-editor-layer-style-gradient-overlay-stop-remove"),
+    remove_ = overlayFlatButton(QStringLiteral("\u2212"), QStringLiteral("image-editor-layer-style-gradient-overlay-stop-remove"),
                          this);
     remove_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.shapeGradientStopRemove")));
-    stopLabel_ = smallLabel(this);
+    stopLabel_ = overlaySmallLabel(this);
     well_ = new ImageEditorColorWellControl(this);
     well_->setObjectName(QStringLiteral("image-editor-layer-style-gradient-overlay-stop-color"));
     well_->setFixedWidth(32);
@@ -257,9 +257,9 @@ ImageEditorGradientOverlayStopsEditor::ImageEditorGradientOverlayStopsEditor(Ima
         row->setObjectName(QString::fromLatin1(identifiers[field]));
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
-        valueLabels_[field] = smallLabel(row);
-        QToolButton* down = flatButton(QStringLiteral("\u25BE"), row->objectName() + QStringLiteral("-down"), row);
-        QToolButton* up = flatButton(QStringLiteral("\u25B4"), row->objectName() + QStringLiteral("-up"), row);
+        valueLabels_[field] = overlaySmallLabel(row);
+        QToolButton* down = overlayFlatButton(QStringLiteral("\u25BE"), row->objectName() + QStringLiteral("-down"), row);
+        QToolButton* up = overlayFlatButton(QStringLiteral("\u25B4"), row->objectName() + QStringLiteral("-up"), row);
         down->setAutoRepeat(true);
         up->setAutoRepeat(true);
         rowLayout->addWidget(valueLabels_[field], 1);

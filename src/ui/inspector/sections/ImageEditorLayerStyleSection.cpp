@@ -104,7 +104,7 @@ Row* place(ImageEditorStyleRowGroup* group, QBoxLayout* layout, Row* row)
     return row;
 }
 
-QVBoxLayout* column(QWidget* widget)
+QVBoxLayout* layerStyleSectionColumn(QWidget* widget)
 {
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -193,7 +193,7 @@ int setGlobalLight(ViewModel& viewModel, double degrees)
     return setGlobalLightAngle(viewModel, degrees).didUpdate ? 1 : 0;
 }
 
-constexpr double percent = 100;
+constexpr double stylePercent = 100;
 
 // Stroke ---------------------------------------------------------------------
 
@@ -201,7 +201,7 @@ constexpr NumberRow strokeWidthRow{"imageEditor.properties.strokeWidthValue", "i
                                    1, 24, 1, 1, layerStyleStrokeWidthState, activeLayerStrokeWidth,
                                    setLayerStyleStrokeWidth};
 constexpr NumberRow strokeOpacityRow{"imageEditor.properties.strokeOpacityValue",
-                                     "image-editor-layer-style-stroke-opacity", 0.05, 1, 0.05, percent,
+                                     "image-editor-layer-style-stroke-opacity", 0.05, 1, 0.05, stylePercent,
                                      layerStyleStrokeOpacityState, activeLayerStrokeOpacity,
                                      setLayerStyleStrokeOpacity};
 constexpr NumberRow strokeGradientAngleRow{"imageEditor.properties.strokeGradientAngleValue",
@@ -223,7 +223,7 @@ constexpr std::array strokePatternNumberRows{
 // Drop shadow ----------------------------------------------------------------
 
 constexpr NumberRow shadowOpacityRow{"imageEditor.properties.shadowOpacityValue",
-                                     "image-editor-layer-style-shadow-opacity", 0.05, 1, 0.05, percent,
+                                     "image-editor-layer-style-shadow-opacity", 0.05, 1, 0.05, stylePercent,
                                      layerStyleShadowOpacityState, activeLayerShadowOpacity,
                                      setLayerStyleShadowOpacity};
 constexpr std::array shadowNumberRows{
@@ -232,7 +232,7 @@ constexpr std::array shadowNumberRows{
     NumberRow{"imageEditor.properties.shadowSpreadValue", "image-editor-layer-style-shadow-spread", 0, 24, 1, 1,
               layerStyleShadowSpreadState, activeLayerShadowSpread, setLayerStyleShadowSpread},
     NumberRow{"imageEditor.properties.shadowNoiseValue", "image-editor-layer-style-shadow-noise", 0, 1, 0.05,
-              percent, layerStyleShadowNoiseState, activeLayerShadowNoise, setLayerStyleShadowNoise},
+              stylePercent, layerStyleShadowNoiseState, activeLayerShadowNoise, setLayerStyleShadowNoise},
 };
 constexpr NumberRow shadowDistanceRow{"imageEditor.properties.shadowDistanceValue",
                                       "image-editor-layer-style-shadow-distance", 0, 80, 1, 1,
@@ -254,7 +254,7 @@ constexpr NumberRow globalLightRow{"imageEditor.properties.globalLightAngleValue
 
 constexpr std::array innerShadowNumberRows{
     NumberRow{"imageEditor.properties.innerShadowOpacityValue", "image-editor-layer-style-inner-shadow-opacity", 0.05,
-              1, 0.05, percent, layerStyleInnerShadowOpacityState, activeLayerInnerShadowOpacity,
+              1, 0.05, stylePercent, layerStyleInnerShadowOpacityState, activeLayerInnerShadowOpacity,
               setLayerStyleInnerShadowOpacity},
     NumberRow{"imageEditor.properties.innerShadowBlurValue", "image-editor-layer-style-inner-shadow-blur", 0, 40, 1,
               1, layerStyleInnerShadowBlurState, activeLayerInnerShadowBlur, setLayerStyleInnerShadowBlur},
@@ -264,7 +264,7 @@ constexpr std::array innerShadowNumberRows{
               48, 1, 1, layerStyleInnerShadowDistanceState, activeLayerInnerShadowDistance,
               setLayerStyleInnerShadowDistance},
     NumberRow{"imageEditor.properties.innerShadowNoiseValue", "image-editor-layer-style-inner-shadow-noise", 0, 1,
-              0.05, percent, layerStyleInnerShadowNoiseState, activeLayerInnerShadowNoise,
+              0.05, stylePercent, layerStyleInnerShadowNoiseState, activeLayerInnerShadowNoise,
               setLayerStyleInnerShadowNoise},
 };
 constexpr NumberRow innerShadowAngleRow{"imageEditor.properties.innerShadowAngleValue",
@@ -276,65 +276,65 @@ constexpr NumberRow innerShadowAngleRow{"imageEditor.properties.innerShadowAngle
 
 constexpr std::array outerGlowNumberRows{
     NumberRow{"imageEditor.properties.outerGlowOpacityValue", "image-editor-layer-style-outer-glow-opacity", 0.05, 1,
-              0.05, percent, layerStyleOuterGlowOpacityState, activeLayerOuterGlowOpacity,
+              0.05, stylePercent, layerStyleOuterGlowOpacityState, activeLayerOuterGlowOpacity,
               setLayerStyleOuterGlowOpacity},
     NumberRow{"imageEditor.properties.outerGlowBlurValue", "image-editor-layer-style-outer-glow-blur", 0, 40, 1, 1,
               layerStyleOuterGlowBlurState, activeLayerOuterGlowBlur, setLayerStyleOuterGlowBlur},
     NumberRow{"imageEditor.properties.outerGlowSpreadValue", "image-editor-layer-style-outer-glow-spread", 0, 24, 1,
               1, layerStyleOuterGlowSpreadState, activeLayerOuterGlowSpread, setLayerStyleOuterGlowSpread},
     NumberRow{"imageEditor.properties.outerGlowNoiseValue", "image-editor-layer-style-outer-glow-noise", 0, 1, 0.05,
-              percent, layerStyleOuterGlowNoiseState, activeLayerOuterGlowNoise, setLayerStyleOuterGlowNoise},
+              stylePercent, layerStyleOuterGlowNoiseState, activeLayerOuterGlowNoise, setLayerStyleOuterGlowNoise},
 };
 constexpr std::array outerGlowRangeRows{
     NumberRow{"imageEditor.properties.outerGlowRangeValue", "image-editor-layer-style-outer-glow-range", 0.01, 1,
-              0.05, percent, layerStyleOuterGlowRangeState, activeLayerOuterGlowRange, setLayerStyleOuterGlowRange},
+              0.05, stylePercent, layerStyleOuterGlowRangeState, activeLayerOuterGlowRange, setLayerStyleOuterGlowRange},
     NumberRow{"imageEditor.properties.outerGlowJitterValue", "image-editor-layer-style-outer-glow-jitter", 0, 1, 0.05,
-              percent, layerStyleOuterGlowJitterState, activeLayerOuterGlowJitter, setLayerStyleOuterGlowJitter},
+              stylePercent, layerStyleOuterGlowJitterState, activeLayerOuterGlowJitter, setLayerStyleOuterGlowJitter},
 };
 constexpr std::array innerGlowNumberRows{
     NumberRow{"imageEditor.properties.innerGlowOpacityValue", "image-editor-layer-style-inner-glow-opacity", 0.05, 1,
-              0.05, percent, layerStyleInnerGlowOpacityState, activeLayerInnerGlowOpacity,
+              0.05, stylePercent, layerStyleInnerGlowOpacityState, activeLayerInnerGlowOpacity,
               setLayerStyleInnerGlowOpacity},
     NumberRow{"imageEditor.properties.innerGlowBlurValue", "image-editor-layer-style-inner-glow-blur", 0, 40, 1, 1,
               layerStyleInnerGlowBlurState, activeLayerInnerGlowBlur, setLayerStyleInnerGlowBlur},
     NumberRow{"imageEditor.properties.innerGlowChokeValue", "image-editor-layer-style-inner-glow-choke", 0, 24, 1, 1,
               layerStyleInnerGlowChokeState, activeLayerInnerGlowChoke, setLayerStyleInnerGlowChoke},
     NumberRow{"imageEditor.properties.innerGlowNoiseValue", "image-editor-layer-style-inner-glow-noise", 0, 1, 0.05,
-              percent, layerStyleInnerGlowNoiseState, activeLayerInnerGlowNoise, setLayerStyleInnerGlowNoise},
+              stylePercent, layerStyleInnerGlowNoiseState, activeLayerInnerGlowNoise, setLayerStyleInnerGlowNoise},
 };
 constexpr std::array innerGlowRangeRows{
     NumberRow{"imageEditor.properties.innerGlowRangeValue", "image-editor-layer-style-inner-glow-range", 0.01, 1,
-              0.05, percent, layerStyleInnerGlowRangeState, activeLayerInnerGlowRange, setLayerStyleInnerGlowRange},
+              0.05, stylePercent, layerStyleInnerGlowRangeState, activeLayerInnerGlowRange, setLayerStyleInnerGlowRange},
     NumberRow{"imageEditor.properties.innerGlowJitterValue", "image-editor-layer-style-inner-glow-jitter", 0, 1, 0.05,
-              percent, layerStyleInnerGlowJitterState, activeLayerInnerGlowJitter, setLayerStyleInnerGlowJitter},
+              stylePercent, layerStyleInnerGlowJitterState, activeLayerInnerGlowJitter, setLayerStyleInnerGlowJitter},
 };
 
 // Overlays -------------------------------------------------------------------
 
 constexpr NumberRow colorOverlayOpacityRow{"imageEditor.properties.colorOverlayOpacityValue",
-                                           "image-editor-layer-style-color-overlay-opacity", 0.05, 1, 0.05, percent,
+                                           "image-editor-layer-style-color-overlay-opacity", 0.05, 1, 0.05, stylePercent,
                                            layerStyleColorOverlayOpacityState, activeLayerColorOverlayOpacity,
                                            setLayerStyleColorOverlayOpacity};
 constexpr std::array gradientOverlayNumberRows{
     NumberRow{"imageEditor.properties.gradientOverlayOpacityValue", "image-editor-layer-style-gradient-overlay-opacity",
-              0.05, 1, 0.05, percent, layerStyleGradientOverlayOpacityState, activeLayerGradientOverlayOpacity,
+              0.05, 1, 0.05, stylePercent, layerStyleGradientOverlayOpacityState, activeLayerGradientOverlayOpacity,
               setLayerStyleGradientOverlayOpacity},
     NumberRow{"imageEditor.properties.gradientOverlayAngleValue", "image-editor-layer-style-gradient-overlay-angle",
               -180, 180, 15, 1, layerStyleGradientOverlayAngleState, activeLayerGradientOverlayAngle,
               setLayerStyleGradientOverlayAngle},
     NumberRow{"imageEditor.properties.gradientOverlayScaleValue", "image-editor-layer-style-gradient-overlay-scale",
-              0.25, 4, 0.05, percent, layerStyleGradientOverlayScaleState, activeLayerGradientOverlayScale,
+              0.25, 4, 0.05, stylePercent, layerStyleGradientOverlayScaleState, activeLayerGradientOverlayScale,
               setLayerStyleGradientOverlayScale},
     NumberRow{"imageEditor.properties.gradientOverlayCenterXValue", "image-editor-layer-style-gradient-overlay-center-x",
-              -4, 5, 0.01, percent, layerStyleGradientOverlayCenterXState, activeLayerGradientOverlayCenterX,
+              -4, 5, 0.01, stylePercent, layerStyleGradientOverlayCenterXState, activeLayerGradientOverlayCenterX,
               setLayerStyleGradientOverlayCenterX},
     NumberRow{"imageEditor.properties.gradientOverlayCenterYValue", "image-editor-layer-style-gradient-overlay-center-y",
-              -4, 5, 0.01, percent, layerStyleGradientOverlayCenterYState, activeLayerGradientOverlayCenterY,
+              -4, 5, 0.01, stylePercent, layerStyleGradientOverlayCenterYState, activeLayerGradientOverlayCenterY,
               setLayerStyleGradientOverlayCenterY},
 };
 constexpr std::array patternOverlayNumberRows{
     NumberRow{"imageEditor.properties.patternOverlayOpacityValue", "image-editor-layer-style-pattern-overlay-opacity",
-              0.05, 1, 0.05, percent, layerStylePatternOverlayOpacityState, activeLayerPatternOverlayOpacity,
+              0.05, 1, 0.05, stylePercent, layerStylePatternOverlayOpacityState, activeLayerPatternOverlayOpacity,
               setLayerStylePatternOverlayOpacity},
     NumberRow{"imageEditor.properties.patternOverlayScaleValue", "image-editor-layer-style-pattern-overlay-scale", 6,
               64, 2, 1, layerStylePatternOverlayScaleState, activeLayerPatternOverlayScale,
@@ -354,7 +354,7 @@ constexpr std::array patternOverlayNumberRows{
 // The satin steppers show the selected layer's value: no state, no
 // identifier, never disabled.
 constexpr std::array satinNumberRows{
-    NumberRow{"imageEditor.properties.satinOpacityValue", "", 0.05, 1, 0.05, percent, nullptr, activeLayerSatinOpacity,
+    NumberRow{"imageEditor.properties.satinOpacityValue", "", 0.05, 1, 0.05, stylePercent, nullptr, activeLayerSatinOpacity,
               setLayerStyleSatinOpacity},
     NumberRow{"imageEditor.properties.satinDistanceValue", "", 1, 48, 1, 1, nullptr, activeLayerSatinDistance,
               setLayerStyleSatinDistance},
@@ -367,7 +367,7 @@ constexpr std::array bevelNumberRows{
     NumberRow{"imageEditor.properties.bevelSizeValue", "image-editor-layer-style-bevel-size", 1, 24, 1, 1,
               layerStyleBevelSizeState, activeLayerBevelSize, setLayerStyleBevelSize},
     NumberRow{"imageEditor.properties.bevelOpacityValue", "image-editor-layer-style-bevel-opacity", 0.05, 1, 0.05,
-              percent, layerStyleBevelOpacityState, activeLayerBevelOpacity, setLayerStyleBevelOpacity},
+              stylePercent, layerStyleBevelOpacityState, activeLayerBevelOpacity, setLayerStyleBevelOpacity},
     NumberRow{"imageEditor.properties.bevelSoftenValue", "image-editor-layer-style-bevel-soften", 0, 24, 1, 1,
               layerStyleBevelSoftenState, activeLayerBevelSoften, setLayerStyleBevelSoften},
     NumberRow{"imageEditor.properties.bevelAngleValue", "image-editor-layer-style-bevel-angle", -180, 180, 15, 1,
@@ -439,7 +439,7 @@ ImageEditorStyleRowGroup* buildLayerStyleSectionHead(ImageEditorViewModel& viewM
 {
     auto* group = new ImageEditorStyleRowGroup(viewModel);
     group->setObjectName(QStringLiteral("image-editor-layer-style-section"));
-    QVBoxLayout* layout = column(group);
+    QVBoxLayout* layout = layerStyleSectionColumn(group);
     layout->addWidget(headerLabel(L10n::string(QStringLiteral("imageEditor.properties.layerStyle"))));
 
     QToolButton* presets = presetMenuButton(viewModel);
@@ -496,11 +496,11 @@ ImageEditorStyleRowGroup* buildLayerStyleSectionHead(ImageEditorViewModel& viewM
     colorFill->setObjectName(QStringLiteral("image-editor-layer-style-stroke-color-rows"));
     gradientFill->setObjectName(QStringLiteral("image-editor-layer-style-stroke-gradient-rows"));
     patternFill->setObjectName(QStringLiteral("image-editor-layer-style-stroke-pattern-rows"));
-    addColor(group, column(colorFill),
+    addColor(group, layerStyleSectionColumn(colorFill),
              ColorRow{"imageEditor.properties.strokeColor", nullptr, activeLayerStrokeColor,
                       layerStyleStrokeColorState, setLayerStyleStrokeColor,
                       "imageEditor.action.strokeColorFromForeground", setLayerStyleStrokeColorFromForeground});
-    QVBoxLayout* gradientLayout = column(gradientFill);
+    QVBoxLayout* gradientLayout = layerStyleSectionColumn(gradientFill);
     addColor(group, gradientLayout,
              ColorRow{"imageEditor.properties.strokeGradientStartColor",
                       "image-editor-layer-style-stroke-gradient-start-color", activeLayerStrokeGradientStartColor,
@@ -515,7 +515,7 @@ ImageEditorStyleRowGroup* buildLayerStyleSectionHead(ImageEditorViewModel& viewM
                                                       layerStyleStrokeGradientStyleState,
                                                       setLayerStyleStrokeGradientStyle});
     addNumber(group, gradientLayout, strokeGradientAngleRow);
-    QVBoxLayout* patternLayout = column(patternFill);
+    QVBoxLayout* patternLayout = layerStyleSectionColumn(patternFill);
     addColor(group, patternLayout,
              ColorRow{"imageEditor.properties.strokePatternColor", "image-editor-layer-style-stroke-pattern-color",
                       activeLayerStrokePatternColor, layerStyleStrokePatternColorState,
@@ -545,7 +545,7 @@ ImageEditorStyleRowGroup* buildDropShadowRows(ImageEditorViewModel& viewModel)
 {
     auto* group = new ImageEditorStyleRowGroup(viewModel);
     group->setObjectName(QStringLiteral("image-editor-layer-style-shadow-rows"));
-    QVBoxLayout* layout = column(group);
+    QVBoxLayout* layout = layerStyleSectionColumn(group);
     addColor(group, layout,
              ColorRow{"imageEditor.properties.shadowColor", nullptr, activeLayerShadowColor, layerStyleShadowColorState,
                       setLayerStyleShadowColor, "imageEditor.action.shadowColorFromForeground",
@@ -579,7 +579,7 @@ ImageEditorStyleRowGroup* buildInnerShadowRows(ImageEditorViewModel& viewModel)
 {
     auto* group = new ImageEditorStyleRowGroup(viewModel);
     group->setObjectName(QStringLiteral("image-editor-layer-style-inner-shadow-rows"));
-    QVBoxLayout* layout = column(group);
+    QVBoxLayout* layout = layerStyleSectionColumn(group);
     addNumber(group, layout, innerShadowNumberRows[0]);
     QHBoxLayout* blurLine = line(layout);
     addNumber(group, blurLine, innerShadowNumberRows[1]);
@@ -605,7 +605,7 @@ ImageEditorStyleRowGroup* buildGlowRows(ImageEditorViewModel& viewModel)
 {
     auto* group = new ImageEditorStyleRowGroup(viewModel);
     group->setObjectName(QStringLiteral("image-editor-layer-style-glow-rows"));
-    QVBoxLayout* layout = column(group);
+    QVBoxLayout* layout = layerStyleSectionColumn(group);
     addColor(group, layout,
              ColorRow{"imageEditor.properties.outerGlowColor", "image-editor-layer-style-outer-glow-color",
                       activeLayerOuterGlowColor, layerStyleOuterGlowColorState, setLayerStyleOuterGlowColor});
@@ -645,7 +645,7 @@ ImageEditorStyleRowGroup* buildOverlayRows(ImageEditorViewModel& viewModel)
 {
     auto* group = new ImageEditorStyleRowGroup(viewModel);
     group->setObjectName(QStringLiteral("image-editor-layer-style-overlay-rows"));
-    QVBoxLayout* layout = column(group);
+    QVBoxLayout* layout = layerStyleSectionColumn(group);
     // Colour overlay.
     addColor(group, layout,
              ColorRow{"imageEditor.properties.colorOverlayColor", nullptr, activeLayerColorOverlayColor, nullptr,
@@ -703,7 +703,7 @@ ImageEditorStyleRowGroup* buildSatinRows(ImageEditorViewModel& viewModel)
 {
     auto* group = new ImageEditorStyleRowGroup(viewModel);
     group->setObjectName(QStringLiteral("image-editor-layer-style-satin-rows"));
-    QVBoxLayout* layout = column(group);
+    QVBoxLayout* layout = layerStyleSectionColumn(group);
     addColor(group, layout,
              ColorRow{"imageEditor.properties.satinColor", nullptr, activeLayerSatinColor, nullptr,
                       setLayerStyleSatinColor, "imageEditor.action.satinColorFromForeground",
@@ -728,7 +728,7 @@ ImageEditorStyleRowGroup* buildBevelRows(ImageEditorViewModel& viewModel)
 {
     auto* group = new ImageEditorStyleRowGroup(viewModel);
     group->setObjectName(QStringLiteral("image-editor-layer-style-bevel-rows"));
-    QVBoxLayout* layout = column(group);
+    QVBoxLayout* layout = layerStyleSectionColumn(group);
     addColor(group, layout,
              ColorRow{"imageEditor.properties.bevelHighlightColor", "image-editor-layer-style-bevel-highlight-color",
                       activeLayerBevelHighlightColor, layerStyleBevelHighlightColorState,
@@ -752,7 +752,7 @@ ImageEditorStyleRowGroup* buildBevelRows(ImageEditorViewModel& viewModel)
 QWidget* buildLayerStyleSection(ImageEditorViewModel& viewModel)
 {
     auto* section = new QWidget;
-    QVBoxLayout* layout = column(section);
+    QVBoxLayout* layout = layerStyleSectionColumn(section);
     layout->setSpacing(10);
     layout->addWidget(buildLayerStyleSectionHead(viewModel));
     layout->addWidget(buildDropShadowRows(viewModel));

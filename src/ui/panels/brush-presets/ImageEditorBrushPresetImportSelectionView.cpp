@@ -26,7 +26,7 @@ namespace {
 using namespace ImageEditorBrushPresetImportSelectionPolicy;
 using namespace Qt::StringLiterals;
 
-QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
+QString importText(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 int smallFontPoints() { return 11; }
 
@@ -57,7 +57,7 @@ ImageEditorBrushPresetImportSelectionView::ImageEditorBrushPresetImportSelection
 
     searchField_ = new QLineEdit(this);
     searchField_->setObjectName(u"image-editor-brush-preset-import-search"_s);
-    searchField_->setPlaceholderText(text("imageEditor.brushPreset.importSelection.searchPlaceholder"));
+    searchField_->setPlaceholderText(importText("imageEditor.brushPreset.importSelection.searchPlaceholder"));
     searchField_->setClearButtonEnabled(true);
     connect(searchField_, &QLineEdit::textChanged, this, [this] { refresh(false); });
     column->addWidget(searchField_);
@@ -65,7 +65,7 @@ ImageEditorBrushPresetImportSelectionView::ImageEditorBrushPresetImportSelection
     auto* controls = new QHBoxLayout;
     controls->setSpacing(6);
     const auto button = [this, controls](const char* key, const QString& identifier) {
-        auto* made = new QPushButton(text(key), this);
+        auto* made = new QPushButton(importText(key), this);
         made->setObjectName(identifier);
         made->setAutoDefault(false);
         made->setFocusPolicy(Qt::TabFocus);
@@ -86,7 +86,7 @@ ImageEditorBrushPresetImportSelectionView::ImageEditorBrushPresetImportSelection
     sortOrderPopUpButton_ = new QComboBox(this);
     sortOrderPopUpButton_->setObjectName(u"image-editor-brush-preset-import-sort"_s);
     sortOrderPopUpButton_->setFont(editorSystemFont(smallFontPoints()));
-    sortOrderPopUpButton_->setToolTip(text("imageEditor.brushPreset.sortLabel"));
+    sortOrderPopUpButton_->setToolTip(importText("imageEditor.brushPreset.sortLabel"));
     for (const auto order : allCases<ImageEditorBrushPresetSortOrder>())
         sortOrderPopUpButton_->addItem(title(order));
     connect(sortOrderPopUpButton_, &QComboBox::currentIndexChanged, this, [this](int index) {

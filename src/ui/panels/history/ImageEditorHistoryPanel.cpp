@@ -23,7 +23,7 @@ namespace {
 
 QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
-QToolButton* iconButton(const QString& glyph, const QString& help, const QString& name = {})
+QToolButton* historyIconButton(const QString& glyph, const QString& help, const QString& name = {})
 {
     auto* button = new QToolButton;
     button->setText(glyph);
@@ -39,7 +39,7 @@ QToolButton* iconButton(const QString& glyph, const QString& help, const QString
 // accent when it is the source.
 QToolButton* fillSourceButton(bool isFillSource, const QString& rowTitle, const QString& name)
 {
-    QToolButton* button = iconButton(isFillSource ? QStringLiteral("●") : QStringLiteral("○"),
+    QToolButton* button = historyIconButton(isFillSource ? QStringLiteral("●") : QStringLiteral("○"),
                                      L10n::format(QStringLiteral("imageEditor.action.historyFillSource"), rowTitle), name);
     button->setStyleSheet(QStringLiteral("color: %1;").arg(
         ImageEditorTheme::qColor(isFillSource ? ImageEditorTheme::accent() : ImageEditorTheme::secondaryText()).name()));
@@ -78,11 +78,11 @@ ImageEditorHistoryPanel::ImageEditorHistoryPanel(ImageEditorView& editorView, QW
     summary_ = new QLabel;
     summary_->setObjectName(QStringLiteral("image-editor-history-summary"));
     header->addWidget(summary_, 1);
-    QToolButton* snapshot = iconButton(QStringLiteral("◫"), L10n::string(QStringLiteral("imageEditor.action.historySnapshotCreate")),
+    QToolButton* snapshot = historyIconButton(QStringLiteral("◫"), L10n::string(QStringLiteral("imageEditor.action.historySnapshotCreate")),
                                        QStringLiteral("image-editor-history-snapshot-create"));
     connect(snapshot, &QToolButton::clicked, this, [&viewModel] { viewModel.createHistorySnapshot(); });
     header->addWidget(snapshot);
-    clearButton_ = iconButton(QStringLiteral("⌫"), L10n::string(QStringLiteral("imageEditor.action.historyClear")),
+    clearButton_ = historyIconButton(QStringLiteral("⌫"), L10n::string(QStringLiteral("imageEditor.action.historyClear")),
                               QStringLiteral("image-editor-history-clear"));
     connect(clearButton_, &QToolButton::clicked, this, [&viewModel] { viewModel.clearHistory(); });
     header->addWidget(clearButton_);
@@ -98,7 +98,7 @@ ImageEditorHistoryPanel::ImageEditorHistoryPanel(ImageEditorView& editorView, QW
          [&viewModel](const QString& text) { viewModel.workspace.historyQuery = text; }}};
     search_ = field.makeView();
     searchRow->addWidget(search_, 1);
-    searchClear_ = iconButton(QStringLiteral("✕"), L10n::string(QStringLiteral("imageEditor.history.searchClear")),
+    searchClear_ = historyIconButton(QStringLiteral("✕"), L10n::string(QStringLiteral("imageEditor.history.searchClear")),
                               QStringLiteral("image-editor-history-search-clear"));
     connect(searchClear_, &QToolButton::clicked, this, [&viewModel] { viewModel.workspace.historyQuery = QString(); });
     searchRow->addWidget(searchClear_);
@@ -189,7 +189,7 @@ QWidget* ImageEditorHistoryPanel::snapshotRow(const QUuid& id, const QString& na
                                            QStringLiteral("image-editor-history-snapshot-fill-source-") + uuidText(id));
     connect(source, &QToolButton::clicked, this, [&viewModel, id] { setHistoryFillSourceSnapshot(viewModel, id); });
     layout->addWidget(source);
-    QToolButton* select = iconButton(selected ? QStringLiteral("✔") : QStringLiteral("◎"),
+    QToolButton* select = historyIconButton(selected ? QStringLiteral("✔") : QStringLiteral("◎"),
                                      L10n::string(QStringLiteral("imageEditor.action.historySnapshotSelect")),
                                      QStringLiteral("image-editor-history-snapshot-select-") + uuidText(id));
     connect(select, &QToolButton::clicked, this, [&viewModel, id] { viewModel.selectHistorySnapshot(id); });
@@ -210,12 +210,12 @@ QWidget* ImageEditorHistoryPanel::snapshotRow(const QUuid& id, const QString& na
         });
     });
     layout->addWidget(field, 1);
-    QToolButton* restore = iconButton(QStringLiteral("↺"),
+    QToolButton* restore = historyIconButton(QStringLiteral("↺"),
                                       L10n::format(QStringLiteral("imageEditor.action.historySnapshotRestore"), name),
                                       QStringLiteral("image-editor-history-snapshot-restore-") + uuidText(id));
     connect(restore, &QToolButton::clicked, this, [&viewModel, id] { viewModel.restoreHistorySnapshot(id); });
     layout->addWidget(restore);
-    QToolButton* remove = iconButton(QStringLiteral("✕"),
+    QToolButton* remove = historyIconButton(QStringLiteral("✕"),
                                      L10n::format(QStringLiteral("imageEditor.action.historySnapshotDelete"), name),
                                      QStringLiteral("image-editor-history-snapshot-delete-") + uuidText(id));
     connect(remove, &QToolButton::clicked, this, [&viewModel, id] { viewModel.deleteHistorySnapshot(id); });
@@ -243,7 +243,7 @@ QWidget* ImageEditorHistoryPanel::entryRow(const QUuid& id, const QString& title
     body->setAccessibleName(title);
     connect(body, &QPushButton::clicked, this, [&viewModel, id] { viewModel.selectHistoryEntry(id); });
     layout->addWidget(body, 1);
-    QToolButton* restore = iconButton(QStringLiteral("↺"), L10n::string(QStringLiteral("imageEditor.action.historyRestore")),
+    QToolButton* restore = historyIconButton(QStringLiteral("↺"), L10n::string(QStringLiteral("imageEditor.action.historyRestore")),
                                       QStringLiteral("image-editor-history-restore-") + uuidText(id));
     restore->setEnabled(!isCurrent);
     connect(restore, &QToolButton::clicked, this, [&viewModel, id] { viewModel.restoreHistoryEntry(id); });

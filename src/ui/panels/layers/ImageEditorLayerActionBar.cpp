@@ -28,7 +28,7 @@
 
 namespace nilt {
 
-using Direction = ImageEditorVisibleLayerMove::Direction;
+using VisibleMoveDirection = ImageEditorVisibleLayerMove::Direction;
 
 ImageEditorLayerActionBar::ImageEditorLayerActionBar(ImageEditorView& editorView, QWidget* parent)
     : QWidget(parent)
@@ -60,16 +60,16 @@ ImageEditorLayerActionBar::ImageEditorLayerActionBar(ImageEditorView& editorView
     // listed layer, never over hidden or filtered ones one by one.
     add(u"arrow.up", "imageEditor.action.layerUp",
         [view] {
-            return canApplyStackingOrder(view->viewModel(), filteredLayerIDs(*view), Direction::up,
+            return canApplyStackingOrder(view->viewModel(), filteredLayerIDs(*view), VisibleMoveDirection::up,
                                          ImageEditorLayerStackExtent::oneStep);
         },
-        [view] { moveSelectedLayers(view->viewModel(), filteredLayerIDs(*view), Direction::up); });
+        [view] { moveSelectedLayers(view->viewModel(), filteredLayerIDs(*view), VisibleMoveDirection::up); });
     add(u"arrow.down", "imageEditor.action.layerDown",
         [view] {
-            return canApplyStackingOrder(view->viewModel(), filteredLayerIDs(*view), Direction::down,
+            return canApplyStackingOrder(view->viewModel(), filteredLayerIDs(*view), VisibleMoveDirection::down,
                                          ImageEditorLayerStackExtent::oneStep);
         },
-        [view] { moveSelectedLayers(view->viewModel(), filteredLayerIDs(*view), Direction::down); });
+        [view] { moveSelectedLayers(view->viewModel(), filteredLayerIDs(*view), VisibleMoveDirection::down); });
     add(u"circle.dashed", "imageEditor.action.layerMaskAdd", [model] { return canAddLayerMasks(model()); },
         [model] { addLayerMasks(model()); });
     add(u"trash", "imageEditor.action.layerDelete", [model] { return canDeleteSelectedLayers(model()); },

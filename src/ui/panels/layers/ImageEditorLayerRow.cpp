@@ -41,12 +41,12 @@ constexpr int nameRoom = 120;
 
 namespace {
 
-QString identifier(const char* prefix, const QUuid& id)
+QString layerRowIdentifier(const char* prefix, const QUuid& id)
 {
     return QLatin1String(prefix) + DropPolicy::layerIDText(id);
 }
 
-QString text(const char* key)
+QString layerRowText(const char* key)
 {
     return L10n::string(QLatin1String(key));
 }
@@ -83,11 +83,11 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
 
     const auto makeStrip = [&](ImageEditorLayerDropPlacement placement, const char* help) {
         auto* strip = new ImageEditorLayerDropStrip(this);
-        strip->setObjectName(identifier(placement == ImageEditorLayerDropPlacement::above
+        strip->setObjectName(layerRowIdentifier(placement == ImageEditorLayerDropPlacement::above
                                             ? "image-editor-layer-drop-above-"
                                             : "image-editor-layer-drop-below-",
                                         layerID));
-        strip->setToolTip(text(help));
+        strip->setToolTip(layerRowText(help));
         const ImageEditorLayerDropTarget target{.layerID = layerID, .placement = placement};
         strip->zone.onTargetChange = [this, target](bool targeted, QPointF) {
             editorView_.setLayerDropTarget(targeted, target);
@@ -101,7 +101,7 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     column->addWidget(stripAbove_);
 
     frame_ = new ImageEditorLayerRowFrame(editorView, layerID, this);
-    frame_->setObjectName(identifier("image-editor-layer-row-", layerID));
+    frame_->setObjectName(layerRowIdentifier("image-editor-layer-row-", layerID));
     const auto placementAt = [this](QPointF location) {
         return DropPolicy::rowDropPlacement(shown_ && shown_->layer.isGroup(), location.y());
     };
@@ -125,9 +125,9 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     header->addWidget(indentation_);
 
     visibilityButton_ = new ImageEditorLayerRowSymbolButton(QSize(18, 22), 14, frame_);
-    visibilityButton_->setObjectName(identifier("image-editor-layer-visibility-", layerID));
-    visibilityButton_->setToolTip(text("imageEditor.action.layerVisibilityOptionHint"));
-    visibilityButton_->setAccessibleName(text("imageEditor.action.layerVisibility"));
+    visibilityButton_->setObjectName(layerRowIdentifier("image-editor-layer-visibility-", layerID));
+    visibilityButton_->setToolTip(layerRowText("imageEditor.action.layerVisibilityOptionHint"));
+    visibilityButton_->setAccessibleName(layerRowText("imageEditor.action.layerVisibility"));
     connect(visibilityButton_, &QAbstractButton::clicked, this, [this] {
         if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier)) // Option
             toggleLayerIsolation(editorView_.viewModel(), layerID_);
@@ -137,12 +137,12 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     header->addWidget(visibilityButton_);
 
     dragHandle_ = new ImageEditorLayerDragHandle(editorView, layerID, frame_);
-    dragHandle_->setObjectName(identifier("image-editor-layer-drag-handle-", layerID));
-    dragHandle_->setAccessibleName(text("imageEditor.action.layerDragReorder"));
+    dragHandle_->setObjectName(layerRowIdentifier("image-editor-layer-drag-handle-", layerID));
+    dragHandle_->setAccessibleName(layerRowText("imageEditor.action.layerDragReorder"));
     header->addWidget(dragHandle_);
 
     disclosureButton_ = new ImageEditorLayerRowSymbolButton(QSize(14, 22), 10, frame_);
-    disclosureButton_->setObjectName(identifier("image-editor-layer-disclosure-", layerID));
+    disclosureButton_->setObjectName(layerRowIdentifier("image-editor-layer-disclosure-", layerID));
     connect(disclosureButton_, &QAbstractButton::clicked, this, [this] {
         const bool branch = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
         toggleGroupExpanded(editorView_.viewModel(), layerID_, branch);
@@ -155,7 +155,7 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     auto* content = new ImageEditorLayerRowContent(layerID, frame_);
     content_ = content;
     content->onResize = [this] { fitBody(); };
-    content->setObjectName(identifier("image-editor-layer-content-", layerID));
+    content->setObjectName(layerRowIdentifier("image-editor-layer-content-", layerID));
     connect(content, &QAbstractButton::clicked, this, [this] { editorView_.selectLayerFromRowClick(layerID_); });
     header->addWidget(content, 1);
 
@@ -169,8 +169,8 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     body->addWidget(labelBadge_);
 
     thumbnail_ = new ImageEditorLayerThumbnailButton(QSize(34, 26), content);
-    thumbnail_->setObjectName(identifier("image-editor-layer-thumbnail-", layerID));
-    thumbnail_->setToolTip(text("imageEditor.layer.thumbnailSelectionHelp"));
+    thumbnail_->setObjectName(layerRowIdentifier("image-editor-layer-thumbnail-", layerID));
+    thumbnail_->setToolTip(layerRowText("imageEditor.layer.thumbnailSelectionHelp"));
     connect(thumbnail_, &QAbstractButton::clicked, this, [this] { editorView_.handleLayerThumbnailClick(layerID_); });
     body->addWidget(thumbnail_);
 
@@ -178,8 +178,8 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     // switch the same field.
     const auto makeLinkToggle = [&] {
         auto* toggle = new ImageEditorLayerRowSymbolButton(QSize(12, 24), 10, content);
-        toggle->setToolTip(text("imageEditor.action.layerMaskLinkToggle"));
-        toggle->setAccessibleName(text("imageEditor.action.layerMaskLinkToggle"));
+        toggle->setToolTip(layerRowText("imageEditor.action.layerMaskLinkToggle"));
+        toggle->setAccessibleName(layerRowText("imageEditor.action.layerMaskLinkToggle"));
         connect(toggle, &QAbstractButton::clicked, this, [this] {
             ImageEditorLayerMaskOperations::toggleLayerMaskLinked(editorView_.viewModel(), layerID_);
         });
@@ -188,8 +188,8 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     rasterLinkToggle_ = makeLinkToggle();
     body->addWidget(rasterLinkToggle_);
     rasterMaskThumbnail_ = new ImageEditorLayerThumbnailButton(QSize(24, 24), content);
-    rasterMaskThumbnail_->setObjectName(identifier("image-editor-layer-mask-thumbnail-", layerID));
-    rasterMaskThumbnail_->setToolTip(text("imageEditor.layer.rasterMaskThumbnailSelectionHelp"));
+    rasterMaskThumbnail_->setObjectName(layerRowIdentifier("image-editor-layer-mask-thumbnail-", layerID));
+    rasterMaskThumbnail_->setToolTip(layerRowText("imageEditor.layer.rasterMaskThumbnailSelectionHelp"));
     connect(rasterMaskThumbnail_, &QAbstractButton::clicked, this,
             [this] { editorView_.handleLayerRasterMaskThumbnailClick(layerID_); });
     body->addWidget(rasterMaskThumbnail_);
@@ -199,13 +199,13 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     vectorMaskBadge_->setAlignment(Qt::AlignCenter);
     vectorMaskBadge_->setPixmap(niltSymbolPixmap(u"point.topleft.down.curvedto.point.bottomright.up", QSize(10, 10),
                                                  secondary, devicePixelRatioF()));
-    vectorMaskBadge_->setToolTip(text("imageEditor.layer.vectorMaskBadge"));
+    vectorMaskBadge_->setToolTip(layerRowText("imageEditor.layer.vectorMaskBadge"));
     body->addWidget(vectorMaskBadge_);
     vectorLinkToggle_ = makeLinkToggle();
     body->addWidget(vectorLinkToggle_);
     vectorMaskThumbnail_ = new ImageEditorLayerThumbnailButton(QSize(24, 24), content);
-    vectorMaskThumbnail_->setObjectName(identifier("image-editor-layer-vector-mask-thumbnail-", layerID));
-    vectorMaskThumbnail_->setToolTip(text("imageEditor.layer.vectorMaskThumbnailSelectionHelp"));
+    vectorMaskThumbnail_->setObjectName(layerRowIdentifier("image-editor-layer-vector-mask-thumbnail-", layerID));
+    vectorMaskThumbnail_->setToolTip(layerRowText("imageEditor.layer.vectorMaskThumbnailSelectionHelp"));
     connect(vectorMaskThumbnail_, &QAbstractButton::clicked, this,
             [this] { editorView_.handleLayerVectorMaskThumbnailClick(layerID_); });
     body->addWidget(vectorMaskThumbnail_);
@@ -216,10 +216,10 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     body->addWidget(nameLabel_, 1);
 
     nameField_ = new ImageEditorLayerInlineNameField(content);
-    nameField_->setObjectName(identifier("image-editor-layer-inline-name-", layerID));
+    nameField_->setObjectName(layerRowIdentifier("image-editor-layer-inline-name-", layerID));
     nameField_->setFont(editorSystemFont(12, QFont::DemiBold));
     nameField_->setFrame(false);
-    nameField_->setPlaceholderText(text("imageEditor.properties.layerNamePlaceholder"));
+    nameField_->setPlaceholderText(layerRowText("imageEditor.properties.layerNamePlaceholder"));
     nameField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     nameField_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     nameField_->hide();
@@ -241,13 +241,13 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     kindBadge_ = new QLabel(content);
     body->addWidget(kindBadge_);
     clippingBadge_ = chipLabel(content);
-    clippingBadge_->setText(text("imageEditor.layer.clippingBadge"));
+    clippingBadge_->setText(layerRowText("imageEditor.layer.clippingBadge"));
     setChipColors(*clippingBadge_, ImageEditorTheme::accent(), 0.52);
     body->addWidget(clippingBadge_);
     linkedBadge_ = new QLabel(content);
     linkedBadge_->setFixedSize(14, 14);
     linkedBadge_->setPixmap(niltSymbolPixmap(u"link", QSize(12, 12), secondary, devicePixelRatioF()));
-    linkedBadge_->setToolTip(text("imageEditor.layer.linkedBadge"));
+    linkedBadge_->setToolTip(layerRowText("imageEditor.layer.linkedBadge"));
     body->addWidget(linkedBadge_);
     effectsBadge_ = chipLabel(content);
     QFont serif = effectsBadge_->font();
@@ -303,7 +303,7 @@ void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
     stripBelow_->setLit(model.dropPlacement == ImageEditorLayerDropPlacement::below);
     frame_->setBackgroundOpacity(ImageEditorLayerRowPresentation::backgroundOpacity(
         model.dropPlacement == ImageEditorLayerDropPlacement::insideGroup, model.isSelected));
-    frame_->setToolTip(text(layer.isGroup() ? "imageEditor.action.layerDropInsideGroup"
+    frame_->setToolTip(layerRowText(layer.isGroup() ? "imageEditor.action.layerDropInsideGroup"
                                             : "imageEditor.action.layerDragReorder"));
     frame_->setAccessibleName(layer.name);
 
@@ -312,7 +312,7 @@ void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
 
     visibilityButton_->setSymbol(layer.isVisible ? QStringLiteral("eye") : QStringLiteral("eye.slash"),
                                  themeColor(ImageEditorTheme::primaryText()));
-    visibilityButton_->setAccessibleDescription(text(layer.isVisible ? "imageEditor.accessibility.layerVisible"
+    visibilityButton_->setAccessibleDescription(layerRowText(layer.isVisible ? "imageEditor.accessibility.layerVisible"
                                                                      : "imageEditor.accessibility.layerHidden"));
 
     disclosureButton_->setVisible(layer.isGroup());
@@ -320,11 +320,11 @@ void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
     disclosureButton_->setSymbol(layer.isGroupExpanded ? QStringLiteral("chevron.down")
                                                        : QStringLiteral("chevron.right"),
                                  secondary);
-    disclosureButton_->setToolTip(text(layer.isGroupExpanded ? "imageEditor.action.layerGroupCollapseBranchHint"
+    disclosureButton_->setToolTip(layerRowText(layer.isGroupExpanded ? "imageEditor.action.layerGroupCollapseBranchHint"
                                                              : "imageEditor.action.layerGroupExpandBranchHint"));
 
     lockButton_->setSymbol(layer.isLocked ? QStringLiteral("lock.fill") : QStringLiteral("lock.open"), secondary);
-    lockButton_->setToolTip(text(layer.isLocked ? "imageEditor.action.layerUnlock" : "imageEditor.action.layerLock"));
+    lockButton_->setToolTip(layerRowText(layer.isLocked ? "imageEditor.action.layerUnlock" : "imageEditor.action.layerLock"));
 
     if (layer.labelColor) {
         labelBadge_->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;")
@@ -396,7 +396,7 @@ void ImageEditorLayerRow::applyThumbnails(const ImageEditorLayerRowModel& model)
     // The link toggle sits before the first mask the row shows.
     const QColor linkColor = layer.isMaskLinked ? themeColor(ImageEditorTheme::secondaryText()) : accent;
     const QString linkSymbol = layer.isMaskLinked ? QStringLiteral("link") : QStringLiteral("link.slash");
-    const QString linkValue = text(layer.isMaskLinked ? "imageEditor.action.layerMaskLinked"
+    const QString linkValue = layerRowText(layer.isMaskLinked ? "imageEditor.action.layerMaskLinked"
                                                       : "imageEditor.action.layerMaskUnlinked");
     for (ImageEditorLayerRowSymbolButton* toggle : {rasterLinkToggle_, vectorLinkToggle_}) {
         toggle->setSymbol(linkSymbol, linkColor);
@@ -445,7 +445,7 @@ void ImageEditorLayerRow::applyBadges(const ImageEditorLayerRowModel& model)
         const bool enabled = layer.style.effectsEnabled;
         // A chip of switched-off effects fades as a whole.
         setChipColors(*effectsBadge_, ImageEditorTheme::accent(), 0.6, enabled ? 1.0 : 0.42);
-        effectsBadge_->setToolTip(text(enabled ? "imageEditor.action.layerEffectsHideSelected"
+        effectsBadge_->setToolTip(layerRowText(enabled ? "imageEditor.action.layerEffectsHideSelected"
                                                : "imageEditor.action.layerEffectsShowSelected"));
     }
 }
@@ -522,7 +522,7 @@ void ImageEditorLayerRow::applyLocks(const ImageEditorLayerRowModel& model)
         spec.button->setSymbol(QLatin1String(spec.isOn ? spec.onSymbol : spec.offSymbol), secondary);
         spec.button->setDimmed(!applies);
         spec.button->setEnabled(applies);
-        spec.button->setToolTip(text(spec.isOn ? spec.unlockHelp : spec.lockHelp));
+        spec.button->setToolTip(layerRowText(spec.isOn ? spec.unlockHelp : spec.lockHelp));
     }
 }
 

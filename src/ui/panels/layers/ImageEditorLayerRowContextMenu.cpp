@@ -50,7 +50,7 @@
 namespace nilt {
 namespace {
 
-using Direction = ImageEditorVisibleLayerMove::Direction;
+using VisibleMoveDirection = ImageEditorVisibleLayerMove::Direction;
 
 // What every builder of the menu needs: the window's view, the clicked
 // layer's id and the suffix its identifiers end with.

@@ -42,15 +42,15 @@ namespace nilt {
 
 namespace {
 
-QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
-QString text(const char* key) { return L10n::string(QLatin1String(key)); }
+QString filterIdText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+QString filterRowText(const char* key) { return L10n::string(QLatin1String(key)); }
 
 constexpr int rowHeight = 26;
 constexpr int rowSpacing = 2;
 // The rows sit under the layer's name, past its eye and thumbnail.
 constexpr int rowIndent = 28;
 // The widest a filter's name claims before its blending button is given room.
-constexpr int nameRoom = 110;
+constexpr int filterNameRoom = 110;
 
 
 } // namespace
@@ -122,15 +122,15 @@ ImageEditorLayerSmartFilterRow::ImageEditorLayerSmartFilterRow(ImageEditorView& 
     , layerID_(layerID)
     , filterID_(filterID)
 {
-    setObjectName(QStringLiteral("image-editor-layer-smart-filter-") + idText(filterID));
+    setObjectName(QStringLiteral("image-editor-layer-smart-filter-") + filterIdText(filterID));
     setFixedHeight(rowHeight);
-    setToolTip(text("imageEditor.action.layerSmartFilterDragReorder"));
+    setToolTip(filterRowText("imageEditor.action.layerSmartFilterDragReorder"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 6, 0);
     layout->setSpacing(6);
 
     eye_ = new ImageEditorLayerSmartFilterEye(this);
-    eye_->setObjectName(QStringLiteral("image-editor-layer-smart-filter-visibility-") + idText(filterID));
+    eye_->setObjectName(QStringLiteral("image-editor-layer-smart-filter-visibility-") + filterIdText(filterID));
     connect(eye_, &QAbstractButton::clicked, this, [this] {
         if (makeLayerActive())
             toggleSmartFilter(editorView_.viewModel(), filterID_);
@@ -138,8 +138,8 @@ ImageEditorLayerSmartFilterRow::ImageEditorLayerSmartFilterRow(ImageEditorView& 
     layout->addWidget(eye_);
 
     maskThumbnail_ = new ImageEditorSmartFilterMaskThumbnail(
-        PlatformImage(), true, false, text("imageEditor.action.smartFilterMaskPaint"), QString(),
-        QStringLiteral("image-editor-layer-smart-filter-mask-") + idText(filterID),
+        PlatformImage(), true, false, filterRowText("imageEditor.action.smartFilterMaskPaint"), QString(),
+        QStringLiteral("image-editor-layer-smart-filter-mask-") + filterIdText(filterID),
         [this] {
             if (makeLayerActive())
                 handleSmartFilterMaskThumbnailClick(editorView_.viewModel(), filterID_, thumbnailModifiers_);
@@ -150,22 +150,22 @@ ImageEditorLayerSmartFilterRow::ImageEditorLayerSmartFilterRow(ImageEditorView& 
     layout->addWidget(maskThumbnail_);
 
     name_ = new ImageEditorElidedLabel(this);
-    name_->setObjectName(QStringLiteral("image-editor-layer-smart-filter-name-") + idText(filterID));
+    name_->setObjectName(QStringLiteral("image-editor-layer-smart-filter-name-") + filterIdText(filterID));
     name_->setFont(editorSystemFont(11));
     name_->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(name_, 1);
 
     blend_ = new ImageEditorLayerSmartFilterBlendButton(this);
-    blend_->setObjectName(QStringLiteral("image-editor-layer-smart-filter-blend-") + idText(filterID));
+    blend_->setObjectName(QStringLiteral("image-editor-layer-smart-filter-blend-") + filterIdText(filterID));
     blend_->setAutoRaise(true);
     blend_->setFocusPolicy(Qt::NoFocus);
     blend_->setFont(editorSystemFont(10, QFont::Medium));
-    blend_->setToolTip(text("imageEditor.action.layerSmartFilterBlendingOptions"));
+    blend_->setToolTip(filterRowText("imageEditor.action.layerSmartFilterBlendingOptions"));
     connect(blend_, &QToolButton::clicked, this, &ImageEditorLayerSmartFilterRow::showBlendMenu);
     layout->addWidget(blend_);
 
     blendMenu_ = new QMenu(this);
-    blendMenu_->setObjectName(QStringLiteral("image-editor-layer-smart-filter-blend-menu-") + idText(filterID));
+    blendMenu_->setObjectName(QStringLiteral("image-editor-layer-smart-filter-blend-menu-") + filterIdText(filterID));
 }
 
 void ImageEditorLayerSmartFilterRow::apply(const ImageEditorSmartFilter& filter, qsizetype position, qsizetype count)
@@ -174,10 +174,10 @@ void ImageEditorLayerSmartFilterRow::apply(const ImageEditorSmartFilter& filter,
     count_ = count;
     const ImageEditorViewModel& viewModel = editorView_.viewModel();
     eye_->setOn(filter.isEnabled);
-    eye_->setAccessibleName(text(filter.isEnabled ? "imageEditor.action.layerSmartFilterDisable"
+    eye_->setAccessibleName(filterRowText(filter.isEnabled ? "imageEditor.action.layerSmartFilterDisable"
                                                   : "imageEditor.action.layerSmartFilterEnable"));
     name_->setText(title(filter.kind));
-    name_->setMinimumWidth(std::min(name_->textWidth(), nameRoom));
+    name_->setMinimumWidth(std::min(name_->textWidth(), filterNameRoom));
     // Switched-off filters read muted, as their titles do in the inspector.
     QPalette palette = name_->palette();
     palette.setColor(QPalette::WindowText,
@@ -317,7 +317,7 @@ ImageEditorLayerSmartFilterRows::ImageEditorLayerSmartFilterRows(ImageEditorView
     , editorView_(editorView)
     , layerID_(layerID)
 {
-    setObjectName(QStringLiteral("image-editor-layer-smart-filters-") + idText(layerID));
+    setObjectName(QStringLiteral("image-editor-layer-smart-filters-") + filterIdText(layerID));
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -326,7 +326,7 @@ ImageEditorLayerSmartFilterRows::ImageEditorLayerSmartFilterRows(ImageEditorView
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(rowSpacing);
-    auto* caption = new QLabel(text("imageEditor.layer.smartFilterBadge"), this);
+    auto* caption = new QLabel(filterRowText("imageEditor.layer.smartFilterBadge"), this);
     caption->setFont(editorSystemFont(10, QFont::DemiBold));
     QPalette palette = caption->palette();
     palette.setColor(QPalette::WindowText, ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()));

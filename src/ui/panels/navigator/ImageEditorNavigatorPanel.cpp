@@ -39,7 +39,7 @@ enum InfoLine {
     count
 };
 
-QToolButton* segmentButton(const QString& shortText, const QString& title, const QString& name)
+QToolButton* navigatorSegmentButton(const QString& shortText, const QString& title, const QString& name)
 {
     auto* button = new QToolButton;
     button->setText(shortText);
@@ -62,7 +62,7 @@ QHBoxLayout* segmentRow(QWidget* owner, const QString& label, const char* namePr
         row->addWidget(new QLabel(label));
     row->addStretch(1);
     for (const E value : allCases<E>()) {
-        QToolButton* button = segmentButton(shortTitle(value), title(value), QLatin1String(namePrefix) + toString(value));
+        QToolButton* button = navigatorSegmentButton(shortTitle(value), title(value), QLatin1String(namePrefix) + toString(value));
         QObject::connect(button, &QToolButton::clicked, owner, [choose, value] { choose(value); });
         buttons.push_back(button);
         row->addWidget(button);

@@ -22,7 +22,7 @@ namespace {
 namespace Rows = ImageEditorDeliveryPanelRows;
 namespace Drafts = ImageEditorDeliveryPanelDrafts;
 
-QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+QString sliceUuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 QString key(const char* text) { return L10n::string(QLatin1String(text)); }
 
 QComboBox* makePicker(const QString& help, const QString& objectName)
@@ -107,7 +107,7 @@ QWidget* ImageEditorSlicePanel::makePresetEntry(const ImageEditorSlice& slice, i
     const QUuid id = slice.id;
     const ImageEditorSliceExportPreset& preset = (*slice.exportPresets)[std::size_t(index)];
     const int last = int(slice.exportPresets->size()) - 1;
-    const QString prefix = QStringLiteral("image-editor-slice-") + uuidText(id) + QStringLiteral("-preset-%1-").arg(index);
+    const QString prefix = QStringLiteral("image-editor-slice-") + sliceUuidText(id) + QStringLiteral("-preset-%1-").arg(index);
     const bool isPDF = preset.format == ImageEditorExportFormat::pdf;
 
     auto* entry = new QWidget;

@@ -28,7 +28,7 @@ ImageEditorLayerComp named(const QString& name, const QString& comment = {}, boo
     return comp;
 }
 
-QStringList names(const std::vector<ImageEditorLayerComp>& comps)
+QStringList layerCompModelNames(const std::vector<ImageEditorLayerComp>& comps)
 {
     QStringList result;
     for (const ImageEditorLayerComp& comp : comps)
@@ -87,7 +87,7 @@ TEST(LayerCompSearch, FilterMatchesEveryTermIgnoringCaseDiacriticsAndWidth)
         {QStringLiteral(" - "), Scope::all, false, {"Sky hero", "Sky draft", "Café", "CAFE", "plain"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(names(Search::filter(comps, c.text, c.scope, c.favoritesOnly)), c.expected) << c.text.toStdString();
+        EXPECT_EQ(layerCompModelNames(Search::filter(comps, c.text, c.scope, c.favoritesOnly)), c.expected) << c.text.toStdString();
 }
 
 TEST(LayerCompSearch, PreferredResultAndNavigation)

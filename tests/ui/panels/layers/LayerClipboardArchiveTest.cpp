@@ -28,7 +28,7 @@ namespace {
 
 namespace Archive = NiltLayerClipboardArchive;
 
-QString status(const char* key)
+QString archiveStatus(const char* key)
 {
     return L10n::string(QString::fromLatin1(key));
 }
@@ -88,7 +88,7 @@ TEST_F(LayerClipboard, LayersWithoutVisiblePixelsCopyAsTheArchiveAloneAndPasteBa
     EXPECT_TRUE(data->hasFormat(QString::fromLatin1(Archive::pasteboardType)));
     EXPECT_FALSE(data->hasFormat(QStringLiteral("image/png")));
     EXPECT_FALSE(data->hasFormat(QString::fromLatin1(ClipboardImageWriter::layerFrameType)));
-    EXPECT_EQ(vm.workspace.statusText.get(), status("imageEditor.status.selectedLayersCopiedToClipboard"));
+    EXPECT_EQ(vm.workspace.statusText.get(), archiveStatus("imageEditor.status.selectedLayersCopiedToClipboard"));
 
     const std::size_t count = document().layers.size();
     const std::size_t undo = vm.undoStack.size();
@@ -100,7 +100,7 @@ TEST_F(LayerClipboard, LayersWithoutVisiblePixelsCopyAsTheArchiveAloneAndPasteBa
     EXPECT_DOUBLE_EQ(pasted->opacity, 0.5);
     EXPECT_EQ(document().selectedLayerIDs, std::set<QUuid>{pasted->id});
     EXPECT_EQ(vm.undoStack.size(), undo + 1);
-    EXPECT_EQ(vm.workspace.statusText.get(), status("imageEditor.status.clipboardObjectsPasted"));
+    EXPECT_EQ(vm.workspace.statusText.get(), archiveStatus("imageEditor.status.clipboardObjectsPasted"));
 
     ASSERT_TRUE(pasteClipboardInPlace(vm, clipboard()->mimeData()));
     EXPECT_EQ(document().selectedLayerID.has_value(), true);
@@ -108,7 +108,7 @@ TEST_F(LayerClipboard, LayersWithoutVisiblePixelsCopyAsTheArchiveAloneAndPasteBa
     const auto inPlace = std::ranges::find(layers, *document().selectedLayerID, &ImageEditorLayer::id);
     ASSERT_NE(inPlace, layers.end());
     EXPECT_EQ(inPlace->frame, QRectF(5, 6, 12, 8));
-    EXPECT_EQ(vm.workspace.statusText.get(), status("imageEditor.status.clipboardObjectsPastedInPlace"));
+    EXPECT_EQ(vm.workspace.statusText.get(), archiveStatus("imageEditor.status.clipboardObjectsPastedInPlace"));
 }
 
 TEST_F(LayerClipboard, AGroupCopiesWithItsMembersLinksAndClippingRewired)
@@ -247,7 +247,7 @@ TEST_F(LayerClipboard, TheReaderRefusesDamagedArchivesWhole)
     EXPECT_EQ(document().layers.back().frame.size(), QSizeF(3, 2));
     // Paste in place needs the rectangle the image came from.
     EXPECT_FALSE(pasteClipboardInPlace(vm, clipboard()->mimeData()));
-    EXPECT_EQ(vm.workspace.statusText.get(), status("imageEditor.status.clipboardLayerPositionMissing"));
+    EXPECT_EQ(vm.workspace.statusText.get(), archiveStatus("imageEditor.status.clipboardLayerPositionMissing"));
 }
 
 TEST(LayerClipboardArchiveHierarchy, SubtreesAndRootsSurviveACycleInTheParents)

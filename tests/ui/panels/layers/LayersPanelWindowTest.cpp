@@ -41,10 +41,10 @@ using test::LayerStack;
 using test::settle;
 
 // One shown editor window whose document holds a stack built by name.
-struct PanelFixture : test::EditorWindowFixture {
+struct LayersPanelWindowPanelFixture : test::EditorWindowFixture {
     LayerStack stack;
 
-    PanelFixture()
+    LayersPanelWindowPanelFixture()
         : EditorWindowFixture({.size = QSize(1400, 1000), .waitForRightDock = true})
     {
         EXPECT_TRUE(test::waitUntil([this] { return panel(); }));
@@ -125,7 +125,7 @@ void buildMixedStack(LayerStack& stack)
 
 TEST(LayersPanelWindow, RowsShowNamesThumbnailsVisibilityAndNesting)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     buildMixedStack(f.stack);
     f.install({"Masked"});
     EXPECT_EQ(f.panel()->height(), ImageEditorLayersPanel::panelHeight);
@@ -167,7 +167,7 @@ TEST(LayersPanelWindow, RowsShowNamesThumbnailsVisibilityAndNesting)
 
 TEST(LayersPanelWindow, TheEyeHidesTheLayerOnTheCanvasAsOneUndoStep)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     filled(f.stack.add("Bottom"), Qt::blue);
     filled(f.stack.add("Top"), Qt::red);
     f.install({"Top"});
@@ -191,7 +191,7 @@ TEST(LayersPanelWindow, TheEyeHidesTheLayerOnTheCanvasAsOneUndoStep)
 
 TEST(LayersPanelWindow, PlainShiftAndCtrlClicksSelectOneARangeAndASet)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     for (const char* name : {"A", "B", "C", "D", "E"})
         f.stack.add(name);
     f.install({"E"});
@@ -228,7 +228,7 @@ TEST(LayersPanelWindow, PlainShiftAndCtrlClicksSelectOneARangeAndASet)
 
 TEST(LayersPanelWindow, DoubleClickRenamesInPlaceReturnCommitsEscapeCancels)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     f.stack.add("Background");
     f.stack.add("Sky");
     f.install({"Background"});
@@ -294,7 +294,7 @@ TEST(LayersPanelWindow, DoubleClickRenamesInPlaceReturnCommitsEscapeCancels)
 
 TEST(LayersPanelWindow, DraggingTheHandleReordersTheStackAsOneUndoStep)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     for (const char* name : {"A", "B", "C", "D"})
         f.stack.add(name);
     f.install({"A"});
@@ -405,7 +405,7 @@ void dropText(QWidget* zone, const QString& text, int y)
 
 TEST(LayersPanelWindow, DroppedLayerIDsMoveLayersAndOtherTextIsIgnored)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     f.stack.add("Bottom");
     f.stack.add("Member", "Folder");
     f.stack.group("Folder");
@@ -454,7 +454,7 @@ TEST(LayersPanelWindow, DroppedLayerIDsMoveLayersAndOtherTextIsIgnored)
 
 TEST(LayersPanelWindow, TabsSwitchContentWithoutTakingTheKeyboardFocus)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     f.stack.add("Only");
     f.install({"Only"});
     QWidget* focused = QApplication::focusWidget();
@@ -491,7 +491,7 @@ TEST(LayersPanelWindow, TabsSwitchContentWithoutTakingTheKeyboardFocus)
 
 TEST(LayersPanelWindow, APublishRedrawsOnlyTheRowsWhoseLayerChanged)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     for (const char* name : {"A", "B", "C"})
         f.stack.add(name);
     f.install({"A"});

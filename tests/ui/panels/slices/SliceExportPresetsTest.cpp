@@ -18,7 +18,7 @@ using Constraint = ImageEditorSliceExportConstraint;
 using Direction = ImageEditorSliceExportPresetMoveDirection;
 using Preset = ImageEditorSliceExportPreset;
 
-QString text(const char* key) { return L10n::string(QLatin1String(key)); }
+QString sliceExportPresetsText(const char* key) { return L10n::string(QLatin1String(key)); }
 
 class SliceExportPresets : public ::testing::Test {
 protected:
@@ -88,7 +88,7 @@ TEST_F(SliceExportPresets, AddBuildsAPresetFromTheExportSettingsOrSaysWhyNot)
         const bool added = addSliceExportPreset(model(), sliceID);
         if (c.refusal) {
             EXPECT_FALSE(added);
-            EXPECT_EQ(status(), text(c.refusal));
+            EXPECT_EQ(status(), sliceExportPresetsText(c.refusal));
             EXPECT_FALSE(slice().exportPresets.has_value());
             EXPECT_EQ(undoCount(), undo);
             continue;
@@ -107,7 +107,7 @@ TEST_F(SliceExportPresets, AddRefusesARepeatAndTheSeventeenthBeforeCheckingTheSc
     setExport(Format::png, 2);
     ASSERT_TRUE(addSliceExportPreset(model(), sliceID));
     EXPECT_FALSE(addSliceExportPreset(model(), sliceID));
-    EXPECT_EQ(status(), text("imageEditor.status.sliceExportPresetUnchanged"));
+    EXPECT_EQ(status(), sliceExportPresetsText("imageEditor.status.sliceExportPresetUnchanged"));
 
     std::vector<Preset> full;
     for (int i = 0; i < 16; ++i)
@@ -116,7 +116,7 @@ TEST_F(SliceExportPresets, AddRefusesARepeatAndTheSeventeenthBeforeCheckingTheSc
     setExport(Format::png, 8); // unusable, but the limit is reported first
     const std::size_t undo = undoCount();
     EXPECT_FALSE(addSliceExportPreset(model(), sliceID));
-    EXPECT_EQ(status(), text("imageEditor.status.sliceExportPresetLimitReached"));
+    EXPECT_EQ(status(), sliceExportPresetsText("imageEditor.status.sliceExportPresetLimitReached"));
     EXPECT_EQ(undoCount(), undo);
 
     viewModel->workspace.statusText = QStringLiteral("kept");
@@ -184,9 +184,9 @@ TEST_F(SliceExportPresets, SuffixEditsAreCleanedAndRefusedWhenUnchangedOrDuplica
     EXPECT_EQ(settings().filenameSuffix, QStringLiteral("one")) << "only preset 0 drives the export settings";
 
     EXPECT_FALSE(updateSliceExportPresetSuffix(model(), sliceID, 1, QStringLiteral(" a\\b:c ")));
-    EXPECT_EQ(status(), text("imageEditor.status.sliceExportPresetUnchanged"));
+    EXPECT_EQ(status(), sliceExportPresetsText("imageEditor.status.sliceExportPresetUnchanged"));
     EXPECT_FALSE(updateSliceExportPresetSuffix(model(), sliceID, 1, QStringLiteral("one")));
-    EXPECT_EQ(status(), text("imageEditor.status.sliceExportPresetDuplicate"));
+    EXPECT_EQ(status(), sliceExportPresetsText("imageEditor.status.sliceExportPresetDuplicate"));
     EXPECT_EQ(presets()[1].suffix, QStringLiteral("a-b-c"));
 
     ASSERT_TRUE(updateSliceExportPresetSuffix(model(), sliceID, 0, QStringLiteral("hero")));
@@ -200,16 +200,16 @@ TEST_F(SliceExportPresets, FormatPDFResetsTheSizeAndLaterSizeEditsChangeNothing)
 {
     storePresets({Preset(u"", Format::png, Constraint::width, 200)});
     EXPECT_FALSE(updateSliceExportPresetFormat(model(), sliceID, 0, Format::webp));
-    EXPECT_EQ(status(), text("imageEditor.status.sliceExportPresetUnsupported"));
+    EXPECT_EQ(status(), sliceExportPresetsText("imageEditor.status.sliceExportPresetUnsupported"));
     EXPECT_FALSE(updateSliceExportPresetFormat(model(), sliceID, 0, Format::png));
-    EXPECT_EQ(status(), text("imageEditor.status.sliceExportPresetUnchanged"));
+    EXPECT_EQ(status(), sliceExportPresetsText("imageEditor.status.sliceExportPresetUnchanged"));
 
     ASSERT_TRUE(updateSliceExportPresetFormat(model(), sliceID, 0, Format::pdf));
     EXPECT_EQ(presets()[0], Preset(u"", Format::pdf, Constraint::scale, 1));
     EXPECT_FALSE(updateSliceExportPresetConstraint(model(), sliceID, 0, Constraint::width));
-    EXPECT_EQ(status(), text("imageEditor.status.sliceExportPresetUnchanged"));
+    EXPECT_EQ(status(), sliceExportPresetsText("imageEditor.status.sliceExportPresetUnchanged"));
     EXPECT_FALSE(updateSliceExportPresetValue(model(), sliceID, 0, 3));
-    EXPECT_EQ(status(), text("imageEditor.status.sliceExportPresetUnchanged"));
+    EXPECT_EQ(status(), sliceExportPresetsText("imageEditor.status.sliceExportPresetUnchanged"));
 }
 
 TEST_F(SliceExportPresets, ConstraintKeepsTheScaleAndValuesOutsideTheRangeAreRefused)
@@ -221,18 +221,18 @@ TEST_F(SliceExportPresets, ConstraintKeepsTheScaleAndValuesOutsideTheRangeAreRef
     EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.sliceExportPresetDeliveryUpdated"),
                                      QStringLiteral("Hero")));
     EXPECT_FALSE(updateSliceExportPresetValue(model(), sliceID, 0, 10)); // 0.1×
-    EXPECT_EQ(status(), text("imageEditor.status.sliceExportPresetInvalid"));
+    EXPECT_EQ(status(), sliceExportPresetsText("imageEditor.status.sliceExportPresetInvalid"));
     EXPECT_FALSE(updateSliceExportPresetValue(model(), sliceID, 0, std::nan("")));
-    EXPECT_EQ(status(), text("imageEditor.status.sliceExportPresetInvalid"));
+    EXPECT_EQ(status(), sliceExportPresetsText("imageEditor.status.sliceExportPresetInvalid"));
     // Height 25 on a 50-high slice is scale 0.5, as is width 50.
     EXPECT_FALSE(updateSliceExportPresetDelivery(model(), sliceID, 0, Constraint::height, 25));
-    EXPECT_EQ(status(), text("imageEditor.status.sliceExportPresetDuplicate"));
+    EXPECT_EQ(status(), sliceExportPresetsText("imageEditor.status.sliceExportPresetDuplicate"));
     ASSERT_TRUE(updateSliceExportPresetValue(model(), sliceID, 0, 50));
     EXPECT_EQ(presets()[0].value, 50);
 
     viewModel->workspace.statusText = QStringLiteral("kept");
     EXPECT_FALSE(updateSliceExportPresetConstraint(model(), sliceID, 5, Constraint::scale));
-    EXPECT_EQ(status(), text("imageEditor.status.sliceExportPresetInvalid")) << "a stale index is reported here";
+    EXPECT_EQ(status(), sliceExportPresetsText("imageEditor.status.sliceExportPresetInvalid")) << "a stale index is reported here";
 }
 
 TEST_F(SliceExportPresets, UndoBringsTheExportSettingsBackInLine)

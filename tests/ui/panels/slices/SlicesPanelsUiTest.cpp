@@ -36,7 +36,7 @@ using test::waitUntil;
 using Preset = ImageEditorSliceExportPreset;
 
 QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
-std::string text(const char* key) { return L10n::string(QLatin1String(key)).toStdString(); }
+std::string slicesPanelsUiText(const char* key) { return L10n::string(QLatin1String(key)).toStdString(); }
 
 struct PanelsFixture : test::EditorWindowFixture {
     QUuid first = QUuid::createUuid();
@@ -144,7 +144,7 @@ TEST(SlicesPanelsUi, TheWindowMenuShowsBothPanelsInTheDock)
     ASSERT_TRUE(waitUntil([&] { return f.find(QStringLiteral("image-editor-slices-panel")) != nullptr; }));
     auto* empty = f.find<QLabel>(QStringLiteral("image-editor-slices-empty"));
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(empty->text().toStdString(), text("imageEditor.slices.empty"));
+    EXPECT_EQ(empty->text().toStdString(), slicesPanelsUiText("imageEditor.slices.empty"));
     EXPECT_EQ(f.find(QStringLiteral("image-editor-slices-hint")), nullptr);
 
     f.choose("imageEditor.menu.window.hotspots", "imageEditor.action.hotspotsShowPanel");
@@ -185,7 +185,7 @@ TEST(SlicesPanelsUi, ARowIsSelectedByItsHeaderAndEditsItsSliceAndPresets)
 
     // A value of letters is refused and the stored value shows again.
     f.type(f.sliceWidget<QLineEdit>(f.second, QStringLiteral("preset-0-value")), QStringLiteral("abc"));
-    EXPECT_EQ(f.status(), text("imageEditor.status.sliceExportPresetInvalid"));
+    EXPECT_EQ(f.status(), slicesPanelsUiText("imageEditor.status.sliceExportPresetInvalid"));
     EXPECT_EQ(f.sliceWidget<QLineEdit>(f.second, QStringLiteral("preset-0-value"))->text(), QStringLiteral("2"));
     f.type(f.sliceWidget<QLineEdit>(f.second, QStringLiteral("preset-0-suffix")), QStringLiteral("big"));
     EXPECT_EQ(f.slices()[1].exportPresets->front().suffix, QStringLiteral("big"));
@@ -207,7 +207,7 @@ TEST(SlicesPanelsUi, ARowIsSelectedByItsHeaderAndEditsItsSliceAndPresets)
     EXPECT_EQ(f.sliceWidget<QLabel>(f.second, QStringLiteral("header-title"))->text(), QStringLiteral("Badge"));
     f.type(f.sliceWidget<QLineEdit>(f.second, QStringLiteral("x")), QStringLiteral("1,5"), false);
     f.click(f.sliceWidget(f.second, QStringLiteral("save")));
-    EXPECT_EQ(f.status(), text("imageEditor.status.sliceInvalidFrame"));
+    EXPECT_EQ(f.status(), slicesPanelsUiText("imageEditor.status.sliceInvalidFrame"));
     EXPECT_EQ(f.slices()[1].name, QStringLiteral("Logo"));
     f.type(f.sliceWidget<QLineEdit>(f.second, QStringLiteral("x")), QStringLiteral("30"));
     EXPECT_EQ(f.slices()[1].name, QStringLiteral("Badge"));
@@ -233,7 +233,7 @@ TEST(SlicesPanelsUi, TheHotspotsPanelSelectsSilentlyAndSavesTheLink)
     f.type(f.hotspotWidget<QLineEdit>(f.second, QStringLiteral("url")), QStringLiteral("mailto:help@example.com"), false);
     f.type(f.hotspotWidget<QLineEdit>(f.second, QStringLiteral("width")), QStringLiteral("5,5"), false);
     f.click(f.hotspotWidget(f.second, QStringLiteral("save")));
-    EXPECT_EQ(f.status(), text("imageEditor.status.hotspotInvalidFrame"));
+    EXPECT_EQ(f.status(), slicesPanelsUiText("imageEditor.status.hotspotInvalidFrame"));
     EXPECT_EQ(f.hotspots()[1].url, QString());
     EXPECT_EQ(f.hotspotWidget<QLineEdit>(f.second, QStringLiteral("width"))->text(), QStringLiteral("5,5"));
     f.type(f.hotspotWidget<QLineEdit>(f.second, QStringLiteral("width")), QStringLiteral("30"));
