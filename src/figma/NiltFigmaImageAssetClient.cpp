@@ -12,26 +12,26 @@
 namespace nilt {
 namespace {
 
-using Error = NiltFigmaNodeImportError;
+using ImageAssetError = NiltFigmaNodeImportError;
 using Client = NiltFigmaImageAssetAPIClient;
 
 bool cancelled(const std::shared_ptr<const NiltFigmaTask>& task) { return task && task->isCancelled(); }
 
-std::optional<Error> statusError(int status)
+std::optional<ImageAssetError> statusError(int status)
 {
     if (status == 200)
         return std::nullopt;
     if (status == 400)
-        return Error::invalidRequest;
+        return ImageAssetError::invalidRequest;
     if (status == 401 || status == 403)
-        return Error::authorizationDenied;
+        return ImageAssetError::authorizationDenied;
     if (status == 404)
-        return Error::fileNotFound;
+        return ImageAssetError::fileNotFound;
     if (status == 429)
-        return Error::rateLimited;
+        return ImageAssetError::rateLimited;
     if (status >= 500 && status <= 599)
-        return Error::serviceUnavailable;
-    return Error::invalidResponse;
+        return ImageAssetError::serviceUnavailable;
+    return ImageAssetError::invalidResponse;
 }
 
 // One fetch in progress: the candidates still to download and what came in.
@@ -206,19 +206,19 @@ void NiltFigmaImageAssetAPIClient::fetchImageAssets(const QString& fileKey, cons
                 return fetch->fail({true});
             // The transport's own cut-off of an oversized answer keeps its reason.
             const bool tooLarge = outcome.error().error == NiltFigmaAuthorizedMetadataError::responseTooLarge;
-            return fetch->fail({false, tooLarge ? Error::responseTooLarge : Error::transportFailed});
+            return fetch->fail({false, tooLarge ? ImageAssetError::responseTooLarge : ImageAssetError::transportFailed});
         }
         if (cancelled(fetch->task))
             return fetch->fail({true});
         if (!outcome->statusCode)
-            return fetch->fail({false, Error::invalidResponse});
-        if (const std::optional<Error> error = statusError(*outcome->statusCode))
+            return fetch->fail({false, ImageAssetError::invalidResponse});
+        if (const std::optional<ImageAssetError> error = statusError(*outcome->statusCode))
             return fetch->fail({false, *error});
         if (outcome->body.size() > maximumManifestBytes)
-            return fetch->fail({false, Error::responseTooLarge});
+            return fetch->fail({false, ImageAssetError::responseTooLarge});
         auto addresses = manifestAddresses(outcome->body);
         if (!addresses)
-            return fetch->fail({false, Error::invalidResponse});
+            return fetch->fail({false, ImageAssetError::invalidResponse});
         fetch->addresses = std::move(*addresses);
         fetch->downloadNext();
     });

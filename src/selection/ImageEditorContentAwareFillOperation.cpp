@@ -16,7 +16,7 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
+void contentAwareFillStatus(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
@@ -65,12 +65,12 @@ void contentAwareFillSelection(ImageEditorViewModel& viewModel, ImageEditorBlend
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection) {
-        setStatus(viewModel, "imageEditor.status.noSelection");
+        contentAwareFillStatus(viewModel, "imageEditor.status.noSelection");
         return;
     }
     const std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
     if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        contentAwareFillStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const double feather = viewModel.selectionSettings.feather.get();
@@ -78,7 +78,7 @@ void contentAwareFillSelection(ImageEditorViewModel& viewModel, ImageEditorBlend
         return document.selection->intersectsRect(document.layers[std::size_t(i)].frame, document.canvasSize, feather);
     });
     if (!meetsAny) {
-        setStatus(viewModel, "imageEditor.status.selectionEmpty");
+        contentAwareFillStatus(viewModel, "imageEditor.status.selectionEmpty");
         return;
     }
     ImageEditorLayerImageChanges changes;

@@ -79,7 +79,7 @@ TEST(PixelTiles, EveryVersionGivesBackItsOwnBytes)
         for (const bool owned : {true, false}) {
             const auto v1 = PixelTiles::make(first.source(owned), nullptr);
             const PixelTiles::Span span{c.left, c.top, c.left + c.width, c.top + c.height};
-            const auto v2 = PixelTiles::make(second.source(owned), v1.get(), c.noted ? &span : nullptr);
+            const auto v2 = PixelTiles::make(second.source(owned), v1.get(), c.noted ? std::span<const PixelTiles::Span>(&span, 1) : std::span<const PixelTiles::Span>());
             const auto v3 = PixelTiles::make(third.source(owned), v2.get());
             ASSERT_TRUE(v1 && v2 && v3);
             EXPECT_EQ(flattened(*v1), first.rowsOnly());

@@ -24,13 +24,13 @@
 namespace nilt {
 namespace {
 
-struct StepperSpec {
+struct TransformStepperSpec {
     const char* titleKey;
     const char* identifier;
     double minimum;
 };
 
-constexpr StepperSpec stepperSpecs[] = {
+constexpr TransformStepperSpec transformStepperSpecs[] = {
     {"imageEditor.properties.transformXValue", "image-editor-transform-x", -12000},
     {"imageEditor.properties.transformYValue", "image-editor-transform-y", -12000},
     {"imageEditor.properties.transformWidthValue", "image-editor-transform-width", 1},
@@ -70,7 +70,7 @@ ImageEditorInspectorTransformBlock::ImageEditorInspectorTransformBlock(ImageEdit
     grid->setHorizontalSpacing(7);
     grid->setVerticalSpacing(7);
     for (int i = 0; i < 4; ++i) {
-        const StepperSpec& spec = stepperSpecs[i];
+        const TransformStepperSpec& spec = transformStepperSpecs[i];
         auto* stepper =
             new ImageEditorInspectorValueStepper(QLatin1String(spec.titleKey), spec.minimum, 12000, 1, false, this);
         stepper->setObjectName(QLatin1String(spec.identifier));

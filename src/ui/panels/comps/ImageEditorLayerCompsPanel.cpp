@@ -61,7 +61,7 @@ QToolButton* glyphButton(const QString& glyph, const QString& help, const QStrin
     return button;
 }
 
-QString secondaryStyle()
+QString compsSecondaryLabelStyle()
 {
     return QStringLiteral("QLabel { color: %1; }").arg(ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()).name());
 }
@@ -198,7 +198,7 @@ ImageEditorLayerCompsPanel::ImageEditorLayerCompsPanel(ImageEditorView& editorVi
     search->setContentsMargins(8, 6, 8, 6);
     search->setSpacing(6);
     auto* glyph = new QLabel(QStringLiteral("⌕"), searchBar);
-    glyph->setStyleSheet(secondaryStyle());
+    glyph->setStyleSheet(compsSecondaryLabelStyle());
     search->addWidget(glyph);
     ImageEditorView* view = &editorView_;
     ImageEditorLayerSearchField field;
@@ -267,13 +267,13 @@ ImageEditorLayerCompsPanel::ImageEditorLayerCompsPanel(ImageEditorView& editorVi
     resultsCount_ = new QLabel(this);
     resultsCount_->setObjectName(QStringLiteral("image-editor-layer-comp-search-results-count"));
     resultsCount_->setFont(editorSystemFont(10, QFont::Medium));
-    resultsCount_->setStyleSheet(secondaryStyle());
+    resultsCount_->setStyleSheet(compsSecondaryLabelStyle());
     column->addWidget(resultsCount_);
     emptyText_ = new QLabel(this);
     emptyText_->setObjectName(QStringLiteral("image-editor-layer-comp-empty"));
     emptyText_->setWordWrap(true);
     emptyText_->setFont(editorSystemFont(11, QFont::Medium));
-    emptyText_->setStyleSheet(secondaryStyle());
+    emptyText_->setStyleSheet(compsSecondaryLabelStyle());
     column->addWidget(emptyText_);
     rows_ = new QVBoxLayout;
     rows_->setSpacing(5);
@@ -307,7 +307,7 @@ ImageEditorLayerCompsPanel::ImageEditorLayerCompsPanel(ImageEditorView& editorVi
     auto* hint = new QLabel(k("imageEditor.layerComp.hint"), this);
     hint->setWordWrap(true);
     hint->setFont(editorSystemFont(10, QFont::Medium));
-    hint->setStyleSheet(secondaryStyle());
+    hint->setStyleSheet(compsSecondaryLabelStyle());
     column->addWidget(hint);
     refresh();
 }
@@ -477,14 +477,14 @@ QWidget* ImageEditorLayerCompsPanel::row(const ImageEditorLayerComp& comp)
     auto* count = new QLabel(layerCompSummary(comp));
     count->setObjectName(QStringLiteral("image-editor-layer-comp-summary-") + ident);
     count->setFont(editorSystemFont(10, QFont::Medium));
-    count->setStyleSheet(secondaryStyle());
+    count->setStyleSheet(compsSecondaryLabelStyle());
     summary->addWidget(count);
     const auto badge = [&](bool captured, const QString& glyph, const char* help) {
         if (captured)
             return;
         auto* label = new QLabel(glyph);
         label->setToolTip(k(help));
-        label->setStyleSheet(secondaryStyle());
+        label->setStyleSheet(compsSecondaryLabelStyle());
         summary->addWidget(label);
     };
     badge(comp.capturesVisibility, QStringLiteral("⊘"), "imageEditor.layerComp.visibilityNotCaptured");

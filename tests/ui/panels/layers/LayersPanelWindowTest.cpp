@@ -334,7 +334,7 @@ TEST(LayersPanelWindow, DraggingTheHandleReordersTheStackAsOneUndoStep)
 }
 
 // What the canvas surface draws at a document point.
-QColor shownColor(const PanelFixture& f, QPointF documentPoint)
+QColor shownColor(const LayersPanelWindowPanelFixture& f, QPointF documentPoint)
 {
     const QImage frame = f.surface()->grab().toImage();
     const QPointF at = f.at(documentPoint.x(), documentPoint.y()) * frame.devicePixelRatio();
@@ -345,7 +345,7 @@ QColor shownColor(const PanelFixture& f, QPointF documentPoint)
 // drawn under it without any zoom or scroll to refresh the view.
 TEST(LayersPanelWindow, DraggingALayerBelowAnotherRepaintsTheCanvas)
 {
-    PanelFixture f;
+    LayersPanelWindowPanelFixture f;
     const QSizeF canvasSize = f.model().document.get().canvasSize;
     const auto paintOver = [&](ImageEditorLayer& layer, QColor color) {
         QImage bitmap(64, 64, QImage::Format_RGBA8888_Premultiplied);
