@@ -222,12 +222,12 @@ bool applyTextBoxResize(ImageEditorViewModel& viewModel, const QRectF& rect)
     // The mask is redrawn from the drag's start every step: resampling the
     // previous step's mask would blur it a little more at each move.
     if (layer->mask && layer->mask->size != rect.size()) {
+        // Held here, not in the lookup's scope: the mask below is read from it.
+        const std::vector<ImageEditorLayer> startLayers = resizeStartLayers(viewModel);
         const ImageEditorLayer* startLayer = nullptr;
-        if (const std::vector<ImageEditorLayer> startLayers = resizeStartLayers(viewModel); !startLayers.empty()) {
-            const auto found = std::ranges::find_if(startLayers, [&](const ImageEditorLayer& l) { return l.id == id; });
-            if (found != startLayers.end() && found->mask)
-                startLayer = &*found;
-        }
+        const auto found = std::ranges::find_if(startLayers, [&](const ImageEditorLayer& l) { return l.id == id; });
+        if (found != startLayers.end() && found->mask)
+            startLayer = &*found;
         const PlatformImage& source = startLayer ? *startLayer->mask : *layer->mask;
         std::optional<PlatformImage> mask =
             source.size == rect.size() ? std::optional(source) : resizedImage(source, rect.size());

@@ -51,6 +51,7 @@ struct RowBandHelpers::State {
     std::condition_variable ready;
     std::deque<std::shared_ptr<BandJob>> queue;
     int count = 0;
+    bool stopping = false;
 
     void offer(const std::shared_ptr<BandJob>& job, int times)
     {
@@ -71,7 +72,9 @@ struct RowBandHelpers::State {
             std::shared_ptr<BandJob> job;
             {
                 std::unique_lock lock(mutex);
-                ready.wait(lock, [&] { return !queue.empty(); });
+                ready.wait(lock, [&] { return !queue.empty() || stopping; });
+                if (queue.empty())
+                    return;
                 job = std::move(queue.front());
                 queue.pop_front();
             }
@@ -95,18 +98,28 @@ RowBandHelpers::RowBandHelpers(int wanted, const ThreadStart& startThread) : sta
     }
 }
 
+// The threads hold the state, so each ends on its own once it sees this.
+RowBandHelpers::~RowBandHelpers()
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
+    }
+    state_->ready.notify_all();
+}
+
 RowBandHelpers& RowBandHelpers::shared()
 {
-    // Never destroyed: a job may still be offered while statics go.
     static RowBandHelpers* const helpers =
-        &make(std::max(QThread::idealThreadCount() - 1, 0),
-              [](std::function<void()> body) { std::thread(std::move(body)).detach(); });
+        make(std::max(QThread::idealThreadCount() - 1, 0),
+             [](std::function<void()> body) { std::thread(std::move(body)).detach(); })
+            .release();
     return *helpers;
 }
 
-RowBandHelpers& RowBandHelpers::make(int wanted, const ThreadStart& startThread)
+std::unique_ptr<RowBandHelpers> RowBandHelpers::make(int wanted, const ThreadStart& startThread)
 {
-    return *new RowBandHelpers(wanted, startThread);
+    return std::unique_ptr<RowBandHelpers>(new RowBandHelpers(wanted, startThread));
 }
 
 int RowBandHelpers::count() const

@@ -106,12 +106,16 @@ int heuristicFilter(const uchar* row, const uchar* prior, size_t length, size_t 
     const __m128i zero = _mm_setzero_si128();
     const __m128i lowBit = _mm_set1_epi8(1);
     __m128i totals[5] = {zero, zero, zero, zero, zero};
+    // Indexing `row[i - bpp]` would wrap the unsigned index for the first
+    // pixel; these point at the zeros instead, so every index stays small.
+    const uchar* left = row - bpp;
+    const uchar* priorLeft = prior - bpp;
     size_t i = 0;
     for (; i + 16 <= length; i += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i - bpp));
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prior + i));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prior + i - bpp));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(priorLeft + i));
         // (a + b) >> 1: the rounding-up average less the bit it rounded.
         const __m128i average = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), lowBit));
         const __m128i paeth = _mm_packus_epi16(
@@ -130,9 +134,9 @@ int heuristicFilter(const uchar* row, const uchar* prior, size_t length, size_t 
     }
     for (; i < length; ++i) {
         const int x = row[i];
-        const int a = row[i - bpp];
+        const int a = left[i];
         const int b = prior[i];
-        const int c = prior[i - bpp];
+        const int c = priorLeft[i];
         sums[0] += signedMagnitude(uchar(x));
         sums[1] += signedMagnitude(uchar(x - a));
         sums[2] += signedMagnitude(uchar(x - b));

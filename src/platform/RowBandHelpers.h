@@ -5,20 +5,24 @@
 
 namespace nilt {
 
-// The helper threads behind parallelRows. Made once each and never
-// destroyed: their threads serve them for the program's life. `startThread`
-// starts one detached thread running its argument and throws
-// std::system_error when the system cannot make one; a helper that cannot
-// be made is done without, so work never waits on a thread that never ran.
+// The helper threads behind parallelRows. `startThread` starts one detached
+// thread running its argument and throws std::system_error when the system
+// cannot make one; a helper that cannot be made is done without, so work
+// never waits on a thread that never ran.
 class RowBandHelpers {
 public:
     using ThreadStart = std::function<void(std::function<void()>)>;
 
     // The program's helpers: one fewer than the ideal thread count, started
-    // as plain threads.
+    // as plain threads, never destroyed (a job may still be offered while
+    // statics go).
     static RowBandHelpers& shared();
-    // Helpers of their own, for tests that make thread creation fail.
-    static RowBandHelpers& make(int wanted, const ThreadStart& startThread);
+    // Helpers of their own, for tests that make thread creation fail. Their
+    // threads end once the helpers are gone and the jobs offered are done.
+    static std::unique_ptr<RowBandHelpers> make(int wanted, const ThreadStart& startThread);
+    ~RowBandHelpers();
+    RowBandHelpers(const RowBandHelpers&) = delete;
+    RowBandHelpers& operator=(const RowBandHelpers&) = delete;
 
     // How many helpers were made.
     [[nodiscard]] int count() const;

@@ -12,7 +12,7 @@ namespace {
 
 using Stops = std::vector<ImageEditorGradientColorStop>;
 
-Stops stopsAt(std::initializer_list<double> positions)
+Stops stopsAt(const std::vector<double>& positions)
 {
     Stops stops;
     for (const double position : positions)
@@ -21,7 +21,7 @@ Stops stopsAt(std::initializer_list<double> positions)
 }
 
 struct StopsDocument : test::AdjustOpsDocument {
-    explicit StopsDocument(std::initializer_list<double> positions)
+    explicit StopsDocument(const std::vector<double>& positions)
     {
         model().fillControls.gradientFillColorStops = stopsAt(positions);
     }
@@ -38,7 +38,7 @@ struct StopsDocument : test::AdjustOpsDocument {
 TEST(GradientFillStops, MovingKeepsInnerStopsBetweenTheirNeighbours)
 {
     struct Case {
-        std::initializer_list<double> stops;
+        std::vector<double> stops;
         int index;
         double to;
         std::vector<double> expected;
@@ -67,7 +67,7 @@ TEST(GradientFillStops, MovingKeepsInnerStopsBetweenTheirNeighbours)
 TEST(GradientFillStops, AddingFallsBetweenTwoStopsInTheGradientsColour)
 {
     struct Case {
-        std::initializer_list<double> stops;
+        std::vector<double> stops;
         double at;
         std::optional<int> index;
         double position;

@@ -35,7 +35,8 @@ TEST_F(SmartFilterAdd, SkipsLayersThatCannotTakeAFilterAndCountsOnlyThoseThatDo)
     model().filterControls.filterIntensity = 1.4;
     EXPECT_EQ(addSmartFilter(model(), ImageEditorBlendMode::passThrough, 1.7), 1);
     EXPECT_EQ(lastHistoryTitle(), text("imageEditor.history.layerSmartFilterAdd"));
-    const ImageEditorSmartFilter& added = filters(a).back();
+    // A copy: the next edit publishes a new document and frees this one.
+    const ImageEditorSmartFilter added = filters(a).back();
     EXPECT_EQ(added.intensity, 1.4);
     EXPECT_EQ(added.clampedIntensity(), 1);
     EXPECT_EQ(added.opacity, 1);

@@ -252,7 +252,7 @@ TEST(GradientOverlayStopEdits, NudgesMoveAStopAlongTheAxisAndAMidpointByItsSegme
         const bool changed = c.midpoint ? nudgeGradientOverlayMidpoint(f.model, c.index, c.delta)
                                         : nudgeGradientOverlayStop(f.model, c.index, c.delta);
         EXPECT_EQ(changed, c.changed);
-        const auto& edited = f.stops()[std::size_t(c.index)];
+        const ImageEditorGradientColorStop edited = f.stops()[std::size_t(c.index)];
         EXPECT_NEAR(c.midpoint ? edited.midpoint : edited.position, c.value, 1e-12);
         EXPECT_EQ(f.model.undoStack.size(), c.changed ? 1u : 0u);
         if (c.changed)

@@ -87,13 +87,14 @@ TEST(RowBandHelpers, AThreadTheSystemCannotMakeIsDoneWithout)
 {
     for (const int madeBeforeFailing : {0, 1, 3}) {
         int started = 0;
-        RowBandHelpers& helpers = RowBandHelpers::make(4, [&](std::function<void()> body) {
+        // Shared with the thread below, which may outlive a failed wait.
+        const std::shared_ptr<RowBandHelpers> helpers = RowBandHelpers::make(4, [&](std::function<void()> body) {
             if (started == madeBeforeFailing)
                 throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
             ++started;
             std::thread(std::move(body)).detach();
         });
-        EXPECT_EQ(helpers.count(), madeBeforeFailing);
+        EXPECT_EQ(helpers->count(), madeBeforeFailing);
 
         // Run off this thread, so work waiting on a helper that never ran
         // fails the test instead of hanging it.
@@ -103,8 +104,8 @@ TEST(RowBandHelpers, AThreadTheSystemCannotMakeIsDoneWithout)
         };
         auto shared = std::make_shared<Shared>();
         std::future<void> done = shared->done.get_future();
-        std::thread([&helpers, shared] {
-            helpers.run(8, 64, 1, [&](int first, int end) {
+        std::thread([helpers, shared] {
+            helpers->run(8, 64, 1, [&](int first, int end) {
                 for (int row = first; row < end; ++row)
                     ++shared->visits[std::size_t(row)];
             });

@@ -144,7 +144,7 @@ void reloadControlsFromActiveLayer(ImageEditorViewModel& viewModel)
     syncPathSelectionWithActiveLayer(viewModel);
 }
 
-void selectLayer(ImageEditorViewModel& viewModel, const QUuid& id, bool selectsMask, bool togglesSelection)
+void selectLayer(ImageEditorViewModel& viewModel, QUuid id, bool selectsMask, bool togglesSelection)
 {
     const ImageEditorLayer* found = layerSelectionFindLayer(viewModel.document.get(), id);
     if (!found)

@@ -35,8 +35,9 @@ struct ImageEditorLayer;
 
 // Selects a layer as a click on its row does. `selectsMask` aims edits at
 // the layer's raster mask (when it has one); `togglesSelection` is the
-// modifier-click that adds or removes the layer.
-void selectLayer(ImageEditorViewModel& viewModel, const QUuid& id, bool selectsMask = false,
+// modifier-click that adds or removes the layer. The id is taken by value:
+// callers often name it from a layer of the document this replaces.
+void selectLayer(ImageEditorViewModel& viewModel, QUuid id, bool selectsMask = false,
                  bool togglesSelection = false);
 // The toggle of a modifier-click on a document value; the caller writes it
 // back. A lone selected layer cannot be toggled off: toggling makes it

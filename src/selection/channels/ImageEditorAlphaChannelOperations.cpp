@@ -166,8 +166,11 @@ void loadChannelSelection(ImageEditorViewModel& viewModel, ChannelPreview channe
         viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.channelSelection"), title);
 }
 
-void selectAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id)
+void selectAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& requested)
 {
+    // A copy: callers name the channel from the document that leaving quick
+    // mask mode below replaces.
+    const QUuid id = requested;
     const std::optional<qsizetype> index = channelIndex(viewModel, id);
     if (!index)
         return;

@@ -332,7 +332,9 @@ void ImageEditorLayerStylePresetManager::syncNameDraft()
 
 bool ImageEditorLayerStylePresetManager::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == nameField_ && event->type() == QEvent::KeyPress) {
+    // The type first: the field's own teardown passes through here, and
+    // reading the guarded pointer then casts a half-destroyed line edit.
+    if (event->type() == QEvent::KeyPress && watched == nameField_) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             renameSelectedPreset();

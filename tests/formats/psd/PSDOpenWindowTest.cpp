@@ -83,10 +83,15 @@ TEST(PSDOpenWindow, LayersOfAnOpenedFileShowInTheLayersPanel)
         }
         return QString();
     };
+    // Loading replaces the editor view, and the fresh one builds its dock a
+    // moment after it shows: until then there is no panel to read.
     QStringList rows;
     ASSERT_TRUE(test::waitUntil([&] {
         rows.clear();
-        for (const QUuid& id : panel()->list()->shownLayerIDs())
+        const ImageEditorLayersPanel* shown = panel();
+        if (!shown)
+            return false;
+        for (const QUuid& id : shown->list()->shownLayerIDs())
             rows << nameOf(id);
         return rows.size() == 4;
     }));

@@ -159,7 +159,8 @@ TEST(PSDWriterRoundTrip, TextPastTheCanvasKeepsItsFrameAndSettings)
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->frame, QRectF(10, -6, 76, 40)) << "not cut to the canvas";
     ASSERT_TRUE(reopened->textContent());
-    const ImageEditorTextContent& back = *reopened->textContent();
+    // Copies: the accessors return optionals by value.
+    const ImageEditorTextContent back = *reopened->textContent();
     EXPECT_EQ(back.text, text.text);
     EXPECT_EQ(back.fontFamilyName, text.fontFamilyName);
     EXPECT_EQ(back.fontSize, 12);
@@ -262,7 +263,7 @@ TEST(PSDWriterRoundTrip, LiveRectanglesAndEllipsesComeBackAsTheirKindWithEverySt
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const ImageEditorLayer* back = named(*opened, QStringLiteral("Shape %1").arg(i));
         ASSERT_TRUE(back && back->shapeContent()) << i;
-        const ImageEditorShapeContent& shape = *back->shapeContent();
+        const ImageEditorShapeContent shape = *back->shapeContent();
         EXPECT_EQ(shape.kind, cases[i].kind) << i;
         EXPECT_EQ(shape.strokePosition, cases[i].position) << i;
         EXPECT_EQ(shape.strokeWidth, 3) << i;
