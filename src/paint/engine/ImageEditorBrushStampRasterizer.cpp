@@ -25,6 +25,27 @@ struct SoftRoundLanes {
     bool softEdge;
 };
 
+// The rim's coverage of four pixels at `distance` from the centre, with the
+// same operations in the same order as layDab's loop.
+NILT_AVX2 __attribute__((always_inline)) inline __m256d softRoundRimAlpha(__m256d distance, const SoftRoundLanes& p)
+{
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d zero = _mm256_setzero_pd();
+    // clampUpperFirst(v, 0, 1): v < 1 ? v : 1, then that > 0 ? it : 0.
+    __m256d a = _mm256_max_pd(_mm256_min_pd(_mm256_sub_pd(p.outerEdge, distance), one), zero);
+    if (p.softEdge) {
+        const __m256d t =
+            _mm256_max_pd(_mm256_min_pd(_mm256_div_pd(_mm256_sub_pd(p.radius, distance), p.rimWidth), one), zero);
+        const __m256d smooth =
+            _mm256_mul_pd(_mm256_mul_pd(t, t), _mm256_sub_pd(_mm256_set1_pd(3.0), _mm256_add_pd(t, t)));
+        const __m256d softens =
+            _mm256_and_pd(_mm256_cmp_pd(a, zero, _CMP_GT_OQ), _mm256_cmp_pd(distance, p.hardRadius, _CMP_GT_OQ));
+        // std::min(a, smooth) is smooth < a ? smooth : a.
+        a = _mm256_blendv_pd(a, _mm256_min_pd(smooth, a), softens);
+    }
+    return a;
+}
+
 // Four pixels of one tile row of a wide soft round dab, from column x, the
 // lanes of `lanes` (all ones or zero in each) taking part, with the same
 // operations on the same doubles in the same order as layDab's own loop (no
@@ -50,19 +71,7 @@ NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundGroup(double* r
     __m256d a = one;
     __m256d reached = full;
     if (_mm256_movemask_pd(_mm256_and_pd(inside, full)) != _mm256_movemask_pd(inside)) {
-        const __m256d distance = _mm256_sqrt_pd(d2);
-        // clampUpperFirst(v, 0, 1): v < 1 ? v : 1, then that > 0 ? it : 0.
-        __m256d rimAlpha = _mm256_max_pd(_mm256_min_pd(_mm256_sub_pd(p.outerEdge, distance), one), zero);
-        if (p.softEdge) {
-            const __m256d t =
-                _mm256_max_pd(_mm256_min_pd(_mm256_div_pd(_mm256_sub_pd(p.radius, distance), p.rimWidth), one), zero);
-            const __m256d smooth =
-                _mm256_mul_pd(_mm256_mul_pd(t, t), _mm256_sub_pd(_mm256_set1_pd(3.0), _mm256_add_pd(t, t)));
-            const __m256d softens = _mm256_and_pd(_mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ),
-                                                  _mm256_cmp_pd(distance, p.hardRadius, _CMP_GT_OQ));
-            // std::min(a, smooth) is smooth < a ? smooth : a.
-            rimAlpha = _mm256_blendv_pd(rimAlpha, _mm256_min_pd(smooth, rimAlpha), softens);
-        }
+        const __m256d rimAlpha = softRoundRimAlpha(_mm256_sqrt_pd(d2), p);
         a = _mm256_blendv_pd(rimAlpha, one, full);
         reached = _mm256_or_pd(full, _mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ));
     }
@@ -174,19 +183,7 @@ NILT_AVX2 int laySoftRoundRim(RimQueue& rim, int queued, const SoftRoundLanes& p
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m256d d2 = _mm256_load_pd(rim.squares + i);
-        const __m256d distance = _mm256_sqrt_pd(d2);
-        // clampUpperFirst(v, 0, 1): v < 1 ? v : 1, then that > 0 ? it : 0.
-        __m256d a = _mm256_max_pd(_mm256_min_pd(_mm256_sub_pd(p.outerEdge, distance), one), zero);
-        if (p.softEdge) {
-            const __m256d t =
-                _mm256_max_pd(_mm256_min_pd(_mm256_div_pd(_mm256_sub_pd(p.radius, distance), p.rimWidth), one), zero);
-            const __m256d smooth =
-                _mm256_mul_pd(_mm256_mul_pd(t, t), _mm256_sub_pd(_mm256_set1_pd(3.0), _mm256_add_pd(t, t)));
-            const __m256d softens =
-                _mm256_and_pd(_mm256_cmp_pd(a, zero, _CMP_GT_OQ), _mm256_cmp_pd(distance, p.hardRadius, _CMP_GT_OQ));
-            // std::min(a, smooth) is smooth < a ? smooth : a.
-            a = _mm256_blendv_pd(a, _mm256_min_pd(smooth, a), softens);
-        }
+        const __m256d a = softRoundRimAlpha(_mm256_sqrt_pd(d2), p);
         const __m256d lays = _mm256_cmp_pd(a, zero, _CMP_GT_OQ);
         auto* p0 = reinterpret_cast<double*>(rim.places[i]);
         auto* p1 = reinterpret_cast<double*>(rim.places[i + 1]);
