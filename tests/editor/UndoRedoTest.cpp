@@ -471,33 +471,33 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
         commitPaintStroke(vm, {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
                           ImageEditorPaintStrokeTool::brush);
     };
+    // A small selection about `at`, which the fills below stay inside.
+    static constexpr auto selectAround = [](ImageEditorViewModel& vm, QPointF at) {
+        vm.document.modify([&](ImageEditorDocument& d) {
+            d.selection = ImageEditorSelection::fromRect(QRectF(at - QPointF(12, 12), QSizeF(50, 25)));
+        });
+    };
     const Case cases[] = {
         {"brush strokes", false, false, stroke},
         {"fills of a selection",
          false,
          false,
          [](ImageEditorViewModel& vm, QPointF at) {
-             vm.document.modify([&](ImageEditorDocument& d) {
-                 d.selection = ImageEditorSelection::fromRect(QRectF(at - QPointF(12, 12), QSizeF(50, 25)));
-             });
+             selectAround(vm, at);
              fillSelectionWithForegroundColor(vm);
          }},
         {"paint bucket fills in a selection",
          false,
          false,
          [](ImageEditorViewModel& vm, QPointF at) {
-             vm.document.modify([&](ImageEditorDocument& d) {
-                 d.selection = ImageEditorSelection::fromRect(QRectF(at - QPointF(12, 12), QSizeF(50, 25)));
-             });
+             selectAround(vm, at);
              applyPaintBucket(vm, at);
          }},
         {"gradients in a selection",
          false,
          false,
          [](ImageEditorViewModel& vm, QPointF at) {
-             vm.document.modify([&](ImageEditorDocument& d) {
-                 d.selection = ImageEditorSelection::fromRect(QRectF(at - QPointF(12, 12), QSizeF(50, 25)));
-             });
+             selectAround(vm, at);
              applyGradientDrag(vm, at - QPointF(12, 0), at + QPointF(38, 0));
          }},
         {"mask strokes", true, true, stroke},
