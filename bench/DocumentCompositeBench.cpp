@@ -14,10 +14,13 @@
 // content, as the editor keeps them, and framed at their place on the
 // canvas. Not held equal, as it is what ours does better: ours reads a
 // layer row only between its first and last visible pixel (from spans it
-// finds on its first composite of an image and keeps with it), and does not
-// read the bottom layer under the opaque runs of normal layers above it; the
-// peers are given the same whole layer rows as before, every pixel read (both
-// skip the arithmetic of transparent source pixels themselves). "xPixman" is
+// finds on its first composite of an image and keeps with it), does not
+// read what lies under the opaque runs of normal layers above, and where
+// normal layers at full opacity overlap densely (the all-semi-transparent
+// document) carries each group of pixels through all of them in registers,
+// blending from the bottom layer's pixels rather than from a copy of them;
+// the peers are given the same whole layer rows as before, every pixel read
+// (both skip the arithmetic of transparent source pixels themselves). "xPixman" is
 // pixman's time divided by ours (2 means we take half its time), "xQPainter"
 // likewise. The goals are set on one core (threads:1); with every core all
 // three spread the bands over the same threads.
@@ -387,7 +390,7 @@ void documentComposite(benchmark::State& state, const ImageEditorDocument& docum
     }
     std::vector<double> oursSeconds;
     std::vector<std::vector<double>> ratios(contenders.size());
-    for (int round = 0; round < 7; ++round) {
+    for (int round = 0; round < 15; ++round) {
         const double mine = secondsOf(ours);
         oursSeconds.push_back(mine);
         for (std::size_t i = 0; i < contenders.size(); ++i)

@@ -169,44 +169,184 @@ int blendFourAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
 #define NILT_QUOTIENT_255_256(product) \
     _mm256_mulhi_epu16(_mm256_add_epi16(product, half), _mm256_set1_epi16(257))
 
-__attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
+// One group of eight pixels of a normal source over eight backdrop pixels at
+// full opacity. Inlined only into functions of the same target, so the
+// 256-bit values never cross a call.
+__attribute__((target("avx2"), always_inline)) inline __m256i overEightAtFullOpacity(__m256i dst, __m256i src)
 {
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
+    if (_mm256_testz_si256(src, alphaBits)) // all eight transparent
+        return dst;
+    if (_mm256_testc_si256(src, alphaBits)) // all eight opaque
+        return src;
+    const __m256i zero = _mm256_setzero_si256();
     const __m256i ones = _mm256_set1_epi8(char(0xFF));
     const __m256i half = _mm256_set1_epi16(128);
     const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
     // Each pixel's alpha byte over its four bytes, in one shuffle.
     const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3,
                                                   7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i transparent = _mm256_cmpeq_epi32(_mm256_and_si256(src, alphaBits), zero);
+    const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
+    const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
+    const __m256i bClamped = _mm256_min_epu8(dst, _mm256_shuffle_epi8(dst, alphaShuffle));
+    // 255 − As in every 16-bit lane; the even bytes (red, blue) and the
+    // odd ones (green, alpha) of b' each widened in place to 16 bits, so
+    // no unpacking or packing is needed.
+    const __m256i remaining = _mm256_and_si256(_mm256_xor_si256(sourceAlphas, ones), lowBytes);
+    const __m256i even = NILT_QUOTIENT_255_256(_mm256_mullo_epi16(_mm256_and_si256(bClamped, lowBytes), remaining));
+    const __m256i odd = NILT_QUOTIENT_255_256(_mm256_mullo_epi16(_mm256_srli_epi16(bClamped, 8), remaining));
+    const __m256i blended = _mm256_add_epi8(sClamped, _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)));
+    return _mm256_blendv_epi8(blended, dst, transparent);
+}
+
+// overEightAtFullOpacity for a backdrop known to be valid premultiplied
+// (no colour above its alpha): there the clamp of the backdrop changes
+// nothing, and a transparent source pixel gives back the backdrop's own
+// bytes through the formula itself (0 + round(b × 255 / 255)), so neither
+// needs its own step.
+template <bool Branchy>
+__attribute__((target("avx2"), always_inline)) inline __m256i overValidEightAtFullOpacity(__m256i dst, __m256i src)
+{
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
+    if constexpr (Branchy) {
+        if (_mm256_testz_si256(src, alphaBits)) // all eight transparent
+            return dst;
+        if (_mm256_testc_si256(src, alphaBits)) // all eight opaque
+            return src;
+    }
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3,
+                                                  7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
+    const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
+    const __m256i remaining = _mm256_andnot_si256(sourceAlphas, lowBytes); // 255 − As
+    const __m256i even = NILT_QUOTIENT_255_256(_mm256_mullo_epi16(_mm256_and_si256(dst, lowBytes), remaining));
+    const __m256i odd = NILT_QUOTIENT_255_256(_mm256_mullo_epi16(_mm256_srli_epi16(dst, 8), remaining));
+    return _mm256_add_epi8(sClamped, _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)));
+}
+
+__attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
+{
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
         __builtin_prefetch(source + 4 * i + prefetchDistance, 0, 3);
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * i));
-        if (_mm256_testz_si256(src, alphaBits)) // all eight transparent
-            continue;
-        if (_mm256_testc_si256(src, alphaBits)) { // all eight opaque
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), src);
-            continue;
-        }
-        const __m256i transparent = _mm256_cmpeq_epi32(_mm256_and_si256(src, alphaBits), zero);
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
-        const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
-        const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
-        const __m256i bClamped = _mm256_min_epu8(dst, _mm256_shuffle_epi8(dst, alphaShuffle));
-        // 255 − As in every 16-bit lane; the even bytes (red, blue) and the
-        // odd ones (green, alpha) of b' each widened in place to 16 bits, so
-        // no unpacking or packing is needed.
-        const __m256i remaining = _mm256_and_si256(_mm256_xor_si256(sourceAlphas, ones), lowBytes);
-        const __m256i even = NILT_QUOTIENT_255_256(_mm256_mullo_epi16(_mm256_and_si256(bClamped, lowBytes), remaining));
-        const __m256i odd = NILT_QUOTIENT_255_256(_mm256_mullo_epi16(_mm256_srli_epi16(bClamped, 8), remaining));
-        const __m256i blended = _mm256_add_epi8(sClamped, _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)));
-        const __m256i result = _mm256_blendv_epi8(blended, dst, transparent);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), result);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), overEightAtFullOpacity(dst, src));
     }
     return i;
 }
+
+// The pixels a stack starts from at pixel `at`, eight at a time.
+template <StackStart Start>
+__attribute__((target("avx2"), always_inline)) inline __m256i stackStartEight(const uint8_t* backdrop,
+                                                                              const uint8_t* base, int at)
+{
+    if constexpr (Start == StackStart::backdrop) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(backdrop + 4 * at));
+    } else if constexpr (Start == StackStart::clear) {
+        return _mm256_setzero_si256();
+    } else {
+        const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3,
+                                                      3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + 4 * at));
+        return _mm256_min_epu8(src, _mm256_shuffle_epi8(src, alphaShuffle));
+    }
+}
+
+// A stack of sources eight pixels at a time, from pixel `first` on: each
+// group is carried through every source in registers and stored once, so a
+// composite of many layers reads each source byte once and writes each
+// canvas byte once. One group's pass through a source waits on its pass
+// through the one below, so several groups go side by side to keep the
+// processor busy while each waits, as many as the sixteen vector registers
+// hold without spilling: five when every group does the whole formula, four
+// when groups wholly clear or opaque skip it (worth its branches only over
+// few sources; over many, a branch missed costs more than the arithmetic it
+// saves), two from a backdrop, which keeps its original bytes beside.
+//
+// Clear and copied starts are valid premultiplied pixels, and so is every
+// blend of a source over one, so the lighter step serves. A backdrop read
+// as it is may hold colours above their alpha: it is clamped first, and a
+// pixel that every source leaves transparent gets its own bytes back.
+template <StackStart Start, bool Branchy>
+__attribute__((target("avx2"))) int blendStackEight(uint8_t* backdrop, const uint8_t* base,
+                                                    const uint8_t* const* sources, int sourceCount, int first,
+                                                    int count)
+{
+    constexpr int groups = Start == StackStart::backdrop ? 2 : Branchy ? 4 : 5;
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3,
+                                                  7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    int i = first;
+    for (; i + 8 * groups <= count; i += 8 * groups) {
+        __m256i dst[groups];
+        __m256i original[groups];
+        __m256i touched[groups];
+        for (int g = 0; g < groups; ++g) {
+            dst[g] = stackStartEight<Start>(backdrop, base, i + 8 * g);
+            if constexpr (Start == StackStart::backdrop) {
+                original[g] = dst[g];
+                dst[g] = _mm256_min_epu8(dst[g], _mm256_shuffle_epi8(dst[g], alphaShuffle));
+                touched[g] = _mm256_setzero_si256();
+            }
+        }
+        for (int k = 0; k < sourceCount; ++k) {
+            const uint8_t* s = sources[k] + 4 * i;
+            for (int g = 0; g < groups; ++g) {
+                const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * g));
+                if constexpr (Start == StackStart::backdrop)
+                    touched[g] = _mm256_or_si256(touched[g], src);
+                dst[g] = overValidEightAtFullOpacity<Branchy>(dst[g], src);
+            }
+        }
+        for (int g = 0; g < groups; ++g) {
+            if constexpr (Start == StackStart::backdrop) {
+                const __m256i untouched = _mm256_cmpeq_epi32(_mm256_and_si256(touched[g], alphaBits),
+                                                             _mm256_setzero_si256());
+                dst[g] = _mm256_blendv_epi8(dst[g], original[g], untouched);
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(backdrop + 4 * (i + 8 * g)), dst[g]);
+        }
+    }
+    // The last groups one at a time, the very last one masked to the pixels
+    // there are: no pixel is read or written past `count`, and none takes a
+    // slower path.
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (; i < count; i += 8) {
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), lanes);
+        const auto load = [&](const uint8_t* pixels) __attribute__((always_inline, target("avx2"))) {
+            return _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), mask);
+        };
+        __m256i dst = Start == StackStart::clear ? _mm256_setzero_si256()
+                                                  : load(Start == StackStart::copied ? base + 4 * i : backdrop + 4 * i);
+        if constexpr (Start == StackStart::copied)
+            dst = _mm256_min_epu8(dst, _mm256_shuffle_epi8(dst, alphaShuffle));
+        for (int k = 0; k < sourceCount; ++k)
+            dst = overEightAtFullOpacity(dst, load(sources[k] + 4 * i));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(backdrop + 4 * i), mask, dst);
+    }
+    return count;
+}
+
+// Over this many sources a stack takes the loop without branches; at or
+// below it, the one that skips wholly clear and opaque groups.
+constexpr int stackBranchySources = 1;
+
+template <StackStart Start>
+__attribute__((target("avx2"))) int blendStackEightDispatched(uint8_t* backdrop, const uint8_t* base,
+                                                              std::span<const uint8_t* const> sources, int first,
+                                                              int count)
+{
+    const int n = int(sources.size());
+    if (n <= stackBranchySources)
+        return blendStackEight<Start, true>(backdrop, base, sources.data(), n, first, count);
+    return blendStackEight<Start, false>(backdrop, base, sources.data(), n, first, count);
+}
+
 #undef NILT_QUOTIENT_255_256
 
 // blendFourAtATime eight pixels at a time. Within each 128-bit lane the
@@ -486,6 +626,49 @@ void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count)
             backdrop[4 * i + c] = std::min(source[4 * i + c], alpha);
         backdrop[4 * i + 3] = alpha;
     }
+}
+
+namespace {
+
+// Pixels [first, end) of a stack source by source, through the row kernel.
+void blendStackPiece(uint8_t* backdrop, const uint8_t* base, std::span<const uint8_t* const> sources, int first,
+                     int end, StackStart start)
+{
+    if (end <= first)
+        return;
+    if (start == StackStart::clear)
+        std::memset(backdrop + 4 * first, 0, std::size_t(end - first) * 4);
+    else if (start == StackStart::copied)
+        copyOverClear(backdrop + 4 * first, base + 4 * first, end - first);
+    for (const uint8_t* source : sources)
+        blendRow(backdrop + 4 * first, source + 4 * first, end - first, 1);
+}
+
+} // namespace
+
+void blendStackAtFullOpacity(uint8_t* backdrop, const uint8_t* base, std::span<const uint8_t* const> sources,
+                             int count, StackStart start)
+{
+    if (count <= 0)
+        return;
+    int i = 0;
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+    if (hasAvx2()) {
+        switch (start) {
+        case StackStart::backdrop:
+            i = blendStackEightDispatched<StackStart::backdrop>(backdrop, base, sources, 0, count);
+            break;
+        case StackStart::clear:
+            i = blendStackEightDispatched<StackStart::clear>(backdrop, base, sources, 0, count);
+            break;
+        case StackStart::copied:
+            i = blendStackEightDispatched<StackStart::copied>(backdrop, base, sources, 0, count);
+            break;
+        }
+    }
+#endif
+    // Every pixel, without the wide loop.
+    blendStackPiece(backdrop, base, sources, i, count, start);
 }
 
 std::optional<QByteArray> blend(const QByteArray& backdrop, const QByteArray& source, double opacity)

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <optional>
+#include <span>
 
 namespace nilt::ImageEditorNormalBlendKernel {
 
@@ -20,5 +22,18 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
 // The bytes blendRow gives at full opacity over transparent pixels, written
 // without reading the backdrop: each colour byte lowered to its alpha.
 void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count);
+
+// What the backdrop pixels of a stack are before its first source: as they
+// are, clear pixels (not read), or another image copied over clear (not read
+// either: what copyOverClear of it writes).
+enum class StackStart { backdrop, clear, copied };
+
+// Every source (bottom first, `count` pixels each) put over the backdrop at
+// full opacity, one after the other: the bytes blendRow at opacity 1 gives
+// source by source, from the start `start` names (`base` is read only for
+// `copied`). A group of pixels meets all the sources before it is stored, so
+// the backdrop is written once however many there are.
+void blendStackAtFullOpacity(uint8_t* backdrop, const uint8_t* base, std::span<const uint8_t* const> sources,
+                             int count, StackStart start);
 
 } // namespace nilt::ImageEditorNormalBlendKernel

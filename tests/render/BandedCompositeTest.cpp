@@ -1,8 +1,9 @@
 // The compositor blends runs of layers that go straight onto the canvas a
 // row at a time through all of them, skipping the clear ends of each layer
-// row and, over a copied bottom layer, what opaque layers above hide; the
-// normal kernel picks 16-, 8- or 4-pixel vector loops by what the processor
-// has. None of it may change a byte: the banded composite must equal
+// row and, over a copied bottom layer, what opaque layers above hide; where
+// normal layers overlap densely it carries each group of pixels through all
+// of them at once; the normal kernel picks 16-, 8- or 4-pixel vector loops
+// by what the processor has. None of it may change a byte: the banded composite must equal
 // compositing the layers one at a time, and each vector width must equal the
 // per-pixel formula, as must the copy that stands in for blending the bottom
 // layer over a clear canvas.
@@ -174,6 +175,19 @@ std::vector<Case> cases()
           shapeLayer({500, 700}, {300, 200}, 21, M::multiply), shapeLayer({400, 400}, {350, 300}, 22, M::normal, 0.7),
           shapeLayer({700, 300}, {500, 800}, 23), shapeLayer({300, 900}, {800, 400}, 24, M::dissolve),
           shapeLayer({520, 520}, {200, 250}, 25)}},
+        // Rows where layers overlap densely take the stack: pieces start
+        // from the topmost layer covering them opaquely, and a later run's
+        // opaque cores hide an earlier run altogether.
+        {"dense overlapping shapes, runs split by another mode",
+         {pixelLayer(whole, {0, 0}, 32), shapeLayer({900, 900}, {-50, 0}, 33), shapeLayer({800, 1000}, {150, 60}, 34),
+          pixelLayer({1024, 700}, {0, 200}, 35), shapeLayer({700, 700}, {300, 300}, 36, M::multiply),
+          shapeLayer({1000, 900}, {40, 150}, 37), shapeLayer({600, 1100}, {424, 0}, 38),
+          pixelLayer({1000, 1000}, {17, 50}, 39)}},
+        {"a stack over the backdrop an adjustment layer leaves",
+         {pixelLayer(whole, {0, 0}, 40),
+          ImageEditorLayer::adjustmentLayer("invert", ImageEditorAdjustment::invert, {}, QSizeF(whole), 0.5),
+          pixelLayer({1000, 1100}, {3, 0}, 41), shapeLayer({1024, 900}, {0, 100}, 42),
+          pixelLayer({1021, 1000}, {1, 37}, 43)}},
         {"a cropped bottom layer, and shapes partly off the canvas",
          {shapeLayer({800, 900}, {100, 100}, 26), shapeLayer({500, 400}, {700, -150}, 27),
           shapeLayer({400, 600}, {-200, 700}, 28, M::screen), shapeLayer({900, 400}, {300, 900}, 29)}},
@@ -287,6 +301,59 @@ TEST(BandedComposite, EveryVectorWidthGivesThePerPixelBytes)
                     ADD_FAILURE() << "pixel " << i << ": source " << int(s[0]) << ',' << int(s[1]) << ','
                                   << int(s[2]) << ',' << int(s[3]) << " backdrop " << int(b[0]) << ',' << int(b[1])
                                   << ',' << int(b[2]) << ',' << int(b[3]);
+                }
+            }
+        }
+    }
+}
+
+// A stack of sources blended in one pass gives the bytes of blending them
+// one after the other, from each start, over every count the vector loops
+// split differently (groups of several, single groups, the masked last one).
+// The backdrop holds colours above their alpha, which a pixel no source
+// covers must keep.
+TEST(BandedComposite, AStackGivesTheBytesOfItsSourcesOneAfterAnother)
+{
+    using ImageEditorNormalBlendKernel::StackStart;
+    const auto [source, backdrop] = everyAlphaPair();
+    const int pixelCount = int(source.size() / 4);
+    // Sources shifted against each other so every pixel meets a mix, and
+    // one wholly clear and one wholly opaque stretch to take the skips.
+    std::vector<std::vector<uint8_t>> layers;
+    for (int k = 0; k < 9; ++k) {
+        std::vector<uint8_t> layer(source.size());
+        for (int i = 0; i < pixelCount; ++i)
+            std::memcpy(layer.data() + 4 * i, source.data() + 4 * ((i + k * 977) % pixelCount), 4);
+        layers.push_back(std::move(layer));
+    }
+    std::fill(layers[1].begin() + 4 * 64, layers[1].begin() + 4 * 160, uint8_t(0));
+    for (int i = 200; i < 300; ++i)
+        layers[2][4 * i + 3] = 255;
+    for (const StackStart start : {StackStart::backdrop, StackStart::clear, StackStart::copied}) {
+        for (const int sources : {0, 1, 2, 3, 9}) {
+            for (const int count : {1, 7, 8, 9, 39, 40, 41, 333, pixelCount}) {
+                SCOPED_TRACE(testing::Message() << "start " << int(start) << ", " << sources << " sources, "
+                                                << count << " pixels");
+                std::vector<const uint8_t*> pointers;
+                for (int k = 0; k < sources; ++k)
+                    pointers.push_back(layers[std::size_t(k)].data());
+                const std::vector<uint8_t>& base = layers[8];
+                std::vector<uint8_t> expected = backdrop;
+                if (start == StackStart::clear)
+                    std::fill_n(expected.begin(), 4 * count, uint8_t(0));
+                else if (start == StackStart::copied)
+                    ImageEditorNormalBlendKernel::copyOverClear(expected.data(), base.data(), count);
+                for (const uint8_t* layer : pointers)
+                    ImageEditorNormalBlendKernel::blendRow(expected.data(), layer, count, 1);
+                std::vector<uint8_t> actual = backdrop;
+                ImageEditorNormalBlendKernel::blendStackAtFullOpacity(actual.data(), base.data(), pointers, count,
+                                                                      start);
+                int mismatches = 0;
+                for (int i = 0; i < pixelCount && mismatches < 5; ++i) {
+                    if (std::memcmp(actual.data() + 4 * i, expected.data() + 4 * i, 4) != 0) {
+                        ++mismatches;
+                        ADD_FAILURE() << "pixel " << i;
+                    }
                 }
             }
         }
