@@ -368,9 +368,6 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     std::vector<char> stacks(count);
     for (std::size_t i = 0; i < count; ++i)
         stacks[i] = pending[i].mode == ImageEditorBlendMode::normal && pending[i].opacity >= 1;
-    // Row by row through every waiting layer: the canvas row stays in the
-    // core's nearest cache from one layer to the next, so each canvas byte
-    // goes to memory once.
     // The bottom layer's row copied over clear into the canvas row, but for
     // the columns a normal layer at full opacity above covers opaquely (it
     // writes every byte there); the rest of the row cleared.
@@ -400,6 +397,9 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         }
         copy(x, bottom.end);
     };
+    // Row by row through every waiting layer: the canvas row stays in the
+    // core's nearest cache from one layer to the next, so each canvas byte
+    // goes to memory once.
     parallelRows(span.height(), std::max(1, (1 << 15) / span.width()), [&](int firstRow, int endRow) {
         std::vector<Reach> reach(count);
         std::vector<std::pair<int, int>> hidden;
@@ -431,7 +431,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 qint64 layered = 0;
                 for (std::size_t j = copies ? 1 : i; j < end; ++j)
                     layered += std::max(0, reach[j].end - reach[j].first);
-                if (layered < 2 * qint64(m_pixels.width())) {
+                if (layered < 2 * qint64(span.width())) {
                     std::size_t j = i;
                     if (copies) {
                         copyBottom(row, y, reach, hidden);
