@@ -199,11 +199,11 @@ public:
         const SharedBytes& bytes = mask.alpha;
         std::shared_ptr<const Pixels> pixels = find(byBuffer_, static_cast<const void*>(bytes.data()));
         if (!pixels || pixels->byteCount != bytes.size()) {
-            std::shared_ptr<const Pixels> previous = find(bySlot_, slot);
             // A mask of the wrong shape is kept as one long row.
             const bool rowsFit = mask.isWellFormed();
             const auto rowBytes = std::ptrdiff_t(rowsFit ? mask.width : qint64(bytes.size()));
             const auto rows = std::ptrdiff_t(rowsFit ? mask.height : 1);
+            std::shared_ptr<const Pixels> previous = find(bySlot_, slot);
             if (previous && (previous->isImage || previous->tiles->rowBytes() != rowBytes
                              || previous->tiles->rows() != rows))
                 previous.reset();
@@ -243,6 +243,9 @@ public:
     {
         const std::lock_guard lock(mutex_);
         settle();
+        // Written, the bitmap is no longer the version it was restored from;
+        // whoever retained it before the write holds that version now.
+        std::erase_if(restored_, [&](const Restored& entry) { return entry.key == bitmap.cacheKey(); });
         const std::shared_ptr<const Pixels> pixels = find(byImage_, bitmap.cacheKey());
         if (!pixels || !pixels->isImage)
             return;
@@ -323,14 +326,31 @@ public:
             settleAfterThisTurn();
     }
 
-    // A bitmap made again from retained pixels names them from now on.
-    void remember(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels)
+    // A bitmap made again from retained pixels names them from now on, and
+    // keeps them while it lives unwritten (`alive` tells while the memory of
+    // a bitmap made from tiles lives; one handed back whole is held by the
+    // pixels themselves).
+    void remember(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels,
+                  const std::weak_ptr<const void>& alive)
     {
         const std::lock_guard lock(mutex_);
-        insert(byImage_, bitmap.cacheKey(), pixels);
+        const qint64 key = bitmap.cacheKey();
+        insert(byImage_, key, pixels);
+        const bool handedBackWhole = holdsWhole(*pixels, bitmap);
+        if ((!handedBackWhole && alive.expired())
+            || std::ranges::any_of(restored_, [&](const Restored& entry) { return entry.key == key; }))
+            return;
+        restored_.push_back({pixels, key, handedBackWhole ? std::weak_ptr<const void>() : alive, handedBackWhole});
     }
 
 private:
+    // Whether `pixels` are kept as the very bitmap.
+    static bool holdsWhole(const Pixels& pixels, const QImage& bitmap)
+    {
+        const std::shared_ptr<const void>& whole = pixels.tiles->wholeSource();
+        return pixels.isImage && whole && static_cast<const QImage*>(whole.get())->constBits() == bitmap.constBits();
+    }
+
     // Whether nothing but the history holds the source of whole pixels.
     static bool isHeldByHistoryAlone(const Pixels& pixels)
     {
@@ -367,6 +387,12 @@ private:
     // made to point into a source that is about to be let go.
     void settle()
     {
+        // Restored bitmaps let go of: their versions live on only where
+        // the history keeps them.
+        std::erase_if(restored_, [](const Restored& entry) {
+            return entry.handedBackWhole ? !entry.pixels->tiles->wholeSource() || isHeldByHistoryAlone(*entry.pixels)
+                                         : entry.alive.expired();
+        });
         std::vector<const Pixels*> waiting;
         std::erase_if(pending_, [&](const std::weak_ptr<const Pixels>& entry) {
             const std::shared_ptr<const Pixels> pixels = entry.lock();
@@ -439,38 +465,70 @@ private:
         std::vector<QRect> rects;
     };
     std::unordered_map<qint64, Hint> hints_;
+    // NOTE: the step a bitmap is restored from is usually let go of by the
+    // restore itself (undo takes it off its stack), and with it the only
+    // record that the bitmap's bytes are that version's tiles: the next
+    // stroke's note would name a bitmap the history no longer knows, and
+    // every tile of the layer would be compared with the version retained
+    // last. A restored bitmap keeps its version until it is written or let go.
+    struct Restored {
+        std::shared_ptr<const Pixels> pixels;
+        qint64 key = 0;
+        std::weak_ptr<const void> alive;
+        bool handedBackWhole = false;
+    };
+    std::vector<Restored> restored_;
     std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
     std::vector<std::weak_ptr<const Pixels>> all_;
     bool settleQueued_ = false;
     int insertions_ = 0;
 };
 
+// The memory of a bitmap made from tiles, and a token that lives as long.
+struct FreshMemory {
+    void* data = nullptr;
+    std::shared_ptr<const void> alive = std::make_shared<char>();
+};
+
 // NOTE: a bitmap made again from tiles is written whole at once into fresh
 // memory, and for a large layer most of that time went to the kernel
 // mapping it a 4 KiB page at a time. Asked for in 2 MiB pages, a 4096 x 4096
 // layer takes a few dozen faults instead of sixteen thousand. The bitmap is
-// an ordinary image otherwise: written while shared, it is copied.
-QImage freshBitmap(int width, int height, QImage::Format format)
+// an ordinary image otherwise: written while shared, it is copied. Bitmaps
+// the history may tile own their memory, so that `alive` tells when the
+// bitmap has gone.
+QImage freshBitmap(int width, int height, QImage::Format format, std::weak_ptr<const void>& alive)
 {
     constexpr std::size_t hugePage = std::size_t(2) << 20;
     const qsizetype bytesPerLine =
         (qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
     const qsizetype bytes = bytesPerLine * height;
-    if (width <= 0 || height <= 0 || bytes < qsizetype(4 * hugePage) || bytes / height != bytesPerLine)
+    if (width <= 0 || height <= 0 || bytes < smallBitmapBytes || bytes / height != bytesPerLine)
         return QImage(width, height, format);
-    const std::size_t rounded = (std::size_t(bytes) + hugePage - 1) / hugePage * hugePage;
-    void* data = std::aligned_alloc(hugePage, rounded);
-    if (!data)
+    const bool huge = bytes >= qsizetype(4 * hugePage);
+    const std::size_t rounded = huge ? (std::size_t(bytes) + hugePage - 1) / hugePage * hugePage : std::size_t(bytes);
+    auto* memory = new FreshMemory{huge ? std::aligned_alloc(hugePage, rounded) : std::malloc(rounded)};
+    if (!memory->data) {
+        delete memory;
         return QImage(width, height, format);
-    madvise(data, rounded, MADV_HUGEPAGE);
-    QImage bitmap(static_cast<uchar*>(data), width, height, bytesPerLine, format, [](void* memory) { std::free(memory); },
-                  data);
-    if (bitmap.isNull())
-        std::free(data);
+    }
+    if (huge)
+        madvise(memory->data, rounded, MADV_HUGEPAGE);
+    const auto release = [](void* info) {
+        auto* owned = static_cast<FreshMemory*>(info);
+        std::free(owned->data);
+        delete owned;
+    };
+    QImage bitmap(static_cast<uchar*>(memory->data), width, height, bytesPerLine, format, release, memory);
+    if (bitmap.isNull()) {
+        release(memory);
+        return bitmap;
+    }
+    alive = memory->alive;
     return bitmap;
 }
 
-QImage imageOf(const Pixels& pixels)
+QImage imageOf(const Pixels& pixels, std::weak_ptr<const void>& alive)
 {
     const std::shared_ptr<const PixelTiles> tiles = Registry::shared().tilesOf(pixels);
     // A source shared because its bytes were equal may be another bitmap
@@ -482,7 +540,7 @@ QImage imageOf(const Pixels& pixels)
             && source.colorTable() == pixels.colorTable && source.colorSpace() == pixels.colorSpace)
             return source;
     }
-    QImage bitmap = freshBitmap(pixels.width, pixels.height, pixels.format);
+    QImage bitmap = freshBitmap(pixels.width, pixels.height, pixels.format, alive);
     if (bitmap.isNull())
         return bitmap;
     tiles->copyTo(bitmap.bits(), bitmap.bytesPerLine());
@@ -543,6 +601,11 @@ std::int64_t retainedTileBytes()
 std::int64_t retainedBytes()
 {
     return Registry::shared().heldBytes();
+}
+
+std::int64_t retainedComparedTiles()
+{
+    return PixelTiles::comparedTileCount();
 }
 
 ImageEditorRetainedDocument::ImageEditorRetainedDocument() = default;
@@ -612,8 +675,9 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
                 image.bitmap = it->second;
                 return;
             }
-            image.bitmap = imageOf(*pixels);
-            registry.remember(image.bitmap, pixels);
+            std::weak_ptr<const void> alive;
+            image.bitmap = imageOf(*pixels, alive);
+            registry.remember(image.bitmap, pixels, alive);
             live.emplace(pixels.get(), image.bitmap);
         },
         [&](const Slot&, ImageEditorSelectionMask& mask) {
