@@ -203,16 +203,37 @@ public:
             const bool rowsFit = mask.isWellFormed();
             const auto rowBytes = std::ptrdiff_t(rowsFit ? mask.width : qint64(bytes.size()));
             const auto rows = std::ptrdiff_t(rowsFit ? mask.height : 1);
-            std::shared_ptr<const Pixels> previous = find(bySlot_, slot);
+            // A mask made from a retained one by writing a known rectangle
+            // is compared there only. The note's own handle on the buffer
+            // proves it unwritten since: a writer of shared bytes copies them.
+            std::shared_ptr<const Pixels> previous;
+            std::optional<std::vector<PixelTiles::Span>> changed;
+            if (const auto hint = std::ranges::find_if(
+                    maskHints_, [&](const MaskHint& entry) { return entry.changed.isSharedWith(bytes); });
+                hint != maskHints_.end()) {
+                previous = hint->basis.lock();
+                if (rowsFit && previous) {
+                    const QRect& rect = hint->rect;
+                    changed.emplace(1, rect.isEmpty() ? PixelTiles::Span{}
+                                                      : PixelTiles::Span{rect.left(), rect.top(), qsizetype(rect.right()) + 1,
+                                                                         qsizetype(rect.bottom()) + 1});
+                }
+                maskHints_.erase(hint);
+            }
+            if (!changed)
+                previous = find(bySlot_, slot);
             if (previous && (previous->isImage || previous->tiles->rowBytes() != rowBytes
-                             || previous->tiles->rows() != rows))
+                             || previous->tiles->rows() != rows)) {
                 previous.reset();
+                changed.reset();
+            }
             auto made = std::make_shared<Pixels>();
             made->isImage = false;
             made->byteCount = bytes.size();
             made->tiles = PixelTiles::make(
                 {bytes.data(), rowBytes, rowBytes, rows, std::make_shared<const SharedBytes>(bytes)}, nullptr);
             made->previous = previous;
+            made->changed = changed;
             pixels = std::move(made);
             insert(byBuffer_, static_cast<const void*>(bytes.data()), pixels);
             all_.push_back(pixels);
@@ -232,6 +253,25 @@ public:
         if (hints_.size() > 64)
             hints_.clear();
         hints_.insert_or_assign(changedKey, Hint{basisKey, std::move(rects)});
+    }
+
+    // Notes `changed` as `basis` with `rect` written, when `basis` is what
+    // some retained pixels hold whole: their bytes are then the basis's.
+    void noteMask(const ImageEditorSelectionMask& changed, const ImageEditorSelectionMask& basis, const QRect& rect)
+    {
+        const std::lock_guard lock(mutex_);
+        // A note whose buffer nothing else holds can never be used.
+        std::erase_if(maskHints_, [](const MaskHint& entry) { return entry.changed.isDetached() || entry.basis.expired(); });
+        std::erase_if(maskHints_, [&](const MaskHint& entry) { return entry.changed.isSharedWith(changed.alpha); });
+        if (maskHints_.size() >= 16)
+            maskHints_.erase(maskHints_.begin());
+        const std::shared_ptr<const Pixels> pixels = find(byBuffer_, static_cast<const void*>(basis.alpha.data()));
+        if (!pixels || pixels->isImage)
+            return;
+        const std::shared_ptr<const void>& whole = pixels->tiles->wholeSource();
+        if (!whole || !static_cast<const SharedBytes*>(whole.get())->isSharedWith(basis.alpha))
+            return;
+        maskHints_.push_back({changed.alpha, pixels, rect});
     }
 
     // When the history alone holds `bitmap` besides the caller, the
@@ -465,6 +505,12 @@ private:
         std::vector<QRect> rects;
     };
     std::unordered_map<qint64, Hint> hints_;
+    struct MaskHint {
+        SharedBytes changed;
+        std::weak_ptr<const Pixels> basis;
+        QRect rect;
+    };
+    std::vector<MaskHint> maskHints_;
     // NOTE: the step a bitmap is restored from is usually let go of by the
     // restore itself (undo takes it off its stack), and with it the only
     // record that the bitmap's bytes are that version's tiles: the next
@@ -585,6 +631,16 @@ void noteBitmapChangedOnlyIn(const QImage& changed, qint64 basisKey, std::span<c
     for (const QRect& rect : rects)
         within.push_back(rect.intersected(changed.rect()));
     Registry::shared().note(changed.cacheKey(), basisKey, std::move(within));
+}
+
+void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageEditorSelectionMask& basis,
+                           const QRect& rect)
+{
+    if (!changed.isWellFormed() || !basis.isWellFormed() || changed.width != basis.width
+        || changed.height != basis.height || changed.alpha.isSharedWith(basis.alpha))
+        return;
+    Registry::shared().noteMask(changed, basis,
+                                rect.intersected(QRect(0, 0, int(changed.width), int(changed.height))));
 }
 
 void releaseBitmapForWriting(QImage& bitmap)

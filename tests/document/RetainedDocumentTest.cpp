@@ -5,8 +5,13 @@
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/ImageEditorRetainedBitmapWriting.h"
+#include "document/ImageEditorRetainedMemory.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -71,6 +76,41 @@ TEST(RetainedDocument, ABitmapWithoutAnEarlierVersionIsCopiedOnceIntoTilesOfItsO
     first.fill(Qt::black);
     EXPECT_EQ(first.constBits(), bytes);
     EXPECT_EQ(retained.document().layers[0].image.bitmap, solid(Qt::green));
+}
+
+// A mask noted as another with one rectangle written is compared with the
+// version the history holds only there; one written again after its note is
+// not taken on trust, and either way the history gives back its bytes.
+TEST(RetainedDocument, ANotedMaskIsComparedOnlyWhereItsNoteSaysUnlessWrittenSince)
+{
+    constexpr qint64 side = 512; // 2 × 8 tiles of bytes
+    const QRect stroke(300, 70, 50, 25);
+    for (const bool writtenSince : {false, true}) {
+        SCOPED_TRACE(writtenSince ? "written since" : "as noted");
+        ImageEditorDocument document = documentWith(solid(Qt::white));
+        const ImageEditorSelectionMask basis{side, side, SharedBytes(std::size_t(side * side), 255)};
+        document.selection = ImageEditorSelection::fromRasterMask(basis, QRectF(0, 0, side, side));
+        const ImageEditorRetainedDocument before(document);
+
+        ImageEditorSelectionMask changed = basis;
+        std::uint8_t* bytes = changed.alpha.mutableData();
+        for (int y = stroke.top(); y <= stroke.bottom(); ++y)
+            std::fill_n(bytes + y * side + stroke.left(), stroke.width(), 0);
+        noteMaskChangedOnlyIn(changed, basis, stroke);
+        if (writtenSince)
+            changed.alpha.mutableData()[side * side - 1] = 7; // far from the stroke
+        const std::vector<std::uint8_t> expected = changed.alpha.toVector();
+        document.selection->rasterMask = changed;
+        const std::int64_t comparedBefore = retainedComparedTiles();
+        const ImageEditorRetainedDocument after(document);
+        document.selection.reset();
+        changed = {};
+        // The next retention tiles what the history alone holds.
+        const ImageEditorRetainedDocument settling(document);
+        EXPECT_EQ(retainedComparedTiles() - comparedBefore, writtenSince ? 16 : 1);
+        EXPECT_EQ(after.document().selection->rasterMask->alpha.toVector(), expected);
+        EXPECT_EQ(before.document().selection->rasterMask->alpha, basis.alpha);
+    }
 }
 
 } // namespace

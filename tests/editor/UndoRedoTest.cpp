@@ -594,6 +594,8 @@ TEST(UndoRedo, SmallStrokesCompareOnlyTheTilesAboutThem)
              vm.redo();
              nextTurn();
          }},
+        {"the quick mask", Target::quickMask, [](ImageEditorViewModel&) { nextTurn(); }},
+        {"a smart filter's mask", Target::smartFilterMask, [](ImageEditorViewModel&) { nextTurn(); }},
     };
     const QUuid filterID = QUuid::createUuid();
     // Deep copies of what the strokes write, so that holding them shares
