@@ -256,7 +256,8 @@ public:
     }
 
     // Notes `changed` as `basis` with `rect` written, when `basis` is what
-    // some retained pixels hold whole: their bytes are then the basis's.
+    // some retained pixels hold whole, or bytes a restore made from them and
+    // holds: their bytes are then the basis's.
     void noteMask(const ImageEditorSelectionMask& changed, const ImageEditorSelectionMask& basis, const QRect& rect)
     {
         const std::lock_guard lock(mutex_);
@@ -269,7 +270,11 @@ public:
         if (!pixels || pixels->isImage)
             return;
         const std::shared_ptr<const void>& whole = pixels->tiles->wholeSource();
-        if (!whole || !static_cast<const SharedBytes*>(whole.get())->isSharedWith(basis.alpha))
+        const bool held = whole ? static_cast<const SharedBytes*>(whole.get())->isSharedWith(basis.alpha)
+                                : std::ranges::any_of(restored_, [&](const Restored& entry) {
+                                      return entry.pixels == pixels && entry.bytes.isSharedWith(basis.alpha);
+                                  });
+        if (!held)
             return;
         maskHints_.push_back({changed.alpha, pixels, rect});
     }
@@ -285,7 +290,9 @@ public:
         settle();
         // Written, the bitmap is no longer the version it was restored from;
         // whoever retained it before the write holds that version now.
-        std::erase_if(restored_, [&](const Restored& entry) { return entry.key == bitmap.cacheKey(); });
+        std::erase_if(restored_, [&](const Restored& entry) {
+            return entry.pixels->isImage && entry.key == bitmap.cacheKey();
+        });
         const std::shared_ptr<const Pixels> pixels = find(byImage_, bitmap.cacheKey());
         if (!pixels || !pixels->isImage)
             return;
@@ -380,7 +387,23 @@ public:
         if ((!handedBackWhole && alive.expired())
             || std::ranges::any_of(restored_, [&](const Restored& entry) { return entry.key == key; }))
             return;
-        restored_.push_back({pixels, key, handedBackWhole ? std::weak_ptr<const void>() : alive, handedBackWhole});
+        restored_.push_back({pixels, key, handedBackWhole ? std::weak_ptr<const void>() : alive, {}, handedBackWhole});
+    }
+
+    // The same for a mask's bytes. Bytes made from tiles are named by their
+    // address while the entry holds them, so that nobody writes them either.
+    void rememberMask(const SharedBytes& bytes, const std::shared_ptr<const Pixels>& pixels)
+    {
+        const std::lock_guard lock(mutex_);
+        const std::shared_ptr<const void>& whole = pixels->tiles->wholeSource();
+        const bool handedBackWhole = whole && static_cast<const SharedBytes*>(whole.get())->isSharedWith(bytes);
+        if (bytes.empty() || std::ranges::any_of(restored_, [&](const Restored& entry) {
+                return entry.pixels == pixels && (handedBackWhole ? entry.handedBackWhole : entry.bytes.isSharedWith(bytes));
+            }))
+            return;
+        if (!handedBackWhole)
+            insert(byBuffer_, static_cast<const void*>(bytes.data()), pixels);
+        restored_.push_back({pixels, 0, {}, handedBackWhole ? SharedBytes() : bytes, handedBackWhole});
     }
 
 private:
@@ -429,9 +452,18 @@ private:
     {
         // Restored bitmaps let go of: their versions live on only where
         // the history keeps them.
-        std::erase_if(restored_, [](const Restored& entry) {
-            return entry.handedBackWhole ? !entry.pixels->tiles->wholeSource() || isHeldByHistoryAlone(*entry.pixels)
-                                         : entry.alive.expired();
+        std::erase_if(restored_, [this](const Restored& entry) {
+            if (entry.handedBackWhole)
+                return !entry.pixels->tiles->wholeSource() || isHeldByHistoryAlone(*entry.pixels);
+            if (entry.pixels->isImage)
+                return entry.alive.expired();
+            if (!entry.bytes.isDetached())
+                return false;
+            // The address may be another buffer's once these bytes go.
+            const auto* data = static_cast<const void*>(entry.bytes.data());
+            if (find(byBuffer_, data) == entry.pixels)
+                byBuffer_.erase(data);
+            return true;
         });
         std::vector<const Pixels*> waiting;
         std::erase_if(pending_, [&](const std::weak_ptr<const Pixels>& entry) {
@@ -520,7 +552,8 @@ private:
     struct Restored {
         std::shared_ptr<const Pixels> pixels;
         qint64 key = 0;
-        std::weak_ptr<const void> alive;
+        std::weak_ptr<const void> alive; // a bitmap made from tiles
+        SharedBytes bytes;               // a mask made from tiles
         bool handedBackWhole = false;
     };
     std::vector<Restored> restored_;
@@ -738,8 +771,10 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
         },
         [&](const Slot&, ImageEditorSelectionMask& mask) {
             const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
-            if (pixels)
-                mask.alpha = bytesOf(*pixels);
+            if (!pixels)
+                return;
+            mask.alpha = bytesOf(*pixels);
+            registry.rememberMask(mask.alpha, pixels);
         });
     return restored;
 }

@@ -558,7 +558,8 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
 // A small stroke's step is compared with the version before it only about
 // the stroke, wherever that version came from: a layer made again by undo
 // or redo (from tiles, or handed back whole within the same turn), the
-// quick mask, a smart filter's mask. Undo and redo give back every byte.
+// quick mask (also after an undo), a smart filter's mask. Undo and redo give
+// back every byte.
 TEST(UndoRedo, SmallStrokesCompareOnlyTheTilesAboutThem)
 {
     constexpr int side = 2048;
@@ -595,6 +596,14 @@ TEST(UndoRedo, SmallStrokesCompareOnlyTheTilesAboutThem)
              nextTurn();
          }},
         {"the quick mask", Target::quickMask, [](ImageEditorViewModel&) { nextTurn(); }},
+        {"the quick mask after an undo", Target::quickMask, [](ImageEditorViewModel& vm) { vm.undo(); }},
+        {"the quick mask after an undo a turn later", Target::quickMask,
+         [](ImageEditorViewModel& vm) {
+             stroke(vm, QPointF(600, 600));
+             nextTurn();
+             vm.undo();
+             nextTurn();
+         }},
         {"a smart filter's mask", Target::smartFilterMask, [](ImageEditorViewModel&) { nextTurn(); }},
     };
     const QUuid filterID = QUuid::createUuid();
