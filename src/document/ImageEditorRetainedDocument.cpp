@@ -279,11 +279,12 @@ public:
         maskHints_.push_back({changed.alpha, pixels, rect});
     }
 
-    // When the history alone holds `bitmap` besides the caller, the
-    // retained pixels that are the bitmap itself get tiles of their own: the
-    // tiles that differ from the version before them are copied, the others
-    // shared with it (all are copied when there is none). Otherwise nothing
-    // is copied: the caller's write detaches the bitmap anyway.
+    // When the history alone holds `bitmap` besides the caller (and no
+    // later version points into it), the retained pixels that are the
+    // bitmap itself get tiles of their own: the tiles that differ from the
+    // version before them are copied, the others shared with it (all are
+    // copied when there is none). Otherwise nothing is copied: the caller's
+    // write detaches the bitmap anyway.
     void release(QImage& bitmap)
     {
         const std::lock_guard lock(mutex_);
@@ -302,8 +303,10 @@ public:
             return;
         // The caller's handle goes for the question and comes back as a
         // handle to the same bitmap.
+        // Tiles of later versions that point into it count too: the write
+        // copies it then, and tiles of its own would be a second copy.
         bitmap = QImage();
-        const bool alone = held->isDetached();
+        const bool alone = held->isDetached() && whole.use_count() == 2;
         bitmap = *held;
         if (!alone)
             return;

@@ -113,5 +113,37 @@ TEST(RetainedDocument, ANotedMaskIsComparedOnlyWhereItsNoteSaysUnlessWrittenSinc
     }
 }
 
+// A version whose tiles point into an earlier version's bitmap keeps that
+// bitmap from being written in place: its writer copies it, so the history
+// copies none of it into tiles (which would only double the copy), and both
+// versions keep their bytes.
+TEST(RetainedDocument, ABitmapALaterVersionPointsIntoIsCopiedByItsWriterAlone)
+{
+    ImageEditorDocument document = documentWith(solid(Qt::white));
+    const ImageEditorRetainedDocument first(document);
+    QImage filled = solid(Qt::white);
+    const QRect fill(300, 70, 50, 25);
+    for (int y = fill.top(); y <= fill.bottom(); ++y)
+        std::fill_n(reinterpret_cast<quint32*>(filled.scanLine(y)) + fill.left(), fill.width(), 0xff0000ffu);
+    noteBitmapChangedOnlyIn(filled, document.layers[0].image.bitmap, fill);
+    const QImage expected = filled.copy();
+    document.layers[0].image.bitmap = filled;
+    const ImageEditorRetainedDocument second(document);
+    document.layers[0].image.bitmap = QImage();
+    filled = QImage();
+    // The next retention tiles the second version against the first.
+    const ImageEditorRetainedDocument settling(documentWith(QImage(8, 8, workingFormat)));
+
+    // Undone: the first version's bitmap comes back as itself.
+    ImageEditorDocument restored = first.document();
+    QImage bitmap = std::move(restored.layers[0].image.bitmap);
+    const std::int64_t tilesBefore = retainedTileBytes();
+    releaseBitmapForWriting(bitmap);
+    EXPECT_EQ(retainedTileBytes() - tilesBefore, 0);
+    bitmap.fill(Qt::black);
+    EXPECT_EQ(first.document().layers[0].image.bitmap, solid(Qt::white));
+    EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
+}
+
 } // namespace
 } // namespace nilt
