@@ -214,9 +214,9 @@ public:
                 previous = hint->basis.lock();
                 if (rowsFit && previous) {
                     const QRect& rect = hint->rect;
-                    changed.emplace(1, rect.isEmpty() ? PixelTiles::Span{}
-                                                      : PixelTiles::Span{rect.left(), rect.top(), qsizetype(rect.right()) + 1,
-                                                                         qsizetype(rect.bottom()) + 1});
+                    const PixelTiles::Span written{rect.left(), rect.top(), qsizetype(rect.right()) + 1,
+                                                   qsizetype(rect.bottom()) + 1};
+                    changed.emplace(1, rect.isEmpty() ? PixelTiles::Span{} : written);
                 }
                 maskHints_.erase(hint);
             }
@@ -262,7 +262,8 @@ public:
     {
         const std::lock_guard lock(mutex_);
         // A note whose buffer nothing else holds can never be used.
-        std::erase_if(maskHints_, [](const MaskHint& entry) { return entry.changed.isDetached() || entry.basis.expired(); });
+        std::erase_if(maskHints_,
+                      [](const MaskHint& entry) { return entry.changed.isDetached() || entry.basis.expired(); });
         std::erase_if(maskHints_, [&](const MaskHint& entry) { return entry.changed.isSharedWith(changed.alpha); });
         if (maskHints_.size() >= 16)
             maskHints_.erase(maskHints_.begin());
@@ -401,7 +402,8 @@ public:
         const std::shared_ptr<const void>& whole = pixels->tiles->wholeSource();
         const bool handedBackWhole = whole && static_cast<const SharedBytes*>(whole.get())->isSharedWith(bytes);
         if (bytes.empty() || std::ranges::any_of(restored_, [&](const Restored& entry) {
-                return entry.pixels == pixels && (handedBackWhole ? entry.handedBackWhole : entry.bytes.isSharedWith(bytes));
+                return entry.pixels == pixels
+                    && (handedBackWhole ? entry.handedBackWhole : entry.bytes.isSharedWith(bytes));
             }))
             return;
         if (!handedBackWhole)
