@@ -2,16 +2,15 @@
 
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedMemory.h"
+#include "platform/FreshBitmap.h"
 #include "platform/PixelTiles.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>
 #include <QImage>
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdlib>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -568,50 +567,6 @@ private:
     int insertions_ = 0;
 };
 
-// The memory of a bitmap made from tiles, and a token that lives as long.
-struct FreshMemory {
-    void* data = nullptr;
-    std::shared_ptr<const void> alive = std::make_shared<char>();
-};
-
-// NOTE: a bitmap made again from tiles is written whole at once into fresh
-// memory, and for a large layer most of that time went to the kernel
-// mapping it a 4 KiB page at a time. Asked for in 2 MiB pages, a 4096 x 4096
-// layer takes a few dozen faults instead of sixteen thousand. The bitmap is
-// an ordinary image otherwise: written while shared, it is copied. Bitmaps
-// the history may tile own their memory, so that `alive` tells when the
-// bitmap has gone.
-QImage freshBitmap(int width, int height, QImage::Format format, std::weak_ptr<const void>& alive)
-{
-    constexpr std::size_t hugePage = std::size_t(2) << 20;
-    const qsizetype bytesPerLine =
-        (qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
-    const qsizetype bytes = bytesPerLine * height;
-    if (width <= 0 || height <= 0 || bytes < smallBitmapBytes || bytes / height != bytesPerLine)
-        return QImage(width, height, format);
-    const bool huge = bytes >= qsizetype(4 * hugePage);
-    const std::size_t rounded = huge ? (std::size_t(bytes) + hugePage - 1) / hugePage * hugePage : std::size_t(bytes);
-    auto* memory = new FreshMemory{huge ? std::aligned_alloc(hugePage, rounded) : std::malloc(rounded)};
-    if (!memory->data) {
-        delete memory;
-        return QImage(width, height, format);
-    }
-    if (huge)
-        madvise(memory->data, rounded, MADV_HUGEPAGE);
-    const auto release = [](void* info) {
-        auto* owned = static_cast<FreshMemory*>(info);
-        std::free(owned->data);
-        delete owned;
-    };
-    QImage bitmap(static_cast<uchar*>(memory->data), width, height, bytesPerLine, format, release, memory);
-    if (bitmap.isNull()) {
-        release(memory);
-        return bitmap;
-    }
-    alive = memory->alive;
-    return bitmap;
-}
-
 QImage imageOf(const Pixels& pixels, std::weak_ptr<const void>& alive)
 {
     const std::shared_ptr<const PixelTiles> tiles = Registry::shared().tilesOf(pixels);
@@ -624,7 +579,9 @@ QImage imageOf(const Pixels& pixels, std::weak_ptr<const void>& alive)
             && source.colorTable() == pixels.colorTable && source.colorSpace() == pixels.colorSpace)
             return source;
     }
-    QImage bitmap = freshBitmap(pixels.width, pixels.height, pixels.format, alive);
+    // Written whole at once. A bitmap the history may tile owns its memory,
+    // so that `alive` tells when it has gone.
+    QImage bitmap = freshBitmap(pixels.width, pixels.height, pixels.format, smallBitmapBytes, alive);
     if (bitmap.isNull())
         return bitmap;
     tiles->copyTo(bitmap.bits(), bitmap.bytesPerLine());
