@@ -7,6 +7,14 @@
 // on its own; the bytes only the history keeps for the step are reported
 // too (copied tiles and bitmaps nothing else holds), counted after the turn
 // in which the history tiles what it alone holds.
+//
+// Each stroke is the first after an undo (argument 0) or after an undo and
+// a redo (argument 1), as strokes are when a user steps back to try again:
+// the layer is then a bitmap the history made again, from tiles or handed
+// back whole. The tiles the history compares with an earlier version while
+// the stroke is committed, and while the undo after it retains and settles
+// the stroke's document, are counted beside the release's time (a 4096 ×
+// 4096 layer has 4096 of them).
 
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/ImageEditorLayer.h"
@@ -37,6 +45,7 @@ namespace {
 
 void brushStrokeOnLargeLayer(benchmark::State& state)
 {
+    const bool afterRedo = state.range(0) == 1;
     QTemporaryDir dir;
     UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
     NiltEditorWindow window(defaults);
@@ -89,6 +98,10 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
     send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, viewAt(120, 100));
     model.undo();
     drain();
+    if (afterRedo) {
+        model.redo();
+        drain();
+    }
     // The pointer reaches the press point over the canvas, as a user's does:
     // the readouts' first read of the changed document is the hover's.
     send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, viewAt(300, 300));
@@ -98,10 +111,12 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
     double commit = 0;
     double firstMove = 0;
     std::int64_t stepBytes = 0;
+    std::int64_t comparedTiles = 0;
     std::vector<double> moves;
     for (auto _ : state) {
         QElapsedTimer timer;
         const std::int64_t retainedBefore = retainedBytes();
+        const std::int64_t comparedBefore = retainedComparedTiles();
         send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, viewAt(300, 300));
         for (int i = 1; i <= 300; ++i) {
             const double t = i / 300.0;
@@ -117,7 +132,7 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
         }
         timer.start();
         send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, viewAt(3700, 300));
-        commit = timer.nsecsElapsed() / 1e6;
+        commit += timer.nsecsElapsed() / 1e6;
         state.PauseTiming();
         // The history tiles the layer the stroke replaced once the release
         // has let go of it, in the next turn.
@@ -125,6 +140,12 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
         stepBytes = retainedBytes() - retainedBefore;
         model.undo();
         drain();
+        // The undo retains the stroke's document; the drain settles it.
+        comparedTiles += retainedComparedTiles() - comparedBefore;
+        if (afterRedo) {
+            model.redo();
+            drain();
+        }
         send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, viewAt(300, 300));
         drain();
         state.ResumeTiming();
@@ -134,11 +155,13 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
     state.counters["median_move_ms"] = moves[moves.size() / 2];
     state.counters["p99_move_ms"] = moves[moves.size() * 99 / 100];
     state.counters["first_move_ms"] = firstMove;
-    state.counters["commit_ms"] = commit;
+    // The release and the tiles compared are means over the strokes.
+    state.counters["commit_ms"] = commit / double(state.iterations());
     state.counters["undo_steps"] = double(model.undoStack.size());
     state.counters["retained_step_kib"] = double(stepBytes) / 1024;
+    state.counters["compared_tiles"] = double(comparedTiles) / double(state.iterations());
 }
-BENCHMARK(brushStrokeOnLargeLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(brushStrokeOnLargeLayer)->ArgName("after_redo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 } // namespace nilt

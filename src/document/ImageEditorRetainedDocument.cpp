@@ -2,16 +2,15 @@
 
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedMemory.h"
+#include "platform/FreshBitmap.h"
 #include "platform/PixelTiles.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>
 #include <QImage>
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdlib>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -199,20 +198,41 @@ public:
         const SharedBytes& bytes = mask.alpha;
         std::shared_ptr<const Pixels> pixels = find(byBuffer_, static_cast<const void*>(bytes.data()));
         if (!pixels || pixels->byteCount != bytes.size()) {
-            std::shared_ptr<const Pixels> previous = find(bySlot_, slot);
             // A mask of the wrong shape is kept as one long row.
             const bool rowsFit = mask.isWellFormed();
             const auto rowBytes = std::ptrdiff_t(rowsFit ? mask.width : qint64(bytes.size()));
             const auto rows = std::ptrdiff_t(rowsFit ? mask.height : 1);
+            // A mask made from a retained one by writing a known rectangle
+            // is compared there only. The note's own handle on the buffer
+            // proves it unwritten since: a writer of shared bytes copies them.
+            std::shared_ptr<const Pixels> previous;
+            std::optional<std::vector<PixelTiles::Span>> changed;
+            if (const auto hint = std::ranges::find_if(
+                    maskHints_, [&](const MaskHint& entry) { return entry.changed.isSharedWith(bytes); });
+                hint != maskHints_.end()) {
+                previous = hint->basis.lock();
+                if (rowsFit && previous) {
+                    const QRect& rect = hint->rect;
+                    const PixelTiles::Span written{rect.left(), rect.top(), qsizetype(rect.right()) + 1,
+                                                   qsizetype(rect.bottom()) + 1};
+                    changed.emplace(1, rect.isEmpty() ? PixelTiles::Span{} : written);
+                }
+                maskHints_.erase(hint);
+            }
+            if (!changed)
+                previous = find(bySlot_, slot);
             if (previous && (previous->isImage || previous->tiles->rowBytes() != rowBytes
-                             || previous->tiles->rows() != rows))
+                             || previous->tiles->rows() != rows)) {
                 previous.reset();
+                changed.reset();
+            }
             auto made = std::make_shared<Pixels>();
             made->isImage = false;
             made->byteCount = bytes.size();
             made->tiles = PixelTiles::make(
                 {bytes.data(), rowBytes, rowBytes, rows, std::make_shared<const SharedBytes>(bytes)}, nullptr);
             made->previous = previous;
+            made->changed = changed;
             pixels = std::move(made);
             insert(byBuffer_, static_cast<const void*>(bytes.data()), pixels);
             all_.push_back(pixels);
@@ -234,15 +254,46 @@ public:
         hints_.insert_or_assign(changedKey, Hint{basisKey, std::move(rects)});
     }
 
-    // When the history alone holds `bitmap` besides the caller, the
-    // retained pixels that are the bitmap itself get tiles of their own: the
-    // tiles that differ from the version before them are copied, the others
-    // shared with it (all are copied when there is none). Otherwise nothing
-    // is copied: the caller's write detaches the bitmap anyway.
+    // Notes `changed` as `basis` with `rect` written, when `basis` is what
+    // some retained pixels hold whole, or bytes a restore made from them and
+    // holds: their bytes are then the basis's.
+    void noteMask(const ImageEditorSelectionMask& changed, const ImageEditorSelectionMask& basis, const QRect& rect)
+    {
+        const std::lock_guard lock(mutex_);
+        // A note whose buffer nothing else holds can never be used.
+        std::erase_if(maskHints_,
+                      [](const MaskHint& entry) { return entry.changed.isDetached() || entry.basis.expired(); });
+        std::erase_if(maskHints_, [&](const MaskHint& entry) { return entry.changed.isSharedWith(changed.alpha); });
+        if (maskHints_.size() >= 16)
+            maskHints_.erase(maskHints_.begin());
+        const std::shared_ptr<const Pixels> pixels = find(byBuffer_, static_cast<const void*>(basis.alpha.data()));
+        if (!pixels || pixels->isImage)
+            return;
+        const std::shared_ptr<const void>& whole = pixels->tiles->wholeSource();
+        const bool held = whole ? static_cast<const SharedBytes*>(whole.get())->isSharedWith(basis.alpha)
+                                : std::ranges::any_of(restored_, [&](const Restored& entry) {
+                                      return entry.pixels == pixels && entry.bytes.isSharedWith(basis.alpha);
+                                  });
+        if (!held)
+            return;
+        maskHints_.push_back({changed.alpha, pixels, rect});
+    }
+
+    // When the history alone holds `bitmap` besides the caller (and no
+    // later version points into it), the retained pixels that are the
+    // bitmap itself get tiles of their own: the tiles that differ from the
+    // version before them are copied, the others shared with it (all are
+    // copied when there is none). Otherwise nothing is copied: the caller's
+    // write detaches the bitmap anyway.
     void release(QImage& bitmap)
     {
         const std::lock_guard lock(mutex_);
         settle();
+        // Written, the bitmap is no longer the version it was restored from;
+        // whoever retained it before the write holds that version now.
+        std::erase_if(restored_, [&](const Restored& entry) {
+            return entry.pixels->isImage && entry.key == bitmap.cacheKey();
+        });
         const std::shared_ptr<const Pixels> pixels = find(byImage_, bitmap.cacheKey());
         if (!pixels || !pixels->isImage)
             return;
@@ -252,8 +303,10 @@ public:
             return;
         // The caller's handle goes for the question and comes back as a
         // handle to the same bitmap.
+        // Tiles of later versions that point into it count too: the write
+        // copies it then, and tiles of its own would be a second copy.
         bitmap = QImage();
-        const bool alone = held->isDetached();
+        const bool alone = held->isDetached() && whole.use_count() == 2;
         bitmap = *held;
         if (!alone)
             return;
@@ -323,14 +376,48 @@ public:
             settleAfterThisTurn();
     }
 
-    // A bitmap made again from retained pixels names them from now on.
-    void remember(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels)
+    // A bitmap made again from retained pixels names them from now on, and
+    // keeps them while it lives unwritten (`alive` tells while the memory of
+    // a bitmap made from tiles lives; one handed back whole is held by the
+    // pixels themselves).
+    void remember(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels,
+                  const std::weak_ptr<const void>& alive)
     {
         const std::lock_guard lock(mutex_);
-        insert(byImage_, bitmap.cacheKey(), pixels);
+        const qint64 key = bitmap.cacheKey();
+        insert(byImage_, key, pixels);
+        const bool handedBackWhole = holdsWhole(*pixels, bitmap);
+        if ((!handedBackWhole && alive.expired())
+            || std::ranges::any_of(restored_, [&](const Restored& entry) { return entry.key == key; }))
+            return;
+        restored_.push_back({pixels, key, handedBackWhole ? std::weak_ptr<const void>() : alive, {}, handedBackWhole});
+    }
+
+    // The same for a mask's bytes. Bytes made from tiles are named by their
+    // address while the entry holds them, so that nobody writes them either.
+    void rememberMask(const SharedBytes& bytes, const std::shared_ptr<const Pixels>& pixels)
+    {
+        const std::lock_guard lock(mutex_);
+        const std::shared_ptr<const void>& whole = pixels->tiles->wholeSource();
+        const bool handedBackWhole = whole && static_cast<const SharedBytes*>(whole.get())->isSharedWith(bytes);
+        if (bytes.empty() || std::ranges::any_of(restored_, [&](const Restored& entry) {
+                return entry.pixels == pixels
+                    && (handedBackWhole ? entry.handedBackWhole : entry.bytes.isSharedWith(bytes));
+            }))
+            return;
+        if (!handedBackWhole)
+            insert(byBuffer_, static_cast<const void*>(bytes.data()), pixels);
+        restored_.push_back({pixels, 0, {}, handedBackWhole ? SharedBytes() : bytes, handedBackWhole});
     }
 
 private:
+    // Whether `pixels` are kept as the very bitmap.
+    static bool holdsWhole(const Pixels& pixels, const QImage& bitmap)
+    {
+        const std::shared_ptr<const void>& whole = pixels.tiles->wholeSource();
+        return pixels.isImage && whole && static_cast<const QImage*>(whole.get())->constBits() == bitmap.constBits();
+    }
+
     // Whether nothing but the history holds the source of whole pixels.
     static bool isHeldByHistoryAlone(const Pixels& pixels)
     {
@@ -367,6 +454,21 @@ private:
     // made to point into a source that is about to be let go.
     void settle()
     {
+        // Restored bitmaps let go of: their versions live on only where
+        // the history keeps them.
+        std::erase_if(restored_, [this](const Restored& entry) {
+            if (entry.handedBackWhole)
+                return !entry.pixels->tiles->wholeSource() || isHeldByHistoryAlone(*entry.pixels);
+            if (entry.pixels->isImage)
+                return entry.alive.expired();
+            if (!entry.bytes.isDetached())
+                return false;
+            // The address may be another buffer's once these bytes go.
+            const auto* data = static_cast<const void*>(entry.bytes.data());
+            if (find(byBuffer_, data) == entry.pixels)
+                byBuffer_.erase(data);
+            return true;
+        });
         std::vector<const Pixels*> waiting;
         std::erase_if(pending_, [&](const std::weak_ptr<const Pixels>& entry) {
             const std::shared_ptr<const Pixels> pixels = entry.lock();
@@ -439,38 +541,33 @@ private:
         std::vector<QRect> rects;
     };
     std::unordered_map<qint64, Hint> hints_;
+    struct MaskHint {
+        SharedBytes changed;
+        std::weak_ptr<const Pixels> basis;
+        QRect rect;
+    };
+    std::vector<MaskHint> maskHints_;
+    // NOTE: the step a bitmap is restored from is usually let go of by the
+    // restore itself (undo takes it off its stack), and with it the only
+    // record that the bitmap's bytes are that version's tiles: the next
+    // stroke's note would name a bitmap the history no longer knows, and
+    // every tile of the layer would be compared with the version retained
+    // last. A restored bitmap keeps its version until it is written or let go.
+    struct Restored {
+        std::shared_ptr<const Pixels> pixels;
+        qint64 key = 0;
+        std::weak_ptr<const void> alive; // a bitmap made from tiles
+        SharedBytes bytes;               // a mask made from tiles
+        bool handedBackWhole = false;
+    };
+    std::vector<Restored> restored_;
     std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
     std::vector<std::weak_ptr<const Pixels>> all_;
     bool settleQueued_ = false;
     int insertions_ = 0;
 };
 
-// NOTE: a bitmap made again from tiles is written whole at once into fresh
-// memory, and for a large layer most of that time went to the kernel
-// mapping it a 4 KiB page at a time. Asked for in 2 MiB pages, a 4096 x 4096
-// layer takes a few dozen faults instead of sixteen thousand. The bitmap is
-// an ordinary image otherwise: written while shared, it is copied.
-QImage freshBitmap(int width, int height, QImage::Format format)
-{
-    constexpr std::size_t hugePage = std::size_t(2) << 20;
-    const qsizetype bytesPerLine =
-        (qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
-    const qsizetype bytes = bytesPerLine * height;
-    if (width <= 0 || height <= 0 || bytes < qsizetype(4 * hugePage) || bytes / height != bytesPerLine)
-        return QImage(width, height, format);
-    const std::size_t rounded = (std::size_t(bytes) + hugePage - 1) / hugePage * hugePage;
-    void* data = std::aligned_alloc(hugePage, rounded);
-    if (!data)
-        return QImage(width, height, format);
-    madvise(data, rounded, MADV_HUGEPAGE);
-    QImage bitmap(static_cast<uchar*>(data), width, height, bytesPerLine, format, [](void* memory) { std::free(memory); },
-                  data);
-    if (bitmap.isNull())
-        std::free(data);
-    return bitmap;
-}
-
-QImage imageOf(const Pixels& pixels)
+QImage imageOf(const Pixels& pixels, std::weak_ptr<const void>& alive)
 {
     const std::shared_ptr<const PixelTiles> tiles = Registry::shared().tilesOf(pixels);
     // A source shared because its bytes were equal may be another bitmap
@@ -482,7 +579,9 @@ QImage imageOf(const Pixels& pixels)
             && source.colorTable() == pixels.colorTable && source.colorSpace() == pixels.colorSpace)
             return source;
     }
-    QImage bitmap = freshBitmap(pixels.width, pixels.height, pixels.format);
+    // Written whole at once. A bitmap the history may tile owns its memory,
+    // so that `alive` tells when it has gone.
+    QImage bitmap = freshBitmap(pixels.width, pixels.height, pixels.format, smallBitmapBytes, alive);
     if (bitmap.isNull())
         return bitmap;
     tiles->copyTo(bitmap.bits(), bitmap.bytesPerLine());
@@ -529,6 +628,16 @@ void noteBitmapChangedOnlyIn(const QImage& changed, qint64 basisKey, std::span<c
     Registry::shared().note(changed.cacheKey(), basisKey, std::move(within));
 }
 
+void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageEditorSelectionMask& basis,
+                           const QRect& rect)
+{
+    if (!changed.isWellFormed() || !basis.isWellFormed() || changed.width != basis.width
+        || changed.height != basis.height || changed.alpha.isSharedWith(basis.alpha))
+        return;
+    Registry::shared().noteMask(changed, basis,
+                                rect.intersected(QRect(0, 0, int(changed.width), int(changed.height))));
+}
+
 void releaseBitmapForWriting(QImage& bitmap)
 {
     if (!bitmap.isNull())
@@ -543,6 +652,11 @@ std::int64_t retainedTileBytes()
 std::int64_t retainedBytes()
 {
     return Registry::shared().heldBytes();
+}
+
+std::int64_t retainedComparedTiles()
+{
+    return PixelTiles::comparedTileCount();
 }
 
 ImageEditorRetainedDocument::ImageEditorRetainedDocument() = default;
@@ -612,14 +726,17 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
                 image.bitmap = it->second;
                 return;
             }
-            image.bitmap = imageOf(*pixels);
-            registry.remember(image.bitmap, pixels);
+            std::weak_ptr<const void> alive;
+            image.bitmap = imageOf(*pixels, alive);
+            registry.remember(image.bitmap, pixels, alive);
             live.emplace(pixels.get(), image.bitmap);
         },
         [&](const Slot&, ImageEditorSelectionMask& mask) {
             const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
-            if (pixels)
-                mask.alpha = bytesOf(*pixels);
+            if (!pixels)
+                return;
+            mask.alpha = bytesOf(*pixels);
+            registry.rememberMask(mask.alpha, pixels);
         });
     return restored;
 }

@@ -59,6 +59,12 @@ private:
 // gives it another cache key, which this note does not name.
 void noteBitmapChangedOnlyIn(const QImage& changed, const QImage& basis, const QRect& rect);
 
+// The same for a mask (a selection's, a smart filter's, a channel's) that
+// is `basis` with only `rect` (bytes) written. It is of use when `basis` is
+// held by the history as it is, after the step that keeps it was recorded.
+void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageEditorSelectionMask& basis,
+                           const QRect& rect);
+
 // Bytes of pixels the history copied into tiles and still holds, in the
 // process: what retained documents cost beyond the bitmaps they share.
 [[nodiscard]] std::int64_t retainedTileBytes();

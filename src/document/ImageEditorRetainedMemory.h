@@ -10,4 +10,8 @@ namespace nilt {
 // measuring, not for every edit.
 [[nodiscard]] std::int64_t retainedBytes();
 
+// Tiles the history has compared with the version retained before them, in
+// the process since it started: what retaining edits has cost in reading.
+[[nodiscard]] std::int64_t retainedComparedTiles();
+
 } // namespace nilt

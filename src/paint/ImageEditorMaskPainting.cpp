@@ -139,11 +139,18 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
         setPaintStatus(viewModel, failed);
         return;
     }
-    if (*clipped == *filter.mask) {
+    // Where the stroke wrote, found in the pass that looks for a change, so
+    // the history compares only there.
+    const std::optional<QRect> changed = clipped->width == filter.mask->width && clipped->height == filter.mask->height
+        ? differingByteBounds(clipped->alpha.span(), filter.mask->alpha.span(), clipped->width, clipped->height)
+        : std::nullopt;
+    if (changed ? changed->isEmpty() : *clipped == *filter.mask) {
         setPaintStatus(viewModel, unchanged);
         return;
     }
     viewModel.recordUndoStep();
+    if (changed)
+        noteMaskChangedOnlyIn(*clipped, *filter.mask, *changed);
     viewModel.document.modify([&](ImageEditorDocument& current) {
         current.layers[std::size_t(location->layerIndex)].smartFilters[std::size_t(location->smartFilterIndex)].mask =
             *clipped;

@@ -1,11 +1,13 @@
 #include "paint/ImageEditorQuickMaskPainting.h"
 
 #include "document/adjustments/ImageEditorPatternFillContent.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorPaintStrokeSettings.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "platform/L10n.h"
 #include "render/selection/ImageEditorQuickMaskFillCompositor.h"
 
@@ -37,7 +39,14 @@ std::optional<ImageEditorSelectionMask> currentQuickMask(const ImageEditorViewMo
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection)
         return std::nullopt;
-    std::optional<ImageEditorSelectionMask> mask = rasterizedMask(*document.selection, document.canvasSize);
+    // A raster selection of the canvas's pixels is its own rasterisation:
+    // edits start from the document's very bytes, which the history holds.
+    const ImageEditorSelection& selection = *document.selection;
+    const std::optional<QSize> pixels = pixelSizeForPoints(document.canvasSize);
+    if (selection.rasterMask && !selection.isInverted && selection.rasterMask->isWellFormed() && pixels
+        && selection.rasterMask->width == pixels->width() && selection.rasterMask->height == pixels->height())
+        return selection.rasterMask;
+    std::optional<ImageEditorSelectionMask> mask = rasterizedMask(selection, document.canvasSize);
     if (!mask || !mask->isWellFormed())
         return std::nullopt;
     return mask;
@@ -49,13 +58,20 @@ std::optional<ImageEditorSelectionMask> currentQuickMask(const ImageEditorViewMo
 void commitQuickMask(ImageEditorViewModel& viewModel, const ImageEditorSelectionMask& previous,
                      ImageEditorSelectionMask edited, const char* historyKey, const char* statusKey)
 {
-    if (edited == previous) {
+    // Where the edit wrote, found in the pass that looks for a change, so
+    // the history compares only there.
+    const std::optional<QRect> changed = edited.width == previous.width && edited.height == previous.height
+        ? differingByteBounds(edited.alpha.span(), previous.alpha.span(), edited.width, edited.height)
+        : std::nullopt;
+    if (changed ? changed->isEmpty() : edited == previous) {
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionUnchanged"));
         return;
     }
     const QSizeF canvas = viewModel.document.get().canvasSize;
     const QRectF bounds = canvasBounds(edited, canvas).value_or(QRectF(QPointF(0, 0), canvas));
     viewModel.recordUndoStep();
+    if (changed)
+        noteMaskChangedOnlyIn(edited, previous, *changed);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         document.selection = ImageEditorSelection::fromRasterMask(std::move(edited), bounds);
     });

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 namespace nilt {
 
@@ -25,21 +26,21 @@ bool haveSamePixels(const PlatformImage& a, const PlatformImage& b)
     return true;
 }
 
-std::optional<QRect> differingPixelBounds(const QImage& a, const QImage& b)
+namespace {
+
+// The bounding rectangle of the pixels where two rasters of one shape
+// differ; empty when they are equal.
+QRect differingBounds(const uchar* a, qsizetype strideA, const uchar* b, qsizetype strideB, int width, int height,
+                      int pixelBytes)
 {
-    if (a.isNull() || b.isNull() || a.size() != b.size() || a.format() != b.format() || a.depth() % 8 != 0)
-        return std::nullopt;
-    if (a.constBits() == b.constBits())
-        return QRect();
-    const int pixelBytes = a.depth() / 8;
-    const auto rowBytes = std::size_t(a.width()) * std::size_t(pixelBytes);
+    const auto rowBytes = std::size_t(width) * std::size_t(pixelBytes);
     int top = -1;
     int bottom = -1;
-    int left = a.width();
+    int left = width;
     int right = -1;
-    for (int y = 0; y < a.height(); ++y) {
-        const uchar* p = a.constScanLine(y);
-        const uchar* q = b.constScanLine(y);
+    for (int y = 0; y < height; ++y) {
+        const uchar* p = a + y * strideA;
+        const uchar* q = b + y * strideB;
         if (std::memcmp(p, q, rowBytes) == 0)
             continue;
         if (top < 0)
@@ -52,7 +53,7 @@ std::optional<QRect> differingPixelBounds(const QImage& a, const QImage& b)
                 break;
             }
         }
-        for (int x = a.width() - 1; x > right; --x) {
+        for (int x = width - 1; x > right; --x) {
             if (std::memcmp(p + x * pixelBytes, q + x * pixelBytes, std::size_t(pixelBytes)) != 0) {
                 right = x;
                 break;
@@ -62,6 +63,31 @@ std::optional<QRect> differingPixelBounds(const QImage& a, const QImage& b)
     if (top < 0)
         return QRect();
     return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
+std::optional<QRect> differingPixelBounds(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || b.isNull() || a.size() != b.size() || a.format() != b.format() || a.depth() % 8 != 0)
+        return std::nullopt;
+    if (a.constBits() == b.constBits())
+        return QRect();
+    return differingBounds(a.constBits(), a.bytesPerLine(), b.constBits(), b.bytesPerLine(), a.width(), a.height(),
+                           a.depth() / 8);
+}
+
+std::optional<QRect> differingByteBounds(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
+                                         qint64 width, qint64 height)
+{
+    qint64 count = 0;
+    if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max()
+        || height > std::numeric_limits<int>::max() || __builtin_mul_overflow(width, height, &count)
+        || std::uint64_t(count) != a.size() || a.size() != b.size())
+        return std::nullopt;
+    if (a.data() == b.data())
+        return QRect();
+    return differingBounds(a.data(), qsizetype(width), b.data(), qsizetype(width), int(width), int(height), 1);
 }
 
 } // namespace nilt

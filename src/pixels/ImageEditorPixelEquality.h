@@ -4,7 +4,9 @@
 
 #include <QRect>
 
+#include <cstdint>
 #include <optional>
+#include <span>
 
 namespace nilt {
 
@@ -19,5 +21,9 @@ namespace nilt {
 // haveSamePixels costs when they are equal, and tells the history where an
 // edit wrote.
 [[nodiscard]] std::optional<QRect> differingPixelBounds(const QImage& a, const QImage& b);
+// The same for two masks of `width` × `height` bytes, one a pixel: nothing
+// when either is not of that size.
+[[nodiscard]] std::optional<QRect> differingByteBounds(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
+                                                       qint64 width, qint64 height);
 
 } // namespace nilt

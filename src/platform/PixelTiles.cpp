@@ -10,6 +10,7 @@ namespace nilt {
 namespace {
 
 std::atomic<std::int64_t> copiedBytes{0};
+std::atomic<std::int64_t> comparedTiles{0};
 
 // A tile's own bytes, counted while they live.
 struct CopiedTile {
@@ -31,6 +32,11 @@ struct CopiedTile {
 std::int64_t PixelTiles::copiedTileBytes()
 {
     return copiedBytes.load(std::memory_order_relaxed);
+}
+
+std::int64_t PixelTiles::comparedTileCount()
+{
+    return comparedTiles.load(std::memory_order_relaxed);
 }
 
 PixelTiles::Tile PixelTiles::tile(std::ptrdiff_t column, std::ptrdiff_t row) const
@@ -82,12 +88,14 @@ std::shared_ptr<const PixelTiles> PixelTiles::make(const Source& source, const P
                     reached[std::size_t(row * columns + column)] = 1;
         }
         differing = 0;
+        std::int64_t compared = 0;
         for (std::ptrdiff_t row = 0; row < tileRowCount; ++row) {
             for (std::ptrdiff_t column = 0; column < columns; ++column) {
                 if (!reached[std::size_t(row * columns + column)]) {
                     differs[std::size_t(row * columns + column)] = 0;
                     continue;
                 }
+                ++compared;
                 const auto [width, height] = extent(column, row);
                 const Tile before = previous->tile(column, row);
                 const std::uint8_t* now = sourceAt(column, row);
@@ -98,6 +106,7 @@ std::shared_ptr<const PixelTiles> PixelTiles::make(const Source& source, const P
                 differing += equal ? 0 : 1;
             }
         }
+        comparedTiles.fetch_add(compared, std::memory_order_relaxed);
         if (differing == 0) {
             result->whole_ = previous->whole_;
             result->tileRows_ = previous->tileRows_;

@@ -90,6 +90,9 @@ public:
 
     // Bytes of tiles copied out of sources and still held, in the process.
     [[nodiscard]] static std::int64_t copiedTileBytes();
+    // Tiles compared with an earlier version's, in the process since it
+    // started: what building versions has cost in reading.
+    [[nodiscard]] static std::int64_t comparedTileCount();
 
 private:
     struct Tile {

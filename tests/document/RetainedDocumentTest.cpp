@@ -5,8 +5,13 @@
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/ImageEditorRetainedBitmapWriting.h"
+#include "document/ImageEditorRetainedMemory.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -71,6 +76,73 @@ TEST(RetainedDocument, ABitmapWithoutAnEarlierVersionIsCopiedOnceIntoTilesOfItsO
     first.fill(Qt::black);
     EXPECT_EQ(first.constBits(), bytes);
     EXPECT_EQ(retained.document().layers[0].image.bitmap, solid(Qt::green));
+}
+
+// A mask noted as another with one rectangle written is compared with the
+// version the history holds only there; one written again after its note is
+// not taken on trust, and either way the history gives back its bytes.
+TEST(RetainedDocument, ANotedMaskIsComparedOnlyWhereItsNoteSaysUnlessWrittenSince)
+{
+    constexpr qint64 side = 512; // 2 × 8 tiles of bytes
+    const QRect stroke(300, 70, 50, 25);
+    for (const bool writtenSince : {false, true}) {
+        SCOPED_TRACE(writtenSince ? "written since" : "as noted");
+        ImageEditorDocument document = documentWith(solid(Qt::white));
+        const ImageEditorSelectionMask basis{side, side, SharedBytes(std::size_t(side * side), 255)};
+        document.selection = ImageEditorSelection::fromRasterMask(basis, QRectF(0, 0, side, side));
+        const ImageEditorRetainedDocument before(document);
+
+        ImageEditorSelectionMask changed = basis;
+        std::uint8_t* bytes = changed.alpha.mutableData();
+        for (int y = stroke.top(); y <= stroke.bottom(); ++y)
+            std::fill_n(bytes + y * side + stroke.left(), stroke.width(), 0);
+        noteMaskChangedOnlyIn(changed, basis, stroke);
+        if (writtenSince)
+            changed.alpha.mutableData()[side * side - 1] = 7; // far from the stroke
+        const std::vector<std::uint8_t> expected = changed.alpha.toVector();
+        document.selection->rasterMask = changed;
+        const std::int64_t comparedBefore = retainedComparedTiles();
+        const ImageEditorRetainedDocument after(document);
+        document.selection.reset();
+        changed = {};
+        // The next retention tiles what the history alone holds.
+        const ImageEditorRetainedDocument settling(document);
+        EXPECT_EQ(retainedComparedTiles() - comparedBefore, writtenSince ? 16 : 1);
+        EXPECT_EQ(after.document().selection->rasterMask->alpha.toVector(), expected);
+        EXPECT_EQ(before.document().selection->rasterMask->alpha, basis.alpha);
+    }
+}
+
+// A version whose tiles point into an earlier version's bitmap keeps that
+// bitmap from being written in place: its writer copies it, so the history
+// copies none of it into tiles (which would only double the copy), and both
+// versions keep their bytes.
+TEST(RetainedDocument, ABitmapALaterVersionPointsIntoIsCopiedByItsWriterAlone)
+{
+    ImageEditorDocument document = documentWith(solid(Qt::white));
+    const ImageEditorRetainedDocument first(document);
+    QImage filled = solid(Qt::white);
+    const QRect fill(300, 70, 50, 25);
+    for (int y = fill.top(); y <= fill.bottom(); ++y)
+        std::fill_n(reinterpret_cast<quint32*>(filled.scanLine(y)) + fill.left(), fill.width(), 0xff0000ffu);
+    noteBitmapChangedOnlyIn(filled, document.layers[0].image.bitmap, fill);
+    const QImage expected = filled.copy();
+    document.layers[0].image.bitmap = filled;
+    const ImageEditorRetainedDocument second(document);
+    document.layers[0].image.bitmap = QImage();
+    filled = QImage();
+    // The next retention tiles the second version against the first.
+    const ImageEditorRetainedDocument settling(documentWith(QImage(8, 8, workingFormat)));
+
+    // Undone: the first version's bitmap comes back as itself.
+    ImageEditorDocument restored = first.document();
+    QImage bitmap = std::move(restored.layers[0].image.bitmap);
+    const std::int64_t tilesBefore = retainedTileBytes();
+    releaseBitmapForWriting(bitmap);
+    EXPECT_EQ(retainedTileBytes() - tilesBefore, 0);
+    bitmap.fill(Qt::black);
+    EXPECT_EQ(first.document().layers[0].image.bitmap, solid(Qt::white));
+    EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "document/ImageEditorRetainedMemory.h"
 #include "document/NiltCanvasDraft.h"
+#include "document/filters/ImageEditorSmartFilter.h"
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
 #include "paint/ImageEditorPaintBucket.h"
@@ -551,6 +552,122 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
             vm.redo();
         EXPECT_EQ(c.editsMask ? f.doc().layers.back().mask->bitmap : f.doc().layers.back().image.bitmap,
                   c.editsMask ? edited.mask->bitmap : edited.image.bitmap);
+    }
+}
+
+// A small stroke's step is compared with the version before it only about
+// the stroke, wherever that version came from: a layer made again by undo
+// or redo (from tiles, or handed back whole within the same turn), the
+// quick mask (also after an undo), a smart filter's mask. Undo and redo give
+// back every byte.
+TEST(UndoRedo, SmallStrokesCompareOnlyTheTilesAboutThem)
+{
+    constexpr int side = 2048;
+    enum class Target { layer, quickMask, smartFilterMask };
+    struct Case {
+        const char* name;
+        Target target;
+        // What comes between the first stroke and the measured one.
+        void (*between)(ImageEditorViewModel&);
+    };
+    static constexpr auto stroke = [](ImageEditorViewModel& vm, QPointF at) {
+        commitPaintStroke(vm, {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
+                          ImageEditorPaintStrokeTool::brush);
+    };
+    static constexpr auto nextTurn = [] { QCoreApplication::processEvents(); };
+    const Case cases[] = {
+        {"a layer after an undo", Target::layer, [](ImageEditorViewModel& vm) { vm.undo(); }},
+        {"a layer after an undo a turn later", Target::layer,
+         [](ImageEditorViewModel& vm) {
+             nextTurn();
+             vm.undo();
+             nextTurn();
+         }},
+        {"a layer after a redo", Target::layer,
+         [](ImageEditorViewModel& vm) {
+             vm.undo();
+             vm.redo();
+         }},
+        {"a layer after a redo a turn later", Target::layer,
+         [](ImageEditorViewModel& vm) {
+             vm.undo();
+             nextTurn();
+             vm.redo();
+             nextTurn();
+         }},
+        {"the quick mask", Target::quickMask, [](ImageEditorViewModel&) { nextTurn(); }},
+        {"the quick mask after an undo", Target::quickMask, [](ImageEditorViewModel& vm) { vm.undo(); }},
+        {"the quick mask after an undo a turn later", Target::quickMask,
+         [](ImageEditorViewModel& vm) {
+             stroke(vm, QPointF(600, 600));
+             nextTurn();
+             vm.undo();
+             nextTurn();
+         }},
+        {"a smart filter's mask", Target::smartFilterMask, [](ImageEditorViewModel&) { nextTurn(); }},
+    };
+    const QUuid filterID = QUuid::createUuid();
+    // Deep copies of what the strokes write, so that holding them shares
+    // nothing with the document.
+    struct Written {
+        QImage layer;
+        std::vector<std::uint8_t> quickMask;
+        std::vector<std::uint8_t> filterMask;
+        bool operator==(const Written&) const = default;
+    };
+    const auto written = [](const ImageEditorDocument& d) {
+        const ImageEditorLayer& layer = d.layers.back();
+        return Written{layer.image.bitmap.copy(),
+                       d.selection && d.selection->rasterMask ? d.selection->rasterMask->alpha.toVector()
+                                                              : std::vector<std::uint8_t>{},
+                       layer.smartFilters.empty() ? std::vector<std::uint8_t>{}
+                                                  : layer.smartFilters.front().mask->alpha.toVector()};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorFixture f(side, side);
+        ImageEditorViewModel& vm = f.viewModel;
+        vm.document.modify([&](ImageEditorDocument& d) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(side, side));
+            layer.image = test::solidImage(side, side, QColor(40, 120, 200));
+            if (c.target == Target::smartFilterMask) {
+                ImageEditorSmartFilter filter;
+                filter.id = filterID;
+                filter.mask = ImageEditorSelectionMask{side, side, SharedBytes(std::size_t(side) * side, 255)};
+                layer.smartFilters = {filter};
+            }
+            d.layers.push_back(layer);
+            d.selectedLayerID = layer.id;
+            d.selectedLayerIDs = {layer.id};
+            if (c.target == Target::quickMask)
+                d.selection = ImageEditorSelection::fromRasterMask(
+                    ImageEditorSelectionMask{side, side, SharedBytes(std::size_t(side) * side, 255)},
+                    QRectF(0, 0, side, side));
+        });
+        vm.selectionSettings.isQuickMaskMode = c.target == Target::quickMask;
+        if (c.target == Target::smartFilterMask)
+            vm.readouts.editingSmartFilterMaskID = filterID;
+        vm.brush.brushSize = 25;
+        vm.colors.foregroundColor = RGBAColor{0, 0, 0, 1};
+
+        stroke(vm, QPointF(300, 300));
+        c.between(vm);
+        const Written before = written(f.doc());
+        const std::int64_t comparedBefore = retainedComparedTiles();
+        const std::int64_t tilesBefore = retainedTileBytes();
+        stroke(vm, QPointF(1000, 1000));
+        const Written after = written(f.doc());
+        ASSERT_FALSE(after == before);
+        nextTurn();
+        // Undo retains the stroke's document; the next turn tiles it.
+        vm.undo();
+        nextTurn();
+        // A 2048² layer has 1024 tiles (a mask 256): a stroke reaches a few.
+        EXPECT_LT(retainedComparedTiles() - comparedBefore, 24);
+        EXPECT_LT(retainedTileBytes() - tilesBefore, 1 << 20);
+        EXPECT_TRUE(written(f.doc()) == before);
+        vm.redo();
+        EXPECT_TRUE(written(f.doc()) == after);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <vector>
 
 namespace nilt {
@@ -36,7 +37,17 @@ TEST(PixelEquality, DifferingBoundsHoldEveryChangedPixelAndNoMore)
             after.setPixelColor(at, QColor(10, 20, 30));
         EXPECT_EQ(differingPixelBounds(after, before), std::optional<QRect>(c.bounds));
         EXPECT_EQ(differingPixelBounds(before, after), std::optional<QRect>(c.bounds));
+        // The same changes in a mask of bytes.
+        std::vector<std::uint8_t> maskBefore(37 * 21, 255);
+        std::vector<std::uint8_t> maskAfter = maskBefore;
+        for (QPoint at : c.changed)
+            maskAfter[std::size_t(at.y() * 37 + at.x())] = 10;
+        EXPECT_EQ(differingByteBounds(maskAfter, maskBefore, 37, 21), std::optional<QRect>(c.bounds));
     }
+    const std::vector<std::uint8_t> bytes(8 * 8, 0);
+    EXPECT_EQ(differingByteBounds(bytes, std::vector<std::uint8_t>(8 * 9, 0), 8, 8), std::nullopt);
+    EXPECT_EQ(differingByteBounds(bytes, bytes, 8, 9), std::nullopt);
+    EXPECT_EQ(differingByteBounds(bytes, bytes, -8, -8), std::nullopt);
     const QImage image(8, 8, QImage::Format_RGBA8888_Premultiplied);
     EXPECT_EQ(differingPixelBounds(image, image.convertToFormat(QImage::Format_ARGB32_Premultiplied)), std::nullopt);
     EXPECT_EQ(differingPixelBounds(image, QImage(8, 9, image.format())), std::nullopt);
