@@ -90,12 +90,16 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
         QApplication::sendEvent(surface, &event);
     };
 
-    // One untimed stroke first: the window's first composite of the large
-    // layer belongs to opening it, not to any stroke.
+    // One stroke first, outside the timed ones: the window's first composite
+    // of the large layer belongs to opening it, not to any stroke. Its
+    // release is the first write to the layer as made, reported on its own.
     send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, viewAt(100, 100));
     send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, viewAt(120, 100));
     QApplication::processEvents();
+    QElapsedTimer firstRelease;
+    firstRelease.start();
     send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, viewAt(120, 100));
+    const double firstReleaseMs = firstRelease.nsecsElapsed() / 1e6;
     model.undo();
     drain();
     if (afterRedo) {
@@ -157,6 +161,7 @@ void brushStrokeOnLargeLayer(benchmark::State& state)
     state.counters["first_move_ms"] = firstMove;
     // The release and the tiles compared are means over the strokes.
     state.counters["commit_ms"] = commit / double(state.iterations());
+    state.counters["first_stroke_release_ms"] = firstReleaseMs;
     state.counters["undo_steps"] = double(model.undoStack.size());
     state.counters["retained_step_kib"] = double(stepBytes) / 1024;
     state.counters["compared_tiles"] = double(comparedTiles) / double(state.iterations());
