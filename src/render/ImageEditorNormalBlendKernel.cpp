@@ -257,13 +257,12 @@ __attribute__((target("avx2"), always_inline)) inline __m256i stackStartEight(co
     }
 }
 
-// A stack of sources eight pixels at a time, from pixel `first` on: each
-// group is carried through every source in registers and stored once, so a
-// composite of many layers reads each source byte once and writes each
-// canvas byte once. One group's pass through a source waits on its pass
-// through the one below, so several groups go side by side to keep the
-// processor busy while each waits, as many as the sixteen vector registers
-// hold without spilling: five when every group does the whole formula, four
+// A stack of sources eight pixels at a time: each group is carried through
+// every source in registers and stored once, so a composite of many layers
+// reads each source byte once and writes each canvas byte once. One group's
+// pass through a source waits on its pass through the one below, so several
+// groups go side by side to keep the processor busy while each waits, as
+// many as the sixteen vector registers hold without spilling: five when every group does the whole formula, four
 // when groups wholly clear or opaque skip it (worth its branches only over
 // few sources; over many, a branch missed costs more than the arithmetic it
 // saves), two from a backdrop, which keeps its original bytes beside.
@@ -274,14 +273,13 @@ __attribute__((target("avx2"), always_inline)) inline __m256i stackStartEight(co
 // pixel that every source leaves transparent gets its own bytes back.
 template <StackStart Start, bool Branchy>
 __attribute__((target("avx2"))) int blendStackEight(uint8_t* backdrop, const uint8_t* base,
-                                                    const uint8_t* const* sources, int sourceCount, int first,
-                                                    int count)
+                                                    const uint8_t* const* sources, int sourceCount, int count)
 {
     constexpr int groups = Start == StackStart::backdrop ? 2 : Branchy ? 4 : 5;
     const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3,
                                                   7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-    int i = first;
+    int i = 0;
     for (; i + 8 * groups <= count; i += 8 * groups) {
         __m256i dst[groups];
         __m256i original[groups];
@@ -338,13 +336,12 @@ constexpr int stackBranchySources = 1;
 
 template <StackStart Start>
 __attribute__((target("avx2"))) int blendStackEightDispatched(uint8_t* backdrop, const uint8_t* base,
-                                                              std::span<const uint8_t* const> sources, int first,
-                                                              int count)
+                                                              std::span<const uint8_t* const> sources, int count)
 {
     const int n = int(sources.size());
     if (n <= stackBranchySources)
-        return blendStackEight<Start, true>(backdrop, base, sources.data(), n, first, count);
-    return blendStackEight<Start, false>(backdrop, base, sources.data(), n, first, count);
+        return blendStackEight<Start, true>(backdrop, base, sources.data(), n, count);
+    return blendStackEight<Start, false>(backdrop, base, sources.data(), n, count);
 }
 
 #undef NILT_QUOTIENT_255_256
@@ -656,13 +653,13 @@ void blendStackAtFullOpacity(uint8_t* backdrop, const uint8_t* base, std::span<c
     if (hasAvx2()) {
         switch (start) {
         case StackStart::backdrop:
-            i = blendStackEightDispatched<StackStart::backdrop>(backdrop, base, sources, 0, count);
+            i = blendStackEightDispatched<StackStart::backdrop>(backdrop, base, sources, count);
             break;
         case StackStart::clear:
-            i = blendStackEightDispatched<StackStart::clear>(backdrop, base, sources, 0, count);
+            i = blendStackEightDispatched<StackStart::clear>(backdrop, base, sources, count);
             break;
         case StackStart::copied:
-            i = blendStackEightDispatched<StackStart::copied>(backdrop, base, sources, 0, count);
+            i = blendStackEightDispatched<StackStart::copied>(backdrop, base, sources, count);
             break;
         }
     }

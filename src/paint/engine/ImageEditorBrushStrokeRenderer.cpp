@@ -294,6 +294,19 @@ void compositeGrid(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, con
     }
 }
 
+// The stroke's coverage: stamps placed along the samples over the grid's
+// size, then the extra ones as they are.
+void rasterizeStroke(ImageEditorBrushCoverageGrid& grid, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                     const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
+                     const ImageEditorBrushStrokeSettings& settings)
+{
+    const ImageEditorBrushStrokeSettings s = settings.clamped();
+    std::vector<ImageEditorBrushStrokeSample> stamps =
+        placeStamps(samples, QSizeF(grid.width(), grid.height()), s.diameter, s.spacing, s.smoothing);
+    stamps.insert(stamps.end(), extraSamples.begin(), extraSamples.end());
+    rasterizeInto(grid, stamps, s);
+}
+
 } // namespace
 
 void paintCoverageInto(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, const RGBAColor& color, bool erases,
@@ -353,13 +366,8 @@ std::optional<PlatformImage> renderStroke(const PlatformImage& image,
         bitmap = redrawn->bitmap;
     }
 
-    const ImageEditorBrushStrokeSettings s = settings.clamped();
-    std::vector<ImageEditorBrushStrokeSample> stamps =
-        placeStamps(samples, QSizeF(width, height), s.diameter, s.spacing, s.smoothing);
-    stamps.insert(stamps.end(), extraSamples.begin(), extraSamples.end());
-
     ImageEditorBrushCoverageGrid grid(width, height);
-    rasterizeInto(grid, stamps, s);
+    rasterizeStroke(grid, samples, extraSamples, settings);
     if (!grid.dirtyRect().isEmpty()) {
         bitmap.detach();
         if (bitmap.isNull())
@@ -384,13 +392,8 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, const std::vect
         return std::nullopt;
     const int width = bitmap.width();
     const int height = bitmap.height();
-    const ImageEditorBrushStrokeSettings s = settings.clamped();
-    std::vector<ImageEditorBrushStrokeSample> stamps =
-        placeStamps(samples, QSizeF(width, height), s.diameter, s.spacing, s.smoothing);
-    stamps.insert(stamps.end(), extraSamples.begin(), extraSamples.end());
-
     Grid grid(width, height);
-    rasterizeInto(grid, stamps, s);
+    rasterizeStroke(grid, samples, extraSamples, settings);
     const QRect dirty = grid.dirtyRect();
     if (dirty.isEmpty())
         return std::nullopt;
