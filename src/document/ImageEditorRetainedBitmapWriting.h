@@ -22,7 +22,8 @@ void noteBitmapChangedOnlyIn(const QImage& changed, qint64 basisKey, std::span<c
 // copy that is the bitmap itself takes tiles of its own, copying those that
 // differ from the version retained before it (every tile when there is
 // none); when something else does (a later version's tiles pointing into
-// it among them), nothing is copied, since the write will detach it anyway. `bitmap` stays a handle to the same pixels.
+// it among them), nothing is copied, since the write will detach it anyway.
+// `bitmap` stays a handle to the same pixels.
 void releaseBitmapForWriting(QImage& bitmap);
 
 } // namespace nilt

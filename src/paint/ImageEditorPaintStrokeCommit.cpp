@@ -1,5 +1,7 @@
 #include "paint/ImageEditorPaintStrokeCommit.h"
 
+#include "document/ImageEditorRetainedBitmapWriting.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/paint/ImageEditorPencilAutoErasePolicy.h"
@@ -8,8 +10,6 @@
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
-#include "document/ImageEditorRetainedBitmapWriting.h"
-#include "document/ImageEditorRetainedDocument.h"
 #include "pixels/ImageEditorPixelEquality.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
@@ -157,8 +157,8 @@ bool settleStrokeBlocks(const ImageEditorViewModel& viewModel, const ImageEditor
 // go of the bitmap first and the live document lends it to the stroke, so
 // when nothing else holds it only the blocks the stroke reaches are copied
 // (their old pixels, for the selection, the lock and the comparison); the
-// undo step is the document as it was retained before the write. False, with nothing
-// done, for a bitmap that is not the layer's working pixels.
+// undo step is the document as it was retained before the write. False,
+// with nothing done, for a bitmap that is not the layer's working pixels.
 bool commitStrokeInPlace(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                          const std::vector<ImageEditorBrushStrokeSample>& extraDabs, const RGBAColor& color,
                          const ImageEditorBrushStrokeSettings& settings, const StrokeStyle& style,
