@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -25,9 +26,11 @@ namespace nilt {
 //
 // NOTE: pixels are retained whole, as the very bitmap or buffer, and turned
 // into tiles shared with `previous` only once the history is the last to
-// hold them. Until then copying tiles would free nothing (the live document
-// or a caller still has the bitmap), and handing back the very bitmap keeps
-// a restored document equal to one that still holds it. The three mutable
+// hold them, or once the bitmap is to be written in place. Until then
+// copying tiles would free nothing (the live document or a caller still has
+// the bitmap), and handing back the very bitmap keeps a restored document
+// equal to one that still holds it. Tiles that point into a bitmap written
+// in place get their bytes before the write when it ends. The three mutable
 // fields change only under the registry's lock.
 struct ImageEditorRetainedPixels {
     mutable std::shared_ptr<const PixelTiles> tiles;
@@ -163,9 +166,8 @@ public:
             if (!fits(previous))
                 previous.reset();
             auto made = std::make_shared<Pixels>();
-            made->tiles = PixelTiles::make({bitmap.constBits(), bitmap.bytesPerLine(), rowBytes, bitmap.height(),
-                                            std::make_shared<const QImage>(bitmap)},
-                                           nullptr);
+            made->tiles = PixelTiles::make(
+                {bitmap.constBits(), bitmap.bytesPerLine(), rowBytes, bitmap.height(), holdOf(bitmap)}, nullptr);
             made->previous = previous;
             made->changed = changed;
             made->format = bitmap.format();
@@ -180,6 +182,7 @@ public:
             for (const QString& textKey : bitmap.textKeys())
                 made->texts.emplace_back(textKey, bitmap.text(textKey));
             pixels = std::move(made);
+            track(pixels);
             insert(byImage_, key, pixels);
             all_.push_back(pixels);
             if (previous) {
@@ -279,12 +282,13 @@ public:
         maskHints_.push_back({changed.alpha, pixels, rect});
     }
 
-    // When the history alone holds `bitmap` besides the caller (and no
-    // later version points into it), the retained pixels that are the
-    // bitmap itself get tiles of their own: the tiles that differ from the
-    // version before them are copied, the others shared with it (all are
-    // copied when there is none). Otherwise nothing is copied: the caller's
-    // write detaches the bitmap anyway.
+    // When the history alone holds `bitmap` besides the caller, the caller
+    // may write it in place: the history lets go of it until `finishWrite`,
+    // which gives every version pointing into it bytes of its own for the
+    // tiles written. The version that is the bitmap shares what it can with
+    // the one before and points into the bitmap for the rest, so nothing is
+    // copied here. Otherwise nothing changes: the caller's write detaches
+    // the bitmap anyway.
     void release(QImage& bitmap)
     {
         const std::lock_guard lock(mutex_);
@@ -294,36 +298,95 @@ public:
         std::erase_if(restored_, [&](const Restored& entry) {
             return entry.pixels->isImage && entry.key == bitmap.cacheKey();
         });
-        const std::shared_ptr<const Pixels> pixels = find(byImage_, bitmap.cacheKey());
-        if (!pixels || !pixels->isImage)
-            return;
-        const std::shared_ptr<const void> whole = pixels->tiles->wholeSource();
-        const auto* held = static_cast<const QImage*>(whole.get());
-        if (!held || held->constBits() != bitmap.constBits())
+        const std::shared_ptr<QImage> hold = heldAs(bitmap);
+        if (!hold || writing_)
             return;
         // The caller's handle goes for the question and comes back as a
         // handle to the same bitmap.
-        // Tiles of later versions that point into it count too: the write
-        // copies it then, and tiles of its own would be a second copy.
         bitmap = QImage();
-        const bool alone = held->isDetached() && whole.use_count() == 2;
-        bitmap = *held;
+        const bool alone = hold->isDetached();
+        bitmap = *hold;
         if (!alone)
             return;
-        const std::shared_ptr<const Pixels> previous = pixels->previous.lock();
-        // No owner: the tiles must not point into a bitmap about to be written.
-        if (std::shared_ptr<const PixelTiles> tiles = PixelTiles::make(
-                {bitmap.constBits(), bitmap.bytesPerLine(), pixels->tiles->rowBytes(), pixels->tiles->rows(), nullptr},
-                previous ? previous->tiles.get() : nullptr,
-                previous && pixels->changed ? std::span<const PixelTiles::Span>(*pixels->changed)
-                                            : std::span<const PixelTiles::Span>()))
-            pixels->tiles = std::move(tiles);
-        pixels->previous.reset();
-        pixels->changed.reset();
-        std::erase_if(pending_, [&](const std::weak_ptr<const Pixels>& entry) {
-            const std::shared_ptr<const Pixels> waiting = entry.lock();
-            return !waiting || waiting == pixels;
-        });
+        if (const std::shared_ptr<const Pixels> pixels = find(byImage_, bitmap.cacheKey());
+            pixels && pixels->isImage && pixels->tiles->wholeSource() == hold) {
+            if (const std::shared_ptr<const Pixels> previous = pixels->previous.lock()) {
+                if (std::shared_ptr<const PixelTiles> tiles = PixelTiles::make(
+                        {bitmap.constBits(), bitmap.bytesPerLine(), pixels->tiles->rowBytes(), pixels->tiles->rows(),
+                         hold},
+                        previous->tiles.get(),
+                        pixels->changed ? std::span<const PixelTiles::Span>(*pixels->changed)
+                                        : std::span<const PixelTiles::Span>(),
+                        PixelTiles::Differing::pointedInto)) {
+                    pixels->tiles = std::move(tiles);
+                    track(pixels);
+                }
+            }
+            pixels->previous.reset();
+            pixels->changed.reset();
+            std::erase_if(pending_, [&](const std::weak_ptr<const Pixels>& entry) {
+                const std::shared_ptr<const Pixels> waiting = entry.lock();
+                return !waiting || waiting == pixels;
+            });
+        }
+        *hold = QImage();
+        writing_ = Writing{hold, bitmap.constBits()};
+    }
+
+    // The end of a write `release` allowed: `blocks` are all it wrote, each
+    // with its pixels as they were. The versions pointing into the bitmap
+    // where it wrote get those tiles as they were, one copy for them all,
+    // and the history shares the bitmap again.
+    void finishWrite(const QImage& bitmap, std::span<const WrittenBlock> blocks)
+    {
+        const std::lock_guard lock(mutex_);
+        // A write the history did not let go of the bitmap for has nothing
+        // to tell (the caller keeps the bitmap's memory while it writes).
+        if (!writing_ || writing_->bits != bitmap.constBits())
+            return;
+        const Writing writing = std::move(*writing_);
+        writing_.reset();
+        const qsizetype rowBytes = (qsizetype(bitmap.width()) * bitmap.depth() + 7) / 8;
+        const int bytesPerPixel = bitmap.depth() / 8;
+        std::vector<PixelTiles::Span> written;
+        written.reserve(blocks.size());
+        for (const WrittenBlock& block : blocks) {
+            const QRect rect = block.rect.intersected(bitmap.rect());
+            if (!rect.isEmpty())
+                written.push_back({qsizetype(rect.left()) * bytesPerPixel, rect.top(),
+                                   (qsizetype(rect.right()) + 1) * bytesPerPixel, rect.bottom() + 1});
+        }
+        if (!written.empty() && bytesPerPixel > 0) {
+            const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
+                const QRect tile(int(column * PixelTiles::tileRowBytes / bytesPerPixel), int(row * PixelTiles::tileRows),
+                                 int(stride / bytesPerPixel),
+                                 int(std::min<qsizetype>(PixelTiles::tileRows,
+                                                         bitmap.height() - row * PixelTiles::tileRows)));
+                for (int y = 0; y < tile.height(); ++y)
+                    std::memcpy(into + y * stride,
+                                bitmap.constScanLine(tile.top() + y) + qsizetype(tile.left()) * bytesPerPixel,
+                                std::size_t(stride));
+                for (const WrittenBlock& block : blocks) {
+                    const QRect over = block.rect.intersected(tile);
+                    for (int y = over.top(); y <= over.bottom(); ++y)
+                        std::memcpy(into + (y - tile.top()) * stride + qsizetype(over.left() - tile.left()) * bytesPerPixel,
+                                    block.before.constScanLine(y - block.rect.top())
+                                        + qsizetype(over.left() - block.rect.left()) * bytesPerPixel,
+                                    std::size_t(over.width()) * std::size_t(bytesPerPixel));
+                }
+            };
+            PixelTiles::Detaching detaching(writing.hold.get(), rowBytes, bitmap.height(), written, fill);
+            std::vector<std::weak_ptr<const Pixels>>& viewers = viewers_[writing.hold.get()];
+            std::erase_if(viewers, [&](const std::weak_ptr<const Pixels>& entry) {
+                const std::shared_ptr<const Pixels> viewer = entry.lock();
+                if (!viewer)
+                    return true;
+                if (std::shared_ptr<const PixelTiles> tiles = viewer->tiles->detached(detaching))
+                    viewer->tiles = std::move(tiles);
+                return !viewer->tiles->pointsInto(writing.hold.get());
+            });
+        }
+        *writing.hold = bitmap;
     }
 
     // The tiles as they are now.
@@ -428,6 +491,44 @@ private:
                               : static_cast<const SharedBytes*>(whole.get())->isDetached();
     }
 
+    // What the history's pixels keep a bitmap's memory alive with: one
+    // handle for every version pointing into that memory, so that the
+    // history can tell when it alone holds it and let go of it for a write.
+    std::shared_ptr<QImage> holdOf(const QImage& bitmap)
+    {
+        if (std::shared_ptr<QImage> hold = heldAs(bitmap))
+            return hold;
+        auto hold = std::make_shared<QImage>(bitmap);
+        holds_.insert_or_assign(bitmap.constBits(), hold);
+        return hold;
+    }
+
+    // The hold of `bitmap`'s memory, if the history points into it.
+    std::shared_ptr<QImage> heldAs(const QImage& bitmap)
+    {
+        const auto it = holds_.find(bitmap.constBits());
+        if (it == holds_.end())
+            return nullptr;
+        std::shared_ptr<QImage> hold = it->second.lock();
+        if (!hold || hold->constBits() != bitmap.constBits())
+            return nullptr;
+        return hold;
+    }
+
+    // A write tells the versions pointing into the bitmap it writes.
+    void track(const std::shared_ptr<const Pixels>& pixels)
+    {
+        if (!pixels->isImage)
+            return;
+        // Pixels are tracked again as their tiles change, one change after
+        // another; an entry twice costs nothing but its place.
+        pixels->tiles->forEachSource([&](const std::shared_ptr<const void>& source) {
+            std::vector<std::weak_ptr<const Pixels>>& viewers = viewers_[source.get()];
+            if (viewers.empty() || viewers.back().owner_before(pixels) || pixels.owner_before(viewers.back()))
+                viewers.push_back(pixels);
+        });
+    }
+
     // NOTE: the edit that retains a bitmap usually still holds the one it
     // replaced (its working copy of the layer) until it returns, so that
     // version cannot be tiled yet; left to the next retention, a whole copy
@@ -474,6 +575,12 @@ private:
             const std::shared_ptr<const Pixels> pixels = entry.lock();
             if (!pixels)
                 return true;
+            // Tiled already, as its bitmap was written in place.
+            if (!pixels->tiles->wholeSource()) {
+                pixels->previous.reset();
+                pixels->changed.reset();
+                return true;
+            }
             const std::shared_ptr<const Pixels> previous = pixels->previous.lock();
             const bool previousWaits =
                 previous && std::ranges::find(waiting, previous.get()) != waiting.end();
@@ -497,6 +604,7 @@ private:
                     if (!pixels->isImage && !tiles->wholeSource())
                         byBuffer_.erase(static_cast<const void*>(data));
                     pixels->tiles = std::move(tiles);
+                    track(pixels);
                 }
             }
             pixels->previous.reset();
@@ -530,6 +638,11 @@ private:
         std::erase_if(byBuffer_, [](const auto& entry) { return entry.second.expired(); });
         std::erase_if(bySlot_, [](const auto& entry) { return entry.second.expired(); });
         std::erase_if(all_, [](const auto& entry) { return entry.expired(); });
+        std::erase_if(holds_, [](const auto& entry) { return entry.second.expired(); });
+        for (auto it = viewers_.begin(); it != viewers_.end();) {
+            std::erase_if(it->second, [](const auto& viewer) { return viewer.expired(); });
+            it = it->second.empty() ? viewers_.erase(it) : std::next(it);
+        }
     }
 
     std::mutex mutex_;
@@ -561,6 +674,14 @@ private:
         bool handedBackWhole = false;
     };
     std::vector<Restored> restored_;
+    std::unordered_map<const uchar*, std::weak_ptr<QImage>> holds_;
+    // By hold: the pixels that may point into its bitmap.
+    std::unordered_map<const void*, std::vector<std::weak_ptr<const Pixels>>> viewers_;
+    struct Writing {
+        std::shared_ptr<QImage> hold;
+        const uchar* bits = nullptr;
+    };
+    std::optional<Writing> writing_;
     std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
     std::vector<std::weak_ptr<const Pixels>> all_;
     bool settleQueued_ = false;
@@ -638,10 +759,24 @@ void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageE
                                 rect.intersected(QRect(0, 0, int(changed.width), int(changed.height))));
 }
 
-void releaseBitmapForWriting(QImage& bitmap)
+InPlaceBitmapWrite::InPlaceBitmapWrite(QImage& bitmap)
+    : bitmap_(bitmap)
 {
     if (!bitmap.isNull())
         Registry::shared().release(bitmap);
+}
+
+InPlaceBitmapWrite::~InPlaceBitmapWrite()
+{
+    finish({});
+}
+
+void InPlaceBitmapWrite::finish(std::span<const WrittenBlock> blocks)
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    Registry::shared().finishWrite(bitmap_, blocks);
 }
 
 std::int64_t retainedTileBytes()

@@ -188,12 +188,18 @@ bool commitStrokeInPlace(ImageEditorViewModel& viewModel, const std::vector<Imag
     // Lent for the write alone and given back before anything else runs.
     auto& live = const_cast<ImageEditorDocument&>(document);
     QImage bitmap = std::move(live.layers[at].image.bitmap);
-    releaseBitmapForWriting(bitmap);
-    const qint64 basisKey = bitmap.cacheKey();
-    const std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels> replaced =
-        ImageEditorBrushStrokeKernel::paintStrokeInPlace(bitmap, layerSamples, color, settings, style.erases, mode,
-                                                         layerDabs);
-    const bool changed = replaced && settleStrokeBlocks(viewModel, live.layers[at], bitmap, *replaced);
+    std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels> replaced;
+    bool changed = false;
+    qint64 basisKey = 0;
+    {
+        InPlaceBitmapWrite write(bitmap);
+        basisKey = bitmap.cacheKey();
+        replaced = ImageEditorBrushStrokeKernel::paintStrokeInPlace(bitmap, layerSamples, color, settings,
+                                                                    style.erases, mode, layerDabs);
+        changed = replaced && settleStrokeBlocks(viewModel, live.layers[at], bitmap, *replaced);
+        if (replaced)
+            write.finish(replaced->blocks);
+    }
     live.layers[at].image.bitmap = bitmap;
     if (!changed) {
         (void)viewModel.popUndoState();

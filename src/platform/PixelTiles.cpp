@@ -27,6 +27,26 @@ struct CopiedTile {
     std::size_t size;
 };
 
+// Which tiles of a raster some span reaches, row after row.
+std::vector<char> reachedTiles(std::ptrdiff_t rowBytes, std::ptrdiff_t rows, std::span<const PixelTiles::Span> spans)
+{
+    const std::ptrdiff_t columns = (rowBytes + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes;
+    const std::ptrdiff_t tileRowCount = (rows + PixelTiles::tileRows - 1) / PixelTiles::tileRows;
+    std::vector<char> reached(std::size_t(columns * tileRowCount), 0);
+    for (const PixelTiles::Span& span : spans) {
+        const std::ptrdiff_t firstColumn = std::max<std::ptrdiff_t>(span.left, 0) / PixelTiles::tileRowBytes;
+        const std::ptrdiff_t endColumn = std::min(
+            columns, (std::min(span.right, rowBytes) + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes);
+        const std::ptrdiff_t firstRow = std::max<std::ptrdiff_t>(span.top, 0) / PixelTiles::tileRows;
+        const std::ptrdiff_t endRow =
+            std::min(tileRowCount, (std::min(span.bottom, rows) + PixelTiles::tileRows - 1) / PixelTiles::tileRows);
+        for (std::ptrdiff_t row = firstRow; row < endRow; ++row)
+            for (std::ptrdiff_t column = firstColumn; column < endColumn; ++column)
+                reached[std::size_t(row * columns + column)] = 1;
+    }
+    return reached;
+}
+
 } // namespace
 
 std::int64_t PixelTiles::copiedTileBytes()
@@ -46,8 +66,43 @@ PixelTiles::Tile PixelTiles::tile(std::ptrdiff_t column, std::ptrdiff_t row) con
     return (*tileRows_[std::size_t(row)])[std::size_t(column)];
 }
 
+void PixelTiles::collectSources()
+{
+    sources_.clear();
+    if (whole_.data) {
+        sources_.push_back(whole_.owner);
+        return;
+    }
+    const TileRow* last = nullptr;
+    for (const auto& row : tileRows_) {
+        // Rows shared from an earlier version often follow one another.
+        if (row.get() == last)
+            continue;
+        last = row.get();
+        for (const Tile& tile : *row) {
+            if (!tile.copied && (sources_.empty() || sources_.back() != tile.owner)
+                && std::ranges::find(sources_, tile.owner) == sources_.end())
+                sources_.push_back(tile.owner);
+        }
+    }
+}
+
+bool PixelTiles::pointsInto(const void* owner) const
+{
+    return std::ranges::any_of(sources_, [&](const std::shared_ptr<const void>& source) { return source.get() == owner; });
+}
+
 std::shared_ptr<const PixelTiles> PixelTiles::make(const Source& source, const PixelTiles* previous,
-                                                   std::span<const Span> changed)
+                                                   std::span<const Span> changed, Differing differingTiles)
+{
+    std::shared_ptr<PixelTiles> result = makeTiles(source, previous, changed, differingTiles);
+    if (result)
+        result->collectSources();
+    return result;
+}
+
+std::shared_ptr<PixelTiles> PixelTiles::makeTiles(const Source& source, const PixelTiles* previous,
+                                                  std::span<const Span> changed, Differing differingTiles)
 {
     if (!source.data || source.rowBytes <= 0 || source.rows <= 0 || source.stride < source.rowBytes)
         return nullptr;
@@ -76,17 +131,8 @@ std::shared_ptr<const PixelTiles> PixelTiles::make(const Source& source, const P
     std::ptrdiff_t differing = columns * tileRowCount;
     if (comparable) {
         // The tiles some span reaches; every tile without spans.
-        std::vector<char> reached(differs.size(), changed.empty() ? 1 : 0);
-        for (const Span& span : changed) {
-            const std::ptrdiff_t firstColumn = std::max<std::ptrdiff_t>(span.left, 0) / tileRowBytes;
-            const std::ptrdiff_t endColumn =
-                std::min(columns, (std::min(span.right, source.rowBytes) + tileRowBytes - 1) / tileRowBytes);
-            const std::ptrdiff_t firstRow = std::max<std::ptrdiff_t>(span.top, 0) / tileRows;
-            const std::ptrdiff_t endRow = std::min(tileRowCount, (std::min(span.bottom, source.rows) + tileRows - 1) / tileRows);
-            for (std::ptrdiff_t row = firstRow; row < endRow; ++row)
-                for (std::ptrdiff_t column = firstColumn; column < endColumn; ++column)
-                    reached[std::size_t(row * columns + column)] = 1;
-        }
+        const std::vector<char> reached = changed.empty() ? std::vector<char>(differs.size(), 1)
+                                                          : reachedTiles(source.rowBytes, source.rows, changed);
         differing = 0;
         std::int64_t compared = 0;
         for (std::ptrdiff_t row = 0; row < tileRowCount; ++row) {
@@ -115,7 +161,8 @@ std::shared_ptr<const PixelTiles> PixelTiles::make(const Source& source, const P
     }
     // A change over most of the raster is kept as its source: copying it
     // would cost as much and free nothing.
-    const bool pointsIntoSource = source.owner && differing * 2 > columns * tileRowCount;
+    const bool pointsIntoSource = source.owner
+        && (differingTiles == Differing::pointedInto || differing * 2 > columns * tileRowCount);
     if (pointsIntoSource && differing == columns * tileRowCount) {
         result->whole_ = {source.owner, source.data, source.stride};
         return result;
@@ -150,6 +197,83 @@ std::shared_ptr<const PixelTiles> PixelTiles::make(const Source& source, const P
         }
         result->tileRows_.push_back(std::move(tiles));
     }
+    return result;
+}
+
+PixelTiles::Detaching::Detaching(const void* owner, std::ptrdiff_t rowBytes, std::ptrdiff_t rows,
+                                 std::span<const Span> written, Fill fill)
+    : owner_(owner)
+    , rowBytes_(rowBytes)
+    , rows_(rows)
+    , written_(reachedTiles(rowBytes, rows, written))
+    , fill_(std::move(fill))
+{
+}
+
+std::shared_ptr<const PixelTiles> PixelTiles::detached(Detaching& detaching) const
+{
+    if (rowBytes_ != detaching.rowBytes_ || rows_ != detaching.rows_ || !pointsInto(detaching.owner_))
+        return nullptr;
+    const std::ptrdiff_t columnCount = columns();
+    const auto written = [&](std::ptrdiff_t column, std::ptrdiff_t row) {
+        return detaching.written_[std::size_t(row * columnCount + column)] != 0;
+    };
+    const auto needsBytes = [&](const Tile& tile) { return !tile.copied && tile.owner.get() == detaching.owner_; };
+    // The tile's bytes before the write, made once for every raster.
+    const auto ownTile = [&](std::ptrdiff_t column, std::ptrdiff_t row) -> const Tile& {
+        const auto [it, made] = detaching.tiles_.try_emplace(row * columnCount + column);
+        if (made) {
+            const std::ptrdiff_t width = std::min(tileRowBytes, rowBytes_ - column * tileRowBytes);
+            const std::ptrdiff_t height = std::min(tileRows, rows_ - row * tileRows);
+            auto copied = std::make_shared<CopiedTile>(std::size_t(width * height));
+            detaching.fill_(column, row, copied->bytes.get(), width);
+            it->second = {nullptr, copied->bytes.get(), width, true};
+            it->second.owner = std::move(copied);
+        }
+        return it->second;
+    };
+
+    std::shared_ptr<PixelTiles> result(new PixelTiles);
+    result->rowBytes_ = rowBytes_;
+    result->rows_ = rows_;
+    result->tileRows_.reserve(std::size_t(tileRowCount()));
+    bool changed = false;
+    for (std::ptrdiff_t row = 0; row < tileRowCount(); ++row) {
+        bool reached = false;
+        for (std::ptrdiff_t column = 0; column < columnCount && !reached; ++column)
+            reached = written(column, row) && needsBytes(tile(column, row));
+        if (!reached) {
+            if (whole_.data) {
+                auto tiles = std::make_shared<TileRow>(std::size_t(columnCount));
+                for (std::ptrdiff_t column = 0; column < columnCount; ++column)
+                    (*tiles)[std::size_t(column)] = tile(column, row);
+                result->tileRows_.push_back(std::move(tiles));
+            } else {
+                result->tileRows_.push_back(tileRows_[std::size_t(row)]);
+            }
+            continue;
+        }
+        changed = true;
+        const TileRow* shared = whole_.data ? nullptr : tileRows_[std::size_t(row)].get();
+        if (shared) {
+            if (const auto it = detaching.tileRows_.find(shared); it != detaching.tileRows_.end()) {
+                result->tileRows_.push_back(it->second);
+                continue;
+            }
+        }
+        auto tiles = std::make_shared<TileRow>(std::size_t(columnCount));
+        for (std::ptrdiff_t column = 0; column < columnCount; ++column) {
+            Tile current = tile(column, row);
+            (*tiles)[std::size_t(column)] =
+                written(column, row) && needsBytes(current) ? ownTile(column, row) : std::move(current);
+        }
+        if (shared)
+            detaching.tileRows_.emplace(shared, tiles);
+        result->tileRows_.push_back(std::move(tiles));
+    }
+    if (!changed)
+        return nullptr;
+    result->collectSources();
     return result;
 }
 

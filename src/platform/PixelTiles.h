@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace nilt {
@@ -24,13 +26,24 @@ namespace nilt {
 //
 // A raster built without an earlier version, or one that differs from it
 // in most tiles, points into its source instead of copying it: the source
-// is kept alive through `owner` and must never be written again (an
-// implicitly shared bitmap or buffer that its writers detach from). That is
-// what keeps an image that has not changed since it was opened free.
+// is kept alive through `owner` and is never written again (an implicitly
+// shared bitmap or buffer that its writers detach from), unless the writer
+// first lets every raster pointing into it take bytes of their own for the
+// tiles it writes (`detached`). That is what keeps an image that has not
+// changed since it was opened free, and a version of a layer that is still
+// being painted little more than the tiles painted since.
 //
 // Rasters are read on any thread; the process-wide count of copied tile
 // bytes is what the history's memory follows.
 class PixelTiles {
+    struct Tile {
+        std::shared_ptr<const void> owner;
+        const std::uint8_t* data = nullptr;
+        std::ptrdiff_t stride = 0;
+        bool copied = false; // its own bytes, not a source's
+    };
+    using TileRow = std::vector<Tile>;
+
 public:
     static constexpr std::ptrdiff_t tileRowBytes = 256;
     static constexpr std::ptrdiff_t tileRows = 64;
@@ -52,12 +65,47 @@ public:
         std::ptrdiff_t bottom = 0;
     };
 
+    // What becomes of the tiles that differ from `previous`.
+    enum class Differing : std::uint8_t {
+        copiedUnlessMost, // copied, unless most do: then the raster points into the source
+        pointedInto,      // pointed into, however few (the source must have an owner)
+    };
+
     // The source's bytes, sharing every tile of `previous` (of the same shape)
     // whose bytes are equal. With `changed` (not empty), the tiles outside
     // all of its spans are taken as equal without being compared. Nothing
     // for an empty source.
     [[nodiscard]] static std::shared_ptr<const PixelTiles> make(const Source& source, const PixelTiles* previous,
-                                                                std::span<const Span> changed = {});
+                                                                std::span<const Span> changed = {},
+                                                                Differing differing = Differing::copiedUnlessMost);
+
+    // A write about to change the bytes of `owner`'s source within `written`
+    // spans, seen by every raster that points into it: the tiles such a
+    // raster has there get bytes of their own, which `fill` writes (as they
+    // were before the write, for the tile at `column`, `row`), once for all
+    // the rasters detached with it; rows of tiles they shared stay shared.
+    class Detaching {
+    public:
+        using Fill = std::function<void(std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into,
+                                        std::ptrdiff_t stride)>;
+        Detaching(const void* owner, std::ptrdiff_t rowBytes, std::ptrdiff_t rows, std::span<const Span> written,
+                  Fill fill);
+
+    private:
+        friend class PixelTiles;
+        const void* owner_;
+        std::ptrdiff_t rowBytes_;
+        std::ptrdiff_t rows_;
+        std::vector<char> written_; // by tile, row after row
+        Fill fill_;
+        std::unordered_map<std::ptrdiff_t, Tile> tiles_;
+        std::unordered_map<const TileRow*, std::shared_ptr<const TileRow>> tileRows_;
+    };
+    // This raster with bytes of its own where `detaching` writes into the
+    // source it points into; nothing when it points there nowhere.
+    [[nodiscard]] std::shared_ptr<const PixelTiles> detached(Detaching& detaching) const;
+    // Whether some tile points into the source `owner` keeps.
+    [[nodiscard]] bool pointsInto(const void* owner) const;
 
     [[nodiscard]] std::ptrdiff_t rowBytes() const { return rowBytes_; }
     [[nodiscard]] std::ptrdiff_t rows() const { return rows_; }
@@ -76,16 +124,8 @@ public:
     template <typename Fn>
     void forEachSource(Fn&& visit) const
     {
-        if (whole_.data) {
-            visit(whole_.owner);
-            return;
-        }
-        for (const auto& row : tileRows_) {
-            for (const Tile& tile : *row) {
-                if (!tile.copied)
-                    visit(tile.owner);
-            }
-        }
+        for (const std::shared_ptr<const void>& source : sources_)
+            visit(source);
     }
 
     // Bytes of tiles copied out of sources and still held, in the process.
@@ -95,23 +135,20 @@ public:
     [[nodiscard]] static std::int64_t comparedTileCount();
 
 private:
-    struct Tile {
-        std::shared_ptr<const void> owner;
-        const std::uint8_t* data = nullptr;
-        std::ptrdiff_t stride = 0;
-        bool copied = false; // its own bytes, not a source's
-    };
-    using TileRow = std::vector<Tile>;
-
     [[nodiscard]] Tile tile(std::ptrdiff_t column, std::ptrdiff_t row) const;
     [[nodiscard]] std::ptrdiff_t columns() const { return (rowBytes_ + tileRowBytes - 1) / tileRowBytes; }
     [[nodiscard]] std::ptrdiff_t tileRowCount() const { return (rows_ + tileRows - 1) / tileRows; }
+
+    [[nodiscard]] static std::shared_ptr<PixelTiles> makeTiles(const Source& source, const PixelTiles* previous,
+                                                               std::span<const Span> changed, Differing differing);
+    void collectSources();
 
     std::ptrdiff_t rowBytes_ = 0;
     std::ptrdiff_t rows_ = 0;
     // Either a whole source, or rows of tiles (shared between versions).
     Tile whole_;
     std::vector<std::shared_ptr<const TileRow>> tileRows_;
+    std::vector<std::shared_ptr<const void>> sources_; // pointed into, each once
 };
 
 } // namespace nilt

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace nilt {
@@ -33,49 +34,94 @@ ImageEditorDocument documentWith(const QImage& bitmap)
     return document;
 }
 
-TEST(RetainedDocument, AReleasedBitmapMayBeWrittenInPlaceAndTheHistoryKeepsItsBytes)
+// Writes `rect` of `bitmap` in place with `color`, as a stroke does: the
+// block's pixels as they were go to the history.
+void writeInPlace(QImage& bitmap, const QRect& rect, quint32 color)
 {
-    const QImage base = solid(Qt::white);
-    ImageEditorDocument document = documentWith(base);
-    const ImageEditorRetainedDocument before(document);
-
-    QImage painted = base.copy();
-    const QRect stroke(300, 70, 50, 25);
-    for (int y = stroke.top(); y <= stroke.bottom(); ++y)
-        std::fill_n(reinterpret_cast<quint32*>(painted.scanLine(y)) + stroke.left(), stroke.width(), 0xff0000ffu);
-    noteBitmapChangedOnlyIn(painted, base, stroke);
-    document.layers[0].image.bitmap = painted;
-    const ImageEditorRetainedDocument after(document);
-    const QImage expected = painted.copy();
-    document.layers[0].image.bitmap = QImage();
-    ASSERT_FALSE(painted.isDetached()); // the history holds it whole
-
-    const std::int64_t tilesBefore = retainedTileBytes();
-    releaseBitmapForWriting(painted);
-    EXPECT_TRUE(painted.isDetached());
-    EXPECT_LE(retainedTileBytes() - tilesBefore, 2 * 256 * 64); // the tiles the stroke touched
-
-    const uchar* bytes = painted.constBits();
-    painted.fill(Qt::black);
-    EXPECT_EQ(painted.constBits(), bytes); // written where it was
-    EXPECT_EQ(after.document().layers[0].image.bitmap, expected);
-    EXPECT_EQ(before.document().layers[0].image.bitmap, base);
+    InPlaceBitmapWrite write(bitmap);
+    const WrittenBlock block{rect, bitmap.copy(rect)};
+    const uchar* bytes = bitmap.constBits();
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        std::fill_n(reinterpret_cast<quint32*>(bitmap.scanLine(y)) + rect.left(), rect.width(), color);
+    EXPECT_EQ(bitmap.constBits(), bytes); // written where it was
+    write.finish({&block, 1});
 }
 
-TEST(RetainedDocument, ABitmapWithoutAnEarlierVersionIsCopiedOnceIntoTilesOfItsOwn)
+QImage filled(QImage bitmap, const QRect& rect, quint32 color)
 {
-    QImage first = solid(Qt::green);
-    ImageEditorDocument document = documentWith(first);
-    const ImageEditorRetainedDocument retained(document);
-    document.layers[0].image.bitmap = QImage();
-    const std::int64_t tilesBefore = retainedTileBytes();
-    releaseBitmapForWriting(first);
-    EXPECT_TRUE(first.isDetached());
-    EXPECT_EQ(retainedTileBytes() - tilesBefore, first.sizeInBytes()); // nothing to share with
-    const uchar* bytes = first.constBits();
-    first.fill(Qt::black);
-    EXPECT_EQ(first.constBits(), bytes);
-    EXPECT_EQ(retained.document().layers[0].image.bitmap, solid(Qt::green));
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        std::fill_n(reinterpret_cast<quint32*>(bitmap.scanLine(y)) + rect.left(), rect.width(), color);
+    return bitmap;
+}
+
+// Every version of a layer written in place again and again keeps its
+// bytes, and each write costs the history the tiles it reached (64 × 64
+// pixels of a 512² bitmap), once for all the versions that shared them:
+// none for a layer as it was made, whose version points into the bitmap.
+TEST(RetainedDocument, VersionsOfABitmapWrittenInPlaceKeepTheirBytesForTheTilesWritten)
+{
+    constexpr std::int64_t tileBytes = 256 * 64;
+    struct Write {
+        QRect rect;
+        quint32 color;
+        std::int64_t tiles; // reached by the write
+    };
+    const Write writes[] = {
+        {{300, 70, 50, 25}, 0xff0000ffu, 2},   // across two tiles
+        {{10, 10, 20, 20}, 0xff00ff00u, 1},
+        {{310, 75, 10, 10}, 0xffff0000u, 1},  // again where the first wrote
+        {{0, 0, 512, 1}, 0xff123456u, 8},     // a row across the layer
+        {{500, 500, 12, 12}, 0xff654321u, 1}, // the last tile, at the edge
+    };
+    QImage bitmap = solid(Qt::white);
+    ImageEditorDocument document = documentWith(bitmap);
+    bitmap = QImage();
+    std::vector<ImageEditorRetainedDocument> versions{ImageEditorRetainedDocument(document)};
+    std::vector<QImage> expected{solid(Qt::white)};
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.tiles);
+        // The history retained the document; its bitmap is lent to the write.
+        QImage painted = std::move(document.layers[0].image.bitmap);
+        const qint64 basis = painted.cacheKey();
+        const std::int64_t tilesBefore = retainedTileBytes();
+        writeInPlace(painted, write.rect, write.color);
+        EXPECT_EQ(retainedTileBytes() - tilesBefore, write.tiles * tileBytes);
+        noteBitmapChangedOnlyIn(painted, basis, std::span<const QRect>(&write.rect, 1));
+        document.layers[0].image.bitmap = std::move(painted);
+        expected.push_back(filled(expected.back().copy(), write.rect, write.color));
+        versions.emplace_back(document);
+    }
+    for (std::size_t i = 0; i < versions.size(); ++i)
+        EXPECT_EQ(versions[i].document().layers[0].image.bitmap, expected[i]) << "version " << i;
+    EXPECT_EQ(document.layers[0].image.bitmap, expected.back());
+}
+
+// A bitmap something besides the history shares is not written in place:
+// the write detaches it, and the history keeps pointing into the old one.
+// A write ended without a word of what it wrote leaves the bitmap shared
+// again, so that the next write copies it.
+TEST(RetainedDocument, ABitmapSharedBesidesTheHistoryOrNotWrittenStaysTheHistorys)
+{
+    for (const bool sharedBesides : {true, false}) {
+        SCOPED_TRACE(sharedBesides ? "shared besides" : "not written");
+        QImage bitmap = solid(Qt::white);
+        ImageEditorDocument document = documentWith(bitmap);
+        const QImage other = sharedBesides ? bitmap : QImage();
+        bitmap = QImage();
+        const ImageEditorRetainedDocument retained(document);
+        QImage painted = std::move(document.layers[0].image.bitmap);
+        const uchar* bytes = painted.constBits();
+        const std::int64_t tilesBefore = retainedTileBytes();
+        {
+            const InPlaceBitmapWrite write(painted);
+            EXPECT_EQ(painted.isDetached(), !sharedBesides);
+        }
+        EXPECT_FALSE(painted.isDetached());
+        painted.fill(Qt::black);
+        EXPECT_NE(painted.constBits(), bytes);
+        EXPECT_EQ(retainedTileBytes(), tilesBefore);
+        EXPECT_EQ(retained.document().layers[0].image.bitmap, solid(Qt::white));
+    }
 }
 
 // A mask noted as another with one rectangle written is compared with the
@@ -113,34 +159,33 @@ TEST(RetainedDocument, ANotedMaskIsComparedOnlyWhereItsNoteSaysUnlessWrittenSinc
     }
 }
 
-// A version whose tiles point into an earlier version's bitmap keeps that
-// bitmap from being written in place: its writer copies it, so the history
-// copies none of it into tiles (which would only double the copy), and both
-// versions keep their bytes.
-TEST(RetainedDocument, ABitmapALaterVersionPointsIntoIsCopiedByItsWriterAlone)
+// A version whose tiles point into an earlier version's bitmap (a fill,
+// undone) keeps pointing there when that bitmap, handed back by the undo, is
+// written in place: both versions get the tiles written, and keep their
+// bytes.
+TEST(RetainedDocument, ABitmapALaterVersionPointsIntoIsWrittenInPlace)
 {
     ImageEditorDocument document = documentWith(solid(Qt::white));
     const ImageEditorRetainedDocument first(document);
-    QImage filled = solid(Qt::white);
     const QRect fill(300, 70, 50, 25);
-    for (int y = fill.top(); y <= fill.bottom(); ++y)
-        std::fill_n(reinterpret_cast<quint32*>(filled.scanLine(y)) + fill.left(), fill.width(), 0xff0000ffu);
-    noteBitmapChangedOnlyIn(filled, document.layers[0].image.bitmap, fill);
-    const QImage expected = filled.copy();
-    document.layers[0].image.bitmap = filled;
+    QImage fillBitmap = filled(solid(Qt::white), fill, 0xff0000ffu);
+    noteBitmapChangedOnlyIn(fillBitmap, document.layers[0].image.bitmap, fill);
+    const QImage expected = fillBitmap.copy();
+    document.layers[0].image.bitmap = fillBitmap;
     const ImageEditorRetainedDocument second(document);
     document.layers[0].image.bitmap = QImage();
-    filled = QImage();
+    fillBitmap = QImage();
     // The next retention tiles the second version against the first.
     const ImageEditorRetainedDocument settling(documentWith(QImage(8, 8, workingFormat)));
 
     // Undone: the first version's bitmap comes back as itself.
     ImageEditorDocument restored = first.document();
     QImage bitmap = std::move(restored.layers[0].image.bitmap);
+    const uchar* bytes = bitmap.constBits();
     const std::int64_t tilesBefore = retainedTileBytes();
-    releaseBitmapForWriting(bitmap);
-    EXPECT_EQ(retainedTileBytes() - tilesBefore, 0);
-    bitmap.fill(Qt::black);
+    writeInPlace(bitmap, QRect(0, 0, 100, 100), 0xff00ff00u);
+    EXPECT_EQ(bitmap.constBits(), bytes);
+    EXPECT_EQ(retainedTileBytes() - tilesBefore, 4 * 256 * 64);
     EXPECT_EQ(first.document().layers[0].image.bitmap, solid(Qt::white));
     EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
 }

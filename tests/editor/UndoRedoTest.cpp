@@ -454,9 +454,10 @@ TEST(UndoRedo, AStepAfterChangingOneLayerAddsOnlyThatLayersBitmap)
 }
 
 // Each step keeps the tiles its edit changed, whatever the edit: twenty
-// small strokes, fills, bucket fills, gradients and mask strokes on a large document add well under
-// a megabyte, where a copy of the layer would be 16 MiB a step. Undoing them
-// all gives back every pixel.
+// small strokes, fills, bucket fills, gradients and mask strokes on a large
+// document add well under a megabyte, where a copy of the layer would be
+// 16 MiB a step (and the first stroke on a layer nothing else holds copies
+// none of it). Undoing them all gives back every pixel.
 TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
 {
     constexpr int side = 2048;
@@ -467,6 +468,10 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
         // version starts a line of versions of its own, kept whole.
         bool changesFormat;
         void (*edit)(ImageEditorViewModel&, QPointF);
+        // What the layers should hold is kept as copies, so that the layers'
+        // bitmaps are the document's alone, as those of layers made in the
+        // window are: the first stroke then writes in place too.
+        bool documentAlone = false;
     };
     static constexpr auto stroke = [](ImageEditorViewModel& vm, QPointF at) {
         commitPaintStroke(vm, {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
@@ -480,6 +485,7 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
     };
     const Case cases[] = {
         {"brush strokes", false, false, stroke},
+        {"brush strokes on layers nothing else holds", false, false, stroke, true},
         {"fills of a selection",
          false,
          false,
@@ -522,7 +528,11 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
         vm.readouts.isEditingLayerMask = c.editsMask;
         vm.brush.brushSize = 25;
         vm.colors.foregroundColor = RGBAColor{0.1, 0.7, 0.3, 1};
-        const ImageEditorDocument original = f.doc();
+        ImageEditorDocument original = f.doc();
+        if (c.documentAlone) {
+            for (ImageEditorLayer& layer : original.layers)
+                layer.image.bitmap = layer.image.bitmap.copy();
+        }
         const std::int64_t before = retainedTileBytes();
         const std::int64_t heldBefore = retainedBytes();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/styles/ImageEditorBlendMode.h"
 #include "editor/paint/ImageEditorBrushRenderedStamp.h"
 #include "editor/paint/ImageEditorBrushStrokeSample.h"
@@ -156,11 +157,7 @@ std::optional<PlatformImage> renderStroke(const PlatformImage& image,
 // The pixels a stroke written in place replaced: one block for each
 // coverage tile it reached, in the bitmap's pixels.
 struct ReplacedPixels {
-    struct Block {
-        QRect rect;
-        QImage before; // the block as it was
-    };
-    std::vector<Block> blocks;
+    std::vector<WrittenBlock> blocks;
     QRect bounds; // every block
 };
 
