@@ -4,6 +4,7 @@
 // transform stepper click adds to the undo history on 20 layers of
 // 4096 × 4096: undo copies share bitmaps, so a click should add a document
 // record, not pixels.
+#include "ResidentBytes.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorTransformInspector.h"
 #include "platform/UserDefaults.h"
@@ -12,12 +13,9 @@
 #include "workspace/inspector/ImageEditorLayerValueSummary.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <memory>
 
@@ -86,15 +84,6 @@ void BM_InspectorSummaryLine(benchmark::State& state)
 }
 BENCHMARK(BM_InspectorSummaryLine)->Unit(benchmark::kMicrosecond);
 
-long residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) : 0;
-}
-
 void BM_InspectorStepperClickUndoBytes(benchmark::State& state)
 {
     InspectorRig rig(20, 20, 4096);
@@ -102,11 +91,11 @@ void BM_InspectorStepperClickUndoBytes(benchmark::State& state)
     long added = 0;
     long clicks = 0;
     for (auto _ : state) {
-        const long before = residentBytes();
+        const long before = bench::residentBytes();
         // What one click on the X stepper runs.
         applyTransformInspector(*rig.viewModel, ++x, std::nullopt, std::nullopt, std::nullopt, false);
         QCoreApplication::sendPostedEvents();
-        added += residentBytes() - before;
+        added += bench::residentBytes() - before;
         ++clicks;
     }
     state.counters["undo_bytes_per_click"] = clicks ? double(added) / double(clicks) : 0;

@@ -7,7 +7,11 @@
 // changed layer with the step before it, as a stroke that says nothing of
 // where it wrote is compared.
 
+#include "ResidentBytes.h"
+#include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorViewModel.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
+#include "selection/ImageEditorSelectionFill.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -179,6 +183,55 @@ void BM_UndoAndRedoOfASmallStroke(benchmark::State& state)
     state.counters["redoMs"] = redoMs / rounds;
 }
 BENCHMARK(BM_UndoAndRedoOfASmallStroke)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Twenty small edits (brush strokes of about 50 x 25 pixels, or fills of a
+// 50 x 25 selection) at different places of one layer of a 4096 x 4096
+// document of ten layers made in this process, so the first edit changes
+// the layer as made: what they add to the resident memory once the history
+// has settled, against 64 MiB a copy of the layer would take. The edits are
+// timed as a whole.
+void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
+{
+    const bool fills = state.range(0) == 1;
+    long grown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Editor editor(10);
+        ImageEditorViewModel& model = *editor.viewModel;
+        model.document.modify([](ImageEditorDocument& document) {
+            document.selectedLayerID = document.layers[4].id;
+            document.selectedLayerIDs = {document.layers[4].id};
+        });
+        model.tool.selectedTool = ImageEditorTool::brush;
+        model.brush.brushSize = 25;
+        QCoreApplication::processEvents();
+        const long before = bench::residentBytes();
+        const std::int64_t retainedBefore = retainedBytes();
+        state.ResumeTiming();
+        for (int i = 0; i < 20; ++i) {
+            const QPointF at(300 + 173 * (i % 5), 300 + 211 * (i / 5));
+            if (fills) {
+                model.document.modify([&](ImageEditorDocument& document) {
+                    document.selection = ImageEditorSelection::fromRect(QRectF(at, QSizeF(50, 25)));
+                });
+                fillSelectionWithForegroundColor(model);
+            } else {
+                commitPaintStroke(model,
+                                  {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
+                                  ImageEditorPaintStrokeTool::brush);
+            }
+            QCoreApplication::processEvents();
+        }
+        state.PauseTiming();
+        grown = bench::residentBytes() - before;
+        state.counters["undo_steps"] = double(model.undoStack.size());
+        // What the history alone keeps: tiles, and bitmaps nothing else holds.
+        state.counters["retained_growth_mib"] = double(retainedBytes() - retainedBefore) / (1 << 20);
+        state.ResumeTiming();
+    }
+    state.counters["resident_growth_mib"] = double(grown) / (1 << 20);
+}
+BENCHMARK(BM_TwentySmallEditsResidentGrowth)->ArgName("fills")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_DocumentChangeHandler(benchmark::State& state)
 {

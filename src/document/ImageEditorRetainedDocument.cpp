@@ -183,6 +183,14 @@ public:
                 made->texts.emplace_back(textKey, bitmap.text(textKey));
             pixels = std::move(made);
             track(pixels);
+            if (changed && previous) {
+                const std::shared_ptr<const void>& basis = previous->tiles->wholeSource();
+                const std::shared_ptr<const void>& now = pixels->tiles->wholeSource();
+                if (basis && now && basis != now)
+                    successors_.push_back({std::static_pointer_cast<QImage>(std::const_pointer_cast<void>(basis)),
+                                           std::static_pointer_cast<QImage>(std::const_pointer_cast<void>(now)),
+                                           *changed});
+            }
             insert(byImage_, key, pixels);
             all_.push_back(pixels);
             if (previous) {
@@ -375,6 +383,12 @@ public:
                                     std::size_t(over.width()) * std::size_t(bytesPerPixel));
                 }
             };
+            // A bitmap another was made from by writing known parts differs
+            // from it where this write wrote too.
+            for (Successor& successor : successors_) {
+                if (successor.to.lock() == writing.hold)
+                    successor.changed.insert(successor.changed.end(), written.begin(), written.end());
+            }
             PixelTiles::Detaching detaching(writing.hold.get(), rowBytes, bitmap.height(), written, fill);
             std::vector<std::weak_ptr<const Pixels>>& viewers = viewers_[writing.hold.get()];
             std::erase_if(viewers, [&](const std::weak_ptr<const Pixels>& entry) {
@@ -491,6 +505,52 @@ private:
                               : static_cast<const SharedBytes*>(whole.get())->isDetached();
     }
 
+    // NOTE: an edit that makes a new bitmap of a layer (a fill, a filter on
+    // a selection) leaves the one it was made from to the history, whole:
+    // nothing earlier shares its tiles, so before this the first such edit
+    // of a layer as made or opened kept a second whole layer for good. The
+    // new bitmap is the old one outside what the edit noted it wrote, so
+    // once only the history holds the old bitmap, every version pointing
+    // into it points into the new one there instead and copies the rest,
+    // and the old bitmap goes.
+    void moveOntoSuccessors()
+    {
+        for (std::size_t i = successors_.size(); i-- > 0;) {
+            const std::shared_ptr<QImage> from = successors_[i].from.lock();
+            const std::shared_ptr<QImage> to = successors_[i].to.lock();
+            if (!from || !to || from->isNull() || from->size() != to->size() || from->format() != to->format()) {
+                // A hold between writes (null) comes back: wait for it.
+                if (!from || !to || !from->isNull())
+                    successors_.erase(successors_.begin() + std::ptrdiff_t(i));
+                continue;
+            }
+            if (!from->isDetached() || to->isNull())
+                continue;
+            const QImage& source = *from;
+            const qsizetype rowBytes = (qsizetype(source.width()) * source.depth() + 7) / 8;
+            const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
+                const qsizetype top = row * PixelTiles::tileRows;
+                const qsizetype height = std::min<qsizetype>(PixelTiles::tileRows, source.height() - top);
+                for (qsizetype y = 0; y < height; ++y)
+                    std::memcpy(into + y * stride, source.constScanLine(int(top + y)) + column * PixelTiles::tileRowBytes,
+                                std::size_t(stride));
+            };
+            PixelTiles::Detaching moving(from.get(), rowBytes, source.height(), successors_[i].changed, fill,
+                                         {to->constBits(), to->bytesPerLine(), rowBytes, to->height(), to});
+            for (const std::weak_ptr<const Pixels>& entry : std::vector(viewers_[from.get()])) {
+                const std::shared_ptr<const Pixels> viewer = entry.lock();
+                if (!viewer)
+                    continue;
+                if (std::shared_ptr<const PixelTiles> tiles = viewer->tiles->detached(moving)) {
+                    viewer->tiles = std::move(tiles);
+                    track(viewer);
+                }
+            }
+            viewers_.erase(from.get());
+            successors_.erase(successors_.begin() + std::ptrdiff_t(i));
+        }
+    }
+
     // What the history's pixels keep a bitmap's memory alive with: one
     // handle for every version pointing into that memory, so that the
     // history can tell when it alone holds it and let go of it for a write.
@@ -555,6 +615,7 @@ private:
     // made to point into a source that is about to be let go.
     void settle()
     {
+        moveOntoSuccessors();
         // Restored bitmaps let go of: their versions live on only where
         // the history keeps them.
         std::erase_if(restored_, [this](const Restored& entry) {
@@ -587,6 +648,12 @@ private:
             if (previousWaits || !isHeldByHistoryAlone(*pixels)) {
                 waiting.push_back(pixels.get());
                 return false;
+            }
+            // A version the one before points into is its bitmap still.
+            if (previous && previous->tiles->pointsInto(pixels->tiles->wholeSource().get())) {
+                pixels->previous.reset();
+                pixels->changed.reset();
+                return true;
             }
             if (previous) {
                 const std::shared_ptr<const void> source = pixels->tiles->wholeSource();
@@ -682,6 +749,13 @@ private:
         const uchar* bits = nullptr;
     };
     std::optional<Writing> writing_;
+    // A bitmap made from another by writing known parts of it.
+    struct Successor {
+        std::weak_ptr<QImage> from;
+        std::weak_ptr<QImage> to;
+        std::vector<PixelTiles::Span> changed;
+    };
+    std::vector<Successor> successors_;
     std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
     std::vector<std::weak_ptr<const Pixels>> all_;
     bool settleQueued_ = false;

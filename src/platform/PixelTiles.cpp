@@ -202,11 +202,18 @@ std::shared_ptr<PixelTiles> PixelTiles::makeTiles(const Source& source, const Pi
 
 PixelTiles::Detaching::Detaching(const void* owner, std::ptrdiff_t rowBytes, std::ptrdiff_t rows,
                                  std::span<const Span> written, Fill fill)
+    : Detaching(owner, rowBytes, rows, written, std::move(fill), Source{})
+{
+}
+
+PixelTiles::Detaching::Detaching(const void* owner, std::ptrdiff_t rowBytes, std::ptrdiff_t rows,
+                                 std::span<const Span> written, Fill fill, Source movedTo)
     : owner_(owner)
     , rowBytes_(rowBytes)
     , rows_(rows)
     , written_(reachedTiles(rowBytes, rows, written))
     , fill_(std::move(fill))
+    , movedTo_(std::move(movedTo))
 {
 }
 
@@ -233,6 +240,20 @@ std::shared_ptr<const PixelTiles> PixelTiles::detached(Detaching& detaching) con
         return it->second;
     };
 
+    const bool moves = detaching.movedTo_.data != nullptr;
+    // The tile as it is to be: its own bytes where written, the moved-to
+    // source's elsewhere.
+    const auto replaced = [&](std::ptrdiff_t column, std::ptrdiff_t row, Tile current) -> Tile {
+        if (!needsBytes(current))
+            return current;
+        if (written(column, row))
+            return ownTile(column, row);
+        if (!moves)
+            return current;
+        const Source& to = detaching.movedTo_;
+        return {to.owner, to.data + row * tileRows * to.stride + column * tileRowBytes, to.stride};
+    };
+
     std::shared_ptr<PixelTiles> result(new PixelTiles);
     result->rowBytes_ = rowBytes_;
     result->rows_ = rows_;
@@ -241,7 +262,7 @@ std::shared_ptr<const PixelTiles> PixelTiles::detached(Detaching& detaching) con
     for (std::ptrdiff_t row = 0; row < tileRowCount(); ++row) {
         bool reached = false;
         for (std::ptrdiff_t column = 0; column < columnCount && !reached; ++column)
-            reached = written(column, row) && needsBytes(tile(column, row));
+            reached = (moves || written(column, row)) && needsBytes(tile(column, row));
         if (!reached) {
             if (whole_.data) {
                 auto tiles = std::make_shared<TileRow>(std::size_t(columnCount));
@@ -262,11 +283,8 @@ std::shared_ptr<const PixelTiles> PixelTiles::detached(Detaching& detaching) con
             }
         }
         auto tiles = std::make_shared<TileRow>(std::size_t(columnCount));
-        for (std::ptrdiff_t column = 0; column < columnCount; ++column) {
-            Tile current = tile(column, row);
-            (*tiles)[std::size_t(column)] =
-                written(column, row) && needsBytes(current) ? ownTile(column, row) : std::move(current);
-        }
+        for (std::ptrdiff_t column = 0; column < columnCount; ++column)
+            (*tiles)[std::size_t(column)] = replaced(column, row, tile(column, row));
         if (shared)
             detaching.tileRows_.emplace(shared, tiles);
         result->tileRows_.push_back(std::move(tiles));

@@ -84,12 +84,17 @@ public:
     // raster has there get bytes of their own, which `fill` writes (as they
     // were before the write, for the tile at `column`, `row`), once for all
     // the rasters detached with it; rows of tiles they shared stay shared.
+    // With `movedTo` (a source equal to `owner`'s outside `written`), the
+    // rasters point into it instead of `owner`'s everywhere else, so that
+    // `owner`'s source may go.
     class Detaching {
     public:
         using Fill = std::function<void(std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into,
                                         std::ptrdiff_t stride)>;
         Detaching(const void* owner, std::ptrdiff_t rowBytes, std::ptrdiff_t rows, std::span<const Span> written,
                   Fill fill);
+        Detaching(const void* owner, std::ptrdiff_t rowBytes, std::ptrdiff_t rows, std::span<const Span> written,
+                  Fill fill, Source movedTo);
 
     private:
         friend class PixelTiles;
@@ -98,11 +103,13 @@ public:
         std::ptrdiff_t rows_;
         std::vector<char> written_; // by tile, row after row
         Fill fill_;
+        Source movedTo_;
         std::unordered_map<std::ptrdiff_t, Tile> tiles_;
         std::unordered_map<const TileRow*, std::shared_ptr<const TileRow>> tileRows_;
     };
     // This raster with bytes of its own where `detaching` writes into the
-    // source it points into; nothing when it points there nowhere.
+    // source it points into (and pointing into the source it moves to
+    // elsewhere); nothing when it points there nowhere.
     [[nodiscard]] std::shared_ptr<const PixelTiles> detached(Detaching& detaching) const;
     // Whether some tile points into the source `owner` keeps.
     [[nodiscard]] bool pointsInto(const void* owner) const;

@@ -70,7 +70,9 @@ void commitLayerEdits(ImageEditorViewModel& viewModel, const std::vector<qsizety
         if (!edited)
             continue;
         PlatformImage copy = bitmapBackedCopy(*edited);
-        const PlatformImage old = bitmapBackedCopy(layer.image);
+        // The layer's own bitmap when it has those bytes, so that the
+        // history knows what the edit was made from.
+        const PlatformImage old = hasBitmapBackedBytes(layer.image) ? layer.image : bitmapBackedCopy(layer.image);
         // Where the edit wrote, found in the pass that looks for a change,
         // so the history compares only there.
         const std::optional<QRect> changed = differingPixelBounds(copy.bitmap, old.bitmap);

@@ -159,15 +159,21 @@ TEST(RetainedDocument, ANotedMaskIsComparedOnlyWhereItsNoteSaysUnlessWrittenSinc
     }
 }
 
-// A version whose tiles point into an earlier version's bitmap (a fill,
-// undone) keeps pointing there when that bitmap, handed back by the undo, is
-// written in place: both versions get the tiles written, and keep their
-// bytes.
-TEST(RetainedDocument, ABitmapALaterVersionPointsIntoIsWrittenInPlace)
+// A bitmap made from another by a fill that noted where it wrote: once the
+// history alone holds the first, its version points into the fill's bitmap
+// outside the fill and the first bitmap goes. The fill's bitmap, handed
+// back by a redo and written in place, gives both versions the tiles
+// written, once; every version keeps its bytes.
+TEST(RetainedDocument, AVersionMovesOntoTheBitmapMadeFromItAndThatBitmapIsWrittenInPlace)
 {
+    constexpr std::int64_t tileBytes = 256 * 64;
+    // What earlier tests left is settled first.
+    (void)ImageEditorRetainedDocument(documentWith(QImage(8, 8, workingFormat)));
+    const std::int64_t heldBefore = retainedBytes();
     ImageEditorDocument document = documentWith(solid(Qt::white));
+    const std::int64_t layerBytes = document.layers[0].image.bitmap.sizeInBytes();
     const ImageEditorRetainedDocument first(document);
-    const QRect fill(300, 70, 50, 25);
+    const QRect fill(300, 70, 50, 25); // two tiles
     QImage fillBitmap = filled(solid(Qt::white), fill, 0xff0000ffu);
     noteBitmapChangedOnlyIn(fillBitmap, document.layers[0].image.bitmap, fill);
     const QImage expected = fillBitmap.copy();
@@ -175,19 +181,21 @@ TEST(RetainedDocument, ABitmapALaterVersionPointsIntoIsWrittenInPlace)
     const ImageEditorRetainedDocument second(document);
     document.layers[0].image.bitmap = QImage();
     fillBitmap = QImage();
-    // The next retention tiles the second version against the first.
+    // The next retention settles what the history alone holds.
     const ImageEditorRetainedDocument settling(documentWith(QImage(8, 8, workingFormat)));
+    // The fill's bitmap and the first version's two tiles under the fill
+    // (and the settling document's own small bitmap).
+    EXPECT_EQ(retainedBytes() - heldBefore, layerBytes + 2 * tileBytes + 8 * 8 * 4);
 
-    // Undone: the first version's bitmap comes back as itself.
-    ImageEditorDocument restored = first.document();
+    // Redone: the fill's bitmap comes back as itself.
+    ImageEditorDocument restored = second.document();
     QImage bitmap = std::move(restored.layers[0].image.bitmap);
-    const uchar* bytes = bitmap.constBits();
     const std::int64_t tilesBefore = retainedTileBytes();
     writeInPlace(bitmap, QRect(0, 0, 100, 100), 0xff00ff00u);
-    EXPECT_EQ(bitmap.constBits(), bytes);
-    EXPECT_EQ(retainedTileBytes() - tilesBefore, 4 * 256 * 64);
+    EXPECT_EQ(retainedTileBytes() - tilesBefore, 4 * tileBytes);
     EXPECT_EQ(first.document().layers[0].image.bitmap, solid(Qt::white));
     EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
+    EXPECT_EQ(bitmap, filled(expected, QRect(0, 0, 100, 100), 0xff00ff00u));
 }
 
 } // namespace

@@ -456,8 +456,8 @@ TEST(UndoRedo, AStepAfterChangingOneLayerAddsOnlyThatLayersBitmap)
 // Each step keeps the tiles its edit changed, whatever the edit: twenty
 // small strokes, fills, bucket fills, gradients and mask strokes on a large
 // document add well under a megabyte, where a copy of the layer would be
-// 16 MiB a step (and the first stroke on a layer nothing else holds copies
-// none of it). Undoing them all gives back every pixel.
+// 16 MiB a step (nor does the first edit of a layer nothing else holds
+// keep a copy of it). Undoing them all gives back every pixel.
 TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
 {
     constexpr int side = 2048;
@@ -470,7 +470,8 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
         void (*edit)(ImageEditorViewModel&, QPointF);
         // What the layers should hold is kept as copies, so that the layers'
         // bitmaps are the document's alone, as those of layers made in the
-        // window are: the first stroke then writes in place too.
+        // window are: the first stroke then writes in place too, and the
+        // bitmap the first fill was made from is the history's alone.
         bool documentAlone = false;
     };
     static constexpr auto stroke = [](ImageEditorViewModel& vm, QPointF at) {
@@ -493,6 +494,12 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
              selectAround(vm, at);
              fillSelectionWithForegroundColor(vm);
          }},
+        {"fills of a selection on layers nothing else holds", false, false,
+         [](ImageEditorViewModel& vm, QPointF at) {
+             selectAround(vm, at);
+             fillSelectionWithForegroundColor(vm);
+         },
+         true},
         {"paint bucket fills in a selection",
          false,
          false,
