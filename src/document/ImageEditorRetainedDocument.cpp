@@ -1,89 +1,19 @@
 #include "document/ImageEditorRetainedDocument.h"
 
-#include "document/ImageEditorRetainedBitmapWriting.h"
-#include "document/ImageEditorRetainedMemory.h"
+#include "document/ImageEditorRetainedRegistry.h"
 #include "platform/FreshBitmap.h"
-#include "platform/PixelTiles.h"
 
-#include <QColorSpace>
-#include <QCoreApplication>
 #include <QImage>
 
-#include <algorithm>
-#include <cstddef>
-#include <cstring>
 #include <map>
-#include <mutex>
-#include <optional>
-#include <set>
-#include <tuple>
-#include <unordered_map>
 
 namespace nilt {
-
-// One retained bitmap or mask: its bytes as tiles, and what it takes to
-// make the bitmap or buffer again.
-//
-// NOTE: pixels are retained whole, as the very bitmap or buffer, and turned
-// into tiles shared with `previous` only once the history is the last to
-// hold them, or once the bitmap is to be written in place. Until then
-// copying tiles would free nothing (the live document or a caller still has
-// the bitmap), and handing back the very bitmap keeps a restored document
-// equal to one that still holds it. Tiles that point into a bitmap written
-// in place get their bytes before the write when it ends. The three mutable
-// fields change only under the registry's lock.
-struct ImageEditorRetainedPixels {
-    mutable std::shared_ptr<const PixelTiles> tiles;
-    mutable std::weak_ptr<const ImageEditorRetainedPixels> previous;
-    // Where it may differ from `previous` (never an empty list).
-    mutable std::optional<std::vector<PixelTiles::Span>> changed;
-    bool isImage = true;
-    // Bitmaps.
-    QImage::Format format = QImage::Format_Invalid;
-    int width = 0;
-    int height = 0;
-    QList<QRgb> colorTable;
-    int dotsPerMeterX = 0;
-    int dotsPerMeterY = 0;
-    qreal devicePixelRatio = 1;
-    QPoint offset;
-    QColorSpace colorSpace;
-    std::vector<std::pair<QString, QString>> texts;
-    // Mask bytes.
-    std::size_t byteCount = 0;
-};
-
 namespace {
 
-using Pixels = ImageEditorRetainedPixels;
-
-enum class Field : std::uint8_t {
-    layerImage,
-    layerMask,
-    cutoutMask,
-    imageFillSource,
-    smartFilterMask,
-    channel,
-    selection,
-    savedSelection,
-};
-
-// Which field of which layer (or channel) a bitmap belongs to: where to find
-// the version to share tiles with.
-struct Slot {
-    QUuid owner;
-    QUuid part;
-    Field field;
-
-    friend bool operator<(const Slot& a, const Slot& b)
-    {
-        if (a.field != b.field)
-            return a.field < b.field;
-        if (a.owner != b.owner)
-            return a.owner < b.owner;
-        return a.part < b.part;
-    }
-};
+using ImageEditorRetainedRegistry::Field;
+using ImageEditorRetainedRegistry::Pixels;
+using ImageEditorRetainedRegistry::Slot;
+using ImageEditorRetainedRegistry::smallBitmapBytes;
 
 // Every pixel field of a document, in one fixed order. Retaining and
 // restoring both walk it, so the n-th retained pixels are the n-th field.
@@ -111,660 +41,9 @@ void forEachPixelField(ImageEditorDocument& document, OnImage&& onImage, OnMask&
         onMask(Slot{{}, {}, Field::savedSelection}, *document.savedSelection->rasterMask);
 }
 
-// Bitmaps below this are kept as they are: a tile table would cost more
-// than it could ever share.
-constexpr qsizetype smallBitmapBytes = 64 * 1024;
-
-// What the history last retained, for sharing: by bitmap (a cache key names
-// one bitmap's contents for the life of the process), by mask buffer (only
-// while the retained pixels hold that buffer, so the address cannot be
-// reused), and by field. The entries are weak: the history alone decides
-// what lives.
-class Registry {
-public:
-    static Registry& shared()
-    {
-        static Registry registry;
-        return registry;
-    }
-
-    std::shared_ptr<const Pixels> retainImage(const Slot& slot, const QImage& bitmap)
-    {
-        const std::lock_guard lock(mutex_);
-        settle();
-        const qint64 key = bitmap.cacheKey();
-        std::shared_ptr<const Pixels> pixels = find(byImage_, key);
-        if (!pixels) {
-            const qsizetype rowBytes = (qsizetype(bitmap.width()) * bitmap.depth() + 7) / 8;
-            const auto fits = [&](const std::shared_ptr<const Pixels>& candidate) {
-                return candidate && candidate->isImage && candidate->format == bitmap.format()
-                    && candidate->width == bitmap.width() && candidate->height == bitmap.height()
-                    && rowBytes * bitmap.height() >= smallBitmapBytes;
-            };
-            // A bitmap made from a retained one by writing a known rectangle
-            // is compared there only.
-            std::shared_ptr<const Pixels> previous;
-            std::optional<std::vector<PixelTiles::Span>> changed;
-            if (const auto hint = hints_.find(key); hint != hints_.end()) {
-                previous = find(byImage_, hint->second.basisKey);
-                if (fits(previous)) {
-                    // An empty span for nothing written: every tile is shared.
-                    changed.emplace();
-                    for (const QRect& rect : hint->second.rects) {
-                        if (!rect.isEmpty())
-                            changed->push_back({qsizetype(rect.left()) * bitmap.depth() / 8, rect.top(),
-                                                ((qsizetype(rect.right()) + 1) * bitmap.depth() + 7) / 8,
-                                                rect.bottom() + 1});
-                    }
-                    if (changed->empty())
-                        changed->push_back({});
-                }
-                hints_.erase(hint);
-            }
-            if (!changed)
-                previous = find(bySlot_, slot);
-            if (!fits(previous))
-                previous.reset();
-            auto made = std::make_shared<Pixels>();
-            made->tiles = PixelTiles::make(
-                {bitmap.constBits(), bitmap.bytesPerLine(), rowBytes, bitmap.height(), holdOf(bitmap)}, nullptr);
-            made->previous = previous;
-            made->changed = changed;
-            made->format = bitmap.format();
-            made->width = bitmap.width();
-            made->height = bitmap.height();
-            made->colorTable = bitmap.colorTable();
-            made->dotsPerMeterX = bitmap.dotsPerMeterX();
-            made->dotsPerMeterY = bitmap.dotsPerMeterY();
-            made->devicePixelRatio = bitmap.devicePixelRatio();
-            made->offset = bitmap.offset();
-            made->colorSpace = bitmap.colorSpace();
-            for (const QString& textKey : bitmap.textKeys())
-                made->texts.emplace_back(textKey, bitmap.text(textKey));
-            pixels = std::move(made);
-            track(pixels);
-            if (changed && previous) {
-                const std::shared_ptr<const void>& basis = previous->tiles->wholeSource();
-                const std::shared_ptr<const void>& now = pixels->tiles->wholeSource();
-                if (basis && now && basis != now)
-                    successors_.push_back({std::static_pointer_cast<QImage>(std::const_pointer_cast<void>(basis)),
-                                           std::static_pointer_cast<QImage>(std::const_pointer_cast<void>(now)),
-                                           *changed});
-            }
-            insert(byImage_, key, pixels);
-            all_.push_back(pixels);
-            if (previous) {
-                pending_.push_back(pixels);
-                settleAfterThisTurn();
-            }
-        }
-        insert(bySlot_, slot, pixels);
-        return pixels;
-    }
-
-    std::shared_ptr<const Pixels> retainMask(const Slot& slot, const ImageEditorSelectionMask& mask)
-    {
-        const std::lock_guard lock(mutex_);
-        settle();
-        const SharedBytes& bytes = mask.alpha;
-        std::shared_ptr<const Pixels> pixels = find(byBuffer_, static_cast<const void*>(bytes.data()));
-        if (!pixels || pixels->byteCount != bytes.size()) {
-            // A mask of the wrong shape is kept as one long row.
-            const bool rowsFit = mask.isWellFormed();
-            const auto rowBytes = std::ptrdiff_t(rowsFit ? mask.width : qint64(bytes.size()));
-            const auto rows = std::ptrdiff_t(rowsFit ? mask.height : 1);
-            // A mask made from a retained one by writing a known rectangle
-            // is compared there only. The note's own handle on the buffer
-            // proves it unwritten since: a writer of shared bytes copies them.
-            std::shared_ptr<const Pixels> previous;
-            std::optional<std::vector<PixelTiles::Span>> changed;
-            if (const auto hint = std::ranges::find_if(
-                    maskHints_, [&](const MaskHint& entry) { return entry.changed.isSharedWith(bytes); });
-                hint != maskHints_.end()) {
-                previous = hint->basis.lock();
-                if (rowsFit && previous) {
-                    const QRect& rect = hint->rect;
-                    const PixelTiles::Span written{rect.left(), rect.top(), qsizetype(rect.right()) + 1,
-                                                   qsizetype(rect.bottom()) + 1};
-                    changed.emplace(1, rect.isEmpty() ? PixelTiles::Span{} : written);
-                }
-                maskHints_.erase(hint);
-            }
-            if (!changed)
-                previous = find(bySlot_, slot);
-            if (previous && (previous->isImage || previous->tiles->rowBytes() != rowBytes
-                             || previous->tiles->rows() != rows)) {
-                previous.reset();
-                changed.reset();
-            }
-            auto made = std::make_shared<Pixels>();
-            made->isImage = false;
-            made->byteCount = bytes.size();
-            made->tiles = PixelTiles::make(
-                {bytes.data(), rowBytes, rowBytes, rows, std::make_shared<const SharedBytes>(bytes)}, nullptr);
-            made->previous = previous;
-            made->changed = changed;
-            pixels = std::move(made);
-            insert(byBuffer_, static_cast<const void*>(bytes.data()), pixels);
-            all_.push_back(pixels);
-            if (previous) {
-                pending_.push_back(pixels);
-                settleAfterThisTurn();
-            }
-        }
-        insert(bySlot_, slot, pixels);
-        return pixels;
-    }
-
-    void note(qint64 changedKey, qint64 basisKey, std::vector<QRect> rects)
-    {
-        const std::lock_guard lock(mutex_);
-        // Notes are for the next retain; a few stale ones cost nothing.
-        if (hints_.size() > 64)
-            hints_.clear();
-        hints_.insert_or_assign(changedKey, Hint{basisKey, std::move(rects)});
-    }
-
-    // Notes `changed` as `basis` with `rect` written, when `basis` is what
-    // some retained pixels hold whole, or bytes a restore made from them and
-    // holds: their bytes are then the basis's.
-    void noteMask(const ImageEditorSelectionMask& changed, const ImageEditorSelectionMask& basis, const QRect& rect)
-    {
-        const std::lock_guard lock(mutex_);
-        // A note whose buffer nothing else holds can never be used.
-        std::erase_if(maskHints_,
-                      [](const MaskHint& entry) { return entry.changed.isDetached() || entry.basis.expired(); });
-        std::erase_if(maskHints_, [&](const MaskHint& entry) { return entry.changed.isSharedWith(changed.alpha); });
-        if (maskHints_.size() >= 16)
-            maskHints_.erase(maskHints_.begin());
-        const std::shared_ptr<const Pixels> pixels = find(byBuffer_, static_cast<const void*>(basis.alpha.data()));
-        if (!pixels || pixels->isImage)
-            return;
-        const std::shared_ptr<const void>& whole = pixels->tiles->wholeSource();
-        const bool held = whole ? static_cast<const SharedBytes*>(whole.get())->isSharedWith(basis.alpha)
-                                : std::ranges::any_of(restored_, [&](const Restored& entry) {
-                                      return entry.pixels == pixels && entry.bytes.isSharedWith(basis.alpha);
-                                  });
-        if (!held)
-            return;
-        maskHints_.push_back({changed.alpha, pixels, rect});
-    }
-
-    // When the history alone holds `bitmap` besides the caller, the caller
-    // may write it in place: the history lets go of it until `finishWrite`,
-    // which gives every version pointing into it bytes of its own for the
-    // tiles written. The version that is the bitmap shares what it can with
-    // the one before and points into the bitmap for the rest, so nothing is
-    // copied here. Otherwise nothing changes: the caller's write detaches
-    // the bitmap anyway.
-    void release(QImage& bitmap)
-    {
-        const std::lock_guard lock(mutex_);
-        settle();
-        // Written, the bitmap is no longer the version it was restored from;
-        // whoever retained it before the write holds that version now.
-        std::erase_if(restored_, [&](const Restored& entry) {
-            return entry.pixels->isImage && entry.key == bitmap.cacheKey();
-        });
-        const std::shared_ptr<QImage> hold = heldAs(bitmap);
-        if (!hold || writing_)
-            return;
-        // The caller's handle goes for the question and comes back as a
-        // handle to the same bitmap.
-        bitmap = QImage();
-        const bool alone = hold->isDetached();
-        bitmap = *hold;
-        if (!alone)
-            return;
-        if (const std::shared_ptr<const Pixels> pixels = find(byImage_, bitmap.cacheKey());
-            pixels && pixels->isImage && pixels->tiles->wholeSource() == hold) {
-            if (const std::shared_ptr<const Pixels> previous = pixels->previous.lock()) {
-                if (std::shared_ptr<const PixelTiles> tiles = PixelTiles::make(
-                        {bitmap.constBits(), bitmap.bytesPerLine(), pixels->tiles->rowBytes(), pixels->tiles->rows(),
-                         hold},
-                        previous->tiles.get(),
-                        pixels->changed ? std::span<const PixelTiles::Span>(*pixels->changed)
-                                        : std::span<const PixelTiles::Span>(),
-                        PixelTiles::Differing::pointedInto)) {
-                    pixels->tiles = std::move(tiles);
-                    track(pixels);
-                }
-            }
-            pixels->previous.reset();
-            pixels->changed.reset();
-            std::erase_if(pending_, [&](const std::weak_ptr<const Pixels>& entry) {
-                const std::shared_ptr<const Pixels> waiting = entry.lock();
-                return !waiting || waiting == pixels;
-            });
-        }
-        *hold = QImage();
-        writing_ = Writing{hold, bitmap.constBits()};
-    }
-
-    // The end of a write `release` allowed: `blocks` are all it wrote, each
-    // with its pixels as they were. The versions pointing into the bitmap
-    // where it wrote get those tiles as they were, one copy for them all,
-    // and the history shares the bitmap again.
-    void finishWrite(const QImage& bitmap, std::span<const WrittenBlock> blocks)
-    {
-        const std::lock_guard lock(mutex_);
-        // A write the history did not let go of the bitmap for has nothing
-        // to tell (the caller keeps the bitmap's memory while it writes).
-        if (!writing_ || writing_->bits != bitmap.constBits())
-            return;
-        const Writing writing = std::move(*writing_);
-        writing_.reset();
-        const qsizetype rowBytes = (qsizetype(bitmap.width()) * bitmap.depth() + 7) / 8;
-        const int bytesPerPixel = bitmap.depth() / 8;
-        std::vector<PixelTiles::Span> written;
-        written.reserve(blocks.size());
-        for (const WrittenBlock& block : blocks) {
-            const QRect rect = block.rect.intersected(bitmap.rect());
-            if (!rect.isEmpty())
-                written.push_back({qsizetype(rect.left()) * bytesPerPixel, rect.top(),
-                                   (qsizetype(rect.right()) + 1) * bytesPerPixel, rect.bottom() + 1});
-        }
-        if (!written.empty() && bytesPerPixel > 0) {
-            const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
-                const QRect tile(int(column * PixelTiles::tileRowBytes / bytesPerPixel), int(row * PixelTiles::tileRows),
-                                 int(stride / bytesPerPixel),
-                                 int(std::min<qsizetype>(PixelTiles::tileRows,
-                                                         bitmap.height() - row * PixelTiles::tileRows)));
-                for (int y = 0; y < tile.height(); ++y)
-                    std::memcpy(into + y * stride,
-                                bitmap.constScanLine(tile.top() + y) + qsizetype(tile.left()) * bytesPerPixel,
-                                std::size_t(stride));
-                for (const WrittenBlock& block : blocks) {
-                    const QRect over = block.rect.intersected(tile);
-                    for (int y = over.top(); y <= over.bottom(); ++y)
-                        std::memcpy(into + (y - tile.top()) * stride + qsizetype(over.left() - tile.left()) * bytesPerPixel,
-                                    block.before.constScanLine(y - block.rect.top())
-                                        + qsizetype(over.left() - block.rect.left()) * bytesPerPixel,
-                                    std::size_t(over.width()) * std::size_t(bytesPerPixel));
-                }
-            };
-            // A bitmap another was made from by writing known parts differs
-            // from it where this write wrote too.
-            for (Successor& successor : successors_) {
-                if (successor.to.lock() == writing.hold)
-                    successor.changed.insert(successor.changed.end(), written.begin(), written.end());
-            }
-            PixelTiles::Detaching detaching(writing.hold.get(), rowBytes, bitmap.height(), written, fill);
-            std::vector<std::weak_ptr<const Pixels>>& viewers = viewers_[writing.hold.get()];
-            std::erase_if(viewers, [&](const std::weak_ptr<const Pixels>& entry) {
-                const std::shared_ptr<const Pixels> viewer = entry.lock();
-                if (!viewer)
-                    return true;
-                if (std::shared_ptr<const PixelTiles> tiles = viewer->tiles->detached(detaching))
-                    viewer->tiles = std::move(tiles);
-                return !viewer->tiles->pointsInto(writing.hold.get());
-            });
-        }
-        *writing.hold = bitmap;
-    }
-
-    // The tiles as they are now.
-    std::shared_ptr<const PixelTiles> tilesOf(const Pixels& pixels)
-    {
-        const std::lock_guard lock(mutex_);
-        return pixels.tiles;
-    }
-
-    // What the history alone keeps: the tiles it copied, and the bitmaps
-    // and buffers its pixels point into that nothing else holds.
-    std::int64_t heldBytes()
-    {
-        const std::lock_guard lock(mutex_);
-        std::int64_t bytes = PixelTiles::copiedTileBytes();
-        std::set<const void*> seen;
-        std::erase_if(all_, [&](const std::weak_ptr<const Pixels>& entry) {
-            const std::shared_ptr<const Pixels> pixels = entry.lock();
-            if (!pixels)
-                return true;
-            pixels->tiles->forEachSource([&](const std::shared_ptr<const void>& source) {
-                if (!seen.insert(source.get()).second)
-                    return;
-                if (pixels->isImage) {
-                    const auto* image = static_cast<const QImage*>(source.get());
-                    if (image->isDetached())
-                        bytes += image->sizeInBytes();
-                } else if (const auto* buffer = static_cast<const SharedBytes*>(source.get()); buffer->isDetached()) {
-                    bytes += std::int64_t(buffer->size());
-                }
-            });
-            return false;
-        });
-        return bytes;
-    }
-
-    // The retained pixels a bitmap of the live document is, if any.
-    std::shared_ptr<const Pixels> retainedAs(const QImage& bitmap)
-    {
-        const std::lock_guard lock(mutex_);
-        return find(byImage_, bitmap.cacheKey());
-    }
-
-    // A restore lets go of the bitmaps it replaces: the versions only the
-    // history holds then are tiled after this turn.
-    void settleAfterRestore()
-    {
-        const std::lock_guard lock(mutex_);
-        if (!pending_.empty())
-            settleAfterThisTurn();
-    }
-
-    // A bitmap made again from retained pixels names them from now on, and
-    // keeps them while it lives unwritten (`alive` tells while the memory of
-    // a bitmap made from tiles lives; one handed back whole is held by the
-    // pixels themselves).
-    void remember(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels,
-                  const std::weak_ptr<const void>& alive)
-    {
-        const std::lock_guard lock(mutex_);
-        const qint64 key = bitmap.cacheKey();
-        insert(byImage_, key, pixels);
-        const bool handedBackWhole = holdsWhole(*pixels, bitmap);
-        if ((!handedBackWhole && alive.expired())
-            || std::ranges::any_of(restored_, [&](const Restored& entry) { return entry.key == key; }))
-            return;
-        restored_.push_back({pixels, key, handedBackWhole ? std::weak_ptr<const void>() : alive, {}, handedBackWhole});
-    }
-
-    // The same for a mask's bytes. Bytes made from tiles are named by their
-    // address while the entry holds them, so that nobody writes them either.
-    void rememberMask(const SharedBytes& bytes, const std::shared_ptr<const Pixels>& pixels)
-    {
-        const std::lock_guard lock(mutex_);
-        const std::shared_ptr<const void>& whole = pixels->tiles->wholeSource();
-        const bool handedBackWhole = whole && static_cast<const SharedBytes*>(whole.get())->isSharedWith(bytes);
-        if (bytes.empty() || std::ranges::any_of(restored_, [&](const Restored& entry) {
-                return entry.pixels == pixels
-                    && (handedBackWhole ? entry.handedBackWhole : entry.bytes.isSharedWith(bytes));
-            }))
-            return;
-        if (!handedBackWhole)
-            insert(byBuffer_, static_cast<const void*>(bytes.data()), pixels);
-        restored_.push_back({pixels, 0, {}, handedBackWhole ? SharedBytes() : bytes, handedBackWhole});
-    }
-
-private:
-    // Whether `pixels` are kept as the very bitmap.
-    static bool holdsWhole(const Pixels& pixels, const QImage& bitmap)
-    {
-        const std::shared_ptr<const void>& whole = pixels.tiles->wholeSource();
-        return pixels.isImage && whole && static_cast<const QImage*>(whole.get())->constBits() == bitmap.constBits();
-    }
-
-    // Whether nothing but the history holds the source of whole pixels.
-    static bool isHeldByHistoryAlone(const Pixels& pixels)
-    {
-        const std::shared_ptr<const void>& whole = pixels.tiles->wholeSource();
-        if (!whole)
-            return false;
-        return pixels.isImage ? static_cast<const QImage*>(whole.get())->isDetached()
-                              : static_cast<const SharedBytes*>(whole.get())->isDetached();
-    }
-
-    // NOTE: an edit that makes a new bitmap of a layer (a fill, a filter on
-    // a selection) leaves the one it was made from to the history, whole:
-    // nothing earlier shares its tiles, so before this the first such edit
-    // of a layer as made or opened kept a second whole layer for good. The
-    // new bitmap is the old one outside what the edit noted it wrote, so
-    // once only the history holds the old bitmap, every version pointing
-    // into it points into the new one there instead and copies the rest,
-    // and the old bitmap goes.
-    void moveOntoSuccessors()
-    {
-        for (std::size_t i = successors_.size(); i-- > 0;) {
-            const std::shared_ptr<QImage> from = successors_[i].from.lock();
-            const std::shared_ptr<QImage> to = successors_[i].to.lock();
-            if (!from || !to || from->isNull() || from->size() != to->size() || from->format() != to->format()) {
-                // A hold between writes (null) comes back: wait for it.
-                if (!from || !to || !from->isNull())
-                    successors_.erase(successors_.begin() + std::ptrdiff_t(i));
-                continue;
-            }
-            if (!from->isDetached() || to->isNull())
-                continue;
-            const QImage& source = *from;
-            const qsizetype rowBytes = (qsizetype(source.width()) * source.depth() + 7) / 8;
-            const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
-                const qsizetype top = row * PixelTiles::tileRows;
-                const qsizetype height = std::min<qsizetype>(PixelTiles::tileRows, source.height() - top);
-                for (qsizetype y = 0; y < height; ++y)
-                    std::memcpy(into + y * stride, source.constScanLine(int(top + y)) + column * PixelTiles::tileRowBytes,
-                                std::size_t(stride));
-            };
-            PixelTiles::Detaching moving(from.get(), rowBytes, source.height(), successors_[i].changed, fill,
-                                         {to->constBits(), to->bytesPerLine(), rowBytes, to->height(), to});
-            for (const std::weak_ptr<const Pixels>& entry : std::vector(viewers_[from.get()])) {
-                const std::shared_ptr<const Pixels> viewer = entry.lock();
-                if (!viewer)
-                    continue;
-                if (std::shared_ptr<const PixelTiles> tiles = viewer->tiles->detached(moving)) {
-                    viewer->tiles = std::move(tiles);
-                    track(viewer);
-                }
-            }
-            viewers_.erase(from.get());
-            successors_.erase(successors_.begin() + std::ptrdiff_t(i));
-        }
-    }
-
-    // What the history's pixels keep a bitmap's memory alive with: one
-    // handle for every version pointing into that memory, so that the
-    // history can tell when it alone holds it and let go of it for a write.
-    std::shared_ptr<QImage> holdOf(const QImage& bitmap)
-    {
-        if (std::shared_ptr<QImage> hold = heldAs(bitmap))
-            return hold;
-        auto hold = std::make_shared<QImage>(bitmap);
-        holds_.insert_or_assign(bitmap.constBits(), hold);
-        return hold;
-    }
-
-    // The hold of `bitmap`'s memory, if the history points into it.
-    std::shared_ptr<QImage> heldAs(const QImage& bitmap)
-    {
-        const auto it = holds_.find(bitmap.constBits());
-        if (it == holds_.end())
-            return nullptr;
-        std::shared_ptr<QImage> hold = it->second.lock();
-        if (!hold || hold->constBits() != bitmap.constBits())
-            return nullptr;
-        return hold;
-    }
-
-    // A write tells the versions pointing into the bitmap it writes.
-    void track(const std::shared_ptr<const Pixels>& pixels)
-    {
-        if (!pixels->isImage)
-            return;
-        // Pixels are tracked again as their tiles change, one change after
-        // another; an entry twice costs nothing but its place.
-        pixels->tiles->forEachSource([&](const std::shared_ptr<const void>& source) {
-            std::vector<std::weak_ptr<const Pixels>>& viewers = viewers_[source.get()];
-            if (viewers.empty() || viewers.back().owner_before(pixels) || pixels.owner_before(viewers.back()))
-                viewers.push_back(pixels);
-        });
-    }
-
-    // NOTE: the edit that retains a bitmap usually still holds the one it
-    // replaced (its working copy of the layer) until it returns, so that
-    // version cannot be tiled yet; left to the next retention, a whole copy
-    // of the layer would stay with the history between edits. The event
-    // loop's next turn comes after the edit has let go.
-    void settleAfterThisTurn()
-    {
-        QCoreApplication* application = QCoreApplication::instance();
-        if (settleQueued_ || !application)
-            return;
-        settleQueued_ = true;
-        QMetaObject::invokeMethod(
-            application,
-            [this] {
-                const std::lock_guard lock(mutex_);
-                settleQueued_ = false;
-                settle();
-            },
-            Qt::QueuedConnection);
-    }
-
-    // Turns the whole pixels that only the history holds into tiles shared
-    // with the version before them, oldest first, so that a version is never
-    // made to point into a source that is about to be let go.
-    void settle()
-    {
-        moveOntoSuccessors();
-        // Restored bitmaps let go of: their versions live on only where
-        // the history keeps them.
-        std::erase_if(restored_, [this](const Restored& entry) {
-            if (entry.handedBackWhole)
-                return !entry.pixels->tiles->wholeSource() || isHeldByHistoryAlone(*entry.pixels);
-            if (entry.pixels->isImage)
-                return entry.alive.expired();
-            if (!entry.bytes.isDetached())
-                return false;
-            // The address may be another buffer's once these bytes go.
-            const auto* data = static_cast<const void*>(entry.bytes.data());
-            if (find(byBuffer_, data) == entry.pixels)
-                byBuffer_.erase(data);
-            return true;
-        });
-        std::vector<const Pixels*> waiting;
-        std::erase_if(pending_, [&](const std::weak_ptr<const Pixels>& entry) {
-            const std::shared_ptr<const Pixels> pixels = entry.lock();
-            if (!pixels)
-                return true;
-            // Tiled already, as its bitmap was written in place.
-            if (!pixels->tiles->wholeSource()) {
-                pixels->previous.reset();
-                pixels->changed.reset();
-                return true;
-            }
-            const std::shared_ptr<const Pixels> previous = pixels->previous.lock();
-            const bool previousWaits =
-                previous && std::ranges::find(waiting, previous.get()) != waiting.end();
-            if (previousWaits || !isHeldByHistoryAlone(*pixels)) {
-                waiting.push_back(pixels.get());
-                return false;
-            }
-            // A version the one before points into is its bitmap still.
-            if (previous && previous->tiles->pointsInto(pixels->tiles->wholeSource().get())) {
-                pixels->previous.reset();
-                pixels->changed.reset();
-                return true;
-            }
-            if (previous) {
-                const std::shared_ptr<const void> source = pixels->tiles->wholeSource();
-                const auto* data = pixels->isImage ? static_cast<const QImage*>(source.get())->constBits()
-                                                   : static_cast<const SharedBytes*>(source.get())->data();
-                const std::ptrdiff_t stride = pixels->isImage
-                    ? static_cast<const QImage*>(source.get())->bytesPerLine()
-                    : pixels->tiles->rowBytes();
-                if (std::shared_ptr<const PixelTiles> tiles = PixelTiles::make(
-                        {data, stride, pixels->tiles->rowBytes(), pixels->tiles->rows(), source},
-                        previous->tiles.get(),
-                        pixels->changed ? std::span<const PixelTiles::Span>(*pixels->changed)
-                                        : std::span<const PixelTiles::Span>())) {
-                    // The buffer may go now, and its address with it.
-                    if (!pixels->isImage && !tiles->wholeSource())
-                        byBuffer_.erase(static_cast<const void*>(data));
-                    pixels->tiles = std::move(tiles);
-                    track(pixels);
-                }
-            }
-            pixels->previous.reset();
-            pixels->changed.reset();
-            return true;
-        });
-    }
-
-    template <typename Map>
-    static std::shared_ptr<const Pixels> find(Map& map, const typename Map::key_type& key)
-    {
-        const auto it = map.find(key);
-        if (it == map.end())
-            return nullptr;
-        std::shared_ptr<const Pixels> found = it->second.lock();
-        if (!found)
-            map.erase(it);
-        return found;
-    }
-
-    template <typename Map>
-    void insert(Map& map, const typename Map::key_type& key, const std::shared_ptr<const Pixels>& pixels)
-    {
-        map.insert_or_assign(key, pixels);
-        // Entries of pixels the history let go are dropped now and then, so
-        // the maps follow what is held rather than all that ever was.
-        if (++insertions_ < 4096)
-            return;
-        insertions_ = 0;
-        std::erase_if(byImage_, [](const auto& entry) { return entry.second.expired(); });
-        std::erase_if(byBuffer_, [](const auto& entry) { return entry.second.expired(); });
-        std::erase_if(bySlot_, [](const auto& entry) { return entry.second.expired(); });
-        std::erase_if(all_, [](const auto& entry) { return entry.expired(); });
-        std::erase_if(holds_, [](const auto& entry) { return entry.second.expired(); });
-        for (auto it = viewers_.begin(); it != viewers_.end();) {
-            std::erase_if(it->second, [](const auto& viewer) { return viewer.expired(); });
-            it = it->second.empty() ? viewers_.erase(it) : std::next(it);
-        }
-    }
-
-    std::mutex mutex_;
-    std::unordered_map<qint64, std::weak_ptr<const Pixels>> byImage_;
-    std::unordered_map<const void*, std::weak_ptr<const Pixels>> byBuffer_;
-    std::map<Slot, std::weak_ptr<const Pixels>> bySlot_;
-    struct Hint {
-        qint64 basisKey = 0;
-        std::vector<QRect> rects;
-    };
-    std::unordered_map<qint64, Hint> hints_;
-    struct MaskHint {
-        SharedBytes changed;
-        std::weak_ptr<const Pixels> basis;
-        QRect rect;
-    };
-    std::vector<MaskHint> maskHints_;
-    // NOTE: the step a bitmap is restored from is usually let go of by the
-    // restore itself (undo takes it off its stack), and with it the only
-    // record that the bitmap's bytes are that version's tiles: the next
-    // stroke's note would name a bitmap the history no longer knows, and
-    // every tile of the layer would be compared with the version retained
-    // last. A restored bitmap keeps its version until it is written or let go.
-    struct Restored {
-        std::shared_ptr<const Pixels> pixels;
-        qint64 key = 0;
-        std::weak_ptr<const void> alive; // a bitmap made from tiles
-        SharedBytes bytes;               // a mask made from tiles
-        bool handedBackWhole = false;
-    };
-    std::vector<Restored> restored_;
-    std::unordered_map<const uchar*, std::weak_ptr<QImage>> holds_;
-    // By hold: the pixels that may point into its bitmap.
-    std::unordered_map<const void*, std::vector<std::weak_ptr<const Pixels>>> viewers_;
-    struct Writing {
-        std::shared_ptr<QImage> hold;
-        const uchar* bits = nullptr;
-    };
-    std::optional<Writing> writing_;
-    // A bitmap made from another by writing known parts of it.
-    struct Successor {
-        std::weak_ptr<QImage> from;
-        std::weak_ptr<QImage> to;
-        std::vector<PixelTiles::Span> changed;
-    };
-    std::vector<Successor> successors_;
-    std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
-    std::vector<std::weak_ptr<const Pixels>> all_;
-    bool settleQueued_ = false;
-    int insertions_ = 0;
-};
-
 QImage imageOf(const Pixels& pixels, std::weak_ptr<const void>& alive)
 {
-    const std::shared_ptr<const PixelTiles> tiles = Registry::shared().tilesOf(pixels);
+    const std::shared_ptr<const PixelTiles> tiles = ImageEditorRetainedRegistry::tilesOf(pixels);
     // A source shared because its bytes were equal may be another bitmap
     // than the one retained: it stands in only with the same settings.
     if (const std::shared_ptr<const void>& whole = tiles->wholeSource()) {
@@ -795,7 +74,7 @@ QImage imageOf(const Pixels& pixels, std::weak_ptr<const void>& alive)
 
 SharedBytes bytesOf(const Pixels& pixels)
 {
-    const std::shared_ptr<const PixelTiles> tiles = Registry::shared().tilesOf(pixels);
+    const std::shared_ptr<const PixelTiles> tiles = ImageEditorRetainedRegistry::tilesOf(pixels);
     if (const std::shared_ptr<const void>& whole = tiles->wholeSource())
         return *std::static_pointer_cast<const SharedBytes>(whole);
     std::vector<std::uint8_t> bytes(pixels.byteCount);
@@ -804,69 +83,6 @@ SharedBytes bytesOf(const Pixels& pixels)
 }
 
 } // namespace
-
-void noteBitmapChangedOnlyIn(const QImage& changed, const QImage& basis, const QRect& rect)
-{
-    if (changed.isNull() || basis.isNull() || changed.size() != basis.size() || changed.format() != basis.format())
-        return;
-    Registry::shared().note(changed.cacheKey(), basis.cacheKey(), {rect.intersected(changed.rect())});
-}
-
-void noteBitmapChangedOnlyIn(const QImage& changed, qint64 basisKey, std::span<const QRect> rects)
-{
-    if (changed.isNull())
-        return;
-    std::vector<QRect> within;
-    within.reserve(rects.size());
-    for (const QRect& rect : rects)
-        within.push_back(rect.intersected(changed.rect()));
-    Registry::shared().note(changed.cacheKey(), basisKey, std::move(within));
-}
-
-void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageEditorSelectionMask& basis,
-                           const QRect& rect)
-{
-    if (!changed.isWellFormed() || !basis.isWellFormed() || changed.width != basis.width
-        || changed.height != basis.height || changed.alpha.isSharedWith(basis.alpha))
-        return;
-    Registry::shared().noteMask(changed, basis,
-                                rect.intersected(QRect(0, 0, int(changed.width), int(changed.height))));
-}
-
-InPlaceBitmapWrite::InPlaceBitmapWrite(QImage& bitmap)
-    : bitmap_(bitmap)
-{
-    if (!bitmap.isNull())
-        Registry::shared().release(bitmap);
-}
-
-InPlaceBitmapWrite::~InPlaceBitmapWrite()
-{
-    finish({});
-}
-
-void InPlaceBitmapWrite::finish(std::span<const WrittenBlock> blocks)
-{
-    if (finished_)
-        return;
-    finished_ = true;
-    Registry::shared().finishWrite(bitmap_, blocks);
-}
-
-std::int64_t retainedTileBytes()
-{
-    return PixelTiles::copiedTileBytes();
-}
-
-std::int64_t retainedBytes()
-{
-    return Registry::shared().heldBytes();
-}
-
-std::int64_t retainedComparedTiles()
-{
-    return PixelTiles::comparedTileCount();
-}
 
 ImageEditorRetainedDocument::ImageEditorRetainedDocument() = default;
 ImageEditorRetainedDocument::~ImageEditorRetainedDocument() = default;
@@ -878,7 +94,6 @@ ImageEditorRetainedDocument& ImageEditorRetainedDocument::operator=(ImageEditorR
 ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocument& document)
     : skeleton_(document)
 {
-    Registry& registry = Registry::shared();
     forEachPixelField(
         skeleton_,
         [&](const Slot& slot, PlatformImage& image) {
@@ -886,7 +101,7 @@ ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocume
                 pixels_.push_back(nullptr);
                 return;
             }
-            pixels_.push_back(registry.retainImage(slot, image.bitmap));
+            pixels_.push_back(ImageEditorRetainedRegistry::retainImage(slot, image.bitmap));
             image.bitmap = QImage();
         },
         [&](const Slot& slot, ImageEditorSelectionMask& mask) {
@@ -894,7 +109,7 @@ ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocume
                 pixels_.push_back(nullptr);
                 return;
             }
-            pixels_.push_back(registry.retainMask(slot, mask));
+            pixels_.push_back(ImageEditorRetainedRegistry::retainMask(slot, mask));
             mask.alpha.clear();
         });
 }
@@ -907,7 +122,6 @@ ImageEditorDocument ImageEditorRetainedDocument::document() const
 
 ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocument& current) const
 {
-    Registry& registry = Registry::shared();
     // The live bitmaps whose bytes some retained pixels hold already.
     std::map<const Pixels*, QImage> live;
     {
@@ -917,12 +131,12 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
             [&](const Slot&, PlatformImage& image) {
                 if (!image.hasBitmap())
                     return;
-                if (const std::shared_ptr<const Pixels> pixels = registry.retainedAs(image.bitmap))
+                if (const std::shared_ptr<const Pixels> pixels = ImageEditorRetainedRegistry::retainedAs(image.bitmap))
                     live.emplace(pixels.get(), image.bitmap);
             },
             [](const Slot&, ImageEditorSelectionMask&) {});
     }
-    registry.settleAfterRestore();
+    ImageEditorRetainedRegistry::settleAfterRestore();
     ImageEditorDocument restored = skeleton_;
     std::size_t next = 0;
     forEachPixelField(
@@ -937,7 +151,7 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
             }
             std::weak_ptr<const void> alive;
             image.bitmap = imageOf(*pixels, alive);
-            registry.remember(image.bitmap, pixels, alive);
+            ImageEditorRetainedRegistry::remember(image.bitmap, pixels, alive);
             live.emplace(pixels.get(), image.bitmap);
         },
         [&](const Slot&, ImageEditorSelectionMask& mask) {
@@ -945,7 +159,7 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
             if (!pixels)
                 return;
             mask.alpha = bytesOf(*pixels);
-            registry.rememberMask(mask.alpha, pixels);
+            ImageEditorRetainedRegistry::rememberMask(mask.alpha, pixels);
         });
     return restored;
 }

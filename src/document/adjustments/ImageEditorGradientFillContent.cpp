@@ -1,5 +1,7 @@
 #include "document/adjustments/ImageEditorGradientFillContent.h"
 
+#include "document/adjustments/ImageEditorFillContentClamping.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -8,12 +10,6 @@
 namespace nilt {
 
 namespace {
-
-// Upper bound first, then lower; NaN gives `nanValue`.
-double clampedOrNaN(double value, double lo, double hi, double nanValue)
-{
-    return std::isnan(value) ? nanValue : std::max(std::min(value, hi), lo);
-}
 
 RGBAColor clampedColor(const RGBAColor& color)
 {

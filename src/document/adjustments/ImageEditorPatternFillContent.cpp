@@ -1,17 +1,13 @@
 #include "document/adjustments/ImageEditorPatternFillContent.h"
 
+#include "document/adjustments/ImageEditorFillContentClamping.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace nilt {
 
 namespace {
-
-// Upper bound first, then lower; NaN gives `nanValue`.
-double clampedOrNaN(double value, double lo, double hi, double nanValue)
-{
-    return std::isnan(value) ? nanValue : std::max(std::min(value, hi), lo);
-}
 
 // Non-finite gives `fallback`, otherwise clamped.
 double clampedFinite(double value, double lo, double hi, double fallback)
