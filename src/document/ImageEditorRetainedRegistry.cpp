@@ -289,10 +289,10 @@ public:
                                     std::size_t(over.width()) * std::size_t(bytesPerPixel));
                 }
             };
-            // A bitmap another was made from by writing known parts differs
-            // from it where this write wrote too.
+            // A bitmap made from another by writing known parts of it (or
+            // the other) differs from it where this write wrote too.
             for (Successor& successor : successors_) {
-                if (successor.to.lock() == writing.hold)
+                if (successor.to.lock() == writing.hold || successor.from.lock() == writing.hold)
                     successor.changed.insert(successor.changed.end(), written.begin(), written.end());
             }
             PixelTiles::Detaching detaching(writing.hold.get(), rowBytes, bitmap.height(), written, fill);

@@ -198,5 +198,40 @@ TEST(RetainedDocument, AVersionMovesOntoTheBitmapMadeFromItAndThatBitmapIsWritte
     EXPECT_EQ(bitmap, filled(expected, QRect(0, 0, 100, 100), 0xff00ff00u));
 }
 
+// The bitmap a fill was made from, handed back by an undo and painted in
+// place while the fill's bitmap is held elsewhere (so the history keeps it
+// whole), differs from the fill's bitmap where it was painted too: its
+// versions, moved onto the fill's bitmap once the history alone holds
+// both, keep their bytes there.
+TEST(RetainedDocument, ABitmapPaintedAfterAFillWasMadeFromItMovesOntoTheFillWithItsPaint)
+{
+    ImageEditorDocument document = documentWith(solid(Qt::white));
+    const ImageEditorRetainedDocument first(document);
+    const QRect fill(300, 70, 50, 25);
+    QImage fillBitmap = filled(solid(Qt::white), fill, 0xff0000ffu);
+    const QImage expected = fillBitmap.copy();
+    noteBitmapChangedOnlyIn(fillBitmap, document.layers[0].image.bitmap, fill);
+    document.layers[0].image.bitmap = fillBitmap;
+    const ImageEditorRetainedDocument second(document);
+
+    // Undone, and painted far from the fill.
+    document = first.document();
+    QImage painted = std::move(document.layers[0].image.bitmap);
+    const qint64 basis = painted.cacheKey();
+    const QRect stroke(10, 400, 40, 40);
+    writeInPlace(painted, stroke, 0xff00ff00u);
+    noteBitmapChangedOnlyIn(painted, basis, std::span<const QRect>(&stroke, 1));
+    document.layers[0].image.bitmap = std::move(painted);
+    const ImageEditorRetainedDocument third(document);
+    document.layers[0].image.bitmap = QImage();
+    fillBitmap = QImage();
+    // The next retention moves what the history alone holds.
+    const ImageEditorRetainedDocument settling(documentWith(QImage(8, 8, workingFormat)));
+
+    EXPECT_EQ(first.document().layers[0].image.bitmap, solid(Qt::white));
+    EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
+    EXPECT_EQ(third.document().layers[0].image.bitmap, filled(solid(Qt::white), stroke, 0xff00ff00u));
+}
+
 } // namespace
 } // namespace nilt
