@@ -6,6 +6,7 @@
 
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/ImageEditorLayer.h"
+#include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorViewModel.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
@@ -95,6 +96,47 @@ TEST(BrushLivePath, EachMoveRepaintsOnlyTheCanvasNearThePointer)
     w.mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, w.at(200, 150));
     EXPECT_EQ(w.model().undoStack.size(), steps + 1);
     EXPECT_EQ(w.model().document.get().layers.back().image.bitmap.pixelColor(150, 125), QColor(Qt::black));
+}
+
+// Strokes drawn in the window on a layer it made are written into the
+// layer's own bitmap: the history keeps the tiles they reached, not a copy
+// of the layer (1.9 MB here), and undo and redo by their keys give back
+// every pixel.
+TEST(BrushLivePath, StrokesKeepOnlyTheirTilesAndUndoAndRedoByKeysGiveBackEveryPixel)
+{
+    Window w;
+    const auto layerBitmap = [&] { return w.model().document.get().layers.back().image.bitmap; };
+    const QImage original = layerBitmap().copy();
+    const std::int64_t heldBefore = retainedBytes();
+    const auto drag = [&](QPointF from, QPointF to) {
+        w.mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, w.at(from.x(), from.y()));
+        for (int i = 1; i <= 8; ++i) {
+            const QPointF at = from + (to - from) * (i / 8.0);
+            w.mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, w.at(at.x(), at.y()));
+        }
+        w.mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, w.at(to.x(), to.y()));
+        settle();
+    };
+    drag({100, 100}, {200, 150});
+    const QImage afterOne = layerBitmap().copy();
+    drag({500, 400}, {600, 420});
+    const QImage afterTwo = layerBitmap().copy();
+    EXPECT_NE(afterOne, original);
+    EXPECT_NE(afterTwo, afterOne);
+    // Each stroke reaches a few 64-pixel tiles of 16 KiB.
+    EXPECT_LT(retainedBytes() - heldBefore, 300 * 1024);
+
+    w.type(Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(layerBitmap(), afterOne);
+    w.type(Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(layerBitmap(), original);
+    w.type(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    w.type(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(layerBitmap(), afterTwo);
 }
 
 TEST(BrushLivePath, AStrokeWithNoLayerToPaintShowsNoPreview)
