@@ -14,12 +14,8 @@
 #include <unordered_map>
 
 namespace nilt {
+namespace ImageEditorRetainedRegistry {
 namespace {
-
-using ImageEditorRetainedRegistry::Field;
-using ImageEditorRetainedRegistry::Pixels;
-using ImageEditorRetainedRegistry::Slot;
-using ImageEditorRetainedRegistry::smallBitmapBytes;
 
 // What the history last retained, for sharing: by bitmap (a cache key names
 // one bitmap's contents for the life of the process), by mask buffer (only
@@ -670,8 +666,6 @@ private:
 
 } // namespace
 
-namespace ImageEditorRetainedRegistry {
-
 std::shared_ptr<const Pixels> retainImage(const Slot& slot, const QImage& bitmap)
 {
     return Registry::shared().retainImage(slot, bitmap);
@@ -713,7 +707,7 @@ void noteBitmapChangedOnlyIn(const QImage& changed, const QImage& basis, const Q
 {
     if (changed.isNull() || basis.isNull() || changed.size() != basis.size() || changed.format() != basis.format())
         return;
-    Registry::shared().note(changed.cacheKey(), basis.cacheKey(), {rect.intersected(changed.rect())});
+    ImageEditorRetainedRegistry::Registry::shared().note(changed.cacheKey(), basis.cacheKey(), {rect.intersected(changed.rect())});
 }
 
 void noteBitmapChangedOnlyIn(const QImage& changed, qint64 basisKey, std::span<const QRect> rects)
@@ -724,7 +718,7 @@ void noteBitmapChangedOnlyIn(const QImage& changed, qint64 basisKey, std::span<c
     within.reserve(rects.size());
     for (const QRect& rect : rects)
         within.push_back(rect.intersected(changed.rect()));
-    Registry::shared().note(changed.cacheKey(), basisKey, std::move(within));
+    ImageEditorRetainedRegistry::Registry::shared().note(changed.cacheKey(), basisKey, std::move(within));
 }
 
 void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageEditorSelectionMask& basis,
@@ -733,7 +727,7 @@ void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageE
     if (!changed.isWellFormed() || !basis.isWellFormed() || changed.width != basis.width
         || changed.height != basis.height || changed.alpha.isSharedWith(basis.alpha))
         return;
-    Registry::shared().noteMask(changed, basis,
+    ImageEditorRetainedRegistry::Registry::shared().noteMask(changed, basis,
                                 rect.intersected(QRect(0, 0, int(changed.width), int(changed.height))));
 }
 
@@ -741,7 +735,7 @@ InPlaceBitmapWrite::InPlaceBitmapWrite(QImage& bitmap)
     : bitmap_(bitmap)
 {
     if (!bitmap.isNull())
-        Registry::shared().release(bitmap);
+        ImageEditorRetainedRegistry::Registry::shared().release(bitmap);
 }
 
 InPlaceBitmapWrite::~InPlaceBitmapWrite()
@@ -754,7 +748,7 @@ void InPlaceBitmapWrite::finish(std::span<const WrittenBlock> blocks)
     if (finished_)
         return;
     finished_ = true;
-    Registry::shared().finishWrite(bitmap_, blocks);
+    ImageEditorRetainedRegistry::Registry::shared().finishWrite(bitmap_, blocks);
 }
 
 std::int64_t retainedTileBytes()
@@ -764,7 +758,7 @@ std::int64_t retainedTileBytes()
 
 std::int64_t retainedBytes()
 {
-    return Registry::shared().heldBytes();
+    return ImageEditorRetainedRegistry::Registry::shared().heldBytes();
 }
 
 std::int64_t retainedComparedTiles()
