@@ -73,6 +73,8 @@ TEST(BoxedLayerCoverage, GivesTheWholeImageBytesWhereverTheSelectionAndLayerLie)
         {"selection over the layer's edge", ImageEditorSelection::fromRect(QRectF(50, 40, 60, 40)),
          QRectF(0, 0, 70, 60), 0},
         {"inverted, offset layer", inverted(rect), QRectF(30, 20, 60, 50), 0},
+        {"inverted outline off the canvas, layer past its corner",
+         inverted(ImageEditorSelection::fromRect(QRectF(-40, -30, 20, 20))), QRectF(3, 27, 150, 150), 0},
         {"small feather", rect, wholeCanvas, 2.5},
         {"feather of the box passes", ellipse, QRectF(-20, 10, 150, 60), 25},
         {"feather past the canvas edge", triangle, QRectF(3, 4, 100, 70), 6},

@@ -98,12 +98,16 @@ std::optional<QImage> sharpCoverage(const ImageEditorSelection& selection, QSize
         }
         return bitmap;
     }
+    // The whole canvas's inverted background is white to its edges, which
+    // the rectangle drawn moved is not always at a moved edge.
+    if (selection.isInverted)
+        bitmap->fill(Qt::white);
     QPainter painter(&*bitmap);
     painter.translate(-area.left(), -area.top());
     // The same steps as on the whole canvas, where this scale is 1 too.
     painter.scale(1, 1);
     ImageEditorImageProcessing::drawSelectionMask(painter, QRectF(QPointF(0, 0), canvasSize), selection, canvasSize,
-                                                  canvasSize.height());
+                                                  canvasSize.height(), false);
     painter.end();
     return bitmap;
 }

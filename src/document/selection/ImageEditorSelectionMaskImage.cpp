@@ -9,7 +9,7 @@
 namespace nilt::ImageEditorImageProcessing {
 
 void drawSelectionMask(QPainter& painter, const QRectF& rect, const ImageEditorSelection& selection,
-                       QSizeF canvasSize, double flipHeight)
+                       QSizeF canvasSize, double flipHeight, bool paintsBackground)
 {
     // Into the bottom-left drawing space, as every helper here draws.
     painter.translate(0, rect.height());
@@ -17,7 +17,7 @@ void drawSelectionMask(QPainter& painter, const QRectF& rect, const ImageEditorS
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path = selection.path();
     path.setFillRule(Qt::WindingFill);
-    if (selection.isInverted)
+    if (selection.isInverted && paintsBackground)
         painter.fillRect(QRectF(QPointF(0, 0), canvasSize), Qt::white);
     // The outline is in document coordinates (y down).
     painter.translate(0, flipHeight);

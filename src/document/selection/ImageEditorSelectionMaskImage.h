@@ -23,9 +23,11 @@ std::optional<PlatformImage> selectionMaskImage(const ImageEditorSelection& sele
                                                 double flipHeight);
 
 // Its drawing step, for a painter of the canvas in points (`rect` the
-// canvas at the origin); a painter moved first draws the same pixels
-// moved.
+// canvas at the origin). A painter moved by whole pixels first draws the
+// outline's pixels moved, so that a part of the canvas can be drawn alone;
+// the white an inverted selection starts from is not always drawn so at a
+// moved edge, and without `paintsBackground` is left to the caller.
 void drawSelectionMask(QPainter& painter, const QRectF& rect, const ImageEditorSelection& selection,
-                       QSizeF canvasSize, double flipHeight);
+                       QSizeF canvasSize, double flipHeight, bool paintsBackground = true);
 
 } // namespace nilt::ImageEditorImageProcessing
