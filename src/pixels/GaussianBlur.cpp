@@ -19,6 +19,12 @@ namespace {
 // Up to this kernel radius (3 sigma) the sampled kernel is applied as is.
 constexpr int largestExactRadius = 64;
 
+// The sampled kernel's radius: 3 sigma, at least 1.
+int exactRadius(double sigma)
+{
+    return std::max(1, int(std::ceil(3 * sigma)));
+}
+
 // A colour byte never ends above its alpha byte, whatever the float sums did.
 void keepPremultiplied(uchar* pixel)
 {
@@ -110,7 +116,7 @@ void exactBlur(const QImage& source, QImage& target, double sigma)
 {
     const int width = source.width();
     const int height = source.height();
-    const int radius = std::max(1, int(std::ceil(3 * sigma)));
+    const int radius = exactRadius(sigma);
     const std::vector<float> weights = kernelWeights(sigma, radius);
     const int channels = width * 4;
     uchar* targetBits = target.bits();
@@ -254,6 +260,19 @@ bool boxBlur(const QImage& source, QImage& target, double sigma)
 }
 
 } // namespace
+
+int gaussianBlurReach(double sigma)
+{
+    if (!(sigma > 0))
+        return 0;
+    if (std::ceil(3 * sigma) <= largestExactRadius)
+        return exactRadius(sigma);
+    // Three box passes in a row: their radii add up.
+    int reach = 0;
+    for (const int width : boxWidths(sigma))
+        reach += (width - 1) / 2;
+    return reach;
+}
 
 std::optional<QImage> gaussianBlurred(const QImage& image, double sigma)
 {

@@ -16,4 +16,11 @@ namespace nilt {
 // Nothing when the input has no bitmap or no bitmap can be made.
 std::optional<QImage> gaussianBlurred(const QImage& image, double sigma);
 
+// How far, in pixels along a row or a column, a pixel of gaussianBlurred at
+// `sigma` (already at most the diagonal) reads from: a pixel further than
+// that from every pixel of an area changes none of it, so an area blurred
+// with that much of its surroundings (or the image's edge) around it comes
+// out as in the whole image. 0 for a sigma not above 0.
+int gaussianBlurReach(double sigma);
+
 } // namespace nilt

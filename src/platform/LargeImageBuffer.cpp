@@ -26,6 +26,7 @@ constexpr qsizetype largeBuffer = qsizetype(8) << 20;
 struct Mapping {
     void* address = nullptr;
     std::size_t length = 0;
+    bool keptWhenFreed = true;
 };
 
 // The last buffers let go, kept present for the next copy of the same
@@ -62,7 +63,7 @@ void releaseMapping(void* info)
     auto* mapping = static_cast<Mapping*>(info);
     Mapping evicted = *mapping;
     delete mapping;
-    if (evicted.length <= SpareMappings::maximumBytes / SpareMappings::count) {
+    if (evicted.keptWhenFreed && evicted.length <= SpareMappings::maximumBytes / SpareMappings::count) {
         SpareMappings& spares = spareMappings();
         const std::scoped_lock guard(spares.lock);
         // The oldest spare gives way.
@@ -92,7 +93,7 @@ void* mappedBuffer(std::size_t length)
 
 } // namespace
 
-QImage largeImageCopy(const QImage& image)
+QImage largeImageCopy(const QImage& image, LargeBufferReuse reuse)
 {
 #ifdef __linux__
     const qsizetype bytes = image.sizeInBytes();
@@ -103,7 +104,7 @@ QImage largeImageCopy(const QImage& image)
     if (!buffer)
         return image.copy();
     std::memcpy(buffer, image.constBits(), std::size_t(bytes));
-    auto* mapping = new Mapping{buffer, length};
+    auto* mapping = new Mapping{buffer, length, reuse == LargeBufferReuse::kept};
     QImage copy(static_cast<uchar*>(buffer), image.width(), image.height(), image.bytesPerLine(), image.format(),
                 releaseMapping, mapping);
     copy.setColorSpace(image.colorSpace());
@@ -115,6 +116,7 @@ QImage largeImageCopy(const QImage& image)
         copy.setText(key, image.text(key));
     return copy;
 #else
+    (void)reuse;
     return image.copy();
 #endif
 }

@@ -9,7 +9,14 @@ namespace nilt {
 // page; this buffer's pages are made present in one call (and may be huge
 // pages). Small images, and systems without that, copy as QImage::copy
 // does. The bytes are the same either way.
-[[nodiscard]] QImage largeImageCopy(const QImage& image);
+//
+// Once the last copy of a large image lets its buffer go, the buffer is
+// kept present for the next copy of that size, unless `reuse` says it goes
+// back to the system: for a copy that replaces the image it was made from
+// and is itself replaced by the next edit's copy, where a kept buffer would
+// stay resident, a layer's worth, between every two edits.
+enum class LargeBufferReuse { kept, returned };
+[[nodiscard]] QImage largeImageCopy(const QImage& image, LargeBufferReuse reuse = LargeBufferReuse::kept);
 
 // A new image of `size` and `format` whose bytes are left as they come
 // (zero for a large one), for callers that write every row. Large ones sit

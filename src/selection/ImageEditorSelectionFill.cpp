@@ -13,6 +13,7 @@
 #include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/L10n.h"
+#include "platform/LargeImageBuffer.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/ImageEditorBlendModeMath.h"
 #include "render/ImageEditorDissolvePattern.h"
@@ -22,6 +23,7 @@
 #include "selection/ImageEditorHistoryFill.h"
 #include "selection/ImageEditorSelectedPixels.h"
 
+#include <QColorSpace>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace nilt {
 namespace {
@@ -127,6 +130,74 @@ std::optional<ImageEditorSelectionMask> layerCoverage(const ImageEditorViewModel
     return mask;
 }
 
+// The colour composited through `coverage` (a byte a pixel of `box`, row
+// after row) onto the pixels of `box` of a premultiplied bitmap whose rows
+// start `stride` bytes apart at `pixels`. The positions are the bitmap's
+// own, which the dissolve pattern is fixed to.
+void compositeColorBox(std::uint8_t* pixels, qsizetype stride, const std::uint8_t* coverage, const QRect& box,
+                       const RGBAColor& color, ImageEditorBlendMode mode, double opacity)
+{
+    const double o = clampedOpacity(opacity);
+    const BlendRGB source{color.red, color.green, color.blue};
+    const double colorAlpha = color.alpha;
+    for (qint64 y = box.top(); y <= box.bottom(); ++y) {
+        const std::uint8_t* weights = coverage + (y - box.top()) * box.width();
+        std::uint8_t* row = pixels + y * stride;
+        for (qint64 x = box.left(); x <= box.right(); ++x) {
+            const double c = weights[x - box.left()] / 255.0 * o;
+            if (c == 0)
+                continue;
+            double e = c * colorAlpha;
+            if (!(e > 0))
+                continue;
+            if (mode == ImageEditorBlendMode::dissolve) {
+                if (e < 1 && !(e > dissolveValue(std::uint64_t(x), std::uint64_t(y))))
+                    continue;
+                e = 1;
+            }
+            std::uint8_t* px = row + 4 * x;
+            const double backdropAlpha = px[3] / 255.0;
+            BlendRGB backdrop{0, 0, 0};
+            if (backdropAlpha > 0)
+                backdrop = {px[0] / 255.0 / backdropAlpha, px[1] / 255.0 / backdropAlpha,
+                            px[2] / 255.0 / backdropAlpha};
+            const BlendRGB blended = blendPixel(mode, backdrop, source);
+            const auto channel = [&](double sc, double bc, double mixed) {
+                return e * ((1 - backdropAlpha) * sc + backdropAlpha * mixed) + (1 - e) * backdropAlpha * bc;
+            };
+            px[0] = toByte(channel(source.red, backdrop.red, blended.red));
+            px[1] = toByte(channel(source.green, backdrop.green, blended.green));
+            px[2] = toByte(channel(source.blue, backdrop.blue, blended.blue));
+            px[3] = toByte(e + (1 - e) * backdropAlpha);
+        }
+    }
+}
+
+// The colour fill of a layer that is its own working bitmap, over a copy of
+// it written only where the selection reaches: the bytes the whole image
+// would get. The layer itself when nothing of it is covered; nothing when
+// the coverage is not drawn that way, for the whole image to take over.
+std::optional<PlatformImage> boxedColorFill(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
+                                            const RGBAColor& color, ImageEditorBlendMode mode, double opacity)
+{
+    if (!hasBitmapBackedBytes(layer.image) || layer.image.bitmap.colorSpace().isValid())
+        return std::nullopt;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<ImageEditorBoxedCoverage> coverage =
+        boxedLayerCoverage(*document.selection, layer.frame, layer.image.size, document.canvasSize,
+                           viewModel.selectionSettings.feather.get());
+    if (!coverage)
+        return std::nullopt;
+    if (coverage->box.isEmpty())
+        return layer.image;
+    QImage bitmap = largeImageCopy(layer.image.bitmap, LargeBufferReuse::returned);
+    if (bitmap.isNull())
+        return std::nullopt;
+    compositeColorBox(bitmap.bits(), bitmap.bytesPerLine(), coverage->mask.alpha.data(), coverage->box, color, mode,
+                      opacity);
+    return PlatformImage(layer.image.size, std::move(bitmap));
+}
+
 // Whether a layer can take a fill at all: a selection that meets it and a
 // usable image and frame.
 std::optional<QSize> fillablePixels(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer)
@@ -163,42 +234,11 @@ void fillWithViewModelColor(ImageEditorViewModel& viewModel, const RGBAColor& co
 bool compositeColorPixels(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> coverage, qint64 width,
                           qint64 height, const RGBAColor& color, ImageEditorBlendMode mode, double opacity)
 {
-    if (width < 1 || height < 1 || qint64(coverage.size()) != width * height
-        || qint64(pixels.size()) != width * height * 4)
+    if (width < 1 || height < 1 || width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max()
+        || qint64(coverage.size()) != width * height || qint64(pixels.size()) != width * height * 4)
         return false;
-    const double o = clampedOpacity(opacity);
-    const BlendRGB source{color.red, color.green, color.blue};
-    const double colorAlpha = color.alpha;
-    for (qint64 y = 0; y < height; ++y) {
-        for (qint64 x = 0; x < width; ++x) {
-            const qint64 i = y * width + x;
-            const double c = coverage[std::size_t(i)] / 255.0 * o;
-            if (c == 0)
-                continue;
-            double e = c * colorAlpha;
-            if (!(e > 0))
-                continue;
-            if (mode == ImageEditorBlendMode::dissolve) {
-                if (e < 1 && !(e > dissolveValue(std::uint64_t(x), std::uint64_t(y))))
-                    continue;
-                e = 1;
-            }
-            std::uint8_t* px = pixels.data() + 4 * i;
-            const double backdropAlpha = px[3] / 255.0;
-            BlendRGB backdrop{0, 0, 0};
-            if (backdropAlpha > 0)
-                backdrop = {px[0] / 255.0 / backdropAlpha, px[1] / 255.0 / backdropAlpha,
-                            px[2] / 255.0 / backdropAlpha};
-            const BlendRGB blended = blendPixel(mode, backdrop, source);
-            const auto channel = [&](double sc, double bc, double mixed) {
-                return e * ((1 - backdropAlpha) * sc + backdropAlpha * mixed) + (1 - e) * backdropAlpha * bc;
-            };
-            px[0] = toByte(channel(source.red, backdrop.red, blended.red));
-            px[1] = toByte(channel(source.green, backdrop.green, blended.green));
-            px[2] = toByte(channel(source.blue, backdrop.blue, blended.blue));
-            px[3] = toByte(e + (1 - e) * backdropAlpha);
-        }
-    }
+    compositeColorBox(pixels.data(), qsizetype(width * 4), coverage.data(), QRect(0, 0, int(width), int(height)),
+                      color, mode, opacity);
     return true;
 }
 
@@ -305,6 +345,11 @@ void fillSelectionWithColor(ImageEditorViewModel& viewModel, const RGBAColor& co
             const std::optional<QSize> pixels = fillablePixels(viewModel, layer);
             if (!pixels)
                 return std::nullopt;
+            if (std::optional<PlatformImage> filled = boxedColorFill(viewModel, layer, color, mode, opacity)) {
+                if (*filled == layer.image)
+                    return std::nullopt;
+                return withTransparencyLock(viewModel, layer, std::move(*filled), preservesTransparency);
+            }
             std::optional<std::vector<std::uint8_t>> bytes =
                 ImageEditorRGBAImage::premultipliedBytes(layer.image, pixels->width(), pixels->height());
             const std::optional<ImageEditorSelectionMask> coverage = layerCoverage(viewModel, layer, *pixels);

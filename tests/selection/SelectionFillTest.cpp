@@ -1,7 +1,9 @@
 // Filling and stroking the selection on the selection edit targets.
 #include "support/ViewModelTestSupport.h"
 
+#include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/ImageEditorSelection.h"
+#include "document/selection/ImageEditorSelectionCoverage.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
@@ -164,6 +166,43 @@ TEST_F(SelectionFill, PatternFillsStayInsideTheSelection)
             EXPECT_EQ(pixel(id, x, y), QColor(Qt::white)) << x << ", " << y;
     }
     EXPECT_TRUE(changedInside);
+}
+
+TEST_F(SelectionFill, ColourFillOfAnOffsetLayerMatchesTheWholeLayerKernel)
+{
+    // A layer moved off the canvas's origin and past its edge, with pixels
+    // that differ, under a feathered ellipse: the fill must equal the kernel
+    // run over the whole layer through the whole-image coverage, positions
+    // (which the dissolve pattern reads) included.
+    const QRectF frame(5, -4, 30, 30);
+    const QUuid id = addLayer(frame, Qt::white);
+    fixture.editDocument([&](ImageEditorDocument& d) {
+        QImage& bitmap = d.layers.back().image.bitmap;
+        for (int y = 0; y < bitmap.height(); ++y)
+            for (int x = 0; x < bitmap.width(); ++x)
+                bitmap.setPixelColor(x, y, QColor::fromRgb(x * 8, y * 8, 128, 100 + (x * y) % 156));
+        d.selection = *ImageEditorSelection::ellipse(QRectF(8.5, 3.25, 20, 14));
+    });
+    viewModel.selectionSettings.feather = 1.5;
+    const RGBAColor color{0.9, 0.2, 0.4, 0.8};
+    for (const ImageEditorBlendMode mode : {ImageEditorBlendMode::dissolve, ImageEditorBlendMode::multiply}) {
+        const ImageEditorDocument& document = viewModel.document.get();
+        const PlatformImage before = document.layers.back().image;
+        std::vector<std::uint8_t> expected(before.bitmap.constBits(),
+                                           before.bitmap.constBits() + before.bitmap.sizeInBytes());
+        const std::optional<PlatformImage> region =
+            maskRegionImage(*document.selection, false, frame, frame.size(), document.canvasSize, 1.5);
+        ASSERT_TRUE(region);
+        const std::optional<ImageEditorSelectionMask> coverage = maskFromImageAlpha(30, 30, *region);
+        ASSERT_TRUE(coverage);
+        ASSERT_TRUE(compositeColorPixels(expected, coverage->alpha.span(), 30, 30, color, mode, 0.7));
+
+        fillSelectionWithColor(viewModel, color, mode, false, 0.7);
+        const QImage& after = viewModel.document.get().layers.back().image.bitmap;
+        EXPECT_NE(after.cacheKey(), before.bitmap.cacheKey()) << "a new bitmap";
+        EXPECT_EQ(std::vector<std::uint8_t>(after.constBits(), after.constBits() + after.sizeInBytes()), expected);
+    }
+    EXPECT_EQ(viewModel.document.get().layers.back().id, id);
 }
 
 TEST_F(SelectionFill, InQuickMaskModeColourFillsPaintTheMask)

@@ -4,6 +4,7 @@
 #include "document/ImageEditorSelectionMask.h"
 #include "platform/PlatformImage.h"
 
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 
@@ -35,5 +36,23 @@ std::optional<PlatformImage> maskRegionImage(const ImageEditorSelection& selecti
 std::optional<ImageEditorSelectionMask> unfeatheredRegionMask(const ImageEditorSelection& selection,
                                                               const QRectF& rect, QSizeF outputSize,
                                                               QSizeF canvasSize);
+
+// The coverage of a layer where it can be above 0: `box` in the layer's
+// pixels, `mask` the bytes inside it (box-sized); 0 everywhere else.
+struct ImageEditorBoxedCoverage {
+    QRect box;
+    ImageEditorSelectionMask mask;
+};
+
+// The alpha maskRegionImage (not pixel exact) gives a layer of `frame` and
+// `imageSize`, drawn and blurred only near the selection, so that it costs
+// what the selection reaches: the very same bytes. An empty box when
+// nothing of the layer is covered. Nothing when the layer's pixels are not
+// the canvas's own (a scaled layer, a frame or canvas off whole units, a
+// raster mask of another resolution) or a bitmap cannot be made; the whole
+// image is then the way.
+std::optional<ImageEditorBoxedCoverage> boxedLayerCoverage(const ImageEditorSelection& selection,
+                                                           const QRectF& frame, QSizeF imageSize,
+                                                           QSizeF canvasSize, double feather);
 
 } // namespace nilt
