@@ -33,8 +33,10 @@ namespace nilt {
 // changed since it was opened free, and a version of a layer that is still
 // being painted little more than the tiles painted since.
 //
-// Rasters are read on any thread; the process-wide count of copied tile
-// bytes is what the history's memory follows.
+// Rasters are read on any thread, but not while a source they point into
+// is being written (the history writes and reads on one thread); the
+// process-wide count of copied tile bytes is what the history's memory
+// follows.
 class PixelTiles {
     struct Tile {
         std::shared_ptr<const void> owner;
