@@ -1,6 +1,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 
 #include "document/ImageEditorRetainedRegistry.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "platform/FreshBitmap.h"
 
 #include <QImage>
@@ -177,6 +178,17 @@ bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedD
         if (!left || !right || left->isImage || right->isImage || bytesOf(*left) != bytesOf(*right))
             return false;
     }
+    return true;
+}
+
+bool differsNotingWhere(const PlatformImage& edited, const PlatformImage& original)
+{
+    const std::optional<QRect> changed =
+        edited.size == original.size ? differingPixelBounds(edited.bitmap, original.bitmap) : std::nullopt;
+    if (changed ? changed->isEmpty() : haveSamePixels(edited, original))
+        return false;
+    if (changed)
+        noteBitmapChangedOnlyIn(edited.bitmap, original.bitmap, *changed);
     return true;
 }
 

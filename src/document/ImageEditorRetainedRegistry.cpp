@@ -85,13 +85,13 @@ public:
                 made->texts.emplace_back(textKey, bitmap.text(textKey));
             pixels = std::move(made);
             track(pixels);
-            if (changed && previous) {
+            if (previous) {
                 const std::shared_ptr<const void>& basis = previous->tiles->wholeSource();
                 const std::shared_ptr<const void>& now = pixels->tiles->wholeSource();
                 if (basis && now && basis != now)
                     successors_.push_back({std::static_pointer_cast<QImage>(std::const_pointer_cast<void>(basis)),
                                            std::static_pointer_cast<QImage>(std::const_pointer_cast<void>(now)),
-                                           *changed});
+                                           changed});
             }
             insert(byImage_, key, pixels);
             all_.push_back(pixels);
@@ -288,8 +288,8 @@ public:
             // A bitmap made from another by writing known parts of it (or
             // the other) differs from it where this write wrote too.
             for (Successor& successor : successors_) {
-                if (successor.to.lock() == writing.hold || successor.from.lock() == writing.hold)
-                    successor.changed.insert(successor.changed.end(), written.begin(), written.end());
+                if (successor.changed && (successor.to.lock() == writing.hold || successor.from.lock() == writing.hold))
+                    successor.changed->insert(successor.changed->end(), written.begin(), written.end());
             }
             PixelTiles::Detaching detaching(writing.hold.get(), rowBytes, bitmap.height(), written, fill);
             std::vector<std::weak_ptr<const Pixels>>& viewers = viewers_[writing.hold.get()];
@@ -411,10 +411,12 @@ private:
     // a selection) leaves the one it was made from to the history, whole:
     // nothing earlier shares its tiles, so before this the first such edit
     // of a layer as made or opened kept a second whole layer for good. The
-    // new bitmap is the old one outside what the edit noted it wrote, so
-    // once only the history holds the old bitmap, every version pointing
-    // into it points into the new one there instead and copies the rest,
-    // and the old bitmap goes.
+    // new bitmap is the old one outside what the edit noted it wrote (or,
+    // for an edit that noted nothing, outside the tiles found to differ
+    // once, here), so once only the history holds the old bitmap, every
+    // version pointing into it points into the new one there instead and
+    // copies the rest, and the old bitmap goes. A new bitmap that differs
+    // in most tiles is no successor: the old one stays whole.
     void moveOntoSuccessors()
     {
         for (std::size_t i = successors_.size(); i-- > 0;) {
@@ -430,6 +432,19 @@ private:
                 continue;
             const QImage& source = *from;
             const qsizetype rowBytes = (qsizetype(source.width()) * source.depth() + 7) / 8;
+            if (!successors_[i].changed) {
+                const std::ptrdiff_t tiles = ((rowBytes + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes)
+                    * ((source.height() + PixelTiles::tileRows - 1) / PixelTiles::tileRows);
+                successors_[i].changed = PixelTiles::differingTiles(
+                    {source.constBits(), source.bytesPerLine(), rowBytes, source.height(), nullptr},
+                    {to->constBits(), to->bytesPerLine(), rowBytes, to->height(), nullptr}, tiles / 2);
+                if (!successors_[i].changed) {
+                    successors_.erase(successors_.begin() + std::ptrdiff_t(i));
+                    continue;
+                }
+                if (successors_[i].changed->empty())
+                    successors_[i].changed->push_back({});
+            }
             const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
                 const qsizetype top = row * PixelTiles::tileRows;
                 const qsizetype height = std::min<qsizetype>(PixelTiles::tileRows, source.height() - top);
@@ -437,7 +452,7 @@ private:
                     std::memcpy(into + y * stride, source.constScanLine(int(top + y)) + column * PixelTiles::tileRowBytes,
                                 std::size_t(stride));
             };
-            PixelTiles::Detaching moving(from.get(), rowBytes, source.height(), successors_[i].changed, fill,
+            PixelTiles::Detaching moving(from.get(), rowBytes, source.height(), *successors_[i].changed, fill,
                                          {to->constBits(), to->bytesPerLine(), rowBytes, to->height(), to});
             for (const std::weak_ptr<const Pixels>& entry : std::vector(viewers_[from.get()])) {
                 const std::shared_ptr<const Pixels> viewer = entry.lock();
@@ -651,11 +666,12 @@ private:
         const uchar* bits = nullptr;
     };
     std::optional<Writing> writing_;
-    // A bitmap made from another by writing known parts of it.
+    // A bitmap made from another by writing known parts of it (unknown
+    // parts: found when the other is the history's alone).
     struct Successor {
         std::weak_ptr<QImage> from;
         std::weak_ptr<QImage> to;
-        std::vector<PixelTiles::Span> changed;
+        std::optional<std::vector<PixelTiles::Span>> changed;
     };
     std::vector<Successor> successors_;
     std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first

@@ -71,15 +71,10 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
     }
     grey->size = maskImage.size;
     const PlatformImage result = clipEditToSelection(viewModel, maskImage, *grey, frame);
-    // Where the stroke wrote, found in the pass that looks for a change, so
-    // the history compares only there.
-    const std::optional<QRect> changed = differingPixelBounds(result.bitmap, maskImage.bitmap);
-    if (changed ? changed->isEmpty() : haveSamePixels(result, maskImage)) {
+    if (!differsNotingWhere(result, maskImage)) {
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionUnchanged"));
         return;
     }
-    if (changed)
-        noteBitmapChangedOnlyIn(result.bitmap, maskImage.bitmap, *changed);
     viewModel.recordUndoStep();
     viewModel.document.modify([&](ImageEditorDocument& current) { current.layers[std::size_t(*index)].mask = result; });
     viewModel.appendHistoryEntry(L10n::string(paintsWithBackground ? QStringLiteral("imageEditor.history.layerMaskReveal")

@@ -10,7 +10,6 @@
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
-#include "pixels/ImageEditorPixelEquality.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"
@@ -386,13 +385,10 @@ void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPo
         return;
     }
     const PlatformImage result = clipEditToSelection(viewModel, mask, *painted, frame);
-    const std::optional<QRect> changed = differingPixelBounds(result.bitmap, mask.bitmap);
-    if (changed ? changed->isEmpty() : haveSamePixels(result, mask)) {
+    if (!differsNotingWhere(result, mask)) {
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.gradientUnchanged"));
         return;
     }
-    if (changed)
-        noteBitmapChangedOnlyIn(result.bitmap, mask.bitmap, *changed);
     viewModel.recordUndoStep();
     viewModel.document.modify([&](ImageEditorDocument& current) { current.layers[std::size_t(*index)].mask = result; });
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")));

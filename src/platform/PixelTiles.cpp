@@ -92,6 +92,43 @@ bool PixelTiles::pointsInto(const void* owner) const
     return std::ranges::any_of(sources_, [&](const std::shared_ptr<const void>& source) { return source.get() == owner; });
 }
 
+std::optional<std::vector<PixelTiles::Span>> PixelTiles::differingTiles(const Source& a, const Source& b,
+                                                                         std::ptrdiff_t atMost)
+{
+    if (!a.data || !b.data || a.rowBytes != b.rowBytes || a.rows != b.rows)
+        return std::nullopt;
+    std::vector<Span> spans;
+    std::ptrdiff_t differing = 0;
+    std::int64_t compared = 0;
+    for (std::ptrdiff_t top = 0; top < a.rows; top += tileRows) {
+        const std::ptrdiff_t bottom = std::min(a.rows, top + tileRows);
+        bool runOpen = false;
+        for (std::ptrdiff_t left = 0; left < a.rowBytes; left += tileRowBytes) {
+            const std::ptrdiff_t right = std::min(a.rowBytes, left + tileRowBytes);
+            ++compared;
+            bool equal = true;
+            for (std::ptrdiff_t y = top; y < bottom && equal; ++y)
+                equal = std::memcmp(a.data + y * a.stride + left, b.data + y * b.stride + left,
+                                    std::size_t(right - left)) == 0;
+            if (equal) {
+                runOpen = false;
+                continue;
+            }
+            if (++differing > atMost) {
+                comparedTiles.fetch_add(compared, std::memory_order_relaxed);
+                return std::nullopt;
+            }
+            if (runOpen)
+                spans.back().right = right;
+            else
+                spans.push_back({left, top, right, bottom});
+            runOpen = true;
+        }
+    }
+    comparedTiles.fetch_add(compared, std::memory_order_relaxed);
+    return spans;
+}
+
 std::shared_ptr<const PixelTiles> PixelTiles::make(const Source& source, const PixelTiles* previous,
                                                    std::span<const Span> changed, Differing differingTiles)
 {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -80,6 +81,12 @@ public:
     [[nodiscard]] static std::shared_ptr<const PixelTiles> make(const Source& source, const PixelTiles* previous,
                                                                 std::span<const Span> changed = {},
                                                                 Differing differing = Differing::copiedUnlessMost);
+
+    // The tiles where two sources of the same shape differ, one span each
+    // (neighbours in a row of tiles joined); nothing when more than
+    // `atMost` differ.
+    [[nodiscard]] static std::optional<std::vector<Span>> differingTiles(const Source& a, const Source& b,
+                                                                         std::ptrdiff_t atMost);
 
     // A write about to change the bytes of `owner`'s source within `written`
     // spans, seen by every raster that points into it: the tiles such a

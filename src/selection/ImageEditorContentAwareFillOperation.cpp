@@ -1,7 +1,7 @@
 #include "selection/ImageEditorContentAwareFillOperation.h"
 
+#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorViewModel.h"
-#include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"
@@ -86,7 +86,7 @@ void contentAwareFillSelection(ImageEditorViewModel& viewModel, ImageEditorBlend
         const ImageEditorLayer& layer = document.layers[std::size_t(i)];
         std::optional<PlatformImage> image =
             filledLayerImage(document, layer, feather, mode, preservesTransparency, adaptsColor, opacity);
-        if (image && !haveSamePixels(*image, layer.image))
+        if (image && differsNotingWhere(*image, layer.image))
             changes.emplace_back(i, std::move(*image));
     }
     commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.selectionEmpty",

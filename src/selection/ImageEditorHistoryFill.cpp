@@ -1,7 +1,7 @@
 #include "selection/ImageEditorHistoryFill.h"
 
+#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorViewModel.h"
-#include "pixels/ImageEditorPixelEquality.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/selection/ImageEditorMaskedCompositing.h"
@@ -113,7 +113,7 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
             if (std::optional<PlatformImage> kept = imagePreservingTransparency(*image, layer.image))
                 image = std::move(kept);
         }
-        if (!haveSamePixels(*image, layer.image))
+        if (differsNotingWhere(*image, layer.image))
             changes.emplace_back(i, std::move(*image));
     }
     commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.historyFillUnchanged",

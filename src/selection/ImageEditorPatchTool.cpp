@@ -1,11 +1,11 @@
 #include "selection/ImageEditorPatchTool.h"
 
+#include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionReshaping.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "pixels/ImageEditorImageProcessing.h"
-#include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"
@@ -208,7 +208,7 @@ std::optional<ImageEditorPatchEditResult> patchEditResult(const ImageEditorViewM
     result.resultingSelection = *target;
     result.hasSampleOverlap = ImageEditorPatchKernel::hasSampleOverlap(*target, layer.frame, layer.image.size,
                                                                        document.canvasSize, offset, feather);
-    result.didChangePixels = !haveSamePixels(result.image, layer.image);
+    result.didChangePixels = differsNotingWhere(result.image, layer.image);
     return result;
 }
 

@@ -1,10 +1,10 @@
 #include "selection/ImageEditorPatternPatch.h"
 
 #include "document/adjustments/ImageEditorFillRendering.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "editor/ImageEditorViewModel.h"
-#include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -85,11 +85,12 @@ bool patchSelectionWithPattern(ImageEditorViewModel& viewModel)
         if (std::optional<PlatformImage> kept = imagePreservingTransparency(*result, layer.image))
             result = std::move(kept);
     }
-    if (haveSamePixels(*result, layer.image))
+    PlatformImage patched = bitmapBackedCopy(*result);
+    if (!differsNotingWhere(patched, layer.image))
         return patternPatchFail(viewModel, "imageEditor.status.selectionEmpty");
     viewModel.recordUndoStep();
     ImageEditorDocument changed = viewModel.document.get();
-    changed.layers[std::size_t(*index)].image = bitmapBackedCopy(*result);
+    changed.layers[std::size_t(*index)].image = std::move(patched);
     viewModel.document = std::move(changed);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionPatchPattern")));
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionPatchedPattern"));

@@ -10,7 +10,6 @@
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "pixels/ImageEditorImageProcessing.h"
-#include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/L10n.h"
 #include "platform/LargeImageBuffer.h"
@@ -76,13 +75,8 @@ void commitLayerEdits(ImageEditorViewModel& viewModel, const std::vector<qsizety
         // The layer's own bitmap when it has those bytes, so that the
         // history knows what the edit was made from.
         const PlatformImage old = hasBitmapBackedBytes(layer.image) ? layer.image : bitmapBackedCopy(layer.image);
-        // Where the edit wrote, found in the pass that looks for a change,
-        // so the history compares only there.
-        const std::optional<QRect> changed = differingPixelBounds(copy.bitmap, old.bitmap);
-        if (changed ? changed->isEmpty() : haveSamePixels(copy, old))
+        if (!differsNotingWhere(copy, old))
             continue;
-        if (changed)
-            noteBitmapChangedOnlyIn(copy.bitmap, old.bitmap, *changed);
         changes.emplace_back(index, std::move(copy));
     }
     commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.selectionEmpty", historyOne, historyMany,

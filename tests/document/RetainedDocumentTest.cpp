@@ -233,5 +233,62 @@ TEST(RetainedDocument, ABitmapPaintedAfterAFillWasMadeFromItMovesOntoTheFillWith
     EXPECT_EQ(third.document().layers[0].image.bitmap, filled(solid(Qt::white), stroke, 0xff00ff00u));
 }
 
+// A bitmap made from another by an edit that noted nothing is compared with
+// it once the history alone holds the first: where few tiles differ, the
+// first version points into the new bitmap (the document's still) and
+// keeps only those tiles, and the first bitmap goes; where most differ, it
+// stays whole. Two such edits in a row keep every version's bytes.
+TEST(RetainedDocument, AnUnnotedEditKeepsTheTilesItChangedUnlessItChangedMost)
+{
+    constexpr std::int64_t tileBytes = 256 * 64;
+    struct Case {
+        const char* name;
+        std::vector<QRect> changed;
+        std::int64_t tiles; // kept of the first bitmap; -1: all of it, whole
+    };
+    const std::vector<Case> cases{
+        {"two tiles", {QRect(300, 70, 50, 25)}, 2},
+        {"nothing", {}, 0},
+        {"scattered, a pixel each", {QRect(0, 0, 1, 1), QRect(511, 511, 1, 1), QRect(200, 300, 1, 1)}, 3},
+        {"a row of tiles", {QRect(0, 130, 512, 3)}, 8},
+        {"most", {QRect(0, 0, 512, 300)}, -1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        (void)ImageEditorRetainedDocument(documentWith(QImage(8, 8, workingFormat)));
+        const std::int64_t heldBefore = retainedBytes();
+        ImageEditorDocument document = documentWith(solid(Qt::white));
+        const std::int64_t layerBytes = document.layers[0].image.bitmap.sizeInBytes();
+        const ImageEditorRetainedDocument first(document);
+        QImage edited = solid(Qt::white);
+        for (const QRect& rect : test.changed)
+            edited = filled(edited, rect, 0xff0000ffu);
+        const QImage expected = edited.copy();
+        document.layers[0].image.bitmap = edited;
+        const ImageEditorRetainedDocument second(document);
+        edited = QImage();
+        // The edited bitmap is the document's still: the history keeps only
+        // what the first version does not share with it.
+        const ImageEditorRetainedDocument settling(documentWith(QImage(8, 8, workingFormat)));
+        const std::int64_t kept = test.tiles < 0 ? layerBytes : test.tiles * tileBytes;
+        EXPECT_EQ(retainedBytes() - heldBefore, kept + 8 * 8 * 4);
+        document = ImageEditorDocument();
+        EXPECT_EQ(first.document().layers[0].image.bitmap, solid(Qt::white));
+        EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
+
+        // A second unnoted edit, of the second version handed back.
+        ImageEditorDocument again = second.document();
+        QImage next = filled(again.layers[0].image.bitmap.copy(), QRect(10, 400, 40, 40), 0xff00ff00u);
+        const QImage nextExpected = next.copy();
+        again.layers[0].image.bitmap = std::move(next);
+        const ImageEditorRetainedDocument third(again);
+        again = ImageEditorDocument();
+        (void)ImageEditorRetainedDocument(documentWith(QImage(8, 8, workingFormat)));
+        EXPECT_EQ(first.document().layers[0].image.bitmap, solid(Qt::white));
+        EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
+        EXPECT_EQ(third.document().layers[0].image.bitmap, nextExpected);
+    }
+}
+
 } // namespace
 } // namespace nilt

@@ -8,6 +8,8 @@
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
+#include "filters/ImageEditorDestructiveFilters.h"
+#include "filters/ImageEditorFilterSelection.h"
 #include "paint/ImageEditorPaintBucket.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "selection/ImageEditorSelectionFill.h"
@@ -454,10 +456,10 @@ TEST(UndoRedo, AStepAfterChangingOneLayerAddsOnlyThatLayersBitmap)
 }
 
 // Each step keeps the tiles its edit changed, whatever the edit: twenty
-// small strokes, fills, bucket fills, gradients and mask strokes on a large
-// document add well under a megabyte, where a copy of the layer would be
-// 16 MiB a step (nor does the first edit of a layer nothing else holds
-// keep a copy of it). Undoing them all gives back every pixel.
+// small strokes, fills, bucket fills, gradients, filters and mask strokes
+// on a large document add well under a megabyte, where a copy of the layer
+// would be 16 MiB a step (nor does the first edit of a layer nothing else
+// holds keep a copy of it). Undoing them all gives back every pixel.
 TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
 {
     constexpr int side = 2048;
@@ -514,6 +516,14 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
              selectAround(vm, at);
              applyGradientDrag(vm, at - QPointF(12, 0), at + QPointF(38, 0));
          }},
+        // The filter tells the history nothing of where it wrote.
+        {"noise added in a selection on layers nothing else holds", false, false,
+         [](ImageEditorViewModel& vm, QPointF at) {
+             selectAround(vm, at);
+             selectFilter(vm, ImageEditorFilter::addNoise);
+             applySelectedFilter(vm);
+         },
+         true},
         {"mask strokes", true, true, stroke},
     };
     for (const Case& c : cases) {
