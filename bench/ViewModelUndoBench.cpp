@@ -10,6 +10,8 @@
 #include "ResidentBytes.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorViewModel.h"
+#include "filters/ImageEditorDestructiveFilters.h"
+#include "filters/ImageEditorFilterSelection.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "selection/ImageEditorSelectionFill.h"
 #include "platform/UserDefaults.h"
@@ -185,14 +187,15 @@ void BM_UndoAndRedoOfASmallStroke(benchmark::State& state)
 BENCHMARK(BM_UndoAndRedoOfASmallStroke)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // Twenty small edits (brush strokes of about 50 x 25 pixels, or fills of a
-// 50 x 25 selection) at different places of one layer of a 4096 x 4096
+// 50 x 25 selection, or noise added in it by the filter, which does not say
+// where it wrote) at different places of one layer of a 4096 x 4096
 // document of ten layers made in this process, so the first edit changes
 // the layer as made: what they add to the resident memory once the history
 // has settled, against 64 MiB a copy of the layer would take. The edits are
 // timed as a whole.
 void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
 {
-    const bool fills = state.range(0) == 1;
+    const std::int64_t edit = state.range(0); // 0 strokes, 1 fills, 2 filters
     long grown = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -210,11 +213,16 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
         state.ResumeTiming();
         for (int i = 0; i < 20; ++i) {
             const QPointF at(300 + 173 * (i % 5), 300 + 211 * (i / 5));
-            if (fills) {
+            if (edit > 0) {
                 model.document.modify([&](ImageEditorDocument& document) {
                     document.selection = ImageEditorSelection::fromRect(QRectF(at, QSizeF(50, 25)));
                 });
-                fillSelectionWithForegroundColor(model);
+                if (edit == 1) {
+                    fillSelectionWithForegroundColor(model);
+                } else {
+                    selectFilter(model, ImageEditorFilter::addNoise);
+                    applySelectedFilter(model);
+                }
             } else {
                 commitPaintStroke(model,
                                   {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
@@ -231,7 +239,13 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
     }
     state.counters["resident_growth_mib"] = double(grown) / (1 << 20);
 }
-BENCHMARK(BM_TwentySmallEditsResidentGrowth)->ArgName("fills")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwentySmallEditsResidentGrowth)
+    ->ArgName("edit")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DocumentChangeHandler(benchmark::State& state)
 {
