@@ -94,11 +94,7 @@ public:
                                            changed});
             }
             insert(byImage_, key, pixels);
-            all_.push_back(pixels);
-            if (previous) {
-                pending_.push_back(pixels);
-                settleAfterThisTurn();
-            }
+            keep(pixels, previous != nullptr);
         }
         insert(bySlot_, slot, pixels);
         return pixels;
@@ -148,11 +144,7 @@ public:
             made->changed = changed;
             pixels = std::move(made);
             insert(byBuffer_, static_cast<const void*>(bytes.data()), pixels);
-            all_.push_back(pixels);
-            if (previous) {
-                pending_.push_back(pixels);
-                settleAfterThisTurn();
-            }
+            keep(pixels, previous != nullptr);
         }
         insert(bySlot_, slot, pixels);
         return pixels;
@@ -465,6 +457,17 @@ private:
             }
             viewers_.erase(from.get());
             successors_.erase(successors_.begin() + std::ptrdiff_t(i));
+        }
+    }
+
+    // New pixels are counted, and tiled against the version before them
+    // once the edit has let go of what they replaced.
+    void keep(const std::shared_ptr<const Pixels>& pixels, bool hasPrevious)
+    {
+        all_.push_back(pixels);
+        if (hasPrevious) {
+            pending_.push_back(pixels);
+            settleAfterThisTurn();
         }
     }
 
