@@ -1,6 +1,7 @@
 #include "selection/ImageEditorPatternPatch.h"
 
 #include "document/adjustments/ImageEditorFillRendering.h"
+#include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
@@ -8,14 +9,18 @@
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "platform/LargeImageBuffer.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/selection/ImageEditorMaskedCompositing.h"
 #include "render/selection/ImageEditorQuickMaskFillCompositor.h"
 #include "selection/ImageEditorSelectedPixels.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 
+#include <QColorSpace>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace nilt {
 namespace {
@@ -24,6 +29,13 @@ bool patternPatchFail(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
     return false;
+}
+
+bool patternPatchDone(ImageEditorViewModel& viewModel)
+{
+    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionPatchPattern")));
+    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionPatchedPattern"));
+    return true;
 }
 
 double clampedAxisScale(double value)
@@ -42,6 +54,115 @@ void editPattern(ImageEditorViewModel& viewModel, Edit edit)
     ImageEditorPatternFillContent content = viewModel.selectionSettings.patchPatternContent.get();
     edit(content);
     viewModel.selectionSettings.patchPatternContent = content;
+}
+
+// The patch of a layer that is its own working bitmap, worked out only
+// where the selection reaches: `after` the pixels of `box` (the layer's)
+// as the whole image would get them, `before` those pixels as they are.
+struct PatternPatchBox {
+    QRect box;
+    QImage before;
+    QImage after;
+};
+
+// Nothing when the boxed way cannot give the whole image's bytes (a scaled
+// or fractionally placed layer, a tagged bitmap, a raster mask of another
+// size): the whole image is then the way. An empty box when nothing of the
+// layer is covered.
+std::optional<PatternPatchBox> boxedPatternPatch(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
+                                                 const ImageEditorPatternFillContent& pattern, bool keepsTransparency)
+{
+    if (!hasBitmapBackedBytes(layer.image) || layer.image.bitmap.colorSpace().isValid())
+        return std::nullopt;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const auto& settings = viewModel.selectionSettings;
+    const std::optional<ImageEditorBoxedCoverage> coverage = boxedLayerCoverage(
+        *document.selection, layer.frame, layer.image.size, document.canvasSize, settings.feather.get());
+    if (!coverage)
+        return std::nullopt;
+    const QRect& box = coverage->box;
+    if (box.isEmpty())
+        return PatternPatchBox{};
+    // The pattern is placed by the whole layer (its tiling starts at the
+    // bottom-left corner), so its part is cut from that placement.
+    const QImage tile = renderPatternPart(pattern, settings.patchPatternInvertsCoverage.get(),
+                                          layer.image.size.width(), layer.image.size.height(), box);
+    if (tile.isNull())
+        return std::nullopt;
+    PatternPatchBox patch{box, layer.image.bitmap.copy(box), {}};
+    patch.after = patch.before.copy();
+    if (patch.before.isNull() || patch.after.isNull())
+        return std::nullopt;
+    compositeSourceBox(box, patch.after.bits(), patch.after.bytesPerLine(), tile.constBits(), tile.bytesPerLine(),
+                       coverage->mask.alpha.data(), settings.patchPatternBlendMode.get(),
+                       viewModel.brush.opacity.get());
+    if (keepsTransparency) {
+        // The lock reads each pixel beside its own old one alone; outside
+        // the box the pixels are unchanged, and a working bitmap's clear
+        // pixels are the zeros the lock would make them.
+        const QSizeF size(box.size());
+        if (std::optional<PlatformImage> kept =
+                imagePreservingTransparency(PlatformImage(size, patch.after), PlatformImage(size, patch.before)))
+            patch.after = toWorkingFormat(kept->bitmap);
+    }
+    return patch;
+}
+
+void writePatternPatchRows(QImage& bitmap, const PatternPatchBox& patch)
+{
+    const std::size_t rowBytes = std::size_t(patch.box.width()) * 4;
+    for (int y = 0; y < patch.box.height(); ++y)
+        std::memcpy(bitmap.scanLine(patch.box.top() + y) + 4 * qsizetype(patch.box.left()),
+                    patch.after.constScanLine(y), rowBytes);
+}
+
+// The boxed patch written into the layer's own bitmap under one undo step.
+// The history lets go of the bitmap first, so when nothing else holds it
+// only the box is written and kept as it was; the undo step is the
+// document as it was retained before the write.
+bool commitPatternPatchBox(ImageEditorViewModel& viewModel, std::size_t at, const PatternPatchBox& patch)
+{
+    if (patch.box.isEmpty() || patch.after == patch.before)
+        return patternPatchFail(viewModel, "imageEditor.status.selectionEmpty");
+    PlatformImage basis = viewModel.document.get().layers[at].image;
+    // Done here rather than by the undo step, to see whether it replaced
+    // the layer's pixels before anything is recorded.
+    viewModel.finishLiveTransactions();
+    const ImageEditorDocument& finished = viewModel.document.get();
+    if (at >= finished.layers.size())
+        return patternPatchFail(viewModel, "imageEditor.status.operationFailed");
+    if (finished.layers[at].image.bitmap.cacheKey() != basis.bitmap.cacheKey()) {
+        // As on the whole image, the patch of the pixels it was made from
+        // replaces the live edit's.
+        QImage bitmap = largeImageCopy(basis.bitmap, LargeBufferReuse::returned);
+        if (bitmap.isNull())
+            return patternPatchFail(viewModel, "imageEditor.status.operationFailed");
+        writePatternPatchRows(bitmap, patch);
+        noteBitmapChangedOnlyIn(bitmap, basis.bitmap, patch.box);
+        viewModel.recordUndoStep();
+        ImageEditorDocument changed = viewModel.document.get();
+        changed.layers[at].image = PlatformImage(basis.size, std::move(bitmap));
+        viewModel.document = std::move(changed);
+        return true;
+    }
+    basis = PlatformImage();
+    viewModel.recordUndoStep();
+    // Lent for the write alone and given back before anything else runs.
+    auto& live = const_cast<ImageEditorDocument&>(viewModel.document.get());
+    QImage bitmap = std::move(live.layers[at].image.bitmap);
+    qint64 basisKey = 0;
+    {
+        InPlaceBitmapWrite write(bitmap);
+        basisKey = bitmap.cacheKey();
+        writePatternPatchRows(bitmap, patch);
+        const WrittenBlock block{patch.box, patch.before};
+        write.finish({&block, 1});
+    }
+    live.layers[at].image.bitmap = bitmap;
+    // The history then compares the box alone.
+    noteBitmapChangedOnlyIn(bitmap, basisKey, {&patch.box, 1});
+    viewModel.document.modify([&](ImageEditorDocument& edited) { edited.layers[at].image.bitmap = std::move(bitmap); });
+    return true;
 }
 
 } // namespace
@@ -67,10 +188,17 @@ bool patchSelectionWithPattern(ImageEditorViewModel& viewModel)
     if (!(size.width() > 0) || !(size.height() > 0) || !(layer.frame.width() > 0) || !(layer.frame.height() > 0)
         || !pixels)
         return patternPatchFail(viewModel, "imageEditor.status.selectionEmpty");
-    const std::optional<PlatformImage> coverage =
-        maskRegionImage(*document.selection, false, layer.frame, size, document.canvasSize, feather);
     const ImageEditorPatternFillContent pattern = ImageEditorSelectionPatternAlignment::alignedContent(
         settings.patchPatternContent.get(), settings.patchPatternAlignsWithCanvas.get(), layer.frame);
+    const bool keepsTransparency =
+        settings.patchPatternPreservesTransparency.get() || document.isTransparencyLockedInHierarchy(layer);
+    if (const std::optional<PatternPatchBox> boxed = boxedPatternPatch(viewModel, layer, pattern, keepsTransparency)) {
+        if (!commitPatternPatchBox(viewModel, std::size_t(*index), *boxed))
+            return false;
+        return patternPatchDone(viewModel);
+    }
+    const std::optional<PlatformImage> coverage =
+        maskRegionImage(*document.selection, false, layer.frame, size, document.canvasSize, feather);
     const PlatformImage tile =
         renderImage(pattern, settings.patchPatternInvertsCoverage.get(), size.width(), size.height());
     const std::optional<std::vector<std::uint8_t>> source =
@@ -81,7 +209,7 @@ bool patchSelectionWithPattern(ImageEditorViewModel& viewModel)
                            : std::nullopt;
     if (!result)
         return patternPatchFail(viewModel, "imageEditor.status.selectionEmpty");
-    if (settings.patchPatternPreservesTransparency.get() || document.isTransparencyLockedInHierarchy(layer)) {
+    if (keepsTransparency) {
         if (std::optional<PlatformImage> kept = imagePreservingTransparency(*result, layer.image))
             result = std::move(kept);
     }
@@ -92,9 +220,7 @@ bool patchSelectionWithPattern(ImageEditorViewModel& viewModel)
     ImageEditorDocument changed = viewModel.document.get();
     changed.layers[std::size_t(*index)].image = std::move(patched);
     viewModel.document = std::move(changed);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionPatchPattern")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionPatchedPattern"));
-    return true;
+    return patternPatchDone(viewModel);
 }
 
 bool resetPatchPatternOffset(ImageEditorViewModel& viewModel)

@@ -177,6 +177,59 @@ struct WrappedSampler {
     }
 };
 
+// A pattern ready to be sampled: its super-tile plane and the map from
+// output pixel centres (bottom-up) back onto it.
+struct PatternSampling {
+    QImage plane;
+    QTransform back;
+};
+
+// Nothing when the content draws nothing (no tile, or a tiling that cannot
+// be inverted): the area stays clear.
+std::optional<PatternSampling> patternSampling(const ImageEditorPatternFillContent& stored, bool knocksOutMotif)
+{
+    const ImageEditorPatternFillContent content = normalized(stored);
+    const PlatformImage tile = tileImage(content.kind, content.color(), content.opacity, content.scale, knocksOutMotif);
+    if (!tile.hasBitmap())
+        return std::nullopt;
+    QImage plane = superTile(toWorkingFormat(tile.bitmap), content.repeatMode);
+    if (plane.isNull())
+        return std::nullopt;
+    // Tile plane → output, bottom-up: scale (and flip) first, then rotate,
+    // then translate. Each output pixel centre is taken back to the plane.
+    QTransform tiling;
+    tiling.translate(content.offsetX, content.offsetY);
+    tiling.rotateRadians(content.angle * pi / 180);
+    tiling.scale(content.flipsHorizontally ? -content.scaleX : content.scaleX,
+        content.flipsVertically ? -content.scaleY : content.scaleY);
+    bool invertible = false;
+    const QTransform back = tiling.inverted(&invertible);
+    if (!invertible)
+        return std::nullopt;
+    return PatternSampling{std::move(plane), back};
+}
+
+// The pixels of `box` of an output `outputHeight` pixels high, written in
+// rows `stride` bytes apart from `bits` on (the box's top left): a pixel
+// depends on its place in the whole output alone.
+void samplePattern(const PatternSampling& sampling, int outputHeight, const QRect& box, uchar* bits, qsizetype stride)
+{
+    const QTransform& back = sampling.back;
+    const QImage& plane = sampling.plane;
+    const WrappedSampler sampler{plane.constBits(), plane.bytesPerLine(), plane.width(), plane.height()};
+    parallelRows(box.height(), rowsPerBand(box.width()), [&](int first, int end) {
+        for (int y = box.top() + first; y < box.top() + end; ++y) {
+            uchar* row = bits + qsizetype(y - box.top()) * stride;
+            const double planeY = outputHeight - y - 0.5;
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const double planeX = x + 0.5;
+                sampler.sample(back.m11() * planeX + back.m21() * planeY + back.dx(),
+                    back.m12() * planeX + back.m22() * planeY + back.dy(), row + 4 * qsizetype(x - box.left()));
+            }
+        }
+    });
+}
+
 // ---- gradient --------------------------------------------------------------
 
 struct GradientGeometry {
@@ -305,46 +358,29 @@ PlatformImage renderImage(const ImageEditorSolidColorFillContent& content, doubl
 PlatformImage renderImage(const ImageEditorPatternFillContent& stored, bool knocksOutMotif, double width,
     double height)
 {
-    const ImageEditorPatternFillContent content = normalized(stored);
-    const PlatformImage tile = tileImage(content.kind, content.color(), content.opacity, content.scale, knocksOutMotif);
     const auto pixels = drawablePixelSize(width, height);
-    if (!pixels || !tile.hasBitmap())
+    const std::optional<PatternSampling> sampling = pixels ? patternSampling(stored, knocksOutMotif) : std::nullopt;
+    auto image = sampling ? makeWorkingImage(QSizeF(width, height)) : std::nullopt;
+    if (!image)
         return makeClearImage(QSizeF(width, height));
-    const QImage plane = superTile(toWorkingFormat(tile.bitmap), content.repeatMode);
-    auto image = makeWorkingImage(QSizeF(width, height));
-    if (plane.isNull() || !image)
-        return makeClearImage(QSizeF(width, height));
-
-    // Tile plane → output, bottom-up: scale (and flip) first, then rotate,
-    // then translate. Each output pixel centre is taken back to the plane.
-    QTransform tiling;
-    tiling.translate(content.offsetX, content.offsetY);
-    tiling.rotateRadians(content.angle * pi / 180);
-    tiling.scale(content.flipsHorizontally ? -content.scaleX : content.scaleX,
-        content.flipsVertically ? -content.scaleY : content.scaleY);
-    bool invertible = false;
-    const QTransform back = tiling.inverted(&invertible);
-    if (!invertible)
-        return makeClearImage(QSizeF(width, height));
-
-    const WrappedSampler sampler{plane.constBits(), plane.bytesPerLine(), plane.width(), plane.height()};
     QImage& bitmap = image->bitmap;
-    uchar* bits = bitmap.bits();
-    const qsizetype stride = bitmap.bytesPerLine();
-    const int outputWidth = bitmap.width();
-    const int outputHeight = bitmap.height();
-    parallelRows(outputHeight, rowsPerBand(outputWidth), [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            uchar* row = bits + y * stride;
-            const double planeY = outputHeight - y - 0.5;
-            for (int x = 0; x < outputWidth; ++x) {
-                const double planeX = x + 0.5;
-                sampler.sample(back.m11() * planeX + back.m21() * planeY + back.dx(),
-                    back.m12() * planeX + back.m22() * planeY + back.dy(), row + 4 * x);
-            }
-        }
-    });
+    samplePattern(*sampling, bitmap.height(), bitmap.rect(), bitmap.bits(), bitmap.bytesPerLine());
     return std::move(*image);
+}
+
+QImage renderPatternPart(const ImageEditorPatternFillContent& stored, bool knocksOutMotif, double width,
+    double height, const QRect& box)
+{
+    const auto pixels = drawablePixelSize(width, height);
+    if (!pixels || box.isEmpty() || !QRect(QPoint(0, 0), *pixels).contains(box))
+        return {};
+    std::optional<QImage> part = makeWorkingBitmap(box.size());
+    if (!part)
+        return {};
+    // Left clear where the whole area's render would be.
+    if (const std::optional<PatternSampling> sampling = patternSampling(stored, knocksOutMotif))
+        samplePattern(*sampling, pixels->height(), box, part->bits(), part->bytesPerLine());
+    return std::move(*part);
 }
 
 PlatformImage renderImage(const ImageEditorGradientFillContent& stored, double width, double height,

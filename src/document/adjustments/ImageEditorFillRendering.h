@@ -7,6 +7,7 @@
 #include "platform/RGBAColor.h"
 
 #include <QPointF>
+#include <QRect>
 
 // The images of the fill contents at a requested size in points. The
 // renderers never fail: a size that cannot have a bitmap (not above 0, not
@@ -33,6 +34,13 @@ PlatformImage renderImage(const ImageEditorSolidColorFillContent& content, doubl
 // out of a coloured tile instead; fill layers pass false.
 PlatformImage renderImage(const ImageEditorPatternFillContent& content, bool knocksOutMotif, double width,
     double height);
+
+// The pixels of `box` (in the area's pixels) of what that render gives the
+// whole area: the same bytes in a working bitmap of the box's size, for a
+// caller that keeps a small part of a large area. Null when the area cannot
+// be drawn, `box` is empty or not inside it, or the bitmap cannot be made.
+QImage renderPatternPart(const ImageEditorPatternFillContent& content, bool knocksOutMotif, double width,
+    double height, const QRect& box);
 
 // The gradient of the normalised content around `center` (unit coordinates,
 // x from the left, y from the top), its alpha multiplied by `opacity`.

@@ -64,24 +64,36 @@ std::optional<PlatformImage> compositeSourcePixels(const PlatformImage& coverage
     const std::optional<ImageEditorSelectionMask> mask = maskFromImageAlpha(w, h, coverage);
     if (!mask || !mask->isWellFormed() || qint64(mask->alpha.size()) != w * h)
         return std::nullopt;
+    compositeSourceBox(QRect(0, 0, int(w), int(h)), destination->data(), qsizetype(w * 4), source.data(),
+                       qsizetype(w * 4), mask->alpha.data(), mode, opacity);
+    return ImageEditorRGBAImage::image(int(w), int(h), *destination, layerImage.size);
+}
+
+void compositeSourceBox(const QRect& box, std::uint8_t* pixels, qsizetype stride, const std::uint8_t* source,
+                        qsizetype sourceStride, const std::uint8_t* coverage, ImageEditorBlendMode mode,
+                        double opacity)
+{
     const double o = clampedOpacity(opacity);
-    std::uint8_t* d = destination->data();
-    for (qint64 y = 0; y < h; ++y) {
+    const qint64 w = box.width();
+    for (qint64 y = 0; y < box.height(); ++y) {
+        std::uint8_t* row = pixels + y * stride;
+        const std::uint8_t* sourceRow = source + y * sourceStride;
+        const std::uint8_t* weights = coverage + y * w;
         for (qint64 x = 0; x < w; ++x) {
-            const qint64 i = y * w + x;
-            const double c = mask->alpha[std::size_t(i)] / 255.0 * o;
+            const double c = weights[x] / 255.0 * o;
             if (c == 0)
                 continue;
-            const Straight s = straightOf(source.data() + 4 * i);
+            const Straight s = straightOf(sourceRow + 4 * x);
             double e = s.alpha * c;
             if (e == 0)
                 continue;
             if (mode == ImageEditorBlendMode::dissolve) {
-                if (e < 1 && !(e > dissolveValue(std::uint64_t(x), std::uint64_t(y))))
+                if (e < 1
+                    && !(e > dissolveValue(std::uint64_t(box.left() + x), std::uint64_t(box.top() + y))))
                     continue;
                 e = 1;
             }
-            std::uint8_t* px = d + 4 * i;
+            std::uint8_t* px = row + 4 * x;
             const Straight b = straightOf(px);
             const BlendRGB blended = blendPixel(mode, b.color, s.color);
             const auto channel = [&](double sc, double bc, double mixed) {
@@ -93,7 +105,6 @@ std::optional<PlatformImage> compositeSourcePixels(const PlatformImage& coverage
             px[3] = toByte(e + b.alpha * (1 - e));
         }
     }
-    return ImageEditorRGBAImage::image(int(w), int(h), *destination, layerImage.size);
 }
 
 std::optional<PlatformImage> compositeHistorySourceLayer(const PlatformImage& source,

@@ -3,6 +3,7 @@
 #include "document/styles/ImageEditorBlendMode.h"
 #include "platform/PlatformImage.h"
 
+#include <QRect>
 #include <QRectF>
 
 #include <cstdint>
@@ -23,6 +24,16 @@ namespace nilt {
 std::optional<PlatformImage> compositeSourcePixels(const PlatformImage& coverage, ImageEditorBlendMode mode,
                                                    const PlatformImage& layerImage,
                                                    std::span<const std::uint8_t> source, double opacity);
+
+// The same blend of `box` (pixels of a layer image) written in place into
+// its premultiplied pixels, rows `stride` bytes apart from `pixels` on (the
+// box's top left); `source` likewise, rows `sourceStride` apart, and
+// `coverage` a byte a pixel, box-sized row after row. The dissolve pattern
+// reads the layer's positions, so a box gives the bytes the whole image
+// would get there.
+void compositeSourceBox(const QRect& box, std::uint8_t* pixels, qsizetype stride, const std::uint8_t* source,
+                        qsizetype sourceStride, const std::uint8_t* coverage, ImageEditorBlendMode mode,
+                        double opacity);
 
 // `source` placed so that its canvas frame lines up with the layer's; where
 // the coverage bytes (the layer's pixel size) are full the layer takes the

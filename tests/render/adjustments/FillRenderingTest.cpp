@@ -209,6 +209,35 @@ TEST(FillRendering, PatternRepeatModes)
     EXPECT_TRUE(differsAtOneTile);
 }
 
+TEST(FillRendering, APatternPartIsTheWholeRenderCutToItsBox)
+{
+    ImageEditorPatternFillContent turned;
+    turned.kind = ImageEditorPatternOverlayKind::dots;
+    turned.repeatMode = ImageEditorPatternRepeatMode::brick;
+    turned.angle = -35;
+    turned.scaleX = 0.6;
+    turned.offsetX = -13.25;
+    turned.offsetY = 5;
+    ImageEditorPatternFillContent dropped;
+    dropped.repeatMode = ImageEditorPatternRepeatMode::quarterDrop;
+    dropped.flipsHorizontally = true;
+    const QRect boxes[] = {QRect(0, 0, 1, 1), QRect(37, 12, 21, 9), QRect(0, 69, 90, 1), QRect(89, 0, 1, 70),
+                           QRect(0, 0, 90, 70)};
+    for (const auto& [content, knocksOut] : {std::pair{ImageEditorPatternFillContent{}, false}, std::pair{turned, true},
+                                             std::pair{dropped, false}}) {
+        const QImage whole = renderImage(content, knocksOut, 90, 70).bitmap;
+        for (const QRect& box : boxes) {
+            const QImage part = renderPatternPart(content, knocksOut, 90, 70, box);
+            EXPECT_EQ(part.format(), whole.format());
+            EXPECT_EQ(part, whole.copy(box)) << int(content.repeatMode) << " at " << box.x() << ", " << box.y() << " "
+                                             << box.width() << " x " << box.height();
+        }
+    }
+    for (const QRect& box : {QRect(), QRect(80, 60, 11, 10), QRect(-1, 0, 5, 5)})
+        EXPECT_TRUE(renderPatternPart({}, false, 90, 70, box).isNull()) << box.x() << ", " << box.width();
+    EXPECT_TRUE(renderPatternPart({}, false, nan, 70, QRect(0, 0, 4, 4)).isNull());
+}
+
 TEST(PatternTile, SizeAndMotif)
 {
     const struct {

@@ -1,0 +1,94 @@
+// The patch tool's pattern patch of a 50 x 25 selection on one layer of a
+// 4096 x 4096 document of ten layers made in this process, after a small
+// brush stroke on that layer: the whole edit as the window's thread runs
+// it (coverage, pattern, compositing, the undo step and the history's
+// comparison), sharp and feathered, and with the layer's transparency
+// locked. Every round patches the next of twenty places on the layer, so
+// each one changes pixels; the document, selection size, pattern and
+// settings are the same for every variant.
+
+#include "editor/ImageEditorViewModel.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
+#include "platform/UserDefaults.h"
+#include "selection/ImageEditorPatternPatch.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+constexpr int patternPatchSide = 4096;
+constexpr int patternPatchLayers = 10;
+constexpr int patternPatchLayer = 4;
+
+struct PatternPatchEditor {
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat)};
+    std::unique_ptr<ImageEditorViewModel> viewModel;
+
+    PatternPatchEditor()
+    {
+        QImage background(patternPatchSide, patternPatchSide, workingFormat);
+        background.fill(Qt::white);
+        viewModel =
+            std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(background), defaults);
+        viewModel->document.modify([](ImageEditorDocument& document) {
+            for (int i = int(document.layers.size()); i < patternPatchLayers; ++i) {
+                ImageEditorLayer layer =
+                    ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(patternPatchSide, patternPatchSide));
+                QImage pixels(patternPatchSide, patternPatchSide, workingFormat);
+                pixels.fill(QColor::fromHsv((i * 17) % 360, 180, 200, 128));
+                layer.image = PlatformImage(pixels);
+                document.layers.push_back(layer);
+            }
+            document.selectedLayerID = document.layers[patternPatchLayer].id;
+            document.selectedLayerIDs = {document.layers[patternPatchLayer].id};
+        });
+        ImageEditorViewModel& model = *viewModel;
+        model.tool.selectedTool = ImageEditorTool::brush;
+        model.brush.brushSize = 25;
+        const QPointF at(300, 300);
+        commitPaintStroke(model, {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
+                          ImageEditorPaintStrokeTool::brush);
+        QCoreApplication::processEvents();
+    }
+};
+
+void BM_PatternPatchSmallSelectionOnLargeLayer(benchmark::State& state)
+{
+    const std::int64_t variant = state.range(0); // 0 sharp, 1 feathered, 2 transparency locked
+    PatternPatchEditor editor;
+    ImageEditorViewModel& model = *editor.viewModel;
+    model.selectionSettings.feather = variant == 1 ? 4.0 : 0.0;
+    model.selectionSettings.patchPatternPreservesTransparency = variant == 2;
+    int round = 0;
+    int patched = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QPointF at(290 + 173 * (round % 5), 290 + 211 * (round / 5 % 4));
+        model.document.modify([&](ImageEditorDocument& document) {
+            document.selection = ImageEditorSelection::fromRect(QRectF(at, QSizeF(50, 25)));
+        });
+        ++round;
+        state.ResumeTiming();
+        patched += patchSelectionWithPattern(model) ? 1 : 0;
+        QCoreApplication::processEvents();
+    }
+    state.counters["patched"] = double(patched) / round;
+}
+BENCHMARK(BM_PatternPatchSmallSelectionOnLargeLayer)
+    ->ArgName("variant")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace nilt
