@@ -11,6 +11,7 @@
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "platform/UserDefaults.h"
 #include "selection/ImageEditorPatternPatch.h"
+#include "selection/ImageEditorSelectionFill.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -82,6 +83,30 @@ void BM_PatternPatchSmallSelectionOnLargeLayer(benchmark::State& state)
     }
     state.counters["patched"] = double(patched) / round;
 }
+// The selection fill with a pattern (Edit > Fill) on the same document and
+// places, sharp: the fill copies the layer once and writes the selection's
+// part of it, where the patch tool writes the layer in place.
+void BM_PatternFillSmallSelectionOnLargeLayer(benchmark::State& state)
+{
+    PatternPatchEditor editor;
+    ImageEditorViewModel& model = *editor.viewModel;
+    const ImageEditorPatternFillContent pattern = model.selectionSettings.patchPatternContent.get();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QPointF at(290 + 173 * (round % 5), 290 + 211 * (round / 5 % 4));
+        model.document.modify([&](ImageEditorDocument& document) {
+            document.selection = ImageEditorSelection::fromRect(QRectF(at, QSizeF(50, 25)));
+        });
+        ++round;
+        state.ResumeTiming();
+        fillSelectionWithPattern(model, pattern, ImageEditorBlendMode::normal, false, true, 1);
+        QCoreApplication::processEvents();
+    }
+    state.counters["undo_steps"] = double(model.undoStack.size());
+}
+BENCHMARK(BM_PatternFillSmallSelectionOnLargeLayer)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_PatternPatchSmallSelectionOnLargeLayer)
     ->ArgName("variant")
     ->Arg(0)

@@ -13,14 +13,12 @@
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/selection/ImageEditorMaskedCompositing.h"
 #include "render/selection/ImageEditorQuickMaskFillCompositor.h"
+#include "selection/ImageEditorBoxedPatternComposite.h"
 #include "selection/ImageEditorSelectedPixels.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 
-#include <QColorSpace>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace nilt {
 namespace {
@@ -56,71 +54,11 @@ void editPattern(ImageEditorViewModel& viewModel, Edit edit)
     viewModel.selectionSettings.patchPatternContent = content;
 }
 
-// The patch of a layer that is its own working bitmap, worked out only
-// where the selection reaches: `after` the pixels of `box` (the layer's)
-// as the whole image would get them, `before` those pixels as they are.
-struct PatternPatchBox {
-    QRect box;
-    QImage before;
-    QImage after;
-};
-
-// Nothing when the boxed way cannot give the whole image's bytes (a scaled
-// or fractionally placed layer, a tagged bitmap, a raster mask of another
-// size): the whole image is then the way. An empty box when nothing of the
-// layer is covered.
-std::optional<PatternPatchBox> boxedPatternPatch(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
-                                                 const ImageEditorPatternFillContent& pattern, bool keepsTransparency)
-{
-    if (!hasBitmapBackedBytes(layer.image) || layer.image.bitmap.colorSpace().isValid())
-        return std::nullopt;
-    const ImageEditorDocument& document = viewModel.document.get();
-    const auto& settings = viewModel.selectionSettings;
-    const std::optional<ImageEditorBoxedCoverage> coverage = boxedLayerCoverage(
-        *document.selection, layer.frame, layer.image.size, document.canvasSize, settings.feather.get());
-    if (!coverage)
-        return std::nullopt;
-    const QRect& box = coverage->box;
-    if (box.isEmpty())
-        return PatternPatchBox{};
-    // The pattern is placed by the whole layer (its tiling starts at the
-    // bottom-left corner), so its part is cut from that placement.
-    const QImage tile = renderPatternPart(pattern, settings.patchPatternInvertsCoverage.get(),
-                                          layer.image.size.width(), layer.image.size.height(), box);
-    if (tile.isNull())
-        return std::nullopt;
-    PatternPatchBox patch{box, layer.image.bitmap.copy(box), {}};
-    patch.after = patch.before.copy();
-    if (patch.before.isNull() || patch.after.isNull())
-        return std::nullopt;
-    compositeSourceBox(box, patch.after.bits(), patch.after.bytesPerLine(), tile.constBits(), tile.bytesPerLine(),
-                       coverage->mask.alpha.data(), settings.patchPatternBlendMode.get(),
-                       viewModel.brush.opacity.get());
-    if (keepsTransparency) {
-        // The lock reads each pixel beside its own old one alone; outside
-        // the box the pixels are unchanged, and a working bitmap's clear
-        // pixels are the zeros the lock would make them.
-        const QSizeF size(box.size());
-        if (std::optional<PlatformImage> kept =
-                imagePreservingTransparency(PlatformImage(size, patch.after), PlatformImage(size, patch.before)))
-            patch.after = toWorkingFormat(kept->bitmap);
-    }
-    return patch;
-}
-
-void writePatternPatchRows(QImage& bitmap, const PatternPatchBox& patch)
-{
-    const std::size_t rowBytes = std::size_t(patch.box.width()) * 4;
-    for (int y = 0; y < patch.box.height(); ++y)
-        std::memcpy(bitmap.scanLine(patch.box.top() + y) + 4 * qsizetype(patch.box.left()),
-                    patch.after.constScanLine(y), rowBytes);
-}
-
 // The boxed patch written into the layer's own bitmap under one undo step.
 // The history lets go of the bitmap first, so when nothing else holds it
 // only the box is written and kept as it was; the undo step is the
 // document as it was retained before the write.
-bool commitPatternPatchBox(ImageEditorViewModel& viewModel, std::size_t at, const PatternPatchBox& patch)
+bool commitPatternPatchBox(ImageEditorViewModel& viewModel, std::size_t at, const ImageEditorPatternBox& patch)
 {
     if (patch.box.isEmpty() || patch.after == patch.before)
         return patternPatchFail(viewModel, "imageEditor.status.selectionEmpty");
@@ -137,7 +75,7 @@ bool commitPatternPatchBox(ImageEditorViewModel& viewModel, std::size_t at, cons
         QImage bitmap = largeImageCopy(basis.bitmap, LargeBufferReuse::returned);
         if (bitmap.isNull())
             return patternPatchFail(viewModel, "imageEditor.status.operationFailed");
-        writePatternPatchRows(bitmap, patch);
+        writePatternBoxRows(bitmap, patch);
         noteBitmapChangedOnlyIn(bitmap, basis.bitmap, patch.box);
         viewModel.recordUndoStep();
         ImageEditorDocument changed = viewModel.document.get();
@@ -154,7 +92,7 @@ bool commitPatternPatchBox(ImageEditorViewModel& viewModel, std::size_t at, cons
     {
         InPlaceBitmapWrite write(bitmap);
         basisKey = bitmap.cacheKey();
-        writePatternPatchRows(bitmap, patch);
+        writePatternBoxRows(bitmap, patch);
         const WrittenBlock block{patch.box, patch.before};
         write.finish({&block, 1});
     }
@@ -192,7 +130,10 @@ bool patchSelectionWithPattern(ImageEditorViewModel& viewModel)
         settings.patchPatternContent.get(), settings.patchPatternAlignsWithCanvas.get(), layer.frame);
     const bool keepsTransparency =
         settings.patchPatternPreservesTransparency.get() || document.isTransparencyLockedInHierarchy(layer);
-    if (const std::optional<PatternPatchBox> boxed = boxedPatternPatch(viewModel, layer, pattern, keepsTransparency)) {
+    const ImageEditorPatternBoxOptions boxOptions{settings.patchPatternInvertsCoverage.get(),
+                                                  settings.patchPatternBlendMode.get(), viewModel.brush.opacity.get(),
+                                                  feather, keepsTransparency};
+    if (const std::optional<ImageEditorPatternBox> boxed = boxedPatternComposite(document, layer, pattern, boxOptions)) {
         if (!commitPatternPatchBox(viewModel, std::size_t(*index), *boxed))
             return false;
         return patternPatchDone(viewModel);

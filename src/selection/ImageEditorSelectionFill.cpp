@@ -18,6 +18,7 @@
 #include "render/ImageEditorDissolvePattern.h"
 #include "render/selection/ImageEditorMaskedCompositing.h"
 #include "render/selection/ImageEditorQuickMaskFillCompositor.h"
+#include "selection/ImageEditorBoxedPatternComposite.h"
 #include "selection/ImageEditorContentAwareFillOperation.h"
 #include "selection/ImageEditorHistoryFill.h"
 #include "selection/ImageEditorSelectedPixels.h"
@@ -380,13 +381,25 @@ void fillSelectionWithPattern(ImageEditorViewModel& viewModel, const ImageEditor
             if (!pixels)
                 return std::nullopt;
             const ImageEditorDocument& document = viewModel.document.get();
+            const ImageEditorPatternFillContent aligned =
+                ImageEditorSelectionPatternAlignment::alignedContent(pattern, alignsWithCanvas, layer.frame);
+            const bool keepsTransparency = preservesTransparency || document.isTransparencyLockedInHierarchy(layer);
+            if (const std::optional<ImageEditorPatternBox> boxed = boxedPatternComposite(
+                    document, layer, aligned,
+                    {false, mode, opacity, viewModel.selectionSettings.feather.get(), keepsTransparency})) {
+                if (boxed->box.isEmpty())
+                    return layer.image;
+                QImage bitmap = largeImageCopy(layer.image.bitmap, LargeBufferReuse::returned);
+                if (bitmap.isNull())
+                    return std::nullopt;
+                writePatternBoxRows(bitmap, *boxed);
+                return PlatformImage(layer.image.size, std::move(bitmap));
+            }
             const std::optional<PlatformImage> coverage =
                 maskRegionImage(*document.selection, false, layer.frame, layer.image.size, document.canvasSize,
                                 viewModel.selectionSettings.feather.get());
             if (!coverage)
                 return std::nullopt;
-            const ImageEditorPatternFillContent aligned =
-                ImageEditorSelectionPatternAlignment::alignedContent(pattern, alignsWithCanvas, layer.frame);
             const PlatformImage tile =
                 renderImage(aligned, false, layer.image.size.width(), layer.image.size.height());
             const std::optional<std::vector<std::uint8_t>> source =

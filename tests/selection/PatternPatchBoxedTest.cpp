@@ -1,6 +1,7 @@
-// The pattern patch worked out only where the selection reaches, against
-// the same patch worked out over the whole layer: pattern, coverage,
-// composite and transparency lock each over every pixel of it.
+// The pattern patch and the selection's pattern fill worked out only where
+// the selection reaches, against the same composite worked out over the
+// whole layer: pattern, coverage, composite and transparency lock each
+// over every pixel of it.
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorSelection.h"
@@ -12,6 +13,7 @@
 #include "render/selection/ImageEditorMaskedCompositing.h"
 #include "render/selection/ImageEditorQuickMaskFillCompositor.h"
 #include "selection/ImageEditorPatternPatch.h"
+#include "selection/ImageEditorSelectionFill.h"
 
 #include <gtest/gtest.h>
 
@@ -172,14 +174,14 @@ struct PatternBoxDoc {
     const ImageEditorLayer& layer() const { return vm.document.get().layers.back(); }
 };
 
-TEST(PatternPatchBox, GivesTheWholeLayerBytesWhereverTheSelectionAndLayerLie)
+std::vector<PatternBoxCase> patternBoxCases()
 {
     const ImageEditorSelection rect = ImageEditorSelection::fromRect(QRectF(10.3, 12.7, 30.2, 20.6));
     const ImageEditorSelection ellipse = *ImageEditorSelection::ellipse(QRectF(20.5, 15.25, 50, 33));
     const ImageEditorSelection triangle =
         *ImageEditorSelection::fromPolygon({QPointF(-10, 5), QPointF(60.4, 40.1), QPointF(5.6, 95)});
     const QRectF wholeCanvas(QPointF(0, 0), patternBoxCanvas);
-    const PatternBoxCase cases[] = {
+    return {
         {.name = "sharp fractional rectangle", .selection = rect, .frame = wholeCanvas},
         {.name = "feathered ellipse on an offset layer past the canvas",
          .selection = ellipse,
@@ -236,7 +238,11 @@ TEST(PatternPatchBox, GivesTheWholeLayerBytesWhereverTheSelectionAndLayerLie)
          .frame = QRectF(13, -9, 90, 90),
          .pattern = movedPattern()},
     };
-    for (const PatternBoxCase& c : cases) {
+}
+
+TEST(PatternPatchBox, GivesTheWholeLayerBytesWhereverTheSelectionAndLayerLie)
+{
+    for (const PatternBoxCase& c : patternBoxCases()) {
         SCOPED_TRACE(c.name);
         PatternBoxDoc d(c);
         const std::vector<std::uint8_t> before = patternBoxBytes(d.layer().image.bitmap);
@@ -244,6 +250,25 @@ TEST(PatternPatchBox, GivesTheWholeLayerBytesWhereverTheSelectionAndLayerLie)
         const bool changes = !expected.empty() && expected != before;
         const std::size_t undo = d.vm.undoStack.size();
         EXPECT_EQ(patchSelectionWithPattern(d.vm), changes);
+        EXPECT_EQ(d.vm.undoStack.size(), undo + (changes ? 1 : 0));
+        EXPECT_TRUE(samePatternBoxBytes(patternBoxBytes(d.layer().image.bitmap), changes ? expected : before,
+                                        int(c.frame.width())));
+    }
+}
+
+// The fill sheet's pattern fill takes the same boxed way: the same cases
+// against its whole-layer composite (the motif never knocked out there).
+TEST(PatternPatchBox, TheSelectionFillWithAPatternGivesTheWholeLayerBytesToo)
+{
+    for (PatternBoxCase c : patternBoxCases()) {
+        SCOPED_TRACE(c.name);
+        c.invertsCoverage = false;
+        PatternBoxDoc d(c);
+        const std::vector<std::uint8_t> before = patternBoxBytes(d.layer().image.bitmap);
+        const std::vector<std::uint8_t> expected = wholeLayerPatternPatch(d.vm, d.layer());
+        const bool changes = !expected.empty() && expected != before;
+        const std::size_t undo = d.vm.undoStack.size();
+        fillSelectionWithPattern(d.vm, c.pattern, c.mode, c.preservesTransparency, c.alignsWithCanvas, c.opacity);
         EXPECT_EQ(d.vm.undoStack.size(), undo + (changes ? 1 : 0));
         EXPECT_TRUE(samePatternBoxBytes(patternBoxBytes(d.layer().image.bitmap), changes ? expected : before,
                                         int(c.frame.width())));
