@@ -1,6 +1,7 @@
 #include "filters/ImageEditorDestructiveFilters.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
@@ -9,6 +10,9 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "render/filters/ImageEditorFilterDispatch.h"
+
+#include <QImage>
+#include <QRect>
 
 #include <optional>
 #include <utility>
@@ -35,25 +39,71 @@ void applySelectedFilter(ImageEditorViewModel& viewModel)
 
 namespace {
 
+// A filtered layer, and where it differs from the bitmap it was made from
+// when that is known.
+struct FilterChange {
+    qsizetype index = 0;
+    PlatformImage image;
+    QImage basis;
+    std::optional<QRect> written;
+};
+
+// The filter of a target whose selection is a box: run inside it and what
+// the filter reads around it where the filter allows, otherwise over the
+// whole layer, and settled inside the box either way. Nothing when the
+// whole-layer run fails; an unchanged layer is no change.
+std::optional<std::optional<FilterChange>> boxedFilterChange(const ImageEditorPixelEditTarget& target,
+                                                             const ImageEditorFilterApplication& application)
+{
+    const QRect box = coveredPixelBounds(*target.boxedCoverage);
+    std::optional<QImage> inside;
+    QPoint origin = box.topLeft();
+    if (box.isEmpty())
+        inside = QImage();
+    else
+        inside = filterOutputInside(target.image, application.kind, application.settings, application.intensity,
+                                    box);
+    if (!inside) {
+        std::optional<PlatformImage> filtered =
+            applyFilter(target.image, application.kind, application.settings, application.intensity);
+        if (!filtered)
+            return std::nullopt;
+        inside = toWorkingFormat(retouchWorkingCopy(*filtered).bitmap);
+        origin = QPoint(0, 0);
+    }
+    std::optional<ImageEditorSettledEdit> settled = settledPixelEditInside(target, *inside, origin);
+    if (!settled)
+        return std::optional<FilterChange>();
+    return FilterChange{target.index, std::move(settled->image), target.image.bitmap, settled->written};
+}
+
 // The filtered pixels of every target that changed, or nothing when the
 // filter could not render one. Reads nothing but its arguments, so it may
 // run off the main thread.
-std::optional<std::vector<std::pair<qsizetype, PlatformImage>>>
-filteredChanges(const std::vector<ImageEditorPixelEditTarget>& targets, const ImageEditorFilterApplication& application)
+std::optional<std::vector<FilterChange>> filteredChanges(const std::vector<ImageEditorPixelEditTarget>& targets,
+                                                         const ImageEditorFilterApplication& application)
 {
-    std::vector<std::pair<qsizetype, PlatformImage>> changes;
+    std::vector<FilterChange> changes;
     for (const ImageEditorPixelEditTarget& target : targets) {
+        if (target.boxedCoverage) {
+            std::optional<std::optional<FilterChange>> change = boxedFilterChange(target, application);
+            if (!change)
+                return std::nullopt;
+            if (*change)
+                changes.push_back(std::move(**change));
+            continue;
+        }
         std::optional<PlatformImage> filtered =
             applyFilter(target.image, application.kind, application.settings, application.intensity);
         if (!filtered)
             return std::nullopt;
         if (std::optional<PlatformImage> settled = settledPixelEdit(target, retouchWorkingCopy(*filtered)))
-            changes.emplace_back(target.index, std::move(*settled));
+            changes.push_back({target.index, std::move(*settled), {}, std::nullopt});
     }
     return changes;
 }
 
-void landFilterChanges(ImageEditorViewModel& viewModel, std::vector<std::pair<qsizetype, PlatformImage>> changes,
+void landFilterChanges(ImageEditorViewModel& viewModel, std::vector<FilterChange> changes,
                        std::size_t targetCount, const ImageEditorFilterApplication& application,
                        bool recordsLastFilter)
 {
@@ -63,9 +113,11 @@ void landFilterChanges(ImageEditorViewModel& viewModel, std::vector<std::pair<qs
         return;
     }
     viewModel.recordUndoStep();
-    for (auto& [index, image] : changes) {
+    for (FilterChange& change : changes) {
+        if (change.written)
+            noteBitmapChangedOnlyIn(change.image.bitmap, change.basis, *change.written);
         ImageEditorDocument next = viewModel.document.get();
-        next.layers[std::size_t(index)].image = std::move(image);
+        next.layers[std::size_t(change.index)].image = std::move(change.image);
         viewModel.document = std::move(next);
     }
     // Counted by the layers targeted, not the layers that changed.
@@ -93,10 +145,10 @@ void applyFilterApplication(ImageEditorViewModel& viewModel, const ImageEditorFi
         setStatus(viewModel, "imageEditor.status.filterFailed");
         return;
     }
-    std::vector<ImageEditorPixelEditTarget> targets = pixelEditTargets(viewModel, indices);
+    std::vector<ImageEditorPixelEditTarget> targets = boxedPixelEditTargets(viewModel, indices);
     const QString status = L10n::format(QStringLiteral("imageEditor.status.filterRunning"), title(application.kind));
     ImageEditorBackgroundWork::start(viewModel, status, [targets = std::move(targets), application, recordsLastFilter] {
-        std::optional<std::vector<std::pair<qsizetype, PlatformImage>>> changes = filteredChanges(targets, application);
+        std::optional<std::vector<FilterChange>> changes = filteredChanges(targets, application);
         return ImageEditorBackgroundWork::Finish(
             [changes = std::move(changes), count = targets.size(), application, recordsLastFilter](
                 ImageEditorViewModel& viewModel) mutable {

@@ -2,17 +2,21 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/import/ImagePNGData.h"
+#include "document/layers/BitmapBackedCopy.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorPixelEquality.h"
 #include "platform/L10n.h"
+#include "platform/LargeImageBuffer.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 
+#include <QColorSpace>
 #include <QImage>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace nilt {
@@ -87,6 +91,25 @@ std::optional<PlatformImage> selectionCoverage(const ImageEditorViewModel& viewM
     return mask;
 }
 
+// Each byte moves from the old value towards the edited one by the
+// coverage (`weights`, a byte every `weightStep` bytes, one a pixel): an
+// eraser inside the selection still lowers alpha, which drawing the edit
+// over the old pixels could not.
+void clipRowToCoverage(const uchar* o, const uchar* e, const uchar* weights, int weightStep, uchar* r, int pixels)
+{
+    for (int x = 0; x < pixels; ++x, o += 4, e += 4, r += 4, weights += weightStep) {
+        const int weight = *weights;
+        for (int i = 0; i < 4; ++i) {
+            if (weight == 0)
+                r[i] = o[i];
+            else if (weight == 255)
+                r[i] = e[i];
+            else
+                r[i] = uchar(std::lround(o[i] + (double(e[i]) - o[i]) * weight / 255.0));
+        }
+    }
+}
+
 PlatformImage clipEditToCoverage(const PlatformImage& oldImage, const PlatformImage& edited,
                                  const std::optional<PlatformImage>& mask)
 {
@@ -100,26 +123,10 @@ PlatformImage clipEditToCoverage(const PlatformImage& oldImage, const PlatformIm
     if (coverage.size() != after.size())
         return edited;
 
-    // Each byte moves from the old value towards the edited one by the
-    // coverage: an eraser inside the selection still lowers alpha, which
-    // drawing the edit over the old pixels could not.
     QImage result(after.size(), after.format());
-    const int rowBytes = after.width() * 4;
-    for (int y = 0; y < after.height(); ++y) {
-        const uchar* o = before.constScanLine(y);
-        const uchar* e = after.constScanLine(y);
-        const uchar* m = coverage.constScanLine(y);
-        uchar* r = result.scanLine(y);
-        for (int i = 0; i < rowBytes; ++i) {
-            const int weight = m[(i & ~3) + 3];
-            if (weight == 0)
-                r[i] = o[i];
-            else if (weight == 255)
-                r[i] = e[i];
-            else
-                r[i] = uchar(std::lround(o[i] + (double(e[i]) - o[i]) * weight / 255.0));
-        }
-    }
+    for (int y = 0; y < after.height(); ++y)
+        clipRowToCoverage(before.constScanLine(y), after.constScanLine(y), coverage.constScanLine(y) + 3, 4,
+                          result.scanLine(y), after.width());
     return PlatformImage(edited.size, std::move(result));
 }
 
@@ -143,13 +150,155 @@ std::vector<ImageEditorPixelEditTarget> pixelEditTargets(const ImageEditorViewMo
     for (const qsizetype index : indices) {
         const ImageEditorLayer& layer = document.layers[std::size_t(index)];
         targets.push_back({index, layer.image, selectionCoverage(viewModel, layer.image, layer.frame),
-                           document.isTransparencyLockedInHierarchy(layer)});
+                           document.isTransparencyLockedInHierarchy(layer), std::nullopt});
     }
     return targets;
 }
 
+std::vector<ImageEditorPixelEditTarget> boxedPixelEditTargets(const ImageEditorViewModel& viewModel,
+                                                              const std::vector<qsizetype>& indices)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<ImageEditorPixelEditTarget> targets;
+    targets.reserve(indices.size());
+    for (const qsizetype index : indices) {
+        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        ImageEditorPixelEditTarget target{index, layer.image, std::nullopt,
+                                          document.isTransparencyLockedInHierarchy(layer), std::nullopt};
+        // A tagged bitmap is redrawn by the whole-image path, which the
+        // box would not do.
+        if (document.selection && hasBitmapBackedBytes(layer.image) && !layer.image.bitmap.colorSpace().isValid())
+            target.boxedCoverage = boxedLayerCoverage(*document.selection, layer.frame, layer.image.size,
+                                                      document.canvasSize, viewModel.selectionSettings.feather.get());
+        if (!target.boxedCoverage)
+            target.coverage = selectionCoverage(viewModel, layer.image, layer.frame);
+        targets.push_back(std::move(target));
+    }
+    return targets;
+}
+
+QRect coveredPixelBounds(const ImageEditorBoxedCoverage& coverage)
+{
+    const QRect box = coverage.box;
+    if (box.isEmpty() || coverage.mask.alpha.size() != std::size_t(box.width()) * std::size_t(box.height()))
+        return QRect();
+    const std::uint8_t* weights = coverage.mask.alpha.data();
+    int left = box.width();
+    int right = -1;
+    int top = box.height();
+    int bottom = -1;
+    for (int y = 0; y < box.height(); ++y) {
+        const std::uint8_t* row = weights + std::size_t(y) * std::size_t(box.width());
+        int first = 0;
+        while (first < box.width() && row[first] == 0)
+            ++first;
+        if (first == box.width())
+            continue;
+        int last = box.width() - 1;
+        while (row[last] == 0)
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0)
+        return QRect();
+    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(box.topLeft());
+}
+
+namespace {
+
+// A pixel of no alpha with colour in it, which the transparency lock
+// clears wherever it is, inside the selection or not.
+bool hasClearPixelWithColor(const QImage& bitmap)
+{
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const uchar* p = bitmap.constScanLine(y);
+        for (int x = 0; x < bitmap.width(); ++x, p += 4) {
+            if (p[3] == 0 && (p[0] | p[1] | p[2]) != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<ImageEditorSettledEdit> settledPixelEditInside(const ImageEditorPixelEditTarget& target,
+                                                             const QImage& edited, QPoint origin)
+{
+    const QImage& before = target.image.bitmap;
+    const QRect box = target.boxedCoverage ? coveredPixelBounds(*target.boxedCoverage) : QRect();
+    if (!box.isEmpty() && (edited.format() != workingFormat || !QRect(origin, edited.size()).contains(box)))
+        return std::nullopt;
+    // The lock then writes outside the box too, so the whole layer settles.
+    const bool locksWholeLayer = target.keepsTransparency && hasClearPixelWithColor(before);
+    QImage settled;
+    if (!box.isEmpty()) {
+        settled = QImage(box.size(), workingFormat);
+        const QRect drawn = target.boxedCoverage->box;
+        const std::uint8_t* weights = target.boxedCoverage->mask.alpha.data()
+            + std::size_t(box.top() - drawn.top()) * std::size_t(drawn.width()) + std::size_t(box.left() - drawn.left());
+        for (int y = 0; y < box.height(); ++y) {
+            const uchar* e = edited.constScanLine(box.top() - origin.y() + y) + 4 * (box.left() - origin.x());
+            clipRowToCoverage(before.constScanLine(box.top() + y) + 4 * box.left(), e,
+                              weights + std::size_t(y) * std::size_t(drawn.width()), 1, settled.scanLine(y),
+                              box.width());
+        }
+        if (target.keepsTransparency && !locksWholeLayer) {
+            // The lock works pixel by pixel, so the box's part of the layer
+            // is locked as the whole layer would be there.
+            const QSizeF size(box.size());
+            if (std::optional<PlatformImage> kept = imagePreservingTransparency(
+                    PlatformImage(size, settled), PlatformImage(size, before.copy(box))))
+                settled = toWorkingFormat(kept->bitmap);
+        }
+    }
+    if (locksWholeLayer) {
+        QImage whole = largeImageCopy(before, LargeBufferReuse::returned);
+        if (whole.isNull())
+            return std::nullopt;
+        for (int y = 0; y < settled.height(); ++y)
+            std::memcpy(whole.scanLine(box.top() + y) + 4 * box.left(), settled.constScanLine(y),
+                        std::size_t(box.width()) * 4);
+        std::optional<PlatformImage> kept =
+            imagePreservingTransparency(PlatformImage(target.image.size, whole), target.image);
+        if (!kept)
+            return std::nullopt;
+        if (samePixelData(*kept, target.image))
+            return std::nullopt;
+        const std::optional<QRect> changed = differingPixelBounds(kept->bitmap, before);
+        return ImageEditorSettledEdit{std::move(*kept), changed.value_or(before.rect())};
+    }
+    if (box.isEmpty())
+        return std::nullopt;
+    // Compared as the whole layer is, by its stored form (where every clear
+    // pixel is alike), and before the layer is copied: an edit that changes
+    // nothing costs the box alone.
+    const QSizeF boxSize(box.size());
+    if (samePixelData(PlatformImage(boxSize, settled), PlatformImage(boxSize, before.copy(box))))
+        return std::nullopt;
+    QImage result = largeImageCopy(before, LargeBufferReuse::returned);
+    if (result.isNull())
+        return std::nullopt;
+    for (int y = 0; y < box.height(); ++y)
+        std::memcpy(result.scanLine(box.top() + y) + 4 * box.left(), settled.constScanLine(y),
+                    std::size_t(box.width()) * 4);
+    return ImageEditorSettledEdit{PlatformImage(target.image.size, std::move(result)), box};
+}
+
 std::optional<PlatformImage> settledPixelEdit(const ImageEditorPixelEditTarget& target, const PlatformImage& edited)
 {
+    if (target.boxedCoverage) {
+        const QImage pixels = toWorkingFormat(edited.bitmap);
+        if (pixels.size() == target.image.bitmap.size()) {
+            std::optional<ImageEditorSettledEdit> settled = settledPixelEditInside(target, pixels, QPoint(0, 0));
+            if (!settled)
+                return std::nullopt;
+            return std::move(settled->image);
+        }
+    }
     PlatformImage result = clipEditToCoverage(target.image, edited, target.coverage);
     if (target.keepsTransparency) {
         if (std::optional<PlatformImage> kept = imagePreservingTransparency(result, target.image))

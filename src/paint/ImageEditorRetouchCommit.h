@@ -1,10 +1,14 @@
 #pragma once
 
 #include "document/ImageEditorLayer.h"
+#include "document/selection/ImageEditorSelectionCoverage.h"
 #include "editor/paint/ImageEditorBrushStrokeSample.h"
 #include "platform/PlatformImage.h"
 
+#include <QImage>
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QtGlobal>
@@ -55,16 +59,42 @@ struct ImageEditorPixelEditTarget {
     PlatformImage image;
     std::optional<PlatformImage> coverage; // the selection over the image
     bool keepsTransparency = false;
+    // The selection over the image where it reaches, in place of `coverage`
+    // (boxedPixelEditTargets): the image is then its own working bitmap.
+    std::optional<ImageEditorBoxedCoverage> boxedCoverage;
 };
 
 // The layers at `indices` (valid) as a pixel edit reads them.
 [[nodiscard]] std::vector<ImageEditorPixelEditTarget> pixelEditTargets(const ImageEditorViewModel& viewModel,
                                                                        const std::vector<qsizetype>& indices);
+// The same, with the selection kept as a box and the bytes inside it
+// wherever boxedLayerCoverage can draw it so for a layer that is its own
+// working bitmap, for an edit that can be made and settled inside the box.
+[[nodiscard]] std::vector<ImageEditorPixelEditTarget>
+boxedPixelEditTargets(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& indices);
 // The edited pixels limited to the selection, with the transparency lock
 // applied; nothing when they come out equal to the layer's own. Reads
 // nothing but its arguments.
 [[nodiscard]] std::optional<PlatformImage> settledPixelEdit(const ImageEditorPixelEditTarget& target,
                                                             const PlatformImage& edited);
+
+// The part of a boxed coverage's box where it is above 0, in the layer's
+// pixels: all that an edit through it can change. Empty when nowhere.
+[[nodiscard]] QRect coveredPixelBounds(const ImageEditorBoxedCoverage& coverage);
+
+// A settled edit and the part of the layer it wrote, for the history to
+// compare only there.
+struct ImageEditorSettledEdit {
+    PlatformImage image;
+    QRect written;
+};
+// settledPixelEdit of a target with a boxed coverage, for an edit whose
+// pixels are known inside coveredPixelBounds alone: `edited` (working
+// format) holds them with its top left pixel at `origin` of the layer. The layer is
+// copied once and written only in the box, so it costs what the box
+// reaches (and, under a transparency lock, one read of the layer).
+[[nodiscard]] std::optional<ImageEditorSettledEdit>
+settledPixelEditInside(const ImageEditorPixelEditTarget& target, const QImage& edited, QPoint origin);
 
 // Puts `image` (in the layer's image space) into the selected layer: the
 // lock is checked again, the edit clipped to the selection, transparent

@@ -1,5 +1,6 @@
 #include "render/filters/ImageEditorFilterDispatch.h"
 
+#include "pixels/GaussianBlur.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "render/ColorFilterKernels.h"
 #include "render/filters/ImageEditorFilterBlend.h"
@@ -68,16 +69,19 @@ constexpr double sharpenDefaultRadius = 1.69;
 // Clamped to 0...1, upper bound first, so NaN reads as 1.
 double unitUpperFirst(double value) { return std::isnan(value) ? 1.0 : std::clamp(value, 0.0, 1.0); }
 
-std::optional<PlatformImage> gaussianBlurred(const PlatformImage& image, const ImageEditorFilterSettings& n, double t)
+double gaussianBlurSigma(const ImageEditorFilterSettings& n, double t, QSize pixels)
 {
     const double r = n.gaussianBlurRadius.value_or(18 * t);
-    double radius = std::min(std::max(r, 0.0), 1000.0) * n.renderingScale;
+    const double radius = std::min(std::max(r, 0.0), 1000.0) * n.renderingScale;
     // The rendering scale comes from a stored sampling scale; a blur wider
     // than the image's diagonal is already flat, so a crafted scale cannot
     // make the work grow past that.
-    const QSize pixels = image.pixelSize();
-    radius = std::min(radius, std::hypot(double(std::max(1, pixels.width())), double(std::max(1, pixels.height()))));
-    return ImageEditorImageProcessing::gaussianBlurredImage(radius, image);
+    return std::min(radius, std::hypot(double(std::max(1, pixels.width())), double(std::max(1, pixels.height()))));
+}
+
+std::optional<PlatformImage> gaussianBlurred(const PlatformImage& image, const ImageEditorFilterSettings& n, double t)
+{
+    return ImageEditorImageProcessing::gaussianBlurredImage(gaussianBlurSigma(n, t, image.pixelSize()), image);
 }
 
 std::optional<PlatformImage> sharpened(const PlatformImage& image, const ImageEditorFilterSettings& n, double t)
@@ -93,8 +97,32 @@ std::optional<PlatformImage> sharpened(const PlatformImage& image, const ImageEd
 
 } // namespace
 
-std::optional<PlatformImage> applyFilter(const PlatformImage& image, ImageEditorFilter kind,
-                                         const ImageEditorFilterSettings& settings, double intensity)
+namespace {
+
+double pixelateCellSize(const ImageEditorFilterSettings& n, double t)
+{
+    return n.pixelateCellSize.value_or(32 * t + 2) * n.renderingScale;
+}
+
+QPointF pixelateCenter(const PlatformImage& image)
+{
+    return QPointF(image.size.width() * 0.5, image.size.height() * 0.5);
+}
+
+double motionBlurRadius(const ImageEditorFilterSettings& n, double t)
+{
+    return n.motionBlurDistance.value_or(28 * t) * n.renderingScale;
+}
+
+double motionBlurAngle(const ImageEditorFilterSettings& n)
+{
+    return n.motionBlurAngleDegrees.value_or(0) * std::numbers::pi / 180;
+}
+
+// applyFilter on an image whose top left pixel is `origin` of the layer the
+// filter is run on, which only the noise's grain needs.
+std::optional<PlatformImage> filteredImage(const PlatformImage& image, ImageEditorFilter kind,
+                                           const ImageEditorFilterSettings& settings, double intensity, QPoint origin)
 {
     const ImageEditorFilterSettings n = normalized(settings);
     if (leavesInputUnchanged(kind, n))
@@ -107,13 +135,9 @@ std::optional<PlatformImage> applyFilter(const PlatformImage& image, ImageEditor
     switch (kind) {
     case F::gaussianBlur: return gaussianBlurred(image, n, t);
     case F::sharpen: return sharpened(image, n, t);
-    case F::pixelate:
-        return K::applyPixelate(image, n.pixelateCellSize.value_or(32 * t + 2) * rs,
-                                QPointF(image.size.width() * 0.5, image.size.height() * 0.5));
-    case F::motionBlur:
-        return K::applyMotionBlur(image, n.motionBlurDistance.value_or(28 * t) * rs,
-                                  n.motionBlurAngleDegrees.value_or(0) * std::numbers::pi / 180);
-    case F::addNoise: return K::applyAddNoise(image, settings, t);
+    case F::pixelate: return K::applyPixelate(image, pixelateCellSize(n, t), pixelateCenter(image));
+    case F::motionBlur: return K::applyMotionBlur(image, motionBlurRadius(n, t), motionBlurAngle(n));
+    case F::addNoise: return K::applyAddNoiseAt(image, settings, t, origin);
     case F::median: return t > 0 ? K::applyMedian(image, t, rs) : image;
     case F::unsharpMask: return K::applyUnsharpMask(image, settings, t);
     case F::highPass: return K::applyHighPass(image, settings, t);
@@ -134,6 +158,113 @@ std::optional<PlatformImage> applyFilter(const PlatformImage& image, ImageEditor
     case F::liquifyPuckerBloat: return K::applyLiquifyPuckerBloat(image, settings, t);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<PlatformImage> applyFilter(const PlatformImage& image, ImageEditorFilter kind,
+                                         const ImageEditorFilterSettings& settings, double intensity)
+{
+    return filteredImage(image, kind, settings, intensity, QPoint(0, 0));
+}
+
+namespace {
+
+// How far a filter reads around a pixel on a layer of `pixels`, and the
+// sigma of the blur it runs, if any (before gaussianBlurred's cap at its
+// image's diagonal).
+struct FilterReach {
+    int pixels = 0;
+    double blurSigma = 0;
+};
+
+std::optional<FilterReach> filterReach(F kind, const ImageEditorFilterSettings& settings,
+                                       const ImageEditorFilterSettings& n, double t, QSize pixels)
+{
+    namespace K = ImageEditorFilterKernels;
+    const double rs = n.renderingScale;
+    const double diagonal = std::hypot(double(pixels.width()), double(pixels.height()));
+    const auto within = [](std::optional<int> reach) -> std::optional<FilterReach> {
+        if (!reach)
+            return std::nullopt;
+        return FilterReach{*reach, 0};
+    };
+    switch (kind) {
+    case F::gaussianBlur: {
+        const double sigma = gaussianBlurSigma(n, t, pixels);
+        return FilterReach{gaussianBlurReach(std::min(sigma, diagonal)), sigma};
+    }
+    case F::sharpen: {
+        const double sigma = sharpenDefaultRadius * rs;
+        return FilterReach{gaussianBlurReach(std::min(sigma, diagonal)), sigma};
+    }
+    case F::addNoise: return FilterReach{};
+    case F::median: return FilterReach{K::medianReach(t, rs, pixels), 0};
+    case F::unsharpMask: return FilterReach{K::unsharpMaskReach(settings, t, pixels), 0};
+    case F::highPass: return FilterReach{K::highPassReach(settings, t, pixels), 0};
+    case F::emboss: return within(K::embossReach(settings, pixels));
+    case F::findEdges: return FilterReach{K::findEdgesReach(rs, pixels), 0};
+    case F::minimum:
+    case F::maximum: return FilterReach{K::minimumMaximumReach(settings, t, pixels), 0};
+    case F::oilPaint: return within(K::oilPaintReach(settings, t, pixels));
+    // Run over the area alone from the whole image (filterOutputInside).
+    case F::pixelate:
+    case F::motionBlur:
+    // Geometry relative to the image's size, or moves that reach across it.
+    case F::vignette:
+    case F::offset:
+    case F::wave:
+    case F::ripple:
+    case F::pinch:
+    case F::spherize:
+    case F::lensCorrection:
+    case F::liquifyPush:
+    case F::liquifyTwirl:
+    case F::liquifyPuckerBloat: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QImage> filterOutputInside(const PlatformImage& image, ImageEditorFilter kind,
+                                         const ImageEditorFilterSettings& settings, double intensity,
+                                         const QRect& area)
+{
+    const QImage& bitmap = image.bitmap;
+    const QRect bounds = bitmap.rect();
+    if (!image.hasBitmap() || bitmap.format() != workingFormat || QSizeF(bitmap.size()) != image.size
+        || area.isEmpty() || !bounds.contains(area))
+        return std::nullopt;
+    const ImageEditorFilterSettings n = normalized(settings);
+    const double t = std::isnan(intensity) ? 0.0 : std::clamp(intensity, 0.0, 1.0);
+    if (leavesInputUnchanged(kind, n) || (!runsWithoutIntensity(kind, n) && !(t > 0)))
+        return bitmap.copy(area);
+    namespace K = ImageEditorFilterKernels;
+    // Cells aligned on the image's centre, and lines sampled between pixels
+    // at positions whose rounding depends on where the image starts: these
+    // two read the whole image where they need to and write the area alone.
+    if (kind == F::pixelate)
+        return K::pixelatedInside(bitmap, pixelateCellSize(n, t), pixelateCenter(image), area);
+    if (kind == F::motionBlur)
+        return K::motionBlurredInside(bitmap, motionBlurRadius(n, t), motionBlurAngle(n), area);
+    const std::optional<FilterReach> reach = filterReach(kind, settings, n, t, bitmap.size());
+    if (!reach)
+        return std::nullopt;
+    const int r = reach->pixels;
+    const QRect read = area.adjusted(-r, -r, r, r).intersected(bounds);
+    // A part whose diagonal is shorter than the sigma would have its blur
+    // capped there, below the whole image's.
+    if (read != bounds && std::hypot(double(read.width()), double(read.height())) < reach->blurSigma)
+        return std::nullopt;
+    const PlatformImage part(QSizeF(read.size()), bitmap.copy(read));
+    const std::optional<PlatformImage> filtered = filteredImage(part, kind, settings, intensity, read.topLeft());
+    if (!filtered || !filtered->hasBitmap())
+        return std::nullopt;
+    const QImage pixels = toWorkingFormat(filtered->bitmap);
+    if (pixels.size() != read.size())
+        return std::nullopt;
+    return pixels.copy(area.translated(-read.topLeft()));
 }
 
 std::optional<PlatformImage> applyBlended(const PlatformImage& image, ImageEditorFilter kind,

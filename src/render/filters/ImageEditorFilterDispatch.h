@@ -5,6 +5,9 @@
 #include "document/styles/ImageEditorBlendMode.h"
 #include "platform/PlatformImage.h"
 
+#include <QImage>
+#include <QRect>
+
 #include <optional>
 
 namespace nilt {
@@ -16,6 +19,18 @@ namespace nilt {
 // as 0.
 [[nodiscard]] std::optional<PlatformImage> applyFilter(const PlatformImage& image, ImageEditorFilter kind,
                                                        const ImageEditorFilterSettings& settings, double intensity);
+
+// applyFilter's output over `area` (pixels inside the image) alone, made
+// from that area and what the filter reads around it (cut at the image's
+// edges): the very same bytes, at a cost that follows the area, not the
+// image. The image's bitmap must be a working bitmap of its point size.
+// For the filters whose output at a pixel depends only on a bounded
+// neighbourhood and on the pixel's position; nothing for the others
+// (geometry relative to the image's size, moves across it), and when
+// rendering fails: the whole image is then the way.
+[[nodiscard]] std::optional<QImage> filterOutputInside(const PlatformImage& image, ImageEditorFilter kind,
+                                                       const ImageEditorFilterSettings& settings, double intensity,
+                                                       const QRect& area);
 
 // A filter run and mixed back into its input: by the mask's alpha (stretched
 // over the image), the opacity (clamped to 0...1) and the blend mode

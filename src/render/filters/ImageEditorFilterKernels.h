@@ -3,7 +3,11 @@
 #include "document/filters/ImageEditorFilterSettings.h"
 #include "platform/PlatformImage.h"
 
+#include <QImage>
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
+#include <QSize>
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +32,9 @@ double medianValue(std::vector<double> values);
 
 // Noise and sharpening.
 Result applyAddNoise(const PlatformImage& image, const Settings& settings, double t);
+// The noise of the part of a larger image whose top left pixel is `origin`
+// there: the grain follows the larger image's pixels.
+Result applyAddNoiseAt(const PlatformImage& image, const Settings& settings, double t, QPoint origin);
 Result applyUnsharpMask(const PlatformImage& image, const Settings& settings, double t);
 Result applyHighPass(const PlatformImage& image, const Settings& settings, double t);
 
@@ -61,5 +68,30 @@ Result applyPixelate(const PlatformImage& image, double cellSize, QPointF center
 // A box blur along a line of `radius` pixels each side at `angle` radians
 // (counter-clockwise, y up), edge pixels repeating outwards.
 Result applyMotionBlur(const PlatformImage& image, double radius, double angle);
+// The pixels the two give inside `area` of `source` (a working bitmap,
+// the area inside it) alone, as an area-sized bitmap: the same bytes, at a
+// cost that follows the area (and the cells it meets). Nothing when no
+// bitmap can be made.
+std::optional<QImage> pixelatedInside(const QImage& source, double cellSize, QPointF center, const QRect& area);
+std::optional<QImage> motionBlurredInside(const QImage& source, double radius, double angle, const QRect& area);
+
+// How far, in pixels along a row or a column, a kernel's output at a pixel
+// reads around it on an image of `pixels`, for the kernels whose output
+// depends on nothing else but the pixel's own position: a part of the image
+// grown by that much (cut at the image's edges) gives the image's output
+// over the part. Nothing where the output also hangs on where the part
+// starts (samples between pixels).
+//
+// NOTE: a side of the grown part no longer than the reach was cut at both
+// ends, so it is the image's whole side. The caps a kernel puts on a radius
+// at its image's extent bind only past the reach, so on a part they bind
+// only where the part is the whole image.
+int unsharpMaskReach(const Settings& settings, double t, QSize pixels);
+int highPassReach(const Settings& settings, double t, QSize pixels);
+std::optional<int> embossReach(const Settings& settings, QSize pixels);
+int findEdgesReach(double renderingScale, QSize pixels);
+int minimumMaximumReach(const Settings& settings, double t, QSize pixels);
+int medianReach(double t, double renderingScale, QSize pixels);
+std::optional<int> oilPaintReach(const Settings& settings, double t, QSize pixels);
 
 } // namespace nilt::ImageEditorFilterKernels

@@ -41,6 +41,11 @@ double gaussianNoise(uint64_t x, uint64_t y, uint64_t kRho, uint64_t kTheta)
 
 Result applyAddNoise(const PlatformImage& image, const Settings& settings, double t)
 {
+    return applyAddNoiseAt(image, settings, t, QPoint(0, 0));
+}
+
+Result applyAddNoiseAt(const PlatformImage& image, const Settings& settings, double t, QPoint origin)
+{
     const Settings n = normalized(settings);
     auto source = sourcePixels(image);
     if (!source)
@@ -56,7 +61,7 @@ Result applyAddNoise(const PlatformImage& image, const Settings& settings, doubl
     uint8_t* bytes = out.bits();
     parallelRows(out.height(), bandRows(width), [&](int first, int end) {
         for (int y = first; y < end; ++y) {
-            const uint64_t yd = documentPosition(y, rs);
+            const uint64_t yd = documentPosition(origin.y() + y, rs);
             uint8_t* p = bytes + size_t(y) * width * 4;
             for (int x = 0; x < width; ++x, p += 4) {
                 // No alpha, no colour: a transparent pixel gets no noise.
@@ -64,7 +69,7 @@ Result applyAddNoise(const PlatformImage& image, const Settings& settings, doubl
                     p[0] = p[1] = p[2] = 0;
                     continue;
                 }
-                const uint64_t xd = documentPosition(x, rs);
+                const uint64_t xd = documentPosition(origin.x() + x, rs);
                 double z[3];
                 if (gaussian) {
                     z[0] = gaussianNoise(xd, yd, 17, 18);
@@ -84,6 +89,57 @@ Result applyAddNoise(const PlatformImage& image, const Settings& settings, doubl
     return resultImage(image, std::move(out));
 }
 
+namespace {
+
+// The unsharp mask's blur: a box of radius r0, or between the boxes of r0
+// and r1 by f for a radius between whole pixels.
+struct UnsharpRadii {
+    int r0 = 0;
+    int r1 = 0;
+    double f = 0;
+};
+
+UnsharpRadii unsharpRadii(const Settings& n, int limit)
+{
+    const double rs = n.renderingScale;
+    UnsharpRadii radii;
+    if (n.unsharpRadiusPixels) {
+        const double d = rs * *n.unsharpRadiusPixels;
+        radii.r0 = roundedPixels(std::floor(d), 0, limit);
+        radii.r1 = roundedPixels(std::ceil(d), 1, limit);
+        radii.f = d - std::floor(d);
+        // A radius past the image reads the whole image at either end.
+        if (std::floor(d) >= limit)
+            radii.f = 0;
+    } else {
+        const double base = std::max(1.0, std::round(n.unsharpRadius));
+        radii.r0 = radii.r1 = roundedPixels(base * rs, 1, limit);
+    }
+    return radii;
+}
+
+int highPassRadius(const Settings& n, double t, int limit)
+{
+    const double rs = n.renderingScale;
+    return n.highPassRadius ? roundedPixels(*n.highPassRadius * rs, 1, limit)
+                            : roundedPixels((9 * t + 1) * rs, 1, limit);
+}
+
+} // namespace
+
+int unsharpMaskReach(const Settings& settings, double t, QSize pixels)
+{
+    if (!(t > 0))
+        return 0;
+    const UnsharpRadii radii = unsharpRadii(normalized(settings), std::max(pixels.width(), pixels.height()));
+    return radii.f > 0 ? std::max(radii.r0, radii.r1) : radii.r0;
+}
+
+int highPassReach(const Settings& settings, double t, QSize pixels)
+{
+    return highPassRadius(normalized(settings), t, std::max(pixels.width(), pixels.height()));
+}
+
 Result applyUnsharpMask(const PlatformImage& image, const Settings& settings, double t)
 {
     if (!(t > 0))
@@ -94,23 +150,10 @@ Result applyUnsharpMask(const PlatformImage& image, const Settings& settings, do
         return std::nullopt;
     const int width = source->width();
     const int height = source->height();
-    const int limit = std::max(width, height);
-    const double rs = n.renderingScale;
-    int r0 = 0;
-    int r1 = 0;
-    double f = 0;
-    if (n.unsharpRadiusPixels) {
-        const double d = rs * *n.unsharpRadiusPixels;
-        r0 = roundedPixels(std::floor(d), 0, limit);
-        r1 = roundedPixels(std::ceil(d), 1, limit);
-        f = d - std::floor(d);
-        // A radius past the image reads the whole image at either end.
-        if (std::floor(d) >= limit)
-            f = 0;
-    } else {
-        const double base = std::max(1.0, std::round(n.unsharpRadius));
-        r0 = r1 = roundedPixels(base * rs, 1, limit);
-    }
+    const UnsharpRadii radii = unsharpRadii(n, std::max(width, height));
+    const int r0 = radii.r0;
+    const int r1 = radii.r1;
+    const double f = radii.f;
     const double k = n.unsharpAmountPercent ? *n.unsharpAmountPercent / 100 : (180 * t + 60) / 100;
     const double threshold = n.unsharpThresholdLevels ? *n.unsharpThresholdLevels / 255 : n.unsharpThreshold;
     const bool fractional = f > 0;
@@ -168,10 +211,7 @@ Result applyHighPass(const PlatformImage& image, const Settings& settings, doubl
         return std::nullopt;
     const int width = source->width();
     const int height = source->height();
-    const int limit = std::max(width, height);
-    const double rs = n.renderingScale;
-    const int r = n.highPassRadius ? roundedPixels(*n.highPassRadius * rs, 1, limit)
-                                   : roundedPixels((9 * t + 1) * rs, 1, limit);
+    const int r = highPassRadius(n, t, std::max(width, height));
     const double g = n.highPassGainPercent ? *n.highPassGainPercent / 100 : 2.4 * t + 1.4;
 
     QImage out = outputPixels(*source);

@@ -66,6 +66,16 @@ struct LevelBins {
 
 } // namespace
 
+std::optional<int> oilPaintReach(const Settings& settings, double t, QSize pixels)
+{
+    const OilPaintParameters params = oilPaintParameters(normalized(settings), t, std::max(pixels.width(), pixels.height()));
+    // A light between pixels samples at positions whose rounding depends on
+    // where the image starts; a whole-pixel light reads within the window.
+    if (params.lighting && params.shine > 0 && (params.ox != std::trunc(params.ox) || params.oy != std::trunc(params.oy)))
+        return std::nullopt;
+    return std::max({params.radius, int(std::abs(params.ox)), int(std::abs(params.oy))});
+}
+
 Result applyOilPaint(const PlatformImage& image, const Settings& settings, double t)
 {
     const Settings n = normalized(settings);

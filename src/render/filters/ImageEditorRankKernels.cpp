@@ -85,14 +85,40 @@ void morphology(const QImage& source, QImage& out, int r)
 
 } // namespace
 
-Result applyMinimumMaximum(const PlatformImage& image, const Settings& settings, double t, bool isMaximum)
+namespace {
+
+int morphologyWindowRadius(const Settings& settings, double t, int limit)
 {
     const Settings n = normalized(settings);
+    const double rho = n.morphologyRadius.value_or(4 * t + 1);
+    return roundedPixels(rho * n.renderingScale, 1, limit);
+}
+
+int medianWindowRadius(double t, double renderingScale, int limit)
+{
+    const double rho = t < 0.5 ? 1 : 2;
+    const int r = roundedPixels(rho * renderingScale, 0, limit);
+    return r <= 0 ? 1 : r;
+}
+
+} // namespace
+
+int minimumMaximumReach(const Settings& settings, double t, QSize pixels)
+{
+    return morphologyWindowRadius(settings, t, std::max(pixels.width(), pixels.height()));
+}
+
+int medianReach(double t, double renderingScale, QSize pixels)
+{
+    return medianWindowRadius(t, renderingScale, std::max(pixels.width(), pixels.height()));
+}
+
+Result applyMinimumMaximum(const PlatformImage& image, const Settings& settings, double t, bool isMaximum)
+{
     auto source = sourcePixels(image);
     if (!source)
         return std::nullopt;
-    const double rho = n.morphologyRadius.value_or(4 * t + 1);
-    const int r = roundedPixels(rho * n.renderingScale, 1, std::max(source->width(), source->height()));
+    const int r = morphologyWindowRadius(settings, t, std::max(source->width(), source->height()));
     QImage out = outputPixels(*source);
     if (isMaximum)
         morphology<true>(*source, out, r);
@@ -151,10 +177,7 @@ Result applyMedian(const PlatformImage& image, double t, double renderingScale)
         return std::nullopt;
     const int width = source->width();
     const int height = source->height();
-    const double rho = t < 0.5 ? 1 : 2;
-    int r = roundedPixels(rho * renderingScale, 0, std::max(width, height));
-    if (r <= 0)
-        r = 1;
+    const int r = medianWindowRadius(t, renderingScale, std::max(width, height));
     QImage out = outputPixels(*source);
     const uint8_t* in = source->constBits();
     uint8_t* bytes = out.bits();

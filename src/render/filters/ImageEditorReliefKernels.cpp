@@ -32,6 +32,21 @@ inline void setGrey(uint8_t* p, double g)
 
 } // namespace
 
+std::optional<int> embossReach(const Settings& settings, QSize pixels)
+{
+    const Settings n = normalized(settings);
+    // Off the grid the samples sit between pixels, at positions whose
+    // rounding depends on where the image starts.
+    if (n.embossAngleDegrees || n.embossHeight)
+        return std::nullopt;
+    return roundedPixels(n.renderingScale, 1, std::max(pixels.width(), pixels.height()));
+}
+
+int findEdgesReach(double renderingScale, QSize pixels)
+{
+    return roundedPixels(renderingScale, 1, std::max(pixels.width(), pixels.height()));
+}
+
 Result applyEmboss(const PlatformImage& image, const Settings& settings, double t)
 {
     const Settings n = normalized(settings);

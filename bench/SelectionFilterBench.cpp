@@ -1,0 +1,95 @@
+// A destructive filter (add noise, gaussian blur, median) applied to a
+// 50 x 25 selection on one layer of a 4096 x 4096 document of ten layers
+// made in this process, after a small brush stroke on that layer: the whole
+// run as the filter menu makes it (filter, clip to the selection, the check
+// for a change, the undo step), in the foreground so that its result lands
+// before the call returns. Held equal between runs: the document, the layer,
+// the selection's size, the filter's settings (intensity 0.5, the rest
+// default); each run is undone outside the timing, so every run filters the
+// same pixels, and the selection moves a little so that no run finds the
+// last one's coverage cached.
+
+#include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "filters/ImageEditorDestructiveFilters.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
+#include "platform/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace nilt {
+namespace {
+
+constexpr int canvasSide = 4096;
+
+struct FilterEditor {
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat)};
+    std::unique_ptr<ImageEditorViewModel> viewModel;
+
+    FilterEditor()
+    {
+        QImage background(canvasSide, canvasSide, workingFormat);
+        background.fill(Qt::white);
+        viewModel = std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(background), defaults);
+        viewModel->document.modify([](ImageEditorDocument& document) {
+            for (int i = int(document.layers.size()); i < 10; ++i) {
+                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(canvasSide, canvasSide));
+                QImage pixels(canvasSide, canvasSide, workingFormat);
+                pixels.fill(QColor::fromHsv((i * 17) % 360, 180, 200, 128));
+                layer.image = PlatformImage(pixels);
+                document.layers.push_back(layer);
+            }
+            document.selectedLayerID = document.layers[4].id;
+            document.selectedLayerIDs = {document.layers[4].id};
+        });
+        viewModel->tool.selectedTool = ImageEditorTool::brush;
+        viewModel->brush.brushSize = 25;
+        const QPointF at(1000, 1000);
+        commitPaintStroke(*viewModel,
+                          {{at, std::nullopt, std::nullopt}, {at + QPointF(40, 10), std::nullopt, std::nullopt}},
+                          ImageEditorPaintStrokeTool::brush);
+        QCoreApplication::processEvents();
+    }
+};
+
+void BM_FilterInSmallSelection(benchmark::State& state)
+{
+    const auto kind = ImageEditorFilter(state.range(0));
+    FilterEditor editor;
+    ImageEditorViewModel& model = *editor.viewModel;
+    ImageEditorBackgroundWork::ForegroundScope foreground(model);
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.document.modify([&](ImageEditorDocument& document) {
+            document.selection = ImageEditorSelection::fromRect(QRectF(990 + run % 7, 995, 50, 25));
+        });
+        ++run;
+        const std::size_t depth = model.undoStack.size();
+        state.ResumeTiming();
+        applyFilterApplication(model, ImageEditorFilterApplication{kind, 0.5, {}}, true);
+        state.PauseTiming();
+        if (model.undoStack.size() != depth + 1)
+            state.SkipWithError("the filter changed nothing");
+        model.undo();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FilterInSmallSelection)
+    ->ArgName("filter")
+    ->Arg(int(ImageEditorFilter::addNoise))
+    ->Arg(int(ImageEditorFilter::gaussianBlur))
+    ->Arg(int(ImageEditorFilter::median))
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace nilt
