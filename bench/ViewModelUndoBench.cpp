@@ -8,6 +8,8 @@
 // where it wrote is compared.
 
 #include "ResidentBytes.h"
+#include "adjustments/ImageEditorAdjustmentSelection.h"
+#include "adjustments/ImageEditorDestructiveAdjustments.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorViewModel.h"
 #include "filters/ImageEditorDestructiveFilters.h"
@@ -187,15 +189,15 @@ void BM_UndoAndRedoOfASmallStroke(benchmark::State& state)
 BENCHMARK(BM_UndoAndRedoOfASmallStroke)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // Twenty small edits (brush strokes of about 50 x 25 pixels, or fills of a
-// 50 x 25 selection, or noise added in it by the filter, which does not say
-// where it wrote) at different places of one layer of a 4096 x 4096
-// document of ten layers made in this process, so the first edit changes
-// the layer as made: what they add to the resident memory once the history
-// has settled, against 64 MiB a copy of the layer would take. The edits are
-// timed as a whole.
+// 50 x 25 selection, or noise added in it by the filter, or the selection
+// inverted by the adjustment, which does not say where it wrote) at
+// different places of one layer of a 4096 x 4096 document of ten layers
+// made in this process, so the first edit changes the layer as made: what
+// they add to the resident memory once the history has settled, against
+// 64 MiB a copy of the layer would take. The edits are timed as a whole.
 void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
 {
-    const std::int64_t edit = state.range(0); // 0 strokes, 1 fills, 2 filters
+    const std::int64_t edit = state.range(0); // 0 strokes, 1 fills, 2 filters, 3 adjustments
     long grown = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -219,9 +221,12 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
                 });
                 if (edit == 1) {
                     fillSelectionWithForegroundColor(model);
-                } else {
+                } else if (edit == 2) {
                     selectFilter(model, ImageEditorFilter::addNoise);
                     applySelectedFilter(model);
+                } else {
+                    selectAdjustment(model, ImageEditorAdjustment::invert);
+                    applySelectedAdjustment(model);
                 }
             } else {
                 commitPaintStroke(model,
@@ -244,6 +249,7 @@ BENCHMARK(BM_TwentySmallEditsResidentGrowth)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,8 @@
 
 #include "EditorTestSupport.h"
 
+#include "adjustments/ImageEditorAdjustmentSelection.h"
+#include "adjustments/ImageEditorDestructiveAdjustments.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "document/NiltCanvasDraft.h"
 #include "document/filters/ImageEditorSmartFilter.h"
@@ -456,8 +458,8 @@ TEST(UndoRedo, AStepAfterChangingOneLayerAddsOnlyThatLayersBitmap)
 }
 
 // Each step keeps the tiles its edit changed, whatever the edit: twenty
-// small strokes, fills, bucket fills, gradients, filters and mask strokes
-// on a large document add well under a megabyte, where a copy of the layer
+// small strokes, fills, bucket fills, gradients, filters, adjustments and
+// mask strokes on a large document add well under a megabyte, where a copy of the layer
 // would be 16 MiB a step (nor does the first edit of a layer nothing else
 // holds keep a copy of it). Undoing them all gives back every pixel.
 TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
@@ -516,12 +518,19 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
              selectAround(vm, at);
              applyGradientDrag(vm, at - QPointF(12, 0), at + QPointF(38, 0));
          }},
-        // The filter tells the history nothing of where it wrote.
         {"noise added in a selection on layers nothing else holds", false, false,
          [](ImageEditorViewModel& vm, QPointF at) {
              selectAround(vm, at);
              selectFilter(vm, ImageEditorFilter::addNoise);
              applySelectedFilter(vm);
+         },
+         true},
+        // The adjustment tells the history nothing of where it wrote.
+        {"a selection inverted by the adjustment on layers nothing else holds", false, false,
+         [](ImageEditorViewModel& vm, QPointF at) {
+             selectAround(vm, at);
+             selectAdjustment(vm, ImageEditorAdjustment::invert);
+             applySelectedAdjustment(vm);
          },
          true},
         {"mask strokes", true, true, stroke},
