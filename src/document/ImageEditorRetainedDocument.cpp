@@ -231,6 +231,7 @@ ImageEditorRetainedDocument::layerImagePart(const QUuid& layer, const QRect& rec
         part.pixels.setColorTable(pixels.colorTable);
     if (pixels.colorSpace.isValid())
         part.pixels.setColorSpace(pixels.colorSpace);
+    part.pixels.setDevicePixelRatio(pixels.devicePixelRatio);
     return part;
 }
 

@@ -52,9 +52,9 @@ public:
     [[nodiscard]] std::optional<PlatformImage> layerImage(const QUuid& layer, const ImageEditorDocument& current) const;
     // Of the same layer's bitmap: its pixel size, and `rect` of it (clipped
     // to the bitmap) made from the retained bytes there alone, a bitmap of
-    // the clipped size in the whole one's format and colour space (null
-    // when nothing is left of `rect`). Nothing when no layer has that id or
-    // its image has no bitmap.
+    // the clipped size in the whole one's format, colour space and device
+    // pixel ratio (null when nothing is left of `rect`). Nothing when no
+    // layer has that id or its image has no bitmap.
     struct BitmapPart {
         QSize bitmapSize;
         QRect rect;

@@ -57,7 +57,8 @@ std::optional<PlatformImage> boxedHistorySourceLayer(const ImageEditorRetainedDo
         past.layerImagePart(from.id, box.translated(shift));
     if (!part || part->bitmapSize != sourceFrame->size()
         || (!part->pixels.isNull()
-            && (part->pixels.format() != workingFormat || part->pixels.colorSpace().isValid())))
+            && (part->pixels.format() != workingFormat || part->pixels.colorSpace().isValid()
+                || part->pixels.devicePixelRatio() != 1)))
         return std::nullopt;
 
     // The box of the placed source: transparent where the source is not.

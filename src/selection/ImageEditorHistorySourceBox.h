@@ -24,8 +24,9 @@ struct ImageEditorLayer;
 // transparency kept inside the box when `preservesTransparency`. The
 // layer's own image when the box is empty. Nothing when the box cannot
 // stand for the whole layer: either layer's pixels not the canvas's own at
-// whole-unit frames, a bitmap of another format or tagged with a colour
-// space, a source without a bitmap; the whole layer is then the way.
+// whole-unit frames, a bitmap of another format, tagged with a colour
+// space or of another device pixel ratio, a source without a bitmap; the
+// whole layer is then the way.
 //
 // NOTE: the transparency lock over the whole layer also clears the colour
 // bytes of pixels of alpha 0 outside the box, which a premultiplied bitmap
