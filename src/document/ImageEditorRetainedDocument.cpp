@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <map>
 
 namespace nilt {
@@ -18,10 +19,10 @@ using ImageEditorRetainedRegistry::smallBitmapBytes;
 
 // Every pixel field of a document, in one fixed order. Retaining and
 // restoring both walk it, so the n-th retained pixels are the n-th field.
-template <typename OnImage, typename OnMask>
-void forEachPixelField(ImageEditorDocument& document, OnImage&& onImage, OnMask&& onMask)
+template <typename Document, typename OnImage, typename OnMask>
+void forEachPixelField(Document& document, OnImage&& onImage, OnMask&& onMask)
 {
-    for (ImageEditorLayer& layer : document.layers) {
+    for (auto& layer : document.layers) {
         onImage(Slot{layer.id, {}, Field::layerImage}, layer.image);
         if (layer.mask)
             onImage(Slot{layer.id, {}, Field::layerMask}, *layer.mask);
@@ -29,12 +30,12 @@ void forEachPixelField(ImageEditorDocument& document, OnImage&& onImage, OnMask&
             onImage(Slot{layer.id, {}, Field::cutoutMask}, *layer.postFilterCutoutMask);
         if (layer.niltFigmaImageFillSourceImage)
             onImage(Slot{layer.id, {}, Field::imageFillSource}, *layer.niltFigmaImageFillSourceImage);
-        for (ImageEditorSmartFilter& filter : layer.smartFilters) {
+        for (auto& filter : layer.smartFilters) {
             if (filter.mask)
                 onMask(Slot{layer.id, filter.id, Field::smartFilterMask}, *filter.mask);
         }
     }
-    for (ImageEditorAlphaChannel& channel : document.alphaChannels)
+    for (auto& channel : document.alphaChannels)
         onMask(Slot{channel.id, {}, Field::channel}, channel.mask);
     if (document.selection && document.selection->rasterMask)
         onMask(Slot{{}, {}, Field::selection}, *document.selection->rasterMask);
@@ -163,6 +164,75 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
             ImageEditorRetainedRegistry::rememberMask(mask.alpha, pixels);
         });
     return restored;
+}
+
+std::optional<std::size_t> ImageEditorRetainedDocument::layerImageField(const QUuid& layer) const
+{
+    std::optional<std::size_t> found;
+    std::size_t next = 0;
+    forEachPixelField(
+        skeleton_,
+        [&](const Slot& slot, const PlatformImage&) {
+            if (!found && slot.field == Field::layerImage && slot.owner == layer)
+                found = next;
+            ++next;
+        },
+        [&](const Slot&, const ImageEditorSelectionMask&) { ++next; });
+    return found;
+}
+
+std::optional<PlatformImage> ImageEditorRetainedDocument::layerImage(const QUuid& layer,
+                                                                     const ImageEditorDocument& current) const
+{
+    const std::optional<std::size_t> field = layerImageField(layer);
+    if (!field)
+        return std::nullopt;
+    const auto found = std::ranges::find(skeleton_.layers, layer, &ImageEditorLayer::id);
+    PlatformImage image = found->image;
+    const std::shared_ptr<const Pixels>& pixels = pixels_[*field];
+    if (!pixels)
+        return image;
+    ImageEditorRetainedRegistry::settleAfterRestore();
+    // As document(current) does for every bitmap: a live one holding these
+    // bytes already is the image.
+    for (const ImageEditorLayer& live : current.layers) {
+        if (live.image.hasBitmap() && ImageEditorRetainedRegistry::retainedAs(live.image.bitmap) == pixels) {
+            image.bitmap = live.image.bitmap;
+            return image;
+        }
+    }
+    std::weak_ptr<const void> alive;
+    image.bitmap = imageOf(*pixels, alive);
+    ImageEditorRetainedRegistry::remember(image.bitmap, pixels, alive);
+    return image;
+}
+
+std::optional<ImageEditorRetainedDocument::BitmapPart>
+ImageEditorRetainedDocument::layerImagePart(const QUuid& layer, const QRect& rect) const
+{
+    const std::optional<std::size_t> field = layerImageField(layer);
+    if (!field || !pixels_[*field])
+        return std::nullopt;
+    const Pixels& pixels = *pixels_[*field];
+    BitmapPart part{QSize(pixels.width, pixels.height), rect.intersected(QRect(0, 0, pixels.width, pixels.height)), {}};
+    if (part.rect.isEmpty())
+        return part;
+    const int depth = QImage::toPixelFormat(pixels.format).bitsPerPixel();
+    if (depth % 8 != 0)
+        return std::nullopt;
+    part.pixels = QImage(part.rect.size(), pixels.format);
+    if (part.pixels.isNull())
+        return std::nullopt;
+    const std::ptrdiff_t pixelBytes = depth / 8;
+    const PixelTiles::Span span{part.rect.left() * pixelBytes, part.rect.top(), (part.rect.right() + 1) * pixelBytes,
+                                part.rect.bottom() + 1};
+    ImageEditorRetainedRegistry::tilesOf(pixels)->copyPartTo(span, part.pixels.bits(), part.pixels.bytesPerLine());
+    if (!pixels.colorTable.isEmpty())
+        part.pixels.setColorTable(pixels.colorTable);
+    if (pixels.colorSpace.isValid())
+        part.pixels.setColorSpace(pixels.colorSpace);
+    part.pixels.setDevicePixelRatio(pixels.devicePixelRatio);
+    return part;
 }
 
 bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedDocument& b)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nilt {
@@ -45,10 +46,30 @@ public:
     // empty (their shape kept).
     [[nodiscard]] const ImageEditorDocument& withoutPixels() const { return skeleton_; }
 
+    // One layer's image as document(current) gives it, made again alone;
+    // nothing when no layer has that id. For an edit that reads one layer
+    // of an earlier state and would pay for every other layer that differs.
+    [[nodiscard]] std::optional<PlatformImage> layerImage(const QUuid& layer, const ImageEditorDocument& current) const;
+    // Of the same layer's bitmap: its pixel size, and `rect` of it (clipped
+    // to the bitmap) made from the retained bytes there alone, a bitmap of
+    // the clipped size in the whole one's format, colour space and device
+    // pixel ratio (null when nothing is left of `rect`). Nothing when no
+    // layer has that id or its image has no bitmap.
+    struct BitmapPart {
+        QSize bitmapSize;
+        QRect rect;
+        QImage pixels;
+    };
+    [[nodiscard]] std::optional<BitmapPart> layerImagePart(const QUuid& layer, const QRect& rect) const;
+
     // The same fields and the same retained pixels.
     friend bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedDocument& b);
 
 private:
+    // Where a layer's image is among the retained pixels; nothing when no
+    // layer has that id.
+    [[nodiscard]] std::optional<std::size_t> layerImageField(const QUuid& layer) const;
+
     ImageEditorDocument skeleton_;
     std::vector<std::shared_ptr<const ImageEditorRetainedPixels>> pixels_; // in the order of the fields
 };

@@ -369,4 +369,26 @@ void PixelTiles::copyTo(std::uint8_t* into, std::ptrdiff_t stride) const
     });
 }
 
+void PixelTiles::copyPartTo(const Span& part, std::uint8_t* into, std::ptrdiff_t stride) const
+{
+    const std::ptrdiff_t left = std::max<std::ptrdiff_t>(part.left, 0);
+    const std::ptrdiff_t right = std::min(part.right, rowBytes_);
+    const std::ptrdiff_t top = std::max<std::ptrdiff_t>(part.top, 0);
+    const std::ptrdiff_t bottom = std::min(part.bottom, rows_);
+    if (left >= right || top >= bottom)
+        return;
+    for (std::ptrdiff_t y = top; y < bottom; ++y) {
+        const std::ptrdiff_t row = y / tileRows;
+        std::uint8_t* to = into + (y - part.top) * stride;
+        for (std::ptrdiff_t column = left / tileRowBytes; column * tileRowBytes < right; ++column) {
+            const Tile found = tile(column, row);
+            const std::ptrdiff_t from = std::max(left, column * tileRowBytes);
+            const std::ptrdiff_t end = std::min(right, (column + 1) * tileRowBytes);
+            const std::uint8_t* source =
+                found.data + (y - row * tileRows) * found.stride + (from - column * tileRowBytes);
+            std::memcpy(to + (from - part.left), source, std::size_t(end - from));
+        }
+    }
+}
+
 } // namespace nilt

@@ -132,6 +132,11 @@ public:
 
     // Writes every row into `into`, `stride` bytes apart.
     void copyTo(std::uint8_t* into, std::ptrdiff_t stride) const;
+    // Writes the bytes of `part` that lie in the raster into `into`, a
+    // buffer of `part`'s shape with rows `stride` bytes apart, each at its
+    // place there (the rest untouched): a small region of a large raster
+    // costs the tiles it crosses.
+    void copyPartTo(const Span& part, std::uint8_t* into, std::ptrdiff_t stride) const;
     // The owner of a source the raster is, untouched, when it is one; the
     // caller may hand out that source instead of a copy.
     [[nodiscard]] const std::shared_ptr<const void>& wholeSource() const { return whole_.owner; }

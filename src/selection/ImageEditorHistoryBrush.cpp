@@ -1,15 +1,18 @@
 #include "selection/ImageEditorHistoryBrush.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/paint/ImageEditorBrushStrokeSettings.h"
 #include "editor/state/ImageEditorBrushSettingsState.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 #include "platform/PlatformImage.h"
 #include "render/selection/ImageEditorMaskedCompositing.h"
+#include "selection/ImageEditorHistorySourceBox.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 
 #include <QString>
@@ -22,11 +25,13 @@
 namespace nilt {
 namespace {
 
-// The selected layer and the layer it is painted back from, or the status
-// key that says why there are none.
+// The selected layer and the layer it is painted back from (without its
+// pixels, which the stroke reads from the history where it reaches), or the
+// status key that says why there are none.
 struct HistoryBrushSource {
     const ImageEditorLayer* layer = nullptr;
-    ImageEditorLayer sourceLayer;
+    const ImageEditorRetainedDocument* past = nullptr;
+    const ImageEditorLayer* sourceLayer = nullptr;
 };
 
 std::variant<HistoryBrushSource, const char*> historyBrushSource(const ImageEditorViewModel& viewModel)
@@ -45,11 +50,34 @@ std::variant<HistoryBrushSource, const char*> historyBrushSource(const ImageEdit
     const auto isSource = [&](const ImageEditorLayer& candidate) {
         return candidate.id == layer.id && candidate.kind.isPixel();
     };
-    if (!retained || std::ranges::none_of(retained->withoutPixels().layers, isSource))
+    if (!retained)
         return "imageEditor.status.historyFillSourceUnavailable";
-    const ImageEditorDocument past = retained->document(document);
-    const auto found = std::ranges::find_if(past.layers, isSource);
-    return HistoryBrushSource{&layer, *found};
+    const auto found = std::ranges::find_if(retained->withoutPixels().layers, isSource);
+    if (found == retained->withoutPixels().layers.end())
+        return "imageEditor.status.historyFillSourceUnavailable";
+    return HistoryBrushSource{&layer, retained, &*found};
+}
+
+// The stroke's coverage laid through onto the layer: where it reaches when
+// that gives the same bytes, else over the whole layer.
+std::optional<PlatformImage> historyBrushPainted(const ImageEditorDocument& current, const HistoryBrushSource& source,
+                                                 int width, int height,
+                                                 const std::vector<ImageEditorBrushStrokeSample>& stamps,
+                                                 const ImageEditorBrushStrokeSettings& settings,
+                                                 ImageEditorBlendMode blend)
+{
+    namespace Kernel = ImageEditorBrushStrokeKernel;
+    const ImageEditorLayer& layer = *source.layer;
+    const ImageEditorLayer& from = *source.sourceLayer;
+    const Kernel::StrokeCoverage stroke = Kernel::rasterizeStampsInDirtyRect(width, height, stamps, settings);
+    if (std::optional<PlatformImage> boxed =
+            boxedHistorySourceLayer(*source.past, from, layer, stroke.rect, stroke.bytes, blend, 1, false))
+        return boxed;
+    const std::vector<std::uint8_t> coverage = Kernel::rasterizeStamps(width, height, stamps, settings);
+    const std::optional<PlatformImage> sourceImage = source.past->layerImage(from.id, current);
+    if (coverage.empty() || !sourceImage)
+        return std::nullopt;
+    return compositeHistorySourceLayer(*sourceImage, coverage, blend, from.frame, layer.frame, 1, layer.image);
 }
 
 void setHistoryBrushStatus(ImageEditorViewModel& viewModel, const char* key)
@@ -131,12 +159,11 @@ bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<
         historyBrushStrokeSettings(viewModel.brush, std::sqrt(std::max(sx * sy, 0.0001))).clamped();
     const std::vector<ImageEditorBrushStrokeSample> stamps =
         Kernel::placeStamps(mapped, QSizeF(width, height), settings.diameter, settings.spacing, settings.smoothing);
-    const std::vector<std::uint8_t> coverage = Kernel::rasterizeStamps(width, height, stamps, settings);
     const ImageEditorBlendMode blend = mode == ImageEditorBlendMode::passThrough ? ImageEditorBlendMode::normal : mode;
-    const std::optional<PlatformImage> painted = coverage.empty()
+    // What rasterizeStamps refuses, before the box stands in for it.
+    const std::optional<PlatformImage> painted = stamps.empty() || !ImageLimits::allows(width, height)
         ? std::nullopt
-        : compositeHistorySourceLayer(source.sourceLayer.image, coverage, blend, source.sourceLayer.frame, frame, 1,
-                                      layer.image);
+        : historyBrushPainted(viewModel.document.get(), source, width, height, stamps, settings, blend);
     if (!painted) {
         setHistoryBrushStatus(viewModel, "imageEditor.status.operationFailed");
         return false;

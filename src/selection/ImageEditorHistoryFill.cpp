@@ -1,10 +1,12 @@
 #include "selection/ImageEditorHistoryFill.h"
 
 #include "document/ImageEditorRetainedDocument.h"
+#include "document/selection/ImageEditorSelectionCoverage.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/selection/ImageEditorMaskedCompositing.h"
+#include "selection/ImageEditorHistorySourceBox.h"
 #include "selection/ImageEditorSelectedPixels.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 
@@ -81,7 +83,9 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
     const ImageEditorRetainedDocument* retained = source ? historyFillDocument(viewModel, *source) : nullptr;
     if (!retained)
         return setHistoryFillStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
-    const std::optional<ImageEditorDocument> past = retained->document(document);
+    // Only the layers filled are made again from the history, and those
+    // only where the selection reaches when that gives the same bytes.
+    const ImageEditorDocument& past = retained->withoutPixels();
     const std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
     if (targets.empty())
         return setHistoryFillStatus(viewModel, "imageEditor.status.operationFailed");
@@ -89,7 +93,7 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
     const QSizeF canvas = document.canvasSize;
     const double feather = viewModel.selectionSettings.feather.get();
     const auto fillable = [&](const ImageEditorLayer& layer) {
-        return sourceLayer(*past, layer.id) && selection.intersectsRect(layer.frame, canvas, feather);
+        return sourceLayer(past, layer.id) && selection.intersectsRect(layer.frame, canvas, feather);
     };
     if (std::ranges::none_of(targets, [&](qsizetype i) { return fillable(document.layers[std::size_t(i)]); }))
         return setHistoryFillStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
@@ -97,19 +101,31 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
     ImageEditorLayerImageChanges changes;
     for (const qsizetype i : targets) {
         const ImageEditorLayer& layer = document.layers[std::size_t(i)];
-        const ImageEditorLayer* from = sourceLayer(*past, layer.id);
+        const ImageEditorLayer* from = sourceLayer(past, layer.id);
         if (!from || !selection.intersectsRect(layer.frame, canvas, feather) || !(layer.frame.width() > 0)
             || !(layer.frame.height() > 0) || !(layer.image.size.width() > 0) || !(layer.image.size.height() > 0))
             continue;
+        const bool locksTransparency = preservesTransparency || document.isTransparencyLockedInHierarchy(layer);
+        if (const std::optional<ImageEditorBoxedCoverage> boxed =
+                boxedLayerCoverage(selection, layer.frame, layer.image.size, canvas, feather)) {
+            if (const std::optional<PlatformImage> image =
+                    boxedHistorySourceLayer(*retained, *from, layer, boxed->box, boxed->mask.alpha.span(), mode,
+                                            opacity, locksTransparency)) {
+                if (differsInBoxNotingWhere(*image, layer.image, boxed->box))
+                    changes.emplace_back(i, *image);
+                continue;
+            }
+        }
         const std::optional<ImageEditorSelectionMask> coverage =
             layerCoverageBytes(selection, layer.frame, layer.image.size, canvas, feather);
-        if (!coverage)
+        const std::optional<PlatformImage> source = retained->layerImage(layer.id, document);
+        if (!coverage || !source)
             continue;
         std::optional<PlatformImage> image = compositeHistorySourceLayer(
-            from->image, coverage->alpha.span(), mode, from->frame, layer.frame, opacity, layer.image);
+            *source, coverage->alpha.span(), mode, from->frame, layer.frame, opacity, layer.image);
         if (!image)
             continue;
-        if (preservesTransparency || document.isTransparencyLockedInHierarchy(layer)) {
+        if (locksTransparency) {
             if (std::optional<PlatformImage> kept = imagePreservingTransparency(*image, layer.image))
                 image = std::move(kept);
         }

@@ -290,5 +290,46 @@ TEST(RetainedDocument, AnUnnotedEditKeepsTheTilesItChangedUnlessItChangedMost)
     }
 }
 
+// One layer read alone, whole or in part, holds what the whole document
+// made again gives it: from a version of copied and shared tiles, from the
+// live bitmap it still is, and clipped to the bitmap.
+TEST(RetainedDocument, OneLayerReadAloneHoldsTheBytesTheWholeDocumentGivesIt)
+{
+    const QImage made = solid(Qt::blue);
+    ImageEditorDocument document = documentWith(made);
+    ImageEditorLayer other = ImageEditorLayer::make(QStringLiteral("other"), document.canvasSize);
+    other.image = PlatformImage(solid(Qt::green));
+    document.layers.push_back(other);
+    const QUuid id = document.layers.front().id;
+    const ImageEditorRetainedDocument first(document);
+    document.layers.front().image = PlatformImage(filled(made.copy(), QRect(100, 70, 90, 20), 0xff0000ffu));
+    const ImageEditorRetainedDocument second(document); // tiles: some copied, the rest shared with `first`
+    document.layers.front().image = PlatformImage(solid(Qt::red));
+
+    EXPECT_FALSE(second.layerImage(QUuid::createUuid(), document));
+    EXPECT_FALSE(second.layerImagePart(QUuid::createUuid(), QRect(0, 0, 4, 4)));
+    const QImage whole = second.document().layers.front().image.bitmap;
+    const std::optional<PlatformImage> alone = second.layerImage(id, document);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->bitmap, whole);
+    EXPECT_EQ(alone->size, document.layers.front().image.size);
+    const std::optional<PlatformImage> live = second.layerImage(other.id, document);
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->bitmap.cacheKey(), document.layers.back().image.bitmap.cacheKey()) << "the live bitmap itself";
+
+    for (const QRect rect : {QRect(95, 65, 40, 30), QRect(-5, 500, 30, 30), QRect(600, 0, 5, 5)}) {
+        const std::optional<ImageEditorRetainedDocument::BitmapPart> part = second.layerImagePart(id, rect);
+        ASSERT_TRUE(part);
+        EXPECT_EQ(part->bitmapSize, QSize(512, 512));
+        EXPECT_EQ(part->rect, rect.intersected(QRect(0, 0, 512, 512)));
+        if (part->rect.isEmpty()) {
+            EXPECT_TRUE(part->pixels.isNull());
+            continue;
+        }
+        EXPECT_EQ(part->pixels.format(), workingFormat);
+        EXPECT_EQ(part->pixels, whole.copy(part->rect));
+    }
+}
+
 } // namespace
 } // namespace nilt

@@ -108,5 +108,44 @@ TEST(PixelTiles, CopiesRowsAtTheTargetsStride)
     }
 }
 
+// A part read alone gives the bytes the whole copy has there, from a raster
+// that is one source and from one of copied and shared tiles alike; what
+// lies past the raster's edges is left as it was.
+TEST(PixelTiles, APartHoldsTheWholeCopysBytesThere)
+{
+    const Bytes first(1000, 201, 5);
+    const Bytes second = first.changed(250, 60, 300, 80);
+    const auto v1 = PixelTiles::make(first.source(true), nullptr);
+    const auto v2 = PixelTiles::make(second.source(true), v1.get());
+    ASSERT_TRUE(v1 && v2);
+    const PixelTiles::Span parts[] = {
+        {260, 70, 300, 90},   // inside one tile
+        {200, 30, 700, 150},  // across tile edges, copied and shared
+        {990, 195, 1000, 201}, // the uneven last tiles
+        {-8, -3, 40, 5},      // past the top left
+        {960, 190, 1030, 230}, // past the bottom right
+        {0, 0, 1000, 201},    // all of it
+    };
+    for (const PixelTiles* tiles : {v1.get(), v2.get()}) {
+        const std::vector<std::uint8_t> whole = flattened(*tiles);
+        for (const PixelTiles::Span& part : parts) {
+            SCOPED_TRACE(testing::Message() << part.left << ", " << part.top << " to " << part.right << ", "
+                                            << part.bottom);
+            const std::ptrdiff_t width = part.right - part.left;
+            const std::ptrdiff_t stride = width + 3;
+            std::vector<std::uint8_t> out(std::size_t(stride * (part.bottom - part.top)), 0xee);
+            tiles->copyPartTo(part, out.data(), stride);
+            for (std::ptrdiff_t y = part.top; y < part.bottom; ++y) {
+                for (std::ptrdiff_t x = part.left; x < part.right; ++x) {
+                    const bool inside = x >= 0 && y >= 0 && x < 1000 && y < 201;
+                    const std::uint8_t expected = inside ? whole[std::size_t(y * 1000 + x)] : 0xee;
+                    ASSERT_EQ(out[std::size_t((y - part.top) * stride + (x - part.left))], expected)
+                        << "at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace nilt

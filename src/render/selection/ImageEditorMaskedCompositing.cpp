@@ -44,6 +44,49 @@ Straight straightOf(const std::uint8_t* pixel)
     return {{pixel[0] / 255.0 / alpha, pixel[1] / 255.0 / alpha, pixel[2] / 255.0 / alpha}, alpha};
 }
 
+// The history source laid over the pixels of `box` (positions in the
+// layer's pixels, which the dissolve pattern is fixed to): `pixels`,
+// `placed` and `coverage` start at the box's top left, rows the given
+// strides apart.
+void blendHistorySourceRows(std::uint8_t* pixels, qsizetype stride, const std::uint8_t* placed, qsizetype placedStride,
+                            const std::uint8_t* coverage, qsizetype coverageStride, const QRect& box,
+                            ImageEditorBlendMode mode, double opacity)
+{
+    const double o = std::isnan(opacity) ? 0 : opacity;
+    for (qint64 y = box.top(); y <= box.bottom(); ++y) {
+        const std::uint8_t* weights = coverage + (y - box.top()) * coverageStride;
+        std::uint8_t* row = pixels + (y - box.top()) * stride;
+        const std::uint8_t* sources = placed + (y - box.top()) * placedStride;
+        for (qint64 x = box.left(); x <= box.right(); ++x) {
+            const qint64 i = x - box.left();
+            const double c = weights[i] / 255.0 * o;
+            if (!(c > 0))
+                continue;
+            double q = c;
+            if (mode == ImageEditorBlendMode::dissolve) {
+                if (c < 1 && !(c > dissolveValue(std::uint64_t(x), std::uint64_t(y))))
+                    continue;
+                q = 1;
+            }
+            q = std::min(q, 1.0);
+            std::uint8_t* pxl = row + 4 * i;
+            const Straight b = straightOf(pxl);
+            const Straight s = straightOf(sources + 4 * i);
+            const BlendRGB blended = blendPixel(mode, b.color, s.color);
+            const auto channel = [&](double sc, std::uint8_t backdrop, double mixed) {
+                return q * s.alpha * ((1 - b.alpha) * sc + b.alpha * mixed) + (1 - q) * (backdrop / 255.0);
+            };
+            const std::uint8_t br = pxl[0];
+            const std::uint8_t bg = pxl[1];
+            const std::uint8_t bb = pxl[2];
+            pxl[0] = toByte(channel(s.color.red, br, blended.red));
+            pxl[1] = toByte(channel(s.color.green, bg, blended.green));
+            pxl[2] = toByte(channel(s.color.blue, bb, blended.blue));
+            pxl[3] = toByte(q * s.alpha + (1 - q) * b.alpha);
+        }
+    }
+}
+
 } // namespace
 
 std::optional<PlatformImage> compositeSourcePixels(const PlatformImage& coverage, ImageEditorBlendMode mode,
@@ -151,38 +194,23 @@ std::optional<PlatformImage> compositeHistorySourceLayer(const PlatformImage& so
         ImageEditorRGBAImage::premultipliedBytes(*placed, int(w), int(h));
     if (!destination || !placedBytes || qint64(coverage.size()) != w * h)
         return std::nullopt;
-    const double o = std::isnan(opacity) ? 0 : opacity;
-    std::uint8_t* d = destination->data();
-    for (qint64 y = 0; y < h; ++y) {
-        for (qint64 x = 0; x < w; ++x) {
-            const qint64 i = y * w + x;
-            const double c = coverage[std::size_t(i)] / 255.0 * o;
-            if (!(c > 0))
-                continue;
-            double q = c;
-            if (mode == ImageEditorBlendMode::dissolve) {
-                if (c < 1 && !(c > dissolveValue(std::uint64_t(x), std::uint64_t(y))))
-                    continue;
-                q = 1;
-            }
-            q = std::min(q, 1.0);
-            std::uint8_t* pxl = d + 4 * i;
-            const Straight b = straightOf(pxl);
-            const Straight s = straightOf(placedBytes->data() + 4 * i);
-            const BlendRGB blended = blendPixel(mode, b.color, s.color);
-            const auto channel = [&](double sc, std::uint8_t backdrop, double mixed) {
-                return q * s.alpha * ((1 - b.alpha) * sc + b.alpha * mixed) + (1 - q) * (backdrop / 255.0);
-            };
-            const std::uint8_t br = pxl[0];
-            const std::uint8_t bg = pxl[1];
-            const std::uint8_t bb = pxl[2];
-            pxl[0] = toByte(channel(s.color.red, br, blended.red));
-            pxl[1] = toByte(channel(s.color.green, bg, blended.green));
-            pxl[2] = toByte(channel(s.color.blue, bb, blended.blue));
-            pxl[3] = toByte(q * s.alpha + (1 - q) * b.alpha);
-        }
-    }
+    blendHistorySourceRows(destination->data(), w * 4, placedBytes->data(), w * 4, coverage.data(), w,
+                           QRect(0, 0, int(w), int(h)), mode, opacity);
     return ImageEditorRGBAImage::image(int(w), int(h), *destination, layerImage.size);
+}
+
+bool compositeHistorySourceBox(std::uint8_t* pixels, qsizetype stride, const QRect& box,
+                               std::span<const std::uint8_t> placed, std::span<const std::uint8_t> coverage,
+                               ImageEditorBlendMode mode, double opacity)
+{
+    if (box.isEmpty() || box.left() < 0 || box.top() < 0)
+        return false;
+    const auto count = std::size_t(box.width()) * std::size_t(box.height());
+    if (placed.size() != count * 4 || coverage.size() != count)
+        return false;
+    blendHistorySourceRows(pixels + box.top() * stride + box.left() * 4, stride, placed.data(), box.width() * 4,
+                           coverage.data(), box.width(), box, mode, opacity);
+    return true;
 }
 
 } // namespace nilt
