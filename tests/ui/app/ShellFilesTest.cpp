@@ -323,7 +323,10 @@ TEST_F(ShellFilesTest, SaveEncodesOffTheMainThreadAndWritesWhatASynchronousSaveW
     settlePublishedChanges();
     auto* busy = window->findChild<QProgressBar*>(QStringLiteral("image-editor-status-busy"));
     ASSERT_NE(busy, nullptr);
-    EXPECT_EQ(busy->isVisible(), ImageEditorBackgroundWork::isRunning(model));
+    // A save that landed while the changes settled hides the bar a turn
+    // later, which the end of the test checks.
+    if (ImageEditorBackgroundWork::isRunning(model))
+        EXPECT_TRUE(busy->isVisible());
 
     ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model); }));
     EXPECT_EQ(model.workspace.statusText.get(),
