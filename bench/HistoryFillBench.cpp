@@ -10,16 +10,14 @@
 // user's commands. A colour fill of the same selection is the yardstick of
 // what an edit near the selection alone costs on this document.
 
+#include "LargeDocumentEditor.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
-#include "platform/UserDefaults.h"
 #include "selection/ImageEditorHistoryBrush.h"
 #include "selection/ImageEditorHistoryFill.h"
 #include "selection/ImageEditorSelectionFill.h"
 
 #include <QCoreApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -33,31 +31,11 @@ constexpr int historyFillLayers = 10;
 constexpr int historyFillTarget = 4;
 const QPointF historyFillAt(1500, 1700);
 
-struct HistoryFillEditor {
-    QTemporaryDir dir;
-    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat)};
-    std::unique_ptr<ImageEditorViewModel> viewModel;
-
+struct HistoryFillEditor : bench::LargeDocumentEditor {
     HistoryFillEditor()
+        : LargeDocumentEditor(historyFillLayers, historyFillTarget)
     {
-        QImage background(historyFillSide, historyFillSide, workingFormat);
-        background.fill(Qt::white);
-        viewModel =
-            std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(background), defaults);
         ImageEditorViewModel& model = *viewModel;
-        model.document.modify([](ImageEditorDocument& document) {
-            for (int i = int(document.layers.size()); i < historyFillLayers; ++i) {
-                ImageEditorLayer layer =
-                    ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(historyFillSide, historyFillSide));
-                QImage pixels(historyFillSide, historyFillSide, workingFormat);
-                pixels.fill(QColor::fromHsv((i * 17) % 360, 180, 200, 128));
-                layer.image = PlatformImage(pixels);
-                document.layers.push_back(layer);
-            }
-            const QUuid target = document.layers[historyFillTarget].id;
-            document.selectedLayerID = target;
-            document.selectedLayerIDs = {target};
-        });
         model.appendHistoryEntry(QStringLiteral("Made"));
         const QUuid source = model.document.get().history.back().id;
         model.tool.selectedTool = ImageEditorTool::brush;

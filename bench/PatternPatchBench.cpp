@@ -7,15 +7,13 @@
 // each one changes pixels; the document, selection size, pattern and
 // settings are the same for every variant.
 
+#include "LargeDocumentEditor.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
-#include "platform/UserDefaults.h"
 #include "selection/ImageEditorPatternPatch.h"
 #include "selection/ImageEditorSelectionFill.h"
 
 #include <QCoreApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -24,33 +22,10 @@
 namespace nilt {
 namespace {
 
-constexpr int patternPatchSide = 4096;
-constexpr int patternPatchLayers = 10;
-constexpr int patternPatchLayer = 4;
-
-struct PatternPatchEditor {
-    QTemporaryDir dir;
-    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat)};
-    std::unique_ptr<ImageEditorViewModel> viewModel;
-
+struct PatternPatchEditor : bench::LargeDocumentEditor {
     PatternPatchEditor()
+        : LargeDocumentEditor(10, 4)
     {
-        QImage background(patternPatchSide, patternPatchSide, workingFormat);
-        background.fill(Qt::white);
-        viewModel =
-            std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(background), defaults);
-        viewModel->document.modify([](ImageEditorDocument& document) {
-            for (int i = int(document.layers.size()); i < patternPatchLayers; ++i) {
-                ImageEditorLayer layer =
-                    ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(patternPatchSide, patternPatchSide));
-                QImage pixels(patternPatchSide, patternPatchSide, workingFormat);
-                pixels.fill(QColor::fromHsv((i * 17) % 360, 180, 200, 128));
-                layer.image = PlatformImage(pixels);
-                document.layers.push_back(layer);
-            }
-            document.selectedLayerID = document.layers[patternPatchLayer].id;
-            document.selectedLayerIDs = {document.layers[patternPatchLayer].id};
-        });
         ImageEditorViewModel& model = *viewModel;
         model.tool.selectedTool = ImageEditorTool::brush;
         model.brush.brushSize = 25;

@@ -9,15 +9,13 @@
 // same pixels, and the selection moves a little so that no run finds the
 // last one's coverage cached.
 
+#include "LargeDocumentEditor.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "filters/ImageEditorDestructiveFilters.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
-#include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -26,29 +24,10 @@
 namespace nilt {
 namespace {
 
-constexpr int canvasSide = 4096;
-
-struct FilterEditor {
-    QTemporaryDir dir;
-    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat)};
-    std::unique_ptr<ImageEditorViewModel> viewModel;
-
+struct FilterEditor : bench::LargeDocumentEditor {
     FilterEditor()
+        : LargeDocumentEditor(10, 4)
     {
-        QImage background(canvasSide, canvasSide, workingFormat);
-        background.fill(Qt::white);
-        viewModel = std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(background), defaults);
-        viewModel->document.modify([](ImageEditorDocument& document) {
-            for (int i = int(document.layers.size()); i < 10; ++i) {
-                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(canvasSide, canvasSide));
-                QImage pixels(canvasSide, canvasSide, workingFormat);
-                pixels.fill(QColor::fromHsv((i * 17) % 360, 180, 200, 128));
-                layer.image = PlatformImage(pixels);
-                document.layers.push_back(layer);
-            }
-            document.selectedLayerID = document.layers[4].id;
-            document.selectedLayerIDs = {document.layers[4].id};
-        });
         viewModel->tool.selectedTool = ImageEditorTool::brush;
         viewModel->brush.brushSize = 25;
         const QPointF at(1000, 1000);

@@ -7,6 +7,7 @@
 // changed layer with the step before it, as a stroke that says nothing of
 // where it wrote is compared.
 
+#include "LargeDocumentEditor.h"
 #include "ResidentBytes.h"
 #include "adjustments/ImageEditorAdjustmentSelection.h"
 #include "adjustments/ImageEditorDestructiveAdjustments.h"
@@ -16,12 +17,9 @@
 #include "filters/ImageEditorFilterSelection.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "selection/ImageEditorSelectionFill.h"
-#include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -32,28 +30,13 @@
 namespace nilt {
 namespace {
 
-constexpr int side = 4096;
+constexpr int side = bench::LargeDocumentEditor::side;
 constexpr int layerCount = 20;
 
-struct Editor {
-    QTemporaryDir dir;
-    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat)};
-    std::unique_ptr<ImageEditorViewModel> viewModel;
-
+struct Editor : bench::LargeDocumentEditor {
     explicit Editor(int layers = layerCount)
+        : LargeDocumentEditor(layers)
     {
-        QImage background(side, side, workingFormat);
-        background.fill(Qt::white);
-        viewModel = std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(background), defaults);
-        viewModel->document.modify([layers](ImageEditorDocument& document) {
-            for (int i = int(document.layers.size()); i < layers; ++i) {
-                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(side, side));
-                QImage pixels(side, side, workingFormat);
-                pixels.fill(QColor::fromHsv((i * 17) % 360, 180, 200, 128));
-                layer.image = PlatformImage(pixels);
-                document.layers.push_back(layer);
-            }
-        });
     }
 
     // A painted copy of one layer, as a brush stroke would store it.

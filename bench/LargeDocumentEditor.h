@@ -1,0 +1,47 @@
+#pragma once
+
+// A view model over a 4096 x 4096 document made in this process: a white
+// background and layers of half-transparent flat colours above it, the
+// document the benchmarks of edits on a large document share.
+
+#include "editor/ImageEditorViewModel.h"
+#include "platform/UserDefaults.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace nilt::bench {
+
+struct LargeDocumentEditor {
+    static constexpr int side = 4096;
+
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat)};
+    std::unique_ptr<ImageEditorViewModel> viewModel;
+
+    // `layers` in all, the background included; `selected` is the index of
+    // the layer made selected, or -1 for none.
+    explicit LargeDocumentEditor(int layers, int selected = -1)
+    {
+        QImage background(side, side, workingFormat);
+        background.fill(Qt::white);
+        viewModel = std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(background), defaults);
+        viewModel->document.modify([&](ImageEditorDocument& document) {
+            for (int i = int(document.layers.size()); i < layers; ++i) {
+                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(side, side));
+                QImage pixels(side, side, workingFormat);
+                pixels.fill(QColor::fromHsv((i * 17) % 360, 180, 200, 128));
+                layer.image = PlatformImage(pixels);
+                document.layers.push_back(layer);
+            }
+            if (selected >= 0 && selected < int(document.layers.size())) {
+                document.selectedLayerID = document.layers[std::size_t(selected)].id;
+                document.selectedLayerIDs = {document.selectedLayerID};
+            }
+        });
+    }
+};
+
+} // namespace nilt::bench
