@@ -1,15 +1,26 @@
 #include "selection/ImageEditorContentAwareFillOperation.h"
 
 #include "document/ImageEditorRetainedDocument.h"
+#include "document/layers/BitmapBackedCopy.h"
+#include "document/selection/ImageEditorSelectionCoverage.h"
 #include "editor/ImageEditorViewModel.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorRGBAImage.h"
+#include "pixels/PixelMath.h"
 #include "platform/L10n.h"
+#include "platform/LargeImageBuffer.h"
+#include "platform/ParallelRows.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "selection/ImageEditorContentAwareFill.h"
 #include "selection/ImageEditorSelectedPixels.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 
+#include <QColorSpace>
+#include <QtEndian>
+
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -21,16 +32,21 @@ void contentAwareFillStatus(ImageEditorViewModel& viewModel, const char* key)
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
 
+// Whether a layer can take the fill at all: a selection that meets it, a
+// bitmap, and a frame and image with area.
+bool contentAwareFillMeetsLayer(const ImageEditorDocument& document, const ImageEditorLayer& layer, double feather)
+{
+    return document.selection->intersectsRect(layer.frame, document.canvasSize, feather) && layer.image.hasBitmap()
+        && layer.frame.width() > 0 && layer.frame.height() > 0 && layer.image.size.width() > 0
+        && layer.image.size.height() > 0;
+}
+
 std::optional<PlatformImage> filledLayerImage(const ImageEditorDocument& document, const ImageEditorLayer& layer,
                                               double feather, ImageEditorBlendMode mode, bool preservesTransparency,
                                               bool adaptsColor, double opacity)
 {
     const ImageEditorSelection& selection = *document.selection;
     const QSizeF canvas = document.canvasSize;
-    if (!selection.intersectsRect(layer.frame, canvas, feather) || !layer.image.hasBitmap()
-        || !(layer.frame.width() > 0) || !(layer.frame.height() > 0) || !(layer.image.size.width() > 0)
-        || !(layer.image.size.height() > 0))
-        return std::nullopt;
     const std::optional<QSize> pixels = pixelSizeForPoints(layer.image.size);
     const std::optional<ImageEditorSelectionMask> coverage =
         layerCoverageBytes(selection, layer.frame, layer.image.size, canvas, feather);
@@ -56,6 +72,125 @@ std::optional<PlatformImage> filledLayerImage(const ImageEditorDocument& documen
             image = std::move(kept);
     }
     return image;
+}
+
+// Whether a bitmap in the working format holds a clear pixel with some
+// colour, which the transparency lock would clear wherever it lies.
+bool hasClearPixelWithColor(const QImage& bitmap)
+{
+    std::atomic<bool> found = false;
+    const int width = bitmap.width();
+    parallelRows(bitmap.height(), std::max(1, (1 << 16) / std::max(width, 1)), [&](int first, int end) {
+        for (int y = first; y < end && !found.load(std::memory_order_relaxed); ++y) {
+            // A pixel read as a little-endian word is alpha << 24 | colour:
+            // clear with colour from 1 to 2^24 - 1.
+            const uchar* row = bitmap.constScanLine(y);
+            bool any = false;
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t word;
+                std::memcpy(&word, row + 4 * x, 4);
+                any |= qFromLittleEndian(word) - 1 < 0x00FFFFFFu;
+            }
+            if (any)
+                found = true;
+        }
+    });
+    return found;
+}
+
+// The transparency lock's rule (imagePreservingTransparency) over the
+// pixels of `box`, `edited` holding them row after row and `unedited` the
+// layer they were made from. Outside the box the two are equal, which the
+// rule leaves as they are but for clear pixels with colour.
+void keepContentAwareTransparencyInBox(std::vector<std::uint8_t>& edited, const QImage& unedited, const QRect& box)
+{
+    for (int y = 0; y < box.height(); ++y) {
+        std::uint8_t* e = edited.data() + std::size_t(y) * std::size_t(box.width()) * 4;
+        const uchar* u = unedited.constScanLine(box.top() + y) + std::size_t(box.left()) * 4;
+        for (int x = 0; x < box.width(); ++x, e += 4, u += 4) {
+            const int au = u[3];
+            const int ae = e[3];
+            if (au == 0) {
+                std::memset(e, 0, 4);
+            } else if (ae == 0) {
+                std::memcpy(e, u, 4);
+            } else if (au != ae) {
+                for (int c = 0; c < 3; ++c) {
+                    const double v = double(e[c]) / ae * au / 255;
+                    e[c] = PixelMath::byteFromScaled(std::clamp(v, 0.0, 1.0) * 255);
+                }
+                e[3] = std::uint8_t(au);
+            }
+        }
+    }
+}
+
+// The fill of a layer that is its own working bitmap, worked out in the box
+// the selection covers (reading its surroundings up to the search radius)
+// and written into one copy of the layer there alone: the bytes the whole
+// image gives. Nothing when the coverage cannot be drawn that way, or the
+// transparency lock would clear pixels outside the box, for the whole image
+// to take over. Otherwise the new image, the history already told where it
+// differs from the layer, or none when it would not differ.
+std::optional<std::optional<PlatformImage>> boxedFilledLayerImage(const ImageEditorDocument& document,
+                                                                  const ImageEditorLayer& layer, double feather,
+                                                                  ImageEditorBlendMode mode,
+                                                                  bool preservesTransparency, bool adaptsColor,
+                                                                  double opacity)
+{
+    namespace Fill = ImageEditorContentAwareFill;
+    const QImage& bitmap = layer.image.bitmap;
+    if (!hasBitmapBackedBytes(layer.image) || bitmap.colorSpace().isValid()
+        || bitmap.bytesPerLine() != qsizetype(bitmap.width()) * 4)
+        return std::nullopt;
+    const bool locksTransparency = preservesTransparency || document.isTransparencyLockedInHierarchy(layer);
+    if (locksTransparency && hasClearPixelWithColor(bitmap))
+        return std::nullopt;
+    const std::optional<ImageEditorBoxedCoverage> coverage =
+        boxedLayerCoverage(*document.selection, layer.frame, layer.image.size, document.canvasSize, feather);
+    if (!coverage)
+        return std::nullopt;
+    const std::optional<PlatformImage> unchanged;
+    const std::span<const std::uint8_t> mask = coverage->mask.alpha.span();
+    if (coverage->box.isEmpty() || std::ranges::all_of(mask, [](std::uint8_t b) { return b == 0; }))
+        return unchanged;
+
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    const std::span<const std::uint8_t> samples(bitmap.constBits(), std::size_t(bitmap.sizeInBytes()));
+    const QRect& box = coverage->box;
+    const Fill::PixelBox pixelBox{box.left(), box.top(), box.width(), box.height()};
+    const int radius = Fill::searchRadius(width, height);
+    // The mean is of every unselected pixel of the layer, so it is worked out
+    // only when a pixel takes it.
+    std::optional<Fill::MeanColor> mean;
+    if (!adaptsColor && !(mean = Fill::unselectedMeanColor(samples, width, height, pixelBox, mask)))
+        return unchanged;
+    std::optional<std::vector<std::uint8_t>> filled =
+        Fill::filledBoxBytes(samples, width, height, pixelBox, mask, mode, adaptsColor, opacity, mean, radius);
+    if (!filled && !mean && (mean = Fill::unselectedMeanColor(samples, width, height, pixelBox, mask)))
+        filled = Fill::filledBoxBytes(samples, width, height, pixelBox, mask, mode, adaptsColor, opacity, mean, radius);
+    if (!filled)
+        return unchanged;
+    if (locksTransparency)
+        keepContentAwareTransparencyInBox(*filled, bitmap, box);
+
+    const QImage written(filled->data(), box.width(), box.height(), qsizetype(box.width()) * 4, workingFormat);
+    const QImage before(bitmap.constScanLine(box.top()) + qsizetype(box.left()) * 4, box.width(), box.height(),
+                        bitmap.bytesPerLine(), workingFormat);
+    const std::optional<QRect> changed = differingPixelBounds(written, before);
+    if (!changed)
+        return std::nullopt;
+    if (changed->isEmpty())
+        return unchanged;
+    QImage copy = largeImageCopy(bitmap, LargeBufferReuse::returned);
+    if (copy.isNull())
+        return std::nullopt;
+    for (int y = 0; y < box.height(); ++y)
+        std::memcpy(copy.scanLine(box.top() + y) + qsizetype(box.left()) * 4, written.constScanLine(y),
+                    std::size_t(box.width()) * 4);
+    noteBitmapChangedOnlyIn(copy, bitmap, changed->translated(box.topLeft()));
+    return PlatformImage(layer.image.size, std::move(copy));
 }
 
 } // namespace
@@ -84,6 +219,14 @@ void contentAwareFillSelection(ImageEditorViewModel& viewModel, ImageEditorBlend
     ImageEditorLayerImageChanges changes;
     for (const qsizetype i : targets) {
         const ImageEditorLayer& layer = document.layers[std::size_t(i)];
+        if (!contentAwareFillMeetsLayer(document, layer, feather))
+            continue;
+        if (std::optional<std::optional<PlatformImage>> boxed = boxedFilledLayerImage(
+                document, layer, feather, mode, preservesTransparency, adaptsColor, opacity)) {
+            if (*boxed)
+                changes.emplace_back(i, std::move(**boxed));
+            continue;
+        }
         std::optional<PlatformImage> image =
             filledLayerImage(document, layer, feather, mode, preservesTransparency, adaptsColor, opacity);
         if (image && differsNotingWhere(*image, layer.image))
