@@ -1,5 +1,6 @@
 #include "selection/ImageEditorContentAwareFillOperation.h"
 
+#include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
@@ -8,7 +9,6 @@
 #include "pixels/ImageEditorRGBAImage.h"
 #include "pixels/PixelMath.h"
 #include "platform/L10n.h"
-#include "platform/LargeImageBuffer.h"
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "selection/ImageEditorContentAwareFill.h"
@@ -26,6 +26,11 @@
 
 namespace nilt {
 namespace {
+
+constexpr const char* contentAwareHistoryOne = "imageEditor.history.selectionContentAwareFill";
+constexpr const char* contentAwareHistoryMany = "imageEditor.history.selectionContentAwareFillSelected";
+constexpr const char* contentAwareStatusOne = "imageEditor.status.selectionContentAwareFilled";
+constexpr const char* contentAwareStatusMany = "imageEditor.status.selectionContentAwareFilledSelected";
 
 void contentAwareFillStatus(ImageEditorViewModel& viewModel, const char* key)
 {
@@ -125,20 +130,28 @@ void keepContentAwareTransparencyInBox(std::vector<std::uint8_t>& edited, const 
     }
 }
 
+// The pixels the fill gives a rectangle of a layer: all it changes.
+struct ContentAwareFillBlock {
+    qsizetype layerIndex = 0;
+    QRect rect;
+    std::vector<std::uint8_t> pixels; // rect.width() × 4 bytes a row
+};
+
 // The fill of a layer that is its own working bitmap, worked out in the box
-// the selection covers (reading its surroundings up to the search radius)
-// and written into one copy of the layer there alone: the bytes the whole
-// image gives. Nothing when the coverage cannot be drawn that way, or the
-// transparency lock would clear pixels outside the box, for the whole image
-// to take over. Otherwise the new image, the history already told where it
-// differs from the layer, or none when it would not differ.
-std::optional<std::optional<PlatformImage>> boxedFilledLayerImage(const ImageEditorDocument& document,
-                                                                  const ImageEditorLayer& layer, double feather,
-                                                                  ImageEditorBlendMode mode,
-                                                                  bool preservesTransparency, bool adaptsColor,
-                                                                  double opacity)
+// the selection covers, reading its surroundings up to the search radius:
+// the bytes the whole image gives there, and it changes nothing elsewhere.
+// Nothing when the coverage cannot be drawn that way, or the transparency
+// lock would clear pixels outside the box, for the whole image to take
+// over. Otherwise the pixels of the smallest rectangle the fill changes,
+// or none when it changes nothing.
+std::optional<std::optional<ContentAwareFillBlock>> boxedContentAwareFill(const ImageEditorDocument& document,
+                                                                          qsizetype layerIndex, double feather,
+                                                                          ImageEditorBlendMode mode,
+                                                                          bool preservesTransparency, bool adaptsColor,
+                                                                          double opacity)
 {
     namespace Fill = ImageEditorContentAwareFill;
+    const ImageEditorLayer& layer = document.layers[std::size_t(layerIndex)];
     const QImage& bitmap = layer.image.bitmap;
     if (!hasBitmapBackedBytes(layer.image) || bitmap.colorSpace().isValid()
         || bitmap.bytesPerLine() != qsizetype(bitmap.width()) * 4)
@@ -150,7 +163,7 @@ std::optional<std::optional<PlatformImage>> boxedFilledLayerImage(const ImageEdi
         boxedLayerCoverage(*document.selection, layer.frame, layer.image.size, document.canvasSize, feather);
     if (!coverage)
         return std::nullopt;
-    const std::optional<PlatformImage> unchanged;
+    const std::optional<ContentAwareFillBlock> unchanged;
     const std::span<const std::uint8_t> mask = coverage->mask.alpha.span();
     if (coverage->box.isEmpty() || std::ranges::all_of(mask, [](std::uint8_t b) { return b == 0; }))
         return unchanged;
@@ -183,14 +196,63 @@ std::optional<std::optional<PlatformImage>> boxedFilledLayerImage(const ImageEdi
         return std::nullopt;
     if (changed->isEmpty())
         return unchanged;
-    QImage copy = largeImageCopy(bitmap, LargeBufferReuse::returned);
-    if (copy.isNull())
-        return std::nullopt;
-    for (int y = 0; y < box.height(); ++y)
-        std::memcpy(copy.scanLine(box.top() + y) + qsizetype(box.left()) * 4, written.constScanLine(y),
-                    std::size_t(box.width()) * 4);
-    noteBitmapChangedOnlyIn(copy, bitmap, changed->translated(box.topLeft()));
-    return PlatformImage(layer.image.size, std::move(copy));
+    ContentAwareFillBlock block{layerIndex, changed->translated(box.topLeft()), {}};
+    const std::size_t rowBytes = std::size_t(changed->width()) * 4;
+    block.pixels.resize(rowBytes * std::size_t(changed->height()));
+    for (int y = 0; y < changed->height(); ++y)
+        std::memcpy(block.pixels.data() + std::size_t(y) * rowBytes,
+                    written.constScanLine(changed->top() + y) + qsizetype(changed->left()) * 4, rowBytes);
+    return block;
+}
+
+// The blocks written into their layers' own bitmaps, and the whole-image
+// results put in place, as one undo step. The history lets go of each
+// bitmap for the write and the live document lends it, so when nothing
+// else holds it only the block is copied (its old pixels, for the
+// history's versions); a bitmap shared elsewhere is copied by the write.
+void commitContentAwareFill(ImageEditorViewModel& viewModel, std::vector<ContentAwareFillBlock> blocks,
+                            ImageEditorLayerImageChanges changes)
+{
+    if (blocks.empty()) {
+        commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.selectionEmpty",
+                                contentAwareHistoryOne, contentAwareHistoryMany, contentAwareStatusOne,
+                                contentAwareStatusMany);
+        return;
+    }
+    viewModel.recordUndoStep();
+    // Lent for the writes alone and given back before anything else runs.
+    auto& live = const_cast<ImageEditorDocument&>(viewModel.document.get());
+    std::vector<std::pair<qsizetype, QImage>> written;
+    for (const ContentAwareFillBlock& block : blocks) {
+        QImage bitmap = std::move(live.layers[std::size_t(block.layerIndex)].image.bitmap);
+        qint64 basisKey = 0;
+        {
+            InPlaceBitmapWrite write(bitmap);
+            basisKey = bitmap.cacheKey();
+            const WrittenBlock replaced{block.rect, bitmap.copy(block.rect)};
+            const std::size_t rowBytes = std::size_t(block.rect.width()) * 4;
+            for (int y = 0; y < block.rect.height(); ++y)
+                std::memcpy(bitmap.scanLine(block.rect.top() + y) + qsizetype(block.rect.left()) * 4,
+                            block.pixels.data() + std::size_t(y) * rowBytes, rowBytes);
+            write.finish({&replaced, 1});
+        }
+        live.layers[std::size_t(block.layerIndex)].image.bitmap = bitmap;
+        // The history then compares only the block.
+        noteBitmapChangedOnlyIn(bitmap, basisKey, {&block.rect, 1});
+        written.emplace_back(block.layerIndex, std::move(bitmap));
+    }
+    const std::size_t count = written.size() + changes.size();
+    viewModel.document.modify([&](ImageEditorDocument& edited) {
+        for (auto& [index, bitmap] : written)
+            edited.layers[std::size_t(index)].image.bitmap = std::move(bitmap);
+        for (auto& [index, image] : changes)
+            edited.layers[std::size_t(index)].image = std::move(image);
+    });
+    const bool one = count == 1;
+    viewModel.appendHistoryEntry(
+        L10n::string(QString::fromLatin1(one ? contentAwareHistoryOne : contentAwareHistoryMany)));
+    viewModel.workspace.statusText = one ? L10n::string(QString::fromLatin1(contentAwareStatusOne))
+                                         : L10n::format(QString::fromLatin1(contentAwareStatusMany), qint64(count));
 }
 
 } // namespace
@@ -198,6 +260,9 @@ std::optional<std::optional<PlatformImage>> boxedFilledLayerImage(const ImageEdi
 void contentAwareFillSelection(ImageEditorViewModel& viewModel, ImageEditorBlendMode mode, bool preservesTransparency,
                                bool adaptsColor, double opacity)
 {
+    // A live edit (pixels being moved, say) is settled first, so that the
+    // fill reads and writes the pixels it leaves.
+    viewModel.finishLiveTransactions();
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection) {
         contentAwareFillStatus(viewModel, "imageEditor.status.noSelection");
@@ -216,15 +281,16 @@ void contentAwareFillSelection(ImageEditorViewModel& viewModel, ImageEditorBlend
         contentAwareFillStatus(viewModel, "imageEditor.status.selectionEmpty");
         return;
     }
+    std::vector<ContentAwareFillBlock> blocks;
     ImageEditorLayerImageChanges changes;
     for (const qsizetype i : targets) {
         const ImageEditorLayer& layer = document.layers[std::size_t(i)];
         if (!contentAwareFillMeetsLayer(document, layer, feather))
             continue;
-        if (std::optional<std::optional<PlatformImage>> boxed = boxedFilledLayerImage(
-                document, layer, feather, mode, preservesTransparency, adaptsColor, opacity)) {
+        if (std::optional<std::optional<ContentAwareFillBlock>> boxed =
+                boxedContentAwareFill(document, i, feather, mode, preservesTransparency, adaptsColor, opacity)) {
             if (*boxed)
-                changes.emplace_back(i, std::move(**boxed));
+                blocks.push_back(std::move(**boxed));
             continue;
         }
         std::optional<PlatformImage> image =
@@ -232,11 +298,7 @@ void contentAwareFillSelection(ImageEditorViewModel& viewModel, ImageEditorBlend
         if (image && differsNotingWhere(*image, layer.image))
             changes.emplace_back(i, std::move(*image));
     }
-    commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.selectionEmpty",
-                            "imageEditor.history.selectionContentAwareFill",
-                            "imageEditor.history.selectionContentAwareFillSelected",
-                            "imageEditor.status.selectionContentAwareFilled",
-                            "imageEditor.status.selectionContentAwareFilledSelected");
+    commitContentAwareFill(viewModel, std::move(blocks), std::move(changes));
 }
 
 void contentAwareFillSelectionWithDefaults(ImageEditorViewModel& viewModel)

@@ -12,6 +12,7 @@
 #include "selection/ImageEditorContentAwareFillOperation.h"
 #include "selection/ImageEditorSelectedPixels.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,30 +151,74 @@ TEST(ContentAwareFillLayer, GivesTheWholeLayerKernelsBytesWhereverTheSelectionAn
         QImage pixels = contentAwareLayerPixels(imageSize.toSize());
         if (c.clearPixelWithColor)
             pixels.setPixel(1, 1, qRgba(9, 9, 9, 0)); // raw bytes: no premultiplying
-        layer.image = PlatformImage(imageSize, pixels);
+        layer.image = PlatformImage(imageSize, std::move(pixels));
         layer.locksTransparentPixels = c.locksLayer;
         fixture.addSelectedLayer(std::move(layer));
         fixture.editDocument([&](ImageEditorDocument& d) { d.selection = c.selection; });
         viewModel.selectionSettings.feather = c.feather;
 
-        const ImageEditorDocument before = viewModel.document.get();
-        const ImageEditorLayer& original = before.layers.back();
+        const ImageEditorDocument& document = viewModel.document.get();
         const std::optional<std::vector<std::uint8_t>> expected =
-            wholeLayerFill(before, original, c.feather, c.options);
+            wholeLayerFill(document, document.layers.back(), c.feather, c.options);
+        const std::vector<std::uint8_t> originalBytes = contentAwareBytes(document.layers.back().image.bitmap);
+        // Every second case keeps a handle on the layer's bitmap, which the
+        // fill must leave as it is; the others' bitmaps are the document's
+        // and the history's alone, and are written in place.
+        const QImage held = (&c - cases) % 2 == 1 ? document.layers.back().image.bitmap : QImage();
         const std::size_t steps = viewModel.undoStack.size();
+        QCoreApplication::processEvents(); // the history settles, as between two commands
         contentAwareFillSelection(viewModel, c.options.mode, c.options.preservesTransparency, c.options.adaptsColor,
                                   c.options.opacity);
         const QImage& after = viewModel.document.get().layers.back().image.bitmap;
-        const std::vector<std::uint8_t> originalBytes = contentAwareBytes(original.image.bitmap);
         EXPECT_EQ(contentAwareBytes(after), expected.value_or(originalBytes));
+        if (!held.isNull())
+            EXPECT_EQ(contentAwareBytes(held), originalBytes) << "a bitmap held elsewhere is not written";
         const bool changes = expected && *expected != originalBytes;
         EXPECT_EQ(viewModel.undoStack.size(), steps + (changes ? 1 : 0));
         if (changes) {
             viewModel.undo();
             EXPECT_EQ(contentAwareBytes(viewModel.document.get().layers.back().image.bitmap), originalBytes)
                 << "undo gives the layer back";
+            viewModel.redo();
+            EXPECT_EQ(contentAwareBytes(viewModel.document.get().layers.back().image.bitmap), *expected)
+                << "redo fills it again";
         }
     }
+}
+
+TEST(ContentAwareFillLayer, ALayerWrittenInPlaceAndOneMadeAnewAreOneStep)
+{
+    test::ViewModelFixture fixture(QStringLiteral("fill.png"), contentAwareCanvasWidth, contentAwareCanvasHeight);
+    ImageEditorViewModel& viewModel = fixture.model();
+    const auto add = [&](QSizeF imageSize) {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Paint"), imageSize);
+        layer.frame = QRectF(0, 0, contentAwareCanvasWidth, contentAwareCanvasHeight);
+        layer.image = PlatformImage(imageSize, contentAwareLayerPixels(imageSize.toSize()));
+        return fixture.addSelectedLayer(std::move(layer));
+    };
+    const QUuid own = add(QSizeF(contentAwareCanvasWidth, contentAwareCanvasHeight));
+    const QUuid scaled = add(QSizeF(80, 60));
+    fixture.editDocument([&](ImageEditorDocument& d) {
+        d.selectedLayerIDs = {own, scaled};
+        d.selection = ImageEditorSelection::fromRect(QRectF(55, 38, 20, 12));
+    });
+    const auto bytesOf = [&](const QUuid& id) {
+        const auto& layers = viewModel.document.get().layers;
+        return contentAwareBytes(std::ranges::find(layers, id, &ImageEditorLayer::id)->image.bitmap);
+    };
+    const std::vector<std::uint8_t> ownBefore = bytesOf(own);
+    const std::vector<std::uint8_t> scaledBefore = bytesOf(scaled);
+    const std::size_t steps = viewModel.undoStack.size();
+    QCoreApplication::processEvents();
+    contentAwareFillSelectionWithDefaults(viewModel);
+    EXPECT_EQ(viewModel.undoStack.size(), steps + 1);
+    EXPECT_EQ(viewModel.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.selectionContentAwareFilledSelected"), qint64(2)));
+    EXPECT_NE(bytesOf(own), ownBefore);
+    EXPECT_NE(bytesOf(scaled), scaledBefore);
+    viewModel.undo();
+    EXPECT_EQ(bytesOf(own), ownBefore);
+    EXPECT_EQ(bytesOf(scaled), scaledBefore);
 }
 
 TEST(ContentAwareFillLayer, AClearLayerHasNothingToFillFrom)
