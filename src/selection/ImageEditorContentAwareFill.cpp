@@ -296,21 +296,27 @@ std::optional<MeanColor> unselectedMeanColor(std::span<const std::uint8_t> sampl
         std::uint64_t part[5] = {0, 0, 0, 0, 0};
         const std::uint8_t* p = samples.data() + std::size_t(first) * std::size_t(width) * 4;
         for (std::size_t left = std::size_t(end - first) * std::size_t(width); left > 0;) {
-            // A run of up to 2^24 pixels sums within 32 bits, and its
-            // branch-free loop runs in vector lanes.
-            const std::size_t run = std::min<std::size_t>(left, std::size_t(1) << 24);
-            std::uint32_t sum[5] = {0, 0, 0, 0, 0};
+            // Two channels a word, in 16-bit halves, each of which holds
+            // the sum of 256 bytes: runs of 256 pixels. The branch-free
+            // loop runs in vector lanes.
+            const std::size_t run = std::min<std::size_t>(left, 256);
+            std::uint32_t redBlue = 0;
+            std::uint32_t greenAlpha = 0;
+            std::uint32_t count = 0;
             for (std::size_t i = 0; i < run; ++i, p += 4) {
-                const std::uint32_t some = p[3] != 0;
-                const std::uint32_t keep = 0u - some;
-                sum[0] += p[0] & keep;
-                sum[1] += p[1] & keep;
-                sum[2] += p[2] & keep;
-                sum[3] += p[3];
-                sum[4] += some;
+                const std::uint32_t word = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16
+                    | std::uint32_t(p[3]) << 24;
+                const std::uint32_t some = word > 0x00FFFFFFu;
+                const std::uint32_t kept = word & (0u - some);
+                redBlue += kept & 0x00FF00FFu;
+                greenAlpha += (kept >> 8) & 0x00FF00FFu;
+                count += some;
             }
-            for (int i = 0; i < 5; ++i)
-                part[i] += sum[i];
+            part[0] += redBlue & 0xFFFFu;
+            part[1] += greenAlpha & 0xFFFFu;
+            part[2] += redBlue >> 16;
+            part[3] += greenAlpha >> 16;
+            part[4] += count;
             left -= run;
         }
         for (int i = 0; i < 5; ++i)

@@ -16,7 +16,6 @@
 #include "selection/ImageEditorSelectionFillTargets.h"
 
 #include <QColorSpace>
-#include <QtEndian>
 
 #include <algorithm>
 #include <atomic>
@@ -87,16 +86,17 @@ bool hasClearPixelWithColor(const QImage& bitmap)
     const int width = bitmap.width();
     parallelRows(bitmap.height(), std::max(1, (1 << 16) / std::max(width, 1)), [&](int first, int end) {
         for (int y = first; y < end && !found.load(std::memory_order_relaxed); ++y) {
-            // A pixel read as a little-endian word is alpha << 24 | colour:
-            // clear with colour from 1 to 2^24 - 1.
+            // A pixel as the word alpha << 24 | blue << 16 | green << 8 | red
+            // is clear with colour from 1 to 2^24 - 1.
             const uchar* row = bitmap.constScanLine(y);
-            bool any = false;
+            std::uint32_t hits = 0;
             for (int x = 0; x < width; ++x) {
-                std::uint32_t word;
-                std::memcpy(&word, row + 4 * x, 4);
-                any |= qFromLittleEndian(word) - 1 < 0x00FFFFFFu;
+                const uchar* p = row + 4 * x;
+                const std::uint32_t word = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8
+                    | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+                hits |= std::uint32_t(word - 1 < 0x00FFFFFFu);
             }
-            if (any)
+            if (hits != 0)
                 found = true;
         }
     });
