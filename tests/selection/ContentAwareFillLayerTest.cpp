@@ -221,6 +221,38 @@ TEST(ContentAwareFillLayer, ALayerWrittenInPlaceAndOneMadeAnewAreOneStep)
     EXPECT_EQ(bytesOf(scaled), scaledBefore);
 }
 
+TEST(ContentAwareFillLayer, FillsWrittenInPlaceInTurnUndoAndRedoInTurn)
+{
+    // The second fill writes a bitmap the history's version of the first
+    // points into.
+    test::ViewModelFixture fixture(QStringLiteral("fill.png"), contentAwareCanvasWidth, contentAwareCanvasHeight);
+    ImageEditorViewModel& viewModel = fixture.model();
+    const QSizeF size(contentAwareCanvasWidth, contentAwareCanvasHeight);
+    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Paint"), size);
+    layer.frame = QRectF(QPointF(0, 0), size);
+    layer.image = PlatformImage(size, contentAwareLayerPixels(size.toSize()));
+    fixture.addSelectedLayer(std::move(layer));
+    const auto bytes = [&] { return contentAwareBytes(viewModel.document.get().layers.back().image.bitmap); };
+    std::vector<std::vector<std::uint8_t>> states{bytes()};
+    for (const QRectF& rect : {QRectF(55, 38, 20, 12), QRectF(62, 44, 25, 10), QRectF(10, 90, 12, 12)}) {
+        fixture.editDocument([&](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(rect); });
+        QCoreApplication::processEvents();
+        contentAwareFillSelectionWithDefaults(viewModel);
+        states.push_back(bytes());
+        ASSERT_NE(states.back(), states[states.size() - 2]);
+    }
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+        viewModel.undo();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bytes(), states[i - 1]) << "undo to state " << i - 1;
+    }
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        viewModel.redo();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bytes(), states[i]) << "redo to state " << i;
+    }
+}
+
 TEST(ContentAwareFillLayer, AClearLayerHasNothingToFillFrom)
 {
     test::ViewModelFixture fixture(QStringLiteral("fill.png"), 100, 80);
