@@ -1,24 +1,48 @@
 #include "selection/ImageEditorContentAwareFillOperation.h"
 
+#include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "document/layers/BitmapBackedCopy.h"
+#include "document/selection/ImageEditorSelectionCoverage.h"
 #include "editor/ImageEditorViewModel.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorRGBAImage.h"
+#include "pixels/PixelMath.h"
 #include "platform/L10n.h"
+#include "platform/ParallelRows.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "selection/ImageEditorContentAwareFill.h"
 #include "selection/ImageEditorSelectedPixels.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 
+#include <QColorSpace>
+
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace nilt {
 namespace {
 
+constexpr const char* contentAwareHistoryOne = "imageEditor.history.selectionContentAwareFill";
+constexpr const char* contentAwareHistoryMany = "imageEditor.history.selectionContentAwareFillSelected";
+constexpr const char* contentAwareStatusOne = "imageEditor.status.selectionContentAwareFilled";
+constexpr const char* contentAwareStatusMany = "imageEditor.status.selectionContentAwareFilledSelected";
+
 void contentAwareFillStatus(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+}
+
+// Whether a layer can take the fill at all: a selection that meets it, a
+// bitmap, and a frame and image with area.
+bool contentAwareFillMeetsLayer(const ImageEditorDocument& document, const ImageEditorLayer& layer, double feather)
+{
+    return document.selection->intersectsRect(layer.frame, document.canvasSize, feather) && layer.image.hasBitmap()
+        && layer.frame.width() > 0 && layer.frame.height() > 0 && layer.image.size.width() > 0
+        && layer.image.size.height() > 0;
 }
 
 std::optional<PlatformImage> filledLayerImage(const ImageEditorDocument& document, const ImageEditorLayer& layer,
@@ -27,10 +51,6 @@ std::optional<PlatformImage> filledLayerImage(const ImageEditorDocument& documen
 {
     const ImageEditorSelection& selection = *document.selection;
     const QSizeF canvas = document.canvasSize;
-    if (!selection.intersectsRect(layer.frame, canvas, feather) || !layer.image.hasBitmap()
-        || !(layer.frame.width() > 0) || !(layer.frame.height() > 0) || !(layer.image.size.width() > 0)
-        || !(layer.image.size.height() > 0))
-        return std::nullopt;
     const std::optional<QSize> pixels = pixelSizeForPoints(layer.image.size);
     const std::optional<ImageEditorSelectionMask> coverage =
         layerCoverageBytes(selection, layer.frame, layer.image.size, canvas, feather);
@@ -58,11 +78,191 @@ std::optional<PlatformImage> filledLayerImage(const ImageEditorDocument& documen
     return image;
 }
 
+// Whether a bitmap in the working format holds a clear pixel with some
+// colour, which the transparency lock would clear wherever it lies.
+bool hasClearPixelWithColor(const QImage& bitmap)
+{
+    std::atomic<bool> found = false;
+    const int width = bitmap.width();
+    parallelRows(bitmap.height(), std::max(1, (1 << 16) / std::max(width, 1)), [&](int first, int end) {
+        for (int y = first; y < end && !found.load(std::memory_order_relaxed); ++y) {
+            // A pixel as the word alpha << 24 | blue << 16 | green << 8 | red
+            // is clear with colour from 1 to 2^24 - 1.
+            const uchar* row = bitmap.constScanLine(y);
+            std::uint32_t hits = 0;
+            for (int x = 0; x < width; ++x) {
+                const uchar* p = row + 4 * x;
+                const std::uint32_t word = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8
+                    | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+                hits |= std::uint32_t(word - 1 < 0x00FFFFFFu);
+            }
+            if (hits != 0)
+                found = true;
+        }
+    });
+    return found;
+}
+
+// The transparency lock's rule (imagePreservingTransparency) over the
+// pixels of `box`, `edited` holding them row after row and `unedited` the
+// layer they were made from. Outside the box the two are equal, which the
+// rule leaves as they are but for clear pixels with colour.
+void keepContentAwareTransparencyInBox(std::vector<std::uint8_t>& edited, const QImage& unedited, const QRect& box)
+{
+    for (int y = 0; y < box.height(); ++y) {
+        std::uint8_t* e = edited.data() + std::size_t(y) * std::size_t(box.width()) * 4;
+        const uchar* u = unedited.constScanLine(box.top() + y) + std::size_t(box.left()) * 4;
+        for (int x = 0; x < box.width(); ++x, e += 4, u += 4) {
+            const int au = u[3];
+            const int ae = e[3];
+            if (au == 0) {
+                std::memset(e, 0, 4);
+            } else if (ae == 0) {
+                std::memcpy(e, u, 4);
+            } else if (au != ae) {
+                for (int c = 0; c < 3; ++c) {
+                    const double v = double(e[c]) / ae * au / 255;
+                    e[c] = PixelMath::byteFromScaled(std::clamp(v, 0.0, 1.0) * 255);
+                }
+                e[3] = std::uint8_t(au);
+            }
+        }
+    }
+}
+
+// The pixels the fill gives a rectangle of a layer: all it changes.
+struct ContentAwareFillBlock {
+    qsizetype layerIndex = 0;
+    QRect rect;
+    std::vector<std::uint8_t> pixels; // rect.width() × 4 bytes a row
+};
+
+// The fill of a layer that is its own working bitmap, worked out in the box
+// the selection covers, reading its surroundings up to the search radius:
+// the bytes the whole image gives there, and it changes nothing elsewhere.
+// Nothing when the coverage cannot be drawn that way, or the transparency
+// lock would clear pixels outside the box, for the whole image to take
+// over. Otherwise the pixels of the smallest rectangle the fill changes,
+// or none when it changes nothing.
+std::optional<std::optional<ContentAwareFillBlock>> boxedContentAwareFill(const ImageEditorDocument& document,
+                                                                          qsizetype layerIndex, double feather,
+                                                                          ImageEditorBlendMode mode,
+                                                                          bool preservesTransparency, bool adaptsColor,
+                                                                          double opacity)
+{
+    namespace Fill = ImageEditorContentAwareFill;
+    const ImageEditorLayer& layer = document.layers[std::size_t(layerIndex)];
+    const QImage& bitmap = layer.image.bitmap;
+    if (!hasBitmapBackedBytes(layer.image) || bitmap.colorSpace().isValid()
+        || bitmap.bytesPerLine() != qsizetype(bitmap.width()) * 4)
+        return std::nullopt;
+    const bool locksTransparency = preservesTransparency || document.isTransparencyLockedInHierarchy(layer);
+    if (locksTransparency && hasClearPixelWithColor(bitmap))
+        return std::nullopt;
+    const std::optional<ImageEditorBoxedCoverage> coverage =
+        boxedLayerCoverage(*document.selection, layer.frame, layer.image.size, document.canvasSize, feather);
+    if (!coverage)
+        return std::nullopt;
+    const std::optional<ContentAwareFillBlock> unchanged;
+    const std::span<const std::uint8_t> mask = coverage->mask.alpha.span();
+    if (coverage->box.isEmpty() || std::ranges::all_of(mask, [](std::uint8_t b) { return b == 0; }))
+        return unchanged;
+
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    const std::span<const std::uint8_t> samples(bitmap.constBits(), std::size_t(bitmap.sizeInBytes()));
+    const QRect& box = coverage->box;
+    const Fill::PixelBox pixelBox{box.left(), box.top(), box.width(), box.height()};
+    const int radius = Fill::searchRadius(width, height);
+    // The mean is of every unselected pixel of the layer, so it is worked out
+    // only when a pixel takes it.
+    std::optional<Fill::MeanColor> mean;
+    if (!adaptsColor && !(mean = Fill::unselectedMeanColor(samples, width, height, pixelBox, mask)))
+        return unchanged;
+    std::optional<std::vector<std::uint8_t>> filled =
+        Fill::filledBoxBytes(samples, width, height, pixelBox, mask, mode, adaptsColor, opacity, mean, radius);
+    if (!filled && !mean && (mean = Fill::unselectedMeanColor(samples, width, height, pixelBox, mask)))
+        filled = Fill::filledBoxBytes(samples, width, height, pixelBox, mask, mode, adaptsColor, opacity, mean, radius);
+    if (!filled)
+        return unchanged;
+    if (locksTransparency)
+        keepContentAwareTransparencyInBox(*filled, bitmap, box);
+
+    const QImage written(filled->data(), box.width(), box.height(), qsizetype(box.width()) * 4, workingFormat);
+    const QImage before(bitmap.constScanLine(box.top()) + qsizetype(box.left()) * 4, box.width(), box.height(),
+                        bitmap.bytesPerLine(), workingFormat);
+    const std::optional<QRect> changed = differingPixelBounds(written, before);
+    if (!changed)
+        return std::nullopt;
+    if (changed->isEmpty())
+        return unchanged;
+    ContentAwareFillBlock block{layerIndex, changed->translated(box.topLeft()), {}};
+    const std::size_t rowBytes = std::size_t(changed->width()) * 4;
+    block.pixels.resize(rowBytes * std::size_t(changed->height()));
+    for (int y = 0; y < changed->height(); ++y)
+        std::memcpy(block.pixels.data() + std::size_t(y) * rowBytes,
+                    written.constScanLine(changed->top() + y) + qsizetype(changed->left()) * 4, rowBytes);
+    return block;
+}
+
+// The blocks written into their layers' own bitmaps, and the whole-image
+// results put in place, as one undo step. The history lets go of each
+// bitmap for the write and the live document lends it, so when nothing
+// else holds it only the block is copied (its old pixels, for the
+// history's versions); a bitmap shared elsewhere is copied by the write.
+void commitContentAwareFill(ImageEditorViewModel& viewModel, std::vector<ContentAwareFillBlock> blocks,
+                            ImageEditorLayerImageChanges changes)
+{
+    if (blocks.empty()) {
+        commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.selectionEmpty",
+                                contentAwareHistoryOne, contentAwareHistoryMany, contentAwareStatusOne,
+                                contentAwareStatusMany);
+        return;
+    }
+    viewModel.recordUndoStep();
+    // Lent for the writes alone and given back before anything else runs.
+    auto& live = const_cast<ImageEditorDocument&>(viewModel.document.get());
+    std::vector<std::pair<qsizetype, QImage>> written;
+    for (const ContentAwareFillBlock& block : blocks) {
+        QImage bitmap = std::move(live.layers[std::size_t(block.layerIndex)].image.bitmap);
+        qint64 basisKey = 0;
+        {
+            InPlaceBitmapWrite write(bitmap);
+            basisKey = bitmap.cacheKey();
+            const WrittenBlock replaced{block.rect, bitmap.copy(block.rect)};
+            const std::size_t rowBytes = std::size_t(block.rect.width()) * 4;
+            for (int y = 0; y < block.rect.height(); ++y)
+                std::memcpy(bitmap.scanLine(block.rect.top() + y) + qsizetype(block.rect.left()) * 4,
+                            block.pixels.data() + std::size_t(y) * rowBytes, rowBytes);
+            write.finish({&replaced, 1});
+        }
+        live.layers[std::size_t(block.layerIndex)].image.bitmap = bitmap;
+        // The history then compares only the block.
+        noteBitmapChangedOnlyIn(bitmap, basisKey, {&block.rect, 1});
+        written.emplace_back(block.layerIndex, std::move(bitmap));
+    }
+    const std::size_t count = written.size() + changes.size();
+    viewModel.document.modify([&](ImageEditorDocument& edited) {
+        for (auto& [index, bitmap] : written)
+            edited.layers[std::size_t(index)].image.bitmap = std::move(bitmap);
+        for (auto& [index, image] : changes)
+            edited.layers[std::size_t(index)].image = std::move(image);
+    });
+    const bool one = count == 1;
+    viewModel.appendHistoryEntry(
+        L10n::string(QString::fromLatin1(one ? contentAwareHistoryOne : contentAwareHistoryMany)));
+    viewModel.workspace.statusText = one ? L10n::string(QString::fromLatin1(contentAwareStatusOne))
+                                         : L10n::format(QString::fromLatin1(contentAwareStatusMany), qint64(count));
+}
+
 } // namespace
 
 void contentAwareFillSelection(ImageEditorViewModel& viewModel, ImageEditorBlendMode mode, bool preservesTransparency,
                                bool adaptsColor, double opacity)
 {
+    // A live edit (pixels being moved, say) is settled first, so that the
+    // fill reads and writes the pixels it leaves.
+    viewModel.finishLiveTransactions();
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection) {
         contentAwareFillStatus(viewModel, "imageEditor.status.noSelection");
@@ -81,19 +281,24 @@ void contentAwareFillSelection(ImageEditorViewModel& viewModel, ImageEditorBlend
         contentAwareFillStatus(viewModel, "imageEditor.status.selectionEmpty");
         return;
     }
+    std::vector<ContentAwareFillBlock> blocks;
     ImageEditorLayerImageChanges changes;
     for (const qsizetype i : targets) {
         const ImageEditorLayer& layer = document.layers[std::size_t(i)];
+        if (!contentAwareFillMeetsLayer(document, layer, feather))
+            continue;
+        if (std::optional<std::optional<ContentAwareFillBlock>> boxed =
+                boxedContentAwareFill(document, i, feather, mode, preservesTransparency, adaptsColor, opacity)) {
+            if (*boxed)
+                blocks.push_back(std::move(**boxed));
+            continue;
+        }
         std::optional<PlatformImage> image =
             filledLayerImage(document, layer, feather, mode, preservesTransparency, adaptsColor, opacity);
         if (image && differsNotingWhere(*image, layer.image))
             changes.emplace_back(i, std::move(*image));
     }
-    commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.selectionEmpty",
-                            "imageEditor.history.selectionContentAwareFill",
-                            "imageEditor.history.selectionContentAwareFillSelected",
-                            "imageEditor.status.selectionContentAwareFilled",
-                            "imageEditor.status.selectionContentAwareFilledSelected");
+    commitContentAwareFill(viewModel, std::move(blocks), std::move(changes));
 }
 
 void contentAwareFillSelectionWithDefaults(ImageEditorViewModel& viewModel)

@@ -231,6 +231,106 @@ TEST(ContentAwareFillKernel, StartingAtTheSampleDistanceChangesNothing)
     EXPECT_EQ(*filled, referenceFill(f, *mean, radius));
 }
 
+// Random pixels, a fifth of them clear, with a selection of soft and hard
+// coverage over [x0, x1) × [y0, y1) (and two unselected pixels in it).
+Fixture randomFixture(int width, int height, int x0, int y0, int x1, int y1, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Fixture f(width, height, {0, 0, 0, 255});
+    for (std::size_t i = 0; i < f.coverage.size(); ++i) {
+        const std::uint8_t a = random() % 5 == 0 ? 0 : std::uint8_t(random() % 2 ? 255 : 60 + random() % 190);
+        for (int c = 0; c < 3; ++c)
+            f.pixels[i * 4 + std::size_t(c)] = std::uint8_t(random() % (a + 1));
+        f.pixels[i * 4 + 3] = a;
+    }
+    f.select(x0, y0, x1, y1);
+    f.select(x0, y0, x1, y0 + 1, 90);
+    f.select(x0 + 2, y0 + 2, x0 + 4, y0 + 3, 0);
+    return f;
+}
+
+TEST(ContentAwareFillKernel, HolesInALargeBufferMatchThePlainRingSearch)
+{
+    // A radius of 12: the holes' surroundings are a part of the buffer, cut
+    // by its edge for the second and third. In the large one some pixels
+    // find no sample; in and around the last, clear pixels leave the
+    // nearest samples of the hole's edge at the radius exactly.
+    constexpr int radius = 12;
+    const struct {
+        int x0, y0, x1, y1;
+        bool clearBand;
+    } holes[] = {{45, 30, 60, 41, false}, {0, 50, 12, 70, false}, {90, 0, 110, 9, false},
+                 {30, 25, 80, 60, false}, {45, 30, 60, 41, true}};
+    for (const auto& h : holes) {
+        Fixture f = randomFixture(110, 84, h.x0, h.y0, h.x1, h.y1, unsigned(h.x0 + h.y0));
+        for (int y = h.y0 - radius + 1; h.clearBand && y < h.y1 + radius - 1; ++y)
+            for (int x = h.x0 - radius + 1; x < h.x1 + radius - 1; ++x)
+                if (f.coverage[std::size_t(y) * 110 + std::size_t(x)] == 0)
+                    std::fill_n(f.at(x, y), 4, 0);
+        const auto mean = CAF::unselectedMeanColor(f.pixels, f.coverage, f.width, f.height);
+        ASSERT_TRUE(mean);
+        const auto filled = CAF::filledBytes(f.pixels, f.coverage, f.width, f.height, ImageEditorBlendMode::normal,
+                                             true, 1, *mean, radius);
+        ASSERT_TRUE(filled);
+        EXPECT_EQ(*filled, referenceFill(f, *mean, radius))
+            << "hole at " << h.x0 << ", " << h.y0 << (h.clearBand ? " in a clear band" : "");
+    }
+}
+
+TEST(ContentAwareFillKernel, TheBoxFormGivesTheWholeBuffersBytesAndAsksForTheMeanOnlyWhenAPixelTakesIt)
+{
+    const struct {
+        const char* name;
+        int x0, y0, x1, y1;
+        bool takesMean; // with adaptation: some pixel has no sample within the radius
+    } cases[] = {
+        {"small hole", 40, 30, 52, 38, false},
+        {"hole at a corner", 0, 0, 9, 7, false},
+        {"hole wider than twice the radius", 5, 5, 95, 75, true},
+    };
+    for (const auto& c : cases) {
+        for (const bool adapts : {true, false}) {
+            for (const auto mode : {ImageEditorBlendMode::normal, ImageEditorBlendMode::dissolve}) {
+                SCOPED_TRACE(testing::Message() << c.name << (adapts ? ", adapted" : ", mean") << ", mode "
+                                                << int(mode));
+                const Fixture f = randomFixture(100, 80, c.x0, c.y0, c.x1, c.y1, 3);
+                const CAF::PixelBox box{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+                Bytes boxCoverage;
+                for (int y = c.y0; y < c.y1; ++y)
+                    for (int x = c.x0; x < c.x1; ++x)
+                        boxCoverage.push_back(f.coverage[std::size_t(y) * 100 + std::size_t(x)]);
+                const auto mean = CAF::unselectedMeanColor(f.pixels, f.coverage, 100, 80);
+                ASSERT_TRUE(mean);
+                EXPECT_EQ(CAF::unselectedMeanColor(f.pixels, 100, 80, box, boxCoverage), mean);
+                const int radius = CAF::searchRadius(100, 80);
+                const auto whole = CAF::filledBytes(f.pixels, f.coverage, 100, 80, mode, adapts, 0.8, *mean, radius);
+                ASSERT_TRUE(whole);
+                Bytes expected;
+                for (int y = c.y0; y < c.y1; ++y)
+                    expected.insert(expected.end(), whole->begin() + (y * 100 + c.x0) * 4,
+                                    whole->begin() + (y * 100 + c.x1) * 4);
+                const auto withoutMean = CAF::filledBoxBytes(f.pixels, 100, 80, box, boxCoverage, mode, adapts, 0.8,
+                                                             std::nullopt, radius);
+                EXPECT_EQ(!withoutMean, !adapts || c.takesMean);
+                if (withoutMean)
+                    EXPECT_EQ(*withoutMean, expected);
+                EXPECT_EQ(CAF::filledBoxBytes(f.pixels, 100, 80, box, boxCoverage, mode, adapts, 0.8, mean, radius),
+                          expected);
+            }
+        }
+    }
+    const Fixture f = randomFixture(10, 10, 2, 2, 8, 8, 1);
+    const Bytes four(4, 255);
+    EXPECT_FALSE(CAF::filledBoxBytes(f.pixels, 10, 10, {8, 8, 2, 3}, Bytes(6, 255), ImageEditorBlendMode::normal,
+                                     true, 1, std::nullopt, 8))
+        << "a box past the layer";
+    EXPECT_FALSE(CAF::filledBoxBytes(f.pixels, 10, 10, {2, 2, 2, 2}, Bytes(3, 255), ImageEditorBlendMode::normal,
+                                     true, 1, std::nullopt, 8))
+        << "coverage short of the box";
+    EXPECT_FALSE(CAF::unselectedMeanColor(f.pixels, 10, 10, {9, 0, 2, 2}, four)) << "a box past the layer";
+    EXPECT_FALSE(CAF::unselectedMeanColor(Bytes(f.pixels.begin(), f.pixels.end() - 4), 10, 10, {0, 0, 2, 2}, four));
+}
+
 TEST(SelectedPixelMove, CoveredPixelsMoveAndLeaveTheirUncoveredShare)
 {
     Fixture f(8, 1, {0, 0, 0, 0});
