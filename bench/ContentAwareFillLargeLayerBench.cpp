@@ -10,15 +10,13 @@
 // the pixels near the selection), the mean colour alone (which the whole
 // layer gives), and the transparency lock on top of the defaults.
 
+#include "LargeDocumentEditor.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
-#include "platform/UserDefaults.h"
 #include "selection/ImageEditorContentAwareFillOperation.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -27,31 +25,10 @@
 namespace nilt {
 namespace {
 
-constexpr int contentAwareLargeSide = 4096;
-
-struct ContentAwareLargeEditor {
-    QTemporaryDir dir;
-    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat)};
-    std::unique_ptr<ImageEditorViewModel> viewModel;
-
+struct ContentAwareLargeEditor : bench::LargeDocumentEditor {
     ContentAwareLargeEditor()
+        : LargeDocumentEditor(10, 4)
     {
-        QImage background(contentAwareLargeSide, contentAwareLargeSide, workingFormat);
-        background.fill(Qt::white);
-        viewModel =
-            std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(background), defaults);
-        viewModel->document.modify([](ImageEditorDocument& document) {
-            for (int i = int(document.layers.size()); i < 10; ++i) {
-                const QSizeF size(contentAwareLargeSide, contentAwareLargeSide);
-                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), size);
-                QImage pixels(contentAwareLargeSide, contentAwareLargeSide, workingFormat);
-                pixels.fill(QColor::fromHsv((i * 17) % 360, 180, 200, 128));
-                layer.image = PlatformImage(pixels);
-                document.layers.push_back(layer);
-            }
-            document.selectedLayerID = document.layers[4].id;
-            document.selectedLayerIDs = {document.layers[4].id};
-        });
         viewModel->tool.selectedTool = ImageEditorTool::brush;
         viewModel->brush.brushSize = 25;
     }

@@ -37,8 +37,9 @@ struct LargeDocumentEditor {
                 document.layers.push_back(layer);
             }
             if (selected >= 0 && selected < int(document.layers.size())) {
-                document.selectedLayerID = document.layers[std::size_t(selected)].id;
-                document.selectedLayerIDs = {document.selectedLayerID};
+                const QUuid id = document.layers[std::size_t(selected)].id;
+                document.selectedLayerID = id;
+                document.selectedLayerIDs = {id};
             }
         });
     }
