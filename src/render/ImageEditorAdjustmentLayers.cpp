@@ -30,6 +30,30 @@ std::optional<PlatformImage> applyAdjustmentLayer(const PlatformImage& backdrop,
     return backdrop;
 }
 
+void keepTransparencyInRow(std::uint8_t* edited, const std::uint8_t* unedited, int width)
+{
+    std::uint8_t* e = edited;
+    const std::uint8_t* u = unedited;
+    for (int x = 0; x < width; ++x, e += 4, u += 4) {
+        const int au = u[3];
+        const int ae = e[3];
+        if (au == 0) {
+            std::memset(e, 0, 4);
+        } else if (ae == 0) {
+            std::memcpy(e, u, 4);
+        } else if (au != ae) {
+            // The edit's straight colour at the unedited alpha.
+            for (int c = 0; c < 3; ++c) {
+                const double v = double(e[c]) / ae * au / 255;
+                e[c] = PixelMath::byteFromScaled(std::clamp(v, 0.0, 1.0) * 255);
+            }
+            e[3] = std::uint8_t(au);
+        }
+        // Equal alphas: c / a × a / 255 × 255 rounds back to c, so the
+        // edited pixel stays as it is.
+    }
+}
+
 std::optional<PlatformImage> imagePreservingTransparency(const PlatformImage& edited, const PlatformImage& unedited)
 {
     const QSizeF size = unedited.size;
@@ -50,28 +74,8 @@ std::optional<PlatformImage> imagePreservingTransparency(const PlatformImage& ed
     const uint8_t* beforeBits = before->constBits();
     const qsizetype beforeStride = before->bytesPerLine();
     parallelRows(pixels->height(), std::max(1, (1 << 15) / width), [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            uint8_t* e = bits + y * stride;
-            const uint8_t* u = beforeBits + y * beforeStride;
-            for (int x = 0; x < width; ++x, e += 4, u += 4) {
-                const int au = u[3];
-                const int ae = e[3];
-                if (au == 0) {
-                    std::memset(e, 0, 4);
-                } else if (ae == 0) {
-                    std::memcpy(e, u, 4);
-                } else if (au != ae) {
-                    // The edit's straight colour at the unedited alpha.
-                    for (int c = 0; c < 3; ++c) {
-                        const double v = double(e[c]) / ae * au / 255;
-                        e[c] = PixelMath::byteFromScaled(std::clamp(v, 0.0, 1.0) * 255);
-                    }
-                    e[3] = uint8_t(au);
-                }
-                // Equal alphas: c / a × a / 255 × 255 rounds back to c, so
-                // the edited pixel stays as it is.
-            }
-        }
+        for (int y = first; y < end; ++y)
+            keepTransparencyInRow(bits + y * stride, beforeBits + y * beforeStride, width);
     });
     return PlatformImage(size, std::move(*result));
 }

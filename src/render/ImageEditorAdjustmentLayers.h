@@ -4,6 +4,7 @@
 #include "document/adjustments/ImageEditorAdjustmentSettings.h"
 #include "platform/PlatformImage.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace nilt {
@@ -27,5 +28,8 @@ namespace nilt {
 // bitmap cannot be made.
 [[nodiscard]] std::optional<PlatformImage> imagePreservingTransparency(const PlatformImage& edited,
                                                                        const PlatformImage& unedited);
+// The same rule over one row of `width` premultiplied RGBA pixels, the
+// edited row written in place.
+void keepTransparencyInRow(std::uint8_t* edited, const std::uint8_t* unedited, int width);
 
 } // namespace nilt

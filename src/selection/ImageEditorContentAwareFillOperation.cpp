@@ -109,25 +109,9 @@ bool hasClearPixelWithColor(const QImage& bitmap)
 // rule leaves as they are but for clear pixels with colour.
 void keepContentAwareTransparencyInBox(std::vector<std::uint8_t>& edited, const QImage& unedited, const QRect& box)
 {
-    for (int y = 0; y < box.height(); ++y) {
-        std::uint8_t* e = edited.data() + std::size_t(y) * std::size_t(box.width()) * 4;
-        const uchar* u = unedited.constScanLine(box.top() + y) + std::size_t(box.left()) * 4;
-        for (int x = 0; x < box.width(); ++x, e += 4, u += 4) {
-            const int au = u[3];
-            const int ae = e[3];
-            if (au == 0) {
-                std::memset(e, 0, 4);
-            } else if (ae == 0) {
-                std::memcpy(e, u, 4);
-            } else if (au != ae) {
-                for (int c = 0; c < 3; ++c) {
-                    const double v = double(e[c]) / ae * au / 255;
-                    e[c] = PixelMath::byteFromScaled(std::clamp(v, 0.0, 1.0) * 255);
-                }
-                e[3] = std::uint8_t(au);
-            }
-        }
-    }
+    for (int y = 0; y < box.height(); ++y)
+        keepTransparencyInRow(edited.data() + std::size_t(y) * std::size_t(box.width()) * 4,
+                              unedited.constScanLine(box.top() + y) + std::size_t(box.left()) * 4, box.width());
 }
 
 // The pixels the fill gives a rectangle of a layer: all it changes.

@@ -1,4 +1,6 @@
 // The coverage drawn only near the selection against the whole-image one.
+#include "support/SelectionShapes.h"
+
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/ImageEditorSelection.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
@@ -35,25 +37,6 @@ std::vector<std::uint8_t> spread(const ImageEditorBoxedCoverage& coverage, const
     return bytes;
 }
 
-ImageEditorSelection inverted(ImageEditorSelection selection)
-{
-    selection.isInverted = true;
-    return selection;
-}
-
-// A canvas-sized raster mask: a soft diagonal band.
-ImageEditorSelection rasterBand()
-{
-    ImageEditorSelectionMask mask{qint64(canvas.width()), qint64(canvas.height()), {}};
-    std::vector<std::uint8_t> bytes(std::size_t(mask.width * mask.height), 0);
-    for (qint64 y = 0; y < mask.height; ++y)
-        for (qint64 x = 0; x < mask.width; ++x)
-            if (const qint64 d = std::abs(x - y - 20); d < 12)
-                bytes[std::size_t(y * mask.width + x)] = std::uint8_t(255 - d * 20);
-    mask.alpha = std::move(bytes);
-    return ImageEditorSelection::fromRasterMask(std::move(mask), QRectF(QPointF(0, 0), canvas));
-}
-
 TEST(BoxedLayerCoverage, GivesTheWholeImageBytesWhereverTheSelectionAndLayerLie)
 {
     const ImageEditorSelection rect = ImageEditorSelection::fromRect(QRectF(10.3, 12.7, 30.2, 20.6));
@@ -72,15 +55,15 @@ TEST(BoxedLayerCoverage, GivesTheWholeImageBytesWhereverTheSelectionAndLayerLie)
         {"polygon over the canvas edges", triangle, wholeCanvas, 0},
         {"selection over the layer's edge", ImageEditorSelection::fromRect(QRectF(50, 40, 60, 40)),
          QRectF(0, 0, 70, 60), 0},
-        {"inverted, offset layer", inverted(rect), QRectF(30, 20, 60, 50), 0},
+        {"inverted, offset layer", test::invertedSelection(rect), QRectF(30, 20, 60, 50), 0},
         {"inverted outline off the canvas, layer past its corner",
-         inverted(ImageEditorSelection::fromRect(QRectF(-40, -30, 20, 20))), QRectF(3, 27, 150, 150), 0},
+         test::invertedSelection(ImageEditorSelection::fromRect(QRectF(-40, -30, 20, 20))), QRectF(3, 27, 150, 150), 0},
         {"small feather", rect, wholeCanvas, 2.5},
         {"feather of the box passes", ellipse, QRectF(-20, 10, 150, 60), 25},
         {"feather past the canvas edge", triangle, QRectF(3, 4, 100, 70), 6},
-        {"feathered inverted ellipse", inverted(ellipse), wholeCanvas, 4},
-        {"raster mask", rasterBand(), QRectF(-6, 8, 100, 70), 0},
-        {"feathered inverted raster mask", inverted(rasterBand()), wholeCanvas, 3},
+        {"feathered inverted ellipse", test::invertedSelection(ellipse), wholeCanvas, 4},
+        {"raster mask", test::rasterBandSelection(canvas), QRectF(-6, 8, 100, 70), 0},
+        {"feathered inverted raster mask", test::invertedSelection(test::rasterBandSelection(canvas)), wholeCanvas, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

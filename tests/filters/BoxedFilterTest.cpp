@@ -1,3 +1,5 @@
+#include "support/SelectionShapes.h"
+
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorSelection.h"
 #include "editor/ImageEditorViewModel.h"
@@ -35,26 +37,6 @@ QImage layerPixels(QSize size)
         }
     }
     return bitmap;
-}
-
-ImageEditorSelection inverted(ImageEditorSelection selection)
-{
-    selection.isInverted = true;
-    return selection;
-}
-
-// A canvas-sized raster mask: a soft diagonal band.
-ImageEditorSelection rasterBand()
-{
-    const qint64 w = qint64(canvas.width());
-    const qint64 h = qint64(canvas.height());
-    std::vector<std::uint8_t> bytes(std::size_t(w * h), 0);
-    for (qint64 y = 0; y < h; ++y)
-        for (qint64 x = 0; x < w; ++x)
-            if (const qint64 d = std::abs(x - y - 8); d < 5)
-                bytes[std::size_t(y * w + x)] = std::uint8_t(255 - d * 45);
-    return ImageEditorSelection::fromRasterMask(ImageEditorSelectionMask{w, h, SharedBytes(std::move(bytes))},
-                                                QRectF(QPointF(0, 0), canvas));
 }
 
 std::string firstDifference(const QImage& got, const QImage& expected)
@@ -171,12 +153,12 @@ TEST(BoxedFilter, GivesTheWholeLayerBytesForEveryFilterAndSelection)
         {"at the bottom edge", ImageEditorSelection::fromRect(QRectF(9, 35, 7, 5))},
         {"over the top left corner", ImageEditorSelection::fromRect(QRectF(-6, -4, 11, 9))},
         {"feathered", ImageEditorSelection::fromRect(QRectF(16.5, 12.3, 10, 7)), QRectF(QPointF(0, 0), canvas), 2},
-        {"inverted", inverted(ImageEditorSelection::fromRect(QRectF(10, 8, 20, 18)))},
+        {"inverted", test::invertedSelection(ImageEditorSelection::fromRect(QRectF(10, 8, 20, 18)))},
         {"no selection", std::nullopt},
         {"outside the layer", ImageEditorSelection::fromRect(QRectF(30, 25, 8, 6)), QRectF(0, 0, 24, 20)},
         {"over an offset layer's edge", ImageEditorSelection::fromRect(QRectF(36, 28, 10, 8)),
          QRectF(12, 10, 30, 24)},
-        {"raster mask", rasterBand()},
+        {"raster mask", test::rasterBandSelection(canvas, 8, 5, 45)},
         {"transparency lock", ImageEditorSelection::fromRect(QRectF(18, 14, 9, 6)), QRectF(QPointF(0, 0), canvas), 0,
          true},
         {"transparency lock, a clear pixel with colour elsewhere", ImageEditorSelection::fromRect(QRectF(18, 14, 9, 6)),

@@ -1,6 +1,7 @@
 // The content-aware fill of a layer against the kernels run over the whole
 // layer: the fill worked out near the selection alone must give the same
 // bytes wherever the selection and the layer lie.
+#include "support/SelectionShapes.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorSelection.h"
@@ -90,26 +91,6 @@ std::optional<std::vector<std::uint8_t>> wholeLayerFill(const ImageEditorDocumen
     return contentAwareBytes(image->bitmap);
 }
 
-ImageEditorSelection contentAwareInverted(ImageEditorSelection selection)
-{
-    selection.isInverted = true;
-    return selection;
-}
-
-// A canvas-sized raster mask: a soft diagonal band.
-ImageEditorSelection contentAwareRasterBand()
-{
-    ImageEditorSelectionMask mask{contentAwareCanvasWidth, contentAwareCanvasHeight, {}};
-    std::vector<std::uint8_t> bytes(std::size_t(mask.width * mask.height), 0);
-    for (qint64 y = 0; y < mask.height; ++y)
-        for (qint64 x = 0; x < mask.width; ++x)
-            if (const qint64 d = std::abs(x - y - 30); d < 10)
-                bytes[std::size_t(y * mask.width + x)] = std::uint8_t(255 - d * 22);
-    mask.alpha = std::move(bytes);
-    return ImageEditorSelection::fromRasterMask(std::move(mask),
-                                                QRectF(0, 0, contentAwareCanvasWidth, contentAwareCanvasHeight));
-}
-
 TEST(ContentAwareFillLayer, GivesTheWholeLayerKernelsBytesWhereverTheSelectionAndLayerLie)
 {
     const QRectF canvas(0, 0, contentAwareCanvasWidth, contentAwareCanvasHeight);
@@ -127,7 +108,7 @@ TEST(ContentAwareFillLayer, GivesTheWholeLayerKernelsBytesWhereverTheSelectionAn
     } cases[] = {
         {"sharp rectangle", rect, canvas},
         {"feathered ellipse in dissolve", ellipse, canvas, 3, {ImageEditorBlendMode::dissolve, 0.7}},
-        {"inverted selection in multiply, pixels far from any sample", contentAwareInverted(rect), canvas, 0,
+        {"inverted selection in multiply, pixels far from any sample", test::invertedSelection(rect), canvas, 0,
          {ImageEditorBlendMode::multiply}},
         {"over the edges of an offset layer past the canvas", ImageEditorSelection::fromRect(QRectF(-10, 80, 60, 50)),
          QRectF(7, -5, 150, 110), 1.5},
@@ -136,7 +117,7 @@ TEST(ContentAwareFillLayer, GivesTheWholeLayerKernelsBytesWhereverTheSelectionAn
          {ImageEditorBlendMode::normal, 0.5, true}},
         {"the layer's transparency lock, the mean colour alone", rect, QRectF(-20, 10, 150, 100), 0,
          {ImageEditorBlendMode::screen, 1, false, false}, {}, true},
-        {"feathered raster mask", contentAwareRasterBand(), canvas, 2},
+        {"feathered raster mask", test::rasterBandSelection(QSizeF(contentAwareCanvasWidth, contentAwareCanvasHeight), 30, 10, 22), canvas, 2},
         {"a clear pixel with colour under the lock", rect, canvas, 0, {ImageEditorBlendMode::normal, 1, true}, {},
          false, true},
         {"scaled layer", rect, canvas, 0, {}, QSizeF(80, 60)},

@@ -2,6 +2,7 @@
 // the live one only near the selection or the stroke: the bytes must be the
 // ones compositing the whole earlier layer over the whole layer gives, for
 // every way the selection, the frames and the options can lie.
+#include "support/SelectionShapes.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorRetainedDocument.h"
@@ -132,26 +133,6 @@ struct HistoryBoxDoc {
     }
 };
 
-ImageEditorSelection historyBoxInverted(ImageEditorSelection selection)
-{
-    selection.isInverted = true;
-    return selection;
-}
-
-// A canvas-sized raster mask: a soft diagonal band.
-ImageEditorSelection historyBoxRasterBand()
-{
-    ImageEditorSelectionMask mask{historyBoxCanvasWidth, historyBoxCanvasHeight, {}};
-    std::vector<std::uint8_t> bytes(std::size_t(mask.width * mask.height), 0);
-    for (qint64 y = 0; y < mask.height; ++y)
-        for (qint64 x = 0; x < mask.width; ++x)
-            if (const qint64 d = std::abs(x - y - 20); d < 12)
-                bytes[std::size_t(y * mask.width + x)] = std::uint8_t(255 - d * 20);
-    mask.alpha = std::move(bytes);
-    return ImageEditorSelection::fromRasterMask(std::move(mask),
-                                                QRectF(0, 0, historyBoxCanvasWidth, historyBoxCanvasHeight));
-}
-
 TEST(HistoryFillBox, GivesTheWholeLayersBytesWhereverTheSelectionAndFramesLie)
 {
     using Mode = ImageEditorBlendMode;
@@ -180,7 +161,7 @@ TEST(HistoryFillBox, GivesTheWholeLayersBytesWhereverTheSelectionAndFramesLie)
         {"feathered ellipse, multiply at 0.6", same, ellipse, 3, Mode::multiply, 0.6, false, true},
         {"dissolve at half opacity", same, rect, 2, Mode::dissolve, 0.5, false, true},
         {"hue, feathered", same, ellipse, 1.5, Mode::hue, 1, false, true},
-        {"inverted selection", same, historyBoxInverted(ellipse), 2, Mode::normal, 1, false, true},
+        {"inverted selection", same, test::invertedSelection(ellipse), 2, Mode::normal, 1, false, true},
         {"over the canvas's top left", same, ImageEditorSelection::fromRect(QRectF(-10, -5, 40, 30)), 2,
          Mode::normal, 1, false, true},
         {"over the layer's edges", inset, ImageEditorSelection::fromRect(QRectF(100, 70, 50, 40)), 1, Mode::screen,
@@ -191,8 +172,8 @@ TEST(HistoryFillBox, GivesTheWholeLayersBytesWhereverTheSelectionAndFramesLie)
          Mode::normal, 1, false, true},
         {"transparency kept as asked", same, ellipse, 3, Mode::normal, 0.9, true, true},
         {"transparency locked on the layer", locked, ellipse, 3, Mode::darken, 1, false, true},
-        {"raster mask", moved, historyBoxRasterBand(), 0, Mode::normal, 1, false, true},
-        {"raster mask, feathered", same, historyBoxRasterBand(), 2.5, Mode::overlay, 1, false, true},
+        {"raster mask", moved, test::rasterBandSelection(QSizeF(historyBoxCanvasWidth, historyBoxCanvasHeight)), 0, Mode::normal, 1, false, true},
+        {"raster mask, feathered", same, test::rasterBandSelection(QSizeF(historyBoxCanvasWidth, historyBoxCanvasHeight)), 2.5, Mode::overlay, 1, false, true},
         {"scaled layer: the whole layer", scaled, ellipse, 2, Mode::normal, 1, false, false},
         {"scaled source: the whole layer", scaledSource, rect, 0, Mode::normal, 1, false, false},
         {"frame off whole units: the whole layer", offUnits, ellipse, 2, Mode::normal, 1, false, false},

@@ -2,6 +2,7 @@
 // the selection reaches, against the same composite worked out over the
 // whole layer: pattern, coverage, composite and transparency lock each
 // over every pixel of it.
+#include "support/SelectionShapes.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorSelection.h"
@@ -102,25 +103,6 @@ ImageEditorLayer patternBoxLayer(const QRectF& frame)
     return layer;
 }
 
-ImageEditorSelection invertedSelection(ImageEditorSelection selection)
-{
-    selection.isInverted = true;
-    return selection;
-}
-
-// A canvas-sized raster mask: a soft diagonal band.
-ImageEditorSelection rasterBandSelection()
-{
-    ImageEditorSelectionMask mask{qint64(patternBoxCanvas.width()), qint64(patternBoxCanvas.height()), {}};
-    std::vector<std::uint8_t> bytes(std::size_t(mask.width * mask.height), 0);
-    for (qint64 y = 0; y < mask.height; ++y)
-        for (qint64 x = 0; x < mask.width; ++x)
-            if (const qint64 d = std::abs(x - y - 20); d < 12)
-                bytes[std::size_t(y * mask.width + x)] = std::uint8_t(255 - d * 20);
-    mask.alpha = std::move(bytes);
-    return ImageEditorSelection::fromRasterMask(std::move(mask), QRectF(QPointF(0, 0), patternBoxCanvas));
-}
-
 // The pattern turned, stretched, flipped, mirrored and moved.
 ImageEditorPatternFillContent movedPattern()
 {
@@ -189,7 +171,7 @@ std::vector<PatternBoxCase> patternBoxCases()
          .feather = 3,
          .mode = ImageEditorBlendMode::multiply,
          .opacity = 0.8},
-        {.name = "inverted, offset layer", .selection = invertedSelection(rect), .frame = QRectF(30, 20, 60, 50)},
+        {.name = "inverted, offset layer", .selection = test::invertedSelection(rect), .frame = QRectF(30, 20, 60, 50)},
         {.name = "selection over the layer's edge",
          .selection = ImageEditorSelection::fromRect(QRectF(50, 40, 60, 40)),
          .frame = QRectF(0, 0, 70, 60),
@@ -219,9 +201,9 @@ std::vector<PatternBoxCase> patternBoxCases()
          .mode = ImageEditorBlendMode::overlay,
          .opacity = 0.5,
          .layerLocksTransparency = true},
-        {.name = "raster mask", .selection = rasterBandSelection(), .frame = QRectF(-6, 8, 100, 70)},
+        {.name = "raster mask", .selection = test::rasterBandSelection(patternBoxCanvas), .frame = QRectF(-6, 8, 100, 70)},
         {.name = "feathered inverted raster mask",
-         .selection = invertedSelection(rasterBandSelection()),
+         .selection = test::invertedSelection(test::rasterBandSelection(patternBoxCanvas)),
          .frame = wholeCanvas,
          .feather = 3,
          .mode = ImageEditorBlendMode::multiply,
