@@ -1,6 +1,5 @@
 #include "selection/ImageEditorContentAwareFillOperation.h"
 
-#include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
@@ -204,27 +203,11 @@ void commitContentAwareFill(ImageEditorViewModel& viewModel, std::vector<Content
         return;
     }
     viewModel.recordUndoStep();
-    // Lent for the writes alone and given back before anything else runs.
-    auto& live = const_cast<ImageEditorDocument&>(viewModel.document.get());
     std::vector<std::pair<qsizetype, QImage>> written;
-    for (const ContentAwareFillBlock& block : blocks) {
-        QImage bitmap = std::move(live.layers[std::size_t(block.layerIndex)].image.bitmap);
-        qint64 basisKey = 0;
-        {
-            InPlaceBitmapWrite write(bitmap);
-            basisKey = bitmap.cacheKey();
-            const WrittenBlock replaced{block.rect, bitmap.copy(block.rect)};
-            const std::size_t rowBytes = std::size_t(block.rect.width()) * 4;
-            for (int y = 0; y < block.rect.height(); ++y)
-                std::memcpy(bitmap.scanLine(block.rect.top() + y) + qsizetype(block.rect.left()) * 4,
-                            block.pixels.data() + std::size_t(y) * rowBytes, rowBytes);
-            write.finish({&replaced, 1});
-        }
-        live.layers[std::size_t(block.layerIndex)].image.bitmap = bitmap;
-        // The history then compares only the block.
-        noteBitmapChangedOnlyIn(bitmap, basisKey, {&block.rect, 1});
-        written.emplace_back(block.layerIndex, std::move(bitmap));
-    }
+    for (const ContentAwareFillBlock& block : blocks)
+        written.emplace_back(block.layerIndex,
+                             writeLayerRectInPlace(viewModel, std::size_t(block.layerIndex), block.rect,
+                                                   block.pixels.data(), qsizetype(block.rect.width()) * 4));
     const std::size_t count = written.size() + changes.size();
     viewModel.document.modify([&](ImageEditorDocument& edited) {
         for (auto& [index, bitmap] : written)

@@ -1,7 +1,6 @@
 #include "selection/ImageEditorPatternPatch.h"
 
 #include "document/adjustments/ImageEditorFillRendering.h"
-#include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
@@ -85,20 +84,8 @@ bool commitPatternPatchBox(ImageEditorViewModel& viewModel, std::size_t at, cons
     }
     basis = PlatformImage();
     viewModel.recordUndoStep();
-    // Lent for the write alone and given back before anything else runs.
-    auto& live = const_cast<ImageEditorDocument&>(viewModel.document.get());
-    QImage bitmap = std::move(live.layers[at].image.bitmap);
-    qint64 basisKey = 0;
-    {
-        InPlaceBitmapWrite write(bitmap);
-        basisKey = bitmap.cacheKey();
-        writePatternBoxRows(bitmap, patch);
-        const WrittenBlock block{patch.box, patch.before};
-        write.finish({&block, 1});
-    }
-    live.layers[at].image.bitmap = bitmap;
-    // The history then compares the box alone.
-    noteBitmapChangedOnlyIn(bitmap, basisKey, {&patch.box, 1});
+    QImage bitmap =
+        writeLayerRectInPlace(viewModel, at, patch.box, patch.after.constBits(), patch.after.bytesPerLine());
     viewModel.document.modify([&](ImageEditorDocument& edited) { edited.layers[at].image.bitmap = std::move(bitmap); });
     return true;
 }
