@@ -80,15 +80,15 @@ private:
 // gives it another cache key, which this note does not name.
 void noteBitmapChangedOnlyIn(const QImage& changed, const QImage& basis, const QRect& rect);
 
-// Whether an edit's `edited` pixels differ from the `original` it was made
-// from; when they do, the history is told where, found in the same pass.
-[[nodiscard]] bool differsNotingWhere(const PlatformImage& edited, const PlatformImage& original);
-
 // The same for a mask (a selection's, a smart filter's, a channel's) that
 // is `basis` with only `rect` (bytes) written. It is of use when `basis` is
 // held by the history as it is, after the step that keeps it was recorded.
 void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageEditorSelectionMask& basis,
                            const QRect& rect);
+
+// Whether an edit's `edited` pixels differ from the `original` it was made
+// from; when they do, the history is told where, found in the same pass.
+[[nodiscard]] bool differsNotingWhere(const PlatformImage& edited, const PlatformImage& original);
 
 // Bytes of pixels the history copied into tiles and still holds, in the
 // process: what retained documents cost beyond the bitmaps they share.
