@@ -262,4 +262,17 @@ bool differsNotingWhere(const PlatformImage& edited, const PlatformImage& origin
     return true;
 }
 
+bool differsNotingWhere(const PlatformImage& edited, const PlatformImage& original, const QRect& box)
+{
+    if (box.isEmpty())
+        return false;
+    const std::optional<QRect> changed = differingPixelBounds(edited.bitmap.copy(box), original.bitmap.copy(box));
+    if (!changed)
+        return differsNotingWhere(edited, original);
+    if (changed->isEmpty())
+        return false;
+    noteBitmapChangedOnlyIn(edited.bitmap, original.bitmap, changed->translated(box.topLeft()));
+    return true;
+}
+
 } // namespace nilt

@@ -89,6 +89,9 @@ void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageE
 // Whether an edit's `edited` pixels differ from the `original` it was made
 // from; when they do, the history is told where, found in the same pass.
 [[nodiscard]] bool differsNotingWhere(const PlatformImage& edited, const PlatformImage& original);
+// The same for `edited`, a copy of `original` written only inside `box`,
+// looked at there alone.
+[[nodiscard]] bool differsNotingWhere(const PlatformImage& edited, const PlatformImage& original, const QRect& box);
 
 // Bytes of pixels the history copied into tiles and still holds, in the
 // process: what retained documents cost beyond the bitmaps they share.

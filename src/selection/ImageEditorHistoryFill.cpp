@@ -111,7 +111,7 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
             if (const std::optional<PlatformImage> image =
                     boxedHistorySourceLayer(*retained, *from, layer, boxed->box, boxed->mask.alpha.span(), mode,
                                             opacity, locksTransparency)) {
-                if (differsInBoxNotingWhere(*image, layer.image, boxed->box))
+                if (differsNotingWhere(*image, layer.image, boxed->box))
                     changes.emplace_back(i, *image);
                 continue;
             }

@@ -89,17 +89,4 @@ std::optional<PlatformImage> boxedHistorySourceLayer(const ImageEditorRetainedDo
     return PlatformImage(layer.image.size, std::move(bitmap));
 }
 
-bool differsInBoxNotingWhere(const PlatformImage& edited, const PlatformImage& original, const QRect& box)
-{
-    if (box.isEmpty())
-        return false;
-    const std::optional<QRect> changed = differingPixelBounds(edited.bitmap.copy(box), original.bitmap.copy(box));
-    if (!changed)
-        return differsNotingWhere(edited, original);
-    if (changed->isEmpty())
-        return false;
-    noteBitmapChangedOnlyIn(edited.bitmap, original.bitmap, changed->translated(box.topLeft()));
-    return true;
-}
-
 } // namespace nilt

@@ -38,9 +38,4 @@ struct ImageEditorLayer;
                                                                    ImageEditorBlendMode mode, double opacity,
                                                                    bool preservesTransparency);
 
-// Whether `edited`, a copy of `original` written only inside `box`, differs
-// from it; when it does the history is told where, found in that pass.
-[[nodiscard]] bool differsInBoxNotingWhere(const PlatformImage& edited, const PlatformImage& original,
-                                           const QRect& box);
-
 } // namespace nilt

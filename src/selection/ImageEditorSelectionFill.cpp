@@ -58,7 +58,19 @@ double clampedOpacity(double opacity)
     return std::clamp(opacity, 0.0, 1.0);
 }
 
-using LayerEdit = std::function<std::optional<PlatformImage>(const ImageEditorLayer&)>;
+// A layer's edited image; `writtenOnlyIn`, when not empty, says it is a
+// copy of the layer's own bitmap written there alone, for the check for a
+// change to look there only.
+struct SelectionFillEdit {
+    SelectionFillEdit(PlatformImage edited, QRect box = {})
+        : image(std::move(edited)), writtenOnlyIn(box)
+    {
+    }
+    PlatformImage image;
+    QRect writtenOnlyIn;
+};
+
+using LayerEdit = std::function<std::optional<SelectionFillEdit>(const ImageEditorLayer&)>;
 
 // The commit shared by fill and stroke: every target's new image compared
 // with its old pixels; the changed ones stored under one step.
@@ -69,14 +81,16 @@ void commitLayerEdits(ImageEditorViewModel& viewModel, const std::vector<qsizety
     ImageEditorLayerImageChanges changes;
     for (const qsizetype index : targets) {
         const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(index)];
-        std::optional<PlatformImage> edited = edit(layer);
+        std::optional<SelectionFillEdit> edited = edit(layer);
         if (!edited)
             continue;
-        PlatformImage copy = bitmapBackedCopy(*edited);
+        PlatformImage copy = bitmapBackedCopy(edited->image);
         // The layer's own bitmap when it has those bytes, so that the
         // history knows what the edit was made from.
-        const PlatformImage old = hasBitmapBackedBytes(layer.image) ? layer.image : bitmapBackedCopy(layer.image);
-        if (!differsNotingWhere(copy, old))
+        const bool ownBytes = hasBitmapBackedBytes(layer.image);
+        const PlatformImage old = ownBytes ? layer.image : bitmapBackedCopy(layer.image);
+        const bool boxed = ownBytes && !edited->writtenOnlyIn.isEmpty();
+        if (!(boxed ? differsNotingWhere(copy, old, edited->writtenOnlyIn) : differsNotingWhere(copy, old)))
             continue;
         changes.emplace_back(index, std::move(copy));
     }
@@ -172,8 +186,8 @@ void compositeColorBox(std::uint8_t* pixels, qsizetype stride, const std::uint8_
 // it written only where the selection reaches: the bytes the whole image
 // would get. The layer itself when nothing of it is covered; nothing when
 // the coverage is not drawn that way, for the whole image to take over.
-std::optional<PlatformImage> boxedColorFill(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
-                                            const RGBAColor& color, ImageEditorBlendMode mode, double opacity)
+std::optional<SelectionFillEdit> boxedColorFill(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
+                                                const RGBAColor& color, ImageEditorBlendMode mode, double opacity)
 {
     if (!hasBitmapBackedBytes(layer.image) || layer.image.bitmap.colorSpace().isValid())
         return std::nullopt;
@@ -190,7 +204,7 @@ std::optional<PlatformImage> boxedColorFill(const ImageEditorViewModel& viewMode
         return std::nullopt;
     compositeColorBox(bitmap.bits(), bitmap.bytesPerLine(), coverage->mask.alpha.data(), coverage->box, color, mode,
                       opacity);
-    return PlatformImage(layer.image.size, std::move(bitmap));
+    return SelectionFillEdit(PlatformImage(layer.image.size, std::move(bitmap)), coverage->box);
 }
 
 // Whether a layer can take a fill at all: a selection that meets it and a
@@ -336,14 +350,18 @@ void fillSelectionWithColor(ImageEditorViewModel& viewModel, const RGBAColor& co
         return;
     commitLayerEdits(
         viewModel, *targets,
-        [&](const ImageEditorLayer& layer) -> std::optional<PlatformImage> {
+        [&](const ImageEditorLayer& layer) -> std::optional<SelectionFillEdit> {
             const std::optional<QSize> pixels = fillablePixels(viewModel, layer);
             if (!pixels)
                 return std::nullopt;
-            if (std::optional<PlatformImage> filled = boxedColorFill(viewModel, layer, color, mode, opacity)) {
-                if (*filled == layer.image)
+            if (std::optional<SelectionFillEdit> filled = boxedColorFill(viewModel, layer, color, mode, opacity)) {
+                if (filled->image == layer.image)
                     return std::nullopt;
-                return withTransparencyLock(viewModel, layer, std::move(*filled), preservesTransparency);
+                // The lock may clear pixels outside the box too.
+                if (!preservesTransparency && !viewModel.document.get().isTransparencyLockedInHierarchy(layer))
+                    return filled;
+                return SelectionFillEdit(
+                    withTransparencyLock(viewModel, layer, std::move(filled->image), preservesTransparency));
             }
             std::optional<std::vector<std::uint8_t>> bytes =
                 ImageEditorRGBAImage::premultipliedBytes(layer.image, pixels->width(), pixels->height());
@@ -376,7 +394,7 @@ void fillSelectionWithPattern(ImageEditorViewModel& viewModel, const ImageEditor
         return;
     commitLayerEdits(
         viewModel, *targets,
-        [&](const ImageEditorLayer& layer) -> std::optional<PlatformImage> {
+        [&](const ImageEditorLayer& layer) -> std::optional<SelectionFillEdit> {
             const std::optional<QSize> pixels = fillablePixels(viewModel, layer);
             if (!pixels)
                 return std::nullopt;
@@ -393,7 +411,7 @@ void fillSelectionWithPattern(ImageEditorViewModel& viewModel, const ImageEditor
                 if (bitmap.isNull())
                     return std::nullopt;
                 writePatternBoxRows(bitmap, *boxed);
-                return PlatformImage(layer.image.size, std::move(bitmap));
+                return SelectionFillEdit(PlatformImage(layer.image.size, std::move(bitmap)), boxed->box);
             }
             const std::optional<PlatformImage> coverage =
                 maskRegionImage(*document.selection, false, layer.frame, layer.image.size, document.canvasSize,
