@@ -8,6 +8,7 @@
 #include "paint/ImageEditorRetouchCommit.h"
 #include "platform/EnumNames.h"
 #include "render/ImageEditorAdjustmentKernels.h"
+#include "render/ImageEditorAutoTone.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,8 @@ std::optional<PlatformImage> wholeLayerAdjustment(const ImageEditorViewModel& vi
 }
 
 // Every adjustment on every kind of selection, run as the adjustments panel
-// runs it (inside the selection's box where it can) and as the invert
-// command runs it, against the whole-layer run: the same bytes, or both
+// runs it (inside the selection's box where it can) and as the invert,
+// desaturate and equalize commands run it, against the whole-layer run: the same bytes, or both
 // unchanged; and one undo gives the layer back.
 TEST(BoxedAdjustment, GivesTheWholeLayerBytesForEveryAdjustmentAndSelection)
 {
@@ -160,6 +161,14 @@ TEST(BoxedAdjustment, GivesTheWholeLayerBytesForEveryAdjustmentAndSelection)
         depth = viewModel->undoStack.size();
         desaturate(*viewModel);
         checkRun(desaturated, depth);
+        // A whole-layer correction, settled inside the box.
+        const ImageEditorPixelEditTarget whole = pixelEditTargets(*viewModel, {index}).front();
+        const std::optional<PlatformImage> equalized = ImageEditorAutoTone::equalized(whole.image);
+        ASSERT_TRUE(equalized);
+        const std::optional<PlatformImage> expected = settledPixelEdit(whole, retouchWorkingCopy(*equalized));
+        depth = viewModel->undoStack.size();
+        equalize(*viewModel);
+        checkRun(expected, depth);
     }
     // The table proves the box only where the box is taken.
     const auto viewModel = makeViewModel(boxedEditCanvas);
