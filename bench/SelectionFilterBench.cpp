@@ -8,8 +8,15 @@
 // default); each run is undone outside the timing, so every run filters the
 // same pixels, and the selection moves a little so that no run finds the
 // last one's coverage cached.
+//
+// BM_AdjustmentInSmallSelection is the same run for a destructive
+// adjustment (invert, levels, blur) as the adjustments panel makes it; held
+// equal as above, with the amount 0.5 and the levels' gamma at 1.6 (the
+// rest default).
 
 #include "LargeDocumentEditor.h"
+#include "adjustments/ImageEditorAdjustmentSelection.h"
+#include "adjustments/ImageEditorDestructiveAdjustments.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "filters/ImageEditorDestructiveFilters.h"
@@ -67,6 +74,41 @@ BENCHMARK(BM_FilterInSmallSelection)
     ->Arg(int(ImageEditorFilter::addNoise))
     ->Arg(int(ImageEditorFilter::gaussianBlur))
     ->Arg(int(ImageEditorFilter::median))
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_AdjustmentInSmallSelection(benchmark::State& state)
+{
+    const auto kind = ImageEditorAdjustment(state.range(0));
+    FilterEditor editor;
+    ImageEditorViewModel& model = *editor.viewModel;
+    ImageEditorBackgroundWork::ForegroundScope foreground(model);
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.document.modify([&](ImageEditorDocument& document) {
+            document.selection = ImageEditorSelection::fromRect(QRectF(990 + run % 7, 995, 50, 25));
+        });
+        ++run;
+        selectAdjustment(model, kind);
+        model.adjustmentControls.adjustmentValue = 0.5;
+        model.adjustmentControls.levelsGamma = 1.6;
+        const std::size_t depth = model.undoStack.size();
+        state.ResumeTiming();
+        applySelectedAdjustment(model);
+        state.PauseTiming();
+        if (model.undoStack.size() != depth + 1)
+            state.SkipWithError("the adjustment changed nothing");
+        model.undo();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AdjustmentInSmallSelection)
+    ->ArgName("adjustment")
+    ->Arg(int(ImageEditorAdjustment::invert))
+    ->Arg(int(ImageEditorAdjustment::levels))
+    ->Arg(int(ImageEditorAdjustment::blur))
     ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
 

@@ -173,9 +173,9 @@ BENCHMARK(BM_UndoAndRedoOfASmallStroke)->Iterations(20)->Unit(benchmark::kMillis
 
 // Twenty small edits (brush strokes of about 50 x 25 pixels, or fills of a
 // 50 x 25 selection, or noise added in it by the filter, or the selection
-// inverted by the adjustment, which does not say where it wrote) at
-// different places of one layer of a 4096 x 4096 document of ten layers
-// made in this process, so the first edit changes the layer as made: what
+// inverted by the adjustment) at different places of one layer of a
+// 4096 x 4096 document of ten layers made in this process, so the first
+// edit changes the layer as made: what
 // they add to the resident memory once the history has settled, against
 // 64 MiB a copy of the layer would take. The edits are timed as a whole.
 void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)

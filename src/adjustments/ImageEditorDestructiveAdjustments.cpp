@@ -1,6 +1,7 @@
 #include "adjustments/ImageEditorDestructiveAdjustments.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -270,21 +271,63 @@ std::vector<ImageEditorPixelEditResult> changedPixelEditResults(const ImageEdito
                                                                 const std::vector<qsizetype>& targets,
                                                                 const std::vector<PlatformImage>& results)
 {
-    const std::vector<ImageEditorPixelEditTarget> reads = pixelEditTargets(viewModel, targets);
+    const std::vector<ImageEditorPixelEditTarget> reads = boxedPixelEditTargets(viewModel, targets);
     std::vector<ImageEditorPixelEditResult> changes;
     for (std::size_t i = 0; i < reads.size() && i < results.size(); ++i) {
+        const ImageEditorPixelEditTarget& target = reads[i];
         // A fresh bitmap, so the stored image never shares pixels with a
         // kernel's scratch buffer.
-        if (std::optional<PlatformImage> settled = settledPixelEdit(reads[i], retouchWorkingCopy(results[i])))
-            changes.push_back({reads[i].index, std::move(*settled)});
+        const PlatformImage edited = retouchWorkingCopy(results[i]);
+        if (target.boxedCoverage && edited.bitmap.size() == target.image.bitmap.size()) {
+            if (std::optional<ImageEditorSettledEdit> settled =
+                    settledPixelEditInside(target, toWorkingFormat(edited.bitmap), QPoint(0, 0)))
+                changes.push_back({target.index, std::move(settled->image), target.image.bitmap, settled->written});
+            continue;
+        }
+        // A result of another pixel size is clipped as the whole layer is.
+        const ImageEditorPixelEditTarget whole =
+            target.boxedCoverage ? pixelEditTargets(viewModel, {target.index}).front() : target;
+        if (std::optional<PlatformImage> settled = settledPixelEdit(whole, edited))
+            changes.push_back({target.index, std::move(*settled), {}, std::nullopt});
     }
     return changes;
 }
+
+std::optional<std::vector<ImageEditorPixelEditResult>>
+adjustedPixelEditResults(const std::vector<ImageEditorPixelEditTarget>& targets, ImageEditorAdjustment kind,
+                         const ImageEditorAdjustmentSettings& settings, double amount)
+{
+    std::vector<ImageEditorPixelEditResult> changes;
+    for (const ImageEditorPixelEditTarget& target : targets) {
+        const auto whole = [&] { return applyAdjustment(target.image, kind, settings, amount); };
+        if (target.boxedCoverage) {
+            std::optional<std::optional<ImageEditorSettledEdit>> settled = settledBoxedPixelEdit(
+                target,
+                [&](const QRect& box) { return adjustmentOutputInside(target.image, kind, settings, amount, box); },
+                whole);
+            if (!settled)
+                return std::nullopt;
+            if (*settled)
+                changes.push_back(
+                    {target.index, std::move((*settled)->image), target.image.bitmap, (*settled)->written});
+            continue;
+        }
+        std::optional<PlatformImage> adjusted = whole();
+        if (!adjusted)
+            return std::nullopt;
+        if (std::optional<PlatformImage> settled = settledPixelEdit(target, retouchWorkingCopy(*adjusted)))
+            changes.push_back({target.index, std::move(*settled), {}, std::nullopt});
+    }
+    return changes;
+}
+
 
 void commitPixelEditResults(ImageEditorViewModel& viewModel, const std::vector<ImageEditorPixelEditResult>& changes)
 {
     viewModel.recordUndoStep();
     for (const ImageEditorPixelEditResult& change : changes) {
+        if (change.written)
+            noteBitmapChangedOnlyIn(change.image.bitmap, change.basis, *change.written);
         viewModel.document.modify([&](ImageEditorDocument& document) {
             document.layers[std::size_t(change.index)].image = change.image;
         });
@@ -337,22 +380,11 @@ void applySelectedAdjustment(ImageEditorViewModel& viewModel)
 
     const QString status = L10n::format(QStringLiteral("imageEditor.status.adjustmentRunning"), title(kind));
     ImageEditorBackgroundWork::start(
-        viewModel, status, [targets = pixelEditTargets(viewModel, indices), kind, settings, amount] {
+        viewModel, status, [targets = boxedPixelEditTargets(viewModel, indices), kind, settings, amount] {
             // Built off the main thread from the copies alone.
-            std::optional<std::vector<ImageEditorPixelEditResult>> changes(std::in_place);
-            for (const ImageEditorPixelEditTarget& target : targets) {
-                std::optional<PlatformImage> adjusted = applyAdjustment(target.image, kind, settings, amount);
-                if (!adjusted) {
-                    changes.reset();
-                    break;
-                }
-                if (std::optional<PlatformImage> settled = settledPixelEdit(target, retouchWorkingCopy(*adjusted)))
-                    changes->push_back({target.index, std::move(*settled)});
-            }
             return ImageEditorBackgroundWork::Finish(
-                [changes = std::move(changes), count = int(targets.size()), kind](ImageEditorViewModel& viewModel) {
-                    landAdjustmentChanges(viewModel, changes, count, kind);
-                });
+                [changes = adjustedPixelEditResults(targets, kind, settings, amount), count = int(targets.size()),
+                 kind](ImageEditorViewModel& viewModel) { landAdjustmentChanges(viewModel, changes, count, kind); });
         });
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "document/ImageEditorAdjustment.h"
 #include "document/adjustments/ImageEditorAdjustmentSettings.h"
 #include "platform/PlatformImage.h"
 
+#include <QImage>
+#include <QRect>
 #include <QRectF>
 #include <QtGlobal>
 
@@ -12,6 +15,7 @@
 namespace nilt {
 
 class ImageEditorViewModel;
+struct ImageEditorPixelEditTarget;
 
 // The adjustment controls as one settings record, normalised; the controls
 // themselves are neither clamped nor written.
@@ -37,13 +41,27 @@ void resetAdjustmentControls(ImageEditorViewModel& viewModel);
 // already computed for each target (same order as `targets`): the result
 // redrawn into a fresh bitmap, limited to the selection, the transparency
 // lock honoured, and kept only when its PNG bytes differ from the layer's.
+// A result settled inside the selection's box also says where it differs
+// from the bitmap it was made from, for the history to compare only there.
 struct ImageEditorPixelEditResult {
     qsizetype index = 0;
     PlatformImage image;
+    QImage basis;
+    std::optional<QRect> written;
 };
 [[nodiscard]] std::vector<ImageEditorPixelEditResult>
 changedPixelEditResults(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targets,
                         const std::vector<PlatformImage>& results);
+
+// The kernel of `kind` run on each target and settled as above, or nothing
+// when it failed on one. A target whose selection is a box (see
+// boxedPixelEditTargets) is adjusted inside it, and what the kind reads
+// around it, where the kind allows (adjustmentOutputInside), otherwise over
+// the whole layer, and settled inside the box either way. Reads nothing but
+// its arguments, so it may run off the main thread.
+[[nodiscard]] std::optional<std::vector<ImageEditorPixelEditResult>>
+adjustedPixelEditResults(const std::vector<ImageEditorPixelEditTarget>& targets, ImageEditorAdjustment kind,
+                         const ImageEditorAdjustmentSettings& settings, double amount);
 
 // One undo step, then each changed layer's image replaced (one document
 // write per layer). The caller appends the history entry.

@@ -5,6 +5,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
+#include "paint/ImageEditorRetouchCommit.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentKernels.h"
 #include "render/ImageEditorAutoTone.h"
@@ -32,21 +33,11 @@ void setAdjustmentFailed(ImageEditorViewModel& viewModel)
 
 } // namespace
 
-void applyPixelCorrection(ImageEditorViewModel& viewModel, const ImageEditorPixelCorrectionKeys& keys,
-                          const ImageEditorPixelCorrectionTransform& transform)
+namespace {
+
+void landPixelCorrection(ImageEditorViewModel& viewModel, const ImageEditorPixelCorrectionKeys& keys,
+                         const std::vector<ImageEditorPixelEditResult>& changes)
 {
-    const std::vector<qsizetype> targets = pixelEditableSelectedLayerIndices(viewModel);
-    if (targets.empty())
-        return setAdjustmentFailed(viewModel);
-    std::vector<PlatformImage> results;
-    results.reserve(targets.size());
-    for (const qsizetype index : targets) {
-        std::optional<PlatformImage> result = transform(viewModel.document.get().layers[std::size_t(index)].image);
-        if (!result)
-            return setAdjustmentFailed(viewModel);
-        results.push_back(std::move(*result));
-    }
-    const std::vector<ImageEditorPixelEditResult> changes = changedPixelEditResults(viewModel, targets, results);
     if (changes.empty()) {
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.adjustmentUnchanged"));
         return;
@@ -63,12 +54,37 @@ void applyPixelCorrection(ImageEditorViewModel& viewModel, const ImageEditorPixe
     }
 }
 
+} // namespace
+
+void applyPixelCorrection(ImageEditorViewModel& viewModel, const ImageEditorPixelCorrectionKeys& keys,
+                          const ImageEditorPixelCorrectionTransform& transform)
+{
+    const std::vector<qsizetype> targets = pixelEditableSelectedLayerIndices(viewModel);
+    if (targets.empty())
+        return setAdjustmentFailed(viewModel);
+    std::vector<PlatformImage> results;
+    results.reserve(targets.size());
+    for (const qsizetype index : targets) {
+        std::optional<PlatformImage> result = transform(viewModel.document.get().layers[std::size_t(index)].image);
+        if (!result)
+            return setAdjustmentFailed(viewModel);
+        results.push_back(std::move(*result));
+    }
+    landPixelCorrection(viewModel, keys, changedPixelEditResults(viewModel, targets, results));
+}
+
 void applyPixelCorrectionAdjustment(ImageEditorViewModel& viewModel, const ImageEditorPixelCorrectionKeys& keys,
                                     ImageEditorAdjustment kind, double amount)
 {
-    applyPixelCorrection(viewModel, keys, [kind, amount](const PlatformImage& image) {
-        return applyAdjustment(image, kind, ImageEditorAdjustmentSettings{}, amount);
-    });
+    const std::vector<qsizetype> targets = pixelEditableSelectedLayerIndices(viewModel);
+    if (targets.empty())
+        return setAdjustmentFailed(viewModel);
+    // The kernel runs inside the selection's box where it can.
+    const std::optional<std::vector<ImageEditorPixelEditResult>> changes = adjustedPixelEditResults(
+        boxedPixelEditTargets(viewModel, targets), kind, ImageEditorAdjustmentSettings{}, amount);
+    if (!changes)
+        return setAdjustmentFailed(viewModel);
+    landPixelCorrection(viewModel, keys, *changes);
 }
 
 void autoLevels(ImageEditorViewModel& viewModel)

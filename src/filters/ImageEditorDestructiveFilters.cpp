@@ -55,26 +55,18 @@ struct FilterChange {
 std::optional<std::optional<FilterChange>> boxedFilterChange(const ImageEditorPixelEditTarget& target,
                                                              const ImageEditorFilterApplication& application)
 {
-    const QRect box = coveredPixelBounds(*target.boxedCoverage);
-    std::optional<QImage> inside;
-    QPoint origin = box.topLeft();
-    if (box.isEmpty())
-        inside = QImage();
-    else
-        inside = filterOutputInside(target.image, application.kind, application.settings, application.intensity,
-                                    box);
-    if (!inside) {
-        std::optional<PlatformImage> filtered =
-            applyFilter(target.image, application.kind, application.settings, application.intensity);
-        if (!filtered)
-            return std::nullopt;
-        inside = toWorkingFormat(retouchWorkingCopy(*filtered).bitmap);
-        origin = QPoint(0, 0);
-    }
-    std::optional<ImageEditorSettledEdit> settled = settledPixelEditInside(target, *inside, origin);
+    std::optional<std::optional<ImageEditorSettledEdit>> settled = settledBoxedPixelEdit(
+        target,
+        [&](const QRect& box) {
+            return filterOutputInside(target.image, application.kind, application.settings, application.intensity,
+                                      box);
+        },
+        [&] { return applyFilter(target.image, application.kind, application.settings, application.intensity); });
     if (!settled)
+        return std::nullopt;
+    if (!*settled)
         return std::optional<FilterChange>();
-    return FilterChange{target.index, std::move(settled->image), target.image.bitmap, settled->written};
+    return FilterChange{target.index, std::move((*settled)->image), target.image.bitmap, (*settled)->written};
 }
 
 // The filtered pixels of every target that changed, or nothing when the

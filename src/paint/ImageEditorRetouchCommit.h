@@ -96,6 +96,32 @@ struct ImageEditorSettledEdit {
 [[nodiscard]] std::optional<ImageEditorSettledEdit>
 settledPixelEditInside(const ImageEditorPixelEditTarget& target, const QImage& edited, QPoint origin);
 
+// The edit of a target with a boxed coverage, settled inside its box:
+// `inside(box)` gives the edited pixels over coveredPixelBounds (working
+// format), or nothing when the edit cannot be made there alone; `whole()`
+// then gives the whole edited layer, or nothing when it fails. Nothing when
+// the whole-layer run fails; an empty edit when nothing changed.
+template <class Inside, class Whole>
+[[nodiscard]] std::optional<std::optional<ImageEditorSettledEdit>>
+settledBoxedPixelEdit(const ImageEditorPixelEditTarget& target, const Inside& inside, const Whole& whole)
+{
+    const QRect box = coveredPixelBounds(*target.boxedCoverage);
+    std::optional<QImage> pixels;
+    QPoint origin = box.topLeft();
+    if (box.isEmpty())
+        pixels = QImage();
+    else
+        pixels = inside(box);
+    if (!pixels) {
+        std::optional<PlatformImage> edited = whole();
+        if (!edited)
+            return std::nullopt;
+        pixels = toWorkingFormat(retouchWorkingCopy(*edited).bitmap);
+        origin = QPoint(0, 0);
+    }
+    return settledPixelEditInside(target, *pixels, origin);
+}
+
 // Puts `image` (in the layer's image space) into the selected layer: the
 // lock is checked again, the edit clipped to the selection, transparent
 // pixels kept under a transparency lock; an unchanged result (when asked

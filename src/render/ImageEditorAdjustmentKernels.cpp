@@ -128,6 +128,12 @@ std::optional<QImage> curvesMapped(const QImage& bitmap, const ImageEditorAdjust
     });
 }
 
+// The blur kinds' sigma for an amount, as adjustedBitmap runs them.
+double adjustmentBlurSigma(double clampedAmount) { return double(float(std::max(clampedAmount, 0.0) * 18)); }
+double adjustmentSharpness(double clampedAmount) { return double(float(std::max(clampedAmount, 0.0) * 1.5)); }
+// luminanceSharpened's default radius, which the sharpen kind keeps.
+constexpr double adjustmentSharpenSigma = 1.69;
+
 std::optional<QImage> adjustedBitmap(const QImage& bitmap, ImageEditorAdjustment kind,
     const ImageEditorAdjustmentSettings& stored, double amount)
 {
@@ -145,9 +151,9 @@ std::optional<QImage> adjustedBitmap(const QImage& bitmap, ImageEditorAdjustment
     case Kind::hue:
         return hueAdjusted(bitmap, parameter(a * 3.141592653589793));
     case Kind::blur:
-        return gaussianBlurred(bitmap, parameter(std::max(a, 0.0) * 18));
+        return gaussianBlurred(bitmap, adjustmentBlurSigma(a));
     case Kind::sharpen:
-        return luminanceSharpened(bitmap, parameter(std::max(a, 0.0) * 1.5));
+        return luminanceSharpened(bitmap, adjustmentSharpness(a), adjustmentSharpenSigma);
     case Kind::invert:
         return invertMapped(bitmap);
     case Kind::threshold:
@@ -194,6 +200,51 @@ int posterizeLevelCount(double amount)
 {
     const double levels = amount > 0 ? std::round(amount) : 4;
     return int(clamped(levels, 2.0, 32.0));
+}
+
+std::optional<QImage> adjustmentOutputInside(const PlatformImage& image, ImageEditorAdjustment kind,
+    const ImageEditorAdjustmentSettings& settings, double amount, const QRect& area)
+{
+    const QImage& bitmap = image.bitmap;
+    const QRect bounds = bitmap.rect();
+    if (!image.hasBitmap() || bitmap.format() != workingFormat || QSizeF(bitmap.size()) != image.size
+        || area.isEmpty() || !bounds.contains(area))
+        return std::nullopt;
+    const double a = clampedAdjustmentAmount(amount);
+    // How far the kind reads around a pixel, and the sigma of its blur
+    // (before gaussianBlurred's cap at its image's diagonal).
+    int reach = 0;
+    double sigma = 0;
+    switch (kind) {
+    case ImageEditorAdjustment::blur:
+        sigma = adjustmentBlurSigma(a);
+        break;
+    case ImageEditorAdjustment::sharpen:
+        // No sharpness leaves every pixel to itself.
+        if (adjustmentSharpness(a) != 0)
+            sigma = adjustmentSharpenSigma;
+        break;
+    case ImageEditorAdjustment::gradientMap:
+        if (normalized(settings).gradientMapDither)
+            return std::nullopt;
+        break;
+    default:
+        break;
+    }
+    if (sigma > 0) {
+        const double diagonal = std::hypot(double(bounds.width()), double(bounds.height()));
+        reach = gaussianBlurReach(std::min(sigma, diagonal));
+    }
+    const QRect read = area.adjusted(-reach, -reach, reach, reach).intersected(bounds);
+    // A part whose diagonal is shorter than the sigma would have its blur
+    // capped there, below the whole image's.
+    if (read != bounds && std::hypot(double(read.width()), double(read.height())) < sigma)
+        return std::nullopt;
+    const std::optional<QImage> adjusted = adjustedBitmap(bitmap.copy(read), kind, settings, amount);
+    if (!adjusted || adjusted->size() != read.size())
+        return std::nullopt;
+    const QImage pixels = toWorkingFormat(*adjusted);
+    return pixels.copy(area.translated(-read.topLeft()));
 }
 
 std::optional<PlatformImage> applyAdjustment(const PlatformImage& image, ImageEditorAdjustment kind,

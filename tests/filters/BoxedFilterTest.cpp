@@ -1,4 +1,4 @@
-#include "support/SelectionShapes.h"
+#include "support/BoxedEditCases.h"
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorSelection.h"
@@ -7,7 +7,6 @@
 #include "paint/ImageEditorRetouchCommit.h"
 #include "platform/EnumNames.h"
 #include "render/filters/ImageEditorFilterDispatch.h"
-#include "support/ViewModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,36 +19,7 @@
 namespace nilt::test {
 namespace {
 
-const QSizeF canvas(48, 40);
-
-// Hard edges, gradients, clear and half-clear pixels, premultiplied.
-QImage layerPixels(QSize size)
-{
-    QImage bitmap(size, workingFormat);
-    for (int y = 0; y < size.height(); ++y) {
-        uchar* p = bitmap.scanLine(y);
-        for (int x = 0; x < size.width(); ++x, p += 4) {
-            const int alpha = (x / 7 + y / 5) % 4 == 0 ? 0 : (x * 29 + y * 13) % 3 == 0 ? 255 : 90 + (x * y) % 160;
-            const int straight[3] = {(x * 37 + y * 11) % 256, x < size.width() / 2 ? 230 : 20, (x ^ y) * 9 % 256};
-            for (int c = 0; c < 3; ++c)
-                p[c] = uchar(straight[c] * alpha / 255);
-            p[3] = uchar(alpha);
-        }
-    }
-    return bitmap;
-}
-
-std::string firstDifference(const QImage& got, const QImage& expected)
-{
-    if (got.size() != expected.size() || got.format() != expected.format())
-        return "sizes or formats differ";
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x)
-            if (got.pixel(x, y) != expected.pixel(x, y))
-                return "first at " + std::to_string(x) + "," + std::to_string(y) + ": got "
-                    + std::to_string(got.pixel(x, y)) + ", expected " + std::to_string(expected.pixel(x, y));
-    return "none";
-}
+const QSizeF canvas = boxedEditCanvas;
 
 struct FilterRow {
     ImageEditorFilter kind;
@@ -119,15 +89,6 @@ std::vector<FilterRow> filterRows()
     return rows;
 }
 
-struct SelectionCase {
-    const char* name;
-    std::optional<ImageEditorSelection> selection;
-    QRectF frame = QRectF(QPointF(0, 0), canvas);
-    double feather = 0;
-    bool locksTransparency = false;
-    bool clearPixelWithColor = false; // one, far from the selection
-};
-
 // The whole-layer path as the filter takes it without a box: the filter
 // over the whole layer, clipped to the coverage of the whole layer.
 std::optional<PlatformImage> wholeLayerRun(const ImageEditorViewModel& viewModel, qsizetype index,
@@ -145,43 +106,11 @@ std::optional<PlatformImage> wholeLayerRun(const ImageEditorViewModel& viewModel
 // the same bytes, or both unchanged; and one undo gives the layer back.
 TEST(BoxedFilter, GivesTheWholeLayerBytesForEveryFilterAndSelection)
 {
-    const SelectionCase cases[] = {
-        {"small interior rectangle", ImageEditorSelection::fromRect(QRectF(18, 14, 9, 6))},
-        {"at the left edge", ImageEditorSelection::fromRect(QRectF(0, 12, 5, 7))},
-        {"at the top edge", ImageEditorSelection::fromRect(QRectF(21, 0, 8, 4))},
-        {"at the right edge", ImageEditorSelection::fromRect(QRectF(43, 17, 5, 6))},
-        {"at the bottom edge", ImageEditorSelection::fromRect(QRectF(9, 35, 7, 5))},
-        {"over the top left corner", ImageEditorSelection::fromRect(QRectF(-6, -4, 11, 9))},
-        {"feathered", ImageEditorSelection::fromRect(QRectF(16.5, 12.3, 10, 7)), QRectF(QPointF(0, 0), canvas), 2},
-        {"inverted", test::invertedSelection(ImageEditorSelection::fromRect(QRectF(10, 8, 20, 18)))},
-        {"no selection", std::nullopt},
-        {"outside the layer", ImageEditorSelection::fromRect(QRectF(30, 25, 8, 6)), QRectF(0, 0, 24, 20)},
-        {"over an offset layer's edge", ImageEditorSelection::fromRect(QRectF(36, 28, 10, 8)),
-         QRectF(12, 10, 30, 24)},
-        {"raster mask", test::rasterBandSelection(canvas, 8, 5, 45)},
-        {"transparency lock", ImageEditorSelection::fromRect(QRectF(18, 14, 9, 6)), QRectF(QPointF(0, 0), canvas), 0,
-         true},
-        {"transparency lock, a clear pixel with colour elsewhere", ImageEditorSelection::fromRect(QRectF(18, 14, 9, 6)),
-         QRectF(QPointF(0, 0), canvas), 0, true, true},
-    };
     const std::vector<FilterRow> rows = filterRows();
-    for (const SelectionCase& c : cases) {
+    for (const BoxedEditSelectionCase& c : boxedEditSelectionCases()) {
         SCOPED_TRACE(c.name);
         const auto viewModel = makeViewModel(canvas);
-        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Pixels"), c.frame.size());
-        QImage pixels = layerPixels(c.frame.size().toSize());
-        if (c.clearPixelWithColor)
-            pixels.scanLine(2)[4 * 2] = 40;
-        layer.image = PlatformImage(c.frame.size(), pixels);
-        layer.frame = c.frame;
-        layer.locksTransparentPixels = c.locksTransparency;
-        viewModel->document.modify([&](ImageEditorDocument& document) {
-            document.layers.push_back(layer);
-            document.selectedLayerID = layer.id;
-            document.selectedLayerIDs = {layer.id};
-            document.selection = c.selection;
-        });
-        viewModel->selectionSettings.feather = c.feather;
+        const QImage pixels = addBoxedEditLayer(*viewModel, c);
         const qsizetype index = qsizetype(viewModel->document.get().layers.size()) - 1;
         for (const FilterRow& row : rows) {
             SCOPED_TRACE(toString(row.kind).toStdString() + " at " + std::to_string(row.intensity));
@@ -196,18 +125,18 @@ TEST(BoxedFilter, GivesTheWholeLayerBytesForEveryFilterAndSelection)
                 continue;
             }
             ASSERT_EQ(viewModel->undoStack.size(), depth + 1);
-            EXPECT_TRUE(got == expected->bitmap) << firstDifference(got, expected->bitmap);
+            EXPECT_TRUE(got == expected->bitmap) << firstPixelDifference(got, expected->bitmap);
             viewModel->undo();
             // The history gives a clear pixel back clear, whatever colour
             // it held, on either path.
             const QImage undone = viewModel->document.get().layers[std::size_t(index)].image.bitmap;
             if (!c.clearPixelWithColor) {
-                EXPECT_TRUE(undone == pixels) << "undone: " << firstDifference(undone, pixels);
+                EXPECT_TRUE(undone == pixels) << "undone: " << firstPixelDifference(undone, pixels);
             }
         }
     }
     // The table proves the box only where the box is taken.
-    const PlatformImage image(canvas, layerPixels(canvas.toSize()));
+    const PlatformImage image(canvas, boxedEditLayerPixels(canvas.toSize()));
     for (const FilterRow& row : rows)
         EXPECT_EQ(filterOutputInside(image, row.kind, row.settings, row.intensity, QRect(18, 14, 9, 6)).has_value(),
                   row.boxed)
