@@ -90,9 +90,9 @@ struct ImageEditorSettledEdit {
 };
 // settledPixelEdit of a target with a boxed coverage, for an edit whose
 // pixels are known inside coveredPixelBounds alone: `edited` (working
-// format) holds them with its top left pixel at `origin` of the layer. The layer is
-// copied once and written only in the box, so it costs what the box
-// reaches (and, under a transparency lock, one read of the layer).
+// format) holds them with its top left pixel at `origin` of the layer.
+// The layer is copied once and written only in the box, so it costs what
+// the box reaches (and, under a transparency lock, one read of the layer).
 [[nodiscard]] std::optional<ImageEditorSettledEdit>
 settledPixelEditInside(const ImageEditorPixelEditTarget& target, const QImage& edited, QPoint origin);
 
