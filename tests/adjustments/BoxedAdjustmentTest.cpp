@@ -109,8 +109,8 @@ std::optional<PlatformImage> wholeLayerAdjustment(const ImageEditorViewModel& vi
 
 // Every adjustment on every kind of selection, run as the adjustments panel
 // runs it (inside the selection's box where it can) and as the invert,
-// desaturate and equalize commands run it, against the whole-layer run: the same bytes, or both
-// unchanged; and one undo gives the layer back.
+// desaturate and equalize commands run it, against the whole-layer run:
+// the same bytes, or both unchanged; and one undo gives the layer back.
 TEST(BoxedAdjustment, GivesTheWholeLayerBytesForEveryAdjustmentAndSelection)
 {
     const std::vector<AdjustmentRow> rows = adjustmentRows();
