@@ -321,7 +321,6 @@ adjustedPixelEditResults(const std::vector<ImageEditorPixelEditTarget>& targets,
     return changes;
 }
 
-
 void commitPixelEditResults(ImageEditorViewModel& viewModel, const std::vector<ImageEditorPixelEditResult>& changes)
 {
     viewModel.recordUndoStep();
