@@ -15,6 +15,7 @@
 #include "paint/ImageEditorPaintBucket.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "selection/ImageEditorSelectionFill.h"
+#include "selection/ImageEditorWholeSelectionCommands.h"
 #include "platform/L10n.h"
 
 #include <QCoreApplication>
@@ -458,10 +459,11 @@ TEST(UndoRedo, AStepAfterChangingOneLayerAddsOnlyThatLayersBitmap)
 }
 
 // Each step keeps the tiles its edit changed, whatever the edit: twenty
-// small strokes, fills, bucket fills, gradients, filters, adjustments and
-// mask strokes on a large document add well under a megabyte, where a copy of the layer
-// would be 16 MiB a step (nor does the first edit of a layer nothing else
-// holds keep a copy of it). Undoing them all gives back every pixel.
+// small strokes, fills, bucket fills, gradients, filters, adjustments,
+// deletions and mask strokes on a large document add well under a
+// megabyte, where a copy of the layer would be 16 MiB a step (nor does the
+// first edit of a layer nothing else holds keep a copy of it). Undoing
+// them all gives back every pixel.
 TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
 {
     constexpr int side = 2048;
@@ -525,12 +527,18 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
              applySelectedFilter(vm);
          },
          true},
-        // The adjustment tells the history nothing of where it wrote.
         {"a selection inverted by the adjustment on layers nothing else holds", false, false,
          [](ImageEditorViewModel& vm, QPointF at) {
              selectAround(vm, at);
              selectAdjustment(vm, ImageEditorAdjustment::invert);
              applySelectedAdjustment(vm);
+         },
+         true},
+        // Deleting tells the history nothing of where it wrote.
+        {"selected pixels deleted on layers nothing else holds", false, false,
+         [](ImageEditorViewModel& vm, QPointF at) {
+             selectAround(vm, at);
+             clearSelectionPixels(vm);
          },
          true},
         {"mask strokes", true, true, stroke},
