@@ -9,6 +9,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "paint/ImageEditorRetouchCommit.h"
+#include "pixels/GaussianBlur.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/L10n.h"
@@ -26,6 +27,7 @@
 #include <QColorSpace>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
 
 #include <algorithm>
@@ -230,6 +232,93 @@ PlatformImage withTransparencyLock(const ImageEditorViewModel& viewModel, const 
     if (std::optional<PlatformImage> kept = imagePreservingTransparency(edited, layer.image))
         return *kept;
     return edited;
+}
+
+// The pen Edit > Stroke draws the selection's outline with.
+QPen selectionStrokePen(const ImageEditorViewModel& viewModel)
+{
+    const double width = std::max(viewModel.brush.brushSize.get(), 1.0);
+    const RGBAColor color = viewModel.colors.foregroundColor.get().withAlpha(clampedOpacity(viewModel.brush.opacity.get()));
+    return QPen(color.toQColor(), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+}
+
+bool isWholeUnit(double value)
+{
+    return std::isfinite(value) && value == std::floor(value) && std::abs(value) < 1 << 24;
+}
+
+// Edit > Stroke of a layer that is its own working bitmap, one layer pixel
+// on one canvas pixel, drawn, blurred and composited only where the stroke
+// and its feather reach: the bytes of the stroke drawn over the whole
+// canvas. Nothing when the box cannot stand for the whole (another pixel
+// grid, a tagged bitmap, the transparency lock, which may write outside
+// it, a feather wider than the part it would blur); the whole canvas is
+// then the way.
+std::optional<SelectionFillEdit> boxedStrokedLayer(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
+                                                   const ImageEditorSelection& selection, double margin)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const QSizeF canvasSize = document.canvasSize;
+    const QRectF& frame = layer.frame;
+    if (!selection.intersectsRect(frame, canvasSize, margin) || !hasBitmapBackedBytes(layer.image)
+        || layer.image.bitmap.colorSpace().isValid() || document.isTransparencyLockedInHierarchy(layer)
+        || !(canvasSize.width() > 0) || !(canvasSize.height() > 0) || !isWholeUnit(canvasSize.width())
+        || !isWholeUnit(canvasSize.height()) || !isWholeUnit(frame.x()) || !isWholeUnit(frame.y())
+        || !isWholeUnit(frame.width()) || !isWholeUnit(frame.height()) || frame.width() != layer.image.size.width()
+        || frame.height() != layer.image.size.height()
+        || layer.image.bitmap.size() != QSize(int(frame.width()), int(frame.height())))
+        return std::nullopt;
+    const QRect canvas(0, 0, int(canvasSize.width()), int(canvasSize.height()));
+    const QRect layerRect(int(frame.x()), int(frame.y()), int(frame.width()), int(frame.height()));
+    const double feather = viewModel.selectionSettings.feather.get();
+    // The blur takes a sigma beyond the image's diagonal as the diagonal.
+    const double sigma =
+        feather > 0 ? std::min(feather, std::hypot(canvasSize.width(), canvasSize.height())) : 0;
+    const int reach = gaussianBlurReach(sigma);
+    const QPen pen = selectionStrokePen(viewModel);
+    const QPainterPath path = selection.path();
+    QPainterPathStroker stroker(pen);
+    // Antialiasing touches the pixels the outline passes through; one more
+    // on each side is room to spare.
+    const QRect drawn =
+        stroker.createStroke(path).boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(canvas);
+    const QRect covered = drawn.isEmpty() ? QRect()
+                                          : drawn.adjusted(-reach, -reach, reach, reach).intersected(canvas).intersected(layerRect);
+    if (covered.isEmpty())
+        return SelectionFillEdit(layer.image);
+    // What the blur of the covered pixels reads.
+    const QRect area = covered.adjusted(-reach, -reach, reach, reach).intersected(canvas);
+    if (sigma > 0 && area != canvas && std::hypot(double(area.width()), double(area.height())) < sigma)
+        return std::nullopt;
+    QImage stroke(area.size(), workingFormat);
+    if (stroke.isNull())
+        return std::nullopt;
+    stroke.fill(Qt::transparent);
+    {
+        QPainter painter(&stroke);
+        painter.translate(-area.topLeft());
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+    }
+    if (feather > 0) {
+        std::optional<PlatformImage> blurred =
+            ImageEditorImageProcessing::gaussianBlurredImage(feather, PlatformImage(QSizeF(area.size()), stroke));
+        if (!blurred)
+            return std::nullopt;
+        stroke = toWorkingFormat(blurred->bitmap);
+    }
+    QImage bitmap = largeImageCopy(layer.image.bitmap, LargeBufferReuse::returned);
+    if (bitmap.isNull())
+        return std::nullopt;
+    {
+        QPainter painter(&bitmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(covered.topLeft() - layerRect.topLeft(), stroke,
+                          QRect(covered.topLeft() - area.topLeft(), covered.size()));
+    }
+    return SelectionFillEdit(PlatformImage(layer.image.size, std::move(bitmap)), covered.translated(-layerRect.topLeft()));
 }
 
 void fillWithViewModelColor(ImageEditorViewModel& viewModel, const RGBAColor& color, bool preservesTransparency)
@@ -444,7 +533,11 @@ void strokeSelection(ImageEditorViewModel& viewModel)
     const ImageEditorSelection selection = *viewModel.document.get().selection;
     commitLayerEdits(
         viewModel, *targets,
-        [&](const ImageEditorLayer& layer) { return strokedLayerImage(viewModel, layer, selection, margin); },
+        [&](const ImageEditorLayer& layer) -> std::optional<SelectionFillEdit> {
+            if (std::optional<SelectionFillEdit> boxed = boxedStrokedLayer(viewModel, layer, selection, margin))
+                return boxed;
+            return strokedLayerImage(viewModel, layer, selection, margin);
+        },
         "imageEditor.history.selectionStroke", "imageEditor.history.selectionStrokeSelected",
         "imageEditor.status.selectionStroked", "imageEditor.status.selectionStrokedSelected");
 }
@@ -459,10 +552,8 @@ std::optional<PlatformImage> strokedLayerImage(const ImageEditorViewModel& viewM
     if (!(layer.image.size.width() > 0) || !(layer.image.size.height() > 0) || !(layer.frame.width() > 0)
         || !(layer.frame.height() > 0) || !layer.image.hasBitmap())
         return std::nullopt;
-    const double width = std::max(viewModel.brush.brushSize.get(), 1.0);
-    const RGBAColor color = viewModel.colors.foregroundColor.get().withAlpha(clampedOpacity(viewModel.brush.opacity.get()));
+    const QPen pen = selectionStrokePen(viewModel);
     std::optional<PlatformImage> stroke = ImageEditorViewModel::renderImage(canvas, [&](QPainter& painter, const QRectF&) {
-        QPen pen(color.toQColor(), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
