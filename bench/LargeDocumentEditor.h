@@ -43,6 +43,16 @@ struct LargeDocumentEditor {
             }
         });
     }
+
+    // Selects a 50 x 25 rectangle at the `round`-th of twenty places spread
+    // over the document, so that rounds of an edit each change pixels.
+    void selectSmallRectangle(int round)
+    {
+        const QPointF at(290 + 173 * (round % 5), 290 + 211 * (round / 5 % 4));
+        viewModel->document.modify([&](ImageEditorDocument& document) {
+            document.selection = ImageEditorSelection::fromRect(QRectF(at, QSizeF(50, 25)));
+        });
+    }
 };
 
 } // namespace nilt::bench

@@ -47,10 +47,7 @@ void BM_PatternPatchSmallSelectionOnLargeLayer(benchmark::State& state)
     int patched = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QPointF at(290 + 173 * (round % 5), 290 + 211 * (round / 5 % 4));
-        model.document.modify([&](ImageEditorDocument& document) {
-            document.selection = ImageEditorSelection::fromRect(QRectF(at, QSizeF(50, 25)));
-        });
+        editor.selectSmallRectangle(round);
         ++round;
         state.ResumeTiming();
         patched += patchSelectionWithPattern(model) ? 1 : 0;
@@ -69,10 +66,7 @@ void BM_PatternFillSmallSelectionOnLargeLayer(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QPointF at(290 + 173 * (round % 5), 290 + 211 * (round / 5 % 4));
-        model.document.modify([&](ImageEditorDocument& document) {
-            document.selection = ImageEditorSelection::fromRect(QRectF(at, QSizeF(50, 25)));
-        });
+        editor.selectSmallRectangle(round);
         ++round;
         state.ResumeTiming();
         fillSelectionWithPattern(model, pattern, ImageEditorBlendMode::normal, false, true, 1);

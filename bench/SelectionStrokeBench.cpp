@@ -26,10 +26,7 @@ void BM_SelectionStrokeSmallSelectionOnLargeLayer(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QPointF at(290 + 173 * (round % 5), 290 + 211 * (round / 5 % 4));
-        model.document.modify([&](ImageEditorDocument& document) {
-            document.selection = ImageEditorSelection::fromRect(QRectF(at, QSizeF(50, 25)));
-        });
+        editor.selectSmallRectangle(round);
         ++round;
         state.ResumeTiming();
         strokeSelection(model);
