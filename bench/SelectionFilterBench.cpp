@@ -45,9 +45,12 @@ struct FilterEditor : bench::LargeDocumentEditor {
     }
 };
 
-void BM_FilterInSmallSelection(benchmark::State& state)
+// Runs of `edit` on the filter document, each in a selection moved a
+// little and undone outside the timing; `prepare` sets the run up, also
+// outside it.
+template <typename Prepare, typename Edit>
+void timeSmallSelectionRuns(benchmark::State& state, Prepare prepare, Edit edit)
 {
-    const auto kind = ImageEditorFilter(state.range(0));
     FilterEditor editor;
     ImageEditorViewModel& model = *editor.viewModel;
     ImageEditorBackgroundWork::ForegroundScope foreground(model);
@@ -58,16 +61,27 @@ void BM_FilterInSmallSelection(benchmark::State& state)
             document.selection = ImageEditorSelection::fromRect(QRectF(990 + run % 7, 995, 50, 25));
         });
         ++run;
+        prepare(model);
         const std::size_t depth = model.undoStack.size();
         state.ResumeTiming();
-        applyFilterApplication(model, ImageEditorFilterApplication{kind, 0.5, {}}, true);
+        edit(model);
         state.PauseTiming();
         if (model.undoStack.size() != depth + 1)
-            state.SkipWithError("the filter changed nothing");
+            state.SkipWithError("the edit changed nothing");
         model.undo();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+}
+
+void BM_FilterInSmallSelection(benchmark::State& state)
+{
+    const auto kind = ImageEditorFilter(state.range(0));
+    timeSmallSelectionRuns(
+        state, [](ImageEditorViewModel&) {},
+        [&](ImageEditorViewModel& model) {
+            applyFilterApplication(model, ImageEditorFilterApplication{kind, 0.5, {}}, true);
+        });
 }
 BENCHMARK(BM_FilterInSmallSelection)
     ->ArgName("filter")
@@ -80,29 +94,14 @@ BENCHMARK(BM_FilterInSmallSelection)
 void BM_AdjustmentInSmallSelection(benchmark::State& state)
 {
     const auto kind = ImageEditorAdjustment(state.range(0));
-    FilterEditor editor;
-    ImageEditorViewModel& model = *editor.viewModel;
-    ImageEditorBackgroundWork::ForegroundScope foreground(model);
-    int run = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        model.document.modify([&](ImageEditorDocument& document) {
-            document.selection = ImageEditorSelection::fromRect(QRectF(990 + run % 7, 995, 50, 25));
-        });
-        ++run;
-        selectAdjustment(model, kind);
-        model.adjustmentControls.adjustmentValue = 0.5;
-        model.adjustmentControls.levelsGamma = 1.6;
-        const std::size_t depth = model.undoStack.size();
-        state.ResumeTiming();
-        applySelectedAdjustment(model);
-        state.PauseTiming();
-        if (model.undoStack.size() != depth + 1)
-            state.SkipWithError("the adjustment changed nothing");
-        model.undo();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    timeSmallSelectionRuns(
+        state,
+        [&](ImageEditorViewModel& model) {
+            selectAdjustment(model, kind);
+            model.adjustmentControls.adjustmentValue = 0.5;
+            model.adjustmentControls.levelsGamma = 1.6;
+        },
+        [](ImageEditorViewModel& model) { applySelectedAdjustment(model); });
 }
 BENCHMARK(BM_AdjustmentInSmallSelection)
     ->ArgName("adjustment")

@@ -139,24 +139,11 @@ bool samePixelData(const PlatformImage& a, const PlatformImage& b)
     return left && right && *left == *right;
 }
 
-} // namespace
-
-std::vector<ImageEditorPixelEditTarget> pixelEditTargets(const ImageEditorViewModel& viewModel,
-                                                         const std::vector<qsizetype>& indices)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    std::vector<ImageEditorPixelEditTarget> targets;
-    targets.reserve(indices.size());
-    for (const qsizetype index : indices) {
-        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
-        targets.push_back({index, layer.image, selectionCoverage(viewModel, layer.image, layer.frame),
-                           document.isTransparencyLockedInHierarchy(layer), std::nullopt});
-    }
-    return targets;
-}
-
-std::vector<ImageEditorPixelEditTarget> boxedPixelEditTargets(const ImageEditorViewModel& viewModel,
-                                                              const std::vector<qsizetype>& indices)
+// The layers at `indices` as an edit reads them, the selection kept as a
+// box where `boxed` asks and the layer allows, as the whole image's
+// coverage otherwise.
+std::vector<ImageEditorPixelEditTarget> readPixelEditTargets(const ImageEditorViewModel& viewModel,
+                                                             const std::vector<qsizetype>& indices, bool boxed)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::vector<ImageEditorPixelEditTarget> targets;
@@ -167,7 +154,8 @@ std::vector<ImageEditorPixelEditTarget> boxedPixelEditTargets(const ImageEditorV
                                           document.isTransparencyLockedInHierarchy(layer), std::nullopt};
         // A tagged bitmap is redrawn by the whole-image path, which the
         // box would not do.
-        if (document.selection && hasBitmapBackedBytes(layer.image) && !layer.image.bitmap.colorSpace().isValid())
+        if (boxed && document.selection && hasBitmapBackedBytes(layer.image)
+            && !layer.image.bitmap.colorSpace().isValid())
             target.boxedCoverage = boxedLayerCoverage(*document.selection, layer.frame, layer.image.size,
                                                       document.canvasSize, viewModel.selectionSettings.feather.get());
         if (!target.boxedCoverage)
@@ -175,6 +163,20 @@ std::vector<ImageEditorPixelEditTarget> boxedPixelEditTargets(const ImageEditorV
         targets.push_back(std::move(target));
     }
     return targets;
+}
+
+} // namespace
+
+std::vector<ImageEditorPixelEditTarget> pixelEditTargets(const ImageEditorViewModel& viewModel,
+                                                         const std::vector<qsizetype>& indices)
+{
+    return readPixelEditTargets(viewModel, indices, false);
+}
+
+std::vector<ImageEditorPixelEditTarget> boxedPixelEditTargets(const ImageEditorViewModel& viewModel,
+                                                              const std::vector<qsizetype>& indices)
+{
+    return readPixelEditTargets(viewModel, indices, true);
 }
 
 QRect coveredPixelBounds(const ImageEditorBoxedCoverage& coverage)

@@ -242,11 +242,6 @@ QPen selectionStrokePen(const ImageEditorViewModel& viewModel)
     return QPen(color.toQColor(), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
 }
 
-bool isWholeUnit(double value)
-{
-    return std::isfinite(value) && value == std::floor(value) && std::abs(value) < 1 << 24;
-}
-
 // Edit > Stroke of a layer that is its own working bitmap, one layer pixel
 // on one canvas pixel, drawn, blurred and composited only where the stroke
 // and its feather reach: the bytes of the stroke drawn over the whole
@@ -262,10 +257,7 @@ std::optional<SelectionFillEdit> boxedStrokedLayer(const ImageEditorViewModel& v
     const QRectF& frame = layer.frame;
     if (!selection.intersectsRect(frame, canvasSize, margin) || !hasBitmapBackedBytes(layer.image)
         || layer.image.bitmap.colorSpace().isValid() || document.isTransparencyLockedInHierarchy(layer)
-        || !(canvasSize.width() > 0) || !(canvasSize.height() > 0) || !isWholeUnit(canvasSize.width())
-        || !isWholeUnit(canvasSize.height()) || !isWholeUnit(frame.x()) || !isWholeUnit(frame.y())
-        || !isWholeUnit(frame.width()) || !isWholeUnit(frame.height()) || frame.width() != layer.image.size.width()
-        || frame.height() != layer.image.size.height()
+        || !hasCanvasPixelGrid(frame, layer.image.size, canvasSize)
         || layer.image.bitmap.size() != QSize(int(frame.width()), int(frame.height())))
         return std::nullopt;
     const QRect canvas(0, 0, int(canvasSize.width()), int(canvasSize.height()));

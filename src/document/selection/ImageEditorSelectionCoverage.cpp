@@ -145,17 +145,20 @@ std::optional<PlatformImage> maskRegionImage(const ImageEditorSelection& selecti
     return regionOf(*coverage, pixelExact, rect, outputSize, canvasSize);
 }
 
+bool hasCanvasPixelGrid(const QRectF& frame, QSizeF imageSize, QSizeF canvasSize)
+{
+    // Sizes compared exactly: QSizeF's own comparison is fuzzy.
+    return hasArea(canvasSize) && isUsable(frame) && frame.width() == imageSize.width()
+        && frame.height() == imageSize.height() && isWhole(canvasSize.width()) && isWhole(canvasSize.height())
+        && isWhole(frame.x()) && isWhole(frame.y()) && isWhole(frame.width()) && isWhole(frame.height());
+}
+
 std::optional<ImageEditorBoxedCoverage> boxedLayerCoverage(const ImageEditorSelection& selection,
                                                            const QRectF& frame, QSizeF imageSize,
                                                            QSizeF canvasSize, double feather)
 {
-    // One layer pixel on one canvas pixel, both grids in whole units: the
-    // region's redraw is then a plain copy of canvas pixels.
-    // Sizes compared exactly: QSizeF's own comparison is fuzzy.
-    if (!hasArea(canvasSize) || !isUsable(frame) || frame.width() != imageSize.width()
-        || frame.height() != imageSize.height() || !isWhole(canvasSize.width())
-        || !isWhole(canvasSize.height()) || !isWhole(frame.x()) || !isWhole(frame.y()) || !isWhole(frame.width())
-        || !isWhole(frame.height()))
+    // The region's redraw is then a plain copy of canvas pixels.
+    if (!hasCanvasPixelGrid(frame, imageSize, canvasSize))
         return std::nullopt;
     const QRect canvas(0, 0, int(canvasSize.width()), int(canvasSize.height()));
     const QRect layer(int(frame.x()), int(frame.y()), int(frame.width()), int(frame.height()));

@@ -37,6 +37,11 @@ std::optional<ImageEditorSelectionMask> unfeatheredRegionMask(const ImageEditorS
                                                               const QRectF& rect, QSizeF outputSize,
                                                               QSizeF canvasSize);
 
+// Whether a layer of `frame` and `imageSize` has one pixel on each canvas
+// pixel, both grids in whole units, on a canvas of whole units: what
+// working on a box of the layer as a box of the canvas needs.
+[[nodiscard]] bool hasCanvasPixelGrid(const QRectF& frame, QSizeF imageSize, QSizeF canvasSize);
+
 // The coverage of a layer where it can be above 0: `box` in the layer's
 // pixels, `mask` the bytes inside it (box-sized); 0 everywhere else.
 struct ImageEditorBoxedCoverage {
