@@ -125,49 +125,49 @@ void BM_UndoThenRedo(benchmark::State& state)
 }
 BENCHMARK(BM_UndoThenRedo)->Unit(benchmark::kMicrosecond);
 
-// Undo and then redo of a small brush stroke (50 x 25 pixels, noted where it
-// wrote, as the brush notes it) on one layer of a 4096 x 4096 document of
-// four layers, each in a turn of the event loop of its own as a user's key
-// presses are: what restoring a layer kept as tiles costs. The stroke and
-// the turns between the steps are not timed; the counters give each
-// step's mean.
+// Undo and then redo of a small brush stroke (about 50 x 25 pixels) on one
+// layer of a 4096 x 4096 document of four layers, each in a turn of the
+// event loop of its own as a user's key presses are: what restoring a layer
+// costs. The stroke and the turns between the steps are not timed; the
+// counters give each step's mean, and the mean of the turn after it (where
+// the history settles what the step let go).
 void BM_UndoAndRedoOfASmallStroke(benchmark::State& state)
 {
     Editor editor(4);
-    const auto turn = [] { QCoreApplication::processEvents(); };
+    ImageEditorViewModel& model = *editor.viewModel;
+    model.document.modify([](ImageEditorDocument& document) {
+        document.selectedLayerID = document.layers[2].id;
+        document.selectedLayerIDs = {document.layers[2].id};
+    });
+    model.tool.selectedTool = ImageEditorTool::brush;
+    model.brush.brushSize = 25;
     double undoMs = 0;
     double redoMs = 0;
+    double turnMs = 0;
     int rounds = 0;
+    QElapsedTimer timer;
+    const auto timed = [&](double& total, const auto& step) {
+        timer.start();
+        step();
+        total += double(timer.nsecsElapsed()) / 1e6;
+    };
+    const auto turn = [] { QCoreApplication::processEvents(); };
     for (auto _ : state) {
         state.PauseTiming();
-        {
-            const QImage basis = editor.viewModel->document.get().layers[2].image.bitmap;
-            QImage pixels = basis.copy();
-            const QRect rect(100 + 60 * (rounds % 50), 200, 50, 25);
-            for (int y = rect.top(); y <= rect.bottom(); ++y)
-                std::fill_n(reinterpret_cast<quint32*>(pixels.scanLine(y)) + rect.left(), rect.width(), 0xff204080u);
-            noteBitmapChangedOnlyIn(pixels, basis, rect);
-            editor.commitStroke(2, std::move(pixels));
-        }
-        turn(); // the layer before the stroke is the history's alone now
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        editor.viewModel->undo();
-        undoMs += double(timer.nsecsElapsed()) / 1e6;
-        state.PauseTiming();
+        const QPointF at(100 + 60 * (rounds % 50), 200);
+        commitPaintStroke(model, {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
+                          ImageEditorPaintStrokeTool::brush);
         turn();
         state.ResumeTiming();
-        timer.start();
-        editor.viewModel->redo();
-        redoMs += double(timer.nsecsElapsed()) / 1e6;
-        state.PauseTiming();
-        turn();
-        state.ResumeTiming();
+        timed(undoMs, [&] { model.undo(); });
+        timed(turnMs, turn);
+        timed(redoMs, [&] { model.redo(); });
+        timed(turnMs, turn);
         ++rounds;
     }
     state.counters["undoMs"] = undoMs / rounds;
     state.counters["redoMs"] = redoMs / rounds;
+    state.counters["turnMs"] = turnMs / (2 * rounds);
 }
 BENCHMARK(BM_UndoAndRedoOfASmallStroke)->Iterations(20)->Unit(benchmark::kMillisecond);
 
@@ -235,6 +235,46 @@ BENCHMARK(BM_TwentySmallEditsResidentGrowth)
     ->Arg(3)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Twenty small brush strokes on one layer of a 4096 x 4096 document of ten
+// layers, then ten of them undone, each in a turn of its own: what the undo
+// adds to the resident memory once the history has settled, against 64 MiB
+// a copy of the layer would take. The undos are timed as a whole.
+void BM_TenUndosOfSmallStrokesResidentGrowth(benchmark::State& state)
+{
+    long grown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Editor editor(10);
+        ImageEditorViewModel& model = *editor.viewModel;
+        model.document.modify([](ImageEditorDocument& document) {
+            document.selectedLayerID = document.layers[4].id;
+            document.selectedLayerIDs = {document.layers[4].id};
+        });
+        model.tool.selectedTool = ImageEditorTool::brush;
+        model.brush.brushSize = 25;
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 20; ++i) {
+            const QPointF at(300 + 173 * (i % 5), 300 + 211 * (i / 5));
+            commitPaintStroke(model, {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
+                              ImageEditorPaintStrokeTool::brush);
+            QCoreApplication::processEvents();
+        }
+        const long before = bench::residentBytes();
+        const std::int64_t retainedBefore = retainedBytes();
+        state.ResumeTiming();
+        for (int i = 0; i < 10; ++i) {
+            model.undo();
+            QCoreApplication::processEvents();
+        }
+        state.PauseTiming();
+        grown = bench::residentBytes() - before;
+        state.counters["retained_growth_mib"] = double(retainedBytes() - retainedBefore) / (1 << 20);
+        state.ResumeTiming();
+    }
+    state.counters["resident_growth_mib"] = double(grown) / (1 << 20);
+}
+BENCHMARK(BM_TenUndosOfSmallStrokesResidentGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_DocumentChangeHandler(benchmark::State& state)
 {

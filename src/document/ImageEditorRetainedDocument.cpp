@@ -1,5 +1,6 @@
 #include "document/ImageEditorRetainedDocument.h"
 
+#include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedRegistry.h"
 #include "pixels/ImageEditorPixelEquality.h"
 #include "platform/FreshBitmap.h"
@@ -43,18 +44,33 @@ void forEachPixelField(Document& document, OnImage&& onImage, OnMask&& onMask)
         onMask(Slot{{}, {}, Field::savedSelection}, *document.savedSelection->rasterMask);
 }
 
-QImage imageOf(const Pixels& pixels, std::weak_ptr<const void>& alive)
+// Whether `bitmap` carries the settings `pixels` were retained with.
+bool hasSettingsOf(const QImage& bitmap, const Pixels& pixels)
+{
+    return bitmap.dotsPerMeterX() == pixels.dotsPerMeterX && bitmap.dotsPerMeterY() == pixels.dotsPerMeterY
+        && bitmap.devicePixelRatio() == pixels.devicePixelRatio && bitmap.offset() == pixels.offset
+        && bitmap.colorTable() == pixels.colorTable && bitmap.colorSpace() == pixels.colorSpace;
+}
+
+// The very bitmap `pixels` are kept as, when they are kept whole.
+QImage wholeImageOf(const Pixels& pixels)
 {
     const std::shared_ptr<const PixelTiles> tiles = ImageEditorRetainedRegistry::tilesOf(pixels);
     // A source shared because its bytes were equal may be another bitmap
     // than the one retained: it stands in only with the same settings.
     if (const std::shared_ptr<const void>& whole = tiles->wholeSource()) {
         const QImage& source = *std::static_pointer_cast<const QImage>(whole);
-        if (source.dotsPerMeterX() == pixels.dotsPerMeterX && source.dotsPerMeterY() == pixels.dotsPerMeterY
-            && source.devicePixelRatio() == pixels.devicePixelRatio && source.offset() == pixels.offset
-            && source.colorTable() == pixels.colorTable && source.colorSpace() == pixels.colorSpace)
+        if (hasSettingsOf(source, pixels))
             return source;
     }
+    return {};
+}
+
+QImage imageOf(const Pixels& pixels, std::weak_ptr<const void>& alive)
+{
+    if (QImage whole = wholeImageOf(pixels); !whole.isNull())
+        return whole;
+    const std::shared_ptr<const PixelTiles> tiles = ImageEditorRetainedRegistry::tilesOf(pixels);
     // Written whole at once. A bitmap the history may tile owns its memory,
     // so that `alive` tells when it has gone.
     QImage bitmap = freshBitmap(pixels.width, pixels.height, pixels.format, smallBitmapBytes, alive);
@@ -155,6 +171,113 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
             image.bitmap = imageOf(*pixels, alive);
             ImageEditorRetainedRegistry::remember(image.bitmap, pixels, alive);
             live.emplace(pixels.get(), image.bitmap);
+        },
+        [&](const Slot&, ImageEditorSelectionMask& mask) {
+            const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
+            if (!pixels)
+                return;
+            mask.alpha = bytesOf(*pixels);
+            ImageEditorRetainedRegistry::rememberMask(mask.alpha, pixels);
+        });
+    return restored;
+}
+
+namespace {
+
+// `bitmap`, which nothing but the history shares, written in place to be
+// `pixels` where its bytes differ from theirs; false, with nothing written,
+// when the history holds the bitmap with something else or the two do not
+// fit. The history's versions pointing into the bitmap keep the bytes it had.
+bool writeInPlace(QImage& bitmap, const Pixels& pixels)
+{
+    if (!pixels.isImage || bitmap.format() != pixels.format || bitmap.width() != pixels.width
+        || bitmap.height() != pixels.height || bitmap.sizeInBytes() < smallBitmapBytes || bitmap.depth() % 8 != 0
+        || !hasSettingsOf(bitmap, pixels))
+        return false;
+    std::vector<std::pair<QString, QString>> texts;
+    for (const QString& textKey : bitmap.textKeys())
+        texts.emplace_back(textKey, bitmap.text(textKey));
+    if (texts != pixels.texts)
+        return false;
+    InPlaceBitmapWrite write(bitmap);
+    if (!bitmap.isDetached())
+        return false;
+    const std::shared_ptr<const PixelTiles> tiles = ImageEditorRetainedRegistry::tilesOf(pixels);
+    const std::ptrdiff_t stride = bitmap.bytesPerLine();
+    // Where most tiles differ, the history would take a copy of most of the
+    // bitmap as it was and the write another: a bitmap made again costs one.
+    const std::ptrdiff_t tileCount = ((tiles->rowBytes() + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes)
+        * ((tiles->rows() + PixelTiles::tileRows - 1) / PixelTiles::tileRows);
+    const std::optional<std::vector<PixelTiles::Span>> spans =
+        tiles->tilesDifferingAt(bitmap.constBits(), stride, tileCount / 2);
+    if (!spans)
+        return false;
+    const int pixelBytes = bitmap.depth() / 8;
+    std::vector<WrittenBlock> blocks;
+    blocks.reserve(spans->size());
+    for (const PixelTiles::Span& span : *spans) {
+        const QRect rect(int(span.left / pixelBytes), int(span.top), int((span.right - span.left) / pixelBytes),
+                         int(span.bottom - span.top));
+        blocks.push_back({rect, bitmap.copy(rect)});
+    }
+    // Not detached: the bits are the bitmap's own.
+    uchar* bits = bitmap.bits();
+    for (const PixelTiles::Span& span : *spans)
+        tiles->copyPartTo(span, bits + span.top * stride + span.left, stride);
+    write.finish(blocks);
+    return true;
+}
+
+} // namespace
+
+ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live) const
+{
+    // The live bitmaps whose bytes some retained pixels hold already, and
+    // every live bitmap by its field. Pointers: a handle held here would
+    // keep a bitmap from being written in place.
+    std::map<const Pixels*, QImage*> equal;
+    std::map<Slot, QImage*> bySlot;
+    forEachPixelField(
+        live,
+        [&](const Slot& slot, PlatformImage& image) {
+            if (!image.hasBitmap())
+                return;
+            if (const std::shared_ptr<const Pixels> pixels = ImageEditorRetainedRegistry::retainedAs(image.bitmap))
+                equal.emplace(pixels.get(), &image.bitmap);
+            bySlot.emplace(slot, &image.bitmap);
+        },
+        [](const Slot&, ImageEditorSelectionMask&) {});
+    ImageEditorRetainedRegistry::settleAfterRestore();
+    ImageEditorDocument restored = skeleton_;
+    std::size_t next = 0;
+    forEachPixelField(
+        restored,
+        [&](const Slot& slot, PlatformImage& image) {
+            const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
+            if (!pixels)
+                return;
+            if (const auto it = equal.find(pixels.get()); it != equal.end() && !it->second->isNull()) {
+                image.bitmap = *it->second;
+                return;
+            }
+            image.bitmap = wholeImageOf(*pixels);
+            if (!image.bitmap.isNull())
+                return;
+            if (const auto it = bySlot.find(slot); it != bySlot.end()) {
+                QImage bitmap = std::exchange(*it->second, QImage());
+                if (writeInPlace(bitmap, *pixels)) {
+                    // Its bytes are no longer those it was found equal to.
+                    std::erase_if(equal, [&](const auto& entry) { return entry.second == it->second; });
+                    image.bitmap = std::move(bitmap);
+                    ImageEditorRetainedRegistry::rememberWrittenOver(image.bitmap, pixels);
+                    equal.emplace(pixels.get(), &image.bitmap);
+                    return;
+                }
+                *it->second = std::move(bitmap);
+            }
+            std::weak_ptr<const void> alive;
+            image.bitmap = imageOf(*pixels, alive);
+            ImageEditorRetainedRegistry::remember(image.bitmap, pixels, alive);
         },
         [&](const Slot&, ImageEditorSelectionMask& mask) {
             const std::shared_ptr<const Pixels>& pixels = pixels_[next++];

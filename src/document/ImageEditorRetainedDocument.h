@@ -42,6 +42,14 @@ public:
     // images that differ from the document being replaced.
     [[nodiscard]] ImageEditorDocument document() const;
     [[nodiscard]] ImageEditorDocument document(const ImageEditorDocument& current) const;
+    // The document as document(live) gives it, made over `live`, the
+    // document it replaces, which the caller has retained just before (the
+    // history keeps its bytes as they are) and gives up: a bitmap of `live`
+    // that the history shares with nothing else is taken from it and written
+    // in place to this version's pixels, only where they differ, instead of
+    // a whole bitmap being made again (and the one replaced left to the
+    // history, whole, as the pixels of the other versions).
+    [[nodiscard]] ImageEditorDocument documentWrittenOver(ImageEditorDocument& live) const;
     // Every field but the pixels: bitmaps are null (sizes kept), mask bytes
     // empty (their shape kept).
     [[nodiscard]] const ImageEditorDocument& withoutPixels() const { return skeleton_; }

@@ -361,7 +361,21 @@ public:
         if ((!handedBackWhole && alive.expired())
             || std::ranges::any_of(restored_, [&](const Restored& entry) { return entry.key == key; }))
             return;
-        restored_.push_back({pixels, key, handedBackWhole ? std::weak_ptr<const void>() : alive, {}, handedBackWhole});
+        restored_.push_back({pixels, key, handedBackWhole ? std::weak_ptr<const void>() : alive, {}, handedBackWhole, false, {}});
+    }
+
+    // A live bitmap written in place to be `pixels` names them from now on,
+    // and keeps them while it lives unwritten (until the history alone holds
+    // its memory).
+    void rememberWrittenOver(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels)
+    {
+        const std::lock_guard lock(mutex_);
+        const qint64 key = bitmap.cacheKey();
+        insert(byImage_, key, pixels);
+        const std::shared_ptr<QImage> hold = heldAs(bitmap);
+        if (!hold || std::ranges::any_of(restored_, [&](const Restored& entry) { return entry.key == key; }))
+            return;
+        restored_.push_back({pixels, key, {}, {}, false, true, hold});
     }
 
     // The same for a mask's bytes. Bytes made from tiles are named by their
@@ -378,7 +392,7 @@ public:
             return;
         if (!handedBackWhole)
             insert(byBuffer_, static_cast<const void*>(bytes.data()), pixels);
-        restored_.push_back({pixels, 0, {}, handedBackWhole ? SharedBytes() : bytes, handedBackWhole});
+        restored_.push_back({pixels, 0, {}, handedBackWhole ? SharedBytes() : bytes, handedBackWhole, false, {}});
     }
 
 private:
@@ -541,6 +555,10 @@ private:
         std::erase_if(restored_, [this](const Restored& entry) {
             if (entry.handedBackWhole)
                 return !entry.pixels->tiles->wholeSource() || isHeldByHistoryAlone(*entry.pixels);
+            if (entry.wasWrittenOver) {
+                const std::shared_ptr<QImage> hold = entry.writtenOver.lock();
+                return !hold || hold->isDetached();
+            }
             if (entry.pixels->isImage)
                 return entry.alive.expired();
             if (!entry.bytes.isDetached())
@@ -659,6 +677,8 @@ private:
         std::weak_ptr<const void> alive; // a bitmap made from tiles
         SharedBytes bytes;               // a mask made from tiles
         bool handedBackWhole = false;
+        bool wasWrittenOver = false;
+        std::weak_ptr<QImage> writtenOver; // the hold of a live bitmap written in place
     };
     std::vector<Restored> restored_;
     std::unordered_map<const uchar*, std::weak_ptr<QImage>> holds_;
@@ -713,6 +733,11 @@ void settleAfterRestore()
 void remember(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels, const std::weak_ptr<const void>& alive)
 {
     Registry::shared().remember(bitmap, pixels, alive);
+}
+
+void rememberWrittenOver(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels)
+{
+    Registry::shared().rememberWrittenOver(bitmap, pixels);
 }
 
 void rememberMask(const SharedBytes& bytes, const std::shared_ptr<const Pixels>& pixels)

@@ -215,6 +215,9 @@ public:
     void undo();
     void redo();
     void applyHistoryDocumentKeepingViewOptions(const ImageEditorDocument& restored);
+    // `retained` made over the live document, which was just retained and
+    // is to be replaced by the result at once.
+    [[nodiscard]] ImageEditorDocument restoreOverLiveDocument(const ImageEditorRetainedDocument& retained);
     void reconcileSelectionAfterHistoryRestore();
     void resetUndoHistory();
     // The theme state recorded beside the current document.

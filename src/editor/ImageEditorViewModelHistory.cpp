@@ -132,10 +132,10 @@ void ImageEditorViewModel::restoreHistoryEntry(const QUuid& id)
     const auto stored = historySnapshots.find(id);
     if (stored == historySnapshots.end() || lastEntryID(document.get()) == id)
         return;
-    const ImageEditorDocument target = stored->second.document(document.get());
+    const ImageEditorRetainedDocument target = stored->second;
     recordUndoStep();
     const std::vector<ImageEditorSlice> previousSlices = document.get().slices;
-    applyHistoryDocumentKeepingViewOptions(target);
+    applyHistoryDocumentKeepingViewOptions(restoreOverLiveDocument(target));
     syncExportSettingsAfterSlicesChange(*this, previousSlices);
     reloadAfterRestore(*this);
     appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.revert")));
@@ -149,10 +149,10 @@ void ImageEditorViewModel::truncateHistory(const QUuid& id)
     const auto stored = historySnapshots.find(document.get().history[std::size_t(*index - 1)].id);
     if (stored == historySnapshots.end())
         return;
-    const ImageEditorDocument target = stored->second.document(document.get());
+    const ImageEditorRetainedDocument target = stored->second;
     const auto entryCount = qsizetype(document.get().history.size());
     recordUndoStep();
-    applyHistoryDocumentKeepingViewOptions(target);
+    applyHistoryDocumentKeepingViewOptions(restoreOverLiveDocument(target));
     documentLevel.selectedHistoryEntryID = lastEntryID(document.get());
     reloadAfterRestore(*this);
     revalidateColorSamplerPoints(*this);
@@ -256,7 +256,7 @@ void ImageEditorViewModel::restoreHistorySnapshot(const QUuid& id)
         return;
     const ImageEditorHistorySnapshot snapshot = documentLevel.namedHistorySnapshots.get()[std::size_t(*index)];
     recordUndoStep();
-    applyHistoryDocumentKeepingViewOptions(snapshot.document.document(document.get()));
+    applyHistoryDocumentKeepingViewOptions(restoreOverLiveDocument(snapshot.document));
     reloadAfterRestore(*this);
     documentLevel.selectedHistorySnapshotID = id;
     appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.snapshotRestore")));

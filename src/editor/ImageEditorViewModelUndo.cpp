@@ -77,14 +77,11 @@ void step(ImageEditorViewModel& viewModel, Direction direction)
         theme = std::move(fromThemes.back());
         fromThemes.pop_back();
     }
-    // Made before the current document is retained: a bitmap that only the
-    // step still holds whole comes back as itself instead of being turned
-    // into tiles and made again.
-    ImageEditorDocument restored = retained.document(viewModel.document.get());
-    to.push_back(viewModel.document.get());
-    toThemes.push_back(viewModel.currentThemeUndoState());
     const QSizeF previousCanvasSize = viewModel.document.get().canvasSize;
     const std::vector<ImageEditorSlice> previousSlices = viewModel.document.get().slices;
+    to.push_back(viewModel.document.get());
+    toThemes.push_back(viewModel.currentThemeUndoState());
+    ImageEditorDocument restored = viewModel.restoreOverLiveDocument(retained);
 
     viewModel.applyHistoryDocumentKeepingViewOptions(std::move(restored));
     viewModel.workspace.niltComponentTheme = theme.theme;
@@ -288,6 +285,18 @@ bool ImageEditorViewModel::canRedo() const
 void ImageEditorViewModel::undo() { step(*this, Direction::undo); }
 
 void ImageEditorViewModel::redo() { step(*this, Direction::redo); }
+
+ImageEditorDocument ImageEditorViewModel::restoreOverLiveDocument(const ImageEditorRetainedDocument& retained)
+{
+    // NOTE: the live document was retained just before, so its bitmaps'
+    // bytes are the history's; restoring writes a layer's bitmap in place
+    // where nothing else holds it, at the cost of the tiles that differ,
+    // instead of making the layer again and leaving the one it replaces
+    // to the history whole. The live document goes without those bitmaps
+    // until the restored one replaces it, before anything else runs.
+    auto& live = const_cast<ImageEditorDocument&>(document.get());
+    return retained.documentWrittenOver(live);
+}
 
 void ImageEditorViewModel::applyHistoryDocumentKeepingViewOptions(const ImageEditorDocument& restored)
 {

@@ -369,6 +369,51 @@ void PixelTiles::copyTo(std::uint8_t* into, std::ptrdiff_t stride) const
     });
 }
 
+std::optional<std::vector<PixelTiles::Span>> PixelTiles::tilesDifferingAt(const std::uint8_t* into,
+                                                                           std::ptrdiff_t stride,
+                                                                           std::ptrdiff_t atMost) const
+{
+    const std::uint8_t* end = into + (rows_ - 1) * stride + rowBytes_;
+    std::vector<Span> spans;
+    std::ptrdiff_t differing = 0;
+    std::int64_t compared = 0;
+    for (std::ptrdiff_t row = 0; row < tileRowCount(); ++row) {
+        const std::ptrdiff_t top = row * tileRows;
+        const std::ptrdiff_t bottom = std::min(rows_, top + tileRows);
+        bool runOpen = false;
+        for (std::ptrdiff_t column = 0; column < columns(); ++column) {
+            const Tile found = tile(column, row);
+            const std::uint8_t* own = into + top * stride + column * tileRowBytes;
+            const std::ptrdiff_t right = std::min(rowBytes_, (column + 1) * tileRowBytes);
+            bool equal = found.data == own && found.stride == stride;
+            if (!equal) {
+                if (found.data >= into && found.data < end)
+                    return std::nullopt;
+                ++compared;
+                equal = true;
+                for (std::ptrdiff_t y = 0; y < bottom - top && equal; ++y)
+                    equal = std::memcmp(found.data + y * found.stride, own + y * stride,
+                                        std::size_t(right - column * tileRowBytes)) == 0;
+            }
+            if (equal) {
+                runOpen = false;
+                continue;
+            }
+            if (++differing > atMost) {
+                comparedTiles.fetch_add(compared, std::memory_order_relaxed);
+                return std::nullopt;
+            }
+            if (runOpen)
+                spans.back().right = right;
+            else
+                spans.push_back({column * tileRowBytes, top, right, bottom});
+            runOpen = true;
+        }
+    }
+    comparedTiles.fetch_add(compared, std::memory_order_relaxed);
+    return spans;
+}
+
 void PixelTiles::copyPartTo(const Span& part, std::uint8_t* into, std::ptrdiff_t stride) const
 {
     const std::ptrdiff_t left = std::max<std::ptrdiff_t>(part.left, 0);

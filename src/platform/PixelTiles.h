@@ -137,6 +137,15 @@ public:
     // place there (the rest untouched): a small region of a large raster
     // costs the tiles it crosses.
     void copyPartTo(const Span& part, std::uint8_t* into, std::ptrdiff_t stride) const;
+    // What writing the raster into `into` (a buffer of its shape, rows
+    // `stride` apart) must write: the tiles whose bytes differ from that
+    // buffer's at their place, one span per run of them in a row of tiles
+    // (a tile pointing into the buffer there is equal without a look).
+    // Nothing when more than `atMost` differ, or when some tile points into
+    // the buffer elsewhere than its place, as written in turn it could be
+    // read after being written.
+    [[nodiscard]] std::optional<std::vector<Span>> tilesDifferingAt(const std::uint8_t* into, std::ptrdiff_t stride,
+                                                                    std::ptrdiff_t atMost) const;
     // The owner of a source the raster is, untouched, when it is one; the
     // caller may hand out that source instead of a copy.
     [[nodiscard]] const std::shared_ptr<const void>& wholeSource() const { return whole_.owner; }

@@ -233,6 +233,76 @@ TEST(RetainedDocument, ABitmapPaintedAfterAFillWasMadeFromItMovesOntoTheFillWith
     EXPECT_EQ(third.document().layers[0].image.bitmap, filled(solid(Qt::white), stroke, 0xff00ff00u));
 }
 
+// A version restored over the live document, retained just before, writes
+// the live bitmap in place where the history shares it with nothing else
+// and most tiles are the bitmap's own already: only the tiles that differ
+// are written, the replaced version keeps its bytes there (one copy), and
+// restoring that one back writes them again. Otherwise the bitmap is made
+// anew and the live one is left as it was.
+TEST(RetainedDocument, AVersionRestoredOverTheLiveDocumentWritesOnlyTheTilesThatDiffer)
+{
+    constexpr std::int64_t tileBytes = 256 * 64;
+    enum class Live { paintedInPlace, sharedBesides, mostlyRepainted, otherSize };
+    struct Case {
+        const char* name;
+        Live live;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"painted in place", Live::paintedInPlace, true},
+        {"shared besides the history", Live::sharedBesides, false},
+        {"repainted almost whole", Live::mostlyRepainted, false},
+        {"of another size", Live::otherSize, false},
+    };
+    const QRect stroke(300, 70, 50, 25); // two tiles
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageEditorDocument document = documentWith(solid(Qt::white));
+        const ImageEditorRetainedDocument before(document);
+        QImage painted = std::move(document.layers[0].image.bitmap);
+        if (c.live == Live::otherSize) {
+            painted = QImage(256, 512, workingFormat);
+            painted.fill(Qt::white);
+        }
+        const qint64 basis = painted.cacheKey();
+        const QRect rect = c.live == Live::mostlyRepainted ? QRect(0, 0, 512, 400) : stroke;
+        writeInPlace(painted, rect, 0xff0000ffu);
+        noteBitmapChangedOnlyIn(painted, basis, std::span<const QRect>(&rect, 1));
+        const QImage expectedLive = painted.copy();
+        document.layers[0].image.bitmap = std::move(painted);
+        const QImage besides = c.live == Live::sharedBesides ? document.layers[0].image.bitmap : QImage();
+        const uchar* liveBytes = std::as_const(document.layers[0].image.bitmap).constBits();
+
+        const ImageEditorRetainedDocument replaced(document);
+        const std::int64_t tilesBefore = retainedTileBytes();
+        ImageEditorDocument restored = before.documentWrittenOver(document);
+        const QImage& bitmap = restored.layers[0].image.bitmap;
+        EXPECT_EQ(bitmap, solid(Qt::white));
+        EXPECT_EQ(std::as_const(bitmap).constBits() == liveBytes, c.inPlace);
+        EXPECT_EQ(replaced.document().layers[0].image.bitmap, expectedLive);
+        if (c.inPlace) {
+            EXPECT_EQ(retainedTileBytes() - tilesBefore, 2 * tileBytes);
+            EXPECT_TRUE(document.layers[0].image.bitmap.isNull()); // taken from the live document
+        } else {
+            EXPECT_EQ(document.layers[0].image.bitmap, expectedLive); // left as it was
+        }
+        if (c.live == Live::otherSize)
+            continue;
+
+        // And back again.
+        const ImageEditorRetainedDocument undone(restored);
+        const std::int64_t tilesBeforeRedo = retainedTileBytes();
+        const ImageEditorDocument redone = replaced.documentWrittenOver(restored);
+        EXPECT_EQ(redone.layers[0].image.bitmap, expectedLive);
+        if (c.inPlace) {
+            EXPECT_EQ(std::as_const(redone.layers[0].image.bitmap).constBits(), liveBytes);
+            EXPECT_LE(retainedTileBytes() - tilesBeforeRedo, 0);
+        }
+        EXPECT_EQ(undone.document().layers[0].image.bitmap, solid(Qt::white));
+        EXPECT_EQ(before.document().layers[0].image.bitmap, solid(Qt::white));
+    }
+}
+
 // A bitmap made from another by an edit that noted nothing is compared with
 // it once the history alone holds the first: where few tiles differ, the
 // first version points into the new bitmap (the document's still) and

@@ -581,9 +581,18 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
         // the last edit replaced is tiled once the edit has let go of it.
         QCoreApplication::processEvents();
         EXPECT_LT(retainedBytes() - heldBefore, (c.changesFormat ? std::int64_t(side) * side * 4 : 0) + (1 << 20));
-        const ImageEditorLayer edited = f.doc().layers.back();
-        EXPECT_NE(c.editsMask ? edited.mask->bitmap : edited.image.bitmap,
-                  c.editsMask ? original.layers.back().mask->bitmap : original.layers.back().image.bitmap);
+        // A copy: the layer's own bitmap is the document's alone.
+        const QImage edited =
+            (c.editsMask ? f.doc().layers.back().mask->bitmap : f.doc().layers.back().image.bitmap).copy();
+        EXPECT_NE(edited, c.editsMask ? original.layers.back().mask->bitmap : original.layers.back().image.bitmap);
+        // Nor after undoing half of them, each in a turn of its own: the
+        // layer as it was is written over the live one, not made again
+        // with the one it replaces left to the history whole.
+        for (int i = 0; i < 10; ++i) {
+            vm.undo();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_LT(retainedBytes() - heldBefore, (c.changesFormat ? std::int64_t(side) * side * 4 : 0) + (2 << 20));
         while (vm.canUndo())
             vm.undo();
         ASSERT_EQ(f.doc().layers.size(), original.layers.size());
@@ -594,8 +603,7 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
         }
         while (vm.canRedo())
             vm.redo();
-        EXPECT_EQ(c.editsMask ? f.doc().layers.back().mask->bitmap : f.doc().layers.back().image.bitmap,
-                  c.editsMask ? edited.mask->bitmap : edited.image.bitmap);
+        EXPECT_EQ(c.editsMask ? f.doc().layers.back().mask->bitmap : f.doc().layers.back().image.bitmap, edited);
     }
 }
 
