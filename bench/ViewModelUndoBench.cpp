@@ -16,6 +16,7 @@
 #include "filters/ImageEditorDestructiveFilters.h"
 #include "filters/ImageEditorFilterSelection.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
+#include "selection/ImageEditorQuickMask.h"
 #include "selection/ImageEditorSelectionFill.h"
 
 #include <QCoreApplication>
@@ -180,7 +181,8 @@ BENCHMARK(BM_UndoAndRedoOfASmallStroke)->Iterations(20)->Unit(benchmark::kMillis
 // 64 MiB a copy of the layer would take. The edits are timed as a whole.
 void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
 {
-    const std::int64_t edit = state.range(0); // 0 strokes, 1 fills, 2 filters, 3 adjustments
+    // 0 strokes, 1 fills, 2 filters, 3 adjustments, 4 strokes on the quick mask
+    const std::int64_t edit = state.range(0);
     long grown = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -192,13 +194,15 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
         });
         model.tool.selectedTool = ImageEditorTool::brush;
         model.brush.brushSize = 25;
+        if (edit == 4)
+            toggleQuickMask(model);
         QCoreApplication::processEvents();
         const long before = bench::residentBytes();
         const std::int64_t retainedBefore = retainedBytes();
         state.ResumeTiming();
         for (int i = 0; i < 20; ++i) {
             const QPointF at(300 + 173 * (i % 5), 300 + 211 * (i / 5));
-            if (edit > 0) {
+            if (edit > 0 && edit < 4) {
                 model.document.modify([&](ImageEditorDocument& document) {
                     document.selection = ImageEditorSelection::fromRect(QRectF(at, QSizeF(50, 25)));
                 });
@@ -233,6 +237,7 @@ BENCHMARK(BM_TwentySmallEditsResidentGrowth)
     ->Arg(1)
     ->Arg(2)
     ->Arg(3)
+    ->Arg(4)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 #include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "platform/L10n.h"
 #include "platform/Numeric.h"
 #include "platform/UserDefaults.h"
@@ -140,13 +141,47 @@ void ImageEditorViewModel::refreshSelectionEdgeGeometry()
 void ImageEditorViewModel::refreshQuickMaskOverlay()
 {
     const ImageEditorDocument& current = document.get();
+    std::optional<ImageEditorDocumentLevelState::QuickMaskOverlaySource>& built = documentLevel.quickMaskOverlaySource;
     if (!selectionSettings.isQuickMaskMode.get() || !current.selection) {
         selectionSettings.quickMaskOverlayImage = std::nullopt;
+        built.reset();
         return;
     }
-    selectionSettings.quickMaskOverlayImage = quickMaskOverlayImage(
-        selectionSettings.quickMaskOverlayColor, selectionSettings.quickMaskOverlayTarget, current.canvasSize.width(),
-        current.canvasSize.height(), selectionSettings.quickMaskOverlayOpacity, *current.selection);
+    // NOTE: every change of the document comes here (a quick mask stroke
+    // makes two: the stroke and its history entry), and an overlay of a
+    // large canvas is tens of megabytes drawn: it is drawn again only where
+    // the mask changed, and not at all when nothing it shows did.
+    const ImageEditorQuickMaskOverlayLook look{selectionSettings.quickMaskOverlayColor.get(),
+                                               selectionSettings.quickMaskOverlayTarget.get(),
+                                               selectionSettings.quickMaskOverlayOpacity.get()};
+    const ImageEditorSelection& selection = *current.selection;
+    // Exact comparison: QSizeF's own operator== is fuzzy.
+    const bool sameCanvas = built && built->canvasSize.width() == current.canvasSize.width()
+        && built->canvasSize.height() == current.canvasSize.height();
+    const std::optional<PlatformImage>& overlay = selectionSettings.quickMaskOverlayImage.get();
+    if (overlay && sameCanvas && built->look == look) {
+        if (built->selection == selection)
+            return;
+        const std::optional<ImageEditorSelectionMask>& was = built->selection.rasterMask;
+        const std::optional<ImageEditorSelectionMask>& now = selection.rasterMask;
+        const QSize pixels = overlay->bitmap.size();
+        if (was && now && !built->selection.isInverted && !selection.isInverted && was->isWellFormed()
+            && now->isWellFormed() && was->width == pixels.width() && was->height == pixels.height()
+            && now->width == was->width && now->height == was->height) {
+            if (const std::optional<QRect> changed =
+                    differingByteBounds(now->alpha.span(), was->alpha.span(), now->width, now->height)) {
+                selectionSettings.quickMaskOverlayImage.modify([&](std::optional<PlatformImage>& image) {
+                    redrawQuickMaskOverlay(image->bitmap, look, *now, *changed);
+                });
+                built->selection = selection;
+                return;
+            }
+        }
+    }
+    selectionSettings.quickMaskOverlayImage =
+        quickMaskOverlayImage(look.color, look.target, current.canvasSize.width(), current.canvasSize.height(),
+                              look.opacity, selection);
+    built = ImageEditorDocumentLevelState::QuickMaskOverlaySource{selection, current.canvasSize, look};
 }
 
 // --- ready text and composite ------------------------------------------------

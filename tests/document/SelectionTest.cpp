@@ -385,6 +385,31 @@ TEST(SelectionRasterization, RasterizedMaskAtTheCanvasPixelSize)
     EXPECT_EQ(stretched->alpha, std::vector<std::uint8_t>(8, 255)) << "a mask of another resolution is redrawn";
     EXPECT_FALSE(rasterizedMask(raster, QSizeF(nan, 1)));
     EXPECT_FALSE(rasterizedMask(raster, QSizeF(1e9, 1e9))) << "beyond the image limits";
+
+    // Every byte value, as it is or inverted, on a canvas of the mask's
+    // pixels, one of fractional points that rounds to them, and one of
+    // other pixels (drawn again).
+    std::vector<std::uint8_t> every(512);
+    for (std::size_t i = 0; i < every.size(); ++i)
+        every[i] = std::uint8_t(i * 7 % 256);
+    for (const bool inverted : {false, true}) {
+        for (const QSizeF canvas : {QSizeF(256, 2), QSizeF(255.6, 1.5)}) {
+            SCOPED_TRACE(testing::Message() << inverted << " " << canvas.width());
+            auto selection = ImageEditorSelection::fromRasterMask(mask(256, 2, every), QRectF());
+            selection.isInverted = inverted;
+            const auto rasterized = rasterizedMask(selection, canvas);
+            ASSERT_TRUE(rasterized);
+            std::vector<std::uint8_t> expected = every;
+            if (inverted)
+                std::ranges::transform(expected, expected.begin(), [](std::uint8_t v) { return std::uint8_t(255 - v); });
+            EXPECT_EQ(rasterized->width, 256);
+            EXPECT_EQ(rasterized->alpha, expected);
+        }
+    }
+    auto wide = ImageEditorSelection::fromRasterMask(mask(256, 2, every), QRectF());
+    const auto redrawn = rasterizedMask(wide, QSizeF(512, 2));
+    ASSERT_TRUE(redrawn);
+    EXPECT_EQ(redrawn->width, 512);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorSelection.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
 
@@ -49,6 +50,57 @@ TEST(QuickMaskPainting, TheBrushHidesAndTheEraserRevealsAndTheOverlayTargetSwaps
     EXPECT_EQ(f.maskAt(30, 32), 255);
     EXPECT_EQ(f.pixels(), f.layerBefore) << "the layer never takes a quick-mask stroke";
     EXPECT_EQ(f.model.undoStack.size(), 3u);
+}
+
+// However the overlay came to be (drawn again only where a stroke changed
+// the mask, kept when nothing it shows changed, drawn whole after its look
+// changed or an undo), it is the overlay drawn from scratch.
+TEST(QuickMaskPainting, TheOverlayFollowsEveryChangeOfTheMask)
+{
+    QuickMaskFixture f;
+    ImageEditorViewModel& vm = f.model;
+    struct Step {
+        const char* name;
+        void (*run)(ImageEditorViewModel&);
+    };
+    const Step steps[] = {
+        {"a brush stroke",
+         [](ImageEditorViewModel& m) { commitPaintStroke(m, line({10, 20}, {10, 30}), ImageEditorPaintStrokeTool::brush); }},
+        {"an eraser stroke",
+         [](ImageEditorViewModel& m) { commitPaintStroke(m, line({30, 5}, {30, 10}), ImageEditorPaintStrokeTool::eraser); }},
+        {"a grey stroke",
+         [](ImageEditorViewModel& m) {
+             m.colors.foregroundColor = RGBAColor{0.5, 0.5, 0.5, 1};
+             commitPaintStroke(m, line({25, 20}, {35, 20}), ImageEditorPaintStrokeTool::brush);
+         }},
+        {"another colour and opacity",
+         [](ImageEditorViewModel& m) {
+             m.selectionSettings.quickMaskOverlayColor = RGBAColor{0, 0.5, 1, 1};
+             m.selectionSettings.quickMaskOverlayOpacity = 0.8;
+             m.refreshQuickMaskOverlay();
+         }},
+        {"a stroke after it",
+         [](ImageEditorViewModel& m) { commitPaintStroke(m, line({5, 5}, {15, 5}), ImageEditorPaintStrokeTool::brush); }},
+        {"an undo", [](ImageEditorViewModel& m) { m.undo(); }},
+        {"a redo", [](ImageEditorViewModel& m) { m.redo(); }},
+        {"the other target and a stroke",
+         [](ImageEditorViewModel& m) {
+             m.selectionSettings.quickMaskOverlayTarget = ImageEditorQuickMaskOverlayTarget::selectedAreas;
+             m.refreshQuickMaskOverlay();
+             commitPaintStroke(m, line({30, 30}, {30, 35}), ImageEditorPaintStrokeTool::brush);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run(vm);
+        const auto& settings = vm.selectionSettings;
+        const std::optional<PlatformImage> fresh = quickMaskOverlayImage(
+            settings.quickMaskOverlayColor.get(), settings.quickMaskOverlayTarget.get(), 40, 40,
+            settings.quickMaskOverlayOpacity.get(), *vm.document.get().selection);
+        ASSERT_TRUE(fresh);
+        ASSERT_TRUE(settings.quickMaskOverlayImage.get());
+        EXPECT_EQ(settings.quickMaskOverlayImage.get()->bitmap, fresh->bitmap);
+    }
 }
 
 TEST(QuickMaskPainting, AGreyPaintsItsLumaAsAPartialSelection)

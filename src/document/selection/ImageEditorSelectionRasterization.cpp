@@ -2,6 +2,7 @@
 
 #include "document/selection/ImageEditorSelectionMaskBounds.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
+#include "platform/ImageLimits.h"
 #include "platform/PlatformImage.h"
 #include "platform/RectMath.h"
 
@@ -74,6 +75,20 @@ std::optional<ImageEditorSelectionMask> rasterizedMask(const ImageEditorSelectio
     const auto pixels = pixelSizeForPoints(canvasSize);
     if (!pixels)
         return std::nullopt;
+    // A mask of the canvas's pixels is its own rasterisation: the bytes are
+    // shared, not drawn into a canvas-sized bitmap and read back.
+    if (const auto& mask = selection.rasterMask; mask && mask->isWellFormed() && mask->width == pixels->width()
+        && mask->height == pixels->height() && ImageLimits::allows(mask->width, mask->height)) {
+        if (!selection.isInverted)
+            return *mask;
+        ImageEditorSelectionMask inverted{mask->width, mask->height, {}};
+        inverted.alpha.resize(mask->alpha.size());
+        std::uint8_t* to = inverted.alpha.mutableData();
+        const std::uint8_t* from = mask->alpha.data();
+        for (std::size_t i = 0; i < mask->alpha.size(); ++i)
+            to[i] = std::uint8_t(255 - from[i]);
+        return inverted;
+    }
     auto bitmap = makeWorkingBitmap(*pixels);
     if (!bitmap)
         return std::nullopt;

@@ -20,6 +20,37 @@ int colorByte(double component)
 
 } // namespace
 
+void redrawQuickMaskOverlay(QImage& overlay, const ImageEditorQuickMaskOverlayLook& look,
+                            const ImageEditorSelectionMask& mask, const QRect& rect)
+{
+    const QRect inside = rect.intersected(overlay.rect());
+    if (inside.isEmpty() || !mask.isWellFormed() || mask.width != overlay.width() || mask.height != overlay.height())
+        return;
+    const double clampedOpacity = look.opacity < 1 ? std::max(look.opacity, 0.0) : 1.0; // NaN gives 1
+    // One alpha per mask byte value, so the row loop is a lookup.
+    std::array<uchar, 256> alphaFor{};
+    for (int value = 0; value < 256; ++value) {
+        const int coverage = look.target == ImageEditorQuickMaskOverlayTarget::selectedAreas ? value : 255 - value;
+        alphaFor[value] = uchar(std::round(coverage * clampedOpacity));
+    }
+    const uchar red = uchar(colorByte(look.color.red));
+    const uchar green = uchar(colorByte(look.color.green));
+    const uchar blue = uchar(colorByte(look.color.blue));
+    const int width = inside.width();
+    std::vector<uchar> straightRow(std::size_t(width) * 4);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const std::uint8_t* maskRow = mask.alpha.data() + std::size_t(y) * std::size_t(mask.width) + inside.left();
+        for (int x = 0; x < width; ++x) {
+            uchar* pixel = straightRow.data() + std::size_t(x) * 4;
+            pixel[0] = red;
+            pixel[1] = green;
+            pixel[2] = blue;
+            pixel[3] = alphaFor[maskRow[x]];
+        }
+        premultiplyRowRgba8(straightRow.data(), overlay.scanLine(y) + std::size_t(inside.left()) * 4, width);
+    }
+}
+
 std::optional<PlatformImage> quickMaskOverlayImage(const RGBAColor& color, ImageEditorQuickMaskOverlayTarget target,
                                                    double canvasWidth, double canvasHeight, double opacity,
                                                    const ImageEditorSelection& selection)
@@ -28,33 +59,10 @@ std::optional<PlatformImage> quickMaskOverlayImage(const RGBAColor& color, Image
     const std::optional<ImageEditorSelectionMask> mask = rasterizedMask(selection, canvasSize);
     if (!mask || !mask->isWellFormed())
         return std::nullopt;
-    const double clampedOpacity = opacity < 1 ? std::max(opacity, 0.0) : 1.0; // NaN gives 1
-    // One alpha per mask byte value, so the row loop is a lookup.
-    std::array<uchar, 256> alphaFor{};
-    for (int value = 0; value < 256; ++value) {
-        const int coverage = target == ImageEditorQuickMaskOverlayTarget::selectedAreas ? value : 255 - value;
-        alphaFor[value] = uchar(std::round(coverage * clampedOpacity));
-    }
-    const uchar red = uchar(colorByte(color.red));
-    const uchar green = uchar(colorByte(color.green));
-    const uchar blue = uchar(colorByte(color.blue));
-    const int width = int(mask->width);
-    const int height = int(mask->height);
-    QImage bitmap(width, height, workingFormat);
+    QImage bitmap(int(mask->width), int(mask->height), workingFormat);
     if (bitmap.isNull())
         return std::nullopt;
-    std::vector<uchar> straightRow(std::size_t(width) * 4);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* maskRow = mask->alpha.data() + std::size_t(y) * std::size_t(width);
-        for (int x = 0; x < width; ++x) {
-            uchar* pixel = straightRow.data() + std::size_t(x) * 4;
-            pixel[0] = red;
-            pixel[1] = green;
-            pixel[2] = blue;
-            pixel[3] = alphaFor[maskRow[x]];
-        }
-        premultiplyRowRgba8(straightRow.data(), bitmap.scanLine(y), width);
-    }
+    redrawQuickMaskOverlay(bitmap, {color, target, opacity}, *mask, bitmap.rect());
     return PlatformImage(canvasSize, std::move(bitmap));
 }
 

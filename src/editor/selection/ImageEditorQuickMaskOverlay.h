@@ -18,6 +18,21 @@ namespace nilt {
                                                                  double opacity,
                                                                  const ImageEditorSelection& selection);
 
+// What an overlay is drawn from besides the selection's pixels.
+struct ImageEditorQuickMaskOverlayLook {
+    RGBAColor color;
+    ImageEditorQuickMaskOverlayTarget target = ImageEditorQuickMaskOverlayTarget::maskedAreas;
+    double opacity = 0;
+
+    friend bool operator==(const ImageEditorQuickMaskOverlayLook&, const ImageEditorQuickMaskOverlayLook&) = default;
+};
+
+// Draws `rect` of `overlay` (a working-format bitmap of `mask`'s size) again
+// from `mask`, as quickMaskOverlayImage draws it there: after an edit that
+// changed the mask only inside `rect`.
+void redrawQuickMaskOverlay(QImage& overlay, const ImageEditorQuickMaskOverlayLook& look,
+                            const ImageEditorSelectionMask& mask, const QRect& rect);
+
 // The selection as an opaque grey picture at the canvas size, white where
 // selected (black there when `inverted`). Nothing when it cannot be
 // rasterised.

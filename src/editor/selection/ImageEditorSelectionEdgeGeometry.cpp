@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -179,26 +181,68 @@ ImageEditorSelectionEdgeGeometry rasterGeometry(const ImageEditorSelection& sele
     const double sx = canvasSize.width() / double(width);
     const double sy = canvasSize.height() / double(height);
     const bool inverted = selection.isInverted;
-    const auto inside = [&](qint64 x, qint64 y) {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return false;
-        return (mask.alpha[std::size_t(y * width + x)] >= 128) != inverted;
+    // NOTE: a canvas-sized mask is tens of millions of pixels, nearly all of
+    // them inside or outside with their four neighbours alike, and this runs
+    // on every change of the selection (every quick mask stroke). Rows are
+    // read as inside-or-not flags, one pixel of margin on each side and a
+    // row of outside above and below, and runs of pixels that are alike in
+    // the row and the rows about it are passed over a block at a time; the
+    // edges come in the same order as pixel by pixel.
+    const auto rowWidth = std::size_t(width) + 2;
+    std::vector<std::uint8_t> rows(rowWidth * 3, 0);
+    std::uint8_t* above = rows.data();
+    std::uint8_t* here = above + rowWidth;
+    std::uint8_t* below = here + rowWidth;
+    const auto flagsOf = [&](qint64 y, std::uint8_t* into) {
+        if (y >= height) {
+            std::fill_n(into, rowWidth, std::uint8_t(0));
+            return;
+        }
+        const std::uint8_t* bytes = mask.alpha.data() + std::size_t(y) * std::size_t(width);
+        const std::uint8_t flip = inverted ? 1 : 0;
+        for (std::size_t x = 0; x < std::size_t(width); ++x)
+            into[x + 1] = std::uint8_t((bytes[x] >> 7) ^ flip);
     };
+    flagsOf(0, here);
+    constexpr std::size_t block = 32;
+    static constexpr std::array<std::uint8_t, block> none{};
+    static constexpr std::array<std::uint8_t, block> all = [] {
+        std::array<std::uint8_t, block> ones{};
+        ones.fill(1);
+        return ones;
+    }();
 
     EdgeTable table(width);
     for (qint64 y = 0; y < height; ++y) {
-        for (qint64 x = 0; x < width; ++x) {
-            if (!inside(x, y))
-                continue;
-            if (!inside(x, y - 1))
-                table.add({x, y}, {x + 1, y});
-            if (!inside(x + 1, y))
-                table.add({x + 1, y}, {x + 1, y + 1});
-            if (!inside(x, y + 1))
-                table.add({x + 1, y + 1}, {x, y + 1});
-            if (!inside(x - 1, y))
-                table.add({x, y + 1}, {x, y});
+        flagsOf(y + 1, below);
+        for (qint64 x = 0; x < width;) {
+            // `here + 1 + x` is pixel x; its left neighbour is `here + x`.
+            const auto at = std::size_t(x) + 1;
+            if (x + qint64(block) <= width) {
+                const std::uint8_t* run = std::memcmp(here + at, none.data(), block) == 0 ? none.data()
+                    : std::memcmp(here + at, all.data(), block) == 0                     ? all.data()
+                                                                                          : nullptr;
+                if (run == none.data()
+                    || (run && here[at - 1] == 1 && here[at + block] == 1 && std::memcmp(above + at, run, block) == 0
+                        && std::memcmp(below + at, run, block) == 0)) {
+                    x += qint64(block);
+                    continue;
+                }
+            }
+            if (here[at]) {
+                if (!above[at])
+                    table.add({x, y}, {x + 1, y});
+                if (!here[at + 1])
+                    table.add({x + 1, y}, {x + 1, y + 1});
+                if (!below[at])
+                    table.add({x + 1, y + 1}, {x, y + 1});
+                if (!here[at - 1])
+                    table.add({x, y + 1}, {x, y});
+            }
+            ++x;
         }
+        std::swap(above, here);
+        std::swap(here, below);
     }
 
     ImageEditorSelectionEdgeGeometry geometry;

@@ -11,6 +11,7 @@
 #include "editor/export/ImageEditorPreviewZoomMode.h"
 #include "editor/project/ImageEditorProjectSaveState.h"
 #include "editor/selection/ImageEditorHistoryFillSource.h"
+#include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "formats/psd/ImageEditorPSDCompatibilityReport.h"
 #include "platform/PlatformImage.h"
 
@@ -84,6 +85,13 @@ public:
     // The input of the last build of the selection outline.
     std::optional<ImageEditorSelection> selectionEdgeGeometrySource;
     QSizeF selectionEdgeGeometryCanvasSize{0, 0}; // QSizeF() would be -1 by -1
+    // The input of the last build of the quick mask overlay.
+    struct QuickMaskOverlaySource {
+        ImageEditorSelection selection;
+        QSizeF canvasSize;
+        ImageEditorQuickMaskOverlayLook look;
+    };
+    std::optional<QuickMaskOverlaySource> quickMaskOverlaySource;
     ImageEditorProjectSaveState projectSaveState;
 
     // Stores the URL's standardised file form (no "." or ".." components),

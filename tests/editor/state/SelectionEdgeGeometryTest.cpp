@@ -1,6 +1,10 @@
 #include "document/ImageEditorSelection.h"
 #include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +71,59 @@ TEST(SelectionEdgeGeometry, RasterMasksTraceToCornerContours)
         for (std::size_t i = 0; i < c.contourCount; ++i) {
             EXPECT_EQ(geometry.contours[i].size(), c.pointCounts[i]) << c.name << " " << describe(geometry);
             EXPECT_TRUE(isClosed(geometry.contours[i])) << c.name;
+        }
+    }
+}
+
+// Masks wider than the runs of alike pixels the trace passes over at once,
+// with shapes that start and end on either side of where those runs end,
+// holes, noise and the canvas edges: filled even-odd, the contours cover
+// exactly the pixels at or above half coverage (below it, inverted).
+TEST(SelectionEdgeGeometry, ContoursOfLargeMasksCoverExactlyTheSelectedPixels)
+{
+    constexpr int width = 101;
+    constexpr int height = 37;
+    struct Case {
+        const char* name;
+        std::uint8_t (*value)(int x, int y);
+    };
+    const Case cases[] = {
+        {"everything", [](int, int) -> std::uint8_t { return 255; }},
+        {"nothing", [](int, int) -> std::uint8_t { return 0; }},
+        {"bands ending about every 32nd column",
+         [](int x, int y) -> std::uint8_t { return (x % 32 == 31 || x % 33 == 0) && y > 2 ? 0 : 200; }},
+        {"a block with a one-pixel hole at a run's end",
+         [](int x, int y) -> std::uint8_t { return x >= 1 && x < 97 && y >= 1 && y < 30 && !(x == 32 && y == 5) ? 128 : 127; }},
+        {"noise", [](int x, int y) -> std::uint8_t { return std::uint8_t((x * 7919 + y * 104729 + x * y * 31) % 251); }},
+        {"a diagonal", [](int x, int y) -> std::uint8_t { return x > y * 2 ? 255 : 0; }},
+    };
+    for (const Case& c : cases) {
+        for (const bool inverted : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (inverted ? ", inverted" : ""));
+            ImageEditorSelection selection;
+            selection.isInverted = inverted;
+            ImageEditorSelectionMask mask{width, height, {}};
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    mask.alpha.push_back(c.value(x, y));
+            selection.rasterMask = mask;
+            const auto geometry = ImageEditorSelectionEdgeGeometry::make(selection, QSizeF(width, height));
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            for (const Contour& contour : geometry.contours) {
+                EXPECT_TRUE(isClosed(contour));
+                path.addPolygon(QPolygonF(QList<QPointF>(contour.begin(), contour.end())));
+            }
+            QImage filled(width, height, QImage::Format_ARGB32);
+            filled.fill(Qt::transparent);
+            QPainter painter(&filled);
+            painter.fillPath(path, Qt::black);
+            painter.end();
+            int wrong = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    wrong += (qAlpha(filled.pixel(x, y)) == 255) != ((c.value(x, y) >= 128) != inverted);
+            EXPECT_EQ(wrong, 0);
         }
     }
 }
