@@ -144,6 +144,7 @@ public:
             made->changed = changed;
             pixels = std::move(made);
             insert(byBuffer_, static_cast<const void*>(bytes.data()), pixels);
+            track(pixels);
             keep(pixels, previous != nullptr);
         }
         insert(bySlot_, slot, pixels);
@@ -451,27 +452,61 @@ private:
                 if (successors_[i].changed->empty())
                     successors_[i].changed->push_back({});
             }
-            const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
-                const qsizetype top = row * PixelTiles::tileRows;
-                const qsizetype height = std::min<qsizetype>(PixelTiles::tileRows, source.height() - top);
-                for (qsizetype y = 0; y < height; ++y)
-                    std::memcpy(into + y * stride, source.constScanLine(int(top + y)) + column * PixelTiles::tileRowBytes,
-                                std::size_t(stride));
-            };
-            PixelTiles::Detaching moving(from.get(), rowBytes, source.height(), *successors_[i].changed, fill,
-                                         {to->constBits(), to->bytesPerLine(), rowBytes, to->height(), to});
-            for (const std::weak_ptr<const Pixels>& entry : std::vector(viewers_[from.get()])) {
-                const std::shared_ptr<const Pixels> viewer = entry.lock();
-                if (!viewer)
-                    continue;
-                if (std::shared_ptr<const PixelTiles> tiles = viewer->tiles->detached(moving)) {
-                    viewer->tiles = std::move(tiles);
-                    track(viewer);
-                }
-            }
-            viewers_.erase(from.get());
+            moveViewers({source.constBits(), source.bytesPerLine(), rowBytes, source.height(), from},
+                        {to->constBits(), to->bytesPerLine(), rowBytes, to->height(), to}, *successors_[i].changed);
             successors_.erase(successors_.begin() + std::ptrdiff_t(i));
         }
+    }
+
+    // NOTE: a mask's bytes are never written in place (a writer of shared
+    // bytes copies them), so a version nothing earlier shares tiles with
+    // (the first selection drawn, a channel as made) would stay whole with
+    // the history for good once a newer version of the same mask replaced
+    // it in the document: 16 MiB on a 4096 x 4096 canvas. When the newer
+    // version was made from it by an edit that noted where it wrote, every
+    // version pointing into the older bytes points into the newer ones
+    // instead outside what the edit wrote, and copies the rest, and the
+    // older bytes go.
+    void moveMaskOntoSuccessor(const Pixels& older, const Pixels& newer)
+    {
+        if (older.isImage || newer.isImage || !newer.changed || !newer.tiles->wholeSource()
+            || !isHeldByHistoryAlone(older) || older.tiles->rowBytes() != newer.tiles->rowBytes()
+            || older.tiles->rows() != newer.tiles->rows())
+            return;
+        const std::shared_ptr<const void> from = older.tiles->wholeSource();
+        const std::shared_ptr<const void> to = newer.tiles->wholeSource();
+        const std::uint8_t* fromBytes = static_cast<const SharedBytes*>(from.get())->data();
+        const std::uint8_t* toBytes = static_cast<const SharedBytes*>(to.get())->data();
+        const std::ptrdiff_t rowBytes = older.tiles->rowBytes();
+        const std::ptrdiff_t rows = older.tiles->rows();
+        moveViewers({fromBytes, rowBytes, rowBytes, rows, from}, {toBytes, rowBytes, rowBytes, rows, to}, *newer.changed);
+        byBuffer_.erase(static_cast<const void*>(fromBytes));
+    }
+
+    // Every version pointing into `from`'s source points into `to`'s
+    // instead (a source of the same bytes outside `changed`), and gets
+    // `from`'s bytes inside it, one copy for them all, so `from` may go.
+    void moveViewers(const PixelTiles::Source& from, const PixelTiles::Source& to,
+                     std::span<const PixelTiles::Span> changed)
+    {
+        const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
+            const std::ptrdiff_t top = row * PixelTiles::tileRows;
+            const std::ptrdiff_t height = std::min(PixelTiles::tileRows, from.rows - top);
+            for (std::ptrdiff_t y = 0; y < height; ++y)
+                std::memcpy(into + y * stride, from.data + (top + y) * from.stride + column * PixelTiles::tileRowBytes,
+                            std::size_t(stride));
+        };
+        PixelTiles::Detaching moving(from.owner.get(), from.rowBytes, from.rows, changed, fill, to);
+        for (const std::weak_ptr<const Pixels>& entry : std::vector(viewers_[from.owner.get()])) {
+            const std::shared_ptr<const Pixels> viewer = entry.lock();
+            if (!viewer)
+                continue;
+            if (std::shared_ptr<const PixelTiles> tiles = viewer->tiles->detached(moving)) {
+                viewer->tiles = std::move(tiles);
+                track(viewer);
+            }
+        }
+        viewers_.erase(from.owner.get());
     }
 
     // New pixels are counted, and tiled against the version before them
@@ -509,11 +544,10 @@ private:
         return hold;
     }
 
-    // A write tells the versions pointing into the bitmap it writes.
+    // A write, or a move onto a successor, tells the versions pointing into
+    // the bitmap or mask bytes it concerns.
     void track(const std::shared_ptr<const Pixels>& pixels)
     {
-        if (!pixels->isImage)
-            return;
         // Pixels are tracked again as their tiles change, one change after
         // another; an entry twice costs nothing but its place.
         pixels->tiles->forEachSource([&](const std::shared_ptr<const void>& source) {
@@ -584,6 +618,8 @@ private:
             const bool previousWaits =
                 previous && std::ranges::find(waiting, previous.get()) != waiting.end();
             if (previousWaits || !isHeldByHistoryAlone(*pixels)) {
+                if (!previousWaits && previous)
+                    moveMaskOntoSuccessor(*previous, *pixels);
                 waiting.push_back(pixels.get());
                 return false;
             }

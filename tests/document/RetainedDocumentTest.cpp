@@ -159,6 +159,42 @@ TEST(RetainedDocument, ANotedMaskIsComparedOnlyWhereItsNoteSaysUnlessWrittenSinc
     }
 }
 
+// A mask is never written in place: a version whose bytes the history
+// alone holds, replaced by a mask made from it by an edit that noted where
+// it wrote, points into the newer bytes outside the edit, and its own bytes
+// go. Down a line of such edits every version keeps its bytes, and the
+// history keeps the tiles the edits wrote, not a mask a step (nor the
+// first mask whole).
+TEST(RetainedDocument, AMaskVersionMovesOntoTheMaskMadeFromIt)
+{
+    constexpr qint64 side = 512; // 2 × 8 tiles of bytes
+    constexpr std::int64_t tileBytes = 256 * 64;
+    const auto settle = [] { (void)ImageEditorRetainedDocument(documentWith(QImage(8, 8, workingFormat))); };
+    settle();
+    const std::int64_t heldBefore = retainedBytes();
+    ImageEditorDocument document = documentWith(QImage(8, 8, workingFormat));
+    document.selection = ImageEditorSelection::fromRasterMask(
+        {side, side, SharedBytes(std::size_t(side * side), 255)}, QRectF(0, 0, side, side));
+    std::vector<ImageEditorRetainedDocument> versions{ImageEditorRetainedDocument(document)};
+    std::vector<std::vector<std::uint8_t>> expected{document.selection->rasterMask->alpha.toVector()};
+    constexpr int edits = 6;
+    for (int i = 0; i < edits; ++i) {
+        const QRect written(20 + 40 * i, 10 + 64 * i, 30, 20); // one tile each
+        ImageEditorSelectionMask changed = *document.selection->rasterMask;
+        std::uint8_t* bytes = changed.alpha.mutableData();
+        for (int y = written.top(); y <= written.bottom(); ++y)
+            std::fill_n(bytes + y * side + written.left(), written.width(), std::uint8_t(i));
+        noteMaskChangedOnlyIn(changed, *document.selection->rasterMask, written);
+        expected.push_back(changed.alpha.toVector());
+        document.selection->rasterMask = std::move(changed);
+        versions.emplace_back(document);
+        settle();
+    }
+    EXPECT_LE(retainedBytes() - heldBefore, edits * tileBytes);
+    for (std::size_t i = 0; i < versions.size(); ++i)
+        EXPECT_EQ(versions[i].document().selection->rasterMask->alpha.toVector(), expected[i]) << "version " << i;
+}
+
 // A bitmap made from another by a fill that noted where it wrote: once the
 // history alone holds the first, its version points into the fill's bitmap
 // outside the fill and the first bitmap goes. The fill's bitmap, handed
