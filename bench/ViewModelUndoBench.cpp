@@ -181,7 +181,8 @@ BENCHMARK(BM_UndoAndRedoOfASmallStroke)->Iterations(20)->Unit(benchmark::kMillis
 // 64 MiB a copy of the layer would take. The edits are timed as a whole.
 void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
 {
-    // 0 strokes, 1 fills, 2 filters, 3 adjustments, 4 strokes on the quick mask
+    // 0 strokes, 1 fills, 2 filters, 3 adjustments, 4 strokes on the quick
+    // mask, 5 strokes on the layer's mask
     const std::int64_t edit = state.range(0);
     long grown = 0;
     for (auto _ : state) {
@@ -196,6 +197,15 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
         model.brush.brushSize = 25;
         if (edit == 4)
             toggleQuickMask(model);
+        if (edit == 5) {
+            model.document.modify([](ImageEditorDocument& document) {
+                // As the window makes a mask: white in the working format.
+                QImage mask(side, side, workingFormat);
+                mask.fill(Qt::white);
+                document.layers[4].setMask(PlatformImage(mask));
+            });
+            model.readouts.isEditingLayerMask = true;
+        }
         QCoreApplication::processEvents();
         const long before = bench::residentBytes();
         const std::int64_t retainedBefore = retainedBytes();
@@ -238,6 +248,7 @@ BENCHMARK(BM_TwentySmallEditsResidentGrowth)
     ->Arg(2)
     ->Arg(3)
     ->Arg(4)
+    ->Arg(5)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "platform/L10n.h"
+#include "render/selection/ImageEditorQuickMaskFillCompositor.h"
 
 #include <QString>
 
@@ -32,6 +33,91 @@ bool prepareLayerMaskPaint(ImageEditorViewModel& viewModel, const ImageEditorLay
     return true;
 }
 
+namespace {
+
+// The cache key of the last mask bitmap known to be plain grey.
+qint64 lastPlainGreyMask = 0;
+
+// Whether every pixel of a mask bitmap (working format) is grey with its
+// alpha as its value, as a painted mask's pixels are made: the last bitmap
+// known so, by its cache key, is not looked over again.
+bool isPlainGreyMask(const QImage& bitmap)
+{
+    qint64& lastPlain = lastPlainGreyMask;
+    if (bitmap.cacheKey() == lastPlain)
+        return true;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(bitmap.constScanLine(y));
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const quint32 alpha = row[x] >> 24; // RGBA bytes, little-endian
+            if (row[x] != alpha * 0x01010101u)
+                return false;
+        }
+    }
+    lastPlain = bitmap.cacheKey();
+    return true;
+}
+
+// NOTE: painting a layer mask made the whole mask's bytes, the stroke's
+// coverage over them, the mask's grey bitmap again and a comparison of it
+// with the old one: four passes over a 64 MiB bitmap on a 4096 x 4096
+// layer for a stroke of a few thousand pixels, about a quarter of a second
+// on the window's thread. A mask whose pixels are plain grey, at one pixel
+// a point and without a selection to clip to, is written in place where the
+// stroke reaches, with the very bytes the whole path gives. True when
+// painted or found unchanged (the status said), false when the stroke
+// fails, nothing when the mask does not qualify.
+std::optional<bool> paintMaskInPlace(ImageEditorViewModel& viewModel, std::size_t at,
+                                     const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                     const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
+                                     const ImageEditorBrushStrokeSettings& settings, std::uint8_t tone,
+                                     ImageEditorBlendMode mode, const char* historyKey)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const ImageEditorLayer& layer = document.layers[at];
+    const PlatformImage& maskImage = *layer.mask;
+    const QImage& bitmap = maskImage.bitmap;
+    if (document.selection || layer.isGroup() || bitmap.format() != workingFormat
+        || maskImage.size != QSizeF(bitmap.size()) || !isPlainGreyMask(bitmap))
+        return std::nullopt;
+    const std::optional<ImageEditorMaskStrokeCoverage> coverage = maskStrokeCoverage(
+        bitmap.width(), bitmap.height(), layerSpaceStrokeSamples(maskImage.size, layer.frame, samples),
+        layerSpaceStrokeSamples(maskImage.size, layer.frame, extraSamples), settings, maskImage.size);
+    if (!coverage)
+        return false;
+    const QRect& rect = coverage->rect;
+    QImage pixels = rect.isEmpty() ? QImage() : bitmap.copy(rect);
+    bool changed = false;
+    for (int y = 0; y < pixels.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(pixels.scanLine(y));
+        const std::uint8_t* covered = coverage->bytes.data() + std::size_t(y) * std::size_t(rect.width());
+        for (int x = 0; x < rect.width(); ++x) {
+            if (covered[x] == 0)
+                continue;
+            const std::uint8_t value = ImageEditorQuickMaskFillCompositor::compositePixel(
+                std::uint8_t(row[x] >> 24), tone, mode, rect.left() + x, rect.top() + y, covered[x] / 255.0);
+            const quint32 grey = value * 0x01010101u;
+            changed = changed || grey != row[x];
+            row[x] = grey;
+        }
+    }
+    if (!changed) {
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionUnchanged"));
+        return true;
+    }
+    viewModel.recordUndoStep();
+    QImage written = writeLayerRectInPlace(viewModel, at, rect, pixels.constBits(), pixels.bytesPerLine(),
+                                           ImageEditorLayerBitmap::mask);
+    // Written plain grey, as it was.
+    lastPlainGreyMask = written.cacheKey();
+    viewModel.document.modify(
+        [&](ImageEditorDocument& current) { current.layers[at].mask->bitmap = std::move(written); });
+    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
+    return true;
+}
+
+} // namespace
+
 void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
                                const std::vector<ImageEditorBrushStrokeSample>& samples, bool paintsWithBackground,
                                ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
@@ -41,12 +127,30 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index)
         return;
-    const ImageEditorLayer layer = document.layers[std::size_t(*index)];
-    if (!prepareLayerMaskPaint(viewModel, layer))
+    if (!prepareLayerMaskPaint(viewModel, document.layers[std::size_t(*index)]))
         return;
+    const QString failed = QStringLiteral("imageEditor.status.operationFailed");
+    const auto settingsFor = [&](const ImageEditorLayer& layer, const QRectF& frame) {
+        ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, edgeStyle);
+        settings.diameter *= brushScaleFactor(layer.mask->size, frame);
+        return settings;
+    };
+    const std::uint8_t tone = paintsWithBackground ? 255 : 0;
+    const char* historyKey =
+        paintsWithBackground ? "imageEditor.history.layerMaskReveal" : "imageEditor.history.layerMaskHide";
+    // Before the layer is copied below: a copy would share the mask's bitmap.
+    if (const ImageEditorLayer& live = document.layers[std::size_t(*index)]; !live.isGroup()) {
+        if (const std::optional<bool> painted =
+                paintMaskInPlace(viewModel, std::size_t(*index), samples, extraSamples,
+                                 settingsFor(live, live.frame), tone, mode, historyKey)) {
+            if (!*painted)
+                setPaintStatus(viewModel, failed);
+            return;
+        }
+    }
+    const ImageEditorLayer layer = document.layers[std::size_t(*index)];
     const PlatformImage& maskImage = *layer.mask;
     const QRectF frame = layer.isGroup() ? QRectF(QPointF(0, 0), document.canvasSize) : layer.frame;
-    const QString failed = QStringLiteral("imageEditor.status.operationFailed");
     const std::optional<QSize> pixels = pixelSizeForPoints(maskImage.size);
     const std::optional<ImageEditorSelectionMask> bytes =
         pixels ? maskFromImageAlpha(pixels->width(), pixels->height(), maskImage) : std::nullopt;
@@ -54,9 +158,7 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
         setPaintStatus(viewModel, failed);
         return;
     }
-    ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, edgeStyle);
-    settings.diameter *= brushScaleFactor(maskImage.size, frame);
-    const std::uint8_t tone = paintsWithBackground ? 255 : 0;
+    const ImageEditorBrushStrokeSettings settings = settingsFor(layer, frame);
     const std::optional<ImageEditorSelectionMask> painted = maskApplyingBrushStroke(
         *bytes, layerSpaceStrokeSamples(maskImage.size, frame, samples),
         layerSpaceStrokeSamples(maskImage.size, frame, extraSamples), settings, maskImage.size, tone, mode);
@@ -77,8 +179,7 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
     }
     viewModel.recordUndoStep();
     viewModel.document.modify([&](ImageEditorDocument& current) { current.layers[std::size_t(*index)].mask = result; });
-    viewModel.appendHistoryEntry(L10n::string(paintsWithBackground ? QStringLiteral("imageEditor.history.layerMaskReveal")
-                                                                   : QStringLiteral("imageEditor.history.layerMaskHide")));
+    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
 }
 
 void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,

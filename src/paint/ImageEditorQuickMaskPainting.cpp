@@ -8,6 +8,7 @@
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "pixels/ImageEditorPixelEquality.h"
+#include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 #include "render/selection/ImageEditorQuickMaskFillCompositor.h"
 
@@ -91,20 +92,17 @@ std::uint8_t quickMaskTone(const RGBAColor& color)
     return std::uint8_t(std::round(std::max(luma, 0.0) * 255));
 }
 
-std::optional<ImageEditorSelectionMask>
-maskApplyingBrushStroke(const ImageEditorSelectionMask& mask, const std::vector<ImageEditorBrushStrokeSample>& samples,
-                        const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
-                        ImageEditorBrushStrokeSettings settings, QSizeF spaceSize, std::uint8_t tone,
-                        ImageEditorBlendMode mode)
+std::optional<ImageEditorMaskStrokeCoverage>
+maskStrokeCoverage(qint64 width, qint64 height, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                   const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
+                   ImageEditorBrushStrokeSettings settings, QSizeF spaceSize)
 {
-    if (!mask.isWellFormed() || !(spaceSize.width() > 0) || !(spaceSize.height() > 0) || samples.empty())
+    if (width < 1 || height < 1 || !(spaceSize.width() > 0) || !(spaceSize.height() > 0) || samples.empty())
         return std::nullopt;
-    if (mask.width > 30'000 || mask.height > 30'000)
+    if (width > 30'000 || height > 30'000)
         return std::nullopt;
-    const int width = int(mask.width);
-    const int height = int(mask.height);
-    const double sx = width / spaceSize.width();
-    const double sy = height / spaceSize.height();
+    const double sx = double(width) / spaceSize.width();
+    const double sy = double(height) / spaceSize.height();
     const auto mapped = [&](std::vector<ImageEditorBrushStrokeSample> list) {
         for (ImageEditorBrushStrokeSample& sample : list)
             sample.point = QPointF(sample.point.x() * sx, sample.point.y() * sy);
@@ -112,21 +110,46 @@ maskApplyingBrushStroke(const ImageEditorSelectionMask& mask, const std::vector<
     };
     settings.diameter = std::max(settings.diameter * (sx + sy) * 0.5, 1.0);
     std::vector<ImageEditorBrushStrokeSample> stamps = ImageEditorBrushStrokeKernel::placeStamps(
-        mapped(samples), QSizeF(width, height), settings.diameter, settings.spacing, settings.smoothing);
+        mapped(samples), QSizeF(double(width), double(height)), settings.diameter, settings.spacing,
+        settings.smoothing);
     for (const ImageEditorBrushStrokeSample& extra : mapped(extraSamples))
         stamps.push_back(extra);
-    const std::vector<std::uint8_t> coverage =
-        ImageEditorBrushStrokeKernel::rasterizeStamps(width, height, stamps, settings);
-    if (coverage.size() != std::size_t(width) * std::size_t(height))
+    if (stamps.empty() || !ImageLimits::allows(width, height))
         return std::nullopt;
+    // Only where the stroke reaches: a canvas-sized coverage is tens of
+    // megabytes made and read for a few thousand pixels.
+    ImageEditorBrushStrokeKernel::StrokeCoverage coverage =
+        ImageEditorBrushStrokeKernel::rasterizeStampsInDirtyRect(int(width), int(height), stamps, settings);
+    if (coverage.bytes.size() != std::size_t(coverage.rect.width()) * std::size_t(std::max(coverage.rect.height(), 0)))
+        return std::nullopt;
+    return ImageEditorMaskStrokeCoverage{coverage.rect, std::move(coverage.bytes)};
+}
 
+std::optional<ImageEditorSelectionMask>
+maskApplyingBrushStroke(const ImageEditorSelectionMask& mask, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                        const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
+                        ImageEditorBrushStrokeSettings settings, QSizeF spaceSize, std::uint8_t tone,
+                        ImageEditorBlendMode mode)
+{
+    if (!mask.isWellFormed())
+        return std::nullopt;
+    const std::optional<ImageEditorMaskStrokeCoverage> coverage =
+        maskStrokeCoverage(mask.width, mask.height, samples, extraSamples, settings, spaceSize);
+    if (!coverage)
+        return std::nullopt;
     ImageEditorSelectionMask result = mask;
+    if (coverage->rect.isEmpty())
+        return result;
     std::uint8_t* bytes = result.alpha.mutableData();
-    for (std::size_t i = 0; i < coverage.size(); ++i) {
-        if (coverage[i] == 0)
-            continue;
-        bytes[i] = ImageEditorQuickMaskFillCompositor::compositePixel(
-            bytes[i], tone, mode, qint64(i % std::size_t(width)), qint64(i / std::size_t(width)), coverage[i] / 255.0);
+    const QRect& rect = coverage->rect;
+    for (int y = 0; y < rect.height(); ++y) {
+        const std::uint8_t* covered = coverage->bytes.data() + std::size_t(y) * std::size_t(rect.width());
+        std::uint8_t* row = bytes + std::size_t(rect.top() + y) * std::size_t(mask.width) + std::size_t(rect.left());
+        for (int x = 0; x < rect.width(); ++x) {
+            if (covered[x] != 0)
+                row[x] = ImageEditorQuickMaskFillCompositor::compositePixel(row[x], tone, mode, rect.left() + x,
+                                                                            rect.top() + y, covered[x] / 255.0);
+        }
     }
     return result;
 }

@@ -8,6 +8,7 @@
 #include "platform/RGBAColor.h"
 
 #include <QPointF>
+#include <QRect>
 #include <QSizeF>
 
 #include <cstdint>
@@ -21,6 +22,19 @@ struct ImageEditorPatternFillContent;
 
 // The tone a colour paints into a quick mask or mask: its luma as a byte.
 [[nodiscard]] std::uint8_t quickMaskTone(const RGBAColor& color);
+
+// What a brush stroke painted into a mask of width × height pixels lays
+// there (the samples as for maskApplyingBrushStroke): its coverage over the
+// rectangle it reaches, one byte a pixel, row after row; an empty rectangle
+// where it reaches nothing. Nothing where maskApplyingBrushStroke refuses.
+struct ImageEditorMaskStrokeCoverage {
+    QRect rect;
+    std::vector<std::uint8_t> bytes;
+};
+[[nodiscard]] std::optional<ImageEditorMaskStrokeCoverage>
+maskStrokeCoverage(qint64 width, qint64 height, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                   const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
+                   ImageEditorBrushStrokeSettings settings, QSizeF spaceSize);
 
 // A brush stroke painted as `tone` into an 8-bit mask. The samples are in a
 // space of `spaceSize` that the mask covers; the tip scales with it, at

@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/import/ImagePNGData.h"
 #include "document/layers/BitmapBackedCopy.h"
+#include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorImageProcessing.h"
@@ -374,6 +375,30 @@ std::optional<ImageEditorRetouchTarget> prepareRetouchTarget(ImageEditorViewMode
     target.diameter = viewModel.brush.brushSize.get() * brushScaleFactor(*layer);
     target.layer = std::move(*layer);
     return target;
+}
+
+QImage writeLayerRectInPlace(ImageEditorViewModel& viewModel, std::size_t at, const QRect& rect,
+                             const std::uint8_t* rows, qsizetype rowStride, ImageEditorLayerBitmap which)
+{
+    // Lent for the write alone and given back before anything else runs.
+    auto& live = const_cast<ImageEditorDocument&>(viewModel.document.get());
+    ImageEditorLayer& layer = live.layers[at];
+    QImage& held = which == ImageEditorLayerBitmap::mask ? layer.mask->bitmap : layer.image.bitmap;
+    QImage bitmap = std::move(held);
+    qint64 basisKey = 0;
+    {
+        InPlaceBitmapWrite write(bitmap);
+        basisKey = bitmap.cacheKey();
+        const WrittenBlock replaced{rect, bitmap.copy(rect)};
+        const std::size_t rowBytes = std::size_t(rect.width()) * 4;
+        for (int y = 0; y < rect.height(); ++y)
+            std::memcpy(bitmap.scanLine(rect.top() + y) + qsizetype(rect.left()) * 4, rows + y * rowStride, rowBytes);
+        write.finish({&replaced, 1});
+    }
+    held = bitmap;
+    // The history then compares the rectangle alone.
+    noteBitmapChangedOnlyIn(bitmap, basisKey, {&rect, 1});
+    return bitmap;
 }
 
 } // namespace nilt

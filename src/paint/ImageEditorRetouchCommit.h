@@ -13,6 +13,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -141,5 +142,19 @@ struct ImageEditorRetouchTarget {
 [[nodiscard]] std::optional<ImageEditorRetouchTarget> prepareRetouchTarget(ImageEditorViewModel& viewModel);
 
 void setPaintStatus(ImageEditorViewModel& viewModel, const QString& key);
+
+// Which bitmap of a layer an edit writes.
+enum class ImageEditorLayerBitmap : std::uint8_t { image, mask };
+
+// Writes `rect` of the live layer `at`'s working bitmap (its image's, or
+// its mask's, which it must have) with `rows` (each rect.width() pixels,
+// `rowStride` bytes apart), in place, as an edit does once its undo step is
+// recorded: the history lets go of the bitmap for the write and keeps the
+// rectangle's old pixels alone (a bitmap held elsewhere is copied by the
+// write), and is told the edit wrote there. The bitmap as written, for the
+// caller to publish in the document.
+[[nodiscard]] QImage writeLayerRectInPlace(ImageEditorViewModel& viewModel, std::size_t at, const QRect& rect,
+                                           const std::uint8_t* rows, qsizetype rowStride,
+                                           ImageEditorLayerBitmap which = ImageEditorLayerBitmap::image);
 
 } // namespace nilt

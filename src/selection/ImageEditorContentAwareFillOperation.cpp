@@ -11,6 +11,7 @@
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "selection/ImageEditorContentAwareFill.h"
+#include "paint/ImageEditorRetouchCommit.h"
 #include "selection/ImageEditorSelectedPixels.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 

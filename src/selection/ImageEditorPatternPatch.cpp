@@ -13,7 +13,7 @@
 #include "render/selection/ImageEditorMaskedCompositing.h"
 #include "render/selection/ImageEditorQuickMaskFillCompositor.h"
 #include "selection/ImageEditorBoxedPatternComposite.h"
-#include "selection/ImageEditorSelectedPixels.h"
+#include "paint/ImageEditorRetouchCommit.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "selection/ImageEditorSelectedPixels.h"
 
 #include "document/ImageEditorAlphaChannelMasks.h"
-#include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorViewModel.h"
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace nilt {
 
@@ -95,28 +93,6 @@ bool commitLayerImageChanges(ImageEditorViewModel& viewModel, ImageEditorLayerIm
     viewModel.workspace.statusText = one ? L10n::string(QString::fromLatin1(statusOne))
                                          : L10n::format(QString::fromLatin1(statusMany), qint64(changes.size()));
     return true;
-}
-
-QImage writeLayerRectInPlace(ImageEditorViewModel& viewModel, std::size_t at, const QRect& rect,
-                             const std::uint8_t* rows, qsizetype rowStride)
-{
-    // Lent for the write alone and given back before anything else runs.
-    auto& live = const_cast<ImageEditorDocument&>(viewModel.document.get());
-    QImage bitmap = std::move(live.layers[at].image.bitmap);
-    qint64 basisKey = 0;
-    {
-        InPlaceBitmapWrite write(bitmap);
-        basisKey = bitmap.cacheKey();
-        const WrittenBlock replaced{rect, bitmap.copy(rect)};
-        const std::size_t rowBytes = std::size_t(rect.width()) * 4;
-        for (int y = 0; y < rect.height(); ++y)
-            std::memcpy(bitmap.scanLine(rect.top() + y) + qsizetype(rect.left()) * 4, rows + y * rowStride, rowBytes);
-        write.finish({&replaced, 1});
-    }
-    live.layers[at].image.bitmap = bitmap;
-    // The history then compares the rectangle alone.
-    noteBitmapChangedOnlyIn(bitmap, basisKey, {&rect, 1});
-    return bitmap;
 }
 
 } // namespace nilt

@@ -51,13 +51,4 @@ bool commitLayerImageChanges(ImageEditorViewModel& viewModel, ImageEditorLayerIm
                              const char* unchangedStatus, const char* historyOne, const char* historyMany,
                              const char* statusOne, const char* statusMany);
 
-// Writes `rect` of the live layer `at`'s working bitmap with `rows` (each
-// rect.width() pixels, `rowStride` bytes apart), in place, as an edit does
-// once its undo step is recorded: the history lets go of the bitmap for
-// the write and keeps the rectangle's old pixels alone (a bitmap held
-// elsewhere is copied by the write), and is told the edit wrote there. The
-// bitmap as written, for the caller to publish in the document.
-[[nodiscard]] QImage writeLayerRectInPlace(ImageEditorViewModel& viewModel, std::size_t at, const QRect& rect,
-                                           const std::uint8_t* rows, qsizetype rowStride);
-
 } // namespace nilt

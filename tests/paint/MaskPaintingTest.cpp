@@ -48,6 +48,70 @@ TEST(MaskPainting, TheBrushHidesAndTheEraserRevealsOnTheLayerMaskOnly)
     EXPECT_EQ(f.model.undoStack.size(), 2u);
 }
 
+// A stroke on a plain grey mask without a selection is written where it
+// reaches; the same stroke through a selection of the whole canvas takes
+// the path that makes the whole mask again. Both give the same bytes, and
+// undo gives back the mask as it was. A mask whose pixels are not plain
+// grey is made again whole by both.
+TEST(MaskPainting, AStrokeWrittenWhereItReachesGivesTheWholeMasksBytes)
+{
+    struct Case {
+        const char* name;
+        ImageEditorPaintStrokeTool tool;
+        std::vector<QPointF> points;
+        double hardness = 1;
+        int size = 6;
+        ImageEditorBlendMode mode = ImageEditorBlendMode::normal;
+        QPointF layerAt{0, 0};
+        bool plain = true;
+    };
+    const Case cases[] = {
+        {"hard brush", ImageEditorPaintStrokeTool::brush, {{20, 5}, {20, 35}}},
+        {"soft wide brush", ImageEditorPaintStrokeTool::brush, {{5, 8}, {33, 30}}, 0.2, 17},
+        {"eraser after a brush", ImageEditorPaintStrokeTool::eraser, {{20, 15}, {20, 25}}},
+        {"over the edges", ImageEditorPaintStrokeTool::brush, {{-4, 38}, {44, 39}}, 0.5, 11},
+        {"dissolve", ImageEditorPaintStrokeTool::brush, {{10, 10}, {30, 12}}, 0.4, 9, ImageEditorBlendMode::dissolve},
+        {"a layer moved", ImageEditorPaintStrokeTool::brush, {{20, 20}, {28, 31}}, 0.6, 7,
+         ImageEditorBlendMode::normal, {6.5, -3}},
+        {"a mask not plain grey", ImageEditorPaintStrokeTool::brush, {{20, 5}, {20, 35}}, 1, 6,
+         ImageEditorBlendMode::normal, {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage painted[2];
+        for (int path = 0; path < 2; ++path) {
+            LayerMaskFixture f;
+            f.edit([&](ImageEditorLayer& layer) {
+                layer.frame.moveTopLeft(c.layerAt);
+                if (!c.plain) {
+                    QImage bitmap = layer.mask->bitmap;
+                    bitmap.setPixelColor(3, 3, QColor(200, 200, 200, 255));
+                    layer.mask->bitmap = bitmap;
+                }
+            });
+            if (path == 1)
+                f.fixture.editDocument(
+                    [](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect({0, 0, 40, 40}); });
+            f.model.brush.brushSize = c.size;
+            f.model.brush.hardness = c.hardness;
+            f.model.brush.paintBlendMode = c.mode;
+            const QImage before = f.model.document.get().layers.back().mask->bitmap.copy();
+            if (c.tool == ImageEditorPaintStrokeTool::eraser)
+                commitPaintStroke(f.model, line({16, 12}, {24, 28}), ImageEditorPaintStrokeTool::brush);
+            std::vector<ImageEditorBrushStrokeSample> samples;
+            for (const QPointF& point : c.points)
+                samples.push_back({point, std::nullopt, std::nullopt});
+            commitPaintStroke(f.model, samples, c.tool);
+            painted[path] = f.model.document.get().layers.back().mask->bitmap.copy();
+            EXPECT_NE(painted[path], before);
+            while (f.model.canUndo())
+                f.model.undo();
+            EXPECT_EQ(f.model.document.get().layers.back().mask->bitmap, before);
+        }
+        EXPECT_EQ(painted[0], painted[1]);
+    }
+}
+
 TEST(MaskPainting, PixelLocksDoNotStopLayerMaskPaintButAFullLockAndAMissingMaskDo)
 {
     LayerMaskFixture f;
