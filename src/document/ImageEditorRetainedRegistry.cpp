@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedMemory.h"
+#include "document/ImageEditorRetainedMoves.h"
 
 #include <QCoreApplication>
 
@@ -89,9 +90,8 @@ public:
                 const std::shared_ptr<const void>& basis = previous->tiles->wholeSource();
                 const std::shared_ptr<const void>& now = pixels->tiles->wholeSource();
                 if (basis && now && basis != now)
-                    successors_.push_back({std::static_pointer_cast<QImage>(std::const_pointer_cast<void>(basis)),
-                                           std::static_pointer_cast<QImage>(std::const_pointer_cast<void>(now)),
-                                           changed});
+                    successors_.add(std::static_pointer_cast<QImage>(std::const_pointer_cast<void>(basis)),
+                                    std::static_pointer_cast<QImage>(std::const_pointer_cast<void>(now)), changed);
             }
             insert(byImage_, key, pixels);
             keep(pixels, previous != nullptr);
@@ -278,22 +278,9 @@ public:
                                     std::size_t(over.width()) * std::size_t(bytesPerPixel));
                 }
             };
-            // A bitmap made from another by writing known parts of it (or
-            // the other) differs from it where this write wrote too.
-            for (Successor& successor : successors_) {
-                if (successor.changed && (successor.to.lock() == writing.hold || successor.from.lock() == writing.hold))
-                    successor.changed->insert(successor.changed->end(), written.begin(), written.end());
-            }
+            successors_.noteWritten(writing.hold, written);
             PixelTiles::Detaching detaching(writing.hold.get(), rowBytes, bitmap.height(), written, fill);
-            std::vector<std::weak_ptr<const Pixels>>& viewers = viewers_[writing.hold.get()];
-            std::erase_if(viewers, [&](const std::weak_ptr<const Pixels>& entry) {
-                const std::shared_ptr<const Pixels> viewer = entry.lock();
-                if (!viewer)
-                    return true;
-                if (std::shared_ptr<const PixelTiles> tiles = viewer->tiles->detached(detaching))
-                    viewer->tiles = std::move(tiles);
-                return !viewer->tiles->pointsInto(writing.hold.get());
-            });
+            viewers_.detachFrom(writing.hold.get(), detaching);
         }
         *writing.hold = bitmap;
     }
@@ -414,50 +401,6 @@ private:
                               : static_cast<const SharedBytes*>(whole.get())->isDetached();
     }
 
-    // NOTE: an edit that makes a new bitmap of a layer (a fill, a filter on
-    // a selection) leaves the one it was made from to the history, whole:
-    // nothing earlier shares its tiles, so before this the first such edit
-    // of a layer as made or opened kept a second whole layer for good. The
-    // new bitmap is the old one outside what the edit noted it wrote (or,
-    // for an edit that noted nothing, outside the tiles found to differ
-    // once, here), so once only the history holds the old bitmap, every
-    // version pointing into it points into the new one there instead and
-    // copies the rest, and the old bitmap goes. A new bitmap that differs
-    // in most tiles is no successor: the old one stays whole.
-    void moveOntoSuccessors()
-    {
-        for (std::size_t i = successors_.size(); i-- > 0;) {
-            const std::shared_ptr<QImage> from = successors_[i].from.lock();
-            const std::shared_ptr<QImage> to = successors_[i].to.lock();
-            if (!from || !to || from->isNull() || from->size() != to->size() || from->format() != to->format()) {
-                // A hold between writes (null) comes back: wait for it.
-                if (!from || !to || !from->isNull())
-                    successors_.erase(successors_.begin() + std::ptrdiff_t(i));
-                continue;
-            }
-            if (!from->isDetached() || to->isNull())
-                continue;
-            const QImage& source = *from;
-            const qsizetype rowBytes = (qsizetype(source.width()) * source.depth() + 7) / 8;
-            if (!successors_[i].changed) {
-                const std::ptrdiff_t tiles = ((rowBytes + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes)
-                    * ((source.height() + PixelTiles::tileRows - 1) / PixelTiles::tileRows);
-                successors_[i].changed = PixelTiles::differingTiles(
-                    {source.constBits(), source.bytesPerLine(), rowBytes, source.height(), nullptr},
-                    {to->constBits(), to->bytesPerLine(), rowBytes, to->height(), nullptr}, tiles / 2);
-                if (!successors_[i].changed) {
-                    successors_.erase(successors_.begin() + std::ptrdiff_t(i));
-                    continue;
-                }
-                if (successors_[i].changed->empty())
-                    successors_[i].changed->push_back({});
-            }
-            moveViewers({source.constBits(), source.bytesPerLine(), rowBytes, source.height(), from},
-                        {to->constBits(), to->bytesPerLine(), rowBytes, to->height(), to}, *successors_[i].changed);
-            successors_.erase(successors_.begin() + std::ptrdiff_t(i));
-        }
-    }
-
     // NOTE: a mask's bytes are never written in place (a writer of shared
     // bytes copies them), so a version nothing earlier shares tiles with
     // (the first selection drawn, a channel as made) would stay whole with
@@ -479,34 +422,9 @@ private:
         const std::uint8_t* toBytes = static_cast<const SharedBytes*>(to.get())->data();
         const std::ptrdiff_t rowBytes = older.tiles->rowBytes();
         const std::ptrdiff_t rows = older.tiles->rows();
-        moveViewers({fromBytes, rowBytes, rowBytes, rows, from}, {toBytes, rowBytes, rowBytes, rows, to}, *newer.changed);
+        viewers_.move({fromBytes, rowBytes, rowBytes, rows, from}, {toBytes, rowBytes, rowBytes, rows, to},
+                      *newer.changed);
         byBuffer_.erase(static_cast<const void*>(fromBytes));
-    }
-
-    // Every version pointing into `from`'s source points into `to`'s
-    // instead (a source of the same bytes outside `changed`), and gets
-    // `from`'s bytes inside it, one copy for them all, so `from` may go.
-    void moveViewers(const PixelTiles::Source& from, const PixelTiles::Source& to,
-                     std::span<const PixelTiles::Span> changed)
-    {
-        const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
-            const std::ptrdiff_t top = row * PixelTiles::tileRows;
-            const std::ptrdiff_t height = std::min(PixelTiles::tileRows, from.rows - top);
-            for (std::ptrdiff_t y = 0; y < height; ++y)
-                std::memcpy(into + y * stride, from.data + (top + y) * from.stride + column * PixelTiles::tileRowBytes,
-                            std::size_t(stride));
-        };
-        PixelTiles::Detaching moving(from.owner.get(), from.rowBytes, from.rows, changed, fill, to);
-        for (const std::weak_ptr<const Pixels>& entry : std::vector(viewers_[from.owner.get()])) {
-            const std::shared_ptr<const Pixels> viewer = entry.lock();
-            if (!viewer)
-                continue;
-            if (std::shared_ptr<const PixelTiles> tiles = viewer->tiles->detached(moving)) {
-                viewer->tiles = std::move(tiles);
-                track(viewer);
-            }
-        }
-        viewers_.erase(from.owner.get());
     }
 
     // New pixels are counted, and tiled against the version before them
@@ -546,16 +464,7 @@ private:
 
     // A write, or a move onto a successor, tells the versions pointing into
     // the bitmap or mask bytes it concerns.
-    void track(const std::shared_ptr<const Pixels>& pixels)
-    {
-        // Pixels are tracked again as their tiles change, one change after
-        // another; an entry twice costs nothing but its place.
-        pixels->tiles->forEachSource([&](const std::shared_ptr<const void>& source) {
-            std::vector<std::weak_ptr<const Pixels>>& viewers = viewers_[source.get()];
-            if (viewers.empty() || viewers.back().owner_before(pixels) || pixels.owner_before(viewers.back()))
-                viewers.push_back(pixels);
-        });
-    }
+    void track(const std::shared_ptr<const Pixels>& pixels) { viewers_.track(pixels); }
 
     // NOTE: the edit that retains a bitmap usually still holds the one it
     // replaced (its working copy of the layer) until it returns, so that
@@ -583,7 +492,7 @@ private:
     // made to point into a source that is about to be let go.
     void settle()
     {
-        moveOntoSuccessors();
+        successors_.moveReady(viewers_);
         // Restored bitmaps let go of: their versions live on only where
         // the history keeps them.
         std::erase_if(restored_, [this](const Restored& entry) {
@@ -680,10 +589,7 @@ private:
         std::erase_if(bySlot_, [](const auto& entry) { return entry.second.expired(); });
         std::erase_if(all_, [](const auto& entry) { return entry.expired(); });
         std::erase_if(holds_, [](const auto& entry) { return entry.second.expired(); });
-        for (auto it = viewers_.begin(); it != viewers_.end();) {
-            std::erase_if(it->second, [](const auto& viewer) { return viewer.expired(); });
-            it = it->second.empty() ? viewers_.erase(it) : std::next(it);
-        }
+        viewers_.prune();
     }
 
     std::mutex mutex_;
@@ -718,21 +624,13 @@ private:
     };
     std::vector<Restored> restored_;
     std::unordered_map<const uchar*, std::weak_ptr<QImage>> holds_;
-    // By hold: the pixels that may point into its bitmap.
-    std::unordered_map<const void*, std::vector<std::weak_ptr<const Pixels>>> viewers_;
+    Viewers viewers_;
     struct Writing {
         std::shared_ptr<QImage> hold;
         const uchar* bits = nullptr;
     };
     std::optional<Writing> writing_;
-    // A bitmap made from another by writing known parts of it (unknown
-    // parts: found when the other is the history's alone).
-    struct Successor {
-        std::weak_ptr<QImage> from;
-        std::weak_ptr<QImage> to;
-        std::optional<std::vector<PixelTiles::Span>> changed;
-    };
-    std::vector<Successor> successors_;
+    Successors successors_;
     std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
     std::vector<std::weak_ptr<const Pixels>> all_;
     bool settleQueued_ = false;

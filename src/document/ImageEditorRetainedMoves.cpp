@@ -1,0 +1,119 @@
+#include "document/ImageEditorRetainedMoves.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace nilt::ImageEditorRetainedRegistry {
+
+void Viewers::track(const std::shared_ptr<const Pixels>& pixels)
+{
+    // One change after another: an entry twice costs nothing but its place.
+    pixels->tiles->forEachSource([&](const std::shared_ptr<const void>& source) {
+        std::vector<std::weak_ptr<const Pixels>>& viewers = bySource_[source.get()];
+        if (viewers.empty() || viewers.back().owner_before(pixels) || pixels.owner_before(viewers.back()))
+            viewers.push_back(pixels);
+    });
+}
+
+void Viewers::detachFrom(const void* owner, PixelTiles::Detaching& detaching)
+{
+    std::erase_if(bySource_[owner], [&](const std::weak_ptr<const Pixels>& entry) {
+        const std::shared_ptr<const Pixels> viewer = entry.lock();
+        if (!viewer)
+            return true;
+        if (std::shared_ptr<const PixelTiles> tiles = viewer->tiles->detached(detaching))
+            viewer->tiles = std::move(tiles);
+        return !viewer->tiles->pointsInto(owner);
+    });
+}
+
+void Viewers::move(const PixelTiles::Source& from, const PixelTiles::Source& to,
+                   std::span<const PixelTiles::Span> changed)
+{
+    const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
+        const std::ptrdiff_t top = row * PixelTiles::tileRows;
+        const std::ptrdiff_t height = std::min(PixelTiles::tileRows, from.rows - top);
+        for (std::ptrdiff_t y = 0; y < height; ++y)
+            std::memcpy(into + y * stride, from.data + (top + y) * from.stride + column * PixelTiles::tileRowBytes,
+                        std::size_t(stride));
+    };
+    PixelTiles::Detaching moving(from.owner.get(), from.rowBytes, from.rows, changed, fill, to);
+    for (const std::weak_ptr<const Pixels>& entry : std::vector(bySource_[from.owner.get()])) {
+        const std::shared_ptr<const Pixels> viewer = entry.lock();
+        if (!viewer)
+            continue;
+        if (std::shared_ptr<const PixelTiles> tiles = viewer->tiles->detached(moving)) {
+            viewer->tiles = std::move(tiles);
+            track(viewer);
+        }
+    }
+    bySource_.erase(from.owner.get());
+}
+
+void Viewers::prune()
+{
+    for (auto it = bySource_.begin(); it != bySource_.end();) {
+        std::erase_if(it->second, [](const auto& viewer) { return viewer.expired(); });
+        it = it->second.empty() ? bySource_.erase(it) : std::next(it);
+    }
+}
+
+void Successors::add(const std::shared_ptr<QImage>& from, const std::shared_ptr<QImage>& to,
+                     std::optional<std::vector<PixelTiles::Span>> changed)
+{
+    successors_.push_back({from, to, std::move(changed)});
+}
+
+void Successors::noteWritten(const std::shared_ptr<QImage>& hold, std::span<const PixelTiles::Span> written)
+{
+    for (Successor& successor : successors_) {
+        if (successor.changed && (successor.to.lock() == hold || successor.from.lock() == hold))
+            successor.changed->insert(successor.changed->end(), written.begin(), written.end());
+    }
+}
+
+// NOTE: an edit that makes a new bitmap of a layer (a fill, a filter on a
+// selection) leaves the one it was made from to the history, whole: nothing
+// earlier shares its tiles, so before this the first such edit of a layer
+// as made or opened kept a second whole layer for good. The new bitmap is
+// the old one outside what the edit noted it wrote (or, for an edit that
+// noted nothing, outside the tiles found to differ once, here), so once
+// only the history holds the old bitmap, every version pointing into it
+// points into the new one there instead and copies the rest, and the old
+// bitmap goes. A new bitmap that differs in most tiles is no successor: the
+// old one stays whole.
+void Successors::moveReady(Viewers& viewers)
+{
+    for (std::size_t i = successors_.size(); i-- > 0;) {
+        const std::shared_ptr<QImage> from = successors_[i].from.lock();
+        const std::shared_ptr<QImage> to = successors_[i].to.lock();
+        if (!from || !to || from->isNull() || from->size() != to->size() || from->format() != to->format()) {
+            // A hold between writes (null) comes back: wait for it.
+            if (!from || !to || !from->isNull())
+                successors_.erase(successors_.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        if (!from->isDetached() || to->isNull())
+            continue;
+        const QImage& source = *from;
+        const qsizetype rowBytes = (qsizetype(source.width()) * source.depth() + 7) / 8;
+        if (!successors_[i].changed) {
+            const std::ptrdiff_t tiles = ((rowBytes + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes)
+                * ((source.height() + PixelTiles::tileRows - 1) / PixelTiles::tileRows);
+            successors_[i].changed = PixelTiles::differingTiles(
+                {source.constBits(), source.bytesPerLine(), rowBytes, source.height(), nullptr},
+                {to->constBits(), to->bytesPerLine(), rowBytes, to->height(), nullptr}, tiles / 2);
+            if (!successors_[i].changed) {
+                successors_.erase(successors_.begin() + std::ptrdiff_t(i));
+                continue;
+            }
+            if (successors_[i].changed->empty())
+                successors_[i].changed->push_back({});
+        }
+        viewers.move({source.constBits(), source.bytesPerLine(), rowBytes, source.height(), from},
+                     {to->constBits(), to->bytesPerLine(), rowBytes, to->height(), to}, *successors_[i].changed);
+        successors_.erase(successors_.begin() + std::ptrdiff_t(i));
+    }
+}
+
+} // namespace nilt::ImageEditorRetainedRegistry

@@ -1,0 +1,65 @@
+#pragma once
+
+// Which retained versions point into which bitmap or mask bytes, and the
+// bitmaps made from others that versions may move onto: kept by the
+// registry (under its lock), not for use elsewhere.
+
+#include "document/ImageEditorRetainedPixels.h"
+#include "platform/PixelTiles.h"
+
+#include <QImage>
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace nilt::ImageEditorRetainedRegistry {
+
+using Pixels = ImageEditorRetainedPixels;
+
+// By source (a bitmap's hold, a mask's bytes): the versions that may point
+// into it.
+class Viewers {
+public:
+    // The sources `pixels` point into know them from now on; pixels are
+    // tracked again as their tiles change.
+    void track(const std::shared_ptr<const Pixels>& pixels);
+    // A write about to change `owner`'s source: every version pointing into
+    // it takes bytes of its own where `detaching` writes.
+    void detachFrom(const void* owner, PixelTiles::Detaching& detaching);
+    // Every version pointing into `from`'s source points into `to`'s
+    // instead (a source of the same bytes outside `changed`), and gets
+    // `from`'s bytes inside it, one copy for them all, so `from` may go.
+    void move(const PixelTiles::Source& from, const PixelTiles::Source& to, std::span<const PixelTiles::Span> changed);
+    // Drops what the history let go of.
+    void prune();
+
+private:
+    std::unordered_map<const void*, std::vector<std::weak_ptr<const Pixels>>> bySource_;
+};
+
+// Bitmaps made from others by writing known parts of them (unknown parts:
+// found when the other is the history's alone).
+class Successors {
+public:
+    void add(const std::shared_ptr<QImage>& from, const std::shared_ptr<QImage>& to,
+             std::optional<std::vector<PixelTiles::Span>> changed);
+    // A bitmap written in place at `written` differs there from what it was
+    // made from, or what was made from it, too.
+    void noteWritten(const std::shared_ptr<QImage>& hold, std::span<const PixelTiles::Span> written);
+    // Moves the versions of every bitmap only the history holds onto the one
+    // made from it; a successor that differs in most tiles is dropped.
+    void moveReady(Viewers& viewers);
+
+private:
+    struct Successor {
+        std::weak_ptr<QImage> from;
+        std::weak_ptr<QImage> to;
+        std::optional<std::vector<PixelTiles::Span>> changed;
+    };
+    std::vector<Successor> successors_;
+};
+
+} // namespace nilt::ImageEditorRetainedRegistry
