@@ -16,6 +16,7 @@
 #include "filters/ImageEditorDestructiveFilters.h"
 #include "filters/ImageEditorFilterSelection.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
+#include "paint/ImageEditorRetouchStrokeCommits.h"
 #include "selection/ImageEditorQuickMask.h"
 #include "selection/ImageEditorSelectionFill.h"
 
@@ -182,7 +183,7 @@ BENCHMARK(BM_UndoAndRedoOfASmallStroke)->Iterations(20)->Unit(benchmark::kMillis
 void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
 {
     // 0 strokes, 1 fills, 2 filters, 3 adjustments, 4 strokes on the quick
-    // mask, 5 strokes on the layer's mask
+    // mask, 5 strokes on the layer's mask, 6 dodge, 7 blur, 8 smudge strokes
     const std::int64_t edit = state.range(0);
     long grown = 0;
     for (auto _ : state) {
@@ -225,6 +226,15 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
                     selectAdjustment(model, ImageEditorAdjustment::invert);
                     applySelectedAdjustment(model);
                 }
+            } else if (edit >= 6) {
+                const std::vector<ImageEditorBrushStrokeSample> samples{
+                    {at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}};
+                if (edit == 6)
+                    applyDodgeBurnStroke(model, samples, false);
+                else if (edit == 7)
+                    applyBlurStroke(model, samples);
+                else
+                    applySmudgeStroke(model, samples);
             } else {
                 commitPaintStroke(model,
                                   {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
@@ -249,6 +259,9 @@ BENCHMARK(BM_TwentySmallEditsResidentGrowth)
     ->Arg(3)
     ->Arg(4)
     ->Arg(5)
+    ->Arg(6)
+    ->Arg(7)
+    ->Arg(8)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -152,12 +152,8 @@ bool settleStrokeBlocks(const ImageEditorViewModel& viewModel, const ImageEditor
     return changed;
 }
 
-// The stroke written into the selected layer's own bitmap. The history lets
-// go of the bitmap first and the live document lends it to the stroke, so
-// when nothing else holds it only the blocks the stroke reaches are copied
-// (their old pixels, for the selection, the lock and the comparison); the
-// undo step is the document as it was retained before the write. False,
-// with nothing done, for a bitmap that is not the layer's working pixels.
+// The stroke written into the selected layer's own bitmap, or false, with
+// nothing done, for a bitmap that is not the layer's working pixels.
 bool commitStrokeInPlace(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                          const std::vector<ImageEditorBrushStrokeSample>& extraDabs, const RGBAColor& color,
                          const ImageEditorBrushStrokeSettings& settings, const StrokeStyle& style,
@@ -168,8 +164,7 @@ bool commitStrokeInPlace(ImageEditorViewModel& viewModel, const std::vector<Imag
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index || !paintTargetLayer(viewModel))
         return false;
-    const auto at = std::size_t(*index);
-    const ImageEditorLayer& layer = document.layers[at];
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     const QImage& current = layer.image.bitmap;
     if (current.format() != QImage::Format_RGBA8888_Premultiplied
         || pixelSizeForPoints(layer.image.size) != std::optional<QSize>(current.size())
@@ -177,37 +172,54 @@ bool commitStrokeInPlace(ImageEditorViewModel& viewModel, const std::vector<Imag
         return false;
     const std::vector<ImageEditorBrushStrokeSample> layerSamples = layerSpaceStrokeSamples(layer, samples);
     const std::vector<ImageEditorBrushStrokeSample> layerDabs = layerSpaceStrokeSamples(layer, extraDabs);
+    commitLayerWriteInPlace(
+        viewModel, std::size_t(*index),
+        [&](QImage& bitmap) {
+            return ImageEditorBrushStrokeKernel::paintStrokeInPlace(bitmap, layerSamples, color, settings,
+                                                                    style.erases, mode, layerDabs);
+        },
+        L10n::string(style.historyKey), QStringLiteral("imageEditor.status.paintUnchanged"));
+    return true;
+}
 
-    // The undo step is recorded ahead of the write, from the pixels as they
-    // are; a stroke that changes nothing takes it back and gives the redo
-    // history back with it.
+} // namespace
+
+// NOTE: the undo step is recorded ahead of the write, from the pixels as
+// they are; the history lets go of the bitmap and the live document lends
+// it to the write, so when nothing else holds it only the blocks written
+// are copied (their old pixels, for the selection, the lock and the
+// comparison). A write that changes nothing takes the step back and gives
+// the redo history back with it.
+bool commitLayerWriteInPlace(ImageEditorViewModel& viewModel, std::size_t at,
+                             const std::function<std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels>(QImage&)>& write,
+                             const QString& historyTitle, const QString& unchangedStatusKey)
+{
     std::vector<ImageEditorRetainedDocument> parkedRedo = std::move(viewModel.redoStack);
     auto parkedRedoThemes = std::move(viewModel.undoTransactionState.redoThemes);
     viewModel.pushUndoState();
     // Lent for the write alone and given back before anything else runs.
-    auto& live = const_cast<ImageEditorDocument&>(document);
+    auto& live = const_cast<ImageEditorDocument&>(viewModel.document.get());
     QImage bitmap = std::move(live.layers[at].image.bitmap);
     std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels> replaced;
     bool changed = false;
     qint64 basisKey = 0;
     {
-        InPlaceBitmapWrite write(bitmap);
+        InPlaceBitmapWrite writing(bitmap);
         basisKey = bitmap.cacheKey();
-        replaced = ImageEditorBrushStrokeKernel::paintStrokeInPlace(bitmap, layerSamples, color, settings,
-                                                                    style.erases, mode, layerDabs);
+        replaced = write(bitmap);
         changed = replaced && settleStrokeBlocks(viewModel, live.layers[at], bitmap, *replaced);
         if (replaced)
-            write.finish(replaced->blocks);
+            writing.finish(replaced->blocks);
     }
     live.layers[at].image.bitmap = bitmap;
     if (!changed) {
         (void)viewModel.popUndoState();
         viewModel.redoStack = std::move(parkedRedo);
         viewModel.undoTransactionState.redoThemes = std::move(parkedRedoThemes);
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.paintUnchanged"));
-        return true;
+        setPaintStatus(viewModel, unchangedStatusKey);
+        return false;
     }
-    // The history then compares only the stroke's own tiles.
+    // The history then compares only the blocks written.
     std::vector<QRect> written;
     written.reserve(replaced->blocks.size());
     for (const auto& block : replaced->blocks)
@@ -215,9 +227,11 @@ bool commitStrokeInPlace(ImageEditorViewModel& viewModel, const std::vector<Imag
     noteBitmapChangedOnlyIn(bitmap, basisKey, written);
     viewModel.document.modify(
         [&](ImageEditorDocument& edited) { edited.layers[at].image.bitmap = std::move(bitmap); });
-    viewModel.appendHistoryEntry(L10n::string(style.historyKey));
+    viewModel.appendHistoryEntry(historyTitle);
     return true;
 }
+
+namespace {
 
 void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                   const std::vector<ImageEditorBrushStrokeSample>& extraDabs, ImageEditorPaintStrokeTool tool)

@@ -2,8 +2,13 @@
 
 #include "editor/paint/ImageEditorBrushStrokeSample.h"
 
+#include <QImage>
 #include <QPointF>
+#include <QString>
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace nilt {
@@ -29,5 +34,20 @@ void commitPencilStroke(ImageEditorViewModel& viewModel, const std::vector<Image
 // mask instead. The tool opacity scales both colours. A drag shorter than a
 // pixel, or one that changes no pixel, records nothing.
 void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to);
+
+namespace ImageEditorBrushStrokeKernel {
+struct ReplacedPixels;
+}
+// An edit of the layer `at`, a pixel layer that is its own working bitmap,
+// written into its bitmap in place by `write`, which gives back the blocks
+// it wrote with their pixels as they were (nothing when it wrote nothing):
+// limited to the selection and kept under the transparency lock there, as
+// a new image of the layer would be; one undo step and a history entry
+// titled `historyTitle`, or, when no pixel changed, `unchangedStatusKey`
+// said and nothing recorded. True when committed.
+bool commitLayerWriteInPlace(
+    ImageEditorViewModel& viewModel, std::size_t at,
+    const std::function<std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels>(QImage&)>& write,
+    const QString& historyTitle, const QString& unchangedStatusKey);
 
 } // namespace nilt

@@ -287,6 +287,113 @@ TEST(PaintStrokeCommit, AStrokeWrittenIntoTheLayersBitmapGivesTheBytesOfANewImag
     }
 }
 
+// A retouch stroke on a layer that is its own working bitmap is worked out
+// from the part of the layer it reaches and what the tool reads around it,
+// and written there in place; the same stroke on the layer in another pixel
+// format takes the whole-layer path. Both give the same bytes, for every
+// tool and setting that changes what a kernel reads.
+TEST(RetouchCommits, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorViewModel&, const Samples&)> apply;
+        std::function<void(ImageEditorViewModel&)> setUp = {};
+        Samples stroke = line({30, 30}, {52, 44}, 12);
+    };
+    const auto dodge = [](ImageEditorViewModel& m, const Samples& s) { applyDodgeBurnStroke(m, s, false); };
+    const auto burn = [](ImageEditorViewModel& m, const Samples& s) { applyDodgeBurnStroke(m, s, true); };
+    Samples pressed = line({20, 50}, {70, 20}, 10);
+    for (std::size_t i = 0; i < pressed.size(); ++i)
+        pressed[i].pressure = 0.2 + 0.08 * double(i);
+    const Case cases[] = {
+        {"dodge", dodge},
+        {"burn of the shadows keeping tones", burn,
+         [](ImageEditorViewModel& m) {
+             m.brush.toneRange = ImageEditorToneRange::shadows;
+             m.brush.protectToneBrushTones = true;
+         }},
+        {"dodge with airbrush pulses",
+         [](ImageEditorViewModel& m, const Samples& s) {
+             applyDodgeBurnStroke(m, s, false, line({40, 36}, {41, 37}, 4));
+         },
+         [](ImageEditorViewModel& m) { m.brush.toneBrushAirbrushEnabled = true; }},
+        {"sponge desaturating with vibrance", applySpongeStroke,
+         [](ImageEditorViewModel& m) {
+             m.brush.spongeMode = ImageEditorSpongeMode::desaturate;
+             m.brush.spongeVibranceEnabled = true;
+         }},
+        {"small blur", applyBlurStroke, [](ImageEditorViewModel& m) { m.brush.brushSize = 5; }},
+        {"wide soft blur", applyBlurStroke,
+         [](ImageEditorViewModel& m) {
+             m.brush.brushSize = 40;
+             m.brush.hardness = 0.2;
+         }},
+        {"blur over the layer's edge", applyBlurStroke, {}, line({-6, 4}, {30, -3}, 8)},
+        {"sharpen", applySharpenStroke},
+        {"sharpen at low opacity", applySharpenStroke, [](ImageEditorViewModel& m) { m.brush.opacity = 0.2; }},
+        {"smudge", applySmudgeStroke},
+        {"smudge in long steps", applySmudgeStroke, {}, line({10, 70}, {90, 10}, 5)},
+        {"smudge in one step across the stripes", applySmudgeStroke, {}, line({30, 40}, {66, 46}, 1)},
+        {"blur with pressure on the size", applyBlurStroke,
+         [](ImageEditorViewModel& m) { m.brush.retouchPressureControlsSize = true; }, pressed},
+        {"dodge in a partly selected area", dodge,
+         [](ImageEditorViewModel& m) {
+             ImageEditorSelectionMask mask{96, 80, SharedBytes(96 * 80, 0)};
+             for (int i = 0; i < 96 * 80; ++i)
+                 mask.alpha.mutableData()[i] = std::uint8_t(i % 96 < 40 ? 255 : i % 96 < 48 ? 90 : 0);
+             m.document.modify([&](ImageEditorDocument& d) {
+                 d.selection = ImageEditorSelection::fromRasterMask(mask, QRectF(0, 0, 96, 80));
+             });
+         }},
+        {"smudge under a transparency lock", applySmudgeStroke,
+         [](ImageEditorViewModel& m) {
+             m.document.modify([](ImageEditorDocument& d) { d.layers.back().locksTransparentPixels = true; });
+         },
+         line({20, 30}, {40, 46}, 12)},
+        {"blur of a moved layer", applyBlurStroke,
+         [](ImageEditorViewModel& m) {
+             m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(7, -4)); });
+         }},
+    };
+    // A clear band at the top, so the lock and the edges have something to keep.
+    const auto draw = [](QPainter& painter) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(0, 0, 96, 24), Qt::transparent);
+        stripes(painter);
+        painter.fillRect(QRect(60, 30, 30, 30), QColor(30, 160, 90, 140));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PaintFixture inPlace(96, 80, draw);
+        test::PaintFixture copied(96, 80, draw);
+        for (test::PaintFixture* f : {&inPlace, &copied}) {
+            f->model.brush.brushSize = 14;
+            f->model.colors.foregroundColor = RGBAColor{0.2, 0.5, 0.9, 1};
+            if (c.setUp)
+                c.setUp(f->model);
+            f->model.undoStack.clear();
+        }
+        copied.edit([](ImageEditorLayer& layer) {
+            layer.image.bitmap = layer.image.bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        });
+        const QImage before = inPlace.pixels().copy();
+        const uchar* bits = inPlace.pixels().constBits();
+        c.apply(inPlace.model, c.stroke);
+        c.apply(copied.model, c.stroke);
+
+        EXPECT_EQ(inPlace.pixels().constBits(), bits);
+        EXPECT_EQ(inPlace.pixels(), copied.pixels().convertToFormat(inPlace.pixels().format()));
+        EXPECT_NE(inPlace.pixels(), before);
+        EXPECT_EQ(inPlace.status(), copied.status());
+        ASSERT_EQ(inPlace.model.undoStack.size(), 1u);
+        const QImage after = inPlace.pixels().copy();
+        inPlace.model.undo();
+        EXPECT_EQ(inPlace.pixels(), before);
+        inPlace.model.redo();
+        EXPECT_EQ(inPlace.pixels(), after);
+    }
+}
+
 // A stroke that the selection leaves out changes nothing, and the redo
 // history a stroke would have cleared is still there.
 TEST(PaintStrokeCommit, AStrokeThatChangesNothingKeepsTheRedoHistory)

@@ -267,6 +267,16 @@ std::optional<QImage> filterOutputInside(const PlatformImage& image, ImageEditor
     return pixels.copy(area.translated(-read.topLeft()));
 }
 
+std::optional<int> filterReadReach(ImageEditorFilter kind, const ImageEditorFilterSettings& settings,
+                                   double intensity, QSize pixels)
+{
+    const double t = std::isnan(intensity) ? 0.0 : std::clamp(intensity, 0.0, 1.0);
+    const std::optional<FilterReach> reach = filterReach(kind, settings, normalized(settings), t, pixels);
+    if (!reach)
+        return std::nullopt;
+    return reach->pixels;
+}
+
 std::optional<PlatformImage> applyBlended(const PlatformImage& image, ImageEditorFilter kind,
                                           const ImageEditorFilterSettings& settings, double intensity, double opacity,
                                           ImageEditorBlendMode mode, const std::optional<PlatformImage>& mask)

@@ -32,6 +32,14 @@ namespace nilt {
                                                        const ImageEditorFilterSettings& settings, double intensity,
                                                        const QRect& area);
 
+// How far, in pixels along a row or a column, applyFilter's output at a
+// pixel reads around it on an image of `pixels`, for the filters whose
+// output depends on nothing else but the pixel's position (a part of the
+// image grown by that much gives the image's output over the part); nothing
+// for the others.
+[[nodiscard]] std::optional<int> filterReadReach(ImageEditorFilter kind, const ImageEditorFilterSettings& settings,
+                                                 double intensity, QSize pixels);
+
 // A filter run and mixed back into its input: by the mask's alpha (stretched
 // over the image), the opacity (clamped to 0...1) and the blend mode
 // (passThrough counts as normal). The input itself when nothing is to be done
