@@ -15,6 +15,8 @@
 #include "editor/ImageEditorViewModel.h"
 #include "filters/ImageEditorDestructiveFilters.h"
 #include "filters/ImageEditorFilterSelection.h"
+#include "paint/ImageEditorCloneSourceSlots.h"
+#include "paint/ImageEditorCloneStampCommit.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/ImageEditorRetouchStrokeCommits.h"
 #include "selection/ImageEditorQuickMask.h"
@@ -173,17 +175,19 @@ void BM_UndoAndRedoOfASmallStroke(benchmark::State& state)
 }
 BENCHMARK(BM_UndoAndRedoOfASmallStroke)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// Twenty small edits (brush strokes of about 50 x 25 pixels, or fills of a
-// 50 x 25 selection, or noise added in it by the filter, or the selection
+// Twenty small edits (brush strokes of about 50 x 25 pixels on the layer,
+// its mask or the quick mask, retouch strokes of the same size, or fills of
+// a 50 x 25 selection, or noise added in it by the filter, or the selection
 // inverted by the adjustment) at different places of one layer of a
 // 4096 x 4096 document of ten layers made in this process, so the first
-// edit changes the layer as made: what
-// they add to the resident memory once the history has settled, against
-// 64 MiB a copy of the layer would take. The edits are timed as a whole.
+// edit changes the layer as made: what they add to the resident memory once
+// the history has settled, against 64 MiB a copy of the layer would take.
+// The edits are timed as a whole.
 void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
 {
     // 0 strokes, 1 fills, 2 filters, 3 adjustments, 4 strokes on the quick
-    // mask, 5 strokes on the layer's mask, 6 dodge, 7 blur, 8 smudge strokes
+    // mask, 5 strokes on the layer's mask, 6 dodge, 7 blur, 8 smudge, 9 clone
+    // stamp strokes
     const std::int64_t edit = state.range(0);
     long grown = 0;
     for (auto _ : state) {
@@ -198,6 +202,8 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
         model.brush.brushSize = 25;
         if (edit == 4)
             toggleQuickMask(model);
+        if (edit >= 9)
+            setCloneSource(model, QPointF(2000, 2000));
         if (edit == 5) {
             model.document.modify([](ImageEditorDocument& document) {
                 // As the window makes a mask: white in the working format.
@@ -233,8 +239,10 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
                     applyDodgeBurnStroke(model, samples, false);
                 else if (edit == 7)
                     applyBlurStroke(model, samples);
-                else
+                else if (edit == 8)
                     applySmudgeStroke(model, samples);
+                else
+                    applyCloneStampStroke(model, samples);
             } else {
                 commitPaintStroke(model,
                                   {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
@@ -262,6 +270,7 @@ BENCHMARK(BM_TwentySmallEditsResidentGrowth)
     ->Arg(6)
     ->Arg(7)
     ->Arg(8)
+    ->Arg(9)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
