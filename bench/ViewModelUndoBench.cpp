@@ -43,6 +43,25 @@ struct Editor : bench::LargeDocumentEditor {
     {
     }
 
+    // The layer at `index` selected for small edits, with a 25 px brush.
+    void selectLayerForSmallEdits(std::size_t index = 4) const
+    {
+        viewModel->document.modify([&](ImageEditorDocument& document) {
+            document.selectedLayerID = document.layers[index].id;
+            document.selectedLayerIDs = {document.layers[index].id};
+        });
+        viewModel->tool.selectedTool = ImageEditorTool::brush;
+        viewModel->brush.brushSize = 25;
+    }
+
+    // The `i`-th of twenty places small edits are spread over, and a short
+    // stroke there.
+    static QPointF smallEditPlace(int i) { return {300.0 + 173 * (i % 5), 300.0 + 211 * (i / 5)}; }
+    static std::vector<ImageEditorBrushStrokeSample> smallStroke(QPointF at)
+    {
+        return {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}};
+    }
+
     // A painted copy of one layer, as a brush stroke would store it.
     QImage strokeOf(int index) const
     {
@@ -139,12 +158,7 @@ void BM_UndoAndRedoOfASmallStroke(benchmark::State& state)
 {
     Editor editor(4);
     ImageEditorViewModel& model = *editor.viewModel;
-    model.document.modify([](ImageEditorDocument& document) {
-        document.selectedLayerID = document.layers[2].id;
-        document.selectedLayerIDs = {document.layers[2].id};
-    });
-    model.tool.selectedTool = ImageEditorTool::brush;
-    model.brush.brushSize = 25;
+    editor.selectLayerForSmallEdits(2);
     double undoMs = 0;
     double redoMs = 0;
     double turnMs = 0;
@@ -159,8 +173,7 @@ void BM_UndoAndRedoOfASmallStroke(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const QPointF at(100 + 60 * (rounds % 50), 200);
-        commitPaintStroke(model, {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
-                          ImageEditorPaintStrokeTool::brush);
+        commitPaintStroke(model, Editor::smallStroke(at), ImageEditorPaintStrokeTool::brush);
         turn();
         state.ResumeTiming();
         timed(undoMs, [&] { model.undo(); });
@@ -194,12 +207,7 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
         state.PauseTiming();
         Editor editor(10);
         ImageEditorViewModel& model = *editor.viewModel;
-        model.document.modify([](ImageEditorDocument& document) {
-            document.selectedLayerID = document.layers[4].id;
-            document.selectedLayerIDs = {document.layers[4].id};
-        });
-        model.tool.selectedTool = ImageEditorTool::brush;
-        model.brush.brushSize = 25;
+        editor.selectLayerForSmallEdits();
         if (edit == 4)
             toggleQuickMask(model);
         if (edit >= 9)
@@ -218,7 +226,7 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
         const std::int64_t retainedBefore = retainedBytes();
         state.ResumeTiming();
         for (int i = 0; i < 20; ++i) {
-            const QPointF at(300 + 173 * (i % 5), 300 + 211 * (i / 5));
+            const QPointF at = Editor::smallEditPlace(i);
             if (edit > 0 && edit < 4) {
                 model.document.modify([&](ImageEditorDocument& document) {
                     document.selection = ImageEditorSelection::fromRect(QRectF(at, QSizeF(50, 25)));
@@ -233,8 +241,7 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
                     applySelectedAdjustment(model);
                 }
             } else if (edit >= 6) {
-                const std::vector<ImageEditorBrushStrokeSample> samples{
-                    {at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}};
+                const std::vector<ImageEditorBrushStrokeSample> samples = Editor::smallStroke(at);
                 if (edit == 6)
                     applyDodgeBurnStroke(model, samples, false);
                 else if (edit == 7)
@@ -244,9 +251,7 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
                 else
                     applyCloneStampStroke(model, samples);
             } else {
-                commitPaintStroke(model,
-                                  {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
-                                  ImageEditorPaintStrokeTool::brush);
+                commitPaintStroke(model, Editor::smallStroke(at), ImageEditorPaintStrokeTool::brush);
             }
             QCoreApplication::processEvents();
         }
@@ -285,17 +290,11 @@ void BM_TenUndosOfSmallStrokesResidentGrowth(benchmark::State& state)
         state.PauseTiming();
         Editor editor(10);
         ImageEditorViewModel& model = *editor.viewModel;
-        model.document.modify([](ImageEditorDocument& document) {
-            document.selectedLayerID = document.layers[4].id;
-            document.selectedLayerIDs = {document.layers[4].id};
-        });
-        model.tool.selectedTool = ImageEditorTool::brush;
-        model.brush.brushSize = 25;
+        editor.selectLayerForSmallEdits();
         QCoreApplication::processEvents();
         for (int i = 0; i < 20; ++i) {
-            const QPointF at(300 + 173 * (i % 5), 300 + 211 * (i / 5));
-            commitPaintStroke(model, {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
-                              ImageEditorPaintStrokeTool::brush);
+            const QPointF at = Editor::smallEditPlace(i);
+            commitPaintStroke(model, Editor::smallStroke(at), ImageEditorPaintStrokeTool::brush);
             QCoreApplication::processEvents();
         }
         const long before = bench::residentBytes();

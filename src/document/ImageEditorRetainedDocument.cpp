@@ -100,6 +100,22 @@ SharedBytes bytesOf(const Pixels& pixels)
     return SharedBytes(std::move(bytes));
 }
 
+// A bitmap or mask made again from retained pixels, which name it from now on.
+QImage restoredImage(const std::shared_ptr<const Pixels>& pixels)
+{
+    std::weak_ptr<const void> alive;
+    QImage bitmap = imageOf(*pixels, alive);
+    ImageEditorRetainedRegistry::remember(bitmap, pixels, alive);
+    return bitmap;
+}
+
+SharedBytes restoredMask(const std::shared_ptr<const Pixels>& pixels)
+{
+    SharedBytes bytes = bytesOf(*pixels);
+    ImageEditorRetainedRegistry::rememberMask(bytes, pixels);
+    return bytes;
+}
+
 } // namespace
 
 ImageEditorRetainedDocument::ImageEditorRetainedDocument() = default;
@@ -167,17 +183,14 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
                 image.bitmap = it->second;
                 return;
             }
-            std::weak_ptr<const void> alive;
-            image.bitmap = imageOf(*pixels, alive);
-            ImageEditorRetainedRegistry::remember(image.bitmap, pixels, alive);
+            image.bitmap = restoredImage(pixels);
             live.emplace(pixels.get(), image.bitmap);
         },
         [&](const Slot&, ImageEditorSelectionMask& mask) {
             const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
             if (!pixels)
                 return;
-            mask.alpha = bytesOf(*pixels);
-            ImageEditorRetainedRegistry::rememberMask(mask.alpha, pixels);
+            mask.alpha = restoredMask(pixels);
         });
     return restored;
 }
@@ -275,16 +288,13 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(ImageEditor
                 }
                 *it->second = std::move(bitmap);
             }
-            std::weak_ptr<const void> alive;
-            image.bitmap = imageOf(*pixels, alive);
-            ImageEditorRetainedRegistry::remember(image.bitmap, pixels, alive);
+            image.bitmap = restoredImage(pixels);
         },
         [&](const Slot&, ImageEditorSelectionMask& mask) {
             const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
             if (!pixels)
                 return;
-            mask.alpha = bytesOf(*pixels);
-            ImageEditorRetainedRegistry::rememberMask(mask.alpha, pixels);
+            mask.alpha = restoredMask(pixels);
         });
     return restored;
 }
@@ -324,9 +334,7 @@ std::optional<PlatformImage> ImageEditorRetainedDocument::layerImage(const QUuid
             return image;
         }
     }
-    std::weak_ptr<const void> alive;
-    image.bitmap = imageOf(*pixels, alive);
-    ImageEditorRetainedRegistry::remember(image.bitmap, pixels, alive);
+    image.bitmap = restoredImage(pixels);
     return image;
 }
 

@@ -47,6 +47,52 @@ std::vector<char> reachedTiles(std::ptrdiff_t rowBytes, std::ptrdiff_t rows, std
     return reached;
 }
 
+// Whether `rows` rows of `width` bytes are the same in two places.
+bool sameBytes(const std::uint8_t* a, std::ptrdiff_t strideA, const std::uint8_t* b, std::ptrdiff_t strideB,
+               std::ptrdiff_t width, std::ptrdiff_t rows)
+{
+    for (std::ptrdiff_t y = 0; y < rows; ++y) {
+        if (std::memcmp(a + y * strideA, b + y * strideB, std::size_t(width)) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Tiles found to differ, as spans joining neighbours in a row of tiles,
+// until more than `atMost` have; the count of tiles compared goes to the
+// process's count at the end.
+class DifferingSpans {
+public:
+    explicit DifferingSpans(std::ptrdiff_t atMost) : atMost_(atMost) {}
+    DifferingSpans(const DifferingSpans&) = delete;
+    DifferingSpans& operator=(const DifferingSpans&) = delete;
+    ~DifferingSpans() { comparedTiles.fetch_add(compared_, std::memory_order_relaxed); }
+
+    void compared() { ++compared_; }
+    // An equal tile, or a new row of tiles: the next differing tile starts a span.
+    void breakRun() { runOpen_ = false; }
+    // False once more than `atMost` differ.
+    bool differs(const PixelTiles::Span& tile)
+    {
+        if (++count_ > atMost_)
+            return false;
+        if (runOpen_)
+            spans_.back().right = tile.right;
+        else
+            spans_.push_back(tile);
+        runOpen_ = true;
+        return true;
+    }
+    std::vector<PixelTiles::Span> take() { return std::move(spans_); }
+
+private:
+    std::ptrdiff_t atMost_;
+    std::ptrdiff_t count_ = 0;
+    std::int64_t compared_ = 0;
+    bool runOpen_ = false;
+    std::vector<PixelTiles::Span> spans_;
+};
+
 } // namespace
 
 std::int64_t PixelTiles::copiedTileBytes()
@@ -97,36 +143,21 @@ std::optional<std::vector<PixelTiles::Span>> PixelTiles::differingTiles(const So
 {
     if (!a.data || !b.data || a.rowBytes != b.rowBytes || a.rows != b.rows)
         return std::nullopt;
-    std::vector<Span> spans;
-    std::ptrdiff_t differing = 0;
-    std::int64_t compared = 0;
+    DifferingSpans differing(atMost);
     for (std::ptrdiff_t top = 0; top < a.rows; top += tileRows) {
         const std::ptrdiff_t bottom = std::min(a.rows, top + tileRows);
-        bool runOpen = false;
+        differing.breakRun();
         for (std::ptrdiff_t left = 0; left < a.rowBytes; left += tileRowBytes) {
             const std::ptrdiff_t right = std::min(a.rowBytes, left + tileRowBytes);
-            ++compared;
-            bool equal = true;
-            for (std::ptrdiff_t y = top; y < bottom && equal; ++y)
-                equal = std::memcmp(a.data + y * a.stride + left, b.data + y * b.stride + left,
-                                    std::size_t(right - left)) == 0;
-            if (equal) {
-                runOpen = false;
-                continue;
-            }
-            if (++differing > atMost) {
-                comparedTiles.fetch_add(compared, std::memory_order_relaxed);
+            differing.compared();
+            if (sameBytes(a.data + top * a.stride + left, a.stride, b.data + top * b.stride + left, b.stride,
+                          right - left, bottom - top))
+                differing.breakRun();
+            else if (!differing.differs({left, top, right, bottom}))
                 return std::nullopt;
-            }
-            if (runOpen)
-                spans.back().right = right;
-            else
-                spans.push_back({left, top, right, bottom});
-            runOpen = true;
         }
     }
-    comparedTiles.fetch_add(compared, std::memory_order_relaxed);
-    return spans;
+    return differing.take();
 }
 
 std::shared_ptr<const PixelTiles> PixelTiles::make(const Source& source, const PixelTiles* previous,
@@ -374,13 +405,11 @@ std::optional<std::vector<PixelTiles::Span>> PixelTiles::tilesDifferingAt(const 
                                                                            std::ptrdiff_t atMost) const
 {
     const std::uint8_t* end = into + (rows_ - 1) * stride + rowBytes_;
-    std::vector<Span> spans;
-    std::ptrdiff_t differing = 0;
-    std::int64_t compared = 0;
+    DifferingSpans differing(atMost);
     for (std::ptrdiff_t row = 0; row < tileRowCount(); ++row) {
         const std::ptrdiff_t top = row * tileRows;
         const std::ptrdiff_t bottom = std::min(rows_, top + tileRows);
-        bool runOpen = false;
+        differing.breakRun();
         for (std::ptrdiff_t column = 0; column < columns(); ++column) {
             const Tile found = tile(column, row);
             const std::uint8_t* own = into + top * stride + column * tileRowBytes;
@@ -389,29 +418,16 @@ std::optional<std::vector<PixelTiles::Span>> PixelTiles::tilesDifferingAt(const 
             if (!equal) {
                 if (found.data >= into && found.data < end)
                     return std::nullopt;
-                ++compared;
-                equal = true;
-                for (std::ptrdiff_t y = 0; y < bottom - top && equal; ++y)
-                    equal = std::memcmp(found.data + y * found.stride, own + y * stride,
-                                        std::size_t(right - column * tileRowBytes)) == 0;
+                differing.compared();
+                equal = sameBytes(found.data, found.stride, own, stride, right - column * tileRowBytes, bottom - top);
             }
-            if (equal) {
-                runOpen = false;
-                continue;
-            }
-            if (++differing > atMost) {
-                comparedTiles.fetch_add(compared, std::memory_order_relaxed);
+            if (equal)
+                differing.breakRun();
+            else if (!differing.differs({column * tileRowBytes, top, right, bottom}))
                 return std::nullopt;
-            }
-            if (runOpen)
-                spans.back().right = right;
-            else
-                spans.push_back({column * tileRowBytes, top, right, bottom});
-            runOpen = true;
         }
     }
-    comparedTiles.fetch_add(compared, std::memory_order_relaxed);
-    return spans;
+    return differing.take();
 }
 
 void PixelTiles::copyPartTo(const Span& part, std::uint8_t* into, std::ptrdiff_t stride) const
