@@ -2,9 +2,12 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorCloneSourceSlots.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "paint/retouch/ImageEditorRetouchStrokeCoverage.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 
 #include <QImage>
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace nilt {
 namespace {
@@ -22,15 +26,17 @@ double scaleOf(double percent)
 }
 
 // The source as the stroke reads it: moved by the sampling offset, then
-// flipped, scaled and rotated about the stroke's first point (layer pixels).
+// flipped, scaled and rotated about the stroke's first point (layer pixels),
+// over `size` pixels of the layer from `origin`.
 std::optional<QImage> transformedSource(const ImageEditorSampledBrushInput& input, QSize size, QPointF pivot,
-                                        const ImageEditorCloneSourceSlotState& slot)
+                                        const ImageEditorCloneSourceSlotState& slot, QPoint origin = {})
 {
     std::optional<QImage> canvas = makeWorkingBitmap(size);
     if (!canvas)
         return std::nullopt;
     const double degrees = std::isfinite(slot.rotationDegrees) ? slot.rotationDegrees : 0.0;
     QPainter painter(&*canvas);
+    painter.translate(-QPointF(origin));
     painter.translate(pivot);
     painter.rotate(degrees);
     painter.scale(slot.flipsHorizontally ? -scaleOf(slot.horizontalScalePercent)
@@ -43,6 +49,102 @@ std::optional<QImage> transformedSource(const ImageEditorSampledBrushInput& inpu
     painter.drawImage(placed, input.image.bitmap);
     painter.end();
     return canvas;
+}
+
+// The source laid through the stroke's coverage at `opacity` over `base`
+// (working format, the coverage's size): destination-in by the coverage,
+// then source-over.
+void stampOnto(QImage& base, const QImage& painted, const std::vector<std::uint8_t>& coverage, double opacity)
+{
+    for (int y = 0; y < base.height(); ++y) {
+        const uchar* s = painted.constScanLine(y);
+        const std::uint8_t* c = coverage.data() + std::size_t(y) * std::size_t(base.width());
+        uchar* d = base.scanLine(y);
+        for (int x = 0; x < base.width(); ++x) {
+            if (c[x] == 0)
+                continue;
+            const double weight = c[x] / 255.0 * opacity;
+            const double keep = 1 - s[x * 4 + 3] / 255.0 * weight;
+            for (int k = 0; k < 4; ++k) {
+                const double value = s[x * 4 + k] * weight + d[x * 4 + k] * keep;
+                d[x * 4 + k] = uchar(std::clamp(std::round(value), 0.0, 255.0));
+            }
+        }
+    }
+}
+
+// NOTE: the stroke drew the whole layer moved as the source, laid it through
+// a coverage of the whole layer and compared and settled the result over
+// the whole layer: about a quarter of a second a stroke on 4096 x 4096. The
+// stroke's pixels are known from the part it reaches, so a layer that is its
+// own working bitmap sampling itself has the source drawn there alone and
+// the part written in place. False when the stroke fails, nothing when the
+// layer or the source does not allow it.
+std::optional<bool> cloneStampInside(ImageEditorViewModel& viewModel, const ImageEditorCloneSourceSlotState& slot,
+                                     const ImageEditorSampledBrushOffsetResolution& offset,
+                                     const std::vector<ImageEditorBrushStrokeSample>& samples)
+{
+    if (viewModel.colors.cloneStampSampleSource.get() != ImageEditorCloneSampleSource::currentLayer)
+        return std::nullopt;
+    viewModel.finishLiveTransactions();
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index || !paintTargetLayer(viewModel))
+        return std::nullopt;
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    const QImage& bitmap = layer.image.bitmap;
+    if (bitmap.format() != workingFormat || QSizeF(bitmap.size()) != layer.image.size
+        || !ImageLimits::allows(bitmap.width(), bitmap.height()))
+        return std::nullopt;
+    std::vector<ImageEditorBrushStrokeSample> mapped = layerSpaceStrokeSamples(layer, samples);
+    const double diameter = viewModel.brush.brushSize.get() * brushScaleFactor(layer);
+    if (mapped.empty() || !std::isfinite(diameter) || diameter > 1e5)
+        return std::nullopt;
+    QRectF bounds;
+    for (const ImageEditorBrushStrokeSample& sample : mapped)
+        bounds |= QRectF(sample.point, QSizeF(0, 0)).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
+    const int grow = int(std::ceil(diameter / 2)) + 3;
+    const QRect box = bounds.toAlignedRect().adjusted(-grow, -grow, grow, grow).intersected(bitmap.rect());
+    if (box.isEmpty())
+        return std::nullopt;
+    const QSizeF imageSize = layer.image.size;
+    const QSizeF scale(imageSize.width() / std::max(layer.frame.width(), 1.0),
+                       imageSize.height() / std::max(layer.frame.height(), 1.0));
+    const QPointF pivot = mapped.front().point;
+    // The source's handle on the bitmap goes before the write, which would
+    // otherwise copy it.
+    const std::optional<QImage> painted = transformedSource(
+        {PlatformImage(imageSize, bitmap),
+         QSizeF(offset.canvasOffset.width() * scale.width(), offset.canvasOffset.height() * scale.height())},
+        box.size(), pivot, slot, box.topLeft());
+    for (ImageEditorBrushStrokeSample& sample : mapped)
+        sample.point -= QPointF(box.topLeft());
+    const std::vector<std::uint8_t> coverage = ImageEditorRetouchKernel::retouchStrokeCoverage(
+        box.width(), box.height(), mapped, viewModel.brush.retouchPressureControlsSize.get(), diameter,
+        viewModel.brush.hardness.get(), viewModel.brush.retouchPressureSensitivity.get() / 100);
+    if (!painted || coverage.size() != std::size_t(box.width()) * std::size_t(box.height()))
+        return false;
+    QImage pixels = bitmap.copy(box);
+    stampOnto(pixels, *painted, coverage, std::clamp(viewModel.brush.opacity.get(), 0.0, 1.0));
+    // Stored before the commit: a refused stroke still fixes the alignment.
+    modifyActiveCloneSourceSlot(viewModel, [&](ImageEditorCloneSourceSlotState& active) {
+        active.alignedCanvasOffset = offset.nextAlignedOffset;
+    });
+    if (commitLayerWriteInPlace(
+            viewModel, std::size_t(*index),
+            [&](QImage& written) -> std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels> {
+                ImageEditorBrushStrokeKernel::ReplacedPixels replaced;
+                replaced.blocks.push_back({box, written.copy(box)});
+                replaced.bounds = box;
+                for (int y = 0; y < box.height(); ++y)
+                    std::memcpy(written.scanLine(box.top() + y) + qsizetype(box.left()) * 4, pixels.constScanLine(y),
+                                std::size_t(box.width()) * 4);
+                return replaced;
+            },
+            L10n::string(QStringLiteral("imageEditor.history.cloneStamp")),
+            QStringLiteral("imageEditor.status.retouchUnchanged")))
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.cloneStamped"));
+    return true;
 }
 
 } // namespace
@@ -62,13 +164,18 @@ void applyCloneStampStroke(ImageEditorViewModel& viewModel, const std::vector<Im
         return;
     }
     const ImageEditorCloneSourceSlotState slot = slotList[*slotIndex];
+    const ImageEditorSampledBrushOffsetResolution offset(viewModel.colors.isCloneStampAligned.get(),
+                                                         slot.alignedCanvasOffset, *slot.sourcePoint,
+                                                         samples.front().point);
+    if (const std::optional<bool> done = cloneStampInside(viewModel, slot, offset, samples)) {
+        if (!*done)
+            setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
     const std::optional<ImageEditorRetouchTarget> target = prepareRetouchTarget(viewModel);
     if (!target)
         return;
 
-    const ImageEditorSampledBrushOffsetResolution offset(viewModel.colors.isCloneStampAligned.get(),
-                                                         slot.alignedCanvasOffset, *slot.sourcePoint,
-                                                         samples.front().point);
     const std::optional<ImageEditorSampledBrushInput> source = sampledBrushInput(
         viewModel, target->layer, offset.canvasOffset, viewModel.colors.cloneStampSampleSource.get(),
         viewModel.colors.cloneStampIgnoresAdjustmentLayers.get());
@@ -88,24 +195,8 @@ void applyCloneStampStroke(ImageEditorViewModel& viewModel, const std::vector<Im
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
-    // Destination-in by the coverage, then source-over at the opacity.
-    const double opacity = std::clamp(viewModel.brush.opacity.get(), 0.0, 1.0);
     QImage result = base.copy();
-    for (int y = 0; y < size->height(); ++y) {
-        const uchar* s = painted->constScanLine(y);
-        const std::uint8_t* c = coverage.data() + std::size_t(y) * std::size_t(size->width());
-        uchar* d = result.scanLine(y);
-        for (int x = 0; x < size->width(); ++x) {
-            if (c[x] == 0)
-                continue;
-            const double weight = c[x] / 255.0 * opacity;
-            const double keep = 1 - s[x * 4 + 3] / 255.0 * weight;
-            for (int k = 0; k < 4; ++k) {
-                const double value = s[x * 4 + k] * weight + d[x * 4 + k] * keep;
-                d[x * 4 + k] = uchar(std::clamp(std::round(value), 0.0, 255.0));
-            }
-        }
-    }
+    stampOnto(result, *painted, coverage, std::clamp(viewModel.brush.opacity.get(), 0.0, 1.0));
 
     // Stored before the commit: a refused stroke still fixes the alignment.
     modifyActiveCloneSourceSlot(viewModel, [&](ImageEditorCloneSourceSlotState& active) {

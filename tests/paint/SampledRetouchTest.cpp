@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace nilt {
@@ -16,6 +17,7 @@ namespace {
 
 using test::line;
 using test::text;
+using Samples = std::vector<ImageEditorBrushStrokeSample>;
 
 // A red square at the top left to copy from; white elsewhere.
 void redSquare(QPainter& painter)
@@ -35,6 +37,96 @@ TEST(CloneStamp, AStrokeCopiesTheSourceUnderItAsOneStep)
     EXPECT_EQ(f.status(), text("imageEditor.status.cloneStamped"));
     EXPECT_EQ(f.model.document.get().history.back().title, text("imageEditor.history.cloneStamp"));
     EXPECT_EQ(f.model.undoStack.size(), 1u);
+}
+
+// A clone stamp stroke on a layer that is its own working bitmap, sampling
+// it, draws the source only over the part the stroke reaches and writes
+// that part in place; the same strokes on the layer in another pixel format
+// take the whole-layer path. Both give the same bytes, for every transform
+// of the source, sources at and beyond the layer's edges, a second aligned
+// stroke, the selection and the transparency lock.
+TEST(CloneStamp, AStrokeDrawnWhereItReachesGivesTheWholeLayersBytes)
+{
+    struct Case {
+        const char* name;
+        QPointF source;
+        std::function<void(ImageEditorViewModel&)> setUp = {};
+        Samples stroke = line({50, 40}, {70, 52}, 10);
+    };
+    const Case cases[] = {
+        {"plain", {12, 12}},
+        {"between pixels", {12.4, 11.7}},
+        {"flipped both ways", {14, 10},
+         [](ImageEditorViewModel& m) {
+             setCloneSourceFlipsHorizontally(m, true);
+             setCloneSourceFlipsVertically(m, true);
+         }},
+        {"scaled", {12, 12}, [](ImageEditorViewModel& m) { setCloneSourceScalePercent(m, 160); }},
+        {"rotated", {12, 12}, [](ImageEditorViewModel& m) { setCloneSourceRotationDegrees(m, 33); }},
+        {"from beyond the layer's edge", {-20, 70}},
+        {"to the layer's edge", {30, 30}, {}, line({80, 70}, {99, 84}, 8)},
+        {"soft at half opacity", {12, 12},
+         [](ImageEditorViewModel& m) {
+             m.brush.hardness = 0.3;
+             m.brush.opacity = 0.5;
+         }},
+        {"in a partly selected area", {12, 12},
+         [](ImageEditorViewModel& m) {
+             ImageEditorSelectionMask mask{96, 80, SharedBytes(96 * 80, 0)};
+             for (int i = 0; i < 96 * 80; ++i)
+                 mask.alpha.mutableData()[i] = std::uint8_t(i % 96 < 58 ? 255 : i % 96 < 64 ? 120 : 0);
+             m.document.modify([&](ImageEditorDocument& d) {
+                 d.selection = ImageEditorSelection::fromRasterMask(mask, QRectF(0, 0, 96, 80));
+             });
+         }},
+        {"under a transparency lock", {12, 12},
+         [](ImageEditorViewModel& m) {
+             m.document.modify([](ImageEditorDocument& d) { d.layers.back().locksTransparentPixels = true; });
+         }},
+        {"on a moved layer", {12, 12},
+         [](ImageEditorViewModel& m) {
+             m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(5, -3)); });
+         }},
+    };
+    // A clear corner, so the lock and the edges have something to keep.
+    const auto draw = [](QPainter& painter) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(60, 0, 36, 30), Qt::transparent);
+        for (int x = 0; x < 96; x += 7)
+            painter.fillRect(QRect(x, 0, 3, 80), QColor(40, 120 + x, 200, 200));
+        redSquare(painter);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PaintFixture inPlace(96, 80, draw);
+        test::PaintFixture copied(96, 80, draw);
+        for (test::PaintFixture* f : {&inPlace, &copied}) {
+            f->model.brush.brushSize = 12;
+            f->model.colors.isCloneStampAligned = true;
+            setCloneSource(f->model, c.source);
+            if (c.setUp)
+                c.setUp(f->model);
+            f->model.undoStack.clear();
+        }
+        copied.edit([](ImageEditorLayer& layer) {
+            layer.image.bitmap = layer.image.bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        });
+        const QImage before = inPlace.pixels().copy();
+        const uchar* bits = inPlace.pixels().constBits();
+        for (test::PaintFixture* f : {&inPlace, &copied}) {
+            applyCloneStampStroke(f->model, c.stroke);
+            // A second stroke keeps the first one's offset.
+            applyCloneStampStroke(f->model, line({30, 60}, {40, 66}, 6));
+        }
+        EXPECT_EQ(inPlace.pixels().constBits(), bits);
+        EXPECT_EQ(inPlace.pixels(), copied.pixels().convertToFormat(inPlace.pixels().format()));
+        EXPECT_NE(inPlace.pixels(), before);
+        EXPECT_EQ(inPlace.status(), copied.status());
+        EXPECT_EQ(inPlace.model.undoStack.size(), copied.model.undoStack.size());
+        while (inPlace.model.canUndo())
+            inPlace.model.undo();
+        EXPECT_EQ(inPlace.pixels(), before);
+    }
 }
 
 TEST(CloneStamp, AlignedStrokesKeepTheFirstOffsetUntilTheSourceIsSetAgain)
