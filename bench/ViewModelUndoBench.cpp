@@ -17,6 +17,7 @@
 #include "filters/ImageEditorFilterSelection.h"
 #include "paint/ImageEditorCloneSourceSlots.h"
 #include "paint/ImageEditorCloneStampCommit.h"
+#include "paint/ImageEditorHealingCommit.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/ImageEditorRetouchStrokeCommits.h"
 #include "selection/ImageEditorQuickMask.h"
@@ -200,7 +201,7 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
 {
     // 0 strokes, 1 fills, 2 filters, 3 adjustments, 4 strokes on the quick
     // mask, 5 strokes on the layer's mask, 6 dodge, 7 blur, 8 smudge, 9 clone
-    // stamp strokes
+    // stamp, 10 healing brush (from a source), 11 spot healing strokes
     const std::int64_t edit = state.range(0);
     long grown = 0;
     for (auto _ : state) {
@@ -212,6 +213,12 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
             toggleQuickMask(model);
         if (edit >= 9)
             setCloneSource(model, QPointF(2000, 2000));
+        if (edit == 10) {
+            setHealingSource(model, QPointF(2000, 2000));
+            model.colors.healingBrushMode = ImageEditorHealingBrushMode::source;
+        }
+        if (edit == 11)
+            model.colors.healingBrushMode = ImageEditorHealingBrushMode::spot;
         if (edit == 5) {
             model.document.modify([](ImageEditorDocument& document) {
                 // As the window makes a mask: white in the working format.
@@ -248,8 +255,10 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
                     applyBlurStroke(model, samples);
                 else if (edit == 8)
                     applySmudgeStroke(model, samples);
-                else
+                else if (edit == 9)
                     applyCloneStampStroke(model, samples);
+                else
+                    applyHealingStroke(model, samples);
             } else {
                 commitPaintStroke(model, Editor::smallStroke(at), ImageEditorPaintStrokeTool::brush);
             }
@@ -276,6 +285,8 @@ BENCHMARK(BM_TwentySmallEditsResidentGrowth)
     ->Arg(7)
     ->Arg(8)
     ->Arg(9)
+    ->Arg(10)
+    ->Arg(11)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -1,14 +1,19 @@
 #include "paint/ImageEditorHealingCommit.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "paint/retouch/ImageEditorHealingBrushKernel.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace nilt {
 
@@ -29,10 +34,118 @@ void beginSettingHealingSource(ImageEditorViewModel& viewModel)
     setPaintStatus(viewModel, QStringLiteral("imageEditor.status.healingSourcePending"));
 }
 
+namespace {
+
+// NOTE: the healing brush turned the whole layer into byte buffers (the
+// layer, the source, the result) around a kernel that works where the
+// stroke, its colour ring and its source region reach, and settled and
+// compared the result over the whole layer: about a quarter of a second a
+// stroke on 4096 x 4096. A layer that is its own working bitmap, healed from
+// itself with a source, is handed to the kernel as the part of it those
+// reach (the stroke grown by its ring, and the same moved by the source
+// offset and grown by what the diffusion blur reads, each cut at the
+// layer's edges, as the kernel cuts them), and the stroke's part is written
+// in place. False when the stroke fails, nothing when the layer, the mode or
+// the source does not allow it.
+std::optional<bool> healInside(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                               const ImageEditorSampledBrushOffsetResolution& offset, int diffusion)
+{
+    const auto& colors = viewModel.colors;
+    const auto& brush = viewModel.brush;
+    if (colors.healingBrushMode.get() != ImageEditorHealingBrushMode::source
+        || colors.healingBrushSampleSource.get() != ImageEditorCloneSampleSource::currentLayer
+        || viewModel.readouts.isEditingLayerMask.get())
+        return std::nullopt;
+    viewModel.finishLiveTransactions();
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index || !paintTargetLayer(viewModel))
+        return std::nullopt;
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    const QImage& bitmap = layer.image.bitmap;
+    if (bitmap.format() != workingFormat || QSizeF(bitmap.size()) != layer.image.size
+        || !ImageLimits::allows(bitmap.width(), bitmap.height()))
+        return std::nullopt;
+    std::vector<ImageEditorBrushStrokeSample> mapped = layerSpaceStrokeSamples(layer, samples);
+    const double diameter = brush.brushSize.get() * brushScaleFactor(layer);
+    const double sensitivity = brush.retouchPressureSensitivity.get() / 100;
+    const double effective = ImageEditorHealingBrushKernel::effectiveDiameter(
+        mapped, brush.retouchPressureControlsSize.get(), diameter, sensitivity);
+    const QSizeF imageSize = layer.image.size;
+    const QPointF sourceOffset(offset.canvasOffset.width() * imageSize.width() / std::max(layer.frame.width(), 1.0),
+                               offset.canvasOffset.height() * imageSize.height() / std::max(layer.frame.height(), 1.0));
+    if (mapped.empty() || !std::isfinite(effective) || effective > 1e5 || !std::isfinite(sourceOffset.x())
+        || !std::isfinite(sourceOffset.y()) || std::abs(sourceOffset.x()) > 1e6 || std::abs(sourceOffset.y()) > 1e6)
+        return std::nullopt;
+    QRectF bounds;
+    for (const ImageEditorBrushStrokeSample& sample : mapped)
+        bounds |= QRectF(sample.point, QSizeF(0, 0)).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
+    const int grow = int(std::ceil(effective / 2)) + 3;
+    const QRect stroke = bounds.toAlignedRect().adjusted(-grow, -grow, grow, grow);
+    const int ring = int(std::ceil(0.9 * effective)) + 2;
+    const int blur = int(std::ceil(3 * ImageEditorHealingBrushKernel::diffusionBlurRadius(diffusion).radius)) + 6;
+    const QPoint moved(int(std::round(sourceOffset.x())), int(std::round(sourceOffset.y())));
+    const QRect read = (stroke.adjusted(-ring, -ring, ring, ring).intersected(bitmap.rect())
+                        | stroke.translated(moved)
+                              .adjusted(-ring - blur, -ring - blur, ring + blur, ring + blur)
+                              .intersected(bitmap.rect()));
+    const QRect box = stroke.intersected(bitmap.rect());
+    if (box.isEmpty() || read.isEmpty())
+        return std::nullopt;
+    for (ImageEditorBrushStrokeSample& sample : mapped)
+        sample.point -= QPointF(read.topLeft());
+    std::optional<PlatformImage> healed;
+    {
+        // The part's handle on the bitmap goes before the write.
+        const PlatformImage part(QSizeF(read.size()), bitmap.copy(read));
+        healed = ImageEditorHealingBrushKernel::healedImage(mapped, part, part, brush.retouchPressureControlsSize.get(),
+                                                            diffusion, sourceOffset, diameter, brush.opacity.get(),
+                                                            brush.hardness.get(), sensitivity, part);
+    }
+    if (!healed)
+        return false;
+    const QImage pixels = toWorkingFormat(healed->bitmap);
+    if (pixels.size() != read.size())
+        return false;
+    // Kept before the commit: a refused stroke still fixes the alignment.
+    viewModel.documentLevel.healingBrushAlignedCanvasOffset = offset.nextAlignedOffset;
+    const QPoint from = box.topLeft() - read.topLeft();
+    if (commitLayerWriteInPlace(
+            viewModel, std::size_t(*index),
+            [&](QImage& written) -> std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels> {
+                ImageEditorBrushStrokeKernel::ReplacedPixels replaced;
+                replaced.blocks.push_back({box, written.copy(box)});
+                replaced.bounds = box;
+                for (int y = 0; y < box.height(); ++y)
+                    std::memcpy(written.scanLine(box.top() + y) + qsizetype(box.left()) * 4,
+                                pixels.constScanLine(from.y() + y) + qsizetype(from.x()) * 4,
+                                std::size_t(box.width()) * 4);
+                return replaced;
+            },
+            L10n::string(QStringLiteral("imageEditor.history.healingBrush")),
+            QStringLiteral("imageEditor.status.retouchUnchanged")))
+        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.healingApplied"));
+    return true;
+}
+
+} // namespace
+
 void applyHealingStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples)
 {
     if (samples.empty())
         return;
+    if (viewModel.colors.healingBrushMode.get() == ImageEditorHealingBrushMode::source
+        && viewModel.colors.healingSourcePoint.get()) {
+        const ImageEditorSampledBrushOffsetResolution offset(
+            viewModel.colors.isHealingBrushAligned.get(), viewModel.documentLevel.healingBrushAlignedCanvasOffset,
+            *viewModel.colors.healingSourcePoint.get(), samples.front().point);
+        const int diffusion = int(std::clamp<qint64>(viewModel.colors.healingBrushDiffusion.get(), 0, 1'000));
+        if (const std::optional<bool> done = healInside(viewModel, samples, offset, diffusion)) {
+            if (!*done)
+                setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+            return;
+        }
+    }
     const std::optional<ImageEditorRetouchTarget> target = prepareRetouchTarget(viewModel);
     if (!target)
         return;

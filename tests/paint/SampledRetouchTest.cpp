@@ -192,6 +192,99 @@ TEST(CloneStamp, TheMarkerFollowsThePointerAtTheResolvedOffset)
     EXPECT_FALSE(retouchSourceMarkerPoint(f.model, ImageEditorTool::brush, {10, 10}, {12, 10}));
 }
 
+// A source-mode healing stroke on a layer that is its own working bitmap,
+// healing from it, is worked out from the part its ring and its source
+// reach and written there in place; the same strokes on the layer in another
+// pixel format take the whole-layer path. Both give the same bytes.
+TEST(HealingBrush, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
+{
+    struct Case {
+        const char* name;
+        QPointF source;
+        std::function<void(ImageEditorViewModel&)> setUp = {};
+        Samples stroke = line({80, 60}, {100, 72}, 10);
+    };
+    Samples pressed = line({70, 50}, {110, 80}, 10);
+    for (std::size_t i = 0; i < pressed.size(); ++i)
+        pressed[i].pressure = 0.3 + 0.07 * double(i);
+    const Case cases[] = {
+        {"plain", {30, 30}},
+        {"between pixels", {30.4, 29.6}},
+        {"without diffusion", {30, 30}, [](ImageEditorViewModel& m) { m.colors.healingBrushDiffusion = 1; }},
+        {"at the most diffusion", {30, 30}, [](ImageEditorViewModel& m) { m.colors.healingBrushDiffusion = 7; }},
+        {"from partly beyond the layer's edge", {12, 90}},
+        {"from a source overlapping the stroke", {86, 64}},
+        {"to the layer's edge", {30, 30}, {}, line({110, 80}, {127, 95}, 8)},
+        {"a wide click, its ring beyond its dab", {30, 30}, [](ImageEditorViewModel& m) { m.brush.brushSize = 24; },
+         line({70, 50}, {70.5, 50}, 2)},
+        {"soft at half opacity", {30, 30},
+         [](ImageEditorViewModel& m) {
+             m.brush.hardness = 0.3;
+             m.brush.opacity = 0.5;
+         }},
+        {"with pressure on the size", {30, 30},
+         [](ImageEditorViewModel& m) { m.brush.retouchPressureControlsSize = true; }, pressed},
+        {"in a partly selected area", {30, 30},
+         [](ImageEditorViewModel& m) {
+             ImageEditorSelectionMask mask{128, 96, SharedBytes(128 * 96, 0)};
+             for (int i = 0; i < 128 * 96; ++i)
+                 mask.alpha.mutableData()[i] = std::uint8_t(i % 128 < 88 ? 255 : i % 128 < 94 ? 120 : 0);
+             m.document.modify([&](ImageEditorDocument& d) {
+                 d.selection = ImageEditorSelection::fromRasterMask(mask, QRectF(0, 0, 128, 96));
+             });
+         }},
+        {"under a transparency lock", {30, 30},
+         [](ImageEditorViewModel& m) {
+             m.document.modify([](ImageEditorDocument& d) { d.layers.back().locksTransparentPixels = true; });
+         }},
+        {"on a moved layer", {30, 30},
+         [](ImageEditorViewModel& m) {
+             m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(6, -4)); });
+         }},
+    };
+    // Stripes and a gradient to carry over, and a clear corner.
+    const auto draw = [](QPainter& painter) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int x = 0; x < 128; x += 5)
+            painter.fillRect(QRect(x, 0, 2, 96), QColor(40 + x, 90, 200 - x, 230));
+        painter.fillRect(QRect(96, 0, 32, 24), Qt::transparent);
+        redSquare(painter);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PaintFixture inPlace(128, 96, draw);
+        test::PaintFixture copied(128, 96, draw);
+        for (test::PaintFixture* f : {&inPlace, &copied}) {
+            f->model.brush.brushSize = 12;
+            f->model.colors.healingBrushMode = ImageEditorHealingBrushMode::source;
+            f->model.colors.isHealingBrushAligned = true;
+            f->model.colors.healingBrushDiffusion = 4;
+            setHealingSource(f->model, c.source);
+            if (c.setUp)
+                c.setUp(f->model);
+            f->model.undoStack.clear();
+        }
+        copied.edit([](ImageEditorLayer& layer) {
+            layer.image.bitmap = layer.image.bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        });
+        const QImage before = inPlace.pixels().copy();
+        const uchar* bits = inPlace.pixels().constBits();
+        for (test::PaintFixture* f : {&inPlace, &copied}) {
+            applyHealingStroke(f->model, c.stroke);
+            // A second stroke keeps the first one's offset.
+            applyHealingStroke(f->model, line({40, 80}, {52, 86}, 6));
+        }
+        EXPECT_EQ(inPlace.pixels().constBits(), bits);
+        EXPECT_EQ(inPlace.pixels(), copied.pixels().convertToFormat(inPlace.pixels().format()));
+        EXPECT_NE(inPlace.pixels(), before);
+        EXPECT_EQ(inPlace.status(), copied.status());
+        EXPECT_EQ(inPlace.model.undoStack.size(), copied.model.undoStack.size());
+        while (inPlace.model.canUndo())
+            inPlace.model.undo();
+        EXPECT_EQ(inPlace.pixels(), before);
+    }
+}
+
 TEST(HealingBrush, SourceModeNeedsASourceAndAlignsLaterStrokesOnTheFirst)
 {
     // A striped texture around the source point to carry over.
