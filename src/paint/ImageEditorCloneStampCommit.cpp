@@ -6,8 +6,6 @@
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "paint/retouch/ImageEditorRetouchStrokeCoverage.h"
-#include "paint/engine/ImageEditorBrushStrokeKernel.h"
-#include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 
 #include <QImage>
@@ -15,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace nilt {
 namespace {
@@ -86,25 +83,16 @@ std::optional<bool> cloneStampInside(ImageEditorViewModel& viewModel, const Imag
 {
     if (viewModel.colors.cloneStampSampleSource.get() != ImageEditorCloneSampleSource::currentLayer)
         return std::nullopt;
-    viewModel.finishLiveTransactions();
-    const ImageEditorDocument& document = viewModel.document.get();
-    const std::optional<qsizetype> index = document.selectedLayerIndex();
-    if (!index || !paintTargetLayer(viewModel))
+    const std::optional<std::size_t> index = selectedWorkingBitmapLayer(viewModel);
+    if (!index)
         return std::nullopt;
-    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    const ImageEditorLayer& layer = viewModel.document.get().layers[*index];
     const QImage& bitmap = layer.image.bitmap;
-    if (bitmap.format() != workingFormat || QSizeF(bitmap.size()) != layer.image.size
-        || !ImageLimits::allows(bitmap.width(), bitmap.height()))
-        return std::nullopt;
     std::vector<ImageEditorBrushStrokeSample> mapped = layerSpaceStrokeSamples(layer, samples);
     const double diameter = viewModel.brush.brushSize.get() * brushScaleFactor(layer);
     if (mapped.empty() || !std::isfinite(diameter) || diameter > 1e5)
         return std::nullopt;
-    QRectF bounds;
-    for (const ImageEditorBrushStrokeSample& sample : mapped)
-        bounds |= QRectF(sample.point, QSizeF(0, 0)).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
-    const int grow = int(std::ceil(diameter / 2)) + 3;
-    const QRect box = bounds.toAlignedRect().adjusted(-grow, -grow, grow, grow).intersected(bitmap.rect());
+    const QRect box = strokeReach(mapped, diameter).intersected(bitmap.rect());
     if (box.isEmpty())
         return std::nullopt;
     const QSizeF imageSize = layer.image.size;
@@ -130,19 +118,9 @@ std::optional<bool> cloneStampInside(ImageEditorViewModel& viewModel, const Imag
     modifyActiveCloneSourceSlot(viewModel, [&](ImageEditorCloneSourceSlotState& active) {
         active.alignedCanvasOffset = offset.nextAlignedOffset;
     });
-    if (commitLayerWriteInPlace(
-            viewModel, std::size_t(*index),
-            [&](QImage& written) -> std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels> {
-                ImageEditorBrushStrokeKernel::ReplacedPixels replaced;
-                replaced.blocks.push_back({box, written.copy(box)});
-                replaced.bounds = box;
-                for (int y = 0; y < box.height(); ++y)
-                    std::memcpy(written.scanLine(box.top() + y) + qsizetype(box.left()) * 4, pixels.constScanLine(y),
-                                std::size_t(box.width()) * 4);
-                return replaced;
-            },
-            L10n::string(QStringLiteral("imageEditor.history.cloneStamp")),
-            QStringLiteral("imageEditor.status.retouchUnchanged")))
+    if (commitLayerRectInPlace(viewModel, *index, box, pixels, QPoint(0, 0),
+                               L10n::string(QStringLiteral("imageEditor.history.cloneStamp")),
+                               QStringLiteral("imageEditor.status.retouchUnchanged")))
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.cloneStamped"));
     return true;
 }

@@ -5,15 +5,12 @@
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "paint/retouch/ImageEditorHealingBrushKernel.h"
-#include "paint/engine/ImageEditorBrushStrokeKernel.h"
-#include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace nilt {
 
@@ -56,16 +53,11 @@ std::optional<bool> healInside(ImageEditorViewModel& viewModel, const std::vecto
         || colors.healingBrushSampleSource.get() != ImageEditorCloneSampleSource::currentLayer
         || viewModel.readouts.isEditingLayerMask.get())
         return std::nullopt;
-    viewModel.finishLiveTransactions();
-    const ImageEditorDocument& document = viewModel.document.get();
-    const std::optional<qsizetype> index = document.selectedLayerIndex();
-    if (!index || !paintTargetLayer(viewModel))
+    const std::optional<std::size_t> index = selectedWorkingBitmapLayer(viewModel);
+    if (!index)
         return std::nullopt;
-    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    const ImageEditorLayer& layer = viewModel.document.get().layers[*index];
     const QImage& bitmap = layer.image.bitmap;
-    if (bitmap.format() != workingFormat || QSizeF(bitmap.size()) != layer.image.size
-        || !ImageLimits::allows(bitmap.width(), bitmap.height()))
-        return std::nullopt;
     std::vector<ImageEditorBrushStrokeSample> mapped = layerSpaceStrokeSamples(layer, samples);
     const double diameter = brush.brushSize.get() * brushScaleFactor(layer);
     const double sensitivity = brush.retouchPressureSensitivity.get() / 100;
@@ -77,11 +69,7 @@ std::optional<bool> healInside(ImageEditorViewModel& viewModel, const std::vecto
     if (mapped.empty() || !std::isfinite(effective) || effective > 1e5 || !std::isfinite(sourceOffset.x())
         || !std::isfinite(sourceOffset.y()) || std::abs(sourceOffset.x()) > 1e6 || std::abs(sourceOffset.y()) > 1e6)
         return std::nullopt;
-    QRectF bounds;
-    for (const ImageEditorBrushStrokeSample& sample : mapped)
-        bounds |= QRectF(sample.point, QSizeF(0, 0)).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
-    const int grow = int(std::ceil(effective / 2)) + 3;
-    const QRect stroke = bounds.toAlignedRect().adjusted(-grow, -grow, grow, grow);
+    const QRect stroke = strokeReach(mapped, effective);
     const int ring = int(std::ceil(0.9 * effective)) + 2;
     const int blur = int(std::ceil(3 * ImageEditorHealingBrushKernel::diffusionBlurRadius(diffusion).radius)) + 6;
     const QPoint moved(int(std::round(sourceOffset.x())), int(std::round(sourceOffset.y())));
@@ -109,21 +97,9 @@ std::optional<bool> healInside(ImageEditorViewModel& viewModel, const std::vecto
         return false;
     // Kept before the commit: a refused stroke still fixes the alignment.
     viewModel.documentLevel.healingBrushAlignedCanvasOffset = offset.nextAlignedOffset;
-    const QPoint from = box.topLeft() - read.topLeft();
-    if (commitLayerWriteInPlace(
-            viewModel, std::size_t(*index),
-            [&](QImage& written) -> std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels> {
-                ImageEditorBrushStrokeKernel::ReplacedPixels replaced;
-                replaced.blocks.push_back({box, written.copy(box)});
-                replaced.bounds = box;
-                for (int y = 0; y < box.height(); ++y)
-                    std::memcpy(written.scanLine(box.top() + y) + qsizetype(box.left()) * 4,
-                                pixels.constScanLine(from.y() + y) + qsizetype(from.x()) * 4,
-                                std::size_t(box.width()) * 4);
-                return replaced;
-            },
-            L10n::string(QStringLiteral("imageEditor.history.healingBrush")),
-            QStringLiteral("imageEditor.status.retouchUnchanged")))
+    if (commitLayerRectInPlace(viewModel, *index, box, pixels, box.topLeft() - read.topLeft(),
+                               L10n::string(QStringLiteral("imageEditor.history.healingBrush")),
+                               QStringLiteral("imageEditor.status.retouchUnchanged")))
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.healingApplied"));
     return true;
 }

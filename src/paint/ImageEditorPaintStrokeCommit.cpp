@@ -231,6 +231,49 @@ bool commitLayerWriteInPlace(ImageEditorViewModel& viewModel, std::size_t at,
     return true;
 }
 
+bool commitLayerRectInPlace(ImageEditorViewModel& viewModel, std::size_t at, const QRect& box, const QImage& pixels,
+                            QPoint from, const QString& historyTitle, const QString& unchangedStatusKey)
+{
+    return commitLayerWriteInPlace(
+        viewModel, at,
+        [&](QImage& bitmap) -> std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels> {
+            ImageEditorBrushStrokeKernel::ReplacedPixels replaced;
+            replaced.blocks.push_back({box, bitmap.copy(box)});
+            replaced.bounds = box;
+            for (int y = 0; y < box.height(); ++y)
+                std::memcpy(bitmap.scanLine(box.top() + y) + qsizetype(box.left()) * 4,
+                            pixels.constScanLine(from.y() + y) + qsizetype(from.x()) * 4, std::size_t(box.width()) * 4);
+            return replaced;
+        },
+        historyTitle, unchangedStatusKey);
+}
+
+std::optional<std::size_t> selectedWorkingBitmapLayer(ImageEditorViewModel& viewModel)
+{
+    viewModel.finishLiveTransactions();
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index || !paintTargetLayer(viewModel))
+        return std::nullopt;
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    const QImage& bitmap = layer.image.bitmap;
+    if (bitmap.format() != workingFormat || QSizeF(bitmap.size()) != layer.image.size
+        || !ImageLimits::allows(bitmap.width(), bitmap.height()))
+        return std::nullopt;
+    return std::size_t(*index);
+}
+
+QRect strokeReach(const std::vector<ImageEditorBrushStrokeSample>& samples, double diameter)
+{
+    // Pressure and smoothing make the dabs no larger and keep them between
+    // the samples.
+    QRectF reached;
+    for (const ImageEditorBrushStrokeSample& sample : samples)
+        reached |= QRectF(sample.point, QSizeF(0, 0)).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
+    const int grow = int(std::ceil(diameter / 2)) + 3;
+    return reached.toAlignedRect().adjusted(-grow, -grow, grow, grow);
+}
+
 namespace {
 
 void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,

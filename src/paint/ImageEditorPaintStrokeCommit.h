@@ -3,7 +3,9 @@
 #include "editor/paint/ImageEditorBrushStrokeSample.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 
 #include <cstddef>
@@ -49,5 +51,17 @@ bool commitLayerWriteInPlace(
     ImageEditorViewModel& viewModel, std::size_t at,
     const std::function<std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels>(QImage&)>& write,
     const QString& historyTitle, const QString& unchangedStatusKey);
+// The same for `box` of the layer written with `pixels` (working format),
+// whose pixel at `from` goes to the box's top left.
+bool commitLayerRectInPlace(ImageEditorViewModel& viewModel, std::size_t at, const QRect& box, const QImage& pixels,
+                            QPoint from, const QString& historyTitle, const QString& unchangedStatusKey);
+
+// The selected layer's index, once live edits are settled, when it can take
+// paint and is its own working bitmap (the working format, one pixel a
+// point), as an edit written in place needs it; nothing otherwise.
+[[nodiscard]] std::optional<std::size_t> selectedWorkingBitmapLayer(ImageEditorViewModel& viewModel);
+// The pixels dabs of `diameter` at `samples` (layer pixels) can reach, with
+// a pixel or two to spare.
+[[nodiscard]] QRect strokeReach(const std::vector<ImageEditorBrushStrokeSample>& samples, double diameter);
 
 } // namespace nilt

@@ -1,21 +1,18 @@
 #include "paint/ImageEditorRetouchStrokeCommits.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/ImageEditorSampledBrushInput.h"
-#include "paint/ImageEditorPaintStrokeCommit.h"
-#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "paint/retouch/ImageEditorRetouchKernel.h"
 #include "pixels/GaussianBlur.h"
-#include "platform/ImageLimits.h"
-#include "render/filters/ImageEditorFilterDispatch.h"
 #include "platform/L10n.h"
+#include "render/filters/ImageEditorFilterDispatch.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -54,16 +51,11 @@ std::optional<Outcome> runRetouchStrokeInside(ImageEditorViewModel& viewModel, c
 {
     if (!reach || viewModel.readouts.isEditingLayerMask.get())
         return std::nullopt;
-    viewModel.finishLiveTransactions();
-    const ImageEditorDocument& document = viewModel.document.get();
-    const std::optional<qsizetype> index = document.selectedLayerIndex();
-    if (!index || !paintTargetLayer(viewModel))
+    const std::optional<std::size_t> index = selectedWorkingBitmapLayer(viewModel);
+    if (!index)
         return std::nullopt;
-    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    const ImageEditorLayer& layer = viewModel.document.get().layers[*index];
     const QImage& bitmap = layer.image.bitmap;
-    if (bitmap.format() != workingFormat || QSizeF(bitmap.size()) != layer.image.size
-        || !ImageLimits::allows(bitmap.width(), bitmap.height()))
-        return std::nullopt;
     const Samples mapped = layerSpaceStrokeSamples(layer, samples);
     const Samples mappedExtras = layerSpaceStrokeSamples(layer, extras);
     const double diameter = viewModel.brush.brushSize.get() * brushScaleFactor(layer);
@@ -72,14 +64,9 @@ std::optional<Outcome> runRetouchStrokeInside(ImageEditorViewModel& viewModel, c
     const std::optional<int> around = reach(mapped, diameter, bitmap.size());
     if (!around)
         return std::nullopt;
-    // Where the stroke's dabs can reach: pressure and smoothing make them no
-    // larger and keep them between the samples.
-    QRectF bounds;
-    for (const Samples* list : {&mapped, &mappedExtras})
-        for (const ImageEditorBrushStrokeSample& sample : *list)
-            bounds |= QRectF(sample.point, QSizeF(0, 0)).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
-    const int grow = int(std::ceil(diameter / 2)) + 3;
-    const QRect box = bounds.toAlignedRect().adjusted(-grow, -grow, grow, grow).intersected(bitmap.rect());
+    Samples reaching = mapped;
+    reaching.insert(reaching.end(), mappedExtras.begin(), mappedExtras.end());
+    const QRect box = strokeReach(reaching, diameter).intersected(bitmap.rect());
     if (box.isEmpty())
         return std::nullopt;
     const QRect read = box.adjusted(-*around, -*around, *around, *around).intersected(bitmap.rect());
@@ -100,19 +87,8 @@ std::optional<Outcome> runRetouchStrokeInside(ImageEditorViewModel& viewModel, c
     const QImage pixels = toWorkingFormat(result->bitmap);
     if (pixels.size() != read.size())
         return Outcome::failed;
-    const bool committed = commitLayerWriteInPlace(
-        viewModel, std::size_t(*index),
-        [&](QImage& written) -> std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels> {
-            ImageEditorBrushStrokeKernel::ReplacedPixels replaced;
-            replaced.blocks.push_back({box, written.copy(box)});
-            replaced.bounds = box;
-            const QPoint from = box.topLeft() - read.topLeft();
-            for (int y = 0; y < box.height(); ++y)
-                std::memcpy(written.scanLine(box.top() + y) + qsizetype(box.left()) * 4,
-                            pixels.constScanLine(from.y() + y) + qsizetype(from.x()) * 4, std::size_t(box.width()) * 4);
-            return replaced;
-        },
-        historyTitle, QStringLiteral("imageEditor.status.retouchUnchanged"));
+    const bool committed = commitLayerRectInPlace(viewModel, *index, box, pixels, box.topLeft() - read.topLeft(),
+                                                  historyTitle, QStringLiteral("imageEditor.status.retouchUnchanged"));
     return committed ? Outcome::committed : Outcome::unchanged;
 }
 

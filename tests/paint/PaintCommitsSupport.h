@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <vector>
 
@@ -28,6 +30,43 @@ inline std::vector<ImageEditorBrushStrokeSample> line(QPointF from, QPointF to, 
     for (int i = 0; i <= steps; ++i)
         samples.push_back({from + (to - from) * (double(i) / steps), std::nullopt, std::nullopt});
     return samples;
+}
+
+// An edit made on two layers drawn alike: one that is its own working
+// bitmap, which the edit writes in place, and one in another pixel format,
+// which takes the whole-layer path. `setUp` runs on both first. The two come
+// out with the same bytes and say the same; the first is written where it
+// was, is changed, and comes back as it was after undoing every step and as
+// edited after redoing them.
+inline void expectWrittenInPlaceAsTheWholeLayerPath(int width, int height, const std::function<void(QPainter&)>& draw,
+                                                    const std::function<void(ImageEditorViewModel&)>& setUp,
+                                                    const std::function<void(ImageEditorViewModel&)>& edit)
+{
+    PaintFixture inPlace(width, height, draw);
+    PaintFixture copied(width, height, draw);
+    for (PaintFixture* f : {&inPlace, &copied}) {
+        setUp(f->model);
+        f->model.undoStack.clear();
+    }
+    copied.edit([](ImageEditorLayer& layer) {
+        layer.image.bitmap = layer.image.bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    });
+    const QImage before = inPlace.pixels().copy();
+    const uchar* bits = inPlace.pixels().constBits();
+    edit(inPlace.model);
+    edit(copied.model);
+    EXPECT_EQ(inPlace.pixels().constBits(), bits);
+    EXPECT_EQ(inPlace.pixels(), copied.pixels().convertToFormat(inPlace.pixels().format()));
+    EXPECT_NE(inPlace.pixels(), before);
+    EXPECT_EQ(inPlace.status(), copied.status());
+    EXPECT_EQ(inPlace.model.undoStack.size(), copied.model.undoStack.size());
+    const QImage after = inPlace.pixels().copy();
+    while (inPlace.model.canUndo())
+        inPlace.model.undo();
+    EXPECT_EQ(inPlace.pixels(), before);
+    while (inPlace.model.canRedo())
+        inPlace.model.redo();
+    EXPECT_EQ(inPlace.pixels(), after);
 }
 
 } // namespace nilt::test

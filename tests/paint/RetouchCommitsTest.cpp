@@ -364,33 +364,15 @@ TEST(RetouchCommits, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::PaintFixture inPlace(96, 80, draw);
-        test::PaintFixture copied(96, 80, draw);
-        for (test::PaintFixture* f : {&inPlace, &copied}) {
-            f->model.brush.brushSize = 14;
-            f->model.colors.foregroundColor = RGBAColor{0.2, 0.5, 0.9, 1};
-            if (c.setUp)
-                c.setUp(f->model);
-            f->model.undoStack.clear();
-        }
-        copied.edit([](ImageEditorLayer& layer) {
-            layer.image.bitmap = layer.image.bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        });
-        const QImage before = inPlace.pixels().copy();
-        const uchar* bits = inPlace.pixels().constBits();
-        c.apply(inPlace.model, c.stroke);
-        c.apply(copied.model, c.stroke);
-
-        EXPECT_EQ(inPlace.pixels().constBits(), bits);
-        EXPECT_EQ(inPlace.pixels(), copied.pixels().convertToFormat(inPlace.pixels().format()));
-        EXPECT_NE(inPlace.pixels(), before);
-        EXPECT_EQ(inPlace.status(), copied.status());
-        ASSERT_EQ(inPlace.model.undoStack.size(), 1u);
-        const QImage after = inPlace.pixels().copy();
-        inPlace.model.undo();
-        EXPECT_EQ(inPlace.pixels(), before);
-        inPlace.model.redo();
-        EXPECT_EQ(inPlace.pixels(), after);
+        test::expectWrittenInPlaceAsTheWholeLayerPath(
+            96, 80, draw,
+            [&](ImageEditorViewModel& m) {
+                m.brush.brushSize = 14;
+                m.colors.foregroundColor = RGBAColor{0.2, 0.5, 0.9, 1};
+                if (c.setUp)
+                    c.setUp(m);
+            },
+            [&](ImageEditorViewModel& m) { c.apply(m, c.stroke); });
     }
 }
 

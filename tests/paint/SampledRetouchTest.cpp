@@ -98,34 +98,20 @@ TEST(CloneStamp, AStrokeDrawnWhereItReachesGivesTheWholeLayersBytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::PaintFixture inPlace(96, 80, draw);
-        test::PaintFixture copied(96, 80, draw);
-        for (test::PaintFixture* f : {&inPlace, &copied}) {
-            f->model.brush.brushSize = 12;
-            f->model.colors.isCloneStampAligned = true;
-            setCloneSource(f->model, c.source);
-            if (c.setUp)
-                c.setUp(f->model);
-            f->model.undoStack.clear();
-        }
-        copied.edit([](ImageEditorLayer& layer) {
-            layer.image.bitmap = layer.image.bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        });
-        const QImage before = inPlace.pixels().copy();
-        const uchar* bits = inPlace.pixels().constBits();
-        for (test::PaintFixture* f : {&inPlace, &copied}) {
-            applyCloneStampStroke(f->model, c.stroke);
-            // A second stroke keeps the first one's offset.
-            applyCloneStampStroke(f->model, line({30, 60}, {40, 66}, 6));
-        }
-        EXPECT_EQ(inPlace.pixels().constBits(), bits);
-        EXPECT_EQ(inPlace.pixels(), copied.pixels().convertToFormat(inPlace.pixels().format()));
-        EXPECT_NE(inPlace.pixels(), before);
-        EXPECT_EQ(inPlace.status(), copied.status());
-        EXPECT_EQ(inPlace.model.undoStack.size(), copied.model.undoStack.size());
-        while (inPlace.model.canUndo())
-            inPlace.model.undo();
-        EXPECT_EQ(inPlace.pixels(), before);
+        test::expectWrittenInPlaceAsTheWholeLayerPath(
+            96, 80, draw,
+            [&](ImageEditorViewModel& m) {
+                m.brush.brushSize = 12;
+                m.colors.isCloneStampAligned = true;
+                setCloneSource(m, c.source);
+                if (c.setUp)
+                    c.setUp(m);
+            },
+            [&](ImageEditorViewModel& m) {
+                applyCloneStampStroke(m, c.stroke);
+                // A second stroke keeps the first one's offset.
+                applyCloneStampStroke(m, line({30, 60}, {40, 66}, 6));
+            });
     }
 }
 
@@ -252,36 +238,22 @@ TEST(HealingBrush, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::PaintFixture inPlace(128, 96, draw);
-        test::PaintFixture copied(128, 96, draw);
-        for (test::PaintFixture* f : {&inPlace, &copied}) {
-            f->model.brush.brushSize = 12;
-            f->model.colors.healingBrushMode = ImageEditorHealingBrushMode::source;
-            f->model.colors.isHealingBrushAligned = true;
-            f->model.colors.healingBrushDiffusion = 4;
-            setHealingSource(f->model, c.source);
-            if (c.setUp)
-                c.setUp(f->model);
-            f->model.undoStack.clear();
-        }
-        copied.edit([](ImageEditorLayer& layer) {
-            layer.image.bitmap = layer.image.bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        });
-        const QImage before = inPlace.pixels().copy();
-        const uchar* bits = inPlace.pixels().constBits();
-        for (test::PaintFixture* f : {&inPlace, &copied}) {
-            applyHealingStroke(f->model, c.stroke);
-            // A second stroke keeps the first one's offset.
-            applyHealingStroke(f->model, line({40, 80}, {52, 86}, 6));
-        }
-        EXPECT_EQ(inPlace.pixels().constBits(), bits);
-        EXPECT_EQ(inPlace.pixels(), copied.pixels().convertToFormat(inPlace.pixels().format()));
-        EXPECT_NE(inPlace.pixels(), before);
-        EXPECT_EQ(inPlace.status(), copied.status());
-        EXPECT_EQ(inPlace.model.undoStack.size(), copied.model.undoStack.size());
-        while (inPlace.model.canUndo())
-            inPlace.model.undo();
-        EXPECT_EQ(inPlace.pixels(), before);
+        test::expectWrittenInPlaceAsTheWholeLayerPath(
+            128, 96, draw,
+            [&](ImageEditorViewModel& m) {
+                m.brush.brushSize = 12;
+                m.colors.healingBrushMode = ImageEditorHealingBrushMode::source;
+                m.colors.isHealingBrushAligned = true;
+                m.colors.healingBrushDiffusion = 4;
+                setHealingSource(m, c.source);
+                if (c.setUp)
+                    c.setUp(m);
+            },
+            [&](ImageEditorViewModel& m) {
+                applyHealingStroke(m, c.stroke);
+                // A second stroke keeps the first one's offset.
+                applyHealingStroke(m, line({40, 80}, {52, 86}, 6));
+            });
     }
 }
 
