@@ -29,8 +29,7 @@ struct ContentAwareLargeEditor : bench::LargeDocumentEditor {
     ContentAwareLargeEditor()
         : LargeDocumentEditor(10, 4)
     {
-        viewModel->tool.selectedTool = ImageEditorTool::brush;
-        viewModel->brush.brushSize = 25;
+        selectBrush();
     }
 };
 
@@ -46,8 +45,7 @@ void BM_ContentAwareFillSmallSelectionOnLargeLayer(benchmark::State& state)
         state.PauseTiming();
         const QPointF at(300 + 173 * (round % 20), 300 + 211 * (round / 20));
         model.document.modify([](ImageEditorDocument& document) { document.selection.reset(); });
-        commitPaintStroke(model, {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
-                          ImageEditorPaintStrokeTool::brush);
+        commitPaintStroke(model, ContentAwareLargeEditor::shortStroke(at), ImageEditorPaintStrokeTool::brush);
         model.document.modify([&](ImageEditorDocument& document) {
             document.selection = ImageEditorSelection::fromRect(QRectF(at - QPointF(10, 8), QSizeF(50, 25)));
         });

@@ -38,8 +38,7 @@ struct HistoryFillEditor : bench::LargeDocumentEditor {
         ImageEditorViewModel& model = *viewModel;
         model.appendHistoryEntry(QStringLiteral("Made"));
         const QUuid source = model.document.get().history.back().id;
-        model.tool.selectedTool = ImageEditorTool::brush;
-        model.brush.brushSize = 25;
+        selectBrush();
         model.colors.foregroundColor = RGBAColor::black();
         commitPaintStroke(model, stroke(), ImageEditorPaintStrokeTool::brush);
         setHistoryFillSourceEntry(model, source);
@@ -48,8 +47,7 @@ struct HistoryFillEditor : bench::LargeDocumentEditor {
 
     static std::vector<ImageEditorBrushStrokeSample> stroke()
     {
-        return {{historyFillAt + QPointF(12, 12), std::nullopt, std::nullopt},
-                {historyFillAt + QPointF(38, 12), std::nullopt, std::nullopt}};
+        return shortStroke(historyFillAt + QPointF(12, 12), QPointF(26, 0));
     }
 
     void undoBetweenRuns(benchmark::State& state)

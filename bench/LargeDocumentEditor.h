@@ -5,12 +5,14 @@
 // document the benchmarks of edits on a large document share.
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/paint/ImageEditorBrushStrokeSample.h"
 #include "platform/UserDefaults.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace nilt::bench {
 
@@ -42,6 +44,19 @@ struct LargeDocumentEditor {
                 document.selectedLayerIDs = {id};
             }
         });
+    }
+
+    // The brush, `size` pixels wide, as the edits' strokes paint with it.
+    void selectBrush(double size = 25) const
+    {
+        viewModel->tool.selectedTool = ImageEditorTool::brush;
+        viewModel->brush.brushSize = size;
+    }
+
+    // A short stroke from `at`, `length` long.
+    static std::vector<ImageEditorBrushStrokeSample> shortStroke(QPointF at, QPointF length = QPointF(25, 0))
+    {
+        return {{at, std::nullopt, std::nullopt}, {at + length, std::nullopt, std::nullopt}};
     }
 
     // Selects a 50 x 25 rectangle at the `round`-th of twenty places spread

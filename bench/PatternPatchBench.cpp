@@ -26,12 +26,8 @@ struct PatternPatchEditor : bench::LargeDocumentEditor {
     PatternPatchEditor()
         : LargeDocumentEditor(10, 4)
     {
-        ImageEditorViewModel& model = *viewModel;
-        model.tool.selectedTool = ImageEditorTool::brush;
-        model.brush.brushSize = 25;
-        const QPointF at(300, 300);
-        commitPaintStroke(model, {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
-                          ImageEditorPaintStrokeTool::brush);
+        selectBrush();
+        commitPaintStroke(*viewModel, shortStroke(QPointF(300, 300)), ImageEditorPaintStrokeTool::brush);
         QCoreApplication::processEvents();
     }
 };

@@ -35,11 +35,8 @@ struct FilterEditor : bench::LargeDocumentEditor {
     FilterEditor()
         : LargeDocumentEditor(10, 4)
     {
-        viewModel->tool.selectedTool = ImageEditorTool::brush;
-        viewModel->brush.brushSize = 25;
-        const QPointF at(1000, 1000);
-        commitPaintStroke(*viewModel,
-                          {{at, std::nullopt, std::nullopt}, {at + QPointF(40, 10), std::nullopt, std::nullopt}},
+        selectBrush();
+        commitPaintStroke(*viewModel, shortStroke(QPointF(1000, 1000), QPointF(40, 10)),
                           ImageEditorPaintStrokeTool::brush);
         QCoreApplication::processEvents();
     }

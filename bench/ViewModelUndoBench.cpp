@@ -51,17 +51,11 @@ struct Editor : bench::LargeDocumentEditor {
             document.selectedLayerID = document.layers[index].id;
             document.selectedLayerIDs = {document.layers[index].id};
         });
-        viewModel->tool.selectedTool = ImageEditorTool::brush;
-        viewModel->brush.brushSize = 25;
+        selectBrush();
     }
 
-    // The `i`-th of twenty places small edits are spread over, and a short
-    // stroke there.
+    // The `i`-th of twenty places small edits are spread over.
     static QPointF smallEditPlace(int i) { return {300.0 + 173 * (i % 5), 300.0 + 211 * (i / 5)}; }
-    static std::vector<ImageEditorBrushStrokeSample> smallStroke(QPointF at)
-    {
-        return {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}};
-    }
 
     // A painted copy of one layer, as a brush stroke would store it.
     QImage strokeOf(int index) const
@@ -174,7 +168,7 @@ void BM_UndoAndRedoOfASmallStroke(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const QPointF at(100 + 60 * (rounds % 50), 200);
-        commitPaintStroke(model, Editor::smallStroke(at), ImageEditorPaintStrokeTool::brush);
+        commitPaintStroke(model, Editor::shortStroke(at), ImageEditorPaintStrokeTool::brush);
         turn();
         state.ResumeTiming();
         timed(undoMs, [&] { model.undo(); });
@@ -248,7 +242,7 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
                     applySelectedAdjustment(model);
                 }
             } else if (edit >= 6) {
-                const std::vector<ImageEditorBrushStrokeSample> samples = Editor::smallStroke(at);
+                const std::vector<ImageEditorBrushStrokeSample> samples = Editor::shortStroke(at);
                 if (edit == 6)
                     applyDodgeBurnStroke(model, samples, false);
                 else if (edit == 7)
@@ -260,7 +254,7 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
                 else
                     applyHealingStroke(model, samples);
             } else {
-                commitPaintStroke(model, Editor::smallStroke(at), ImageEditorPaintStrokeTool::brush);
+                commitPaintStroke(model, Editor::shortStroke(at), ImageEditorPaintStrokeTool::brush);
             }
             QCoreApplication::processEvents();
         }
@@ -305,7 +299,7 @@ void BM_TenUndosOfSmallStrokesResidentGrowth(benchmark::State& state)
         QCoreApplication::processEvents();
         for (int i = 0; i < 20; ++i) {
             const QPointF at = Editor::smallEditPlace(i);
-            commitPaintStroke(model, Editor::smallStroke(at), ImageEditorPaintStrokeTool::brush);
+            commitPaintStroke(model, Editor::shortStroke(at), ImageEditorPaintStrokeTool::brush);
             QCoreApplication::processEvents();
         }
         const long before = bench::residentBytes();

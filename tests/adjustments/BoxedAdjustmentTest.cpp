@@ -94,17 +94,13 @@ std::vector<AdjustmentRow> adjustmentRows()
     return rows;
 }
 
-// The whole-layer path as the adjustment took it before the box: the
-// kernel over the whole layer, clipped to the coverage of the whole layer.
+// The whole-layer path of an adjustment: the kernel over the whole layer.
 std::optional<PlatformImage> wholeLayerAdjustment(const ImageEditorViewModel& viewModel, qsizetype index,
                                                   ImageEditorAdjustment kind, double amount)
 {
-    const ImageEditorPixelEditTarget target = pixelEditTargets(viewModel, {index}).front();
-    const std::optional<PlatformImage> adjusted =
-        applyAdjustment(target.image, kind, currentAdjustmentSettings(viewModel), amount);
-    if (!adjusted)
-        return std::nullopt;
-    return settledPixelEdit(target, retouchWorkingCopy(*adjusted));
+    return wholeLayerEdit(viewModel, index, [&](const PlatformImage& image) {
+        return applyAdjustment(image, kind, currentAdjustmentSettings(viewModel), amount);
+    });
 }
 
 // Every adjustment on every kind of selection, run as the adjustments panel

@@ -89,16 +89,13 @@ std::vector<FilterRow> filterRows()
     return rows;
 }
 
-// The whole-layer path as the filter takes it without a box: the filter
-// over the whole layer, clipped to the coverage of the whole layer.
+// The whole-layer path of a filter: the filter over the whole layer.
 std::optional<PlatformImage> wholeLayerRun(const ImageEditorViewModel& viewModel, qsizetype index,
                                            const FilterRow& row)
 {
-    const ImageEditorPixelEditTarget target = pixelEditTargets(viewModel, {index}).front();
-    const std::optional<PlatformImage> filtered = applyFilter(target.image, row.kind, row.settings, row.intensity);
-    if (!filtered)
-        return std::nullopt;
-    return settledPixelEdit(target, retouchWorkingCopy(*filtered));
+    return wholeLayerEdit(viewModel, index, [&](const PlatformImage& image) {
+        return applyFilter(image, row.kind, row.settings, row.intensity);
+    });
 }
 
 // Every filter on every kind of selection, run as the filter menu runs it

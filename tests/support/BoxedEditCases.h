@@ -6,6 +6,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorSelection.h"
 #include "editor/ImageEditorViewModel.h"
+#include "paint/ImageEditorRetouchCommit.h"
 #include "platform/PlatformImage.h"
 #include "support/SelectionShapes.h"
 #include "support/ViewModelTestSupport.h"
@@ -14,6 +15,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +103,20 @@ inline QImage addBoxedEditLayer(ImageEditorViewModel& viewModel, const BoxedEdit
     });
     viewModel.selectionSettings.feather = c.feather;
     return pixels;
+}
+
+// An edit taken the whole-layer way, as the edits took it before the box:
+// `edit` over the layer at `index` (its image), clipped to the selection's
+// coverage of the whole layer; nothing when the edit fails.
+inline std::optional<PlatformImage>
+wholeLayerEdit(const ImageEditorViewModel& viewModel, qsizetype index,
+               const std::function<std::optional<PlatformImage>(const PlatformImage&)>& edit)
+{
+    const ImageEditorPixelEditTarget target = pixelEditTargets(viewModel, {index}).front();
+    const std::optional<PlatformImage> edited = edit(target.image);
+    if (!edited)
+        return std::nullopt;
+    return settledPixelEdit(target, retouchWorkingCopy(*edited));
 }
 
 } // namespace nilt::test
