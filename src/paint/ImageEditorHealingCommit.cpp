@@ -11,6 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
 
 namespace nilt {
 
@@ -38,70 +42,136 @@ namespace {
 // stroke, its colour ring and its source region reach, and settled and
 // compared the result over the whole layer: about a quarter of a second a
 // stroke on 4096 x 4096. A layer that is its own working bitmap, healed from
-// itself with a source, is handed to the kernel as the part of it those
-// reach (the stroke grown by its ring, and the same moved by the source
-// offset and grown by what the diffusion blur reads, each cut at the
-// layer's edges, as the kernel cuts them), and the stroke's part is written
-// in place. False when the stroke fails, nothing when the layer, the mode or
-// the source does not allow it.
-std::optional<bool> healInside(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
-                               const ImageEditorSampledBrushOffsetResolution& offset, int diffusion)
+// itself, is handed to the kernel as the part of it those reach (the stroke
+// grown by its ring, and the same moved by the source offset and grown by
+// what the diffusion blur reads, each cut at the layer's edges, as the
+// kernel cuts them), and the stroke's part is written in place. The spot
+// brush finds its source offset over the whole layer first, as the
+// whole-layer path does (where it looks depends on the layer's edges), and
+// reads the layer's own bytes for it rather than a copy.
+
+// A stroke on the selected layer in layer pixels, with the sizes the kernel
+// takes from the brush.
+struct InPlaceStroke {
+    std::size_t index = 0;
+    std::vector<ImageEditorBrushStrokeSample> mapped;
+    double diameter = 0;
+    double effective = 0;
+    double sensitivity = 0;
+};
+
+// The stroke when the selected layer can be healed in place from itself:
+// nothing when the layer, the sample source or the stroke does not allow it.
+std::optional<InPlaceStroke> inPlaceStroke(ImageEditorViewModel& viewModel,
+                                           const std::vector<ImageEditorBrushStrokeSample>& samples)
 {
-    const auto& colors = viewModel.colors;
     const auto& brush = viewModel.brush;
-    if (colors.healingBrushMode.get() != ImageEditorHealingBrushMode::source
-        || colors.healingBrushSampleSource.get() != ImageEditorCloneSampleSource::currentLayer
+    if (viewModel.colors.healingBrushSampleSource.get() != ImageEditorCloneSampleSource::currentLayer
         || viewModel.readouts.isEditingLayerMask.get())
         return std::nullopt;
     const std::optional<std::size_t> index = selectedWorkingBitmapLayer(viewModel);
     if (!index)
         return std::nullopt;
     const ImageEditorLayer& layer = viewModel.document.get().layers[*index];
-    const QImage& bitmap = layer.image.bitmap;
-    std::vector<ImageEditorBrushStrokeSample> mapped = layerSpaceStrokeSamples(layer, samples);
-    const double diameter = brush.brushSize.get() * brushScaleFactor(layer);
-    const double sensitivity = brush.retouchPressureSensitivity.get() / 100;
-    const double effective = ImageEditorHealingBrushKernel::effectiveDiameter(
-        mapped, brush.retouchPressureControlsSize.get(), diameter, sensitivity);
-    const QSizeF imageSize = layer.image.size;
-    const QPointF sourceOffset(offset.canvasOffset.width() * imageSize.width() / std::max(layer.frame.width(), 1.0),
-                               offset.canvasOffset.height() * imageSize.height() / std::max(layer.frame.height(), 1.0));
-    if (mapped.empty() || !std::isfinite(effective) || effective > 1e5 || !std::isfinite(sourceOffset.x())
-        || !std::isfinite(sourceOffset.y()) || std::abs(sourceOffset.x()) > 1e6 || std::abs(sourceOffset.y()) > 1e6)
+    InPlaceStroke stroke{.index = *index,
+                         .mapped = layerSpaceStrokeSamples(layer, samples),
+                         .diameter = brush.brushSize.get() * brushScaleFactor(layer),
+                         .sensitivity = brush.retouchPressureSensitivity.get() / 100};
+    stroke.effective = ImageEditorHealingBrushKernel::effectiveDiameter(
+        stroke.mapped, brush.retouchPressureControlsSize.get(), stroke.diameter, stroke.sensitivity);
+    if (stroke.mapped.empty() || !std::isfinite(stroke.effective) || stroke.effective > 1e5)
         return std::nullopt;
-    const QRect stroke = strokeReach(mapped, effective);
+    return stroke;
+}
+
+// The part of the layer the stroke, its ring and its source `sourceOffset`
+// (layer pixels) away reach, healed and written in place. `beforeCommit`
+// runs once the part is healed. False when the stroke fails, nothing when
+// it reaches no part of the layer.
+std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStroke stroke, QPointF sourceOffset,
+                                    int diffusion, const QString& historyKey, const QString& appliedStatusKey,
+                                    const std::function<void()>& beforeCommit = {})
+{
+    const auto& brush = viewModel.brush;
+    if (!std::isfinite(sourceOffset.x()) || !std::isfinite(sourceOffset.y()) || std::abs(sourceOffset.x()) > 1e6
+        || std::abs(sourceOffset.y()) > 1e6)
+        return std::nullopt;
+    const QImage& bitmap = viewModel.document.get().layers[stroke.index].image.bitmap;
+    const double effective = stroke.effective;
+    const QRect reach = strokeReach(stroke.mapped, effective);
     const int ring = int(std::ceil(0.9 * effective)) + 2;
     const int blur = int(std::ceil(3 * ImageEditorHealingBrushKernel::diffusionBlurRadius(diffusion).radius)) + 6;
     const QPoint moved(int(std::round(sourceOffset.x())), int(std::round(sourceOffset.y())));
-    const QRect read = (stroke.adjusted(-ring, -ring, ring, ring).intersected(bitmap.rect())
-                        | stroke.translated(moved)
+    const QRect read = (reach.adjusted(-ring, -ring, ring, ring).intersected(bitmap.rect())
+                        | reach.translated(moved)
                               .adjusted(-ring - blur, -ring - blur, ring + blur, ring + blur)
                               .intersected(bitmap.rect()));
-    const QRect box = stroke.intersected(bitmap.rect());
+    const QRect box = reach.intersected(bitmap.rect());
     if (box.isEmpty() || read.isEmpty())
         return std::nullopt;
-    for (ImageEditorBrushStrokeSample& sample : mapped)
+    for (ImageEditorBrushStrokeSample& sample : stroke.mapped)
         sample.point -= QPointF(read.topLeft());
     std::optional<PlatformImage> healed;
     {
         // The part's handle on the bitmap goes before the write.
         const PlatformImage part(QSizeF(read.size()), bitmap.copy(read));
-        healed = ImageEditorHealingBrushKernel::healedImage(mapped, part, part, brush.retouchPressureControlsSize.get(),
-                                                            diffusion, sourceOffset, diameter, brush.opacity.get(),
-                                                            brush.hardness.get(), sensitivity, part);
+        healed = ImageEditorHealingBrushKernel::healedImage(
+            stroke.mapped, part, part, brush.retouchPressureControlsSize.get(), diffusion, sourceOffset,
+            stroke.diameter, brush.opacity.get(), brush.hardness.get(), stroke.sensitivity, part);
     }
     if (!healed)
         return false;
     const QImage pixels = toWorkingFormat(healed->bitmap);
     if (pixels.size() != read.size())
         return false;
-    // Kept before the commit: a refused stroke still fixes the alignment.
-    viewModel.documentLevel.healingBrushAlignedCanvasOffset = offset.nextAlignedOffset;
-    if (commitLayerRectInPlace(viewModel, *index, box, pixels, box.topLeft() - read.topLeft(),
-                               L10n::string(QStringLiteral("imageEditor.history.healingBrush")),
-                               QStringLiteral("imageEditor.status.retouchUnchanged")))
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.healingApplied"));
+    if (beforeCommit)
+        beforeCommit();
+    if (commitLayerRectInPlace(viewModel, stroke.index, box, pixels, box.topLeft() - read.topLeft(),
+                               L10n::string(historyKey), QStringLiteral("imageEditor.status.retouchUnchanged")))
+        setPaintStatus(viewModel, appliedStatusKey);
     return true;
+}
+
+std::optional<bool> healInside(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                               const ImageEditorSampledBrushOffsetResolution& offset, int diffusion)
+{
+    std::optional<InPlaceStroke> stroke = inPlaceStroke(viewModel, samples);
+    if (!stroke)
+        return std::nullopt;
+    const ImageEditorLayer& layer = viewModel.document.get().layers[stroke->index];
+    const QSizeF imageSize = layer.image.size;
+    const QPointF sourceOffset(offset.canvasOffset.width() * imageSize.width() / std::max(layer.frame.width(), 1.0),
+                               offset.canvasOffset.height() * imageSize.height() / std::max(layer.frame.height(), 1.0));
+    // Kept before the commit: a refused stroke still fixes the alignment.
+    return healPartInPlace(viewModel, std::move(*stroke), sourceOffset, diffusion,
+                           QStringLiteral("imageEditor.history.healingBrush"),
+                           QStringLiteral("imageEditor.status.healingApplied"), [&] {
+                               viewModel.documentLevel.healingBrushAlignedCanvasOffset = offset.nextAlignedOffset;
+                           });
+}
+
+std::optional<bool> spotHealInside(ImageEditorViewModel& viewModel,
+                                   const std::vector<ImageEditorBrushStrokeSample>& samples, int diffusion)
+{
+    std::optional<InPlaceStroke> stroke = inPlaceStroke(viewModel, samples);
+    if (!stroke)
+        return std::nullopt;
+    const QImage& bitmap = viewModel.document.get().layers[stroke->index].image.bitmap;
+    if (bitmap.bytesPerLine() != qsizetype(bitmap.width()) * 4)
+        return std::nullopt;
+    std::vector<QPointF> points;
+    points.reserve(stroke->mapped.size());
+    for (const ImageEditorBrushStrokeSample& sample : stroke->mapped)
+        points.push_back(sample.point);
+    const std::span<const std::uint8_t> pixels(bitmap.constBits(), std::size_t(bitmap.sizeInBytes()));
+    const std::optional<QPointF> offset = ImageEditorHealingBrushKernel::spotSourceOffset(
+        pixels, bitmap.width(), bitmap.height(), points, ImageEditorHealingBrushKernel::strokeCenter(points),
+        stroke->effective);
+    if (!offset)
+        return false;
+    return healPartInPlace(viewModel, std::move(*stroke), *offset, diffusion,
+                           QStringLiteral("imageEditor.history.spotHealingBrush"),
+                           QStringLiteral("imageEditor.status.spotHealingApplied"));
 }
 
 } // namespace
@@ -110,7 +180,15 @@ void applyHealingStroke(ImageEditorViewModel& viewModel, const std::vector<Image
 {
     if (samples.empty())
         return;
-    if (viewModel.colors.healingBrushMode.get() == ImageEditorHealingBrushMode::source
+    const bool spot = viewModel.colors.healingBrushMode.get() == ImageEditorHealingBrushMode::spot;
+    if (spot) {
+        const int diffusion = int(std::clamp<qint64>(viewModel.colors.healingBrushDiffusion.get(), 0, 1'000));
+        if (const std::optional<bool> done = spotHealInside(viewModel, samples, diffusion)) {
+            if (!*done)
+                setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+            return;
+        }
+    } else if (viewModel.colors.healingBrushMode.get() == ImageEditorHealingBrushMode::source
         && viewModel.colors.healingSourcePoint.get()) {
         const ImageEditorSampledBrushOffsetResolution offset(
             viewModel.colors.isHealingBrushAligned.get(), viewModel.documentLevel.healingBrushAlignedCanvasOffset,

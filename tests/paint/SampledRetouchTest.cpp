@@ -257,6 +257,80 @@ TEST(HealingBrush, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
     }
 }
 
+// A spot healing stroke on a layer that is its own working bitmap looks for
+// its source over the whole layer, as the whole-layer path does, and is
+// worked out from the part it reaches and written there in place, with the
+// same bytes.
+TEST(HealingBrush, ASpotStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorViewModel&)> setUp = {};
+        Samples stroke = line({60, 44}, {72, 52}, 10);
+    };
+    Samples pressed = line({56, 40}, {76, 56}, 10);
+    for (std::size_t i = 0; i < pressed.size(); ++i)
+        pressed[i].pressure = 0.3 + 0.07 * double(i);
+    const Case cases[] = {
+        {"plain"},
+        {"without diffusion", [](ImageEditorViewModel& m) { m.colors.healingBrushDiffusion = 1; }},
+        {"at the most diffusion", [](ImageEditorViewModel& m) { m.colors.healingBrushDiffusion = 7; }},
+        // Every direction at both distances leaves the layer: the search
+        // shortens them to what fits.
+        {"a wide brush, the search shortened to the layer", [](ImageEditorViewModel& m) { m.brush.brushSize = 40; },
+         line({60, 44}, {64, 48}, 4)},
+        {"by the layer's edge", {}, line({4, 6}, {20, 4}, 8)},
+        {"soft at half opacity",
+         [](ImageEditorViewModel& m) {
+             m.brush.hardness = 0.3;
+             m.brush.opacity = 0.5;
+         }},
+        {"with pressure on the size", [](ImageEditorViewModel& m) { m.brush.retouchPressureControlsSize = true; },
+         pressed},
+        {"in a partly selected area",
+         [](ImageEditorViewModel& m) {
+             ImageEditorSelectionMask mask{128, 96, SharedBytes(128 * 96, 0)};
+             for (int i = 0; i < 128 * 96; ++i)
+                 mask.alpha.mutableData()[i] = std::uint8_t(i % 128 < 66 ? 255 : i % 128 < 70 ? 120 : 0);
+             m.document.modify([&](ImageEditorDocument& d) {
+                 d.selection = ImageEditorSelection::fromRasterMask(mask, QRectF(0, 0, 128, 96));
+             });
+         }},
+        {"under a transparency lock",
+         [](ImageEditorViewModel& m) {
+             m.document.modify([](ImageEditorDocument& d) { d.layers.back().locksTransparentPixels = true; });
+         }},
+        {"on a moved layer",
+         [](ImageEditorViewModel& m) {
+             m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(6, -4)); });
+         }},
+    };
+    // Stripes and a gradient, a clear corner and a blemish to heal.
+    const auto draw = [](QPainter& painter) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int x = 0; x < 128; x += 5)
+            painter.fillRect(QRect(x, 0, 2, 96), QColor(40 + x, 90, 200 - x, 230));
+        painter.fillRect(QRect(96, 0, 32, 24), Qt::transparent);
+        painter.fillRect(QRect(62, 44, 8, 6), QColor(20, 20, 20));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::expectWrittenInPlaceAsTheWholeLayerPath(
+            128, 96, draw,
+            [&](ImageEditorViewModel& m) {
+                m.brush.brushSize = 12;
+                m.colors.healingBrushMode = ImageEditorHealingBrushMode::spot;
+                m.colors.healingBrushDiffusion = 4;
+                if (c.setUp)
+                    c.setUp(m);
+            },
+            [&](ImageEditorViewModel& m) {
+                applyHealingStroke(m, c.stroke);
+                applyHealingStroke(m, line({30, 70}, {44, 76}, 6));
+            });
+    }
+}
+
 TEST(HealingBrush, SourceModeNeedsASourceAndAlignsLaterStrokesOnTheFirst)
 {
     // A striped texture around the source point to carry over.
