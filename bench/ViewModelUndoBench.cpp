@@ -195,7 +195,8 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
 {
     // 0 strokes, 1 fills, 2 filters, 3 adjustments, 4 strokes on the quick
     // mask, 5 strokes on the layer's mask, 6 dodge, 7 blur, 8 smudge, 9 clone
-    // stamp, 10 healing brush (from a source), 11 spot healing strokes
+    // stamp, 10 healing brush (from a source), 11 spot healing strokes, 12
+    // clone stamp strokes sampling all layers
     const std::int64_t edit = state.range(0);
     long grown = 0;
     for (auto _ : state) {
@@ -213,6 +214,8 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
         }
         if (edit == 11)
             model.colors.healingBrushMode = ImageEditorHealingBrushMode::spot;
+        if (edit == 12)
+            model.colors.cloneStampSampleSource = ImageEditorCloneSampleSource::allVisible;
         if (edit == 5) {
             model.document.modify([](ImageEditorDocument& document) {
                 // As the window makes a mask: white in the working format.
@@ -249,7 +252,7 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
                     applyBlurStroke(model, samples);
                 else if (edit == 8)
                     applySmudgeStroke(model, samples);
-                else if (edit == 9)
+                else if (edit == 9 || edit == 12)
                     applyCloneStampStroke(model, samples);
                 else
                     applyHealingStroke(model, samples);
@@ -281,6 +284,7 @@ BENCHMARK(BM_TwentySmallEditsResidentGrowth)
     ->Arg(9)
     ->Arg(10)
     ->Arg(11)
+    ->Arg(12)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

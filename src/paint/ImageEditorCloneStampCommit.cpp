@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -70,19 +71,39 @@ void stampOnto(QImage& base, const QImage& painted, const std::vector<std::uint8
     }
 }
 
+// The part of the moved source (layer pixels, before the slot's flips,
+// scale and rotation about `pivot`) the stroke's `box` reads, with two
+// pixels to spare for where its pixel centres fall, cut to the layer.
+QRect sourcePart(const QRect& box, QPointF pivot, const ImageEditorCloneSourceSlotState& slot, const QRect& layer)
+{
+    QTransform transform;
+    transform.translate(pivot.x(), pivot.y());
+    transform.rotate(std::isfinite(slot.rotationDegrees) ? slot.rotationDegrees : 0.0);
+    transform.scale(slot.flipsHorizontally ? -scaleOf(slot.horizontalScalePercent)
+                                           : scaleOf(slot.horizontalScalePercent),
+                    slot.flipsVertically ? -scaleOf(slot.verticalScalePercent) : scaleOf(slot.verticalScalePercent));
+    transform.translate(-pivot.x(), -pivot.y());
+    const QRectF reached = transform.inverted().mapRect(QRectF(box));
+    if (!std::isfinite(reached.x()) || !std::isfinite(reached.y()) || !std::isfinite(reached.width())
+        || !std::isfinite(reached.height()))
+        return layer;
+    return reached.toAlignedRect().adjusted(-2, -2, 2, 2).intersected(layer);
+}
+
 // NOTE: the stroke drew the whole layer moved as the source, laid it through
 // a coverage of the whole layer and compared and settled the result over
 // the whole layer: about a quarter of a second a stroke on 4096 x 4096. The
-// stroke's pixels are known from the part it reaches, so a layer that is its
-// own working bitmap sampling itself has the source drawn there alone and
-// the part written in place. False when the stroke fails, nothing when the
-// layer or the source does not allow it.
+// stroke's pixels are known from the part it reaches, so on a layer that is
+// its own working bitmap the source is drawn there alone and the part
+// written in place: from the layer itself, or from the composite of the
+// layers sampled, moved into the layer's place over the part of it the
+// source's transform brings to the stroke. False when the stroke fails,
+// nothing when the layer or the source does not allow it.
 std::optional<bool> cloneStampInside(ImageEditorViewModel& viewModel, const ImageEditorCloneSourceSlotState& slot,
                                      const ImageEditorSampledBrushOffsetResolution& offset,
                                      const std::vector<ImageEditorBrushStrokeSample>& samples)
 {
-    if (viewModel.colors.cloneStampSampleSource.get() != ImageEditorCloneSampleSource::currentLayer)
-        return std::nullopt;
+    const ImageEditorCloneSampleSource sampleSource = viewModel.colors.cloneStampSampleSource.get();
     const std::optional<std::size_t> index = selectedWorkingBitmapLayer(viewModel);
     if (!index)
         return std::nullopt;
@@ -99,12 +120,26 @@ std::optional<bool> cloneStampInside(ImageEditorViewModel& viewModel, const Imag
     const QSizeF scale(imageSize.width() / std::max(layer.frame.width(), 1.0),
                        imageSize.height() / std::max(layer.frame.height(), 1.0));
     const QPointF pivot = mapped.front().point;
-    // The source's handle on the bitmap goes before the write, which would
-    // otherwise copy it.
-    const std::optional<QImage> painted = transformedSource(
-        {PlatformImage(imageSize, bitmap),
-         QSizeF(offset.canvasOffset.width() * scale.width(), offset.canvasOffset.height() * scale.height())},
-        box.size(), pivot, slot, box.topLeft());
+    std::optional<QImage> painted;
+    {
+        // The source's handle on the bitmap goes before the write, which
+        // would otherwise copy it.
+        std::optional<ImageEditorSampledBrushInput> source;
+        if (sampleSource == ImageEditorCloneSampleSource::currentLayer) {
+            source = ImageEditorSampledBrushInput{
+                PlatformImage(imageSize, bitmap),
+                QSizeF(offset.canvasOffset.width() * scale.width(), offset.canvasOffset.height() * scale.height())};
+        } else {
+            const QRect part = sourcePart(box, pivot, slot, bitmap.rect());
+            if (part.isEmpty() || !sampledBrushInputPartIsExact(viewModel, layer, offset.canvasOffset))
+                return std::nullopt;
+            source = sampledBrushInputPart(viewModel, layer, offset.canvasOffset, sampleSource,
+                                           viewModel.colors.cloneStampIgnoresAdjustmentLayers.get(), part);
+            if (!source)
+                return false;
+        }
+        painted = transformedSource(*source, box.size(), pivot, slot, box.topLeft());
+    }
     for (ImageEditorBrushStrokeSample& sample : mapped)
         sample.point -= QPointF(box.topLeft());
     const std::vector<std::uint8_t> coverage = ImageEditorRetouchKernel::retouchStrokeCoverage(

@@ -8,8 +8,43 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace nilt {
+
+namespace {
+
+// The layers a source other than the current layer reads, composited.
+PlatformImage sampledComposite(const ImageEditorViewModel& viewModel, ImageEditorCloneSampleSource sampleSource,
+                               bool ignoresAdjustmentLayers)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const auto ids = sampledLayerIDs(document,
+                                     sampleSource == ImageEditorCloneSampleSource::allVisible
+                                         ? ImageEditorColorSamplerSource::composite
+                                         : ImageEditorColorSamplerSource::currentAndBelow,
+                                     ignoresAdjustmentLayers);
+    if (!ids)
+        return {};
+    return renderedImageLimitedTo(document, *ids);
+}
+
+// Draws the composite moved by `canvasOffset` into the layer's place, the
+// layer's image spanning `bounds`.
+void drawMovedComposite(QPainter& painter, const QRectF& bounds, const PlatformImage& composite,
+                        const ImageEditorLayer& layer, QSizeF canvasOffset)
+{
+    // The composite's bitmap may be finer than the canvas's units.
+    const double px = composite.bitmap.width() / std::max(composite.size.width(), 1.0);
+    const double py = composite.bitmap.height() / std::max(composite.size.height(), 1.0);
+    const QRectF sourceRect = layer.frame.translated(canvasOffset.width(), canvasOffset.height());
+    const QRectF sourcePixels(sourceRect.x() * px, sourceRect.y() * py, sourceRect.width() * px,
+                              sourceRect.height() * py);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(bounds, composite.bitmap, sourcePixels);
+}
+
+} // namespace
 
 std::optional<std::vector<ImageEditorSampledBrushInput>>
 sampledBrushInputs(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
@@ -33,33 +68,57 @@ sampledBrushInputs(const ImageEditorViewModel& viewModel, const ImageEditorLayer
         return inputs;
     }
 
-    const ImageEditorDocument& document = viewModel.document.get();
-    const auto ids = sampledLayerIDs(document,
-                                     sampleSource == ImageEditorCloneSampleSource::allVisible
-                                         ? ImageEditorColorSamplerSource::composite
-                                         : ImageEditorColorSamplerSource::currentAndBelow,
-                                     ignoresAdjustmentLayers);
-    if (!ids)
-        return std::nullopt;
-    const PlatformImage composite = renderedImageLimitedTo(document, *ids);
+    const PlatformImage composite = sampledComposite(viewModel, sampleSource, ignoresAdjustmentLayers);
     if (!composite.hasBitmap())
         return std::nullopt;
-    // The composite's bitmap may be finer than the canvas's units.
-    const double px = composite.bitmap.width() / std::max(composite.size.width(), 1.0);
-    const double py = composite.bitmap.height() / std::max(composite.size.height(), 1.0);
     for (const QSizeF offset : canvasOffsets) {
-        const QRectF sourceRect = frame.translated(offset.width(), offset.height());
-        const QRectF sourcePixels(sourceRect.x() * px, sourceRect.y() * py, sourceRect.width() * px,
-                                  sourceRect.height() * py);
         const auto image = ImageEditorViewModel::renderImage(imageSize, [&](QPainter& painter, const QRectF& bounds) {
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(bounds, composite.bitmap, sourcePixels);
+            drawMovedComposite(painter, bounds, composite, layer, offset);
         });
         if (!image || !image->hasBitmap())
             return std::nullopt;
         inputs.push_back({bitmapBackedCopy(*image), QSizeF(0, 0)});
     }
     return inputs;
+}
+
+bool sampledBrushInputPartIsExact(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
+                                  QSizeF canvasOffset)
+{
+    const QSizeF canvasSize = viewModel.document.get().canvasSize;
+    const std::optional<QSize> canvasPixels = pixelSizeForPoints(canvasSize);
+    if (!canvasPixels || QSizeF(*canvasPixels) != canvasSize || QSizeF(layer.image.bitmap.size()) != layer.image.size)
+        return false;
+    // Drawn moved by half a pixel, a pixel's nearest source is a tie, which
+    // the painter breaks by where the drawing is cut off: the part would not
+    // be cut where the whole is.
+    const auto tie = [](double moved) { return std::abs(moved - std::floor(moved) - 0.5) < 1e-6; };
+    const QRectF sourceRect = layer.frame.translated(canvasOffset.width(), canvasOffset.height());
+    return std::isfinite(sourceRect.x()) && std::isfinite(sourceRect.y()) && !tie(sourceRect.x())
+        && !tie(sourceRect.y());
+}
+
+std::optional<ImageEditorSampledBrushInput> sampledBrushInputPart(const ImageEditorViewModel& viewModel,
+                                                                  const ImageEditorLayer& layer, QSizeF canvasOffset,
+                                                                  ImageEditorCloneSampleSource sampleSource,
+                                                                  bool ignoresAdjustmentLayers, const QRect& part)
+{
+    const QSizeF imageSize = layer.image.size;
+    if (sampleSource == ImageEditorCloneSampleSource::currentLayer || part.isEmpty())
+        return std::nullopt;
+    const PlatformImage composite = sampledComposite(viewModel, sampleSource, ignoresAdjustmentLayers);
+    if (!composite.hasBitmap())
+        return std::nullopt;
+    std::optional<QImage> bitmap = makeWorkingBitmap(part.size());
+    if (!bitmap)
+        return std::nullopt;
+    {
+        QPainter painter(&*bitmap);
+        painter.translate(-QPointF(part.topLeft()));
+        drawMovedComposite(painter, QRectF(QPointF(0, 0), imageSize), composite, layer, canvasOffset);
+    }
+    return ImageEditorSampledBrushInput{PlatformImage(QSizeF(part.size()), std::move(*bitmap)),
+                                        QSizeF(-part.x(), -part.y())};
 }
 
 std::optional<ImageEditorSampledBrushInput> sampledBrushInput(const ImageEditorViewModel& viewModel,

@@ -3,6 +3,7 @@
 #include "editor/paint/ImageEditorCloneSampleSource.h"
 #include "platform/PlatformImage.h"
 
+#include <QRect>
 #include <QSizeF>
 
 #include <optional>
@@ -30,6 +31,20 @@ struct ImageEditorSampledBrushInput {
 sampledBrushInputs(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
                    const std::vector<QSizeF>& canvasOffsets, ImageEditorCloneSampleSource sampleSource,
                    bool ignoresAdjustmentLayers);
+
+// Whether sampledBrushInputPart gives the whole input's pixels for this
+// offset: the layer and the canvas at one pixel a point, and the composite
+// not moved by half a pixel.
+[[nodiscard]] bool sampledBrushInputPartIsExact(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
+                                                QSizeF canvasOffset);
+// The input from a composite for one offset over `part` of the layer's
+// pixels alone, where sampledBrushInputPartIsExact holds: its pixels are the
+// whole input's there, placed by an offset of minus the part's top left.
+// Nothing for the current layer as the source, an empty part or when an
+// image cannot be made.
+[[nodiscard]] std::optional<ImageEditorSampledBrushInput>
+sampledBrushInputPart(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer, QSizeF canvasOffset,
+                      ImageEditorCloneSampleSource sampleSource, bool ignoresAdjustmentLayers, const QRect& part);
 
 [[nodiscard]] std::optional<ImageEditorSampledBrushInput>
 sampledBrushInput(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer, QSizeF canvasOffset,

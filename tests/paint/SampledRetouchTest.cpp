@@ -45,6 +45,21 @@ TEST(CloneStamp, AStrokeCopiesTheSourceUnderItAsOneStep)
 // take the whole-layer path. Both give the same bytes, for every transform
 // of the source, sources at and beyond the layer's edges, a second aligned
 // stroke, the selection and the transparency lock.
+// The stroke samples `source` over a background of its own: blue bands
+// under the layer's clear corner.
+void sampleBelow(ImageEditorViewModel& model, ImageEditorCloneSampleSource source)
+{
+    model.colors.cloneStampSampleSource = source;
+    model.document.modify([](ImageEditorDocument& d) {
+        QImage ground = d.layers.front().image.bitmap.convertToFormat(workingFormat);
+        QPainter painter(&ground);
+        for (int y = 0; y < ground.height(); y += 6)
+            painter.fillRect(QRect(0, y, ground.width(), 3), QColor(20, 40, 160 + y % 90));
+        painter.end();
+        d.layers.front().image.bitmap = ground;
+    });
+}
+
 TEST(CloneStamp, AStrokeDrawnWhereItReachesGivesTheWholeLayersBytes)
 {
     struct Case {
@@ -87,6 +102,26 @@ TEST(CloneStamp, AStrokeDrawnWhereItReachesGivesTheWholeLayersBytes)
          [](ImageEditorViewModel& m) {
              m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(5, -3)); });
          }},
+        {"sampling the layers below, between pixels", {12.4, 11.7},
+         [](ImageEditorViewModel& m) { sampleBelow(m, ImageEditorCloneSampleSource::currentAndBelow); }},
+        {"sampling all layers, scaled and rotated", {14, 10},
+         [](ImageEditorViewModel& m) {
+             sampleBelow(m, ImageEditorCloneSampleSource::allVisible);
+             setCloneSourceScalePercent(m, 70);
+             setCloneSourceRotationDegrees(m, -21);
+         }},
+        {"sampling all layers, flipped", {14, 10},
+         [](ImageEditorViewModel& m) {
+             sampleBelow(m, ImageEditorCloneSampleSource::allVisible);
+             setCloneSourceFlipsHorizontally(m, true);
+         }},
+        {"sampling all layers from beyond the canvas", {-20, 70},
+         [](ImageEditorViewModel& m) { sampleBelow(m, ImageEditorCloneSampleSource::allVisible); }},
+        {"sampling all layers on a moved layer", {12.3, 12},
+         [](ImageEditorViewModel& m) {
+             sampleBelow(m, ImageEditorCloneSampleSource::allVisible);
+             m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(5, -3)); });
+         }},
     };
     // A clear corner, so the lock and the edges have something to keep.
     const auto draw = [](QPainter& painter) {
@@ -112,6 +147,36 @@ TEST(CloneStamp, AStrokeDrawnWhereItReachesGivesTheWholeLayersBytes)
                 // A second stroke keeps the first one's offset.
                 applyCloneStampStroke(m, line({30, 60}, {40, 66}, 6));
             });
+    }
+}
+
+// Sampling other layers from half a pixel away (a tie the painter breaks by
+// where the drawing is cut off) the stroke takes the whole-layer path, with
+// its bytes.
+TEST(CloneStamp, AStrokeSamplingOtherLayersHalfAPixelAwayGivesTheWholeLayersBytes)
+{
+    for (const QPointF source : {QPointF(12.5, 12), QPointF(12, 11.5)}) {
+        SCOPED_TRACE(source.x() + source.y());
+        // Every pixel unlike its neighbours, so a tie broken the other way
+        // shows.
+        const auto noise = [](QPainter& painter) {
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 96; ++x)
+                    painter.fillRect(QRect(x, y, 1, 1), QColor((x * 37 + y * 11) % 256, (x * 13 + y * 71) % 256, 90));
+        };
+        test::PaintFixture inPlace(96, 80, noise);
+        test::PaintFixture copied(96, 80, noise);
+        copied.edit([](ImageEditorLayer& layer) {
+            layer.image.bitmap = layer.image.bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        });
+        for (test::PaintFixture* f : {&inPlace, &copied}) {
+            f->model.brush.brushSize = 12;
+            sampleBelow(f->model, ImageEditorCloneSampleSource::allVisible);
+            setCloneSource(f->model, source);
+            applyCloneStampStroke(f->model, line({50, 40}, {70, 52}, 10));
+        }
+        EXPECT_EQ(inPlace.pixels(), copied.pixels().convertToFormat(inPlace.pixels().format()));
+        EXPECT_EQ(inPlace.model.undoStack.size(), 1u);
     }
 }
 
