@@ -196,7 +196,8 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
     // 0 strokes, 1 fills, 2 filters, 3 adjustments, 4 strokes on the quick
     // mask, 5 strokes on the layer's mask, 6 dodge, 7 blur, 8 smudge, 9 clone
     // stamp, 10 healing brush (from a source), 11 spot healing strokes, 12
-    // clone stamp strokes sampling all layers
+    // clone stamp and 13 healing brush (from a source) strokes sampling all
+    // layers
     const std::int64_t edit = state.range(0);
     long grown = 0;
     for (auto _ : state) {
@@ -208,7 +209,7 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
             toggleQuickMask(model);
         if (edit >= 9)
             setCloneSource(model, QPointF(2000, 2000));
-        if (edit == 10) {
+        if (edit == 10 || edit == 13) {
             setHealingSource(model, QPointF(2000, 2000));
             model.colors.healingBrushMode = ImageEditorHealingBrushMode::source;
         }
@@ -216,6 +217,8 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
             model.colors.healingBrushMode = ImageEditorHealingBrushMode::spot;
         if (edit == 12)
             model.colors.cloneStampSampleSource = ImageEditorCloneSampleSource::allVisible;
+        if (edit == 13)
+            model.colors.healingBrushSampleSource = ImageEditorCloneSampleSource::allVisible;
         if (edit == 5) {
             model.document.modify([](ImageEditorDocument& document) {
                 // As the window makes a mask: white in the working format.
@@ -285,6 +288,7 @@ BENCHMARK(BM_TwentySmallEditsResidentGrowth)
     ->Arg(10)
     ->Arg(11)
     ->Arg(12)
+    ->Arg(13)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -45,7 +45,9 @@ namespace {
 // itself, is handed to the kernel as the part of it those reach (the stroke
 // grown by its ring, and the same moved by the source offset and grown by
 // what the diffusion blur reads, each cut at the layer's edges, as the
-// kernel cuts them), and the stroke's part is written in place. The spot
+// kernel cuts them), and the stroke's part is written in place. Sampling
+// other layers, the composite of them is moved into the layer's place over
+// that part alone, as source and ring both. The spot
 // brush finds its source offset over the whole layer first, as the
 // whole-layer path does (where it looks depends on the layer's edges), and
 // reads the layer's own bytes for it rather than a copy.
@@ -54,6 +56,7 @@ namespace {
 // takes from the brush.
 struct InPlaceStroke {
     std::size_t index = 0;
+    ImageEditorCloneSampleSource sampleSource = ImageEditorCloneSampleSource::currentLayer;
     std::vector<ImageEditorBrushStrokeSample> mapped;
     double diameter = 0;
     double effective = 0;
@@ -66,14 +69,14 @@ std::optional<InPlaceStroke> inPlaceStroke(ImageEditorViewModel& viewModel,
                                            const std::vector<ImageEditorBrushStrokeSample>& samples)
 {
     const auto& brush = viewModel.brush;
-    if (viewModel.colors.healingBrushSampleSource.get() != ImageEditorCloneSampleSource::currentLayer
-        || viewModel.readouts.isEditingLayerMask.get())
+    if (viewModel.readouts.isEditingLayerMask.get())
         return std::nullopt;
     const std::optional<std::size_t> index = selectedWorkingBitmapLayer(viewModel);
     if (!index)
         return std::nullopt;
     const ImageEditorLayer& layer = viewModel.document.get().layers[*index];
     InPlaceStroke stroke{.index = *index,
+                         .sampleSource = viewModel.colors.healingBrushSampleSource.get(),
                          .mapped = layerSpaceStrokeSamples(layer, samples),
                          .diameter = brush.brushSize.get() * brushScaleFactor(layer),
                          .sensitivity = brush.retouchPressureSensitivity.get() / 100};
@@ -85,18 +88,21 @@ std::optional<InPlaceStroke> inPlaceStroke(ImageEditorViewModel& viewModel,
 }
 
 // The part of the layer the stroke, its ring and its source `sourceOffset`
-// (layer pixels) away reach, healed and written in place. `beforeCommit`
-// runs once the part is healed. False when the stroke fails, nothing when
-// it reaches no part of the layer.
+// (layer pixels) away reach, healed and written in place: from the layer
+// itself, or from the sampled composite moved by `sampledCanvasOffset` (the
+// source offset then none). `beforeCommit` runs once the part is healed.
+// False when the stroke fails, nothing when it reaches no part of the layer.
 std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStroke stroke, QPointF sourceOffset,
                                     int diffusion, const QString& historyKey, const QString& appliedStatusKey,
-                                    const std::function<void()>& beforeCommit = {})
+                                    const std::function<void()>& beforeCommit = {},
+                                    std::optional<QSizeF> sampledCanvasOffset = std::nullopt)
 {
     const auto& brush = viewModel.brush;
     if (!std::isfinite(sourceOffset.x()) || !std::isfinite(sourceOffset.y()) || std::abs(sourceOffset.x()) > 1e6
         || std::abs(sourceOffset.y()) > 1e6)
         return std::nullopt;
-    const QImage& bitmap = viewModel.document.get().layers[stroke.index].image.bitmap;
+    const ImageEditorLayer& layer = viewModel.document.get().layers[stroke.index];
+    const QImage& bitmap = layer.image.bitmap;
     const double effective = stroke.effective;
     const QRect reach = strokeReach(stroke.mapped, effective);
     const int ring = int(std::ceil(0.9 * effective)) + 2;
@@ -115,9 +121,19 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
     {
         // The part's handle on the bitmap goes before the write.
         const PlatformImage part(QSizeF(read.size()), bitmap.copy(read));
+        std::vector<ImageEditorSampledBrushInput> sampled;
+        if (sampledCanvasOffset) {
+            auto parts = sampledBrushInputParts(viewModel, layer, {*sampledCanvasOffset, QSizeF(0, 0)},
+                                                stroke.sampleSource,
+                                                viewModel.colors.healingBrushIgnoresAdjustmentLayers.get(), read);
+            if (!parts || parts->size() != 2)
+                return false;
+            sampled = std::move(*parts);
+        }
         healed = ImageEditorHealingBrushKernel::healedImage(
-            stroke.mapped, part, part, brush.retouchPressureControlsSize.get(), diffusion, sourceOffset,
-            stroke.diameter, brush.opacity.get(), brush.hardness.get(), stroke.sensitivity, part);
+            stroke.mapped, sampled.empty() ? part : sampled[0].image, sampled.empty() ? part : sampled[1].image,
+            brush.retouchPressureControlsSize.get(), diffusion, sourceOffset, stroke.diameter, brush.opacity.get(),
+            brush.hardness.get(), stroke.sensitivity, part);
     }
     if (!healed)
         return false;
@@ -139,22 +155,33 @@ std::optional<bool> healInside(ImageEditorViewModel& viewModel, const std::vecto
     if (!stroke)
         return std::nullopt;
     const ImageEditorLayer& layer = viewModel.document.get().layers[stroke->index];
-    const QSizeF imageSize = layer.image.size;
-    const QPointF sourceOffset(offset.canvasOffset.width() * imageSize.width() / std::max(layer.frame.width(), 1.0),
-                               offset.canvasOffset.height() * imageSize.height() / std::max(layer.frame.height(), 1.0));
+    // A composite comes moved into the layer's place already.
+    std::optional<QSizeF> sampledCanvasOffset;
+    QPointF sourceOffset;
+    if (stroke->sampleSource == ImageEditorCloneSampleSource::currentLayer) {
+        const QSizeF imageSize = layer.image.size;
+        sourceOffset = QPointF(offset.canvasOffset.width() * imageSize.width() / std::max(layer.frame.width(), 1.0),
+                               offset.canvasOffset.height() * imageSize.height()
+                                   / std::max(layer.frame.height(), 1.0));
+    } else if (sampledBrushInputPartIsExact(viewModel, layer, offset.canvasOffset)
+               && sampledBrushInputPartIsExact(viewModel, layer, QSizeF(0, 0))) {
+        sampledCanvasOffset = offset.canvasOffset;
+    } else {
+        return std::nullopt;
+    }
     // Kept before the commit: a refused stroke still fixes the alignment.
-    return healPartInPlace(viewModel, std::move(*stroke), sourceOffset, diffusion,
-                           QStringLiteral("imageEditor.history.healingBrush"),
-                           QStringLiteral("imageEditor.status.healingApplied"), [&] {
-                               viewModel.documentLevel.healingBrushAlignedCanvasOffset = offset.nextAlignedOffset;
-                           });
+    return healPartInPlace(
+        viewModel, std::move(*stroke), sourceOffset, diffusion, QStringLiteral("imageEditor.history.healingBrush"),
+        QStringLiteral("imageEditor.status.healingApplied"),
+        [&] { viewModel.documentLevel.healingBrushAlignedCanvasOffset = offset.nextAlignedOffset; },
+        sampledCanvasOffset);
 }
 
 std::optional<bool> spotHealInside(ImageEditorViewModel& viewModel,
                                    const std::vector<ImageEditorBrushStrokeSample>& samples, int diffusion)
 {
     std::optional<InPlaceStroke> stroke = inPlaceStroke(viewModel, samples);
-    if (!stroke)
+    if (!stroke || stroke->sampleSource != ImageEditorCloneSampleSource::currentLayer)
         return std::nullopt;
     const QImage& bitmap = viewModel.document.get().layers[stroke->index].image.bitmap;
     if (bitmap.bytesPerLine() != qsizetype(bitmap.width()) * 4)

@@ -98,10 +98,10 @@ bool sampledBrushInputPartIsExact(const ImageEditorViewModel& viewModel, const I
         && !tie(sourceRect.y());
 }
 
-std::optional<ImageEditorSampledBrushInput> sampledBrushInputPart(const ImageEditorViewModel& viewModel,
-                                                                  const ImageEditorLayer& layer, QSizeF canvasOffset,
-                                                                  ImageEditorCloneSampleSource sampleSource,
-                                                                  bool ignoresAdjustmentLayers, const QRect& part)
+std::optional<std::vector<ImageEditorSampledBrushInput>>
+sampledBrushInputParts(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
+                       const std::vector<QSizeF>& canvasOffsets, ImageEditorCloneSampleSource sampleSource,
+                       bool ignoresAdjustmentLayers, const QRect& part)
 {
     const QSizeF imageSize = layer.image.size;
     if (sampleSource == ImageEditorCloneSampleSource::currentLayer || part.isEmpty())
@@ -109,16 +109,31 @@ std::optional<ImageEditorSampledBrushInput> sampledBrushInputPart(const ImageEdi
     const PlatformImage composite = sampledComposite(viewModel, sampleSource, ignoresAdjustmentLayers);
     if (!composite.hasBitmap())
         return std::nullopt;
-    std::optional<QImage> bitmap = makeWorkingBitmap(part.size());
-    if (!bitmap)
-        return std::nullopt;
-    {
-        QPainter painter(&*bitmap);
-        painter.translate(-QPointF(part.topLeft()));
-        drawMovedComposite(painter, QRectF(QPointF(0, 0), imageSize), composite, layer, canvasOffset);
+    std::vector<ImageEditorSampledBrushInput> inputs;
+    inputs.reserve(canvasOffsets.size());
+    for (const QSizeF offset : canvasOffsets) {
+        std::optional<QImage> bitmap = makeWorkingBitmap(part.size());
+        if (!bitmap)
+            return std::nullopt;
+        {
+            QPainter painter(&*bitmap);
+            painter.translate(-QPointF(part.topLeft()));
+            drawMovedComposite(painter, QRectF(QPointF(0, 0), imageSize), composite, layer, offset);
+        }
+        inputs.push_back({PlatformImage(QSizeF(part.size()), std::move(*bitmap)), QSizeF(-part.x(), -part.y())});
     }
-    return ImageEditorSampledBrushInput{PlatformImage(QSizeF(part.size()), std::move(*bitmap)),
-                                        QSizeF(-part.x(), -part.y())};
+    return inputs;
+}
+
+std::optional<ImageEditorSampledBrushInput> sampledBrushInputPart(const ImageEditorViewModel& viewModel,
+                                                                  const ImageEditorLayer& layer, QSizeF canvasOffset,
+                                                                  ImageEditorCloneSampleSource sampleSource,
+                                                                  bool ignoresAdjustmentLayers, const QRect& part)
+{
+    auto inputs = sampledBrushInputParts(viewModel, layer, {canvasOffset}, sampleSource, ignoresAdjustmentLayers, part);
+    if (!inputs || inputs->empty())
+        return std::nullopt;
+    return std::move(inputs->front());
 }
 
 std::optional<ImageEditorSampledBrushInput> sampledBrushInput(const ImageEditorViewModel& viewModel,

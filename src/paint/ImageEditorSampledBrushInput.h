@@ -45,6 +45,11 @@ sampledBrushInputs(const ImageEditorViewModel& viewModel, const ImageEditorLayer
 [[nodiscard]] std::optional<ImageEditorSampledBrushInput>
 sampledBrushInputPart(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer, QSizeF canvasOffset,
                       ImageEditorCloneSampleSource sampleSource, bool ignoresAdjustmentLayers, const QRect& part);
+// The same for several offsets, in order, from one composite.
+[[nodiscard]] std::optional<std::vector<ImageEditorSampledBrushInput>>
+sampledBrushInputParts(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
+                       const std::vector<QSizeF>& canvasOffsets, ImageEditorCloneSampleSource sampleSource,
+                       bool ignoresAdjustmentLayers, const QRect& part);
 
 [[nodiscard]] std::optional<ImageEditorSampledBrushInput>
 sampledBrushInput(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer, QSizeF canvasOffset,

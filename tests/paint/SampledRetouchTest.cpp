@@ -45,11 +45,10 @@ TEST(CloneStamp, AStrokeCopiesTheSourceUnderItAsOneStep)
 // take the whole-layer path. Both give the same bytes, for every transform
 // of the source, sources at and beyond the layer's edges, a second aligned
 // stroke, the selection and the transparency lock.
-// The stroke samples `source` over a background of its own: blue bands
-// under the layer's clear corner.
-void sampleBelow(ImageEditorViewModel& model, ImageEditorCloneSampleSource source)
+// A background of its own for a stroke sampling other layers: blue bands
+// under the layer's clear parts.
+void paintGround(ImageEditorViewModel& model)
 {
-    model.colors.cloneStampSampleSource = source;
     model.document.modify([](ImageEditorDocument& d) {
         QImage ground = d.layers.front().image.bitmap.convertToFormat(workingFormat);
         QPainter painter(&ground);
@@ -58,6 +57,13 @@ void sampleBelow(ImageEditorViewModel& model, ImageEditorCloneSampleSource sourc
         painter.end();
         d.layers.front().image.bitmap = ground;
     });
+}
+
+// The clone stamp samples `source` over that background.
+void sampleBelow(ImageEditorViewModel& model, ImageEditorCloneSampleSource source)
+{
+    model.colors.cloneStampSampleSource = source;
+    paintGround(model);
 }
 
 TEST(CloneStamp, AStrokeDrawnWhereItReachesGivesTheWholeLayersBytes)
@@ -290,6 +296,23 @@ TEST(HealingBrush, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
          }},
         {"on a moved layer", {30, 30},
          [](ImageEditorViewModel& m) {
+             m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(6, -4)); });
+         }},
+        {"sampling the layers below, between pixels", {30.4, 29.7},
+         [](ImageEditorViewModel& m) {
+             m.colors.healingBrushSampleSource = ImageEditorCloneSampleSource::currentAndBelow;
+             paintGround(m);
+         }},
+        {"sampling all layers from partly beyond the layer's edge", {12, 90},
+         [](ImageEditorViewModel& m) {
+             m.colors.healingBrushSampleSource = ImageEditorCloneSampleSource::allVisible;
+             paintGround(m);
+         }},
+        {"sampling all layers on a moved layer, without diffusion", {30.2, 30},
+         [](ImageEditorViewModel& m) {
+             m.colors.healingBrushSampleSource = ImageEditorCloneSampleSource::allVisible;
+             m.colors.healingBrushDiffusion = 1;
+             paintGround(m);
              m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(6, -4)); });
          }},
     };
