@@ -196,8 +196,8 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
     // 0 strokes, 1 fills, 2 filters, 3 adjustments, 4 strokes on the quick
     // mask, 5 strokes on the layer's mask, 6 dodge, 7 blur, 8 smudge, 9 clone
     // stamp, 10 healing brush (from a source), 11 spot healing strokes, 12
-    // clone stamp and 13 healing brush (from a source) strokes sampling all
-    // layers
+    // clone stamp, 13 healing brush (from a source) and 14 smudge strokes
+    // sampling all layers
     const std::int64_t edit = state.range(0);
     long grown = 0;
     for (auto _ : state) {
@@ -219,6 +219,8 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
             model.colors.cloneStampSampleSource = ImageEditorCloneSampleSource::allVisible;
         if (edit == 13)
             model.colors.healingBrushSampleSource = ImageEditorCloneSampleSource::allVisible;
+        if (edit == 14)
+            model.brush.smudgeSampleAllLayersEnabled = true;
         if (edit == 5) {
             model.document.modify([](ImageEditorDocument& document) {
                 // As the window makes a mask: white in the working format.
@@ -253,7 +255,7 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
                     applyDodgeBurnStroke(model, samples, false);
                 else if (edit == 7)
                     applyBlurStroke(model, samples);
-                else if (edit == 8)
+                else if (edit == 8 || edit == 14)
                     applySmudgeStroke(model, samples);
                 else if (edit == 9 || edit == 12)
                     applyCloneStampStroke(model, samples);
@@ -289,6 +291,7 @@ BENCHMARK(BM_TwentySmallEditsResidentGrowth)
     ->Arg(11)
     ->Arg(12)
     ->Arg(13)
+    ->Arg(14)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -138,6 +138,9 @@ struct ImageEditorRetouchTarget {
     ImageEditorLayer layer;
     PlatformImage workingCopy;
     double diameter = 0; // the brush size in the layer image's units
+    // The layer pixels the working copy holds when it is a part of the layer
+    // worked on in place; null for the whole layer.
+    QRect part;
 };
 [[nodiscard]] std::optional<ImageEditorRetouchTarget> prepareRetouchTarget(ImageEditorViewModel& viewModel);
 

@@ -79,6 +79,7 @@ std::optional<Outcome> runRetouchStrokeInside(ImageEditorViewModel& viewModel, c
     target.layer.image.bitmap = QImage();
     target.workingCopy = PlatformImage(QSizeF(read.size()), bitmap.copy(read));
     target.diameter = diameter;
+    target.part = read;
     const QPointF origin = read.topLeft();
     const std::optional<PlatformImage> result = kernel(target, movedBy(mapped, origin), movedBy(mappedExtras, origin));
     target = {};
@@ -216,8 +217,11 @@ void applySmudgeStroke(ImageEditorViewModel& viewModel, const Samples& samples)
             const Samples&) -> std::optional<PlatformImage> {
             std::optional<PlatformImage> sampled;
             if (brush.smudgeSampleAllLayersEnabled.get()) {
-                const auto input = sampledBrushInput(viewModel, target.layer, QSizeF(0, 0),
-                                                     ImageEditorCloneSampleSource::allVisible, false);
+                const auto input = target.part.isNull()
+                    ? sampledBrushInput(viewModel, target.layer, QSizeF(0, 0),
+                                        ImageEditorCloneSampleSource::allVisible, false)
+                    : sampledBrushInputPart(viewModel, target.layer, QSizeF(0, 0),
+                                            ImageEditorCloneSampleSource::allVisible, false, target.part);
                 if (!input)
                     return std::nullopt;
                 sampled = input->image;
@@ -231,11 +235,19 @@ void applySmudgeStroke(ImageEditorViewModel& viewModel, const Samples& samples)
                                                           sensitivity(viewModel));
         },
         [&](const Samples& mapped, double, QSize) -> std::optional<int> {
-            // Sampling every layer reads the whole document, and the finger
-            // painting's first dab is laid by the brush engine over the
-            // whole layer. Otherwise each step lays what lies a step behind.
-            if (brush.smudgeSampleAllLayersEnabled.get() || brush.smudgeFingerPaintingEnabled.get())
+            // The finger painting's first dab is laid by the brush engine
+            // over the whole layer. Otherwise each step lays what lies a
+            // step behind, in the layer or in the composite of every layer
+            // moved into the layer's place over the same part.
+            if (brush.smudgeFingerPaintingEnabled.get())
                 return std::nullopt;
+            if (brush.smudgeSampleAllLayersEnabled.get()) {
+                const std::optional<qsizetype> index = viewModel.document.get().selectedLayerIndex();
+                if (!index
+                    || !sampledBrushInputPartIsExact(viewModel, viewModel.document.get().layers[std::size_t(*index)],
+                                                     QSizeF(0, 0)))
+                    return std::nullopt;
+            }
             double step = 0;
             for (std::size_t i = 1; i < mapped.size(); ++i) {
                 const QPointF d = mapped[i].point - mapped[i - 1].point;

@@ -305,6 +305,18 @@ TEST(RetouchCommits, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
     Samples pressed = line({20, 50}, {70, 20}, 10);
     for (std::size_t i = 0; i < pressed.size(); ++i)
         pressed[i].pressure = 0.2 + 0.08 * double(i);
+    // The smudge sampling every layer, over a background of blue bands.
+    const auto sampleEveryLayer = [](ImageEditorViewModel& m) {
+        m.brush.smudgeSampleAllLayersEnabled = true;
+        m.document.modify([](ImageEditorDocument& d) {
+            QImage ground = d.layers.front().image.bitmap.convertToFormat(workingFormat);
+            QPainter painter(&ground);
+            for (int y = 0; y < ground.height(); y += 5)
+                painter.fillRect(QRect(0, y, ground.width(), 2), QColor(20, 40, 150 + y));
+            painter.end();
+            d.layers.front().image.bitmap = ground;
+        });
+    };
     const Case cases[] = {
         {"dodge", dodge},
         {"burn of the shadows keeping tones", burn,
@@ -352,6 +364,15 @@ TEST(RetouchCommits, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
          line({20, 30}, {40, 46}, 12)},
         {"blur of a moved layer", applyBlurStroke,
          [](ImageEditorViewModel& m) {
+             m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(7, -4)); });
+         }},
+        {"smudge sampling every layer, out of the clear band", applySmudgeStroke, sampleEveryLayer,
+         line({30, 10}, {52, 40}, 12)},
+        {"smudge sampling every layer in long steps", applySmudgeStroke, sampleEveryLayer,
+         line({10, 70}, {90, 10}, 5)},
+        {"smudge sampling every layer of a moved layer", applySmudgeStroke,
+         [&](ImageEditorViewModel& m) {
+             sampleEveryLayer(m);
              m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(7, -4)); });
          }},
     };

@@ -112,14 +112,16 @@ struct Canvas {
 // around the source point, transparent beyond the edges.
 void shiftedPixel(const Canvas& pickUp, double dx, double dy, int x, int y, double out[4])
 {
-    const double sx = x - dx;
-    const double sy = y - dy;
-    const double fx0 = std::floor(sx);
-    const double fy0 = std::floor(sy);
-    const double fx = sx - fx0;
-    const double fy = sy - fy0;
-    const int x0 = int(fx0);
-    const int y0 = int(fy0);
+    // The weights come from the step alone, the same for every pixel: taken
+    // from x - dx, they would carry that difference's rounding, which hangs
+    // on how far the pixel lies from the image's corner, and a tie between
+    // two bytes would fall either way with where the image starts.
+    const double fx0 = std::floor(-dx);
+    const double fy0 = std::floor(-dy);
+    const double fx = -dx - fx0;
+    const double fy = -dy - fy0;
+    const int x0 = x + int(fx0);
+    const int y0 = y + int(fy0);
     for (int c = 0; c < 4; ++c)
         out[c] = 0;
     const double weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};

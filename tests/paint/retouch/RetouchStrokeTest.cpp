@@ -4,6 +4,8 @@
 #include "paint/retouch/ImageEditorRetouchKernel.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QRect>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -131,6 +133,59 @@ TEST(RetouchStroke, SmudgePicksUpFromTheSampleAndPaintsWithTheFinger)
     const Pixel dab = retouchStrokePixelAt(*finger, 8, 10);
     EXPECT_LT(dab[0], 255);
     EXPECT_EQ(dab[1], 255);
+}
+
+// The smudge of a part of an image gives the whole image's bytes there:
+// where a pixel lies from the image's corner does not tip a rounding tie,
+// with the pick-up from the image itself or from a sample.
+TEST(RetouchStroke, ASmudgeOfAPartGivesTheWholeImagesBytesThere)
+{
+    // Flat colours, whose blends land on ties: stripes on white below a
+    // clear band, and a sample of blue bands.
+    QImage layer(96, 80, QImage::Format_RGBA8888_Premultiplied);
+    layer.fill(Qt::white);
+    QImage sample = layer.copy();
+    {
+        QPainter painter(&layer);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(0, 0, 96, 24), Qt::transparent);
+        for (int x = 0; x < 64; x += 8)
+            painter.fillRect(QRect(x, 0, 4, 64), QColor(200, 60, 40));
+        painter.fillRect(QRect(60, 30, 30, 30), QColor(30, 160, 90, 140));
+        QPainter bands(&sample);
+        for (int y = 0; y < 80; y += 5)
+            bands.fillRect(QRect(0, y, 96, 2), QColor(20, 40, 150 + y));
+    }
+    // The part holds each stroke's reach and a step around it.
+    const QRect part(12, 0, 70, 70);
+    const auto line = [](QPointF from, QPointF to, int steps) {
+        std::vector<QPointF> points;
+        for (int i = 0; i <= steps; ++i)
+            points.push_back(from + (to - from) * (double(i) / steps));
+        return points;
+    };
+    const std::vector<std::vector<QPointF>> strokes{
+        line({30, 10}, {52, 40}, 12),
+        line({50, 50}, {38.9, 23.3}, 8),
+        line({28, 40}, {60.5, 41.25}, 8),
+    };
+    for (const std::vector<QPointF>& stroke : strokes) {
+        for (const bool sampled : {false, true}) {
+            SCOPED_TRACE(testing::Message() << stroke.size() << " points, sampled " << sampled);
+            std::vector<QPointF> moved = stroke;
+            for (QPointF& point : moved)
+                point -= QPointF(part.topLeft());
+            const auto whole =
+                StrokeKernel::smudgedImage(PlatformImage(layer), stroke,
+                                           sampled ? std::optional(PlatformImage(sample)) : std::nullopt,
+                                           std::nullopt, 14, 0.5, 1);
+            const auto cut = StrokeKernel::smudgedImage(
+                PlatformImage(layer.copy(part)), moved,
+                sampled ? std::optional(PlatformImage(sample.copy(part))) : std::nullopt, std::nullopt, 14, 0.5, 1);
+            ASSERT_TRUE(whole && cut);
+            EXPECT_TRUE(samePixels(PlatformImage(whole->bitmap.copy(part)), *cut));
+        }
+    }
 }
 
 } // namespace
