@@ -3,6 +3,7 @@
 #include "support/PaintFixture.h"
 
 #include "document/ImageEditorLayer.h"
+#include "document/ImageEditorSelection.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/paint/ImageEditorBrushStrokeSample.h"
 #include "platform/L10n.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -30,6 +32,45 @@ inline std::vector<ImageEditorBrushStrokeSample> line(QPointF from, QPointF to, 
     for (int i = 0; i <= steps; ++i)
         samples.push_back({from + (to - from) * (double(i) / steps), std::nullopt, std::nullopt});
     return samples;
+}
+
+// The selection: the canvas's columns left of `full` wholly, those left of
+// `partly` at `partial`, none beyond.
+inline void selectColumns(ImageEditorViewModel& model, int full, int partly, std::uint8_t partial)
+{
+    const QSizeF canvas = model.document.get().canvasSize;
+    const int width = int(canvas.width());
+    const int height = int(canvas.height());
+    ImageEditorSelectionMask mask{width, height, SharedBytes(std::size_t(width) * std::size_t(height), 0)};
+    for (int i = 0; i < width * height; ++i)
+        mask.alpha.mutableData()[i] = std::uint8_t(i % width < full ? 255 : i % width < partly ? partial : 0);
+    model.document.modify([&](ImageEditorDocument& d) {
+        d.selection = ImageEditorSelection::fromRasterMask(mask, QRectF(QPointF(0, 0), canvas));
+    });
+}
+
+inline void lockTopLayerTransparency(ImageEditorViewModel& model)
+{
+    model.document.modify([](ImageEditorDocument& d) { d.layers.back().locksTransparentPixels = true; });
+}
+
+inline void moveTopLayer(ImageEditorViewModel& model, QPointF to)
+{
+    model.document.modify([&](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(to); });
+}
+
+// The background in blue bands, `band` rows every `period`, for a stroke
+// sampling other layers to read where the layer is clear.
+inline void paintBackgroundBands(ImageEditorViewModel& model, int period, int band)
+{
+    model.document.modify([&](ImageEditorDocument& d) {
+        QImage ground = d.layers.front().image.bitmap.convertToFormat(workingFormat);
+        QPainter painter(&ground);
+        for (int y = 0; y < ground.height(); y += period)
+            painter.fillRect(QRect(0, y, ground.width(), band), QColor(20, 40, 150 + y % 100));
+        painter.end();
+        d.layers.front().image.bitmap = ground;
+    });
 }
 
 // An edit made on two layers drawn alike: one that is its own working

@@ -308,14 +308,7 @@ TEST(RetouchCommits, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
     // The smudge sampling every layer, over a background of blue bands.
     const auto sampleEveryLayer = [](ImageEditorViewModel& m) {
         m.brush.smudgeSampleAllLayersEnabled = true;
-        m.document.modify([](ImageEditorDocument& d) {
-            QImage ground = d.layers.front().image.bitmap.convertToFormat(workingFormat);
-            QPainter painter(&ground);
-            for (int y = 0; y < ground.height(); y += 5)
-                painter.fillRect(QRect(0, y, ground.width(), 2), QColor(20, 40, 150 + y));
-            painter.end();
-            d.layers.front().image.bitmap = ground;
-        });
+        test::paintBackgroundBands(m, 5, 2);
     };
     const Case cases[] = {
         {"dodge", dodge},
@@ -349,23 +342,12 @@ TEST(RetouchCommits, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
         {"blur with pressure on the size", applyBlurStroke,
          [](ImageEditorViewModel& m) { m.brush.retouchPressureControlsSize = true; }, pressed},
         {"dodge in a partly selected area", dodge,
-         [](ImageEditorViewModel& m) {
-             ImageEditorSelectionMask mask{96, 80, SharedBytes(96 * 80, 0)};
-             for (int i = 0; i < 96 * 80; ++i)
-                 mask.alpha.mutableData()[i] = std::uint8_t(i % 96 < 40 ? 255 : i % 96 < 48 ? 90 : 0);
-             m.document.modify([&](ImageEditorDocument& d) {
-                 d.selection = ImageEditorSelection::fromRasterMask(mask, QRectF(0, 0, 96, 80));
-             });
-         }},
+         [](ImageEditorViewModel& m) { test::selectColumns(m, 40, 48, 90); }},
         {"smudge under a transparency lock", applySmudgeStroke,
-         [](ImageEditorViewModel& m) {
-             m.document.modify([](ImageEditorDocument& d) { d.layers.back().locksTransparentPixels = true; });
-         },
+         [](ImageEditorViewModel& m) { test::lockTopLayerTransparency(m); },
          line({20, 30}, {40, 46}, 12)},
         {"blur of a moved layer", applyBlurStroke,
-         [](ImageEditorViewModel& m) {
-             m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(7, -4)); });
-         }},
+         [](ImageEditorViewModel& m) { test::moveTopLayer(m, QPointF(7, -4)); }},
         {"smudge sampling every layer, out of the clear band", applySmudgeStroke, sampleEveryLayer,
          line({30, 10}, {52, 40}, 12)},
         {"smudge sampling every layer in long steps", applySmudgeStroke, sampleEveryLayer,
@@ -373,7 +355,7 @@ TEST(RetouchCommits, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
         {"smudge sampling every layer of a moved layer", applySmudgeStroke,
          [&](ImageEditorViewModel& m) {
              sampleEveryLayer(m);
-             m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(7, -4)); });
+             test::moveTopLayer(m, QPointF(7, -4));
          }},
     };
     // A clear band at the top, so the lock and the edges have something to keep.

@@ -45,25 +45,30 @@ TEST(CloneStamp, AStrokeCopiesTheSourceUnderItAsOneStep)
 // take the whole-layer path. Both give the same bytes, for every transform
 // of the source, sources at and beyond the layer's edges, a second aligned
 // stroke, the selection and the transparency lock.
-// A background of its own for a stroke sampling other layers: blue bands
-// under the layer's clear parts.
-void paintGround(ImageEditorViewModel& model)
+// Ten steps from `from` to `to`, pressing harder at each.
+Samples pressedLine(QPointF from, QPointF to)
 {
-    model.document.modify([](ImageEditorDocument& d) {
-        QImage ground = d.layers.front().image.bitmap.convertToFormat(workingFormat);
-        QPainter painter(&ground);
-        for (int y = 0; y < ground.height(); y += 6)
-            painter.fillRect(QRect(0, y, ground.width(), 3), QColor(20, 40, 160 + y % 90));
-        painter.end();
-        d.layers.front().image.bitmap = ground;
-    });
+    Samples samples = line(from, to, 10);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i].pressure = 0.3 + 0.07 * double(i);
+    return samples;
 }
 
-// The clone stamp samples `source` over that background.
+// Stripes and a gradient for a healing stroke to carry over, on a 128 x 96
+// layer, and a clear corner.
+void healingStripes(QPainter& painter)
+{
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int x = 0; x < 128; x += 5)
+        painter.fillRect(QRect(x, 0, 2, 96), QColor(40 + x, 90, 200 - x, 230));
+    painter.fillRect(QRect(96, 0, 32, 24), Qt::transparent);
+}
+
+// The clone stamp samples `source` over a background of its own.
 void sampleBelow(ImageEditorViewModel& model, ImageEditorCloneSampleSource source)
 {
     model.colors.cloneStampSampleSource = source;
-    paintGround(model);
+    test::paintBackgroundBands(model, 6, 3);
 }
 
 TEST(CloneStamp, AStrokeDrawnWhereItReachesGivesTheWholeLayersBytes)
@@ -92,22 +97,11 @@ TEST(CloneStamp, AStrokeDrawnWhereItReachesGivesTheWholeLayersBytes)
              m.brush.opacity = 0.5;
          }},
         {"in a partly selected area", {12, 12},
-         [](ImageEditorViewModel& m) {
-             ImageEditorSelectionMask mask{96, 80, SharedBytes(96 * 80, 0)};
-             for (int i = 0; i < 96 * 80; ++i)
-                 mask.alpha.mutableData()[i] = std::uint8_t(i % 96 < 58 ? 255 : i % 96 < 64 ? 120 : 0);
-             m.document.modify([&](ImageEditorDocument& d) {
-                 d.selection = ImageEditorSelection::fromRasterMask(mask, QRectF(0, 0, 96, 80));
-             });
-         }},
+         [](ImageEditorViewModel& m) { test::selectColumns(m, 58, 64, 120); }},
         {"under a transparency lock", {12, 12},
-         [](ImageEditorViewModel& m) {
-             m.document.modify([](ImageEditorDocument& d) { d.layers.back().locksTransparentPixels = true; });
-         }},
+         [](ImageEditorViewModel& m) { test::lockTopLayerTransparency(m); }},
         {"on a moved layer", {12, 12},
-         [](ImageEditorViewModel& m) {
-             m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(5, -3)); });
-         }},
+         [](ImageEditorViewModel& m) { test::moveTopLayer(m, QPointF(5, -3)); }},
         {"sampling the layers below, between pixels", {12.4, 11.7},
          [](ImageEditorViewModel& m) { sampleBelow(m, ImageEditorCloneSampleSource::currentAndBelow); }},
         {"sampling all layers, scaled and rotated", {14, 10},
@@ -126,7 +120,7 @@ TEST(CloneStamp, AStrokeDrawnWhereItReachesGivesTheWholeLayersBytes)
         {"sampling all layers on a moved layer", {12.3, 12},
          [](ImageEditorViewModel& m) {
              sampleBelow(m, ImageEditorCloneSampleSource::allVisible);
-             m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(5, -3)); });
+             test::moveTopLayer(m, QPointF(5, -3));
          }},
     };
     // A clear corner, so the lock and the edges have something to keep.
@@ -261,9 +255,7 @@ TEST(HealingBrush, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
         std::function<void(ImageEditorViewModel&)> setUp = {};
         Samples stroke = line({80, 60}, {100, 72}, 10);
     };
-    Samples pressed = line({70, 50}, {110, 80}, 10);
-    for (std::size_t i = 0; i < pressed.size(); ++i)
-        pressed[i].pressure = 0.3 + 0.07 * double(i);
+    const Samples pressed = pressedLine({70, 50}, {110, 80});
     const Case cases[] = {
         {"plain", {30, 30}},
         {"between pixels", {30.4, 29.6}},
@@ -282,46 +274,31 @@ TEST(HealingBrush, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
         {"with pressure on the size", {30, 30},
          [](ImageEditorViewModel& m) { m.brush.retouchPressureControlsSize = true; }, pressed},
         {"in a partly selected area", {30, 30},
-         [](ImageEditorViewModel& m) {
-             ImageEditorSelectionMask mask{128, 96, SharedBytes(128 * 96, 0)};
-             for (int i = 0; i < 128 * 96; ++i)
-                 mask.alpha.mutableData()[i] = std::uint8_t(i % 128 < 88 ? 255 : i % 128 < 94 ? 120 : 0);
-             m.document.modify([&](ImageEditorDocument& d) {
-                 d.selection = ImageEditorSelection::fromRasterMask(mask, QRectF(0, 0, 128, 96));
-             });
-         }},
+         [](ImageEditorViewModel& m) { test::selectColumns(m, 88, 94, 120); }},
         {"under a transparency lock", {30, 30},
-         [](ImageEditorViewModel& m) {
-             m.document.modify([](ImageEditorDocument& d) { d.layers.back().locksTransparentPixels = true; });
-         }},
+         [](ImageEditorViewModel& m) { test::lockTopLayerTransparency(m); }},
         {"on a moved layer", {30, 30},
-         [](ImageEditorViewModel& m) {
-             m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(6, -4)); });
-         }},
+         [](ImageEditorViewModel& m) { test::moveTopLayer(m, QPointF(6, -4)); }},
         {"sampling the layers below, between pixels", {30.4, 29.7},
          [](ImageEditorViewModel& m) {
              m.colors.healingBrushSampleSource = ImageEditorCloneSampleSource::currentAndBelow;
-             paintGround(m);
+             test::paintBackgroundBands(m, 6, 3);
          }},
         {"sampling all layers from partly beyond the layer's edge", {12, 90},
          [](ImageEditorViewModel& m) {
              m.colors.healingBrushSampleSource = ImageEditorCloneSampleSource::allVisible;
-             paintGround(m);
+             test::paintBackgroundBands(m, 6, 3);
          }},
         {"sampling all layers on a moved layer, without diffusion", {30.2, 30},
          [](ImageEditorViewModel& m) {
              m.colors.healingBrushSampleSource = ImageEditorCloneSampleSource::allVisible;
              m.colors.healingBrushDiffusion = 1;
-             paintGround(m);
-             m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(6, -4)); });
+             test::paintBackgroundBands(m, 6, 3);
+             test::moveTopLayer(m, QPointF(6, -4));
          }},
     };
-    // Stripes and a gradient to carry over, and a clear corner.
     const auto draw = [](QPainter& painter) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (int x = 0; x < 128; x += 5)
-            painter.fillRect(QRect(x, 0, 2, 96), QColor(40 + x, 90, 200 - x, 230));
-        painter.fillRect(QRect(96, 0, 32, 24), Qt::transparent);
+        healingStripes(painter);
         redSquare(painter);
     };
     for (const Case& c : cases) {
@@ -356,9 +333,7 @@ TEST(HealingBrush, ASpotStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
         std::function<void(ImageEditorViewModel&)> setUp = {};
         Samples stroke = line({60, 44}, {72, 52}, 10);
     };
-    Samples pressed = line({56, 40}, {76, 56}, 10);
-    for (std::size_t i = 0; i < pressed.size(); ++i)
-        pressed[i].pressure = 0.3 + 0.07 * double(i);
+    const Samples pressed = pressedLine({56, 40}, {76, 56});
     const Case cases[] = {
         {"plain"},
         {"without diffusion", [](ImageEditorViewModel& m) { m.colors.healingBrushDiffusion = 1; }},
@@ -375,30 +350,13 @@ TEST(HealingBrush, ASpotStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
          }},
         {"with pressure on the size", [](ImageEditorViewModel& m) { m.brush.retouchPressureControlsSize = true; },
          pressed},
-        {"in a partly selected area",
-         [](ImageEditorViewModel& m) {
-             ImageEditorSelectionMask mask{128, 96, SharedBytes(128 * 96, 0)};
-             for (int i = 0; i < 128 * 96; ++i)
-                 mask.alpha.mutableData()[i] = std::uint8_t(i % 128 < 66 ? 255 : i % 128 < 70 ? 120 : 0);
-             m.document.modify([&](ImageEditorDocument& d) {
-                 d.selection = ImageEditorSelection::fromRasterMask(mask, QRectF(0, 0, 128, 96));
-             });
-         }},
-        {"under a transparency lock",
-         [](ImageEditorViewModel& m) {
-             m.document.modify([](ImageEditorDocument& d) { d.layers.back().locksTransparentPixels = true; });
-         }},
-        {"on a moved layer",
-         [](ImageEditorViewModel& m) {
-             m.document.modify([](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(QPointF(6, -4)); });
-         }},
+        {"in a partly selected area", [](ImageEditorViewModel& m) { test::selectColumns(m, 66, 70, 120); }},
+        {"under a transparency lock", test::lockTopLayerTransparency},
+        {"on a moved layer", [](ImageEditorViewModel& m) { test::moveTopLayer(m, QPointF(6, -4)); }},
     };
-    // Stripes and a gradient, a clear corner and a blemish to heal.
+    // A blemish to heal.
     const auto draw = [](QPainter& painter) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (int x = 0; x < 128; x += 5)
-            painter.fillRect(QRect(x, 0, 2, 96), QColor(40 + x, 90, 200 - x, 230));
-        painter.fillRect(QRect(96, 0, 32, 24), Qt::transparent);
+        healingStripes(painter);
         painter.fillRect(QRect(62, 44, 8, 6), QColor(20, 20, 20));
     };
     for (const Case& c : cases) {
