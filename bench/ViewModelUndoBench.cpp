@@ -197,7 +197,7 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
     // mask, 5 strokes on the layer's mask, 6 dodge, 7 blur, 8 smudge, 9 clone
     // stamp, 10 healing brush (from a source), 11 spot healing strokes, 12
     // clone stamp, 13 healing brush (from a source) and 14 smudge strokes
-    // sampling all layers
+    // sampling all layers, 15 smudge strokes painting with the finger
     const std::int64_t edit = state.range(0);
     long grown = 0;
     for (auto _ : state) {
@@ -221,6 +221,8 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
             model.colors.healingBrushSampleSource = ImageEditorCloneSampleSource::allVisible;
         if (edit == 14)
             model.brush.smudgeSampleAllLayersEnabled = true;
+        if (edit == 15)
+            model.brush.smudgeFingerPaintingEnabled = true;
         if (edit == 5) {
             model.document.modify([](ImageEditorDocument& document) {
                 // As the window makes a mask: white in the working format.
@@ -255,7 +257,7 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
                     applyDodgeBurnStroke(model, samples, false);
                 else if (edit == 7)
                     applyBlurStroke(model, samples);
-                else if (edit == 8 || edit == 14)
+                else if (edit == 8 || edit == 14 || edit == 15)
                     applySmudgeStroke(model, samples);
                 else if (edit == 9 || edit == 12)
                     applyCloneStampStroke(model, samples);
@@ -292,6 +294,7 @@ BENCHMARK(BM_TwentySmallEditsResidentGrowth)
     ->Arg(12)
     ->Arg(13)
     ->Arg(14)
+    ->Arg(15)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

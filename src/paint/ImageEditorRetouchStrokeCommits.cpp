@@ -235,12 +235,9 @@ void applySmudgeStroke(ImageEditorViewModel& viewModel, const Samples& samples)
                                                           sensitivity(viewModel));
         },
         [&](const Samples& mapped, double, QSize) -> std::optional<int> {
-            // The finger painting's first dab is laid by the brush engine
-            // over the whole layer. Otherwise each step lays what lies a
-            // step behind, in the layer or in the composite of every layer
-            // moved into the layer's place over the same part.
-            if (brush.smudgeFingerPaintingEnabled.get())
-                return std::nullopt;
+            // Each step lays what lies a step behind, in the layer or in the
+            // composite of every layer moved into the layer's place over the
+            // same part; the finger's first dab lies within the stroke.
             if (brush.smudgeSampleAllLayersEnabled.get()) {
                 const std::optional<qsizetype> index = viewModel.document.get().selectedLayerIndex();
                 if (!index

@@ -310,6 +310,7 @@ TEST(RetouchCommits, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
         m.brush.smudgeSampleAllLayersEnabled = true;
         test::paintBackgroundBands(m, 5, 2);
     };
+    const auto fingerPainting = [](ImageEditorViewModel& m) { m.brush.smudgeFingerPaintingEnabled = true; };
     const Case cases[] = {
         {"dodge", dodge},
         {"burn of the shadows keeping tones", burn,
@@ -350,6 +351,21 @@ TEST(RetouchCommits, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
          [](ImageEditorViewModel& m) { test::moveTopLayer(m, QPointF(7, -4)); }},
         {"smudge sampling every layer, out of the clear band", applySmudgeStroke, sampleEveryLayer,
          line({30, 10}, {52, 40}, 12)},
+        {"finger painting", applySmudgeStroke, fingerPainting},
+        {"finger painting soft at low opacity with pressure", applySmudgeStroke,
+         [&](ImageEditorViewModel& m) {
+             fingerPainting(m);
+             m.brush.hardness = 0.3;
+             m.brush.opacity = 0.37;
+             m.brush.retouchPressureControlsSize = true;
+         },
+         pressed},
+        {"finger painting from over the layer's edge", applySmudgeStroke, fingerPainting, line({-3, 40}, {20, 44}, 9)},
+        {"finger painting sampling every layer", applySmudgeStroke,
+         [&](ImageEditorViewModel& m) {
+             fingerPainting(m);
+             sampleEveryLayer(m);
+         }},
         {"smudge sampling every layer in long steps", applySmudgeStroke, sampleEveryLayer,
          line({10, 70}, {90, 10}, 5)},
         {"smudge sampling every layer of a moved layer", applySmudgeStroke,
