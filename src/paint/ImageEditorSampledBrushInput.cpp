@@ -1,6 +1,7 @@
 #include "paint/ImageEditorSampledBrushInput.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "editor/ImageEditorViewModel.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -14,9 +15,34 @@ namespace nilt {
 
 namespace {
 
-// The layers a source other than the current layer reads, composited.
+// Whether every layer the ids take is composited pixel by pixel where it
+// lies: a pixel layer at one pixel a point on a whole-pixel frame, without a
+// mask, effects, smart filters, clipping or a group, and not dissolved
+// (whose pattern hangs on the canvas position). Then the composite of a
+// part of the canvas is the whole composite's pixels there.
+bool compositesPixelByPixel(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids)
+{
+    for (const ImageEditorLayer& layer : document.layers) {
+        if (!isLayerIncluded(document, layer, ids) || !layer.isVisible)
+            continue;
+        const QRectF frame = layer.frame;
+        const bool plain = layer.kind.get<ImageEditorLayerKind::Pixel>() && !layer.groupID
+            && !layer.isClippingMask && !layer.mask && !layer.postFilterCutoutMask && !layer.vectorMask
+            && layer.smartFilters.empty() && !hasEnabledEffect(layer.style) && !layer.stackLayout
+            && !layer.niltFigmaImageFill && layer.blendMode != ImageEditorBlendMode::dissolve
+            && std::floor(frame.x()) == frame.x() && std::floor(frame.y()) == frame.y()
+            && frame.size() == QSizeF(layer.image.bitmap.size()) && layer.image.size == frame.size();
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+// The sampled layers composited, over the canvas or, when the layers allow
+// it, over `region` of it alone (canvas pixels), which `origin` then names.
 PlatformImage sampledComposite(const ImageEditorViewModel& viewModel, ImageEditorCloneSampleSource sampleSource,
-                               bool ignoresAdjustmentLayers)
+                               bool ignoresAdjustmentLayers, const std::optional<QRect>& region = std::nullopt,
+                               QPoint* origin = nullptr)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const auto ids = sampledLayerIDs(document,
@@ -26,18 +52,32 @@ PlatformImage sampledComposite(const ImageEditorViewModel& viewModel, ImageEdito
                                      ignoresAdjustmentLayers);
     if (!ids)
         return {};
-    return renderedImageLimitedTo(document, *ids);
+    if (origin)
+        *origin = QPoint(0, 0);
+    if (!region || region->isEmpty() || !compositesPixelByPixel(document, *ids))
+        return renderedImageLimitedTo(document, *ids);
+    // The layers moved so the region is the canvas: the compositor visits
+    // only what lies on it.
+    ImageEditorDocument part;
+    part.canvasSize = QSizeF(region->size());
+    part.layers = document.layers;
+    for (ImageEditorLayer& layer : part.layers)
+        layer.frame.translate(-QPointF(region->topLeft()));
+    if (origin)
+        *origin = region->topLeft();
+    return renderedImageLimitedTo(part, *ids);
 }
 
-// Draws the composite moved by `canvasOffset` into the layer's place, the
-// layer's image spanning `bounds`.
+// Draws the composite, of the canvas from `origin` on, moved by
+// `canvasOffset` into the layer's place, the layer's image spanning `bounds`.
 void drawMovedComposite(QPainter& painter, const QRectF& bounds, const PlatformImage& composite,
-                        const ImageEditorLayer& layer, QSizeF canvasOffset)
+                        const ImageEditorLayer& layer, QSizeF canvasOffset, QPoint origin = {})
 {
     // The composite's bitmap may be finer than the canvas's units.
     const double px = composite.bitmap.width() / std::max(composite.size.width(), 1.0);
     const double py = composite.bitmap.height() / std::max(composite.size.height(), 1.0);
-    const QRectF sourceRect = layer.frame.translated(canvasOffset.width(), canvasOffset.height());
+    const QRectF sourceRect =
+        layer.frame.translated(canvasOffset.width() - origin.x(), canvasOffset.height() - origin.y());
     const QRectF sourcePixels(sourceRect.x() * px, sourceRect.y() * py, sourceRect.width() * px,
                               sourceRect.height() * py);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -104,9 +144,22 @@ sampledBrushInputParts(const ImageEditorViewModel& viewModel, const ImageEditorL
                        bool ignoresAdjustmentLayers, const QRect& part)
 {
     const QSizeF imageSize = layer.image.size;
-    if (sampleSource == ImageEditorCloneSampleSource::currentLayer || part.isEmpty())
+    if (sampleSource == ImageEditorCloneSampleSource::currentLayer || part.isEmpty() || canvasOffsets.empty())
         return std::nullopt;
-    const PlatformImage composite = sampledComposite(viewModel, sampleSource, ignoresAdjustmentLayers);
+    // The canvas pixels the part reads at any of the offsets, and one more
+    // around for where a move between pixels takes its nearest.
+    QRect region;
+    const QRect canvas(QPoint(0, 0), viewModel.document.get().canvasSize.toSize());
+    for (const QSizeF offset : canvasOffsets) {
+        const QRectF reached =
+            QRectF(part).translated(layer.frame.topLeft() + QPointF(offset.width(), offset.height()));
+        if (!std::isfinite(reached.x()) || !std::isfinite(reached.y()))
+            return std::nullopt;
+        region |= reached.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(canvas);
+    }
+    QPoint origin;
+    const PlatformImage composite =
+        sampledComposite(viewModel, sampleSource, ignoresAdjustmentLayers, region, &origin);
     if (!composite.hasBitmap())
         return std::nullopt;
     std::vector<ImageEditorSampledBrushInput> inputs;
@@ -118,7 +171,7 @@ sampledBrushInputParts(const ImageEditorViewModel& viewModel, const ImageEditorL
         {
             QPainter painter(&*bitmap);
             painter.translate(-QPointF(part.topLeft()));
-            drawMovedComposite(painter, QRectF(QPointF(0, 0), imageSize), composite, layer, offset);
+            drawMovedComposite(painter, QRectF(QPointF(0, 0), imageSize), composite, layer, offset, origin);
         }
         inputs.push_back({PlatformImage(QSizeF(part.size()), std::move(*bitmap)), QSizeF(-part.x(), -part.y())});
     }

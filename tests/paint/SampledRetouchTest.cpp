@@ -64,6 +64,27 @@ void healingStripes(QPainter& painter)
     painter.fillRect(QRect(96, 0, 32, 24), Qt::transparent);
 }
 
+// A layer of green and purple squares under the painted one, multiplied at
+// 0.6 and lying partly off the canvas, changed by `change`.
+void addLayerBelow(ImageEditorViewModel& model, const std::function<void(ImageEditorLayer&)>& change)
+{
+    QImage squares(60, 50, workingFormat);
+    squares.fill(Qt::transparent);
+    {
+        QPainter painter(&squares);
+        for (int y = 0; y < 50; y += 10)
+            for (int x = (y / 10) % 2 * 10; x < 60; x += 20)
+                painter.fillRect(QRect(x, y, 10, 10), QColor(90, 200, 60 + x, 180 + y));
+    }
+    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Squares"), QSizeF(60, 50));
+    layer.image = PlatformImage(QSizeF(60, 50), squares);
+    layer.frame = QRectF(-7, 9, 60, 50);
+    layer.blendMode = ImageEditorBlendMode::multiply;
+    layer.opacity = 0.6;
+    change(layer);
+    model.document.modify([&](ImageEditorDocument& d) { d.layers.insert(d.layers.end() - 1, layer); });
+}
+
 // The clone stamp samples `source` over a background of its own.
 void sampleBelow(ImageEditorViewModel& model, ImageEditorCloneSampleSource source)
 {
@@ -121,6 +142,26 @@ TEST(CloneStamp, AStrokeDrawnWhereItReachesGivesTheWholeLayersBytes)
          [](ImageEditorViewModel& m) {
              sampleBelow(m, ImageEditorCloneSampleSource::allVisible);
              test::moveTopLayer(m, QPointF(5, -3));
+         }},
+        {"sampling through a multiplied layer partly off the canvas", {75.4, 55.7},
+         [](ImageEditorViewModel& m) {
+             sampleBelow(m, ImageEditorCloneSampleSource::allVisible);
+             addLayerBelow(m, [](ImageEditorLayer&) {});
+         }},
+        // Each composited from the whole canvas.
+        {"sampling through a masked layer", {12.3, 11.8},
+         [](ImageEditorViewModel& m) {
+             sampleBelow(m, ImageEditorCloneSampleSource::currentAndBelow);
+             addLayerBelow(m, [](ImageEditorLayer& layer) {
+                 QImage mask(layer.image.bitmap.size(), QImage::Format_Grayscale8);
+                 mask.fill(150);
+                 layer.setMask(PlatformImage(mask));
+             });
+         }},
+        {"sampling through a dissolved layer", {12.3, 11.8},
+         [](ImageEditorViewModel& m) {
+             sampleBelow(m, ImageEditorCloneSampleSource::allVisible);
+             addLayerBelow(m, [](ImageEditorLayer& layer) { layer.blendMode = ImageEditorBlendMode::dissolve; });
          }},
     };
     // A clear corner, so the lock and the edges have something to keep.
