@@ -47,10 +47,10 @@ namespace {
 // what the diffusion blur reads, each cut at the layer's edges, as the
 // kernel cuts them), and the stroke's part is written in place. Sampling
 // other layers, the composite of them is moved into the layer's place over
-// that part alone, as source and ring both. The spot
-// brush finds its source offset over the whole layer first, as the
-// whole-layer path does (where it looks depends on the layer's edges), and
-// reads the layer's own bytes for it rather than a copy.
+// that part alone, as source and ring both. The spot brush finds its source
+// offset over the whole layer first, as the whole-layer path does (where it
+// looks depends on the layer's edges), and reads the layer's own bytes for
+// it rather than a copy.
 
 // A stroke on the selected layer in layer pixels, with the sizes the kernel
 // takes from the brush.
