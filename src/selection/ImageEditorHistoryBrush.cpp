@@ -85,6 +85,35 @@ void setHistoryBrushStatus(ImageEditorViewModel& viewModel, const char* key)
     setPaintStatus(viewModel, QString::fromLatin1(key));
 }
 
+// NOTE: the stroke's box was composited into a copy of the whole layer,
+// which was then settled and compared over the whole layer: about 25 ms a
+// stroke on 4096 x 4096. On a layer that is its own working bitmap the box
+// alone is composited and written in place. Whether it was committed;
+// nothing when the layer or the source does not allow it.
+std::optional<bool> historyBrushInside(ImageEditorViewModel& viewModel, std::size_t index,
+                                       const HistoryBrushSource& source, int width, int height,
+                                       const std::vector<ImageEditorBrushStrokeSample>& stamps,
+                                       const ImageEditorBrushStrokeSettings& settings, ImageEditorBlendMode blend)
+{
+    const ImageEditorLayer& layer = viewModel.document.get().layers[index];
+    if (layer.id != source.layer->id)
+        return std::nullopt;
+    const ImageEditorBrushStrokeKernel::StrokeCoverage stroke =
+        ImageEditorBrushStrokeKernel::rasterizeStampsInDirtyRect(width, height, stamps, settings);
+    if (stroke.rect.isEmpty())
+        return std::nullopt;
+    const std::optional<QImage> pixels =
+        historySourceBoxPixels(*source.past, *source.sourceLayer, layer, stroke.rect, stroke.bytes, blend, 1);
+    if (!pixels)
+        return std::nullopt;
+    if (!commitLayerRectInPlace(viewModel, index, stroke.rect, *pixels, QPoint(0, 0),
+                                L10n::string(QStringLiteral("imageEditor.history.historyBrush")),
+                                QStringLiteral("imageEditor.status.historyBrushUnchanged")))
+        return false;
+    setHistoryBrushStatus(viewModel, "imageEditor.status.historyBrushApplied");
+    return true;
+}
+
 } // namespace
 
 ImageEditorBrushStrokeSettings historyBrushStrokeSettings(const ImageEditorBrushSettingsState& brush, double scale)
@@ -127,6 +156,9 @@ bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<
 {
     if (samples.empty())
         return false;
+    // Found first: settling live edits may change the document the source
+    // points into.
+    const std::optional<std::size_t> inPlace = selectedWorkingBitmapLayer(viewModel);
     const auto resolved = historyBrushSource(viewModel);
     if (const char* const* failure = std::get_if<const char*>(&resolved)) {
         setHistoryBrushStatus(viewModel, *failure);
@@ -160,6 +192,11 @@ bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<
     const std::vector<ImageEditorBrushStrokeSample> stamps =
         Kernel::placeStamps(mapped, QSizeF(width, height), settings.diameter, settings.spacing, settings.smoothing);
     const ImageEditorBlendMode blend = mode == ImageEditorBlendMode::passThrough ? ImageEditorBlendMode::normal : mode;
+    if (inPlace && !stamps.empty() && ImageLimits::allows(width, height)) {
+        if (const std::optional<bool> done =
+                historyBrushInside(viewModel, *inPlace, source, width, height, stamps, settings, blend))
+            return *done;
+    }
     // What rasterizeStamps refuses, before the box stands in for it.
     const std::optional<PlatformImage> painted = stamps.empty() || !ImageLimits::allows(width, height)
         ? std::nullopt

@@ -34,20 +34,22 @@ std::optional<QRect> historyBoxPixelFrame(const QRectF& frame, QSizeF imageSize)
 
 } // namespace
 
-std::optional<PlatformImage> boxedHistorySourceLayer(const ImageEditorRetainedDocument& past,
-                                                     const ImageEditorLayer& from, const ImageEditorLayer& layer,
-                                                     const QRect& box, std::span<const std::uint8_t> coverage,
-                                                     ImageEditorBlendMode mode, double opacity,
-                                                     bool preservesTransparency)
+namespace {
+
+// The box of `from` placed over `layer` as the whole-layer drawing places
+// it (transparent where the source is not), row after row; nothing when the
+// box cannot stand for the whole layer (see boxedHistorySourceLayer).
+std::optional<std::vector<std::uint8_t>> placedHistorySourceBox(const ImageEditorRetainedDocument& past,
+                                                                const ImageEditorLayer& from,
+                                                                const ImageEditorLayer& layer, const QRect& box,
+                                                                std::span<const std::uint8_t> coverage)
 {
     if (!hasBitmapBackedBytes(layer.image) || layer.image.bitmap.colorSpace().isValid())
         return std::nullopt;
     const std::optional<QRect> layerFrame = historyBoxPixelFrame(layer.frame, layer.image.size);
     const std::optional<QRect> sourceFrame = historyBoxPixelFrame(from.frame, from.image.size);
-    if (!layerFrame || !sourceFrame)
+    if (!layerFrame || !sourceFrame || box.isEmpty())
         return std::nullopt;
-    if (box.isEmpty())
-        return layer.image;
     if (!QRect(QPoint(0, 0), layerFrame->size()).contains(box)
         || coverage.size() != std::size_t(box.width()) * std::size_t(box.height()))
         return std::nullopt;
@@ -60,8 +62,6 @@ std::optional<PlatformImage> boxedHistorySourceLayer(const ImageEditorRetainedDo
             && (part->pixels.format() != workingFormat || part->pixels.colorSpace().isValid()
                 || part->pixels.devicePixelRatio() != 1)))
         return std::nullopt;
-
-    // The box of the placed source: transparent where the source is not.
     const auto rowBytes = std::size_t(box.width()) * 4;
     std::vector<std::uint8_t> placed(rowBytes * std::size_t(box.height()), 0);
     if (!part->pixels.isNull()) {
@@ -70,10 +70,30 @@ std::optional<PlatformImage> boxedHistorySourceLayer(const ImageEditorRetainedDo
             std::memcpy(placed.data() + std::size_t(at.y() + y) * rowBytes + std::size_t(at.x()) * 4,
                         part->pixels.constScanLine(y), std::size_t(part->rect.width()) * 4);
     }
+    return placed;
+}
 
+} // namespace
+
+std::optional<PlatformImage> boxedHistorySourceLayer(const ImageEditorRetainedDocument& past,
+                                                     const ImageEditorLayer& from, const ImageEditorLayer& layer,
+                                                     const QRect& box, std::span<const std::uint8_t> coverage,
+                                                     ImageEditorBlendMode mode, double opacity,
+                                                     bool preservesTransparency)
+{
+    if (box.isEmpty()) {
+        if (!hasBitmapBackedBytes(layer.image) || layer.image.bitmap.colorSpace().isValid()
+            || !historyBoxPixelFrame(layer.frame, layer.image.size)
+            || !historyBoxPixelFrame(from.frame, from.image.size))
+            return std::nullopt;
+        return layer.image;
+    }
+    const std::optional<std::vector<std::uint8_t>> placed = placedHistorySourceBox(past, from, layer, box, coverage);
+    if (!placed)
+        return std::nullopt;
     QImage bitmap = largeImageCopy(layer.image.bitmap, LargeBufferReuse::returned);
     if (bitmap.isNull()
-        || !compositeHistorySourceBox(bitmap.bits(), bitmap.bytesPerLine(), box, placed, coverage, mode, opacity))
+        || !compositeHistorySourceBox(bitmap.bits(), bitmap.bytesPerLine(), box, *placed, coverage, mode, opacity))
         return std::nullopt;
     if (preservesTransparency) {
         // The lock is a rule of each pixel alone: the box of the edit with
@@ -82,11 +102,27 @@ std::optional<PlatformImage> boxedHistorySourceLayer(const ImageEditorRetainedDo
             imagePreservingTransparency(PlatformImage(bitmap.copy(box)), PlatformImage(layer.image.bitmap.copy(box)));
         if (!kept || !hasBitmapBackedBytes(*kept) || kept->bitmap.size() != box.size())
             return std::nullopt;
+        const auto rowBytes = std::size_t(box.width()) * 4;
         for (int y = 0; y < box.height(); ++y)
             std::memcpy(bitmap.scanLine(box.top() + y) + std::size_t(box.left()) * 4, kept->bitmap.constScanLine(y),
                         rowBytes);
     }
     return PlatformImage(layer.image.size, std::move(bitmap));
+}
+
+std::optional<QImage> historySourceBoxPixels(const ImageEditorRetainedDocument& past, const ImageEditorLayer& from,
+                                             const ImageEditorLayer& layer, const QRect& box,
+                                             std::span<const std::uint8_t> coverage, ImageEditorBlendMode mode,
+                                             double opacity)
+{
+    const std::optional<std::vector<std::uint8_t>> placed = placedHistorySourceBox(past, from, layer, box, coverage);
+    if (!placed)
+        return std::nullopt;
+    QImage pixels = layer.image.bitmap.copy(box);
+    if (pixels.size() != box.size()
+        || !compositeHistorySourceOverBox(pixels.bits(), pixels.bytesPerLine(), box, *placed, coverage, mode, opacity))
+        return std::nullopt;
+    return pixels;
 }
 
 } // namespace nilt

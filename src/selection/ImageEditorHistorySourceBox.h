@@ -3,6 +3,7 @@
 #include "document/styles/ImageEditorBlendMode.h"
 #include "platform/PlatformImage.h"
 
+#include <QImage>
 #include <QRect>
 
 #include <cstdint>
@@ -37,5 +38,14 @@ struct ImageEditorLayer;
                                                                    std::span<const std::uint8_t> coverage,
                                                                    ImageEditorBlendMode mode, double opacity,
                                                                    bool preservesTransparency);
+
+// The box alone of what boxedHistorySourceLayer gives without the lock: the
+// layer's pixels there with `from` composited over them, for an edit that
+// writes the layer in place. Nothing where that function gives nothing, and
+// for an empty box.
+[[nodiscard]] std::optional<QImage> historySourceBoxPixels(const ImageEditorRetainedDocument& past,
+                                                           const ImageEditorLayer& from, const ImageEditorLayer& layer,
+                                                           const QRect& box, std::span<const std::uint8_t> coverage,
+                                                           ImageEditorBlendMode mode, double opacity);
 
 } // namespace nilt

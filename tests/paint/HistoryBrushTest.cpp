@@ -118,6 +118,71 @@ TEST(HistoryBrush, RefusesWithTheReasonAndLeavesTheLayerAlone)
     EXPECT_EQ(f.status(), QStringLiteral("kept"));
 }
 
+// A history stroke on a layer that is its own working bitmap composites the
+// box it reaches alone and writes it in place; on the layer in another
+// pixel format it takes the whole-layer path. Both give the same bytes.
+TEST(HistoryBrush, AStrokeWrittenWhereItReachesGivesTheWholeLayersBytes)
+{
+    struct Case {
+        const char* name;
+        ImageEditorBlendMode mode = ImageEditorBlendMode::normal;
+        std::function<void(ImageEditorViewModel&)> setUp = {};
+        std::vector<ImageEditorBrushStrokeSample> stroke = line({20, 30}, {70, 52}, 12);
+    };
+    std::vector<ImageEditorBrushStrokeSample> pressed = line({14, 60}, {80, 20}, 10);
+    for (std::size_t i = 0; i < pressed.size(); ++i)
+        pressed[i].pressure = 0.2 + 0.08 * double(i);
+    const Case cases[] = {
+        {"plain"},
+        {"soft at half opacity, dissolved", ImageEditorBlendMode::dissolve,
+         [](ImageEditorViewModel& m) {
+             m.brush.hardness = 0.3;
+             m.brush.opacity = 0.5;
+         }},
+        {"multiplied", ImageEditorBlendMode::multiply},
+        {"with pressure on the size", ImageEditorBlendMode::normal,
+         [](ImageEditorViewModel& m) { m.brush.brushPressureControlsSize = true; }, pressed},
+        {"over the layer's edge", ImageEditorBlendMode::normal, {}, line({-5, 70}, {30, 84}, 8)},
+        {"in a partly selected area", ImageEditorBlendMode::normal,
+         [](ImageEditorViewModel& m) { test::selectColumns(m, 40, 48, 90); }},
+        {"under a transparency lock", ImageEditorBlendMode::normal, test::lockTopLayerTransparency},
+        {"on a moved layer", ImageEditorBlendMode::normal,
+         [](ImageEditorViewModel& m) { test::moveTopLayer(m, QPointF(7, -4)); }},
+    };
+    // Stripes and a clear band as the state to paint back; now green bands.
+    const auto draw = [](QPainter& painter) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int x = 0; x < 96; x += 6)
+            painter.fillRect(QRect(x, 0, 3, 80), QColor(200, 60 + x, 40, 220));
+        painter.fillRect(QRect(0, 0, 96, 16), Qt::transparent);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::expectWrittenInPlaceAsTheWholeLayerPath(
+            96, 80, draw,
+            [&](ImageEditorViewModel& m) {
+                m.appendHistoryEntry(QStringLiteral("Before"));
+                const QUuid before = m.document.get().history.back().id;
+                m.recordUndoStep();
+                m.document.modify([](ImageEditorDocument& d) {
+                    QImage now = d.layers.back().image.bitmap.copy();
+                    QPainter painter(&now);
+                    painter.setCompositionMode(QPainter::CompositionMode_Source);
+                    for (int y = 0; y < 80; y += 10)
+                        painter.fillRect(QRect(0, y, 96, 5), QColor(30, 150, 90, 160 + y));
+                    painter.end();
+                    d.layers.back().image.bitmap = now;
+                });
+                m.appendHistoryEntry(QStringLiteral("Now"));
+                setHistoryFillSourceEntry(m, before);
+                m.brush.brushSize = 12;
+                if (c.setUp)
+                    c.setUp(m);
+            },
+            [&](ImageEditorViewModel& m) { applyHistoryBrushStroke(m, c.stroke, c.mode); });
+    }
+}
+
 TEST(HistoryBrush, StaysInsideTheSelectionAndFollowsTheLayersPixelDensity)
 {
     HistoryFixture f;

@@ -205,11 +205,21 @@ bool compositeHistorySourceBox(std::uint8_t* pixels, qsizetype stride, const QRe
 {
     if (box.isEmpty() || box.left() < 0 || box.top() < 0)
         return false;
+    return compositeHistorySourceOverBox(pixels + box.top() * stride + box.left() * 4, stride, box, placed, coverage,
+                                         mode, opacity);
+}
+
+bool compositeHistorySourceOverBox(std::uint8_t* boxPixels, qsizetype stride, const QRect& box,
+                                   std::span<const std::uint8_t> placed, std::span<const std::uint8_t> coverage,
+                                   ImageEditorBlendMode mode, double opacity)
+{
+    if (box.isEmpty() || box.left() < 0 || box.top() < 0)
+        return false;
     const auto count = std::size_t(box.width()) * std::size_t(box.height());
     if (placed.size() != count * 4 || coverage.size() != count)
         return false;
-    blendHistorySourceRows(pixels + box.top() * stride + box.left() * 4, stride, placed.data(), box.width() * 4,
-                           coverage.data(), box.width(), box, mode, opacity);
+    blendHistorySourceRows(boxPixels, stride, placed.data(), box.width() * 4, coverage.data(), box.width(), box, mode,
+                           opacity);
     return true;
 }
 

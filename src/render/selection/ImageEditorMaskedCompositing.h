@@ -55,5 +55,10 @@ std::optional<PlatformImage> compositeHistorySourceLayer(const PlatformImage& so
 bool compositeHistorySourceBox(std::uint8_t* pixels, qsizetype stride, const QRect& box,
                                std::span<const std::uint8_t> placed, std::span<const std::uint8_t> coverage,
                                ImageEditorBlendMode mode, double opacity);
+// The same over a buffer holding the box alone, its first pixel the box's
+// top left (positions still the box's own).
+bool compositeHistorySourceOverBox(std::uint8_t* boxPixels, qsizetype stride, const QRect& box,
+                                   std::span<const std::uint8_t> placed, std::span<const std::uint8_t> coverage,
+                                   ImageEditorBlendMode mode, double opacity);
 
 } // namespace nilt
