@@ -99,6 +99,7 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
         return setHistoryFillStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
 
     ImageEditorLayerImageChanges changes;
+    ImageEditorLayerRectWrites writes;
     for (const qsizetype i : targets) {
         const ImageEditorLayer& layer = document.layers[std::size_t(i)];
         const ImageEditorLayer* from = sourceLayer(past, layer.id);
@@ -108,6 +109,16 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
         const bool locksTransparency = preservesTransparency || document.isTransparencyLockedInHierarchy(layer);
         if (const std::optional<ImageEditorBoxedCoverage> boxed =
                 boxedLayerCoverage(selection, layer.frame, layer.image.size, canvas, feather)) {
+            // Without the lock, which may clear pixels outside the box, the
+            // box alone is made and written into the layer in place.
+            if (!locksTransparency && !boxed->box.isEmpty()) {
+                if (std::optional<QImage> pixels = historySourceBoxPixels(*retained, *from, layer, boxed->box,
+                                                                          boxed->mask.alpha.span(), mode, opacity)) {
+                    if (rectWriteChanges(layer.image.bitmap, boxed->box, *pixels))
+                        writes.push_back({i, boxed->box, std::move(*pixels)});
+                    continue;
+                }
+            }
             if (const std::optional<PlatformImage> image =
                     boxedHistorySourceLayer(*retained, *from, layer, boxed->box, boxed->mask.alpha.span(), mode,
                                             opacity, locksTransparency)) {
@@ -135,7 +146,7 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
     commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.historyFillUnchanged",
                             "imageEditor.history.selectionHistoryFill", "imageEditor.history.selectionHistoryFillSelected",
                             "imageEditor.status.selectionHistoryFilled",
-                            "imageEditor.status.selectionHistoryFilledSelected");
+                            "imageEditor.status.selectionHistoryFilledSelected", std::move(writes));
 }
 
 void fillSelectionFromHistory(ImageEditorViewModel& viewModel)

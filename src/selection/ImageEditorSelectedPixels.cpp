@@ -4,6 +4,7 @@
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorViewModel.h"
+#include "paint/ImageEditorRetouchCommit.h"
 #include "pixels/ImageEditorMaskSampling.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace nilt {
 
@@ -75,15 +77,33 @@ std::optional<ImageEditorSelectionMask> layerCoverageBytes(const ImageEditorSele
     return mask;
 }
 
+bool rectWriteChanges(const QImage& bitmap, const QRect& rect, const QImage& pixels)
+{
+    const auto rowBytes = std::size_t(rect.width()) * 4;
+    for (int y = 0; y < rect.height(); ++y) {
+        if (std::memcmp(bitmap.constScanLine(rect.top() + y) + std::size_t(rect.left()) * 4, pixels.constScanLine(y),
+                        rowBytes)
+            != 0)
+            return true;
+    }
+    return false;
+}
+
 bool commitLayerImageChanges(ImageEditorViewModel& viewModel, ImageEditorLayerImageChanges changes,
                              const char* unchangedStatus, const char* historyOne, const char* historyMany,
-                             const char* statusOne, const char* statusMany)
+                             const char* statusOne, const char* statusMany, ImageEditorLayerRectWrites writes)
 {
-    if (changes.empty()) {
+    if (changes.empty() && writes.empty()) {
         viewModel.workspace.statusText = L10n::string(QString::fromLatin1(unchangedStatus));
         return false;
     }
     viewModel.recordUndoStep();
+    for (const ImageEditorLayerRectWrite& write : writes) {
+        const QImage written = writeLayerRectInPlace(viewModel, std::size_t(write.index), write.rect,
+                                                     write.pixels.constBits(), write.pixels.bytesPerLine());
+        changes.emplace_back(write.index,
+                             PlatformImage(viewModel.document.get().layers[std::size_t(write.index)].image.size, written));
+    }
     ImageEditorDocument changed = viewModel.document.get();
     for (auto& [index, image] : changes)
         changed.layers[std::size_t(index)].image = std::move(image);

@@ -43,12 +43,25 @@ struct ImageEditorExtractedPixels {
 // Layer images an edit of the selected pixels changed, by layer index.
 using ImageEditorLayerImageChanges = std::vector<std::pair<qsizetype, PlatformImage>>;
 
-// Stores the changed images under one undo step and one document write,
-// with the history entry and status for one layer or for several (the
-// latter formatted with the count). Nothing is recorded when nothing
-// changed: `unchangedStatus` is shown and the result is false.
+// A rectangle of a layer that is its own working bitmap, changed to
+// `pixels` (working format, the rectangle's size), to be written in place.
+struct ImageEditorLayerRectWrite {
+    qsizetype index = 0;
+    QRect rect;
+    QImage pixels;
+};
+using ImageEditorLayerRectWrites = std::vector<ImageEditorLayerRectWrite>;
+
+// Whether `pixels` differ from the layer bitmap's `rect`.
+[[nodiscard]] bool rectWriteChanges(const QImage& bitmap, const QRect& rect, const QImage& pixels);
+
+// Stores the changed images, and writes the rectangles in place, under one
+// undo step and one document write, with the history entry and status for
+// one layer or for several (the latter formatted with the count). Nothing
+// is recorded when nothing changed: `unchangedStatus` is shown and the
+// result is false.
 bool commitLayerImageChanges(ImageEditorViewModel& viewModel, ImageEditorLayerImageChanges changes,
                              const char* unchangedStatus, const char* historyOne, const char* historyMany,
-                             const char* statusOne, const char* statusMany);
+                             const char* statusOne, const char* statusMany, ImageEditorLayerRectWrites writes = {});
 
 } // namespace nilt

@@ -68,8 +68,12 @@ struct SelectionFillEdit {
         : image(std::move(edited)), writtenOnlyIn(box)
     {
     }
+    // The box's pixels alone, for a layer that is its own working bitmap to
+    // be written there in place.
+    SelectionFillEdit(QRect box, QImage pixels) : writtenOnlyIn(box), boxPixels(std::move(pixels)) { }
     PlatformImage image;
     QRect writtenOnlyIn;
+    std::optional<QImage> boxPixels;
 };
 
 using LayerEdit = std::function<std::optional<SelectionFillEdit>(const ImageEditorLayer&)>;
@@ -81,11 +85,17 @@ void commitLayerEdits(ImageEditorViewModel& viewModel, const std::vector<qsizety
                       const char* statusMany)
 {
     ImageEditorLayerImageChanges changes;
+    ImageEditorLayerRectWrites writes;
     for (const qsizetype index : targets) {
         const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(index)];
         std::optional<SelectionFillEdit> edited = edit(layer);
         if (!edited)
             continue;
+        if (edited->boxPixels) {
+            if (rectWriteChanges(layer.image.bitmap, edited->writtenOnlyIn, *edited->boxPixels))
+                writes.push_back({index, edited->writtenOnlyIn, std::move(*edited->boxPixels)});
+            continue;
+        }
         PlatformImage copy = bitmapBackedCopy(edited->image);
         // The layer's own bitmap when it has those bytes, so that the
         // history knows what the edit was made from.
@@ -97,7 +107,7 @@ void commitLayerEdits(ImageEditorViewModel& viewModel, const std::vector<qsizety
         changes.emplace_back(index, std::move(copy));
     }
     commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.selectionEmpty", historyOne, historyMany,
-                            statusOne, statusMany);
+                            statusOne, statusMany, std::move(writes));
 }
 
 // The checks every fill makes before touching a layer; the targets when it
@@ -146,14 +156,15 @@ std::optional<ImageEditorSelectionMask> layerCoverage(const ImageEditorViewModel
 // start `stride` bytes apart at `pixels`. The positions are the bitmap's
 // own, which the dissolve pattern is fixed to.
 void compositeColorBox(std::uint8_t* pixels, qsizetype stride, const std::uint8_t* coverage, const QRect& box,
-                       const RGBAColor& color, ImageEditorBlendMode mode, double opacity)
+                       const RGBAColor& color, ImageEditorBlendMode mode, double opacity, QPoint at = {})
 {
+    // `pixels` holds the image from `at` on: the whole bitmap, or the box.
     const double o = clampedOpacity(opacity);
     const BlendRGB source{color.red, color.green, color.blue};
     const double colorAlpha = color.alpha;
     for (qint64 y = box.top(); y <= box.bottom(); ++y) {
         const std::uint8_t* weights = coverage + (y - box.top()) * box.width();
-        std::uint8_t* row = pixels + y * stride;
+        std::uint8_t* row = pixels + (y - at.y()) * stride - qsizetype(at.x()) * 4;
         for (qint64 x = box.left(); x <= box.right(); ++x) {
             const double c = weights[x - box.left()] / 255.0 * o;
             if (c == 0)
@@ -189,7 +200,8 @@ void compositeColorBox(std::uint8_t* pixels, qsizetype stride, const std::uint8_
 // would get. The layer itself when nothing of it is covered; nothing when
 // the coverage is not drawn that way, for the whole image to take over.
 std::optional<SelectionFillEdit> boxedColorFill(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
-                                                const RGBAColor& color, ImageEditorBlendMode mode, double opacity)
+                                                const RGBAColor& color, ImageEditorBlendMode mode, double opacity,
+                                                bool inPlace)
 {
     if (!hasBitmapBackedBytes(layer.image) || layer.image.bitmap.colorSpace().isValid())
         return std::nullopt;
@@ -201,6 +213,16 @@ std::optional<SelectionFillEdit> boxedColorFill(const ImageEditorViewModel& view
         return std::nullopt;
     if (coverage->box.isEmpty())
         return layer.image;
+    if (inPlace) {
+        // The box alone, written into the layer in place: a copy of a large
+        // layer is tens of megabytes for a small selection.
+        QImage pixels = layer.image.bitmap.copy(coverage->box);
+        if (pixels.size() != coverage->box.size())
+            return std::nullopt;
+        compositeColorBox(pixels.bits(), pixels.bytesPerLine(), coverage->mask.alpha.data(), coverage->box, color,
+                          mode, opacity, coverage->box.topLeft());
+        return SelectionFillEdit(coverage->box, std::move(pixels));
+    }
     QImage bitmap = largeImageCopy(layer.image.bitmap, LargeBufferReuse::returned);
     if (bitmap.isNull())
         return std::nullopt;
@@ -435,11 +457,16 @@ void fillSelectionWithColor(ImageEditorViewModel& viewModel, const RGBAColor& co
             const std::optional<QSize> pixels = fillablePixels(viewModel, layer);
             if (!pixels)
                 return std::nullopt;
-            if (std::optional<SelectionFillEdit> filled = boxedColorFill(viewModel, layer, color, mode, opacity)) {
+            // The lock may clear pixels outside the box too.
+            const bool locks =
+                preservesTransparency || viewModel.document.get().isTransparencyLockedInHierarchy(layer);
+            if (std::optional<SelectionFillEdit> filled =
+                    boxedColorFill(viewModel, layer, color, mode, opacity, !locks)) {
+                if (filled->boxPixels)
+                    return filled;
                 if (filled->image == layer.image)
                     return std::nullopt;
-                // The lock may clear pixels outside the box too.
-                if (!preservesTransparency && !viewModel.document.get().isTransparencyLockedInHierarchy(layer))
+                if (!locks)
                     return filled;
                 return SelectionFillEdit(
                     withTransparencyLock(viewModel, layer, std::move(filled->image), preservesTransparency));

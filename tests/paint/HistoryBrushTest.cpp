@@ -3,6 +3,7 @@
 #include "document/ImageEditorSelection.h"
 #include "selection/ImageEditorHistoryBrush.h"
 #include "selection/ImageEditorHistoryFill.h"
+#include "selection/ImageEditorSelectionFill.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,59 @@ TEST(HistoryBrush, AStrokeWrittenWhereItReachesGivesTheWholeLayersBytes)
                     c.setUp(m);
             },
             [&](ImageEditorViewModel& m) { applyHistoryBrushStroke(m, c.stroke, c.mode); });
+    }
+}
+
+// Fills of a small selection, by colour or from the history, on a layer
+// that is its own working bitmap make the box the selection reaches alone
+// and write it in place; on the layer in another pixel format they take the
+// whole-layer path. Both give the same bytes.
+TEST(SelectionFills, AFillWrittenWhereTheSelectionReachesGivesTheWholeLayersBytes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorViewModel&)> fill;
+        double feather = 0;
+    };
+    const Case cases[] = {
+        {"colour", [](ImageEditorViewModel& m) {
+             fillSelectionWithColor(m, RGBAColor{0.9, 0.2, 0.4, 0.8}, ImageEditorBlendMode::normal, false, 1);
+         }},
+        {"colour dissolved at 0.7, feathered", [](ImageEditorViewModel& m) {
+             fillSelectionWithColor(m, RGBAColor{0.9, 0.2, 0.4, 0.8}, ImageEditorBlendMode::dissolve, false, 0.7);
+         }, 2.5},
+        {"colour multiplied", [](ImageEditorViewModel& m) {
+             fillSelectionWithColor(m, RGBAColor{0.1, 0.7, 0.4, 1}, ImageEditorBlendMode::multiply, false, 1);
+         }},
+        {"from the history", fillSelectionFromHistory},
+        {"from the history dissolved, feathered", [](ImageEditorViewModel& m) {
+             fillSelectionFromHistorySource(m, ImageEditorBlendMode::dissolve, false, 0.6);
+         }, 1.5},
+    };
+    const auto draw = [](QPainter& painter) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int x = 0; x < 96; x += 6)
+            painter.fillRect(QRect(x, 0, 3, 80), QColor(200, 60 + x, 40, 220));
+        painter.fillRect(QRect(0, 0, 96, 16), Qt::transparent);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::expectWrittenInPlaceAsTheWholeLayerPath(
+            96, 80, draw,
+            [&](ImageEditorViewModel& m) {
+                m.appendHistoryEntry(QStringLiteral("Before"));
+                const QUuid before = m.document.get().history.back().id;
+                m.recordUndoStep();
+                test::moveTopLayer(m, QPointF(3, -2));
+                m.document.modify([](ImageEditorDocument& d) {
+                    d.layers.back().image.bitmap.fill(QColor(30, 150, 90, 200));
+                    d.selection = *ImageEditorSelection::ellipse(QRectF(20.5, 10.25, 40, 30));
+                });
+                m.appendHistoryEntry(QStringLiteral("Now"));
+                setHistoryFillSourceEntry(m, before);
+                m.selectionSettings.feather = c.feather;
+            },
+            c.fill);
     }
 }
 
