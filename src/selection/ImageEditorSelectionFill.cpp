@@ -515,6 +515,11 @@ void fillSelectionWithPattern(ImageEditorViewModel& viewModel, const ImageEditor
                     {false, mode, opacity, viewModel.selectionSettings.feather.get(), keepsTransparency})) {
                 if (boxed->box.isEmpty())
                     return layer.image;
+                // The box alone, written into the layer in place, when the
+                // layer is its own working bitmap.
+                if (hasBitmapBackedBytes(layer.image) && boxed->after.format() == workingFormat
+                    && boxed->after.size() == boxed->box.size())
+                    return SelectionFillEdit(boxed->box, boxed->after);
                 QImage bitmap = largeImageCopy(layer.image.bitmap, LargeBufferReuse::returned);
                 if (bitmap.isNull())
                     return std::nullopt;

@@ -205,6 +205,17 @@ TEST(SelectionFills, AFillWrittenWhereTheSelectionReachesGivesTheWholeLayersByte
         {"colour multiplied", [](ImageEditorViewModel& m) {
              fillSelectionWithColor(m, RGBAColor{0.1, 0.7, 0.4, 1}, ImageEditorBlendMode::multiply, false, 1);
          }},
+        {"a pattern", [](ImageEditorViewModel& m) {
+             ImageEditorPatternFillContent pattern;
+             pattern.opacity = 0.8;
+             pattern.scale = 6;
+             fillSelectionWithPattern(m, pattern, ImageEditorBlendMode::multiply, false, true, 0.9);
+         }, 1.5},
+        {"a pattern keeping transparency", [](ImageEditorViewModel& m) {
+             ImageEditorPatternFillContent pattern;
+             pattern.scale = 4;
+             fillSelectionWithPattern(m, pattern, ImageEditorBlendMode::normal, true, false, 1);
+         }},
         {"from the history", fillSelectionFromHistory},
         {"from the history dissolved, feathered", [](ImageEditorViewModel& m) {
              fillSelectionFromHistorySource(m, ImageEditorBlendMode::dissolve, false, 0.6);
