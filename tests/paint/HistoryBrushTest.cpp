@@ -119,6 +119,27 @@ TEST(HistoryBrush, RefusesWithTheReasonAndLeavesTheLayerAlone)
     EXPECT_EQ(f.status(), QStringLiteral("kept"));
 }
 
+// Stripes and a clear band: the past state an edit paints back from.
+void pastStripes(QPainter& painter)
+{
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int x = 0; x < 96; x += 6)
+        painter.fillRect(QRect(x, 0, 3, 80), QColor(200, 60 + x, 40, 220));
+    painter.fillRect(QRect(0, 0, 96, 16), Qt::transparent);
+}
+
+// The document as it is now an entry "Before", changed by `change` in one
+// undo step as "Now", with "Before" as the history source.
+void changeSinceThePast(ImageEditorViewModel& model, const std::function<void(ImageEditorDocument&)>& change)
+{
+    model.appendHistoryEntry(QStringLiteral("Before"));
+    const QUuid before = model.document.get().history.back().id;
+    model.recordUndoStep();
+    model.document.modify(change);
+    model.appendHistoryEntry(QStringLiteral("Now"));
+    setHistoryFillSourceEntry(model, before);
+}
+
 // A history stroke on a layer that is its own working bitmap composites the
 // box it reaches alone and writes it in place; on the layer in another
 // pixel format it takes the whole-layer path. Both give the same bytes.
@@ -150,22 +171,13 @@ TEST(HistoryBrush, AStrokeWrittenWhereItReachesGivesTheWholeLayersBytes)
         {"on a moved layer", ImageEditorBlendMode::normal,
          [](ImageEditorViewModel& m) { test::moveTopLayer(m, QPointF(7, -4)); }},
     };
-    // Stripes and a clear band as the state to paint back; now green bands.
-    const auto draw = [](QPainter& painter) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (int x = 0; x < 96; x += 6)
-            painter.fillRect(QRect(x, 0, 3, 80), QColor(200, 60 + x, 40, 220));
-        painter.fillRect(QRect(0, 0, 96, 16), Qt::transparent);
-    };
+    // Now green bands over the past stripes.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::expectWrittenInPlaceAsTheWholeLayerPath(
-            96, 80, draw,
+            96, 80, pastStripes,
             [&](ImageEditorViewModel& m) {
-                m.appendHistoryEntry(QStringLiteral("Before"));
-                const QUuid before = m.document.get().history.back().id;
-                m.recordUndoStep();
-                m.document.modify([](ImageEditorDocument& d) {
+                changeSinceThePast(m, [](ImageEditorDocument& d) {
                     QImage now = d.layers.back().image.bitmap.copy();
                     QPainter painter(&now);
                     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -174,8 +186,6 @@ TEST(HistoryBrush, AStrokeWrittenWhereItReachesGivesTheWholeLayersBytes)
                     painter.end();
                     d.layers.back().image.bitmap = now;
                 });
-                m.appendHistoryEntry(QStringLiteral("Now"));
-                setHistoryFillSourceEntry(m, before);
                 m.brush.brushSize = 12;
                 if (c.setUp)
                     c.setUp(m);
@@ -221,27 +231,16 @@ TEST(SelectionFills, AFillWrittenWhereTheSelectionReachesGivesTheWholeLayersByte
              fillSelectionFromHistorySource(m, ImageEditorBlendMode::dissolve, false, 0.6);
          }, 1.5},
     };
-    const auto draw = [](QPainter& painter) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (int x = 0; x < 96; x += 6)
-            painter.fillRect(QRect(x, 0, 3, 80), QColor(200, 60 + x, 40, 220));
-        painter.fillRect(QRect(0, 0, 96, 16), Qt::transparent);
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::expectWrittenInPlaceAsTheWholeLayerPath(
-            96, 80, draw,
+            96, 80, pastStripes,
             [&](ImageEditorViewModel& m) {
-                m.appendHistoryEntry(QStringLiteral("Before"));
-                const QUuid before = m.document.get().history.back().id;
-                m.recordUndoStep();
-                test::moveTopLayer(m, QPointF(3, -2));
-                m.document.modify([](ImageEditorDocument& d) {
+                changeSinceThePast(m, [](ImageEditorDocument& d) {
+                    d.layers.back().frame.moveTopLeft(QPointF(3, -2));
                     d.layers.back().image.bitmap.fill(QColor(30, 150, 90, 200));
                     d.selection = *ImageEditorSelection::ellipse(QRectF(20.5, 10.25, 40, 30));
                 });
-                m.appendHistoryEntry(QStringLiteral("Now"));
-                setHistoryFillSourceEntry(m, before);
                 m.selectionSettings.feather = c.feather;
             },
             c.fill);
