@@ -323,16 +323,18 @@ std::optional<SelectionFillEdit> boxedStrokedLayer(const ImageEditorViewModel& v
             return std::nullopt;
         stroke = toWorkingFormat(blurred->bitmap);
     }
-    QImage bitmap = largeImageCopy(layer.image.bitmap, LargeBufferReuse::returned);
-    if (bitmap.isNull())
+    // The box alone, written into the layer in place: a copy of a large
+    // layer is tens of megabytes for an outline.
+    const QRect box = covered.translated(-layerRect.topLeft());
+    QImage pixels = layer.image.bitmap.copy(box);
+    if (pixels.size() != box.size())
         return std::nullopt;
     {
-        QPainter painter(&bitmap);
+        QPainter painter(&pixels);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.drawImage(covered.topLeft() - layerRect.topLeft(), stroke,
-                          QRect(covered.topLeft() - area.topLeft(), covered.size()));
+        painter.drawImage(QPoint(0, 0), stroke, QRect(covered.topLeft() - area.topLeft(), covered.size()));
     }
-    return SelectionFillEdit(PlatformImage(layer.image.size, std::move(bitmap)), covered.translated(-layerRect.topLeft()));
+    return SelectionFillEdit(box, std::move(pixels));
 }
 
 void fillWithViewModelColor(ImageEditorViewModel& viewModel, const RGBAColor& color, bool preservesTransparency)
