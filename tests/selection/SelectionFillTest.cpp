@@ -7,6 +7,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "selection/ImageEditorHistoryFill.h"
 #include "selection/ImageEditorQuickMask.h"
 #include "selection/ImageEditorSelectionFill.h"
 
@@ -147,6 +148,48 @@ TEST_F(SelectionFill, StrokeFollowsTheOutlineHalfInsideHalfOutside)
     viewModel.brush.opacity = 0;
     strokeSelection(viewModel);
     EXPECT_EQ(status(), text("imageEditor.status.selectionEmpty")) << "an invisible line changes nothing";
+}
+
+// Layers written in place and layers made anew go under one step: a fill of
+// two layers, one its own working bitmap and one in another pixel format,
+// is one undo step and one entry, and undoing it gives both back.
+TEST_F(SelectionFill, AFillOfLayersWrittenInPlaceAndMadeAnewIsOneStep)
+{
+    const QUuid own = addLayer(QRectF(0, 0, 40, 30), Qt::white);
+    const QUuid other = addLayer(QRectF(0, 0, 40, 30), Qt::white);
+    fixture.editDocument([&](ImageEditorDocument& d) {
+        QImage& bitmap = d.layers.back().image.bitmap;
+        bitmap = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        d.selectedLayerIDs = {own, other};
+    });
+    select(QRectF(5, 5, 10, 10));
+    const auto both = [&](QColor color) {
+        EXPECT_EQ(pixel(own, 8, 8), color);
+        EXPECT_EQ(pixel(other, 8, 8), color);
+        EXPECT_EQ(pixel(own, 20, 8), QColor(Qt::white));
+        EXPECT_EQ(pixel(other, 20, 8), QColor(Qt::white));
+    };
+    viewModel.appendHistoryEntry(QStringLiteral("Before"));
+    const QUuid before = viewModel.document.get().history.back().id;
+    const std::size_t steps = viewModel.undoStack.size();
+    fillSelectionWithColor(viewModel, RGBAColor::black(), ImageEditorBlendMode::normal, false, 1);
+    EXPECT_EQ(viewModel.undoStack.size(), steps + 1);
+    EXPECT_EQ(viewModel.document.get().history.back().title, text("imageEditor.history.selectionFillSelected"));
+    both(Qt::black);
+    viewModel.undo();
+    both(Qt::white);
+    viewModel.redo();
+    both(Qt::black);
+
+    // Back from the entry before the fill, the same way.
+    setHistoryFillSourceEntry(viewModel, before);
+    fillSelectionFromHistory(viewModel);
+    EXPECT_EQ(viewModel.undoStack.size(), steps + 2);
+    EXPECT_EQ(viewModel.document.get().history.back().title,
+              text("imageEditor.history.selectionHistoryFillSelected"));
+    both(Qt::white);
+    viewModel.undo();
+    both(Qt::black);
 }
 
 TEST_F(SelectionFill, PatternFillsStayInsideTheSelection)
