@@ -109,11 +109,11 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
         const bool locksTransparency = preservesTransparency || document.isTransparencyLockedInHierarchy(layer);
         if (const std::optional<ImageEditorBoxedCoverage> boxed =
                 boxedLayerCoverage(selection, layer.frame, layer.image.size, canvas, feather)) {
-            // Without the lock, which may clear pixels outside the box, the
-            // box alone is made and written into the layer in place.
-            if (!locksTransparency && !boxed->box.isEmpty()) {
-                if (std::optional<QImage> pixels = historySourceBoxPixels(*retained, *from, layer, boxed->box,
-                                                                          boxed->mask.alpha.span(), mode, opacity)) {
+            // The box alone is made and written into the layer in place.
+            if (!boxed->box.isEmpty()) {
+                if (std::optional<QImage> pixels =
+                        historySourceBoxPixels(*retained, *from, layer, boxed->box, boxed->mask.alpha.span(), mode,
+                                               opacity, locksTransparency)) {
                     if (rectWriteChanges(layer.image.bitmap, boxed->box, *pixels))
                         writes.push_back({i, boxed->box, std::move(*pixels)});
                     continue;

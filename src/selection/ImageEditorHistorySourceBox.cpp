@@ -113,7 +113,7 @@ std::optional<PlatformImage> boxedHistorySourceLayer(const ImageEditorRetainedDo
 std::optional<QImage> historySourceBoxPixels(const ImageEditorRetainedDocument& past, const ImageEditorLayer& from,
                                              const ImageEditorLayer& layer, const QRect& box,
                                              std::span<const std::uint8_t> coverage, ImageEditorBlendMode mode,
-                                             double opacity)
+                                             double opacity, bool preservesTransparency)
 {
     const std::optional<std::vector<std::uint8_t>> placed = placedHistorySourceBox(past, from, layer, box, coverage);
     if (!placed)
@@ -122,7 +122,14 @@ std::optional<QImage> historySourceBoxPixels(const ImageEditorRetainedDocument& 
     if (pixels.size() != box.size()
         || !compositeHistorySourceOverBox(pixels.bits(), pixels.bytesPerLine(), box, *placed, coverage, mode, opacity))
         return std::nullopt;
-    return pixels;
+    if (!preservesTransparency)
+        return pixels;
+    // Kept within the box, as boxedHistorySourceLayer keeps it.
+    const std::optional<PlatformImage> kept =
+        imagePreservingTransparency(PlatformImage(pixels), PlatformImage(layer.image.bitmap.copy(box)));
+    if (!kept || !hasBitmapBackedBytes(*kept) || kept->bitmap.size() != box.size())
+        return std::nullopt;
+    return kept->bitmap;
 }
 
 } // namespace nilt

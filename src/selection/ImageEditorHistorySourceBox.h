@@ -39,13 +39,14 @@ struct ImageEditorLayer;
                                                                    ImageEditorBlendMode mode, double opacity,
                                                                    bool preservesTransparency);
 
-// The box alone of what boxedHistorySourceLayer gives without the lock: the
-// layer's pixels there with `from` composited over them, for an edit that
-// writes the layer in place. Nothing where that function gives nothing, and
-// for an empty box.
+// The box alone of what boxedHistorySourceLayer gives: the layer's pixels
+// there with `from` composited over them (and their transparency kept when
+// `preservesTransparency`), for an edit that writes the layer in place.
+// Nothing where that function gives nothing, and for an empty box.
 [[nodiscard]] std::optional<QImage> historySourceBoxPixels(const ImageEditorRetainedDocument& past,
                                                            const ImageEditorLayer& from, const ImageEditorLayer& layer,
                                                            const QRect& box, std::span<const std::uint8_t> coverage,
-                                                           ImageEditorBlendMode mode, double opacity);
+                                                           ImageEditorBlendMode mode, double opacity,
+                                                           bool preservesTransparency = false);
 
 } // namespace nilt

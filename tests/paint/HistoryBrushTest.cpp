@@ -227,6 +227,7 @@ TEST(SelectionFills, AFillWrittenWhereTheSelectionReachesGivesTheWholeLayersByte
              fillSelectionWithPattern(m, pattern, ImageEditorBlendMode::normal, true, false, 1);
          }},
         {"from the history", fillSelectionFromHistory},
+        {"from the history keeping transparency", fillSelectionFromHistoryPreservingTransparency, 1.5},
         {"from the history dissolved, feathered", [](ImageEditorViewModel& m) {
              fillSelectionFromHistorySource(m, ImageEditorBlendMode::dissolve, false, 0.6);
          }, 1.5},
