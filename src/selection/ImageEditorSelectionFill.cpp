@@ -164,7 +164,7 @@ void compositeColorBox(std::uint8_t* pixels, qsizetype stride, const std::uint8_
     const double colorAlpha = color.alpha;
     for (qint64 y = box.top(); y <= box.bottom(); ++y) {
         const std::uint8_t* weights = coverage + (y - box.top()) * box.width();
-        std::uint8_t* row = pixels + (y - at.y()) * stride - qsizetype(at.x()) * 4;
+        std::uint8_t* row = pixels + (y - at.y()) * stride;
         for (qint64 x = box.left(); x <= box.right(); ++x) {
             const double c = weights[x - box.left()] / 255.0 * o;
             if (c == 0)
@@ -177,7 +177,7 @@ void compositeColorBox(std::uint8_t* pixels, qsizetype stride, const std::uint8_
                     continue;
                 e = 1;
             }
-            std::uint8_t* px = row + 4 * x;
+            std::uint8_t* px = row + 4 * (x - at.x());
             const double backdropAlpha = px[3] / 255.0;
             BlendRGB backdrop{0, 0, 0};
             if (backdropAlpha > 0)
