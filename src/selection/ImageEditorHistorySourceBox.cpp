@@ -88,25 +88,16 @@ std::optional<PlatformImage> boxedHistorySourceLayer(const ImageEditorRetainedDo
             return std::nullopt;
         return layer.image;
     }
-    const std::optional<std::vector<std::uint8_t>> placed = placedHistorySourceBox(past, from, layer, box, coverage);
-    if (!placed)
+    const std::optional<QImage> pixels =
+        historySourceBoxPixels(past, from, layer, box, coverage, mode, opacity, preservesTransparency);
+    if (!pixels)
         return std::nullopt;
     QImage bitmap = largeImageCopy(layer.image.bitmap, LargeBufferReuse::returned);
-    if (bitmap.isNull()
-        || !compositeHistorySourceBox(bitmap.bits(), bitmap.bytesPerLine(), box, *placed, coverage, mode, opacity))
+    if (bitmap.isNull())
         return std::nullopt;
-    if (preservesTransparency) {
-        // The lock is a rule of each pixel alone: the box of the edit with
-        // the box of the layer gives what the whole images give there.
-        const std::optional<PlatformImage> kept =
-            imagePreservingTransparency(PlatformImage(bitmap.copy(box)), PlatformImage(layer.image.bitmap.copy(box)));
-        if (!kept || !hasBitmapBackedBytes(*kept) || kept->bitmap.size() != box.size())
-            return std::nullopt;
-        const auto rowBytes = std::size_t(box.width()) * 4;
-        for (int y = 0; y < box.height(); ++y)
-            std::memcpy(bitmap.scanLine(box.top() + y) + std::size_t(box.left()) * 4, kept->bitmap.constScanLine(y),
-                        rowBytes);
-    }
+    const auto rowBytes = std::size_t(box.width()) * 4;
+    for (int y = 0; y < box.height(); ++y)
+        std::memcpy(bitmap.scanLine(box.top() + y) + std::size_t(box.left()) * 4, pixels->constScanLine(y), rowBytes);
     return PlatformImage(layer.image.size, std::move(bitmap));
 }
 
@@ -124,7 +115,8 @@ std::optional<QImage> historySourceBoxPixels(const ImageEditorRetainedDocument& 
         return std::nullopt;
     if (!preservesTransparency)
         return pixels;
-    // Kept within the box, as boxedHistorySourceLayer keeps it.
+    // The lock is a rule of each pixel alone: the box of the edit with the
+    // box of the layer gives what the whole images give there.
     const std::optional<PlatformImage> kept =
         imagePreservingTransparency(PlatformImage(pixels), PlatformImage(layer.image.bitmap.copy(box)));
     if (!kept || !hasBitmapBackedBytes(*kept) || kept->bitmap.size() != box.size())

@@ -199,16 +199,6 @@ std::optional<PlatformImage> compositeHistorySourceLayer(const PlatformImage& so
     return ImageEditorRGBAImage::image(int(w), int(h), *destination, layerImage.size);
 }
 
-bool compositeHistorySourceBox(std::uint8_t* pixels, qsizetype stride, const QRect& box,
-                               std::span<const std::uint8_t> placed, std::span<const std::uint8_t> coverage,
-                               ImageEditorBlendMode mode, double opacity)
-{
-    if (box.isEmpty() || box.left() < 0 || box.top() < 0)
-        return false;
-    return compositeHistorySourceOverBox(pixels + box.top() * stride + box.left() * 4, stride, box, placed, coverage,
-                                         mode, opacity);
-}
-
 bool compositeHistorySourceOverBox(std::uint8_t* boxPixels, qsizetype stride, const QRect& box,
                                    std::span<const std::uint8_t> placed, std::span<const std::uint8_t> coverage,
                                    ImageEditorBlendMode mode, double opacity)

@@ -46,17 +46,13 @@ std::optional<PlatformImage> compositeHistorySourceLayer(const PlatformImage& so
                                                          const QRectF& layerFrame, double opacity,
                                                          const PlatformImage& layerImage);
 
-// compositeHistorySourceLayer's blend over `box` alone of a premultiplied
-// RGBA bitmap whose rows start `stride` bytes apart at `pixels`: `placed`
-// holds the box's pixels of the source as that function places it, and
-// `coverage` the box's coverage bytes, row after row. The same bytes there
-// as the whole layer gets, positions included. False (nothing written) for
-// an empty box, one left or above the bitmap, or buffers of other lengths.
-bool compositeHistorySourceBox(std::uint8_t* pixels, qsizetype stride, const QRect& box,
-                               std::span<const std::uint8_t> placed, std::span<const std::uint8_t> coverage,
-                               ImageEditorBlendMode mode, double opacity);
-// The same over a buffer holding the box alone, its first pixel the box's
-// top left (positions still the box's own).
+// compositeHistorySourceLayer's blend over `box` alone, into a premultiplied
+// RGBA buffer holding the box (its first pixel the box's top left, rows
+// `stride` bytes apart): `placed` holds the box's pixels of the source as
+// that function places it, and `coverage` the box's coverage bytes, row
+// after row. The same bytes there as the whole layer gets, positions (the
+// box's own) included. False (nothing written) for an empty box, one left
+// or above the layer, or buffers of other lengths.
 bool compositeHistorySourceOverBox(std::uint8_t* boxPixels, qsizetype stride, const QRect& box,
                                    std::span<const std::uint8_t> placed, std::span<const std::uint8_t> coverage,
                                    ImageEditorBlendMode mode, double opacity);
