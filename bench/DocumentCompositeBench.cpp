@@ -7,7 +7,9 @@
 // band (pixman SRC, QPainter Source; over a clear band that is what OVER
 // gives) and every other layer is blended over it (OVER, SourceOver) for the
 // rows of the band it covers; the peers write into one canvas made before
-// timing, as ours reuses its pooled canvas. Ours takes a band of one row
+// timing, as ours reuses its pooled canvas. Every layer's bitmap is made as
+// the editor makes a new layer's, so its rows start where a layer's would,
+// and all three read those same bitmaps. Ours takes a band of one row
 // through every layer; the peers take the rows a 256 KB band holds, their
 // best (bands of 16 and 64 KB are slower for both, of 1 and 4 MB no faster),
 // each call's setup spread over many rows. Layers are cropped to their
@@ -35,6 +37,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "platform/ParallelRows.h"
+#include "platform/PlatformImage.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <QPainter>
@@ -83,7 +86,7 @@ ImageEditorLayer layerOf(const QImage& image, QPoint origin)
 // An opaque photo-like background: smooth gradients with a little noise.
 ImageEditorLayer background()
 {
-    QImage image(side, side, workingFormat);
+    QImage image = *makeWorkingBitmap(QSize(side, side));
     for (int y = 0; y < side; ++y) {
         uint8_t* p = image.scanLine(y);
         for (int x = 0; x < side; ++x, p += 4) {
@@ -105,8 +108,7 @@ ImageEditorLayer shapes(std::mt19937& random)
     std::uniform_int_distribution<int> extent(300, 1400);
     std::uniform_int_distribution<int> channel(0, 255);
     const QPoint origin(position(random), position(random));
-    QImage image(1600, 1600, workingFormat);
-    image.fill(Qt::transparent);
+    QImage image = *makeWorkingBitmap(QSize(1600, 1600));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -131,7 +133,7 @@ ImageEditorLayer shapes(std::mt19937& random)
 // Every pixel semi-transparent (alpha 20...235), the whole canvas.
 ImageEditorLayer semiTransparent(uint32_t seed)
 {
-    QImage image(side, side, workingFormat);
+    QImage image = *makeWorkingBitmap(QSize(side, side));
     for (int y = 0; y < side; ++y) {
         uint8_t* p = image.scanLine(y);
         for (int x = 0; x < side; ++x, p += 4) {

@@ -1,5 +1,7 @@
 #include "platform/FreshBitmap.h"
 
+#include "platform/LargeImageBuffer.h"
+
 #include <sys/mman.h>
 
 #include <cstddef>
@@ -37,15 +39,21 @@ QImage freshBitmap(int width, int height, QImage::Format format, qsizetype owned
     if (width <= 0 || height <= 0 || bytes < ownedFromBytes || bytes / height != bytesPerLine)
         return QImage(width, height, format);
     const bool huge = bytes >= qsizetype(4 * hugePage);
-    const std::size_t rounded = huge ? (std::size_t(bytes) + hugePage - 1) / hugePage * hugePage : std::size_t(bytes);
+    // Started where the other large bitmaps do not, so that layers read side
+    // by side do not meet in the same cache sets.
+    const std::size_t start = staggeredPixelStart();
+    const std::size_t used = start + std::size_t(bytes);
+    const std::size_t rounded = huge ? (used + hugePage - 1) / hugePage * hugePage : used;
     auto* memory = new FreshMemory{huge ? std::aligned_alloc(hugePage, rounded) : std::malloc(rounded)};
     if (!memory->data) {
         delete memory;
         return QImage(width, height, format);
     }
-    if (huge)
-        madvise(memory->data, rounded, MADV_HUGEPAGE);
-    QImage bitmap(static_cast<uchar*>(memory->data), width, height, bytesPerLine, format, releaseFreshMemory, memory);
+    // The last huge page, partly used, stays in small ones.
+    if (huge && used >= hugePage)
+        madvise(memory->data, used / hugePage * hugePage, MADV_HUGEPAGE);
+    QImage bitmap(static_cast<uchar*>(memory->data) + start, width, height, bytesPerLine, format, releaseFreshMemory,
+                  memory);
     if (bitmap.isNull()) {
         releaseFreshMemory(memory);
         return bitmap;

@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <cstddef>
+
 namespace nilt {
 
 // A deep copy of `image` for large layers. Copying a 4096 × 4096 layer is
@@ -28,6 +30,16 @@ enum class LargeBufferReuse { kept, returned };
 // last row, for a decoder that inflates into the pixels' own buffer before
 // laying the rows out; null when the memory is not there.
 [[nodiscard]] QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes);
+
+// A cleared image (every byte zero) of `size` and `format`: a large one in
+// fresh memory as `largeImage` makes it, which comes zeroed, a small one a
+// plain QImage filled.
+[[nodiscard]] QImage clearedLargeImage(QSize size, QImage::Format format);
+
+// Where in its memory the next large bitmap's first byte goes, counted
+// from a page's start: one of sixteen places 256 bytes apart, in turn. Every bitmap made here starts at
+// one, as does any other large pixel buffer that ten may be read beside.
+[[nodiscard]] std::size_t staggeredPixelStart();
 
 // Asks for huge pages under the whole 2 MB pages inside a buffer that has
 // not been touched yet (a large QByteArray just made, say): its first

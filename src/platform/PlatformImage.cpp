@@ -1,6 +1,7 @@
 #include "platform/PlatformImage.h"
 
 #include "platform/ImageLimits.h"
+#include "platform/LargeImageBuffer.h"
 #include "platform/Numeric.h"
 #include "platform/StraightAlpha.h"
 
@@ -28,10 +29,10 @@ std::optional<QImage> makeWorkingBitmap(QSize pixels)
 {
     if (!ImageLimits::allows(pixels.width(), pixels.height()))
         return std::nullopt;
-    QImage image(pixels, workingFormat);
+    // Transparent is every byte zero.
+    QImage image = clearedLargeImage(pixels, workingFormat);
     if (image.isNull())
         return std::nullopt;
-    image.fill(Qt::transparent);
     return image;
 }
 

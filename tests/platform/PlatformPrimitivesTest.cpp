@@ -1,3 +1,5 @@
+#include "platform/FreshBitmap.h"
+#include "platform/LargeImageBuffer.h"
 #include "platform/Numeric.h"
 #include "platform/PlatformImage.h"
 #include "platform/RectMath.h"
@@ -6,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <future>
 #include <limits>
+#include <memory>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -43,6 +50,37 @@ TEST(PlatformImage, WorkingBitmapIsClearPremultipliedAndRefusesOversize)
     EXPECT_FALSE(makeWorkingBitmap(QSize(30001, 1)));
     EXPECT_FALSE(makeWorkingBitmap(QSize(20000, 20000)));
     EXPECT_FALSE(makeWorkingBitmap(QSizeF(std::numeric_limits<double>::infinity(), 4)));
+}
+
+// Large bitmaps start at places apart within a page, so that layers read
+// side by side do not meet in the same cache sets; a blank one is clear
+// all the same.
+TEST(PlatformImage, LargeBitmapsStartAtPlacesApartWithinAPage)
+{
+    const QSize size(2048, 1100); // over 8 MB
+    const QImage blank = *makeWorkingBitmap(size);
+    const auto* bytes = blank.constBits();
+    EXPECT_TRUE(std::all_of(bytes, bytes + blank.sizeInBytes(), [](uchar b) { return b == 0; }));
+    std::weak_ptr<const void> alive;
+    const std::vector<std::pair<const char*, std::function<QImage()>>> makers{
+        {"blank", [&] { return *makeWorkingBitmap(size); }},
+        {"uninitialised", [&] { return largeImage(size, workingFormat); }},
+        {"copy", [&] { return largeImageCopy(blank); }},
+        {"made again", [&] { return freshBitmap(size.width(), size.height(), workingFormat, 0, alive); }},
+    };
+    for (const auto& [name, make] : makers) {
+        std::vector<QImage> held;
+        std::set<std::uintptr_t> starts;
+        for (int i = 0; i < 8; ++i) {
+            held.push_back(make());
+            ASSERT_EQ(held.back().size(), size) << name;
+            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(held.back().constBits()) % 4096;
+            EXPECT_EQ(at % 64, 0u) << name;
+            EXPECT_NE(at, 0u) << name;
+            starts.insert(at);
+        }
+        EXPECT_GE(starts.size(), 4u) << name;
+    }
 }
 
 TEST(PlatformImage, CopiesShareTheBitmap)

@@ -33,6 +33,9 @@ using M = ImageEditorBlendMode;
 // uncleared, and tall enough for many bands.
 constexpr int canvasWidth = 1024;
 constexpr int canvasHeight = 1100;
+// Twice as wide, the canvas is large enough (over 8 MB) that its rows are
+// made beside it and streamed out.
+const QSize streamedCanvas(2 * canvasWidth, canvasHeight);
 
 // Random premultiplied pixels: runs of clear and of opaque pixels between
 // semi-transparent ones, and now and then a colour above its alpha.
@@ -108,10 +111,10 @@ ImageEditorLayer pixelLayer(QSize size, QPoint origin, uint32_t seed, M mode = M
     return layer;
 }
 
-ImageEditorDocument documentOf(std::vector<ImageEditorLayer> layers)
+ImageEditorDocument documentOf(std::vector<ImageEditorLayer> layers, QSize canvas = {canvasWidth, canvasHeight})
 {
     ImageEditorDocument document;
-    document.canvasSize = QSizeF(canvasWidth, canvasHeight);
+    document.canvasSize = QSizeF(canvas);
     document.layers = std::move(layers);
     return document;
 }
@@ -120,7 +123,7 @@ ImageEditorDocument documentOf(std::vector<ImageEditorLayer> layers)
 // the one below.
 QImage layerByLayer(const ImageEditorDocument& document)
 {
-    QImage clear(canvasWidth, canvasHeight, workingFormat);
+    QImage clear(document.canvasSize.toSize(), workingFormat);
     clear.fill(Qt::transparent);
     PlatformImage canvas(document.canvasSize, clear);
     for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
@@ -132,11 +135,11 @@ QImage layerByLayer(const ImageEditorDocument& document)
 
 // Leaves every spare pooled canvas of the test's size full of opaque
 // magenta, so a band the compositor fails to clear shows.
-void poisonPool()
+void poisonPool(QSize canvas = {canvasWidth, canvasHeight})
 {
     std::vector<QImage> held;
     for (int i = 0; i < 4; ++i) {
-        auto bitmap = CanvasBufferPool::uninitializedBitmap(QSize(canvasWidth, canvasHeight));
+        auto bitmap = CanvasBufferPool::uninitializedBitmap(canvas);
         ASSERT_TRUE(bitmap);
         bitmap->fill(QColor(255, 0, 255));
         held.push_back(*bitmap);
@@ -148,9 +151,8 @@ struct Case {
     std::vector<ImageEditorLayer> layers;
 };
 
-std::vector<Case> cases()
+std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
 {
-    const QSize whole(canvasWidth, canvasHeight);
     ImageEditorLayer hidden = pixelLayer(whole, {0, 0}, 9);
     hidden.isVisible = false;
     return {
@@ -197,20 +199,24 @@ std::vector<Case> cases()
 TEST(BandedComposite, EqualsCompositingTheLayersOneAtATime)
 {
     const int savedThreads = QThreadPool::globalInstance()->maxThreadCount();
-    for (const Case& c : cases()) {
-        const ImageEditorDocument document = documentOf(c.layers);
-        const QImage expected = layerByLayer(document);
-        for (const int threads : {1, savedThreads}) {
-            SCOPED_TRACE(testing::Message() << c.name << ", " << threads << " threads");
-            QThreadPool::globalInstance()->setMaxThreadCount(threads);
-            poisonPool();
-            const QImage actual = toWorkingFormat(renderedImage(document).bitmap);
-            ASSERT_EQ(actual.size(), expected.size());
-            int mismatches = 0;
-            for (int y = 0; y < canvasHeight && mismatches < 5; ++y) {
-                if (std::memcmp(actual.constScanLine(y), expected.constScanLine(y), size_t(canvasWidth) * 4) != 0) {
-                    ++mismatches;
-                    ADD_FAILURE() << "row " << y << " differs";
+    for (const QSize canvas : {QSize(canvasWidth, canvasHeight), streamedCanvas}) {
+        for (const Case& c : cases(canvas)) {
+            const ImageEditorDocument document = documentOf(c.layers, canvas);
+            const QImage expected = layerByLayer(document);
+            for (const int threads : {1, savedThreads}) {
+                SCOPED_TRACE(testing::Message() << c.name << ", " << canvas.width() << " wide, " << threads
+                                                << " threads");
+                QThreadPool::globalInstance()->setMaxThreadCount(threads);
+                poisonPool(canvas);
+                const QImage actual = toWorkingFormat(renderedImage(document).bitmap);
+                ASSERT_EQ(actual.size(), expected.size());
+                int mismatches = 0;
+                for (int y = 0; y < canvas.height() && mismatches < 5; ++y) {
+                    if (std::memcmp(actual.constScanLine(y), expected.constScanLine(y), size_t(canvas.width()) * 4)
+                        != 0) {
+                        ++mismatches;
+                        ADD_FAILURE() << "row " << y << " differs";
+                    }
                 }
             }
         }
