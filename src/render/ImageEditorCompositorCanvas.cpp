@@ -18,10 +18,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace nilt::compositing {
 
 namespace {
@@ -41,25 +37,8 @@ struct Reach {
 // stored past the caches: a canvas this large does not stay in them for
 // whoever reads it next, and a store that does not first read the line it
 // writes spares memory the time of that read (the realistic 4096 x 4096
-// document composited 7-12 % sooner on one core).
+// document composited a tenth to a sixth sooner on one core).
 constexpr qsizetype streamedCanvasBytes = qsizetype(8) << 20;
-
-// `bytes` from `from` to `to`, stored past the caches where the target is
-// aligned for it; the caller fences once it has stored them all.
-void streamBytes(uint8_t* to, const uint8_t* from, std::size_t bytes)
-{
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const std::size_t head = (16 - (reinterpret_cast<std::uintptr_t>(to) & 15)) & 15;
-    if (head <= bytes) {
-        std::memcpy(to, from, head);
-        for (i = head; i + 16 <= bytes; i += 16)
-            _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-    }
-#endif
-    std::memcpy(to + i, from + i, bytes - i);
-}
 
 void clearPixels(uint8_t* row, int first, int end)
 {
@@ -498,12 +477,10 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 i = end;
             }
             if (streams)
-                streamBytes(target, row, rowBytes);
+                ImageEditorNormalBlendKernel::streamRow(target, row, rowBytes);
         }
-#if defined(__SSE2__)
         if (streams)
-            _mm_sfence();
-#endif
+            ImageEditorNormalBlendKernel::streamedRowsDone();
     });
     for (std::size_t i = 0; i < count; ++i) {
         const DirectBlend& blend = pending[i];

@@ -602,6 +602,54 @@ __attribute__((target("avx2"))) int copyEightOverClear(uint8_t* backdrop, const 
 } // namespace
 #endif
 
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+namespace {
+
+// Stores of 32 bytes: with 16-byte ones a composite of a large canvas took a
+// tenth longer.
+__attribute__((target("avx2"))) std::size_t streamThirtyTwo(uint8_t* to, const uint8_t* from, std::size_t bytes)
+{
+    std::size_t i = (32 - (reinterpret_cast<std::uintptr_t>(to) & 31)) & 31;
+    if (i > bytes)
+        return 0;
+    std::memcpy(to, from, i);
+    for (; i + 32 <= bytes; i += 32)
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+    return i;
+}
+
+} // namespace
+#endif
+
+void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes)
+{
+    std::size_t i = 0;
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+    if (hasAvx2()) {
+        i = streamThirtyTwo(to, from, bytes);
+        std::memcpy(to + i, from + i, bytes - i);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    if (const std::size_t head = (16 - (reinterpret_cast<std::uintptr_t>(to) & 15)) & 15; head <= bytes) {
+        std::memcpy(to, from, head);
+        for (i = head; i + 16 <= bytes; i += 16)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    }
+#endif
+    std::memcpy(to + i, from + i, bytes - i);
+}
+
+void streamedRowsDone()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
 void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count)
 {
     int i = 0;

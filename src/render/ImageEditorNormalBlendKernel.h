@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,6 +23,13 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
 // The bytes blendRow gives at full opacity over transparent pixels, written
 // without reading the backdrop: each colour byte lowered to its alpha.
 void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count);
+
+// `bytes` from `from` to `to`, stored past the caches: for a row finished
+// and not read again soon, whose lines are then not read in before they are
+// written. streamedRowsDone() after the last row a thread streams, before
+// another reads them.
+void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes);
+void streamedRowsDone();
 
 // What the backdrop pixels of a stack are before its first source: as they
 // are, clear pixels (not read), or another image copied over clear (not read
