@@ -168,8 +168,9 @@ QImage largeImageCopy(const QImage& image, LargeBufferReuse reuse)
 namespace {
 
 // A large image in fresh mapped memory, or a null one where it is small or
-// the memory is not there.
-QImage mappedImage(QSize size, QImage::Format format)
+// the memory is not there. Its memory is kept for a later copy once the
+// image lets it go, or else given back.
+QImage mappedImage(QSize size, QImage::Format format, bool keptWhenFreed)
 {
 #ifdef __linux__
     if (size.isEmpty() || format == QImage::Format_Invalid)
@@ -185,12 +186,13 @@ QImage mappedImage(QSize size, QImage::Format format)
     void* buffer = freshMapping(length, start + std::size_t(bytes));
     if (!buffer)
         return QImage();
-    auto* mapping = new Mapping{buffer, length};
+    auto* mapping = new Mapping{buffer, length, keptWhenFreed};
     return QImage(static_cast<uchar*>(buffer) + start, size.width(), size.height(), qsizetype(bytesPerLine), format,
                   releaseMapping, mapping);
 #else
     (void)size;
     (void)format;
+    (void)keptWhenFreed;
     return QImage();
 #endif
 }
@@ -199,7 +201,7 @@ QImage mappedImage(QSize size, QImage::Format format)
 
 QImage largeImage(QSize size, QImage::Format format)
 {
-    QImage image = mappedImage(size, format);
+    QImage image = mappedImage(size, format, true);
     return image.isNull() ? QImage(size, format) : image;
 }
 
@@ -233,8 +235,10 @@ QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes)
 
 QImage clearedLargeImage(QSize size, QImage::Format format)
 {
-    // Fresh anonymous memory reads as zero.
-    if (QImage mapped = mappedImage(size, format); !mapped.isNull())
+    // Fresh anonymous memory reads as zero. Blank images are made and let go
+    // by the dozen (a canvas for a moment, a mask for a stroke), so their
+    // memory goes back rather than stay present, a canvas's worth, as a spare.
+    if (QImage mapped = mappedImage(size, format, false); !mapped.isNull())
         return mapped;
     QImage image(size, format);
     if (!image.isNull())

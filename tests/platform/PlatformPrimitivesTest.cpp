@@ -6,7 +6,11 @@
 #include "platform/RowBandHelpers.h"
 #include "support/EventLoopSupport.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -81,6 +85,27 @@ TEST(PlatformImage, LargeBitmapsStartAtPlacesApartWithinAPage)
         }
         EXPECT_GE(starts.size(), 4u) << name;
     }
+}
+
+long residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// Blank bitmaps are made and let go all the time (a canvas for a moment, a
+// mask for a stroke): each gives its memory back, none stays as a spare.
+TEST(PlatformImage, LargeBlankBitmapsLetGoGiveTheirMemoryBack)
+{
+    const long before = residentBytes();
+    for (int i = 0; i < 3; ++i) {
+        QImage blank = *makeWorkingBitmap(QSize(2048, 2048)); // 16 MB
+        blank.fill(Qt::red);
+    }
+    EXPECT_LT(residentBytes() - before, 8 << 20);
 }
 
 TEST(PlatformImage, CopiesShareTheBitmap)
