@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <vector>
@@ -108,19 +109,49 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
     const int ring = int(std::ceil(0.9 * effective)) + 2;
     const int blur = int(std::ceil(3 * ImageEditorHealingBrushKernel::diffusionBlurRadius(diffusion).radius)) + 6;
     const QPoint moved(int(std::round(sourceOffset.x())), int(std::round(sourceOffset.y())));
-    const QRect read = (reach.adjusted(-ring, -ring, ring, ring).intersected(bitmap.rect())
-                        | reach.translated(moved)
-                              .adjusted(-ring - blur, -ring - blur, ring + blur, ring + blur)
-                              .intersected(bitmap.rect()));
+    const QRect targetReach = reach.adjusted(-ring, -ring, ring, ring);
+    const QRect sourceReach = reach.translated(moved).adjusted(-ring - blur, -ring - blur, ring + blur, ring + blur);
+    const QRect target = targetReach.intersected(bitmap.rect());
+    const QRect source = sourceReach.intersected(bitmap.rect());
+    const QRect read = target | source;
     const QRect box = reach.intersected(bitmap.rect());
     if (box.isEmpty() || read.isEmpty())
         return std::nullopt;
+    // A source far from the stroke: the stroke's part and the source's laid
+    // one above the other, with the offset between them made to match,
+    // rather than all that lies between. Only where neither meets the
+    // layer's edge, where the whole layer's healing stops at that edge.
+    const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+    const bool stacked = !sampledCanvasOffset && target == targetReach && source == sourceReach
+        && area(read) > 2 * (area(target) + area(source));
+    const QPoint origin = stacked ? target.topLeft() : read.topLeft();
+    const QSize partSize =
+        stacked ? QSize(std::max(target.width(), source.width()), target.height() + source.height()) : read.size();
+    if (stacked)
+        sourceOffset += QPointF(target.topLeft() - source.topLeft() + QPoint(0, target.height()));
     for (ImageEditorBrushStrokeSample& sample : stroke.mapped)
-        sample.point -= QPointF(read.topLeft());
+        sample.point -= QPointF(origin);
     std::optional<PlatformImage> healed;
     {
         // The part's handle on the bitmap goes before the write.
-        const PlatformImage part(QSizeF(read.size()), bitmap.copy(read));
+        QImage partBitmap;
+        if (stacked) {
+            partBitmap = QImage(partSize, bitmap.format());
+            if (partBitmap.isNull())
+                return false;
+            partBitmap.fill(Qt::transparent);
+            const auto place = [&](const QRect& from, int top) {
+                for (int y = 0; y < from.height(); ++y)
+                    std::memcpy(partBitmap.scanLine(top + y), bitmap.constScanLine(from.top() + y) + 4 * from.left(),
+                                std::size_t(from.width()) * 4);
+            };
+            place(target, 0);
+            place(source, target.height());
+        } else {
+            partBitmap = bitmap.copy(read);
+        }
+        const PlatformImage part(QSizeF(partBitmap.size()), partBitmap);
+        partBitmap = QImage();
         std::vector<ImageEditorSampledBrushInput> sampled;
         if (sampledCanvasOffset) {
             auto parts = sampledBrushInputParts(viewModel, layer, {*sampledCanvasOffset, QSizeF(0, 0)},
@@ -138,11 +169,11 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
     if (!healed)
         return false;
     const QImage pixels = toWorkingFormat(healed->bitmap);
-    if (pixels.size() != read.size())
+    if (pixels.size() != partSize)
         return false;
     if (beforeCommit)
         beforeCommit();
-    if (commitLayerRectInPlace(viewModel, stroke.index, box, pixels, box.topLeft() - read.topLeft(),
+    if (commitLayerRectInPlace(viewModel, stroke.index, box, pixels, box.topLeft() - origin,
                                L10n::string(historyKey), QStringLiteral("imageEditor.status.retouchUnchanged")))
         setPaintStatus(viewModel, appliedStatusKey);
     return true;

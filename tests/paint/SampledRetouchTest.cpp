@@ -288,6 +288,30 @@ TEST(CloneStamp, TheMarkerFollowsThePointerAtTheResolvedOffset)
 // healing from it, is worked out from the part its ring and its source
 // reach and written there in place; the same strokes on the layer in another
 // pixel format take the whole-layer path. Both give the same bytes.
+// A healing stroke from `source`, and a second one keeping its offset, on
+// a 12-pixel brush at diffusion 4 after `setUp`: the bytes written in place
+// are those of the whole layer's healing.
+void expectHealedAsTheWholeLayer(int width, int height, const std::function<void(QPainter&)>& draw, QPointF source,
+                                 const std::function<void(ImageEditorViewModel&)>& setUp, const Samples& stroke,
+                                 const Samples& second)
+{
+    test::expectWrittenInPlaceAsTheWholeLayerPath(
+        width, height, draw,
+        [&](ImageEditorViewModel& m) {
+            m.brush.brushSize = 12;
+            m.colors.healingBrushMode = ImageEditorHealingBrushMode::source;
+            m.colors.isHealingBrushAligned = true;
+            m.colors.healingBrushDiffusion = 4;
+            setHealingSource(m, source);
+            if (setUp)
+                setUp(m);
+        },
+        [&](ImageEditorViewModel& m) {
+            applyHealingStroke(m, stroke);
+            applyHealingStroke(m, second);
+        });
+}
+
 TEST(HealingBrush, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
 {
     struct Case {
@@ -344,22 +368,51 @@ TEST(HealingBrush, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::expectWrittenInPlaceAsTheWholeLayerPath(
-            128, 96, draw,
-            [&](ImageEditorViewModel& m) {
-                m.brush.brushSize = 12;
-                m.colors.healingBrushMode = ImageEditorHealingBrushMode::source;
-                m.colors.isHealingBrushAligned = true;
-                m.colors.healingBrushDiffusion = 4;
-                setHealingSource(m, c.source);
-                if (c.setUp)
-                    c.setUp(m);
-            },
-            [&](ImageEditorViewModel& m) {
-                applyHealingStroke(m, c.stroke);
-                // A second stroke keeps the first one's offset.
-                applyHealingStroke(m, line({40, 80}, {52, 86}, 6));
-            });
+        expectHealedAsTheWholeLayer(128, 96, draw, c.source, c.setUp, c.stroke, line({40, 80}, {52, 86}, 6));
+    }
+}
+
+// A source far from the stroke is healed from the stroke's part and the
+// source's laid together, not from all that lies between: the same bytes
+// as the whole layer's healing, however far and wherever between pixels.
+TEST(HealingBrush, AStrokeFromAFarSourceGivesTheWholeLayersBytes)
+{
+    struct Case {
+        const char* name;
+        QPointF source;
+        std::function<void(ImageEditorViewModel&)> setUp = {};
+        Samples stroke = line({300, 200}, {322, 214}, 10);
+    };
+    const Case cases[] = {
+        {"up and to the left", {120, 100}},
+        {"between pixels", {120.4, 99.6}},
+        {"to the right, below", {300, 190}, {}, line({60, 60}, {84, 72}, 10)},
+        {"straight above", {300, 40}},
+        {"without diffusion", {120, 100}, [](ImageEditorViewModel& m) { m.colors.healingBrushDiffusion = 1; }},
+        {"at the most diffusion", {120, 100}, [](ImageEditorViewModel& m) { m.colors.healingBrushDiffusion = 7; }},
+        {"soft at half opacity with pressure on the size", {120, 100},
+         [](ImageEditorViewModel& m) {
+             m.brush.hardness = 0.3;
+             m.brush.opacity = 0.5;
+             m.brush.retouchPressureControlsSize = true;
+         },
+         pressedLine({290, 190}, {330, 220})},
+        {"from the layer's edge", {12, 100}},
+        {"in a partly selected area", {120, 100},
+         [](ImageEditorViewModel& m) { test::selectColumns(m, 306, 316, 260); }},
+        {"on a moved layer", {120, 100}, [](ImageEditorViewModel& m) { test::moveTopLayer(m, QPointF(6, -4)); }},
+    };
+    const auto draw = [](QPainter& painter) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int x = 0; x < 400; x += 5)
+            painter.fillRect(QRect(x, 0, 2, 260), QColor(40 + x / 2, 90 + x % 7 * 9, 200 - x / 2, 230));
+        for (int y = 0; y < 260; y += 9)
+            painter.fillRect(QRect(0, y, 400, 3), QColor(200, 180 - y / 2, 30 + y / 3, 180));
+        painter.fillRect(QRect(20, 20, 16, 16), QColor(220, 20, 20));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectHealedAsTheWholeLayer(400, 260, draw, c.source, c.setUp, c.stroke, line({330, 170}, {346, 178}, 6));
     }
 }
 
