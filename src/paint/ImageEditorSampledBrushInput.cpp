@@ -38,6 +38,17 @@ bool compositesPixelByPixel(const ImageEditorDocument& document, const ImageEdit
     return true;
 }
 
+// The layers a stroke sampling `sampleSource` reads.
+std::optional<ImageEditorLayerIDs> sampledIDs(const ImageEditorViewModel& viewModel,
+                                              ImageEditorCloneSampleSource sampleSource, bool ignoresAdjustmentLayers)
+{
+    return sampledLayerIDs(viewModel.document.get(),
+                           sampleSource == ImageEditorCloneSampleSource::allVisible
+                               ? ImageEditorColorSamplerSource::composite
+                               : ImageEditorColorSamplerSource::currentAndBelow,
+                           ignoresAdjustmentLayers);
+}
+
 // The sampled layers composited, over the canvas or, when the layers allow
 // it, over `region` of it alone (canvas pixels), which `origin` then names.
 PlatformImage sampledComposite(const ImageEditorViewModel& viewModel, ImageEditorCloneSampleSource sampleSource,
@@ -45,11 +56,7 @@ PlatformImage sampledComposite(const ImageEditorViewModel& viewModel, ImageEdito
                                QPoint* origin = nullptr)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const auto ids = sampledLayerIDs(document,
-                                     sampleSource == ImageEditorCloneSampleSource::allVisible
-                                         ? ImageEditorColorSamplerSource::composite
-                                         : ImageEditorColorSamplerSource::currentAndBelow,
-                                     ignoresAdjustmentLayers);
+    const auto ids = sampledIDs(viewModel, sampleSource, ignoresAdjustmentLayers);
     if (!ids)
         return {};
     if (origin)
@@ -148,6 +155,7 @@ sampledBrushInputParts(const ImageEditorViewModel& viewModel, const ImageEditorL
         return std::nullopt;
     // The canvas pixels the part reads at any of the offsets, and one more
     // around for where a move between pixels takes its nearest.
+    std::vector<QRect> regions;
     QRect region;
     const QRect canvas(QPoint(0, 0), viewModel.document.get().canvasSize.toSize());
     for (const QSizeF offset : canvasOffsets) {
@@ -155,16 +163,31 @@ sampledBrushInputParts(const ImageEditorViewModel& viewModel, const ImageEditorL
             QRectF(part).translated(layer.frame.topLeft() + QPointF(offset.width(), offset.height()));
         if (!std::isfinite(reached.x()) || !std::isfinite(reached.y()))
             return std::nullopt;
-        region |= reached.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(canvas);
+        regions.push_back(reached.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(canvas));
+        region |= regions.back();
     }
-    QPoint origin;
-    const PlatformImage composite =
-        sampledComposite(viewModel, sampleSource, ignoresAdjustmentLayers, region, &origin);
-    if (!composite.hasBitmap())
-        return std::nullopt;
+    // Offsets far apart (a source far from the stroke) composite each its
+    // own region, not all that lies between, where the layers allow regions.
+    const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+    qint64 apart = 0;
+    for (const QRect& r : regions)
+        apart += area(r);
+    const std::optional<ImageEditorLayerIDs> ids = sampledIDs(viewModel, sampleSource, ignoresAdjustmentLayers);
+    const bool separately = regions.size() > 1 && area(region) > 2 * apart && ids
+        && compositesPixelByPixel(viewModel.document.get(), *ids);
+    std::vector<std::pair<PlatformImage, QPoint>> composites;
+    for (const QRect& r : separately ? regions : std::vector<QRect>{region}) {
+        QPoint origin;
+        PlatformImage composite = sampledComposite(viewModel, sampleSource, ignoresAdjustmentLayers, r, &origin);
+        if (!composite.hasBitmap())
+            return std::nullopt;
+        composites.emplace_back(std::move(composite), origin);
+    }
     std::vector<ImageEditorSampledBrushInput> inputs;
     inputs.reserve(canvasOffsets.size());
-    for (const QSizeF offset : canvasOffsets) {
+    for (std::size_t k = 0; k < canvasOffsets.size(); ++k) {
+        const QSizeF offset = canvasOffsets[k];
+        const auto& [composite, origin] = composites[separately ? k : 0];
         std::optional<QImage> bitmap = makeWorkingBitmap(part.size());
         if (!bitmap)
             return std::nullopt;

@@ -335,11 +335,15 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     // pixels, or else found row by row just before the row is blended (so
     // the search reads nothing the blend would not) and kept afterwards.
     std::vector<std::shared_ptr<const ImageRowSpans::Spans>> known(count);
+    // Spans are kept only when every row of the image is searched; an image
+    // composited only in part (a region of the canvas) is searched only
+    // where the part reaches, each time.
     std::vector<std::shared_ptr<ImageRowSpans::Spans>> found(count);
     for (std::size_t i = 0; i < count; ++i) {
-        known[i] = ImageRowSpans::cached(pending[i].source, hides[i]);
-        if (!known[i])
-            found[i] = std::make_shared<ImageRowSpans::Spans>(std::size_t(pending[i].source.height()));
+        const DirectBlend& blend = pending[i];
+        known[i] = ImageRowSpans::cached(blend.source, hides[i]);
+        if (!known[i] && blend.area.top() == blend.origin.y() && blend.area.height() == blend.source.height())
+            found[i] = std::make_shared<ImageRowSpans::Spans>(std::size_t(blend.source.height()));
     }
     const auto reachOf = [&](std::size_t i, int y) -> Reach {
         const DirectBlend& blend = pending[i];
@@ -350,8 +354,13 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         if (found[i]) {
             s = ImageRowSpans::ofRow(blend.source.constScanLine(imageRow), blend.source.width(), hides[i]);
             (*found[i])[std::size_t(imageRow)] = s;
-        } else {
+        } else if (known[i]) {
             s = (*known[i])[std::size_t(imageRow)];
+        } else {
+            const int from = blend.area.left() - blend.origin.x();
+            s = ImageRowSpans::ofRow(blend.source.constScanLine(imageRow) + 4 * from, blend.area.width(), hides[i]);
+            for (int32_t* column : {&s.first, &s.end, &s.opaqueFirst, &s.opaqueEnd})
+                *column += from;
         }
         const int left = blend.area.left();
         const int right = blend.area.right() + 1;
@@ -484,8 +493,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     });
     for (std::size_t i = 0; i < count; ++i) {
         const DirectBlend& blend = pending[i];
-        // Spans are kept only when every row of the image was searched.
-        if (found[i] && blend.area.top() == blend.origin.y() && blend.area.height() == blend.source.height())
+        if (found[i])
             ImageRowSpans::store(blend.source, std::move(found[i]), hides[i]);
         backdrop.dirty |= blend.area;
     }

@@ -373,8 +373,9 @@ TEST(HealingBrush, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
 }
 
 // A source far from the stroke is healed from the stroke's part and the
-// source's laid together, not from all that lies between: the same bytes
-// as the whole layer's healing, however far and wherever between pixels.
+// source's laid together, and sampled layers are composited over the two
+// alone, not over all that lies between: the same bytes as the whole
+// layer's healing, however far and wherever between pixels.
 TEST(HealingBrush, AStrokeFromAFarSourceGivesTheWholeLayersBytes)
 {
     struct Case {
@@ -401,6 +402,17 @@ TEST(HealingBrush, AStrokeFromAFarSourceGivesTheWholeLayersBytes)
         {"in a partly selected area", {120, 100},
          [](ImageEditorViewModel& m) { test::selectColumns(m, 306, 316, 260); }},
         {"on a moved layer", {120, 100}, [](ImageEditorViewModel& m) { test::moveTopLayer(m, QPointF(6, -4)); }},
+        {"sampling all layers", {120, 100},
+         [](ImageEditorViewModel& m) {
+             m.colors.healingBrushSampleSource = ImageEditorCloneSampleSource::allVisible;
+             test::paintBackgroundBands(m, 7, 3);
+         }},
+        {"sampling the layers below between pixels, on a moved layer", {120.3, 99.8},
+         [](ImageEditorViewModel& m) {
+             m.colors.healingBrushSampleSource = ImageEditorCloneSampleSource::currentAndBelow;
+             test::paintBackgroundBands(m, 7, 3);
+             test::moveTopLayer(m, QPointF(6, -4));
+         }},
     };
     const auto draw = [](QPainter& painter) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
