@@ -20,9 +20,7 @@
 // read what lies under the opaque runs of normal layers above, and where
 // normal layers at full opacity overlap densely (the all-semi-transparent
 // document) carries each group of pixels through all of them in registers,
-// blending from the bottom layer's pixels rather than from a copy of them,
-// and makes each canvas row beside the canvas and streams it out past the
-// caches, so memory never reads the canvas in before it is written;
+// blending from the bottom layer's pixels rather than from a copy of them;
 // the peers are given the same whole layer rows as before, every pixel read
 // (both skip the arithmetic of transparent source pixels themselves). "xPixman" is
 // pixman's time divided by ours (2 means we take half its time), "xQPainter"

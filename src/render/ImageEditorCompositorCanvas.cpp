@@ -485,8 +485,17 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 stack.blend(row);
                 i = end;
             }
-            if (streams)
-                ImageEditorNormalBlendKernel::streamRow(target, row, rowBytes);
+            if (streams) {
+                // The bottom layer's next row is asked of memory while this
+                // one goes out (the realistic document a tenth sooner).
+                const DirectBlend& bottom = pending.front();
+                if (copiesBottom && y + 1 >= bottom.area.top() && y + 1 <= bottom.area.bottom())
+                    ImageEditorNormalBlendKernel::streamRowPrefetching(target, row, rowBytes,
+                                                                      sourceAt(0, bottom.area.left(), y + 1),
+                                                                      std::size_t(bottom.area.width()) * 4);
+                else
+                    ImageEditorNormalBlendKernel::streamRow(target, row, rowBytes);
+            }
         }
         if (streams)
             ImageEditorNormalBlendKernel::streamedRowsDone();

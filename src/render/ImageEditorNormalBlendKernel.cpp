@@ -619,8 +619,50 @@ __attribute__((target("avx2"))) std::size_t streamThirtyTwo(uint8_t* to, const u
     return i;
 }
 
+// The prefetches spread evenly over the stores, into the second-level cache
+// (a row's worth in the first would push out the row being made).
+__attribute__((target("avx2"))) void streamPrefetchingThirtyTwo(uint8_t* to, const uint8_t* from, std::size_t bytes,
+                                                                const uint8_t* next, std::size_t nextBytes)
+{
+    std::size_t i = (32 - (reinterpret_cast<std::uintptr_t>(to) & 31)) & 31;
+    if (i > bytes) {
+        std::memcpy(to, from, bytes);
+        return;
+    }
+    std::memcpy(to, from, i);
+    std::size_t ahead = 0;
+    const std::size_t lines = (nextBytes + 63) / 64;
+    const std::size_t steps = std::max<std::size_t>(1, (bytes - i) / 64);
+    std::size_t step = 0;
+    for (; i + 64 <= bytes; i += 64, ++step) {
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i + 32),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32)));
+        const std::size_t due = (step + 1) * lines / steps;
+        for (; ahead < due && ahead < lines; ++ahead)
+            _mm_prefetch(reinterpret_cast<const char*>(next + 64 * ahead), _MM_HINT_T1);
+    }
+    for (; i + 32 <= bytes; i += 32)
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+    std::memcpy(to + i, from + i, bytes - i);
+}
+
 } // namespace
 #endif
+
+void streamRowPrefetching(uint8_t* to, const uint8_t* from, std::size_t bytes, const uint8_t* next,
+                          std::size_t nextBytes)
+{
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+    if (hasAvx2()) {
+        streamPrefetchingThirtyTwo(to, from, bytes, next, nextBytes);
+        return;
+    }
+#endif
+    streamRow(to, from, bytes);
+}
 
 void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes)
 {

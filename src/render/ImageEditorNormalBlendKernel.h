@@ -30,6 +30,11 @@ void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count);
 // another reads them.
 void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes);
 void streamedRowsDone();
+// streamRow, asking memory meanwhile for the `nextBytes` at `next` (what is
+// read next), so that reading them overlaps these writes instead of waiting
+// for them to end.
+void streamRowPrefetching(uint8_t* to, const uint8_t* from, std::size_t bytes, const uint8_t* next,
+                          std::size_t nextBytes);
 
 // What the backdrop pixels of a stack are before its first source: as they
 // are, clear pixels (not read), or another image copied over clear (not read
