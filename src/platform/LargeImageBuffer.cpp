@@ -167,6 +167,23 @@ QImage largeImageCopy(const QImage& image, LargeBufferReuse reuse)
 
 namespace {
 
+#ifdef __linux__
+// An image of rows `bytesPerLine` apart in fresh mapped memory of `bytes`
+// (at least its rows), its first pixel at a staggered start; null when the
+// memory is not there.
+QImage inFreshMapping(QSize size, QImage::Format format, qint64 bytesPerLine, qint64 bytes, bool keptWhenFreed)
+{
+    const std::size_t start = staggeredPixelStart();
+    const std::size_t length = mappedLength(std::size_t(bytes), start);
+    void* buffer = freshMapping(length, start + std::size_t(bytes));
+    if (!buffer)
+        return QImage();
+    auto* mapping = new Mapping{buffer, length, keptWhenFreed};
+    return QImage(static_cast<uchar*>(buffer) + start, size.width(), size.height(), qsizetype(bytesPerLine), format,
+                  releaseMapping, mapping);
+}
+#endif
+
 // A large image in fresh mapped memory, or a null one where it is small or
 // the memory is not there. Its memory is kept for a later copy once the
 // image lets it go, or else given back.
@@ -181,14 +198,7 @@ QImage mappedImage(QSize size, QImage::Format format, bool keptWhenFreed)
     const qint64 bytes = bytesPerLine * size.height();
     if (bytes < largeBuffer || bytesPerLine > std::numeric_limits<int>::max() || depth <= 8)
         return QImage();
-    const std::size_t start = staggeredPixelStart();
-    const std::size_t length = mappedLength(std::size_t(bytes), start);
-    void* buffer = freshMapping(length, start + std::size_t(bytes));
-    if (!buffer)
-        return QImage();
-    auto* mapping = new Mapping{buffer, length, keptWhenFreed};
-    return QImage(static_cast<uchar*>(buffer) + start, size.width(), size.height(), qsizetype(bytesPerLine), format,
-                  releaseMapping, mapping);
+    return inFreshMapping(size, format, bytesPerLine, bytes, keptWhenFreed);
 #else
     (void)size;
     (void)format;
@@ -215,16 +225,8 @@ QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes)
         return QImage();
     const qint64 bytes = bytesPerLine * size.height() + spareBytes;
 #ifdef __linux__
-    if (bytes >= largeBuffer) {
-        const std::size_t start = staggeredPixelStart();
-        const std::size_t length = mappedLength(std::size_t(bytes), start);
-        void* buffer = freshMapping(length, start + std::size_t(bytes));
-        if (!buffer)
-            return QImage();
-        auto* mapping = new Mapping{buffer, length};
-        return QImage(static_cast<uchar*>(buffer) + start, size.width(), size.height(), qsizetype(bytesPerLine),
-                      format, releaseMapping, mapping);
-    }
+    if (bytes >= largeBuffer)
+        return inFreshMapping(size, format, bytesPerLine, bytes, true);
 #endif
     void* buffer = std::malloc(std::size_t(bytes));
     if (!buffer)

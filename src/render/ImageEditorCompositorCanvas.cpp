@@ -488,13 +488,11 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             if (streams) {
                 // The bottom layer's next row is asked of memory while this
                 // one goes out (the realistic document a tenth sooner).
-                const DirectBlend& bottom = pending.front();
-                if (copiesBottom && y + 1 >= bottom.area.top() && y + 1 <= bottom.area.bottom())
-                    ImageEditorNormalBlendKernel::streamRowPrefetching(target, row, rowBytes,
-                                                                      sourceAt(0, bottom.area.left(), y + 1),
-                                                                      std::size_t(bottom.area.width()) * 4);
-                else
-                    ImageEditorNormalBlendKernel::streamRow(target, row, rowBytes);
+                const QRect& bottom = pending.front().area;
+                const bool below = copiesBottom && y + 1 >= bottom.top() && y + 1 <= bottom.bottom();
+                ImageEditorNormalBlendKernel::streamRow(target, row, rowBytes,
+                                                        below ? sourceAt(0, bottom.left(), y + 1) : nullptr,
+                                                        below ? std::size_t(bottom.width()) * 4 : 0);
             }
         }
         if (streams)

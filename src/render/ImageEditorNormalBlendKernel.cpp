@@ -606,23 +606,11 @@ __attribute__((target("avx2"))) int copyEightOverClear(uint8_t* backdrop, const 
 namespace {
 
 // Stores of 32 bytes: with 16-byte ones a composite of a large canvas took a
-// tenth longer.
-__attribute__((target("avx2"))) std::size_t streamThirtyTwo(uint8_t* to, const uint8_t* from, std::size_t bytes)
-{
-    std::size_t i = (32 - (reinterpret_cast<std::uintptr_t>(to) & 31)) & 31;
-    if (i > bytes)
-        return 0;
-    std::memcpy(to, from, i);
-    for (; i + 32 <= bytes; i += 32)
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
-    return i;
-}
-
-// The prefetches spread evenly over the stores, into the second-level cache
-// (a row's worth in the first would push out the row being made).
-__attribute__((target("avx2"))) void streamPrefetchingThirtyTwo(uint8_t* to, const uint8_t* from, std::size_t bytes,
-                                                                const uint8_t* next, std::size_t nextBytes)
+// tenth longer. The prefetches are spread evenly over the stores, into the
+// second-level cache (a row's worth in the first would push out the row
+// being made).
+__attribute__((target("avx2"))) void streamThirtyTwo(uint8_t* to, const uint8_t* from, std::size_t bytes,
+                                                     const uint8_t* next, std::size_t nextBytes)
 {
     std::size_t i = (32 - (reinterpret_cast<std::uintptr_t>(to) & 31)) & 31;
     if (i > bytes) {
@@ -652,28 +640,15 @@ __attribute__((target("avx2"))) void streamPrefetchingThirtyTwo(uint8_t* to, con
 } // namespace
 #endif
 
-void streamRowPrefetching(uint8_t* to, const uint8_t* from, std::size_t bytes, const uint8_t* next,
-                          std::size_t nextBytes)
+void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, const uint8_t* next, std::size_t nextBytes)
 {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
     if (hasAvx2()) {
-        streamPrefetchingThirtyTwo(to, from, bytes, next, nextBytes);
+        streamThirtyTwo(to, from, bytes, next, nextBytes);
         return;
     }
 #endif
-    streamRow(to, from, bytes);
-}
-
-void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes)
-{
     std::size_t i = 0;
-#if defined(NILT_HAVE_AVX2_DISPATCH)
-    if (hasAvx2()) {
-        i = streamThirtyTwo(to, from, bytes);
-        std::memcpy(to + i, from + i, bytes - i);
-        return;
-    }
-#endif
 #if defined(__SSE2__)
     if (const std::size_t head = (16 - (reinterpret_cast<std::uintptr_t>(to) & 15)) & 15; head <= bytes) {
         std::memcpy(to, from, head);

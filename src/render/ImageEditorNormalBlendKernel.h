@@ -26,15 +26,13 @@ void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count);
 
 // `bytes` from `from` to `to`, stored past the caches: for a row finished
 // and not read again soon, whose lines are then not read in before they are
-// written. streamedRowsDone() after the last row a thread streams, before
-// another reads them.
-void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes);
+// written. Meanwhile the `nextBytes` at `next` (what is read next) are asked
+// of memory, so that reading them overlaps these writes instead of waiting
+// for them to end. streamedRowsDone() after the last row a thread streams,
+// before another reads them.
+void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, const uint8_t* next = nullptr,
+               std::size_t nextBytes = 0);
 void streamedRowsDone();
-// streamRow, asking memory meanwhile for the `nextBytes` at `next` (what is
-// read next), so that reading them overlaps these writes instead of waiting
-// for them to end.
-void streamRowPrefetching(uint8_t* to, const uint8_t* from, std::size_t bytes, const uint8_t* next,
-                          std::size_t nextBytes);
 
 // What the backdrop pixels of a stack are before its first source: as they
 // are, clear pixels (not read), or another image copied over clear (not read

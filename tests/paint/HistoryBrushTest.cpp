@@ -140,6 +140,22 @@ void changeSinceThePast(ImageEditorViewModel& model, const std::function<void(Im
     setHistoryFillSourceEntry(model, before);
 }
 
+// An edit of the past stripes changed since by `change` and set up by
+// `setUp`, on a layer written in place and on one taking the whole-layer
+// path: the same bytes.
+void expectFromThePastAsTheWholeLayer(const std::function<void(ImageEditorDocument&)>& change,
+                                      const std::function<void(ImageEditorViewModel&)>& setUp,
+                                      const std::function<void(ImageEditorViewModel&)>& edit)
+{
+    test::expectWrittenInPlaceAsTheWholeLayerPath(
+        96, 80, pastStripes,
+        [&](ImageEditorViewModel& m) {
+            changeSinceThePast(m, change);
+            setUp(m);
+        },
+        edit);
+}
+
 // A history stroke on a layer that is its own working bitmap composites the
 // box it reaches alone and writes it in place; on the layer in another
 // pixel format it takes the whole-layer path. Both give the same bytes.
@@ -174,18 +190,17 @@ TEST(HistoryBrush, AStrokeWrittenWhereItReachesGivesTheWholeLayersBytes)
     // Now green bands over the past stripes.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::expectWrittenInPlaceAsTheWholeLayerPath(
-            96, 80, pastStripes,
+        expectFromThePastAsTheWholeLayer(
+            [](ImageEditorDocument& d) {
+                QImage now = d.layers.back().image.bitmap.copy();
+                QPainter painter(&now);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                for (int y = 0; y < 80; y += 10)
+                    painter.fillRect(QRect(0, y, 96, 5), QColor(30, 150, 90, 160 + y));
+                painter.end();
+                d.layers.back().image.bitmap = now;
+            },
             [&](ImageEditorViewModel& m) {
-                changeSinceThePast(m, [](ImageEditorDocument& d) {
-                    QImage now = d.layers.back().image.bitmap.copy();
-                    QPainter painter(&now);
-                    painter.setCompositionMode(QPainter::CompositionMode_Source);
-                    for (int y = 0; y < 80; y += 10)
-                        painter.fillRect(QRect(0, y, 96, 5), QColor(30, 150, 90, 160 + y));
-                    painter.end();
-                    d.layers.back().image.bitmap = now;
-                });
                 m.brush.brushSize = 12;
                 if (c.setUp)
                     c.setUp(m);
@@ -234,17 +249,13 @@ TEST(SelectionFills, AFillWrittenWhereTheSelectionReachesGivesTheWholeLayersByte
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::expectWrittenInPlaceAsTheWholeLayerPath(
-            96, 80, pastStripes,
-            [&](ImageEditorViewModel& m) {
-                changeSinceThePast(m, [](ImageEditorDocument& d) {
-                    d.layers.back().frame.moveTopLeft(QPointF(3, -2));
-                    d.layers.back().image.bitmap.fill(QColor(30, 150, 90, 200));
-                    d.selection = *ImageEditorSelection::ellipse(QRectF(20.5, 10.25, 40, 30));
-                });
-                m.selectionSettings.feather = c.feather;
+        expectFromThePastAsTheWholeLayer(
+            [](ImageEditorDocument& d) {
+                d.layers.back().frame.moveTopLeft(QPointF(3, -2));
+                d.layers.back().image.bitmap.fill(QColor(30, 150, 90, 200));
+                d.selection = *ImageEditorSelection::ellipse(QRectF(20.5, 10.25, 40, 30));
             },
-            c.fill);
+            [&](ImageEditorViewModel& m) { m.selectionSettings.feather = c.feather; }, c.fill);
     }
 }
 
