@@ -82,23 +82,54 @@ std::optional<QByteArray> typeToolObjectData(const ImageEditorTextContent& conte
 {
     if (content.text.isEmpty())
         return std::nullopt;
+    const auto finite = [](double value) { return std::isfinite(value) ? value : 0.0; };
+    const QSizeF frame(frameWidth, frameHeight);
+    // The text block: a box text's box, a point text's lines, from the
+    // block's corner in the upright layer.
+    const QRectF layout = content.layoutRect(frame);
+    const double width = finite(content.boxWidth > 0 ? content.boxWidth : layout.width());
+    const double height = finite(content.boxHeight > 0 ? content.boxHeight : layout.height());
+    const QPointF point(finite(content.point.x()), finite(content.point.y()));
+
     const QByteArray engineData = textEngineData(content);
     // Line breaks are carriage returns in the plain text too.
     QString plainText = content.casedText();
     plainText.replace(QChar(u'\n'), QChar(u'\r'));
+    const auto rectangle = [&](QStringView key) {
+        return PSDDescriptors::item(
+            key, u"Objc",
+            PSDDescriptors::descriptorObject({}, key,
+                                             {PSDDescriptors::item(u"Left", u"UntF", PSDDescriptors::unitFloatValue(u"#Pnt", 0)),
+                                              PSDDescriptors::item(u"Top ", u"UntF", PSDDescriptors::unitFloatValue(u"#Pnt", 0)),
+                                              PSDDescriptors::item(u"Rght", u"UntF", PSDDescriptors::unitFloatValue(u"#Pnt", width)),
+                                              PSDDescriptors::item(u"Btom", u"UntF", PSDDescriptors::unitFloatValue(u"#Pnt", height))}));
+    };
+    // Every key files written elsewhere carry: readers refuse text without
+    // its gridding, orientation and anti-aliasing.
     const std::vector<QByteArray> items{
         PSDDescriptors::item(u"Txt ", u"TEXT", PSDDescriptors::textValue(plainText)),
+        PSDDescriptors::item(u"textGridding", u"enum", PSDDescriptors::enumerationValue(u"textGridding", u"None")),
+        PSDDescriptors::item(u"Ornt", u"enum", PSDDescriptors::enumerationValue(u"Ornt", u"Hrzn")),
+        PSDDescriptors::item(u"AntA", u"enum", PSDDescriptors::enumerationValue(u"Annt", u"AnSm")),
+        rectangle(u"bounds"),
+        rectangle(u"boundingBox"),
+        PSDDescriptors::item(u"TextIndex", u"long", PSDDescriptors::integerValue(0)),
         PSDDescriptors::item(u"EngineData", u"tdta", PSDDescriptors::rawValue(engineData)),
+    };
+    const std::vector<QByteArray> warp{
+        PSDDescriptors::item(u"warpStyle", u"enum", PSDDescriptors::enumerationValue(u"warpStyle", u"warpNone")),
+        PSDDescriptors::item(u"warpValue", u"doub", PSDDescriptors::doubleValue(0)),
+        PSDDescriptors::item(u"warpPerspective", u"doub", PSDDescriptors::doubleValue(0)),
+        PSDDescriptors::item(u"warpPerspectiveOther", u"doub", PSDDescriptors::doubleValue(0)),
+        PSDDescriptors::item(u"warpRotate", u"enum", PSDDescriptors::enumerationValue(u"Ornt", u"Hrzn")),
     };
 
     QByteArray out;
     appendUInt16(out, 1);
-    // The text's own turn, moved to the frame's corner: peers place the
-    // text by the translation and the bounds after it, which are the
-    // upright text's.
-    const auto finite = [](double value) { return std::isfinite(value) ? value : 0.0; };
-    const QSizeF upright = content.uprightSize(QSizeF(frameWidth, frameHeight));
-    const QTransform transform = content.orientation(QSizeF(frameWidth, frameHeight))
+    // The text block's corner on the canvas, with the text's own turn:
+    // readers place the text by the translation and the bounds after it,
+    // which are the upright block's.
+    const QTransform transform = QTransform::fromTranslate(point.x(), point.y()) * content.orientation(frame)
         * QTransform::fromTranslate(finite(origin.x()), finite(origin.y()));
     for (const double value : {transform.m11(), transform.m12(), transform.m21(), transform.m22(),
                                finite(transform.dx()), finite(transform.dy())})
@@ -106,14 +137,10 @@ std::optional<QByteArray> typeToolObjectData(const ImageEditorTextContent& conte
     appendUInt16(out, 50);
     PSDDescriptors::appendVersionedDescriptor(out, u"TxLr", items);
     appendUInt16(out, 1);
-    PSDDescriptors::appendVersionedDescriptor(out, u"warp", {});
-    const double height = content.boxHeight > 0 ? content.boxHeight : upright.height();
-    const double width = content.boxWidth > 0 ? content.boxWidth : upright.width();
+    PSDDescriptors::appendVersionedDescriptor(out, u"warp", warp);
     // Left, top, right and bottom as 32-bit integers, as files written
     // elsewhere end the block.
-    const auto side = [](double value) {
-        return std::int32_t(std::isfinite(value) ? std::clamp(std::round(value), 0.0, 1e9) : 0.0);
-    };
+    const auto side = [](double value) { return std::int32_t(std::clamp(std::round(value), 0.0, 1e9)); };
     for (const std::int32_t value : {std::int32_t(0), std::int32_t(0), side(width), side(height)})
         appendInt32(out, value);
     return out;

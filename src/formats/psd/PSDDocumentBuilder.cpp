@@ -7,9 +7,11 @@
 #include "formats/psd/PSDBlendKeys.h"
 #include "formats/psd/PSDChannelDecoding.h"
 #include "formats/psd/PSDReader.h"
+#include "formats/psd/PSDTextEngineData.h"
 #include "formats/psd/PSDVectorMask.h"
 #include "platform/ImageLimits.h"
 
+#include <QTransform>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
@@ -95,12 +97,50 @@ bool isPlaceable(const QRectF& rect)
         && std::abs(rect.top()) <= double(maximumSide) * 4;
 }
 
+// A value read from a file's decimals and scaled back, to the nearest
+// billionth: 1000 / 12 thousandths of 12 px come back as 1 px, not as
+// 0.9999999999999999.
+double nearestBillionth(double value)
+{
+    const double scaled = std::round(value * 1e9) / 1e9;
+    return std::isfinite(scaled) ? scaled : value;
+}
+
+// The text of a type tool block, laid out from the corner of its layer.
+ImageEditorTextContent textContent(const PSDTextLayerInfo& info)
+{
+    ImageEditorTextContent content;
+    content.text = info.text;
+    content.color = info.color;
+    content.fontSize = info.fontSize;
+    content.fontFamilyName = info.fontFamilyName;
+    content.isBold = info.isBold;
+    content.isItalic = info.isItalic;
+    content.isUnderlined = info.isUnderlined;
+    content.isStruckThrough = info.isStruckThrough;
+    content.characterSpacing = nearestBillionth(info.characterSpacing);
+    content.alignment = info.alignment;
+    content.leftIndent = info.leftIndent;
+    content.rightIndent = info.rightIndent;
+    content.firstLineIndent = info.firstLineIndent;
+    content.quarterTurns = info.quarterTurns;
+    content.isMirrored = info.isMirrored;
+    // The file's leading is the distance between baselines; ours adds the
+    // line spacing to the lines' own height.
+    content.lineSpacing = info.lineSpacing;
+    if (info.leading)
+        content.lineSpacing = std::clamp(nearestBillionth(*info.leading - ImageEditorPSDCodec::naturalLineHeight(content)),
+                                         0.0, ImageEditorTextContent::maximumLineSpacing);
+    return content;
+}
+
 // Where a layer drawn from its settings rather than its pixels goes, when
 // that differs from the record's rectangle cut to the canvas. Text keeps
 // its whole rectangle, which may reach past the canvas: laid out again in
 // a cut one it would move. Text without pixels is placed by its own
-// bounds, and a fill without pixels (files written elsewhere give fill
-// layers an empty rectangle) covers the canvas.
+// bounds, or, without bounds, as its lines measure from the block's
+// corner; a fill without pixels (files written elsewhere give fill layers
+// an empty rectangle) covers the canvas.
 std::optional<QRectF> contentFrame(const PSDLayerRecord& record, QSizeF canvasSize)
 {
     const QRectF whole(QPointF(record.left, record.top), QPointF(qint64(record.right), qint64(record.bottom)));
@@ -112,11 +152,37 @@ std::optional<QRectF> contentFrame(const PSDLayerRecord& record, QSizeF canvasSi
         if (bounds && isPlaceable(*bounds))
             return QRectF(QPointF(std::floor(bounds->left()), std::floor(bounds->top())),
                           QPointF(std::ceil(bounds->right()), std::ceil(bounds->bottom())));
+        if (const std::optional<QPointF>& corner = record.textInfo->blockCorner) {
+            const double padding = ImageEditorTextContent::layerPadding;
+            const QRectF measured(QPointF(std::floor(corner->x() - padding), std::floor(corner->y() - padding)),
+                                  textContent(*record.textInfo).measuredSize());
+            if (isPlaceable(measured))
+                return measured;
+        }
         return std::nullopt;
     }
     if (!hasPixels && (record.solidFillContent || record.gradientFillContent))
         return QRectF(QPointF(0, 0), canvasSize);
     return std::nullopt;
+}
+
+// The corner of a text block in its upright layer of `frame`, when the
+// block starts inside it: where our writer put it. Files written elsewhere
+// give the ink's rectangle, which the block reaches past; their text stays
+// laid out from the layer's corner.
+std::optional<QPointF> textBlockPoint(const ImageEditorTextContent& content, const PSDTextLayerInfo& info,
+                                      const QRectF& frame)
+{
+    if (!info.blockCorner)
+        return std::nullopt;
+    const QTransform placement =
+        content.orientation(frame.size()) * QTransform::fromTranslate(frame.left(), frame.top());
+    const QPointF point = placement.inverted().map(*info.blockCorner);
+    const QPointF snapped(nearestBillionth(point.x()), nearestBillionth(point.y()));
+    const QSizeF upright = content.uprightSize(frame.size());
+    if (!(snapped.x() >= 0 && snapped.y() >= 0 && snapped.x() < upright.width() && snapped.y() < upright.height()))
+        return std::nullopt;
+    return snapped;
 }
 
 // The live rectangle or ellipse a shape's path was drawn from, carrying the
@@ -195,23 +261,8 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
     std::optional<QRectF> liveFrame;
     if (record.textInfo) {
         const PSDTextLayerInfo& info = *record.textInfo;
-        ImageEditorTextContent content;
-        content.text = info.text;
-        content.color = info.color;
-        content.fontSize = info.fontSize;
-        content.fontFamilyName = info.fontFamilyName;
-        content.isBold = info.isBold;
-        content.isItalic = info.isItalic;
-        content.isUnderlined = info.isUnderlined;
-        content.isStruckThrough = info.isStruckThrough;
-        content.characterSpacing = info.characterSpacing;
-        content.lineSpacing = info.lineSpacing;
-        content.alignment = info.alignment;
-        content.leftIndent = info.leftIndent;
-        content.rightIndent = info.rightIndent;
-        content.firstLineIndent = info.firstLineIndent;
-        content.quarterTurns = info.quarterTurns;
-        content.isMirrored = info.isMirrored;
+        ImageEditorTextContent content = textContent(info);
+        content.point = textBlockPoint(content, info, frame).value_or(QPointF());
         if (info.isParagraph) {
             const QSizeF box = info.paragraphBoxSize.value_or(content.uprightSize(size));
             content.boxWidth = box.width();

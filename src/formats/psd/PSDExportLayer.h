@@ -95,6 +95,9 @@ struct PSDExportLayer {
     std::optional<ImageEditorGradientFillContent> gradientFillContent;
     std::optional<QPointF> gradientFillCenter;
     std::optional<PSDExportText> textObject;
+    // A shape drawn wholly from its outline, fill and stroke: the record
+    // says its pixels are irrelevant, so readers list it as a shape.
+    bool isDrawnFromVectorData = false;
 };
 
 } // namespace nilt

@@ -193,6 +193,8 @@ exportLayer(const ImageEditorLayer& layer, const ImageEditorDocument& document, 
         }
     }
     addSettings(record, layer, bounds);
+    record.isDrawnFromVectorData = layer.shapeContent() && !layer.vectorMask && record.vectorMask
+        && (record.solidFillContent || record.gradientFillContent);
     return record;
 }
 

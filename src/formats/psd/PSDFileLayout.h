@@ -44,6 +44,10 @@ inline constexpr std::string_view dividerName = "</Layer group>";
 // Layer record flags byte.
 inline constexpr std::uint8_t flagTransparencyProtected = 0x01;
 inline constexpr std::uint8_t flagHidden = 0x02;
+// Bit 4 says the pixels are irrelevant to the document's look; bit 3 that
+// bit 4 means something.
+inline constexpr std::uint8_t flagHasPixelDataIrrelevance = 0x08;
+inline constexpr std::uint8_t flagPixelDataIrrelevant = 0x10;
 
 // Layer mask data flags byte.
 inline constexpr std::uint8_t maskFlagLinked = 0x01;

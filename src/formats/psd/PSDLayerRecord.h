@@ -64,6 +64,9 @@ struct PSDTextLayerInfo {
     bool isUnderlined = false;
     bool isStruckThrough = false;
     double characterSpacing = 0;
+    // The distance between baselines, where the data gives one; else the
+    // space between lines itself (older files of ours).
+    std::optional<double> leading;
     double lineSpacing = 0;
     double leftIndent = 0;
     double rightIndent = 0;
@@ -72,6 +75,9 @@ struct PSDTextLayerInfo {
     // The text's bounds on the canvas, where the block gives them: what a
     // text layer without pixels is placed by.
     std::optional<QRectF> canvasBounds;
+    // Where the corner of the upright text block lies on the canvas: the
+    // block's bounds' top-left corner, turned and moved by the transform.
+    std::optional<QPointF> blockCorner;
     // The turn the block's transform gives the text, when it is a quarter
     // turn or mirror of it; other transforms read as upright text.
     int quarterTurns = 0;

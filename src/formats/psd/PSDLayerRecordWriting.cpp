@@ -39,6 +39,8 @@ QByteArray layerRecord(const PSDExportLayer& layer, const std::vector<QByteArray
         flags |= PSDFileLayout::flagTransparencyProtected;
     if (!layer.isVisible)
         flags |= PSDFileLayout::flagHidden;
+    if (layer.isDrawnFromVectorData)
+        flags |= PSDFileLayout::flagHasPixelDataIrrelevance | PSDFileLayout::flagPixelDataIrrelevant;
     appendUInt8(out, flags);
     appendUInt8(out, 0);
 

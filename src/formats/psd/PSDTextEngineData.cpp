@@ -8,6 +8,8 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -32,6 +34,22 @@ std::optional<std::pair<int, bool>> orthogonalTurn(double xx, double xy, double 
         }
     }
     return std::nullopt;
+}
+
+// The four 32-bit sides that end a type tool block, as integers, or as
+// floats when they are no pixel counts: a float's bits read as an integer
+// are over 2^24 for any size above about 1e-38, while a pixel count's bits
+// read as a float are denormal.
+std::array<double, 4> boundsSides(const std::array<std::uint32_t, 4>& sides)
+{
+    constexpr std::int64_t largestCount = std::int64_t(1) << 24;
+    const bool integers = std::ranges::all_of(sides, [](std::uint32_t bits) {
+        return std::abs(std::int64_t(std::int32_t(bits))) <= largestCount;
+    });
+    std::array<double, 4> values{};
+    for (std::size_t i = 0; i < sides.size(); ++i)
+        values[i] = integers ? double(std::int32_t(sides[i])) : double(std::bit_cast<float>(sides[i]));
+    return values;
 }
 
 bool isNumberByte(char byte)
@@ -101,29 +119,30 @@ std::optional<QString> runFontName(QByteArrayView data, qsizetype styleRun)
     return name;
 }
 
-// The space the model adds between lines: the leading less the font size.
-// With auto leading the leading is the font size times the paragraph's
-// auto leading factor (1.2 when the file gives none). Data without an
-// "/AutoLeading" flag (files this editor wrote before) holds the space
-// itself as "/Leading".
-double lineSpacing(QByteArrayView data, qsizetype styleRun, qsizetype paragraphRun, double fontSize)
+// The distance between baselines. With auto leading it is the font size
+// times the paragraph's auto leading factor (1.2 when the file gives none).
+// Data without an "/AutoLeading" flag (files this editor wrote before)
+// holds no distance but the space between lines itself, which goes to
+// `legacySpacing`.
+std::optional<double> leading(QByteArrayView data, qsizetype styleRun, qsizetype paragraphRun, double fontSize,
+                              double& legacySpacing)
 {
     const std::optional<double> leading = numberIn(data, "/Leading", styleRun);
     std::optional<QByteArrayView> autoLeading = tokenAfter(data, "/AutoLeading", styleRun);
     if (autoLeading && *autoLeading != "true" && *autoLeading != "false")
         autoLeading = tokenAfter(data, "/AutoLeading", findKey(data, "/AutoLeading", styleRun) + 1);
-    if (!autoLeading || (*autoLeading != "true" && *autoLeading != "false"))
-        return std::max(0.0, leading.value_or(0));
-    double points = leading.value_or(0);
-    if (*autoLeading == "true" || !leading) {
-        std::optional<double> factor;
-        if (const std::optional<QByteArrayView> token = tokenAfter(data, "/AutoLeading", paragraphRun))
-            factor = parseDouble(*token);
-        if (!factor || *factor <= 0)
-            factor = 1.2;
-        points = *factor * fontSize;
+    if (!autoLeading || (*autoLeading != "true" && *autoLeading != "false")) {
+        legacySpacing = std::clamp(leading.value_or(0), 0.0, ImageEditorTextContent::maximumLineSpacing);
+        return std::nullopt;
     }
-    return std::clamp(points - fontSize, 0.0, ImageEditorTextContent::maximumLineSpacing);
+    if (*autoLeading == "false" && leading)
+        return std::max(*leading, 0.0);
+    std::optional<double> factor;
+    if (const std::optional<QByteArrayView> token = tokenAfter(data, "/AutoLeading", paragraphRun))
+        factor = parseDouble(*token);
+    if (!factor || *factor <= 0)
+        factor = 1.2;
+    return *factor * fontSize;
 }
 
 std::optional<double> parseDouble(QByteArrayView text)
@@ -322,7 +341,7 @@ std::optional<PSDTextLayerStyle> parseEngineData(QByteArrayView data)
         style.color = engineDataFillColor(data);
     const double size = style.fontSize.value_or(12);
     style.characterSpacing = size * numberIn(data, "/Tracking", styleRun).value_or(0) / 1000;
-    style.lineSpacing = lineSpacing(data, styleRun, paragraphRun, size);
+    style.leading = leading(data, styleRun, paragraphRun, size, style.lineSpacing);
     const auto flag = [&](QByteArrayView key) {
         if (styleRun > 0) {
             if (const std::optional<bool> value = engineDataBool(data, key, styleRun))
@@ -376,6 +395,7 @@ std::optional<PSDTextLayerInfo> textLayerInfo(const std::optional<QString>& plai
         info.isUnderlined = style->isUnderlined;
         info.isStruckThrough = style->isStruckThrough;
         info.characterSpacing = style->characterSpacing;
+        info.leading = style->leading;
         info.lineSpacing = style->lineSpacing;
         info.leftIndent = style->leftIndent;
         info.rightIndent = style->rightIndent;
@@ -403,10 +423,11 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
         cursor.readUInt32();
         const PSDDescriptor text = PSDDescriptors::readDescriptor(cursor);
 
-        // The text bounds, relative to the transform's origin. Files written
-        // elsewhere end the block with four 32-bit integers (left, top,
-        // right, bottom); older files of ours with four doubles (top, left,
-        // bottom, right). A block cut short keeps its text without bounds.
+        // The text bounds, relative to the transform's origin: four 32-bit
+        // values (left, top, right, bottom), integers from most writers
+        // and floats from some, or four doubles (top, left, bottom, right)
+        // in older files of ours. A block cut short keeps its text without
+        // bounds.
         std::optional<QRectF> bounds;
         try {
             cursor.readUInt16();
@@ -419,13 +440,17 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
                 bottom = cursor.readDouble();
                 right = cursor.readDouble();
             } else {
-                left = cursor.readInt32();
-                top = cursor.readInt32();
-                right = cursor.readInt32();
-                bottom = cursor.readInt32();
+                std::array<std::uint32_t, 4> sides{};
+                for (std::uint32_t& side : sides)
+                    side = cursor.readUInt32();
+                const std::array<double, 4> values = boundsSides(sides);
+                left = values[0];
+                top = values[1];
+                right = values[2];
+                bottom = values[3];
             }
             if (std::isfinite(top) && std::isfinite(left) && std::isfinite(bottom) && std::isfinite(right))
-                bounds = QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
+                bounds = QRectF(QPointF(left, top), QPointF(right, bottom));
         } catch (const PSDCodecFailure&) {
         }
 
@@ -441,7 +466,7 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
         }
         std::optional<QSizeF> box;
         if (bounds && bounds->width() != 0 && bounds->height() != 0)
-            box = bounds->size();
+            box = bounds->normalized().size();
         std::optional<PSDTextLayerInfo> info = textLayerInfo(plainText, style, box);
         if (!info)
             return info;
@@ -453,8 +478,12 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
             info->isMirrored = turn->second;
             transform = QTransform(xx, xy, yx, yy, 0, 0);
         }
-        if (bounds && std::isfinite(tx) && std::isfinite(ty) && !bounds->isEmpty())
-            info->canvasBounds = transform.mapRect(*bounds).translated(tx, ty);
+        if (std::isfinite(tx) && std::isfinite(ty)) {
+            const QRectF upright = bounds.value_or(QRectF()).normalized();
+            info->blockCorner = transform.map(upright.topLeft()) + QPointF(tx, ty);
+            if (!upright.isEmpty())
+                info->canvasBounds = transform.mapRect(upright).translated(tx, ty);
+        }
         return info;
     } catch (const PSDCodecFailure&) {
         return std::nullopt;

@@ -25,6 +25,9 @@ struct PSDTextLayerStyle {
     bool isUnderlined = false;
     bool isStruckThrough = false;
     double characterSpacing = 0;
+    // The distance between baselines, when the data gives one.
+    std::optional<double> leading;
+    // The space between lines itself, as older files of ours hold it.
     double lineSpacing = 0; // at least 0
     double leftIndent = 0;  // at least 0
     double rightIndent = 0; // at least 0
@@ -51,9 +54,12 @@ namespace nilt::ImageEditorPSDCodec {
 // 5C preceded by 5C, then ")". Escaping bytes rather than units is what
 // readers of the format do, so a unit such as U+2901 survives.
 [[nodiscard]] QByteArray engineDataStringValue(const QString& text);
-// A number as fixed decimals ("12.0", "0.5", "-0.00001"): readers of the
-// format take no exponents.
+// A number as the shortest fixed decimals that read back as the same double
+// ("12.0", "0.5", "-0.00001"): readers of the format take no exponents.
 [[nodiscard]] QByteArray engineDataNumberValue(double value);
+// The distance between the baselines of a content's lines without line
+// spacing: the height of one line of its font, as our layout stacks them.
+[[nodiscard]] double naturalLineHeight(const ImageEditorTextContent& content);
 
 // The first occurrence of `pattern` at or after `from`, or -1.
 [[nodiscard]] qsizetype findBytes(QByteArrayView data, QByteArrayView pattern, qsizetype from);

@@ -1,13 +1,13 @@
 #include "formats/psd/PSDTextEngineData.h"
 
-#include <QLocale>
-
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 // The writing half of text engine data: the dictionaries of one text
 // content, laid out as files written elsewhere carry them (one key a line,
-// nested dictionaries indented by tabs), so that every reader of the
+// a dictionary's "<<" on the line after its key, an array's "[" on its
+// key's line, nested values indented by tabs), so that every reader of the
 // format finds the document resources it looks up.
 namespace nilt::ImageEditorPSDCodec {
 
@@ -82,8 +82,7 @@ public:
     }
     void openArray(QByteArrayView key)
     {
-        line(key.toByteArray());
-        line("[");
+        line(key.toByteArray() + " [");
         ++depth_;
     }
     void closeArray()
@@ -109,14 +108,16 @@ void styleSheetData(Writer& out, const ImageEditorTextContent& content)
     const double size = content.fontSize > 0 && std::isfinite(content.fontSize) ? content.fontSize : 12;
     const double tracking = content.characterSpacing * 1000 / size;
     const double spacing = std::isfinite(content.lineSpacing) ? std::max(content.lineSpacing, 0.0) : 0;
+    const double leading = naturalLineHeight(content) + spacing;
     out.open("/StyleSheetData");
     out.value("/Font", integer(0));
     out.value("/FontSize", engineDataNumberValue(size));
     out.value("/FauxBold", boolValue(content.isBold));
     out.value("/FauxItalic", boolValue(content.isItalic));
-    // The model's line spacing is the space added to the font size.
+    // The leading is the distance between baselines: our lines' own
+    // height and the space added between them.
     out.value("/AutoLeading", boolValue(false));
-    out.value("/Leading", engineDataNumberValue(size + spacing));
+    out.value("/Leading", engineDataNumberValue(leading));
     out.value("/HorizontalScale", engineDataNumberValue(1));
     out.value("/VerticalScale", engineDataNumberValue(1));
     out.value("/Tracking", engineDataNumberValue(std::isfinite(tracking) ? tracking : 0));
@@ -246,15 +247,21 @@ QByteArray engineDataStringValue(const QString& text)
 
 QByteArray engineDataNumberValue(double value)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) || value == 0)
         value = 0;
-    QByteArray text = QLocale::c().toString(value, 'f', 6).toLatin1();
-    // Trailing zeros go, one decimal stays: "12.000000" -> "12.0".
-    while (text.endsWith('0') && !text.endsWith(".0"))
-        text.chop(1);
-    if (text == "-0.0")
-        text = "0.0";
+    // The shortest fixed decimals that read back as the same double, so a
+    // tracking of 1000 / 12 brings back a spacing of exactly 1.
+    char buffer[400];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    QByteArray text(buffer, written.ptr - buffer);
+    if (!text.contains('.'))
+        text += ".0";
     return text;
+}
+
+double naturalLineHeight(const ImageEditorTextContent& content)
+{
+    return AttributedString(QStringLiteral("X"), content.attributes()).size().height();
 }
 
 QByteArray textEngineData(const ImageEditorTextContent& content)

@@ -216,13 +216,13 @@ std::optional<QByteArray> vectorMaskData(const ImageEditorLayer& layer, QSizeF c
         flags |= PSDFileLayout::vectorMaskDisabled;
     appendUInt32(out, flags);
 
+    // Both fill rule records, as other writers always give them: readers
+    // that draw the path look the initial one up.
     appendUInt16(out, PSDFileLayout::pathFillRule);
     out.append(24, '\0');
-    if (fitted.pathStartsWithAllPixels) {
-        appendUInt16(out, PSDFileLayout::pathInitialFill);
-        appendUInt16(out, 1);
-        out.append(22, '\0');
-    }
+    appendUInt16(out, PSDFileLayout::pathInitialFill);
+    appendUInt16(out, fitted.pathStartsWithAllPixels ? 1 : 0);
+    out.append(22, '\0');
     for (size_t index = 0; index < subpaths.size(); ++index) {
         const ImageEditorSubpath& subpath = subpaths[index];
         appendUInt16(out, PSDFileLayout::pathClosedLength);

@@ -43,15 +43,22 @@ TEST(PSDTextEngineData, WrittenDataReadsBackTheContent)
     EXPECT_TRUE(style->isUnderlined);
     EXPECT_FALSE(style->isStruckThrough);
     EXPECT_DOUBLE_EQ(style->characterSpacing, 2);
-    EXPECT_EQ(style->lineSpacing, 6);
+    // The leading is the distance between baselines: the lines' own
+    // height and the spacing.
+    const double leading = naturalLineHeight(content) + 6;
+    EXPECT_GT(leading, 26);
+    EXPECT_EQ(style->leading, leading);
     EXPECT_EQ(style->leftIndent, 3);
     EXPECT_EQ(style->firstLineIndent, -4);
 
     EXPECT_TRUE(data.contains("/FillColor << /Type 1 /Values [ 0.25 1.0 0.5 0.0 ]")) << "colours are A, R, G, B";
     EXPECT_TRUE(data.contains("/Tracking 100.0\n")) << "fixed decimals";
     EXPECT_TRUE(data.contains(QByteArrayView("/FontStyle (\xfe\xff\0B\0o\0l\0d)", 23)));
-    EXPECT_TRUE(data.contains("/AutoLeading false\n")) << "the leading is the size and the spacing";
-    EXPECT_TRUE(data.contains("/Leading 26.0\n"));
+    EXPECT_TRUE(data.contains("/AutoLeading false\n"));
+    EXPECT_TRUE(data.contains("/Leading " + engineDataNumberValue(leading) + "\n"));
+    // Arrays open on their key's line, as readers that go by lines expect.
+    EXPECT_TRUE(data.contains("/RunArray [\n"));
+    EXPECT_FALSE(data.contains("\t[\n"));
 }
 
 TEST(PSDTextEngineData, WrittenDataHoldsTheRunsAndTheDocumentResources)
@@ -87,10 +94,15 @@ TEST(PSDTextEngineData, StringsEscapeEveryParenthesisAndBackslashByte)
 TEST(PSDTextEngineData, NumbersAreFixedDecimalsAndReadInEitherForm)
 {
     const std::pair<double, const char*> written[] = {
-        {12, "12.0"}, {0.5, "0.5"}, {-0.00001, "-0.00001"}, {1e-9, "0.0"}, {-1e-9, "0.0"}, {1234567.25, "1234567.25"},
+        {12, "12.0"},          {0.5, "0.5"},         {-0.00001, "-0.00001"},
+        {1e-9, "0.000000001"}, {-0.0, "0.0"},        {1234567.25, "1234567.25"},
+        {1000.0 / 12, "83.33333333333333"}, {1e21, "1000000000000000000000.0"},
     };
-    for (const auto& [value, text] : written)
+    for (const auto& [value, text] : written) {
         EXPECT_EQ(engineDataNumberValue(value), QByteArray(text)) << value;
+        // What is written reads back as the same double.
+        EXPECT_EQ(engineDataNumber("/Tracking " + engineDataNumberValue(value), "/Tracking"), value) << text;
+    }
 
     const std::pair<const char*, std::optional<double>> read[] = {
         {"/Leading .5 ", 0.5}, {"/Leading -.25", -0.25}, {"/Leading 12", 12.0},

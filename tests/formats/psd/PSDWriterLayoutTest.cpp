@@ -384,9 +384,13 @@ TEST(PSDWriterLayout, TextPastTheCanvasKeepsItsWholeFrame)
     ASSERT_EQ(file.records.size(), 1u);
     EXPECT_EQ(std::tuple(file.records[0].top, file.records[0].left, file.records[0].bottom, file.records[0].right),
               std::tuple(2, 10, 18, 86));
-    // The bounds at the block's end: left, top, right, bottom as integers.
+    // The bounds at the block's end: left, top, right, bottom as integers,
+    // the text block's (the frame less the padding after the block).
+    // They follow the warp descriptor, whose last item is its rotation.
     const QByteArray type = file.records[0].blocks.at("TySh");
-    EXPECT_EQ(type.right(16).toHex(), QByteArray("00000000000000000000004c00000010"));
+    const qsizetype warpEnd = type.indexOf("Hrzn", type.indexOf("warpRotate")) + 4;
+    EXPECT_EQ(type.mid(warpEnd, 16).toHex(), QByteArray("0000000000000000000000480000000c"));
+    EXPECT_LE(type.size() - warpEnd, 17) << "at most a pad byte after them";
 }
 
 TEST(PSDWriterLayout, MaskDensityAndFeatherRideInTheMaskData)

@@ -1,6 +1,8 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
+#include "PSDWrittenLayers.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "support/EventLoopSupport.h"
 #include "support/SourcePaths.h"
 
@@ -17,6 +19,8 @@
 
 namespace nilt {
 namespace {
+
+using test::psd::solidPixelLayer;
 
 const QString peerPython = QStringLiteral("/usr/bin/python3");
 
@@ -49,16 +53,6 @@ QJsonObject readWithPSDTools(const QByteArray& bytes)
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }
 
-ImageEditorLayer solidLayer(const QString& name, QRect frame, QColor color)
-{
-    ImageEditorLayer layer = ImageEditorLayer::make(name, frame.size());
-    QImage bitmap(frame.size(), QImage::Format_RGBA8888_Premultiplied);
-    bitmap.fill(color);
-    layer.image = PlatformImage(bitmap);
-    layer.frame = QRectF(frame);
-    return layer;
-}
-
 std::vector<int> pixel(const QJsonValue& value)
 {
     std::vector<int> out;
@@ -75,13 +69,13 @@ ImageEditorDocument peerDocument()
 {
     ImageEditorDocument document;
     document.canvasSize = QSizeF(40, 30);
-    ImageEditorLayer background = solidLayer(QStringLiteral("Background"), {0, 0, 40, 30}, QColor(255, 0, 0));
+    ImageEditorLayer background = solidPixelLayer(QStringLiteral("Background"), {0, 0, 40, 30}, QColor(255, 0, 0));
 
     ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(40, 30));
     group.frame = QRectF(0, 0, 40, 30);
     group.isGroupExpanded = false;
 
-    ImageEditorLayer inner = solidLayer(QStringLiteral("Inner"), {4, 6, 10, 8}, QColor(0, 0, 255));
+    ImageEditorLayer inner = solidPixelLayer(QStringLiteral("Inner"), {4, 6, 10, 8}, QColor(0, 0, 255));
     inner.opacity = 0.5;
     inner.blendMode = ImageEditorBlendMode::multiply;
     inner.groupID = group.id;
@@ -94,7 +88,7 @@ ImageEditorDocument peerDocument()
     }
     inner.setMask(PlatformImage(maskBitmap));
 
-    ImageEditorLayer offCanvas = solidLayer(QStringLiteral("Off canvas"), {30, 20, 20, 20}, QColor(0, 255, 0));
+    ImageEditorLayer offCanvas = solidPixelLayer(QStringLiteral("Off canvas"), {30, 20, 20, 20}, QColor(0, 255, 0));
     offCanvas.groupID = group.id;
 
     ImageEditorTextContent text;
@@ -115,7 +109,7 @@ ImageEditorDocument peerDocument()
     solid.isVisible = false;
     gradientFill.isVisible = false;
 
-    ImageEditorLayer hidden = solidLayer(QStringLiteral("Hidden \u00e9"), {0, 0, 5, 5}, QColor(255, 255, 255));
+    ImageEditorLayer hidden = solidPixelLayer(QStringLiteral("Hidden \u00e9"), {0, 0, 5, 5}, QColor(255, 255, 255));
     hidden.isVisible = false;
     hidden.blendMode = ImageEditorBlendMode::screen;
 
@@ -160,7 +154,7 @@ TEST(PSDWriterPeer, PSDToolsReadsOrderNamesGroupsMasksAndPixels)
     EXPECT_EQ(engine[QStringLiteral("editorText")].toString(), QStringLiteral("Hello (PSD)\r"));
     EXPECT_EQ(engine[QStringLiteral("font")].toString(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(engine[QStringLiteral("fontSize")].toDouble(), 12);
-    EXPECT_EQ(engine[QStringLiteral("leading")].toDouble(), 14);
+    EXPECT_EQ(engine[QStringLiteral("leading")].toDouble(), 16) << "baselines 14 px apart and 2 px between lines";
     EXPECT_EQ(engine[QStringLiteral("fillColor")].toArray(), (QJsonArray{1.0, 1.0, 0.0, 0.0}));
     EXPECT_EQ(engine[QStringLiteral("justification")].toInt(), 1);
     EXPECT_EQ(engine[QStringLiteral("styleSheets")].toInt(), 1);
@@ -276,6 +270,118 @@ TEST(PSDWriterPeer, PSDToolsReadsLiveShapesWithTheirOutlineAndStrokeAlignment)
         EXPECT_EQ(layer[QStringLiteral("stroke")][QStringLiteral("alignment")].toString().toStdString(),
                   expected[i].alignment);
     }
+}
+
+// What psd-tools composites of the bytes from their layers, shapes drawn
+// from their vector data, and the layers' names and kinds, top first.
+struct PSDToolsComposite {
+    QImage image;
+    QJsonArray layers;
+};
+
+PSDToolsComposite compositeWithPSDTools(const QByteArray& bytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("written.psd"));
+    const QString png = dir.filePath(QStringLiteral("composite.png"));
+    if (!writeFile(path, bytes))
+        return {};
+    QProcess process;
+    process.start(peerPython, {test::sourcePath(QStringLiteral("tests/formats/psd/psd_tools_composite.py")), path, png});
+    if (!process.waitForFinished(test::eventTimeoutMs) || process.exitCode() != 0) {
+        ADD_FAILURE() << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return {QImage(png), QJsonDocument::fromJson(process.readAllStandardOutput()).array()};
+}
+
+// Our text (point and box, two lines each), shapes, a vector mask and a
+// group: psd-tools composites them as we do, drawing the shapes from their
+// outline, fill and stroke. It strokes every outline on its centre, so the
+// strokes here are centred; the other alignments are pinned by the round
+// trip and by the stroke descriptors psd-tools reads.
+TEST(PSDWriterPeer, PSDToolsCompositesOurTextShapesVectorMasksAndGroupsAsWeDo)
+{
+    if (!hasPSDTools())
+        GTEST_SKIP() << "python3-psd-tools is not installed";
+    using namespace test::psd;
+    using Position = ImageEditorStrokePosition;
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(320, 200);
+    ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(320, 200));
+    group.frame = QRectF(0, 0, 320, 200);
+    ImageEditorLayer inside = strokedShape(QStringLiteral("Rectangle"), ImageEditorShapeKind::rectangle, Position::center,
+                                           {10, 10, 90, 50});
+    ImageEditorLayer ellipse = ImageEditorLayer::shape(QStringLiteral("Ellipse"), ImageEditorShapeContent(), {110, 10, 90, 50});
+    {
+        ImageEditorShapeContent shape = *ellipse.shapeContent();
+        shape.kind = ImageEditorShapeKind::ellipse;
+        shape.fillColor = RGBAColor{0.2, 0.6, 0.9, 1};
+        ellipse = ImageEditorLayer::shape(QStringLiteral("Ellipse"), shape, {110, 10, 90, 50});
+    }
+    inside.groupID = group.id;
+    ellipse.groupID = group.id;
+    ImageEditorLayer masked = solidPixelLayer(QStringLiteral("Masked"), {220, 10, 90, 60}, QColor(200, 0, 90));
+    masked.vectorMask = triangle(QSizeF(90, 60));
+    document.layers = {
+        solidPixelLayer(QStringLiteral("Background"), {0, 0, 320, 200}, QColor(255, 255, 255)),
+        inside,
+        ellipse,
+        group,
+        strokedShape(QStringLiteral("Centre"), ImageEditorShapeKind::path, Position::center, {20, 80, 70, 50}),
+        strokedShape(QStringLiteral("Stroked ellipse"), ImageEditorShapeKind::ellipse, Position::center, {110, 80, 70, 40}),
+        masked,
+        twoLinePointText(QStringLiteral("Point"), {10, 135}),
+        twoLineBoxText(QStringLiteral("Box"), {170, 120}, {140, 66}),
+    };
+
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    const PSDToolsComposite peer = compositeWithPSDTools(*bytes);
+    ASSERT_FALSE(peer.image.isNull());
+    // Shapes are listed as shapes, text as text.
+    const auto kind = [&](const QJsonArray& list, int index) {
+        return list[index][QStringLiteral("kind")].toString().toStdString();
+    };
+    ASSERT_EQ(peer.layers.size(), 7);
+    EXPECT_EQ(kind(peer.layers, 0), "type");
+    EXPECT_EQ(kind(peer.layers, 1), "type");
+    EXPECT_EQ(kind(peer.layers, 2), "pixel") << "a pixel layer under its vector mask";
+    EXPECT_EQ(kind(peer.layers, 3), "shape");
+    EXPECT_EQ(kind(peer.layers, 4), "shape");
+    EXPECT_EQ(kind(peer.layers, 5), "group");
+    const QJsonArray members = peer.layers[5][QStringLiteral("children")].toArray();
+    ASSERT_EQ(members.size(), 2);
+    EXPECT_EQ(kind(members, 0), "shape");
+    EXPECT_EQ(kind(members, 1), "shape");
+
+    // Edges and thin strokes are drawn by another rasteriser: the pixels
+    // compared are those whose 5 × 5 neighbourhood is of one colour in ours.
+    const QImage ours = renderedImage(document).bitmap.convertToFormat(QImage::Format_RGBA8888);
+    const QImage theirs = peer.image.convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(theirs.size(), ours.size());
+    int compared = 0;
+    int differing = 0;
+    for (int y = 2; y < ours.height() - 2; ++y) {
+        for (int x = 2; x < ours.width() - 2; ++x) {
+            const QRgb pixel = ours.pixel(x, y);
+            bool uniform = true;
+            for (int dy = -2; dy <= 2 && uniform; ++dy) {
+                for (int dx = -2; dx <= 2 && uniform; ++dx)
+                    uniform = ours.pixel(x + dx, y + dy) == pixel;
+            }
+            if (!uniform)
+                continue;
+            ++compared;
+            const QRgb other = theirs.pixel(x, y);
+            if (std::max({std::abs(qRed(pixel) - qRed(other)), std::abs(qGreen(pixel) - qGreen(other)),
+                          std::abs(qBlue(pixel) - qBlue(other)), std::abs(qAlpha(pixel) - qAlpha(other))})
+                > 8)
+                ++differing;
+        }
+    }
+    EXPECT_GT(compared, 320 * 200 / 2);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(PSDWriterPeer, ImageMagickReadsTheCompositeAndTheLayers)

@@ -5,24 +5,20 @@
 #include "formats/psd/PSDAdditionalLayerInfo.h"
 #include "formats/psd/PSDDocumentBuilder.h"
 #include "formats/psd/PSDTextEngineData.h"
+#include "PSDWrittenLayers.h"
+#include "render/ImageEditorDocumentCompositor.h"
 
 #include <QDataStream>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 namespace nilt {
 namespace {
 
-ImageEditorLayer roundTripSolidLayer(const QString& name, QRect frame, QColor color)
-{
-    ImageEditorLayer layer = ImageEditorLayer::make(name, frame.size());
-    QImage bitmap(frame.size(), QImage::Format_RGBA8888_Premultiplied);
-    bitmap.fill(color);
-    layer.image = PlatformImage(bitmap);
-    layer.frame = QRectF(frame);
-    return layer;
-}
+using test::psd::differingPixels;
+using test::psd::solidPixelLayer;
 
 const ImageEditorLayer* named(const ImageEditorDocument& document, const QString& name)
 {
@@ -69,11 +65,11 @@ TEST(PSDWriterRoundTrip, OurReaderOpensWhatTheWriterWrote)
 {
     ImageEditorDocument document;
     document.canvasSize = QSizeF(40, 30);
-    ImageEditorLayer background = roundTripSolidLayer(QStringLiteral("Background"), {0, 0, 40, 30}, QColor(255, 0, 0));
+    ImageEditorLayer background = solidPixelLayer(QStringLiteral("Background"), {0, 0, 40, 30}, QColor(255, 0, 0));
     ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(40, 30));
     group.frame = QRectF(0, 0, 40, 30);
     group.isGroupExpanded = false;
-    ImageEditorLayer inner = roundTripSolidLayer(QStringLiteral("Inner"), {4, 6, 10, 8}, QColor(0, 0, 255, 128));
+    ImageEditorLayer inner = solidPixelLayer(QStringLiteral("Inner"), {4, 6, 10, 8}, QColor(0, 0, 255, 128));
     inner.groupID = group.id;
     inner.blendMode = ImageEditorBlendMode::overlay;
     inner.opacity = 0.6;
@@ -176,7 +172,7 @@ TEST(PSDWriterRoundTrip, LocksStrokeAlignmentAndMaskSettingsComeBack)
 {
     ImageEditorDocument document;
     document.canvasSize = QSizeF(40, 40);
-    ImageEditorLayer masked = roundTripSolidLayer(QStringLiteral("Masked"), {0, 0, 20, 20}, QColor(0, 255, 0));
+    ImageEditorLayer masked = solidPixelLayer(QStringLiteral("Masked"), {0, 0, 20, 20}, QColor(0, 255, 0));
     QImage maskBitmap(20, 20, QImage::Format_RGBA8888_Premultiplied);
     maskBitmap.fill(Qt::white);
     masked.setMask(PlatformImage(maskBitmap));
@@ -327,7 +323,7 @@ TEST(PSDWriterRoundTrip, TurnedTextCarriesItsTurnInTheTypeToolTransform)
     content.quarterTurns = 1;
     const QByteArray turned = *ImageEditorPSDCodec::typeToolObjectData(content, 40, 200, QPointF(10, 20));
     EXPECT_EQ(header(turned), (std::array{0.0, 1.0, -1.0, 0.0, 50.0, 20.0}));
-    EXPECT_EQ(bounds(turned), (std::array<qint32, 4>{0, 0, 200, 40}));
+    EXPECT_EQ(bounds(turned), (std::array<qint32, 4>{0, 0, 196, 36})) << "the block, less the padding";
     // Our reader takes the turn back, and places the text by its turned
     // bounds.
     const std::optional<PSDTextLayerInfo> read = ImageEditorPSDCodec::readTypeToolObject(turned);
@@ -335,8 +331,103 @@ TEST(PSDWriterRoundTrip, TurnedTextCarriesItsTurnInTheTypeToolTransform)
     EXPECT_EQ(read->text, content.text);
     EXPECT_EQ(read->quarterTurns, 1);
     EXPECT_FALSE(read->isMirrored);
-    EXPECT_EQ(read->canvasBounds, QRectF(10, 20, 40, 200));
+    EXPECT_EQ(read->canvasBounds, QRectF(14, 20, 36, 196));
     EXPECT_EQ(ImageEditorPSDCodec::readTypeToolObject(upright)->quarterTurns, 0);
+}
+
+// Everything our writer writes comes back as the same layers drawing the
+// same pixels: text where it was laid out, with its spacings exact, shapes
+// of every stroke alignment, masks and groups.
+TEST(PSDWriterRoundTrip, EveryKindOfLayerComesBackDrawingTheSamePixels)
+{
+    using namespace test::psd;
+    using Position = ImageEditorStrokePosition;
+    const auto masked = [] {
+        ImageEditorLayer layer = solidPixelLayer(QStringLiteral("masked"), {20, 10, 80, 60}, QColor(0, 160, 60));
+        QImage mask(80, 60, QImage::Format_RGBA8888_Premultiplied);
+        mask.fill(Qt::white);
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 30; ++x)
+                mask.setPixelColor(x, y, Qt::transparent);
+        }
+        layer.setMask(PlatformImage(mask));
+        return layer;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::vector<ImageEditorLayer>()> layers;
+    };
+    const Case cases[] = {
+        {"point text, two lines", [] { return std::vector{twoLinePointText(QStringLiteral("t"), {12, 9})}; }},
+        {"box text, two lines", [] { return std::vector{twoLineBoxText(QStringLiteral("t"), {30, 20}, {150, 70})}; }},
+        {"turned point text",
+         [] {
+             ImageEditorLayer layer = twoLinePointText(QStringLiteral("t"), {20, 5});
+             ImageEditorTextContent content = *layer.textContent();
+             content.quarterTurns = 1;
+             return std::vector{ImageEditorLayer::text(QStringLiteral("t"), content, 20, 5)};
+         }},
+        {"rectangle, inside stroke",
+         [] { return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::rectangle, Position::inside, {10, 10, 90, 50})}; }},
+        {"rectangle, centre stroke",
+         [] { return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::rectangle, Position::center, {10, 10, 90, 50})}; }},
+        {"rectangle, outside stroke",
+         [] { return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::rectangle, Position::outside, {10, 10, 90, 50})}; }},
+        {"ellipse, outside stroke",
+         [] { return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::ellipse, Position::outside, {20, 15, 70, 40})}; }},
+        {"path, inside stroke",
+         [] { return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::path, Position::inside, {10, 5, 80, 60})}; }},
+        {"path, centre stroke",
+         [] { return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::path, Position::center, {10, 5, 80, 60})}; }},
+        {"path, outside stroke",
+         [] { return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::path, Position::outside, {10, 5, 80, 60})}; }},
+        {"raster mask", [&] { return std::vector{masked()}; }},
+        {"vector mask",
+         [] {
+             ImageEditorLayer layer = solidPixelLayer(QStringLiteral("v"), {20, 10, 80, 60}, QColor(200, 0, 90));
+             layer.vectorMask = triangle(QSizeF(80, 60));
+             return std::vector{layer};
+         }},
+        {"group with a masked member",
+         [&] {
+             ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("g"), QSizeF(160, 100));
+             group.frame = QRectF(0, 0, 160, 100);
+             group.opacity = 0.6;
+             ImageEditorLayer member = masked();
+             member.groupID = group.id;
+             return std::vector{member, group};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImageEditorDocument document;
+        document.canvasSize = QSizeF(160, 100);
+        document.layers = c.layers();
+        const auto bytes = ImageEditorPSDCodec::write(document);
+        ASSERT_TRUE(bytes);
+        const auto opened = PSDDocumentBuilder::openDocument(*bytes, QStringLiteral("round.psd"));
+        ASSERT_TRUE(opened) << int(opened.error());
+        ASSERT_EQ(opened->layers.size(), document.layers.size());
+        EXPECT_EQ(differingPixels(renderedImage(document).bitmap, renderedImage(*opened).bitmap, 8), 0);
+        for (std::size_t i = 0; i < document.layers.size(); ++i) {
+            const ImageEditorLayer& written = document.layers[i];
+            const ImageEditorLayer& read = opened->layers[i];
+            EXPECT_EQ(read.frame, written.frame);
+            if (const auto text = written.textContent()) {
+                ASSERT_TRUE(read.textContent());
+                const ImageEditorTextContent back = *read.textContent();
+                EXPECT_EQ(back.point, text->point);
+                EXPECT_EQ(back.characterSpacing, text->characterSpacing);
+                EXPECT_EQ(back.lineSpacing, text->lineSpacing);
+                EXPECT_EQ(std::tuple(back.boxWidth, back.boxHeight), std::tuple(text->boxWidth, text->boxHeight));
+                EXPECT_EQ(back.quarterTurns, text->quarterTurns);
+            }
+            if (const auto shape = written.shapeContent()) {
+                ASSERT_TRUE(read.shapeContent());
+                EXPECT_EQ(read.shapeContent()->strokePosition, shape->strokePosition);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -72,11 +72,11 @@ TEST(PSDWrittenElsewhere, TextTakesTheRunsFontTheStylesLeadingAndNoTerminator)
     struct Case {
         const char* what;
         QByteArray leading;
-        double lineSpacing;
+        double distance;
     };
     const Case cases[] = {
-        {"a set leading less the size", "/AutoLeading false /Leading 15.0", 3},
-        {"auto leading by the paragraph's factor", "/AutoLeading true /Leading 99.0", 0.25 * 12},
+        {"a set leading", "/AutoLeading false /Leading 15.0", 15},
+        {"auto leading by the paragraph's factor", "/AutoLeading true /Leading 99.0", 1.25 * 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,7 +86,7 @@ TEST(PSDWrittenElsewhere, TextTakesTheRunsFontTheStylesLeadingAndNoTerminator)
         EXPECT_EQ(info->text, QStringLiteral("Hi"));
         EXPECT_EQ(info->fontFamilyName, QStringLiteral("Arial"));
         EXPECT_EQ(info->fontSize, 12);
-        EXPECT_DOUBLE_EQ(info->lineSpacing, c.lineSpacing);
+        EXPECT_EQ(info->leading, c.distance);
         EXPECT_DOUBLE_EQ(info->characterSpacing, 0.6);
         EXPECT_EQ(info->alignment, ImageEditorTextAlignment::center);
         EXPECT_EQ(std::tuple(info->leftIndent, info->rightIndent), std::tuple(3.0, 1.0));
