@@ -137,21 +137,32 @@ ImageEditorTextContent textContent(const PSDTextLayerInfo& info)
 // Where a layer drawn from its settings rather than its pixels goes, when
 // that differs from the record's rectangle cut to the canvas. Text keeps
 // its whole rectangle, which may reach past the canvas: laid out again in
-// a cut one it would move. Text without pixels is placed by its own
-// bounds, or, without bounds, as its lines measure from the block's
-// corner; a fill without pixels (files written elsewhere give fill layers
-// an empty rectangle) covers the canvas.
+// a cut one it would move. It reaches over its block's bounds too; text
+// without pixels is placed by those alone, or, without bounds, as its
+// lines measure from the block's corner. A fill without pixels (files
+// written elsewhere give fill layers an empty rectangle) covers the canvas.
 std::optional<QRectF> contentFrame(const PSDLayerRecord& record, QSizeF canvasSize)
 {
     const QRectF whole(QPointF(record.left, record.top), QPointF(qint64(record.right), qint64(record.bottom)));
     const bool hasPixels = record.right > record.left && record.bottom > record.top;
     if (record.textInfo) {
-        if (hasPixels)
-            return isPlaceable(whole) ? std::optional<QRectF>(whole) : std::nullopt;
         const std::optional<QRectF>& bounds = record.textInfo->canvasBounds;
+        std::optional<QRectF> block;
         if (bounds && isPlaceable(*bounds))
-            return QRectF(QPointF(std::floor(bounds->left()), std::floor(bounds->top())),
-                          QPointF(std::ceil(bounds->right()), std::ceil(bounds->bottom())));
+            block = QRectF(QPointF(std::floor(bounds->left()), std::floor(bounds->top())),
+                           QPointF(std::ceil(bounds->right()), std::ceil(bounds->bottom())));
+        if (hasPixels) {
+            // The pixels of files written elsewhere cover the ink alone, which
+            // the block starts before and the lines' own height reaches past;
+            // ours cover the block with its padding.
+            const std::optional<QPointF>& corner = record.textInfo->blockCorner;
+            const bool startsInside = corner && corner->x() >= whole.left() && corner->x() <= whole.right()
+                && corner->y() >= whole.top() && corner->y() <= whole.bottom();
+            const QRectF united = block && !startsInside ? whole.united(*block) : whole;
+            return isPlaceable(united) ? std::optional<QRectF>(united) : std::nullopt;
+        }
+        if (block)
+            return block;
         if (const std::optional<QPointF>& corner = record.textInfo->blockCorner) {
             const double padding = ImageEditorTextContent::layerPadding;
             const QRectF measured(QPointF(std::floor(corner->x() - padding), std::floor(corner->y() - padding)),

@@ -72,8 +72,11 @@ struct PSDTextLayerInfo {
     double rightIndent = 0;
     double firstLineIndent = 0;
     std::optional<QSizeF> paragraphBoxSize;
-    // The text's bounds on the canvas, where the block gives them: what a
-    // text layer without pixels is placed by.
+    // Where a layer holding the text lies on the canvas, as far as the block
+    // says: its bounds with the padding our layout keeps after them. A text
+    // layer without pixels is placed by it; one whose pixels the block
+    // starts outside of (the ink's rectangle) reaches over it too, so that
+    // every line the block holds is drawn.
     std::optional<QRectF> canvasBounds;
     // Where the corner of the upright text block lies on the canvas: the
     // block's bounds' top-left corner, turned and moved by the transform.

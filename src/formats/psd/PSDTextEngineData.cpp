@@ -481,8 +481,11 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
         if (std::isfinite(tx) && std::isfinite(ty)) {
             const QRectF upright = bounds.value_or(QRectF()).normalized();
             info->blockCorner = transform.map(upright.topLeft()) + QPointF(tx, ty);
+            // Our layout keeps a padding after the block, so the layer
+            // holding it reaches that much further.
+            const double padding = ImageEditorTextContent::layerPadding;
             if (!upright.isEmpty())
-                info->canvasBounds = transform.mapRect(upright).translated(tx, ty);
+                info->canvasBounds = transform.mapRect(upright.adjusted(0, 0, padding, padding)).translated(tx, ty);
         }
         return info;
     } catch (const PSDCodecFailure&) {

@@ -302,6 +302,7 @@ TEST(PSDWriterLayout, ShapeOutlinesAreVectorMasksInCanvasFractions)
     ASSERT_GE(vmsk.size(), 8 + 26 * 3);
     EXPECT_EQ(vmsk.left(8).toHex(), QByteArray("0000000300000000"));
     EXPECT_EQ(vmsk.mid(8, 2).toHex(), QByteArray("0006")) << "the path fill rule record first";
+    EXPECT_EQ(vmsk.mid(8 + 26, 4).toHex(), QByteArray("00080000")) << "then the initial fill rule: no pixels";
     // Every knot lies on the box's edges: vertical 0.25 or 0.75, horizontal
     // 0.25 or 0.75 of the canvas.
     const auto fraction = [&](qsizetype at) { return double(qint32(qFromBigEndian<quint32>(vmsk.constData() + at))) / 16777216.0; };
@@ -317,6 +318,56 @@ TEST(PSDWriterLayout, ShapeOutlinesAreVectorMasksInCanvasFractions)
         EXPECT_TRUE(std::abs(horizontal - 0.25) < 1e-6 || std::abs(horizontal - 0.75) < 1e-6) << horizontal;
     }
     EXPECT_GE(knots, 4);
+}
+
+// A shape drawn from its outline and fill says its pixels are irrelevant
+// (bits 3 and 4), so readers list it as a shape; a layer whose look its
+// pixels hold does not. The initial fill rule says where the path starts.
+TEST(PSDWriterLayout, ShapesDrawnFromTheirOutlineSayTheirPixelsAreIrrelevant)
+{
+    ImageEditorShapeContent filled;
+    filled.kind = ImageEditorShapeKind::rectangle;
+    filled.fillColor = RGBAColor{1, 0, 0, 1};
+    ImageEditorShapeContent halfFilled = filled;
+    halfFilled.fillOpacity = 0.5;
+    ImageEditorShapeContent inverted;
+    inverted.pathAnchors = {{QPointF(2, 2), {}, {}}, {QPointF(8, 2), {}, {}}, {QPointF(8, 8), {}, {}}};
+    inverted.isPathClosed = true;
+    inverted.pathStartsWithAllPixels = true;
+    // A vector mask starting with all pixels cuts its path out of them.
+    ImageEditorLayer masked = solidLayer(QStringLiteral("masked"), QRectF(0, 0, 10, 10));
+    masked.vectorMask = inverted;
+    ImageEditorLayer hidden = ImageEditorLayer::shape(QStringLiteral("hidden"), filled, QRectF(0, 0, 10, 10));
+    hidden.isVisible = false;
+    struct Case {
+        const char* what;
+        ImageEditorLayer layer;
+        quint8 flags;
+        std::optional<quint16> initialFill;
+    };
+    const Case cases[] = {
+        {"a filled rectangle", ImageEditorLayer::shape(QStringLiteral("s"), filled, QRectF(0, 0, 10, 10)), 0x18, 0},
+        {"a hidden one", hidden, 0x1a, 0},
+        {"a half filled rectangle, its pixels alone", ImageEditorLayer::shape(QStringLiteral("s"), halfFilled, QRectF(0, 0, 10, 10)),
+         0x00, std::nullopt},
+        {"pixels under a vector mask", masked, 0x00, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImageEditorDocument document = canvas(QSizeF(10, 10));
+        document.layers = {c.layer};
+        const auto bytes = ImageEditorPSDCodec::write(document);
+        ASSERT_TRUE(bytes);
+        const File file = parse(*bytes);
+        ASSERT_EQ(file.records.size(), 1u);
+        EXPECT_EQ(file.records[0].flags, c.flags);
+        const auto vmsk = file.records[0].blocks.find("vmsk");
+        ASSERT_EQ(vmsk != file.records[0].blocks.end(), c.initialFill.has_value());
+        if (c.initialFill) {
+            EXPECT_EQ(vmsk->second.mid(8 + 26, 2).toHex(), QByteArray("0008"));
+            EXPECT_EQ(qFromBigEndian<quint16>(vmsk->second.constData() + 8 + 28), *c.initialFill);
+        }
+    }
 }
 
 TEST(PSDWriterLayout, ChannelsArePackBitsAndTheLayerSectionKeepsFourByteSteps)

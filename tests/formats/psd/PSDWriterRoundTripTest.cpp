@@ -3,6 +3,7 @@
 #include "document/vector/ImageEditorRoundedRectanglePath.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
 #include "formats/psd/PSDAdditionalLayerInfo.h"
+#include "formats/psd/PSDDescriptor.h"
 #include "formats/psd/PSDDocumentBuilder.h"
 #include "formats/psd/PSDTextEngineData.h"
 #include "PSDWrittenLayers.h"
@@ -59,6 +60,59 @@ TEST(PSDTypeToolObject, TextAndParagraphBoxReadBack)
     QByteArray wrongVersion = *data;
     wrongVersion[1] = 2;
     EXPECT_FALSE(ImageEditorPSDCodec::readTypeToolObject(wrongVersion));
+}
+
+// Readers of the format refuse text whose descriptors lack the gridding,
+// orientation and anti-aliasing, or a warp without its style and rotation.
+TEST(PSDTypeToolObject, DescriptorsCarryTheKeysFilesWrittenElsewhereHold)
+{
+    ImageEditorTextContent content;
+    content.text = QStringLiteral("Two\nlines");
+    content.boxWidth = 120;
+    content.boxHeight = 50;
+    content.point = QPointF(4, 4);
+    const QByteArray data = *ImageEditorPSDCodec::typeToolObjectData(content, 128, 58, QPointF(10, 20));
+    PSDReadCursor cursor(data);
+    cursor.readUInt16();
+    for (int i = 0; i < 6; ++i)
+        cursor.readDouble();
+    EXPECT_EQ(cursor.readUInt16(), 50);
+    EXPECT_EQ(cursor.readUInt32(), 16u);
+    const PSDDescriptor text = PSDDescriptors::readDescriptor(cursor);
+    EXPECT_EQ(cursor.readUInt16(), 1);
+    EXPECT_EQ(cursor.readUInt32(), 16u);
+    const PSDDescriptor warp = PSDDescriptors::readDescriptor(cursor);
+
+    const auto enumeration = [](const PSDDescriptor& items, const QString& key) {
+        const auto found = items.find(key);
+        const auto* value = found == items.end() ? nullptr : found->second.enumeration();
+        return value ? (value->type + u'.' + value->value).toStdString() : std::string("absent");
+    };
+    EXPECT_EQ(enumeration(text, QStringLiteral("textGridding")), "textGridding.None");
+    EXPECT_EQ(enumeration(text, QStringLiteral("Ornt")), "Ornt.Hrzn");
+    EXPECT_EQ(enumeration(text, QStringLiteral("AntA")), "Annt.AnSm");
+    EXPECT_EQ(enumeration(warp, QStringLiteral("warpStyle")), "warpStyle.warpNone");
+    EXPECT_EQ(enumeration(warp, QStringLiteral("warpRotate")), "Ornt.Hrzn");
+    for (const char* key : {"warpValue", "warpPerspective", "warpPerspectiveOther"})
+        EXPECT_EQ(warp.at(QString::fromLatin1(key)).number(), 0.0) << key;
+    EXPECT_EQ(*text.at(QStringLiteral("Txt ")).string(), QStringLiteral("Two\rlines"));
+    EXPECT_EQ(text.at(QStringLiteral("TextIndex")).number(), 0.0);
+    EXPECT_TRUE(std::holds_alternative<PSDDescriptorValue::Raw>(text.at(QStringLiteral("EngineData")).value));
+    // The box, from the block's corner, in points.
+    for (const char* key : {"bounds", "boundingBox"}) {
+        const PSDDescriptorValue::Object* box = text.at(QString::fromLatin1(key)).object();
+        ASSERT_TRUE(box) << key;
+        EXPECT_EQ(box->items.at(QStringLiteral("Left")).number(), 0.0) << key;
+        EXPECT_EQ(box->items.at(QStringLiteral("Top ")).number(), 0.0) << key;
+        EXPECT_EQ(box->items.at(QStringLiteral("Rght")).number(), 120.0) << key;
+        EXPECT_EQ(box->items.at(QStringLiteral("Btom")).number(), 50.0) << key;
+    }
+    // The transform moves to the block's corner: the frame's, and the
+    // padding before the block.
+    const std::optional<PSDTextLayerInfo> info = ImageEditorPSDCodec::readTypeToolObject(data);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->blockCorner, QPointF(14, 24));
+    EXPECT_EQ(info->paragraphBoxSize, QSizeF(120, 50));
 }
 
 TEST(PSDWriterRoundTrip, OurReaderOpensWhatTheWriterWrote)
@@ -331,7 +385,7 @@ TEST(PSDWriterRoundTrip, TurnedTextCarriesItsTurnInTheTypeToolTransform)
     EXPECT_EQ(read->text, content.text);
     EXPECT_EQ(read->quarterTurns, 1);
     EXPECT_FALSE(read->isMirrored);
-    EXPECT_EQ(read->canvasBounds, QRectF(14, 20, 36, 196));
+    EXPECT_EQ(read->canvasBounds, QRectF(10, 20, 40, 200)) << "the turned block and the padding after it";
     EXPECT_EQ(ImageEditorPSDCodec::readTypeToolObject(upright)->quarterTurns, 0);
 }
 

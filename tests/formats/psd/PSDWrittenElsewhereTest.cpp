@@ -9,6 +9,8 @@
 #include <QColorSpace>
 #include <QImage>
 
+#include <bit>
+
 #include <gtest/gtest.h>
 
 // Layer data in the forms other writers store it, where those differ from
@@ -47,9 +49,14 @@ QByteArray foreignEngineData(const QByteArray& leading)
         + utf16(QStringLiteral("Arial")) + " /Script 0 /FontType 1 >> ]\n\t>>\n>>";
 }
 
+// How a type tool block's four bounds are stored.
+enum class BoundsForm { integers, floats };
+
 // A type tool block as other writers end it: the plain text with its zero
-// unit, and four 32-bit bounds (left, top, right, bottom) after the warp.
-QByteArray foreignTypeTool(const QByteArray& engineData, QPointF origin, QRect bounds)
+// unit, and four 32-bit bounds (left, top, right, bottom) after the warp,
+// integers from most writers and floats from some.
+QByteArray foreignTypeTool(const QByteArray& engineData, QPointF origin, QRect bounds,
+                           BoundsForm form = BoundsForm::integers, const QString& text = QStringLiteral("Hi"))
 {
     QByteArray out;
     appendUInt16(out, 1);
@@ -58,13 +65,37 @@ QByteArray foreignTypeTool(const QByteArray& engineData, QPointF origin, QRect b
     appendUInt16(out, 50);
     PSDDescriptors::appendVersionedDescriptor(
         out, u"TxLr",
-        {PSDDescriptors::item(u"Txt ", u"TEXT", PSDDescriptors::textValue(QStringLiteral("Hi") + QChar(0))),
+        {PSDDescriptors::item(u"Txt ", u"TEXT", PSDDescriptors::textValue(text + QChar(0))),
          PSDDescriptors::item(u"EngineData", u"tdta", PSDDescriptors::rawValue(engineData))});
     appendUInt16(out, 1);
     PSDDescriptors::appendVersionedDescriptor(out, u"warp", {});
-    for (const int value : {bounds.left(), bounds.top(), bounds.left() + bounds.width(), bounds.top() + bounds.height()})
-        appendInt32(out, value);
+    for (const int value : {bounds.left(), bounds.top(), bounds.left() + bounds.width(), bounds.top() + bounds.height()}) {
+        if (form == BoundsForm::floats)
+            appendUInt32(out, std::bit_cast<std::uint32_t>(float(value)));
+        else
+            appendInt32(out, value);
+    }
     return out;
+}
+
+// A text layer record of a type tool block: with pixels over `rect`, or
+// with none (the empty rectangle other writers give such layers).
+Layer textRecord(const QString& name, const QByteArray& block, std::optional<QRect> rect)
+{
+    Layer layer;
+    layer.name = name;
+    if (rect) {
+        layer.top = rect->top();
+        layer.left = rect->left();
+        layer.bottom = rect->top() + rect->height();
+        layer.right = rect->left() + rect->width();
+        const int count = rect->width() * rect->height();
+        layer.channels = {{-1, plane(count, 255)}, {0, plane(count, 0)}, {1, plane(count, 0)}, {2, plane(count, 0)}};
+    } else {
+        layer.channels = {{-1, {}}, {0, {}}, {1, {}}, {2, {}}};
+    }
+    layer.blocks = {{QStringLiteral("TySh"), block}};
+    return layer;
 }
 
 TEST(PSDWrittenElsewhere, TextTakesTheRunsFontTheStylesLeadingAndNoTerminator)
@@ -91,7 +122,7 @@ TEST(PSDWrittenElsewhere, TextTakesTheRunsFontTheStylesLeadingAndNoTerminator)
         EXPECT_EQ(info->alignment, ImageEditorTextAlignment::center);
         EXPECT_EQ(std::tuple(info->leftIndent, info->rightIndent), std::tuple(3.0, 1.0));
         EXPECT_EQ(info->color, (RGBAColor{0, 0.5, 1, 1}));
-        EXPECT_EQ(info->canvasBounds, QRectF(5, 4, 30, 14));
+        EXPECT_EQ(info->canvasBounds, QRectF(5, 4, 34, 18)) << "with the padding after the block";
     }
     // Engine data alone: its closing carriage return is no character.
     const auto bare = ImageEditorPSDCodec::readTextEngineBlock(foreignEngineData("/Leading 15.0"));
@@ -102,18 +133,8 @@ TEST(PSDWrittenElsewhere, TextTakesTheRunsFontTheStylesLeadingAndNoTerminator)
 TEST(PSDWrittenElsewhere, TextLayersOpenAsTextWithOrWithoutPixels)
 {
     const QByteArray block = foreignTypeTool(foreignEngineData("/AutoLeading true"), {5, 6}, {0, -2, 30, 14});
-    Layer drawn;
-    drawn.name = QStringLiteral("drawn");
-    drawn.top = 4;
-    drawn.left = 5;
-    drawn.bottom = 18;
-    drawn.right = 35;
-    drawn.channels = {{-1, plane(30 * 14, 255)}, {0, plane(30 * 14, 0)}, {1, plane(30 * 14, 0)}, {2, plane(30 * 14, 0)}};
-    drawn.blocks = {{QStringLiteral("TySh"), block}};
-    Layer bare = drawn;
-    bare.name = QStringLiteral("bare");
-    bare.top = bare.left = bare.bottom = bare.right = 0;
-    bare.channels = {{-1, {}}, {0, {}}, {1, {}}, {2, {}}};
+    const Layer drawn = textRecord(QStringLiteral("drawn"), block, QRect(5, 4, 30, 14));
+    const Layer bare = textRecord(QStringLiteral("bare"), block, std::nullopt);
     File file;
     file.width = 20;
     file.height = 20;
@@ -125,12 +146,80 @@ TEST(PSDWrittenElsewhere, TextLayersOpenAsTextWithOrWithoutPixels)
         SCOPED_TRACE(layer.name.toStdString());
         ASSERT_TRUE(layer.textContent());
         EXPECT_EQ(layer.textContent()->text, QStringLiteral("Hi"));
-        // The whole text, past the canvas's right edge too.
-        EXPECT_EQ(layer.frame, QRectF(5, 4, 30, 14));
+        // The whole text, past the canvas's right edge too: the pixels'
+        // rectangle, which starts at the block, or the block with room for
+        // the layout's padding after it.
+        EXPECT_EQ(layer.frame, layer.name == QStringLiteral("drawn") ? QRectF(5, 4, 30, 14) : QRectF(5, 4, 34, 18));
     }
     const auto report = ImageEditorPSDCodec::scanCompatibility(build(file));
     ASSERT_TRUE(report);
     EXPECT_FALSE(report->hasIssues());
+}
+
+// Box text as other writers store it, its bounds as integers or floats,
+// with pixels or without: a 160 × 58 box whose two 22 px lines are 26 px
+// apart, baseline to baseline, both fitting the box.
+TEST(PSDWrittenElsewhere, BoxTextKeepsItsBoxAndLeadingInEitherBoundsForm)
+{
+    QByteArray engine = foreignEngineData("/AutoLeading false /Leading 26.0");
+    engine.replace("/FontSize 12.0", "/FontSize 22.0");
+    engine.replace(utf16(QStringLiteral("Hi\r")), utf16(QStringLiteral("Two\rlines\r")));
+    engine.replace("/RunLengthArray [ 3 ]", "/RunLengthArray [ 10 ] /ShapeType 1");
+    for (const BoundsForm form : {BoundsForm::integers, BoundsForm::floats}) {
+        const QByteArray block = foreignTypeTool(engine, {12, 20}, {0, 0, 160, 58}, form, QStringLiteral("Two\rlines"));
+        const std::optional<PSDTextLayerInfo> info = ImageEditorPSDCodec::readTypeToolObject(block);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->paragraphBoxSize, QSizeF(160, 58)) << int(form);
+        EXPECT_EQ(info->canvasBounds, QRectF(12, 20, 164, 62)) << int(form);
+        EXPECT_EQ(info->leading, 26.0);
+
+        File file;
+        file.width = 200;
+        file.height = 100;
+        file.layers = std::vector<Layer>{textRecord(QStringLiteral("drawn"), block, QRect(14, 22, 120, 50)),
+                                         textRecord(QStringLiteral("bare"), block, std::nullopt)};
+        const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("box.psd"));
+        ASSERT_TRUE(document);
+        ASSERT_EQ(document->layers.size(), 2u) << "the text without pixels is made from its block";
+        for (const ImageEditorLayer& layer : document->layers) {
+            SCOPED_TRACE(layer.name.toStdString());
+            ASSERT_TRUE(layer.textContent());
+            const ImageEditorTextContent content = *layer.textContent();
+            EXPECT_EQ(content.text, QStringLiteral("Two\nlines"));
+            EXPECT_EQ(std::tuple(content.boxWidth, content.boxHeight), std::tuple(160.0, 58.0));
+            // Our lines stack by their own height and the spacing: that
+            // is the file's distance between baselines.
+            EXPECT_NEAR(ImageEditorPSDCodec::naturalLineHeight(content) + content.lineSpacing, 26, 1e-9);
+            // Both lines fit where the layer lays the text out, so both
+            // are drawn, from the block's corner.
+            EXPECT_LE(content.measuredHeight(), content.layoutRect(layer.frame.size()).height());
+            EXPECT_EQ(layer.frame.topLeft() + content.point, QPointF(12, 20));
+        }
+        EXPECT_EQ(document->layers[1].frame, QRectF(12, 20, 164, 62)) << "placed by its bounds";
+        const auto report = ImageEditorPSDCodec::scanCompatibility(build(file));
+        ASSERT_TRUE(report);
+        EXPECT_FALSE(report->hasIssues());
+    }
+}
+
+// A text layer without pixels whose block gives no bounds at all is made
+// where its block's corner is, as large as its lines measure.
+TEST(PSDWrittenElsewhere, TextWithoutPixelsOrBoundsIsMadeAtItsCorner)
+{
+    File file;
+    file.width = 100;
+    file.height = 60;
+    file.layers = std::vector<Layer>{textRecord(
+        QStringLiteral("bare"), foreignTypeTool(foreignEngineData("/AutoLeading true"), {30, 20}, {0, 0, 0, 0}),
+        std::nullopt)};
+    const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("bare.psd"));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->layers.size(), 1u);
+    const ImageEditorLayer& layer = document->layers.front();
+    ASSERT_TRUE(layer.textContent());
+    const ImageEditorTextContent content = *layer.textContent();
+    EXPECT_EQ(layer.frame.size(), content.measuredSize());
+    EXPECT_EQ(layer.frame.topLeft() + content.point, QPointF(30, 20)) << "the lines start at the corner";
 }
 
 QByteArray maskData(std::uint8_t flags, const QByteArray& real, const QByteArray& parameters)
