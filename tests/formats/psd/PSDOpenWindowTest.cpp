@@ -1,12 +1,16 @@
 // A layered PSD opened into a real editor window: its layers reach the
-// layers panel in the file's order, groups included.
+// layers panel in the file's order, groups included, and our own text
+// comes back drawn where it was.
 #include "PSDTestFiles.h"
+#include "PSDWrittenLayers.h"
 
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "formats/psd/ImageEditorPSDWriter.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
@@ -36,6 +40,25 @@ Layer pixelLayer(const QString& name, std::uint8_t red)
     return layer;
 }
 
+// An editor window showing the file at `path` once it has opened.
+std::unique_ptr<NiltEditorWindow> psdOpenedInWindow(const QString& path, const QString& name)
+{
+    auto window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->resize(1400, 1000);
+    window->show();
+    ImageEditorView& view = *window->workspace().editorView();
+    const auto panel = [&] {
+        return window->findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted && panel(); }));
+    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
+    EXPECT_EQ(opener.attachedViewModel(), &window->viewModel());
+    opener.open(QUrl::fromLocalFile(path));
+    EXPECT_TRUE(test::waitUntil([&] { return window->viewModel().document.get().sourceName == name; }));
+    return window;
+}
+
 TEST(PSDOpenWindow, LayersOfAnOpenedFileShowInTheLayersPanel)
 {
     Layer divider;
@@ -58,22 +81,11 @@ TEST(PSDOpenWindow, LayersOfAnOpenedFileShowInTheLayersPanel)
         out.write(build(file));
     }
 
-    auto window = std::make_unique<NiltEditorWindow>(test::testDefaults());
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->resize(1400, 1000);
-    window->show();
-    ImageEditorView& view = *window->workspace().editorView();
+    const auto window = psdOpenedInWindow(path, QStringLiteral("Layered.psd"));
+    ASSERT_FALSE(::testing::Test::HasFailure());
     const auto panel = [&] {
         return window->findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
     };
-    ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted && panel(); }));
-
-    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
-    ASSERT_EQ(opener.attachedViewModel(), &window->viewModel());
-    opener.open(QUrl::fromLocalFile(path));
-    ASSERT_TRUE(test::waitUntil([&] {
-        return window->viewModel().document.get().sourceName == QStringLiteral("Layered.psd");
-    }));
 
     const auto& layers = window->viewModel().document.get().layers;
     const auto nameOf = [&](const QUuid& id) {
@@ -97,6 +109,36 @@ TEST(PSDOpenWindow, LayersOfAnOpenedFileShowInTheLayersPanel)
     }));
     EXPECT_EQ(rows, (QStringList{"Top", "Group", "Inner", "Bottom"}));
     EXPECT_EQ(window->viewModel().document.get().canvasSize, QSizeF(8, 8));
+}
+
+// Text the text tool placed, point and box, saved as PSD and opened in a
+// window: the editor draws it where it was drawn before, pixel for pixel.
+TEST(PSDOpenWindow, OurTextReopensDrawnWhereItWas)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(360, 160);
+    document.layers = {test::psd::solidPixelLayer(QStringLiteral("Paper"), {0, 0, 360, 160}, QColor(255, 255, 255)),
+                       test::psd::twoLinePointText(QStringLiteral("Point"), {10, 20}),
+                       test::psd::twoLineBoxText(QStringLiteral("Box"), {180, 30}, {160, 70})};
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    QTemporaryDir folderOnDisk;
+    const QString path = folderOnDisk.filePath(QStringLiteral("Text.psd"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(*bytes);
+    }
+    const auto window = psdOpenedInWindow(path, QStringLiteral("Text.psd"));
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const ImageEditorDocument& opened = window->viewModel().document.get();
+    ASSERT_EQ(opened.layers.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        ASSERT_TRUE(opened.layers[i].textContent());
+        EXPECT_EQ(opened.layers[i].textContent()->point, document.layers[i].textContent()->point);
+        EXPECT_EQ(opened.layers[i].frame, document.layers[i].frame);
+    }
+    EXPECT_EQ(test::psd::differingPixels(renderedImage(document).bitmap, renderedImage(opened).bitmap, 8), 0);
 }
 
 } // namespace
