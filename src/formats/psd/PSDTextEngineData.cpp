@@ -273,17 +273,13 @@ std::optional<bool> engineDataBool(QByteArrayView data, QByteArrayView key, qsiz
     return isTrue < isFalse;
 }
 
-std::optional<RGBAColor> engineDataFillColor(QByteArrayView data, qsizetype from)
+std::vector<double> bracketedNumbers(QByteArrayView data, qsizetype from)
 {
-    const qsizetype fill = findKey(data, "/FillColor", from);
-    if (fill < 0)
-        return std::nullopt;
-    const qsizetype values = findBytes(data, "/Values", fill);
-    const qsizetype open = values < 0 ? -1 : findBytes(data, "[", values);
+    const qsizetype open = findBytes(data, "[", from);
     const qsizetype close = open < 0 ? -1 : findBytes(data, "]", open);
-    if (close < 0)
-        return std::nullopt;
     std::vector<double> numbers;
+    if (close < 0)
+        return numbers;
     const QByteArrayView inside = data.sliced(open + 1, close - open - 1);
     for (const QByteArray& piece : inside.toByteArray().simplified().split(' ')) {
         if (piece.isEmpty())
@@ -294,6 +290,18 @@ std::optional<RGBAColor> engineDataFillColor(QByteArrayView data, qsizetype from
         if (const std::optional<double> value = parseDouble(text))
             numbers.push_back(*value);
     }
+    return numbers;
+}
+
+std::optional<RGBAColor> engineDataFillColor(QByteArrayView data, qsizetype from)
+{
+    const qsizetype fill = findKey(data, "/FillColor", from);
+    if (fill < 0)
+        return std::nullopt;
+    const qsizetype values = findBytes(data, "/Values", fill);
+    if (values < 0)
+        return std::nullopt;
+    const std::vector<double> numbers = bracketedNumbers(data, values);
     if (numbers.size() < 3)
         return std::nullopt;
     const auto clamped = [](double v) { return std::clamp(v, 0.0, 1.0); };
@@ -336,6 +344,13 @@ std::optional<PSDTextLayerStyle> parseEngineData(QByteArrayView data)
     }
     if (const std::optional<double> value = engineDataNumber(data, "/ShapeType"))
         style.isParagraph = roundedInteger(*value) == 1;
+    // The box in doubles, where the block's bounds are whole numbers; a
+    // height of 0 is a box whose height follows its text.
+    if (const qsizetype box = findKey(data, "/BoxBounds", 0); box >= 0) {
+        const std::vector<double> sides = bracketedNumbers(data, box);
+        if (sides.size() == 4 && sides[2] - sides[0] > 0 && sides[3] - sides[1] >= 0)
+            style.boxSize = QSizeF(sides[2] - sides[0], sides[3] - sides[1]);
+    }
     style.color = engineDataFillColor(data, styleRun);
     if (!style.color && styleRun > 0)
         style.color = engineDataFillColor(data);
@@ -464,8 +479,8 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
             if (const auto* raw = std::get_if<PSDDescriptorValue::Raw>(&found->second.value))
                 style = parseEngineData(raw->value);
         }
-        std::optional<QSizeF> box;
-        if (bounds && bounds->width() != 0 && bounds->height() != 0)
+        std::optional<QSizeF> box = style ? style->boxSize : std::nullopt;
+        if (!box && bounds && bounds->width() != 0 && bounds->height() != 0)
             box = bounds->normalized().size();
         std::optional<PSDTextLayerInfo> info = textLayerInfo(plainText, style, box);
         if (!info)

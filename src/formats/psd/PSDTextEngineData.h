@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 
 #include <optional>
+#include <vector>
 
 namespace nilt {
 
@@ -20,6 +21,7 @@ struct PSDTextLayerStyle {
     std::optional<RGBAColor> color;
     std::optional<ImageEditorTextAlignment> alignment;
     std::optional<bool> isParagraph;
+    std::optional<QSizeF> boxSize; // "/BoxBounds"; a height of 0 follows the text
     bool isBold = false;
     bool isItalic = false;
     bool isUnderlined = false;
@@ -71,6 +73,8 @@ namespace nilt::ImageEditorPSDCodec {
 // A sign, then digits and points; a leading point ("-.5") is a number too.
 [[nodiscard]] std::optional<double> engineDataNumber(QByteArrayView data, QByteArrayView key, qsizetype from = 0);
 [[nodiscard]] std::optional<bool> engineDataBool(QByteArrayView data, QByteArrayView key, qsizetype from = 0);
+// The numbers between the first "[" at or after `from` and the next "]".
+[[nodiscard]] std::vector<double> bracketedNumbers(QByteArrayView data, qsizetype from);
 // "/FillColor" values: four numbers are [A, R, G, B]; three are R, G, B.
 [[nodiscard]] std::optional<RGBAColor> engineDataFillColor(QByteArrayView data, qsizetype from = 0);
 

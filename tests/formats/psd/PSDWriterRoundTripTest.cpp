@@ -414,6 +414,8 @@ TEST(PSDWriterRoundTrip, EveryKindOfLayerComesBackDrawingTheSamePixels)
     const Case cases[] = {
         {"point text, two lines", [] { return std::vector{twoLinePointText(QStringLiteral("t"), {12, 9})}; }},
         {"box text, two lines", [] { return std::vector{twoLineBoxText(QStringLiteral("t"), {30, 20}, {150, 70})}; }},
+        {"box text of a fractional width, its height following the text",
+         [] { return std::vector{twoLineBoxText(QStringLiteral("t"), {30, 20}, {120.5, 0})}; }},
         {"turned point text",
          [] {
              ImageEditorLayer layer = twoLinePointText(QStringLiteral("t"), {20, 5});
