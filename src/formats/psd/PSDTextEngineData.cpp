@@ -166,6 +166,11 @@ std::optional<qint64> roundedInteger(double value)
 
 } // namespace
 
+double naturalLineHeight(const ImageEditorTextContent& content)
+{
+    return AttributedString(QStringLiteral("X"), content.attributes()).size().height();
+}
+
 qsizetype findBytes(QByteArrayView data, QByteArrayView pattern, qsizetype from)
 {
     if (from < 0 || from > data.size())

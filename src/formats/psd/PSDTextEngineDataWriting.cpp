@@ -259,11 +259,6 @@ QByteArray engineDataNumberValue(double value)
     return text;
 }
 
-double naturalLineHeight(const ImageEditorTextContent& content)
-{
-    return AttributedString(QStringLiteral("X"), content.attributes()).size().height();
-}
-
 QByteArray textEngineData(const ImageEditorTextContent& content)
 {
     // Paragraphs end with a carriage return, the last one too; the runs
