@@ -95,14 +95,14 @@ std::optional<QByteArray> typeToolObjectData(const ImageEditorTextContent& conte
     // Line breaks are carriage returns in the plain text too.
     QString plainText = content.casedText();
     plainText.replace(QChar(u'\n'), QChar(u'\r'));
+    const auto side = [](QStringView key, double value) {
+        return PSDDescriptors::item(key, u"UntF", PSDDescriptors::unitFloatValue(u"#Pnt", value));
+    };
     const auto rectangle = [&](QStringView key) {
-        return PSDDescriptors::item(
-            key, u"Objc",
-            PSDDescriptors::descriptorObject({}, key,
-                                             {PSDDescriptors::item(u"Left", u"UntF", PSDDescriptors::unitFloatValue(u"#Pnt", 0)),
-                                              PSDDescriptors::item(u"Top ", u"UntF", PSDDescriptors::unitFloatValue(u"#Pnt", 0)),
-                                              PSDDescriptors::item(u"Rght", u"UntF", PSDDescriptors::unitFloatValue(u"#Pnt", width)),
-                                              PSDDescriptors::item(u"Btom", u"UntF", PSDDescriptors::unitFloatValue(u"#Pnt", height))}));
+        return PSDDescriptors::item(key, u"Objc",
+                                    PSDDescriptors::descriptorObject({}, key,
+                                                                     {side(u"Left", 0), side(u"Top ", 0),
+                                                                      side(u"Rght", width), side(u"Btom", height)}));
     };
     // Every key files written elsewhere carry: readers refuse text without
     // its gridding, orientation and anti-aliasing.
@@ -140,8 +140,8 @@ std::optional<QByteArray> typeToolObjectData(const ImageEditorTextContent& conte
     PSDDescriptors::appendVersionedDescriptor(out, u"warp", warp);
     // Left, top, right and bottom as 32-bit integers, as files written
     // elsewhere end the block.
-    const auto side = [](double value) { return std::int32_t(std::clamp(std::round(value), 0.0, 1e9)); };
-    for (const std::int32_t value : {std::int32_t(0), std::int32_t(0), side(width), side(height)})
+    const auto whole = [](double value) { return std::int32_t(std::clamp(std::round(value), 0.0, 1e9)); };
+    for (const std::int32_t value : {std::int32_t(0), std::int32_t(0), whole(width), whole(height)})
         appendInt32(out, value);
     return out;
 }

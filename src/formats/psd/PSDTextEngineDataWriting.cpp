@@ -247,6 +247,7 @@ QByteArray engineDataStringValue(const QString& text)
 
 QByteArray engineDataNumberValue(double value)
 {
+    // Not a number and minus zero are written as 0.0.
     if (!std::isfinite(value) || value == 0)
         value = 0;
     // The shortest fixed decimals that read back as the same double, so a

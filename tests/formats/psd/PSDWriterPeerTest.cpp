@@ -162,8 +162,9 @@ TEST(PSDWriterPeer, PSDToolsReadsOrderNamesGroupsMasksAndPixels)
 
     const QJsonObject box = layers[2].toObject();
     EXPECT_EQ(box[QStringLiteral("name")].toString(), QStringLiteral("Box"));
-    // Its pixels are the rendered shape, so peers draw it as a pixel layer
-    // clipped by its vector mask; the outline, fill and stroke ride along.
+    // A shape: its outline, fill and stroke ride along with its pixels,
+    // which the record says readers may draw from them instead.
+    EXPECT_EQ(box[QStringLiteral("kind")].toString(), QStringLiteral("shape"));
     EXPECT_TRUE(box[QStringLiteral("hasVectorMask")].toBool());
     const QJsonArray blocks = box[QStringLiteral("blocks")].toArray();
     for (const char* key : {"vmsk", "vscg", "vstk"})
