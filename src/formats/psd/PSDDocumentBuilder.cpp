@@ -153,12 +153,14 @@ std::optional<QRectF> contentFrame(const PSDLayerRecord& record, QSizeF canvasSi
                            QPointF(std::ceil(bounds->right()), std::ceil(bounds->bottom())));
         if (hasPixels) {
             // The pixels of files written elsewhere cover the ink alone, which
-            // the block starts before and the lines' own height reaches past;
-            // ours cover the block with its padding.
+            // lies in the block, starting after its corner, while the lines'
+            // own height reaches further; ours cover the block with its
+            // padding.
             const std::optional<QPointF>& corner = record.textInfo->blockCorner;
             const bool startsInside = corner && corner->x() >= whole.left() && corner->x() <= whole.right()
                 && corner->y() >= whole.top() && corner->y() <= whole.bottom();
-            const QRectF united = block && !startsInside ? whole.united(*block) : whole;
+            const bool holdsInk = block && !startsInside && block->intersects(whole);
+            const QRectF united = holdsInk ? whole.united(*block) : whole;
             return isPlaceable(united) ? std::optional<QRectF>(united) : std::nullopt;
         }
         if (block)
