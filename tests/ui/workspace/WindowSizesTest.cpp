@@ -5,10 +5,13 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorShapeContent.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/panels/sidebar/ImageEditorLeftSidebarContent.h"
 #include "ui/panels/sidebar/ImageEditorToolRail.h"
+#include "ui/inspector/sections/ImageEditorStyleRowWidgets.h"
 #include "ui/workspace/ImageEditorRightDockColumn.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -18,6 +21,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -145,6 +149,51 @@ TEST(WindowSizes, DockControlsKeepTheirHeightAndTheDockScrolls)
                                                                               .arg(size.height())
                                                                               .arg(e));
         }
+    }
+}
+
+// At the default size the Properties panel of a shape shows every value
+// text and segment whole: nothing elided with an ellipsis.
+TEST(WindowSizes, PropertiesTextsShowWholeAtTheDefaultSize)
+{
+    SizedWindow w(QSize(1280, 800));
+    ImageEditorShapeContent content;
+    content.kind = ImageEditorShapeKind::rectangle;
+    content.strokeWidth = 14;
+    ImageEditorLayer shape = ImageEditorLayer::shape(QStringLiteral("Shape"), content, QRectF(10, 10, 80, 60));
+    shape.style.innerShadowDistance = 7;
+    w.viewModel->document.modify([&](ImageEditorDocument& document) {
+        document.layers.push_back(shape);
+        document.selectedLayerID = shape.id;
+        document.selectedLayerIDs = {shape.id};
+    });
+    w.expand({Section::properties});
+    settle();
+    QWidget* dock = w.layout().rightDock()->widget();
+    const auto* distance = dock->findChild<ImageEditorStyleStepperRow*>(QStringLiteral("image-editor-layer-style-inner-shadow-distance"));
+    ASSERT_NE(distance, nullptr);
+    ASSERT_TRUE(distance->isVisibleTo(dock));
+    ASSERT_NE(dock->findChild<QWidget*>(QStringLiteral("image-editor-shape-fill-kind-reflectedGradient")), nullptr);
+
+    std::vector<std::string> cut;
+    for (QWidget* widget : dock->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(dock))
+            continue;
+        QString shown;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            shown = button->text();
+        else if (auto* field = qobject_cast<QLineEdit*>(widget))
+            shown = field->text();
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            shown = label->text();
+        if (shown.contains(u'…'))
+            cut.push_back(widget->objectName().toStdString() + ": " + shown.toStdString());
+    }
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    if (qEnvironmentVariableIsSet("NILT_TEST_SHOTS")) {
+        w.layout().rightDock()->ensureWidgetVisible(const_cast<ImageEditorStyleStepperRow*>(distance));
+        settle();
+        w.view->grab().save(qEnvironmentVariable("NILT_TEST_SHOTS") + QStringLiteral("/properties.png"));
     }
 }
 

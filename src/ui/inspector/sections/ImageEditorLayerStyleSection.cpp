@@ -18,6 +18,7 @@
 #include "ui/workspace/ImageEditorPointerReadoutRefresh.h"
 #include "workspace/ImageEditorTheme.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <span>
@@ -112,13 +114,55 @@ QVBoxLayout* layerStyleSectionColumn(QWidget* widget)
     return layout;
 }
 
-QHBoxLayout* line(QVBoxLayout* parent)
+// Rows side by side while the column has room for their whole texts, one
+// above the other when it has not, so no value text is cut.
+class ImageEditorStyleRowLine : public QWidget {
+public:
+    explicit ImageEditorStyleRowLine(QWidget* parent = nullptr)
+        : QWidget(parent)
+        , layout_(new QBoxLayout(QBoxLayout::LeftToRight, this))
+    {
+        layout_->setContentsMargins(0, 0, 0, 0);
+        layout_->setSpacing(8);
+    }
+    [[nodiscard]] QBoxLayout* rows() const { return layout_; }
+    // As narrow as its widest row: narrower than the rows side by side, the
+    // line stacks them.
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        QSize least = QWidget::minimumSizeHint();
+        int widest = 0;
+        for (int i = 0; i < layout_->count(); ++i)
+            widest = std::max(widest, layout_->itemAt(i)->minimumSize().width());
+        least.setWidth(widest);
+        return least;
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
+            int wanted = layout_->spacing() * std::max(layout_->count() - 1, 0);
+            for (int i = 0; i < layout_->count(); ++i)
+                wanted += layout_->itemAt(i)->sizeHint().width();
+            const auto direction = wanted <= width() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+            if (layout_->direction() != direction) {
+                layout_->setDirection(direction);
+                updateGeometry();
+            }
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    QBoxLayout* layout_;
+};
+
+QBoxLayout* line(QVBoxLayout* parent)
 {
-    auto* layout = new QHBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    parent->addLayout(layout);
-    return layout;
+    auto* line = new ImageEditorStyleRowLine;
+    parent->addWidget(line);
+    return line->rows();
 }
 
 void addNumber(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const NumberRow& row)
@@ -450,7 +494,7 @@ ImageEditorStyleRowGroup* buildLayerStyleSectionHead(ImageEditorViewModel& viewM
     });
 
     // Effects visibility and effect scale.
-    QHBoxLayout* visibilityLine = line(layout);
+    QBoxLayout* visibilityLine = line(layout);
     auto* visibility = new QPushButton;
     visibility->setObjectName(QStringLiteral("image-editor-layer-style-effects-visibility"));
     visibility->setFlat(true);
@@ -562,10 +606,10 @@ ImageEditorStyleRowGroup* buildDropShadowRows(ImageEditorViewModel& viewModel)
     ImageEditorStyleStepperBinding globalLight = stepperBinding(globalLightRow);
     globalLight.enabled = [](const ViewModel&) { return true; };
     place(group, layout, new ImageEditorStyleStepperRow(viewModel, std::move(globalLight)));
-    QHBoxLayout* distanceLine = line(layout);
+    QBoxLayout* distanceLine = line(layout);
     addNumber(group, distanceLine, shadowDistanceRow);
     addNumber(group, distanceLine, shadowAngleRow);
-    QHBoxLayout* offsetLine = line(layout);
+    QBoxLayout* offsetLine = line(layout);
     for (const NumberRow& row : {shadowOffsetXRow, shadowOffsetYRow}) {
         ImageEditorStyleStepperBinding binding = stepperBinding(row);
         binding.enabled = [](const ViewModel&) { return true; };
@@ -581,10 +625,10 @@ ImageEditorStyleRowGroup* buildInnerShadowRows(ImageEditorViewModel& viewModel)
     group->setObjectName(QStringLiteral("image-editor-layer-style-inner-shadow-rows"));
     QVBoxLayout* layout = layerStyleSectionColumn(group);
     addNumber(group, layout, innerShadowNumberRows[0]);
-    QHBoxLayout* blurLine = line(layout);
+    QBoxLayout* blurLine = line(layout);
     addNumber(group, blurLine, innerShadowNumberRows[1]);
     addNumber(group, blurLine, innerShadowNumberRows[2]);
-    QHBoxLayout* distanceLine = line(layout);
+    QBoxLayout* distanceLine = line(layout);
     addNumber(group, distanceLine, innerShadowNumberRows[3]);
     addNumber(group, distanceLine, innerShadowNumberRows[4]);
     addChoice(group, layout,
@@ -673,7 +717,7 @@ ImageEditorStyleRowGroup* buildOverlayRows(ImageEditorViewModel& viewModel)
                                               layerStyleGradientOverlayBlendModeState,
                                               setLayerStyleGradientOverlayBlendMode},
               layerBlendModes());
-    QHBoxLayout* centerLine = line(layout);
+    QBoxLayout* centerLine = line(layout);
     addNumber(group, centerLine, gradientOverlayNumberRows[3]);
     addNumber(group, centerLine, gradientOverlayNumberRows[4]);
     addFlag(group, layout,

@@ -113,6 +113,15 @@ void ImageEditorStyleStepperRow::step(int direction)
 
 QString ImageEditorStyleStepperRow::valueText() const { return label_->shownText(); }
 
+QSize ImageEditorStyleStepperRow::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    const QMargins margins = label_->textMargins() + label_->contentsMargins();
+    hint.rwidth() += label_->fontMetrics().horizontalAdvance(label_->shownText()) + margins.left() + margins.right()
+        + ImageEditorTypedValueField::textPadding;
+    return hint;
+}
+
 void ImageEditorStyleStepperRow::refresh()
 {
     QString text;
@@ -127,7 +136,10 @@ void ImageEditorStyleStepperRow::refresh()
     }
     if (binding_.enabled)
         enabled = binding_.enabled(viewModel_);
+    const bool resized = text.size() != label_->shownText().size();
     label_->setShown(text, binding_.start(viewModel_));
+    if (resized)
+        updateGeometry();
     setAccessibleDescription(text);
     const double current = binding_.start(viewModel_);
     up_->setEnabled(enabled && canStep(current, 1, binding_.minimum, binding_.maximum));

@@ -63,6 +63,8 @@ public:
     [[nodiscard]] ImageEditorTypedValueField* valueField() const { return label_; }
     [[nodiscard]] QToolButton* downButton() const { return down_; }
     [[nodiscard]] const ImageEditorStyleStepperBinding& binding() const { return binding_; }
+    // Wide enough for the whole value text beside the arrows.
+    [[nodiscard]] QSize sizeHint() const override;
 
 private:
     ImageEditorViewModel& viewModel_;
