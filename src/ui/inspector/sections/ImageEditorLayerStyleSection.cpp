@@ -18,7 +18,6 @@
 #include "ui/workspace/ImageEditorPointerReadoutRefresh.h"
 #include "workspace/ImageEditorTheme.h"
 
-#include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,50 +112,6 @@ QVBoxLayout* layerStyleSectionColumn(QWidget* widget)
     layout->setSpacing(6);
     return layout;
 }
-
-// Rows side by side while the column has room for their whole texts, one
-// above the other when it has not, so no value text is cut.
-class ImageEditorStyleRowLine : public QWidget {
-public:
-    explicit ImageEditorStyleRowLine(QWidget* parent = nullptr)
-        : QWidget(parent)
-        , layout_(new QBoxLayout(QBoxLayout::LeftToRight, this))
-    {
-        layout_->setContentsMargins(0, 0, 0, 0);
-        layout_->setSpacing(8);
-    }
-    [[nodiscard]] QBoxLayout* rows() const { return layout_; }
-    // As narrow as its widest row: narrower than the rows side by side, the
-    // line stacks them.
-    [[nodiscard]] QSize minimumSizeHint() const override
-    {
-        QSize least = QWidget::minimumSizeHint();
-        int widest = 0;
-        for (int i = 0; i < layout_->count(); ++i)
-            widest = std::max(widest, layout_->itemAt(i)->minimumSize().width());
-        least.setWidth(widest);
-        return least;
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
-            int wanted = layout_->spacing() * std::max(layout_->count() - 1, 0);
-            for (int i = 0; i < layout_->count(); ++i)
-                wanted += layout_->itemAt(i)->sizeHint().width();
-            const auto direction = wanted <= width() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-            if (layout_->direction() != direction) {
-                layout_->setDirection(direction);
-                updateGeometry();
-            }
-        }
-        return QWidget::event(event);
-    }
-
-private:
-    QBoxLayout* layout_;
-};
 
 QBoxLayout* line(QVBoxLayout* parent)
 {

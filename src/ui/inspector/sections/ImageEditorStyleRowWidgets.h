@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -72,6 +73,23 @@ private:
     ImageEditorTypedValueField* label_;
     QToolButton* up_;
     QToolButton* down_;
+};
+
+// Rows side by side while the column has room for their whole texts, one
+// above the other when it has not, so no value text is cut.
+class ImageEditorStyleRowLine : public QWidget {
+public:
+    explicit ImageEditorStyleRowLine(QWidget* parent = nullptr);
+    [[nodiscard]] QBoxLayout* rows() const { return layout_; }
+    // As narrow as its widest row: narrower than the rows side by side, the
+    // line stacks them.
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QBoxLayout* layout_;
 };
 
 // A closed set of cases in a menu picker, the multiple-values item first
