@@ -76,10 +76,11 @@ ImageEditorCanvasTextOverlaysGeometry::editorPlacement(const ImageEditorViewMode
     // hides it behind a scroll bar; a drawn box keeps its width.
     const ImageEditorTextContent text = textContentFromControls(viewModel, viewModel.textTool.textValue.get());
     const QSizeF measured = text.measuredSize() * placement.displayScale;
-    const double room = state.canvasTextEditingFrame ? 0 : text.fontSize * placement.displayScale;
-    if (std::isfinite(measured.width()) && std::isfinite(measured.height()))
-        placement.boxSize = placement.boxSize.expandedTo(
-            QSizeF(state.canvasTextEditingFrame ? 0 : measured.width() + room, measured.height()));
+    if (std::isfinite(measured.width()) && std::isfinite(measured.height())) {
+        if (!state.canvasTextEditingFrame && measured.width() > placement.boxSize.width())
+            placement.boxSize.setWidth(measured.width() + text.fontSize * placement.displayScale);
+        placement.boxSize.setHeight(std::max(placement.boxSize.height(), measured.height()));
+    }
     placement.viewOrigin = ImageEditorCanvasGeometry::viewPoint(origin, canvasRect, document.canvasSize);
     placement.stackCenter =
         placement.viewOrigin + QPointF(placement.boxSize.width() / 2, placement.boxSize.height() / 2);

@@ -32,7 +32,6 @@ std::optional<QString> trimmedText(ImageEditorViewModel& viewModel)
 
 } // namespace
 
-// Every field but the text from the controls, held to the stored limits.
 Text textContentFromControls(const ImageEditorViewModel& viewModel, const QString& text)
 {
     const ImageEditorTextToolState& tool = viewModel.textTool;

@@ -16,8 +16,8 @@ class ImageEditorViewModel;
 // the stored limits. Text that is empty once trimmed is refused with
 // "textEmpty" and changes nothing.
 
-// The text the controls would make of `text`, untrimmed: what the canvas
-// editor measures while it is open.
+// The text the controls would make of `text`, untrimmed, every field held
+// to the stored limits: what the layers take and the canvas editor measures.
 [[nodiscard]] ImageEditorTextContent textContentFromControls(const ImageEditorViewModel& viewModel, const QString& text);
 
 // A new text layer with its top-left corner at `origin` (document

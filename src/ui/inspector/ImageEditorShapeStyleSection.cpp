@@ -39,7 +39,6 @@ QString shortFillKindTitle(ImageEditorShapeFillKind kind)
     return L10n::string(QStringLiteral("imageEditor.properties.shapeFillKindShort.") + toString(kind));
 }
 
-
 // The shape style rows keep their controls at their own width.
 QWidget* labelledRow(const QString& key, QWidget* control, QWidget* parent)
 {
