@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -54,7 +55,7 @@ struct SizedWindow {
     }
     ImageEditorRootLayout& layout() const { return *view->rootLayout(); }
 
-    void expand(std::initializer_list<Section> sections)
+    void expand(const std::vector<Section>& sections)
     {
         view->updateState([&](ImageEditorViewState& state) {
             state.isLayersDockExpanded = false;
@@ -77,15 +78,19 @@ struct SizedWindow {
     }
 };
 
-// A control narrower or lower than it asks for has been squashed.
+bool isDockControl(QWidget* widget)
+{
+    return qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)
+        || qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)
+        || (qobject_cast<QAbstractSlider*>(widget) && !qobject_cast<QScrollBar*>(widget));
+}
+
+// A control lower than it asks for has been squashed.
 std::vector<std::string> squashedControls(QWidget* root)
 {
     std::vector<std::string> found;
     for (QWidget* widget : root->findChildren<QWidget*>()) {
-        const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)
-            || qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)
-            || (qobject_cast<QAbstractSlider*>(widget) && !qobject_cast<QScrollBar*>(widget));
-        if (!control || !widget->isVisibleTo(root) || widget->size().isEmpty() && !widget->isVisible())
+        if (!isDockControl(widget) || !widget->isVisibleTo(root))
             continue;
         // A size the widget was fixed at is its own choice, not a squash.
         const int wanted = std::min(std::max(widget->minimumSizeHint().height(), widget->minimumHeight()),
@@ -104,10 +109,7 @@ std::vector<std::string> clippedControls(QWidget* root)
 {
     std::vector<std::string> found;
     for (QWidget* widget : root->findChildren<QWidget*>()) {
-        const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)
-            || qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)
-            || qobject_cast<QScrollArea*>(widget);
-        if (!control || !widget->isVisibleTo(root))
+        if (!(isDockControl(widget) || qobject_cast<QScrollArea*>(widget)) || !widget->isVisibleTo(root))
             continue;
         QRect rect = widget->rect();
         for (QWidget* inner = widget; inner != root && inner->parentWidget(); inner = inner->parentWidget()) {
@@ -127,7 +129,7 @@ std::vector<std::string> clippedControls(QWidget* root)
 
 TEST(WindowSizes, DockControlsKeepTheirHeightAndTheDockScrolls)
 {
-    const std::vector<std::initializer_list<Section>> expansions = {
+    const std::vector<std::vector<Section>> expansions = {
         {Section::layers, Section::filters},
         {Section::layers, Section::properties},
         {Section::layers, Section::navigator, Section::history, Section::filters, Section::properties},
